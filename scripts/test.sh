@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the plain build, then the same tests under the
+# address and undefined-behaviour sanitizers, then a short run of each fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+JOBS=$(nproc)
+
+for preset in release asan; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$JOBS"
+done
+
+if command -v clang++ >/dev/null; then
+  echo "== fuzz: build and short runs"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$JOBS"
+  FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+  shopt -s nullglob
+  ran=0
+  for f in build/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    corpus="build/fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    seeds="fuzz/corpus/${name#fuzz_}"
+    args=("$corpus")
+    [ -d "$seeds" ] && args+=("$seeds")
+    echo "-- $name (${FUZZ_SECONDS}s)"
+    "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>build/fuzz/$name.log \
+      || { tail -50 build/fuzz/$name.log; exit 1; }
+    ran=$((ran+1))
+  done
+  echo "fuzz targets run: $ran"
+fi
+echo "all tests passed"

@@ -1,0 +1,66 @@
+// WFile: members of data packs. A pack ("menu/share.dat") is a zip archive or a
+// plain folder, mounted through PhysicsFS. Member paths are found with '\' read as
+// '/', a leading program-folder (or absolute) prefix dropped, and letters matched
+// without regard to case. A loose file under the program folder wins over a pack
+// member of the same path. Opening a pack again counts up; closing counts down
+// and the pack goes when the count reaches zero.
+//
+// Pack functions may be called from the main thread and the map render thread;
+// the pack table is guarded. One WFile object is used by one thread at a time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class WFile {
+public:
+    WFile();
+    ~WFile();
+    WFile(const WFile&) = delete;
+    WFile& operator=(const WFile&) = delete;
+
+    // --- packs ---
+    // Sets the program folder (where packs and loose files are looked for).
+    // Called once at start-up; tests may call it again.
+    static void SetBaseDir(const std::string& dir);
+    static const std::string& BaseDir();
+    // Opens a pack by its path relative to the program folder. true on success
+    // (also when it is open already: the count goes up).
+    static bool OpenDataFile(const char* pack);
+    // Mounts a zip archive held in memory under the given pack name (tests).
+    // The bytes are copied.
+    static bool OpenDataFileFromMemory(const char* pack, const void* bytes, size_t size);
+    static void CloseDataFile(const char* pack);
+    static bool IsDataFileOpen(const char* pack);
+    static int DataFileRefCount(const char* pack);
+    // Closes every pack (shutdown, tests).
+    static void CloseAll();
+    // Normalises a member path: '\' to '/', program-folder or leading '/' and
+    // "./" dropped, repeated '/' folded.
+    static std::string NormalizePath(const char* path);
+    // True when the member exists in a loose file or an open pack.
+    static bool Exists(const char* member);
+    // Reads a whole member into `out`. true on success.
+    static bool Load(const char* member, std::vector<uint8_t>& out);
+
+    // --- one open member ---
+    // 0 on success, non-zero when the member is not found.
+    int Open(const char* member);
+    void Close();
+    bool IsOpen() const { return is_open_; }
+    // Reads up to n bytes; returns the number read (short at the end).
+    size_t Read(void* dst, size_t n);
+    // Skips n bytes (stops at the end); returns the number skipped.
+    size_t Skip(size_t n);
+    bool Seek(size_t offset);
+    size_t Tell() const { return pos_; }
+    size_t GetSize() const { return data_.size(); }
+    // The whole member as read by Open.
+    const std::vector<uint8_t>& Bytes() const { return data_; }
+
+private:
+    bool is_open_ = false;
+    size_t pos_ = 0;
+    std::vector<uint8_t> data_;
+};

@@ -1,0 +1,197 @@
+// Drawable engine objects: the WObject base, run-length sprites, plain bitmaps,
+// alpha bitmaps, lines and lozenges. Each object draws itself onto a canvas
+// through the canvas's composition primitives (see WCanvas.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/WTypes.h"
+
+class WCanvas;
+
+class WObject {
+public:
+    virtual ~WObject() = default;
+    virtual bool IsValid() const { return false; }
+    virtual int GetW() const { return 0; }
+    virtual int GetH() const { return 0; }
+    // Draws the object with its top-left corner (after any anchor) at (x, y).
+    virtual void DrawFunc(WCanvas& dst, int x, int y, int mode) const = 0;
+    // Hook kept for callers that apply an effect to an object; does nothing here.
+    virtual void Affect(int) {}
+
+    // User data: the alpha of mode 3 (0..255) or, for mode 5, a 256-entry RGB565
+    // palette. The palette is not owned; the caller keeps it alive while drawing.
+    void SetUserData(int alpha) { user_data_ = alpha; }
+    void SetUserData(const uint16_t* palette) { user_palette_ = palette; }
+    int GetUserData() const { return user_data_; }
+    const uint16_t* GetUserPalette() const { return user_palette_; }
+
+protected:
+    int user_data_ = 255;
+    const uint16_t* user_palette_ = nullptr;
+};
+
+// WSprite: a picture in the engine's run-length format over a 256-entry RGB565
+// palette. Sprite data: int32 anchor x, anchor y, width, height; height int32 line
+// offsets counted from the first byte of the data; then the lines. A line is a
+// sequence of operations ended by a 0 byte:
+//   11nnnnnn            n transparent pixels
+//   10nnnnnn i          n pixels of palette index i
+//   01nnnnnn i1..in     n pixels, one index each
+//   001aaaaa i          one pixel of index i with alpha a/31
+//   000nnnnn i a        n pixels of index i with alpha (a & 31)/31  (n >= 1)
+// Create checks the header and every line offset against the buffer; drawing
+// checks every read, so broken data draws at most part of a line, never outside.
+// The palette and the data are referenced, not copied: the caller keeps both alive.
+class WSprite : public WObject {
+public:
+    WSprite() = default;
+    ~WSprite() override = default;
+
+    // Returns true when the data is a usable sprite. `size` is the number of bytes
+    // available at `data`.
+    bool Create(const uint16_t* palette565, const uint8_t* data, size_t size);
+    void Release();
+
+    bool IsValid() const override { return data_ != nullptr; }
+    int GetW() const override { return w_; }
+    int GetH() const override { return h_; }
+    int AnchorX() const { return ax_; }
+    int AnchorY() const { return ay_; }
+    // A second sprite over the same palette and data.
+    bool Duplicate(WSprite& out) const;
+    void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+    const uint16_t* Palette() const { return palette_; }
+
+    // Decodes the sprite into w*h RGB565 pixels and an alpha byte each (0..255,
+    // 0 = transparent). For tests and tools. Returns false for an invalid sprite.
+    bool Decode(std::vector<uint16_t>& pixels, std::vector<uint8_t>& alpha) const;
+
+private:
+    const uint16_t* palette_ = nullptr;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    int ax_ = 0, ay_ = 0, w_ = 0, h_ = 0;
+};
+
+// WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
+// blended by its user data (mode 3) or colour-keyed on 0xF81F (mode 4).
+// As a scratch surface it also paints the ordinary way (last paint on top).
+class WBitmap : public WObject {
+public:
+    WBitmap() = default;
+    WBitmap(int w, int h) { Create(w, h); }
+    ~WBitmap() override = default;
+
+    bool Create(int w, int h);
+    void Release();
+    bool IsValid() const override { return w_ > 0 && h_ > 0; }
+    int GetW() const override { return w_; }
+    int GetH() const override { return h_; }
+    void Clear(uint16_t pixel);
+    void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+
+    // Decodes a BMP, JPG, TGA or PNG file held in memory (SDL2_image) into RGB565.
+    // Returns false, leaving the bitmap empty, when the bytes are not a picture.
+    bool Load(const void* bytes, size_t size);
+
+    // Ordinary painting onto this bitmap (last paint on top), at the drawing origin
+    // plus (x, y): a sprite, another bitmap or a rectangle. Clipped.
+    void SetOrigin(int x, int y) { org_x_ = x; org_y_ = y; }
+    void Paint(const WSprite& s, int x, int y);
+    void Paint(const WBitmap& b, int x, int y);
+    void FillRect(int x, int y, int w, int h, uint16_t pixel);
+
+    uint16_t* Pixels() { return pix_.data(); }
+    const uint16_t* Pixels() const { return pix_.data(); }
+    uint16_t* Row(int y) { return pix_.data() + size_t(y) * size_t(w_); }
+    const uint16_t* Row(int y) const { return pix_.data() + size_t(y) * size_t(w_); }
+
+protected:
+    int w_ = 0, h_ = 0;
+    int org_x_ = 0, org_y_ = 0;
+    std::vector<uint16_t> pix_;
+};
+
+// WAlphaBitmap: RGB565 pixels with an 8-bit alpha each. Drawn with mode 0 it
+// blends by its per-pixel alpha times the whole-bitmap alpha (user data).
+class WAlphaBitmap : public WBitmap {
+public:
+    WAlphaBitmap() = default;
+    bool Create(int w, int h);
+    // Crops the rectangle [x0, x1) x [y0, y1) of another alpha bitmap (clamped).
+    bool Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1);
+    // Decodes a TGA held in memory into colour and alpha.
+    bool LoadTGA(const void* bytes, size_t size);
+    uint8_t* ChannelLine(int y) { return alpha_.data() + size_t(y) * size_t(w_); }
+    const uint8_t* ChannelLine(int y) const { return alpha_.data() + size_t(y) * size_t(w_); }
+    // Fills the colour keeping the alpha.
+    void ClearColor(uint16_t pixel);
+    void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+
+private:
+    std::vector<uint8_t> alpha_;
+};
+
+// WLine: a horizontal or vertical line of one colour.
+class WLine : public WObject {
+public:
+    WLine() = default;
+    // len > 0; vertical when `vertical` is true.
+    bool Create(int len, uint16_t pixel, bool vertical = false);
+    bool IsValid() const override { return len_ > 0; }
+    int GetW() const override { return vertical_ ? 1 : len_; }
+    int GetH() const override { return vertical_ ? len_ : 1; }
+    void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+
+private:
+    int len_ = 0;
+    uint16_t pixel_ = 0;
+    bool vertical_ = false;
+};
+
+// WLozenge: a 64 x 32 diamond, cut from a tile sheet or filled with one colour.
+// A copyable value.
+class WLozenge : public WObject {
+public:
+    static constexpr int kW = 64, kH = 32;
+    WLozenge() = default;
+    // Cuts the diamond whose bounding box starts at (x, y) of the sheet. `unused`
+    // keeps the caller's argument list (the tile size, 16).
+    bool Create(const WBitmap& sheet, int x, int y, int unused = 16);
+    bool CreateSolid(uint16_t pixel);
+    bool IsValid() const override { return valid_; }
+    int GetW() const override { return kW; }
+    int GetH() const override { return kH; }
+    void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+    // Half-width of diamond row r (0..31): the row covers [32 - hw, 32 + hw).
+    static int RowHalfWidth(int r);
+
+private:
+    bool valid_ = false;
+    std::vector<uint16_t> pix_;  // 64 x 32, only the diamond is used
+};
+
+// WString: a text kept for drawing later (the centre banner lines).
+#include <string>
+class WString {
+public:
+    void Format(const char* text) { text_ = text ? text : ""; }
+    void Empty() { text_.clear(); }
+    bool IsEmpty() const { return text_.empty(); }
+    const std::string& Text() const { return text_; }
+    const char* c_str() const { return text_.c_str(); }
+
+private:
+    std::string text_;
+};
+
+// The engine's thread lock over a lock word (a mutex per word, found by address).
+void WThreadLock(long* lockWord);
+void WThreadUnlock(long* lockWord);
