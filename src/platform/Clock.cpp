@@ -1,0 +1,23 @@
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+std::atomic<uint32_t (*)()> g_clockSource{nullptr};
+
+uint32_t RealClock() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+}  // namespace
+
+uint32_t timeGetTime() {
+    auto fn = g_clockSource.load(std::memory_order_acquire);
+    return fn ? fn() : RealClock();
+}
+
+void SetClockSource(uint32_t (*source)()) { g_clockSource.store(source, std::memory_order_release); }
+
+void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
