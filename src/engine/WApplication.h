@@ -5,9 +5,19 @@
 // AfterCreate once, then each frame: takes the window messages the back end
 // produced (SDL events turned into WM_* messages, or those posted by the program)
 // and hands each to the handler of the message map, then calls Idle. Frames are
-// paced at a fixed 30 per second (kFrameRate). The loop returns when the main
-// window has closed (a WM_CLOSE whose handler returns 0, PostQuitMessage, or the
-// frame limit of a headless run).
+// paced at a fixed 30 per second (kFrameRate) on the clock of platform/Clock.h.
+// The loop returns when the main window has closed (a WM_CLOSE whose handler
+// returns 0, PostQuitMessage, or the frame limit of a headless run).
+//
+// Messages from the window (SDL back end): mouse messages carry x | y << 16 in
+// lParam (game-area coordinates) and the held buttons in wParam (MK_LBUTTON,
+// MK_RBUTTON); WM_MOUSEWHEEL carries the signed delta (120 a notch) in the high
+// word of wParam; key messages carry Windows virtual-key codes in wParam and, in
+// lParam, the repeat count 1, the scan code, bit 29 while Alt is held and bits 30
+// and 31 on key-up; WM_SYSKEYDOWN/UP replace WM_KEYDOWN/UP while Alt is held;
+// WM_CHAR carries one byte of typed UTF-8 text, or the control codes 13 (Enter),
+// 8 (Backspace), 27 (Esc), 1, 3 and 22 (Ctrl+A, C, V); WM_WINDOWPOSCHANGED
+// carries a pointer to a WWindowPos valid during the handler.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -18,6 +28,14 @@
 class WCanvas;
 class WApplication;
 
+// Position and size of the main window (lParam of WM_WINDOWPOSCHANGED).
+struct WWindowPos {
+    HWND hwnd;
+    HWND insertAfter;
+    int x, y, cx, cy;
+    unsigned flags;
+};
+
 // A handler takes the message's two parameters and returns 0 to let the engine's
 // default handling run (for WM_CLOSE: close the window).
 using WMsgHandler = int (WApplication::*)(WPARAM wParam, LPARAM lParam);
@@ -26,6 +44,13 @@ struct WMessageEntry {
     uint32_t msg;        // 0 closes a map
     WMsgHandler handler;
 };
+
+// A handler of a derived application class as a map entry's handler:
+//   {WM_CLOSE, WHandler(&MainApp::OnClose)}
+template <class T>
+constexpr WMsgHandler WHandler(int (T::*f)(WPARAM, LPARAM)) {
+    return static_cast<WMsgHandler>(f);
+}
 
 // A message map: the base map, then the entries, closed by an entry with msg 0.
 struct WMessageMap {
@@ -57,7 +82,12 @@ private:
 class WSurface {
 public:
     bool Create(HWND wnd, WCanvas* canvas);
+    // The canvas Blit2Screen presents.
+    void SetCanvas(WCanvas* canvas) { canvas_ = canvas; }
+    WCanvas* GetCanvas() const { return canvas_; }
     bool SetDisplay(int w, int h);
+    // Presents the canvas's 800 x 600 region at its origin; (x, y) is where the
+    // region goes on the screen, always (0, 0) here.
     void Blit2Screen(int x = 0, int y = 0);
     void RestoreDesktop();
     void Release();
@@ -92,8 +122,8 @@ public:
     int SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
     // Queues a message for the next frame (thread-safe).
     void PostMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
-    // Ends the loop after the current frame.
-    void Quit();
+    // Ends the loop after the current frame; Excute returns `exitCode`.
+    void Quit(int exitCode = 0);
     bool IsQuitting() const;
 
     // Headless runs: stop after n frames (0 = no limit).
@@ -101,6 +131,10 @@ public:
     uint64_t FrameCount() const;
     // Run frames without waiting (tests, benchmarks, headless demo runs).
     void SetUnpaced(bool unpaced);
+
+    // Replaces the sleep of the frame pacing (tests with a fake clock; nullptr
+    // restores the real one).
+    static void SetSleepFunction(void (*sleep)(uint32_t ms));
 
     WWindow& MainWindow() { return window_; }
     HWND GetMainWindow() const { return window_.GetHandle(); }
@@ -115,6 +149,31 @@ private:
     struct Impl;
     Impl* impl_;
 };
+
+// Frame pacing: frame n is due at start + n * 1000 / rate milliseconds. A loop
+// that fell more than kMaxLag behind starts counting again from now instead of
+// running the missed frames back to back.
+class WFramePacer {
+public:
+    static constexpr uint32_t kMaxLag = 250;
+    explicit WFramePacer(int rate = WApplication::kFrameRate) : rate_(rate > 0 ? rate : 1) {}
+    void Start(uint32_t now) { start_ = now; frame_ = 0; }
+    // Milliseconds until the next frame is due (0 = due now).
+    uint32_t WaitTime(uint32_t now) const;
+    // The frame was run; `now` is the time after it.
+    void FrameDone(uint32_t now);
+    uint32_t NextDue() const;
+
+private:
+    int rate_;
+    uint32_t start_ = 0;
+    uint64_t frame_ = 0;
+};
+
+// Cursor position in game-area coordinates, and moving it (headless: just set).
+void WGetCursorPos(int& x, int& y);
+void WSetCursorPos(int x, int y);
+void WShowCursor(bool show);
 
 // The one application object the loop runs (set by the WApplication constructor).
 WApplication* WGetApplication();

@@ -11,10 +11,16 @@
 // until something new is drawn over them, so the composed frame can be presented
 // or used as a draw source after Clear. Reset starts a new frame without filling.
 //
+// A canvas drawn onto another one (canvas-to-canvas Draw) has served its frame:
+// the next draw onto it starts a new frame first, as Reset would. So a picture
+// composed once (the pre-rendered ground) can be placed every frame and then be
+// composed again without an explicit Reset.
+//
 // All drawing clips to the canvas. The canvas may be drawn on from one thread at
 // a time; a canvas one thread draws while another reads a different canvas is fine.
 #pragma once
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -60,7 +66,8 @@ public:
     // Same as Draw; flat ground pieces use it.
     void DrawEx(const WObject& obj, int mode = 0);
     // Draws the composed pixels of another canvas at the current position
-    // (mode 0 opaque, mode 3 blended by `src_alpha`).
+    // (mode 0 opaque, mode 3 blended by `src_alpha`). The source's frame is done
+    // (see above); drawing a canvas onto itself does nothing.
     void Draw(const WCanvas& src, int mode = 0, int src_alpha = 255);
 
     // Declares the w x h rectangle at the current position covered: nothing drawn
@@ -78,8 +85,9 @@ public:
     int OriginX() const { return origin_x_; }
     int OriginY() const { return origin_y_; }
 
-    // Presents the region at the origin on the main window (the back end decides
-    // how); `dc` is the value WWindow::GetDC gave.
+    // Presents the 800 x 600 region at the origin on the main window (the back end
+    // decides how; parts outside the canvas show black); `dc` is the value
+    // WWindow::GetDC gave. The position set by SetPos is not used.
     void Blit2DC(HDC dc);
 
     // --- pixel access, for the engine's objects, tests and tools ---
@@ -104,6 +112,21 @@ public:
     void CopySpan(int x, int y, int n, const uint16_t* src);
 
     inline void ComposeAt(size_t i, uint16_t c, unsigned a);
+    // Opaque pixel at index i (the common case of the object draws).
+    void ComposeOpaque(size_t i, uint16_t c) {
+        uint8_t r = rem_[i];
+        if (r == 255) { pix_[i] = c; rem_[i] = 0; }
+        else if (r != 0) ComposeAt(i, c, 255);
+    }
+    // n pixels of colour c with alpha a from index i on one row (unclipped).
+    void ComposeRun(size_t i, int n, uint16_t c, unsigned a);
+
+    // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
+    // SetOvlRect and the span helpers call it; code that plots straight into the
+    // canvas without them calls it once before plotting.
+    void BeginDraw() {
+        if (source_done_.load(std::memory_order_relaxed)) Reset();
+    }
 
 private:
     int w_ = 0, h_ = 0;
@@ -111,6 +134,8 @@ private:
     int origin_x_ = 0, origin_y_ = 0;
     std::vector<uint16_t> pix_;
     std::vector<uint8_t> rem_;
+    // set when the canvas was drawn onto another one: its frame is done
+    mutable std::atomic<bool> source_done_{false};
 };
 
 // Front-to-back composition of one pixel: colour c with alpha a (0..255).

@@ -7,6 +7,16 @@
 //
 // Pack functions may be called from the main thread and the map render thread;
 // the pack table is guarded. One WFile object is used by one thread at a time.
+//
+// A pack holds the members of the folder named like it without its extension:
+// "menu/quit.dat" holds "back.tcb", found as "menu/quit/back.tcb" (the pack
+// builder makes such a pack from the folder "menu/quit"); a loose file
+// "menu/quit/back.tcb" overrides it. A member stored with the full path
+// ("menu/quit/back.tcb" inside "menu/quit.dat") is found by that path too. A
+// plain-folder pack "menu/quit.dat/" holds the same as the archive would. When
+// several open packs hold the same member, the pack opened first wins. Members
+// are read whole when opened; a member larger than MaxMemberSize() is refused.
+// A damaged archive fails to open.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +31,9 @@ public:
     WFile& operator=(const WFile&) = delete;
 
     // --- packs ---
-    // Sets the program folder (where packs and loose files are looked for).
-    // Called once at start-up; tests may call it again.
+    // Sets the program folder (where packs and loose files are looked for); a
+    // relative folder is taken from the working folder of the moment. Called
+    // once at start-up; tests may call it again.
     static void SetBaseDir(const std::string& dir);
     static const std::string& BaseDir();
     // Opens a pack by its path relative to the program folder. true on success
@@ -36,8 +47,13 @@ public:
     static int DataFileRefCount(const char* pack);
     // Closes every pack (shutdown, tests).
     static void CloseAll();
-    // Normalises a member path: '\' to '/', program-folder or leading '/' and
-    // "./" dropped, repeated '/' folded.
+    // The largest member (or loose file) Open accepts, in bytes (default 256 MiB).
+    static void SetMaxMemberSize(size_t bytes);
+    static size_t MaxMemberSize();
+    // Normalises a member path: '\' to '/', a leading program-folder (or
+    // working-folder) prefix or '/' dropped, "." parts and repeated '/' dropped,
+    // ".." folded. A path that climbs above the program folder gives "" (names
+    // nothing).
     static std::string NormalizePath(const char* path);
     // True when the member exists in a loose file or an open pack.
     static bool Exists(const char* member);
@@ -53,6 +69,8 @@ public:
     size_t Read(void* dst, size_t n);
     // Skips n bytes (stops at the end); returns the number skipped.
     size_t Skip(size_t n);
+    // Moves to an offset from the start. An offset past the end moves to the end
+    // and returns false.
     bool Seek(size_t offset);
     size_t Tell() const { return pos_; }
     size_t GetSize() const { return data_.size(); }

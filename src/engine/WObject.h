@@ -3,13 +3,16 @@
 // through the canvas's composition primitives (see WCanvas.h).
 #pragma once
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/WTypes.h"
 
 class WCanvas;
+class WBitmap;
 
 class WObject {
 public:
@@ -17,7 +20,9 @@ public:
     virtual bool IsValid() const { return false; }
     virtual int GetW() const { return 0; }
     virtual int GetH() const { return 0; }
-    // Draws the object with its top-left corner (after any anchor) at (x, y).
+    // Draws the object placed at (x, y), clipped to the canvas. Bitmaps, lines
+    // and lozenges put their top-left corner there; a sprite puts its anchor
+    // there (see WSprite). Canvas::Draw calls it with the canvas position.
     virtual void DrawFunc(WCanvas& dst, int x, int y, int mode) const = 0;
     // Hook kept for callers that apply an effect to an object; does nothing here.
     virtual void Affect(int) {}
@@ -43,9 +48,23 @@ protected:
 //   01nnnnnn i1..in     n pixels, one index each
 //   001aaaaa i          one pixel of index i with alpha a/31
 //   000nnnnn i a        n pixels of index i with alpha (a & 31)/31  (n >= 1)
-// Create checks the header and every line offset against the buffer; drawing
-// checks every read, so broken data draws at most part of a line, never outside.
-// The palette and the data are referenced, not copied: the caller keeps both alive.
+// A pixel with alpha 31 is opaque, alpha 0 draws nothing. Pixels past the width
+// are not drawn.
+//
+// Placement: the anchor is the point of the picture that is placed at the draw
+// position, counted from the picture's top-left corner. Drawn at (x, y) the
+// picture's top-left corner lies at (x - anchor x, y - anchor y). Pictures of the
+// user interface have anchor (0, 0); scenery and figures carry the offset of
+// their foot point, so callers place them by that point.
+//
+// Create checks the header (width and height 0..8192) and every line offset
+// against the buffer; drawing checks every read, so broken data draws at most
+// part of a line, never outside. The palette and the data are referenced, not
+// copied: the caller keeps both alive.
+//
+// Modes: 0 (and 1) own transparency; 3 every pixel's alpha times the user data
+// (0..255); 4 as 0 with pixels of colour 0xF81F left out; 5 colours from the
+// user palette (the own palette when none is set).
 class WSprite : public WObject {
 public:
     WSprite() = default;
@@ -55,6 +74,7 @@ public:
     // available at `data`.
     bool Create(const uint16_t* palette565, const uint8_t* data, size_t size);
     void Release();
+    static constexpr int kMaxSide = 8192;
 
     bool IsValid() const override { return data_ != nullptr; }
     int GetW() const override { return w_; }
@@ -72,6 +92,11 @@ public:
     // Decodes the sprite into w*h RGB565 pixels and an alpha byte each (0..255,
     // 0 = transparent). For tests and tools. Returns false for an invalid sprite.
     bool Decode(std::vector<uint16_t>& pixels, std::vector<uint8_t>& alpha) const;
+    // Paints the sprite into a bitmap the ordinary way (last paint on top), placed
+    // by its anchor at (x, y); WBitmap::Paint calls it.
+    void PaintInto(WBitmap& dst, int x, int y) const;
+    // Start of line y inside the data, or nullptr.
+    const uint8_t* LineStart(int y) const;
 
 private:
     const uint16_t* palette_ = nullptr;
@@ -91,6 +116,8 @@ public:
 
     bool Create(int w, int h);
     void Release();
+    void Destroy() { Release(); }
+    static constexpr int kMaxSide = 16384;
     bool IsValid() const override { return w_ > 0 && h_ > 0; }
     int GetW() const override { return w_; }
     int GetH() const override { return h_; }
@@ -102,8 +129,12 @@ public:
     bool Load(const void* bytes, size_t size);
 
     // Ordinary painting onto this bitmap (last paint on top), at the drawing origin
-    // plus (x, y): a sprite, another bitmap or a rectangle. Clipped.
+    // plus (x, y): a sprite (placed by its anchor, its alpha blended over), another
+    // bitmap (an alpha bitmap blended by its alpha) or a rectangle. Clipped. The
+    // alpha channel of an alpha bitmap painted into stays as it is.
     void SetOrigin(int x, int y) { org_x_ = x; org_y_ = y; }
+    int OriginX() const { return org_x_; }
+    int OriginY() const { return org_y_; }
     void Paint(const WSprite& s, int x, int y);
     void Paint(const WBitmap& b, int x, int y);
     void FillRect(int x, int y, int w, int h, uint16_t pixel);
@@ -124,7 +155,10 @@ protected:
 class WAlphaBitmap : public WBitmap {
 public:
     WAlphaBitmap() = default;
+    // w x h pixels of colour 0, every alpha 255.
     bool Create(int w, int h);
+    void Release();
+    void Destroy() { Release(); }
     // Crops the rectangle [x0, x1) x [y0, y1) of another alpha bitmap (clamped).
     bool Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1);
     // Decodes a TGA held in memory into colour and alpha.
@@ -133,9 +167,13 @@ public:
     const uint8_t* ChannelLine(int y) const { return alpha_.data() + size_t(y) * size_t(w_); }
     // Fills the colour keeping the alpha.
     void ClearColor(uint16_t pixel);
+    // Alpha 0..255 of pixel (x, y); 255 when the bitmap has no channel there.
+    uint8_t AlphaAt(int x, int y) const;
+    bool HasChannel() const { return alpha_.size() == pix_.size() && !pix_.empty(); }
+    // Modes 0 and 3: per-pixel alpha times the user data; 4 also leaves out 0xF81F.
     void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
 
-private:
+protected:
     std::vector<uint8_t> alpha_;
 };
 
@@ -157,15 +195,20 @@ private:
 };
 
 // WLozenge: a 64 x 32 diamond, cut from a tile sheet or filled with one colour.
-// A copyable value.
+// A copyable value that holds its own pixels (copying allocates nothing). Drawn
+// with its bounding box's top-left corner at the draw position; mode 0 opaque,
+// mode 3 blended by the user data.
 class WLozenge : public WObject {
 public:
     static constexpr int kW = 64, kH = 32;
     WLozenge() = default;
     // Cuts the diamond whose bounding box starts at (x, y) of the sheet. `unused`
     // keeps the caller's argument list (the tile size, 16).
+    // Pixels outside the sheet are black. false when the sheet is empty.
     bool Create(const WBitmap& sheet, int x, int y, int unused = 16);
     bool CreateSolid(uint16_t pixel);
+    void Release() { valid_ = false; }
+    uint16_t PixelAt(int x, int y) const { return pix_[size_t(y) * kW + size_t(x)]; }
     bool IsValid() const override { return valid_; }
     int GetW() const override { return kW; }
     int GetH() const override { return kH; }
@@ -175,11 +218,10 @@ public:
 
 private:
     bool valid_ = false;
-    std::vector<uint16_t> pix_;  // 64 x 32, only the diamond is used
+    std::array<uint16_t, kW * kH> pix_{};  // only the diamond is used
 };
 
 // WString: a text kept for drawing later (the centre banner lines).
-#include <string>
 class WString {
 public:
     void Format(const char* text) { text_ = text ? text : ""; }
@@ -192,6 +234,7 @@ private:
     std::string text_;
 };
 
-// The engine's thread lock over a lock word (a mutex per word, found by address).
+// The engine's thread lock over a lock word: a spin lock on the word itself
+// (0 = free), yielding while another thread holds it. Not recursive.
 void WThreadLock(long* lockWord);
 void WThreadUnlock(long* lockWord);

@@ -1,0 +1,92 @@
+// vdclient [--headless] [--frames N] [--screenshot FILE] [--data DIR] [ticket]
+//
+// The data folder (the working folder unless --data names another) is the
+// program folder: packs, tables, ini files and logs live there.
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Startup.h"
+#include "engine/WEngine.h"
+#include "engine/WFile.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramDir.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr, "usage: vdclient [--headless] [--frames N] [--screenshot FILE] [--data DIR] [ticket]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    std::string dataDir;
+    std::string ticket;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(a, "--frames") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end) {
+                Usage();
+                return 2;
+            }
+            g_runOptions.frames = n;
+        } else if (std::strcmp(a, "--screenshot") == 0 && i + 1 < argc) {
+            g_runOptions.screenshot = argv[++i];
+        } else if (std::strcmp(a, "--data") == 0 && i + 1 < argc) {
+            dataDir = argv[++i];
+        } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            Usage();
+            return 0;
+        } else if (a[0] == '-' && a[1] == '-') {
+            Usage();
+            return 2;
+        } else if (ticket.empty()) {
+            ticket = a;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (headless) {
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+        g_runOptions.unpaced = true;
+    }
+    if (dataDir.empty()) {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd)) {
+            std::fprintf(stderr, "vdclient: cannot read the working folder\n");
+            return 1;
+        }
+        dataDir = cwd;
+    }
+    // The data folder is kept as a full path: the start-up makes it the working folder.
+    char full[4096];
+    if (!realpath(dataDir.c_str(), full)) {
+        std::fprintf(stderr, "vdclient: no data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    dataDir = full;
+    if (!g_runOptions.screenshot.empty() && g_runOptions.screenshot[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) g_runOptions.screenshot = std::string(cwd) + "/" + g_runOptions.screenshot;
+    }
+    SetProgramDir(dataDir);
+    WFile::SetBaseDir(ProgramDir());
+#if !defined(__SANITIZE_ADDRESS__)
+    g_runOptions.install_crash_handler = true;
+#endif
+    UseSystemLauncherOps();
+    return WinMain(nullptr, nullptr, ticket.c_str(), 1);
+}

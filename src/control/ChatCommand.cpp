@@ -1,0 +1,3 @@
+#include "control/ChatCommand.h"
+
+void OnChatInputEnter(const char*) {}

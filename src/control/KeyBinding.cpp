@@ -1,0 +1,3 @@
+#include "control/KeyBinding.h"
+
+void SetKeyBinding(int, const char*) {}

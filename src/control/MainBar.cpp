@@ -1,0 +1,5 @@
+#include "control/MainBar.h"
+
+void OnMainBarTeam() {}
+void OnMainBarTrade() {}
+void OnMainBarGive() {}

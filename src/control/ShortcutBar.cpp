@@ -1,0 +1,7 @@
+#include "control/ShortcutBar.h"
+
+void ShortcutBar::UpdateItemCount(const char*, int) {}
+TcbImage* ShortcutBar::GetItemIcon(int) { return nullptr; }
+TcbImage* ShortcutBar::GetSkillIcon(int) { return nullptr; }
+TcbImage* ShortcutBar::GetActionIcon(int) { return nullptr; }
+void ShortcutBar::Clear() {}

@@ -1,0 +1,15 @@
+// ShortcutBar: the shortcut bar: item, skill and action slots 0..19.
+#pragma once
+#include <cstdint>
+
+class TcbImage;
+
+class ShortcutBar {
+public:
+    void UpdateItemCount(const char* name, int total);
+    TcbImage* GetItemIcon(int slot);
+    TcbImage* GetSkillIcon(int slot);
+    TcbImage* GetActionIcon(int slot);
+    void Clear();
+
+};

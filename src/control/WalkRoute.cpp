@@ -1,0 +1,3 @@
+#include "control/WalkRoute.h"
+
+char g_walkRoute[kWalkRouteSize] = {};

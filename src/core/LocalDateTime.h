@@ -1,0 +1,27 @@
+// LocalDateTime: a snapshot of the local date and time (time stamps of the
+// private chat and its answer bot).
+#pragma once
+#include <ctime>
+
+class LocalDateTime {
+public:
+    // Takes the current time.
+    LocalDateTime();
+    virtual ~LocalDateTime() = default;
+
+    // Takes the current time again.
+    void Update();
+    // Takes the given time value (tests).
+    void Set(std::time_t t);
+
+    int GetYear() const { return tm_.tm_year + 1900; }
+    int GetMonth() const { return tm_.tm_mon + 1; }
+    int GetDay() const { return tm_.tm_mday; }
+    int GetHour() const { return tm_.tm_hour; }
+    int GetMinute() const { return tm_.tm_min; }
+    int GetSecond() const { return tm_.tm_sec; }
+
+private:
+    std::tm tm_{};
+    std::time_t time_ = 0;
+};

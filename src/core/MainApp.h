@@ -1,0 +1,129 @@
+// MainApp: the application object (g_app). The engine's loop calls its overrides:
+// CreateMainWindow, AfterCreate once, Idle every frame, and the handlers of its
+// message map. It owns the two back canvases every screen draws on, the fixed
+// fonts of the text drawing, the charset table and the window flags.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/WApplication.h"
+#include "engine/WCanvas.h"
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+
+class CharsetTable;
+class TcbImage;
+class WFont;
+struct GdiFont;
+
+class MainApp : public WApplication, public MenuWindow {
+public:
+    static constexpr int kCanvasW = 992;
+    static constexpr int kCanvasH = 728;
+    static constexpr int kFontCount = 15;
+    static constexpr int kGdiFontCount = 13;
+
+    MainApp(HINSTANCE instance, int x, int y, int canvasW, int canvasH);
+    ~MainApp() override;
+
+    // --- the engine's operations ---
+    const WMessageMap* GetMessageEntries() const override;
+    bool AfterCreate() override;
+    void BeforeExit() override {}
+    void Idle() override;
+    bool CreateMainWindow() override;
+
+    // The canvas the screens draw on.
+    WCanvas* CurrentCanvas() { return canvases[cur_canvas & 1].get(); }
+    // Sets the main window's title from the role number and patch.ini.
+    void SetTitle();
+
+    // --- window messages (0 = the engine's default handling runs) ---
+    int OnPaint(WPARAM wParam, LPARAM lParam);
+    int OnSysKeyUp(WPARAM wParam, LPARAM lParam);
+    int OnSysKeyDown(WPARAM wParam, LPARAM lParam);
+    int OnSysChar(WPARAM wParam, LPARAM lParam);
+    int OnKeyUp(WPARAM wParam, LPARAM lParam);
+    int OnKeyDown(WPARAM wParam, LPARAM lParam);
+    int OnChar(WPARAM wParam, LPARAM lParam);
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonUp(WPARAM wParam, LPARAM lParam);
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    int OnMButtonUp(WPARAM wParam, LPARAM lParam);
+    int OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+    int OnSetFocus(WPARAM wParam, LPARAM lParam);
+    int OnKillFocus(WPARAM wParam, LPARAM lParam);
+    int OnUser1001(WPARAM wParam, LPARAM lParam);
+    int OnClose(WPARAM wParam, LPARAM lParam);
+
+    // Fields, in the order other parts of the client know them.
+    WSurface surface;
+    std::unique_ptr<WCanvas> canvases[2];
+    int game_x = 0;
+    int game_y = 0;
+    int game_x_copy = 0;
+    int game_y_copy = 0;
+    int cur_canvas = 0;
+    std::unique_ptr<TcbImage> tips2;
+    std::unique_ptr<TcbImage> sell_pictures[6];  // sell1, sell1_2, sell2, sell2_2, sell3, sell3_2
+    std::unique_ptr<CharsetTable> charset_table;
+    uint8_t windowed = 1;
+
+    // Fonts: GDI descriptions and the engine fonts made over them.
+    GdiFont* gdi_fonts[kGdiFontCount] = {};
+    WFont* font_14 = nullptr;
+    WFont* font_9 = nullptr;
+    WFont* font_13 = nullptr;
+    WFont* font_18 = nullptr;
+    WFont* font_14_bold = nullptr;
+    WFont* font_9_bold = nullptr;
+    WFont* font_13_bold = nullptr;
+    WFont* font_18_bold = nullptr;
+    WFont* font_16 = nullptr;
+    WFont* font_50 = nullptr;
+    WFont* font_50_b = nullptr;
+    WFont* font_30 = nullptr;
+    WFont* font_30_b = nullptr;
+    WFont* font_13_c = nullptr;
+    WFont* font_13_d = nullptr;
+
+    uint8_t suppress_char = 0;
+    int client_x = 0;
+    int client_y = 0;
+    uint8_t cursor_shown = 1;
+
+    // Frame statistics.
+    int frame_count = 0;
+    uint32_t frame_interval = 0;
+    uint32_t frame_interval_sum = 0;
+    uint32_t frame_start = 0;
+    uint32_t stage_times[4] = {};
+    uint32_t present_start = 0;
+    uint32_t present_longest = 0;
+    uint32_t present_last = 0;
+
+    HWND hwnd = nullptr;
+    uint8_t has_focus = 1;
+    uint8_t left_down = 0;
+    int focus_min = 0;
+    int launch_mode = 0;
+
+    // True once AfterCreate has asked the loop to end (a failed start).
+    bool start_failed = false;
+
+private:
+    void CreateFonts();
+    void DestroyFonts();
+    void EnterMapTestMode();
+    void TakeRecords();
+    void DrawScreens(WCanvas* canvas);
+    void Present(WCanvas* canvas);
+};
+
+extern MainApp* g_app;
+
+// The record buffer size of the frame loop (the longest record plus its NUL).
+constexpr size_t kRecordBufferSize = 65536 + 8;

@@ -1,0 +1,60 @@
+#include "core/TextTable.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/ProgramDir.h"
+
+char* g_textLines[kTextLineMax] = {};
+int g_textLineCount = 0;
+
+void FreeTextTable() {
+    for (int i = 0; i < kTextLineMax; ++i) {
+        delete[] g_textLines[i];
+        g_textLines[i] = nullptr;
+    }
+    g_textLineCount = 0;
+}
+
+int LoadTextTableFromBytes(const uint8_t* data, size_t size) {
+    FreeTextTable();
+    if (!data || size <= 2) return 0;
+    const uint8_t* buf = data + 2;
+    size_t n = size - 2;
+    size_t start = 0;
+    int count = 0;
+    for (size_t i = 0; i < n && count < kTextLineMax; ++i) {
+        if (buf[i] != '\n') continue;
+        if (i == start) break;  // a bare line feed right after the previous one ends the table
+        // The line without its line end: the CR of a CR LF pair is dropped; a line
+        // ended by LF alone keeps all its bytes.
+        size_t len = i - start;
+        if (buf[i - 1] == '\r') --len;
+        char* line = new char[len + 1];
+        std::memcpy(line, buf + start, len);
+        line[len] = '\0';
+        g_textLines[count++] = line;
+        start = i + 1;
+    }
+    g_textLineCount = count;
+    return count;
+}
+
+int LoadTextTable(const char* path) {
+    std::string file = path ? std::string(path) : ProgramFile("menu/vl.dat");
+    FreeTextTable();
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return 0;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    return LoadTextTableFromBytes(bytes.data(), bytes.size());
+}
+
+const char* GetTextLine(int n) {
+    if (n < 0 || n >= kTextLineMax || !g_textLines[n]) return "";
+    return g_textLines[n];
+}

@@ -1,0 +1,73 @@
+#include <algorithm>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+
+bool WAlphaBitmap::Create(int w, int h) {
+    alpha_.clear();
+    if (!WBitmap::Create(w, h)) return false;
+    alpha_.assign(size_t(w) * size_t(h), 255);
+    return true;
+}
+
+void WAlphaBitmap::Release() {
+    WBitmap::Release();
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+}
+
+bool WAlphaBitmap::Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1) {
+    if (&src == this) return false;
+    Release();
+    x0 = std::clamp(x0, 0, src.w_);
+    x1 = std::clamp(x1, 0, src.w_);
+    y0 = std::clamp(y0, 0, src.h_);
+    y1 = std::clamp(y1, 0, src.h_);
+    if (x0 >= x1 || y0 >= y1) return false;
+    if (!Create(x1 - x0, y1 - y0)) return false;
+    for (int y = 0; y < h_; ++y) {
+        const uint16_t* s = src.Row(y0 + y) + x0;
+        std::copy(s, s + w_, Row(y));
+        if (src.HasChannel()) {
+            const uint8_t* a = src.ChannelLine(y0 + y) + x0;
+            std::copy(a, a + w_, ChannelLine(y));
+        }
+    }
+    user_data_ = src.user_data_;
+    return true;
+}
+
+void WAlphaBitmap::ClearColor(uint16_t pixel) { std::fill(pix_.begin(), pix_.end(), pixel); }
+
+uint8_t WAlphaBitmap::AlphaAt(int x, int y) const {
+    if (unsigned(x) >= unsigned(w_) || unsigned(y) >= unsigned(h_)) return 0;
+    if (!HasChannel()) return 255;
+    return alpha_[size_t(y) * size_t(w_) + size_t(x)];
+}
+
+void WAlphaBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
+    if (!IsValid() || !dst.IsValid()) return;
+    if (!HasChannel()) {
+        WBitmap::DrawFunc(dst, x, y, mode == 4 ? 4 : 3);
+        return;
+    }
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = int(std::min<int64_t>(int64_t(x) + w_, dst.GetW()));
+    int y1 = int(std::min<int64_t>(int64_t(y) + h_, dst.GetH()));
+    if (x0 >= x1 || y0 >= y1) return;
+    unsigned ua = unsigned(std::clamp(user_data_, 0, 255));
+    if (ua == 0) return;
+    bool key = mode == 4;
+    int n = x1 - x0;
+    for (int yy = y0; yy < y1; ++yy) {
+        const uint16_t* s = Row(yy - y) + (x0 - x);
+        const uint8_t* al = ChannelLine(yy - y) + (x0 - x);
+        size_t i = size_t(yy) * size_t(dst.GetW()) + size_t(x0);
+        for (int k = 0; k < n; ++k) {
+            unsigned a = al[k];
+            if (a == 0 || (key && s[k] == 0xF81F)) continue;
+            if (ua != 255) a = (a * ua + 127) / 255;
+            dst.ComposeAt(i + size_t(k), s[k], a);
+        }
+    }
+}

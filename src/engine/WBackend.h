@@ -1,0 +1,56 @@
+// The engine's back ends: what the window, the loop and the presenting need of
+// the machine. Two implementations: SDL2 (a real window) and headless (no
+// display). Only the engine and its tests include this header.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/WTypes.h"
+
+class WCanvas;
+
+// Size of the game area that is presented.
+constexpr int kGameAreaW = 800;
+constexpr int kGameAreaH = 600;
+
+struct WMsg {
+    uint32_t msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class WBackend {
+public:
+    virtual ~WBackend() = default;
+    virtual bool IsHeadless() const = 0;
+    // The main window with a game area of w x h.
+    virtual bool OpenWindow(const char* title, int w, int h) = 0;
+    virtual void CloseWindow() = 0;
+    virtual void SetTitle(const char* utf8) = 0;
+    virtual void Minimize() = 0;
+    virtual bool SetFullScreen(bool on) = 0;
+    virtual bool IsFullScreen() const = 0;
+    // Shows one frame: w x h RGB565 pixels, `pitch` pixels from row to row.
+    virtual void Present(const uint16_t* pixels, int pitch, int w, int h) = 0;
+    // Appends the window messages that arrived since the last call.
+    virtual void PollMessages(std::vector<WMsg>& out) = 0;
+    // Cursor in game-area coordinates.
+    virtual void GetCursorPos(int& x, int& y) const = 0;
+    virtual void SetCursorPos(int x, int y) = 0;
+    virtual void ShowCursor(bool) {}
+};
+
+// The back end of this run, made on first use: SDL2 unless WEngine_IsHeadless()
+// (or no display can be opened, then headless).
+WBackend& WGetBackend();
+// Drops the back end (tests; the next WGetBackend makes a new one).
+void WResetBackend();
+
+std::unique_ptr<WBackend> WCreateHeadlessBackend();
+// nullptr when SDL cannot start its video.
+std::unique_ptr<WBackend> WCreateSdlBackend();
+
+// Presents the 800 x 600 region of `canvas` at (x, y) (outside parts black) and
+// keeps a copy of it as the last presented frame.
+void WPresentRegion(const WCanvas& canvas, int x, int y);

@@ -1,0 +1,85 @@
+#include <algorithm>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+#include "engine/WSpriteLine.h"
+
+bool WBitmap::Create(int w, int h) {
+    Release();
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    pix_.assign(size_t(w) * size_t(h), 0);
+    w_ = w;
+    h_ = h;
+    return true;
+}
+
+void WBitmap::Release() {
+    pix_.clear();
+    pix_.shrink_to_fit();
+    w_ = h_ = 0;
+    org_x_ = org_y_ = 0;
+}
+
+void WBitmap::Clear(uint16_t pixel) { std::fill(pix_.begin(), pix_.end(), pixel); }
+
+void WBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
+    if (!IsValid() || !dst.IsValid()) return;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = int(std::min<int64_t>(int64_t(x) + w_, dst.GetW()));
+    int y1 = int(std::min<int64_t>(int64_t(y) + h_, dst.GetH()));
+    if (x0 >= x1 || y0 >= y1) return;
+    unsigned a = 255;
+    if (mode == 3) a = unsigned(std::clamp(user_data_, 0, 255));
+    if (a == 0) return;
+    bool key = mode == 4;
+    int n = x1 - x0;
+    for (int yy = y0; yy < y1; ++yy) {
+        const uint16_t* s = Row(yy - y) + (x0 - x);
+        size_t i = size_t(yy) * size_t(dst.GetW()) + size_t(x0);
+        if (a == 255 && !key) {
+            for (int k = 0; k < n; ++k) dst.ComposeOpaque(i + size_t(k), s[k]);
+        } else {
+            for (int k = 0; k < n; ++k) {
+                if (key && s[k] == 0xF81F) continue;
+                dst.ComposeAt(i + size_t(k), s[k], a);
+            }
+        }
+    }
+}
+
+void WBitmap::Paint(const WSprite& s, int x, int y) {
+    if (!IsValid()) return;
+    s.PaintInto(*this, org_x_ + x, org_y_ + y);
+}
+
+void WBitmap::Paint(const WBitmap& b, int x, int y) {
+    if (!IsValid() || !b.IsValid() || &b == this) return;
+    int64_t left = int64_t(org_x_) + x, top = int64_t(org_y_) + y;
+    int64_t lx0 = std::max<int64_t>(left, 0), ly0 = std::max<int64_t>(top, 0);
+    int64_t lx1 = std::min<int64_t>(left + b.w_, w_), ly1 = std::min<int64_t>(top + b.h_, h_);
+    if (lx0 >= lx1 || ly0 >= ly1) return;
+    int x0 = int(lx0), y0 = int(ly0), x1 = int(lx1), y1 = int(ly1);
+    const auto* ab = dynamic_cast<const WAlphaBitmap*>(&b);
+    if (ab && !ab->HasChannel()) ab = nullptr;
+    for (int yy = y0; yy < y1; ++yy) {
+        int sy = int(yy - top), sx = int(x0 - left);
+        const uint16_t* s = b.Row(sy) + sx;
+        uint16_t* d = Row(yy) + x0;
+        if (!ab) {
+            std::copy(s, s + (x1 - x0), d);
+        } else {
+            const uint8_t* al = ab->ChannelLine(sy) + sx;
+            for (int k = 0; k < x1 - x0; ++k) d[k] = WBlend565(d[k], s[k], al[k]);
+        }
+    }
+}
+
+void WBitmap::FillRect(int x, int y, int w, int h, uint16_t pixel) {
+    if (!IsValid() || w <= 0 || h <= 0) return;
+    int64_t left = int64_t(org_x_) + x, top = int64_t(org_y_) + y;
+    int64_t lx0 = std::max<int64_t>(left, 0), ly0 = std::max<int64_t>(top, 0);
+    int64_t lx1 = std::min<int64_t>(left + w, w_), ly1 = std::min<int64_t>(top + h, h_);
+    if (lx0 >= lx1 || ly0 >= ly1) return;
+    int x0 = int(lx0), y0 = int(ly0), x1 = int(lx1), y1 = int(ly1);
+    for (int yy = y0; yy < y1; ++yy) std::fill(Row(yy) + x0, Row(yy) + x1, pixel);
+}

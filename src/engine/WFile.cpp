@@ -1,0 +1,533 @@
+#include "engine/WFile.h"
+
+#include "platform/FileSystem.h"
+#include "platform/ProgramDir.h"
+
+#include <physfs.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+constexpr size_t kDefaultMaxMember = size_t(256) << 20;
+// A pack with more members than this is refused (a damaged or hostile archive).
+constexpr size_t kMaxMembersPerPack = 1u << 20;
+
+struct Pack {
+    std::string key;         // normalised, lower-cased pack name
+    std::string stem;        // the key without its extension: the folder the members sit in
+    std::string mountName;   // what PHYSFS_unmount takes
+    std::string mountPoint;  // where the pack sits in the PhysicsFS tree
+    int refs = 0;
+    std::shared_ptr<const std::vector<uint8_t>> memory;  // archive bytes of a memory mount
+    std::vector<std::string> members;  // lower-cased member keys put in the index
+};
+
+struct Hit {
+    Pack* pack;
+    std::string stored;  // member path as PhysicsFS spells it, below the mount point
+};
+
+struct PackTable {
+    std::mutex mutex;
+    bool ready = false;
+    uint64_t nextId = 1;
+    std::vector<std::unique_ptr<Pack>> packs;  // in the order they were opened
+    std::unordered_map<std::string, std::vector<Hit>> index;
+    // Packs PhysicsFS would not let go of (kept, never expected to happen).
+    std::vector<std::unique_ptr<Pack>> stuck;
+};
+
+// Never destroyed: PhysicsFS may still refer to mounted memory at exit.
+PackTable& Table() {
+    static PackTable* table = new PackTable();
+    return *table;
+}
+
+std::mutex g_baseMutex;
+std::string* g_baseDir = new std::string();
+bool g_baseSet = false;
+std::atomic<size_t> g_maxMember{kDefaultMaxMember};
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// "menu/share.dat" -> "menu/share".
+std::string StemOf(const std::string& key) {
+    size_t slash = key.find_last_of('/');
+    size_t dot = key.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == 0 ||
+        (slash != std::string::npos && dot == slash + 1))
+        return key;
+    return key.substr(0, dot);
+}
+
+bool StartsWithFolder(const std::string& s, const std::string& folder) {
+    if (folder.empty() || folder == "." || s.size() <= folder.size()) return false;
+    if (s.compare(0, folder.size(), folder) != 0) return false;
+    return folder.back() == '/' || s[folder.size()] == '/';
+}
+
+// A PhysicsFS stream over archive bytes held in memory. Every duplicate shares
+// the bytes, so they stay alive as long as PhysicsFS holds any stream on them.
+struct MemoryStream {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    uint64_t pos = 0;
+};
+
+PHYSFS_Io* NewMemoryIo(std::shared_ptr<const std::vector<uint8_t>> bytes);
+
+PHYSFS_sint64 MemRead(PHYSFS_Io* io, void* buf, PHYSFS_uint64 len) {
+    auto* m = static_cast<MemoryStream*>(io->opaque);
+    const uint64_t size = m->bytes->size();
+    const uint64_t n = m->pos >= size ? 0 : std::min<uint64_t>(len, size - m->pos);
+    if (n) std::memcpy(buf, m->bytes->data() + m->pos, size_t(n));
+    m->pos += n;
+    return PHYSFS_sint64(n);
+}
+PHYSFS_sint64 MemWrite(PHYSFS_Io*, const void*, PHYSFS_uint64) { return -1; }
+int MemSeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
+    auto* m = static_cast<MemoryStream*>(io->opaque);
+    if (offset > m->bytes->size()) return 0;
+    m->pos = offset;
+    return 1;
+}
+PHYSFS_sint64 MemTell(PHYSFS_Io* io) { return PHYSFS_sint64(static_cast<MemoryStream*>(io->opaque)->pos); }
+PHYSFS_sint64 MemLength(PHYSFS_Io* io) {
+    return PHYSFS_sint64(static_cast<MemoryStream*>(io->opaque)->bytes->size());
+}
+PHYSFS_Io* MemDuplicate(PHYSFS_Io* io) { return NewMemoryIo(static_cast<MemoryStream*>(io->opaque)->bytes); }
+int MemFlush(PHYSFS_Io*) { return 1; }
+void MemDestroy(PHYSFS_Io* io) {
+    delete static_cast<MemoryStream*>(io->opaque);
+    delete io;
+}
+
+PHYSFS_Io* NewMemoryIo(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    auto* io = new PHYSFS_Io{};
+    io->version = 0;
+    io->opaque = new MemoryStream{std::move(bytes), 0};
+    io->read = MemRead;
+    io->write = MemWrite;
+    io->seek = MemSeek;
+    io->tell = MemTell;
+    io->length = MemLength;
+    io->duplicate = MemDuplicate;
+    io->flush = MemFlush;
+    io->destroy = MemDestroy;
+    return io;
+}
+
+// PhysicsFS is started once; the caller holds the table lock.
+// Packs are zip archives (or folders): the other archive readers of PhysicsFS
+// are switched off, so that a damaged or foreign file meets one parser only.
+bool EnsurePhysfs(PackTable& t) {
+    if (t.ready) return true;
+    if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) return false;
+    std::vector<std::string> others;
+    for (const PHYSFS_ArchiveInfo** i = PHYSFS_supportedArchiveTypes(); i && *i; ++i)
+        if ((*i)->extension && std::strcmp((*i)->extension, "ZIP") != 0) others.emplace_back((*i)->extension);
+    for (const std::string& ext : others) PHYSFS_deregisterArchiver(ext.c_str());
+    t.ready = true;
+    return true;
+}
+
+// A folder as an absolute path (relative ones are taken from the working folder).
+std::string Absolute(std::string dir) {
+    for (char& c : dir)
+        if (c == '\\') c = '/';
+    if (dir.empty()) dir = ".";
+    if (dir.front() != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) dir = (dir == "." ? std::string(cwd) : std::string(cwd) + "/" + dir);
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+// Adds every member of a freshly mounted pack to the index. false when the pack
+// is unreadable or has too many members.
+bool IndexPack(PackTable& t, Pack& pack) {
+    struct Walk {
+        std::vector<std::string> folders;  // below the mount point, "" = the top
+        std::vector<std::string> names;
+        bool overflow = false;
+    } walk;
+    walk.folders.push_back(std::string());
+    std::vector<std::string> files;
+    while (!walk.folders.empty()) {
+        std::string folder = std::move(walk.folders.back());
+        walk.folders.pop_back();
+        std::string full = pack.mountPoint + (folder.empty() ? "" : "/" + folder);
+        walk.names.clear();
+        auto collect = [](void* data, const char*, const char* fname) -> PHYSFS_EnumerateCallbackResult {
+            auto* w = static_cast<Walk*>(data);
+            if (w->names.size() >= kMaxMembersPerPack) {
+                w->overflow = true;
+                return PHYSFS_ENUM_STOP;
+            }
+            w->names.emplace_back(fname);
+            return PHYSFS_ENUM_OK;
+        };
+        if (!PHYSFS_enumerate(full.c_str(), collect, &walk)) return false;
+        if (walk.overflow) return false;
+        for (const std::string& name : walk.names) {
+            std::string rel = folder.empty() ? name : folder + "/" + name;
+            PHYSFS_Stat st;
+            if (!PHYSFS_stat((pack.mountPoint + "/" + rel).c_str(), &st)) continue;
+            if (st.filetype == PHYSFS_FILETYPE_DIRECTORY)
+                walk.folders.push_back(rel);
+            else if (st.filetype == PHYSFS_FILETYPE_REGULAR)
+                files.push_back(rel);
+            if (files.size() + walk.folders.size() > kMaxMembersPerPack) return false;
+        }
+    }
+    const std::string folder = pack.stem + "/";
+    for (std::string& rel : files) {
+        std::string lower = Lower(rel);
+        // Stored with its full path already: found by that path as well.
+        if (lower.compare(0, folder.size(), folder) == 0) {
+            t.index[lower].push_back(Hit{&pack, rel});
+            pack.members.push_back(lower);
+        }
+        std::string key = folder + lower;
+        t.index[key].push_back(Hit{&pack, std::move(rel)});
+        pack.members.push_back(std::move(key));
+    }
+    return true;
+}
+
+void Unindex(PackTable& t, Pack& pack) {
+    for (const std::string& key : pack.members) {
+        auto it = t.index.find(key);
+        if (it == t.index.end()) continue;
+        auto& hits = it->second;
+        hits.erase(std::remove_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.pack == &pack; }),
+                   hits.end());
+        if (hits.empty()) t.index.erase(it);
+    }
+    pack.members.clear();
+}
+
+// Mounts an opened pack (file, folder or memory) and indexes it. The caller holds the lock.
+bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& diskPath) {
+    if (!EnsurePhysfs(t)) return false;
+    const uint64_t id = t.nextId++;
+    pack->mountPoint = "vdpack" + std::to_string(id);
+    int ok;
+    if (diskPath.empty()) {
+        pack->mountName = "vdmem" + std::to_string(id) + "-" + pack->key;
+        PHYSFS_Io* io = NewMemoryIo(pack->memory);
+        ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 1);
+        if (!ok) MemDestroy(io);  // on success PhysicsFS destroys it at unmount
+    } else {
+        pack->mountName = diskPath;
+        ok = PHYSFS_mount(diskPath.c_str(), pack->mountPoint.c_str(), 1);
+    }
+    if (!ok) return false;
+    if (!IndexPack(t, *pack)) {
+        Unindex(t, *pack);
+        if (!PHYSFS_unmount(pack->mountName.c_str())) t.stuck.push_back(std::move(pack));
+        return false;
+    }
+    pack->refs = 1;
+    t.packs.push_back(std::move(pack));
+    return true;
+}
+
+Pack* FindPack(PackTable& t, const std::string& key) {
+    for (auto& p : t.packs)
+        if (p->key == key) return p.get();
+    return nullptr;
+}
+
+void Unmount(PackTable& t, Pack* pack) {
+    Unindex(t, *pack);
+    auto it = std::find_if(t.packs.begin(), t.packs.end(), [&](const auto& p) { return p.get() == pack; });
+    if (it == t.packs.end()) return;
+    std::unique_ptr<Pack> owned = std::move(*it);
+    t.packs.erase(it);
+    if (!PHYSFS_unmount(owned->mountName.c_str())) t.stuck.push_back(std::move(owned));
+}
+
+// Reads a whole pack member; the caller holds the lock.
+bool ReadMember(const Hit& hit, std::vector<uint8_t>& out) {
+    std::string path = hit.pack->mountPoint + "/" + hit.stored;
+    PHYSFS_File* f = PHYSFS_openRead(path.c_str());
+    if (!f) return false;
+    bool ok = false;
+    PHYSFS_sint64 len = PHYSFS_fileLength(f);
+    if (len >= 0 && uint64_t(len) <= g_maxMember.load()) {
+        out.resize(size_t(len));
+        PHYSFS_sint64 got = len > 0 ? PHYSFS_readBytes(f, out.data(), PHYSFS_uint64(len)) : 0;
+        ok = got == len;
+    }
+    PHYSFS_close(f);
+    if (!ok) out.clear();
+    return ok;
+}
+
+// Reads a whole regular file from disk, bounded by the member size limit.
+bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              uint64_t(st.st_size) <= g_maxMember.load();
+    if (ok) {
+        out.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < out.size()) {
+            ssize_t n = read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        out.resize(done);  // a file that shrank while read gives what is there
+    }
+    close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+// The loose file of a normalised member path, or an empty text.
+std::string FindLooseFile(const std::string& rel) {
+    std::string path = FindPathNoCase(WFile::BaseDir(), rel);
+    if (path.empty()) return path;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+    return path;
+}
+
+}  // namespace
+
+// --- packs ---
+
+void WFile::SetBaseDir(const std::string& dir) {
+    std::string d = Absolute(dir);
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    *g_baseDir = std::move(d);
+    g_baseSet = true;
+}
+
+const std::string& WFile::BaseDir() {
+    std::lock_guard<std::mutex> lock(g_baseMutex);
+    if (!g_baseSet) {
+        *g_baseDir = Absolute(ProgramDir());
+        g_baseSet = true;
+    }
+    return *g_baseDir;
+}
+
+void WFile::SetMaxMemberSize(size_t bytes) { g_maxMember.store(bytes ? bytes : kDefaultMaxMember); }
+size_t WFile::MaxMemberSize() { return g_maxMember.load(); }
+
+std::string WFile::NormalizePath(const char* path) {
+    if (!path) return std::string();
+    std::string s = path;
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    if (!s.empty() && s.front() == '/') {
+        const std::string& base = BaseDir();
+        if (StartsWithFolder(s, base)) {
+            s.erase(0, base.size());
+        } else {
+            char cwd[4096];
+            if (getcwd(cwd, sizeof cwd)) {
+                std::string c = cwd;
+                if (StartsWithFolder(s, c)) s.erase(0, c.size());
+            }
+        }
+    }
+    // Fold the parts: "" and "." dropped, ".." takes back one part; a path that
+    // climbs above the program folder names nothing.
+    std::vector<std::string_view> parts;
+    std::string_view view = s;
+    size_t start = 0;
+    while (start <= view.size()) {
+        size_t end = view.find('/', start);
+        if (end == std::string_view::npos) end = view.size();
+        std::string_view part = view.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return std::string();
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += '/';
+        out.append(parts[i]);
+    }
+    return out;
+}
+
+bool WFile::OpenDataFile(const char* name) {
+    std::string rel = NormalizePath(name);
+    if (rel.empty()) return false;
+    std::string key = Lower(rel);
+    std::string disk;  // looked up outside the lock
+    {
+        PackTable& t = Table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        if (Pack* p = FindPack(t, key)) {
+            ++p->refs;
+            return true;
+        }
+    }
+    disk = FindPathNoCase(BaseDir(), rel);
+    if (disk.empty()) return false;
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (Pack* p = FindPack(t, key)) {  // opened meanwhile by another thread
+        ++p->refs;
+        return true;
+    }
+    auto pack = std::make_unique<Pack>();
+    pack->key = key;
+    pack->stem = StemOf(key);
+    return MountPack(t, std::move(pack), disk);
+}
+
+bool WFile::OpenDataFileFromMemory(const char* name, const void* bytes, size_t size) {
+    std::string rel = NormalizePath(name);
+    if (rel.empty() || (size > 0 && !bytes)) return false;
+    std::string key = Lower(rel);
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (Pack* p = FindPack(t, key)) {
+        ++p->refs;
+        return true;
+    }
+    if (size == 0) return false;
+    auto pack = std::make_unique<Pack>();
+    pack->key = key;
+    pack->stem = StemOf(key);
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    pack->memory = std::make_shared<const std::vector<uint8_t>>(b, b + size);
+    return MountPack(t, std::move(pack), std::string());
+}
+
+void WFile::CloseDataFile(const char* name) {
+    std::string key = Lower(NormalizePath(name));
+    if (key.empty()) return;
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    Pack* p = FindPack(t, key);
+    if (!p) return;
+    if (--p->refs <= 0) Unmount(t, p);
+}
+
+bool WFile::IsDataFileOpen(const char* name) { return DataFileRefCount(name) > 0; }
+
+int WFile::DataFileRefCount(const char* name) {
+    std::string key = Lower(NormalizePath(name));
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    Pack* p = key.empty() ? nullptr : FindPack(t, key);
+    return p ? p->refs : 0;
+}
+
+void WFile::CloseAll() {
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    while (!t.packs.empty()) Unmount(t, t.packs.back().get());
+}
+
+bool WFile::Exists(const char* member) {
+    std::string rel = NormalizePath(member);
+    if (rel.empty()) return false;
+    if (!FindLooseFile(rel).empty()) return true;
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return t.index.count(Lower(rel)) > 0;
+}
+
+bool WFile::Load(const char* member, std::vector<uint8_t>& out) {
+    WFile f;
+    if (f.Open(member) != 0) {
+        out.clear();
+        return false;
+    }
+    out = std::move(f.data_);
+    return true;
+}
+
+// --- one open member ---
+
+WFile::WFile() = default;
+WFile::~WFile() = default;
+
+int WFile::Open(const char* member) {
+    Close();
+    std::string rel = NormalizePath(member);
+    if (rel.empty()) return -1;
+
+    std::string loose = FindLooseFile(rel);
+    if (!loose.empty() && ReadDiskFile(loose, data_)) {
+        is_open_ = true;
+        return 0;
+    }
+
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.index.find(Lower(rel));
+    if (it == t.index.end()) return -1;
+    for (const Hit& hit : it->second) {
+        if (ReadMember(hit, data_)) {
+            is_open_ = true;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+void WFile::Close() {
+    is_open_ = false;
+    pos_ = 0;
+    data_.clear();
+    data_.shrink_to_fit();
+}
+
+size_t WFile::Read(void* dst, size_t n) {
+    if (!is_open_ || !dst || pos_ >= data_.size()) return 0;
+    size_t take = std::min(n, data_.size() - pos_);
+    std::memcpy(dst, data_.data() + pos_, take);
+    pos_ += take;
+    return take;
+}
+
+size_t WFile::Skip(size_t n) {
+    if (!is_open_ || pos_ >= data_.size()) return 0;
+    size_t take = std::min(n, data_.size() - pos_);
+    pos_ += take;
+    return take;
+}
+
+bool WFile::Seek(size_t offset) {
+    if (!is_open_) return false;
+    if (offset > data_.size()) {
+        pos_ = data_.size();
+        return false;
+    }
+    pos_ = offset;
+    return true;
+}

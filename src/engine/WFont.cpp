@@ -1,0 +1,512 @@
+#include "engine/WFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "engine/WCanvas.h"
+#include "engine/WPixel.h"
+
+namespace {
+
+// FreeType and the faces opened from files: one library, each file (and face
+// index) opened once per process and shared by every font. Never freed, so
+// fonts destroyed during static destruction still find them.
+struct FontFiles {
+    std::mutex mutex;
+    FT_Library lib = nullptr;
+    bool lib_failed = false;
+    std::map<std::pair<std::string, int>, FT_Face> faces;
+    std::map<std::pair<std::string, int>, bool> reported;  // files found missing
+};
+
+FontFiles& Files() {
+    static FontFiles* files = new FontFiles;
+    return *files;
+}
+
+// Opens (once) the face of a table row; null when the file is missing or
+// damaged. Called with the mutex held.
+FT_Face OpenFace(FontFiles& f, const FontFaceEntry& entry) {
+    if (!f.lib && !f.lib_failed) {
+        if (FT_Init_FreeType(&f.lib) != 0) {
+            f.lib = nullptr;
+            f.lib_failed = true;
+            std::fprintf(stderr, "font: FreeType could not be started; no text is drawn\n");
+        }
+    }
+    if (!f.lib) return nullptr;
+    std::string path = FontFacePath(entry);
+    auto key = std::make_pair(path, entry.index);
+    auto it = f.faces.find(key);
+    if (it != f.faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(f.lib, path.c_str(), entry.index, &face) != 0) {
+        face = nullptr;
+        // A collection with fewer faces: take its first one.
+        if (entry.index != 0 && FT_New_Face(f.lib, path.c_str(), 0, &face) != 0) face = nullptr;
+    }
+    if (face && FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    if (!face) {
+        // Tried again by the next font (the package may be installed meanwhile),
+        // reported once.
+        if (!f.reported[key])
+            std::fprintf(stderr,
+                         "font: cannot open the font file %s (Debian packages fonts-dejavu-core and "
+                         "fonts-wqy-zenhei); text in this face is not drawn\n",
+                         path.c_str());
+        f.reported[key] = true;
+        return nullptr;
+    }
+    f.faces.emplace(key, face);
+    return face;
+}
+
+// Coverage 0..16 (and anything above) to alpha 0..255.
+struct CoverageAlpha {
+    uint8_t a[256];
+    CoverageAlpha() {
+        for (int v = 0; v < 256; ++v)
+            a[v] = static_cast<uint8_t>(v >= WFont::kCoverageMax ? 255 : (v * 255 + 8) / WFont::kCoverageMax);
+    }
+};
+const CoverageAlpha kCoverageAlpha;
+
+bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+bool IsWide(uint32_t code) {
+    return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+           (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+           (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+}
+
+// Decodes one UTF-8 character at s (s < end); advances s. Broken sequences give
+// U+FFFD and consume one byte.
+uint32_t NextUtf8(const unsigned char*& s, const unsigned char* end) {
+    unsigned c = *s++;
+    if (c < 0x80) return c;
+    int n;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+    else return 0xFFFD;
+    if (end - s < n) return 0xFFFD;
+    for (int i = 0; i < n; ++i)
+        if ((s[i] & 0xC0) != 0x80) return 0xFFFD;
+    for (int i = 0; i < n; ++i) cp = (cp << 6) | (s[i] & 0x3F);
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    s += n;
+    return cp;
+}
+
+// Sets up one face at this font's size. em_x, em_y in pixels.
+bool SetupFace(FT_Face face, double em_x, double em_y, WFont::FaceUse& use) {
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0) return false;
+    FT_Activate_Size(size);
+    auto to26 = [](double v) { return static_cast<FT_F26Dot6>(std::lround(std::max(1.0, v) * 64.0)); };
+    if (FT_Set_Char_Size(face, to26(em_x), to26(em_y), 72, 72) != 0) {
+        FT_Done_Size(size);
+        return false;
+    }
+    use.face = face;
+    use.size = size;
+    return true;
+}
+
+struct FaceMetrics {
+    double cell_ratio;   // (ascent + descent) / em as GDI counts it
+    double ascent_ratio;
+    double avg_width;    // average character width / em
+};
+
+FaceMetrics Metrics(FT_Face face) {
+    FaceMetrics m{1.2, 0.95, 0.5};
+    double upem = face->units_per_EM > 0 ? face->units_per_EM : 1000.0;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        m.cell_ratio = (os2->usWinAscent + os2->usWinDescent) / upem;
+        m.ascent_ratio = os2->usWinAscent / upem;
+        if (os2->xAvgCharWidth > 0) m.avg_width = os2->xAvgCharWidth / upem;
+    } else if (face->ascender - face->descender > 0) {
+        m.cell_ratio = (face->ascender - face->descender) / upem;
+        m.ascent_ratio = face->ascender / upem;
+    }
+    return m;
+}
+
+// Baseline of a CJK face whose cell is one em (as the Chinese system faces have).
+constexpr double kCjkAscent = 0.86;
+
+}  // namespace
+
+WFont::~WFont() { Destroy(); }
+
+bool WFont::Create(HFONT font, int option, int cacheSize) {
+    (void)option;
+    Destroy();
+    if (!font) return false;
+    desc_ = *font;
+    desc_.face[sizeof(desc_.face) - 1] = 0;
+
+    int request = desc_.height == 0 ? 16 : desc_.height;
+    int em_request = std::abs(request);
+    bool bold = desc_.weight >= 600;
+    const FontFaceEntry& entry = FindFontFace(desc_.face, desc_.weight);
+    const FontFaceEntry& cjk = FallbackFontFace();
+
+    FontFiles& files = Files();
+    {
+        std::lock_guard<std::mutex> lock(files.mutex);
+        FT_Face main = OpenFace(files, entry);
+        FT_Face extra = entry.cjk ? nullptr : OpenFace(files, cjk);
+        bool main_cjk = entry.cjk;
+        if (!main && extra) {  // the Latin file is missing: the CJK font serves alone
+            main = extra;
+            extra = nullptr;
+            main_cjk = true;
+        }
+        // Cell height and the primary face's size.
+        if (main_cjk) {
+            cell_h_ = em_request;
+            ascent_ = static_cast<int>(std::lround(cell_h_ * kCjkAscent));
+        } else if (main) {
+            FaceMetrics m = Metrics(main);
+            cell_h_ = request > 0 ? request : static_cast<int>(std::lround(em_request * m.cell_ratio));
+            ascent_ = 0;  // set below
+        } else {
+            cell_h_ = em_request;
+            ascent_ = static_cast<int>(std::lround(cell_h_ * kCjkAscent));
+        }
+        cell_h_ = std::max(cell_h_, 1);
+
+        if (main) {
+            double em_y, em_x;
+            primary_.cjk = main_cjk;
+            if (main_cjk) {
+                em_y = em_request;
+                em_x = desc_.width > 0 ? 2.0 * desc_.width : em_y;
+                primary_.baseline = ascent_;
+                primary_.embolden = bold;
+            } else {
+                FaceMetrics m = Metrics(main);
+                em_y = request > 0 ? request / m.cell_ratio : em_request;
+                em_x = desc_.width > 0 ? desc_.width / m.avg_width : em_y;
+                ascent_ = static_cast<int>(std::lround(em_y * m.ascent_ratio));
+                primary_.baseline = ascent_;
+                primary_.embolden = bold && !(main->style_flags & FT_STYLE_FLAG_BOLD);
+            }
+            primary_.oblique = desc_.italic != 0;
+            if (!SetupFace(main, em_x, em_y, primary_)) primary_ = FaceUse{};
+        }
+        if (primary_.face && extra) {
+            // Glyphs the Latin face lacks: the CJK font with the same request
+            // (an em of the requested height), sharing the cell.
+            double em_y = em_request;
+            double em_x = desc_.width > 0 ? 2.0 * desc_.width : em_y;
+            int offset = (cell_h_ - em_request) / 2;
+            fallback_.cjk = true;
+            fallback_.baseline = offset + static_cast<int>(std::lround(em_request * kCjkAscent));
+            fallback_.embolden = bold;
+            fallback_.oblique = desc_.italic != 0;
+            if (!SetupFace(extra, em_x, em_y, fallback_)) fallback_ = FaceUse{};
+        }
+    }
+
+    int n = cacheSize <= 0 ? 1024 : std::clamp(cacheSize, kMinCacheSize, kMaxCacheSize);
+    slots_.assign(static_cast<size_t>(n), WGlyph{});
+    table_.clear();
+    table_.reserve(static_cast<size_t>(n));
+    free_.clear();
+    free_.reserve(static_cast<size_t>(n));
+    for (int i = n - 1; i >= 0; --i) free_.push_back(static_cast<uint32_t>(i));
+    outline_coverage = kCoverageMax;
+    cache_stamp = 0;
+    cache_clock = 0;
+    evict_cursor_ = 0;
+    renders_ = 0;
+    created_ = true;
+    return true;
+}
+
+void WFont::Destroy() {
+    if (primary_.size || fallback_.size) {
+        std::lock_guard<std::mutex> lock(Files().mutex);
+        if (primary_.size) FT_Done_Size(static_cast<FT_Size>(primary_.size));
+        if (fallback_.size) FT_Done_Size(static_cast<FT_Size>(fallback_.size));
+    }
+    primary_ = FaceUse{};
+    fallback_ = FaceUse{};
+    slots_.clear();
+    slots_.shrink_to_fit();
+    table_.clear();
+    table_.shrink_to_fit();
+    free_.clear();
+    free_.shrink_to_fit();
+    cell_h_ = ascent_ = 0;
+    created_ = false;
+}
+
+void WFont::Mark(WGlyphEntry& e) {
+    if (cache_stamp > cache_clock) cache_clock = cache_stamp;
+    e.used = cache_stamp != 0 ? cache_stamp : cache_clock;
+}
+
+WGlyph* WFont::FindChar(uint32_t code) {
+    auto it = std::lower_bound(table_.begin(), table_.end(), code,
+                               [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
+    if (it == table_.end() || it->code != code) return nullptr;
+    return &slots_[it->slot];
+}
+
+WGlyph* WFont::GetChar(uint32_t code) { return Lookup(code, false); }
+WGlyph* WFont::GetWiderChar(uint32_t code) { return Lookup(code, true); }
+
+WGlyph* WFont::Lookup(uint32_t code, bool wider) {
+    if (!created_) return nullptr;
+    auto it = std::lower_bound(table_.begin(), table_.end(), code,
+                               [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
+    if (it != table_.end() && it->code == code) {
+        Mark(*it);
+        WGlyph& g = slots_[it->slot];
+        if (wider && !g.wider) Fill(g, code, true);
+        return &g;
+    }
+    uint32_t slot = TakeSlot();  // may remove an entry: search the place again
+    it = std::lower_bound(table_.begin(), table_.end(), code,
+                          [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
+    it = table_.insert(it, WGlyphEntry{code, slot, 0});
+    Mark(*it);
+    WGlyph& g = slots_[slot];
+    Fill(g, code, wider);
+    return &g;
+}
+
+uint32_t WFont::TakeSlot() {
+    if (!free_.empty()) {
+        uint32_t s = free_.back();
+        free_.pop_back();
+        return s;
+    }
+    // Evict: the oldest generation, never the current one while another is left.
+    // Among equals, the search starts at a moving cursor so that evictions spread.
+    uint32_t current = cache_stamp != 0 ? cache_stamp : cache_clock;
+    size_t n = table_.size();
+    size_t best = n;
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = (evict_cursor_ + k) % n;
+        const WGlyphEntry& e = table_[i];
+        if (best == n) { best = i; continue; }
+        const WGlyphEntry& b = table_[best];
+        bool e_cur = e.used == current, b_cur = b.used == current;
+        if (b_cur && !e_cur) best = i;
+        else if (b_cur == e_cur && e.used < b.used) best = i;
+    }
+    evict_cursor_ = static_cast<uint32_t>(best + 1);
+    uint32_t slot = table_[best].slot;
+    table_.erase(table_.begin() + static_cast<std::ptrdiff_t>(best));
+    return slot;
+}
+
+void WFont::FillBlank(WGlyph& g, uint32_t code, int pad) {
+    int adv = IsControl(code) ? 0 : (IsWide(code) ? cell_h_ : (cell_h_ + 1) / 2);
+    g.advance = adv + 2 * pad;
+    g.w = IsControl(code) ? 0 : adv + 2 * pad;
+    g.h = cell_h_ + 2 * pad;
+    g.left = -pad;
+    g.top = -pad;
+    g.store.assign(static_cast<size_t>(g.w) * static_cast<size_t>(g.h), 0);
+}
+
+void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
+    ++renders_;
+    const int pad = wider ? 1 : 0;
+    g.code = code;
+    g.serial = next_serial_++;
+    g.wider = wider;
+
+    FaceUse* use = nullptr;
+    FT_UInt index = 0;
+    std::unique_lock<std::mutex> lock(Files().mutex);
+    if (!IsControl(code) && primary_.face) {
+        FT_Face pf = static_cast<FT_Face>(primary_.face);
+        index = FT_Get_Char_Index(pf, code);
+        use = &primary_;
+        if (index == 0 && fallback_.face) {
+            FT_UInt fi = FT_Get_Char_Index(static_cast<FT_Face>(fallback_.face), code);
+            if (fi != 0) {
+                use = &fallback_;
+                index = fi;
+            }
+        }
+    }
+    FT_Face face = use ? static_cast<FT_Face>(use->face) : nullptr;
+    bool ok = false;
+    if (face) {
+        FT_Activate_Size(static_cast<FT_Size>(use->size));
+        ok = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0;
+        if (ok) {
+            FT_GlyphSlot slot = face->glyph;
+            if (use->embolden) FT_GlyphSlot_Embolden(slot);
+            if (use->oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+            if (slot->format != FT_GLYPH_FORMAT_BITMAP)
+                ok = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+        }
+    }
+    if (!ok) {
+        FillBlank(g, code, pad);
+        g.coverage = g.store.data();
+        return;
+    }
+
+    FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    int adv = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (adv < 0) adv = 0;
+    int bw = static_cast<int>(bm.width), bh = static_cast<int>(bm.rows);
+    int bx = slot->bitmap_left;
+    int by = use->baseline - slot->bitmap_top;  // row of the bitmap's top within the cell
+    bool known = bm.pixel_mode == FT_PIXEL_MODE_MONO || bm.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (!known || bw <= 0 || bh <= 0 || bw > 4096 || bh > 4096) bw = bh = 0;
+
+    int left = bw > 0 ? std::min(0, bx) : 0;
+    int right = bw > 0 ? std::max(adv, bx + bw) : adv;
+    int w = std::max(0, right - left);
+    int h = cell_h_;
+    g.w = w + 2 * pad;
+    g.h = h + 2 * pad;
+    g.left = left - pad;
+    g.top = -pad;
+    g.advance = adv + 2 * pad;
+    g.store.assign(static_cast<size_t>(g.w) * static_cast<size_t>(g.h), 0);
+    uint8_t* out = g.store.data();
+
+    for (int r = 0; r < bh; ++r) {
+        int cy = by + r;
+        if (cy < 0 || cy >= h) continue;
+        const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+        uint8_t* dst = out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w) +
+                       static_cast<size_t>(bx - left + pad);
+        for (int c = 0; c < bw; ++c) {
+            unsigned v;
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                v = (src[c >> 3] & (0x80 >> (c & 7))) ? kCoverageMax : 0;
+            else
+                v = (src[c] * kCoverageMax + 127) / 255;
+            dst[c] = static_cast<uint8_t>(v);
+        }
+    }
+    lock.unlock();
+
+    // Underline and strike-out across the pen step.
+    auto line = [&](int row, int thick) {
+        for (int t = 0; t < thick; ++t) {
+            int cy = row + t;
+            if (cy < 0 || cy >= h) continue;
+            uint8_t* dst = out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w);
+            for (int c = 0; c < adv; ++c) dst[c - left + pad] = kCoverageMax;
+        }
+    };
+    int thick = std::max(1, cell_h_ / 14);
+    if (desc_.underline) line(std::min(ascent_ + 1, h - thick), thick);
+    if (desc_.strike_out) line(ascent_ - std::max(1, cell_h_ / 4), thick);
+    g.coverage = g.store.data();
+}
+
+int WFont::Draw(WCanvas& canvas, const char* text, uint32_t colour, int flag) {
+    (void)flag;
+    if (!text || !created_) return 0;
+    uint16_t pixel = RgbToPixel(colour);
+    int x0 = canvas.PosX(), y = canvas.PosY();
+    int x = x0;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = s + std::strlen(text);
+    while (s < end) {
+        uint32_t code = NextUtf8(s, end);
+        WGlyph* g = GetChar(code);
+        if (!g) break;
+        DrawGlyphRecord(canvas, *g, x, y, pixel, 255);
+        x += g->advance;
+    }
+    return x - x0;
+}
+
+void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel, unsigned alpha) {
+    if (!g.coverage || g.w <= 0 || g.h <= 0 || alpha == 0) return;
+    canvas.BeginDraw();  // a canvas drawn as a source starts its next frame
+    const int cw = canvas.GetW(), ch = canvas.GetH();
+    const int x0 = x + g.left, y0 = y + g.top;
+    const int c0 = std::max(0, -x0), c1 = std::min(g.w, cw - x0);
+    const int r0 = std::max(0, -y0), r1 = std::min(g.h, ch - y0);
+    if (c0 >= c1 || r0 >= r1) return;
+    const uint8_t* lut = kCoverageAlpha.a;
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* src = g.coverage + static_cast<size_t>(r) * static_cast<size_t>(g.w);
+        size_t base = static_cast<size_t>(y0 + r) * static_cast<size_t>(cw) + static_cast<size_t>(x0);
+        for (int c = c0; c < c1; ++c) {
+            unsigned v = src[c];
+            if (!v) continue;
+            unsigned a = lut[v];
+            if (alpha < 255) a = (a * alpha + 127) / 255;
+            canvas.ComposeAt(base + static_cast<size_t>(c), pixel, a);
+        }
+    }
+}
+
+bool WChar::Create(WFont& font, uint32_t code, uint16_t pixel) {
+    font_ = &font;
+    code_ = code;
+    pixel_ = pixel;
+    rec_ = font.GetChar(code);
+    serial_ = rec_ ? rec_->serial : 0;
+    advance_ = rec_ ? rec_->advance : 0;
+    if (!rec_) font_ = nullptr;
+    return rec_ != nullptr;
+}
+
+bool WChar::Create(WFont* font, uint32_t code, uint16_t pixel) {
+    if (!font) {
+        Destroy();
+        return false;
+    }
+    return Create(*font, code, pixel);
+}
+
+void WChar::Destroy() {
+    font_ = nullptr;
+    rec_ = nullptr;
+    serial_ = 0;
+    code_ = 0;
+    advance_ = 0;
+}
+
+void WChar::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
+    if (!rec_) return;
+    if (rec_->serial != serial_ || rec_->code != code_) {
+        // The record was evicted and its slot refilled: take the code's record again.
+        rec_ = font_ ? font_->GetChar(code_) : nullptr;
+        if (!rec_) return;
+        serial_ = rec_->serial;
+    }
+    unsigned alpha = 255;
+    if (mode == 3) alpha = static_cast<unsigned>(std::clamp(GetUserData(), 0, 255));
+    DrawGlyphRecord(dst, *rec_, x, y, pixel_, alpha);
+}

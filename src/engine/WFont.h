@@ -1,0 +1,192 @@
+// WFont: an engine font over a GDI-style description (FontFaces.h), drawn with
+// FreeType; WChar: one glyph of a font in one colour, a drawable object.
+//
+// Glyph records. A font keeps a cache of glyph records, one per character code.
+// A record is the character's whole cell: h is the font's cell height, w spans
+// the pen step plus any ink that reaches past it, and `coverage` holds w x h bytes
+// (row after row) on the engine's one coverage scale 0..16 (16 = fully covered;
+// larger values draw as 16). `left` and `top` place the bitmap: its first column
+// lies `left` pixels right of the pen position, its first row `top` pixels below
+// the top of the cell. `advance` is the pen step. Records are writable: the text
+// drawing rewrites coverage (faded and outlined text), and a glyph made afterwards
+// with WChar::Create draws what the record then holds.
+//
+// GetWiderChar gives the record of a code one pixel larger on every side (w + 2,
+// h + 2, the glyph's coverage moved by one pixel right and down, the placement
+// one pixel up and left, so that it lines up with the plain glyph at the same
+// pen position). A font keeps one record per code: the wider record replaces the
+// plain one (an outline font is used only for outline glyphs).
+//
+// The glyph table lists the cached records sorted by code (unsigned), 12 bytes an
+// entry with the code first, so that a caller may search it by bisection.
+//
+// Glyph-cache stamp. Every record lookup marks the record's entry with the
+// current generation: `cache_stamp`, or `cache_clock` while `cache_stamp` is 0;
+// a lookup also raises `cache_clock` to `cache_stamp`. A drawer that starts a
+// text sets cache_stamp = cache_clock + 1, so the glyphs of that text form the
+// newest generation; setting cache_stamp back to 0 afterwards is allowed. When
+// the cache is full, a new glyph takes the slot of an entry of the oldest
+// generation, never one of the current generation while another is left.
+// Records handed out stay at the same address while the font lives; their slot
+// may be given to another code once it has been evicted.
+//
+// Fonts are used from the main thread; FreeType itself is guarded, so fonts of
+// different threads do not disturb each other. A font whose files are missing is
+// still created: it reports a clear error once and draws nothing (its records
+// are blank with a plausible width).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/FontFaces.h"
+#include "engine/WObject.h"
+
+class WCanvas;
+
+// One glyph record (see above).
+struct WGlyph {
+    int w = 0, h = 0;
+    int left = 0, top = 0;
+    int advance = 0;
+    uint8_t* coverage = nullptr;
+    uint32_t code = 0;
+    uint32_t serial = 0;   // changes whenever the record is filled again
+    bool wider = false;    // made by GetWiderChar
+    std::vector<uint8_t> store;  // the bytes `coverage` points into
+};
+
+// One entry of the sorted glyph table: 12 bytes, the code first.
+struct WGlyphEntry {
+    uint32_t code;
+    uint32_t slot;  // record index inside the font
+    uint32_t used;  // generation of the last lookup
+};
+static_assert(sizeof(WGlyphEntry) == 12, "glyph table entries are 12 bytes");
+
+class WFont {
+public:
+    static constexpr int kCoverageMax = 16;
+    static constexpr int kMinCacheSize = 16;
+    static constexpr int kMaxCacheSize = 65536;
+
+    WFont() = default;
+    ~WFont();
+    WFont(const WFont&) = delete;
+    WFont& operator=(const WFont&) = delete;
+
+    // Builds the font from a description (copied; the handle may be deleted
+    // afterwards). `option` is accepted and has no effect. `cacheSize` bounds the
+    // number of cached glyph records (clamped to 16..65536; 0 or less gives 1024).
+    // false only for a null description; missing font files give a font that
+    // draws nothing (see above).
+    bool Create(HFONT font, int option = 0, int cacheSize = 1024);
+    void Destroy();
+    bool IsValid() const { return created_; }
+    // true when at least one font file of the face could be opened.
+    bool HasFace() const { return primary_.face != nullptr; }
+
+    // Cell height (ascent + descent) and the baseline's row within the cell.
+    int GetHeight() const { return cell_h_; }
+    int GetAscent() const { return ascent_; }
+    const GdiFont& Desc() const { return desc_; }
+
+    // The record of a code, made (rendered) when it is not cached. Null only for
+    // a font that is not created.
+    WGlyph* GetChar(uint32_t code);
+    // The record of a code one pixel larger on every side (see above).
+    WGlyph* GetWiderChar(uint32_t code);
+    // The cached record of a code, or null; marks nothing and renders nothing.
+    WGlyph* FindChar(uint32_t code);
+
+    // Draws a UTF-8 text at the canvas's current position (WCanvas::SetPos) in
+    // the colour 0xRRGGBB, glyph by glyph as WChar mode 1 does, on one line.
+    // Control characters take no room. `flag` is accepted and changes nothing.
+    // Returns the width drawn (the sum of the pen steps).
+    int Draw(WCanvas& canvas, const char* text, uint32_t colour, int flag = 1);
+
+    // The sorted glyph table.
+    const WGlyphEntry* GlyphTable() const { return table_.data(); }
+    int GlyphCount() const { return static_cast<int>(table_.size()); }
+    int CacheSize() const { return static_cast<int>(slots_.size()); }
+
+    // Coverage the outline drawing writes for outline pixels (0 means 16).
+    int outline_coverage = kCoverageMax;
+    // The two counters of the glyph-cache stamp (see above).
+    uint32_t cache_stamp = 0;
+    uint32_t cache_clock = 0;
+
+    // Number of glyphs rendered since Create (cache misses), for tests and
+    // benchmarks.
+    uint64_t RenderCount() const { return renders_; }
+
+    // Internal: one face file at this font's size.
+    struct FaceUse {
+        void* face = nullptr;   // FT_Face
+        void* size = nullptr;   // FT_Size of this font
+        int baseline = 0;       // baseline row within the cell
+        bool embolden = false;  // synthetic bold
+        bool oblique = false;   // synthetic italic
+        bool cjk = false;
+    };
+
+private:
+    WGlyph* Lookup(uint32_t code, bool wider);
+    uint32_t TakeSlot();
+    void Fill(WGlyph& g, uint32_t code, bool wider);
+    void FillBlank(WGlyph& g, uint32_t code, int pad);
+    void Mark(WGlyphEntry& e);
+
+    bool created_ = false;
+    GdiFont desc_;
+    int cell_h_ = 0;
+    int ascent_ = 0;
+    FaceUse primary_;
+    FaceUse fallback_;
+    std::vector<WGlyph> slots_;
+    std::vector<WGlyphEntry> table_;  // sorted by code; capacity = cache size
+    std::vector<uint32_t> free_;
+    uint32_t next_serial_ = 1;
+    uint32_t evict_cursor_ = 0;
+    uint64_t renders_ = 0;
+};
+
+// WChar: one glyph of a font in one RGB565 colour. Drawn with mode 0 or 1 it
+// covers each pixel by its coverage (x/16) in the colour; mode 3 scales that by
+// the user data (0..255). A WChar refers to its font's record: it stays usable
+// while the font lives, and picks up a record that was evicted meanwhile again.
+// Building one allocates nothing once the glyph is cached.
+class WChar : public WObject {
+public:
+    WChar() = default;
+    WChar(WFont& font, uint32_t code, uint16_t pixel) { Create(font, code, pixel); }
+
+    bool Create(WFont& font, uint32_t code, uint16_t pixel);
+    bool Create(WFont* font, uint32_t code, uint16_t pixel);
+    void Destroy();
+
+    // Pen step of the glyph (0 for an empty WChar).
+    int GetWidth() const { return advance_; }
+    bool IsValid() const override { return rec_ != nullptr; }
+    int GetW() const override { return rec_ ? rec_->w : 0; }
+    int GetH() const override { return rec_ ? rec_->h : 0; }
+    uint32_t Code() const { return code_; }
+    uint16_t Pixel() const { return pixel_; }
+    const WGlyph* Glyph() const { return rec_; }
+
+    // (x, y) is the pen position at the top of the cell.
+    void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+
+private:
+    WFont* font_ = nullptr;
+    mutable const WGlyph* rec_ = nullptr;
+    mutable uint32_t serial_ = 0;
+    uint32_t code_ = 0;
+    uint16_t pixel_ = 0;
+    int advance_ = 0;
+};
+
+// Draws a glyph record with its pen position at (x, y) in `pixel`, each pixel
+// composed with alpha coverage x `alpha` / 16 (alpha 0..255). Clipped.
+void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel,
+                     unsigned alpha = 255);

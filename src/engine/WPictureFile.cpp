@@ -1,0 +1,269 @@
+// Pictures from files held in memory: WBitmap::Load (BMP, JPG, TGA, PNG) and
+// WAlphaBitmap::LoadTGA, decoded by SDL2_image (TGA by our own decoder below)
+// and converted to RGB565 (and an 8-bit alpha). The bytes are untrusted: the header's size is checked before
+// anything is decoded, and a damaged file fails without touching memory it
+// does not own.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "engine/WObject.h"
+
+namespace {
+
+// Largest picture accepted: 16384 pixels a side and 32 million pixels.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 32ull * 1024 * 1024;
+
+uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+uint32_t Be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t Be32(const uint8_t* p) { return (Be16(p) << 16) | Be16(p + 2); }
+
+bool SizeOk(uint64_t w, uint64_t h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+enum class Kind { Unknown, Bmp, Png, Jpg, Tga };
+
+// Recognises the format and checks the size the header states. false when the
+// header is short or states a size out of range.
+bool Probe(const uint8_t* b, size_t n, Kind& kind) {
+    kind = Kind::Unknown;
+    if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+        kind = Kind::Bmp;
+        uint32_t hs = Le32(b + 14);
+        if (hs == 12) return SizeOk(Le16(b + 18), Le16(b + 20));
+        int32_t w = int32_t(Le32(b + 18)), h = int32_t(Le32(b + 22));
+        int64_t ah = h < 0 ? -int64_t(h) : h;
+        return w > 0 && SizeOk(uint64_t(w), uint64_t(ah));
+    }
+    if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        kind = Kind::Png;
+        return SizeOk(Be32(b + 16), Be32(b + 20));
+    }
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        kind = Kind::Jpg;
+        // Walk the markers to the frame header.
+        size_t i = 2;
+        while (i + 4 <= n) {
+            if (b[i] != 0xFF) return false;
+            uint8_t m = b[i + 1];
+            if (m == 0xFF) { ++i; continue; }
+            if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) { i += 2; continue; }
+            uint32_t len = Be16(b + i + 2);
+            if (len < 2) return false;
+            bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+            if (sof) {
+                if (i + 9 > n) return false;
+                return SizeOk(Be16(b + i + 7), Be16(b + i + 5));
+            }
+            if (m == 0xD9 || m == 0xDA) return false;  // no frame header before the data
+            i += 2 + len;
+        }
+        return false;
+    }
+    // TGA has no signature: colour-map type 0 or 1, image type 1-3 or 9-11.
+    if (n >= 18 && b[1] <= 1 && ((b[2] >= 1 && b[2] <= 3) || (b[2] >= 9 && b[2] <= 11))) {
+        kind = Kind::Tga;
+        return SizeOk(Le16(b + 12), Le16(b + 14));
+    }
+    return false;
+}
+
+
+// TGA: our own decoder (colour-mapped, true-colour and grey, plain or
+// run-length), checking every read against the bytes given, since a cut
+// run-length stream must fail rather than decode into stale pixels.
+bool DecodeTga(const uint8_t* b, size_t n, std::vector<uint32_t>& argb, int& w, int& h) {
+    if (n < 18) return false;
+    const unsigned idLen = b[0], mapType = b[1], type = b[2];
+    const unsigned mapFirst = Le16(b + 3), mapLen = Le16(b + 5), mapBits = b[7];
+    w = int(Le16(b + 12));
+    h = int(Le16(b + 14));
+    const unsigned bits = b[16], desc = b[17];
+    if (!SizeOk(uint64_t(w), uint64_t(h)) || mapType > 1) return false;
+    const bool rle = type >= 9;
+    const unsigned base = rle ? type - 8 : type;
+    if (base < 1 || base > 3) return false;
+    size_t at = 18 + idLen;
+    // Colour map.
+    std::vector<uint32_t> map;
+    if (mapType == 1) {
+        if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32) return false;
+        size_t eb = (mapBits + 7) / 8;
+        if (at > n || size_t(mapLen) * eb > n - at) return false;
+        map.resize(mapLen);
+        for (unsigned i = 0; i < mapLen; ++i, at += eb) {
+            const uint8_t* p = b + at;
+            if (eb == 2) {
+                unsigned v = Le16(p);
+                uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, bl = v & 31;
+                map[i] = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) |
+                         ((bl << 3) | (bl >> 2));
+            } else {
+                uint32_t a = eb == 4 ? p[3] : 0xFF;
+                map[i] = (a << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+            }
+        }
+    }
+    size_t pb;
+    if (base == 1) {
+        if (mapType != 1 || (bits != 8 && bits != 16)) return false;
+        pb = bits / 8;
+    } else if (base == 2) {
+        if (bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
+        pb = (bits + 7) / 8;
+    } else {
+        if (bits != 8 && bits != 16) return false;
+        pb = bits / 8;
+    }
+    const bool alpha16 = (desc & 15) == 1;
+    auto pixel = [&](const uint8_t* p, uint32_t& out) -> bool {
+        if (base == 1) {
+            unsigned i = pb == 1 ? p[0] : Le16(p);
+            if (i < mapFirst || i - mapFirst >= map.size()) return false;
+            out = map[i - mapFirst];
+        } else if (base == 3) {
+            uint32_t a = pb == 2 ? p[1] : 0xFF;
+            out = (a << 24) | (uint32_t(p[0]) * 0x010101u);
+        } else if (pb == 2) {
+            unsigned v = Le16(p);
+            uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, bl = v & 31;
+            uint32_t a = alpha16 ? ((v & 0x8000) ? 0xFF : 0) : 0xFF;
+            out = (a << 24) | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) |
+                  ((bl << 3) | (bl >> 2));
+        } else {
+            uint32_t a = pb == 4 ? p[3] : 0xFF;
+            out = (a << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        }
+        return true;
+    };
+    const size_t total = size_t(w) * size_t(h);
+    argb.assign(total, 0);
+    // Pixels in file order, placed by the origin bits.
+    const bool topDown = (desc & 0x20) != 0, rightToLeft = (desc & 0x10) != 0;
+    auto place = [&](size_t k, uint32_t v) {
+        size_t fy = k / size_t(w), fx = k % size_t(w);
+        size_t y = topDown ? fy : size_t(h) - 1 - fy;
+        size_t x = rightToLeft ? size_t(w) - 1 - fx : fx;
+        argb[y * size_t(w) + x] = v;
+    };
+    size_t k = 0;
+    while (k < total) {
+        if (!rle) {
+            if (at > n || n - at < pb) return false;
+            uint32_t v;
+            if (!pixel(b + at, v)) return false;
+            at += pb;
+            place(k++, v);
+            continue;
+        }
+        if (at >= n) return false;
+        unsigned head = b[at++];
+        size_t count = (head & 0x7F) + 1;
+        if (count > total - k) return false;
+        if (head & 0x80) {
+            if (n - at < pb) return false;
+            uint32_t v;
+            if (!pixel(b + at, v)) return false;
+            at += pb;
+            while (count--) place(k++, v);
+        } else {
+            if (count * pb > n - at) return false;
+            while (count--) {
+                uint32_t v;
+                if (!pixel(b + at, v)) return false;
+                at += pb;
+                place(k++, v);
+            }
+        }
+    }
+    return true;
+}
+
+void InitImage() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG); });
+}
+
+// Decodes into w x h ARGB pixels, row 0 at the top. false on failure.
+bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>& argb, int& w, int& h) {
+    if (!bytes || size == 0 || size > 0x7FFFFFFF) return false;
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    Kind kind;
+    if (!Probe(b, size, kind)) return false;
+    if (tgaOnly && kind != Kind::Tga) return false;
+    if (kind == Kind::Tga) return DecodeTga(b, size, argb, w, h);
+    InitImage();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) return false;
+    SDL_Surface* s = nullptr;
+    switch (kind) {
+        case Kind::Bmp: s = IMG_LoadBMP_RW(rw); break;
+        case Kind::Png: s = IMG_LoadPNG_RW(rw); break;
+        case Kind::Jpg: s = IMG_LoadJPG_RW(rw); break;
+        default: break;
+    }
+    SDL_RWclose(rw);
+    if (!s) return false;
+    SDL_Surface* c = nullptr;
+    if (SizeOk(uint64_t(s->w > 0 ? s->w : 0), uint64_t(s->h > 0 ? s->h : 0)))
+        c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    bool ok = SDL_LockSurface(c) == 0;
+    if (ok) {
+        w = c->w;
+        h = c->h;
+        argb.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(argb.data() + size_t(y) * size_t(w),
+                        static_cast<const uint8_t*>(c->pixels) + size_t(y) * size_t(c->pitch),
+                        size_t(w) * 4);
+        SDL_UnlockSurface(c);
+    }
+    SDL_FreeSurface(c);
+    return ok;
+}
+
+inline uint16_t To565(uint32_t argb) {
+    return uint16_t(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+
+}  // namespace
+
+bool WBitmap::Load(const void* bytes, size_t size) {
+    w_ = h_ = 0;
+    pix_.clear();
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    if (!Decode(bytes, size, false, argb, w, h)) return false;
+    pix_.resize(argb.size());
+    for (size_t i = 0; i < argb.size(); ++i) pix_[i] = To565(argb[i]);
+    w_ = w;
+    h_ = h;
+    return true;
+}
+
+bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
+    w_ = h_ = 0;
+    pix_.clear();
+    alpha_.clear();
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    if (!Decode(bytes, size, true, argb, w, h)) return false;
+    pix_.resize(argb.size());
+    alpha_.resize(argb.size());
+    for (size_t i = 0; i < argb.size(); ++i) {
+        pix_[i] = To565(argb[i]);
+        alpha_[i] = uint8_t(argb[i] >> 24);
+    }
+    w_ = w;
+    h_ = h;
+    return true;
+}

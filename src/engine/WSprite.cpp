@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+#include "engine/WSpriteLine.h"
+
+namespace {
+constexpr size_t kHeaderSize = 16;
+
+struct CanvasSink {
+    WCanvas& dst;
+    ptrdiff_t row;  // canvas index of the sprite's column 0 on this row
+    const uint16_t* pal;
+    unsigned user_alpha;  // 255 unless mode 3
+    bool key;             // mode 4: 0xF81F is transparent
+
+    void Run(int x, int n, uint8_t index, unsigned a) {
+        uint16_t c = pal[index];
+        if (key && c == 0xF81F) return;
+        if (user_alpha != 255) a = (a * user_alpha + 127) / 255;
+        dst.ComposeRun(size_t(row + x), n, c, a);
+    }
+    void Literal(int x, int n, const uint8_t* idx) {
+        size_t i = size_t(row + x);
+        if (user_alpha == 255 && !key) {
+            for (int k = 0; k < n; ++k) dst.ComposeOpaque(i + size_t(k), pal[idx[k]]);
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            uint16_t c = pal[idx[k]];
+            if (key && c == 0xF81F) continue;
+            dst.ComposeAt(i + size_t(k), c, user_alpha);
+        }
+    }
+};
+
+struct DecodeSink {
+    uint16_t* pix;
+    uint8_t* alpha;
+    const uint16_t* pal;
+    void Run(int x, int n, uint8_t index, unsigned a) {
+        for (int k = 0; k < n; ++k) {
+            pix[x + k] = pal[index];
+            alpha[x + k] = uint8_t(a);
+        }
+    }
+    void Literal(int x, int n, const uint8_t* idx) {
+        for (int k = 0; k < n; ++k) {
+            pix[x + k] = pal[idx[k]];
+            alpha[x + k] = 255;
+        }
+    }
+};
+}  // namespace
+
+bool WSprite::Create(const uint16_t* palette565, const uint8_t* data, size_t size) {
+    Release();
+    if (!palette565 || !data || size < kHeaderSize) return false;
+    int32_t ax = SpriteReadI32(data), ay = SpriteReadI32(data + 4);
+    int32_t w = SpriteReadI32(data + 8), h = SpriteReadI32(data + 12);
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return false;
+    size_t lines_start = kHeaderSize + 4 * size_t(h);
+    if (lines_start > size) return false;
+    for (int32_t y = 0; y < h; ++y) {
+        int32_t off = SpriteReadI32(data + kHeaderSize + 4 * size_t(y));
+        if (off < 0 || size_t(off) < lines_start || size_t(off) >= size) return false;
+    }
+    palette_ = palette565;
+    data_ = data;
+    size_ = size;
+    ax_ = ax;
+    ay_ = ay;
+    w_ = w;
+    h_ = h;
+    return true;
+}
+
+void WSprite::Release() {
+    palette_ = nullptr;
+    data_ = nullptr;
+    size_ = 0;
+    ax_ = ay_ = w_ = h_ = 0;
+}
+
+bool WSprite::Duplicate(WSprite& out) const {
+    out.Release();
+    out.palette_ = palette_;
+    out.data_ = data_;
+    out.size_ = size_;
+    out.ax_ = ax_;
+    out.ay_ = ay_;
+    out.w_ = w_;
+    out.h_ = h_;
+    return out.IsValid();
+}
+
+const uint8_t* WSprite::LineStart(int y) const {
+    if (!data_ || y < 0 || y >= h_) return nullptr;
+    int32_t off = SpriteReadI32(data_ + kHeaderSize + 4 * size_t(y));
+    if (off < 0 || size_t(off) >= size_) return nullptr;
+    return data_ + off;
+}
+
+void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
+    if (!data_ || !dst.IsValid()) return;
+    int64_t left = int64_t(x) - ax_, top = int64_t(y) - ay_;
+    int64_t cw = dst.GetW(), ch = dst.GetH();
+    int64_t lx0 = std::max<int64_t>(0, -left), lx1 = std::min<int64_t>(w_, cw - left);
+    int64_t ly0 = std::max<int64_t>(0, -top), ly1 = std::min<int64_t>(h_, ch - top);
+    if (lx0 >= lx1 || ly0 >= ly1) return;
+    // all four now lie within 0..8192
+    int x0 = int(lx0), x1 = int(lx1), y0 = int(ly0), y1 = int(ly1);
+
+    const uint16_t* pal = palette_;
+    if (mode == 5 && user_palette_) pal = user_palette_;
+    unsigned ua = 255;
+    if (mode == 3) ua = unsigned(std::clamp(user_data_, 0, 255));
+    if (ua == 0) return;
+    CanvasSink sink{dst, 0, pal, ua, mode == 4};
+    const uint8_t* end = data_ + size_;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* p = LineStart(row);
+        if (!p) continue;
+        sink.row = ptrdiff_t((top + row) * cw + left);
+        DecodeSpriteLine(p, end, x0, x1, sink);
+    }
+}
+
+void WSprite::PaintInto(WBitmap& dst, int x, int y) const {
+    if (!data_ || !dst.IsValid()) return;
+    int64_t left = int64_t(x) - ax_, top = int64_t(y) - ay_;
+    int64_t cw = dst.GetW(), ch = dst.GetH();
+    int64_t lx0 = std::max<int64_t>(0, -left), lx1 = std::min<int64_t>(w_, cw - left);
+    int64_t ly0 = std::max<int64_t>(0, -top), ly1 = std::min<int64_t>(h_, ch - top);
+    if (lx0 >= lx1 || ly0 >= ly1) return;
+    // all four now lie within 0..8192
+    int x0 = int(lx0), x1 = int(lx1), y0 = int(ly0), y1 = int(ly1);
+    struct PaintSink {
+        uint16_t* row;
+        ptrdiff_t off;  // bitmap column of the sprite's column 0
+        const uint16_t* pal;
+        void Run(int x, int n, uint8_t index, unsigned a) {
+            uint16_t* d = row + (off + x);
+            for (int k = 0; k < n; ++k) d[k] = WBlend565(d[k], pal[index], a);
+        }
+        void Literal(int x, int n, const uint8_t* idx) {
+            uint16_t* d = row + (off + x);
+            for (int k = 0; k < n; ++k) d[k] = pal[idx[k]];
+        }
+    } sink{nullptr, ptrdiff_t(left), palette_};
+    const uint8_t* end = data_ + size_;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* p = LineStart(row);
+        if (!p) continue;
+        sink.row = dst.Row(int(top + row));
+        DecodeSpriteLine(p, end, x0, x1, sink);
+    }
+}
+
+bool WSprite::Decode(std::vector<uint16_t>& pixels, std::vector<uint8_t>& alpha) const {
+    pixels.clear();
+    alpha.clear();
+    if (!data_) return false;
+    pixels.assign(size_t(w_) * size_t(h_), 0);
+    alpha.assign(size_t(w_) * size_t(h_), 0);
+    const uint8_t* end = data_ + size_;
+    for (int row = 0; row < h_; ++row) {
+        const uint8_t* p = LineStart(row);
+        if (!p) continue;
+        DecodeSink sink{pixels.data() + size_t(row) * size_t(w_), alpha.data() + size_t(row) * size_t(w_),
+                        palette_};
+        DecodeSpriteLine(p, end, 0, w_, sink);
+    }
+    return true;
+}

@@ -1,0 +1,312 @@
+// The SDL2 back end: one resizable window showing the 800 x 600 game area,
+// scaled by whole factors where they fit and letterboxed otherwise; SDL events
+// turned into the window messages the program handles.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/WBackend.h"
+
+namespace {
+
+int MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + int(k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + int(k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return 0x60;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_BACKQUOTE: return 0xC0;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: return 0;
+    }
+}
+
+class SdlBackend final : public WBackend {
+public:
+    ~SdlBackend() override {
+        CloseWindow();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool IsHeadless() const override { return false; }
+
+    bool OpenWindow(const char* title, int w, int h) override {
+        CloseWindow();
+        // The texture always holds the game area; (w, h) only sizes the window.
+        if (w < kGameAreaW) w = kGameAreaW;
+        if (h < kGameAreaH) h = kGameAreaH;
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "engine: cannot open the window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_)
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, area_w_,
+                                         area_h_);
+        if (!renderer_ || !texture_) {
+            std::fprintf(stderr, "engine: cannot draw into the window: %s\n", SDL_GetError());
+            CloseWindow();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 320, 240);
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void CloseWindow() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) {
+            SDL_StopTextInput();
+            SDL_DestroyWindow(window_);
+        }
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void SetTitle(const char* utf8) override {
+        if (window_) SDL_SetWindowTitle(window_, utf8 ? utf8 : "");
+    }
+
+    void Minimize() override {
+        if (window_) SDL_MinimizeWindow(window_);
+    }
+
+    bool SetFullScreen(bool on) override {
+        if (!window_) return false;
+        return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+
+    bool IsFullScreen() const override {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
+    void Present(const uint16_t* pixels, int pitch, int w, int h) override {
+        if (!texture_ || w != area_w_ || h != area_h_) return;
+        SDL_UpdateTexture(texture_, nullptr, pixels, pitch * int(sizeof(uint16_t)));
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Rect dst = Placement();
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void PollMessages(std::vector<WMsg>& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e, out);
+    }
+
+    void GetCursorPos(int& x, int& y) const override {
+        x = cursor_x_;
+        y = cursor_y_;
+    }
+
+    void SetCursorPos(int x, int y) override {
+        cursor_x_ = x;
+        cursor_y_ = y;
+        if (!window_) return;
+        SDL_Rect r = Placement();
+        if (r.w <= 0 || r.h <= 0) return;
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        double sx = ow > 0 ? double(ww) / ow : 1.0, sy = oh > 0 ? double(wh) / oh : 1.0;
+        SDL_WarpMouseInWindow(window_, int((r.x + double(x) * r.w / area_w_) * sx),
+                              int((r.y + double(y) * r.h / area_h_) * sy));
+    }
+
+    void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+private:
+    // Where the game area goes in the window's drawable: the largest whole
+    // factor that fits, centred; a window smaller than the area keeps its shape.
+    SDL_Rect Placement() const {
+        int ow = area_w_, oh = area_h_;
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        int scale = std::min(ow / area_w_, oh / area_h_);
+        SDL_Rect r;
+        if (scale >= 1) {
+            r.w = area_w_ * scale;
+            r.h = area_h_ * scale;
+        } else if (int64_t(ow) * area_h_ <= int64_t(oh) * area_w_) {
+            r.w = ow;
+            r.h = int(int64_t(ow) * area_h_ / area_w_);
+        } else {
+            r.h = oh;
+            r.w = int(int64_t(oh) * area_w_ / area_h_);
+        }
+        r.x = (ow - r.w) / 2;
+        r.y = (oh - r.h) / 2;
+        return r;
+    }
+
+    // Window coordinates (points) to game-area coordinates.
+    void ToArea(int wx, int wy, int& x, int& y) const {
+        SDL_Rect r = Placement();
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        double px = double(wx) * ow / std::max(ww, 1), py = double(wy) * oh / std::max(wh, 1);
+        x = r.w > 0 ? int((px - r.x) * area_w_ / r.w) : 0;
+        y = r.h > 0 ? int((py - r.y) * area_h_ / r.h) : 0;
+    }
+
+
+    static void Char(std::vector<WMsg>& out, unsigned byte) { out.push_back(WMsg{WM_CHAR, WPARAM(byte), 1}); }
+
+    void Translate(const SDL_Event& e, std::vector<WMsg>& out) {
+        switch (e.type) {
+        case SDL_QUIT:
+            out.push_back(WMsg{WM_CLOSE, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: out.push_back(WMsg{WM_CLOSE, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(WMsg{WM_SETFOCUS, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(WMsg{WM_KILLFOCUS, 0, 0}); break;
+            case SDL_WINDOWEVENT_EXPOSED: out.push_back(WMsg{WM_PAINT, 0, 0}); break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(WMsg{WM_WINDOWPOSCHANGED, 0, 0}); break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEMOTION: {
+            ToArea(e.motion.x, e.motion.y, cursor_x_, cursor_y_);
+            WPARAM w = 0;
+            if (e.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) w |= MK_LBUTTON;
+            if (e.motion.state & SDL_BUTTON(SDL_BUTTON_RIGHT)) w |= MK_RBUTTON;
+            held_ = w;
+            out.push_back(WMsg{WM_MOUSEMOVE, w, MakeMouseLParam(cursor_x_, cursor_y_)});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            ToArea(e.button.x, e.button.y, cursor_x_, cursor_y_);
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            uint32_t msg = 0;
+            WPARAM bit = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+                bit = MK_LBUTTON;
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+                bit = MK_RBUTTON;
+            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            }
+            held_ = down ? (held_ | bit) : (held_ & ~bit);
+            if (msg) out.push_back(WMsg{msg, held_, MakeMouseLParam(cursor_x_, cursor_y_)});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            int delta = std::clamp(notches * WHEEL_DELTA, -32768, 32767);
+            WPARAM w = held_ | (WPARAM(uint16_t(int16_t(delta))) << 16);
+            out.push_back(WMsg{WM_MOUSEWHEEL, w, MakeMouseLParam(cursor_x_, cursor_y_)});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int vk = MapKey(e.key.keysym.sym);
+            if (vk == 0) break;
+            bool down = e.type == SDL_KEYDOWN;
+            uint16_t mods = e.key.keysym.mod;
+            bool alt = (mods & KMOD_ALT) != 0 || vk == VK_MENU;
+            LPARAM l = 1 | (LPARAM(e.key.keysym.scancode & 0xFF) << 16);
+            if (alt) l |= KF_ALTDOWN_LPARAM;
+            if (!down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+            else if (e.key.repeat) l |= LPARAM(1) << 30;
+            uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+            out.push_back(WMsg{msg, WPARAM(vk), l});
+            if (!down) break;
+            if (alt) {
+                // Alt with a character key: the character as WM_SYSCHAR (Alt+Enter
+                // switches full screen in the program).
+                unsigned ch = 0;
+                bool shift = (mods & KMOD_SHIFT) != 0;
+                if (vk == VK_RETURN) ch = 13;
+                else if (vk >= 'A' && vk <= 'Z') ch = shift ? unsigned(vk) : unsigned(vk - 'A' + 'a');
+                else if (vk >= '0' && vk <= '9') ch = unsigned(vk);
+                else if (vk == VK_SPACE) ch = ' ';
+                if (ch) out.push_back(WMsg{WM_SYSCHAR, WPARAM(ch), l});
+                break;
+            }
+            // Control characters that typed text does not bring.
+            bool ctrl = (mods & KMOD_CTRL) != 0;
+            if (vk == VK_RETURN) Char(out, 13);
+            else if (vk == VK_BACK) Char(out, 8);
+            else if (vk == VK_ESCAPE) Char(out, 27);
+            else if (ctrl && vk == 'A') Char(out, 1);
+            else if (ctrl && vk == 'C') Char(out, 3);
+            else if (ctrl && vk == 'V') Char(out, 22);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            for (const char* p = e.text.text; *p; ++p) Char(out, unsigned(uint8_t(*p)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int area_w_ = kGameAreaW, area_h_ = kGameAreaH;
+    int cursor_x_ = 0, cursor_y_ = 0;
+    WPARAM held_ = 0;  // MK_ bits of the buttons held
+};
+
+}  // namespace
+
+std::unique_ptr<WBackend> WCreateSdlBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "engine: SDL video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SdlBackend>();
+}

@@ -1,0 +1,543 @@
+#include "net/NetLink.h"
+
+#include <openssl/crypto.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/ProgramDir.h"
+
+NetLink* g_net = nullptr;
+std::atomic<int32_t> g_netBusy{0};
+
+namespace {
+
+struct BusyScope {
+    BusyScope() { g_netBusy.fetch_add(1); }
+    ~BusyScope() { g_netBusy.fetch_sub(1); }
+};
+
+const unsigned char kDerPrefix[5] = {0x30, 0x48, 0x02, 0x41, 0x00};
+const unsigned char kDerSuffix[5] = {0x02, 0x03, 0x01, 0x00, 0x01};
+
+}  // namespace
+
+NetLink::NetLink() : rbuf_(size_t(kReceiveBufferSize), 0) {
+    BusyScope busy;
+    cipher.Load(ProgramFile(kCipherModuleName));
+}
+
+NetLink::~NetLink() {
+    BusyScope busy;
+    StopThread();
+    {
+        std::lock_guard<std::mutex> lock(socket_mutex_);
+        conn_socket_.Close();
+    }
+    rsa_key.Reset();
+    ClearSchedule(enc_schedule);
+    ClearSchedule(dec_schedule);
+    OPENSSL_cleanse(session_key, sizeof session_key);
+    cipher.Release();
+    in_ring_.Clear();
+    cmd_ring_.Clear();
+    OPENSSL_cleanse(rbuf_.data(), rbuf_.size());
+}
+
+// ---------------------------------------------------------------- main thread
+
+void NetLink::StopThread() {
+    if (!thread_.joinable()) return;
+    stop.store(1);
+    {
+        std::lock_guard<std::mutex> lock(wake_mutex_);
+    }
+    wake_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(socket_mutex_);
+        conn_socket_.Shutdown();
+    }
+    thread_.join();
+}
+
+void NetLink::Connect(const char* address) {
+    BusyScope busy;
+    StopThread();
+    bool refused = true;
+    if (address) {
+        size_t len = strnlen(address, kMaxAddress);
+        if (len < size_t(kMaxAddress)) {
+            unsigned char cmd[2 + kMaxAddress + 1] = {0, 0};
+            std::memcpy(cmd + 2, address, len);
+            cmd[2 + len] = 0;
+            PushCommand(cmd, int(len + 3));
+            refused = false;
+        }
+    }
+    stop.store(0);
+    in_ring_.Clear();
+    if (refused) PushStatus(NetStatusConnectFailed);
+    thread_running_.store(true);
+    thread_ = std::thread(&NetLink::ThreadProc, this);
+}
+
+void NetLink::Close() {
+    BusyScope busy;
+    {
+        std::lock_guard<std::mutex> lock(socket_mutex_);
+        if (conn_socket_.IsOpen()) {
+            close_requested_.store(true);
+            conn_socket_.Shutdown();
+        }
+    }
+    const unsigned char cmd[2] = {0xFF, 0xFF};
+    PushCommand(cmd, 2);
+}
+
+int NetLink::Send(const void* data, int length) {
+    BusyScope busy;
+    if (!data || length < 1 || length > kMaxSend) return 0;
+    unsigned char buf[2 + 2048];
+    const int padded = ((length + 16) / 16) * 16;
+    std::memset(buf, 0, sizeof buf);
+    std::memcpy(buf + 2, data, size_t(length));
+    int count = padded;
+    int8_t state = handshake_state.load(std::memory_order_acquire);
+    if (state == HandshakeWaitGreeting || state == HandshakeWaitKeyBlock) {
+        count = length;
+    } else if (state != HandshakePlain) {
+        std::lock_guard<std::mutex> lock(cipher_mutex_);
+        unsigned char* p = buf + 2;
+        if (cipher_mode.load() == 1 || !cipher.HasModuleEncrypt()) {
+            AesEncryptBlocks(enc_schedule, p, size_t(padded));
+        } else {
+            for (int i = 0; i < padded; i += 16) cipher.encrypt(p + i, p + i, &enc_schedule);
+        }
+    }
+    buf[0] = static_cast<unsigned char>((count + 2) & 0xFF);
+    buf[1] = static_cast<unsigned char>((count + 2) >> 8);
+    PushCommand(buf, count + 2);
+    OPENSSL_cleanse(buf, sizeof buf);
+    return 1;
+}
+
+int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
+
+int NetLink::Receive(void* buffer, int capacity) {
+    BusyScope busy;
+    return in_ring_.Pop(buffer, capacity);
+}
+
+bool NetLink::IsConnected() const {
+    std::lock_guard<std::mutex> lock(socket_mutex_);
+    return conn_socket_.IsOpen() && !close_requested_.load();
+}
+
+// ---------------------------------------------------------------- rings
+
+int NetLink::PushIncoming(const void* bytes, int length) {
+    int dropped = in_ring_.Push(bytes, length);
+    if (dropped > 0)
+        std::fprintf(stderr, "net: incoming queue full, %d older record(s) dropped\n", dropped);
+    return dropped;
+}
+
+int NetLink::PushCommand(const void* bytes, int length) {
+    int dropped = cmd_ring_.Push(bytes, length);
+    if (dropped > 0)
+        std::fprintf(stderr, "net: command queue full, %d older command(s) dropped\n", dropped);
+    return dropped;
+}
+
+int NetLink::PopIncoming(void* buffer) { return in_ring_.Pop(buffer, kMaxRecord); }
+
+int NetLink::PopCommand(void* buffer) { return cmd_ring_.Pop(buffer, kCommandBufferSize); }
+
+bool NetLink::HasIncoming() const { return !in_ring_.Empty(); }
+
+bool NetLink::HasCommand() const { return stop.load() == 0 && !cmd_ring_.Empty(); }
+
+void NetLink::PushStatus(int code) {
+    if (code >= 0 && code < 20) {
+        const unsigned char rec[4] = {3, kStatusRecordType, static_cast<unsigned char>(code), 0};
+        PushIncoming(rec, 4);
+    } else {
+        PushReceiveError(code - 8);
+    }
+}
+
+void NetLink::PushReceiveError(int error) {
+    uint32_t e = uint32_t(error);
+    const unsigned char rec[8] = {7,
+                                  kStatusRecordType,
+                                  NetStatusReceiveError,
+                                  static_cast<unsigned char>(e),
+                                  static_cast<unsigned char>(e >> 8),
+                                  static_cast<unsigned char>(e >> 16),
+                                  static_cast<unsigned char>(e >> 24),
+                                  0};
+    PushIncoming(rec, 8);
+}
+
+// ---------------------------------------------------------------- framing
+
+int NetLink::SplitRecords(const unsigned char* buffer, int count) {
+    if (!buffer || count < 1) return 0;
+    int length;
+    if (count >= 6 && buffer[0] == 0xFF && buffer[1] == 0xFF) {
+        int l = buffer[2] | (buffer[3] << 8);
+        if (l > count - 3) return 0;
+        if (buffer[l + 2] != 0) return -1;
+        length = l + 3;
+    } else {
+        int n = buffer[0];
+        if (n > count - 1) return 0;
+        if (buffer[n] != 0) return -1;
+        length = n + 1;
+    }
+    PushIncoming(buffer, length);  // a record too large for the queue is refused there
+    return length;
+}
+
+int NetLink::Resync(const unsigned char* buffer, int count) {
+    int n = 1;
+    if (buffer && count > 1) {
+        n = count;
+        for (int i = 0; i <= count - 2; ++i) {
+            if (buffer[i] == 0 && buffer[i + 1] != 0) {
+                n = i + 1;
+                break;
+            }
+        }
+    }
+    const int shown = n > 0xFFFF ? 0xFFFF : n;
+    const unsigned char count_rec[6] = {5,
+                                        kStatusRecordType,
+                                        NetStatusResyncCount,
+                                        static_cast<unsigned char>(shown & 0xFF),
+                                        static_cast<unsigned char>(shown >> 8),
+                                        0};
+    PushIncoming(count_rec, 6);
+    int text = buffer ? (n < count ? n : count) : 0;
+    if (text > kMaxResyncText) text = kMaxResyncText;
+    unsigned char rec[3 + kMaxResyncText + 1];
+    rec[0] = static_cast<unsigned char>(text + 3);
+    rec[1] = kStatusRecordType;
+    rec[2] = NetStatusResyncText;
+    if (text > 0) std::memcpy(rec + 3, buffer, size_t(text));
+    rec[3 + text] = 0;
+    PushIncoming(rec, text + 4);
+    if (resync_pause_ms > 0) WaitStop(resync_pause_ms);
+    return n;
+}
+
+void NetLink::FrameRecords() {
+    int pos = 0;
+    bool resyncing = false;
+    while (pos < ready_) {
+        const int count = ready_ - pos;
+        const int r = SplitRecords(rbuf_.data() + pos, count);
+        if (r > 0) {
+            pos += r;
+            resyncing = false;
+            continue;
+        }
+        if (r == 0 && !resyncing) break;
+        if (r < 0) {
+            resyncing = true;
+            PushStatus(NetStatusBadFraming);
+        }
+        pos += Resync(rbuf_.data() + pos, count);
+    }
+    if (pos > 0) {
+        std::memmove(rbuf_.data(), rbuf_.data() + pos, size_t(filled_ - pos));
+        std::memset(rbuf_.data() + filled_ - pos, 0, size_t(pos));
+        filled_ -= pos;
+        ready_ -= pos;
+    }
+}
+
+// ---------------------------------------------------------------- key exchange
+
+void NetLink::DecipherBlocks(unsigned char* data, int length) {
+    length -= length % 16;
+    if (length <= 0) return;
+    std::lock_guard<std::mutex> lock(cipher_mutex_);
+    if (cipher_mode.load() == 1 || !cipher.HasModuleDecrypt()) {
+        AesDecryptBlocks(dec_schedule, data, size_t(length));
+    } else {
+        for (int i = 0; i < length; i += 16) cipher.decrypt(data + i, data + i, &dec_schedule);
+    }
+}
+
+bool NetLink::InstallSessionKey(const unsigned char* key, uint8_t mode) {
+    if (!key) return false;
+    bool ok;
+    {
+        std::lock_guard<std::mutex> lock(cipher_mutex_);
+        cipher_mode.store(mode);
+        // The built-in schedules are always set, so that a built-in stand-in for a
+        // missing export works with the same key.
+        ok = AesSetKeys(key, enc_schedule, dec_schedule);
+        if (ok && mode != 1 && cipher.HasModuleSetKey())
+            cipher.set_key(key, int(key_param), &enc_schedule, &dec_schedule);
+    }
+    if (ok) handshake_state.store(HandshakeKeyed, std::memory_order_release);
+    return ok;
+}
+
+void NetLink::ReplyToGreeting() {
+    const unsigned char* g = rbuf_.data();
+    cipher_mode.store(g[4]);
+    key_param = int16_t(uint16_t(g[5] | (g[6] << 8)));
+    if (g[4] == 0) {
+        handshake_state.store(HandshakePlain, std::memory_order_release);
+        return;
+    }
+    if (!rsa_key.Generate()) return;
+    size_t der = rsa_key.PublicDer(public_der, sizeof public_der);
+    if (der != RsaKeyPair::kPublicDerSize || std::memcmp(public_der, kDerPrefix, 5) != 0 ||
+        std::memcmp(public_der + der - 5, kDerSuffix, 5) != 0)
+        return;
+    unsigned char reply[kKeyReplySize];
+    std::memcpy(reply, handshake_field, sizeof handshake_field);
+    std::memcpy(reply + 16, public_der, RsaKeyPair::kPublicDerSize);
+    Send(reply, kKeyReplySize);  // still in state 0: queued exactly as built
+    handshake_state.store(HandshakeWaitKeyBlock, std::memory_order_release);
+}
+
+void NetLink::AcceptKeyBlock(int total) {
+    unsigned char plain[64];
+    int got = rsa_key.Decrypt(rbuf_.data(), 64, plain, sizeof plain);
+    const uint8_t mode = rbuf_[64];
+    bool ok = got == int(kSessionKeySize);
+    if (ok) {
+        std::memcpy(session_key, plain, kSessionKeySize);
+        ok = InstallSessionKey(session_key, mode);
+        OPENSSL_cleanse(session_key, sizeof session_key);
+    }
+    OPENSSL_cleanse(plain, sizeof plain);
+    if (!ok) {
+        // A key we cannot read would only give a link that deciphers into noise.
+        FailLink();
+        return;
+    }
+    filled_ = total - kKeyBlockSize;
+    std::memmove(rbuf_.data(), rbuf_.data() + kKeyBlockSize, size_t(filled_));
+    std::memset(rbuf_.data() + filled_, 0, kKeyBlockSize);
+    ready_ = (filled_ / 16) * 16;
+    DecipherBlocks(rbuf_.data(), ready_);
+}
+
+void NetLink::ProcessArrival(int n) {
+    switch (handshake_state.load(std::memory_order_acquire)) {
+    case HandshakeWaitGreeting: {
+        const int total = filled_ + n;
+        if (total >= kNoGreetingBytes) {
+            handshake_state.store(HandshakePlain, std::memory_order_release);
+            filled_ = ready_ = total;
+        } else if (total == kGreetingSize) {
+            ReplyToGreeting();
+            std::memset(rbuf_.data(), 0, kGreetingSize);
+            filled_ = ready_ = 0;
+        } else {
+            filled_ = total;
+            ready_ = 0;
+        }
+        break;
+    }
+    case HandshakeWaitKeyBlock: {
+        const int total = filled_ + n;
+        if (total < kKeyBlockSize) {
+            filled_ = total;
+            ready_ = 0;
+        } else {
+            AcceptKeyBlock(total);
+        }
+        break;
+    }
+    case HandshakeKeyed:
+        handshake_state.store(HandshakeRunning, std::memory_order_release);
+        [[fallthrough]];
+    case HandshakeRunning:
+        filled_ += n;
+        if (filled_ - ready_ >= 16) {
+            const int k = ((filled_ - ready_) / 16) * 16;
+            DecipherBlocks(rbuf_.data() + ready_, k);
+            ready_ += k;
+        }
+        break;
+    default:  // plain link
+        filled_ += n;
+        ready_ += n;
+        break;
+    }
+    const bool full = filled_ >= kReceiveBufferSize;
+    if (ready_ == filled_ || full) FrameRecords();
+    if (filled_ >= kReceiveBufferSize) {
+        // Nothing could be framed out of a full buffer: the stream is beyond repair.
+        PushStatus(NetStatusBadFraming);
+        std::memset(rbuf_.data(), 0, rbuf_.size());
+        filled_ = ready_ = 0;
+    }
+}
+
+int NetLink::Feed(const void* bytes, int length) {
+    if (!bytes || length <= 0) return 0;
+    int room = kReceiveBufferSize - filled_;
+    int n = length < room ? length : room;
+    if (n <= 0) return 0;
+    std::memcpy(rbuf_.data() + filled_, bytes, size_t(n));
+    ProcessArrival(n);
+    return n;
+}
+
+void NetLink::ResetReceiveBuffer() {
+    std::memset(rbuf_.data(), 0, rbuf_.size());
+    filled_ = ready_ = 0;
+}
+
+// ---------------------------------------------------------------- receive thread
+
+bool NetLink::WaitStop(int ms) {
+    std::unique_lock<std::mutex> lock(wake_mutex_);
+    return wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop.load() != 0; });
+}
+
+void NetLink::CloseSocket() {
+    std::lock_guard<std::mutex> lock(socket_mutex_);
+    conn_socket_.Close();
+    close_requested_.store(false);
+}
+
+void NetLink::FailLink() {
+    CloseSocket();
+    ResetReceiveBuffer();
+    PushStatus(NetStatusConnectFailed);
+}
+
+void NetLink::ThreadProc() {
+    BusyScope busy;
+    ResetReceiveBuffer();
+    std::vector<unsigned char> cmd(static_cast<size_t>(kCommandBufferSize));
+    for (;;) {
+        WaitStop(10);
+        while (HasCommand()) {
+            int n = PopCommand(cmd.data());
+            if (n <= 0) break;
+            RunCommand(cmd.data(), n);
+            OPENSSL_cleanse(cmd.data(), size_t(n));
+        }
+        if (stop.load()) break;
+        if (close_requested_.load()) CloseSocket();
+        bool open;
+        {
+            std::lock_guard<std::mutex> lock(socket_mutex_);
+            open = conn_socket_.IsOpen();
+        }
+        if (open) ReceiveStep();
+    }
+    CloseSocket();
+    in_ring_.Clear();
+    cmd_ring_.Clear();
+    thread_running_.store(false);
+}
+
+void NetLink::RunCommand(const unsigned char* cmd, int length) {
+    if (length < 2) return;
+    const int n = cmd[0] | (cmd[1] << 8);
+    if (n == 0) {
+        char text[kMaxAddress + 1];
+        int len = length - 2 < kMaxAddress ? length - 2 : kMaxAddress;
+        std::memcpy(text, cmd + 2, size_t(len));
+        text[len] = 0;
+        RunConnect(text);
+    } else if (n == 0xFFFF) {
+        CloseSocket();
+    } else {
+        bool open;
+        {
+            std::lock_guard<std::mutex> lock(socket_mutex_);
+            open = conn_socket_.IsOpen() && !close_requested_.load();
+        }
+        if (!open) {
+            PushStatus(NetStatusNoSocket);
+            return;
+        }
+        int count = n - 2;
+        if (count > length - 2) count = length - 2;
+        if (count > 0 && !conn_socket_.SendAll(cmd + 2, size_t(count)))
+            PushStatus(NetStatusSendFailed);
+    }
+}
+
+void NetLink::RunConnect(const char* text) {
+    // "a.b.c.d", "a.b.c.d:port" or "a.b.c.d#port"; the port is read as by "%d".
+    char host[kMaxAddress + 1];
+    size_t sep = std::strcspn(text, ":#");
+    std::memcpy(host, text, sep);
+    host[sep] = 0;
+    long port = kDefaultPort;
+    if (text[sep] != 0) {
+        const char* p = text + sep + 1;
+        char* end = nullptr;
+        long v = std::strtol(p, &end, 10);
+        if (end != p) port = v;
+    }
+    {
+        std::lock_guard<std::mutex> lock(socket_mutex_);
+        conn_socket_.Close();
+        close_requested_.store(false);
+        if (!conn_socket_.Create()) {
+            PushStatus(NetStatusSocketFailed);
+            return;
+        }
+    }
+    bool ok = port > 0 && port <= 65535 &&
+              conn_socket_.Connect(host, uint16_t(port), kConnectTimeoutMs, [this] {
+                  return stop.load() != 0 || close_requested_.load();
+              });
+    if (!ok) {
+        CloseSocket();
+        if (stop.load() == 0) PushStatus(NetStatusConnectFailed);
+        return;
+    }
+    rsa_key.Reset();
+    ResetReceiveBuffer();
+    handshake_state.store(HandshakeWaitGreeting, std::memory_order_release);
+    PushStatus(NetStatusConnected);
+    if (!conn_socket_.SetReceiveTimeout(1)) PushStatus(NetStatusTimeoutFailed);
+}
+
+void NetLink::ReceiveStep() {
+    int p = conn_socket_.Peek();
+    if (p == TcpSocket::kTimedOut) return;
+    if (close_requested_.load()) {
+        CloseSocket();
+        return;
+    }
+    if (p == TcpSocket::kFailed) {
+        PushReceiveError(conn_socket_.LastError());
+        return;
+    }
+    if (filled_ >= kReceiveBufferSize) return;  // cannot happen: arrivals never leave it full
+    int n = conn_socket_.Receive(rbuf_.data() + filled_, size_t(kReceiveBufferSize - filled_));
+    if (n == TcpSocket::kTimedOut) return;
+    if (close_requested_.load()) {
+        CloseSocket();
+        return;
+    }
+    if (n == TcpSocket::kFailed) {
+        PushStatus(NetStatusReceiveError);
+        return;
+    }
+    if (n == 0) {
+        CloseSocket();
+        PushStatus(NetStatusClosed);
+        return;
+    }
+    ProcessArrival(n);
+}

@@ -1,0 +1,185 @@
+// The client's one connection to the game server.
+//
+// The main thread calls Connect, Close, Send and Receive; a receive thread per
+// connection runs the commands (connect, close, send), all socket input and output,
+// the key exchange, deciphering, the framing of the server's records and the status
+// records. Two rings join the threads, each behind its own lock: the command ring
+// (main -> receive thread, plus the thread's own key-exchange reply) and the incoming
+// ring (receive thread -> main).
+//
+// Ownership of the socket: only the receive thread opens and closes it; the main
+// thread may only shut it down (Close, Connect over a running thread, destruction),
+// which wakes any blocked call. The destructor stops and joins the thread.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "net/Cipher.h"
+#include "net/RecordRing.h"
+#include "net/RsaKey.h"
+#include "platform/TcpSocket.h"
+
+// Byte 2 of a status record (type 255) made by the receive thread.
+enum NetStatusCode : uint8_t {
+    NetStatusConnected = 0,
+    NetStatusSocketFailed = 1,
+    NetStatusConnectFailed = 2,  // also: the key exchange failed, the address was refused
+    NetStatusTimeoutFailed = 3,
+    NetStatusNoSocket = 5,
+    NetStatusSendFailed = 6,
+    NetStatusReceiveError = 8,  // a receive failed (the long form carries the system error)
+    NetStatusClosed = 9,
+    NetStatusBadFraming = 10,
+    NetStatusResyncCount = 15,
+    NetStatusResyncText = 20,
+};
+
+// The server record type of status records.
+inline constexpr uint8_t kStatusRecordType = 255;
+
+enum HandshakeState : int8_t {
+    HandshakeWaitGreeting = 0,
+    HandshakeWaitKeyBlock = 1,
+    HandshakeKeyed = 2,
+    HandshakeRunning = 3,
+    HandshakePlain = -1,
+};
+
+class NetLink {
+public:
+    static constexpr int kIncomingRingSize = 60000;
+    static constexpr int kCommandRingSize = 4096;
+    static constexpr int kMaxSend = 2045;
+    static constexpr int kMaxRecord = kIncomingRingSize - 3;  // 59,997: the Receive buffer size
+    static constexpr int kReceiveBufferSize = 196634;
+    static constexpr int kCommandBufferSize = 2064;
+    static constexpr int kMaxAddress = 60;  // an address text must be shorter
+    static constexpr uint16_t kDefaultPort = 8888;
+    static constexpr int kGreetingSize = 7;
+    static constexpr int kNoGreetingBytes = 40;
+    static constexpr int kKeyReplySize = 90;
+    static constexpr int kKeyBlockSize = 65;
+    static constexpr int kMaxResyncText = 252;  // keeps the text record's length byte right
+    static constexpr int kConnectTimeoutMs = 15000;
+
+    NetLink();
+    ~NetLink();
+    NetLink(const NetLink&) = delete;
+    NetLink& operator=(const NetLink&) = delete;
+
+    // Connects to "a.b.c.d:port" (or '#' before the port; no port: 8888). The outcome
+    // arrives as a status record. A receive thread still running is stopped and
+    // joined first. An address of 60 characters or more gives status 2.
+    void Connect(const char* address);
+    // Ends the connection: the socket is shut down at once and closed by the receive
+    // thread. No status record.
+    void Close();
+    // Pads (to the next multiple of 16 above the length), enciphers and queues one
+    // line. During the key exchange the bytes go out as they are. Returns 0 when it
+    // refuses the data (null, empty, longer than 2,045 bytes), otherwise 1.
+    int Send(const void* data, int length);
+    // Takes the oldest received record into `buffer` (59,997 bytes) and returns its
+    // length, or 0 when none is queued. Never blocks.
+    int Receive(void* buffer);
+    int Receive(void* buffer, int capacity);
+
+    // Rings.
+    int PushIncoming(const void* bytes, int length);
+    int PushCommand(const void* bytes, int length);
+    int PopIncoming(void* buffer);
+    int PopCommand(void* buffer);
+    bool HasIncoming() const;
+    bool HasCommand() const;
+    // Status record: below 20 the four bytes 03 FF code 00; from 20 on, the long
+    // receive-failure form 07 FF 08 (code - 8 as 32 bits) 00.
+    void PushStatus(int code);
+    // The receive-failure record 07 FF 08 e0 e1 e2 e3 00 for a system error.
+    void PushReceiveError(int error);
+
+    // Framing: cuts the first record off `count` plain bytes and queues it. Returns its
+    // length, 0 when it is incomplete, -1 when its terminating NUL is missing.
+    int SplitRecords(const unsigned char* buffer, int count);
+    // Skips to the next likely record start, queues status 15 and the text record
+    // (status 20) of the skipped bytes; returns how many bytes to skip (at least 1).
+    int Resync(const unsigned char* buffer, int count);
+
+    // The receive step without a socket: takes `length` bytes as if they had just
+    // arrived (as many as the receive buffer has room for; the count taken is
+    // returned), runs the key exchange / decipher step for the current state and
+    // frames what is plain. For tests and the fuzz target; never while a receive
+    // thread runs.
+    int Feed(const void* bytes, int length);
+    // Empties the receive buffer.
+    void ResetReceiveBuffer();
+    int BufferedBytes() const { return filled_; }
+    int ReadyBytes() const { return ready_; }
+
+    // Sets both key schedules from a 32-byte session key and cipher mode, then
+    // announces state 2. False when the key set-up failed.
+    bool InstallSessionKey(const unsigned char* key, uint8_t mode);
+
+    HandshakeState State() const {
+        return HandshakeState(handshake_state.load(std::memory_order_acquire));
+    }
+    bool IsConnected() const;
+    bool ThreadRunning() const { return thread_running_.load(); }
+    // Waits until a record is queued for Receive, at most `ms` milliseconds.
+    bool WaitIncoming(int ms) const { return in_ring_.WaitNotEmpty(ms); }
+    // Incoming records lost to a full queue.
+    uint64_t DroppedRecords() const { return in_ring_.Dropped(); }
+
+    // Fields shared with the rest of the client.
+    void* window = nullptr;               // the main window, stored by start-up
+    std::atomic<uint8_t> stop{1};         // 1: the receive thread ends, commands are held
+    std::atomic<int8_t> handshake_state{HandshakeWaitGreeting};
+    std::atomic<uint8_t> cipher_mode{0};  // 1: built-in AES-256; other: the cipher module
+    int16_t key_param = 0;
+    unsigned char handshake_field[16] = {};
+    unsigned char public_der[512] = {};
+    RsaKeyPair rsa_key;
+    unsigned char session_key[kSessionKeySize] = {};  // wiped once the schedules are set
+    CipherSchedule enc_schedule;
+    CipherSchedule dec_schedule;
+    CipherModule cipher;
+    // Pause after a resynchronisation text record, so that the main thread takes it
+    // before anything else arrives.
+    int resync_pause_ms = 500;
+
+private:
+    void ThreadProc();
+    void StopThread();
+    bool WaitStop(int ms);
+    void RunCommand(const unsigned char* cmd, int length);
+    void RunConnect(const char* text);
+    void ReceiveStep();
+    void CloseSocket();
+    void FailLink();
+    void ProcessArrival(int n);
+    void ReplyToGreeting();
+    void AcceptKeyBlock(int total);
+    void FrameRecords();
+    void DecipherBlocks(unsigned char* data, int length);
+
+    RecordRing in_ring_{kIncomingRingSize};
+    RecordRing cmd_ring_{kCommandRingSize, true};
+    TcpSocket conn_socket_;
+    mutable std::mutex socket_mutex_;  // opening, closing and shutting down the socket
+    std::atomic<bool> close_requested_{false};
+    std::mutex cipher_mutex_;  // the schedules: key set-up against use
+    std::mutex wake_mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    std::atomic<bool> thread_running_{false};
+    std::vector<unsigned char> rbuf_;
+    int filled_ = 0;
+    int ready_ = 0;
+};
+
+extern NetLink* g_net;
+// Activity counter: raised by every operation of the link while it runs, and held
+// by the receive thread for its whole life.
+extern std::atomic<int32_t> g_netBusy;

@@ -1,0 +1,23 @@
+// The send path: every line for the server (keyword, blank-separated arguments,
+// CR LF) goes through SendLine, walking lines through SendLineTimed.
+#pragma once
+
+// Sends one line (`length` bytes without the terminating NUL). The buffer may be
+// changed in place: converted from Big5 in Big5 mode, chat and login lines masked
+// by the banned-word filter, a leading line feed removed. A login line holding a
+// banned word is not sent; a masked line is sent and the player is told.
+// Returns 1 when the line was queued on the connection, 0 when it was not (no
+// connection, a line the connection refuses, or a refused login line).
+int SendLine(char* line, int length);
+
+// Sends a line ending in CR LF with the server time in seconds inserted before the
+// CR LF (" %d"). The result must fit 256 bytes with its NUL; a longer line, or one
+// without its CR LF, is refused (0) and nothing is sent.
+int SendLineTimed(const char* line);
+
+// The time value of SendLineTimed: the server time of the last greeting or time
+// record plus the seconds passed since it arrived.
+int ServerTimeNow();
+
+// The notice of a masked or refused line.
+inline constexpr const char* kBannedWordNotice = "信息包含敏感字符!";

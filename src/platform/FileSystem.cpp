@@ -1,0 +1,146 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+std::string NativePath(const char* path) {
+    std::string s = path ? path : "";
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+bool PathAccess(const char* path, int mode) {
+    if (!path || !*path) return false;
+    int how = F_OK;
+    if (mode & 2) how |= W_OK;
+    if (mode & 4) how |= R_OK;
+    return access(NativePath(path).c_str(), how) == 0;
+}
+
+bool FileExists(const char* path) { return PathAccess(path, 0); }
+
+bool IsDirectory(const char* path) {
+    if (!path || !*path) return false;
+    struct stat st;
+    return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(const char* path) {
+    if (!path || !*path) return false;
+    std::string p = NativePath(path);
+    if (mkdir(p.c_str(), 0755) == 0) return true;
+    return errno == EEXIST && IsDirectory(p.c_str());
+}
+
+bool RemoveFile(const char* path) {
+    if (!path || !*path) return false;
+    return unlink(NativePath(path).c_str()) == 0;
+}
+
+bool RenameFile(const char* from, const char* to) {
+    if (!from || !*from || !to || !*to) return false;
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+namespace {
+// Listing of one folder: lower-cased name -> the names stored with it.
+struct Listing {
+    struct timespec mtime {};
+    std::unordered_map<std::string, std::vector<std::string>> names;
+};
+
+constexpr size_t kMaxCachedFolders = 4096;
+constexpr size_t kMaxParts = 256;
+
+std::mutex g_listingMutex;
+std::unordered_map<std::string, Listing>* g_listings = new std::unordered_map<std::string, Listing>();
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The entries of `folder` whose names match `part` without case, as stored.
+std::vector<std::string> MatchInFolder(const std::string& folder, const std::string& part) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    auto it = g_listings->find(folder);
+    if (it == g_listings->end() || !SameTime(it->second.mtime, st.st_mtim)) {
+        Listing listing;
+        listing.mtime = st.st_mtim;
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) return {};
+        while (struct dirent* ent = readdir(dir)) {
+            std::string name = ent->d_name;
+            if (name == "." || name == "..") continue;
+            listing.names[Lower(name)].push_back(name);
+        }
+        closedir(dir);
+        if (g_listings->size() >= kMaxCachedFolders) g_listings->clear();
+        it = g_listings->insert_or_assign(folder, std::move(listing)).first;
+    }
+    auto hit = it->second.names.find(Lower(part));
+    return hit == it->second.names.end() ? std::vector<std::string>() : hit->second;
+}
+
+// Resolves parts[i..] below `path`, trying the spelling as written first and then
+// every other spelling of the folder (two folders may differ only in case).
+std::string Resolve(const std::string& path, const std::vector<std::string>& parts, size_t i) {
+    if (i == parts.size()) return path;
+    const std::string& part = parts[i];
+    std::string exact = path + "/" + part;
+    struct stat st;
+    bool exactExists = stat(exact.c_str(), &st) == 0;
+    if (exactExists) {
+        std::string found = Resolve(exact, parts, i + 1);
+        if (!found.empty()) return found;
+    }
+    for (const std::string& name : MatchInFolder(path, part)) {
+        if (exactExists && name == part) continue;
+        std::string found = Resolve(path + "/" + name, parts, i + 1);
+        if (!found.empty()) return found;
+    }
+    return std::string();
+}
+}  // namespace
+
+std::string FindPathNoCase(const std::string& base, const std::string& relative) {
+    std::string rel = NativePath(relative.c_str());
+    std::string path = base.empty() ? std::string(".") : NativePath(base.c_str());
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= rel.size()) {
+        size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        std::string part = rel.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return std::string();
+        parts.push_back(std::move(part));
+    }
+    if (parts.empty() || parts.size() > kMaxParts) return std::string();
+
+    // The common case: the path exists as written.
+    std::string direct = path;
+    for (const std::string& p : parts) direct += "/" + p;
+    struct stat st;
+    if (stat(direct.c_str(), &st) == 0) return direct;
+    return Resolve(path, parts, 0);
+}

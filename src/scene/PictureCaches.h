@@ -1,0 +1,52 @@
+// The game-wide picture caches: filled on demand by the windows and the scene,
+// cleared at start and released at shutdown.
+#pragma once
+#include <cstdint>
+
+class TcbImage;
+class TcaAnimation;
+class TcpSpriteSet;
+
+constexpr int kSpriteSetTableSize = 400;
+constexpr int kSpriteSetIndexSize = 1000;
+constexpr int kItemIconCount = 10000;
+constexpr int kSkillPictureCount = 350;
+constexpr int kStatusIconCount = 50;
+constexpr int kPerformCacheSize = 100;
+
+struct SpriteSetEntry {
+    TcpSpriteSet* set = nullptr;
+    int a = 0;
+    int b = 0;
+};
+
+// One entry of the sprite-set cache index: a chain of cached sets.
+struct SpriteSetIndexEntry {
+    SpriteSetIndexEntry* next = nullptr;
+    TcpSpriteSet* set = nullptr;
+    int key = 0;
+};
+
+extern SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
+extern SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
+extern TcbImage* g_itemIcons[kItemIconCount];
+extern TcbImage* g_itemIcons2[kItemIconCount];
+extern TcbImage* g_skillPictures[kSkillPictureCount];
+extern TcbImage* g_statusIconsSmall[kStatusIconCount];
+extern TcbImage* g_statusIconsBig[kStatusIconCount];
+extern int g_statusIconIds[kStatusIconCount];
+extern TcaAnimation* g_performCache[kPerformCacheSize];
+extern int g_performIds[kPerformCacheSize];
+
+// Empties the tables without freeing (the start's view of them).
+void ClearPictureCaches();
+// Clears the 1,000 entries of the sprite-set cache index (their chains freed).
+void ClearSpriteSetIndex();
+// Fills the 400 sprite-set entries with new empty sets.
+void CreateSpriteSets();
+// Releases and frees every sprite set of the 400-entry table.
+void ReleaseSpriteSets();
+// Frees every cached picture, animation and index chain.
+void ReleasePictureCaches();
+// Frees the perform animations only.
+void ReleasePerformCache();

@@ -1,0 +1,31 @@
+// RoleAttr: the player's main-role record, filled by the server's role-attribute
+// records and read by many windows.
+#pragma once
+#include <cstdint>
+
+class RoleAttr {
+public:
+    RoleAttr() = default;
+    // Clears every field and table.
+    void Reset();
+    // Drops the remembered number history; called before the record is freed.
+    void ClearNumberHistory();
+    // Applies the companion (pet) list record: up to 4 entries.
+    void UpdatePet(uint8_t* record);
+    // Adds or replaces a keyed text entry (at most 30); removes one.
+    void SetTextEntry(int key, const char* text);
+    void RemoveTextEntry(int key);
+
+    int32_t role_number = 0;  // set with the role's name; shown in the window title
+    char role_name[32] = {};
+    int map_id = 0;
+    char map_name[20] = {};
+    uint8_t walk_pending = 0;
+    int walk_ring_index = 0;
+    int walk_start_x = 0;
+    int walk_start_y = 0;
+    uint8_t walk_mirrored = 0;
+    uint8_t attack_on_click = 0;
+};
+
+extern RoleAttr* g_roleAttr;

@@ -1,0 +1,75 @@
+#include "scene/WinGame.h"
+
+#include <cstdio>
+
+#include "platform/Profile.h"
+#include "core/Config.h"
+#include "frontend/MenuQuit.h"
+#include "ui/ChatBox.h"
+#include "ui/GameCursor.h"
+#include "ui/NoticeBanner.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/social/MenuOthers.h"
+#include "windows/trade/MenuItemWnd.h"
+
+WinGame* g_game = nullptr;
+
+WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {
+    char buf[16] = {};
+    GetPrivateProfileStringA("LOGIN", "maxchar", "23", buf, sizeof buf, g_iniFileName.c_str());
+    buf[sizeof buf - 1] = '\0';
+    int mc = 23;
+    if (std::sscanf(buf, "%d", &mc) != 1) mc = 23;
+    maxchar = mc < 10 ? 10 : (mc > 200 ? 200 : mc);
+
+    chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
+    chat_box->SetCapacity(300, 300);
+    chat_box->SetShownLines(7);
+    chat_shown_rows = 7;
+    text_box = std::make_unique<ChatBox>(this, 24, 64, maxchar * 14, 80);
+    text_box->SetCapacity(4, 300);
+    cursor = std::make_unique<GameCursor>();
+    notice_banner = std::make_unique<NoticeBanner>();
+    menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+}
+
+WinGame::~WinGame() {
+    map_stop = 1;
+    window_count = 0;
+}
+
+bool WinGame::IsShown() { return shown_; }
+
+void WinGame::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+void WinGame::Draw(WCanvas* canvas) {
+    if (chat_box) {
+        chat_box->Draw(canvas, 0, 0);
+        chat_box->changed = 0;
+    }
+    if (text_box) text_box->Draw(canvas, 0, 0);
+    // Front to back: the topmost window is drawn first and stays on top.
+    for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
+        MenuWindow* w = window_stack[i];
+        if (w && w->IsShown()) w->Draw(canvas);
+    }
+}
+
+void WinGame::Reset() {
+    if (menu_quit) menu_quit->Open(0);
+    if (menu_others) menu_others->Open(0);
+    if (menu_item_wnd) menu_item_wnd->Open(0);
+    if (menu_setting) menu_setting->Open(0);
+    if (cursor) cursor->SetMode(0);
+    if (chat_box) chat_box->Clear();
+    if (text_box) text_box->Clear();
+    for (auto& w : window_stack) w = nullptr;
+    window_count = 0;
+}
+
+void WinGame::AddAnnouncement(const char* text) {
+    if (chat_box && text) chat_box->AddMessage(text, 0);
+}

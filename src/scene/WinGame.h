@@ -1,0 +1,92 @@
+// WinGame: the game object. It owns the game screen's always-present controls
+// (chat line, chat box, text box, cursor, notice banner), the window slots (each
+// window made on first need and kept until the game goes), the window stack and
+// the state of the running game.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+
+class ChatBox;
+class GameCursor;
+class NoticeBanner;
+class MenuQuit;
+class MenuOthers;
+class MenuItemWnd;
+class MenuSetting;
+
+class WinGame : public MenuWindow {
+public:
+    static constexpr int kWindowStackSize = 50;
+
+    WinGame(HINSTANCE instance, int x, int y, int w, int h);
+    ~WinGame() override;
+
+    bool IsShown() override;
+    void Show(bool flag) override;
+    void Draw(WCanvas* canvas) override;
+
+    // Input of the game screen (non-zero = consumed; see the game input code).
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnKeyDown(int key, LPARAM lParam) override;
+    int HandleLButtonUp(WPARAM wParam, LPARAM lParam);
+    int HandleRButtonUp(WPARAM wParam, LPARAM lParam);
+    int HandleSysKeyDown(int key, LPARAM lParam);
+    int HandleSysChar(int ch, LPARAM lParam);
+    int HandleKeyUp(int key, LPARAM lParam);
+    int HandleChar(int ch, LPARAM lParam);  // -1 = consumed
+    int ScrollChat(int mode);
+    // Sends one or two walk steps toward a screen point.
+    void StepTowardScreenPoint(int x, int y);
+    // Handles a stored private message (its fields start at `mail`).
+    void ReceiveMail(uint8_t* mail);
+
+    // Ends play on the game side: every window reset, chat and text emptied,
+    // window stack emptied.
+    void Reset();
+    // Queues a server announcement and echoes it to the chat box.
+    void AddAnnouncement(const char* text);
+
+    // Always-present controls.
+    std::unique_ptr<ChatBox> chat_box;
+    std::unique_ptr<ChatBox> text_box;  // the system-line box
+    std::unique_ptr<GameCursor> cursor;
+    std::unique_ptr<NoticeBanner> notice_banner;
+
+    // Window slots (null until first needed).
+    std::unique_ptr<MenuQuit> menu_quit;
+    std::unique_ptr<MenuOthers> menu_others;
+    std::unique_ptr<MenuItemWnd> menu_item_wnd;
+    std::unique_ptr<MenuSetting> menu_setting;
+
+    // Open windows, topmost first.
+    MenuWindow* window_stack[kWindowStackSize] = {};
+    int window_count = 0;
+
+    int maxchar = 23;        // LOGIN/maxchar: width of the chat and text boxes in characters
+    int chat_shown_rows = 7;
+
+    // Frame state kept by the frame loop.
+    uint32_t frame_counter = 0;
+    uint32_t frame_last_time = 0;
+    uint32_t frame_longest = 0;
+    uint32_t frame_sum = 0;
+    int frame_count_zero = 0;
+    uint8_t frame_flag = 0;  // per-frame flag, cleared after presenting
+    uint32_t walk_sent_at = 0;
+    uint32_t walk_round_trip = 0;
+    int ground_origin_x = 0;
+    int ground_origin_y = 0;
+
+    // The map render thread's stop flag.
+    uint8_t map_stop = 0;
+
+private:
+    bool shown_ = false;
+};
+
+extern WinGame* g_game;

@@ -1,0 +1,70 @@
+// MenuWindow: the base of every window (front-end screens, the game screen and the
+// game's windows). It keeps the window's rectangle, its repaint state, the
+// remembered (home) position and the movable flag, and declares the operations
+// through which the frame loop draws windows and the input routing hands them
+// events. The base operations draw nothing and report every input as handled.
+#pragma once
+#include <cstdint>
+
+#include "engine/WTypes.h"
+
+class WCanvas;
+
+class MenuWindow {
+public:
+    static constexpr int kHomeUnset = -1000;
+
+    MenuWindow(int x, int y, int w, int h);
+    virtual ~MenuWindow();
+    MenuWindow(const MenuWindow&) = delete;
+    MenuWindow& operator=(const MenuWindow&) = delete;
+
+    // Mouse operations return non-zero when they consume the event. OnKeyDown
+    // works the other way: 0 consumes the key, non-zero passes it on.
+    // lParam carries x in the low 16 bits and y in the high 16 bits.
+    virtual bool IsShown();
+    virtual void Show(bool flag);
+    virtual void Draw(WCanvas* canvas);
+    virtual int OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    virtual int OnLButtonUp(WPARAM wParam, LPARAM lParam);  // also takes right-button releases
+    virtual int OnMouseMove(WPARAM wParam, LPARAM lParam);
+    virtual int OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    virtual int OnKeyDown(int vkey, LPARAM lParam);
+    virtual int OnHover(int x, int y);
+    virtual int Open(int arg);  // the window's reset; callers pass 0
+    virtual int Reserved(int arg);
+    // True when (px, py) lies in [x, x + w] x [y, y + h], edges included.
+    virtual bool HitTest(int px, int py);
+
+    // Draws the window shifted by (dx, dy) and puts its position back; returns 1.
+    // A window whose home is still unset takes the shifted position as its home.
+    int DrawOffset(WCanvas* canvas, int dx, int dy);
+
+    // Position setters with the remembered-position rule: the first position a
+    // window is given becomes its home.
+    void SetX(int nx) {
+        x = nx;
+        if (home_x == kHomeUnset) home_x = nx;
+    }
+    void SetY(int ny) {
+        y = ny;
+        if (home_y == kHomeUnset) home_y = ny;
+    }
+    void SetPos(int nx, int ny) {
+        SetX(nx);
+        SetY(ny);
+    }
+
+    int draw_depth = 0;  // DrawScope guards open on the window itself
+    int dirty = 1;       // repaint flag of windows that draw inside a DrawScope
+    int last_x = 0;      // origin of the last draw inside a DrawScope
+    int last_y = 0;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int home_x = kHomeUnset;
+    int home_y = kHomeUnset;
+    int redraw = 1;       // the next Draw repaints all it draws
+    uint8_t movable = 1;  // 1 = a drag moves the window; 0 = the drag's moves go to OnMouseMove
+};

@@ -1,0 +1,59 @@
+// Run-length sprite data as the picture loaders read and rewrite it, and the
+// checked reads the loaders share.
+//
+// Sprite data: int32 anchor x, anchor y, width, height (little-endian); height
+// int32 line offsets counted from the first byte of the data; then the lines, each
+// a sequence of operations ended by a 0 byte:
+//   11nnnnnn            n transparent pixels
+//   10nnnnnn i          n pixels of one index
+//   01nnnnnn i1..in     n pixels, one index each
+//   001xxxxx i          one pixel
+//   000nnnnn i a        n pixels (n >= 1)
+// Picture files are untrusted: every read here is checked against the data's size.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class WFile;
+
+// What every picture loader returns for a member it cannot use.
+constexpr int kPictureLoadError = 0x72464C45;
+// 256 RGB565 entries.
+constexpr size_t kPaletteBytes = 512;
+// Anchor x, anchor y, width, height.
+constexpr size_t kSpriteHeaderBytes = 16;
+// Largest mirrored line, terminator included.
+constexpr size_t kMirrorLineMax = 2048;
+
+inline int32_t ReadLe32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+inline int16_t ReadLe16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+
+// Reads exactly n bytes from an open member; false on a short read.
+bool ReadExact(WFile& file, void* dst, size_t n);
+// Reads one little-endian int16 / int32; false at the end of the member.
+bool ReadI16(WFile& file, int16_t& out);
+bool ReadI32(WFile& file, int32_t& out);
+// Skips exactly n bytes; false when the member ends first.
+bool SkipExact(WFile& file, size_t n);
+
+// The number of bytes a picture occupies in a member of `memberSize` bytes when it
+// starts at `offset`: `length` when it is given (> 0), all the rest of the member
+// when it is 0. -1 when the offset or length is negative or the picture would
+// reach past the member's end.
+int64_t PictureSpan(size_t memberSize, int64_t offset, int64_t length);
+
+// Left-right mirror image of sprite data of `size` bytes: the anchor x becomes
+// width - anchor x, the operations of each line run in reverse order (the index
+// bytes of a literal too), leading skips are dropped and the pixels a line leaves
+// uncovered on its right become skips at its new left end.
+// Returns the new data, or an empty vector when the source is broken (a header,
+// offset or operation outside the data, a line without its end) or a mirrored
+// line does not fit kMirrorLineMax bytes, or all lines together (2 * width + 1) *
+// height bytes.
+std::vector<uint8_t> MirrorSpriteData(const uint8_t* data, size_t size);
+inline std::vector<uint8_t> MirrorSpriteData(const std::vector<uint8_t>& data) {
+    return MirrorSpriteData(data.data(), data.size());
+}

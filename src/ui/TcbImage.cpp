@@ -1,0 +1,61 @@
+#include "ui/TcbImage.h"
+
+#include <cstring>
+
+#include "engine/WFile.h"
+#include "ui/SpriteData.h"
+
+TcbImage::~TcbImage() { Release(); }
+
+void TcbImage::Release() {
+    sprite.Release();
+    palette = nullptr;
+    buffer.reset();
+    buffer_size = 0;
+}
+
+int TcbImage::Load(const char* path, int offset, int length) {
+    Release();
+    if (!path) return kPictureLoadError;
+    WFile file;
+    if (file.Open(path) != 0) return kPictureLoadError;
+    const int64_t span = PictureSpan(file.GetSize(), offset, length);
+    if (span < 4 || !SkipExact(file, size_t(offset))) return kPictureLoadError;
+
+    char magic[4];
+    if (!ReadExact(file, magic, 4)) return kPictureLoadError;
+    int64_t rest = span - 4;
+    int16_t hw = 0, hh = 0, hx = 0, hy = 0;
+    const bool plus = std::memcmp(magic, "TCB+", 4) == 0;
+    if (plus) {
+        if (!ReadI16(file, hw) || !ReadI16(file, hh) || !ReadI16(file, hx) || !ReadI16(file, hy))
+            return kPictureLoadError;
+        rest -= 8;
+    } else if (std::memcmp(magic, "TCB ", 4) != 0) {
+        return kPictureLoadError;
+    }
+    if (rest < int64_t(kPaletteBytes + kSpriteHeaderBytes)) return kPictureLoadError;
+
+    std::unique_ptr<uint8_t[]> data(new uint8_t[size_t(rest)]);
+    if (!ReadExact(file, data.get(), size_t(rest))) return kPictureLoadError;
+    const auto* pal = reinterpret_cast<const uint16_t*>(data.get());
+    if (!sprite.Create(pal, data.get() + kPaletteBytes, size_t(rest) - kPaletteBytes)) {
+        sprite.Release();
+        return kPictureLoadError;
+    }
+    buffer = std::move(data);
+    buffer_size = size_t(rest);
+    palette = pal;
+    if (plus) {
+        w = hw;
+        h = hh;
+        x = hx;
+        y = hy;
+    } else {
+        w = int16_t(sprite.GetW());
+        h = int16_t(sprite.GetH());
+        x = int16_t(sprite.AnchorX());
+        y = int16_t(sprite.AnchorY());
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The glyph-by-glyph text renderers behind the application's text drawing, and
+// the faded glyph of the game screen's centre text.
+//
+// Every renderer decodes its text as UTF-8, creates one glyph per character in
+// the font and colour (0xRRGGBB, kept as RGB565), positions the canvas at the
+// glyph's pen position (the top of its cell) and draws it with mode 1. Colour
+// escapes (ColorCode.h) change the colour of what follows; the colour of the
+// call is their default. A character code of 0 ends the text. A null canvas,
+// font or text draws nothing.
+#pragma once
+#include <cstdint>
+
+class WCanvas;
+class WFont;
+
+// Starts a new generation of the font's glyph cache, so that the glyphs of the
+// text about to be drawn are kept together: cache_stamp = cache_clock + 1.
+// Every drawer that draws a text glyph by glyph takes this step first.
+void AdvanceGlyphStamp(WFont& font);
+
+// Line step and wrap margin of DrawText.
+constexpr int kDrawTextStep = 16;
+// Line gap of DrawWrappedText when 0 is given, and DrawClippedText's step.
+constexpr int kWrappedTextGap = 10;
+constexpr int kClippedTextStep = 10;
+// DrawPlainText draws at most this many bytes of its text.
+constexpr int kPlainTextMaxBytes = 99;
+
+// Labels: a line feed goes to the next line (16 pixels down). With wrapWidth > 0,
+// a glyph after which x + 16 reaches x0 + wrapWidth ends the line (the glyph
+// stays where it was drawn).
+void DrawText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth);
+
+// Paragraphs with word wrap; `gap` (10 when 0) is both the line step and the
+// right margin. After a space, '?' or '.', the next word is measured in
+// `measureFont` (the regular face even when drawing bold) and moved to a new
+// line when it would not fit but is shorter than the wrap width; a longer word
+// breaks wherever the per-glyph test (x + gap reaching x0 + wrapWidth) fires.
+// wrapWidth below 1 wraps nothing.
+void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x, int y, const char* text,
+                     uint32_t colour, int wrapWidth, int gap);
+
+// Clipped lines: with `multiline`, line feeds and the width (x + 10 reaching
+// x0 + width) start a new line 10 pixels down; without, line feeds are skipped
+// and the drawing stops at the first glyph that reaches the width.
+void DrawClippedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int width,
+                     bool multiline);
+
+// One line of at most 99 bytes, every character drawn as a glyph (a line feed
+// and an ESC too: no escapes, no line breaks).
+void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour);
+
+// Draws the glyph of `code` at the canvas's current position with mode 0, its
+// coverage scaled by alpha / 256 (0..256): the covered pixels of the glyph in
+// `font` are written, scaled, into the same glyph of `workFont` (a font made
+// from the same description), which is then drawn in `pixel`. `outWidth` (may
+// be null) receives the glyph's width.
+void DrawFadedGlyph(WCanvas* canvas, WFont* font, WFont* workFont, uint32_t code, uint16_t pixel, int alpha,
+                    int* outWidth);

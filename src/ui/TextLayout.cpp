@@ -1,0 +1,260 @@
+#include "ui/TextLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
+#include "engine/WPixel.h"
+#include "ui/ColorCode.h"
+#include "ui/TcbImage.h"
+#include "ui/TextDraw.h"
+
+int FindGlyph(uint32_t code, const WGlyphEntry* table, int n) {
+    int lo = 0, hi = n - 1;
+    if (!table) hi = -1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const uint32_t c = table[mid].code;
+        if (c == code) return mid;
+        if (code < c) hi = mid - 1;
+        else lo = mid + 1;
+    }
+    return -1 - lo;
+}
+
+int FindGlyph(uint32_t code, const WFont& font) { return FindGlyph(code, font.GlyphTable(), font.GlyphCount()); }
+
+void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t code, uint16_t pixel) {
+    if (&font == &outlineFont) return;  // the outline needs a font of its own
+    WChar glyph;
+    if (FindGlyph(code, outlineFont) >= 0) {
+        const WGlyph* held = outlineFont.FindChar(code);
+        if (held && held->wider && glyph.Create(outlineFont, code, pixel)) {
+            canvas.Draw(glyph, 0);
+            return;
+        }
+    }
+    const WGlyph* src = font.GetChar(code);
+    WGlyph* out = outlineFont.GetWiderChar(code);
+    if (!src || !out || !out->coverage) return;
+    out->left = src->left;
+    out->top = src->top;
+    std::memset(out->coverage, 0, size_t(out->w) * size_t(out->h));
+    const uint8_t v = uint8_t(outlineFont.outline_coverage ? outlineFont.outline_coverage : WFont::kCoverageMax);
+    const int W = src->w, H = src->h;
+    // Source pixel (r, c) sits at (r + 1, c + 1) of the outline record.
+    auto set = [&](int r, int c) {
+        if (r >= 0 && c >= 0 && r < out->h && c < out->w) out->coverage[size_t(r) * size_t(out->w) + size_t(c)] = v;
+    };
+    if (src->coverage) {
+        for (int r = 0; r < H; ++r) {
+            const uint8_t* row = src->coverage + size_t(r) * size_t(W);
+            bool run = false;
+            for (int c = 0; c < W; ++c) {
+                if (row[c] && !run) set(r + 1, c);
+                else if (!row[c] && run) set(r + 1, c + 1);
+                run = row[c] != 0;
+            }
+        }
+        for (int c = 0; c < W; ++c) {
+            bool run = false;
+            for (int r = 0; r < H; ++r) {
+                const bool on = src->coverage[size_t(r) * size_t(W) + size_t(c)] != 0;
+                if (on && !run) set(r, c + 1);
+                else if (!on && run) set(r + 1, c + 1);
+                run = on;
+            }
+        }
+    }
+    if (glyph.Create(outlineFont, code, pixel)) canvas.Draw(glyph, 0);
+}
+
+void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
+                      uint16_t pixel) {
+    if (!text) return;
+    AdvanceGlyphStamp(font);
+    AdvanceGlyphStamp(outlineFont);
+    const uint32_t defaultColour = PixelToRgb(pixel);
+    uint32_t colour = defaultColour;
+    const int len = int(std::strlen(text));
+    WChar glyph;
+    int i = 0;
+    while (i < len) {
+        if (uint8_t(text[i]) == kEscByte) {
+            i += ConsumeColorEscape(text + i, size_t(len - i), defaultColour, ColorTable::Outline, colour);
+            continue;
+        }
+        const uint32_t code = DecodeUtf8Char(text, &i);
+        if ((code & 0xFFFF) == 0) break;
+        if (!glyph.Create(font, code, RgbToPixel(colour))) break;
+        canvas.SetPos(x, y);
+        canvas.Draw(glyph, 1);
+        canvas.SetPos(x - 1, y - 1);
+        DrawGlyphOutline(canvas, font, outlineFont, code, 0);
+        x += glyph.GetWidth() + 2;
+    }
+}
+
+namespace {
+
+bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
+
+// Ends the output at a cut: drops the line feed at d - 1 and whole characters
+// before it until at least `bytes` bytes are gone, then writes up to three dots
+// within `room`. Returns the new end.
+size_t MarkCut(char* dst, size_t d, size_t room, size_t bytes) {
+    if (d > 0) --d;  // the line feed
+    size_t dropped = 0;
+    while (d > 0 && dropped < bytes) {
+        size_t start = d - 1;
+        while (start > 0 && IsContinuation(uint8_t(dst[start]))) --start;
+        dropped += d - start;
+        d = start;
+    }
+    std::memset(dst + d, 0, room - d);
+    for (int k = 0; k < 3 && d < room; ++k) dst[d++] = '.';
+    return d;
+}
+
+}  // namespace
+
+const char* WrapTextByColumns(char* dst, int size, const char* text, int columns, int maxLines) {
+    if (!text || !*text) {
+        if (dst && size > 0) std::memset(dst, 0, size_t(size));
+        return nullptr;
+    }
+    if (!dst || size < 1) return text;
+    std::memset(dst, 0, size_t(size));
+    if (columns < 1) columns = 1;
+    const size_t len = std::strlen(text);
+    const size_t room = size_t(size) - 1;  // the terminator always stays
+    size_t i = 0, d = 0;
+    long col = 0, limit = columns;
+    int lines = 0;
+    auto lineBreak = [&]() -> bool {  // true when the line limit is reached
+        dst[d++] = '\n';
+        limit += columns;
+        ++lines;
+        return maxLines > 0 && lines >= maxLines;
+    };
+    while (i < len) {
+        if (d >= room) return text + i;  // destination full
+        const uint8_t c = uint8_t(text[i]);
+        if (c >= 0x80) {
+            if (col >= limit) {
+                if (lineBreak()) {
+                    MarkCut(dst, d, room, 2);
+                    return text + i;
+                }
+                continue;
+            }
+            const size_t n = std::min(size_t(Utf8StepOf(c)), len - i);
+            if (d + n > room) return text + i;
+            std::memcpy(dst + d, text + i, n);
+            d += n;
+            i += n;
+            col += 2;
+            continue;
+        }
+        if (c == '\n') {
+            ++lines;
+            if (maxLines > 0 && lines >= maxLines) {
+                for (int k = 0; k < 3 && d < room; ++k) dst[d++] = '.';
+                return text + i + 1;
+            }
+            dst[d++] = '\n';
+            ++i;
+            ++col;
+            limit = col + columns;  // a fresh line of full width
+            continue;
+        }
+        // An escape's bytes take no columns: its length moves the limit on
+        // (an escape never starts a new line: the limit has just moved past it).
+        if (c == kEscByte) limit += ColorEscapeLength(text + i, len - i);
+        if (col > limit) {
+            if (lineBreak()) {
+                MarkCut(dst, d, room, 1);
+                return text + i;
+            }
+            continue;
+        }
+        dst[d++] = char(c);
+        ++i;
+        ++col;
+    }
+    return nullptr;
+}
+
+char* FormatNumberGrouped(int value, char* dst, int size, int group, char separator) {
+    if (!dst) return nullptr;
+    if (size < 1) return dst;
+    std::memset(dst, 0, size_t(size));
+    char digits[100];
+    const int n = std::snprintf(digits, sizeof digits, "%d", value);
+    const size_t room = size_t(size) - 1;
+    size_t d = 0;
+    auto put = [&](char ch) {
+        if (d < room) dst[d++] = ch;
+    };
+    if (group < 1) {
+        for (int k = 0; k < n; ++k) put(digits[k]);
+        return dst;
+    }
+    int first = n % group;
+    if (first == 0 && n >= group) first = group;
+    int k = 0;
+    for (; k < first; ++k) put(digits[k]);
+    while (k < n) {
+        put(separator);
+        for (int g = 0; g < group && k < n; ++g, ++k) put(digits[k]);
+    }
+    return dst;
+}
+
+namespace {
+
+int PieceW(const TcbImage* p) { return p && p->HasPicture() ? p->w : 0; }
+int PieceH(const TcbImage* p) { return p && p->HasPicture() ? p->h : 0; }
+void DrawPiece(WCanvas& canvas, const TcbImage* p, int x, int y) {
+    if (!p || !p->HasPicture()) return;
+    canvas.SetPos(x, y);
+    canvas.Draw(p->sprite, 0);
+}
+
+}  // namespace
+
+void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height,
+                    const TcbImage* const set[kFramePieceCount]) {
+    if (!set) return;
+    const int cw = PieceW(set[kFrameCentre]), ch = PieceH(set[kFrameCentre]);
+    const int lw = PieceW(set[kFrameLeft]), rw = PieceW(set[kFrameRight]);
+    const int th = PieceH(set[kFrameTop]), bh = PieceH(set[kFrameBottom]);
+    const int n = cw > 0 ? std::max(0, (width - lw - rw + cw - 1) / cw) : 0;
+    const int m = ch > 0 ? std::max(0, (height - th - bh + ch - 1) / ch) : 0;
+    width = lw + n * cw + rw;
+    height = th + m * ch + bh;
+    const int rx = x + lw + n * cw, by = y + th + m * ch;
+    DrawPiece(canvas, set[kFrameTopLeft], x + 1, y);
+    DrawPiece(canvas, set[kFrameTopRight], rx, y);
+    DrawPiece(canvas, set[kFrameBottomLeft], x + 1, by);
+    DrawPiece(canvas, set[kFrameBottomRight], rx, by);
+    for (int i = 0; i < n; ++i) {
+        DrawPiece(canvas, set[kFrameTop], x + lw + i * cw, y);
+        DrawPiece(canvas, set[kFrameBottom], x + lw + i * cw, by);
+    }
+    for (int j = 0; j < m; ++j) {
+        DrawPiece(canvas, set[kFrameLeft], x, y + th + j * ch);
+        DrawPiece(canvas, set[kFrameRight], rx, y + th + j * ch);
+        for (int i = 0; i < n; ++i) DrawPiece(canvas, set[kFrameCentre], x + lw + i * cw, y + th + j * ch);
+    }
+}
+
+void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height,
+                    const TcbImage (&set)[kFramePieceCount]) {
+    const TcbImage* ptrs[kFramePieceCount];
+    for (int k = 0; k < kFramePieceCount; ++k) ptrs[k] = &set[k];
+    DrawTiledFrame(canvas, x, y, width, height, ptrs);
+}

@@ -1,0 +1,3 @@
+#include "windows/info/FirstTimeHints.h"
+
+void ShowFirstSeeBugbearHint() {}

@@ -1,0 +1,19 @@
+#include "windows/info/MenuTakeTask.h"
+
+MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuTakeTask::~MenuTakeTask() = default;
+
+bool MenuTakeTask::IsShown() { return shown_; }
+
+void MenuTakeTask::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuTakeTask::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuTakeTask::SetTask(uint8_t*) {}

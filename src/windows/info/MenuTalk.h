@@ -1,0 +1,26 @@
+// MenuTalk: the NPC dialogue window.
+#pragma once
+#include <cstdint>
+
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+
+class MenuTalk : public MenuWindow {
+public:
+    MenuTalk(HINSTANCE instance, int x, int y, int w, int h);
+    ~MenuTalk() override;
+
+    bool IsShown() override;
+    void Show(bool flag) override;
+    int Open(int arg) override;
+
+    void SetDialog(const char* text);
+    void SetPortrait(int portrait);
+    int ScrollText(int wheelDelta);
+
+    int talk_mode = 0;
+    int portrait = 0;
+
+private:
+    bool shown_ = false;
+};

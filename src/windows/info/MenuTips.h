@@ -1,0 +1,21 @@
+// MenuTips: the tips window.
+#pragma once
+#include <cstdint>
+
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+
+class MenuTips : public MenuWindow {
+public:
+    MenuTips(HINSTANCE instance, int x, int y, int w, int h);
+    ~MenuTips() override;
+
+    bool IsShown() override;
+    void Show(bool flag) override;
+    int Open(int arg) override;
+
+    void SetText(const char* text);
+
+private:
+    bool shown_ = false;
+};

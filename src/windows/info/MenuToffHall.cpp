@@ -1,0 +1,19 @@
+#include "windows/info/MenuToffHall.h"
+
+MenuToffHall::MenuToffHall(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuToffHall::~MenuToffHall() = default;
+
+bool MenuToffHall::IsShown() { return shown_; }
+
+void MenuToffHall::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuToffHall::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuToffHall::SetTables(uint8_t*) {}

@@ -1,0 +1,3 @@
+#include "windows/social/ChatRecord.h"
+
+void ShowChatRecord(uint8_t*) {}

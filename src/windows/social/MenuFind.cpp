@@ -1,0 +1,19 @@
+#include "windows/social/MenuFind.h"
+
+MenuFind::MenuFind(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuFind::~MenuFind() = default;
+
+bool MenuFind::IsShown() { return shown_; }
+
+void MenuFind::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuFind::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuFind::ShowResult(int, uint8_t*) {}

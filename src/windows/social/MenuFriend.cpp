@@ -1,0 +1,29 @@
+#include "windows/social/MenuFriend.h"
+
+MenuFriend::MenuFriend(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuFriend::~MenuFriend() = default;
+
+bool MenuFriend::IsShown() { return shown_; }
+
+void MenuFriend::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuFriend::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+const FriendEntry* MenuFriend::GetFriendAt(int) { return nullptr; }
+void MenuFriend::ApplyBlacklistRecord(uint8_t*) {}
+void MenuFriend::RemoveFriend(int) {}
+void MenuFriend::UpdateFriend(int, uint8_t*) {}
+void MenuFriend::SetFriendOnline(int, bool) {}
+void MenuFriend::SetFriendHighlight(int, bool) {}
+void MenuFriend::SetFriendDetails(int, uint8_t*) {}
+bool MenuFriend::IsBlacklisted(int) { return false; }
+bool MenuFriend::IsStranger(int) { return false; }
+bool MenuFriend::IsFriend(int) { return false; }
+bool MenuFriend::FindPendingChat() { return false; }

@@ -1,0 +1,19 @@
+#include "windows/social/MenuGourdChannel.h"
+
+MenuGourdChannel::MenuGourdChannel(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuGourdChannel::~MenuGourdChannel() = default;
+
+bool MenuGourdChannel::IsShown() { return shown_; }
+
+void MenuGourdChannel::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuGourdChannel::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuGourdChannel::UpdateEntry(uint8_t*) {}

@@ -1,0 +1,19 @@
+#include "windows/social/MenuOrgListSl.h"
+
+MenuOrgListSl::MenuOrgListSl(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuOrgListSl::~MenuOrgListSl() = default;
+
+bool MenuOrgListSl::IsShown() { return shown_; }
+
+void MenuOrgListSl::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuOrgListSl::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuOrgListSl::AddRow(uint8_t*) {}

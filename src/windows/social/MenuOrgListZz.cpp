@@ -1,0 +1,19 @@
+#include "windows/social/MenuOrgListZz.h"
+
+MenuOrgListZz::MenuOrgListZz(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuOrgListZz::~MenuOrgListZz() = default;
+
+bool MenuOrgListZz::IsShown() { return shown_; }
+
+void MenuOrgListZz::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuOrgListZz::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuOrgListZz::AddRow(uint8_t*) {}

@@ -1,0 +1,3 @@
+#include "windows/social/TeamModel.h"
+
+void TeamModel::ApplyTeamRecord(HINSTANCE, uint8_t*) {}

@@ -1,0 +1,22 @@
+#include "windows/trade/MenuArk.h"
+
+MenuArk::MenuArk(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuArk::~MenuArk() = default;
+
+bool MenuArk::IsShown() { return shown_; }
+
+void MenuArk::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuArk::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+bool MenuArk::HasItemDesc(int) { return false; }
+const char* MenuArk::GetItemDesc(int) { return nullptr; }
+void MenuArk::DeferItemMessage(uint8_t*) {}
+void MenuArk::OnArkMessage(uint8_t*) {}

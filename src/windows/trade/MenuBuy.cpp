@@ -1,0 +1,21 @@
+#include "windows/trade/MenuBuy.h"
+
+MenuBuy::MenuBuy(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuBuy::~MenuBuy() = default;
+
+bool MenuBuy::IsShown() { return shown_; }
+
+void MenuBuy::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuBuy::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuBuy::OpenShop(uint8_t*, int) {}
+void MenuBuy::AddGoods(uint8_t*) {}
+void MenuBuy::SyncMoney(int) {}

@@ -1,0 +1,17 @@
+#include "windows/trade/MenuDistribute.h"
+
+MenuDistribute::MenuDistribute(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuDistribute::~MenuDistribute() = default;
+
+bool MenuDistribute::IsShown() { return shown_; }
+
+void MenuDistribute::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuDistribute::Open(int) {
+    shown_ = false;
+    return 0;
+}

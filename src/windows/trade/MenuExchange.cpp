@@ -1,0 +1,20 @@
+#include "windows/trade/MenuExchange.h"
+
+MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuExchange::~MenuExchange() = default;
+
+bool MenuExchange::IsShown() { return shown_; }
+
+void MenuExchange::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuExchange::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuExchange::ResetOffers() {}
+void MenuExchange::SetPartnerPets(const char*) {}

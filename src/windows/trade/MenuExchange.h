@@ -1,0 +1,36 @@
+// MenuExchange: the player-to-player trade window.
+#pragma once
+#include <cstdint>
+
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+
+class MenuExchange : public MenuWindow {
+public:
+    MenuExchange(HINSTANCE instance, int x, int y, int w, int h);
+    ~MenuExchange() override;
+
+    bool IsShown() override;
+    void Show(bool flag) override;
+    int Open(int arg) override;
+
+    void ResetOffers();
+    void SetPartnerPets(const char* text);
+
+    static constexpr int kCells = 12;  // 0..5 own, 6..11 partner
+    int partner_id = 0;
+    char partner_name[20] = {};
+    int partner_money = 0;
+    int cell_id[kCells] = {};
+    int cell_flag[kCells] = {};
+    char cell_name[kCells][32] = {};
+    char cell_desc[kCells][1100] = {};
+    int cell_value1[kCells] = {};
+    int cell_value2[kCells] = {};
+    uint8_t own_submitted = 0;
+    uint8_t partner_submitted = 0;
+    uint8_t own_confirmed = 0;
+
+private:
+    bool shown_ = false;
+};

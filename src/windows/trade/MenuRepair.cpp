@@ -1,0 +1,21 @@
+#include "windows/trade/MenuRepair.h"
+
+MenuRepair::MenuRepair(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+
+MenuRepair::~MenuRepair() = default;
+
+bool MenuRepair::IsShown() { return shown_; }
+
+void MenuRepair::Show(bool flag) {
+    shown_ = flag;
+    redraw = 1;
+}
+
+int MenuRepair::Open(int) {
+    shown_ = false;
+    return 0;
+}
+
+void MenuRepair::Setup(uint8_t*) {}
+void MenuRepair::SendRepair() {}
+void MenuRepair::SetMoney(int) {}

@@ -1,0 +1,22 @@
+// MenuThrowSice: the dice game window.
+#pragma once
+#include <cstdint>
+
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+
+class MenuThrowSice : public MenuWindow {
+public:
+    MenuThrowSice(HINSTANCE instance, int x, int y, int w, int h);
+    ~MenuThrowSice() override;
+
+    bool IsShown() override;
+    void Show(bool flag) override;
+    int Open(int arg) override;
+
+    int subject_id = 0;
+    char desc[500] = {};
+
+private:
+    bool shown_ = false;
+};

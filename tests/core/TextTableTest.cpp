@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/TextTable.h"
+#include "support/GlobalsFixture.h"
+
+namespace {
+
+class TextTableTest : public GlobalsFixture {};
+
+int LoadFrom(const std::string& body) {
+    std::string bytes = "\xEF\xBB" + body;  // two leading bytes are skipped
+    return LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST_F(TextTableTest, LineRules) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"LF only keeps the whole line", "one\ntwo\n", {"one", "two"}},
+        {"CR alone is an empty line", "one\r\n\r\nthree\r\n", {"one", "", "three"}},
+        {"bare LF ends the table", "one\r\n\ntwo\r\n", {"one"}},
+        {"text after the last LF is ignored", "one\r\ntail", {"one"}},
+        {"UTF-8 kept", "\xE4\xB8\xAD\r\n", {"\xE4\xB8\xAD"}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFrom(c.body), int(c.lines.size())) << c.name;
+        EXPECT_EQ(g_textLineCount, int(c.lines.size())) << c.name;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            ASSERT_NE(g_textLines[i], nullptr) << c.name;
+            EXPECT_EQ(std::string(g_textLines[i]), c.lines[i]) << c.name << " line " << i;
+        }
+        EXPECT_EQ(g_textLines[c.lines.size()], nullptr) << c.name;
+    }
+}
+
+TEST_F(TextTableTest, StopsAtThreeThousandLines) {
+    std::string body;
+    for (int i = 0; i < kTextLineMax + 5; ++i) body += "L" + std::to_string(i) + "\r\n";
+    EXPECT_EQ(LoadFrom(body), kTextLineMax);
+    EXPECT_STREQ(g_textLines[kTextLineMax - 1], "L2999");
+    EXPECT_STREQ(GetTextLine(kTextLineMax), "");
+    EXPECT_STREQ(GetTextLine(-1), "");
+}
+
+TEST_F(TextTableTest, FileAndFree) {
+    std::string path = dir() + "/menu/vl.dat";
+    EXPECT_EQ(LoadTextTable(path.c_str()), 0);  // missing file: empty table
+    EXPECT_EQ(g_textLineCount, 0);
+    EXPECT_STREQ(GetTextLine(0), "");
+
+    WriteFile("menu/vl.dat", "\xEF\xBB" "hello\r\nworld\r\n");
+    EXPECT_EQ(LoadTextTable(), 2);  // program folder by default
+    EXPECT_STREQ(GetTextLine(1), "world");
+    FreeTextTable();
+    EXPECT_EQ(g_textLineCount, 0);
+    EXPECT_EQ(g_textLines[0], nullptr);
+
+    WriteFile("menu/vl.dat", "x");  // shorter than the skipped bytes
+    EXPECT_EQ(LoadTextTable(), 0);
+}
+
+}  // namespace

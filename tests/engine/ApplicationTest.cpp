@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/WApplication.h"
+#include "engine/WBackend.h"
+#include "engine/WCanvas.h"
+#include "engine/WEngine.h"
+#include "engine/WObject.h"
+#include "engine/WScreenshot.h"
+#include "platform/Clock.h"
+
+namespace {
+
+class TestApp : public WApplication {
+public:
+    static const WMessageMap messageEntries;
+    const WMessageMap* GetMessageEntries() const override { return &messageEntries; }
+
+    std::vector<std::string> log;
+    int close_result = 0;
+    uint64_t quit_at_idle = 0;
+    int idles = 0;
+
+    bool AfterCreate() override {
+        log.push_back("after");
+        return true;
+    }
+    void BeforeExit() override { log.push_back("exit"); }
+    void Idle() override {
+        ++idles;
+        log.push_back("idle");
+        if (quit_at_idle && uint64_t(idles) == quit_at_idle) PostQuitMessage(3);
+    }
+
+    int OnClose(WPARAM, LPARAM) {
+        log.push_back("close");
+        return close_result;
+    }
+    int OnKeyDown(WPARAM w, LPARAM) {
+        log.push_back("key " + std::to_string(w));
+        return 1;
+    }
+    int OnBase(WPARAM, LPARAM) {
+        log.push_back("base");
+        return 7;
+    }
+};
+
+// A base map below the test map, as a derived application chains its own.
+const WMessageEntry kBaseEntries[] = {
+    {WM_KEYDOWN, WHandler(&TestApp::OnBase)},
+    {WM_PAINT, WHandler(&TestApp::OnBase)},
+    {0, nullptr},
+};
+const WMessageMap kBaseMap = {&WApplication::messageEntries, kBaseEntries};
+const WMessageEntry kEntries[] = {
+    {WM_CLOSE, WHandler(&TestApp::OnClose)},
+    {WM_KEYDOWN, WHandler(&TestApp::OnKeyDown)},
+    {0, nullptr},
+};
+const WMessageMap TestApp::messageEntries = {&kBaseMap, kEntries};
+
+class Application : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WEngine_SetHeadless(true);
+        WResetBackend();
+    }
+    void TearDown() override {
+        SetClockSource(nullptr);
+        WApplication::SetSleepFunction(nullptr);
+        WResetBackend();
+    }
+};
+
+TEST_F(Application, MessageMapDispatchesThroughTheChain) {
+    TestApp app;
+    EXPECT_EQ(WGetApplication(), &app);
+    EXPECT_EQ(app.SendMessage(WM_KEYDOWN, 65, 0), 1);  // derived entry wins
+    EXPECT_EQ(app.SendMessage(WM_PAINT, 0, 0), 7);     // found in the base map
+    EXPECT_EQ(app.SendMessage(WM_MOUSEMOVE, 0, 0), 0);  // nobody
+    EXPECT_EQ(app.log, (std::vector<std::string>{"key 65", "base"}));
+    EXPECT_FALSE(app.IsQuitting());
+}
+
+TEST_F(Application, CloseHandlerDecides) {
+    TestApp app;
+    app.close_result = -1;
+    EXPECT_EQ(app.SendMessage(WM_CLOSE, 0, 0), -1);
+    EXPECT_FALSE(app.IsQuitting());  // the window stays
+    app.close_result = 0;
+    EXPECT_EQ(app.SendMessage(WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(app.IsQuitting());  // default handling closes it
+}
+
+TEST_F(Application, HeadlessLoopRunsTheFrameLimit) {
+    TestApp app;
+    app.SetUnpaced(true);
+    app.SetFrameLimit(5);
+    EXPECT_EQ(app.Excute(), 0);
+    EXPECT_EQ(app.idles, 5);
+    EXPECT_EQ(app.FrameCount(), 5u);
+    ASSERT_GE(app.log.size(), 2u);
+    EXPECT_EQ(app.log.front(), "after");
+    EXPECT_EQ(app.log.back(), "exit");
+    EXPECT_FALSE(app.MainWindow().IsCreated());
+}
+
+TEST_F(Application, PostedMessagesArriveBeforeTheNextIdle) {
+    TestApp app;
+    app.SetUnpaced(true);
+    app.SetFrameLimit(3);
+    app.PostMessage(WM_KEYDOWN, 13, 0);
+    app.Excute();
+    EXPECT_EQ(app.log, (std::vector<std::string>{"after", "key 13", "idle", "idle", "idle", "exit"}));
+}
+
+TEST_F(Application, PostedCloseEndsTheLoop) {
+    TestApp app;
+    app.SetUnpaced(true);
+    app.SetFrameLimit(100);
+    app.close_result = 0;
+    app.PostMessage(WM_CLOSE, 0, 0);
+    app.Excute();
+    EXPECT_EQ(app.idles, 0);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"after", "close", "exit"}));
+}
+
+TEST_F(Application, QuitMessageEndsAfterTheFrame) {
+    TestApp app;
+    app.SetUnpaced(true);
+    app.SetFrameLimit(100);
+    app.quit_at_idle = 4;
+    EXPECT_EQ(app.Excute(), 3);
+    EXPECT_EQ(app.idles, 4);
+}
+
+// Fake clock: Sleep advances it.
+uint32_t g_fakeNow = 0;
+uint32_t FakeClock() { return g_fakeNow; }
+void FakeSleep(uint32_t ms) { g_fakeNow += ms; }
+
+class PacedApp : public TestApp {
+public:
+    std::vector<uint32_t> times;
+    uint32_t work = 0;  // ms each Idle takes
+    void Idle() override {
+        times.push_back(g_fakeNow);
+        g_fakeNow += work;
+    }
+};
+
+TEST_F(Application, LoopPacesThirtyFramesPerSecond) {
+    struct Case {
+        uint32_t start, work;
+    } cases[] = {{1000, 0}, {1000, 20}, {0xFFFFFF00u, 5}};  // the last wraps the clock
+    for (auto cs : cases) {
+        g_fakeNow = cs.start;
+        SetClockSource(&FakeClock);
+        WApplication::SetSleepFunction(&FakeSleep);
+        PacedApp app;
+        app.work = cs.work;
+        app.SetFrameLimit(31);
+        app.Excute();
+        ASSERT_EQ(app.times.size(), 31u);
+        EXPECT_EQ(app.times.back() - app.times.front(), 1000u) << cs.work;
+        for (size_t i = 1; i < app.times.size(); ++i) {
+            uint32_t d = app.times[i] - app.times[i - 1];
+            EXPECT_TRUE(d == 33 || d == 34) << d;
+        }
+    }
+}
+
+TEST(FramePacer, DueTimesAndCatchingUp) {
+    WFramePacer p(30);
+    p.Start(100);
+    EXPECT_EQ(p.WaitTime(100), 0u);
+    p.FrameDone(110);
+    EXPECT_EQ(p.NextDue(), 133u);
+    EXPECT_EQ(p.WaitTime(110), 23u);
+    EXPECT_EQ(p.WaitTime(140), 0u);
+    p.FrameDone(140);  // a little late: the next one stays on the grid
+    EXPECT_EQ(p.NextDue(), 166u);
+    p.FrameDone(2000);  // far behind: start again from now
+    EXPECT_EQ(p.WaitTime(2000), 0u);
+    p.FrameDone(2000);
+    EXPECT_EQ(p.NextDue(), 2033u);
+}
+
+TEST_F(Application, PresentKeepsTheOriginRegionAndScreenshotWritesIt) {
+    WCanvas c(992, 728);
+    WBitmap red(10, 10);
+    red.Clear(0xF800);
+    c.SetPos(96, 64);
+    c.Draw(red);
+    c.Clear(0x001F);
+    c.MoveTo(96, 64);
+    c.SetPos(0, 0);
+    c.Blit2DC(nullptr);
+    std::vector<uint16_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(WGetLastFrame(frame, w, h));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    EXPECT_EQ(frame[0], 0xF800);
+    EXPECT_EQ(frame[10], 0x001F);
+
+    c.MoveTo(900, 700);  // partly outside the canvas: black there
+    c.Blit2DC(nullptr);
+    ASSERT_TRUE(WGetLastFrame(frame, w, h));
+    EXPECT_EQ(frame[0], 0x001F);
+    EXPECT_EQ(frame[size_t(100)], 0);
+
+    std::string path = std::string(VD_BINARY_DIR) + "/engine_shot_test.bmp";
+    ASSERT_TRUE(WSaveScreenshot(path.c_str()));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + 800u * 3u * 600u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[28], 24);
+    // bottom-up: the last row in the file is the top row; pixel (0,0) is blue
+    size_t top_left = 54 + size_t(599) * 2400;
+    EXPECT_EQ(bytes[top_left], 0xFF);      // blue
+    EXPECT_EQ(bytes[top_left + 2], 0x00);  // red
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(WSaveBmp(nullptr, frame.data(), 800, 800, 600));
+    EXPECT_FALSE(WSaveBmp("/nonexistent-dir/x.bmp", frame.data(), 800, 800, 600));
+}
+
+TEST_F(Application, HeadlessCursorAndFullScreen) {
+    TestApp app;
+    WSetCursorPos(123, 45);
+    EXPECT_EQ(app.CursorX(), 123);
+    EXPECT_EQ(app.CursorY(), 45);
+    WCanvas c(992, 728);
+    WSurface s;
+    EXPECT_TRUE(s.Create(app.GetMainWindow(), &c));
+    EXPECT_TRUE(s.SetDisplay(800, 600));
+    EXPECT_TRUE(s.IsActive());
+    EXPECT_TRUE(WGetBackend().IsFullScreen());
+    s.Blit2Screen(0, 0);
+    s.Release();
+    EXPECT_FALSE(WGetBackend().IsFullScreen());
+    EXPECT_TRUE(WGetBackend().IsHeadless());
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+#include "engine/WPixel.h"
+
+namespace {
+
+constexpr uint16_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kWhite = 0xFFFF;
+
+WBitmap Solid(int w, int h, uint16_t c) {
+    WBitmap b(w, h);
+    b.Clear(c);
+    return b;
+}
+
+void DrawAt(WCanvas& c, const WObject& o, int x, int y, int mode = 0) {
+    c.SetPos(x, y);
+    c.Draw(o, mode);
+}
+
+int Channel(uint16_t p, int ch) { return ch == 0 ? (p >> 11) & 31 : ch == 1 ? (p >> 5) & 63 : p & 31; }
+
+TEST(Canvas, OpaqueDrawIsNotOverwrittenByLaterDraws) {
+    WCanvas c(16, 16);
+    WBitmap red = Solid(4, 4, kRed), blue = Solid(4, 4, kBlue);
+    DrawAt(c, red, 0, 0);
+    DrawAt(c, blue, 2, 2);
+    EXPECT_EQ(c.PixelAt(3, 3), kRed);  // overlap: first draw stays
+    EXPECT_EQ(c.PixelAt(5, 5), kBlue);
+    EXPECT_EQ(c.RemainingAt(3, 3), 0);
+    EXPECT_EQ(c.RemainingAt(8, 8), 255);
+}
+
+TEST(Canvas, BlendedDrawLetsLaterDrawShowThroughInItsShare) {
+    struct Case {
+        int alpha;
+    } cases[] = {{255}, {192}, {128}, {64}, {1}};
+    for (auto cs : cases) {
+        WCanvas c(4, 4);
+        WBitmap white = Solid(4, 4, kWhite), red = Solid(4, 4, kRed);
+        white.SetUserData(cs.alpha);
+        DrawAt(c, white, 0, 0, 3);
+        DrawAt(c, red, 0, 0, 0);
+        uint16_t p = c.PixelAt(1, 1);
+        // white share a/255, red the rest
+        double a = cs.alpha / 255.0;
+        EXPECT_NEAR(Channel(p, 0), 31, 1) << cs.alpha;
+        EXPECT_NEAR(Channel(p, 1), 63 * a, 1.01) << cs.alpha;
+        EXPECT_NEAR(Channel(p, 2), 31 * a, 1.01) << cs.alpha;
+        EXPECT_EQ(c.RemainingAt(1, 1), 0);
+    }
+}
+
+TEST(Canvas, TwoBlendedDrawsShareTheRemainder) {
+    WCanvas c(2, 1);
+    WBitmap g = Solid(2, 1, kGreen), b = Solid(2, 1, kBlue);
+    g.SetUserData(128);
+    b.SetUserData(128);
+    DrawAt(c, g, 0, 0, 3);
+    EXPECT_NEAR(c.RemainingAt(0, 0), 127, 1);
+    DrawAt(c, b, 0, 0, 3);
+    EXPECT_NEAR(c.RemainingAt(0, 0), 63, 1);
+    c.Clear(0);
+    uint16_t p = c.PixelAt(0, 0);
+    EXPECT_NEAR(Channel(p, 1), 63 * 128 / 255.0, 1.01);
+    EXPECT_NEAR(Channel(p, 2), 31 * (64 / 255.0), 1.01);
+}
+
+TEST(Canvas, CoveredRectangleHidesLaterDraws) {
+    WCanvas c(10, 10);
+    WBitmap red = Solid(10, 10, kRed);
+    WBitmap blue = Solid(2, 2, kBlue);
+    DrawAt(c, blue, 0, 0);  // drawn before: stays
+    c.SetPos(0, 0);
+    c.SetOvlRect(5, 5);
+    DrawAt(c, red, 0, 0);
+    EXPECT_EQ(c.PixelAt(1, 1), kBlue);
+    EXPECT_EQ(c.PixelAt(4, 4), 0);  // covered, nothing drawn: black
+    EXPECT_EQ(c.PixelAt(5, 5), kRed);
+    EXPECT_EQ(c.PixelAt(9, 0), kRed);
+    c.Clear(kGreen);
+    EXPECT_EQ(c.PixelAt(4, 4), 0);
+    // next frame the rectangle is open again
+    DrawAt(c, red, 0, 0);
+    EXPECT_EQ(c.PixelAt(4, 4), kRed);
+}
+
+TEST(Canvas, ClippingAtEveryEdge) {
+    const int W = 8, H = 6;
+    struct Case {
+        int x, y, w, h;
+    } cases[] = {
+        {-2, 1, 4, 3},   {6, 1, 4, 3},    {2, -2, 3, 4},  {2, 4, 3, 4},     {-3, -3, 20, 20},
+        {-10, 0, 5, 5},  {8, 0, 5, 5},    {0, 6, 5, 5},   {0, -5, 5, 5},    {7, 5, 1, 1},
+        {-100000, -100000, 3, 3},
+    };
+    for (auto cs : cases) {
+        WBitmap b = Solid(cs.w, cs.h, kRed);
+        WLine hl, vl;
+        hl.Create(cs.w, kRed);
+        vl.Create(cs.h, kRed, true);
+        WLozenge lz;
+        lz.CreateSolid(kRed);
+        const WObject* objs[] = {&b, &hl, &vl};
+        for (const WObject* o : objs) {
+            WCanvas c(W, H);
+            DrawAt(c, *o, cs.x, cs.y);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    bool in = x >= cs.x && x < cs.x + o->GetW() && y >= cs.y && y < cs.y + o->GetH();
+                    EXPECT_EQ(c.RemainingAt(x, y), in ? 0 : 255) << cs.x << "," << cs.y << " at " << x << "," << y;
+                }
+        }
+        WCanvas c(W, H);
+        DrawAt(c, lz, cs.x, cs.y);  // must not write outside (sanitizer)
+    }
+}
+
+TEST(Canvas, ClearFillsOnlyTheUncoveredShare) {
+    WCanvas c(3, 1);
+    WBitmap red = Solid(1, 1, kRed);
+    DrawAt(c, red, 0, 0);
+    red.SetUserData(128);
+    DrawAt(c, red, 1, 0, 3);
+    c.Clear(kBlue);
+    EXPECT_EQ(c.PixelAt(0, 0), kRed);
+    uint16_t half = c.PixelAt(1, 0);
+    EXPECT_NEAR(Channel(half, 0), 31 * 128 / 255.0, 1.01);
+    EXPECT_NEAR(Channel(half, 2), 31 * 127 / 255.0, 1.01);
+    EXPECT_EQ(c.PixelAt(2, 0), kBlue);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(c.RemainingAt(x, 0), 255);
+    // colours stay after Clear until drawn over
+    EXPECT_EQ(c.PixelAt(0, 0), kRed);
+    WBitmap green = Solid(1, 1, kGreen);
+    DrawAt(c, green, 0, 0);
+    EXPECT_EQ(c.PixelAt(0, 0), kGreen);
+}
+
+TEST(Canvas, ResetStartsAFrameKeepingPixels) {
+    WCanvas c(2, 1);
+    WBitmap red = Solid(2, 1, kRed), blue = Solid(1, 1, kBlue);
+    DrawAt(c, red, 0, 0);
+    c.Reset(32);
+    EXPECT_EQ(c.PixelAt(1, 0), kRed);
+    EXPECT_EQ(c.RemainingAt(1, 0), 255);
+    DrawAt(c, blue, 1, 0);
+    EXPECT_EQ(c.PixelAt(1, 0), kBlue);
+}
+
+TEST(Canvas, CanvasToCanvasOpaqueAndBlended) {
+    WCanvas src(4, 4), dst(6, 6);
+    WBitmap red = Solid(4, 4, kRed);
+    DrawAt(src, red, 0, 0);
+    dst.SetPos(3, 3);
+    dst.Draw(src, 0);
+    EXPECT_EQ(dst.PixelAt(3, 3), kRed);
+    EXPECT_EQ(dst.PixelAt(5, 5), kRed);
+    EXPECT_EQ(dst.RemainingAt(2, 2), 255);
+
+    WCanvas dst2(4, 4);
+    dst2.SetPos(0, 0);
+    dst2.Draw(src, 3, 128);
+    EXPECT_NEAR(dst2.RemainingAt(0, 0), 127, 1);
+    EXPECT_NEAR(Channel(dst2.PixelAt(0, 0), 0), 31 * 128 / 255.0, 1.01);
+
+    // the source's frame is done: the next draw onto it starts a new one
+    WBitmap blue = Solid(4, 4, kBlue);
+    DrawAt(src, blue, 0, 0);
+    EXPECT_EQ(src.PixelAt(0, 0), kBlue);
+
+    dst.SetPos(0, 0);
+    dst.Draw(dst, 0);  // onto itself: nothing
+}
+
+TEST(Canvas, SpansClip) {
+    WCanvas c(5, 2);
+    uint16_t row[10];
+    for (int i = 0; i < 10; ++i) row[i] = uint16_t(i + 1);
+    c.CopySpan(-3, 0, 10, row);
+    EXPECT_EQ(c.PixelAt(0, 0), 4);
+    EXPECT_EQ(c.PixelAt(4, 0), 8);
+    c.FillSpan(3, 1, 100, kGreen);
+    EXPECT_EQ(c.PixelAt(2, 1), 0);
+    EXPECT_EQ(c.PixelAt(4, 1), kGreen);
+    c.FillSpan(0, 2, 5, kGreen);   // below: nothing
+    c.FillSpan(0, -1, 5, kGreen);  // above: nothing
+    c.Plot(-1, 0, kRed, 255);
+    c.Plot(5, 1, kRed, 255);
+    EXPECT_EQ(c.PixelAt(-1, 0), 0);
+    EXPECT_EQ(c.RemainingAt(99, 0), 0);
+}
+
+TEST(Canvas, CreateRefusesBadSizes) {
+    WCanvas c;
+    EXPECT_FALSE(c.Create(0, 10));
+    EXPECT_FALSE(c.Create(10, -1));
+    EXPECT_FALSE(c.Create(100000, 10));
+    EXPECT_TRUE(c.Create(992, 728));
+    EXPECT_EQ(c.GetW(), 992);
+    WBitmap b = Solid(2, 2, kRed);
+    c.Destroy();
+    c.SetPos(0, 0);
+    c.Draw(b);  // no canvas: nothing
+    c.Clear(0);
+    EXPECT_FALSE(c.IsValid());
+}
+
+TEST(Canvas, ChangeMarking) {
+    WCanvas c(2, 2);
+    c.Change();
+    EXPECT_EQ(c.change, 1);
+    c.UnChange();
+    EXPECT_EQ(c.change, 0);
+    c.AllChange();
+    EXPECT_EQ(c.all_change, 1);
+    c.change = 2;
+    EXPECT_EQ(c.change, 2);
+}
+
+TEST(Pixel, ConvertsBothWays) {
+    EXPECT_EQ(WPixel(0xFF0000).value, 0xF800);
+    EXPECT_EQ(WPixel(0x00FF00).value, 0x07E0);
+    EXPECT_EQ(WPixel(0x0000FF).value, 0x001F);
+    EXPECT_EQ(PixelToRgb(0xFFFF), 0xFFFFFFu);
+    EXPECT_EQ(PixelToRgb(0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FontFaces.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
+
+namespace {
+
+constexpr uint32_t kZhong = 0x4E2D;  // 中
+
+struct HFontDeleter {
+    void operator()(GdiFont* f) const { DeleteObject(f); }
+};
+using FontHandle = std::unique_ptr<GdiFont, HFontDeleter>;
+
+FontHandle MakeDesc(int height, int width, int weight, const char* face) {
+    return FontHandle(CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, face));
+}
+
+std::unique_ptr<WFont> MakeFont(int height, int width, int weight, const char* face, int cache = 1024) {
+    auto desc = MakeDesc(height, width, weight, face);
+    auto f = std::make_unique<WFont>();
+    EXPECT_TRUE(f->Create(desc.get(), 0, cache));
+    return f;  // the description is deleted here: the font keeps its own copy
+}
+
+int Ink(const WGlyph& g) {
+    int sum = 0;
+    for (int i = 0; i < g.w * g.h; ++i) sum += g.coverage[i];
+    return sum;
+}
+
+// The client's bisection over the glyph table: index, or -1 - insertion point.
+int FindGlyph(uint32_t code, const WFont& font) {
+    const WGlyphEntry* t = font.GlyphTable();
+    int lo = 0, hi = font.GlyphCount() - 1;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        if (t[mid].code == code) return mid;
+        if (code < t[mid].code) hi = mid - 1;
+        else lo = mid + 1;
+    }
+    return -1 - lo;
+}
+
+class FontFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) ||
+            !std::filesystem::exists(FontFacePath(FallbackFontFace())))
+            GTEST_SKIP() << "font packages not installed (scripts/deps.sh installs them)";
+    }
+};
+
+TEST(FontFaceTable, MapsFaceNamesAndWeights) {
+    struct Case {
+        const char* face;
+        int weight;
+        const char* file;
+        bool cjk;
+    } cases[] = {
+        {"Tahoma", 400, "DejaVuSans.ttf", false},
+        {"tahoma", 700, "DejaVuSans-Bold.ttf", false},
+        {"Tahoma", 599, "DejaVuSans.ttf", false},
+        {"Arial", 600, "DejaVuSans-Bold.ttf", false},
+        {"", 0, "DejaVuSans.ttf", false},
+        {"宋体", 400, "wqy-zenhei.ttc", true},
+        {"隶书", 700, "wqy-zenhei.ttc", true},
+        {"細明體", 400, "wqy-zenhei.ttc", true},
+        {"新細明體", 400, "wqy-zenhei.ttc", true},
+        {"\xb2\xd3\xa9\xfa\xc5\xe9", 400, "wqy-zenhei.ttc", true},  // a Big5-encoded name
+        {"\xe6\xa5\xb7\xe4\xbd\x93", 400, "wqy-zenhei.ttc", true},  // an unknown CJK name
+        {"simsun", 400, "wqy-zenhei.ttc", true},
+    };
+    for (const auto& c : cases) {
+        const FontFaceEntry& e = FindFontFace(c.face, c.weight);
+        EXPECT_STREQ(e.file, c.file) << c.face;
+        EXPECT_EQ(e.cjk, c.cjk) << c.face;
+    }
+    EXPECT_TRUE(FallbackFontFace().cjk);
+    EXPECT_EQ(&FindFontFace(nullptr, 400), &FindFontFace("Courier", 400));
+}
+
+TEST(FontFaceTable, DescriptionsKeepWhatWasAsked) {
+    auto d = MakeDesc(-13, 6, 700, "0123456789012345678901234567890123456789");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->height, -13);
+    EXPECT_EQ(d->width, 6);
+    EXPECT_EQ(d->weight, 700);
+    EXPECT_EQ(d->quality, 2u);
+    EXPECT_EQ(std::string(d->face).size(), 31u);
+    EXPECT_EQ(CreateFontA(5000, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma"), nullptr);
+    EXPECT_EQ(CreateFontA(12, -1, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma"), nullptr);
+    EXPECT_FALSE(DeleteObject(nullptr));
+    WFont f;
+    EXPECT_FALSE(f.Create(nullptr));
+    EXPECT_FALSE(f.IsValid());
+    EXPECT_EQ(f.GetChar('A'), nullptr);
+}
+
+TEST_F(FontFiles, CellHeightFollowsTheGdiHeight) {
+    struct Case {
+        const char* face;
+        int height;
+        int cell;
+    } cases[] = {
+        {"Tahoma", 12, 12}, {"Tahoma", 13, 13}, {"Tahoma", 16, 16},
+        {"宋体", 12, 12},   {"宋体", 13, 13},   {"宋体", 16, 16},
+        {"細明體", 12, 12}, {"Tahoma", -12, 14},  // em 12: DejaVu's cell is 1.164 em
+        {"宋体", -12, 12},  // the Chinese faces have a cell of one em
+    };
+    for (const auto& c : cases) {
+        auto f = MakeFont(c.height, 0, 400, c.face);
+        EXPECT_EQ(f->GetHeight(), c.cell) << c.face << " " << c.height;
+        for (uint32_t code : {uint32_t('A'), uint32_t('g'), kZhong}) {
+            WGlyph* g = f->GetChar(code);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->h, c.cell) << c.face << " " << c.height << " U+" << std::hex << code;
+            EXPECT_GT(Ink(*g), 0) << c.face << " " << c.height << " U+" << std::hex << code;
+            EXPECT_GE(g->w, g->advance);
+            EXPECT_EQ(g->top, 0);
+        }
+        EXPECT_GT(f->GetAscent(), c.cell / 2);
+        EXPECT_LE(f->GetAscent(), c.cell);
+    }
+}
+
+TEST_F(FontFiles, LatinFaceTakesMissingGlyphsFromTheCjkFont) {
+    // DejaVu Sans has no ideographs: Tahoma's 中 is the CJK font's, drawn in the
+    // same cell as the CJK face of that height draws it.
+    for (int h : {12, 13, 16}) {
+        auto latin = MakeFont(h, 0, 400, "Tahoma");
+        auto cjk = MakeFont(h, 0, 400, "宋体");
+        WGlyph* a = latin->GetChar(kZhong);
+        WGlyph* b = cjk->GetChar(kZhong);
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        EXPECT_EQ(a->advance, h);
+        EXPECT_EQ(std::vector<uint8_t>(a->coverage, a->coverage + a->w * a->h),
+                  std::vector<uint8_t>(b->coverage, b->coverage + b->w * b->h));
+        // Latin letters stay DejaVu's, narrower than an ideograph.
+        EXPECT_LT(latin->GetChar('i')->advance, h / 2 + 1);
+    }
+}
+
+TEST_F(FontFiles, WidthSetsTheAverageCharacterWidth) {
+    auto narrow = MakeFont(14, 0, 400, "Tahoma");
+    auto wide = MakeFont(14, 7, 400, "Tahoma");
+    int sumN = 0, sumW = 0;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        sumN += narrow->GetChar(uint32_t(c))->advance;
+        sumW += wide->GetChar(uint32_t(c))->advance;
+    }
+    EXPECT_NEAR(sumW / 26.0, 7.0, 1.5);
+    EXPECT_EQ(wide->GetHeight(), 14);
+    EXPECT_NE(sumN, sumW);
+    // Ideographs are twice the width asked for, in Chinese and Latin faces alike.
+    EXPECT_EQ(MakeFont(12, 6, 400, "宋体")->GetChar(kZhong)->advance, 12);
+    EXPECT_EQ(MakeFont(9, 6, 400, "Tahoma")->GetChar(kZhong)->advance, 12);
+}
+
+TEST_F(FontFiles, BoldDrawsHeavierGlyphs) {
+    auto regular = MakeFont(13, 0, 400, "Tahoma");
+    auto bold = MakeFont(13, 0, 700, "Tahoma");
+    EXPECT_GT(Ink(*bold->GetChar('H')), Ink(*regular->GetChar('H')));
+    EXPECT_GT(Ink(*bold->GetChar(kZhong)), Ink(*regular->GetChar(kZhong)));  // synthetic bold
+}
+
+TEST_F(FontFiles, GlyphRecordsAreWritableAndDrawnAsWritten) {
+    auto f = MakeFont(13, 0, 400, "Tahoma");
+    WGlyph* g = f->GetChar('A');
+    ASSERT_NE(g, nullptr);
+    // Rewrite the record: one full pixel, one half pixel, the rest clear.
+    std::fill(g->coverage, g->coverage + g->w * g->h, 0);
+    g->coverage[1 * g->w + 2] = 16;
+    g->coverage[3 * g->w + 1] = 8;
+    WChar ch(*f, 'A', 0xF800);
+    EXPECT_EQ(ch.Glyph(), g);
+    WCanvas c(16, 16);
+    c.SetPos(4, 5);
+    c.Draw(ch, 1);
+    int x0 = 4 + g->left, y0 = 5 + g->top;
+    EXPECT_EQ(c.PixelAt(x0 + 2, y0 + 1), 0xF800);
+    EXPECT_EQ(c.RemainingAt(x0 + 2, y0 + 1), 0);
+    EXPECT_NEAR(c.RemainingAt(x0 + 1, y0 + 3), 127, 1);
+    int touched = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) touched += c.RemainingAt(x, y) != 255;
+    EXPECT_EQ(touched, 2);
+    EXPECT_EQ(f->RenderCount(), 1u);  // the WChar used the rewritten record
+}
+
+TEST_F(FontFiles, GlyphDrawnInModeOneColoursTheCoveredPixels) {
+    auto f = MakeFont(16, 0, 400, "Tahoma");
+    WChar ch;
+    ASSERT_TRUE(ch.Create(f.get(), 'H', 0x07E0));
+    const WGlyph* g = ch.Glyph();
+    WCanvas c(24, 24);
+    c.SetPos(3, 2);
+    c.Draw(ch, 1);
+    int full = 0;
+    for (int r = 0; r < g->h; ++r)
+        for (int col = 0; col < g->w; ++col) {
+            int x = 3 + g->left + col, y = 2 + g->top + r;
+            uint8_t v = g->coverage[r * g->w + col];
+            if (v == 0) {
+                EXPECT_EQ(c.RemainingAt(x, y), 255);
+            }
+            if (v >= 16) {
+                EXPECT_EQ(c.PixelAt(x, y), 0x07E0);
+                EXPECT_EQ(c.RemainingAt(x, y), 0);
+                ++full;
+            }
+            if (v > 0 && v < 16) {
+                EXPECT_GT(c.RemainingAt(x, y), 0);
+            }
+        }
+    EXPECT_GT(full, 10);
+    // Mode 0 (faded and outline glyphs) composes the coverage the same way.
+    WCanvas c0(24, 24);
+    c0.SetPos(3, 2);
+    c0.Draw(ch, 0);
+    EXPECT_EQ(std::vector<uint8_t>(c0.Remaining(), c0.Remaining() + 24 * 24),
+              std::vector<uint8_t>(c.Remaining(), c.Remaining() + 24 * 24));
+    // Mode 3 scales by the user data: 0 draws nothing.
+    WCanvas c2(24, 24);
+    ch.SetUserData(0);
+    c2.Draw(ch, 3);
+    EXPECT_EQ(c2.RemainingAt(3 + 2, 2 + g->h / 2), 255);
+    // Drawing past the canvas edges clips.
+    WCanvas c3(4, 4);
+    c3.SetPos(-3, -5);
+    c3.Draw(ch, 1);
+    c3.SetPos(2, 2);
+    c3.Draw(ch, 1);
+}
+
+TEST_F(FontFiles, DrawWritesTheTextAtThePosition) {
+    auto f = MakeFont(13, 0, 400, "Tahoma");
+    WCanvas c(120, 20);
+    c.SetPos(5, 3);
+    std::string text = "Hi 中\n!";
+    int w = f->Draw(c, text.c_str(), 0xFFFFFF, 1);
+    EXPECT_EQ(w, f->GetChar('H')->advance + f->GetChar('i')->advance + f->GetChar(' ')->advance +
+                     f->GetChar(kZhong)->advance + f->GetChar('!')->advance);
+    EXPECT_EQ(f->GetChar('\n')->advance, 0);
+    EXPECT_EQ(c.PosX(), 5);
+    int touched = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (c.RemainingAt(x, y) != 255) {
+                ++touched;
+                EXPECT_GE(x, 5);
+                EXPECT_LT(x, 5 + w + 1);
+            }
+    EXPECT_GT(touched, 20);
+    EXPECT_EQ(f->Draw(c, nullptr, 0, 1), 0);
+    // Broken UTF-8 draws replacement glyphs and stops at the end of the text.
+    EXPECT_GT(f->Draw(c, "\xe4\xb8", 0, 1), 0);
+}
+
+TEST_F(FontFiles, WiderRecordsAndTheSortedGlyphTable) {
+    auto font = MakeFont(13, 0, 400, "Tahoma");
+    auto outline = MakeFont(13, 0, 400, "Tahoma");
+    EXPECT_EQ(outline->outline_coverage, 16);
+    EXPECT_EQ(FindGlyph('B', *outline), -1);
+    WGlyph* src = font->GetChar('B');
+    WGlyph* wide = outline->GetWiderChar('B');
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->w, src->w + 2);
+    EXPECT_EQ(wide->h, src->h + 2);
+    EXPECT_EQ(wide->left, src->left - 1);
+    EXPECT_EQ(wide->top, src->top - 1);
+    for (int r = 0; r < src->h; ++r)
+        for (int col = 0; col < src->w; ++col)
+            ASSERT_EQ(wide->coverage[(r + 1) * wide->w + col + 1], src->coverage[r * src->w + col]);
+    // The outline font now finds it, and glyphs made from it use the wider record.
+    EXPECT_EQ(FindGlyph('B', *outline), 0);
+    EXPECT_EQ(outline->GetWiderChar('B'), wide);
+    WChar ch(*outline, 'B', 0);
+    EXPECT_EQ(ch.GetW(), src->w + 2);
+    // The table stays sorted by code (unsigned) whatever the order of lookups.
+    for (uint32_t code : {0x4E2Du, uint32_t('z'), uint32_t('A'), 0x10FFFFu, uint32_t(' ')})
+        outline->GetChar(code);
+    ASSERT_EQ(outline->GlyphCount(), 6);
+    for (int i = 1; i < outline->GlyphCount(); ++i)
+        EXPECT_LT(outline->GlyphTable()[i - 1].code, outline->GlyphTable()[i].code);
+    EXPECT_EQ(FindGlyph('A', *outline), 1);
+    EXPECT_EQ(FindGlyph('a', *outline), -1 - 3);
+    EXPECT_EQ(FindGlyph(0xFFFFFFFFu, *outline), -1 - 6);
+}
+
+TEST_F(FontFiles, StampCountersMarkGenerationsAndGuideEviction) {
+    auto f = MakeFont(12, 0, 400, "Tahoma", 16);
+    ASSERT_EQ(f->CacheSize(), 16);
+    EXPECT_EQ(f->cache_stamp, 0u);
+    EXPECT_EQ(f->cache_clock, 0u);
+    auto used = [&](uint32_t code) { return f->GlyphTable()[FindGlyph(code, *f)].used; };
+
+    // First text: the drawer advances the stamp; lookups mark generation 1.
+    f->cache_stamp = f->cache_clock + 1;
+    std::vector<WGlyph*> first;
+    for (uint32_t c = 'a'; c < 'a' + 16; ++c) first.push_back(f->GetChar(c));
+    EXPECT_EQ(f->cache_clock, 1u);
+    EXPECT_EQ(used('a'), 1u);
+
+    // Second text touches half of them.
+    f->cache_stamp = f->cache_clock + 1;
+    for (uint32_t c = 'a'; c < 'a' + 8; ++c) EXPECT_EQ(f->GetChar(c), first[c - 'a']);
+    EXPECT_EQ(used('a'), 2u);
+    EXPECT_EQ(used('i'), 1u);
+    // A list resets the stamp to 0: lookups then mark the newest generation.
+    f->cache_stamp = 0;
+    f->GetChar('p');
+    EXPECT_EQ(used('p'), 2u);
+    EXPECT_EQ(f->cache_clock, 2u);
+
+    // New glyphs of a third text take the slots of generation 1 only.
+    f->cache_stamp = f->cache_clock + 1;
+    for (uint32_t c = 'A'; c < 'A' + 7; ++c) f->GetChar(c);
+    EXPECT_EQ(f->GlyphCount(), 16);
+    for (uint32_t c = 'a'; c < 'a' + 8; ++c) EXPECT_GE(FindGlyph(c, *f), 0) << char(c);
+    EXPECT_GE(FindGlyph('p', *f), 0);
+    int left = 0;
+    for (uint32_t c = 'i'; c < 'p'; ++c) left += FindGlyph(c, *f) >= 0;
+    EXPECT_EQ(left, 0);
+    // Glyphs of the current text are not evicted while older ones remain.
+    for (uint32_t c = 'A'; c < 'A' + 7; ++c) EXPECT_GE(FindGlyph(c, *f), 0);
+}
+
+TEST_F(FontFiles, CacheIsBoundedAndAGlyphSurvivesEviction) {
+    auto f = MakeFont(13, 0, 400, "Tahoma", 16);
+    WChar keep(*f, 'Q', 0xFFFF);
+    std::vector<uint8_t> before(keep.Glyph()->coverage, keep.Glyph()->coverage + keep.GetW() * keep.GetH());
+    for (uint32_t c = 0x4E00; c < 0x4E00 + 100; ++c) {
+        f->cache_stamp = f->cache_clock + 1;
+        WChar ch(*f, c, 0xFFFF);
+        EXPECT_TRUE(ch.IsValid());
+    }
+    EXPECT_EQ(f->GlyphCount(), 16);
+    EXPECT_LT(FindGlyph('Q', *f), 0);
+    // The old WChar draws 'Q' again, not whatever took its slot.
+    WCanvas a(20, 20), b(20, 20);
+    a.Draw(keep, 1);
+    WChar fresh(*f, 'Q', 0xFFFF);
+    b.Draw(fresh, 1);
+    EXPECT_EQ(std::vector<uint8_t>(a.Remaining(), a.Remaining() + 400),
+              std::vector<uint8_t>(b.Remaining(), b.Remaining() + 400));
+    EXPECT_EQ(std::vector<uint8_t>(fresh.Glyph()->coverage, fresh.Glyph()->coverage + fresh.GetW() * fresh.GetH()),
+              before);
+    // Looking up a cached glyph renders nothing.
+    uint64_t renders = f->RenderCount();
+    for (int i = 0; i < 10; ++i) WChar again(*f, 'Q', 0);
+    EXPECT_EQ(f->RenderCount(), renders);
+}
+
+TEST_F(FontFiles, UnderlineAndStrikeOutAreDrawnIntoTheCell) {
+    FontHandle plain(CreateFontA(16, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma"));
+    FontHandle under(CreateFontA(16, 0, 0, 0, 400, 0, 1, 1, 1, 0, 0, 2, 0, "Tahoma"));
+    WFont a, b;
+    ASSERT_TRUE(a.Create(plain.get()));
+    ASSERT_TRUE(b.Create(under.get()));
+    EXPECT_EQ(Ink(*a.GetChar(' ')), 0);
+    EXPECT_GE(Ink(*b.GetChar(' ')), 2 * 16 * b.GetChar(' ')->advance);
+}
+
+class FontDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("vd-fonts-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        SetFontDirectory(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(FontDirectory, MissingFontFilesGiveAFontThatDrawsNothing) {
+    SetFontDirectory(dir_.c_str());  // empty folder
+    for (const char* face : {"Tahoma", "宋体"}) {
+        auto f = MakeFont(13, 0, 400, face);
+        EXPECT_TRUE(f->IsValid());
+        EXPECT_FALSE(f->HasFace());
+        EXPECT_EQ(f->GetHeight(), 13);
+        WGlyph* g = f->GetChar('A');
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->h, 13);
+        EXPECT_GT(g->advance, 0);
+        EXPECT_EQ(Ink(*g), 0);
+        EXPECT_EQ(f->GetChar(kZhong)->advance, 13);
+        WCanvas c(40, 20);
+        EXPECT_GT(f->Draw(c, "Ab中", 0xFFFFFF, 1), 0);
+        for (int i = 0; i < 40 * 20; ++i) ASSERT_EQ(c.Remaining()[i], 255);
+        WGlyph* wide = f->GetWiderChar('A');
+        EXPECT_EQ(wide->h, 15);
+    }
+}
+
+TEST_F(FontDirectory, CjkFontServesAloneWhenTheLatinFileIsMissing) {
+    std::string wqy = FontFacePath(FallbackFontFace());
+    if (!std::filesystem::exists(wqy)) GTEST_SKIP() << "CJK font not installed";
+    std::filesystem::create_symlink(wqy, dir_ / FallbackFontFace().file);
+    SetFontDirectory(dir_.c_str());
+    auto f = MakeFont(13, 0, 400, "Tahoma");
+    EXPECT_TRUE(f->HasFace());
+    EXPECT_GT(Ink(*f->GetChar('A')), 0);
+    EXPECT_GT(Ink(*f->GetChar(kZhong)), 0);
+    EXPECT_EQ(f->GetChar(kZhong)->h, 13);
+}
+
+}  // namespace

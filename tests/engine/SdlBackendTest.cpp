@@ -1,0 +1,124 @@
+// The SDL back end on SDL's dummy video driver: SDL events in, window messages
+// out, packed as the handlers read them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/WBackend.h"
+
+namespace {
+
+class SdlMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        backend = WCreateSdlBackend();
+        if (!backend) GTEST_SKIP() << "no SDL video";
+        if (!backend->OpenWindow("test", 800, 600)) GTEST_SKIP() << "no window";
+        Poll();  // drop what opening the window queued
+    }
+    void TearDown() override { backend.reset(); }
+
+    std::vector<WMsg> Poll() {
+        std::vector<WMsg> out;
+        backend->PollMessages(out);
+        return out;
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+
+    std::unique_ptr<WBackend> backend;
+};
+
+TEST_F(SdlMessages, MouseIsPackedAsTheHandlersReadIt) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 300;
+    e.motion.y = 200;
+    e.motion.state = SDL_BUTTON_LMASK;
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    Push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 200;
+    Push(e);
+    auto m = Poll();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(m[0].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(LParamX(m[0].lParam), 10);
+    EXPECT_EQ(LParamY(m[0].lParam), 20);
+    EXPECT_EQ(m[1].msg, WM_MOUSEMOVE);
+    EXPECT_EQ(m[1].lParam, MakeMouseLParam(300, 200));
+    EXPECT_EQ(m[1].wParam & MK_LBUTTON, MK_LBUTTON);
+    EXPECT_EQ(m[2].msg, WM_MOUSEWHEEL);
+    EXPECT_EQ(int16_t(uint16_t(m[2].wParam >> 16)), -120);
+    EXPECT_EQ(m[3].msg, WM_LBUTTONUP);
+    EXPECT_EQ(m[3].wParam & MK_LBUTTON, 0u);
+    int x = 0, y = 0;
+    backend->GetCursorPos(x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+}
+
+TEST_F(SdlMessages, KeysTextAndControlCharacters) {
+    auto key = [](uint32_t type, SDL_Keycode k, uint16_t mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    key(SDL_KEYDOWN, SDLK_RETURN, 0);
+    key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL);
+    key(SDL_KEYDOWN, SDLK_F4, KMOD_LALT);
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT);
+    key(SDL_KEYUP, SDLK_UP, 0);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    SDL_strlcpy(t.text.text, "\xC3\xA9", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    auto m = Poll();
+    std::vector<WMsg> want = {
+        {WM_KEYDOWN, VK_RETURN, 0}, {WM_CHAR, 13, 0},
+        {WM_KEYDOWN, 'A', 0},       {WM_CHAR, 1, 0},
+        {WM_SYSKEYDOWN, 0x73, 0},   {WM_SYSKEYDOWN, VK_RETURN, 0},
+        {WM_SYSCHAR, 13, 0},        {WM_KEYUP, VK_UP, 0},
+        {WM_CHAR, 0xC3, 0},         {WM_CHAR, 0xA9, 0},
+    };
+    ASSERT_EQ(m.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(m[i].msg, want[i].msg) << i;
+        EXPECT_EQ(m[i].wParam, want[i].wParam) << i;
+    }
+    EXPECT_NE(m[4].lParam & KF_ALTDOWN_LPARAM, 0);
+    EXPECT_EQ(m[0].lParam & KF_ALTDOWN_LPARAM, 0);
+    EXPECT_NE(m[6].lParam & KF_ALTDOWN_LPARAM, 0);
+    EXPECT_NE(m[7].lParam & (LPARAM(1) << 31), 0);  // key-up transition bit
+}
+
+TEST_F(SdlMessages, QuitBecomesCloseAndPresentRuns) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    auto m = Poll();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].msg, WM_CLOSE);
+    std::vector<uint16_t> frame(800 * 600, 0xF800);
+    backend->Present(frame.data(), 800, 800, 600);
+    EXPECT_FALSE(backend->IsHeadless());
+}
+
+}  // namespace

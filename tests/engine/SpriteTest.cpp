@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+#include "engine/WSpriteLine.h"
+#include "SpriteBytes.h"
+
+namespace {
+
+using testsprite::Build;
+using testsprite::Palette;
+
+// Sprite data in a heap block of exactly its size, so that a read past the end
+// is caught by the address sanitizer.
+struct Exact {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size;
+    explicit Exact(const std::vector<uint8_t>& v) : bytes(new uint8_t[v.size() ? v.size() : 1]), size(v.size()) {
+        std::copy(v.begin(), v.end(), bytes.get());
+    }
+};
+
+struct Px {
+    int index;  // -1 = transparent
+    int alpha;  // 0..255
+};
+
+TEST(Sprite, EveryOperationDecodes) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> line;
+        std::vector<Px> expect;  // width = expect.size()
+    } cases[] = {
+        {"skip then run", {0xC2, 0x83, 7, 0}, {{-1, 0}, {-1, 0}, {7, 255}, {7, 255}, {7, 255}}},
+        {"literal", {0x43, 1, 2, 3, 0}, {{1, 255}, {2, 255}, {3, 255}}},
+        {"one alpha pixel", {0x20 | 31, 9, 0x20 | 16, 10, 0x20 | 0, 11, 0},
+         {{9, 255}, {10, (16 * 255 + 15) / 31}, {-1, 0}}},
+        {"alpha run", {0x03, 5, 0xE8, 0}, {{5, (8 * 255 + 15) / 31}, {5, (8 * 255 + 15) / 31}, {5, (8 * 255 + 15) / 31}}},
+        {"alpha run, high bits of alpha ignored", {0x01, 4, 0xFF, 0}, {{4, 255}}},
+        {"trailing transparency not encoded", {0x81, 6, 0}, {{6, 255}, {-1, 0}, {-1, 0}}},
+        {"pixels past the width dropped", {0x85, 6, 0}, {{6, 255}, {6, 255}}},
+        {"mixed", {0x41, 1, 0xC1, 0x21, 2, 0x82, 3, 0}, {{1, 255}, {-1, 0}, {2, 8}, {3, 255}, {3, 255}}},
+        {"empty line", {0}, {{-1, 0}, {-1, 0}}},
+    };
+    auto pal = Palette();
+    for (auto& cs : cases) {
+        int w = int(cs.expect.size());
+        Exact data(Build(0, 0, w, {cs.line}));
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.data(), data.bytes.get(), data.size)) << cs.name;
+        std::vector<uint16_t> px;
+        std::vector<uint8_t> al;
+        ASSERT_TRUE(s.Decode(px, al));
+        for (int x = 0; x < w; ++x) {
+            const Px& e = cs.expect[size_t(x)];
+            EXPECT_EQ(al[size_t(x)], e.alpha) << cs.name << " x=" << x;
+            if (e.index >= 0) {
+                EXPECT_EQ(px[size_t(x)], pal[size_t(e.index)]) << cs.name << " x=" << x;
+            }
+        }
+        // drawn on a canvas: what is drawn matches the decoded alpha
+        WCanvas c(w, 1);
+        c.SetPos(0, 0);
+        c.Draw(s);
+        for (int x = 0; x < w; ++x) EXPECT_EQ(255 - c.RemainingAt(x, 0), al[size_t(x)]) << cs.name << " x=" << x;
+    }
+}
+
+TEST(Sprite, AnchorIsPlacedAtTheDrawPosition) {
+    auto pal = Palette();
+    auto v = testsprite::Solid(2, 2, 5, 3, 1);
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+    EXPECT_EQ(s.AnchorX(), 3);
+    EXPECT_EQ(s.AnchorY(), 1);
+    WCanvas c(10, 10);
+    c.SetPos(5, 5);
+    c.Draw(s);
+    EXPECT_EQ(c.PixelAt(2, 4), pal[5]);
+    EXPECT_EQ(c.PixelAt(3, 5), pal[5]);
+    EXPECT_EQ(c.RemainingAt(4, 4), 255);
+    EXPECT_EQ(c.RemainingAt(2, 6), 255);
+}
+
+TEST(Sprite, BrokenDataIsRefused) {
+    auto pal = Palette();
+    auto good = Build(0, 0, 2, {{0x82, 1, 0}, {0x82, 2, 0}});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"empty", {}},
+        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
+        {"offset table cut", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"negative width", [&] { auto d = good; testsprite::PutI32(d, 8, -1); return d; }()},
+        {"negative height", [&] { auto d = good; testsprite::PutI32(d, 12, -2); return d; }()},
+        {"huge width", [&] { auto d = good; testsprite::PutI32(d, 8, 1 << 30); return d; }()},
+        {"huge height", [&] { auto d = good; testsprite::PutI32(d, 12, 0x7FFFFFFF); return d; }()},
+        {"offset past the end", [&] { auto d = good; testsprite::PutI32(d, 20, int32_t(d.size())); return d; }()},
+        {"negative offset", [&] { auto d = good; testsprite::PutI32(d, 16, -4); return d; }()},
+        {"offset into the header", [&] { auto d = good; testsprite::PutI32(d, 16, 4); return d; }()},
+    };
+    for (auto& cs : cases) {
+        Exact data(cs.data);
+        WSprite s;
+        EXPECT_FALSE(s.Create(pal.data(), data.bytes.get(), data.size)) << cs.name;
+        EXPECT_FALSE(s.IsValid()) << cs.name;
+        WCanvas c(4, 4);
+        c.SetPos(0, 0);
+        c.Draw(s);
+        EXPECT_EQ(c.RemainingAt(0, 0), 255) << cs.name;
+    }
+    Exact data(good);
+    WSprite s;
+    EXPECT_FALSE(s.Create(nullptr, data.bytes.get(), data.size));
+    EXPECT_TRUE(s.Create(pal.data(), data.bytes.get(), data.size));
+}
+
+TEST(Sprite, TruncatedLinesDrawOnlyTheirWholeOperations) {
+    auto pal = Palette();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> last_line;  // the data ends with it, no terminator
+        int drawn;                        // pixels drawn before the cut
+    } cases[] = {
+        {"run without index", {0x82, 1, 0x83}, 2},
+        {"literal cut", {0x81, 1, 0x44, 1, 2}, 1},
+        {"alpha pixel without index", {0x81, 1, 0x3F}, 1},
+        {"alpha run without alpha", {0x81, 1, 0x02, 7}, 1},
+        {"no terminator", {0x82, 1}, 2},
+        {"skips only", {0xC1, 0xC1}, 0},
+    };
+    for (auto& cs : cases) {
+        Exact data(Build(0, 0, 8, {cs.last_line}));
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.data(), data.bytes.get(), data.size)) << cs.name;
+        WCanvas c(8, 1);
+        c.SetPos(0, 0);
+        c.Draw(s);
+        int drawn = 0;
+        for (int x = 0; x < 8; ++x) drawn += c.RemainingAt(x, 0) != 255;
+        EXPECT_EQ(drawn, cs.drawn) << cs.name;
+        std::vector<uint16_t> px;
+        std::vector<uint8_t> al;
+        EXPECT_TRUE(s.Decode(px, al));
+    }
+}
+
+TEST(Sprite, ModesBlendKeyAndPalette) {
+    auto pal = Palette();
+    pal[3] = 0xF81F;
+    pal[4] = 0xF800;
+    auto v = Build(0, 0, 2, {{0x41, 3, 0x41, 4, 0}});
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+
+    {  // mode 0: the key colour is an ordinary colour
+        WCanvas c(2, 1);
+        c.Draw(s, 0);
+        EXPECT_EQ(c.PixelAt(0, 0), 0xF81F);
+        EXPECT_EQ(c.RemainingAt(0, 0), 0);
+    }
+    {  // mode 4: 0xF81F transparent
+        WCanvas c(2, 1);
+        c.Draw(s, 4);
+        EXPECT_EQ(c.RemainingAt(0, 0), 255);
+        EXPECT_EQ(c.PixelAt(1, 0), 0xF800);
+    }
+    {  // mode 3: user alpha
+        WCanvas c(2, 1);
+        s.SetUserData(100);
+        c.Draw(s, 3);
+        EXPECT_NEAR(c.RemainingAt(1, 0), 155, 1);
+        s.SetUserData(0);
+        WCanvas c2(2, 1);
+        c2.Draw(s, 3);
+        EXPECT_EQ(c2.RemainingAt(1, 0), 255);
+        s.SetUserData(255);
+    }
+    {  // mode 5: user palette, own palette without one
+        std::vector<uint16_t> other(256, 0x07E0);
+        WCanvas c(2, 1);
+        c.Draw(s, 5);
+        EXPECT_EQ(c.PixelAt(1, 0), 0xF800);
+        s.SetUserData(other.data());
+        WCanvas c2(2, 1);
+        c2.Draw(s, 5);
+        EXPECT_EQ(c2.PixelAt(1, 0), 0x07E0);
+        WCanvas c3(2, 1);
+        c3.Draw(s, 0);  // other modes keep the own palette
+        EXPECT_EQ(c3.PixelAt(1, 0), 0xF800);
+    }
+}
+
+TEST(Sprite, AlphaOperationTimesUserAlpha) {
+    auto pal = Palette();
+    auto v = Build(0, 0, 1, {{0x20 | 31, 1, 0}});
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+    auto v2 = Build(0, 0, 1, {{0x20 | 15, 1, 0}});
+    WSprite half;
+    ASSERT_TRUE(half.Create(pal.data(), v2.data(), v2.size()));
+    half.SetUserData(128);
+    WCanvas c(1, 1);
+    c.Draw(half, 3);
+    int a = (15 * 255 + 15) / 31;
+    EXPECT_NEAR(255 - c.RemainingAt(0, 0), (a * 128 + 127) / 255, 1);
+}
+
+TEST(Sprite, ClipsOnEveryEdgeAndDuplicates) {
+    auto pal = Palette();
+    auto v = testsprite::Solid(70, 5, 2);  // runs longer than one operation
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+    WSprite d;
+    ASSERT_TRUE(s.Duplicate(d));
+    EXPECT_EQ(d.GetW(), 70);
+    EXPECT_EQ(d.Data(), s.Data());
+    struct Case {
+        int x, y;
+    } cases[] = {{-65, -3}, {5, 4}, {-69, 0}, {0, -4}, {9, 0}, {-70, 0}, {0, 6}, {-1000000, 1000000}};
+    for (auto cs : cases) {
+        WCanvas c(10, 6);
+        c.SetPos(cs.x, cs.y);
+        c.Draw(d);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 10; ++x) {
+                bool in = x >= cs.x && x < cs.x + 70 && y >= cs.y && y < cs.y + 5;
+                EXPECT_EQ(c.RemainingAt(x, y), in ? 0 : 255) << cs.x << "," << cs.y;
+            }
+    }
+}
+
+TEST(Sprite, ExtremeAnchorsDrawNothing) {
+    auto pal = Palette();
+    const int32_t anchors[][2] = {{INT32_MAX, 0}, {INT32_MIN, 0}, {0, INT32_MAX}, {0, INT32_MIN}};
+    for (auto& a : anchors) {
+        auto v = testsprite::Solid(4, 4, 1, a[0], a[1]);
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+        WCanvas c(8, 8);
+        c.SetPos(-20, 5);
+        c.Draw(s);
+        WBitmap b(8, 8);
+        b.Paint(s, 3, 3);
+        int drawn = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) drawn += c.RemainingAt(x, y) != 255;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
+TEST(Sprite, PaintsIntoABitmapLastOnTop) {
+    auto pal = Palette();
+    auto v = Build(1, 0, 3, {{0x81, 7, 0xC1, 0x21 | 0x1E, 8, 0}});
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+    WBitmap b(4, 1);
+    b.Clear(0x1234);
+    b.SetOrigin(1, 0);
+    b.Paint(s, 0, 0);  // anchor 1: starts at bitmap column 0
+    EXPECT_EQ(b.Row(0)[0], pal[7]);
+    EXPECT_EQ(b.Row(0)[1], 0x1234);
+    EXPECT_EQ(b.Row(0)[2], WBlend565(0x1234, pal[8], (31 * 255 + 15) / 31 - 0));
+}
+
+}  // namespace

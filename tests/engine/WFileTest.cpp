@@ -1,0 +1,327 @@
+#include "engine/WFile.h"
+
+#include "ZipWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+class WFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vd-wfile-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        WFile::CloseAll();
+        WFile::SetBaseDir(dir_);
+    }
+    void TearDown() override {
+        WFile::CloseAll();
+        WFile::SetMaxMemberSize(0);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void WriteFile(const std::string& rel, const std::string& content) {
+        fs::path p = fs::path(dir_) / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    void WritePack(const std::string& rel, const ZipWriter& zip) {
+        fs::create_directories((fs::path(dir_) / rel).parent_path());
+        ASSERT_TRUE(zip.WriteFile(dir_ + "/" + rel));
+    }
+    // The text of a member, or "<missing>".
+    static std::string Member(const std::string& path) {
+        std::vector<uint8_t> bytes;
+        return WFile::Load(path.c_str(), bytes) ? Text(bytes) : "<missing>";
+    }
+
+    std::string dir_;
+};
+
+ZipWriter BuyPack() {
+    ZipWriter zip;
+    zip.Add("ADD.TCA", "add-bytes", ZipWriter::Method::Deflate);
+    zip.Add("sub.tca", "sub-bytes", ZipWriter::Method::Store);
+    zip.Add("Pic\\Small\\x.bin", std::string(5000, 'x'), ZipWriter::Method::Auto);
+    return zip;
+}
+
+TEST_F(WFileTest, NormalizePath) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"menu\\buy\\ADD.TCA", "menu/buy/ADD.TCA"},
+        {"./menu//buy/./x", "menu/buy/x"},
+        {"/vd.ini", "vd.ini"},
+        {"\\server.lst", "server.lst"},
+        {dir_ + "/menu/quit/back.tcb", "menu/quit/back.tcb"},
+        {dir_ + "\\menu\\quit.dat", "menu/quit.dat"},
+        {"menu/a/../b", "menu/b"},
+        {"../etc/passwd", ""},
+        {"menu/../../x", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WFile::NormalizePath(c.in.c_str()), c.out) << c.in;
+    EXPECT_EQ(WFile::NormalizePath(nullptr), "");
+
+    // A relative program folder is made absolute, so absolute member paths under it match.
+    WFile::SetBaseDir("data\\demo/");
+    std::string abs = fs::current_path().string() + "/data/demo";
+    EXPECT_EQ(WFile::BaseDir(), abs);
+    EXPECT_EQ(WFile::NormalizePath((abs + "/menu/x.tcb").c_str()), "menu/x.tcb");
+}
+
+TEST_F(WFileTest, MembersFoundByMixedCaseAndBackslashPaths) {
+    WritePack("menu/buy.dat", BuyPack());
+    ASSERT_TRUE(WFile::OpenDataFile("menu/buy.dat"));
+    struct Case {
+        std::string path, expect;
+    } cases[] = {
+        {"menu/buy/ADD.TCA", "add-bytes"},
+        {"menu\\buy\\add.tca", "add-bytes"},
+        {"MENU/Buy/add.Tca", "add-bytes"},
+        {"./menu//buy/SUB.tca", "sub-bytes"},
+        {"/menu/buy/sub.tca", "sub-bytes"},
+        {dir_ + "/menu/buy/add.tca", "add-bytes"},
+        {dir_ + "\\menu\\buy\\ADD.tca", "add-bytes"},
+        {"menu/buy/../buy/sub.tca", "sub-bytes"},
+        {"menu/buy/pic/SMALL/X.BIN", std::string(5000, 'x')},
+        {"menu/buy/missing.tca", "<missing>"},
+        {"menu/buy", "<missing>"},
+        {"menu/buy/pic", "<missing>"},
+        {"add.tca", "<missing>"},
+        {"../menu/buy/add.tca", "<missing>"},
+        {"", "<missing>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Member(c.path), c.expect) << c.path;
+    EXPECT_TRUE(WFile::Exists("menu\\BUY\\sub.tca"));
+    EXPECT_FALSE(WFile::Exists("menu/buy/none"));
+}
+
+TEST_F(WFileTest, PackNameWithProgramFolderPrefixAndOtherCase) {
+    ZipWriter zip;
+    zip.Add("back.tcb", "probe");
+    WritePack("Menu/Quit.DAT", zip);
+    // The version probe: absolute pack name with '\', absolute member name with '/'.
+    std::string pack = dir_ + "\\menu\\quit.dat";
+    ASSERT_TRUE(WFile::OpenDataFile(pack.c_str()));
+    WFile f;
+    EXPECT_EQ(f.Open((dir_ + "/menu/quit/back.tcb").c_str()), 0);
+    EXPECT_EQ(f.GetSize(), 5u);
+    EXPECT_TRUE(WFile::IsDataFileOpen("menu/quit.dat"));
+    WFile::CloseDataFile(pack.c_str());
+    EXPECT_FALSE(WFile::IsDataFileOpen("menu/quit.dat"));
+    EXPECT_NE(f.Open("menu/quit/back.tcb"), 0);
+    EXPECT_FALSE(WFile::OpenDataFile("menu/none.dat"));
+}
+
+TEST_F(WFileTest, LooseFileWinsOverMember) {
+    WritePack("menu/buy.dat", BuyPack());
+    WriteFile("Menu/Buy/ADD.TCA", "loose-add");
+    WriteFile("Menu/Buy/Extra.TXT", "loose-extra");
+    ASSERT_TRUE(WFile::OpenDataFile("menu/buy.dat"));
+    EXPECT_EQ(Member("Menu/Buy/ADD.TCA"), "loose-add");
+    EXPECT_EQ(Member("menu/buy/add.tca"), "loose-add");  // found without case on disk too
+    EXPECT_EQ(Member("menu/buy/sub.tca"), "sub-bytes");
+    EXPECT_EQ(Member("menu\\buy\\extra.txt"), "loose-extra");
+    WFile::CloseDataFile("menu/buy.dat");
+    // Loose files need no open pack.
+    EXPECT_EQ(Member("MENU/BUY/EXTRA.TXT"), "loose-extra");
+    EXPECT_EQ(Member("menu/buy/sub.tca"), "<missing>");
+    // A folder is not a member.
+    EXPECT_EQ(Member("menu/buy"), "<missing>");
+}
+
+TEST_F(WFileTest, PackOpenedTwiceStaysOpenAfterOneClose) {
+    WritePack("menu/share.dat", BuyPack());
+    ASSERT_TRUE(WFile::OpenDataFile("menu/share.dat"));
+    ASSERT_TRUE(WFile::OpenDataFile("MENU\\share.dat"));
+    EXPECT_EQ(WFile::DataFileRefCount("menu/share.dat"), 2);
+    WFile::CloseDataFile("menu/share.dat");
+    EXPECT_EQ(WFile::DataFileRefCount("menu/share.dat"), 1);
+    EXPECT_EQ(Member("menu/share/add.tca"), "add-bytes");
+    WFile::CloseDataFile("menu/share.dat");
+    EXPECT_EQ(WFile::DataFileRefCount("menu/share.dat"), 0);
+    EXPECT_EQ(Member("menu/share/add.tca"), "<missing>");
+    WFile::CloseDataFile("menu/share.dat");  // one close too many does nothing
+    ASSERT_TRUE(WFile::OpenDataFile("menu/share.dat"));
+    EXPECT_EQ(Member("menu/share/sub.tca"), "sub-bytes");
+}
+
+TEST_F(WFileTest, MemoryMountCopiesTheBytes) {
+    std::vector<uint8_t> bytes = BuyPack().Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("menu/mem.dat", bytes.data(), bytes.size()));
+    std::fill(bytes.begin(), bytes.end(), 0);  // the caller's buffer may go
+    EXPECT_EQ(Member("menu/mem/Add.tca"), "add-bytes");
+    EXPECT_TRUE(WFile::OpenDataFileFromMemory("menu/mem.dat", nullptr, 0));  // counts up
+    WFile::CloseDataFile("menu/mem.dat");
+    EXPECT_EQ(Member("menu/mem/sub.tca"), "sub-bytes");
+    WFile::CloseDataFile("menu/mem.dat");
+    EXPECT_EQ(Member("menu/mem/sub.tca"), "<missing>");
+    EXPECT_FALSE(WFile::OpenDataFileFromMemory("menu/empty.dat", nullptr, 0));
+}
+
+TEST_F(WFileTest, FolderPackAndFullPathMembers) {
+    WriteFile("surface/tile.dat/Grass.JPG", "jpg");
+    ASSERT_TRUE(WFile::OpenDataFile("surface/tile.dat"));
+    EXPECT_EQ(Member("surface/tile/grass.jpg"), "jpg");
+
+    ZipWriter zip;
+    zip.Add("map/080/080.map", "map-bytes");
+    WritePack("map/080.dat", zip);
+    ASSERT_TRUE(WFile::OpenDataFile("map/080.dat"));
+    EXPECT_EQ(Member("map/080/080.MAP"), "map-bytes");
+}
+
+TEST_F(WFileTest, FirstOpenedPackWins) {
+    ZipWriter a, b;
+    a.Add("x.txt", "from-dat");
+    b.Add("x.txt", "from-zip");
+    b.Add("y.txt", "only-zip");
+    WritePack("p.dat", a);
+    WritePack("p.zip", b);
+    ASSERT_TRUE(WFile::OpenDataFile("p.dat"));
+    ASSERT_TRUE(WFile::OpenDataFile("p.zip"));
+    EXPECT_EQ(Member("p/x.txt"), "from-dat");
+    EXPECT_EQ(Member("p/y.txt"), "only-zip");
+    WFile::CloseDataFile("p.dat");
+    EXPECT_EQ(Member("p/x.txt"), "from-zip");
+}
+
+TEST_F(WFileTest, ReadSkipSeekStopAtTheEnd) {
+    ZipWriter zip;
+    zip.Add("ten.bin", "0123456789");
+    std::vector<uint8_t> bytes = zip.Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("t.dat", bytes.data(), bytes.size()));
+    WFile f;
+    char buf[16] = {};
+    EXPECT_EQ(f.Read(buf, 4), 0u);  // nothing open
+    ASSERT_EQ(f.Open("t/ten.bin"), 0);
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_EQ(f.GetSize(), 10u);
+    EXPECT_EQ(f.Read(buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), "0123");
+    EXPECT_EQ(f.Skip(4), 4u);
+    EXPECT_EQ(f.Read(buf, 4), 2u);
+    EXPECT_EQ(std::string(buf, 2), "89");
+    EXPECT_EQ(f.Read(buf, 4), 0u);
+    EXPECT_EQ(f.Skip(3), 0u);
+    EXPECT_TRUE(f.Seek(3));
+    EXPECT_EQ(f.Tell(), 3u);
+    EXPECT_EQ(f.Skip(100), 7u);
+    EXPECT_TRUE(f.Seek(10));
+    EXPECT_FALSE(f.Seek(11));
+    EXPECT_EQ(f.Tell(), 10u);
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.Read(buf, 1), 0u);
+    // Opening another member replaces the first; a failed open leaves nothing open.
+    ASSERT_EQ(f.Open("t/ten.bin"), 0);
+    EXPECT_NE(f.Open("t/none.bin"), 0);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.GetSize(), 0u);
+}
+
+TEST_F(WFileTest, OversizedMemberRefused) {
+    ZipWriter zip;
+    zip.Add("big.bin", std::string(100, 'b'));
+    WritePack("s.dat", zip);
+    WriteFile("s/loose.bin", std::string(100, 'l'));
+    ASSERT_TRUE(WFile::OpenDataFile("s.dat"));
+    WFile::SetMaxMemberSize(64);
+    EXPECT_EQ(Member("s/big.bin"), "<missing>");
+    EXPECT_EQ(Member("s/loose.bin"), "<missing>");
+    WFile::SetMaxMemberSize(0);
+    EXPECT_EQ(Member("s/big.bin"), std::string(100, 'b'));
+}
+
+TEST_F(WFileTest, DamagedArchivesRefused) {
+    ZipWriter zip;
+    zip.Add("a.txt", std::string(2000, 'a'), ZipWriter::Method::Deflate);
+    zip.Add("b.txt", "bbbb", ZipWriter::Method::Store);
+    const std::vector<uint8_t> good = zip.Finish();
+    const size_t eocd = good.size() - 22;
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"garbage", std::vector<uint8_t>(300, 0xA5)});
+    cases.push_back({"one byte", {0x50}});
+    cases.push_back({"cut in half", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))});
+    cases.push_back({"end record cut", std::vector<uint8_t>(good.begin(), good.end() - 10)});
+    {
+        auto b = good;  // central directory offset far past the end
+        b[eocd + 16] = 0xFF;
+        b[eocd + 17] = 0xFF;
+        b[eocd + 18] = 0xFF;
+        b[eocd + 19] = 0x7F;
+        cases.push_back({"directory offset out of range", b});
+    }
+    {
+        auto b = good;  // more entries claimed than present
+        b[eocd + 8] = 0xFF;
+        b[eocd + 10] = 0xFF;
+        cases.push_back({"entry count too high", b});
+    }
+    {
+        auto b = good;  // central directory signature broken
+        size_t dir = size_t(b[eocd + 16]) | size_t(b[eocd + 17]) << 8 | size_t(b[eocd + 18]) << 16;
+        b[dir] = 'X';
+        cases.push_back({"directory signature", b});
+    }
+    for (const Case& c : cases) {
+        EXPECT_FALSE(WFile::OpenDataFileFromMemory("bad.dat", c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_FALSE(WFile::IsDataFileOpen("bad.dat")) << c.what;
+        std::ofstream(dir_ + "/bad.dat", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        EXPECT_FALSE(WFile::OpenDataFile("bad.dat")) << c.what;
+    }
+    WriteFile("empty.dat", "");
+    EXPECT_FALSE(WFile::OpenDataFile("empty.dat"));
+
+    // A member whose compressed data is broken opens as an archive but cannot be read.
+    auto b = good;
+    for (size_t i = 30 + 5; i < 30 + 5 + 8; ++i) b[i] = 0xFF;  // deflate data of a.txt
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("hurt.dat", b.data(), b.size()));
+    EXPECT_EQ(Member("hurt/a.txt"), "<missing>");
+    EXPECT_EQ(Member("hurt/b.txt"), "bbbb");
+}
+
+TEST_F(WFileTest, PacksUsedFromTwoThreads) {
+    std::vector<uint8_t> bytes = BuyPack().Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("menu/share.dat", bytes.data(), bytes.size()));
+    std::atomic<int> failures{0};
+    auto worker = [&](const char* pack) {
+        for (int i = 0; i < 200; ++i) {
+            if (!WFile::OpenDataFileFromMemory(pack, bytes.data(), bytes.size())) ++failures;
+            std::vector<uint8_t> out;
+            if (!WFile::Load("menu/share/add.tca", out) || Text(out) != "add-bytes") ++failures;
+            WFile::CloseDataFile(pack);
+        }
+    };
+    std::thread a(worker, "map/001.dat");
+    std::thread b(worker, "map/002.dat");
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(WFile::DataFileRefCount("menu/share.dat"), 1);
+    EXPECT_FALSE(WFile::IsDataFileOpen("map/001.dat"));
+}
+
+}  // namespace

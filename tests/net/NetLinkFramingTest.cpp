@@ -1,0 +1,337 @@
+// The receive step without a socket: framing, resynchronisation, the rings,
+// the send padding and the key exchange fed byte by byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "NetTestUtil.h"
+#include "TestServer.h"
+
+namespace {
+
+ByteVec Cat(std::initializer_list<ByteVec> parts) {
+    ByteVec out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+class NetLinkFeed : public ::testing::Test {
+protected:
+    void SetUp() override { link.resync_pause_ms = 0; }
+    void Plain() { link.handshake_state.store(HandshakePlain); }
+    void Feed(const ByteVec& b) { ASSERT_EQ(link.Feed(b.data(), int(b.size())), int(b.size())); }
+    // The 90-byte reply queued by the greeting.
+    ByteVec TakeReply() {
+        uint8_t cmd[NetLink::kCommandBufferSize];
+        int n = link.PopCommand(cmd);
+        if (n < 2) return {};
+        return ByteVec(cmd + 2, cmd + n);
+    }
+    ByteVec TakeSent() { return TakeReply(); }
+    NetLink link;
+};
+
+TEST_F(NetLinkFeed, TwoRecordsAndZeroBytesComeOutInOrder) {
+    Plain();
+    ByteVec a = TestServer::ShortRecord(7, {1, 2});
+    ByteVec b = TestServer::LongRecord(9, {3, 4, 5});
+    Feed(Cat({a, b, {0, 0}}));
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0], a);
+    EXPECT_EQ(recs[1], b);
+    EXPECT_EQ(recs[2], ByteVec{0});
+    EXPECT_EQ(recs[3], ByteVec{0});
+    EXPECT_EQ(link.BufferedBytes(), 0);
+}
+
+TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
+    Plain();
+    struct Case {
+        const char* name;
+        ByteVec record;
+        size_t first;
+    } cases[] = {
+        {"long, header only", TestServer::LongRecord(1, ByteVec(300, 7)), 6},
+        {"long, most of it", TestServer::LongRecord(1, ByteVec(300, 7)), 300},
+        {"long, under six bytes", TestServer::LongRecord(1, ByteVec(10, 7)), 4},
+        {"short", TestServer::ShortRecord(2, ByteVec(100, 9)), 50},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteVec head(c.record.begin(), c.record.begin() + long(c.first));
+        ByteVec tail(c.record.begin() + long(c.first), c.record.end());
+        Feed(head);
+        EXPECT_TRUE(DrainRecords(link).empty());
+        Feed(tail);
+        auto recs = DrainRecords(link);
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(recs[0], c.record);
+    }
+}
+
+TEST_F(NetLinkFeed, MissingNulResynchronisesAndReportsTheSkippedBytes) {
+    Plain();
+    // 05 says the NUL is at byte 5, where DD stands; the next likely start is the 03
+    // after the first 00 that is followed by a non-zero byte.
+    Feed({0x05, 0x01, 0xAA, 0xBB, 0xCC, 0xDD, 0x00, 0x03, 0x02, 0x41, 0x00});
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0], Status(NetStatusBadFraming));
+    EXPECT_EQ(recs[1], (ByteVec{5, 0xFF, NetStatusResyncCount, 7, 0, 0}));
+    EXPECT_EQ(recs[2], (ByteVec{10, 0xFF, NetStatusResyncText, 0x05, 0x01, 0xAA, 0xBB, 0xCC,
+                                0xDD, 0x00, 0}));
+    EXPECT_EQ(recs[3], (ByteVec{0x03, 0x02, 0x41, 0x00}));
+}
+
+TEST_F(NetLinkFeed, ResyncTextIsCutSoItsLengthByteStaysRight) {
+    Plain();
+    // 300 bytes with no 00 followed by a non-zero byte: every byte is skipped.
+    ByteVec junk(300, 0x41);
+    junk[0] = 0x02;  // claims a 3-byte record whose NUL is missing
+    Feed(junk);
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[1], (ByteVec{5, 0xFF, NetStatusResyncCount, 300 & 0xFF, 300 >> 8, 0}));
+    const ByteVec& text = recs[2];
+    ASSERT_EQ(text.size(), size_t(NetLink::kMaxResyncText + 4));
+    EXPECT_EQ(text[0], NetLink::kMaxResyncText + 3);
+    EXPECT_EQ(text[1], 0xFF);
+    EXPECT_EQ(text[2], NetStatusResyncText);
+    EXPECT_EQ(text.back(), 0);
+    EXPECT_EQ(0, std::memcmp(text.data() + 3, junk.data(), NetLink::kMaxResyncText));
+    EXPECT_EQ(link.BufferedBytes(), 0);
+}
+
+TEST_F(NetLinkFeed, AfterABadRecordAnIncompleteOneIsSkippedToo) {
+    Plain();
+    // Bad record, then 00 and a short record that has not fully arrived.
+    Feed({0x02, 0x01, 0x05, 0x00, 0x09, 0x01});
+    auto recs = DrainRecords(link);
+    ASSERT_GE(recs.size(), 5u);
+    EXPECT_EQ(recs[0], Status(NetStatusBadFraming));
+    EXPECT_EQ(recs[1][2], NetStatusResyncCount);
+    EXPECT_EQ(recs[3][2], NetStatusResyncCount);  // no second status 10
+    EXPECT_EQ(link.BufferedBytes(), 0);
+}
+
+TEST_F(NetLinkFeed, LargestRecordIsKeptOneByteMoreIsDropped) {
+    Plain();
+    // Long form: L + 3 bytes in all.
+    ByteVec keep = TestServer::LongRecord(5, ByteVec(NetLink::kMaxRecord - 6, 1));
+    ASSERT_EQ(keep.size(), size_t(NetLink::kMaxRecord));
+    ByteVec drop = TestServer::LongRecord(6, ByteVec(NetLink::kMaxRecord - 5, 2));
+    ByteVec after = TestServer::ShortRecord(7, {9});
+    Feed(Cat({keep}));
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], keep);
+    Feed(Cat({drop, after}));
+    recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], after);
+}
+
+TEST_F(NetLinkFeed, FullIncomingQueueDropsTheOldestRecords) {
+    Plain();
+    ByteVec big = TestServer::LongRecord(1, ByteVec(20000, 3));
+    for (int i = 0; i < 5; ++i) {
+        ByteVec rec = big;
+        rec[5] = uint8_t(i);
+        Feed(rec);
+    }
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 2u);  // two of 20,008 bytes fit in 60,000 with their lengths
+    EXPECT_EQ(recs[0][5], 3);
+    EXPECT_EQ(recs[1][5], 4);
+    EXPECT_EQ(link.DroppedRecords(), 3u);
+}
+
+TEST_F(NetLinkFeed, ReceiveOnAnEmptyQueueReturnsZero) {
+    uint8_t buf[NetLink::kMaxRecord];
+    EXPECT_EQ(link.Receive(buf), 0);
+    EXPECT_EQ(link.Receive(nullptr), 0);
+}
+
+TEST_F(NetLinkFeed, SendPadsByStateAndRefusesBadLengths) {
+    struct Case {
+        int8_t state;
+        int length;
+        int queued;  // bytes to be written; -1 = refused
+    } cases[] = {
+        {HandshakePlain, 16, 32},    {HandshakePlain, 15, 16},   {HandshakePlain, 1, 16},
+        {HandshakePlain, 2045, 2048}, {HandshakePlain, 2046, -1}, {HandshakePlain, 0, -1},
+        {HandshakeWaitGreeting, 15, 15}, {HandshakeWaitKeyBlock, 33, 33},
+    };
+    std::string text(2100, 'x');
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.state) << " " << c.length);
+        link.handshake_state.store(c.state);
+        int r = link.Send(text.data(), c.length);
+        ByteVec sent = TakeSent();
+        if (c.queued < 0) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        ASSERT_EQ(sent.size(), size_t(c.queued));
+        for (int i = c.length; i < c.queued; ++i) EXPECT_EQ(sent[size_t(i)], 0);
+    }
+    EXPECT_EQ(link.Send(nullptr, 5), 0);
+}
+
+// ------------------------------------------------------------ key exchange
+
+const ByteVec kGreetingAes = {1, 2, 3, 4, 1, 0x34, 0x12};
+
+TEST_F(NetLinkFeed, PlainGreetingMakesThePlainLinkWithoutReply) {
+    Feed({1, 2, 3, 4, 0, 0, 0});
+    EXPECT_EQ(link.State(), HandshakePlain);
+    EXPECT_TRUE(TakeReply().empty());
+    ByteVec rec = TestServer::ShortRecord(3, {1});
+    Feed(rec);
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], rec);
+}
+
+TEST_F(NetLinkFeed, FortyBytesWithoutGreetingMakeThePlainLinkAndAreFramed) {
+    ByteVec stream;
+    while (stream.size() < 40) {
+        ByteVec r = TestServer::ShortRecord(4, {1, 2, 3});
+        stream.insert(stream.end(), r.begin(), r.end());
+    }
+    ByteVec first(stream.begin(), stream.begin() + 30), rest(stream.begin() + 30, stream.end());
+    Feed(first);  // 30 bytes: still waiting for a greeting
+    EXPECT_EQ(link.State(), HandshakeWaitGreeting);
+    EXPECT_TRUE(DrainRecords(link).empty());
+    Feed(rest);
+    EXPECT_EQ(link.State(), HandshakePlain);
+    EXPECT_EQ(DrainRecords(link).size(), stream.size() / 6);
+}
+
+TEST_F(NetLinkFeed, GreetingFollowedByMoreBytesIsNotAGreeting) {
+    ByteVec eight = kGreetingAes;
+    eight.push_back(0);
+    Feed(eight);
+    EXPECT_EQ(link.State(), HandshakeWaitGreeting);
+    EXPECT_TRUE(TakeReply().empty());
+}
+
+TEST_F(NetLinkFeed, GreetingGetsTheNinetyByteReply) {
+    Feed(kGreetingAes);
+    EXPECT_EQ(link.State(), HandshakeWaitKeyBlock);
+    EXPECT_EQ(link.key_param, 0x1234);
+    ByteVec reply = TakeReply();
+    ASSERT_EQ(reply.size(), 90u);
+    EXPECT_EQ(ByteVec(reply.begin() + 16, reply.begin() + 21),
+              (ByteVec{0x30, 0x48, 0x02, 0x41, 0x00}));
+    EXPECT_EQ(ByteVec(reply.end() - 5, reply.end()), (ByteVec{0x02, 0x03, 0x01, 0x00, 0x01}));
+    EXPECT_EQ(0, std::memcmp(reply.data() + 16, link.public_der, 74));
+    EXPECT_EQ(link.BufferedBytes(), 0);
+}
+
+class NetLinkKeyed : public NetLinkFeed {
+protected:
+    void Greet() {
+        Feed(kGreetingAes);
+        reply = TakeReply();
+        ASSERT_EQ(reply.size(), 90u);
+        key.resize(32);
+        for (size_t i = 0; i < 32; ++i) key[i] = uint8_t(i * 7 + 1);
+    }
+    ByteVec Block(const ByteVec& plain, uint8_t mode) {
+        return TestServer::KeyBlockFor(reply.data() + 16, plain, mode);
+    }
+    ByteVec reply, key;
+};
+
+TEST_F(NetLinkKeyed, KeyBlockInPiecesIsTakenOnceWhole) {
+    Greet();
+    ByteVec block = Block(key, 1);
+    ASSERT_EQ(block.size(), 65u);
+    Feed(ByteVec(block.begin(), block.begin() + 40));
+    EXPECT_EQ(link.State(), HandshakeWaitKeyBlock);
+    Feed(ByteVec(block.begin() + 40, block.end()));
+    EXPECT_EQ(link.State(), HandshakeKeyed);
+    EXPECT_EQ(link.cipher_mode.load(), 1);
+    // The session key is not kept in the clear once the schedules are set.
+    EXPECT_EQ(ByteVec(link.session_key, link.session_key + 32), ByteVec(32, 0));
+}
+
+TEST_F(NetLinkKeyed, BytesAfterTheKeyBlockAreDecipheredByWholeBlocks) {
+    Greet();
+    ByteVec recs = Cat({TestServer::ShortRecord(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                        TestServer::ShortRecord(6, ByteVec(14, 0x11))});
+    ByteVec wire = TestServer::AesEncipher(key, recs);  // 32 bytes
+    ASSERT_EQ(wire.size(), 32u);
+    Feed(Cat({Block(key, 1), ByteVec(wire.begin(), wire.begin() + 20)}));
+    EXPECT_EQ(link.State(), HandshakeKeyed);
+    EXPECT_EQ(link.BufferedBytes(), 20);
+    EXPECT_EQ(link.ReadyBytes(), 16);
+    EXPECT_TRUE(DrainRecords(link).empty());
+    Feed(ByteVec(wire.begin() + 20, wire.end()));
+    EXPECT_EQ(link.State(), HandshakeRunning);
+    auto out = DrainRecords(link);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], TestServer::ShortRecord(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(out[1], TestServer::ShortRecord(6, ByteVec(14, 0x11)));
+}
+
+TEST_F(NetLinkKeyed, CipherModeTwoWithoutModuleIsAesBothWays) {
+    ASSERT_FALSE(link.cipher.IsLoaded());
+    Greet();
+    Feed(Block(key, 2));
+    ASSERT_EQ(link.State(), HandshakeKeyed);
+    EXPECT_EQ(link.cipher_mode.load(), 2);
+    const std::string line = "say hello\r\n";
+    ASSERT_EQ(link.Send(line.data(), int(line.size())), 1);
+    ByteVec sent = TakeSent();
+    ASSERT_EQ(sent.size(), 16u);
+    ByteVec plain(line.begin(), line.end());
+    EXPECT_EQ(sent, TestServer::AesEncipher(key, plain));
+    ByteVec rec = TestServer::ShortRecord(8, {4, 5, 6});
+    Feed(TestServer::AesEncipher(key, rec));
+    auto out = DrainRecords(link);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], rec);
+}
+
+TEST_F(NetLinkKeyed, KeyBlockOfTheWrongSizeFailsTheLink) {
+    struct Case {
+        const char* name;
+        size_t plain;  // 0: a block that does not decrypt at all
+    } cases[] = {{"31 bytes", 31}, {"33 bytes", 33}, {"1 byte", 1}, {"garbage", 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetLink fresh;
+        fresh.resync_pause_ms = 0;
+        ASSERT_EQ(fresh.Feed(kGreetingAes.data(), 7), 7);
+        uint8_t cmd[NetLink::kCommandBufferSize];
+        ASSERT_EQ(fresh.PopCommand(cmd), 92);
+        ByteVec block = c.plain ? TestServer::KeyBlockFor(cmd + 2 + 16, ByteVec(c.plain, 0x5A), 1)
+                                : ByteVec(65, 0x33);
+        ASSERT_EQ(block.size(), 65u);
+        fresh.Feed(block.data(), 65);
+        EXPECT_NE(fresh.State(), HandshakeKeyed);
+        auto recs = DrainRecords(fresh);
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(recs[0], Status(NetStatusConnectFailed));
+    }
+}
+
+TEST(NetLinkStatus, StatusRecordForms) {
+    NetLink link;
+    link.PushStatus(9);
+    link.PushStatus(10104 + 8);
+    link.PushReceiveError(104);
+    auto recs = DrainRecords(link);
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0], Status(9));
+    EXPECT_EQ(recs[1], (ByteVec{7, 0xFF, 8, 0x78, 0x27, 0, 0, 0}));
+    EXPECT_EQ(recs[2], (ByteVec{7, 0xFF, 8, 104, 0, 0, 0, 0}));
+}
+
+}  // namespace

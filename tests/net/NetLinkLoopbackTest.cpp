@@ -1,0 +1,329 @@
+// Client against the scripted server on loopback, both in this process.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <string>
+
+#include "NetTestUtil.h"
+#include "net/BanFilter.h"
+#include "net/SendLine.h"
+#include "TestServer.h"
+
+namespace {
+
+constexpr int kWait = 5000;
+
+class Loopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Listen());
+        link = std::make_unique<NetLink>();
+        link->resync_pause_ms = 0;
+    }
+    void TearDown() override {
+        link.reset();
+        EXPECT_EQ(g_netBusy.load(), 0);
+    }
+    // Connects and takes the "connected" status.
+    void ConnectClient() {
+        link->Connect(server.Address().c_str());
+        ASSERT_TRUE(server.Accept(kWait));
+        ASSERT_EQ(NextRecord(*link), Status(NetStatusConnected));
+    }
+    bool SendLineText(const std::string& s) { return link->Send(s.data(), int(s.size())) == 1; }
+    bool WaitState(HandshakeState s) {
+        return WaitFor([&] { return link->State() == s; }, kWait);
+    }
+
+    TestServer server;
+    std::unique_ptr<NetLink> link;
+};
+
+TEST_F(Loopback, PlainGreetingThenPlainRecordsAndPaddedLines) {
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+    ByteVec rec = TestServer::ShortRecord(3, {1, 2, 3, 4});
+    ASSERT_TRUE(server.SendRecords(rec));
+    EXPECT_EQ(NextRecord(*link), rec);
+
+    server.StartReader();
+    ASSERT_TRUE(SendLineText("say hi\r\n"));
+    ASSERT_TRUE(server.WaitLines(1, kWait));
+    EXPECT_EQ(server.Lines()[0], "say hi\r\n");
+    EXPECT_EQ(server.Wire().size(), 16u);
+}
+
+TEST_F(Loopback, FortyBytesWithoutGreetingAreFramedAsPlain) {
+    ConnectClient();
+    ByteVec stream;
+    for (int i = 0; i < 8; ++i) {
+        ByteVec r = TestServer::ShortRecord(uint8_t(10 + i), {uint8_t(i)});
+        stream.insert(stream.end(), r.begin(), r.end());
+    }
+    ASSERT_EQ(stream.size(), 32u);
+    ByteVec tail = TestServer::ShortRecord(20, {1, 2, 3, 4, 5, 6, 7, 8});
+    stream.insert(stream.end(), tail.begin(), tail.end());
+    ASSERT_TRUE(server.SendRaw(stream));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(NextRecord(*link)[1], 10 + i);
+    EXPECT_EQ(NextRecord(*link), tail);
+    EXPECT_EQ(link->State(), HandshakePlain);
+}
+
+TEST_F(Loopback, LineBeforeAndAfterTheKeyExchange) {
+    ConnectClient();
+    // Before the greeting the line goes out as it is: no padding, no cipher.
+    ASSERT_TRUE(SendLineText("early\r\n"));
+    EXPECT_EQ(server.ReadRaw(7, kWait), ByteVec({'e', 'a', 'r', 'l', 'y', '\r', '\n'}));
+
+    ASSERT_TRUE(server.Handshake(1));
+    ASSERT_TRUE(WaitState(HandshakeKeyed));
+    server.StartReader();
+    ASSERT_TRUE(SendLineText("LOGIN user\r\n"));
+    ASSERT_TRUE(server.WaitLines(1, kWait));
+    EXPECT_EQ(server.Lines()[0], "LOGIN user\r\n");
+    ByteVec wire = server.Wire();
+    ASSERT_EQ(wire.size(), 16u);
+    EXPECT_NE(std::string(wire.begin(), wire.begin() + 5), "LOGIN");
+
+    ByteVec rec = TestServer::LongRecord(40, ByteVec(100, 0x42));
+    ASSERT_TRUE(server.SendRecords(rec));
+    EXPECT_EQ(NextRealRecord(*link), rec);
+    EXPECT_EQ(link->State(), HandshakeRunning);
+}
+
+TEST_F(Loopback, KeyBlockInPiecesAndTrailingCipherBytes) {
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(1, 7));
+    ASSERT_TRUE(server.ReadKeyReply(kWait));
+    ByteVec key(32);
+    for (int i = 0; i < 32; ++i) key[size_t(i)] = uint8_t(200 - i);
+    ByteVec block = server.MakeKeyBlock(key, 1);
+    ASSERT_EQ(block.size(), 65u);
+    ASSERT_TRUE(server.SetSessionKey(key));
+    ByteVec rec = TestServer::ShortRecord(9, ByteVec(25, 0x61));  // 28 bytes: two blocks
+    ByteVec wire = server.Encipher(rec);
+    ASSERT_EQ(wire.size(), 32u);
+    // 40 and 25 bytes of key block, 20 cipher bytes with its end, then the last 12.
+    ByteVec first = block;
+    first.insert(first.end(), wire.begin(), wire.begin() + 20);
+    ASSERT_TRUE(server.SendPieces(first, {40}));
+    ASSERT_TRUE(WaitState(HandshakeKeyed));
+    EXPECT_FALSE(link->WaitIncoming(30));
+    ASSERT_TRUE(server.SendRaw(ByteVec(wire.begin() + 20, wire.end())));
+    EXPECT_EQ(NextRealRecord(*link), rec);
+}
+
+TEST_F(Loopback, CipherModeTwoWithoutTheModuleRunsAes) {
+    ConnectClient();
+    ASSERT_TRUE(server.Handshake(2));
+    ASSERT_TRUE(WaitState(HandshakeKeyed));
+    EXPECT_EQ(link->cipher_mode.load(), 2);
+    server.StartReader();
+    ASSERT_TRUE(SendLineText("tell x 1\r\n"));
+    ASSERT_TRUE(server.WaitLines(1, kWait));
+    EXPECT_EQ(server.Lines()[0], "tell x 1\r\n");
+    ByteVec rec = TestServer::ShortRecord(5, {1});
+    ASSERT_TRUE(server.SendRecords(rec));
+    EXPECT_EQ(NextRealRecord(*link), rec);
+}
+
+TEST_F(Loopback, KeyBlockOfTheWrongSizeFailsTheLink) {
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(1));
+    ASSERT_TRUE(server.ReadKeyReply(kWait));
+    ASSERT_TRUE(server.SendRaw(server.MakeKeyBlock(ByteVec(33, 1), 1)));
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnectFailed));
+    server.StartReader();
+    EXPECT_TRUE(server.WaitClientClosed(kWait));
+    EXPECT_NE(link->State(), HandshakeKeyed);
+}
+
+TEST_F(Loopback, RefusedConnectionGivesStatusTwo) {
+    std::string address = server.Address();
+    server.StopListening();
+    link->Connect(address.c_str());
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnectFailed));
+}
+
+TEST_F(Loopback, AddressTooLongGivesStatusTwo) {
+    link->Connect(std::string(60, '1').c_str());
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnectFailed));
+    link->Connect(nullptr);
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnectFailed));
+}
+
+TEST_F(Loopback, HashSeparatesThePortLikeAColon) {
+    link->Connect(("127.0.0.1#" + std::to_string(server.Port())).c_str());
+    ASSERT_TRUE(server.Accept(kWait));
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnected));
+}
+
+TEST_F(Loopback, NoPortMeansTheDefaultPort) {
+    TestServer standard;
+    if (!standard.Listen(NetLink::kDefaultPort)) GTEST_SKIP() << "port 8888 is taken";
+    link->Connect("127.0.0.1");
+    ASSERT_TRUE(standard.Accept(kWait));
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnected));
+}
+
+TEST_F(Loopback, ServerClosingGivesStatusNine) {
+    ConnectClient();
+    server.CloseClient();
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusClosed));
+    EXPECT_FALSE(link->IsConnected());
+}
+
+TEST_F(Loopback, SendWithoutConnectionGivesStatusFive) {
+    ConnectClient();
+    server.CloseClient();
+    ASSERT_EQ(NextRecord(*link), Status(NetStatusClosed));
+    ASSERT_TRUE(SendLineText("say x\r\n"));
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusNoSocket));
+}
+
+TEST_F(Loopback, CloseEndsTheConnectionQuietly) {
+    ConnectClient();
+    server.StartReader();
+    link->Close();
+    EXPECT_TRUE(server.WaitClientClosed(kWait));
+    EXPECT_FALSE(link->WaitIncoming(50));
+    EXPECT_FALSE(link->IsConnected());
+}
+
+TEST_F(Loopback, BadRecordOnTheWireResynchronises) {
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+    ASSERT_TRUE(server.SendRaw({0x04, 0x01, 0x02, 0x03, 0x09, 0x00, 0x03, 0x02, 0x41, 0x00}));
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusBadFraming));
+    EXPECT_EQ(NextRecord(*link), (ByteVec{5, 0xFF, NetStatusResyncCount, 6, 0, 0}));
+    EXPECT_EQ(NextRecord(*link), (ByteVec{9, 0xFF, NetStatusResyncText, 4, 1, 2, 3, 9, 0, 0}));
+    EXPECT_EQ(NextRecord(*link), (ByteVec{3, 2, 0x41, 0}));
+}
+
+TEST_F(Loopback, StopEmptiesBothQueuesAndEndsTheThread) {
+    ConnectClient();
+    ASSERT_TRUE(server.SendRaw(ByteVec(40, 0)));  // 40 one-byte records
+    ASSERT_TRUE(link->WaitIncoming(kWait));
+    link->stop.store(1);
+    ASSERT_TRUE(WaitFor([&] { return !link->ThreadRunning(); }, kWait));
+    EXPECT_TRUE(DrainRecords(*link).empty());
+    server.StartReader();
+    EXPECT_TRUE(server.WaitClientClosed(kWait));
+}
+
+TEST_F(Loopback, ReconnectWhileTheOldThreadRuns) {
+    ConnectClient();
+    TestServer second;
+    ASSERT_TRUE(second.Listen());
+    server.StartReader();
+    link->Connect(second.Address().c_str());
+    ASSERT_TRUE(second.Accept(kWait));
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnected));
+    EXPECT_TRUE(server.WaitClientClosed(kWait));  // the first socket was closed
+    ASSERT_TRUE(second.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+}
+
+TEST_F(Loopback, DestroyingAConnectedLinkJoinsItsThread) {
+    ConnectClient();
+    ASSERT_TRUE(server.Handshake(1));
+    ASSERT_TRUE(WaitState(HandshakeKeyed));
+    EXPECT_GE(g_netBusy.load(), 1);
+    server.StartReader();
+    link.reset();  // TearDown checks the counter
+    EXPECT_TRUE(server.WaitClientClosed(kWait));
+}
+
+TEST_F(Loopback, DestroyingDuringTheResyncPauseDoesNotWaitItOut) {
+    link->resync_pause_ms = 60000;
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+    ASSERT_TRUE(server.SendRaw({0x02, 0x01, 0x05, 0x00, 0x03, 0x02, 0x41, 0x00}));
+    ASSERT_EQ(NextRecord(*link), Status(NetStatusBadFraming));
+    ASSERT_EQ(NextRecord(*link)[2], NetStatusResyncCount);
+    ASSERT_EQ(NextRecord(*link)[2], NetStatusResyncText);
+    auto start = std::chrono::steady_clock::now();
+    link.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(Loopback, ManyRecordsInOneStreamArriveInOrder) {
+    ConnectClient();
+    ASSERT_TRUE(server.Handshake(1));
+    ASSERT_TRUE(WaitState(HandshakeKeyed));
+    ByteVec all;
+    for (int i = 0; i < 500; ++i) {
+        ByteVec r = TestServer::ShortRecord(uint8_t(i & 0x7F), ByteVec(size_t(i % 50), uint8_t(i)));
+        all.insert(all.end(), r.begin(), r.end());
+    }
+    ASSERT_TRUE(server.SendRecords(all));
+    for (int i = 0; i < 500; ++i) {
+        ByteVec r = NextRealRecord(*link);
+        ASSERT_EQ(r.size(), size_t(i % 50) + 3) << i;
+        EXPECT_EQ(r[1], i & 0x7F);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Loopback, ScriptedServerSession) {
+    std::istringstream script(
+        "accept 5000\n"
+        "handshake 1      # greeting, reply check, key block\n"
+        "reader\n"
+        "record 3 01020304\n"
+        "long 40 aabb\n"
+        "expect say 5000\n");
+    std::ostringstream log;
+    bool ok = false;
+    std::thread runner([&] { ok = server.RunScript(script, log); });
+    link->Connect(server.Address().c_str());
+    EXPECT_EQ(NextRecord(*link), Status(NetStatusConnected));
+    EXPECT_EQ(NextRealRecord(*link), TestServer::ShortRecord(3, {1, 2, 3, 4}));
+    EXPECT_EQ(NextRealRecord(*link), TestServer::LongRecord(40, {0xAA, 0xBB}));
+    EXPECT_EQ(link->State(), HandshakeRunning);
+    EXPECT_TRUE(SendLineText("say scripted\r\n"));
+    runner.join();
+    EXPECT_TRUE(ok) << log.str();
+    EXPECT_NE(log.str().find("line: say scripted"), std::string::npos) << log.str();
+}
+
+TEST_F(Loopback, SendLineMasksChatAndTimesWalkLines) {
+    ConnectClient();
+    ASSERT_TRUE(server.Handshake(1));
+    ASSERT_TRUE(WaitState(HandshakeKeyed));
+    server.StartReader();
+    BanFilter filter(500);
+    std::string list = "dragon\n";
+    for (char& c : list) c = char(~uint8_t(c));
+    filter.LoadBytes(reinterpret_cast<const uint8_t*>(list.data()), list.size());
+    g_banFilter = &filter;
+    g_net = link.get();
+    char chat[] = "say a dragon here\r\n";
+    EXPECT_EQ(SendLine(chat, int(sizeof chat - 1)), 1);
+    EXPECT_EQ(SendLineTimed("go 10,12 2\r\n"), 1);
+    g_net = nullptr;
+    g_banFilter = nullptr;
+    ASSERT_TRUE(server.WaitLines(2, kWait));
+    auto lines = server.Lines();
+    EXPECT_EQ(lines[0], "say a ****** here\r\n");
+    EXPECT_EQ(lines[1].rfind("go 10,12 2 ", 0), 0u) << lines[1];
+    EXPECT_GT(lines[1].size(), std::string("go 10,12 2 \r\n").size());
+}
+
+TEST(TestServerScript, UnknownStepFails) {
+    TestServer server;
+    std::istringstream script("dance\n");
+    std::ostringstream log;
+    EXPECT_FALSE(server.RunScript(script, log));
+    EXPECT_NE(log.str().find("unknown step"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "frontend/MenuNewLogin.h"
+#include "net/BanFilter.h"
+#include "net/NetLink.h"
+#include "net/SendLine.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "ui/ChatBox.h"
+#include "ui/NoticeBanner.h"
+
+namespace {
+
+std::vector<uint8_t> Inverted(const std::string& s) {
+    std::vector<uint8_t> out(s.begin(), s.end());
+    for (auto& b : out) b = uint8_t(~b);
+    return out;
+}
+
+class SendLineTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        g_net = new NetLink();  // waiting for a greeting: lines go out exactly as given
+        g_banFilter = new BanFilter(500);
+        auto list = Inverted("foo\r\nbar\r\nxy\na\n");
+        g_banFilter->LoadBytes(list.data(), list.size());
+    }
+    void TearDown() override {
+        delete g_net;
+        g_net = nullptr;
+        delete g_banFilter;
+        g_banFilter = nullptr;
+        GlobalsFixture::TearDown();
+    }
+    // Sends a copy of `line` and returns what reached the connection ("" = nothing).
+    std::string Send(const std::string& line, int* result = nullptr) {
+        std::vector<char> buf(line.begin(), line.end());
+        buf.push_back('\0');
+        int r = SendLine(buf.data(), int(line.size()));
+        if (result) *result = r;
+        return Sent();
+    }
+    std::string Sent() {
+        if (!g_net) return std::string();
+        unsigned char cmd[NetLink::kCommandBufferSize];
+        int n = g_net->PopCommand(cmd);
+        return n > 2 ? std::string(cmd + 2, cmd + n) : std::string();
+    }
+    void MakeGame() { g_game = new WinGame(nullptr, 0, 0, 800, 600); }
+};
+
+TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
+    struct Case {
+        const char* line;
+        const char* sent;
+    } cases[] = {
+        // Two occurrences are masked; a third goes out as it is.
+        {"say foo bar foo\r\n", "say *** *** foo\r\n"},
+        {"sayx foo\r\n", "sayx ***\r\n"},          // plain prefix test
+        {"tell a xy\r\n", "tell a **\r\n"},        // the last two bytes before CR LF
+        {"chat a b\r\n", "chat a b\r\n"},          // a one-byte word never matches
+        {"go foo bar\r\n", "go foo bar\r\n"},      // not a filtered keyword
+        {"ctfo\n", "ctfo\n"},                      // five bytes: never filtered
+        {"rumor foo\r\n", "rumor ***\r\n"},
+        {"\nsay foo\r\n", "\nsay foo\r\n"},        // the keyword must come first
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string expect = c.sent;
+        if (expect[0] == '\n') expect.erase(0, 1);  // the leading line feed goes
+        EXPECT_EQ(Send(c.line), expect);
+    }
+}
+
+TEST_F(SendLineTest, MaskedLineTellsThePlayer) {
+    MakeGame();
+    EXPECT_EQ(Send("say foo\r\n"), "say ***\r\n");
+    EXPECT_EQ(g_game->notice_banner->text, kBannedWordNotice);
+    ASSERT_EQ(g_game->chat_box->LineCount(), 1);
+    EXPECT_EQ(g_game->chat_box->lines.back().text, kBannedWordNotice);
+    EXPECT_EQ(Send("say fine\r\n"), "say fine\r\n");
+    EXPECT_EQ(g_game->chat_box->LineCount(), 1);
+}
+
+TEST_F(SendLineTest, LoginLineWithABannedWordIsNotSent) {
+    MakeGame();
+    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    g_menuNewLogin->Show(true);
+    g_menuNewLogin->request_sent = 1;
+    int result = -1;
+    EXPECT_EQ(Send("LOGIN 1 barbie\r\n", &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(g_menuNewLogin->request_sent, 0);
+    EXPECT_EQ(g_game->notice_banner->text, kBannedWordNotice);
+    EXPECT_EQ(Send("LOGIN 1 ok\r\n", &result), "LOGIN 1 ok\r\n");
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(SendLineTest, NoFilterInGmModeOrWithoutTheList) {
+    g_gmMode = 1;
+    EXPECT_EQ(Send("say foo\r\n"), "say foo\r\n");
+    g_gmMode = 0;
+    delete g_banFilter;
+    g_banFilter = nullptr;
+    EXPECT_EQ(Send("say foo\r\n"), "say foo\r\n");
+}
+
+TEST_F(SendLineTest, Big5LinesAreConvertedAndNotFiltered) {
+    CharsetTable table(dir());
+    const uint8_t lead = 0xA4, trail = 0x40;  // converts to D2 BB
+    table.big5_to_gbk[size_t((lead - 0x81) * CharsetTable::kTrails + (trail - 0x40))] = 0xBBD2;
+    g_charsetTable = &table;
+    g_systemCodePage = 1;
+    EXPECT_EQ(Send("say foo \xA4\x40\r\n"), "say foo \xD2\xBB\r\n");
+    g_charsetTable = nullptr;
+}
+
+TEST_F(SendLineTest, RefusedLinesReportZero) {
+    int result = -1;
+    EXPECT_EQ(Send(std::string(2046, 'x'), &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Send(std::string(2045, 'x'), &result).size(), 2045u);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(SendLine(nullptr, 3), 0);
+    delete g_net;
+    g_net = nullptr;
+    EXPECT_EQ(Send("go 1\r\n", &result), "");
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(SendLineTest, TimedLinesCarryTheServerTime) {
+    long long before = std::time(nullptr);
+    ASSERT_EQ(SendLineTimed("go 10,20 123\r\n"), 1);
+    long long after = std::time(nullptr);
+    std::string sent = Sent();
+    ASSERT_EQ(sent.substr(0, 13), "go 10,20 123 ");
+    ASSERT_EQ(sent.substr(sent.size() - 2), "\r\n");
+    long long t = std::stoll(sent.substr(13, sent.size() - 15));
+    // Without a stored server time the value is the local clock's.
+    if (!g_game) {
+        EXPECT_GE(t, before);
+        EXPECT_LE(t, after);
+    }
+    EXPECT_GE(ServerTimeNow(), int(before));
+}
+
+TEST_F(SendLineTest, TimedLinesThatDoNotFitAreRefused) {
+    std::string fits = "go " + std::string(230, '1') + "\r\n";  // 233 + " " + 10 digits + CR LF + NUL
+    EXPECT_EQ(SendLineTimed(fits.c_str()), 1);
+    EXPECT_FALSE(Sent().empty());
+    std::string too_long = "go " + std::string(250, '1') + "\r\n";
+    EXPECT_EQ(SendLineTimed(too_long.c_str()), 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(SendLineTimed("go 1,2"), 0);  // no CR LF
+    EXPECT_EQ(SendLineTimed(nullptr), 0);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "GlobalsFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "core/MainApp.h"
+#include "core/Startup.h"
+#include "core/TextTable.h"
+#include "engine/WFile.h"
+#include "frontend/MenuAgreement.h"
+#include "net/NetLink.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "platform/ProgramDir.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+
+namespace fs = std::filesystem;
+
+void FreeClientGlobals() {
+    delete g_app;
+    g_app = nullptr;
+    delete g_net;
+    g_net = nullptr;
+    FreeGlobalObjects();
+    delete g_menuSelPerson;
+    g_menuSelPerson = nullptr;
+    delete g_menuAgreement;
+    g_menuAgreement = nullptr;
+    FreeTextTable();
+    FreeDisplayBuffers();
+    g_charsetTable = nullptr;
+    ResetStartupState();
+}
+
+void ResetClientGlobals() {
+    FreeClientGlobals();
+    ResetConfig();
+}
+
+void GlobalsFixture::SetUp() {
+    saved_dir_ = ProgramDir();
+    char cwd[4096];
+    saved_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    char tmpl[] = "/tmp/vdtest.XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    ASSERT_NE(made, nullptr);
+    dir_ = made;
+    SetProgramDir(dir_);
+    WFile::SetBaseDir(dir_);
+    ResetClientGlobals();
+}
+
+void GlobalsFixture::TearDown() {
+    FreeClientGlobals();
+    WFile::CloseAll();
+    ResetConfig();
+    if (chdir(saved_cwd_.c_str()) != 0) chdir("/");
+    SetProgramDir(saved_dir_);
+    WFile::SetBaseDir(saved_dir_);
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+}
+
+void GlobalsFixture::WriteFile(const std::string& relative, const std::string& bytes) {
+    fs::path p = fs::path(dir_) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string GlobalsFixture::ReadFile(const std::string& relative) const {
+    std::ifstream in(fs::path(dir_) / relative, std::ios::binary);
+    if (!in) return std::string();
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool GlobalsFixture::Exists(const std::string& relative) const { return fs::exists(fs::path(dir_) / relative); }

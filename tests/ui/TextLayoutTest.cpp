@@ -1,0 +1,401 @@
+// Glyph table search, column wrapping, grouped numbers, the nine-piece frame
+// and the outlined text.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureFixtures.h"
+#include "PictureWriter.h"
+#include "engine/FontFaces.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
+#include "engine/WPixel.h"
+#include "ui/TcbImage.h"
+#include "ui/TextLayout.h"
+
+using namespace picture_test;
+
+namespace {
+
+bool FontsInstalled() {
+    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
+           std::filesystem::exists(FontFacePath(FallbackFontFace()));
+}
+
+std::unique_ptr<WFont> MakeFont(int height, const char* face = "Tahoma") {
+    HFONT desc = CreateFontA(height, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, face);
+    auto f = std::make_unique<WFont>();
+    EXPECT_TRUE(f->Create(desc, 0, 1024));
+    DeleteObject(desc);
+    return f;
+}
+
+// Lines of a wrapped text.
+std::vector<std::string> Lines(const char* text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += *p;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+std::string Repeat(const char* s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// True when the bytes form whole UTF-8 characters.
+bool WholeUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FindGlyph
+
+TEST(TextLayoutTest, FindGlyphBisection) {
+    EXPECT_EQ(FindGlyph(5, nullptr, 0), -1);
+    const WGlyphEntry table[] = {{10, 0, 0}, {20, 1, 0}, {30, 2, 0}, {0x80000000u, 3, 0}};
+    const struct {
+        uint32_t code;
+        int result;
+    } cases[] = {{10, 0}, {20, 1}, {30, 2}, {0x80000000u, 3}, {5, -1}, {25, -3}, {40, -4}, {0xFFFFFFFFu, -5}};
+    for (const auto& c : cases) EXPECT_EQ(FindGlyph(c.code, table, 4), c.result) << c.code;
+    EXPECT_EQ(FindGlyph(99, table, 3), -4);  // larger than all n codes: -1 - n
+}
+
+TEST(TextLayoutTest, FindGlyphOverAFontTable) {
+    if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = MakeFont(13);
+    EXPECT_EQ(FindGlyph('b', *font), -1);
+    font->GetChar('b');
+    font->GetChar('d');
+    font->GetChar(0x4E2D);
+    EXPECT_EQ(FindGlyph('b', *font), 0);
+    EXPECT_EQ(FindGlyph('d', *font), 1);
+    EXPECT_EQ(FindGlyph(0x4E2D, *font), 2);
+    EXPECT_EQ(FindGlyph('c', *font), -2);
+}
+
+// ---------------------------------------------------------------- wrapping
+
+TEST(TextLayoutTest, WrapCutsAPageWithAnEllipsis) {
+    const std::string text(200, 'a');
+    char dst[200];
+    const char* rest = WrapTextByColumns(dst, sizeof dst, text.c_str(), 24, 5);
+    // Latin lines break one position after the limit: 25, then 24 a line.
+    const auto lines = Lines(dst);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], std::string(25, 'a'));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(lines[size_t(i)], std::string(24, 'a'));
+    EXPECT_EQ(lines[4], std::string(23, 'a') + "...");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest - text.c_str(), 121);
+}
+
+TEST(TextLayoutTest, WrapNeverSplitsAWideCharacter) {
+    const std::string text = Repeat("中", 30);
+    char dst[200];
+    EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, text.c_str(), 24, 0), nullptr);
+    const auto lines = Lines(dst);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], Repeat("中", 12));  // a wide line breaks when it reaches the limit
+    EXPECT_EQ(lines[1], Repeat("中", 12));
+    EXPECT_EQ(lines[2], Repeat("中", 6));
+
+    const char* rest = WrapTextByColumns(dst, sizeof dst, text.c_str(), 24, 2);
+    const auto cut = Lines(dst);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[1], Repeat("中", 11) + "...");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest - text.c_str(), 24 * 3);
+
+    // Mixed text at odd columns: every line is whole characters.
+    const std::string mixed = "a中b文c字" + Repeat("x中", 20);
+    for (int cols = 1; cols < 12; ++cols)
+        for (int maxLines : {0, 2, 3}) {
+            char out[300];
+            WrapTextByColumns(out, sizeof out, mixed.c_str(), cols, maxLines);
+            for (const auto& line : Lines(out)) EXPECT_TRUE(WholeUtf8(line)) << cols << " " << maxLines;
+        }
+}
+
+TEST(TextLayoutTest, WrapEscapesTakeNoColumns) {
+    const std::string text = "\x1bR" + std::string(30, 'a');
+    char dst[100];
+    EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, text.c_str(), 24, 0), nullptr);
+    const auto lines = Lines(dst);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "\x1bR" + std::string(25, 'a'));
+    EXPECT_EQ(lines[1], std::string(5, 'a'));
+
+    const std::string bright = "\x1b[1;32m" + std::string(30, 'a');
+    WrapTextByColumns(dst, sizeof dst, bright.c_str(), 24, 0);
+    EXPECT_EQ(Lines(dst)[0], "\x1b[1;32m" + std::string(25, 'a'));
+}
+
+TEST(TextLayoutTest, WrapLineFeedsStartFreshLinesAndCount) {
+    const std::string text = "ab\n" + std::string(30, 'c');
+    char dst[100];
+    WrapTextByColumns(dst, sizeof dst, text.c_str(), 10, 0);
+    const auto lines = Lines(dst);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "ab");
+    EXPECT_EQ(lines[1], std::string(11, 'c'));
+    EXPECT_EQ(lines[2], std::string(10, 'c'));
+    EXPECT_EQ(lines[3], std::string(9, 'c'));
+
+    const char* src = "a\nb\nc";
+    const char* rest = WrapTextByColumns(dst, sizeof dst, src, 10, 2);
+    EXPECT_STREQ(dst, "a\nb...");
+    EXPECT_STREQ(rest, "c");
+}
+
+TEST(TextLayoutTest, WrapLeavesRoomForTheTerminator) {
+    // A full destination returns the rest instead of writing past it.
+    char dst[8];
+    std::memset(dst, 'x', sizeof dst);
+    const char* text = "abcdefghijkl";
+    const char* rest = WrapTextByColumns(dst, sizeof dst, text, 100, 0);
+    EXPECT_STREQ(dst, "abcdefg");
+    EXPECT_EQ(rest, text + 7);
+
+    // A wide character needs all its bytes plus the terminator.
+    const std::string wide = Repeat("中", 3);
+    rest = WrapTextByColumns(dst, sizeof dst, wide.c_str(), 100, 0);
+    EXPECT_EQ(std::string(dst), Repeat("中", 2));
+    EXPECT_EQ(rest, wide.c_str() + 6);
+    for (int size = 1; size < 8; ++size) {
+        char small[8];
+        std::memset(small, 'x', sizeof small);
+        WrapTextByColumns(small, size, wide.c_str(), 2, 3);
+        EXPECT_EQ(small[size - 1], 0) << size;
+        EXPECT_TRUE(WholeUtf8(small)) << size;
+        EXPECT_EQ(small[size], size < 8 ? 'x' : small[size]) << size;
+    }
+}
+
+TEST(TextLayoutTest, WrapEmptyAndNull) {
+    char dst[4] = "zzz";
+    EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, "", 10, 0), nullptr);
+    EXPECT_STREQ(dst, "");
+    EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, nullptr, 10, 0), nullptr);
+    const char* text = "abc";
+    EXPECT_EQ(WrapTextByColumns(nullptr, 10, text, 10, 0), text);
+    EXPECT_EQ(WrapTextByColumns(dst, 0, text, 10, 0), text);
+    EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, text, 0, 0), nullptr);  // columns below 1 act as 1
+}
+
+// ---------------------------------------------------------------- numbers
+
+TEST(TextLayoutTest, FormatNumberGroupedTable) {
+    const struct {
+        int value, size, group;
+        char sep;
+        const char* expect;
+    } cases[] = {
+        {1000, 100, 3, ',', "1,000"},
+        {999, 100, 3, ',', "999"},
+        {0, 100, 3, ',', "0"},
+        {-123, 100, 3, ',', "-,123"},
+        {-1234, 100, 3, ',', "-1,234"},
+        {1234567, 100, 3, ',', "1,234,567"},
+        {INT_MIN, 100, 3, ',', "-2,147,483,648"},
+        {12345678, 100, 4, '.', "1234.5678"},
+        {1000, 4, 3, ',', "1,0"},  // cut, still terminated
+        {1000, 100, 0, ',', "1000"},
+    };
+    for (const auto& c : cases) {
+        char dst[100];
+        std::memset(dst, 'x', sizeof dst);
+        EXPECT_EQ(FormatNumberGrouped(c.value, dst, c.size, c.group, c.sep), dst);
+        EXPECT_STREQ(dst, c.expect) << c.value;
+    }
+    EXPECT_EQ(FormatNumberGrouped(5, nullptr, 100, 3, ','), nullptr);
+}
+
+// ---------------------------------------------------------------- frame
+
+namespace {
+
+// Nine opaque pictures of one colour each: corners 8 x 8, top and bottom
+// edges 32 x 8, left and right edges 8 x 32, centre 32 x 32.
+constexpr uint32_t kPieceColours[9] = {0xF80000, 0x07E000, 0x0000F8, 0xF8F800, 0xF800F8,
+                                       0x00F8F8, 0x800000, 0x008000, 0x000080};
+
+MemoryPack::Members FramePictures() {
+    const int sizes[9][2] = {{8, 8}, {32, 8}, {8, 8}, {8, 32}, {32, 32}, {8, 32}, {8, 8}, {32, 8}, {8, 8}};
+    MemoryPack::Members m;
+    for (int i = 0; i < 9; ++i) {
+        RgbaImage img(sizes[i][0], sizes[i][1]);
+        img.Fill(kPieceColours[i]);
+        m["frame/" + std::to_string(i) + ".tcb"] = BuildTcb(img);
+    }
+    return m;
+}
+
+}  // namespace
+
+TEST(TextLayoutTest, TiledFrameRoundsUpToWholeTiles) {
+    MemoryPack pack(FramePictures());
+    TcbImage set[9];
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(set[i].Load(("frame/" + std::to_string(i) + ".tcb").c_str()), 0);
+
+    WCanvas canvas(300, 140);
+    int w = 210, h = 82;
+    const int x = 10, y = 5;
+    DrawTiledFrame(canvas, x, y, w, h, set);
+    EXPECT_EQ(w, 240);  // (210 - 16 + 31) / 32 = 7 columns
+    EXPECT_EQ(h, 112);  // (82 - 16 + 31) / 32 = 3 rows
+    auto at = [&](int px, int py) { return PixelToRgb(canvas.PixelAt(px, py)) & 0xF8FCF8; };
+    EXPECT_EQ(canvas.RemainingAt(x, y), 255);          // the left corners sit one pixel right
+    EXPECT_EQ(at(x + 1, y), kPieceColours[0]);
+    EXPECT_EQ(at(x + 9, y), kPieceColours[1]);
+    EXPECT_EQ(at(x + 8 + 7 * 32 + 7, y), kPieceColours[2]);
+    EXPECT_EQ(at(x, y + 8), kPieceColours[3]);
+    EXPECT_EQ(at(x + 8, y + 8), kPieceColours[4]);
+    EXPECT_EQ(at(x + 8 + 7 * 32 - 1, y + 8 + 3 * 32 - 1), kPieceColours[4]);
+    EXPECT_EQ(at(x + 8 + 7 * 32, y + 8), kPieceColours[5]);
+    EXPECT_EQ(at(x + 1, y + 8 + 96), kPieceColours[6]);
+    EXPECT_EQ(at(x + 40, y + 8 + 96 + 7), kPieceColours[7]);
+    EXPECT_EQ(at(x + 239, y + 111), kPieceColours[8]);
+    EXPECT_EQ(canvas.RemainingAt(x + 240, y + 50), 255);  // nothing right of the frame
+
+    // Smaller than the borders: corners and borders only.
+    WCanvas small(60, 60);
+    w = 5;
+    h = -20;
+    DrawTiledFrame(small, 0, 0, w, h, set);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+}
+
+// ---------------------------------------------------------------- outline
+
+namespace {
+
+class OutlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        font = MakeFont(13);
+        outline = MakeFont(13);
+    }
+    std::unique_ptr<WFont> font, outline;
+};
+
+}  // namespace
+
+TEST_F(OutlineTest, OutlineMarksTheNeighboursOfEveryRun) {
+    // A glyph record rewritten to a known shape: a run of three at row 2 from
+    // column 1, and a pixel at the right end of row 4 (no outline right of it).
+    WGlyph* g = font->GetChar('x');
+    ASSERT_NE(g, nullptr);
+    const int W = g->w, H = g->h;
+    ASSERT_GE(W, 4);
+    ASSERT_GE(H, 6);
+    std::memset(g->coverage, 0, size_t(W) * H);
+    auto src = [&](int r, int c) -> uint8_t& { return g->coverage[r * W + c]; };
+    src(2, 1) = src(2, 2) = src(2, 3) = 16;
+    src(4, W - 1) = 9;
+
+    outline->outline_coverage = 7;
+    WCanvas canvas(60, 40);
+    canvas.SetPos(9, 9);
+    DrawGlyphOutline(canvas, *font, *outline, 'x', 0);
+
+    const WGlyph* o = outline->FindChar('x');
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->w, W + 2);
+    ASSERT_EQ(o->h, H + 2);
+    EXPECT_EQ(o->left, g->left);
+    EXPECT_EQ(o->top, g->top);
+    std::vector<std::pair<int, int>> want = {
+        {3, 1}, {3, 5},                  // left of the run, first zero after it
+        {2, 2}, {2, 3}, {2, 4},          // above each column of the run
+        {4, 2}, {4, 3}, {4, 4},          // below
+        {5, W - 1},                      // left of the single pixel (nothing right: the end)
+        {4, W}, {6, W},                  // above and below it
+    };
+    int set = 0;
+    for (int r = 0; r < o->h; ++r)
+        for (int c = 0; c < o->w; ++c) {
+            const uint8_t v = o->coverage[r * o->w + c];
+            if (!v) continue;
+            ++set;
+            EXPECT_EQ(v, 7);
+            bool expected = false;
+            for (auto [er, ec] : want) expected |= er == r && ec == c;
+            EXPECT_TRUE(expected) << "unexpected outline pixel " << r << "," << c;
+        }
+    EXPECT_EQ(set, int(want.size()));
+
+    // Drawn with its record placed one pixel up and left: the pixel left of the
+    // run lands left of the run's first pixel.
+    EXPECT_LT(canvas.RemainingAt(9 + g->left + 0, 9 + g->top + 2), 255);
+
+    // The second time the stored outline is used: nothing is rendered again.
+    const uint64_t renders = outline->RenderCount();
+    DrawGlyphOutline(canvas, *font, *outline, 'x', 0);
+    EXPECT_EQ(outline->RenderCount(), renders);
+    EXPECT_GE(FindGlyph('x', *outline), 0);
+
+    outline->outline_coverage = 0;  // 0 stands for full coverage
+    DrawGlyphOutline(canvas, *font, *outline, 'y', 0);
+    const WGlyph* oy = outline->FindChar('y');
+    int maxV = 0;
+    for (int i = 0; i < oy->w * oy->h; ++i) maxV = std::max(maxV, int(oy->coverage[i]));
+    EXPECT_EQ(maxV, 16);
+}
+
+TEST_F(OutlineTest, OutlinedTextUsesTheOutlineColourTable) {
+    auto countColour = [](const WCanvas& c, uint16_t pixel) {
+        int n = 0;
+        for (int i = 0; i < c.GetW() * c.GetH(); ++i) n += c.Pixels()[i] == pixel && c.Remaining()[i] == 0;
+        return n;
+    };
+    const uint16_t purple = RgbToPixel(0xA956CE);
+    WCanvas canvas(80, 30);
+    DrawOutlinedText(canvas, *font, *outline, "\x1b" "eH", 5, 5, 0xFFFF);
+    EXPECT_GT(countColour(canvas, purple), 5);
+    EXPECT_EQ(countColour(canvas, 0xFFFF), 0);
+    // The black outline surrounds the letter.
+    EXPECT_GT(countColour(canvas, 0x0000), 5);
+
+    WCanvas plain(80, 30);
+    DrawOutlinedText(plain, *font, *outline, "\x1bNH\x1bQ", 5, 5, 0xFFFF);
+    EXPECT_EQ(countColour(plain, purple), 0);
+    EXPECT_GT(countColour(plain, 0xFFFF), 5);
+
+    // Glyphs step by their width + 2.
+    WCanvas two(80, 30);
+    DrawOutlinedText(two, *font, *outline, "HH", 5, 5, 0xFFFF);
+    const int step = font->GetChar('H')->advance + 2;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80 - step; ++x)
+            if (x >= 5 + step || x < 4) continue;
+            else EXPECT_EQ(plain.Pixels()[y * 80 + x] == 0xFFFF && plain.Remaining()[y * 80 + x] == 0,
+                           two.Pixels()[y * 80 + x + step] == 0xFFFF && two.Remaining()[y * 80 + x + step] == 0)
+                << x << "," << y;
+}

@@ -1,0 +1,117 @@
+// demogen: makes the generated sources of the demo data set.
+//
+//   demogen SRC OUT
+//
+// From the hand-written texts in SRC it writes into OUT:
+//   vl.dat                   the display-text table (two leading bytes, CR LF lines)
+//   newmap.txt               the banned-word list, every byte inverted
+//   png/NAME.png             placeholder pictures (framed boxes with a stripe)
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PngFile.h"
+#include "PictureTypes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const fs::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::binary);
+    if (!out) return false;
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// LF line ends become CR LF; the table starts after two marker bytes.
+std::string MakeTextTable(const std::string& text) {
+    std::string out = "VL";
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string Invert(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) c = char(~static_cast<unsigned char>(c));
+    return out;
+}
+
+// A framed box: border colour, fill colour, a diagonal stripe.
+RgbaImage Box(int w, int h, uint32_t border, uint32_t fill) {
+    RgbaImage img(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+            bool stripe = ((x + y) / 6) % 8 == 0;
+            uint32_t c = edge ? border : (stripe ? (fill ^ 0x202020) : fill);
+            uint8_t* p = img.At(x, y);
+            p[0] = uint8_t(c >> 16);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c);
+            p[3] = 255;
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: demogen SRC OUT\n", stderr);
+        return 2;
+    }
+    fs::path src = argv[1], out = argv[2];
+    std::string text;
+    if (!ReadText(src / "texts" / "vl.txt", text)) {
+        std::fprintf(stderr, "demogen: cannot read %s\n", (src / "texts" / "vl.txt").c_str());
+        return 1;
+    }
+    if (!WriteBytes(out / "vl.dat", MakeTextTable(text))) return 1;
+    if (!ReadText(src / "texts" / "newmap.txt", text)) {
+        std::fprintf(stderr, "demogen: cannot read %s\n", (src / "texts" / "newmap.txt").c_str());
+        return 1;
+    }
+    if (!WriteBytes(out / "newmap.txt", Invert(text))) return 1;
+
+    struct Pic {
+        const char* name;
+        int w, h;
+        uint32_t border, fill;
+    } pics[] = {
+        {"quit_back", 300, 180, 0xC8A050, 0x203040},
+        {"tips2", 200, 120, 0xC8A050, 0x302820},
+        {"sell1", 48, 20, 0x80C080, 0x204020}, {"sell1_2", 48, 20, 0xC0FFC0, 0x306030},
+        {"sell2", 48, 20, 0x80C080, 0x204020}, {"sell2_2", 48, 20, 0xC0FFC0, 0x306030},
+        {"sell3", 48, 20, 0x80C080, 0x204020}, {"sell3_2", 48, 20, 0xC0FFC0, 0x306030},
+    };
+    std::error_code ec;
+    fs::create_directories(out / "png", ec);
+    for (const Pic& p : pics) {
+        std::string err;
+        fs::path file = out / "png" / (std::string(p.name) + ".png");
+        if (!PngWriteFile(file.string(), Box(p.w, p.h, p.border, p.fill), &err)) {
+            std::fprintf(stderr, "demogen: %s: %s\n", file.c_str(), err.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
