@@ -248,7 +248,7 @@ protected:
     ByteVec reply, key;
 };
 
-TEST_F(NetLinkKeyed, KeyBlockInPiecesIsTakenOnceWhole) {
+TEST_F(NetLinkKeyed, KeyBlockInChunksIsTakenOnceWhole) {
     Greet();
     ByteVec block = Block(key, 1);
     ASSERT_EQ(block.size(), 65u);

@@ -94,7 +94,7 @@ TEST_F(Loopback, LineBeforeAndAfterTheKeyExchange) {
     EXPECT_EQ(link->State(), HandshakeRunning);
 }
 
-TEST_F(Loopback, KeyBlockInPiecesAndTrailingCipherBytes) {
+TEST_F(Loopback, KeyBlockInChunksAndTrailingCipherBytes) {
     ConnectClient();
     ASSERT_TRUE(server.SendGreeting(1, 7));
     ASSERT_TRUE(server.ReadKeyReply(kWait));
@@ -109,7 +109,7 @@ TEST_F(Loopback, KeyBlockInPiecesAndTrailingCipherBytes) {
     // 40 and 25 bytes of key block, 20 cipher bytes with its end, then the last 12.
     ByteVec first = block;
     first.insert(first.end(), wire.begin(), wire.begin() + 20);
-    ASSERT_TRUE(server.SendPieces(first, {40}));
+    ASSERT_TRUE(server.SendChunks(first, {40}));
     ASSERT_TRUE(WaitState(HandshakeKeyed));
     EXPECT_FALSE(link->WaitIncoming(30));
     ASSERT_TRUE(server.SendRaw(ByteVec(wire.begin() + 20, wire.end())));

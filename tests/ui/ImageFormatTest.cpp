@@ -40,6 +40,14 @@ Decoded DecodeBytes(const Encoded& e, size_t i) {
     return Decode(&s);
 }
 
+// Frames of a sprite set, direction by direction, each a little different.
+std::vector<RgbaImage> SetFrames(int dirs, int fpd) {
+    std::vector<RgbaImage> frames;
+    for (int d = 0; d < dirs; ++d)
+        for (int f = 0; f < fpd; ++f) frames.push_back(MakeFrame(6 + d, 5, d * 10 + f, 1 + (d + f) % 3));
+    return frames;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- TCB
@@ -93,6 +101,27 @@ TEST(TcbImageTest, LoadsFromOffsetAndLengthInsideMember) {
     EXPECT_EQ(img.Load("pic/both.bin", 0, -5), kPictureLoadError);
     EXPECT_EQ(img.Load("pic/both.bin", int(both.size()) + 1, 0), kPictureLoadError);
     EXPECT_FALSE(img.HasPicture());
+}
+
+TEST(PictureLoadersTest, AnimationAndSetLoadFromOffsetInsideMember) {
+    const Bytes pad(37, 0xAB);
+    const Bytes tca = BuildTca({MakeFrame(4, 4, 1), MakeFrame(7, 3, 2)});
+    const Bytes tcp = BuildTcp(SetFrames(5, 2), 5, 2, true);
+    Bytes member = pad;
+    member.insert(member.end(), tca.begin(), tca.end());
+    member.insert(member.end(), tcp.begin(), tcp.end());
+    MemoryPack pack({{"pic/mixed.bin", member}});
+    TcaAnimation anim;
+    ASSERT_EQ(anim.Load("pic/mixed.bin", int(pad.size()), int(tca.size())), 0);
+    EXPECT_EQ(anim.count, 2);
+    EXPECT_EQ(anim.Frame(1)->GetW(), 7);
+    TcpSpriteSet set;
+    ASSERT_EQ(set.Load("pic/mixed.bin", int(pad.size() + tca.size()), 0), 0);
+    EXPECT_EQ(set.dirs, 8);
+    EXPECT_EQ(set.count, 16);
+    // The animation's bytes read as a set, and a length cutting the set short.
+    EXPECT_EQ(set.Load("pic/mixed.bin", int(pad.size()), 0), kPictureLoadError);
+    EXPECT_EQ(set.Load("pic/mixed.bin", int(pad.size() + tca.size()), int(tcp.size()) - 50), kPictureLoadError);
 }
 
 TEST(TcbImageTest, ReplaceAndFailedLoad) {
@@ -188,17 +217,6 @@ TEST(TcaAnimationTest, ReplaceAndFailedLoad) {
 }
 
 // ---------------------------------------------------------------- TCP
-
-namespace {
-
-std::vector<RgbaImage> SetFrames(int dirs, int fpd) {
-    std::vector<RgbaImage> frames;
-    for (int d = 0; d < dirs; ++d)
-        for (int f = 0; f < fpd; ++f) frames.push_back(MakeFrame(6 + d, 5, d * 10 + f, 1 + (d + f) % 3));
-    return frames;
-}
-
-}  // namespace
 
 TEST(TcpSpriteSetTest, PlainEightDirections) {
     const std::vector<RgbaImage> frames = SetFrames(8, 2);

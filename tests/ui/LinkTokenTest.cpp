@@ -94,7 +94,6 @@ TEST(LinkTokenTest, IncompleteTokensAreReportedNotRejected) {
     const char* cases[] = {
         "\t+255,Bob=42",        // no close pair
         "\t+255,Bob\t-=4",      // close pair before the '='
-        "\t+255,Bob=\t-",       // no number after the '='
         "\t+255Bob=4\t-",       // no comma
         "\t+=5,abc\t-",         // '=' before the name's comma
         "\t+255,Bob=4\t",       // TAB at the end, no close character

@@ -2,6 +2,7 @@
 // and the outlined text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -197,7 +198,7 @@ TEST(TextLayoutTest, WrapLeavesRoomForTheTerminator) {
 }
 
 TEST(TextLayoutTest, WrapEmptyAndNull) {
-    char dst[4] = "zzz";
+    char dst[16] = "zzz";
     EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, "", 10, 0), nullptr);
     EXPECT_STREQ(dst, "");
     EXPECT_EQ(WrapTextByColumns(dst, sizeof dst, nullptr, 10, 0), nullptr);
@@ -241,7 +242,7 @@ namespace {
 
 // Nine opaque pictures of one colour each: corners 8 x 8, top and bottom
 // edges 32 x 8, left and right edges 8 x 32, centre 32 x 32.
-constexpr uint32_t kPieceColours[9] = {0xF80000, 0x07E000, 0x0000F8, 0xF8F800, 0xF800F8,
+constexpr uint32_t kPieceColours[9] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8F800, 0xF800F8,
                                        0x00F8F8, 0x800000, 0x008000, 0x000080};
 
 MemoryPack::Members FramePictures() {
@@ -353,7 +354,8 @@ TEST_F(OutlineTest, OutlineMarksTheNeighboursOfEveryRun) {
 
     // Drawn with its record placed one pixel up and left: the pixel left of the
     // run lands left of the run's first pixel.
-    EXPECT_LT(canvas.RemainingAt(9 + g->left + 0, 9 + g->top + 2), 255);
+    EXPECT_LT(canvas.RemainingAt(10 + g->left + 0, 10 + g->top + 2), 255);
+    EXPECT_EQ(canvas.RemainingAt(10 + g->left + 1, 10 + g->top + 2), 255);  // the run itself stays clear
 
     // The second time the stored outline is used: nothing is rendered again.
     const uint64_t renders = outline->RenderCount();
@@ -376,6 +378,8 @@ TEST_F(OutlineTest, OutlinedTextUsesTheOutlineColourTable) {
         return n;
     };
     const uint16_t purple = RgbToPixel(0xA956CE);
+    font = MakeFont(24);
+    outline = MakeFont(24);
     WCanvas canvas(80, 30);
     DrawOutlinedText(canvas, *font, *outline, "\x1b" "eH", 5, 5, 0xFFFF);
     EXPECT_GT(countColour(canvas, purple), 5);

@@ -128,7 +128,7 @@ bool TestServer::SendRaw(const Bytes& bytes) {
     return true;
 }
 
-bool TestServer::SendPieces(const Bytes& bytes, const std::vector<size_t>& sizes, int pause_ms) {
+bool TestServer::SendChunks(const Bytes& bytes, const std::vector<size_t>& sizes, int pause_ms) {
     size_t at = 0;
     for (size_t s : sizes) {
         if (at >= bytes.size()) break;

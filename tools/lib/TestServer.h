@@ -46,9 +46,9 @@ public:
 
     // Raw bytes, as they are.
     bool SendRaw(const Bytes& bytes);
-    // The bytes in pieces of the given sizes (the rest last), pausing between them
+    // The bytes in chunks of the given sizes (the rest last), pausing between them
     // so that the client receives them apart.
-    bool SendPieces(const Bytes& bytes, const std::vector<size_t>& sizes, int pause_ms = 40);
+    bool SendChunks(const Bytes& bytes, const std::vector<size_t>& sizes, int pause_ms = 40);
     // Reads exactly `count` bytes before the reader thread starts; fewer on time-out.
     Bytes ReadRaw(size_t count, int timeout_ms);
 
