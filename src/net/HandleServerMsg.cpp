@@ -174,7 +174,8 @@ void MirrorSession(Game* game) {
         std::memcpy(game->login_key, s.login_key, LoginSession::kKeySize);
     }
     if constexpr (requires { game->server_time; }) AssignField(game->server_time, s.server_time);
-    if constexpr (requires { game->server_time_local; }) AssignField(game->server_time_local, s.server_time_local);
+    if constexpr (requires { game->server_time_local; })
+        AssignField(game->server_time_local, s.server_time_local);
     if constexpr (requires { game->action_tick; }) AssignField(game->action_tick, s.action_tick);
     if constexpr (requires { game->play_time; }) AssignField(game->play_time, s.play_time);
     if constexpr (requires { game->play_time_tick; }) AssignField(game->play_time_tick, s.play_time_tick);
@@ -232,15 +233,10 @@ constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
 constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
-// Opens the login form again: the creation screen when it is shown, else the
-// login screen when it is shown.
+// Opens the login form again: the shown creation screen may send a new request.
+// (Emptying the name, account and password boxes waits for the screens' boxes.)
 void ResetLoginForm() {
-    if (Shown(g_menuNewLogin)) {
-        g_menuNewLogin->request_sent = 0;
-    } else if (Shown(g_menuLogin)) {
-        // The account and password boxes are emptied by the login screen's reset
-        // of its boxes once it has them.
-    }
+    if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
 }
 
 // End of play: every person freed, the game screen reset and hidden, the link
@@ -256,6 +252,8 @@ void EndPlay() {
     if (g_hero) g_hero->id = -1;
     for (Person* p : g_persons)
         if (p) p->id = -1;
+    // (Clearing the hovered buttons and person, and the edit focus, waits for the
+    // toolkit's hover and focus state.)
     if (g_game) g_game->Reset();
     StopLink();
     EnsureServerList();
@@ -304,6 +302,7 @@ void TakeGreeting(RecordView rec) {
         case LoginSender::LauncherLogin: g_menuServer->SendLauncherLogin(); break;
         case LoginSender::None: break;
     }
+    // (The first greeting's loading of the emote icons waits for the icon set.)
 }
 
 void TakeLoginAccepted() {
@@ -314,6 +313,8 @@ void TakeLoginAccepted() {
             if (!name.empty())
                 WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
+        // (Adding this server to the recent list waits for the chosen server's
+        // group and name.)
         if (g_menuServer) MenuServer::SaveRecentServers();
     } else if (g_hero) {
         // Replaying: the next person record that appears takes the main role.
@@ -364,7 +365,7 @@ void HandleStatusMsg(RecordView rec) {
         case 3:
             ShowNotice(StatusText(code));
             StopLink();
-            // The login screen enables its login button again with its reset.
+            // (Enabling the login screen's button again waits for the screen's button.)
             LeaveCursorMode();
             break;
         case 5:

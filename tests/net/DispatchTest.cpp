@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/TrafficReplay.h"
 #include "engine/WEngine.h"
+#include "frontend/MenuSelPerson.h"
+#include "platform/Clock.h"
 #include "net/HandleServerMsg.h"
 #include "net/NetLink.h"
 #include "scene/Person.h"
@@ -64,7 +68,8 @@ protected:
 // handler with the address moved by 3: byte 1 is the type, byte 2 the first
 // payload byte.
 TEST_F(DispatchTest, LongRecordsReachShortHandlersMovedByThree) {
-    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
+    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57,
+                               59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
     for (uint8_t t : asShort) {
         g_shortRoutes[t] = &Spy;
         g_seen.clear();
@@ -171,7 +176,7 @@ TEST_F(DispatchTest, EchoNeverShowsTheLoginKey) {
     EXPECT_EQ(hex.find("ab"), std::string::npos);
     Dispatch(buf);
     ASSERT_EQ(ChatLines().size(), 1u);
-    const std::string& line = ChatLines()[0];
+    const std::string line = ChatLines()[0];
     EXPECT_EQ(line.find("ab"), std::string::npos);
     EXPECT_EQ(line.find('\xAB'), std::string::npos);
     EXPECT_EQ(line.rfind("29 49 1 11 22 * * ", 0), 0u);
@@ -214,7 +219,9 @@ TEST_F(DispatchTest, TaskFlagBlock) {
         size_t n = CopyTaskFlags(RecordView::Of(buf.data(), buf.size()), flags, sizeof flags);
         EXPECT_EQ(n, c.want);
         for (size_t i = 0; i < n; ++i) ASSERT_EQ(flags[i], buf[6 + i]);
-        if (n < sizeof flags) EXPECT_EQ(flags[n], 0xEE);
+        if (n < sizeof flags) {
+            EXPECT_EQ(flags[n], 0xEE);
+        }
     }
 }
 
@@ -232,6 +239,35 @@ TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
         DispatchServerMsg(lng.data(), lng.size());
     }
     SUCCEED();
+}
+
+uint32_t g_fakeNow = 0;
+uint32_t FakeClock() { return g_fakeNow; }
+
+// The demo's bundled record file replays through the dispatcher: the character
+// list brings up the selection screen, the long chat text reaches the chat box,
+// and the replay ends after its last record.
+TEST_F(DispatchTest, BundledDemoRecordReplays) {
+    SetClockSource(&FakeClock);
+    g_fakeNow = 100000;
+    g_echoTraffic = 1;
+    TrafficReplay::Hooks hooks;
+    hooks.dispatch = [](uint8_t* record, size_t capacity) { DispatchServerMsg(record, capacity); };
+    hooks.message = [](const char* text) { g_game->chat_box->AddMessage(text, 0); };
+    TrafficReplay replay(hooks, std::string(VD_SOURCE_DIR) + "/data/demo/replay/record.txt");
+    int playMode = 1;
+    for (int frame = 0; frame < 20 && playMode >= 1; ++frame) {
+        replay.Step(playMode);
+        g_fakeNow += 1000;
+    }
+    SetClockSource(nullptr);
+    EXPECT_EQ(playMode, -10);
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    EXPECT_TRUE(g_menuSelPerson->IsShown());
+    std::vector<std::string> lines = ChatLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "欢迎来到演示世界！"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "3 ff fe 0 无此命令"), lines.end());
+    EXPECT_EQ(lines.back(), "Play End");
 }
 
 }  // namespace

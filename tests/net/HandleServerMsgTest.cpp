@@ -89,7 +89,9 @@ TEST_F(HandleServerMsgTest, RoutesAndLengthGuards) {
         auto b = RecordBuilder::Short(c.type).Zeros(c.n - 2u);
         Handle(b.Buffer(300));
         EXPECT_EQ(g_seen.size(), c.reaches ? 1u : 0u) << "type " << int(c.type) << " N " << int(c.n);
-        if (!g_seen.empty()) EXPECT_EQ(g_seen[0].type, c.type);
+        if (!g_seen.empty()) {
+            EXPECT_EQ(g_seen[0].type, c.type);
+        }
     }
 }
 

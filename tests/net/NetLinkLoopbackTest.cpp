@@ -288,7 +288,10 @@ TEST_F(Loopback, ScriptedServerSession) {
     EXPECT_EQ(NextRecord(*link), Status(NetStatusConnected));
     EXPECT_EQ(NextRealRecord(*link), TestServer::ShortRecord(3, {1, 2, 3, 4}));
     EXPECT_EQ(NextRealRecord(*link), TestServer::LongRecord(40, {0xAA, 0xBB}));
-    EXPECT_EQ(link->State(), HandshakeRunning);
+    // The records may come in the same segment as the key block (state stays keyed)
+    // or after it (running); both are an enciphered link.
+    const int state = link->State();
+    EXPECT_TRUE(state == HandshakeKeyed || state == HandshakeRunning) << state;
     EXPECT_TRUE(SendLineText("say scripted\r\n"));
     runner.join();
     EXPECT_TRUE(ok) << log.str();

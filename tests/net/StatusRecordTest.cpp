@@ -57,7 +57,8 @@ protected:
         return buf;
     }
     static std::string BufferText(const std::vector<uint8_t>& buf) {
-        return std::string(reinterpret_cast<const char*>(buf.data()), strnlen(reinterpret_cast<const char*>(buf.data()), buf.size()));
+        const char* p = reinterpret_cast<const char*>(buf.data());
+        return std::string(p, strnlen(p, buf.size()));
     }
     bool PlayEnded() const {
         return !g_game->IsShown() && g_hero->id == -1 && g_persons[0]->id == -1 && g_persons[7]->id == -1 &&
@@ -105,15 +106,20 @@ TEST_F(StatusRecordTest, EachCodesEffect) {
         auto buf = Status(c.code);
         EXPECT_EQ(g_net->stop.load(), c.stops ? 1 : 0);
         EXPECT_EQ(g_game->notice_banner->IsShown(), c.notice);
-        if (c.notice) EXPECT_EQ(g_game->notice_banner->text, c.text);
+        if (c.notice) {
+            EXPECT_EQ(g_game->notice_banner->text, c.text);
+        }
         EXPECT_EQ(g_game->IsShown(), !c.hidesGame);
         EXPECT_EQ(g_menuServer != nullptr, c.makesServerList);
-        if (g_menuServer) EXPECT_FALSE(g_menuServer->IsShown());  // made, not shown
+        if (g_menuServer) {
+            EXPECT_FALSE(g_menuServer->IsShown());  // made, not shown
+        }
         EXPECT_EQ(g_game->cursor->mode, c.leavesCursorMode ? 0 : 49);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(BufferText(buf), c.text);
-        else
+        } else {
             EXPECT_EQ(buf[2], c.code);
+        }
         // Persons and the chat stay.
         EXPECT_EQ(g_hero->id, 5);
         EXPECT_EQ(g_game->chat_box->LineCount(), 1);

@@ -138,11 +138,13 @@ TEST(FontCacheTest, AFontThatCannotBeMadeGivesNull) {
 }
 
 TEST(FontCacheTest, GlobalCacheServes) {
+    const bool wasEmpty = g_fontCache.count == 0;
     FontDesc d;
     d.height = 15;
     WFont* f = g_fontCache.Get(d);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(g_fontCache.Get(d), f);
+    if (wasEmpty) g_fontCache.Clear();  // leave the global as it was found
 }
 
 TEST(FontCacheTest, CreateFontFromDescReplacesTheHandle) {

@@ -102,14 +102,16 @@ TEST_F(TextDrawTest, DrawTextLineFeedAndWideCharacters) {
 }
 
 TEST_F(TextDrawTest, EscapesChangeTheColourOfWhatFollows) {
-    DrawText(&canvas, font.get(), 0, 0, "a\x1b[1;32ma\x1b[1;39ma\x1bNa\x1bRa\x1b[2;37;0ma\x1b[31ma", kWhite, 0);
+    DrawText(&canvas, font.get(), 0, 0, "a\x1b[1;32ma\x1b[1;39ma\x1bNa\x1bRa\x1b[2;37;0ma\x1b[31ma\x1b" "ea", kWhite,
+             0);
     ExpectSame(canvas, *Expected({{'a', 0, 0, kWhite},
                                   {'a', 12, 0, kGreen},
                                   {'a', 24, 0, kGreen},  // N = 9: consumed, no change
                                   {'a', 36, 0, kWhite},
                                   {'a', 48, 0, kRed},
                                   {'a', 60, 0, kWhite},
-                                  {'a', 72, 0, 0x7F0000}}));
+                                  {'a', 72, 0, 0x7F0000},
+                                  {'a', 84, 0, 0x7F0000}}));  // 'e' is an outline letter only
 }
 
 TEST_F(TextDrawTest, UnfinishedEscapeDrawsItsBytesAsText) {

@@ -1,0 +1,48 @@
+// Arbitrary records, short and long, into the record dispatcher: nothing may be
+// read or written outside the record's buffer, and nothing may crash.
+//
+// Input: the record bytes themselves, handed over in a buffer of exactly their
+// size (so any read past the end is caught), with the traffic echo on.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/WEngine.h"
+#include "net/DispatchServerMsg.h"
+#include "net/NetLink.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+
+namespace {
+
+// The least of the client the dispatcher touches: the game object with its chat
+// box, the link's stop flag, the player's own figure and attribute record, and a
+// few pool entries.
+void SetUpGlobals() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WEngine_SetHeadless(true);
+    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    g_net = new NetLink;
+    g_hero = new Person;
+    g_roleAttr = new RoleAttr;
+    for (int i = 0; i < 4; ++i) g_persons[i] = new Person;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    SetUpGlobals();
+    g_net->stop.store(0);
+    g_hero->id = 1;
+    g_echoTraffic = 1;
+    std::vector<uint8_t> buf(data, data + size);
+    DispatchServerMsg(buf.data(), buf.size());
+    if (g_game->chat_box->LineCount() > 200) g_game->chat_box->Clear();
+    return 0;
+}
