@@ -37,6 +37,11 @@ public:
     WCanvas* CurrentCanvas() { return canvases[cur_canvas & 1].get(); }
     // Sets the main window's title from the role number and patch.ini.
     void SetTitle();
+    // Writes the presented region of the current canvas as a 24-bit BMP file
+    // (a relative name is taken below the program folder); true when written.
+    bool SaveScreenshot(const char* fileName);
+    // Switches between windowed and full-screen display as `windowed` says.
+    void ApplyDisplayMode();
 
     // --- window messages (0 = the engine's default handling runs) ---
     int OnPaint(WPARAM wParam, LPARAM lParam);
@@ -115,6 +120,8 @@ public:
     bool start_failed = false;
 
 private:
+    // The screenshot key: the next numbered file in the "bmp" folder.
+    void TakeScreenshot();
     void CreateFonts();
     void DestroyFonts();
     void EnterMapTestMode();

@@ -9,6 +9,7 @@
 #include "ui/GameCursor.h"
 #include "ui/NoticeBanner.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTalk.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuItemWnd.h"
 
@@ -63,6 +64,7 @@ void WinGame::Reset() {
     if (menu_others) menu_others->Open(0);
     if (menu_item_wnd) menu_item_wnd->Open(0);
     if (menu_setting) menu_setting->Open(0);
+    if (menu_talk) menu_talk->Open(0);
     if (cursor) cursor->SetMode(0);
     if (chat_box) chat_box->Clear();
     if (text_box) text_box->Clear();

@@ -16,6 +16,7 @@ class MenuQuit;
 class MenuOthers;
 class MenuItemWnd;
 class MenuSetting;
+class MenuTalk;
 
 class WinGame : public MenuWindow {
 public:
@@ -62,10 +63,14 @@ public:
     std::unique_ptr<MenuOthers> menu_others;
     std::unique_ptr<MenuItemWnd> menu_item_wnd;
     std::unique_ptr<MenuSetting> menu_setting;
+    std::unique_ptr<MenuTalk> menu_talk;  // the NPC dialogue
 
     // Open windows, topmost first.
     MenuWindow* window_stack[kWindowStackSize] = {};
     int window_count = 0;
+
+    uint8_t chat_typing = 0;  // the chat line's typing flag: 1 = keys go to the chat line
+    uint8_t chat_first = 0;   // the chat-line-open flag
 
     int maxchar = 23;        // LOGIN/maxchar: width of the chat and text boxes in characters
     int chat_shown_rows = 7;

@@ -45,6 +45,12 @@ bool SkipExact(WFile& file, size_t n);
 // reach past the member's end.
 int64_t PictureSpan(size_t memberSize, int64_t offset, int64_t length);
 
+// Opens a picture inside a member: the member at `path`, the picture starting at
+// `offset` and taking `length` bytes (0 = the rest of the member; see PictureSpan).
+// Reads the 4-byte magic and leaves the file just after it. Returns the picture's
+// span in bytes (at least 4), or -1 when the member is missing or too short.
+int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]);
+
 // Left-right mirror image of sprite data of `size` bytes: the anchor x becomes
 // width - anchor x, the operations of each line run in reverse order (the index
 // bytes of a literal too), leading skips are dropped and the pixels a line leaves

@@ -20,14 +20,10 @@ int TcaAnimation::LoadFile(const char* path, int withFrames) { return LoadImpl(p
 
 int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFrames) {
     Release();
-    if (!path) return kPictureLoadError;
     WFile file;
-    if (file.Open(path) != 0) return kPictureLoadError;
-    const int64_t span = PictureSpan(file.GetSize(), offset, length);
-    if (span < 4 || !SkipExact(file, size_t(offset))) return kPictureLoadError;
-
     char magic[4];
-    if (!ReadExact(file, magic, 4)) return kPictureLoadError;
+    const int64_t span = OpenPicture(file, path, offset, length, magic);
+    if (span < 0) return kPictureLoadError;
     int16_t n = 0, hw = 0, hh = 0, hx = 0, hy = 0, hextra = 1;
     const bool plus = std::memcmp(magic, "TCA+", 4) == 0;
     if (plus) {

@@ -16,14 +16,10 @@ void TcbImage::Release() {
 
 int TcbImage::Load(const char* path, int offset, int length) {
     Release();
-    if (!path) return kPictureLoadError;
     WFile file;
-    if (file.Open(path) != 0) return kPictureLoadError;
-    const int64_t span = PictureSpan(file.GetSize(), offset, length);
-    if (span < 4 || !SkipExact(file, size_t(offset))) return kPictureLoadError;
-
     char magic[4];
-    if (!ReadExact(file, magic, 4)) return kPictureLoadError;
+    const int64_t span = OpenPicture(file, path, offset, length, magic);
+    if (span < 0) return kPictureLoadError;
     int64_t rest = span - 4;
     int16_t hw = 0, hh = 0, hx = 0, hy = 0;
     const bool plus = std::memcmp(magic, "TCB+", 4) == 0;

@@ -24,14 +24,10 @@ void TcpSpriteSet::Release() {
 
 int TcpSpriteSet::Load(const char* path, int offset, int length) {
     Release();
-    if (!path) return kPictureLoadError;
     WFile file;
-    if (file.Open(path) != 0) return kPictureLoadError;
-    const int64_t span = PictureSpan(file.GetSize(), offset, length);
-    if (span < 4 || !SkipExact(file, size_t(offset))) return kPictureLoadError;
-
     char magic[4];
-    if (!ReadExact(file, magic, 4)) return kPictureLoadError;
+    const int64_t span = OpenPicture(file, path, offset, length, magic);
+    if (span < 0) return kPictureLoadError;
     const bool plain = std::memcmp(magic, "TCP ", 4) == 0;
     Form form = Form::Plain;
     if (std::memcmp(magic, "TCP#", 4) == 0) {

@@ -1,0 +1,11 @@
+// The game's window stack: its open windows in z-order, topmost first, at most
+// WinGame::kWindowStackSize of them. Every game window calls UpdateWindowStack
+// from its Show after its shown flag changed.
+#pragma once
+
+class MenuWindow;
+
+// A shown window moves to the front (or enters at the front while there is room);
+// a hidden window leaves the stack and the gap closes. A shown window that finds
+// the stack full stays out of it. Without a game nothing happens.
+void UpdateWindowStack(MenuWindow* window);
