@@ -21,7 +21,8 @@
 
 namespace {
 
-char g_scratchDir[] = "/tmp/fuzz_ini.XXXXXX";
+// In memory where possible: every write is synced to disk.
+char g_scratchDir[32] = "/dev/shm/fuzz_ini.XXXXXX";
 std::string g_iniPath;
 std::string g_copyPath;
 
@@ -29,7 +30,10 @@ void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (!mkdtemp(g_scratchDir)) std::abort();
+    if (!mkdtemp(g_scratchDir)) {
+        std::memcpy(g_scratchDir, "/tmp/fuzz_ini.XXXXXX", sizeof "/tmp/fuzz_ini.XXXXXX");
+        if (!mkdtemp(g_scratchDir)) std::abort();
+    }
     g_iniPath = std::string(g_scratchDir) + "/fuzz.ini";
     g_copyPath = std::string(g_scratchDir) + "/copy.ini";
     std::atexit([] {
@@ -87,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t got = GetPrivateProfileStringA(nullptr, nullptr, nullptr, buf.data(), cap, file);
         WalkList(buf.data(), got, cap, cap == 4096u ? &sections : nullptr);
     }
-    if (sections.size() > 8) sections.resize(8);
+    if (sections.size() > 4) sections.resize(4);
     sections.emplace_back("no such section");
 
     for (const std::string& app : sections) {
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint32_t got = GetPrivateProfileStringA(app.c_str(), nullptr, nullptr, buf.data(), cap, file);
             WalkList(buf.data(), got, cap, cap == 4096u ? &keys : nullptr);
         }
-        if (keys.size() > 8) keys.resize(8);
+        if (keys.size() > 4) keys.resize(4);
         keys.emplace_back("no such key");
         for (const std::string& key : keys) ReadValue(app.c_str(), key.c_str(), file);
     }

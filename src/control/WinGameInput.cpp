@@ -1,16 +1,194 @@
 // Input of the game screen: mouse, keys and characters on the game's windows.
+// Presses, moves and releases are offered to the open windows from the front
+// (the first that takes one ends the offering); keys likewise, a window taking a
+// key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
+// area (g_dragWindow) follows the mouse while the left button is held.
+#include "core/InputState.h"
+#include "core/WindowStack.h"
+#include "frontend/MenuQuit.h"
 #include "scene/WinGame.h"
+#include "ui/DescPopup.h"
+#include "windows/social/MenuOthers.h"
 
-int WinGame::OnLButtonDown(WPARAM, LPARAM) { return 0; }
-int WinGame::OnMouseMove(WPARAM, LPARAM) { return 0; }
+namespace {
+
+constexpr int kVkEscape = 27;
+constexpr int kVkF1 = 112;
+constexpr int kVkF10 = 121;
+constexpr int kVkF12 = 123;
+
+// Mouse positions: x in the low and y in the high 16 bits.
+int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }
+int MouseY(LPARAM lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFF); }
+
+bool Shown(MenuWindow* w) { return w && w->IsShown(); }
+
+// The number of windows in the stack, kept within the array.
+int StackCount(const WinGame& game) {
+    const int n = game.window_count;
+    return n < 0 ? 0 : (n > WinGame::kWindowStackSize ? WinGame::kWindowStackSize : n);
+}
+
+// The first shown window of the stack, from the front, that contains the point.
+MenuWindow* WindowAt(const WinGame& game, int x, int y) {
+    const int count = StackCount(game);
+    for (int i = 0; i < count; ++i) {
+        MenuWindow* w = game.window_stack[i];
+        if (Shown(w) && w->HitTest(x, y)) return w;
+    }
+    return nullptr;
+}
+
+// Button releases go to the first window under the pointer; always taken.
+int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
+    // (The main bar's small buttons and the chat box's scroll-back button come
+    // first once they exist.)
+    if (MenuWindow* w = WindowAt(game, MouseX(lParam), MouseY(lParam))) w->OnLButtonUp(wParam, lParam);
+    return 1;
+}
+
+}  // namespace
+
+int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    // The quit dialog is not in the window stack; while shown it takes every press.
+    if (Shown(menu_quit.get())) return menu_quit->OnLButtonDown(wParam, lParam);
+    // (The world map and the sect map take the press first once they exist.)
+    // (The open popup menus are offered the press next once they exist.)
+    // (The chat tool bar's emote panels come next once they exist.)
+
+    g_mouseDown = 1;
+    g_dragWindow = nullptr;
+    mouse_x = x;
+    mouse_y = y;
+
+    if (MenuWindow* w = WindowAt(*this, x, y)) {
+        // The chat tool bar keeps its place; any other window comes to the front.
+        if (w != menu_others.get() && window_stack[0] != w) {
+            UpdateWindowStack(w);
+            w->redraw = 1;
+        }
+        w->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    // (Cursor modes, the chat line, chat-box links and the head-up display take
+    // the press here once they exist; then the map.)
+    return 0;
+}
+
+int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    if (Shown(menu_quit.get())) return menu_quit->OnMouseMove(wParam, lParam);
+    // (The world map and the sect map take the move first once they exist.)
+    // (The open popup menus are offered the move next once they exist.)
+
+    if (g_mouseDown == 1 && Shown(g_dragWindow)) {
+        MenuWindow* w = g_dragWindow;
+        if (w->movable == 1) {
+            // SetPos keeps the first position as the window's home.
+            w->SetPos(w->x + (x - mouse_x), w->y + (y - mouse_y));
+            w->redraw = 1;
+            if (window_count <= 0 || window_stack[0] != w) w->Show(true);
+        } else {
+            w->OnMouseMove(wParam, lParam);
+        }
+        mouse_x = x;
+        mouse_y = y;
+        return 1;
+    }
+    mouse_x = x;
+    mouse_y = y;
+
+    if (desc_popup) desc_popup->Clear(wParam, lParam);
+    if (MenuWindow* w = WindowAt(*this, x, y)) {
+        w->OnMouseMove(wParam, lParam);
+        // The window that took the move owns what the description popup shows.
+        if (desc_popup) desc_popup->subject = w;
+        return 1;
+    }
+    // (The head-up display, chat-box links, actors and cursor modes take the
+    // move here once they exist.)
+    return 0;
+}
+
 int WinGame::OnRButtonDown(WPARAM, LPARAM) { return 0; }
-int WinGame::OnKeyDown(int, LPARAM) { return 1; }
-int WinGame::HandleLButtonUp(WPARAM, LPARAM) { return 0; }
-int WinGame::HandleRButtonUp(WPARAM, LPARAM) { return 0; }
-int WinGame::HandleSysKeyDown(int, LPARAM) { return 0; }
+
+int WinGame::OnKeyDown(int key, LPARAM lParam) {
+    // (The world map and the sect map take the key first once they exist.)
+    if (key == kVkEscape && Shown(menu_quit.get())) {
+        menu_quit->Show(false);
+        return 1;
+    }
+    // (Esc goes to the shop's sell and the trade windows here once they exist.)
+
+    // A window may show or hide others while it handles the key: offer it to the
+    // windows as the stack stood when the key came.
+    MenuWindow* windows[kWindowStackSize];
+    const int count = StackCount(*this);
+    for (int i = 0; i < count; ++i) windows[i] = window_stack[i];
+    for (int i = 0; i < count; ++i)
+        if (Shown(windows[i]) && windows[i]->OnKeyDown(key, lParam) == 0) return 1;
+
+    if (key == kVkF12) {
+        // Every open window back to where it first stood; a window that was
+        // never moved has no home yet and stays.
+        for (int i = 0, n = StackCount(*this); i < n; ++i) {
+            MenuWindow* w = window_stack[i];
+            if (!w) continue;
+            if (w->home_x != MenuWindow::kHomeUnset) w->x = w->home_x;
+            if (w->home_y != MenuWindow::kHomeUnset) w->y = w->home_y;
+            w->redraw = 1;
+        }
+    }
+    // (The game's own keys, the chat line and the shortcut bar's keys follow
+    // once they exist.)
+    return 0;
+}
+
+int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
+    // (The world map and the sect map take the release first once they exist.)
+    g_mouseDown = 0;
+    g_dragWindow = nullptr;
+    // (A shop item dropped on the item window asks for an amount once cursor
+    // modes exist; the tutorial's pointer capture comes next.)
+    return RouteButtonUp(*this, wParam, lParam);
+}
+
+int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
+    g_mouseDown = 0;
+    g_dragWindow = nullptr;
+    // (The pet command bar takes the release when in front once it exists.)
+    return RouteButtonUp(*this, wParam, lParam);
+}
+
+int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
+    // (While the world map or the sect map is open the key is swallowed, 1.)
+    if (key >= kVkF1 && key <= kVkF10) {
+        // Alt+F1..F10 act as F1..F10.
+        OnKeyDown(key, lParam);
+        return -1;
+    }
+    // (The key left of 1 opens the chat tool bar's panels once they exist.)
+    return 0;
+}
+
 int WinGame::HandleSysChar(int, LPARAM) { return 0; }
-int WinGame::HandleKeyUp(int, LPARAM) { return 0; }
-int WinGame::HandleChar(int, LPARAM) { return 0; }
+
+int WinGame::HandleKeyUp(int, LPARAM) {
+    // (The world map and the sect map take the release first once they exist.)
+    // (Releasing Ctrl ends the Ctrl cursor modes once cursor modes exist.)
+    return 0;
+}
+
+int WinGame::HandleChar(int, LPARAM) {
+    // (The world map and the sect map take the character first once they exist.)
+    // (The amount dialog and the shop, trade and book windows take it when in
+    // front once they exist.)
+    // (Ctrl+C copies the id under the pointer once actors and the chat box's
+    // lines can be hit; other characters go to the chat line while it types.)
+    return 0;
+}
+
 int WinGame::ScrollChat(int) { return 0; }
 void WinGame::StepTowardScreenPoint(int, int) {}
 void WinGame::ReceiveMail(uint8_t*) {}

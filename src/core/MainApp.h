@@ -43,6 +43,21 @@ public:
     // Switches between windowed and full-screen display as `windowed` says.
     void ApplyDisplayMode();
 
+    // --- text drawing on the current canvas with the application's fonts ---
+    // Texts are UTF-8; colours 0xRRGGBB, the default of the colour escapes.
+    // Labels in font_14 (bold: font_14_bold), 16-pixel lines; wrapWidth > 0 wraps.
+    void DrawText(int x, int y, const char* text, uint32_t colour, int wrapWidth, int bold);
+    // Paragraphs in font_13 (bold: font_13_bold) with word wrap; gap 0 means 10.
+    void DrawWrappedText(int x, int y, const char* text, uint32_t colour, int wrapWidth, int bold, int gap);
+    // Lines in font_13 (bold: font_13_bold) clipped, or broken with `multiline`,
+    // at the width.
+    void DrawClippedText(int x, int y, const char* text, uint32_t colour, int width, int multiline, int bold);
+    // One line of at most 99 bytes in font_16, no escapes.
+    void DrawPlainText(int x, int y, const char* text, uint32_t colour);
+    // Names and numbers above actors: font_13_c with a black outline kept in
+    // font_13_d; `pixel` (RGB565) is the default colour.
+    void DrawOutlinedText(WCanvas* canvas, const char* text, int x, int y, uint16_t pixel);
+
     // --- window messages (0 = the engine's default handling runs) ---
     int OnPaint(WPARAM wParam, LPARAM lParam);
     int OnSysKeyUp(WPARAM wParam, LPARAM lParam);
@@ -50,6 +65,8 @@ public:
     int OnSysChar(WPARAM wParam, LPARAM lParam);
     int OnKeyUp(WPARAM wParam, LPARAM lParam);
     int OnKeyDown(WPARAM wParam, LPARAM lParam);
+    // The window base's key operation stays visible beside the message handler.
+    using MenuWindow::OnKeyDown;
     int OnChar(WPARAM wParam, LPARAM lParam);
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;

@@ -23,6 +23,8 @@ namespace {
 constexpr size_t kDefaultMaxMember = size_t(256) << 20;
 // A pack with more members than this is refused (a damaged or hostile archive).
 constexpr size_t kMaxMembersPerPack = 1u << 20;
+// Longest member path (below the pack) that is indexed.
+constexpr size_t kMaxMemberPath = 1024;
 
 struct Pack {
     std::string key;         // normalised, lower-cased pack name
@@ -169,7 +171,9 @@ bool IndexPack(PackTable& t, Pack& pack) {
     } walk;
     walk.folders.push_back(std::string());
     std::vector<std::string> files;
+    size_t visited = 0;
     while (!walk.folders.empty()) {
+        if (++visited > kMaxMembersPerPack) return false;
         std::string folder = std::move(walk.folders.back());
         walk.folders.pop_back();
         std::string full = pack.mountPoint + (folder.empty() ? "" : "/" + folder);
@@ -180,6 +184,10 @@ bool IndexPack(PackTable& t, Pack& pack) {
                 w->overflow = true;
                 return PHYSFS_ENUM_STOP;
             }
+            // A damaged archive can list empty or dot names; following them
+            // would walk the same folder for ever.
+            if (!fname || !*fname || std::strcmp(fname, ".") == 0 || std::strcmp(fname, "..") == 0)
+                return PHYSFS_ENUM_OK;
             w->names.emplace_back(fname);
             return PHYSFS_ENUM_OK;
         };
@@ -187,6 +195,7 @@ bool IndexPack(PackTable& t, Pack& pack) {
         if (walk.overflow) return false;
         for (const std::string& name : walk.names) {
             std::string rel = folder.empty() ? name : folder + "/" + name;
+            if (rel.size() > kMaxMemberPath) continue;
             PHYSFS_Stat st;
             if (!PHYSFS_stat((pack.mountPoint + "/" + rel).c_str(), &st)) continue;
             if (st.filetype == PHYSFS_FILETYPE_DIRECTORY)

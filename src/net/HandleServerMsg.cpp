@@ -5,8 +5,12 @@
 #include <ctime>
 #include <string>
 
+#include <openssl/crypto.h>
+
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
 #include "core/MainApp.h"
 #include "core/Startup.h"
 #include "core/TextTable.h"
@@ -252,12 +256,18 @@ void EndPlay() {
     if (g_hero) g_hero->id = -1;
     for (Person* p : g_persons)
         if (p) p->id = -1;
-    // (Clearing the hovered buttons and person, and the edit focus, waits for the
-    // toolkit's hover and focus state.)
+    g_hoverButton = nullptr;
+    g_hoverTextButton = nullptr;
     if (g_game) g_game->Reset();
+    // The session's login key is no longer needed once play has ended.
+    OPENSSL_cleanse(g_loginSession.login_key, sizeof g_loginSession.login_key);
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
+    // (Clearing the hovered person waits for the scene's pointer state.)
+    g_hoverButton = nullptr;
+    g_hoverTextButton = nullptr;
+    ClearEditFocus();
     if (g_app) {
         g_app->SetTitle();
         g_app->game_x = 0;

@@ -26,6 +26,11 @@ public:
     int walk_start_y = 0;
     uint8_t walk_mirrored = 0;
     uint8_t attack_on_click = 0;
+    uint8_t org_rank = 0;  // rank in the organisation
+    int level = 0;
+    // Quest flags: flag n is bit n % 8 of byte n / 8.
+    static constexpr int kTaskFlagBytes = 1000;
+    uint8_t task_flags[kTaskFlagBytes] = {};
 };
 
 extern RoleAttr* g_roleAttr;

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 
+#include <openssl/crypto.h>
+
 #include "platform/Profile.h"
 #include "core/Config.h"
+#include "core/GameChecks.h"
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
+#include "ui/DescPopup.h"
 #include "ui/GameCursor.h"
 #include "ui/NoticeBanner.h"
 #include "windows/info/MenuSetting.h"
@@ -31,12 +35,16 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x,
     text_box->SetCapacity(4, 300);
     cursor = std::make_unique<GameCursor>();
     notice_banner = std::make_unique<NoticeBanner>();
+    desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
     menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+    g_tooltipHook = &ShowDescText;
 }
 
 WinGame::~WinGame() {
     map_stop = 1;
     window_count = 0;
+    OPENSSL_cleanse(login_key, sizeof login_key);
+    if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
 }
 
 bool WinGame::IsShown() { return shown_; }
@@ -70,6 +78,8 @@ void WinGame::Reset() {
     if (text_box) text_box->Clear();
     for (auto& w : window_stack) w = nullptr;
     window_count = 0;
+    if (desc_popup) desc_popup->subject = nullptr;
+    OPENSSL_cleanse(login_key, sizeof login_key);
 }
 
 void WinGame::AddAnnouncement(const char* text) {

@@ -10,6 +10,7 @@
 #include "ui/MenuWindow.h"
 
 class ChatBox;
+class DescPopup;
 class GameCursor;
 class NoticeBanner;
 class MenuQuit;
@@ -57,6 +58,7 @@ public:
     std::unique_ptr<ChatBox> text_box;  // the system-line box
     std::unique_ptr<GameCursor> cursor;
     std::unique_ptr<NoticeBanner> notice_banner;
+    std::unique_ptr<DescPopup> desc_popup;  // the game's tooltip
 
     // Window slots (null until first needed).
     std::unique_ptr<MenuQuit> menu_quit;
@@ -89,6 +91,23 @@ public:
 
     // The map render thread's stop flag.
     uint8_t map_stop = 0;
+
+    // The last pointer position the game screen saw (a press or a move); a
+    // dragged window moves by the difference to the next move.
+    int mouse_x = 0;
+    int mouse_y = 0;
+
+    // The login session, kept in step by the record dispatcher. The key is a
+    // secret: it is wiped when play ends and when the game object goes.
+    static constexpr int kLoginKeySize = 32;
+    static constexpr int kAccountNameSize = 21;
+    uint8_t login_key[kLoginKeySize] = {};
+    uint32_t server_time = 0;       // seconds, as the server counts them
+    int64_t server_time_local = 0;  // wall-clock seconds when server_time arrived
+    uint32_t action_tick = 0;       // millisecond tick of the last player action
+    int play_time = 0;              // tenths of a second
+    uint32_t play_time_tick = 0;    // millisecond tick when play_time was last set
+    char account_name[kAccountNameSize] = {};  // the account the login screen sent
 
 private:
     bool shown_ = false;

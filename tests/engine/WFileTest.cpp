@@ -325,3 +325,20 @@ TEST_F(WFileTest, PacksUsedFromTwoThreads) {
 }
 
 }  // namespace
+
+// A member named "a//b" made PhysicsFS list an empty child name, and walking it
+// never ended. The pack must open (or be refused) at once.
+TEST_F(WFileTest, EmptyFolderNameInArchiveDoesNotHang) {
+    static const char kHex[] =
+        "504b030414000000000092708c5d8316dc8c010000000100000004000000612f2f6278504b010214031400000000"
+        "0092708c5d8316dc8c0100000001000000040000000000000000000000800100000000612f2f62504b05060000"
+        "00000100010032000000230000000000";
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; kHex[i] && kHex[i + 1]; i += 2) bytes.push_back(uint8_t(std::stoi(std::string(kHex + i, 2), nullptr, 16)));
+    if (WFile::OpenDataFileFromMemory("hang.dat", bytes.data(), bytes.size())) {
+        WFile f;
+        f.Open("hang/a/b");
+        WFile::CloseDataFile("hang.dat");
+    }
+    EXPECT_FALSE(WFile::IsDataFileOpen("hang.dat"));
+}

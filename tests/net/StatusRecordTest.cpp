@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/EditFocus.h"
+#include "core/InputState.h"
 #include "core/MainApp.h"
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
@@ -144,9 +146,18 @@ TEST_F(StatusRecordTest, TableTextWinsOverTheBuiltInOne) {
 TEST_F(StatusRecordTest, EndOfPlayReturnsToTheServerList) {
     g_app->game_x = 96;
     g_app->game_y = 64;
+    std::memset(g_loginSession.login_key, 0x5A, sizeof g_loginSession.login_key);
+    struct Edit : EditControl {
+        int OnKeyDown(int, LPARAM) override { return 0; }
+        int OnChar(int, LPARAM) override { return 0; }
+    } edit;
+    SetEditFocus(&edit, 0);
     uint8_t rec[4] = {3, 0xFF, 9, 0};
     HandleServerMsg(rec, sizeof rec);
     EXPECT_TRUE(PlayEnded());
+    for (uint8_t b : g_loginSession.login_key) EXPECT_EQ(b, 0);  // no key kept after play
+    EXPECT_EQ(g_focusEdit, nullptr);
+    EXPECT_EQ(g_hoverButton, nullptr);
     EXPECT_EQ(g_net->stop.load(), 1);
     EXPECT_EQ(g_app->game_x, 0);
     EXPECT_EQ(g_app->game_y, 0);

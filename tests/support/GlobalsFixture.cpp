@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include "core/Charset.h"
+#include "control/TargetState.h"
 #include "core/Config.h"
+#include "core/InputState.h"
 #include "core/MainApp.h"
 #include "core/Startup.h"
 #include "core/TextTable.h"
+#include "core/WheelHandler.h"
 #include "engine/WFile.h"
 #include "frontend/MenuAgreement.h"
 #include "net/NetLink.h"
@@ -25,6 +28,8 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/DescPopup.h"
+#include "ui/FontCache.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +54,18 @@ void ResetClientGlobals() {
     ResetConfig();
 }
 
+namespace {
+// The state that lives beside the named objects: the shared fonts, the input
+// state, the wheel registration, the selected target and the tooltip hook.
+void ResetSharedState() {
+    g_fontCache.Clear();
+    ResetInputState();
+    ResetWheelHandler();
+    ResetTargetState();
+    g_tooltipHook = nullptr;
+}
+}  // namespace
+
 void GlobalsFixture::SetUp() {
     saved_dir_ = ProgramDir();
     char cwd[4096];
@@ -60,10 +77,12 @@ void GlobalsFixture::SetUp() {
     SetProgramDir(dir_);
     WFile::SetBaseDir(dir_);
     ResetClientGlobals();
+    ResetSharedState();
 }
 
 void GlobalsFixture::TearDown() {
     FreeClientGlobals();
+    ResetSharedState();
     WFile::CloseAll();
     ResetConfig();
     if (chdir(saved_cwd_.c_str()) != 0) chdir("/");

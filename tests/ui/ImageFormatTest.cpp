@@ -596,10 +596,11 @@ TEST(PictureLoadersTest, FailedLoadReleasesWhatWasHeld) {
 TEST(FrameSpriteTest, SingleFramesReuseTheirStorage) {
     const size_t before = g_frameSpritePool.FreeCount();
     auto* a = new FrameSprite();
+    const auto firstAddress = reinterpret_cast<std::uintptr_t>(a);
     delete a;
     EXPECT_EQ(g_frameSpritePool.FreeCount(), before + 1);
     auto* b = new FrameSprite();
-    EXPECT_EQ(static_cast<void*>(b), static_cast<void*>(a));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b), firstAddress);
     EXPECT_EQ(g_frameSpritePool.FreeCount(), before);
     delete b;
     // Arrays use the ordinary allocation.

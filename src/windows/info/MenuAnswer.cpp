@@ -1,5 +1,7 @@
 #include "windows/info/MenuAnswer.h"
 
+#include "core/WindowStack.h"
+
 MenuAnswer::MenuAnswer(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuAnswer::~MenuAnswer() = default;
@@ -8,6 +10,7 @@ bool MenuAnswer::IsShown() { return shown_; }
 
 void MenuAnswer::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/info/MenuBfList.h"
 
+#include "core/WindowStack.h"
+
 MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuBfList::~MenuBfList() = default;
@@ -8,6 +10,7 @@ bool MenuBfList::IsShown() { return shown_; }
 
 void MenuBfList::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/info/MenuBook.h"
 
+#include "core/WindowStack.h"
+
 MenuBook::MenuBook(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuBook::~MenuBook() = default;
@@ -8,6 +10,7 @@ bool MenuBook::IsShown() { return shown_; }
 
 void MenuBook::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

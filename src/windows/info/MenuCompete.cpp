@@ -1,5 +1,7 @@
 #include "windows/info/MenuCompete.h"
 
+#include "core/WindowStack.h"
+
 MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuCompete::~MenuCompete() = default;
@@ -8,6 +10,7 @@ bool MenuCompete::IsShown() { return shown_; }
 
 void MenuCompete::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/info/MenuNotice.h"
 
+#include "core/WindowStack.h"
+
 MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuNotice::~MenuNotice() = default;
@@ -8,6 +10,7 @@ bool MenuNotice::IsShown() { return shown_; }
 
 void MenuNotice::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/info/MenuProgress.h"
 
+#include "core/WindowStack.h"
+
 MenuProgress::MenuProgress(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuProgress::~MenuProgress() = default;
@@ -8,6 +10,7 @@ bool MenuProgress::IsShown() { return shown_; }
 
 void MenuProgress::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

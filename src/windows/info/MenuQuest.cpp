@@ -1,5 +1,7 @@
 #include "windows/info/MenuQuest.h"
 
+#include "core/WindowStack.h"
+
 MenuQuest::MenuQuest(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuQuest::~MenuQuest() = default;
@@ -8,6 +10,7 @@ bool MenuQuest::IsShown() { return shown_; }
 
 void MenuQuest::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

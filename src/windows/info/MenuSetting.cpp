@@ -1,5 +1,7 @@
 #include "windows/info/MenuSetting.h"
 
+#include "core/WindowStack.h"
+
 MenuSetting::MenuSetting(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuSetting::~MenuSetting() = default;
@@ -8,6 +10,7 @@ bool MenuSetting::IsShown() { return shown_; }
 
 void MenuSetting::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

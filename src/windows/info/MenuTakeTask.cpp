@@ -1,5 +1,7 @@
 #include "windows/info/MenuTakeTask.h"
 
+#include "core/WindowStack.h"
+
 MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuTakeTask::~MenuTakeTask() = default;
@@ -8,6 +10,7 @@ bool MenuTakeTask::IsShown() { return shown_; }
 
 void MenuTakeTask::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

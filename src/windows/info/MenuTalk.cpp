@@ -1,5 +1,7 @@
 #include "windows/info/MenuTalk.h"
 
+#include "core/WindowStack.h"
+
 MenuTalk::MenuTalk(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuTalk::~MenuTalk() = default;
@@ -8,6 +10,7 @@ bool MenuTalk::IsShown() { return shown_; }
 
 void MenuTalk::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

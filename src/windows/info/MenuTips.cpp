@@ -1,5 +1,7 @@
 #include "windows/info/MenuTips.h"
 
+#include "core/WindowStack.h"
+
 MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuTips::~MenuTips() = default;
@@ -8,6 +10,7 @@ bool MenuTips::IsShown() { return shown_; }
 
 void MenuTips::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

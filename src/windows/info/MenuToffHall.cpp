@@ -1,5 +1,7 @@
 #include "windows/info/MenuToffHall.h"
 
+#include "core/WindowStack.h"
+
 MenuToffHall::MenuToffHall(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuToffHall::~MenuToffHall() = default;
@@ -8,6 +10,7 @@ bool MenuToffHall::IsShown() { return shown_; }
 
 void MenuToffHall::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

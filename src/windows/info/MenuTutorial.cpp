@@ -1,5 +1,7 @@
 #include "windows/info/MenuTutorial.h"
 
+#include "core/WindowStack.h"
+
 MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuTutorial::~MenuTutorial() = default;
@@ -8,6 +10,7 @@ bool MenuTutorial::IsShown() { return shown_; }
 
 void MenuTutorial::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

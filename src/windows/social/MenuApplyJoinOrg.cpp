@@ -1,5 +1,7 @@
 #include "windows/social/MenuApplyJoinOrg.h"
 
+#include "core/WindowStack.h"
+
 MenuApplyJoinOrg::MenuApplyJoinOrg(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuApplyJoinOrg::~MenuApplyJoinOrg() = default;
@@ -8,6 +10,7 @@ bool MenuApplyJoinOrg::IsShown() { return shown_; }
 
 void MenuApplyJoinOrg::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

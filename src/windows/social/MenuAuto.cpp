@@ -1,5 +1,7 @@
 #include "windows/social/MenuAuto.h"
 
+#include "core/WindowStack.h"
+
 MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuAuto::~MenuAuto() = default;
@@ -8,6 +10,7 @@ bool MenuAuto::IsShown() { return shown_; }
 
 void MenuAuto::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

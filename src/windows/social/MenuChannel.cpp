@@ -1,5 +1,7 @@
 #include "windows/social/MenuChannel.h"
 
+#include "core/WindowStack.h"
+
 MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuChannel::~MenuChannel() = default;
@@ -8,6 +10,7 @@ bool MenuChannel::IsShown() { return shown_; }
 
 void MenuChannel::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

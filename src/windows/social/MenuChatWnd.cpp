@@ -1,5 +1,7 @@
 #include "windows/social/MenuChatWnd.h"
 
+#include "core/WindowStack.h"
+
 MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuChatWnd::~MenuChatWnd() = default;
@@ -8,6 +10,7 @@ bool MenuChatWnd::IsShown() { return shown_; }
 
 void MenuChatWnd::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

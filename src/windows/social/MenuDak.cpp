@@ -1,5 +1,7 @@
 #include "windows/social/MenuDak.h"
 
+#include "core/WindowStack.h"
+
 MenuDak::MenuDak(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuDak::~MenuDak() = default;
@@ -8,6 +10,7 @@ bool MenuDak::IsShown() { return shown_; }
 
 void MenuDak::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

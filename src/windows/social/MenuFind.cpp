@@ -1,5 +1,7 @@
 #include "windows/social/MenuFind.h"
 
+#include "core/WindowStack.h"
+
 MenuFind::MenuFind(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuFind::~MenuFind() = default;
@@ -8,6 +10,7 @@ bool MenuFind::IsShown() { return shown_; }
 
 void MenuFind::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

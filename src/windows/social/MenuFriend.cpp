@@ -1,5 +1,7 @@
 #include "windows/social/MenuFriend.h"
 
+#include "core/WindowStack.h"
+
 MenuFriend::MenuFriend(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuFriend::~MenuFriend() = default;
@@ -8,6 +10,7 @@ bool MenuFriend::IsShown() { return shown_; }
 
 void MenuFriend::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

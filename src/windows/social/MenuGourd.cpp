@@ -1,5 +1,7 @@
 #include "windows/social/MenuGourd.h"
 
+#include "core/WindowStack.h"
+
 MenuGourd::MenuGourd(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuGourd::~MenuGourd() = default;
@@ -8,6 +10,7 @@ bool MenuGourd::IsShown() { return shown_; }
 
 void MenuGourd::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/social/MenuGourdChannel.h"
 
+#include "core/WindowStack.h"
+
 MenuGourdChannel::MenuGourdChannel(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuGourdChannel::~MenuGourdChannel() = default;
@@ -8,6 +10,7 @@ bool MenuGourdChannel::IsShown() { return shown_; }
 
 void MenuGourdChannel::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

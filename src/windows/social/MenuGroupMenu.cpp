@@ -1,5 +1,7 @@
 #include "windows/social/MenuGroupMenu.h"
 
+#include "core/WindowStack.h"
+
 MenuGroupMenu::MenuGroupMenu(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuGroupMenu::~MenuGroupMenu() = default;
@@ -8,6 +10,7 @@ bool MenuGroupMenu::IsShown() { return shown_; }
 
 void MenuGroupMenu::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

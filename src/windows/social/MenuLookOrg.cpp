@@ -1,5 +1,7 @@
 #include "windows/social/MenuLookOrg.h"
 
+#include "core/WindowStack.h"
+
 MenuLookOrg::MenuLookOrg(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuLookOrg::~MenuLookOrg() = default;
@@ -8,6 +10,7 @@ bool MenuLookOrg::IsShown() { return shown_; }
 
 void MenuLookOrg::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

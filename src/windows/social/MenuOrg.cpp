@@ -1,5 +1,7 @@
 #include "windows/social/MenuOrg.h"
 
+#include "core/WindowStack.h"
+
 MenuOrg::MenuOrg(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuOrg::~MenuOrg() = default;
@@ -8,6 +10,7 @@ bool MenuOrg::IsShown() { return shown_; }
 
 void MenuOrg::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

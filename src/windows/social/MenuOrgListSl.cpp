@@ -1,5 +1,7 @@
 #include "windows/social/MenuOrgListSl.h"
 
+#include "core/WindowStack.h"
+
 MenuOrgListSl::MenuOrgListSl(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuOrgListSl::~MenuOrgListSl() = default;
@@ -8,6 +10,7 @@ bool MenuOrgListSl::IsShown() { return shown_; }
 
 void MenuOrgListSl::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/social/MenuOrgListZz.h"
 
+#include "core/WindowStack.h"
+
 MenuOrgListZz::MenuOrgListZz(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuOrgListZz::~MenuOrgListZz() = default;
@@ -8,6 +10,7 @@ bool MenuOrgListZz::IsShown() { return shown_; }
 
 void MenuOrgListZz::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

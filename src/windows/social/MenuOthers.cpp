@@ -1,5 +1,7 @@
 #include "windows/social/MenuOthers.h"
 
+#include "core/WindowStack.h"
+
 MenuOthers::MenuOthers(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuOthers::~MenuOthers() = default;
@@ -8,6 +10,7 @@ bool MenuOthers::IsShown() { return shown_; }
 
 void MenuOthers::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

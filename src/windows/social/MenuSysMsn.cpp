@@ -1,5 +1,7 @@
 #include "windows/social/MenuSysMsn.h"
 
+#include "core/WindowStack.h"
+
 MenuSysMsn::MenuSysMsn(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuSysMsn::~MenuSysMsn() = default;
@@ -8,6 +10,7 @@ bool MenuSysMsn::IsShown() { return shown_; }
 
 void MenuSysMsn::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

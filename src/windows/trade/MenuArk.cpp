@@ -1,5 +1,7 @@
 #include "windows/trade/MenuArk.h"
 
+#include "core/WindowStack.h"
+
 MenuArk::MenuArk(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuArk::~MenuArk() = default;
@@ -8,6 +10,7 @@ bool MenuArk::IsShown() { return shown_; }
 
 void MenuArk::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

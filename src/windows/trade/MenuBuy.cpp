@@ -1,5 +1,7 @@
 #include "windows/trade/MenuBuy.h"
 
+#include "core/WindowStack.h"
+
 MenuBuy::MenuBuy(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuBuy::~MenuBuy() = default;
@@ -8,6 +10,7 @@ bool MenuBuy::IsShown() { return shown_; }
 
 void MenuBuy::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

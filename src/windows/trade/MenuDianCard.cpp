@@ -1,5 +1,7 @@
 #include "windows/trade/MenuDianCard.h"
 
+#include "core/WindowStack.h"
+
 MenuDianCard::MenuDianCard(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuDianCard::~MenuDianCard() = default;
@@ -8,6 +10,7 @@ bool MenuDianCard::IsShown() { return shown_; }
 
 void MenuDianCard::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/trade/MenuDistribute.h"
 
+#include "core/WindowStack.h"
+
 MenuDistribute::MenuDistribute(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuDistribute::~MenuDistribute() = default;
@@ -8,6 +10,7 @@ bool MenuDistribute::IsShown() { return shown_; }
 
 void MenuDistribute::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/trade/MenuErnie.h"
 
+#include "core/WindowStack.h"
+
 MenuErnie::MenuErnie(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuErnie::~MenuErnie() = default;
@@ -8,6 +10,7 @@ bool MenuErnie::IsShown() { return shown_; }
 
 void MenuErnie::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/trade/MenuExchange.h"
 
+#include "core/WindowStack.h"
+
 MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuExchange::~MenuExchange() = default;
@@ -8,6 +10,7 @@ bool MenuExchange::IsShown() { return shown_; }
 
 void MenuExchange::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/trade/MenuGive.h"
 
+#include "core/WindowStack.h"
+
 MenuGive::MenuGive(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuGive::~MenuGive() = default;
@@ -8,6 +10,7 @@ bool MenuGive::IsShown() { return shown_; }
 
 void MenuGive::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

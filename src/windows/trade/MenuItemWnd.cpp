@@ -1,5 +1,7 @@
 #include "windows/trade/MenuItemWnd.h"
 
+#include "core/WindowStack.h"
+
 MenuItemWnd::MenuItemWnd(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuItemWnd::~MenuItemWnd() = default;
@@ -8,6 +10,7 @@ bool MenuItemWnd::IsShown() { return shown_; }
 
 void MenuItemWnd::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

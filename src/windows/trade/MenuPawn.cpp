@@ -1,5 +1,7 @@
 #include "windows/trade/MenuPawn.h"
 
+#include "core/WindowStack.h"
+
 MenuPawn::MenuPawn(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuPawn::~MenuPawn() = default;
@@ -8,6 +10,7 @@ bool MenuPawn::IsShown() { return shown_; }
 
 void MenuPawn::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

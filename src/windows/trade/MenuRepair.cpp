@@ -1,5 +1,7 @@
 #include "windows/trade/MenuRepair.h"
 
+#include "core/WindowStack.h"
+
 MenuRepair::MenuRepair(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuRepair::~MenuRepair() = default;
@@ -8,6 +10,7 @@ bool MenuRepair::IsShown() { return shown_; }
 
 void MenuRepair::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/trade/MenuSell.h"
 
+#include "core/WindowStack.h"
+
 MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuSell::~MenuSell() = default;
@@ -8,6 +10,7 @@ bool MenuSell::IsShown() { return shown_; }
 
 void MenuSell::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

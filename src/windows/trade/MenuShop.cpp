@@ -1,5 +1,7 @@
 #include "windows/trade/MenuShop.h"
 
+#include "core/WindowStack.h"
+
 MenuShop::MenuShop(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuShop::~MenuShop() = default;
@@ -8,6 +10,7 @@ bool MenuShop::IsShown() { return shown_; }
 
 void MenuShop::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

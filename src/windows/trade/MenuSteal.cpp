@@ -1,5 +1,7 @@
 #include "windows/trade/MenuSteal.h"
 
+#include "core/WindowStack.h"
+
 MenuSteal::MenuSteal(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuSteal::~MenuSteal() = default;
@@ -8,6 +10,7 @@ bool MenuSteal::IsShown() { return shown_; }
 
 void MenuSteal::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

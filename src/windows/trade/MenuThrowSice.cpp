@@ -1,5 +1,7 @@
 #include "windows/trade/MenuThrowSice.h"
 
+#include "core/WindowStack.h"
+
 MenuThrowSice::MenuThrowSice(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 
 MenuThrowSice::~MenuThrowSice() = default;
@@ -8,6 +10,7 @@ bool MenuThrowSice::IsShown() { return shown_; }
 
 void MenuThrowSice::Show(bool flag) {
     shown_ = flag;
+    UpdateWindowStack(this);
     redraw = 1;
 }
 

@@ -1,0 +1,13 @@
+// The player's selected attack target: the Person and the id it had when it was
+// chosen. The Person may have been reused for another actor since; IsTargetValid
+// (core/GameChecks.h) tells and drops a stale selection.
+#pragma once
+#include <cstdint>
+
+class Person;
+
+extern Person* g_targetPerson;  // null: no target
+extern int32_t g_targetId;      // -1: no target
+
+// Drops the selection (tests, a new session).
+void ResetTargetState();

@@ -1,0 +1,334 @@
+// The game screen's input: presses, moves, releases and keys offered to the open
+// windows from the front, window dragging, F12 and the quit dialog.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/InputState.h"
+#include "core/MainApp.h"
+#include "core/WindowStack.h"
+#include "engine/WBackend.h"
+#include "engine/WEngine.h"
+#include "frontend/MenuQuit.h"
+#include "platform/MessageBox.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "ui/DescPopup.h"
+#include "windows/social/MenuOthers.h"
+#include "windows/trade/MenuItemWnd.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+// A game window that logs what it is offered. A press on it grabs it for
+// dragging when `grab` is set, as windows do on their free area.
+class LogWindow : public MenuWindow {
+public:
+    LogWindow(std::string name, Log* log, int x, int y, int w, int h)
+        : MenuWindow(x, y, w, h), name_(std::move(name)), log_(log) {}
+    bool IsShown() override { return shown; }
+    void Show(bool flag) override {
+        shown = flag;
+        UpdateWindowStack(this);
+        redraw = 1;
+    }
+    int OnLButtonDown(WPARAM, LPARAM) override {
+        if (grab) g_dragWindow = this;
+        return Note("down", mouse_result);
+    }
+    int OnLButtonUp(WPARAM, LPARAM) override { return Note("up", mouse_result); }
+    int OnMouseMove(WPARAM, LPARAM) override { return Note("move", mouse_result); }
+    int OnKeyDown(int vkey, LPARAM) override { return Note("key" + std::to_string(vkey), key_result); }
+
+    bool shown = false;
+    bool grab = false;
+    int mouse_result = 1;
+    int key_result = 1;  // 1 passes the key on
+
+private:
+    int Note(const std::string& what, int result) {
+        log_->push_back(name_ + ":" + what);
+        return result;
+    }
+    std::string name_;
+    Log* log_;
+};
+
+class WinGameInputTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        g_game->Show(true);
+        // Back to front: c at the back, a in front; a and b overlap at (150, 150).
+        c = Make("c", 400, 300, 100, 100);
+        b = Make("b", 100, 100, 100, 100);
+        a = Make("a", 140, 140, 50, 50);
+    }
+    LogWindow* Make(const char* name, int x, int y, int w, int h) {
+        windows.push_back(std::make_unique<LogWindow>(name, &log, x, y, w, h));
+        windows.back()->Show(true);
+        return windows.back().get();
+    }
+    std::vector<MenuWindow*> Stack() const {
+        return std::vector<MenuWindow*>(g_game->window_stack, g_game->window_stack + g_game->window_count);
+    }
+    void TearDown() override {
+        // The windows go before the game that lists them.
+        delete g_game;
+        g_game = nullptr;
+        windows.clear();
+        GlobalsFixture::TearDown();
+    }
+
+    Log log;
+    std::vector<std::unique_ptr<LogWindow>> windows;
+    LogWindow* a = nullptr;
+    LogWindow* b = nullptr;
+    LogWindow* c = nullptr;
+};
+
+TEST_F(WinGameInputTest, PressGoesToTheFrontmostWindowUnderThePointer) {
+    ASSERT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
+    struct Case {
+        int x, y;
+        Log expected;
+        int result;
+    };
+    const Case cases[] = {
+        {150, 150, {"a:down"}, 1},  // both a and b contain it: the front one takes it
+        {190, 190, {"a:down"}, 1},  // right and bottom edges are inside
+        {195, 195, {"b:down"}, 1},
+        {700, 50, {}, 0},           // nobody there
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
+        log.clear();
+        EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(k.x, k.y)), k.result);
+        EXPECT_EQ(log, k.expected);
+        EXPECT_EQ(g_mouseDown, 1);
+        EXPECT_EQ(g_dragWindow, nullptr);
+    }
+    // A window that refuses the press still takes it; b came to the front above.
+    ASSERT_EQ(Stack(), (std::vector<MenuWindow*>{b, a, c}));
+    c->mouse_result = 0;
+    c->redraw = 0;
+    log.clear();
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(450, 350)), 1);
+    EXPECT_EQ(log, Log{"c:down"});
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{c, b, a}));
+    EXPECT_EQ(c->redraw, 1);
+
+    // A hidden window is passed over: the press falls through to b.
+    a->Show(false);
+    a->shown = true;  // shown again without telling the stack: still out of it
+    log.clear();
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 1);
+    EXPECT_EQ(log, Log{"b:down"});
+}
+
+TEST_F(WinGameInputTest, TheChatToolBarKeepsItsPlaceWhenPressed) {
+    MenuOthers* bar = g_game->menu_others.get();
+    bar->SetPos(600, 500);
+    bar->w = 100;
+    bar->h = 50;
+    bar->Show(true);
+    a->Show(true);
+    ASSERT_EQ(Stack().front(), a);
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(650, 520)), 1);
+    EXPECT_EQ(Stack().front(), a);
+    EXPECT_EQ(Stack()[1], bar);
+}
+
+TEST_F(WinGameInputTest, DraggingMovesTheGrabbedWindowAndKeepsItsHome) {
+    b->grab = true;
+    b->SetPos(100, 100);  // its first position becomes its home
+    ASSERT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(110, 110)), 1);
+    ASSERT_EQ(g_dragWindow, b);
+    // The press on a window behind brought it to the front.
+    ASSERT_EQ(Stack().front(), b);
+
+    c->Show(true);  // another window comes to the front meanwhile
+    b->redraw = 0;
+    log.clear();
+    EXPECT_EQ(g_game->OnMouseMove(MK_LBUTTON, Point(130, 125)), 1);
+    EXPECT_EQ(b->x, 120);
+    EXPECT_EQ(b->y, 115);
+    EXPECT_EQ(b->redraw, 1);
+    EXPECT_EQ(Stack().front(), b);  // dragged back to the front
+    EXPECT_TRUE(log.empty());       // a movable window does not see the moves
+    EXPECT_EQ(g_game->OnMouseMove(MK_LBUTTON, Point(100, 200)), 1);
+    EXPECT_EQ(b->x, 90);
+    EXPECT_EQ(b->y, 190);
+    EXPECT_EQ(b->home_x, 100);
+    EXPECT_EQ(b->home_y, 100);
+
+    // A window that is not movable gets the drag's moves instead.
+    b->movable = 0;
+    EXPECT_EQ(g_game->OnMouseMove(MK_LBUTTON, Point(300, 300)), 1);
+    EXPECT_EQ(log, Log{"b:move"});
+    EXPECT_EQ(b->x, 90);
+
+    // The release ends the drag; later moves only hover.
+    b->movable = 1;
+    EXPECT_EQ(g_game->HandleLButtonUp(0, Point(300, 300)), 1);
+    EXPECT_EQ(g_mouseDown, 0);
+    EXPECT_EQ(g_dragWindow, nullptr);
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(320, 320)), 0);
+    EXPECT_EQ(b->x, 90);
+}
+
+TEST_F(WinGameInputTest, AWindowWithoutHomeTakesItsFirstDraggedPositionAsHome) {
+    // Constructed at (140, 140) without a remembered position.
+    ASSERT_EQ(a->home_x, MenuWindow::kHomeUnset);
+    a->grab = true;
+    g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150));
+    g_game->OnMouseMove(MK_LBUTTON, Point(160, 155));
+    EXPECT_EQ(a->x, 150);
+    EXPECT_EQ(a->home_x, 150);
+    EXPECT_EQ(a->home_y, 145);
+}
+
+TEST_F(WinGameInputTest, MovesHoverTheFrontmostWindowAndNameTheDescriptionSubject) {
+    ASSERT_NE(g_game->desc_popup, nullptr);
+    log.clear();
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 1);
+    EXPECT_EQ(log, Log{"a:move"});
+    EXPECT_EQ(g_game->desc_popup->subject, a);
+    // Off every window the popup follows the pointer and describes nothing.
+    g_game->desc_popup->SetAnchor(1, 2, 3, 1);
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(700, 50)), 0);
+    EXPECT_EQ(g_game->desc_popup->subject, nullptr);
+    EXPECT_EQ(g_game->desc_popup->anchored, 0);
+    EXPECT_EQ(g_game->desc_popup->top, 700);
+    EXPECT_EQ(g_game->desc_popup->bottom, 50);
+}
+
+TEST_F(WinGameInputTest, ReleasesGoToTheWindowUnderThePointer) {
+    log.clear();
+    EXPECT_EQ(g_game->HandleLButtonUp(0, Point(150, 150)), 1);
+    EXPECT_EQ(g_game->HandleRButtonUp(0, Point(450, 350)), 1);
+    EXPECT_EQ(log, (Log{"a:up", "c:up"}));
+    // Off every window a release is still taken.
+    log.clear();
+    EXPECT_EQ(g_game->HandleLButtonUp(0, Point(700, 50)), 1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(WinGameInputTest, KeysGoFrontToBackUntilAWindowTakesOne) {
+    struct Case {
+        int a_result, b_result;
+        bool b_shown;
+        Log expected;
+        int result;
+    };
+    const Case cases[] = {
+        {1, 1, true, {"a:key65", "b:key65", "c:key65"}, 0},  // nobody takes it
+        {1, 0, true, {"a:key65", "b:key65"}, 1},             // b takes it: c never sees it
+        {0, 0, true, {"a:key65"}, 1},
+        {1, 0, false, {"a:key65", "c:key65"}, 0},            // a hidden window is skipped
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected.size());
+        a->key_result = k.a_result;
+        b->key_result = k.b_result;
+        // Stack order a, b, c (b left out when hidden).
+        c->Show(true);
+        b->Show(k.b_shown);
+        a->Show(true);
+        log.clear();
+        EXPECT_EQ(g_game->OnKeyDown('A', 0), k.result);
+        EXPECT_EQ(log, k.expected);
+    }
+}
+
+TEST_F(WinGameInputTest, AltFunctionKeysActAsFunctionKeys) {
+    log.clear();
+    EXPECT_EQ(g_game->HandleSysKeyDown(116, 0), -1);  // Alt+F5
+    EXPECT_EQ(log, (Log{"a:key116", "b:key116", "c:key116"}));
+    log.clear();
+    EXPECT_EQ(g_game->HandleSysKeyDown('X', 0), 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(g_game->HandleKeyUp(17, 0), 0);
+    EXPECT_EQ(g_game->HandleChar('x', 0), 0);
+}
+
+TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
+    b->SetPos(100, 100);
+    b->SetPos(300, 250);  // moved since: the home stays (100, 100)
+    c->SetPos(400, 300);
+    c->SetPos(10, 20);
+    b->redraw = c->redraw = a->redraw = 0;
+    g_game->OnKeyDown(123, 0);
+    EXPECT_EQ(b->x, 100);
+    EXPECT_EQ(b->y, 100);
+    EXPECT_EQ(c->x, 400);
+    EXPECT_EQ(c->y, 300);
+    EXPECT_EQ(b->redraw, 1);
+    EXPECT_EQ(c->redraw, 1);
+    // A window never placed since its construction has no home and stays.
+    EXPECT_EQ(a->x, 140);
+    EXPECT_EQ(a->y, 140);
+    EXPECT_EQ(a->redraw, 1);
+
+    // A hidden window has left the stack and is not moved.
+    b->SetPos(300, 250);
+    b->Show(false);
+    g_game->OnKeyDown(123, 0);
+    EXPECT_EQ(b->x, 300);
+}
+
+TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
+    g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    g_game->menu_quit->Show(true);
+    // It is not one of the stacked windows.
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
+    log.clear();
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 1);  // the base takes it
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 1);
+    EXPECT_TRUE(log.empty());
+    // Esc closes it before any window sees the key.
+    EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
+    EXPECT_FALSE(g_game->menu_quit->IsShown());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
+    EXPECT_EQ(log, (Log{"a:key27", "b:key27", "c:key27"}));
+}
+
+TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
+    g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    MenuItemWnd* items = g_game->menu_item_wnd.get();
+    items->Show(true);
+    EXPECT_EQ(Stack().front(), items);
+    EXPECT_EQ(g_game->window_count, 4);
+    items->Show(false);
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
+}
+
+// The whole road: the main window's messages reach the game's windows.
+TEST_F(WinGameInputTest, MessagesReachTheWindowsThroughTheApplication) {
+    WEngine_SetHeadless(true);
+    SetMessageBoxHeadless(true);
+    WResetBackend();
+    auto* app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    b->grab = true;
+    log.clear();
+    EXPECT_EQ(app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(105, 105)), 1);
+    EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, Point(125, 115)), -1);
+    EXPECT_EQ(b->x, 120);
+    EXPECT_EQ(b->y, 110);
+    EXPECT_EQ(app->SendMessage(WM_LBUTTONUP, 0, Point(125, 115)), 1);
+    EXPECT_EQ(g_dragWindow, nullptr);
+    b->key_result = 0;
+    EXPECT_EQ(app->SendMessage(WM_KEYDOWN, 'K', 0), 0);
+    EXPECT_EQ(log, (Log{"b:down", "b:up", "b:key75"}));
+    delete g_app;
+    WResetBackend();
+}
+
+}  // namespace
