@@ -25,4 +25,4 @@ if [ "$replay" = 1 ]; then
   sed -i 's/^\[LOGIN\]\r\?$/&\nPlayMode=1/' "$demo/vd.ini"
 fi
 cd "$demo"
-exec ../vdclient "${args[@]+"${args[@]}"}"
+exec ../vdclient --data . "${args[@]+"${args[@]}"}"

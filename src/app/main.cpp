@@ -1,7 +1,10 @@
 // vdclient [--headless] [--frames N] [--screenshot FILE] [--data DIR] [ticket]
 //
-// The data folder (the working folder unless --data names another) is the
-// program folder: packs, tables, ini files and logs live there.
+// The data folder is the program folder: packs, tables, ini files, logs and the
+// optional cipher module and launcher live there. It is the folder of the
+// executable unless --data names another; the working folder is never taken
+// implicitly, so starting the client from an arbitrary folder loads no code
+// from it.
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -63,14 +66,7 @@ int main(int argc, char** argv) {
         SetMessageBoxHeadless(true);
         g_runOptions.unpaced = true;
     }
-    if (dataDir.empty()) {
-        char cwd[4096];
-        if (!getcwd(cwd, sizeof cwd)) {
-            std::fprintf(stderr, "vdclient: cannot read the working folder\n");
-            return 1;
-        }
-        dataDir = cwd;
-    }
+    if (dataDir.empty()) dataDir = ProgramDir();  // the executable's folder
     // The data folder is kept as a full path: the start-up makes it the working folder.
     char full[4096];
     if (!realpath(dataDir.c_str(), full)) {

@@ -23,8 +23,10 @@
 #include "engine/WFile.h"
 #include "engine/WScreenshot.h"
 #include "engine/WSound.h"
+#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
@@ -220,6 +222,10 @@ void FreeGlobalObjects() {
     g_menuStaff = nullptr;
     delete g_menuNewLogin;
     g_menuNewLogin = nullptr;
+    delete g_menuSelPerson;
+    g_menuSelPerson = nullptr;
+    delete g_menuAgreement;
+    g_menuAgreement = nullptr;
     ReleasePictureCaches();
     FreeAudio();
     delete g_sound;

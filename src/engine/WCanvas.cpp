@@ -62,7 +62,8 @@ void WCanvas::Draw(const WCanvas& src, int mode, int src_alpha) {
     BeginDraw();
     src.source_done_.store(true, std::memory_order_relaxed);
     int x0 = std::max(pos_x_, 0), y0 = std::max(pos_y_, 0);
-    int x1 = std::min(pos_x_ + src.w_, w_), y1 = std::min(pos_y_ + src.h_, h_);
+    int x1 = int(std::min<int64_t>(int64_t(pos_x_) + src.w_, w_));
+    int y1 = int(std::min<int64_t>(int64_t(pos_y_) + src.h_, h_));
     if (x0 >= x1 || y0 >= y1) return;
     unsigned a = 255;
     if (mode == 3) a = unsigned(std::clamp(src_alpha, 0, 255));
@@ -83,7 +84,8 @@ void WCanvas::SetOvlRect(int w, int h) {
     if (!IsValid()) return;
     BeginDraw();
     int x0 = std::max(pos_x_, 0), y0 = std::max(pos_y_, 0);
-    int x1 = std::min(pos_x_ + w, w_), y1 = std::min(pos_y_ + h, h_);
+    int x1 = int(std::min<int64_t>(int64_t(pos_x_) + w, w_));
+    int y1 = int(std::min<int64_t>(int64_t(pos_y_) + h, h_));
     if (x0 >= x1 || y0 >= y1) return;
     for (int y = y0; y < y1; ++y) {
         size_t i = size_t(y) * size_t(w_) + size_t(x0);
@@ -133,7 +135,7 @@ uint8_t WCanvas::RemainingAt(int x, int y) const {
 void WCanvas::FillSpan(int x, int y, int n, uint16_t c) {
     if (unsigned(y) >= unsigned(h_) || n <= 0) return;
     BeginDraw();
-    int x0 = std::max(x, 0), x1 = std::min(x + n, w_);
+    int x0 = std::max(x, 0), x1 = int(std::min<int64_t>(int64_t(x) + n, w_));
     if (x0 >= x1) return;
     size_t i = size_t(y) * size_t(w_) + size_t(x0);
     for (int k = 0; k < x1 - x0; ++k) ComposeOpaque(i + size_t(k), c);
@@ -142,7 +144,7 @@ void WCanvas::FillSpan(int x, int y, int n, uint16_t c) {
 void WCanvas::CopySpan(int x, int y, int n, const uint16_t* src) {
     if (unsigned(y) >= unsigned(h_) || n <= 0 || !src) return;
     BeginDraw();
-    int x0 = std::max(x, 0), x1 = std::min(x + n, w_);
+    int x0 = std::max(x, 0), x1 = int(std::min<int64_t>(int64_t(x) + n, w_));
     if (x0 >= x1) return;
     size_t i = size_t(y) * size_t(w_) + size_t(x0);
     const uint16_t* s = src + (x0 - x);

@@ -453,10 +453,13 @@ void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pi
     if (!g.coverage || g.w <= 0 || g.h <= 0 || alpha == 0) return;
     canvas.BeginDraw();  // a canvas drawn as a source starts its next frame
     const int cw = canvas.GetW(), ch = canvas.GetH();
-    const int x0 = x + g.left, y0 = y + g.top;
-    const int c0 = std::max(0, -x0), c1 = std::min(g.w, cw - x0);
-    const int r0 = std::max(0, -y0), r1 = std::min(g.h, ch - y0);
-    if (c0 >= c1 || r0 >= r1) return;
+    const int64_t lx0 = int64_t(x) + g.left, ly0 = int64_t(y) + g.top;
+    const int64_t lc0 = std::max<int64_t>(0, -lx0), lc1 = std::min<int64_t>(g.w, cw - lx0);
+    const int64_t lr0 = std::max<int64_t>(0, -ly0), lr1 = std::min<int64_t>(g.h, ch - ly0);
+    if (lc0 >= lc1 || lr0 >= lr1) return;
+    // Something is drawn: the glyph overlaps the canvas, so all of these fit an int.
+    const int x0 = int(lx0), y0 = int(ly0);
+    const int c0 = int(lc0), c1 = int(lc1), r0 = int(lr0), r1 = int(lr1);
     const uint8_t* lut = kCoverageAlpha.a;
     for (int r = r0; r < r1; ++r) {
         const uint8_t* src = g.coverage + static_cast<size_t>(r) * static_cast<size_t>(g.w);

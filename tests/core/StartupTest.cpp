@@ -17,6 +17,8 @@
 #include "core/MainApp.h"
 #include "core/Startup.h"
 #include "engine/WEngine.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -286,6 +288,16 @@ TEST_F(StartupTest, ShutdownOfALiveConnection) {
     EXPECT_EQ(g_netBusy.load(), 0);
     if (client >= 0) close(client);
     close(server);
+}
+
+// The shutdown frees every front-end screen, also those made on demand: the
+// character selection (by the first character list) and the agreement.
+TEST_F(StartupTest, ShutdownFreesTheScreensMadeOnDemand) {
+    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    g_menuAgreement = new MenuAgreement(nullptr, 0, 0, 0, 0);
+    FreeGlobalObjects();
+    EXPECT_EQ(g_menuSelPerson, nullptr);
+    EXPECT_EQ(g_menuAgreement, nullptr);
 }
 
 TEST(DumpWriterTest, StampedName) {

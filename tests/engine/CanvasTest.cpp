@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/WCanvas.h"
@@ -191,6 +192,40 @@ TEST(Canvas, SpansClip) {
     c.Plot(5, 1, kRed, 255);
     EXPECT_EQ(c.PixelAt(-1, 0), 0);
     EXPECT_EQ(c.RemainingAt(99, 0), 0);
+}
+
+// Positions and lengths near the ends of the int range clip like any other: no
+// sum of position and size may leave the range on the way.
+TEST(Canvas, PositionsAndSizesAtTheEndsOfTheIntRangeClip) {
+    WCanvas src(4, 4), dst(6, 6);
+    WBitmap red = Solid(4, 4, kRed);
+    DrawAt(src, red, 0, 0);
+    uint16_t row[4] = {kRed, kRed, kRed, kRed};
+    for (int pos : {INT_MAX, INT_MAX - 2, INT_MIN, INT_MIN + 2}) {
+        dst.SetPos(pos, 1);
+        dst.Draw(src, 0);
+        dst.SetPos(1, pos);
+        dst.Draw(src, 0);
+        dst.SetPos(pos, pos);
+        dst.SetOvlRect(4, 4);
+        dst.FillSpan(pos, 0, 4, kRed);
+        dst.CopySpan(pos, 0, 4, row);
+    }
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(dst.RemainingAt(x, y), 255) << x << "," << y;
+            EXPECT_EQ(dst.PixelAt(x, y), 0) << x << "," << y;
+        }
+
+    // Sizes up to the range's end reach the canvas's edges.
+    dst.FillSpan(3, 0, INT_MAX, kGreen);
+    EXPECT_EQ(dst.PixelAt(2, 0), 0);
+    EXPECT_EQ(dst.PixelAt(5, 0), kGreen);
+    dst.SetPos(2, 2);
+    dst.SetOvlRect(INT_MAX, INT_MAX);
+    EXPECT_EQ(dst.RemainingAt(1, 2), 255);
+    EXPECT_EQ(dst.RemainingAt(2, 2), 0);
+    EXPECT_EQ(dst.RemainingAt(5, 5), 0);
 }
 
 TEST(Canvas, CreateRefusesBadSizes) {

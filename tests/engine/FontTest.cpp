@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -241,6 +242,28 @@ TEST_F(FontFiles, GlyphDrawnInModeOneColoursTheCoveredPixels) {
     c3.Draw(ch, 1);
     c3.SetPos(2, 2);
     c3.Draw(ch, 1);
+}
+
+// A glyph drawn at a position near the ends of the int range clips to nothing;
+// its offsets and the canvas size are added without leaving the range.
+TEST(GlyphRecord, PositionsAtTheEndsOfTheIntRangeClip) {
+    WGlyph g;
+    g.w = 3;
+    g.h = 3;
+    g.left = -2;
+    g.top = -2;
+    g.store.assign(9, WFont::kCoverageMax);
+    g.coverage = g.store.data();
+    WCanvas c(8, 8);
+    for (int x : {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1})
+        for (int y : {INT_MIN, 3, INT_MAX}) DrawGlyphRecord(c, g, x, y, 0xFFFF, 255);
+    DrawGlyphRecord(c, g, 3, INT_MIN + 1, 0xFFFF, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(c.RemainingAt(x, y), 255) << x << "," << y;
+    DrawGlyphRecord(c, g, 3, 3, 0xFFFF, 255);  // inside: drawn at (1..3, 1..3)
+    EXPECT_EQ(c.RemainingAt(1, 1), 0);
+    EXPECT_EQ(c.RemainingAt(3, 3), 0);
+    EXPECT_EQ(c.RemainingAt(4, 4), 255);
 }
 
 TEST_F(FontFiles, DrawWritesTheTextAtThePosition) {
