@@ -20,5 +20,5 @@ int MenuSelPerson::Open(int) {
 
 int MenuSelPerson::OnChar(int, LPARAM) { return 0; }
 void MenuSelPerson::SendSlotLogin() {}
-void MenuSelPerson::SetSlot(const uint8_t*) {}
-void MenuSelPerson::SetSlotShort(const uint8_t*) {}
+void MenuSelPerson::SetSlot(RecordView) {}
+void MenuSelPerson::SetSlotShort(RecordView) {}

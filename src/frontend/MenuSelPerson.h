@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "ui/MenuWindow.h"
 
 class MenuSelPerson : public MenuWindow {
@@ -18,8 +19,9 @@ public:
     // Sends the login line with the selected slot number.
     void SendSlotLogin();
     // Fill one character slot from a character-list record.
-    void SetSlot(const uint8_t* record);
-    void SetSlotShort(const uint8_t* record);
+    // The character-list record, read through its bounded view.
+    void SetSlot(RecordView record);
+    void SetSlotShort(RecordView record);
 
 
 private:

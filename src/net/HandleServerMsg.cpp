@@ -430,9 +430,9 @@ void HandleSessionMsg(RecordView rec) {
         case kCharacterList:
             if (!g_menuSelPerson) g_menuSelPerson = new MenuSelPerson(g_hInstance, 0, 0, 0, 0);
             if (rec.U8(2) == kCharacterList)
-                g_menuSelPerson->SetSlot(rec.Data());
+                g_menuSelPerson->SetSlot(rec);
             else
-                g_menuSelPerson->SetSlotShort(rec.Data());
+                g_menuSelPerson->SetSlotShort(rec);
             SwitchToCharacterList();
             break;
         case kQuit:
