@@ -23,6 +23,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
+#include "ui/EmoteIconSet.h"
 #include "net/DispatchServerMsg.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
@@ -127,6 +128,10 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplicati
     if (!g_keyMods) g_keyMods = new KeyModifiers();
     charset_table = std::make_unique<CharsetTable>();
     g_charsetTable = charset_table.get();
+    if (!g_emoteIcons) {
+        g_emoteIcons = new EmoteIconSet();
+        g_emoteIcons->Load();
+    }
 
     std::memset(g_walkRoute, 0, sizeof g_walkRoute);
     ClearPictureCaches();

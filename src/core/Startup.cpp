@@ -30,6 +30,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
+#include "ui/EmoteIconSet.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
@@ -228,6 +229,8 @@ void FreeGlobalObjects() {
     g_menuAgreement = nullptr;
     ReleasePictureCaches();
     FreeAudio();
+    delete g_emoteIcons;
+    g_emoteIcons = nullptr;
     delete g_sound;
     g_sound = nullptr;
     delete g_consoleSound;

@@ -34,6 +34,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/GameCursor.h"
 #include "ui/NoticeBanner.h"
 
@@ -204,7 +205,7 @@ std::string AccountNameOf(Game* game) {
 bool Shown(MenuWindow* w) { return w && w->IsShown(); }
 
 void ShowNotice(const char* text) {
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(GbkToDisplay(text));
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
 }
 
 void LeaveCursorMode() {
@@ -312,7 +313,11 @@ void TakeGreeting(RecordView rec) {
         case LoginSender::LauncherLogin: g_menuServer->SendLauncherLogin(); break;
         case LoginSender::None: break;
     }
-    // (The first greeting's loading of the emote icons waits for the icon set.)
+    // The first greeting of the run makes the emote icons; later ones leave them.
+    if (!g_emoteIcons) {
+        g_emoteIcons = new EmoteIconSet();
+        g_emoteIcons->Load();
+    }
 }
 
 void TakeLoginAccepted() {

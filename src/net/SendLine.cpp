@@ -36,7 +36,7 @@ bool IsFilteredLine(const char* line, int length) {
 void TellBannedWord() {
     if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->request_sent = 0;
     const char* text = GbkToDisplay(kBannedWordNotice);
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(kBannedWordNotice);
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
 }
 

@@ -1,8 +1,203 @@
 #include "ui/NoticeBanner.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "core/MainApp.h"
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "engine/WPixel.h"
+#include "ui/ColorCode.h"
+#include "ui/TextDraw.h"
+
+namespace {
+
+constexpr const char* kPack = "menu/notice.dat";
+constexpr const char* kBackPicture = "menu/notice/back.tcb";
+constexpr const char* kLatinFace = "Tahoma";
+constexpr const char* kBig5Face = "細明體";
+constexpr uint16_t kMeasurePixel = 0xFFFF;
+
+bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+NoticeBanner::NoticeBanner(MenuWindow* owner, int x, int y, int w, int h) {
+    geom.Init(owner, x, y, w, h);
+    text.reserve(kTextSize);  // Show never allocates
+
+    const char* face = g_systemCodePage == 1 ? kBig5Face : kLatinFace;
+    gdi_font = CreateFontA(kFontHeight, 0, 0, 0, kFontWeight, 0, 0, 0, 1, 0, 0, 2, 0, face);
+    if (gdi_font) font.Create(gdi_font, 0, 1024);
+
+    const bool opened = WFile::OpenDataFile(kPack);
+    back.Load(kBackPicture);
+    if (opened) WFile::CloseDataFile(kPack);
+
+    shown = 0;
+    life = kLifeInitial;
+    text.clear();
+
+    // The picture decides the size; the banner sits centred across the screen
+    // and a little below the middle of the game area.
+    const int pw = back.HasPicture() ? std::max<int>(back.w, 0) : 0;
+    const int ph = back.HasPicture() ? std::max<int>(back.h, 0) : 0;
+    geom.w = pw;
+    geom.h = ph;
+    geom.x = (kScreenWidth - pw) / 2;
+    geom.y = ph + (kPlaceHeight - ph) / 2;
+    geom.dirty = 1;
+}
+
+NoticeBanner::~NoticeBanner() {
+    font.Destroy();
+    if (gdi_font) DeleteObject(gdi_font);
+    gdi_font = nullptr;
+    back.Release();
+}
+
 void NoticeBanner::Show(const char* t) {
-    text = t ? t : "";
+    const char* shownText = t ? GbkToDisplay(t) : nullptr;
+    if (!shownText) shownText = "";
+    size_t n = strnlen(shownText, kMaxTextBytes);
+    if (shownText[n] != 0) {
+        // Cut before a character that would lose its trailing bytes.
+        while (n > 0 && (static_cast<uint8_t>(shownText[n]) & 0xC0) == 0x80) --n;
+    }
+    text.assign(shownText, n);
+    life = kLifeStart;
     shown = 1;
 }
 
-void NoticeBanner::Draw(WCanvas*) {}
+bool NoticeBanner::LetterColour(uint8_t letter, uint32_t& colour) {
+    uint32_t c;
+    switch (letter) {
+        case 'R': c = 0xFF0000; break;
+        case 'r': c = 0x7F0000; break;
+        case 'G': c = 0x00FF00; break;
+        case 'g': c = 0x007F00; break;
+        case 'Y': c = 0xFFFF00; break;
+        case 'y': c = 0x7F7F00; break;
+        case 'B': c = 0x00007F; break;
+        case 'b': c = 0x00007F; break;
+        case 'M': c = 0xFF00FF; break;
+        case 'm': c = 0x7F007F; break;
+        case 'C': c = 0x00FFFF; break;
+        case 'c': c = 0x007F7F; break;
+        case 'W': c = 0xFFFFFF; break;
+        case 'w': c = 0xBFBFBF; break;
+        case 'K': c = 0x7F7F7F; break;
+        case 'k': c = 0x000000; break;
+        case 'N': c = kDefaultColour; break;
+        case 'p': c = 0xF076FC; break;
+        default: return false;
+    }
+    colour = c;
+    return true;
+}
+
+int NoticeBanner::ReadEscape(const char* t, size_t len, uint32_t& colour) {
+    if (!t || len == 0) return 0;
+    if (len >= 2) {
+        const uint8_t next = static_cast<uint8_t>(t[1]);
+        // The bracket forms are the standard ones; an unfinished one is the ESC alone.
+        if (next == '[') return ConsumeColorEscape(t, len, kDefaultColour, ColorTable::Standard, colour);
+        if (IsLetter(next)) {
+            LetterColour(next, colour);
+            return 2;
+        }
+    }
+    return 1;
+}
+
+int NoticeBanner::BackgroundAlpha(int32_t life) {
+    if (life >= kFadeLife) return 255;
+    if (life <= 0) return 0;
+    return life * 255 / kFadeLife;
+}
+
+int NoticeBanner::MeasureText(const char* t) {
+    if (!t) return 0;
+    const int len = int(strnlen(t, kTextSize));
+    uint32_t unused = kDefaultColour;
+    WChar glyph;
+    int width = 0;
+    int i = 0;
+    while (i < len) {
+        if (static_cast<uint8_t>(t[i]) == kEscByte) {
+            i += ReadEscape(t + i, size_t(len - i), unused);
+            continue;
+        }
+        const uint32_t code = DecodeUtf8Char(t, &i);
+        if (code == 0) break;
+        if (glyph.Create(font, code, kMeasurePixel)) width += glyph.GetWidth();
+    }
+    return width;
+}
+
+void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
+    AdvanceGlyphStamp(font);
+    const char* t = text.c_str();
+    const int len = int(text.size());
+
+    int x, y;
+    const int measured = MeasureText(t);
+    if (measured <= kOneLineWidth) {
+        x = x0 + (geom.w - measured) / 2;
+        y = y0 + (geom.h - font.GetHeight()) / 2;
+    } else {
+        x = x0 + kTextLeft;
+        y = y0 + kFirstLineTop;
+    }
+
+    uint32_t colour = kDefaultColour;
+    bool onSecondLine = false;
+    WChar glyph;
+    int i = 0;
+    while (i < len) {
+        if (static_cast<uint8_t>(t[i]) == kEscByte) {
+            i += ReadEscape(t + i, size_t(len - i), colour);
+            continue;
+        }
+        const uint32_t code = DecodeUtf8Char(t, &i);
+        if (code == 0) break;
+        if (!glyph.Create(font, code, RgbToPixel(colour))) continue;
+        canvas.SetPos(x, y);
+        canvas.Draw(glyph, 1);
+        x += glyph.GetWidth();
+        // One break only: the second line runs on past the edge rather than
+        // starting over on itself.
+        if (!onSecondLine && x >= x0 + kBreakX) {
+            x = x0 + kTextLeft;
+            y = y0 + kSecondLineTop;
+            onSecondLine = true;
+        }
+    }
+
+    // The background goes under the text (front-to-back canvas) and fades at
+    // the end of the banner's life.
+    if (back.HasPicture()) {
+        back.sprite.SetUserData(BackgroundAlpha(life));
+        canvas.SetPos(x0, y0);
+        canvas.Draw(back.sprite, 3);
+    }
+}
+
+int NoticeBanner::Draw(WCanvas* canvas) {
+    if (!canvas) return 0;
+    canvas->change = 1;
+    const int x0 = (g_app ? g_app->game_x : 0) + geom.x;
+    const int y0 = (g_app ? g_app->game_y : 0) + geom.y;
+    DrawAt(*canvas, x0, y0);
+    if (!canvas->all_change) canvas->change = 0;
+
+    life -= kLifeStep;
+    if (life <= 0) {
+        shown = 0;
+        life = kLifeStart;
+    }
+    return 0;
+}

@@ -1,0 +1,392 @@
+#include "ui/EditBox.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "engine/WClipboard.h"
+#include "engine/WPixel.h"
+#include "ui/TextDraw.h"
+
+char g_editBoxText[kEditBoxTextSize] = {};
+
+namespace {
+
+constexpr int kFontHeight = 12;
+constexpr const char* kFontFace = "宋体";
+
+// Overwrites bytes in a way the compiler keeps (the bytes may have held a
+// password).
+void Wipe(void* p, size_t n) {
+    volatile unsigned char* b = static_cast<volatile unsigned char*>(p);
+    while (n--) *b++ = 0;
+}
+
+bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
+
+// The number in a text as "%d" reads it, held to the int range.
+long long ReadNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
+
+// Length of the longest prefix of `s` (at most `limit` bytes) that ends on a
+// character boundary.
+size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
+    size_t i = 0;
+    while (i < n) {
+        size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
+        if (i + step > limit || i + step > n) break;
+        i += step;
+    }
+    return i;
+}
+
+}  // namespace
+
+EditBox::EditBox(MenuWindow* owner, int x, int y, int width, int height, int maximum) {
+    geometry.Init(owner, x, y, width, height);
+    geometry.last_x = x;
+    geometry.last_y = y;
+    gdi_font = CreateFontA(kFontHeight, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, kFontFace);
+    if (gdi_font) font.Create(gdi_font, 0, 1024);
+    visible_chars = width * 2 / FontHeight();
+    max_len = maximum > 0 ? kTextSize : maximum;
+    sel_bitmap.Create(8, 16);
+    sel_bitmap.Clear(0);
+}
+
+EditBox::~EditBox() {
+    // A box that goes while it has the keyboard must not stay the target of
+    // the keyboard routing.
+    if (g_focusEdit == this) ClearEditFocus();
+    Wipe(text, sizeof text);
+    Wipe(pending_, sizeof pending_);
+    font.Destroy();
+    sel_bitmap.Destroy();
+    DeleteObject(gdi_font);
+    gdi_font = nullptr;
+}
+
+int EditBox::FontHeight() const {
+    int h = font.IsValid() ? font.GetHeight() : kFontHeight;
+    return h > 0 ? h : kFontHeight;
+}
+
+int EditBox::Length() const { return int(strnlen(text, kTextSize - 1)); }
+
+int EditBox::Limit() const {
+    int limit = max_len > 0 ? max_len : visible_chars;
+    return std::min(limit, kMaxTextLen);
+}
+
+void EditBox::Reset() {
+    Wipe(text, sizeof text);
+    DropPending();
+    caret = scroll = blink = 0;
+}
+
+void EditBox::Clear() {
+    Wipe(text, sizeof text);
+    DropPending();
+    caret = scroll = 0;
+}
+
+void EditBox::SetText(const char* value) {
+    if (!value) value = "";
+    size_t n = WholeCharPrefix(value, strnlen(value, kTextSize), kMaxTextLen);
+    // Copy through a move so that a text taken from this box itself stays right.
+    std::memmove(text, value, n);
+    Wipe(text + n, sizeof text - n);
+    DropPending();
+    scroll = 0;
+    caret = int(n);
+    if (numeric && max_value > 0 && ReadNumber(text) > max_value) {
+        Wipe(text, sizeof text);
+        std::snprintf(text, sizeof text, "%d", max_value);
+        caret = Length();
+    }
+}
+
+void EditBox::InsertText(const char* value) {
+    if (!value) return;
+    DropPending();
+    for (size_t i = 0; i < kTextSize && value[i]; ++i) InsertChar(uint8_t(value[i]));
+    DropPending();  // a character cut off at the end goes nowhere
+}
+
+// Typing rules: numeric boxes take '0'..'9' only; control bytes are never
+// taken; the bytes of a multi-byte character are gathered and the character
+// goes in whole when all of it fits the limit. A continuation byte without its
+// lead, a lead byte no character starts with, and a character broken off by
+// another byte are dropped.
+void EditBox::InsertChar(uint8_t c) {
+    if (numeric) {
+        DropPending();
+        if (c >= '0' && c <= '9') InsertSequence(&c, 1);
+        return;
+    }
+    if (c < 0x20) {
+        DropPending();
+        return;
+    }
+    if (pending_need_ > 0) {
+        if (IsContinuation(c)) {
+            pending_[pending_len_++] = c;
+            if (pending_len_ == pending_need_) {
+                InsertSequence(pending_, pending_len_);
+                Wipe(pending_, sizeof pending_);
+                DropPending();
+            }
+            return;
+        }
+        Wipe(pending_, sizeof pending_);
+        DropPending();
+    }
+    if (c < 0x80) {
+        InsertSequence(&c, 1);
+        return;
+    }
+    if (IsContinuation(c) || c >= 0xF8) return;
+    pending_[0] = c;
+    pending_len_ = 1;
+    pending_need_ = Utf8StepOf(c);
+}
+
+void EditBox::InsertSequence(const uint8_t* bytes, int len) {
+    int n = Length();
+    if (len <= 0 || n + len > Limit()) return;
+    caret = std::clamp(caret, 0, n);
+    std::memmove(text + caret + len, text + caret, size_t(n - caret) + 1);
+    std::memcpy(text + caret, bytes, size_t(len));
+    caret += len;
+    if (caret - scroll > visible_chars) scroll = caret - visible_chars + 1;
+    if (numeric) ApplyMaxValue();
+}
+
+void EditBox::ApplyMaxValue() {
+    if (max_value <= 0 || ReadNumber(text) <= max_value) return;
+    Wipe(text, sizeof text);
+    std::snprintf(text, sizeof text, "%d", max_value);
+    CaretEnd();
+}
+
+void EditBox::CaretHome() { caret = scroll = 0; }
+
+void EditBox::CaretEnd() {
+    caret = Length();
+    if (caret - scroll > visible_chars) scroll = caret - visible_chars + 1;
+}
+
+int EditBox::CharClass(int pos) const {
+    int n = Length();
+    if (pos >= n) return 1;
+    if (pos < 0) return 1;
+    int i = 0;
+    while (i < pos) i += Utf8StepOf(uint8_t(text[i]));
+    if (i != pos) return -1;
+    return uint8_t(text[pos]) < 0x80 ? 1 : 0;
+}
+
+int EditBox::GetScrollStart() const {
+    int s = std::clamp(scroll, 0, Length());
+    while (s > 0 && CharClass(s) == -1) --s;
+    return s;
+}
+
+void EditBox::CaretLeft() {
+    select_all = 0;
+    caret = std::max(caret - 1, 0);
+    while (caret > 0 && CharClass(caret) == -1) --caret;
+    if (caret < scroll) scroll = caret;
+}
+
+void EditBox::CaretRight() {
+    select_all = 0;
+    int n = Length();
+    caret = std::min(caret + 1, n);
+    while (caret < n && CharClass(caret) == -1) ++caret;
+    if (caret - scroll >= visible_chars) scroll = caret - visible_chars + 1;
+}
+
+void EditBox::RemoveBytes(int at, int count) {
+    int n = Length();
+    if (at < 0 || at >= n || count <= 0) return;
+    count = std::min(count, n - at);
+    std::memmove(text + at, text + at + count, size_t(n - at - count) + 1);
+    Wipe(text + n - count + 1, size_t(count));
+}
+
+void EditBox::Backspace() {
+    select_all = 0;
+    caret = std::clamp(caret, 0, Length());
+    do {
+        if (caret <= 0) break;
+        RemoveBytes(caret - 1, 1);
+        --caret;
+        if (caret < scroll) scroll = caret;
+    } while (CharClass(caret) == -1);
+}
+
+void EditBox::Delete() {
+    select_all = 0;
+    int n = Length();
+    if (caret < 0 || caret >= n) return;
+    int count = CharClass(caret) == 0 ? Utf8StepOf(uint8_t(text[caret])) : 1;
+    RemoveBytes(caret, count);
+    caret = std::min(caret, Length());
+}
+
+void EditBox::Copy() {
+    // A password never leaves the box.
+    if (password) return;
+    text[kTextSize - 1] = '\0';
+    WClipboard_SetText(text);
+}
+
+void EditBox::Paste() {
+    if (!WClipboard_HasText()) return;
+    std::string clip = WClipboard_GetText();
+    char buf[kMaxPasteLen + 1] = {};
+    size_t n = WholeCharPrefix(clip.data(), clip.size(), kMaxPasteLen);
+    std::memcpy(buf, clip.data(), n);
+    Wipe(clip.data(), clip.size());
+    InsertText(buf);
+    Wipe(buf, sizeof buf);
+}
+
+void EditBox::Submit() {
+    std::memcpy(g_editBoxText, text, sizeof g_editBoxText);
+    g_editBoxText[kEditBoxTextSize - 1] = '\0';
+    if (!on_enter) return;
+    // The callback may close the window that owns this box: nothing of the box
+    // is touched after it.
+    const bool secret = password != 0;
+    EnterCallback call = on_enter;
+    call(g_editBoxText);
+    if (secret) Wipe(g_editBoxText, sizeof g_editBoxText);
+}
+
+int EditBox::OnKeyDown(int vkey, LPARAM) {
+    if (!focused) return 0;
+    switch (vkey) {
+    case kKeyEscape: Clear(); break;
+    case kKeyHome: CaretHome(); break;
+    case kKeyEnd: CaretEnd(); break;
+    case kKeyLeft: CaretLeft(); break;
+    case kKeyRight: CaretRight(); break;
+    case kKeyBack: Backspace(); break;
+    case kKeyDelete: Delete(); break;
+    default: break;
+    }
+    return 0;
+}
+
+int EditBox::OnChar(int ch, LPARAM) {
+    if (!focused) return 0;
+    if (select_all && ch != kCharSelectAll) {
+        Reset();
+        select_all = 0;
+    }
+    switch (ch) {
+    case kCharEnter: Submit(); break;
+    case kCharSelectAll: select_all = 1; break;
+    case kCharCopy: Copy(); break;
+    case kCharPaste: Paste(); break;
+    default:
+        if (ch >= 0x20) InsertChar(uint8_t(ch & 0xFF));
+        break;
+    }
+    return 0;
+}
+
+int EditBox::OnLButtonDown(WPARAM, LPARAM lParam) {
+    select_all = 0;
+    focused = 1;
+    DropPending();
+    int n = Length();
+    int column = (LParamX(lParam) - geometry.last_x) * 2 / FontHeight() + scroll;
+    column = std::clamp(column, 0, std::min(n, kTextSize));
+    while (column > 0 && CharClass(column) == -1) --column;
+    if (column - scroll >= visible_chars) scroll = column - visible_chars + 1;
+    if (column < scroll) scroll = column;
+    caret = column;
+    return 0;
+}
+
+void EditBox::SetPos(int x, int y) {
+    geometry.x = x;
+    geometry.y = y;
+    geometry.SetDirty(true);
+}
+
+int EditBox::Draw(WCanvas& canvas, int wx, int wy, int thickness) {
+    DrawAt(canvas, geometry.x + wx, geometry.y + wy, std::clamp(thickness, 0, FontHeight()) + 1, false);
+    return 0;
+}
+
+int EditBox::DrawAbsolute(WCanvas& canvas) {
+    const uint8_t before = canvas.change;
+    canvas.change = 1;
+    DrawAt(canvas, geometry.x, geometry.y, 1, true);
+    if (before == 0 && canvas.all_change == 0) canvas.change = 0;
+    return 0;
+}
+
+void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute) {
+    geometry.last_x = x;
+    geometry.last_y = y;
+    text[kTextSize - 1] = '\0';  // windows write the text directly
+    const int half = FontHeight() / 2;
+    const int base = y + 2 * half;
+    const int n = Length();
+    const int start = GetScrollStart();
+    const bool showCaret = focused && blink < kBlinkShown;
+    const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
+
+    if (absolute && select_all) {
+        // One block per shown byte, as far as the text reaches.
+        int end = start;
+        while (end < n && end - start < visible_chars) end += password ? 1 : Utf8StepOf(uint8_t(text[end]));
+        end = std::min(end, n);
+        sel_bitmap.SetUserData(kSelectAlpha);
+        for (int i = 0; i < end - start; ++i) {
+            canvas.SetPos(x + i * half, y);
+            canvas.Draw(sel_bitmap, 3);
+        }
+    }
+
+    if (font.IsValid()) AdvanceGlyphStamp(font);
+    WChar glyph;
+    int pen = x;
+    int pos = start;
+    while (pos < n && pos - start < visible_chars) {
+        int next = pos;
+        uint32_t code;
+        if (password) {
+            code = '*';
+            next = pos + 1;
+        } else {
+            code = DecodeUtf8Char(text, &next);
+            if (code == 0) break;
+        }
+        int width = 0;
+        if (font.IsValid() && glyph.Create(font, code, pixel)) {
+            canvas.SetPos(pen, y);
+            canvas.Draw(glyph, 1);
+            width = glyph.GetWidth();
+        }
+        if (showCaret && pos == caret) canvas.FillSpan(pen, base, std::min(width, 2 * half), pixel);
+        pen += width;
+        pos = next;
+    }
+    if (showCaret && pos == caret) {
+        if (absolute) {
+            canvas.FillSpan(pen, base, kEndCaretLen, pixel);
+        } else {
+            for (int i = 0; i < endLines; ++i) canvas.FillSpan(pen, base - (endLines - 1) + i, kEndCaretLen, pixel);
+        }
+    }
+    blink = (blink + 1) % kBlinkPhases;
+}

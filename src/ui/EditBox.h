@@ -1,0 +1,159 @@
+// EditBox: the single-line text entry of the windows and front-end screens
+// (account and password fields, amounts, names, search texts).
+//
+// The box holds at most 255 bytes of UTF-8 text and a byte caret that always
+// rests at the start of a character. Typed characters arrive one byte at a time
+// (the character messages carry one byte each); the box gathers the bytes of a
+// multi-byte character and inserts it whole, only when all of it fits, so a
+// character is never split by the length limit.
+//
+// A window keeps its boxes, hit-tests them and draws them from its own Draw. A
+// click inside a box: the window calls SetEditFocus(box, kEditKindBox) and then
+// OnLButtonDown; keys and characters reach the box through the application's
+// keyboard routing afterwards. Windows read and write text, colour, focused,
+// password and on_enter directly.
+//
+// In password mode every byte shows as '*', the text never goes to the
+// clipboard, and every byte the text gave up is wiped (cleared, deleted, replaced
+// or when the box goes).
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "core/EditFocus.h"
+#include "engine/FontFaces.h"
+#include "engine/WFont.h"
+#include "engine/WObject.h"
+#include "engine/WTypes.h"
+#include "ui/ControlGeom.h"
+
+class MenuWindow;
+class WCanvas;
+
+// The text buffer shared by all edit boxes: Submit copies the text here before
+// calling on_enter. Use or copy it before the next submit.
+constexpr int kEditBoxTextSize = 256;
+extern char g_editBoxText[kEditBoxTextSize];
+
+class EditBox : public EditControl {
+public:
+    static constexpr int kTextSize = kEditBoxTextSize;
+    static constexpr int kMaxTextLen = kTextSize - 1;
+    // Paste takes at most this many bytes of the clipboard's text.
+    static constexpr int kMaxPasteLen = 251;
+    static constexpr int kBlinkPhases = 5;
+    static constexpr int kBlinkShown = 3;   // the caret shows in phases below this
+    static constexpr int kEndCaretLen = 8;  // length of the caret after the text
+    static constexpr int kSelectAlpha = 130;
+
+    // Key and character codes the box handles.
+    static constexpr int kKeyBack = 8;
+    static constexpr int kKeyEscape = 27;
+    static constexpr int kKeyEnd = 35;
+    static constexpr int kKeyHome = 36;
+    static constexpr int kKeyLeft = 37;
+    static constexpr int kKeyRight = 39;
+    static constexpr int kKeyDelete = 46;
+    static constexpr int kCharSelectAll = 1;  // Ctrl+A
+    static constexpr int kCharCopy = 3;       // Ctrl+C
+    static constexpr int kCharEnter = 13;
+    static constexpr int kCharPaste = 22;     // Ctrl+V
+
+    using EnterCallback = std::function<void(const char*)>;
+
+    // `maximum` > 0 makes the length limit 255 bytes; 0 (what every window
+    // passes) or less limits the text to what fits the width.
+    EditBox(MenuWindow* owner, int x, int y, int width, int height, int maximum);
+    ~EditBox() override;
+    EditBox(const EditBox&) = delete;
+    EditBox& operator=(const EditBox&) = delete;
+
+    // Text cleared (all bytes), caret, scroll and blink 0.
+    void Reset();
+    // Replaces the text (at most 255 bytes, cut before a character that does not
+    // fit); scroll 0, caret at the end. In numeric mode with a maximum value, a
+    // number above it becomes the maximum. Null counts as "".
+    void SetText(const char* value);
+    // Every byte through InsertChar: the typing rules apply.
+    void InsertText(const char* value);
+    // One typed byte at the caret (see the .cpp for the rules).
+    void InsertChar(uint8_t c);
+    // Text cleared (all bytes), caret and scroll 0.
+    void Clear();
+    void CaretHome();
+    void CaretEnd();
+    void CaretLeft();
+    void CaretRight();
+    void Backspace();
+    void Delete();
+
+    // 1 at a one-byte character or at or past the end, 0 at the first byte of
+    // a longer character, -1 inside a character.
+    int CharClass(int pos) const;
+    // The first byte drawn: scroll, moved back to the start of the character
+    // when it falls inside one.
+    int GetScrollStart() const;
+
+    // The whole text onto the clipboard (never in password mode).
+    void Copy();
+    // The clipboard's text (at most 251 bytes, whole characters) typed in.
+    void Paste();
+    // Copies the text into g_editBoxText and calls on_enter with it, when set.
+    void Submit();
+
+    int OnKeyDown(int vkey, LPARAM lParam) override;
+    int OnChar(int ch, LPARAM lParam) override;
+    // Places the caret at the clicked column (x in the low word of lParam, in
+    // the frame the box was last drawn in) and takes focus.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam);
+
+    void SetNumeric(int flag) { numeric = flag; }
+    void SetMaxValue(int value) { max_value = value; }
+    // Moves the box (relative to its window) and marks it for repaint.
+    void SetPos(int x, int y);
+
+    // Draws at (box x + wx, box y + wy); `thickness` + 1 lines make the caret
+    // after the text. Returns 0.
+    int Draw(WCanvas& canvas, int wx, int wy, int thickness);
+    // Draws at (box x, box y) with the select-all highlight. Returns 0.
+    int DrawAbsolute(WCanvas& canvas);
+
+    int Length() const;
+    // The typing limit in bytes (1..255 for a usable box).
+    int Limit() const;
+    // The font's cell height (never 0).
+    int FontHeight() const;
+
+    ControlGeom geometry;
+    char text[kTextSize] = {};
+    int visible_chars = 0;
+    uint8_t password = 0;
+    int caret = 0;
+    int scroll = 0;
+    int blink = 0;
+    uint8_t& focused = focus;  // the keyboard flag the focus routing clears
+    uint32_t colour = 0xFFFFFF;
+    WFont font;
+    HFONT gdi_font = nullptr;
+    int max_len = 0;
+    int numeric = 0;
+    int max_value = 0;
+    WBitmap sel_bitmap;
+    uint8_t select_all = 0;
+    EnterCallback on_enter;
+
+private:
+    // Inserts one whole character at the caret when it fits.
+    void InsertSequence(const uint8_t* bytes, int len);
+    // Removes `count` bytes at `at`, wiping the bytes the text gave up.
+    void RemoveBytes(int at, int count);
+    void ApplyMaxValue();
+    void DropPending() { pending_len_ = pending_need_ = 0; }
+    // The shared drawing of both variants; `highlight` draws the select-all
+    // block, `endLines` is the number of caret lines after the text.
+    void DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute);
+
+    uint8_t pending_[8] = {};  // bytes of a character still being typed
+    int pending_len_ = 0;
+    int pending_need_ = 0;
+};

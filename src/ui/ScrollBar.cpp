@@ -1,0 +1,223 @@
+#include "ui/ScrollBar.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/WCanvas.h"
+#include "ui/DrawScope.h"
+#include "ui/TcaAnimation.h"
+
+namespace {
+
+bool HasFrames(const TcaAnimation* a) { return a && a->frames && a->count > 0; }
+
+}  // namespace
+
+ScrollBar::ScrollBar(MenuWindow* owner, int x, int y, int w, int h, const char* imagePath, uint32_t styleBits,
+                     UiElement* parentElement)
+    : UiControl(owner, x, y, w, h, styleBits, parentElement), OwnedAnimRef(nullptr) {
+    ScrollBar::Load(imagePath);
+}
+
+ScrollBar::~ScrollBar() = default;
+
+int ScrollBar::Cell() const {
+    if (!HasFrames(anim)) return 0;
+    return IsVertical() ? anim->h : anim->w;
+}
+
+uint32_t ScrollBar::ModifyStyle(uint32_t, int) { return style; }
+
+bool ScrollBar::Load(const char* path) {
+    geom.dirty = 1;
+    const bool loaded = OwnedAnimRef::Load(path);
+    RecalcThumb();
+    const int len = Length();
+    travel = HasFrames(anim) ? len - Cell() : len;
+    return loaded;
+}
+
+void ScrollBar::SetChangeCallback(ControlCallback fn) {
+    if (fn) on_change = std::move(fn);
+}
+
+void ScrollBar::RecalcThumb() {
+    const int cell = Cell();
+    if (cell <= 0) return;
+    const int64_t len = Length();
+    int64_t t = std::max<int64_t>(int64_t(line_count - 1) * scale / 256, 0);
+    t = std::min<int64_t>(t, len - 3 * int64_t(cell));
+    travel = int(t);
+    int64_t r = len - t;
+    r = r / cell * cell;
+    thumb_len = int(std::max<int64_t>(r, 3 * int64_t(cell)));
+}
+
+void ScrollBar::SetThumbLength(int a) {
+    const int cell = Cell();
+    if (cell <= 0) return;
+    const int len = Length();
+    a = std::min(a, len);
+    a = a / cell * cell;
+    thumb_len = std::max(a, 3 * cell);
+    travel = std::max(len - thumb_len, 0);
+}
+
+int ScrollBar::OffsetOfLine() const {
+    if (line_count <= 1 || travel <= 0 || line <= 0) return 0;
+    // The smallest offset whose line (offset x (count - 1) / travel) is `line`.
+    const int64_t span = int64_t(line_count) - 1;
+    const int64_t p = (int64_t(travel) * line + span - 1) / span;
+    return int(std::min<int64_t>(p, travel));
+}
+
+void ScrollBar::PlaceThumb(int p) {
+    int& off = Offset();
+    if (travel <= 0) {
+        travel = 0;
+        line = 0;
+        off = 0;
+    } else if (p > travel) {
+        off = travel;
+        line = std::max(line_count - 1, 0);
+    } else {
+        off = std::max(p, 0);
+    }
+    if (on_change) on_change(line, off);
+}
+
+void ScrollBar::SetLine(int a) {
+    if (line_count <= 0) {
+        line = 0;
+        PlaceThumb(0);
+        return;
+    }
+    line = std::clamp(a, 0, line_count - 1);
+    PlaceThumb(OffsetOfLine());
+}
+
+void ScrollBar::SetLineCount(int n) {
+    if (n <= 0) {
+        line_count = 0;
+        line = 0;
+        RecalcThumb();
+        PlaceThumb(0);
+        return;
+    }
+    line = std::clamp(line, 0, n - 1);
+    line_count = n;
+    RecalcThumb();
+    PlaceThumb(OffsetOfLine());
+}
+
+int ScrollBar::GetLine() const { return travel > 0 ? line : 0; }
+
+int ScrollBar::ScrollTo(WPARAM, int x, int y) {
+    if (!enabled || travel <= 0) return 0;
+    geom.dirty = 1;
+    hover = 1;
+    int& off = Offset();
+    off = std::clamp(IsVertical() ? y : x, 0, travel);
+    line = int(int64_t(off) * std::max(line_count - 1, 0) / travel);
+    if (on_change) on_change(line, off);
+    if (parent && fn) fn(line, off);
+    return 1;
+}
+
+int ScrollBar::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (!enabled || !visible) return 0;
+    const int cx = PointX(lParam) - GetScreenX();
+    const int cy = PointY(lParam) - GetScreenY();
+    if (!HitLocal(cx, cy)) return 0;
+    const int step =
+        line_count == 0 ? 1 : int(int64_t(lines_per_click) * travel / line_count);
+    pressed = 1;
+    dragging = 0;
+    const bool vertical = IsVertical();
+    const int c = vertical ? cy : cx;
+    const int o = vertical ? pos_y : pos_x;
+    if (c < o) {
+        const int to = o - step;
+        ScrollTo(wParam, vertical ? pos_x : to, vertical ? to : pos_y);
+    } else if (int64_t(c) > int64_t(o) + thumb_len) {
+        const int to = o + step;
+        ScrollTo(wParam, vertical ? pos_x : to, vertical ? to : pos_y);
+    } else {
+        dragging = 1;
+        drag_x = cx;
+        drag_y = cy;
+    }
+    if (callback) callback(0, 0);
+    return 1;
+}
+
+int ScrollBar::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    if (!enabled || !visible) return 0;
+    const int cx = PointX(lParam) - GetScreenX();
+    const int cy = PointY(lParam) - GetScreenY();
+    const int hit = HitLocal(cx, cy);
+    if (!(wParam & MK_LBUTTON)) pressed = 0;
+    if (!pressed) dragging = 0;
+    if (!dragging) return hit ? 1 : 0;
+    ScrollTo(wParam, pos_x + (cx - drag_x), pos_y + (cy - drag_y));
+    drag_x = cx;
+    drag_y = cy;
+    return 1;
+}
+
+int ScrollBar::OnLButtonUp(WPARAM, LPARAM lParam) {
+    if (!enabled || !visible) return 0;
+    pressed = 0;
+    if (dragging) {
+        dragging = 0;
+        return 1;
+    }
+    return HitLocal(PointX(lParam) - GetScreenX(), PointY(lParam) - GetScreenY());
+}
+
+int ScrollBar::Draw(WCanvas* canvas) { return Render(canvas, draw_mode, alpha); }
+
+int ScrollBar::Render(WCanvas* canvas, int mode, int alphaValue) {
+    if (!canvas || !visible || (style & kStyleHidden) || !HasFrames(anim)) return 0;
+    const int cellW = anim->w, cellH = anim->h;
+    const bool vertical = IsVertical();
+    const int cell = vertical ? cellH : cellW;
+    if (cell <= 0) return 0;
+
+    DrawScope scope(canvas, geom, geom.dirty);
+    canvas->change = uint8_t(geom.dirty != 0);
+    int x, y;
+    if (vertical) {
+        x = GetScreenX() + geom.w / 2 - cellW / 2;
+        y = GetScreenY() + pos_y;
+        if (x != geom.last_x || y != geom.last_y) {
+            geom.dirty = 1;
+            canvas->change = 1;
+            geom.last_x = x;
+            geom.last_y = y;
+        }
+    } else {
+        x = GetScreenX() + pos_x;
+        y = GetScreenY() + geom.h / 2 - cellH / 2;
+    }
+    anim->frames[0].SetUserData(alphaValue & 0xFF);
+
+    const FrameSprite* first = anim->Frame(1);
+    const FrameSprite* middle = anim->Frame(0);
+    const FrameSprite* last = anim->Frame(2);
+    auto put = [&](const FrameSprite* f, int64_t at) {
+        if (!f) return;
+        canvas->SetPos(vertical ? x : int(at), vertical ? int(at) : y);
+        canvas->Draw(*f, mode);
+    };
+    const int64_t start = vertical ? y : x;
+    const int64_t stop = start + thumb_len - 3 * int64_t(cell);
+    int64_t at = start;
+    put(first, at);
+    while (at <= stop) {
+        at += cell;
+        put(middle, at);
+    }
+    put(last, at + cell);
+    return 1;
+}

@@ -1,0 +1,98 @@
+// ScrollBar: the scroll bar of the control hierarchy. Its thumb stands for one
+// line of a list or text of `line_count` lines; the track and the arrows belong
+// to the window's background, the bar draws only its thumb.
+//
+// The thumb picture is an animation of at least three frames of one cell size:
+// frame 1 is the first cap (top or left), frame 0 the middle piece repeated as
+// often as needed, frame 2 the last cap.
+//
+// The thumb's pixel offset (pos_y of a vertical bar, pos_x of a horizontal one)
+// runs 0..travel. Lines and offsets map onto each other linearly so that line 0
+// sits at offset 0 and the last line at offset `travel`: offset -> line is
+// offset x (line_count - 1) / travel, and a line placed by SetLine gets the
+// smallest offset that maps back onto it (when the travel has a pixel for every
+// line; with more lines than pixels the offset is rounded up). The bar
+// keeps the line it placed, so GetLine always returns a line in
+// 0..line_count - 1 and repeated SetLineCount calls never move the view.
+//
+// Callbacks: `on_change` (line, offset) runs on every thumb placement; a
+// pointer-driven placement then also runs the parent control's notification
+// (NotifySlot) with the same values; the bar's own UiControl callback runs with
+// (0, 0) after every press on the bar.
+#pragma once
+#include <cstdint>
+
+#include "ui/ControlHolders.h"
+#include "ui/UiControl.h"
+
+class ScrollBar : public UiControl, public OwnedAnimRef, public NotifySlot {
+public:
+    static constexpr uint32_t kStyleHorizontal = 1;
+    static constexpr uint32_t kStyleVertical = 2;
+    static constexpr uint32_t kStyleHidden = 4;  // nothing is drawn
+
+    // The picture is loaded from the open data packs; a missing picture leaves
+    // a bar that draws nothing but still keeps its lines and calls back.
+    ScrollBar(MenuWindow* owner, int x, int y, int w, int h, const char* imagePath, uint32_t style,
+              UiElement* parent = nullptr);
+    ~ScrollBar() override;
+
+    // The orientation is fixed at construction: the style cannot be changed.
+    uint32_t ModifyStyle(uint32_t bits, int op) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int Draw(WCanvas* canvas) override;
+    int Render(WCanvas* canvas, int mode, int alpha) override;
+
+    // Selects line a (clamped to the lines) and places the thumb on it.
+    virtual void SetLine(int a);
+    // Sets the number of lines (0 or less: none), keeps the line where it can
+    // and recomputes the thumb.
+    virtual void SetLineCount(int n);
+    // Sets the thumb length in pixels (whole cells, at least three cells).
+    virtual void SetThumbLength(int a);
+    // Places the thumb at the pointer's coordinate along the bar (x for a
+    // horizontal bar, y for a vertical one). 1 when the thumb was placed.
+    virtual int ScrollTo(WPARAM wParam, int x, int y);
+    // Thumb length and travel from the line count: 3 pixels per line while the
+    // bar is long enough, the thumb taking the rest, never under three cells.
+    virtual void RecalcThumb();
+
+    // Loads the thumb picture (a failed load keeps the old one) and resets the
+    // thumb length and travel.
+    bool Load(const char* path) override;
+
+    // An empty callback is ignored (the old one stays).
+    void SetChangeCallback(ControlCallback fn);
+    int GetLineCount() const { return line_count; }
+    // The current line, 0 when the thumb cannot move.
+    int GetLine() const;
+
+    bool IsVertical() const { return (style & kStyleVertical) != 0; }
+
+    int pos_x = 0;
+    int pos_y = 0;
+    int travel = 0;
+    int lines_per_click = 1;
+    int page = 10;
+    uint8_t dragging = 0;
+    int line_count = 0;
+    int line = 0;
+    int thumb_len = 0;
+    int scale = 768;  // pixels per line x 256
+    ControlCallback on_change;
+    int drag_x = 0;
+    int drag_y = 0;
+
+private:
+    // The bar's length along its orientation and the picture's cell size in that
+    // direction (0 when the picture has no frames).
+    int Length() const { return IsVertical() ? geom.h : geom.w; }
+    int Cell() const;
+    int& Offset() { return IsVertical() ? pos_y : pos_x; }
+    // Puts the thumb at offset p for the line already chosen and reports it.
+    void PlaceThumb(int p);
+    // The offset at which `line` sits.
+    int OffsetOfLine() const;
+};

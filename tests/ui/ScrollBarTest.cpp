@@ -1,0 +1,385 @@
+// The scroll bar: thumb length and travel from the line count, lines and thumb
+// offsets, presses beside the thumb, relative drags, callbacks and the drawing of
+// the thumb from its three cells.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "PictureFixtures.h"
+#include "PictureWriter.h"
+#include "engine/WCanvas.h"
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
+#include "ui/ScrollBar.h"
+#include "ui/TcaAnimation.h"
+
+using namespace picture_test;
+
+namespace {
+
+constexpr char kPack[] = "menu/scrolltest.dat";
+constexpr char kThumb[] = "menu/scrolltest/thumb.tca";   // 16 x 16 cells
+constexpr char kWide[] = "menu/scrolltest/wide.tca";     // 16 wide, 8 high
+constexpr char kTwoFrames[] = "menu/scrolltest/two.tca";  // too few frames
+
+RgbaImage Solid(int w, int h, uint32_t rgb) {
+    RgbaImage img(w, h);
+    img.Fill(rgb);
+    return img;
+}
+
+// Frame 0 (middle) green, frame 1 (first cap) red, frame 2 (last cap) blue.
+Bytes ThumbTca(int w, int h) {
+    return BuildTca({Solid(w, h, 0x00FF00), Solid(w, h, 0xFF0000), Solid(w, h, 0x0000FF)});
+}
+
+struct Calls {
+    std::vector<std::pair<int, int>> list;
+    ControlCallback Bind() {
+        return [this](int a, int b) { list.push_back({a, b}); };
+    }
+};
+
+class Holder : public UiControl {
+public:
+    using UiControl::UiControl;
+    int Render(WCanvas*, int, int) override { return 0; }
+};
+
+class ScrollBarTest : public ::testing::Test {
+protected:
+    ScrollBarTest()
+        : pack_(kPack, {{kThumb, ThumbTca(16, 16)},
+                        {kWide, ThumbTca(16, 8)},
+                        {kTwoFrames, BuildTca({Solid(16, 16, 0x00FF00), Solid(16, 16, 0xFF0000)})}}),
+          window_(100, 50, 300, 300) {}
+
+    // A vertical bar 200 px long at (10, 20) of the window.
+    std::unique_ptr<ScrollBar> Vertical(const char* path = kThumb) {
+        return std::make_unique<ScrollBar>(&window_, 10, 20, 12, 200, path, ScrollBar::kStyleVertical);
+    }
+    // Screen point of control coordinates (cx, cy) of a bar at (10, 20).
+    static LPARAM At(int cx, int cy) { return MakeMouseLParam(110 + cx, 70 + cy); }
+
+    MemoryPack pack_;
+    MenuWindow window_;
+};
+
+}  // namespace
+
+TEST_F(ScrollBarTest, ConstructionLoadsThePictureAndSetsCounters) {
+    auto bar = Vertical();
+    ASSERT_NE(bar->GetAnim(), nullptr);
+    EXPECT_EQ(bar->travel, 200 - 16);
+    EXPECT_EQ(bar->thumb_len, 192);  // the whole bar in whole cells
+    EXPECT_EQ(bar->lines_per_click, 1);
+    EXPECT_EQ(bar->page, 10);
+    EXPECT_EQ(bar->scale, 768);
+    EXPECT_EQ(bar->line_count, 0);
+    EXPECT_EQ(bar->GetLine(), 0);
+    EXPECT_EQ(bar->ModifyStyle(ScrollBar::kStyleHorizontal, UiControl::kStyleSet), ScrollBar::kStyleVertical);
+    EXPECT_TRUE(bar->IsVertical());
+}
+
+TEST_F(ScrollBarTest, ThumbLengthAndTravelFollowTheLineCount) {
+    struct Case {
+        int lines, travel, thumb;
+    } cases[] = {
+        {10, 27, 160},   // 173 rounded down to cells
+        {100, 152, 48},  // travel capped, thumb three cells
+        {1, 0, 192},
+        {0, 0, 192},
+        {2, 3, 192},
+        {1000000000, 152, 48},  // no overflow with huge counts
+    };
+    auto bar = Vertical();
+    for (const Case& c : cases) {
+        bar->SetLineCount(c.lines);
+        EXPECT_EQ(bar->travel, c.travel) << c.lines;
+        EXPECT_EQ(bar->thumb_len, c.thumb) << c.lines;
+    }
+    bar->SetLineCount(10);
+    bar->SetThumbLength(70);  // whole cells
+    EXPECT_EQ(bar->thumb_len, 64);
+    EXPECT_EQ(bar->travel, 136);
+    bar->SetThumbLength(5);  // at least three cells
+    EXPECT_EQ(bar->thumb_len, 48);
+    bar->SetThumbLength(999);
+    EXPECT_EQ(bar->thumb_len, 192);
+    EXPECT_EQ(bar->travel, 8);
+
+    // A bar shorter than three cells cannot move its thumb.
+    ScrollBar stub(&window_, 0, 0, 12, 40, kThumb, ScrollBar::kStyleVertical);
+    stub.SetLineCount(10);
+    EXPECT_EQ(stub.travel, 0);
+    EXPECT_EQ(stub.thumb_len, 48);
+    stub.SetLine(5);
+    EXPECT_EQ(stub.GetLine(), 0);
+    EXPECT_EQ(stub.ScrollTo(0, 0, 20), 0);
+}
+
+TEST_F(ScrollBarTest, SetLineClampsAndReportsLineAndOffset) {
+    auto bar = Vertical();
+    Calls calls;
+    bar->SetChangeCallback(calls.Bind());
+    bar->SetChangeCallback(nullptr);  // ignored
+    bar->SetLineCount(10);
+    ASSERT_EQ(bar->travel, 27);
+    struct Case {
+        int ask, line, offset;
+    } cases[] = {{12, 9, 27}, {-3, 0, 0}, {5, 5, 15}, {9, 9, 27}, {1, 1, 3}};
+    for (const Case& c : cases) {
+        calls.list.clear();
+        bar->SetLine(c.ask);
+        EXPECT_EQ(bar->GetLine(), c.line) << c.ask;
+        EXPECT_EQ(bar->pos_y, c.offset) << c.ask;
+        ASSERT_EQ(calls.list.size(), 1u);
+        EXPECT_EQ(calls.list[0], std::make_pair(c.line, c.offset));
+    }
+    // A bar without lines always reports line 0.
+    bar->SetLineCount(0);
+    bar->SetLine(4);
+    EXPECT_EQ(bar->GetLine(), 0);
+    EXPECT_EQ(bar->pos_y, 0);
+}
+
+TEST_F(ScrollBarTest, LineSurvivesRepeatedCountChanges) {
+    auto bar = Vertical();
+    bar->SetLineCount(10);
+    bar->SetLine(9);
+    for (int i = 0; i < 5; ++i) bar->SetLineCount(10);
+    EXPECT_EQ(bar->GetLine(), 9);
+    EXPECT_EQ(bar->pos_y, bar->travel);
+    bar->SetLineCount(11);  // a row added: the view stays on line 9
+    EXPECT_EQ(bar->GetLine(), 9);
+    EXPECT_EQ(bar->pos_y, 27);
+    bar->SetLineCount(5);  // rows removed: the last remaining line
+    EXPECT_EQ(bar->GetLine(), 4);
+    EXPECT_EQ(bar->pos_y, bar->travel);
+    bar->SetLineCount(-2);
+    EXPECT_EQ(bar->line_count, 0);
+    EXPECT_EQ(bar->GetLine(), 0);
+
+    // More lines than pixels: the line asked for is the line kept.
+    bar->SetLineCount(1000);
+    bar->SetLine(500);
+    EXPECT_EQ(bar->GetLine(), 500);
+    EXPECT_LE(bar->pos_y, bar->travel);
+}
+
+TEST_F(ScrollBarTest, ScrollToMapsTheTravelOntoAllLines) {
+    Holder parent(&window_, 0, 0, 100, 300);
+    auto bar = std::make_unique<ScrollBar>(&window_, 10, 20, 12, 200, kThumb, ScrollBar::kStyleVertical, &parent);
+    Calls change, notify;
+    bar->SetChangeCallback(change.Bind());
+    bar->NotifySlot::Set(notify.Bind());
+    bar->SetLineCount(10);
+    change.list.clear();
+    struct Case {
+        int y, line, offset;
+    } cases[] = {{27, 9, 27}, {40, 9, 27}, {-5, 0, 0}, {14, 4, 14}, {3, 1, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(bar->ScrollTo(0, 999, c.y), 1);
+        EXPECT_EQ(bar->GetLine(), c.line) << c.y;
+        EXPECT_EQ(bar->pos_y, c.offset) << c.y;
+        EXPECT_EQ(bar->pos_x, 0);  // the other axis is not touched
+        EXPECT_EQ(change.list.back(), std::make_pair(c.line, c.offset));
+        EXPECT_EQ(notify.list.back(), std::make_pair(c.line, c.offset));
+    }
+    EXPECT_EQ(change.list.size(), std::size(cases));
+    EXPECT_EQ(notify.list.size(), std::size(cases));
+    EXPECT_TRUE(bar->IsHover());
+
+    bar->SetEnabled(false);
+    EXPECT_EQ(bar->ScrollTo(0, 0, 10), 0);
+    bar->SetEnabled(true);
+
+    // Without a parent the notification does not run.
+    auto alone = Vertical();
+    Calls quiet;
+    alone->NotifySlot::Set(quiet.Bind());
+    alone->SetLineCount(10);
+    EXPECT_EQ(alone->ScrollTo(0, 0, 10), 1);
+    EXPECT_TRUE(quiet.list.empty());
+}
+
+TEST_F(ScrollBarTest, PressBesideTheThumbStepsAndOnTheThumbStartsADrag) {
+    auto bar = Vertical();
+    Calls own;
+    bar->SetCallback(own.Bind());
+    bar->SetLineCount(10);
+    bar->SetLine(9);  // offset 27, the thumb covers 27..187
+
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 10)), 1);  // above: up by 27 / 10
+    EXPECT_EQ(bar->pos_y, 25);
+    EXPECT_EQ(bar->dragging, 0);
+    EXPECT_TRUE(bar->IsPressed());
+    EXPECT_EQ(own.list, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(bar->OnLButtonUp(0, At(5, 10)), 1);  // no drag: the hit test
+    EXPECT_FALSE(bar->IsPressed());
+
+    bar->SetLine(0);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 190)), 1);  // below the thumb (0..160)
+    EXPECT_EQ(bar->pos_y, 2);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 100)), 1);  // on the thumb
+    EXPECT_EQ(bar->dragging, 1);
+    EXPECT_EQ(bar->drag_y, 100);
+    EXPECT_EQ(own.list.size(), 3u);
+
+    // Misses, a hidden bar, a disabled bar.
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(13, 10)), 0);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 201)), 0);
+    bar->SetVisible(false);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 10)), 0);
+    EXPECT_EQ(bar->OnMouseMove(MK_LBUTTON, At(5, 10)), 0);
+    EXPECT_EQ(bar->OnLButtonUp(0, At(5, 10)), 0);
+    bar->SetVisible(true);
+    bar->SetEnabled(false);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 10)), 0);
+    EXPECT_EQ(own.list.size(), 3u);
+
+    // Without lines a press moves one pixel.
+    auto empty = Vertical();
+    empty->pos_y = 50;
+    EXPECT_EQ(empty->OnLButtonDown(MK_LBUTTON, At(5, 10)), 1);
+    EXPECT_EQ(empty->pos_y, 49);
+}
+
+TEST_F(ScrollBarTest, DragFollowsRelativeMotionAndStopsAtTheEnds) {
+    auto bar = Vertical();
+    bar->SetLineCount(10);
+    ASSERT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 5)), 1);
+    ASSERT_EQ(bar->dragging, 1);
+    EXPECT_EQ(bar->OnMouseMove(MK_LBUTTON, At(5, 14)), 1);
+    EXPECT_EQ(bar->pos_y, 9);
+    EXPECT_EQ(bar->GetLine(), 3);
+    EXPECT_EQ(bar->OnMouseMove(MK_LBUTTON, At(5, 100)), 1);  // past the end
+    EXPECT_EQ(bar->pos_y, 27);
+    EXPECT_EQ(bar->OnMouseMove(MK_LBUTTON, At(5, 260)), 1);  // outside the bar, still dragging
+    EXPECT_EQ(bar->pos_y, 27);
+    EXPECT_EQ(bar->OnMouseMove(MK_LBUTTON, At(5, 257)), 1);  // back: moves at once
+    EXPECT_EQ(bar->pos_y, 24);
+    EXPECT_EQ(bar->OnLButtonUp(0, At(5, 257)), 1);  // ends the drag
+    EXPECT_EQ(bar->dragging, 0);
+    EXPECT_FALSE(bar->IsPressed());
+    EXPECT_EQ(bar->OnLButtonUp(0, At(5, 257)), 0);  // no drag, no hit
+
+    // A move with the button up ends a drag.
+    ASSERT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 30)), 1);
+    ASSERT_EQ(bar->dragging, 1);
+    EXPECT_EQ(bar->OnMouseMove(0, At(5, 10)), 1);  // a hit, no drag
+    EXPECT_EQ(bar->dragging, 0);
+    EXPECT_EQ(bar->pos_y, 24);
+    EXPECT_EQ(bar->OnMouseMove(0, At(50, 10)), 0);
+    EXPECT_FALSE(bar->IsHover());
+}
+
+TEST_F(ScrollBarTest, HorizontalBarUsesWidthAndX) {
+    ScrollBar bar(&window_, 10, 20, 200, 12, kWide, ScrollBar::kStyleHorizontal);
+    EXPECT_FALSE(bar.IsVertical());
+    bar.SetLineCount(10);
+    EXPECT_EQ(bar.travel, 27);
+    EXPECT_EQ(bar.thumb_len, 160);
+    EXPECT_EQ(bar.ScrollTo(0, 27, 999), 1);
+    EXPECT_EQ(bar.pos_x, 27);
+    EXPECT_EQ(bar.pos_y, 0);
+    EXPECT_EQ(bar.GetLine(), 9);
+    EXPECT_EQ(bar.OnLButtonDown(MK_LBUTTON, At(3, 5)), 1);  // left of the thumb
+    EXPECT_EQ(bar.pos_x, 25);
+}
+
+TEST_F(ScrollBarTest, MissingPictureKeepsTheLogic) {
+    auto bar = Vertical("menu/scrolltest/none.tca");
+    EXPECT_EQ(bar->GetAnim(), nullptr);
+    EXPECT_EQ(bar->travel, 200);  // the whole bar
+    bar->SetThumbLength(64);
+    EXPECT_EQ(bar->thumb_len, 0);
+    Calls calls;
+    bar->SetChangeCallback(calls.Bind());
+    bar->SetLineCount(10);
+    EXPECT_EQ(bar->travel, 200);
+    bar->SetLine(12);
+    EXPECT_EQ(bar->GetLine(), 9);
+    EXPECT_EQ(bar->pos_y, 200);
+    EXPECT_EQ(calls.list.back(), std::make_pair(9, 200));
+    WCanvas canvas(400, 400);
+    canvas.Reset();
+    EXPECT_EQ(bar->Draw(&canvas), 0);
+    EXPECT_EQ(canvas.RemainingAt(116, 70), 255);
+
+    // A later load fills the picture in; a failed one keeps it.
+    EXPECT_TRUE(bar->Load(kThumb));
+    EXPECT_EQ(bar->travel, 184);
+    EXPECT_FALSE(bar->Load("menu/scrolltest/none.tca"));
+    EXPECT_NE(bar->GetAnim(), nullptr);
+}
+
+TEST_F(ScrollBarTest, RenderDrawsCapsAndMiddleCellsCentredOnTheBar) {
+    auto bar = Vertical();
+    bar->SetLineCount(10);  // thumb 160 px: cap, 8 middle cells, cap
+    bar->SetLine(5);        // offset 15
+    WCanvas canvas(400, 400);
+    canvas.Reset();
+    canvas.change = 0;
+    EXPECT_EQ(bar->Draw(&canvas), 1);
+    EXPECT_EQ(canvas.change, 0);  // restored by the draw's scope
+    EXPECT_EQ(bar->geom.dirty, 0);
+    // x = 110 + 12/2 - 16/2 = 108; the thumb starts at 70 + 15 = 85.
+    const int x = 108, top = 85;
+    EXPECT_EQ(bar->geom.last_x, x);
+    EXPECT_EQ(bar->geom.last_y, top);
+    const uint16_t red = canvas.PixelAt(x, top);
+    const uint16_t green = canvas.PixelAt(x, top + 16);
+    const uint16_t blue = canvas.PixelAt(x, top + 144);
+    EXPECT_NE(red, green);
+    EXPECT_NE(green, blue);
+    EXPECT_EQ(canvas.RemainingAt(x, top), 0);
+    EXPECT_EQ(canvas.PixelAt(x + 15, top + 15), red);
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(canvas.PixelAt(x, top + 16 * c), green) << c;
+    EXPECT_EQ(canvas.PixelAt(x, top + 159), blue);
+    EXPECT_EQ(canvas.RemainingAt(x, top + 160), 255);
+    EXPECT_EQ(canvas.RemainingAt(x, top - 1), 255);
+    EXPECT_EQ(canvas.RemainingAt(x - 1, top), 255);
+    EXPECT_EQ(canvas.RemainingAt(x + 16, top), 255);
+
+    // Hidden by style or by the visible flag: nothing.
+    WCanvas other(400, 400);
+    other.Reset();
+    bar->style |= ScrollBar::kStyleHidden;
+    EXPECT_EQ(bar->Draw(&other), 0);
+    bar->style &= ~ScrollBar::kStyleHidden;
+    bar->SetVisible(false);
+    EXPECT_EQ(bar->Draw(&other), 0);
+    EXPECT_EQ(other.RemainingAt(x, top), 255);
+    EXPECT_EQ(bar->Draw(nullptr), 0);
+}
+
+TEST_F(ScrollBarTest, RenderBlendsTheMiddleAndShortThumbIsThreeCells) {
+    ScrollBar bar(&window_, 10, 20, 200, 12, kWide, ScrollBar::kStyleHorizontal);
+    bar.SetLineCount(100);  // three cells: 48 px
+    WCanvas canvas(400, 400);
+    canvas.Reset();
+    EXPECT_EQ(bar.Render(&canvas, 3, 256 + 100), 1);  // alpha taken modulo 256
+    EXPECT_EQ(bar.GetAnim()->frames[0].GetUserData(), 100);
+    // y = 70 + 12/2 - 8/2 = 72; cells at x 110, 126, 142; only the middle one
+    // takes the alpha.
+    EXPECT_EQ(canvas.RemainingAt(110, 72), 0);
+    EXPECT_EQ(canvas.RemainingAt(126, 72), 155);
+    EXPECT_EQ(canvas.RemainingAt(141, 79), 155);
+    EXPECT_EQ(canvas.RemainingAt(142, 79), 0);
+    EXPECT_EQ(canvas.RemainingAt(158, 72), 255);
+    EXPECT_EQ(canvas.RemainingAt(126, 71), 255);
+    EXPECT_EQ(canvas.RemainingAt(126, 80), 255);
+
+    // A picture with fewer than three frames draws what it has.
+    ScrollBar two(&window_, 10, 20, 12, 200, kTwoFrames, ScrollBar::kStyleVertical);
+    two.SetLineCount(100);
+    WCanvas c2(400, 400);
+    c2.Reset();
+    EXPECT_EQ(two.Draw(&c2), 1);
+    EXPECT_EQ(c2.RemainingAt(108, 70), 0);
+    EXPECT_EQ(c2.RemainingAt(108, 86), 0);
+    EXPECT_EQ(c2.RemainingAt(108, 102), 255);
+}
