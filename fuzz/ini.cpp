@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFiles.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -41,13 +42,6 @@ void SetUp() {
         std::remove(g_copyPath.c_str());
         rmdir(g_scratchDir);
     });
-}
-
-bool WriteWhole(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }
 
 // Checks a NUL-separated name list the way a caller walks it, within `got` + 2

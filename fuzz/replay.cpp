@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzFiles.h"
 #include "core/TrafficReplay.h"
 #include "net/RecordView.h"
 #include "platform/Clock.h"
@@ -40,13 +41,6 @@ void SetUp() {
         std::remove(g_recordPath.c_str());
         rmdir(g_scratchDir);
     });
-}
-
-bool WriteWhole(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }
 
 TrafficReplay::Hooks CheckingHooks() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFiles.h"
 #include "core/ReplaceText.h"
 #include "core/TextReader.h"
 
@@ -33,13 +34,6 @@ void SetUp() {
         std::remove(g_textPath.c_str());
         rmdir(g_scratchDir);
     });
-}
-
-bool WriteWhole(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }
 
 void ReadAll(size_t cap) {

@@ -149,7 +149,7 @@ private:
     void RemoveBytes(int at, int count);
     void ApplyMaxValue();
     void DropPending() { pending_len_ = pending_need_ = 0; }
-    // The shared drawing of both variants; `highlight` draws the select-all
+    // The shared drawing of both variants; `absolute` draws the select-all
     // block, `endLines` is the number of caret lines after the text.
     void DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute);
 

@@ -22,6 +22,7 @@
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
+#include "core/EditFocus.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "platform/ProgramDir.h"
@@ -62,6 +63,7 @@ void ResetSharedState() {
     ResetInputState();
     ResetWheelHandler();
     ResetTargetState();
+    ClearEditFocus();
     g_tooltipHook = nullptr;
 }
 }  // namespace
