@@ -6,6 +6,7 @@
 namespace testsprite {
 
 inline void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
+    if (b.size() < at + 4) b.resize(at + 4);
     for (int k = 0; k < 4; ++k) b[at + size_t(k)] = uint8_t(uint32_t(v) >> (8 * k));
 }
 

@@ -3,6 +3,8 @@
 // long stretches split at the count limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "PictureEncoder.h"
@@ -51,8 +53,9 @@ Bytes LineBytes(const Bytes& sprite, int y) {
 }
 
 Bytes Literal(uint8_t n, const std::vector<uint8_t>& idx) {
-    Bytes b{uint8_t(0x40 | n)};
-    b.insert(b.end(), idx.begin(), idx.end());
+    Bytes b(1 + idx.size());
+    b[0] = uint8_t(0x40 | n);
+    std::copy(idx.begin(), idx.end(), b.begin() + 1);
     return b;
 }
 
