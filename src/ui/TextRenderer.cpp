@@ -52,8 +52,14 @@ int TextRenderer::DrawRange(WCanvas* canvas, WFont* f, const char* text, int x, 
     if (static_cast<unsigned>(first) >= static_cast<unsigned>(len)) return 3;
     if (last > len - 1) last = len - 1;
     colour = ResolveColour(colour);
-    const uint16_t pixel = RgbToPixel(colour);
     AdvanceGlyphStamp(*f);
+    DrawGlyphRun(canvas, f, text, first, last, x, y, alpha, colour);
+    return 0;
+}
+
+int TextRenderer::DrawGlyphRun(WCanvas* canvas, WFont* f, const char* text, int first, int last, int x, int y,
+                               int alpha, uint32_t colour) {
+    const uint16_t pixel = RgbToPixel(colour);
     int pos = first;
     while (pos <= last) {
         const uint32_t code = DecodeUtf8Char(text, &pos);
@@ -63,7 +69,7 @@ int TextRenderer::DrawRange(WCanvas* canvas, WFont* f, const char* text, int x, 
         DrawGlyph(canvas, &ch, x, y, alpha, f, code, colour);
         x += ch.GetWidth();
     }
-    return 0;
+    return x;
 }
 
 int TextRenderer::DrawFitting(WCanvas* canvas, WFont* f, const char* text, int x, int y, int width, int flag,

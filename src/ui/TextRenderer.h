@@ -74,4 +74,9 @@ public:
 protected:
     // The draw colour: kUseTextColor gives the TextColor's colour.
     uint32_t ResolveColour(uint32_t colour) const { return colour == kUseTextColor ? GetColor() : colour; }
+    // Draws the characters whose first byte lies in [first, last] glyph by glyph
+    // through DrawGlyph, starting at x; returns the pen position after them. The
+    // caller advances the font's glyph stamp.
+    int DrawGlyphRun(WCanvas* canvas, WFont* f, const char* text, int first, int last, int x, int y, int alpha,
+                     uint32_t colour);
 };

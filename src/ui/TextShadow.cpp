@@ -37,35 +37,14 @@ int TextShadow::DrawRange(WCanvas* canvas, WFont* f, const char* text, int x, in
     colour = ResolveColour(colour);
 
     // The text pass first: on the front-to-back canvas it stays on top.
-    const uint16_t pixel = RgbToPixel(colour);
     AdvanceGlyphStamp(*f);
-    int pos = first;
-    int pen = x;
-    while (pos <= last) {
-        const uint32_t code = DecodeUtf8Char(text, &pos);
-        if (!code) break;
-        WChar ch;
-        ch.Create(f, code, pixel);
-        DrawGlyph(canvas, &ch, pen, y, alpha, f, code, colour);
-        pen += ch.GetWidth();
-    }
+    DrawGlyphRun(canvas, f, text, first, last, x, y, alpha, colour);
 
     if (step_x == 0 || !shadow_font) return 0;
-    const uint16_t shadowPixel = RgbToPixel(shadow_color);
     AdvanceGlyphStamp(*shadow_font);
     int dx = 0, dy = 0;
-    for (int n = 0; ShadowOffset(n, &dx, &dy); ++n) {
-        pos = first;
-        pen = x + dx;
-        while (pos <= last) {
-            const uint32_t code = DecodeUtf8Char(text, &pos);
-            if (!code) break;
-            WChar ch;
-            ch.Create(shadow_font, code, shadowPixel);
-            DrawGlyph(canvas, &ch, pen, y + dy, alpha, shadow_font, code, shadow_color);
-            pen += ch.GetWidth();
-        }
-    }
+    for (int n = 0; ShadowOffset(n, &dx, &dy); ++n)
+        DrawGlyphRun(canvas, shadow_font, text, first, last, x + dx, y + dy, alpha, shadow_color);
     return 0;
 }
 
