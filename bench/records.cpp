@@ -11,7 +11,7 @@
 #include "TestServer.h"
 #include "engine/WEngine.h"
 #include "net/Cipher.h"
-#include "net/DispatchServerMsg.h"
+#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"

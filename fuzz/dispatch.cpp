@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/WEngine.h"
-#include "net/DispatchServerMsg.h"
+#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "core/TrafficReplay.h"
+#include "net/TrafficReplay.h"
 #include "net/RecordView.h"
 #include "platform/Clock.h"
 

@@ -7,7 +7,7 @@ PKGS=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libphysfs-dev
   libfreetype-dev fonts-wqy-zenhei fonts-dejavu-core
   libssl-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
 #include "platform/MessageBox.h"

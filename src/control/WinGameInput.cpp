@@ -4,7 +4,7 @@
 // key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
 // area (g_dragWindow) follows the mouse while the left button is held.
 #include "core/InputState.h"
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 #include "frontend/MenuQuit.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"

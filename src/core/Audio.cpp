@@ -7,14 +7,12 @@
 #include <iterator>
 #include <string>
 
-#include "core/Startup.h"
 #include "engine/WSound.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
-#include "scene/RoleAttr.h"
-#include "scene/WinGame.h"
-#include "windows/info/MenuSetting.h"
 
+WSound* g_sound = nullptr;
+AudioHooks g_audioHooks;
 std::unique_ptr<WMusic> g_lastMusic;
 std::unique_ptr<WMusic> g_mapMusic;
 int g_musicSwitch = 1;
@@ -28,8 +26,9 @@ std::string ProgramFilePath(const char* relative) {
     return FindPathNoCase(ProgramDir(), NativePath(relative));
 }
 
-// The settings window while the game exists, else null.
-MenuSetting* Settings() { return g_game ? g_game->menu_setting.get() : nullptr; }
+bool SoundsMuted() { return g_audioHooks.sounds_muted && g_audioHooks.sounds_muted(); }
+bool MusicMuted() { return g_audioHooks.music_muted && g_audioHooks.music_muted(); }
+std::optional<int> CurrentMap() { return g_audioHooks.current_map ? g_audioHooks.current_map() : std::nullopt; }
 
 // A cursor over the table text with the matching rules of "%s (%03d):%03d\n".
 class TableScanner {
@@ -98,9 +97,7 @@ void GetSoundPath(int number, char* buffer, size_t size) {
 }
 
 void PlaySoundById(int number) {
-    if (g_game && g_game->IsShown()) {
-        if (MenuSetting* s = Settings(); s && s->sound_option <= 0) return;
-    }
+    if (SoundsMuted()) return;
     char name[50];
     GetSoundPath(number, name, sizeof name);
     if (!name[0] || !g_sound) return;
@@ -154,9 +151,10 @@ void PlayMapMusic(int map) {
     g_mapMusic.reset();
     if (g_musicSwitch == 0 || map == -1) return;
     // Every caller passes -1 or the current map: the track is the role record's map's.
-    if (!g_roleAttr || !g_sound) return;
+    const std::optional<int> current = CurrentMap();
+    if (!current || !g_sound) return;
     char name[128];
-    GetMapMusicPath(g_roleAttr->map_id, name, sizeof name);
+    GetMapMusicPath(*current, name, sizeof name);
     if (!name[0]) return;
     const std::string path = ProgramFilePath(name);
     if (path.empty()) return;
@@ -168,8 +166,8 @@ void PlayMapMusic(int map) {
 void SetMapMusic(bool play) {
     PlayMapMusic(-1);
     if (!play) return;
-    if (MenuSetting* s = Settings(); s && s->music_option <= 0) return;
-    if (g_roleAttr && g_roleAttr->map_id >= 0) PlayMapMusic(g_roleAttr->map_id);
+    if (MusicMuted()) return;
+    if (const std::optional<int> map = CurrentMap(); map && *map >= 0) PlayMapMusic(*map);
 }
 
 void FreeAudio() {

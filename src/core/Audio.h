@@ -7,13 +7,27 @@
 // Main thread only.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class WSound;
 class WMusic;
 
-// g_sound, the effect sound object, is made and freed by the start-up
-// (core/Startup.h); effects and the map music are opened on it.
+// The effect sound object, made and freed by start-up; effects and the map
+// music are opened on it.
+extern WSound* g_sound;
+
+// What the game tells the audio: the settings window's switches (sounds only
+// while the game screen shows) and the role's map (none before a role exists).
+// Set at start-up; unset hooks mean "not muted" and "no map".
+struct AudioHooks {
+    std::function<bool()> sounds_muted;
+    std::function<bool()> music_muted;
+    std::function<std::optional<int>()> current_map;
+};
+extern AudioHooks g_audioHooks;
+
 // The effect opened last; the ones before it play to their end on their own.
 extern std::unique_ptr<WMusic> g_lastMusic;
 // The looping track of the current map, or null.

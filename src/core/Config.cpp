@@ -7,8 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/ProgramDir.h"
 #include "platform/Profile.h"
-#include "scene/WinGame.h"
-#include "ui/ChatBox.h"
 
 int g_writeLog = 0;
 int g_checkObj = 0;
@@ -153,6 +151,8 @@ void WriteTempLog(const char* text) {
     std::fclose(f);
 }
 
+LogSink g_logSink;
+
 void LogMessage(const char* format, ...) {
     if (!format) return;
     static char text[10240];
@@ -160,10 +160,7 @@ void LogMessage(const char* format, ...) {
     va_start(ap, format);
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
-    if (g_game && g_game->chat_box) {
-        g_game->chat_box->AddMessage(text, 0);
-        return;
-    }
+    if (g_logSink && g_logSink(text)) return;
     FILE* f = std::fopen(ProgramFile("logintxt.txt").c_str(), "a");
     if (!f) return;
     std::fputs(text, f);

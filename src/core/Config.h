@@ -1,6 +1,7 @@
 // Settings of vd.ini (section LOGIN) and patch.ini, the window title, and the
 // plain log files of the program folder.
 #pragma once
+#include <functional>
 #include <cstdarg>
 #include <cstddef>
 #include <string>
@@ -64,4 +65,9 @@ void WriteFreeLog(const char* text);
 void WriteTempLog(const char* text);
 // Formats a message (at most 10,239 bytes) into the game's chat box when it
 // exists, otherwise appends it to "logintxt.txt" without a line end.
+// Where LogMessage lines are shown: the game sets a sink that prints them in its
+// chat box and returns true; without one (or when it returns false) they go to
+// logintxt.txt.
+using LogSink = std::function<bool(const char* text)>;
+extern LogSink g_logSink;
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -2,6 +2,7 @@
 // character handlers pass keys that nobody else consumed to it.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/WTypes.h"
 
@@ -22,6 +23,16 @@ constexpr int kEditKindMemo = 1;
 // The control that has the keyboard, or null, and its kind.
 extern EditControl* g_focusEdit;
 extern int g_focusEditKind;
+
+// The game's chat line, which shares the keyboard with the focused control:
+// whether it is typing, its switch, and whether it is open. Set by the game at
+// start-up; without them there is no chat line.
+struct EditFocusHooks {
+    std::function<bool()> chat_typing;
+    std::function<void(int typing)> set_chat_typing;
+    std::function<bool()> chat_open;
+};
+extern EditFocusHooks g_editFocusHooks;
 
 // Gives the keyboard to the control; the chat line stops typing so that keys
 // reach it.

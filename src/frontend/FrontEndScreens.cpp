@@ -15,7 +15,16 @@ void DeleteScreen(T*& screen) {
     screen = nullptr;
 }
 
+template <typename T>
+void EnsureScreen(T*& screen) {
+    if (!screen) screen = new T(nullptr, 0, 0, 0, 0);
+}
+
 }  // namespace
+
+void EnsureServerScreen() { EnsureScreen(g_menuServer); }
+void EnsureLoginScreen() { EnsureScreen(g_menuLogin); }
+void EnsureSelPersonScreen() { EnsureScreen(g_menuSelPerson); }
 
 void DeleteFrontEndScreens() {
     DeleteScreen(g_menuAgreement);

@@ -6,13 +6,9 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "core/TrafficRecorder.h"
-#include "frontend/MenuNewLogin.h"
+#include "net/TrafficRecorder.h"
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
-#include "scene/WinGame.h"
-#include "ui/ChatBox.h"
-#include "ui/NoticeBanner.h"
 
 namespace {
 
@@ -34,26 +30,17 @@ bool IsFilteredLine(const char* line, int length) {
 }
 
 void TellBannedWord() {
-    if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->request_sent = 0;
-    const char* text = GbkToDisplay(kBannedWordNotice);
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(kBannedWordNotice);
-    if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
-}
-
-// The game object keeps the server clock once the dispatcher stores it there.
-template <class Game>
-int ServerTimeOf(const Game* game, long long now) {
-    if constexpr (requires { game->server_time; game->server_time_local; }) {
-        if (game)
-            return int(static_cast<long long>(game->server_time) +
-                       (now - static_cast<long long>(game->server_time_local)));
-    }
-    return int(now);
+    if (g_sendLineHooks.banned_word) g_sendLineHooks.banned_word(kBannedWordNotice);
 }
 
 }  // namespace
 
-int ServerTimeNow() { return ServerTimeOf(g_game, static_cast<long long>(std::time(nullptr))); }
+SendLineHooks g_sendLineHooks;
+
+int ServerTimeNow() {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    return g_sendLineHooks.server_time ? g_sendLineHooks.server_time(now) : int(now);
+}
 
 int SendLine(char* line, int length) {
     if (!line || length < 0) return 0;

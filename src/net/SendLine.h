@@ -1,6 +1,7 @@
 // The send path: every line for the server (keyword, blank-separated arguments,
 // CR LF) goes through SendLine, walking lines through SendLineTimed.
 #pragma once
+#include <functional>
 
 // Sends one line (`length` bytes without the terminating NUL). The buffer may be
 // changed in place: converted from Big5 in Big5 mode, chat and login lines masked
@@ -18,6 +19,16 @@ int SendLineTimed(const char* line);
 // The time value of SendLineTimed: the server time of the last greeting or time
 // record plus the seconds passed since it arrived.
 int ServerTimeNow();
+
+// What the send path asks of the screens above it: banned_word tells the player
+// that a line was masked or refused (the text is the GBK-named notice, not yet
+// converted for display); server_time turns the local time into the server's
+// clock once the game knows it. Unset hooks: nothing is shown, local time is used.
+struct SendLineHooks {
+    std::function<void(const char* notice)> banned_word;
+    std::function<int(long long localNow)> server_time;
+};
+extern SendLineHooks g_sendLineHooks;
 
 // The notice of a masked or refused line.
 inline constexpr const char* kBannedWordNotice = "信息包含敏感字符!";

@@ -6,11 +6,11 @@
 
 #include "platform/Profile.h"
 #include "core/Config.h"
-#include "core/GameChecks.h"
+#include "scene/GameChecks.h"
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
-#include "ui/GameCursor.h"
+#include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"

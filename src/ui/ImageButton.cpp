@@ -5,7 +5,6 @@
 #include "core/Audio.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
-#include "scene/WinGame.h"
 #include "ui/ControlHolders.h"
 #include "ui/DescPopup.h"
 #include "ui/DrawScope.h"
@@ -65,6 +64,8 @@ bool ImageButton::HitTest(int px, int py) const {
            int64_t(py) < int64_t(geom.y) + geom.h;
 }
 
+std::function<DescPopup*()> g_gameTooltip;
+
 void ImageButton::Hover(WPARAM wParam, LPARAM lParam, DescPopup* popup) {
     OnMouseMove(wParam, lParam);
     g_hoverButton = this;
@@ -72,7 +73,7 @@ void ImageButton::Hover(WPARAM wParam, LPARAM lParam, DescPopup* popup) {
 }
 
 void ImageButton::Hover(WPARAM wParam, LPARAM lParam) {
-    Hover(wParam, lParam, g_game ? g_game->desc_popup.get() : nullptr);
+    Hover(wParam, lParam, g_gameTooltip ? g_gameTooltip() : nullptr);
 }
 
 void ImageButton::ShowTip(DescPopup* popup) const {

@@ -24,6 +24,10 @@ class DescPopup;
 class WCanvas;
 class WSprite;
 
+// The game's tooltip, where buttons show their tips when no popup is given; set
+// by the game at start-up.
+extern std::function<DescPopup*()> g_gameTooltip;
+
 class ImageButton : public CaptionLabel, public HoverButton {
 public:
     static constexpr int kTipSize = 100;    // 99 bytes and the terminator

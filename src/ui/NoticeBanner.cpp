@@ -5,13 +5,13 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "core/MainApp.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WPixel.h"
 #include "ui/ColorCode.h"
 #include "ui/TextDraw.h"
+#include "ui/ViewOrigin.h"
 
 namespace {
 
@@ -189,8 +189,9 @@ void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
 int NoticeBanner::Draw(WCanvas* canvas) {
     if (!canvas) return 0;
     canvas->change = 1;
-    const int x0 = (g_app ? g_app->game_x : 0) + geom.x;
-    const int y0 = (g_app ? g_app->game_y : 0) + geom.y;
+    const ViewOrigin view = CurrentViewOrigin();
+    const int x0 = view.x + geom.x;
+    const int y0 = view.y + geom.y;
     DrawAt(*canvas, x0, y0);
     if (!canvas->all_change) canvas->change = 0;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/InputState.h"
-#include "core/MainApp.h"
-#include "core/WindowStack.h"
+#include "app/MainApp.h"
+#include "scene/WindowStack.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuQuit.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Audio.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "engine/WSound.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"

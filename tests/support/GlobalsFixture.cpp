@@ -1,5 +1,7 @@
 #include "GlobalsFixture.h"
 
+#include "app/ClientHooks.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +14,10 @@
 #include "control/TargetState.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "core/MainApp.h"
-#include "core/Startup.h"
+#include "app/MainApp.h"
+#include "app/Startup.h"
 #include "core/TextTable.h"
-#include "core/WheelHandler.h"
+#include "app/WheelHandler.h"
 #include "engine/WFile.h"
 #include "frontend/MenuAgreement.h"
 #include "net/NetLink.h"
@@ -80,10 +82,12 @@ void GlobalsFixture::SetUp() {
     WFile::SetBaseDir(dir_);
     ResetClientGlobals();
     ResetSharedState();
+    InstallClientHooks();
 }
 
 void GlobalsFixture::TearDown() {
     FreeClientGlobals();
+    RemoveClientHooks();
     ResetSharedState();
     WFile::CloseAll();
     ResetConfig();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WFile.h"
 #include "support/GlobalsFixture.h"

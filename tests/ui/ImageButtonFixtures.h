@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"

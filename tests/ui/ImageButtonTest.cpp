@@ -11,7 +11,7 @@
 
 #include "core/Audio.h"
 #include "core/InputState.h"
-#include "core/Startup.h"
+#include "app/Startup.h"
 #include "engine/WSound.h"
 #include "support/GlobalsFixture.h"
 #include "ui/DescPopup.h"

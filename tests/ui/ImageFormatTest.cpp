@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "ui/FrameSprite.h"
 #include "ui/SpriteData.h"

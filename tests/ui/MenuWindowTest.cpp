@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "ui/ControlGeom.h"

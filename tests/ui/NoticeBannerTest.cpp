@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "core/MainApp.h"
+#include "app/MainApp.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WEngine.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "ui/MenuWindow.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "ui/MenuWindow.h"

@@ -1,6 +1,6 @@
 #include "windows/info/MenuAnswer.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuAnswer::MenuAnswer(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

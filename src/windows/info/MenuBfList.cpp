@@ -1,6 +1,6 @@
 #include "windows/info/MenuBfList.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/info/MenuBook.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuBook::MenuBook(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

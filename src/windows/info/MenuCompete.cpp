@@ -1,6 +1,6 @@
 #include "windows/info/MenuCompete.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

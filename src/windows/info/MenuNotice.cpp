@@ -1,6 +1,6 @@
 #include "windows/info/MenuNotice.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

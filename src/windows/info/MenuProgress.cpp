@@ -1,6 +1,6 @@
 #include "windows/info/MenuProgress.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuProgress::MenuProgress(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/info/MenuQuest.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuQuest::MenuQuest(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/info/MenuSetting.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuSetting::MenuSetting(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

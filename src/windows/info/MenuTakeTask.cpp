@@ -1,6 +1,6 @@
 #include "windows/info/MenuTakeTask.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

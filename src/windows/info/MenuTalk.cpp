@@ -1,6 +1,6 @@
 #include "windows/info/MenuTalk.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuTalk::MenuTalk(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

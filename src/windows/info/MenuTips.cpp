@@ -1,6 +1,6 @@
 #include "windows/info/MenuTips.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

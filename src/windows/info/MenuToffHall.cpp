@@ -1,6 +1,6 @@
 #include "windows/info/MenuToffHall.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuToffHall::MenuToffHall(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/info/MenuTutorial.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

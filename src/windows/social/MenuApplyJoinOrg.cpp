@@ -1,6 +1,6 @@
 #include "windows/social/MenuApplyJoinOrg.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuApplyJoinOrg::MenuApplyJoinOrg(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

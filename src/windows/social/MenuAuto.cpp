@@ -1,6 +1,6 @@
 #include "windows/social/MenuAuto.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuChannel.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuChatWnd.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuDak.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuDak::MenuDak(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuFind.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuFind::MenuFind(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuFriend.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuFriend::MenuFriend(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

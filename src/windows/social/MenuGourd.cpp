@@ -1,6 +1,6 @@
 #include "windows/social/MenuGourd.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuGourd::MenuGourd(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

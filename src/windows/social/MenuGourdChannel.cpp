@@ -1,6 +1,6 @@
 #include "windows/social/MenuGourdChannel.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuGourdChannel::MenuGourdChannel(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuGroupMenu.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuGroupMenu::MenuGroupMenu(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuLookOrg.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuLookOrg::MenuLookOrg(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuOrg.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuOrg::MenuOrg(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

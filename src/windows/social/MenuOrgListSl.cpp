@@ -1,6 +1,6 @@
 #include "windows/social/MenuOrgListSl.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuOrgListSl::MenuOrgListSl(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuOrgListZz.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuOrgListZz::MenuOrgListZz(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/social/MenuOthers.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuOthers::MenuOthers(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

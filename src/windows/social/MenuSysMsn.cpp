@@ -1,6 +1,6 @@
 #include "windows/social/MenuSysMsn.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuSysMsn::MenuSysMsn(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

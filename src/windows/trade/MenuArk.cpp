@@ -1,6 +1,6 @@
 #include "windows/trade/MenuArk.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuArk::MenuArk(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

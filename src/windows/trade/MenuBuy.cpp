@@ -1,6 +1,6 @@
 #include "windows/trade/MenuBuy.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuBuy::MenuBuy(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

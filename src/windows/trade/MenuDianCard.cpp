@@ -1,6 +1,6 @@
 #include "windows/trade/MenuDianCard.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuDianCard::MenuDianCard(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/trade/MenuDistribute.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuDistribute::MenuDistribute(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

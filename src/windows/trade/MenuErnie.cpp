@@ -1,6 +1,6 @@
 #include "windows/trade/MenuErnie.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuErnie::MenuErnie(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/trade/MenuExchange.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

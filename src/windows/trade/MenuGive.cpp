@@ -1,6 +1,6 @@
 #include "windows/trade/MenuGive.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuGive::MenuGive(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/trade/MenuItemWnd.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuItemWnd::MenuItemWnd(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

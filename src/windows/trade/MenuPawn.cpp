@@ -1,6 +1,6 @@
 #include "windows/trade/MenuPawn.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuPawn::MenuPawn(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/trade/MenuRepair.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuRepair::MenuRepair(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

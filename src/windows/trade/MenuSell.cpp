@@ -1,6 +1,6 @@
 #include "windows/trade/MenuSell.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

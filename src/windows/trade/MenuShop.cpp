@@ -1,6 +1,6 @@
 #include "windows/trade/MenuShop.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuShop::MenuShop(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

@@ -1,6 +1,6 @@
 #include "windows/trade/MenuSteal.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuSteal::MenuSteal(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

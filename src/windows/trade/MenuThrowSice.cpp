@@ -1,6 +1,6 @@
 #include "windows/trade/MenuThrowSice.h"
 
-#include "core/WindowStack.h"
+#include "scene/WindowStack.h"
 
 MenuThrowSice::MenuThrowSice(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
 

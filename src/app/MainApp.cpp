@@ -1,0 +1,469 @@
+#include "app/MainApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/Audio.h"
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "core/InputState.h"
+#include "app/Startup.h"
+#include "control/WalkRoute.h"
+#include "frontend/FrontEndScreens.h"
+#include "net/TrafficRecorder.h"
+#include "net/TrafficReplay.h"
+#include "engine/FontFaces.h"
+#include "engine/WFile.h"
+#include "engine/WFont.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuQuit.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "net/BanFilter.h"
+#include "ui/EmoteIconSet.h"
+#include "records/DispatchServerMsg.h"
+#include "net/NetLink.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "scene/PictureCaches.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+#include "scene/GameCursor.h"
+#include "ui/NoticeBanner.h"
+#include "ui/TcbImage.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/trade/MenuItemWnd.h"
+
+MainApp* g_app = nullptr;
+
+namespace {
+
+using H = WMsgHandler;
+
+const WMessageEntry kEntries[] = {
+    {WM_PAINT, static_cast<H>(&MainApp::OnPaint)},
+    {WM_SYSKEYUP, static_cast<H>(&MainApp::OnSysKeyUp)},
+    {WM_SYSKEYDOWN, static_cast<H>(&MainApp::OnSysKeyDown)},
+    {WM_SYSCHAR, static_cast<H>(&MainApp::OnSysChar)},
+    {WM_KEYUP, static_cast<H>(&MainApp::OnKeyUp)},
+    {WM_KEYDOWN, static_cast<H>(static_cast<int (MainApp::*)(WPARAM, LPARAM)>(&MainApp::OnKeyDown))},
+    {WM_CHAR, static_cast<H>(&MainApp::OnChar)},
+    {WM_MOUSEMOVE, static_cast<H>(&MainApp::OnMouseMove)},
+    {WM_LBUTTONUP, static_cast<H>(&MainApp::OnLButtonUp)},
+    {WM_RBUTTONUP, static_cast<H>(&MainApp::OnRButtonUp)},
+    {WM_LBUTTONDOWN, static_cast<H>(&MainApp::OnLButtonDown)},
+    {WM_RBUTTONDOWN, static_cast<H>(&MainApp::OnRButtonDown)},
+    {WM_MOUSEWHEEL, static_cast<H>(&MainApp::OnMouseWheel)},
+    {WM_MBUTTONUP, static_cast<H>(&MainApp::OnMButtonUp)},
+    {WM_WINDOWPOSCHANGED, static_cast<H>(&MainApp::OnWindowPosChanged)},
+    {WM_SETFOCUS, static_cast<H>(&MainApp::OnSetFocus)},
+    {WM_KILLFOCUS, static_cast<H>(&MainApp::OnKillFocus)},
+    {WM_USER + 1001, static_cast<H>(&MainApp::OnUser1001)},
+    {WM_CLOSE, static_cast<H>(&MainApp::OnClose)},
+    {0, nullptr},
+};
+
+const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
+
+const char* const kSellPictures[6] = {
+    "menu/share/sell1.tcb", "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
+    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb", "menu/share/sell3_2.tcb",
+};
+
+const char* const kPacks[] = {"menu/share.dat", "surface/tile.dat", "perform/1.dat", "perform/9.dat", "menu/pic.dat"};
+
+constexpr uint32_t kProofQuality = 2;
+constexpr uint32_t kDefaultCharset = 1;
+
+HFONT MakeGdiFont(int height, int width, int weight, const char* face) {
+    return CreateFontA(height, width, 0, 0, weight, 0, 0, 0, kDefaultCharset, 0, 0, kProofQuality, 0, face);
+}
+
+// The replay in place of the network (LOGIN/PlayMode >= 1), made on first need.
+std::unique_ptr<TrafficReplay> g_replay;
+
+void EnsureReplay() {
+    if (g_replay) return;
+    TrafficReplay::Hooks hooks;
+    hooks.dispatch = [](uint8_t* record, size_t capacity) { DispatchServerMsg(record, capacity); };
+    hooks.walk = [](std::string_view) {};
+    hooks.start = [] {
+        if (g_hero) g_hero->id = -1;
+    };
+    hooks.message = [](const char* text) { LogMessage("%s", text); };
+    g_replay = std::make_unique<TrafficReplay>(std::move(hooks));
+}
+
+// The banned-word filter of the sent lines, from "menu/share/newmap.txt" of
+// "menu/share.dat". false when the list cannot be read.
+bool CreateBanFilter() {
+    delete g_banFilter;
+    g_banFilter = new BanFilter(500);
+    WFile::OpenDataFile("menu/share.dat");
+    bool ok = g_banFilter->Load("menu/share/newmap.txt");
+    WFile::CloseDataFile("menu/share.dat");
+    return ok;
+}
+
+// The frame loop's record buffer (cleared before every record).
+uint8_t g_recordBuffer[kRecordBufferSize];
+
+}  // namespace
+
+MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
+    g_app = this;
+    CreateFonts();
+
+    canvases[0] = std::make_unique<WCanvas>(canvasW, canvasH);
+    canvases[1] = std::make_unique<WCanvas>(canvasW, canvasH);
+    cur_canvas = 0;
+    windowed = 1;
+    hwnd = nullptr;
+
+    if (!g_keyMods) g_keyMods = new KeyModifiers();
+    charset_table = std::make_unique<CharsetTable>();
+    g_charsetTable = charset_table.get();
+    if (!g_emoteIcons) {
+        g_emoteIcons = new EmoteIconSet();
+        g_emoteIcons->Load();
+    }
+
+    std::memset(g_walkRoute, 0, sizeof g_walkRoute);
+    ClearPictureCaches();
+
+    for (const char* pack : kPacks) WFile::OpenDataFile(pack);
+
+    CreateSpriteSets();
+
+    g_musicSwitch = 1;
+    g_mouseDown = 0;
+    client_x = 0;
+    client_y = 0;
+
+    tips2 = std::make_unique<TcbImage>();
+    tips2->Load("menu/share/tips2.tcb");
+    for (int i = 0; i < 6; ++i) {
+        sell_pictures[i] = std::make_unique<TcbImage>();
+        sell_pictures[i]->Load(kSellPictures[i]);
+    }
+    has_focus = 1;
+    left_down = 0;
+}
+
+MainApp::~MainApp() {
+    if (g_net) g_net->stop.store(1);
+    if (g_game) g_game->map_stop = 1;
+    if (!windowed) surface.Release();
+    DestroyFonts();
+    if (g_charsetTable == charset_table.get()) g_charsetTable = nullptr;
+    charset_table.reset();
+    canvases[0].reset();
+    canvases[1].reset();
+    FreeDisplayBuffers();
+    g_replay.reset();
+    for (const char* pack : kPacks) WFile::CloseDataFile(pack);
+    if (g_app == this) g_app = nullptr;
+}
+
+void MainApp::CreateFonts() {
+    const bool big5 = g_systemCodePage == 1;
+    const char* face = big5 ? "細明體" : "Tahoma";
+    const char* face16 = big5 ? "新細明體" : "隶书";
+    const char* face30 = big5 ? "細明體" : "隶书";
+    const int h13 = big5 ? 12 : 13;
+    struct Spec {
+        int height, width, weight;
+        const char* face;
+    };
+    const Spec specs[kGdiFontCount] = {
+        {14, 7, 400, face},           {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
+        {18, 0, 400, face},           {14, 0, 700, face}, {9, 0, 700, face},
+        {h13, 0, 700, face},          {18, 0, 700, face}, {16, 0, 400, face16},
+        {50, 0, 400, face},           {50, 0, 400, face}, {30, 0, 400, face30},
+        {30, 0, 400, face30},
+    };
+    for (int i = 0; i < kGdiFontCount; ++i) {
+        gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, specs[i].face);
+        if (!gdi_fonts[i]) gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, "Tahoma");
+    }
+    WFont** fonts[kGdiFontCount] = {&font_14,      &font_9,       &font_13, &font_18, &font_14_bold,
+                                     &font_9_bold,  &font_13_bold, &font_18_bold, &font_16, &font_50,
+                                     &font_50_b,    &font_30,      &font_30_b};
+    for (int i = 0; i < kGdiFontCount; ++i) {
+        *fonts[i] = new WFont();
+        (*fonts[i])->Create(gdi_fonts[i], 0, i < 9 ? 1024 : 100);
+    }
+    font_13_c = new WFont();
+    font_13_c->Create(gdi_fonts[2], 0, 1024);
+    font_13_d = new WFont();
+    font_13_d->Create(gdi_fonts[2], 0, 1024);
+}
+
+void MainApp::DestroyFonts() {
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,      &font_13,     &font_18, &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16, &font_50,
+                                 &font_50_b,   &font_30,     &font_30_b,   &font_13_c, &font_13_d};
+    for (WFont** f : fonts) {
+        if (*f) (*f)->Destroy();
+        delete *f;
+        *f = nullptr;
+    }
+    for (GdiFont*& g : gdi_fonts) {
+        DeleteObject(g);
+        g = nullptr;
+    }
+}
+
+const WMessageMap* MainApp::GetMessageEntries() const { return &kMessageMap; }
+
+bool MainApp::CreateMainWindow() {
+    if (window_.IsCreated()) return true;  // made by the start-up already
+    bool ok = window_.Create(GbkToDisplay("窗口"), 800, 600);
+    hwnd = ok ? window_.GetHandle() : nullptr;
+    if (ok) SetTitle();
+    return ok;
+}
+
+void MainApp::SetTitle() {
+    std::string version = ReadDatVersion();
+    int number = g_roleAttr ? g_roleAttr->role_number : 0;
+    std::string title = BuildWindowTitle(number, version);
+    if (g_systemCodePage != 0 && number == 0 && charset_table) {
+        // Only the fixed part is converted; the version text stays as read.
+        std::string fixed = "Morvanth - Selvaris";
+        charset_table->GbkToBig5(fixed.data());
+        title = std::string(fixed.c_str()) + "." + version;
+    }
+    window_.SetTitle(title.c_str());
+}
+
+bool MainApp::AfterCreate() {
+    if (g_systemCodePage == 0) {
+        if (!CreateBanFilter()) {
+            MessageBoxA(hwnd, GbkToDisplay("关键文件newmap.txt损坏,程序无法初始化,请重新更新!"), "", MB_OK);
+            start_failed = true;
+            PostQuitMessage(0);
+            return false;
+        }
+    }
+    canvases[0]->Reset(32);
+    canvases[1]->Reset(32);
+    if (!windowed) {
+        surface.Create(hwnd, CurrentCanvas());
+        surface.SetDisplay(800, 600);
+    }
+    delete g_hero;
+    g_hero = new Person(true);
+    g_hero->iFlag = 1;
+    g_hero->is_player = 2;
+    g_hero->x = g_hero->end_x = g_hero->cur_x = 9;
+    g_hero->y = g_hero->end_y = g_hero->cur_y = 8;
+    g_hero->target_id = 0;
+    for (Person*& p : g_persons) {
+        delete p;
+        p = nullptr;
+    }
+    ReadIniSettings();
+    if (g_playMode == 0) DeleteRecordLog();
+    if (g_checkMap) EnterMapTestMode();
+    ClearPictureCaches();
+    return true;
+}
+
+void MainApp::EnterMapTestMode() {
+    if (!g_game) return;
+    g_hero->id = 1;
+    g_hero->real_id = 1;
+    g_hero->x = g_hero->cur_x = g_hero->end_x = 203;
+    g_hero->y = g_hero->cur_y = g_hero->end_y = 99;
+    std::snprintf(g_hero->charname, sizeof g_hero->charname, "%s", "地图测试");
+    if (g_roleAttr) {
+        g_roleAttr->map_id = 80;
+        std::snprintf(g_roleAttr->map_name, sizeof g_roleAttr->map_name, "%s", "080");
+    }
+    g_game->Show(true);
+    DeleteFrontEndScreens();
+    if (!g_game->menu_item_wnd) g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    if (!g_game->menu_setting) g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+    game_x = game_x_copy = 96;
+    game_y = game_y_copy = 64;
+    CurrentCanvas()->MoveTo(game_x, game_y);
+}
+
+void MainApp::TakeRecords() {
+    if (g_playMode >= 1) return;
+    if (!g_net) return;
+    int n = g_net->Receive(g_recordBuffer, NetLink::kMaxRecord);
+    if (n <= 0) return;
+    if (g_playMode < 0) {
+        // A replay has ended: the one record taken per frame is dropped.
+        std::memset(g_recordBuffer, 0, size_t(n) + 1);
+        return;
+    }
+    TrafficRecorder recorder;
+    if (g_record) recorder.BeginFrame();
+    while (n > 0) {
+        if (recorder.IsOpen()) recorder.Record(g_recordBuffer, size_t(n) + 1);
+        if (!g_net->stop.load() && g_recordBuffer[0] != 0) DispatchServerMsg(g_recordBuffer, sizeof g_recordBuffer);
+        std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
+        if (!g_net) break;  // a handler may have ended the link
+        n = g_net->Receive(g_recordBuffer, NetLink::kMaxRecord);
+    }
+}
+
+void MainApp::Idle() {
+    if (g_writeLog) WriteLog("in Idle");
+    uint32_t now = timeGetTime();
+    ++frame_count;
+    if (frame_start != 0) {
+        frame_interval = uint32_t(TimeDiff(now, frame_start));
+        frame_interval_sum += frame_interval;
+    }
+    frame_start = now;
+    WCanvas* canvas = CurrentCanvas();
+    canvas->Change();
+
+    if (g_playMode >= 1) {
+        EnsureReplay();
+        if (g_replay->Step(g_playMode) == TrafficReplay::Result::Ended) return;
+    } else {
+        TakeRecords();
+    }
+
+    int cx = CursorX(), cy = CursorY();
+
+    if (g_game) {
+        ++g_game->frame_counter;
+        if (g_hero && g_hero->id > 0) {
+            uint32_t t = timeGetTime();
+            if (g_game->frame_last_time != 0) {
+                uint32_t d = uint32_t(TimeDiff(t, g_game->frame_last_time));
+                if (d > g_game->frame_longest) g_game->frame_longest = d;
+                g_game->frame_sum += d;
+            }
+            g_hero->if_blit = g_game->frame_counter;
+            g_hero->Process(0, 0);
+            g_game->frame_last_time = timeGetTime();
+        }
+    }
+
+    GameCursor* cursor = g_game ? g_game->cursor.get() : nullptr;
+    if (windowed) {
+        if (!cursor_shown && cursor) cursor->Draw(canvas, cx - client_x, cy - client_y);
+    } else {
+        if (cursor_shown) {
+            WShowCursor(false);
+            cursor_shown = 0;
+        }
+        if (cursor) cursor->Draw(canvas, cx, cy);
+    }
+    if (g_game && g_game->notice_banner && g_game->notice_banner->IsShown()) g_game->notice_banner->Draw(canvas);
+
+    DrawScreens(canvas);
+    Present(canvas);
+    if (g_game) g_game->frame_flag = 0;
+}
+
+void MainApp::DrawScreens(WCanvas* canvas) {
+    if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->Draw(canvas);
+    if (g_menuLogin && g_menuLogin->IsShown()) {
+        WriteLog("menulogin draw");
+        g_menuLogin->Draw(canvas);
+    }
+    if (g_menuServer && g_menuServer->IsShown()) {
+        WriteLog("menuserver draw");
+        g_menuServer->Draw(canvas);
+    }
+    if (g_menuStaff && g_menuStaff->IsShown()) g_menuStaff->Draw(canvas);
+    if (g_menuSelPerson && g_menuSelPerson->IsShown()) {
+        WriteLog("menuserperson draw");
+        g_menuSelPerson->Draw(canvas);
+    }
+    if (g_menuAgreement && g_menuAgreement->IsShown()) g_menuAgreement->Draw(canvas);
+    if (g_game && g_game->IsShown()) {
+        g_game->Draw(canvas);
+        WriteLog("game draw");
+    }
+}
+
+void MainApp::Present(WCanvas* canvas) {
+    present_start = timeGetTime();
+    if (!canvas->all_change) canvas->UnChange();
+    canvas->all_change = 0;
+    canvas->Clear(0);
+    int cx = CursorX(), cy = CursorY();
+    if (windowed) {
+        int rx = cx - client_x, ry = cy - client_y;
+        if (rx > 0 && rx < 800 && ry > 0 && ry < 600) {
+            if (cursor_shown) {
+                WShowCursor(false);
+                cursor_shown = 0;
+            }
+        } else {
+            if (!cursor_shown) {
+                WShowCursor(true);
+                cursor_shown = 1;
+            }
+            if (g_game && g_mouseDown) {
+                g_mouseDown = 0;
+                g_dragWindow = nullptr;
+            }
+        }
+        canvas->SetPos(0, 0);
+        canvas->Blit2DC(window_.GetDC());
+    } else {
+        surface.Blit2Screen(0, 0);
+    }
+    present_last = uint32_t(TimeDiff(timeGetTime(), present_start));
+    if (present_last > present_longest) present_longest = present_last;
+}
+
+// ---------------------------------------------------------------- window handlers
+
+int MainApp::OnPaint(WPARAM, LPARAM) {
+    if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->redraw = 1;
+    if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->redraw = 1;
+    if (g_menuServer && g_menuServer->IsShown()) g_menuServer->redraw = 1;
+    if (g_menuStaff && g_menuStaff->IsShown()) g_menuStaff->redraw = 1;
+    if (g_game && g_game->IsShown()) g_game->redraw = 1;
+    return 0;
+}
+
+int MainApp::OnWindowPosChanged(WPARAM, LPARAM) {
+    // The engine reports the cursor in client coordinates already: the client
+    // area's offset stays (0, 0).
+    client_x = 0;
+    client_y = 0;
+    if (g_game && g_game->IsShown()) g_game->Show(true);
+    return 0;
+}
+
+int MainApp::OnSetFocus(WPARAM, LPARAM) {
+    for (auto& c : canvases)
+        if (c) c->AllChange();
+    OnPaint(0, 0);
+    has_focus = 1;
+    return 0;
+}
+
+int MainApp::OnKillFocus(WPARAM, LPARAM) {
+    has_focus = 0;
+    if (focus_min) window_.Minimize();
+    return 0;
+}
+
+int MainApp::OnUser1001(WPARAM, LPARAM) { return 1; }
+
+int MainApp::OnClose(WPARAM, LPARAM) {
+    if (g_game && g_game->IsShown()) {
+        if (!g_game->menu_quit) g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+        g_game->menu_quit->Show(true);
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+// The main window's input messages: keys, characters, mouse buttons and wheel,
+// routed to the front-end screens, the game screen and the focused edit control.
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "app/MainApp.h"
+#include "app/WheelHandler.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "platform/Clock.h"
+#include "scene/WinGame.h"
+#include "windows/info/MenuTalk.h"
+
+namespace {
+
+constexpr int kGameW = 800;
+constexpr int kGameH = 600;
+
+// The front-end screens in routing order; each takes part while it exists and
+// is shown.
+template <class F>
+bool OfferToScreens(F&& offer) {
+    MenuWindow* const screens[] = {g_menuNewLogin, g_menuLogin, g_menuServer,
+                                   g_menuStaff,    g_menuSelPerson, g_menuAgreement};
+    for (MenuWindow* s : screens)
+        if (s && s->IsShown() && offer(s) != 0) return true;
+    return false;
+}
+
+bool GameShown() { return g_game && g_game->IsShown(); }
+
+// Mouse positions: x in the low and y in the high 16 bits, both unsigned, so a
+// negative coordinate of a captured mouse arrives as a large value.
+int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }
+int MouseY(LPARAM lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFF); }
+
+void KeyDownMod(WPARAM vkey) {
+    if (g_keyMods) g_keyMods->KeyDown(int(vkey));
+}
+void KeyUpMod(WPARAM vkey) {
+    if (g_keyMods) g_keyMods->KeyUp(int(vkey));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- mouse
+
+int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    NoteLeftPress(timeGetTime(), MouseX(lParam), MouseY(lParam));
+    left_down = 1;
+    if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonDown(wParam, lParam); })) return 1;
+    if (GameShown() && g_game->OnLButtonDown(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int MainApp::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    left_down = 0;
+    if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
+    if (GameShown() && g_game->HandleLButtonUp(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int MainApp::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
+    // The screens know no right button: a right release reaches them as a left one.
+    if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
+    if (GameShown() && g_game->HandleRButtonUp(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int MainApp::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
+    left_down = 1;
+    if (GameShown() && g_game->OnRButtonDown(wParam, lParam) != 0) return 1;
+    return 0;
+}
+
+int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam);
+    const int y = MouseY(lParam);
+    if (windowed) {
+        // The engine reports the cursor in client coordinates: the client
+        // rectangle's top-left corner is (0, 0).
+        const int cx = CursorX(), cy = CursorY();
+        if (client_x == 0 && client_y == 0) {
+            client_x = cx - x;
+            client_y = cy - y;
+        }
+        if (cx - client_x <= 0 || cy - client_y <= 0) {
+            if (!cursor_shown) {
+                WShowCursor(true);
+                cursor_shown = 1;
+            }
+        } else if (cursor_shown) {
+            WShowCursor(false);
+            cursor_shown = 0;
+        }
+    }
+    if (!(x > 0 && x < kGameW && y > 0 && y < kGameH)) return -1;
+    EndHoverOutside(x, y, wParam, lParam);
+    if (OfferToScreens([&](MenuWindow* s) { return s->OnMouseMove(wParam, lParam); })) return -1;
+    if (GameShown()) g_game->OnMouseMove(wParam, lParam);
+    return -1;
+}
+
+int MainApp::OnMouseWheel(WPARAM wParam, LPARAM) {
+    if (RouteWheelToHandler(wParam)) return 0;
+    if (!GameShown()) return 0;
+    const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
+    MenuTalk* talk = g_game->menu_talk.get();
+    if (talk && g_game->window_count > 0 && g_game->window_stack[0] == talk) return talk->ScrollText(delta);
+    return g_game->ScrollChat(delta > 0 ? 1 : 0);
+}
+
+int MainApp::OnMButtonUp(WPARAM, LPARAM) {
+    if (GameShown()) return g_game->ScrollChat(2);
+    return 0;
+}
+
+// ---------------------------------------------------------------- keys
+
+int MainApp::OnSysKeyUp(WPARAM wParam, LPARAM) {
+    KeyUpMod(wParam);
+    return 0;
+}
+
+int MainApp::OnSysKeyDown(WPARAM wParam, LPARAM lParam) {
+    KeyDownMod(wParam);
+    if (wParam == WPARAM(VK_MENU)) return -1;
+    if (GameShown()) return g_game->HandleSysKeyDown(int(wParam), lParam);
+    return 0;
+}
+
+int MainApp::OnSysChar(WPARAM wParam, LPARAM lParam) {
+    if ((lParam & KF_ALTDOWN_LPARAM) == 0) return 0;
+    if (wParam == WPARAM(VK_RETURN)) {
+        windowed = windowed ? 0 : 1;
+        ApplyDisplayMode();
+    } else if (GameShown()) {
+        g_game->HandleSysChar(int(wParam), lParam);
+    }
+    return -1;
+}
+
+int MainApp::OnKeyUp(WPARAM wParam, LPARAM lParam) {
+    KeyUpMod(wParam);
+    if (wParam == WPARAM(VK_SNAPSHOT)) {
+        TakeScreenshot();
+    } else if (GameShown()) {
+        g_game->HandleKeyUp(int(wParam), lParam);
+    }
+    return 0;
+}
+
+int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+    suppress_char = 0;
+    KeyDownMod(wParam);
+    if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->OnKeyDown(int(wParam), lParam);
+    if (GameShown()) g_game->OnKeyDown(int(wParam), lParam);
+    if (EditFocusTakesKeys()) g_focusEdit->OnKeyDown(int(wParam), lParam);
+    return 0;
+}
+
+int MainApp::OnChar(WPARAM wParam, LPARAM lParam) {
+    if (!suppress_char) {
+        const int ch = int(wParam);
+        int r = 0;
+        if (g_menuLogin && g_menuLogin->IsShown()) r = g_menuLogin->OnChar(ch, lParam);
+        if (g_menuSelPerson && g_menuSelPerson->IsShown())
+            r = g_menuSelPerson->OnChar(ch, lParam);
+        else if (GameShown())
+            r = g_game->HandleChar(ch, lParam);
+        if (r != -1 && EditFocusTakesKeys()) g_focusEdit->OnChar(ch, lParam);
+    }
+    suppress_char = 0;
+    return 0;
+}

@@ -1,0 +1,51 @@
+// The application's display: screenshots of the presented frame and the switch
+// between windowed and full-screen display.
+#include <string>
+
+#include "app/MainApp.h"
+#include "core/ScreenshotName.h"
+#include "engine/WScreenshot.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramDir.h"
+#include "scene/WinGame.h"
+#include "windows/info/MenuSetting.h"
+
+bool MainApp::SaveScreenshot(const char* fileName) {
+    if (!fileName || !*fileName) return false;
+    WCanvas* canvas = CurrentCanvas();
+    if (!canvas || !canvas->IsValid()) return false;
+    std::string path = fileName[0] == '/' ? NativePath(fileName) : ProgramFile(fileName);
+    // The region that is presented: 800 x 600 at the canvas's origin, 24 bits.
+    return WSaveCanvasBmp(path.c_str(), *canvas, canvas->OriginX(), canvas->OriginY(), 800, 600);
+}
+
+void MainApp::TakeScreenshot() {
+    MakeDirectory(ProgramFile("bmp").c_str());
+    std::string name = NextScreenshotName(ScreenshotLocalTime());
+    SaveScreenshot(name.c_str());  // a file that cannot be made is skipped
+    frame_interval = 0;
+    frame_start = 0;
+    frame_count = 0;
+    frame_interval_sum = 0;
+}
+
+void MainApp::ApplyDisplayMode() {
+    client_x = 0;
+    client_y = 0;
+    WCanvas* canvas = CurrentCanvas();
+    MenuSetting* setting = g_game ? g_game->menu_setting.get() : nullptr;
+    if (windowed) {
+        surface.RestoreDesktop();
+        surface.Release();
+        if (canvas) {
+            canvas->SetPos(0, 0);
+            canvas->Blit2DC(window_.GetDC());
+        }
+        if (setting) setting->SetFullScreen(0);
+    } else {
+        surface.Create(hwnd, canvas);
+        surface.SetDisplay(800, 600);
+        surface.Blit2Screen(0, 0);
+        if (setting) setting->SetFullScreen(1);
+    }
+}

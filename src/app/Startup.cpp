@@ -1,0 +1,432 @@
+#include "app/Startup.h"
+
+#include "app/ClientHooks.h"
+
+#include <dirent.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits.h>
+
+#include "core/Audio.h"
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "core/InputState.h"
+#include "app/MainApp.h"
+#include "core/TextTable.h"
+#include "engine/WFile.h"
+#include "engine/WScreenshot.h"
+#include "engine/WSound.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "net/BanFilter.h"
+#include "ui/EmoteIconSet.h"
+#include "net/NetLink.h"
+#include "platform/Clock.h"
+#include "platform/CrashHandler.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramDir.h"
+#include "platform/Random.h"
+#include "scene/PictureCaches.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "windows/social/MenuOthers.h"
+
+extern char** environ;
+
+HINSTANCE g_hInstance = nullptr;
+WSound* g_consoleSound = nullptr;
+char g_launchToken[kLaunchTokenSize] = {};
+RunOptions g_runOptions;
+LauncherOps g_launcherOps;
+
+namespace {
+
+void Message(const char* text, const char* caption) {
+    MessageBoxA(g_app ? g_app->hwnd : nullptr, GbkToDisplay(text), GbkToDisplay(caption), MB_OK);
+}
+
+std::string LauncherPath() { return ProgramFile("play.exe"); }
+
+// ------------------------------------------------ the launcher on this machine
+
+pid_t g_launcherPid = 0;
+
+bool SysCanListProcesses() {
+    DIR* d = opendir("/proc");
+    if (!d) return false;
+    closedir(d);
+    return true;
+}
+
+bool SysLauncherRunning() {
+    g_launcherPid = 0;
+    char want[PATH_MAX];
+    if (!realpath(LauncherPath().c_str(), want)) return false;
+    DIR* d = opendir("/proc");
+    if (!d) return false;
+    while (dirent* e = readdir(d)) {
+        char* end = nullptr;
+        long pid = std::strtol(e->d_name, &end, 10);
+        if (pid <= 0 || !end || *end) continue;
+        char link[64], exe[PATH_MAX];
+        std::snprintf(link, sizeof link, "/proc/%ld/exe", pid);
+        ssize_t n = readlink(link, exe, sizeof exe - 1);
+        if (n <= 0) continue;
+        exe[n] = '\0';
+        if (std::strcmp(exe, want) == 0) {
+            g_launcherPid = pid_t(pid);
+            break;
+        }
+    }
+    closedir(d);
+    return g_launcherPid > 0;
+}
+
+bool SysTerminateLauncher() {
+    if (g_launcherPid <= 0) return false;
+    return kill(g_launcherPid, SIGTERM) == 0;
+}
+
+bool SysStartLauncher(const char* commandLine) {
+    std::string path = LauncherPath();
+    char arg0[] = "play.exe";
+    std::string arg1 = commandLine ? commandLine : "";
+    char* argv[3] = {arg0, arg1.empty() ? nullptr : arg1.data(), nullptr};
+    pid_t pid = 0;
+    // The launcher is started by its full path, without a shell.
+    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0;
+}
+
+bool Call(bool (*op)(), bool fallback) { return op ? op() : fallback; }
+
+void ClearMainObjectsOnly() {
+    delete g_app;
+    g_app = nullptr;
+}
+
+}  // namespace
+
+void UseSystemLauncherOps() {
+    g_launcherOps.can_list_processes = SysCanListProcesses;
+    g_launcherOps.launcher_running = SysLauncherRunning;
+    g_launcherOps.terminate_launcher = SysTerminateLauncher;
+    g_launcherOps.start_launcher = SysStartLauncher;
+}
+
+bool PassesLauncherRule(const char* commandLine, int noUpdate) {
+    const char* c = commandLine ? commandLine : "";
+    size_t len = std::strlen(c);
+    if (!(noUpdate != 0 || len > 0)) return false;
+    if (len <= 3) return true;
+    return c[0] == 'r' || c[1] == 'a' || c[2] == 'n';
+}
+
+int LaunchModeOf(const char* commandLine, char* token, size_t tokenSize) {
+    if (token && tokenSize) std::memset(token, 0, tokenSize);
+    const char* c = commandLine ? commandLine : "";
+    size_t len = std::strlen(c);
+    if (len < 4 || len > 255) return 0;
+    const char* t = c + 4;
+    if (token && tokenSize) std::snprintf(token, tokenSize, "%s", t);
+    if (std::strlen(t) > 2 && t[0] == '/' && (t[1] == 'V' || t[1] == 'N') && t[2] == ':') return 1;
+    return 2;
+}
+
+bool CopyLauncherUpdate() {
+    std::string tmp = ProgramFile("play.tmp");
+    FILE* in = std::fopen(tmp.c_str(), "rb");
+    if (!in) return false;
+    std::string exe = LauncherPath();
+    FILE* out = std::fopen(exe.c_str(), "wb");
+    if (!out) {
+        // Nothing is written when the launcher cannot be opened; the update waits.
+        std::fclose(in);
+        return false;
+    }
+    static char block[65536];
+    bool ok = true;
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
+        if (std::fwrite(block, 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    if (!ok) return false;
+    chmod(exe.c_str(), 0755);
+    RemoveFile(tmp.c_str());
+    return true;
+}
+
+bool ShutdownNetLink(uint32_t timeoutMs) {
+    if (!g_net) return true;
+    uint32_t start = timeGetTime();
+    bool idle = true;
+    while (g_netBusy.load() != 0) {
+        if (TimeDiff(timeGetTime(), start) >= int32_t(timeoutMs)) {
+            idle = false;
+            break;
+        }
+        Sleep(15);
+    }
+    if (!idle) {
+        // The receive thread did not finish: it is told to stop, and the link's
+        // destructor shuts its socket down and joins it before anything is freed.
+        g_net->stop.store(1);
+        Sleep(100);
+        if (g_gmMode) WriteFreeLog("net while");
+    }
+    delete g_net;
+    g_net = nullptr;
+    return idle;
+}
+
+void FreeGlobalObjects() {
+    delete g_banFilter;
+    g_banFilter = nullptr;
+    delete g_hero;
+    g_hero = nullptr;
+    for (Person*& p : g_persons) {
+        delete p;
+        p = nullptr;
+    }
+    if (g_roleAttr) g_roleAttr->ClearNumberHistory();
+    delete g_roleAttr;
+    g_roleAttr = nullptr;
+    delete g_keyMods;
+    g_keyMods = nullptr;
+    ReleaseSpriteSets();
+    ReleasePerformCache();
+    delete g_game;
+    g_game = nullptr;
+    delete g_menuLogin;
+    g_menuLogin = nullptr;
+    delete g_menuServer;
+    g_menuServer = nullptr;
+    delete g_menuStaff;
+    g_menuStaff = nullptr;
+    delete g_menuNewLogin;
+    g_menuNewLogin = nullptr;
+    delete g_menuSelPerson;
+    g_menuSelPerson = nullptr;
+    delete g_menuAgreement;
+    g_menuAgreement = nullptr;
+    ReleasePictureCaches();
+    FreeAudio();
+    delete g_emoteIcons;
+    g_emoteIcons = nullptr;
+    delete g_sound;
+    g_sound = nullptr;
+    delete g_consoleSound;
+    g_consoleSound = nullptr;
+    ReleaseSpriteSets();
+}
+
+void ResetStartupState() {
+    g_hInstance = nullptr;
+    std::memset(g_launchToken, 0, sizeof g_launchToken);
+    g_runOptions = RunOptions{};
+}
+
+bool DumpWriter::Write() {
+    std::string path = ProgramFile(FileName());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    void* frames[64];
+    int n = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, n, fd);
+    close(fd);
+    return true;
+}
+
+bool StampedDumpWriter::Write() { return DumpWriter::Write(); }
+
+std::string StampedDumpWriter::FileName() const {
+    std::string program = ProgramPath();
+    size_t slash = program.find_last_of('/');
+    if (slash != std::string::npos) program = program.substr(slash + 1);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CrashDumpName(program.c_str(), local);
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
+    const char* cmd = commandLine ? commandLine : "";
+
+    // 1. The crash handler writes stamped dumps into the program folder.
+    if (g_runOptions.install_crash_handler) InstallCrashHandler();
+
+    // The program folder is the working folder before any file is touched.
+    if (chdir(ProgramDir().c_str()) != 0) {
+        Message("请在游戏目录或者用快捷方式执行游戏", "提示");
+        return 1;
+    }
+
+    // 3. Display texts.
+    g_hInstance = instance;
+    LoadTextTable();
+
+    // 4. Old logs go.
+    RemoveFile(ProgramFile("opendat.txt").c_str());
+    RemoveFile(ProgramFile("log.txt").c_str());
+
+    // 5. Settings path and the log switch.
+    g_iniFileName = ProgramFile("vd.ini");
+    ReadLogSettings();
+    WriteLog("program start !");
+
+    // 7.
+    WriteLog("start scan process");
+    WriteLog("end scan process");
+    WriteLog("check version");
+
+    // 8. Data-version probe.
+    {
+        std::string pack = ProgramFile("menu/quit.dat");
+        WFile::OpenDataFile(pack.c_str());
+        WFile probe;
+        std::string member = ProgramDir() + "/menu/quit/back.tcb";
+        if (probe.Open(member.c_str()) != 0)
+            Message("请下载游戏最新版本", "提示");
+        else
+            probe.Close();
+        WFile::CloseDataFile(pack.c_str());
+    }
+
+    // 9. Launcher self-update.
+    WriteLog("check update for play.exe");
+    if (FILE* tmp = std::fopen(ProgramFile("play.tmp").c_str(), "rb")) {
+        std::fclose(tmp);
+        if (!Call(g_launcherOps.can_list_processes, true)) {
+            Message("快照调用失败！", "警告");
+            FreeTextTable();
+            return -1;
+        }
+        if (Call(g_launcherOps.launcher_running, false)) {
+            if (g_launcherOps.terminate_launcher) g_launcherOps.terminate_launcher();
+            Message("Please open Client again", "Tips");
+            FreeTextTable();
+            return 0;
+        }
+        if (CopyLauncherUpdate()) WriteLog("update play.exe succeed");
+    }
+
+    // 10.
+    MakeDirectory(ProgramFile("txt").c_str());
+    WriteLog("read ini setting");
+
+    // 11.
+    int noUpdate = ReadStartSettings();
+
+    // 12. Launcher hand-off.
+    if (!PassesLauncherRule(cmd, noUpdate)) {
+        bool started = g_launcherOps.start_launcher && g_launcherOps.start_launcher(cmd);
+        if (!started) {
+            std::string text = std::string("请下载自动更新程序") +
+                               (g_systemCodePage == 1 ? "http://www.example.com.tw/update/"
+                                                      : "http://www.example.com/update/") +
+                               "至本游戏目录";
+            Message(text.c_str(), "提示");
+            WriteLog("execute play.exe error !");
+        }
+        WriteLog("run play.exe and execute vd.exe !");
+        FreeTextTable();
+        return 1;
+    }
+
+    // 13.
+    if (PathAccess(ProgramFile("play.tmp").c_str(), 6)) {
+        RemoveFile(LauncherPath().c_str());
+        RenameFile(ProgramFile("play.tmp").c_str(), LauncherPath().c_str());
+    }
+    WriteCharsetSettings();
+
+    // 14. Launch token and mode.
+    int launchMode = LaunchModeOf(cmd, g_launchToken, sizeof g_launchToken);
+
+    // 15.
+    ClearSpriteSetIndex();
+
+    // The lower layers reach the game through hooks.
+    InstallClientHooks();
+
+    // 16. The application object.
+    WriteLog("new main object");
+    g_app = new MainApp(instance, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    g_app->launch_mode = launchMode;
+    g_app->focus_min = ReadFocusAndRecordSettings();
+
+    // 17. The front-end screens.
+    WFile::OpenDataFile("menu/share.dat");
+    WriteLog("new 4 window");
+    g_menuServer = new MenuServer(instance, 0, 0, 0, 0);
+    g_menuLogin = new MenuLogin(instance, 0, 0, 0, 0);
+    g_menuNewLogin = new MenuNewLogin(instance, 0, 0, 0, 0);
+    g_menuStaff = new MenuStaff(instance, 0, 0, 0, 0);
+    g_menuServer->Show(true);
+
+    // 18.
+    SRand(uint32_t(std::time(nullptr)));
+    g_app->cursor_shown = 0;
+    WShowCursor(false);
+
+    // 19. The game object.
+    WriteLog("new wingame");
+    g_game = new WinGame(instance, 0, 0, 800, 600);
+    if (g_game->menu_others) g_game->menu_others->Show(true);
+    WriteLog("new hero");
+
+    // 20.
+    g_roleAttr = new RoleAttr();
+
+    // 21. The main window (the loop keeps the one made here).
+    bool created = g_app->CreateMainWindow();
+    WriteLog(created ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
+
+    // 22. The connection.
+    g_net = new NetLink();
+    g_net->window = g_app->hwnd;
+
+    // 23. Sound objects.
+    g_sound = new WSound(g_app->hwnd, 1000000);
+    g_consoleSound = new WSound(g_app->hwnd, 1000000);
+    LoadMusicTable();
+    SetMapMusic(true);
+
+    // 24. The loop.
+    WriteLog("Execute");
+    if (g_runOptions.frames) g_app->SetFrameLimit(g_runOptions.frames);
+    g_app->SetUnpaced(g_runOptions.unpaced);
+    g_app->Excute();
+    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str()))
+        std::fprintf(stderr, "vdclient: could not write the screenshot %s\n", g_runOptions.screenshot.c_str());
+
+    // Shutdown.
+    WShowCursor(true);
+    g_app->cursor_shown = 1;
+    ClearMainObjectsOnly();
+    ShutdownNetLink();
+    FreeGlobalObjects();
+    FreeTextTable();
+    WFile::CloseDataFile("menu/share.dat");
+    RemoveClientHooks();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "app/WheelHandler.h"
+
+#include <cstdint>
+
+#include "ui/MenuWindow.h"
+
+WheelHandler g_wheel;
+
+void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int unused, int range,
+                     int step) {
+    g_wheel.window = window;
+    g_wheel.callback = window ? std::move(callback) : nullptr;
+    g_wheel.start = start;
+    g_wheel.unused = unused;
+    g_wheel.range = range;
+    g_wheel.step = step;
+}
+
+bool RouteWheelToHandler(WPARAM wParam) {
+    if (!g_wheel.window || !g_wheel.window->IsShown()) return false;
+    const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
+    const int64_t sign = delta > 0 ? 1 : (delta < 0 ? -1 : 0);
+    int64_t pos = g_wheel.started ? g_wheel.position : g_wheel.start;
+    g_wheel.started = true;
+    pos += sign * int64_t(g_wheel.step);
+    const int64_t top = int64_t(g_wheel.start) + int64_t(g_wheel.range);
+    if (pos >= top) pos = top;
+    if (pos <= g_wheel.start) pos = g_wheel.start;
+    // start + range may lie past the int range.
+    if (pos > INT32_MAX) pos = INT32_MAX;
+    g_wheel.position = int(pos);
+    // A copy: the callback may change the registration.
+    if (std::function<void(int)> callback = g_wheel.callback) callback(g_wheel.position);
+    return true;
+}
+
+void ResetWheelHandler() { g_wheel = WheelHandler{}; }

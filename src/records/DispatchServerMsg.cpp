@@ -1,0 +1,154 @@
+#include "records/DispatchServerMsg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Charset.h"
+#include "records/PlayerStateMsg.h"
+#include "records/SocialMsg.h"
+#include "records/TradeMsg.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+
+int32_t g_echoTraffic = 0;
+
+namespace {
+
+constexpr uint8_t kTypeSession = 73;
+constexpr uint8_t kGreeting = 1;
+constexpr size_t kKeyFirst = 5;
+constexpr size_t kKeyEnd = kKeyFirst + LoginSession::kKeySize;  // 37
+
+constexpr uint8_t kTaskFlagCode = 32;
+constexpr size_t kTaskFlagFirst = 6;
+constexpr size_t kTaskFlagMax = 1000;
+
+// The text at `off` when its terminating 0 lies inside the record and the view is
+// writable (so it can be converted in place); null otherwise.
+char* TerminatedText(RecordView rec, size_t off) {
+    std::span<char> t = rec.MutableText(off);
+    size_t end = off + t.size();
+    if (!rec.IsWritable() || !rec.Has(end) || rec.U8(end) != 0) return nullptr;
+    return t.empty() ? reinterpret_cast<char*>(rec.MutableData() + off) : t.data();
+}
+
+// Long types that carry the short form's payload: the short form's handler takes
+// the record with its address moved by 3.
+void AsShortForm(RecordView rec) {
+    RecordView moved = rec.Moved();
+    if (RecordHandler h = g_shortRoutes[moved.U8(1)]) h(moved);
+}
+
+// Long types handled in a way of their own by the short form's group.
+template <RecordHandler H>
+void WithMoved(RecordView rec) {
+    H(rec.Moved());
+}
+
+template <class Attr>
+void StoreTaskFlags(Attr* attr, RecordView rec) {
+    if constexpr (requires { attr->task_flags; }) {
+        if (attr) CopyTaskFlags(rec, reinterpret_cast<uint8_t*>(attr->task_flags), sizeof attr->task_flags);
+    }
+}
+
+// Long 61: only the task-flag block.
+void LongRoleAttr(RecordView rec) { StoreTaskFlags(g_roleAttr, rec); }
+
+// Long 62: the text always goes to the chat box; no marker test.
+void LongChatText(RecordView rec) {
+    char* text = TerminatedText(rec, 5);
+    if (!text) return;
+    GbkToDisplayInPlace(text);
+    if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
+}
+
+constexpr std::array<RecordHandler, 256> MakeLongRoutes() {
+    std::array<RecordHandler, 256> r{};
+    for (int t : {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 59, 67, 81, 86, 87, 96, 145, 163, 166, 178})
+        r[size_t(t)] = &AsShortForm;
+    r[58] = &WithMoved<&HandleNpcTalkLongMsg>;
+    r[61] = &LongRoleAttr;
+    r[62] = &LongChatText;
+    r[69] = &WithMoved<&HandleItemMallLongMsg>;
+    r[77] = &WithMoved<&HandlePrivateMessageLongMsg>;
+    r[93] = &WithMoved<&HandleSystemChatLongMsg>;
+    r[149] = &WithMoved<&HandleOrgLongMsg>;
+    r[165] = &WithMoved<&HandleMisc165LongMsg>;
+    return r;
+}
+
+// Appends "%x " for one byte.
+char* PutHex(char* out, uint8_t b) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    if (b >= 16) *out++ = kDigits[b >> 4];
+    *out++ = kDigits[b & 15];
+    *out++ = ' ';
+    return out;
+}
+
+bool IsGreeting(RecordView rec) { return rec.U8(1) == kTypeSession && rec.U8(2) == kGreeting; }
+
+// The hex part into `out` (room for kEchoTextMax + 1 bytes); returns its length.
+size_t FormatHex(RecordView rec, char* out) {
+    char* p = out;
+    const bool greeting = IsGreeting(rec);
+    const size_t n = rec.N();
+    for (size_t i = 0; i <= n; ++i) {  // at most 256 x 3 bytes: always fits
+        if (greeting && i >= kKeyFirst && i < kKeyEnd) {
+            *p++ = '*';
+            *p++ = ' ';
+        } else {
+            p = PutHex(p, rec.U8(i));
+        }
+    }
+    *p = 0;
+    return size_t(p - out);
+}
+
+void DispatchShort(RecordView rec) {
+    if (rec.N() == 0) return;  // a single 00 byte between records
+    if (g_echoTraffic < 1) {
+        HandleServerMsg(rec);
+        return;
+    }
+    char echo[kEchoTextMax + 1];
+    size_t len = FormatHex(rec, echo);
+    HandleServerMsg(rec);
+    std::string_view after = rec.BufferText(0);
+    size_t take = std::min(after.size(), kEchoTextMax - len);
+    std::memcpy(echo + len, after.data(), take);
+    echo[len + take] = 0;
+    if (g_echoTraffic >= 1 && g_game && g_game->chat_box) g_game->chat_box->AddMessage(echo, 0);
+}
+
+}  // namespace
+
+std::array<RecordHandler, 256> g_longRoutes = MakeLongRoutes();
+
+std::string EchoHexPart(RecordView rec) {
+    char out[kEchoTextMax + 1];
+    size_t n = FormatHex(rec, out);
+    return std::string(out, n);
+}
+
+size_t CopyTaskFlags(RecordView rec, uint8_t* flags, size_t capacity) {
+    if (!flags || rec.U8(5) != kTaskFlagCode) return 0;
+    int32_t l = rec.I16(2);
+    if (l <= int32_t(kTaskFlagFirst)) return 0;
+    size_t end = std::min<size_t>(size_t(l), kTaskFlagFirst + std::min(capacity, kTaskFlagMax));
+    size_t count = end - kTaskFlagFirst;
+    rec.CopyBytes(kTaskFlagFirst, flags, count);
+    return count;
+}
+
+void DispatchServerMsg(uint8_t* record, size_t size) {
+    if (!record || size == 0) return;
+    RecordView rec = RecordView::Of(record, size);
+    if (rec.IsLong()) {
+        if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
+        return;
+    }
+    DispatchShort(rec);
+}

@@ -1,0 +1,458 @@
+#include "records/HandleServerMsg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <openssl/crypto.h>
+
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "frontend/FrontEndScreens.h"
+#include "core/TextTable.h"
+#include "engine/WApplication.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "records/HandleWorldMsg.h"
+#include "net/NetLink.h"
+#include "records/PlayerStateMsg.h"
+#include "records/RoleAttrMsg.h"
+#include "records/SkillMsg.h"
+#include "records/SocialMsg.h"
+#include "records/TradeMsg.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+#include "ui/EmoteIconSet.h"
+#include "scene/GameCursor.h"
+#include "ui/NoticeBanner.h"
+
+LoginSession g_loginSession;
+RecordHooks g_recordHooks;
+
+namespace {
+
+constexpr uint8_t kTypeSession = 73;
+constexpr uint8_t kTypeStatus = 255;
+
+// Session subtypes (byte 2 of type 73).
+constexpr uint8_t kGreeting = 1;
+constexpr uint8_t kLoginAccepted = 2;
+constexpr uint8_t kServerTime = 3;
+constexpr uint8_t kCharacterListShort = 9;
+constexpr uint8_t kPlayTime = 10;
+constexpr uint8_t kCharacterList = 11;
+constexpr uint8_t kQuit = 255;
+
+// Greeting layout: the login key at bytes 5..36, the server time at 37..40.
+constexpr size_t kKeyOffset = 5;
+constexpr size_t kServerTimeOffset = kKeyOffset + LoginSession::kKeySize;  // 37
+constexpr uint8_t kGreetingMinN = kServerTimeOffset + 4;                    // 41
+// A u32 at bytes 3..6 (server time, play time).
+constexpr uint8_t kValueMinN = 7;
+
+constexpr int kCursorModeLoggedIn = 49;
+
+constexpr std::array<RecordHandler, 256> MakeShortRoutes() {
+    std::array<RecordHandler, 256> r{};
+    for (auto& h : r) h = &HandleWorldMsg;
+    r[kTypeStatus] = &HandleStatusMsg;
+    r[kTypeSession] = &HandleSessionMsg;
+    r[128] = nullptr;
+    r[61] = &HandleRoleAttrMsg;
+    // Trade, items and shops.
+    r[38] = &HandleTradeMsg;
+    r[40] = &HandleShopOpenMsg;
+    r[41] = &HandleShopOpenAltMsg;
+    r[43] = &HandleBagSlotMsg;
+    r[45] = &HandleItemRemoveMsg;
+    r[48] = &HandleItemCooldownMsg;
+    r[49] = &HandleItemDescMsg;
+    r[51] = &HandleShopItemDescMsg;
+    r[52] = &HandlePawnItemDescMsg;
+    r[69] = &HandleItemMallMsg;
+    r[78] = &HandleItemCountMsg;
+    r[82] = &HandleRepairMsg;
+    r[91] = &HandlePawnListMsg;
+    r[92] = &HandleBagSwapMsg;
+    r[97] = &HandleRepairShowMsg;
+    r[123] = &HandleStallMsg;
+    r[144] = &HandleGiveRequestMsg;
+    r[145] = &HandleBoxGameMsg;
+    r[146] = &HandleCardMarketMsg;
+    r[178] = &HandleStealMsg;
+    // Skills, pets and crafting.
+    r[37] = &HandleOpenMixWindowMsg;
+    r[44] = &HandleCompanionListMsg;
+    r[53] = &HandleSkillDescMsg;
+    r[54] = &HandleLearnSkillDescMsg;
+    r[55] = &HandleSkillPartDescMsg;
+    r[75] = &HandleBindKeyMsg;
+    r[80] = &HandleSkillIconsMsg;
+    r[83] = &HandleSkillListMsg;
+    r[85] = &HandleSkillList2Msg;
+    r[86] = &HandleLookInfoMsg;
+    r[96] = &HandleCompoundMsg;
+    r[115] = &HandleLearnOfferMsg;
+    r[161] = &HandlePetDataMsg;
+    // Social, chat, quests and information.
+    r[32] = &HandleBlacklistEntryMsg;
+    r[34] = &HandleSystemMessageMsg;
+    r[56] = &HandleTeamMemberTextMsg;
+    r[58] = &HandleNpcTalkMsg;
+    r[59] = &HandleTipsMsg;
+    r[62] = &HandleChatTextMsg;
+    r[63] = &HandleAskInputMsg;
+    r[67] = &HandleChatRecordMsg;
+    r[70] = &HandleFriendInfoMsg;
+    r[77] = &HandlePrivateMessageMsg;
+    r[81] = &HandleQuestEntryMsg;
+    r[84] = &HandleTeamMsg;
+    r[87] = &HandleTaskOfferMsg;
+    r[89] = &HandleMessageBoxMsg;
+    r[90] = &HandleProgressMsg;
+    r[93] = &HandleSystemChatMsg;
+    r[149] = &HandleOrgMsg;
+    r[160] = &HandleCompeteMsg;
+    r[164] = &HandleGourdMsg;
+    r[166] = &HandleLevelBookMsg;
+    r[169] = &HandleRankingMsg;
+    // Player state, status effects and the scene.
+    r[33] = &HandleNoticeMsg;
+    r[39] = &HandleMapTitleMsg;
+    r[57] = &HandleHoverDescMsg;
+    r[68] = &HandleDodgeMsg;
+    r[88] = &HandleHeroIdResetMsg;
+    r[102] = &HandlePersonColourMsg;
+    r[107] = &HandleSelectTargetMsg;
+    r[129] = &HandleHeroStatusListMsg;
+    r[130] = &HandleHeroStatusDescMsg;
+    r[131] = &HandlePersonStatusListMsg;
+    r[132] = &HandlePersonStatusDescMsg;
+    r[135] = &HandlePersonEffectShowMsg;
+    r[137] = &HandleWorldMapMarksMsg;
+    r[138] = &HandleRushMsg;
+    r[139] = &HandleRushAtMsg;
+    r[162] = &HandleMisc162Msg;
+    r[163] = &HandleAnnounceMsg;
+    r[165] = &HandleMisc165Msg;
+    r[179] = &HandleRoleValueMsg;
+    r[180] = &HandleHeroStatusList2Msg;
+    return r;
+}
+
+constexpr std::array<uint8_t, 256> MakeMinimumLengths() {
+    std::array<uint8_t, 256> m{};
+    m[47] = 6;   // object gone
+    m[60] = 4;   // map change
+    m[94] = 7;   // person turn
+    m[103] = 11; // short walk
+    return m;
+}
+constexpr std::array<uint8_t, 256> kMinimumLengths = MakeMinimumLengths();
+
+// --- the game object's copy of the login session ---------------------------------
+
+template <class T, class V>
+void AssignField(T& field, V value) {
+    field = static_cast<T>(value);
+}
+
+// Writes the login session into the game object's fields that exist.
+template <class Game>
+void MirrorSession(Game* game) {
+    if (!game) return;
+    const LoginSession& s = g_loginSession;
+    if constexpr (requires { game->login_key; }) {
+        static_assert(sizeof game->login_key >= LoginSession::kKeySize);
+        std::memset(game->login_key, 0, sizeof game->login_key);
+        std::memcpy(game->login_key, s.login_key, LoginSession::kKeySize);
+    }
+    if constexpr (requires { game->server_time; }) AssignField(game->server_time, s.server_time);
+    if constexpr (requires { game->server_time_local; })
+        AssignField(game->server_time_local, s.server_time_local);
+    if constexpr (requires { game->action_tick; }) AssignField(game->action_tick, s.action_tick);
+    if constexpr (requires { game->play_time; }) AssignField(game->play_time, s.play_time);
+    if constexpr (requires { game->play_time_tick; }) AssignField(game->play_time_tick, s.play_time_tick);
+}
+
+// The account name the login screen sent, when the game object keeps one.
+template <class Game>
+std::string AccountNameOf(Game* game) {
+    if (!game) return {};
+    if constexpr (requires { game->account_name.c_str(); }) {
+        return std::string(game->account_name.c_str());
+    } else if constexpr (requires { sizeof game->account_name; game->account_name[0]; }) {
+        const char* p = game->account_name;
+        return std::string(p, strnlen(p, sizeof game->account_name));
+    } else {
+        return {};
+    }
+}
+
+// --- small helpers -----------------------------------------------------------------
+
+bool Shown(MenuWindow* w) { return w && w->IsShown(); }
+
+void ShowNotice(const char* text) {
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+}
+
+void LeaveCursorMode() {
+    if (g_game && g_game->cursor) g_game->cursor->LeaveMode();
+}
+
+void StopLink() {
+    if (g_net) g_net->stop.store(1);
+}
+
+bool LinkStopped() { return g_net && g_net->stop.load() == 1; }
+
+void EnsureServerList() {
+    EnsureServerScreen();
+}
+
+// The status texts of the display-text table; a line the table lacks falls back
+// to a text of our own, so that the player always reads what happened.
+struct TableText {
+    int line;
+    const char* fallback;
+};
+const char* TableLine(TableText t) {
+    const char* s = GetTextLine(t.line);
+    return (s && *s) ? s : t.fallback;
+}
+constexpr TableText kConnectedText{1615, "已连接服务器"};
+constexpr TableText kConnectFailedText{1616, "无法连接服务器，请稍后再试"};
+constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
+constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
+constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
+
+// Opens the login form again: the shown creation screen may send a new request.
+// (Emptying the name, account and password boxes waits for the screens' boxes.)
+void ResetLoginForm() {
+    if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
+}
+
+// End of play: every person freed, the game screen reset and hidden, the link
+// stopped and the server list shown again. After an earlier status record ended
+// the connection only the login form is reset.
+void EndPlay() {
+    ResetLoginForm();
+    if (LinkStopped()) return;
+    if (g_game) {
+        if (g_game->chat_box) g_game->chat_box->Clear();
+        g_game->Show(false);
+    }
+    if (g_hero) g_hero->id = -1;
+    for (Person* p : g_persons)
+        if (p) p->id = -1;
+    g_hoverButton = nullptr;
+    g_hoverTextButton = nullptr;
+    if (g_game) g_game->Reset();
+    // The session's login key is no longer needed once play has ended.
+    OPENSSL_cleanse(g_loginSession.login_key, sizeof g_loginSession.login_key);
+    StopLink();
+    EnsureServerList();
+    if (g_roleAttr) g_roleAttr->Reset();
+    // (Clearing the hovered person waits for the scene's pointer state.)
+    g_hoverButton = nullptr;
+    g_hoverTextButton = nullptr;
+    ClearEditFocus();
+    if (g_recordHooks.reset_view) g_recordHooks.reset_view();
+    if (!Shown(g_menuSelPerson)) g_menuServer->Show(true);
+}
+
+// Shows the character selection after a character list and hides the rest.
+void SwitchToCharacterList() {
+    LeaveCursorMode();
+    if (g_menuSelPerson) g_menuSelPerson->Show(true);
+    if (g_menuLogin) g_menuLogin->Show(false);
+    if (g_menuNewLogin) g_menuNewLogin->Show(false);
+    if (g_game) g_game->Show(false);
+    if (g_menuServer) g_menuServer->Show(false);
+    if (g_menuStaff) g_menuStaff->Show(false);
+    if (g_menuAgreement) g_menuAgreement->Show(false);
+}
+
+void TakeGreeting(RecordView rec) {
+    // Shorter than its key and clock: dropped whole, nothing stored or sent.
+    if (rec.N() < kGreetingMinN || !rec.Has(0, kGreetingMinN)) return;
+    LoginSession& s = g_loginSession;
+    std::memset(s.login_key, 0, sizeof s.login_key);
+    rec.CopyBytes(kKeyOffset, s.login_key, LoginSession::kKeySize);
+    s.server_time = rec.U32(kServerTimeOffset);
+    s.server_time_local = static_cast<int64_t>(std::time(nullptr));
+    s.action_tick = timeGetTime();
+    MirrorSession(g_game);
+    // The key is not left in the record, where the traffic echo would show it.
+    if (uint8_t* d = rec.MutableData()) std::memset(d + kKeyOffset, 0, LoginSession::kKeySize);
+
+    switch (ChooseLoginSender()) {
+        case LoginSender::SlotLogin: g_menuSelPerson->SendSlotLogin(); break;
+        case LoginSender::CreateLine: g_menuNewLogin->SendCreateLine(); break;
+        case LoginSender::AccountLogin:
+            EnsureLoginScreen();
+            SendLoginLine();
+            break;
+        case LoginSender::LauncherLogin: g_menuServer->SendLauncherLogin(); break;
+        case LoginSender::None: break;
+    }
+    // The first greeting of the run makes the emote icons; later ones leave them.
+    if (!g_emoteIcons) {
+        g_emoteIcons = new EmoteIconSet();
+        g_emoteIcons->Load();
+    }
+}
+
+void TakeLoginAccepted() {
+    if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorModeLoggedIn);
+    if (g_playMode < 1) {
+        if (g_menuLogin && g_menuLogin->remember_name) {
+            std::string name = AccountNameOf(g_game);
+            if (!name.empty())
+                WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
+        }
+        // (Adding this server to the recent list waits for the chosen server's
+        // group and name.)
+        if (g_menuServer) MenuServer::SaveRecentServers();
+    } else if (g_hero) {
+        // Replaying: the next person record that appears takes the main role.
+        g_hero->id = -1;
+    }
+}
+
+}  // namespace
+
+std::array<RecordHandler, 256> g_shortRoutes = MakeShortRoutes();
+
+uint8_t MinimumLength(uint8_t type) { return kMinimumLengths[type]; }
+
+const char* StatusText(uint8_t code) {
+    switch (code) {
+        case 0: return TableLine(kConnectedText);
+        case 1:
+        case 2:
+        case 3: return TableLine(kConnectFailedText);
+        case 5: return TableLine(kNoSocketText);
+        case 6: return TableLine(kSendFailedText);
+        case 8: return TableLine(kReceiveFailedText);
+        case 10: return "数据校验错误";
+        case 16: return "走路错误";
+        case 254: return "无此命令";
+        case 255: return "系统出错！！";
+        default: return nullptr;
+    }
+}
+
+LoginSender ChooseLoginSender() {
+    if (Shown(g_menuSelPerson)) return LoginSender::SlotLogin;
+    if (Shown(g_menuNewLogin)) return LoginSender::CreateLine;
+    if (!g_game || g_game->IsShown()) return LoginSender::None;
+    int mode = g_recordHooks.launch_mode ? g_recordHooks.launch_mode() : 0;
+    if (mode == 0) return LoginSender::AccountLogin;
+    if (mode > 0 && Shown(g_menuServer)) return LoginSender::LauncherLogin;
+    return LoginSender::None;
+}
+
+void HandleStatusMsg(RecordView rec) {
+    if (rec.N() < 3) return;
+    uint8_t code = rec.U8(2);
+    if (const char* text = StatusText(code)) rec.WriteText(0, text);
+    switch (code) {
+        case 1:
+        case 2:
+        case 3:
+            ShowNotice(StatusText(code));
+            StopLink();
+            // (Enabling the login screen's button again waits for the screen's button.)
+            LeaveCursorMode();
+            break;
+        case 5:
+            ShowNotice(StatusText(code));
+            StopLink();
+            break;
+        case 6:
+            ShowNotice(StatusText(code));
+            if (g_game) g_game->Show(false);
+            StopLink();
+            EnsureServerList();
+            break;
+        case 8:
+        case 9:
+            EndPlay();
+            break;
+        case 17:
+            ResetLoginForm();
+            LeaveCursorMode();
+            break;
+        case 20:
+            StopLink();
+            if (g_net) g_net->Close();
+            PostQuitMessage(0);
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleSessionMsg(RecordView rec) {
+    switch (rec.U8(2)) {
+        case kGreeting:
+            TakeGreeting(rec);
+            break;
+        case kLoginAccepted:
+            TakeLoginAccepted();
+            break;
+        case kServerTime:
+            if (rec.N() < kValueMinN) return;
+            g_loginSession.server_time = rec.U32(3);
+            g_loginSession.server_time_local = static_cast<int64_t>(std::time(nullptr));
+            MirrorSession(g_game);
+            break;
+        case kPlayTime:
+            if (rec.N() < kValueMinN || !g_game) return;
+            g_loginSession.play_time = rec.U32(3);
+            g_loginSession.play_time_tick = timeGetTime();
+            MirrorSession(g_game);
+            break;
+        case kCharacterListShort:
+        case kCharacterList:
+            EnsureSelPersonScreen();
+            if (rec.U8(2) == kCharacterList)
+                g_menuSelPerson->SetSlot(rec);
+            else
+                g_menuSelPerson->SetSlotShort(rec);
+            SwitchToCharacterList();
+            break;
+        case kQuit:
+            PostQuitMessage(0);
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleServerMsg(RecordView rec) {
+    if (rec.Empty()) return;
+    uint8_t n = rec.N();
+    if (n == 0) return;
+    uint8_t type = rec.U8(1);
+    if (n < kMinimumLengths[type]) return;
+    if (RecordHandler h = g_shortRoutes[type]) h(rec);
+}
+
+void HandleServerMsg(uint8_t* record, size_t capacity) {
+    if (!record || capacity == 0) return;
+    HandleServerMsg(RecordView::Of(record, capacity));
+}

@@ -1,0 +1,38 @@
+#include "scene/WindowStack.h"
+
+#include "scene/WinGame.h"
+#include "ui/MenuWindow.h"
+
+void UpdateWindowStack(MenuWindow* window) {
+    if (!g_game || !window) return;
+    MenuWindow** stack = g_game->window_stack;
+    constexpr int kMax = WinGame::kWindowStackSize;
+    int& count = g_game->window_count;
+    if (count < 0) count = 0;
+    if (count > kMax) count = kMax;
+    const bool shown = window->IsShown();
+
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        if (stack[i] == window) {
+            found = i;
+            break;
+        }
+    }
+
+    if (found >= 0) {
+        if (shown) {
+            for (int i = found; i > 0; --i) stack[i] = stack[i - 1];
+            stack[0] = window;
+        } else {
+            for (int i = found; i + 1 < count; ++i) stack[i] = stack[i + 1];
+            stack[count - 1] = nullptr;
+            --count;
+        }
+        return;
+    }
+    if (!shown || count >= kMax) return;
+    for (int i = count; i > 0; --i) stack[i] = stack[i - 1];
+    stack[0] = window;
+    ++count;
+}

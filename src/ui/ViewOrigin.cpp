@@ -1,0 +1,3 @@
+#include "ui/ViewOrigin.h"
+
+std::function<ViewOrigin()> g_viewOrigin;

@@ -1,0 +1,456 @@
+// The main window's mouse and key handlers, driven through the message map.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InputTestSupport.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "scene/WindowStack.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTalk.h"
+
+namespace {
+
+using namespace input_test;
+
+class InputRoutingTest : public InputFixture {
+protected:
+    // Every front-end screen and the game screen, all shown, none consuming.
+    void MakeScreens() {
+        auto* newLogin = new Probe<MenuNewLogin>("newlogin", &log);
+        auto* login = new Probe<MenuLogin>("login", &log);
+        auto* server = new Probe<MenuServer>("server", &log);
+        auto* staff = new Probe<MenuStaff>("staff", &log);
+        auto* sel = new Probe<MenuSelPerson>("selperson", &log);
+        auto* agreement = new Probe<MenuAgreement>("agreement", &log);
+        auto* game = new Probe<WinGame>("game", &log);
+        g_menuNewLogin = newLogin;
+        g_menuLogin = login;
+        g_menuServer = server;
+        g_menuStaff = staff;
+        g_menuSelPerson = sel;
+        g_menuAgreement = agreement;
+        g_game = game;
+        probes = {{"newlogin", newLogin}, {"login", login}, {"server", server}, {"staff", staff},
+                  {"selperson", sel},      {"agreement", agreement}, {"game", game}};
+        for (auto& p : probes) p.window->Show(true);
+    }
+    void SetResult(const std::string& name, int result) {
+        for (auto& p : probes) {
+            if (p.name != name) continue;
+            if (auto* w = dynamic_cast<Probe<MenuNewLogin>*>(p.window)) w->result = result;
+            if (auto* w = dynamic_cast<Probe<MenuLogin>*>(p.window)) w->result = result;
+            if (auto* w = dynamic_cast<Probe<MenuServer>*>(p.window)) w->result = result;
+            if (auto* w = dynamic_cast<Probe<MenuStaff>*>(p.window)) w->result = result;
+            if (auto* w = dynamic_cast<Probe<MenuSelPerson>*>(p.window)) w->result = result;
+            if (auto* w = dynamic_cast<Probe<MenuAgreement>*>(p.window)) w->result = result;
+            if (auto* w = dynamic_cast<Probe<WinGame>*>(p.window)) w->result = result;
+        }
+    }
+    void Hide(const std::string& name) {
+        for (auto& p : probes)
+            if (p.name == name) p.window->Show(false);
+    }
+    struct Named {
+        std::string name;
+        MenuWindow* window;
+    };
+    std::vector<Named> probes;
+    Log log;
+};
+
+Log Events(std::initializer_list<const char*> names, const char* event) {
+    Log out;
+    for (const char* n : names) out.push_back(std::string(n) + ":" + event);
+    return out;
+}
+
+TEST_F(InputRoutingTest, PressesGoToTheScreensInOrderThenTheGame) {
+    struct Case {
+        const char* consumer;  // the one that returns non-zero, or ""
+        const char* hidden;    // a screen that is hidden, or ""
+        Log expected;
+        int result;
+    };
+    const Case cases[] = {
+        {"", "", Events({"newlogin", "login", "server", "staff", "selperson", "agreement", "game"}, "down"), 0},
+        {"login", "", Events({"newlogin", "login"}, "down"), 1},
+        {"agreement", "server", Events({"newlogin", "login", "staff", "selperson", "agreement"}, "down"), 1},
+        {"game", "newlogin", Events({"login", "server", "staff", "selperson", "agreement", "game"}, "down"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.consumer) + "/" + c.hidden);
+        FreeClientGlobals();  // the screens of the previous case
+        app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        log.clear();
+        MakeScreens();
+        if (*c.consumer) SetResult(c.consumer, 1);
+        if (*c.hidden) Hide(c.hidden);
+        EXPECT_EQ(app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(10, 20)), c.result);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(app->left_down, 1);
+    }
+}
+
+TEST_F(InputRoutingTest, ReleasesAndRightPresses) {
+    MakeScreens();
+    SetResult("server", 1);
+    // A left release goes to the screens' release slot and ends the left_down state.
+    app->left_down = 1;
+    EXPECT_EQ(app->SendMessage(WM_LBUTTONUP, 0, Point(5, 5)), 1);
+    EXPECT_EQ(log, Events({"newlogin", "login", "server"}, "up"));
+    EXPECT_EQ(app->left_down, 0);
+
+    // A right release reaches the screens as a left release.
+    log.clear();
+    EXPECT_EQ(app->SendMessage(WM_RBUTTONUP, 0, Point(5, 5)), 1);
+    EXPECT_EQ(log, Events({"newlogin", "login", "server"}, "up"));
+
+    // A right press goes only to the game screen.
+    log.clear();
+    EXPECT_EQ(app->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, Point(5, 5)), 0);
+    EXPECT_EQ(log, Events({"game"}, "rdown"));
+    EXPECT_EQ(app->left_down, 1);
+    SetResult("game", 1);
+    EXPECT_EQ(app->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, Point(5, 5)), 1);
+
+    // Without any shown screen nothing consumes a release.
+    for (auto& p : probes) p.window->Show(false);
+    log.clear();
+    EXPECT_EQ(app->SendMessage(WM_LBUTTONUP, 0, Point(5, 5)), 0);
+    EXPECT_EQ(app->SendMessage(WM_RBUTTONUP, 0, Point(5, 5)), 0);
+    EXPECT_EQ(app->SendMessage(WM_RBUTTONDOWN, 0, Point(5, 5)), 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputRoutingTest, DoubleClickNeedsTheSamePointWithin300Ms) {
+    struct Case {
+        uint32_t first;
+        uint32_t gap;
+        int dx, dy;
+        int expected;
+    };
+    const Case cases[] = {
+        {1000, 299, 0, 0, 1},        {1000, 300, 0, 0, 0},   {1000, 0, 0, 0, 1},
+        {1000, 299, 1, 0, 0},        {1000, 299, 0, 1, 0},   {1000, 5000, 0, 0, 0},
+        {0xFFFFFF00u, 0x120, 0, 0, 1},  // across the clock's wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "+" << c.gap << " d(" << c.dx << "," << c.dy << ")");
+        ResetInputState();
+        g_fakeNow = c.first;
+        app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(200, 300));
+        EXPECT_EQ(g_doubleClick, 0);
+        g_fakeNow = c.first + c.gap;
+        app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(200 + c.dx, 300 + c.dy));
+        EXPECT_EQ(g_doubleClick, c.expected);
+    }
+    // A third press right after a double click counts against the second one.
+    g_fakeNow += 100;
+    app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(200, 300));
+    EXPECT_EQ(g_doubleClick, 1);
+    // The very first press of a run is never a double click, even at (0, 0).
+    ResetInputState();
+    g_fakeNow = 10;
+    app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(0, 0));
+    EXPECT_EQ(g_doubleClick, 0);
+}
+
+class FakeHoverButton : public HoverButton {
+public:
+    void GetHoverRect(int& l, int& t, int& w, int& h) const override {
+        l = 100;
+        t = 100;
+        w = 50;
+        h = 20;
+    }
+    void OnMouseLeave(WPARAM, LPARAM lParam) override {
+        ++leaves;
+        last = lParam;
+    }
+    int leaves = 0;
+    LPARAM last = 0;
+};
+
+TEST_F(InputRoutingTest, MovesOutsideTheGameAreaAreDropped) {
+    MakeScreens();
+    struct Case {
+        LPARAM lParam;
+        bool routed;
+    };
+    const Case cases[] = {
+        {Point(1, 1), true},      {Point(799, 599), true}, {Point(0, 10), false},
+        {Point(10, 0), false},    {Point(800, 10), false}, {Point(10, 600), false},
+        {Point(-5, 10), false},   {Point(10, -1), false},  // a captured mouse left of or above the window
+    };
+    FakeHoverButton button;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.lParam);
+        log.clear();
+        g_hoverButton = &button;
+        button.leaves = 0;
+        EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, 0, c.lParam), -1);
+        EXPECT_EQ(log.size(), c.routed ? 7u : 0u);
+        // A dropped move does no hover work either.
+        EXPECT_EQ(button.leaves, c.routed ? 1 : 0);
+    }
+    // A consuming screen ends the offering; the result stays -1.
+    log.clear();
+    SetResult("login", 1);
+    EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 50)), -1);
+    EXPECT_EQ(log, Events({"newlogin", "login"}, "move"));
+}
+
+TEST_F(InputRoutingTest, HoverEndsOnlyWhenThePointerLeavesTheButton) {
+    FakeHoverButton picture, text;
+    struct Case {
+        int x, y;
+        bool leaves;
+    };
+    // The rectangle is (100, 100) 50 x 20; all four edges count as outside.
+    const Case cases[] = {{125, 110, false}, {101, 101, false}, {149, 119, false}, {100, 110, true},
+                          {150, 110, true},  {125, 100, true},  {125, 120, true},  {400, 400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        picture.leaves = text.leaves = 0;
+        g_hoverButton = &picture;
+        g_hoverTextButton = &text;
+        app->SendMessage(WM_MOUSEMOVE, 0, Point(c.x, c.y));
+        EXPECT_EQ(picture.leaves, c.leaves ? 1 : 0);
+        EXPECT_EQ(text.leaves, c.leaves ? 1 : 0);
+        EXPECT_EQ(g_hoverButton, c.leaves ? nullptr : &picture);
+        EXPECT_EQ(g_hoverTextButton, c.leaves ? nullptr : &text);
+        if (c.leaves) {
+            EXPECT_EQ(picture.last, Point(c.x, c.y));
+        }
+    }
+    g_hoverButton = g_hoverTextButton = nullptr;
+}
+
+WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
+
+TEST_F(InputRoutingTest, WheelPositionStaysWithinStartAndRange) {
+    MenuLogin* list = new MenuLogin(nullptr, 0, 0, 0, 0);  // any window serves as the receiver
+    g_menuLogin = list;
+    list->Show(true);
+    std::vector<int> seen;
+    SetWheelHandler(list, [&](int pos) { seen.push_back(pos); }, 10, 99, 30, 7);
+    // The first step starts from `start`; a step below it stops at it.
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
+    // Steps up, the last one stopping exactly at start + range.
+    for (int i = 0; i < 5; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-240), 0);  // one step whatever the size
+    EXPECT_EQ(seen, (std::vector<int>{10, 17, 24, 31, 38, 40, 33}));
+
+    // A new registration keeps the position of the run.
+    seen.clear();
+    SetWheelHandler(list, [&](int pos) { seen.push_back(pos); }, 0, 0, 100, 1);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
+    EXPECT_EQ(seen, (std::vector<int>{34}));
+
+    // A hidden receiver takes nothing; a null window clears the registration.
+    seen.clear();
+    list->Show(false);
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
+    list->Show(true);
+    SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(InputRoutingTest, WheelWithoutReceiverGoesToTheGame) {
+    // No game screen: nothing to scroll.
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
+    EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 0);
+    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    g_game->Show(true);
+    // The chat box scrolls, or the dialogue when it is the topmost window.
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
+    g_game->menu_talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
+    g_game->menu_talk->Show(true);
+    UpdateWindowStack(g_game->menu_talk.get());
+    ASSERT_EQ(g_game->window_stack[0], g_game->menu_talk.get());
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
+    EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 0);
+}
+
+TEST_F(InputRoutingTest, SystemCursorShownOnlyOffTheGameArea) {
+    // The cursor is reported in client coordinates, so the client area sits at (0, 0).
+    WSetCursorPos(50, 60);
+    app->cursor_shown = 1;
+    app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 60));
+    EXPECT_EQ(app->client_x, 0);
+    EXPECT_EQ(app->client_y, 0);
+    EXPECT_EQ(app->cursor_shown, 0);
+    WSetCursorPos(0, 60);
+    app->SendMessage(WM_MOUSEMOVE, 0, Point(0, 60));
+    EXPECT_EQ(app->cursor_shown, 1);
+    // Full screen leaves the system cursor to the frame loop.
+    app->windowed = 0;
+    WSetCursorPos(50, 60);
+    app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 60));
+    EXPECT_EQ(app->cursor_shown, 1);
+}
+
+TEST_F(InputRoutingTest, WheelWithHugeValuesDoesNotOverflow) {
+    MenuLogin* list = new MenuLogin(nullptr, 0, 0, 0, 0);
+    g_menuLogin = list;
+    list->Show(true);
+    int last = 0;
+    SetWheelHandler(list, [&](int pos) { last = pos; }, 2000000000, 0, 2000000000, 2000000000);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
+    EXPECT_EQ(last, INT32_MAX);
+    SetWheelHandler(list, [&](int pos) { last = pos; }, -2000000000, 0, 10, 2000000000);
+    for (int i = 0; i < 3; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
+    EXPECT_EQ(last, -2000000000);
+}
+
+TEST_F(InputRoutingTest, ModifierKeys) {
+    ASSERT_NE(g_keyMods, nullptr);
+    struct Step {
+        uint32_t msg;
+        WPARAM key;
+        int result;
+        uint8_t alt, ctrl, shift;
+    };
+    const Step steps[] = {
+        {WM_SYSKEYDOWN, 18, -1, 1, 0, 0}, {WM_KEYDOWN, 17, 0, 1, 1, 0}, {WM_KEYDOWN, 16, 0, 1, 1, 1},
+        {WM_KEYDOWN, 'A', 0, 1, 1, 1},    {WM_SYSKEYUP, 18, 0, 0, 1, 1}, {WM_KEYUP, 17, 0, 0, 0, 1},
+        {WM_SYSKEYDOWN, 'X', 0, 0, 0, 1}, {WM_KEYUP, 16, 0, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.msg << " " << s.key);
+        EXPECT_EQ(app->SendMessage(s.msg, s.key, 0), s.result);
+        EXPECT_EQ(g_keyMods->alt, s.alt);
+        EXPECT_EQ(g_keyMods->ctrl, s.ctrl);
+        EXPECT_EQ(g_keyMods->shift, s.shift);
+    }
+    g_keyMods->shift = 1;
+    g_keyMods->Reset();
+    EXPECT_EQ(g_keyMods->shift, 0);
+}
+
+class FakeEdit : public EditControl {
+public:
+    explicit FakeEdit(Log* log) : log_(log) {}
+    int OnKeyDown(int vkey, LPARAM) override {
+        log_->push_back("edit:key" + std::to_string(vkey));
+        return 0;
+    }
+    int OnChar(int ch, LPARAM) override {
+        log_->push_back("edit:char" + std::to_string(ch));
+        return 0;
+    }
+
+private:
+    Log* log_;
+};
+
+TEST_F(InputRoutingTest, KeysGoToLoginGameThenTheFocusedEdit) {
+    MakeScreens();
+    FakeEdit edit(&log);
+    SetEditFocus(&edit, kEditKindBox);
+    app->suppress_char = 1;
+    EXPECT_EQ(app->SendMessage(WM_KEYDOWN, 'K', 0), 0);
+    EXPECT_EQ(app->suppress_char, 0);
+    // Results of the screens do not stop the key.
+    EXPECT_EQ(log, (Log{"login:key75", "game:key75", "edit:key75"}));
+
+    // While the chat line types, the edit control gets nothing.
+    log.clear();
+    g_game->chat_typing = 1;
+    app->SendMessage(WM_KEYDOWN, 'K', 0);
+    app->SendMessage(WM_CHAR, 'k', 0);
+    EXPECT_EQ(log, (Log{"login:key75", "game:key75"}));
+    g_game->chat_typing = 0;
+
+    // Characters: the edit control gets them unless a handler returned -1.
+    log.clear();
+    EXPECT_EQ(app->SendMessage(WM_CHAR, 'k', 0), 0);
+    EXPECT_EQ(log, (Log{"edit:char107"}));
+    log.clear();
+    app->suppress_char = 1;
+    EXPECT_EQ(app->SendMessage(WM_CHAR, 'k', 0), 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(app->suppress_char, 0);
+    app->SendMessage(WM_CHAR, 'k', 0);
+    EXPECT_EQ(log, (Log{"edit:char107"}));
+
+    // Without a focused control keys end at the game screen.
+    log.clear();
+    ClearEditFocus();
+    app->SendMessage(WM_KEYDOWN, 'K', 0);
+    app->SendMessage(WM_CHAR, 'k', 0);
+    EXPECT_EQ(log, (Log{"login:key75", "game:key75"}));
+}
+
+TEST_F(InputRoutingTest, EditFocusAndTheChatLine) {
+    Log unused;
+    FakeEdit a(&unused), b(&unused);
+    // Without a game the focus still moves.
+    SetEditFocus(&a, kEditKindMemo);
+    EXPECT_EQ(g_focusEdit, &a);
+    EXPECT_EQ(g_focusEditKind, kEditKindMemo);
+    a.focus = 1;
+    ClearEditFocus();
+    EXPECT_EQ(g_focusEdit, nullptr);
+    EXPECT_EQ(a.focus, 0);
+
+    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    struct Case {
+        uint8_t chat_first;
+        uint8_t typing_after_clear;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 1}}) {
+        g_game->chat_first = c.chat_first;
+        g_game->chat_typing = 1;
+        SetEditFocus(&b, kEditKindBox);
+        EXPECT_EQ(g_game->chat_typing, 0);
+        b.focus = 1;
+        ClearEditFocus();
+        EXPECT_EQ(b.focus, 0);
+        EXPECT_EQ(g_focusEdit, nullptr);
+        EXPECT_EQ(g_game->chat_typing, c.typing_after_clear);
+    }
+}
+
+TEST_F(InputRoutingTest, AltEnterSwitchesFullScreen) {
+    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+    ASSERT_TRUE(app->CreateMainWindow());
+    const LPARAM alt = KF_ALTDOWN_LPARAM;
+
+    // Enter without Alt is an ordinary character.
+    EXPECT_EQ(app->SendMessage(WM_SYSCHAR, VK_RETURN, 0), 0);
+    EXPECT_EQ(app->SendMessage(WM_CHAR, VK_RETURN, 0), 0);
+    EXPECT_EQ(app->windowed, 1);
+    EXPECT_FALSE(WGetBackend().IsFullScreen());
+
+    app->client_x = 5;
+    EXPECT_EQ(app->SendMessage(WM_SYSCHAR, VK_RETURN, alt), -1);
+    EXPECT_EQ(app->windowed, 0);
+    EXPECT_EQ(app->client_x, 0);
+    EXPECT_TRUE(app->surface.IsActive());
+    EXPECT_EQ(app->surface.GetCanvas(), app->CurrentCanvas());
+    EXPECT_TRUE(WGetBackend().IsFullScreen());
+    EXPECT_EQ(g_game->menu_setting->full_screen, 1);
+
+    EXPECT_EQ(app->SendMessage(WM_SYSCHAR, VK_RETURN, alt), -1);
+    EXPECT_EQ(app->windowed, 1);
+    EXPECT_FALSE(app->surface.IsActive());
+    EXPECT_FALSE(WGetBackend().IsFullScreen());
+    EXPECT_EQ(g_game->menu_setting->full_screen, 0);
+
+    // Another Alt character changes nothing here.
+    EXPECT_EQ(app->SendMessage(WM_SYSCHAR, 'x', alt), -1);
+    EXPECT_EQ(app->windowed, 1);
+    app->MainWindow().Destroy();
+}
+
+}  // namespace

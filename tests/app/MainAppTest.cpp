@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "app/MainApp.h"
+#include "engine/WEngine.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuQuit.h"
+#include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "platform/MessageBox.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+
+namespace {
+
+// A stored word list (every byte inverted) long enough to count as present.
+std::string InvertedWordList() {
+    std::string list;
+    for (int i = 0; list.size() < 1200; ++i) list += "word" + std::to_string(i) + "\r\n";
+    for (char& c : list) c = char(~static_cast<unsigned char>(c));
+    return list;
+}
+
+class MainAppTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+    }
+    MainApp* MakeApp() {
+        new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        return g_app;
+    }
+};
+
+TEST_F(MainAppTest, ConstructionAndTeardown) {
+    MainApp* app = MakeApp();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->canvases[0]->GetW(), 992);
+    EXPECT_EQ(app->canvases[1]->GetH(), 728);
+    EXPECT_EQ(app->CurrentCanvas(), app->canvases[0].get());
+    EXPECT_EQ(app->windowed, 1);
+    EXPECT_EQ(app->has_focus, 1);
+    EXPECT_EQ(app->left_down, 0);
+    EXPECT_NE(app->font_14, nullptr);
+    EXPECT_NE(app->font_13_d, nullptr);
+    EXPECT_EQ(g_charsetTable, app->charset_table.get());
+    delete g_app;
+    EXPECT_EQ(g_app, nullptr);
+    EXPECT_EQ(g_charsetTable, nullptr);
+}
+
+TEST_F(MainAppTest, MessageMapHandlers) {
+    MainApp* app = MakeApp();
+    EXPECT_EQ(app->SendMessage(WM_USER + 1001, 0, 0), 1);
+    EXPECT_EQ(app->SendMessage(WM_PAINT, 0, 0), 0);
+
+    // On a front-end screen WM_CLOSE closes the program.
+    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    EXPECT_EQ(app->SendMessage(WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(app->IsQuitting());
+    // During play it opens the quit dialog instead, made once.
+    g_game->Show(true);
+    EXPECT_EQ(app->SendMessage(WM_CLOSE, 0, 0), -1);
+    ASSERT_NE(g_game->menu_quit, nullptr);
+    EXPECT_TRUE(g_game->menu_quit->IsShown());
+    MenuQuit* first = g_game->menu_quit.get();
+    EXPECT_EQ(app->OnClose(0, 0), -1);
+    EXPECT_EQ(g_game->menu_quit.get(), first);
+
+    // Focus: losing it clears the flag; getting it back marks everything changed.
+    app->focus_min = 1;
+    EXPECT_EQ(app->SendMessage(WM_KILLFOCUS, 0, 0), 0);
+    EXPECT_EQ(app->has_focus, 0);
+    app->canvases[1]->all_change = 0;
+    EXPECT_EQ(app->SendMessage(WM_SETFOCUS, 0, 0), 0);
+    EXPECT_EQ(app->has_focus, 1);
+    EXPECT_EQ(app->canvases[1]->all_change, 1);
+}
+
+TEST_F(MainAppTest, AfterCreateNeedsTheWordList) {
+    MainApp* app = MakeApp();
+    EXPECT_FALSE(app->AfterCreate());
+    EXPECT_TRUE(app->start_failed);
+    EXPECT_EQ(g_hero, nullptr);
+
+    // With the list: the player's figure, the settings, a new recording.
+    delete g_app;
+    WriteFile("menu/share/newmap.txt", InvertedWordList());
+    WriteFile("record.txt", "old");
+    WriteFile("vd.ini", "[LOGIN]\nPort=7777\n");
+    app = MakeApp();
+    EXPECT_TRUE(app->AfterCreate());
+    ASSERT_NE(g_hero, nullptr);
+    EXPECT_EQ(g_hero->iFlag, 1);
+    EXPECT_EQ(g_hero->x, 9);
+    EXPECT_EQ(g_hero->y, 8);
+    EXPECT_EQ(g_serverPort, 7777);
+    EXPECT_FALSE(Exists("record.txt"));
+
+    // Big5 mode builds no word filter, so a missing list does not matter.
+    delete g_app;
+    std::remove((dir() + "/menu/share/newmap.txt").c_str());
+    g_systemCodePage = 1;
+    app = MakeApp();
+    EXPECT_TRUE(app->AfterCreate());
+}
+
+TEST_F(MainAppTest, TitleForms) {
+    MainApp* app = MakeApp();
+    WriteFile("patch.ini", "[Net]\nDatVersion=7.1\n");
+    ASSERT_TRUE(app->CreateMainWindow());
+    EXPECT_EQ(app->MainWindow().Title(), "Morvanth - Selvaris.7.1");
+    g_roleAttr = new RoleAttr();
+    g_roleAttr->role_number = 4321;
+    app->SetTitle();
+    EXPECT_EQ(app->MainWindow().Title(), "Morvanth (4321)--version:2008.04.02.1.7.1");
+    app->MainWindow().Destroy();
+}
+
+TEST_F(MainAppTest, FrameDrawsScreensInOrderAndRecordsTraffic) {
+    g_writeLog = 1;
+    MainApp* app = MakeApp();
+    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
+    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
+    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    g_menuServer->Show(true);
+    g_menuLogin->Show(true);
+    g_game->Show(true);
+    g_net = new NetLink();
+    // A record whose first byte is 0 is neither recorded nor dispatched.
+    const uint8_t empty[] = {0x00};
+    const uint8_t record[] = {0x03, 0x10, 0x41, 0x00};
+    g_net->PushIncoming(empty, sizeof empty);
+    g_net->PushIncoming(record, sizeof record);
+    ASSERT_TRUE(app->CreateMainWindow());
+    app->Idle();
+    EXPECT_EQ(ReadFile("log.txt"), "in Idle\nmenulogin draw\nmenuserver draw\ngame draw\n");
+    std::string rec = ReadFile("record.txt");
+    EXPECT_NE(rec.find(" 03_10_41_00_"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("\n"), rec.rfind("\n"));  // one line only
+    EXPECT_FALSE(g_net->HasIncoming());
+    EXPECT_EQ(app->frame_count, 1);
+    EXPECT_EQ(g_game->frame_counter, 1u);
+    app->MainWindow().Destroy();
+    delete g_net;
+    g_net = nullptr;
+}
+
+}  // namespace

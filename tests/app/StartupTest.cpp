@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Config.h"
+#include "app/MainApp.h"
+#include "app/Startup.h"
+#include "engine/WEngine.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuSelPerson.h"
+#include "net/NetLink.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+
+namespace {
+
+// A stored word list (every byte inverted) long enough to count as present.
+std::string InvertedWordList() {
+    std::string list;
+    for (int i = 0; list.size() < 1200; ++i) list += "word" + std::to_string(i) + "\r\n";
+    for (char& c : list) c = char(~static_cast<unsigned char>(c));
+    return list;
+}
+
+TEST(LaunchRuleTest, HandOffAndModes) {
+    struct Case {
+        std::string cmd;
+        int noUpdate;
+        bool goesOn;
+        int mode;
+        const char* token;
+    } cases[] = {
+        {"", 0, false, 0, ""},                      // no ticket, updates on: the launcher runs
+        {"", 1, true, 0, ""},                       // NoUpdate: the client runs in mode 0
+        {"x", 0, true, 0, ""},                      // one to three characters are accepted
+        {"xyz", 0, true, 0, ""},
+        {"r123/N:account", 0, true, 1, "/N:account"},  // accepted by its first character
+        {"xa23/V:name", 0, true, 1, "/V:name"},        // ... or its second
+        {"xyn3", 0, true, 2, ""},                   // third character n, nothing after four
+        {"ran3ticket", 0, true, 2, "ticket"},       // a plain ticket
+        {"r123/X:abc", 0, true, 2, "/X:abc"},
+        {"r123/N", 0, true, 2, "/N"},               // too short for a name field
+        {"abcd", 0, false, 2, ""},                  // none of r, a, n: the launcher runs
+        {"Rxyz", 1, false, 2, ""},                  // NoUpdate does not pass a long line
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PassesLauncherRule(c.cmd.c_str(), c.noUpdate), c.goesOn) << c.cmd;
+        if (!c.goesOn) continue;
+        char token[kLaunchTokenSize];
+        EXPECT_EQ(LaunchModeOf(c.cmd.c_str(), token, sizeof token), c.mode) << c.cmd;
+        EXPECT_STREQ(token, c.token) << c.cmd;
+    }
+    std::string longLine = "r" + std::string(255, 'x');  // 256 characters
+    char token[kLaunchTokenSize] = "junk";
+    EXPECT_TRUE(PassesLauncherRule(longLine.c_str(), 0));
+    EXPECT_EQ(LaunchModeOf(longLine.c_str(), token, sizeof token), 0);
+    EXPECT_STREQ(token, "");
+    std::string edge = "r" + std::string(254, 'x');  // 255 characters: still a token
+    EXPECT_EQ(LaunchModeOf(edge.c_str(), token, sizeof token), 2);
+    EXPECT_EQ(std::string(token).size(), 251u);
+}
+
+// Launcher operations that record what the start-up asked for.
+struct FakeLauncher {
+    static inline bool list_ok = true;
+    static inline bool running = false;
+    static inline bool start_ok = true;
+    static inline int terminated = 0;
+    static inline std::vector<std::string> started;
+    static void Install() {
+        list_ok = true;
+        running = false;
+        start_ok = true;
+        terminated = 0;
+        started.clear();
+        g_launcherOps.can_list_processes = [] { return list_ok; };
+        g_launcherOps.launcher_running = [] { return running; };
+        g_launcherOps.terminate_launcher = [] {
+            ++terminated;
+            return true;
+        };
+        g_launcherOps.start_launcher = [](const char* cmd) {
+            started.push_back(cmd);
+            return start_ok;
+        };
+    }
+};
+
+class StartupTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+        saved_ops_ = g_launcherOps;
+        FakeLauncher::Install();
+        g_runOptions.frames = 2;
+        g_runOptions.unpaced = true;
+    }
+    void TearDown() override {
+        g_launcherOps = saved_ops_;
+        GlobalsFixture::TearDown();
+    }
+    // The files a start needs: settings, texts, the word list and the quit picture.
+    void WriteDataSet(const std::string& ini = "[LOGIN]\nWriteLog=1\nNoUpdate=1\n") {
+        WriteFile("vd.ini", ini);
+        WriteFile("menu/vl.dat", "VLfirst\r\nsecond\r\n");
+        WriteFile("menu/share/newmap.txt", InvertedWordList());
+        WriteFile("menu/quit/back.tcb", "TCB ");
+    }
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        std::string log = ReadFile("log.txt"), line;
+        for (char c : log) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        return lines;
+    }
+
+    LauncherOps saved_ops_;
+};
+
+TEST_F(StartupTest, LogsTheStartInOrderAndShutsDown) {
+    WriteDataSet();
+    WriteFile("log.txt", "old run\n");
+    WriteFile("opendat.txt", "old");
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    const std::vector<std::string> expected = {
+        "program start !", "start scan process", "end scan process", "check version", "check update for play.exe",
+        "read ini setting", "new main object", "new 4 window", "new wingame", "new hero",
+        "CreateMainWindow succeed !", "Execute", "in Idle", "menuserver draw", "in Idle", "menuserver draw",
+    };
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_FALSE(Exists("opendat.txt"));
+    EXPECT_TRUE(Exists("txt"));
+    EXPECT_NE(ReadFile("vd.ini").find("ACP=0"), std::string::npos);
+    EXPECT_TRUE(FakeLauncher::started.empty());
+    // Everything is freed again.
+    EXPECT_EQ(g_app, nullptr);
+    EXPECT_EQ(g_net, nullptr);
+    EXPECT_EQ(g_game, nullptr);
+    EXPECT_EQ(g_netBusy.load(), 0);
+}
+
+TEST_F(StartupTest, MissingFilesGiveMessagesNotCrashes) {
+    // No texts, no quit picture: the start goes on.
+    WriteFile("vd.ini", "[LOGIN]\nWriteLog=1\nNoUpdate=1\n");
+    WriteFile("menu/share/newmap.txt", InvertedWordList());
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 13u);
+    EXPECT_EQ(lines.back(), "menuserver draw");
+
+    // No word list: the loop ends before the first frame.
+    ResetClientGlobals();
+    WriteDataSet();
+    WriteFile("menu/share/newmap.txt", "");
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Execute");
+    EXPECT_EQ(g_app, nullptr);
+
+    // No ini file at all: defaults, so an empty command line hands over.
+    ResetClientGlobals();
+    std::remove((dir() + "/vd.ini").c_str());
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
+    ASSERT_EQ(FakeLauncher::started.size(), 1u);
+}
+
+TEST_F(StartupTest, HandOffToTheLauncher) {
+    WriteDataSet("[LOGIN]\nWriteLog=1\n");
+    EXPECT_EQ(WinMain(nullptr, nullptr, "abcd1234", 1), 1);
+    ASSERT_EQ(FakeLauncher::started.size(), 1u);
+    EXPECT_EQ(FakeLauncher::started[0], "abcd1234");
+    std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "run play.exe and execute vd.exe !");
+    EXPECT_EQ(g_app, nullptr);
+
+    // The launcher does not start: a message, and the failure is logged.
+    ResetClientGlobals();
+    FakeLauncher::start_ok = false;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
+    lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "execute play.exe error !");
+}
+
+TEST_F(StartupTest, LauncherSelfUpdate) {
+    WriteDataSet();
+    WriteFile("play.tmp", std::string(200000, 'u'));
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_FALSE(Exists("play.tmp"));
+    EXPECT_EQ(ReadFile("play.exe"), std::string(200000, 'u'));
+    std::vector<std::string> lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "update play.exe succeed"), lines.end());
+
+    // A running launcher is ended and the client asks to be started again.
+    ResetClientGlobals();
+    WriteFile("play.tmp", "new");
+    FakeLauncher::running = true;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(FakeLauncher::terminated, 1);
+    EXPECT_TRUE(Exists("play.tmp"));
+    EXPECT_EQ(g_app, nullptr);
+
+    // The process list cannot be read.
+    ResetClientGlobals();
+    FakeLauncher::running = false;
+    FakeLauncher::list_ok = false;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), -1);
+}
+
+TEST_F(StartupTest, TicketBecomesTheLaunchToken) {
+    WriteDataSet();
+    g_runOptions.frames = 1;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "r123/N:player", 1), 0);
+    EXPECT_STREQ(g_launchToken, "/N:player");
+    EXPECT_TRUE(FakeLauncher::started.empty());
+}
+
+// Shutdown while the receive thread does not finish: the wait gives up after
+// about two seconds, the link is stopped and freed, nothing is left running.
+TEST_F(StartupTest, ShutdownWithAStuckReceiveThread) {
+    g_gmMode = 1;
+    g_net = new NetLink();
+    std::atomic<bool> release{false};
+    g_netBusy.fetch_add(1);  // a thread that never lowers the counter by itself
+    std::thread stuck([&] {
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        g_netBusy.fetch_sub(1);
+    });
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ShutdownNetLink());
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    release.store(true);
+    stuck.join();
+    EXPECT_GE(ms, 2000);
+    EXPECT_LT(ms, 4000);
+    EXPECT_EQ(g_net, nullptr);
+    EXPECT_EQ(ReadFile("_Free.txt"), "net while\n");
+    EXPECT_EQ(g_netBusy.load(), 0);
+}
+
+TEST_F(StartupTest, ShutdownOfALiveConnection) {
+    // A server that accepts and never speaks: the receive thread waits for its greeting.
+    int server = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    socklen_t len = sizeof addr;
+    getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
+
+    g_net = new NetLink();
+    std::string target = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    g_net->Connect(target.c_str());
+    int client = accept(server, nullptr, nullptr);
+    EXPECT_GE(client, 0);
+    EXPECT_NE(g_netBusy.load(), 0);
+    g_net->stop.store(1);  // as the application's destructor does
+    auto t0 = std::chrono::steady_clock::now();
+    ShutdownNetLink();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(ms, 3000);
+    EXPECT_EQ(g_net, nullptr);
+    EXPECT_EQ(g_netBusy.load(), 0);
+    if (client >= 0) close(client);
+    close(server);
+}
+
+// The shutdown frees every front-end screen, also those made on demand: the
+// character selection (by the first character list) and the agreement.
+TEST_F(StartupTest, ShutdownFreesTheScreensMadeOnDemand) {
+    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    g_menuAgreement = new MenuAgreement(nullptr, 0, 0, 0, 0);
+    FreeGlobalObjects();
+    EXPECT_EQ(g_menuSelPerson, nullptr);
+    EXPECT_EQ(g_menuAgreement, nullptr);
+}
+
+TEST(DumpWriterTest, StampedName) {
+    StampedDumpWriter w;
+    std::string name = w.FileName();
+    ASSERT_GT(name.size(), 4u);
+    EXPECT_EQ(name.substr(name.size() - 4), ".dmp");
+    EXPECT_EQ(DumpWriter().FileName(), "dumper.dmp");
+}
+
+}  // namespace

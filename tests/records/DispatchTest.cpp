@@ -1,0 +1,273 @@
+#include "records/DispatchServerMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "net/TrafficReplay.h"
+#include "engine/WEngine.h"
+#include "frontend/MenuSelPerson.h"
+#include "platform/Clock.h"
+#include "records/HandleServerMsg.h"
+#include "net/NetLink.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/RecordBuilder.h"
+#include "ui/ChatBox.h"
+
+namespace {
+
+struct Seen {
+    uint8_t type;          // view byte 1
+    const uint8_t* start;  // where the view starts
+    uint8_t first;         // view byte 2: the first payload byte
+    std::string text;      // the text at view byte 3
+};
+std::vector<Seen> g_seen;
+void Spy(RecordView r) { g_seen.push_back({r.U8(1), r.Data(), r.U8(2), std::string(r.Text(3))}); }
+
+class DispatchTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        g_net = new NetLink();
+        g_net->stop.store(0);
+        g_hero = new Person();
+        g_roleAttr = new RoleAttr();
+        g_echoTraffic = 0;
+        g_loginSession = {};
+        savedShort_ = g_shortRoutes;
+        savedLong_ = g_longRoutes;
+        g_seen.clear();
+    }
+    void TearDown() override {
+        g_shortRoutes = savedShort_;
+        g_longRoutes = savedLong_;
+        g_echoTraffic = 0;
+        GlobalsFixture::TearDown();
+    }
+    static void Dispatch(std::vector<uint8_t>& buf) { DispatchServerMsg(buf.data(), buf.size()); }
+    static std::vector<std::string> ChatLines() {
+        std::vector<std::string> out;
+        for (const auto& l : g_game->chat_box->lines) out.push_back(l.text);
+        return out;
+    }
+
+    std::array<RecordHandler, 256> savedShort_{};
+    std::array<RecordHandler, 256> savedLong_{};
+};
+
+// Long records of the types that share the short form reach the short form's
+// handler with the address moved by 3: byte 1 is the type, byte 2 the first
+// payload byte.
+TEST_F(DispatchTest, LongRecordsReachShortHandlersMovedByThree) {
+    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57,
+                               59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
+    for (uint8_t t : asShort) {
+        g_shortRoutes[t] = &Spy;
+        g_seen.clear();
+        auto buf = RecordBuilder::Long(t).U8(0x5A).Text("payload text").Buffer();
+        Dispatch(buf);
+        ASSERT_EQ(g_seen.size(), 1u) << int(t);
+        EXPECT_EQ(g_seen[0].type, t);
+        EXPECT_EQ(g_seen[0].start, buf.data() + 3);
+        EXPECT_EQ(g_seen[0].first, 0x5A);
+        EXPECT_EQ(g_seen[0].text, "payload text");
+    }
+}
+
+// The long types of a handling of their own, and the long types without one.
+TEST_F(DispatchTest, LongTypesOfTheirOwnAndDroppedOnes) {
+    for (auto& h : g_shortRoutes) h = &Spy;
+    // Types 40 (shop opening) and the world records have no long form; 58, 69,
+    // 77, 93, 149 and 165 do not go through the short form's handler.
+    for (uint8_t t : {40, 71, 120, 200, 255, 73, 58, 69, 77, 93, 149, 165}) {
+        auto buf = RecordBuilder::Long(t).U8(1).Text("x").Buffer();
+        Dispatch(buf);
+    }
+    EXPECT_TRUE(g_seen.empty());
+
+    // A replaced long route gets the whole long record.
+    g_longRoutes[200] = [](RecordView r) { g_seen.push_back({r.U8(4), r.Data(), r.U8(5), {}}); };
+    auto buf = RecordBuilder::Long(200).U8(9).Buffer();
+    Dispatch(buf);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].start, buf.data());
+    EXPECT_EQ(g_seen[0].first, 9);
+}
+
+TEST_F(DispatchTest, ShortRecordsGoToTheMainDispatcher) {
+    for (auto& h : g_shortRoutes) h = &Spy;
+    auto buf = RecordBuilder::Short(71).U8(4).Text("abc").Buffer();
+    Dispatch(buf);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].start, buf.data());
+    EXPECT_EQ(g_seen[0].first, 4);
+    EXPECT_EQ(g_seen[0].text, "abc");
+
+    // Byte 0 0xFF with byte 1 not 0xFF: a short record with N = 255.
+    g_seen.clear();
+    std::vector<uint8_t> big(1024, 0x41);
+    big[0] = 0xFF;
+    big[1] = 0x05;
+    big[255] = 0;
+    Dispatch(big);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].type, 5);
+}
+
+// A single 00 byte between records is a record of its own that does nothing; an
+// unknown type goes to the world dispatcher, which ignores it.
+TEST_F(DispatchTest, ZeroByteRecordIsSkippedAndUnknownTypesIgnored) {
+    for (auto& h : g_shortRoutes) h = &Spy;
+    g_echoTraffic = 1;
+    std::vector<uint8_t> zero(16, 0);
+    zero[1] = 71;  // whatever follows the 00 byte is not a record of its own
+    Dispatch(zero);
+    EXPECT_TRUE(g_seen.empty());
+    EXPECT_TRUE(ChatLines().empty());
+
+    g_shortRoutes = savedShort_;
+    auto unknown = RecordBuilder::Short(200).Text("??").Buffer(64);
+    Dispatch(unknown);
+    EXPECT_EQ(g_net->stop.load(), 0);
+    EXPECT_TRUE(g_game->chat_box->LineCount() == 1);  // only the echo
+}
+
+TEST_F(DispatchTest, EchoPrintsBytesAndTheTextTheHandlerLeft) {
+    std::vector<uint8_t> buf(64, 0);
+    uint8_t rec[] = {3, 0xFF, 0xFE, 0};
+    std::memcpy(buf.data(), rec, sizeof rec);
+
+    Dispatch(buf);  // echo off
+    EXPECT_TRUE(ChatLines().empty());
+
+    std::memcpy(buf.data(), rec, sizeof rec);
+    g_echoTraffic = 1;
+    Dispatch(buf);
+    ASSERT_EQ(ChatLines().size(), 1u);
+    EXPECT_EQ(ChatLines()[0], "3 ff fe 0 无此命令");
+
+    // A record the handler leaves as it is: its bytes, then its own bytes as text.
+    auto plain = RecordBuilder::Short(200).Raw("Hi").Buffer(32);
+    Dispatch(plain);
+    ASSERT_EQ(ChatLines().size(), 2u);
+    EXPECT_EQ(ChatLines()[1], "4 c8 48 69 0 \x04\xc8Hi");
+
+    // Long records are never echoed.
+    auto lng = RecordBuilder::Long(34).Text("long").Buffer();
+    Dispatch(lng);
+    EXPECT_EQ(ChatLines().size(), 2u);
+}
+
+// The greeting's login key never reaches the echo: not as bytes, not as text.
+TEST_F(DispatchTest, EchoNeverShowsTheLoginKey) {
+    g_echoTraffic = 1;
+    std::vector<uint8_t> key(32, 0xAB);
+    auto buf = RecordBuilder::Short(73).U8(1).U8(0x11).U8(0x22).Bytes(key).U32(7).Buffer(128);
+    std::string hex = EchoHexPart(RecordView::Of(buf.data(), buf.size()));
+    EXPECT_EQ(hex.find("ab"), std::string::npos);
+    Dispatch(buf);
+    ASSERT_EQ(ChatLines().size(), 1u);
+    const std::string line = ChatLines()[0];
+    EXPECT_EQ(line.find("ab"), std::string::npos);
+    EXPECT_EQ(line.find('\xAB'), std::string::npos);
+    EXPECT_EQ(line.rfind("29 49 1 11 22 * * ", 0), 0u);
+    EXPECT_EQ(g_loginSession.login_key[0], 0xAB);
+}
+
+TEST_F(DispatchTest, LongChatTextAlwaysGoesToTheChatBox) {
+    auto buf = RecordBuilder::Long(62).Text("I\n0 said").Buffer();
+    Dispatch(buf);
+    ASSERT_EQ(ChatLines().size(), 1u);
+    EXPECT_EQ(ChatLines()[0], "I\n0 said");
+    // A text without its 0 inside the record is not taken.
+    auto open = RecordBuilder::Long(62).Raw("abc").Build();
+    open.back() = 'x';
+    Dispatch(open);
+    EXPECT_EQ(ChatLines().size(), 1u);
+}
+
+TEST_F(DispatchTest, TaskFlagBlock) {
+    struct Case {
+        uint8_t code;
+        int l;  // L of the record; -1: as built
+        size_t payload;
+        size_t want;
+    } cases[] = {
+        {32, 10, 40, 4},       // bytes 6..9
+        {20, 10, 40, 0},       // another code stores nothing
+        {32, 6, 40, 0},        // L of 6 or less
+        {32, 0x8000, 40, 0},   // L read as signed: negative
+        {32, -1, 1500, 1000},  // at most 1,000 flags
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.l));
+        RecordBuilder b = RecordBuilder::Long(61).U8(c.code);
+        for (size_t i = 0; i < c.payload; ++i) b.U8(uint8_t(i + 1));
+        if (c.l >= 0) b.SetL(uint16_t(c.l));
+        auto buf = b.Buffer();
+        uint8_t flags[1000];
+        std::memset(flags, 0xEE, sizeof flags);
+        size_t n = CopyTaskFlags(RecordView::Of(buf.data(), buf.size()), flags, sizeof flags);
+        EXPECT_EQ(n, c.want);
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(flags[i], buf[6 + i]);
+        if (n < sizeof flags) {
+            EXPECT_EQ(flags[n], 0xEE);
+        }
+    }
+}
+
+// Records one after another as the frame loop hands them over, including a
+// record cut short by its buffer: nothing is read outside.
+TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
+    g_echoTraffic = 1;
+    for (uint8_t t : {73, 255, 62, 61, 38, 34, 200}) {
+        auto full = RecordBuilder::Short(t).U8(1).Text("abcdef").Build();
+        for (size_t cut = 1; cut <= full.size(); ++cut) {
+            std::vector<uint8_t> part(full.begin(), full.begin() + long(cut));
+            DispatchServerMsg(part.data(), part.size());
+        }
+        auto lng = RecordBuilder::Long(t).U8(32).Text("abcdef").SetL(60000).Build();
+        DispatchServerMsg(lng.data(), lng.size());
+    }
+    SUCCEED();
+}
+
+uint32_t g_fakeNow = 0;
+uint32_t FakeClock() { return g_fakeNow; }
+
+// The demo's bundled record file replays through the dispatcher: the character
+// list brings up the selection screen, the long chat text reaches the chat box,
+// and the replay ends after its last record.
+TEST_F(DispatchTest, BundledDemoRecordReplays) {
+    SetClockSource(&FakeClock);
+    g_fakeNow = 100000;
+    g_echoTraffic = 1;
+    TrafficReplay::Hooks hooks;
+    hooks.dispatch = [](uint8_t* record, size_t capacity) { DispatchServerMsg(record, capacity); };
+    hooks.message = [](const char* text) { g_game->chat_box->AddMessage(text, 0); };
+    TrafficReplay replay(hooks, std::string(VD_SOURCE_DIR) + "/data/demo/replay/record.txt");
+    int playMode = 1;
+    for (int frame = 0; frame < 20 && playMode >= 1; ++frame) {
+        replay.Step(playMode);
+        g_fakeNow += 1000;
+    }
+    SetClockSource(nullptr);
+    EXPECT_EQ(playMode, -10);
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    EXPECT_TRUE(g_menuSelPerson->IsShown());
+    std::vector<std::string> lines = ChatLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "欢迎来到演示世界！"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "3 ff fe 0 无此命令"), lines.end());
+    EXPECT_EQ(lines.back(), "Play End");
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "records/HandleServerMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/Config.h"
+#include "app/MainApp.h"
+#include "engine/WEngine.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "records/HandleWorldMsg.h"
+#include "net/NetLink.h"
+#include "records/RoleAttrMsg.h"
+#include "platform/Clock.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/RecordBuilder.h"
+#include "scene/GameCursor.h"
+
+namespace {
+
+struct Seen {
+    uint8_t type;
+    uint8_t n;
+};
+std::vector<Seen> g_seen;
+void Spy(RecordView r) { g_seen.push_back({r.U8(1), r.U8(0)}); }
+
+uint32_t g_fakeNow = 0;
+uint32_t FakeClock() { return g_fakeNow; }
+
+class HandleServerMsgTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        g_net = new NetLink();
+        g_net->stop.store(0);
+        g_hero = new Person();
+        g_hero->id = 77;
+        g_roleAttr = new RoleAttr();
+        g_loginSession = {};
+        saved_ = g_shortRoutes;
+        g_seen.clear();
+    }
+    void TearDown() override {
+        g_shortRoutes = saved_;
+        SetClockSource(nullptr);
+        GlobalsFixture::TearDown();
+    }
+    // Sends every record of the world dispatcher's and the role-attribute
+    // handler's types to the spy.
+    void SpyOnHandlers() {
+        for (auto& h : g_shortRoutes)
+            if (h == &HandleWorldMsg || h == &HandleRoleAttrMsg) h = &Spy;
+    }
+    static void Handle(std::vector<uint8_t> buf) { HandleServerMsg(buf.data(), buf.size()); }
+
+    static std::vector<uint8_t> Greeting(uint8_t firstKeyByte, uint32_t serverTime) {
+        std::vector<uint8_t> key(32);
+        for (size_t i = 0; i < key.size(); ++i) key[i] = uint8_t(firstKeyByte + i);
+        return RecordBuilder::Short(73).U8(1).U8(0xAA).U8(0xBB).Bytes(key).U32(serverTime).Buffer(64);
+    }
+
+    std::array<RecordHandler, 256> saved_{};
+};
+
+// Which records reach the handlers behind the dispatcher, with the length guards.
+TEST_F(HandleServerMsgTest, RoutesAndLengthGuards) {
+    SpyOnHandlers();
+    struct Case {
+        uint8_t type;
+        uint8_t n;  // N of the record
+        bool reaches;
+    } cases[] = {
+        {47, 5, false}, {47, 6, true},  {60, 3, false},  {60, 4, true},   {94, 6, false},
+        {94, 7, true},  {103, 10, false}, {103, 11, true}, {71, 2, true},  {120, 2, true},
+        {61, 3, true},  {200, 2, true},  {128, 5, false}, {34, 2, false},  // 34 has its own handler
+    };
+    for (const Case& c : cases) {
+        g_seen.clear();
+        auto b = RecordBuilder::Short(c.type).Zeros(c.n - 2u);
+        Handle(b.Buffer(300));
+        EXPECT_EQ(g_seen.size(), c.reaches ? 1u : 0u) << "type " << int(c.type) << " N " << int(c.n);
+        if (!g_seen.empty()) {
+            EXPECT_EQ(g_seen[0].type, c.type);
+        }
+    }
+}
+
+TEST_F(HandleServerMsgTest, EmptyAndZeroLengthRecordsDoNothing) {
+    SpyOnHandlers();
+    uint8_t zero[4] = {0, 71, 0, 0};
+    HandleServerMsg(zero, sizeof zero);
+    HandleServerMsg(nullptr, 10);
+    HandleServerMsg(RecordView());
+    EXPECT_TRUE(g_seen.empty());
+}
+
+TEST_F(HandleServerMsgTest, GreetingStoresKeyAndTimeAndWipesTheRecordCopy) {
+    SetClockSource(&FakeClock);
+    g_fakeNow = 123456;
+    auto buf = Greeting(0x10, 0x01020304);
+    ASSERT_EQ(buf[0], 41);
+    HandleServerMsg(buf.data(), buf.size());
+    for (size_t i = 0; i < 32; ++i) EXPECT_EQ(g_loginSession.login_key[i], uint8_t(0x10 + i));
+    EXPECT_EQ(g_loginSession.server_time, 0x01020304u);
+    EXPECT_NEAR(double(g_loginSession.server_time_local), double(std::time(nullptr)), 5.0);
+    EXPECT_EQ(g_loginSession.action_tick, 123456u);
+    for (size_t i = 5; i < 37; ++i) EXPECT_EQ(buf[i], 0) << i;  // no key left for the echo
+}
+
+// A greeting shorter than its key and clock is dropped: nothing read from beyond
+// the record, nothing stored, no login sent.
+TEST_F(HandleServerMsgTest, ShortGreetingIsDropped) {
+    auto full = Greeting(0x10, 99);
+    std::vector<uint8_t> buf(full.begin(), full.begin() + 30);
+    buf[0] = 29;
+    buf[29] = 0;
+    HandleServerMsg(buf.data(), buf.size());
+    for (uint8_t b : g_loginSession.login_key) EXPECT_EQ(b, 0);
+    EXPECT_EQ(g_loginSession.server_time, 0u);
+    EXPECT_EQ(g_menuLogin, nullptr);
+}
+
+TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
+    new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    ASSERT_NE(g_app, nullptr);
+    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
+    struct Case {
+        bool selShown, newShown, gameShown, serverShown;
+        int launchMode;
+        LoginSender want;
+    } cases[] = {
+        {true, true, false, true, 0, LoginSender::SlotLogin},
+        {false, true, true, true, 1, LoginSender::CreateLine},
+        {false, false, false, false, 0, LoginSender::AccountLogin},
+        {false, false, true, false, 0, LoginSender::None},
+        {false, false, false, true, 2, LoginSender::LauncherLogin},
+        {false, false, false, false, 1, LoginSender::None},
+        {false, false, true, true, 1, LoginSender::None},
+    };
+    for (const Case& c : cases) {
+        g_menuSelPerson->Show(c.selShown);
+        g_menuNewLogin->Show(c.newShown);
+        g_game->Show(c.gameShown);
+        g_menuServer->Show(c.serverShown);
+        g_app->launch_mode = c.launchMode;
+        EXPECT_EQ(ChooseLoginSender(), c.want)
+            << c.selShown << c.newShown << c.gameShown << c.serverShown << c.launchMode;
+    }
+    // Without the game object only the two shown front-end screens count.
+    g_menuSelPerson->Show(false);
+    g_menuNewLogin->Show(false);
+    delete g_game;
+    g_game = nullptr;
+    EXPECT_EQ(ChooseLoginSender(), LoginSender::None);
+}
+
+// In launch mode 0 with no screen of its own shown, the greeting makes the login
+// screen when it is missing and sends its line; with the selection screen shown it
+// does not.
+TEST_F(HandleServerMsgTest, GreetingMakesTheLoginScreenOnlyWhenItsLineIsSent) {
+    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    g_menuSelPerson->Show(true);
+    Handle(Greeting(1, 2));
+    EXPECT_EQ(g_menuLogin, nullptr);
+    g_menuSelPerson->Show(false);
+    Handle(Greeting(1, 2));
+    EXPECT_NE(g_menuLogin, nullptr);
+}
+
+TEST_F(HandleServerMsgTest, ServerTimeAndPlayTime) {
+    SetClockSource(&FakeClock);
+    g_fakeNow = 5000;
+    Handle(RecordBuilder::Short(73).U8(3).U32(0xCAFE0001).Buffer(32));
+    EXPECT_EQ(g_loginSession.server_time, 0xCAFE0001u);
+    Handle(RecordBuilder::Short(73).U8(10).U32(36000).Buffer(32));
+    EXPECT_EQ(g_loginSession.play_time, 36000u);
+    EXPECT_EQ(g_loginSession.play_time_tick, 5000u);
+    // Too short for their value: dropped.
+    Handle(RecordBuilder::Short(73).U8(3).U16(7).Buffer(32));
+    EXPECT_EQ(g_loginSession.server_time, 0xCAFE0001u);
+    // Play time only while the game object exists.
+    delete g_game;
+    g_game = nullptr;
+    Handle(RecordBuilder::Short(73).U8(10).U32(1).Buffer(32));
+    EXPECT_EQ(g_loginSession.play_time, 36000u);
+}
+
+TEST_F(HandleServerMsgTest, CharacterListShowsTheSelectionScreenAlone) {
+    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
+    g_menuServer->Show(true);
+    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
+    g_menuLogin->Show(true);
+    g_game->Show(true);
+    g_game->cursor->SetMode(49);
+    for (uint8_t sub : {9, 11}) {
+        Handle(RecordBuilder::Short(73).U8(sub).Text("hero").Buffer(64));
+        ASSERT_NE(g_menuSelPerson, nullptr);
+        EXPECT_TRUE(g_menuSelPerson->IsShown());
+        EXPECT_FALSE(g_menuServer->IsShown());
+        EXPECT_FALSE(g_menuLogin->IsShown());
+        EXPECT_FALSE(g_game->IsShown());
+        EXPECT_EQ(g_game->cursor->mode, 0);
+    }
+}
+
+TEST_F(HandleServerMsgTest, LoginAccepted) {
+    // Playing: the cursor takes the logged-in mode; the main role keeps its id.
+    Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
+    EXPECT_EQ(g_game->cursor->mode, 49);
+    EXPECT_EQ(g_hero->id, 77);
+    // Replaying: the main role gives up its id, the settings file is not touched.
+    g_playMode = 1;
+    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
+    g_menuLogin->remember_name = 1;
+    Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
+    EXPECT_EQ(g_hero->id, -1);
+    EXPECT_FALSE(Exists("vd.ini"));
+}
+
+TEST_F(HandleServerMsgTest, QuitSubtypeEndsTheProgramWithoutTouchingTheLink) {
+    new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    Handle(RecordBuilder::Short(73).U8(7).Buffer(16));  // unknown subtype
+    EXPECT_FALSE(g_app->IsQuitting());
+    Handle(RecordBuilder::Short(73).U8(255).Buffer(16));
+    EXPECT_TRUE(g_app->IsQuitting());
+    EXPECT_EQ(g_net->stop.load(), 0);
+}
+
+}  // namespace

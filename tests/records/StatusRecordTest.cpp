@@ -1,0 +1,228 @@
+// Connection status records (type 255): what each code does to the link, the
+// screens, the persons and the record buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "app/MainApp.h"
+#include "core/TextTable.h"
+#include "engine/WEngine.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "records/HandleServerMsg.h"
+#include "net/NetLink.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "ui/ChatBox.h"
+#include "scene/GameCursor.h"
+#include "ui/NoticeBanner.h"
+
+namespace {
+
+class StatusRecordTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        g_game->Show(true);
+        g_game->chat_box->AddMessage("hello", 0);
+        g_game->cursor->SetMode(49);
+        g_net = new NetLink();
+        g_net->stop.store(0);
+        g_hero = new Person();
+        g_hero->id = 5;
+        g_persons[0] = new Person();
+        g_persons[0]->id = 100;
+        g_persons[7] = new Person();
+        g_persons[7]->id = 107;
+        g_roleAttr = new RoleAttr();
+        g_roleAttr->map_id = 12;
+    }
+
+    // Handles the status record N FF code 00 in a buffer of `capacity` bytes and
+    // returns the buffer.
+    static std::vector<uint8_t> Status(uint8_t code, size_t capacity = 256) {
+        std::vector<uint8_t> buf(capacity, 0);
+        uint8_t rec[4] = {3, 0xFF, code, 0};
+        std::memcpy(buf.data(), rec, std::min(capacity, sizeof rec));
+        HandleServerMsg(buf.data(), buf.size());
+        return buf;
+    }
+    static std::string BufferText(const std::vector<uint8_t>& buf) {
+        const char* p = reinterpret_cast<const char*>(buf.data());
+        return std::string(p, strnlen(p, buf.size()));
+    }
+    bool PlayEnded() const {
+        return !g_game->IsShown() && g_hero->id == -1 && g_persons[0]->id == -1 && g_persons[7]->id == -1 &&
+               g_game->chat_box->LineCount() == 0 && g_roleAttr->map_id == 0 && g_menuServer &&
+               g_menuServer->IsShown();
+    }
+};
+
+// The codes that only write a text (or nothing) leave everything else alone; the
+// codes that end the connection stop the link and show a notice.
+TEST_F(StatusRecordTest, EachCodesEffect) {
+    struct Case {
+        uint8_t code;
+        bool stops;
+        bool notice;
+        bool hidesGame;
+        bool makesServerList;
+        bool leavesCursorMode;
+        const char* text;  // written over the record; null = the record is left
+    } cases[] = {
+        {0, false, false, false, false, false, "已连接服务器"},
+        {1, true, true, false, false, true, "无法连接服务器，请稍后再试"},
+        {2, true, true, false, false, true, "无法连接服务器，请稍后再试"},
+        {3, true, true, false, false, true, "无法连接服务器，请稍后再试"},
+        {4, false, false, false, false, false, nullptr},
+        {5, true, true, false, false, false, "与服务器的连接已断开"},
+        {6, true, true, true, true, false, "发送数据失败，与服务器的连接已断开"},
+        {10, false, false, false, false, false, "数据校验错误"},
+        {15, false, false, false, false, false, nullptr},
+        {16, false, false, false, false, false, "走路错误"},
+        {17, false, false, false, false, true, nullptr},
+        {100, false, false, false, false, false, nullptr},
+        {254, false, false, false, false, false, "无此命令"},
+        {255, false, false, false, false, false, "系统出错！！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        g_net->stop.store(0);
+        g_game->Show(true);
+        g_game->cursor->SetMode(49);
+        g_game->notice_banner->Hide();
+        delete g_menuServer;
+        g_menuServer = nullptr;
+
+        auto buf = Status(c.code);
+        EXPECT_EQ(g_net->stop.load(), c.stops ? 1 : 0);
+        EXPECT_EQ(g_game->notice_banner->IsShown(), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(g_game->notice_banner->text, c.text);
+        }
+        EXPECT_EQ(g_game->IsShown(), !c.hidesGame);
+        EXPECT_EQ(g_menuServer != nullptr, c.makesServerList);
+        if (g_menuServer) {
+            EXPECT_FALSE(g_menuServer->IsShown());  // made, not shown
+        }
+        EXPECT_EQ(g_game->cursor->mode, c.leavesCursorMode ? 0 : 49);
+        if (c.text) {
+            EXPECT_EQ(BufferText(buf), c.text);
+        } else {
+            EXPECT_EQ(buf[2], c.code);
+        }
+        // Persons and the chat stay.
+        EXPECT_EQ(g_hero->id, 5);
+        EXPECT_EQ(g_game->chat_box->LineCount(), 1);
+    }
+    EXPECT_FALSE(g_app->IsQuitting());
+}
+
+TEST_F(StatusRecordTest, TableTextWinsOverTheBuiltInOne) {
+    std::string table;
+    table += "xx\r\n";  // two bytes the loader skips, then line 0
+    for (int i = 1; i < 1616; ++i) table += "line\r\n";
+    table += "cannot reach the server\r\n";
+    ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 0);
+    ASSERT_STREQ(GetTextLine(1616), "cannot reach the server");
+    auto buf = Status(2);
+    EXPECT_EQ(BufferText(buf), "cannot reach the server");
+    EXPECT_EQ(g_game->notice_banner->text, "cannot reach the server");
+}
+
+// The quit dialog's record 03 FF 09 00 while the link runs: back to the server
+// list with every person freed and the chat box empty.
+TEST_F(StatusRecordTest, EndOfPlayReturnsToTheServerList) {
+    g_app->game_x = 96;
+    g_app->game_y = 64;
+    std::memset(g_loginSession.login_key, 0x5A, sizeof g_loginSession.login_key);
+    struct Edit : EditControl {
+        int OnKeyDown(int, LPARAM) override { return 0; }
+        int OnChar(int, LPARAM) override { return 0; }
+    } edit;
+    SetEditFocus(&edit, 0);
+    uint8_t rec[4] = {3, 0xFF, 9, 0};
+    HandleServerMsg(rec, sizeof rec);
+    EXPECT_TRUE(PlayEnded());
+    for (uint8_t b : g_loginSession.login_key) EXPECT_EQ(b, 0);  // no key kept after play
+    EXPECT_EQ(g_focusEdit, nullptr);
+    EXPECT_EQ(g_hoverButton, nullptr);
+    EXPECT_EQ(g_net->stop.load(), 1);
+    EXPECT_EQ(g_app->game_x, 0);
+    EXPECT_EQ(g_app->game_y, 0);
+    EXPECT_EQ(rec[2], 9);  // code 9 writes no text
+}
+
+// After an earlier status ended the connection, code 9 only resets the login form.
+TEST_F(StatusRecordTest, EndOfPlayAfterTheLinkStoppedOnlyResetsTheLoginForm) {
+    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    g_menuNewLogin->Show(true);
+    g_menuNewLogin->request_sent = 1;
+    g_net->stop.store(1);
+    Status(9);
+    EXPECT_EQ(g_menuNewLogin->request_sent, 0);
+    EXPECT_TRUE(g_game->IsShown());
+    EXPECT_EQ(g_hero->id, 5);
+    EXPECT_EQ(g_game->chat_box->LineCount(), 1);
+    EXPECT_EQ(g_menuServer, nullptr);
+}
+
+TEST_F(StatusRecordTest, ReceiveFailureWritesItsTextThenEndsPlay) {
+    auto buf = Status(8);
+    EXPECT_EQ(BufferText(buf), "接收数据失败，与服务器的连接已断开");
+    EXPECT_TRUE(PlayEnded());
+}
+
+// The text is cut to the buffer it is written into.
+TEST_F(StatusRecordTest, TextIsCutToTheBuffer) {
+    auto buf = Status(254, 4);
+    EXPECT_EQ(buf[3], 0);
+    EXPECT_EQ(BufferText(buf), std::string("无此命令").substr(0, 3));
+}
+
+TEST_F(StatusRecordTest, SelectionScreenShownKeepsTheServerListHidden) {
+    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    g_menuSelPerson->Show(true);
+    Status(9);
+    ASSERT_NE(g_menuServer, nullptr);
+    EXPECT_FALSE(g_menuServer->IsShown());
+    EXPECT_EQ(g_hero->id, -1);
+}
+
+TEST_F(StatusRecordTest, LoginFormResetClearsTheCreationRequest) {
+    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    g_menuNewLogin->request_sent = 1;
+    Status(17);  // not shown: left alone
+    EXPECT_EQ(g_menuNewLogin->request_sent, 1);
+    g_menuNewLogin->Show(true);
+    Status(17);
+    EXPECT_EQ(g_menuNewLogin->request_sent, 0);
+    EXPECT_EQ(g_net->stop.load(), 0);
+}
+
+TEST_F(StatusRecordTest, ResyncTextClosesTheLinkAndQuits) {
+    Status(20);
+    EXPECT_EQ(g_net->stop.load(), 1);
+    EXPECT_TRUE(g_app->IsQuitting());
+}
+
+TEST_F(StatusRecordTest, TooShortStatusIsIgnored) {
+    uint8_t rec[3] = {2, 0xFF, 0};
+    HandleServerMsg(rec, sizeof rec);
+    EXPECT_EQ(g_net->stop.load(), 0);
+    EXPECT_TRUE(g_game->IsShown());
+    EXPECT_EQ(rec[0], 2);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The game's window stack: z-order of the open windows, at most 50.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "scene/WindowStack.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "ui/MenuWindow.h"
+
+namespace {
+
+// A window with a shown flag that keeps the stack up to date, as game windows do.
+class StackWindow : public MenuWindow {
+public:
+    StackWindow() : MenuWindow(0, 0, 10, 10) {}
+    bool IsShown() override { return shown; }
+    void Show(bool flag) override {
+        shown = flag;
+        UpdateWindowStack(this);
+    }
+    bool shown = false;
+};
+
+class WindowStackTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        for (auto& w : windows) w = std::make_unique<StackWindow>();
+    }
+    std::vector<MenuWindow*> Stack() const {
+        std::vector<MenuWindow*> out(g_game->window_stack, g_game->window_stack + g_game->window_count);
+        return out;
+    }
+    StackWindow* W(int i) { return windows[i].get(); }
+    std::unique_ptr<StackWindow> windows[52];
+};
+
+TEST_F(WindowStackTest, ShowMovesToFrontHideClosesTheGap) {
+    W(0)->Show(true);
+    W(1)->Show(true);
+    W(2)->Show(true);
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{W(2), W(1), W(0)}));
+
+    // Showing a window already in the stack moves it to the front, count unchanged.
+    W(0)->Show(true);
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{W(0), W(2), W(1)}));
+    W(0)->Show(true);
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{W(0), W(2), W(1)}));
+
+    // Hiding removes it and clears the freed last entry.
+    W(2)->Show(false);
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{W(0), W(1)}));
+    EXPECT_EQ(g_game->window_stack[2], nullptr);
+    // A hidden window that is not in the stack changes nothing.
+    W(2)->Show(false);
+    W(3)->Show(false);
+    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{W(0), W(1)}));
+    W(1)->Show(false);
+    W(0)->Show(false);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(g_game->window_stack[0], nullptr);
+}
+
+TEST_F(WindowStackTest, AFullStackTakesNoNewWindow) {
+    for (int i = 0; i < WinGame::kWindowStackSize; ++i) W(i)->Show(true);
+    ASSERT_EQ(g_game->window_count, 50);
+    EXPECT_EQ(g_game->window_stack[0], W(49));
+    EXPECT_EQ(g_game->window_stack[49], W(0));
+
+    // A newly shown window stays out; the stack is unchanged.
+    std::vector<MenuWindow*> before = Stack();
+    W(50)->Show(true);
+    EXPECT_EQ(Stack(), before);
+    EXPECT_TRUE(W(50)->IsShown());
+
+    // The bottom window can still come to the front, and after a window leaves
+    // there is room for one more.
+    W(0)->Show(true);
+    EXPECT_EQ(g_game->window_stack[0], W(0));
+    EXPECT_EQ(g_game->window_stack[49], W(1));
+    W(10)->Show(false);
+    EXPECT_EQ(g_game->window_count, 49);
+    W(51)->Show(true);
+    EXPECT_EQ(g_game->window_count, 50);
+    EXPECT_EQ(g_game->window_stack[0], W(51));
+}
+
+TEST_F(WindowStackTest, NoGameOrNoWindowChangesNothing) {
+    UpdateWindowStack(nullptr);
+    EXPECT_EQ(g_game->window_count, 0);
+    delete g_game;
+    g_game = nullptr;
+    W(0)->Show(true);  // no crash without a game
+    EXPECT_TRUE(W(0)->IsShown());
+}
+
+}  // namespace
