@@ -40,11 +40,13 @@ while IFS= read -r file; do
     sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/' || true)
 done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
-# The SDL back end is the only part of the engine that may include SDL.
+# SDL stays inside the engine: its sources may use SDL (the back end, picture
+# decoding, the mixer), no header outside engine/sdl/ and nothing above it may.
 while IFS= read -r hit; do
-  echo "$hit: SDL outside the SDL back end"
+  echo "$hit: SDL outside the engine's sources"
   bad=1
-done < <(grep -rln '#include[[:space:]]*[<"]SDL' --include='*.h' --include='*.cpp' . | sed 's|^\./||' | grep -v '^engine/sdl/' || true)
+done < <(grep -rln '#include[[:space:]]*[<"]SDL' --include='*.h' --include='*.cpp' . | sed 's|^\./||' |
+  grep -v '^engine/sdl/' | grep -v '^engine/[^/]*\.cpp$' || true)
 
 if [ "$bad" -ne 0 ]; then
   echo "layer check failed"

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 JOBS=$(nproc)
 
+echo "== include direction of the layers"
+bash scripts/check-layers.sh
+
 for preset in release asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

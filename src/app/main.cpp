@@ -17,6 +17,7 @@
 #include "app/Startup.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
+#include "engine/sdl/SdlBackend.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
 
@@ -29,6 +30,7 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    WUseSdlBackend();
     bool headless = false;
     std::string dataDir;
     std::string ticket;

@@ -18,6 +18,7 @@
 namespace {
 std::unique_ptr<WBackend> g_backend;
 std::mutex g_backendMutex;
+std::function<std::unique_ptr<WBackend>()> g_windowBackendFactory;
 
 // Last presented frame (main thread).
 std::vector<uint16_t> g_lastFrame;
@@ -27,11 +28,16 @@ std::atomic<void (*)(uint32_t)> g_sleepFn{nullptr};
 WApplication* g_app = nullptr;
 }  // namespace
 
+void WSetWindowBackendFactory(std::function<std::unique_ptr<WBackend>()> factory) {
+    std::lock_guard<std::mutex> lock(g_backendMutex);
+    g_windowBackendFactory = std::move(factory);
+}
+
 WBackend& WGetBackend() {
     std::lock_guard<std::mutex> lock(g_backendMutex);
     if (!g_backend) {
         if (!WEngine_IsHeadless()) {
-            g_backend = WCreateSdlBackend();
+            if (g_windowBackendFactory) g_backend = g_windowBackendFactory();
             if (!g_backend) std::fprintf(stderr, "engine: no display available, running without a window\n");
         }
         if (!g_backend) g_backend = WCreateHeadlessBackend();

@@ -3,6 +3,7 @@
 // display). Only the engine and its tests include this header.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,15 +42,17 @@ public:
     virtual void ShowCursor(bool) {}
 };
 
-// The back end of this run, made on first use: SDL2 unless WEngine_IsHeadless()
-// (or no display can be opened, then headless).
+// The back end of this run, made on first use: the window back end set by the
+// program (SDL2) unless WEngine_IsHeadless(), none was set or no display can be
+// opened; then headless.
 WBackend& WGetBackend();
 // Drops the back end (tests; the next WGetBackend makes a new one).
 void WResetBackend();
 
 std::unique_ptr<WBackend> WCreateHeadlessBackend();
-// nullptr when SDL cannot start its video.
-std::unique_ptr<WBackend> WCreateSdlBackend();
+// How the window back end is made (nullptr from it: no display). Only the
+// program links the SDL back end and sets it (engine/sdl/SdlBackend.h).
+void WSetWindowBackendFactory(std::function<std::unique_ptr<WBackend>()> factory);
 
 // Presents the 800 x 600 region of `canvas` at (x, y) (outside parts black) and
 // keeps a copy of it as the last presented frame.

@@ -1,7 +1,5 @@
 #include "engine/WClipboard.h"
 
-#include <SDL.h>
-
 #include <mutex>
 
 #include "engine/WEngine.h"
@@ -11,34 +9,30 @@ namespace {
 std::mutex g_clipboardMutex;
 std::string g_clipboardText;
 
-bool UseSdl() { return !WEngine_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+WClipboardDevice g_device;
+
+bool UseDevice() { return !WEngine_IsHeadless() && g_device.available && g_device.available(); }
 
 }  // namespace
 
+void WClipboard_SetDevice(WClipboardDevice device) { g_device = std::move(device); }
+
 bool WClipboard_SetText(const char* utf8) {
     if (!utf8) utf8 = "";
-    if (UseSdl()) return SDL_SetClipboardText(utf8) == 0;
+    if (UseDevice()) return g_device.set_text(utf8);
     std::lock_guard<std::mutex> lock(g_clipboardMutex);
     g_clipboardText = utf8;
     return true;
 }
 
 std::string WClipboard_GetText() {
-    if (UseSdl()) {
-        std::string out;
-        char* t = SDL_GetClipboardText();  // "" (never null) when there is none
-        if (t) {
-            out = t;
-            SDL_free(t);
-        }
-        return out;
-    }
+    if (UseDevice()) return g_device.get_text();
     std::lock_guard<std::mutex> lock(g_clipboardMutex);
     return g_clipboardText;
 }
 
 bool WClipboard_HasText() {
-    if (UseSdl()) return SDL_HasClipboardText() == SDL_TRUE;
+    if (UseDevice()) return g_device.has_text();
     std::lock_guard<std::mutex> lock(g_clipboardMutex);
     return !g_clipboardText.empty();
 }

@@ -1,7 +1,5 @@
 #include "platform/MessageBox.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 namespace {
 std::atomic<int> g_forced{-1};  // -1: decided by the environment
+MessageBoxDisplay g_display;
 
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
@@ -62,34 +61,21 @@ int Closed(uint32_t flags, const std::vector<Button>& buttons) {
 
 void SetMessageBoxHeadless(bool headless) { g_forced.store(headless ? 1 : 0); }
 
+void SetMessageBoxDisplay(MessageBoxDisplay display) { g_display = std::move(display); }
+
 int MessageBoxA(void* /*owner*/, const char* text, const char* caption, uint32_t flags) {
     const char* t = text ? text : "";
     const char* c = caption ? caption : "Error";
     std::vector<Button> buttons = ButtonsFor(flags);
 
-    if (!Headless()) {
-        std::vector<SDL_MessageBoxButtonData> data;
-        size_t def = DefaultIndex(flags, buttons.size());
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            SDL_MessageBoxButtonData b{};
-            b.buttonid = buttons[i].id;
-            b.text = buttons[i].label;
-            if (i == def) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (buttons[i].id == IDCANCEL || buttons[i].id == IDNO) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-            data.push_back(b);
-        }
-        SDL_MessageBoxData box{};
-        uint32_t icon = flags & 0xF0;
-        box.flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
-                    : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                             : SDL_MESSAGEBOX_INFORMATION;
-        box.title = c;
-        box.message = t;
-        box.numbuttons = int(data.size());
-        box.buttons = data.data();
-        int chosen = -1;
-        if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen >= 0 ? chosen : Closed(flags, buttons);
-        // No usable display after all: fall through to standard error.
+    if (!Headless() && g_display) {
+        const size_t def = DefaultIndex(flags, buttons.size());
+        std::vector<MessageBoxButton> shown;
+        for (const Button& b : buttons) shown.push_back({b.id, b.label});
+        // -2: no usable display after all; fall through to standard error.
+        const int chosen = g_display(t, c, flags, shown, def);
+        if (chosen >= 0) return chosen;
+        if (chosen == -1) return Closed(flags, buttons);
     }
     std::fprintf(stderr, "[%s] %s\n", c, t);
     std::fflush(stderr);

@@ -1,9 +1,12 @@
-// Message boxes (MessageBoxA): an SDL message box when a display is there and the
-// program does not run headless; otherwise the caption and text go to standard
+// Message boxes (MessageBoxA): a box of the display the program set (the SDL back
+// end's) when a display is there and the program does not run headless; otherwise the caption and text go to standard
 // error and the default button is taken at once, so nothing ever waits in tests
 // or on a machine without a display.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 // Buttons (low four bits of the flags).
 constexpr uint32_t MB_OK = 0x0;
@@ -37,3 +40,16 @@ int MessageBoxA(void* owner, const char* text, const char* caption, uint32_t fla
 // Forces the standard-error form (true) or lets the display decide (false).
 // Without a call the environment variable VD_HEADLESS (set and not "0") decides.
 void SetMessageBoxHeadless(bool headless);
+
+// A button of a box as the display shows it.
+struct MessageBoxButton {
+    int id;             // IDOK, IDYES, ...
+    const char* label;  // "OK", "Yes", ...
+};
+// Shows a box with these buttons (the one at `default_index` answers Enter) and
+// returns the chosen id, -1 when the box was closed without a button, or -2 when
+// it could not be shown.
+using MessageBoxDisplay = std::function<int(const char* text, const char* caption, uint32_t flags,
+                                            const std::vector<MessageBoxButton>& buttons, size_t default_index)>;
+// Sets the display of message boxes (none: standard error).
+void SetMessageBoxDisplay(MessageBoxDisplay display);

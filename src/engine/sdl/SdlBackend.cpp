@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/sdl/SdlBackend.h"
+
 #include "engine/WBackend.h"
+#include "engine/WClipboard.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -309,4 +313,54 @@ std::unique_ptr<WBackend> WCreateSdlBackend() {
         return nullptr;
     }
     return std::make_unique<SdlBackend>();
+}
+
+namespace {
+
+int ShowSdlMessageBox(const char* text, const char* caption, uint32_t flags,
+                      const std::vector<MessageBoxButton>& buttons, size_t defaultIndex) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SDL_MessageBoxButtonData b{};
+        b.buttonid = buttons[i].id;
+        b.text = buttons[i].label;
+        if (i == defaultIndex) b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (buttons[i].id == IDCANCEL || buttons[i].id == IDNO) b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back(b);
+    }
+    SDL_MessageBoxData box{};
+    const uint32_t icon = flags & 0xF0;
+    box.flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                         : SDL_MESSAGEBOX_INFORMATION;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = int(data.size());
+    box.buttons = data.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return -2;
+    return chosen >= 0 ? chosen : -1;
+}
+
+std::string SdlClipboardText() {
+    std::string out;
+    char* t = SDL_GetClipboardText();  // "" (never null) when there is none
+    if (t) {
+        out = t;
+        SDL_free(t);
+    }
+    return out;
+}
+
+}  // namespace
+
+void WUseSdlBackend() {
+    WSetWindowBackendFactory(WCreateSdlBackend);
+    SetMessageBoxDisplay(ShowSdlMessageBox);
+    WClipboard_SetDevice({
+        [] { return SDL_WasInit(SDL_INIT_VIDEO) != 0; },
+        [](const char* utf8) { return SDL_SetClipboardText(utf8) == 0; },
+        SdlClipboardText,
+        [] { return SDL_HasClipboardText() == SDL_TRUE; },
+    });
 }

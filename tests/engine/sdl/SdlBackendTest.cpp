@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/WBackend.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace {
 

@@ -1,0 +1,14 @@
+// The SDL2 back end: a real window, its input as window messages, the desktop's
+// clipboard and message boxes. Only the program (and the back end's own tests)
+// link it; everything else runs on the headless back end.
+#pragma once
+#include <memory>
+
+class WBackend;
+
+// nullptr when SDL cannot start its video.
+std::unique_ptr<WBackend> WCreateSdlBackend();
+
+// Makes SDL the window back end of this run, and its clipboard and message
+// boxes the ones the engine and the platform use.
+void WUseSdlBackend();

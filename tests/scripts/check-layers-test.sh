@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The layer check passes on the source tree and fails on trees with an upward
+# include, an SDL include above the engine, or a file outside the known layers.
+set -euo pipefail
+script="$1/scripts/check-layers.sh"
+bash "$script" "$1/src" >/dev/null
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+expect_failure() {  # name, then file=content pairs
+  local name=$1
+  shift
+  rm -rf "$tmp/src"
+  for pair in "$@"; do
+    mkdir -p "$(dirname "$tmp/src/${pair%%=*}")"
+    printf '%s\n' "${pair#*=}" >"$tmp/src/${pair%%=*}"
+  done
+  if bash "$script" "$tmp/src" >/dev/null; then
+    echo "not refused: $name"
+    exit 1
+  fi
+}
+expect_failure "core includes ui" 'core/A.cpp=#include "ui/B.h"' 'ui/B.h='
+expect_failure "ui includes the game" 'ui/A.h=#include "scene/B.h"' 'scene/B.h='
+expect_failure "records include the app" 'records/A.cpp=#include "app/MainApp.h"' 'app/MainApp.h='
+expect_failure "SDL in the game" 'scene/A.cpp=#include <SDL.h>'
+expect_failure "SDL in an engine header" 'engine/A.h=#include <SDL.h>'
+expect_failure "unknown folder" 'misc/A.cpp='
+
+# Downward and sideways includes pass.
+rm -rf "$tmp/src"
+mkdir -p "$tmp/src/app" "$tmp/src/scene" "$tmp/src/windows/info" "$tmp/src/engine/sdl"
+echo '#include "scene/B.h"' >"$tmp/src/app/A.cpp"
+echo '#include "windows/info/C.h"' >"$tmp/src/scene/B.h"
+echo '#include "scene/B.h"' >"$tmp/src/windows/info/C.h"
+echo '#include <SDL.h>' >"$tmp/src/engine/sdl/D.h"
+bash "$script" "$tmp/src" >/dev/null
+echo "layer check test passed"
