@@ -6,6 +6,8 @@
 #include "scene/GameMap.h"
 #include "scene/Person.h"
 
+MapWalkerGroup::~MapWalkerGroup() { Clear(); }
+
 void MapWalkerGroup::Clear() {
     for (int i = 0; i < kMaxWalkers; ++i) {
         if (walkers[i] && map_) map_->RemoveFromDrawCell(walkers[i]->cur_x2, walkers[i]->cur_y2, walkers[i].get());

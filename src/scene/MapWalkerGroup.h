@@ -12,7 +12,7 @@ public:
     static constexpr int kMaxWalkers = 5;
 
     MapWalkerGroup() = default;
-    virtual ~MapWalkerGroup() { Clear(); }
+    virtual ~MapWalkerGroup();
     MapWalkerGroup(const MapWalkerGroup&) = delete;
     MapWalkerGroup& operator=(const MapWalkerGroup&) = delete;
 

@@ -364,3 +364,27 @@ TEST_F(MapLoaderTest, TextSourceBuildsTheSameMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapLoaderTest, DemoTownSourceBuildsAndLoads) {
+    FILE* f = std::fopen(VD_SOURCE_DIR "/data/demo/maps/town.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    MapBuilder b;
+    std::string err;
+    ASSERT_TRUE(MapBuilder::FromText(text, b, &err)) << err;
+    MountedMap pack(b, 80);
+    ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
+    EXPECT_STREQ(map_->area_names[0], "柳镇");
+    EXPECT_EQ(map_->GetArea(40, 30), 2);
+    EXPECT_NE(map_->GetBlock(31, 21), 0);
+    EXPECT_EQ(map_->walker_groups[0].count, 3);
+    map_->LoadPortals(MapPath(80).c_str());
+    EXPECT_EQ(map_->portal_count, 2);
+}
+
+}  // namespace
