@@ -98,6 +98,7 @@ void GameMap::SetSize(int w, int h) {
 void GameMap::SetWalkSize(int w, int h) {
     walk_w = Clamp(w, kMinW, kMaxW);
     walk_h = Clamp(h, kMinH, kMaxH);
+    walk_cols_used_ = std::max(walk_cols_used_, walk_w);
 }
 
 size_t GameMap::TileIndex(int x, int y) const {
@@ -121,12 +122,12 @@ void GameMap::SetBlock(int x, int y, int value) {
 
 // --- cell lists ---
 
-CellList* GameMap::Cell(int x, int y) {
+const CellList* GameMap::Cell(int x, int y) const {
     if (x < 0 || y < 0 || x >= walk_w || y >= walk_h) return nullptr;
     return &cell_lists_[Index(x, y)];
 }
 
-CellList* GameMap::DrawCell(int x, int y) {
+const CellList* GameMap::DrawCell(int x, int y) const {
     if (x < 0 || y < 0 || x >= kCols || y >= kRows) return nullptr;
     return &draw_lists_[Index(x, y)];
 }
@@ -158,10 +159,11 @@ void Unlink(CellList& list, Person* person) {
 }  // namespace
 
 void GameMap::AddToCell(int x, int y, Person* person, int mode) {
-    CellList* cell = Cell(x, y);
+    CellList* cell = MutableCell(x, y);
     if (!cell || !person) return;
     person->cur_x = x;
     person->cur_y = y;
+    NoteListed(x);
     if (mode == 2)
         cell->extra = person;
     else
@@ -169,7 +171,7 @@ void GameMap::AddToCell(int x, int y, Person* person, int mode) {
 }
 
 void GameMap::RemoveFromCell(int x, int y, Person* person) {
-    if (CellList* cell = Cell(x, y)) Unlink(*cell, person);
+    if (CellList* cell = MutableCell(x, y)) Unlink(*cell, person);
 }
 
 void GameMap::WalkToTile(int x, int y, int* i, int* j) const {
@@ -184,8 +186,9 @@ void GameMap::AddToDrawCell(int x, int y, Person* person, int mode) {
     WalkToTile(x, y, &i, &j);
     person->cur_x2 = i;
     person->cur_y2 = j;
-    CellList* cell = DrawCell(i, j);
+    CellList* cell = MutableDrawCell(i, j);
     if (!cell) return;
+    NoteListed(i);
     if (mode == 2)
         cell->extra = person;
     else
@@ -193,7 +196,7 @@ void GameMap::AddToDrawCell(int x, int y, Person* person, int mode) {
 }
 
 void GameMap::RemoveFromDrawCell(int x, int y, Person* person) {
-    if (CellList* cell = DrawCell(x, y)) Unlink(*cell, person);
+    if (CellList* cell = MutableDrawCell(x, y)) Unlink(*cell, person);
 }
 
 bool GameMap::DumpPersonCell(int id) {
@@ -214,10 +217,13 @@ bool GameMap::DumpPersonCell(int id) {
 }
 
 void GameMap::ClearAllLists() {
-    for (size_t k = 0; k < kCells; ++k) {
+    // Only the columns that ever took a Person since the last clear hold any.
+    for (size_t k = size_t(listed_lo_) * kRows; listed_lo_ <= listed_hi_ && k < size_t(listed_hi_ + 1) * kRows; ++k) {
         cell_lists_[k].Clear();
         draw_lists_[k].Clear();
     }
+    listed_lo_ = kCols;
+    listed_hi_ = -1;
 }
 
 // --- the package loader ---
@@ -267,9 +273,13 @@ bool GameMap::Load(const char* path) {
     for (Person* p : g_persons)
         if (p) p->id = -1;
     ClearAllLists();
-    for (size_t k = 0; k < kCells; ++k) flags_[k] &= ~0xFFu;
-    std::memset(area_.get(), 0, kCells);
-    std::memset(help_.get(), 0, kCells);
+    // Writes clamp into the walking grid, so only the columns it has covered
+    // since the last load can hold anything.
+    const size_t used = size_t(std::max(walk_cols_used_, walk_w)) * kRows;
+    for (size_t k = 0; k < used; ++k) flags_[k] &= ~0xFFu;
+    std::memset(area_.get(), 0, used);
+    std::memset(help_.get(), 0, used);
+    walk_cols_used_ = 0;
 
     SetSize(w, h);
     ReadBody(groundFile.Bytes(), true);

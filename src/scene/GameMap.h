@@ -78,9 +78,11 @@ public:
     void SetHelp(int x, int y, uint8_t value) { help_[WalkIndex(x, y)] = value; }
 
     // --- cell lists ---
-    // The walking cell's list and the tile's draw list; null outside the capacity.
-    CellList* Cell(int x, int y);
-    CellList* DrawCell(int x, int y);
+    // The walking cell's list (null outside the walking grid) and the tile's
+    // draw list (null outside the capacity), for reading; the four operations
+    // below change them.
+    const CellList* Cell(int x, int y) const;
+    const CellList* DrawCell(int x, int y) const;
     // Mode 2 sets the cell's extra pointer; other modes append once.
     void AddToCell(int x, int y, Person* person, int mode);
     void RemoveFromCell(int x, int y, Person* person);
@@ -140,6 +142,8 @@ private:
     static size_t Index(int x, int y) { return size_t(x) * kRows + size_t(y); }
     size_t TileIndex(int x, int y) const;
     size_t WalkIndex(int x, int y) const;
+    CellList* MutableCell(int x, int y) { return const_cast<CellList*>(Cell(x, y)); }
+    CellList* MutableDrawCell(int x, int y) { return const_cast<CellList*>(DrawCell(x, y)); }
 
     bool ReadBody(const std::vector<uint8_t>& bytes, bool ground);
     void ReadBlocks(const std::vector<uint8_t>& bytes);
@@ -149,6 +153,10 @@ private:
     void ReadWalkers(const std::string& text);
     void ReadPortals(const std::string& text, bool namesInline);
     void ClearPortals();
+    void NoteListed(int column) {
+        listed_lo_ = column < listed_lo_ ? column : listed_lo_;
+        listed_hi_ = column > listed_hi_ ? column : listed_hi_;
+    }
     void Say(const char* text) const {
         if (message) message(text);
     }
@@ -161,4 +169,9 @@ private:
     std::unique_ptr<CellList[]> cell_lists_;
     std::unique_ptr<CellList[]> draw_lists_;
     std::unique_ptr<uint8_t[]> route_grid_;  // [101][101][8]
+    // Columns of either list layer that may hold nodes or extras.
+    int listed_lo_ = kCols;
+    int listed_hi_ = -1;
+    // Columns of the walking layers written since the last load (all at first).
+    int walk_cols_used_ = kCols;
 };

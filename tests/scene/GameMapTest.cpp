@@ -131,7 +131,7 @@ TEST(GameMapTest, CellListsKeepOneNodeAPersonAndTheExtraApart) {
     m.AddToCell(10, 10, &a, 1);
     m.AddToCell(10, 10, &b, 1);
     m.AddToCell(10, 10, &b, 2);
-    CellList* cell = m.Cell(10, 10);
+    const CellList* cell = m.Cell(10, 10);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(ListCount(cell), 2);
     EXPECT_EQ(cell->first->person, &a);
@@ -179,6 +179,16 @@ TEST(GameMapTest, DrawCellMovesEvenWhenTheNewCellIsOutOfRange) {
     m.RemoveFromDrawCell(p.cur_x2, p.cur_y2, &p);
     EXPECT_EQ(m.DrawCell(0, 0)->extra, nullptr);
     m.RemoveFromDrawCell(700, 0, &p);  // outside the capacity: nothing
+
+    // Clearing reaches every column that took a person.
+    Person q;
+    m.AddToDrawCell(133, 50, &p, 1);
+    m.AddToCell(0, 0, &q, 1);
+    m.AddToCell(133, 100, &q, 2);
+    m.ClearAllLists();
+    EXPECT_EQ(ListCount(m.DrawCell(99, 99)), 0);
+    EXPECT_EQ(ListCount(m.Cell(0, 0)), 0);
+    EXPECT_EQ(m.Cell(133, 100)->extra, nullptr);
 }
 
 }  // namespace

@@ -148,6 +148,24 @@ TEST_F(MapLoaderTest, MissingOptionalMembersLeaveTheirLayersEmpty) {
     EXPECT_EQ(map_->ambient_id_count, 0);
 }
 
+TEST_F(MapLoaderTest, LayersOfALargerEarlierMapDoNotReappear) {
+    MapBuilder big(700, 500), small(50, 50), bare(700, 500);
+    big.SetArea(600, 400, 9);
+    big.SetBlock(650, 450, 2);
+    bare.Omit(".are");
+    bare.Omit(".block");
+    for (auto [b, n] : {std::pair{&big, 90}, std::pair{&small, 91}, std::pair{&bare, 92}}) {
+        MountedMap pack(*b, n);
+        ASSERT_TRUE(map_->Load(MapPath(n).c_str()));
+        if (n == 90) {
+            EXPECT_EQ(map_->GetArea(600, 400), 9);
+            EXPECT_EQ(map_->GetBlock(650, 450), 2);
+        }
+    }
+    EXPECT_EQ(map_->GetArea(600, 400), 0);
+    EXPECT_EQ(map_->GetBlock(650, 450), 0);
+}
+
 TEST_F(MapLoaderTest, BrokenPackagesAreRefusedAndTheLoadedMapStays) {
     auto header = [](int32_t w, int32_t h, size_t words) {
         Bytes b;
