@@ -131,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     volatile uint32_t sink = 0;
     for (int k = -1; k <= 701; k += 13) {
-        sink = sink + m.GetGroundWord(k, k) + m.GetObjWord(k, 700 - k) + uint32_t(m.GetBlock(k, k)) +
-               m.GetArea(k, 0) + m.GetHelp(0, k) + uint32_t(m.RouteOpen(k % 101, k % 97, k & 7));
+        sink = sink + m.GetGroundWord(k, k) + m.GetObjWord(k, 700 - k) + uint32_t(m.GetBlock(k, k)) + m.GetArea(k, 0) +
+               m.GetHelp(0, k) + uint32_t(m.RouteOpen(k % 101, k % 97, k & 7));
     }
     return 0;
 }

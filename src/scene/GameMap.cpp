@@ -47,9 +47,7 @@ void ForEachLine(std::string_view text, Fn fn) {
     }
 }
 
-bool Blank(std::string_view line) {
-    return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
+bool Blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 // The member as text, or empty when it is missing.
 std::string ReadTextMember(const std::string& name) {
@@ -101,13 +99,9 @@ void GameMap::SetWalkSize(int w, int h) {
     walk_cols_used_ = std::max(walk_cols_used_, walk_w);
 }
 
-size_t GameMap::TileIndex(int x, int y) const {
-    return Index(Clamp(x, 0, tile_w - 1), Clamp(y, 0, tile_h - 1));
-}
+size_t GameMap::TileIndex(int x, int y) const { return Index(Clamp(x, 0, tile_w - 1), Clamp(y, 0, tile_h - 1)); }
 
-size_t GameMap::WalkIndex(int x, int y) const {
-    return Index(Clamp(x, 0, walk_w - 1), Clamp(y, 0, walk_h - 1));
-}
+size_t GameMap::WalkIndex(int x, int y) const { return Index(Clamp(x, 0, walk_w - 1), Clamp(y, 0, walk_h - 1)); }
 
 void GameMap::SetGroundTile(int x, int y, int set, int index) {
     uint32_t s = uint32_t(Clamp(set - 1, 0, 31));
@@ -259,9 +253,8 @@ bool GameMap::Load(const char* path) {
 
     WFile groundFile, objectFile;
     int w = 0, h = 0;
-    if (tail.empty() || groundFile.Open(member(".map").c_str()) != 0 ||
-        objectFile.Open(member(".obj").c_str()) != 0 || !GroundHeaderOk(groundFile.Bytes(), &w, &h) ||
-        !ObjectBodyOk(objectFile.Bytes(), w, h)) {
+    if (tail.empty() || groundFile.Open(member(".map").c_str()) != 0 || objectFile.Open(member(".obj").c_str()) != 0 ||
+        !GroundHeaderOk(groundFile.Bytes(), &w, &h) || !ObjectBodyOk(objectFile.Bytes(), w, h)) {
         char line[256];
         std::snprintf(line, sizeof line, kLoadFailedFormat, path);
         Say(line);
@@ -390,7 +383,7 @@ void GameMap::ReadSounds(const std::string& text) {
         rec.x = x;
         rec.y = y;
         rec.number = number;
-        rec.sound = std::make_unique<WSound>(nullptr);
+        rec.sound = std::make_unique<WSound>(nullptr, 0x800000);
         rec.music.reset(rec.sound->OpenMusic(file.c_str()));
         return true;
     });

@@ -112,6 +112,8 @@ public:
 
     // Hooks set by the game screen: a line for the chat box, and the release
     // of the cached minimap pictures after a load.
+    // TODO(#26): WinGame owns the map, the ground tiles and the scenery cache
+    // and sets these hooks.
     std::function<void(const char*)> message;
     std::function<void()> release_minimap;
 

@@ -16,19 +16,18 @@ struct Pos {
     int x, y;
 };
 
-constexpr Pos kBasePos[GroundTiles::kBaseDiamonds] = {
-    {0, 0}, {64, 0}, {128, 0}, {32, 16}, {96, 16}, {0, 32}, {64, 32},
-    {128, 32}, {32, 48}, {96, 48}, {0, 64}, {64, 64}, {128, 64}};
+constexpr Pos kBasePos[GroundTiles::kBaseDiamonds] = {{0, 0},  {64, 0},  {128, 0},  {32, 16}, {96, 16},
+                                                      {0, 32}, {64, 32}, {128, 32}, {32, 48}, {96, 48},
+                                                      {0, 64}, {64, 64}, {128, 64}};
 
 constexpr Pos kTransitionPos[GroundTiles::kTransitionDiamonds] = {
-    {0, 16},    {32, 0},    {32, 64},   {64, 48},   {96, 32},   {128, 16},  {96, 64},   {128, 48},
-    {288, 0},   {320, 16},  {192, 16},  {224, 32},  {256, 48},  {288, 64},  {192, 48},  {224, 64},
-    {288, 160}, {320, 144}, {192, 144}, {224, 128}, {256, 112}, {288, 96},  {192, 112}, {224, 96},
-    {0, 144},   {32, 160},  {32, 96},   {64, 112},  {96, 128},  {128, 144}, {96, 96},   {128, 112},
-    {160, 0},   {160, 32},  {160, 64},  {320, 80},  {256, 80},  {192, 80},  {160, 160}, {160, 128},
-    {160, 96},  {0, 80},    {64, 80},   {128, 80},  {0, 48},    {32, 32},   {64, 16},   {96, 0},
-    {224, 0},   {256, 16},  {288, 32},  {320, 48},  {224, 160}, {256, 144}, {288, 128}, {320, 112},
-    {0, 112},   {32, 128},  {64, 144},  {96, 160}};
+    {0, 16},    {32, 0},    {32, 64},   {64, 48},   {96, 32},   {128, 16}, {96, 64},  {128, 48},  {288, 0},
+    {320, 16},  {192, 16},  {224, 32},  {256, 48},  {288, 64},  {192, 48}, {224, 64}, {288, 160}, {320, 144},
+    {192, 144}, {224, 128}, {256, 112}, {288, 96},  {192, 112}, {224, 96}, {0, 144},  {32, 160},  {32, 96},
+    {64, 112},  {96, 128},  {128, 144}, {96, 96},   {128, 112}, {160, 0},  {160, 32}, {160, 64},  {320, 80},
+    {256, 80},  {192, 80},  {160, 160}, {160, 128}, {160, 96},  {0, 80},   {64, 80},  {128, 80},  {0, 48},
+    {32, 32},   {64, 16},   {96, 0},    {224, 0},   {256, 16},  {288, 32}, {320, 48}, {224, 160}, {256, 144},
+    {288, 128}, {320, 112}, {0, 112},   {32, 128},  {64, 144},  {96, 160}};
 
 // Variant diamonds: rows 16 pixels apart, six on even rows from x 0, five on odd
 // rows from x 32, index row by row.
@@ -128,8 +127,7 @@ void GroundTiles::GetBaseLocked(WLozenge& out, int tile, int index) {
         LoadTileLocked(name);
         base_requested_[tile] = 1;
     }
-    CopyDiamond(out, base_diamonds_[base_state_[tile] > 0 ? base_state_[tile] : 0],
-                ClampIndex(index, kBaseDiamonds));
+    CopyDiamond(out, base_diamonds_[base_state_[tile] > 0 ? base_state_[tile] : 0], ClampIndex(index, kBaseDiamonds));
 }
 
 void GroundTiles::GetTransitionLocked(WLozenge& out, int first, int second, int index) {
@@ -247,8 +245,8 @@ void GroundTiles::Cut(Kind kind, int group) {
     } else if (kind == Kind::Transition) {
         transition_diamonds_[group] = std::make_unique<WLozenge[]>(kTransitionDiamonds);
         for (int i = 0; i < kTransitionDiamonds; ++i)
-            transition_diamonds_[group][i].Create(transition_pictures_[group], kTransitionPos[i].x,
-                                                  kTransitionPos[i].y, 16);
+            transition_diamonds_[group][i].Create(transition_pictures_[group], kTransitionPos[i].x, kTransitionPos[i].y,
+                                                  16);
     } else {
         variant_diamonds_[group] = std::make_unique<WLozenge[]>(kVariantDiamonds);
         for (int i = 0; i < kVariantDiamonds; ++i) {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "PngFile.h"
 #include "PictureWriter.h"
+#include "PngFile.h"
 #include "ZipWriter.h"
 #include "engine/WFile.h"
 #include "scene/GroundTiles.h"
@@ -117,8 +117,8 @@ TEST_F(GroundTilesTest, MissingSheetsAreAskedForOnceAndShowNothing) {
 
 TEST_F(GroundTilesTest, VariantAndTransitionRequestsDoNotHideEachOther) {
     // Variant tile 2 and transition (1, 32) would share one request key.
-    Mount("surface/tile.dat", {{"surface/tile/0132.jpg", Sheet(384, 192, 8)},
-                               {"surface/tile/0202.jpg", Sheet(384, 160, 16)}});
+    Mount("surface/tile.dat",
+          {{"surface/tile/0132.jpg", Sheet(384, 192, 8)}, {"surface/tile/0202.jpg", Sheet(384, 160, 16)}});
     WLozenge out;
     tiles_->GetTransitionDiamond(out, 1, 32, 0);
     EXPECT_TRUE(out.IsValid());
@@ -132,9 +132,9 @@ TEST_F(GroundTilesTest, AnimationsAreFlaggedAndAdvanceTogether) {
     Mount("surface/33.dat", {{"surface/33/14.tca", Animation(2)}});
     Mount("surface/00.dat", {{"surface/00/00.tca", Animation(1)}});
     tiles_->ScanAnimations();
-    const uint32_t plain = 14u << 10;      // terrain 1 twice, index 14 -> surface/01/15.tca
+    const uint32_t plain = 14u << 10;                  // terrain 1 twice, index 14 -> surface/01/15.tca
     const uint32_t transition = 0x0001 | (13u << 10);  // first 2, second 1 -> surface/33/14.tca
-    const uint32_t reversed = 0x0020;      // second above first
+    const uint32_t reversed = 0x0020;                  // second above first
     const uint32_t none = 0x0021 | (20u << 10);
     EXPECT_EQ(tiles_->HasAnimation(plain), 1);
     EXPECT_EQ(tiles_->HasAnimation(transition), 1);

@@ -27,9 +27,7 @@ inline std::string MapPath(int number) {
 
 class MountedMap {
 public:
-    MountedMap(const MapBuilder& map, int number) : name_(PackName(number)) {
-        Mount(map.Pack(number));
-    }
+    MountedMap(const MapBuilder& map, int number) : name_(PackName(number)) { Mount(map.Pack(number)); }
     // A package whose member `ext` is replaced by `bytes`.
     MountedMap(const MapBuilder& map, int number, const std::string& ext, const Bytes& bytes)
         : name_(PackName(number)) {

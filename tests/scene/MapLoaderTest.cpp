@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GlobalsFixture.h"
 #include "MapFixtures.h"
 #include "core/TextTable.h"
 #include "scene/GameMap.h"
 #include "scene/Person.h"
+#include "support/GlobalsFixture.h"
 
 using map_test::MapPath;
 using map_test::MountedMap;
@@ -117,8 +117,8 @@ TEST_F(MapLoaderTest, BlockMasksCoverFifteenCellsAndOverflowOntoTheLastCell) {
             for (int k = 0; k < 9; ++k) {
                 uint16_t mask = 0;
                 if (plane == 0 && y == 0 && k == 8) mask = 0x4000 | 0x0001;  // cells 120 and 134 (-> 133)
-                if (y == 1 && k == 0) mask = 0x4000;                           // cell 0 in both planes
-                if (plane == 0 && y == 2 && k == 0) mask = 0x8000;             // bit 15 carries nothing
+                if (y == 1 && k == 0) mask = 0x4000;                         // cell 0 in both planes
+                if (plane == 0 && y == 2 && k == 0) mask = 0x8000;           // bit 15 carries nothing
                 MapBuilder::PutU16(block, mask);
             }
     MountedMap pack(b, 81, ".block", block);

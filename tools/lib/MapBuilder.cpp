@@ -161,17 +161,28 @@ const std::vector<std::string>& MapBuilder::MemberExts() {
 bool MapBuilder::Member(const std::string& ext, Bytes& out) const {
     if (std::find(omitted_.begin(), omitted_.end(), ext) != omitted_.end()) return false;
     auto text = [&](const std::string& s) { out.assign(s.begin(), s.end()); };
-    if (ext == ".map") out = GroundFile();
-    else if (ext == ".obj") out = ObjectFile();
-    else if (ext == ".block") out = BlockFile();
-    else if (ext == ".are") out = AreaFile();
-    else if (ext == ".hlp") out = HelpFile();
-    else if (ext == ".co") text(AreaNameFile());
-    else if (ext == ".mp") text(SoundFile());
-    else if (ext == ".ani") text(WalkerFile());
-    else if (ext == ".pos") text(PortalFile());
-    else if (ext == "0.pos") text(NamedPortalFile());
-    else return false;
+    if (ext == ".map")
+        out = GroundFile();
+    else if (ext == ".obj")
+        out = ObjectFile();
+    else if (ext == ".block")
+        out = BlockFile();
+    else if (ext == ".are")
+        out = AreaFile();
+    else if (ext == ".hlp")
+        out = HelpFile();
+    else if (ext == ".co")
+        text(AreaNameFile());
+    else if (ext == ".mp")
+        text(SoundFile());
+    else if (ext == ".ani")
+        text(WalkerFile());
+    else if (ext == ".pos")
+        text(PortalFile());
+    else if (ext == "0.pos")
+        text(NamedPortalFile());
+    else
+        return false;
     return true;
 }
 
@@ -253,10 +264,14 @@ bool MapBuilder::FromText(const std::string& text, MapBuilder& out, std::string*
                 return fail(cmd + ": cell outside the grid");
             for (int y = std::min(c, e); y <= std::max(c, e); ++y)
                 for (int x = std::min(b, d); x <= std::max(b, d); ++x) {
-                    if (tiles) out.SetGroundTile(x, y, a, (x * 7 + y * 3) % 13);
-                    else if (cmd == "block") out.SetBlock(x, y, a);
-                    else if (cmd == "area") out.SetArea(x, y, a);
-                    else out.SetHelp(x, y, a);
+                    if (tiles)
+                        out.SetGroundTile(x, y, a, (x * 7 + y * 3) % 13);
+                    else if (cmd == "block")
+                        out.SetBlock(x, y, a);
+                    else if (cmd == "area")
+                        out.SetArea(x, y, a);
+                    else
+                        out.SetHelp(x, y, a);
                 }
         } else if (cmd == "groundword") {
             long long word = 0;
