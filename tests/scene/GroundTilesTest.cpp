@@ -2,8 +2,10 @@
 // three kinds of cell, and the animated cells.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "PictureWriter.h"
 #include "PngFile.h"
@@ -164,6 +166,52 @@ TEST_F(GroundTilesTest, ConstructionDeletesTheSheetLog) {
     WriteFile("tile.txt", "old log");
     tiles_ = std::make_unique<GroundTiles>();
     EXPECT_FALSE(Exists("tile.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroundTilesTest, TransitionGroupsRunOutAfterTheLastOne) {
+    std::map<std::string, Bytes> sheets;
+    const Bytes tiny = Sheet(2, 2, 8);
+    int pairs = 0;
+    for (int a = 1; a <= 32 && pairs < GroundTiles::kTransitionGroups + 1; ++a)
+        for (int b = 1; b <= 32 && pairs < GroundTiles::kTransitionGroups + 1; ++b)
+            if (a != b) {
+                char name[40];
+                std::snprintf(name, sizeof name, "surface/tile/%02d%02d.jpg", a, b);
+                sheets[name] = tiny;
+                ++pairs;
+            }
+    Mount("surface/tile.dat", sheets);
+    WLozenge out;
+    int last = 0;
+    for (const auto& [name, bytes] : sheets) {
+        const int a = std::stoi(name.substr(13, 2)), b = std::stoi(name.substr(15, 2));
+        tiles_->GetTransitionDiamond(out, a, b, 0);
+        last = tiles_->TransitionState(a, b);
+    }
+    EXPECT_EQ(tiles_->TransitionCount(), GroundTiles::kTransitionGroups);
+    EXPECT_EQ(last, 0);  // refused: shows group 0
+    EXPECT_TRUE(out.IsValid());
+}
+
+TEST_F(GroundTilesTest, BothThreadsMayAskAtOnce) {
+    Mount("surface/tile.dat", {{"surface/tile/01.jpg", Sheet(192, 96, 8)}});
+    Mount("surface/01.dat", {{"surface/01/15.tca", Animation(3)}});
+    tiles_->ScanAnimations();
+    auto work = [this](uint32_t word) {
+        WLozenge out;
+        for (int i = 0; i < 300; ++i) {
+            tiles_->GetDiamond(out, word);
+            if (tiles_->NextAnimFrame(14u << 10) == nullptr) ADD_FAILURE();
+        }
+    };
+    std::thread render(work, 0x0000);
+    work(0x0400);
+    render.join();
+    EXPECT_EQ(tiles_->BaseState(1), 1);
 }
 
 }  // namespace

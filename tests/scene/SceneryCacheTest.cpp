@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "MapBuilder.h"
 #include "PictureWriter.h"
@@ -175,6 +176,33 @@ TEST_F(SceneryCacheTest, ShortIndexFileKeepsTheWholeRecords) {
     SceneryCache& c = Cache();
     EXPECT_EQ(c.Find(2, 1)->width, 10);  // record 64
     EXPECT_EQ(c.Find(2, 2)->width, 0);   // cut short
+}
+
+}  // namespace
+
+namespace {
+
+// The render thread preloads (mode 2, replacing old slots) while the main
+// thread draws (mode 1) under the cache's lock: a drawn frame is never freed
+// under it.
+TEST_F(SceneryCacheTest, PreloadAndDrawMayRunAtOnce) {
+    SceneryCache& c = Cache();
+    std::thread render([&c] {
+        for (int stamp = 1; stamp < 200; ++stamp)
+            for (int n = 1; n <= 64; n += 7) c.Prepare(1 + stamp % 10, n, stamp * 40, 100, 100, 2);
+    });
+    int drawn = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::lock_guard<std::recursive_mutex> lock(c.Lock());
+        const int g = 1 + i % 10, n = 1 + (i * 7) % 64;
+        if (c.Prepare(g, n, 1 + i * 2, 100, 100, 1) == 1) {
+            const FrameSprite* f = c.CurrentFrame(g, n);
+            ASSERT_NE(f, nullptr);
+            drawn += f->GetW() > 0;
+        }
+    }
+    render.join();
+    SUCCEED() << drawn << " frames drawn";
 }
 
 }  // namespace
