@@ -1,0 +1,45 @@
+#include "scene/MapWalkerGroup.h"
+
+#include <algorithm>
+
+#include "core/GameFormula.h"
+#include "scene/GameMap.h"
+#include "scene/Person.h"
+
+MapWalkerGroup::~MapWalkerGroup() { Clear(); }
+
+void MapWalkerGroup::Clear() {
+    for (int i = 0; i < kMaxWalkers; ++i) {
+        if (walkers[i] && map_) map_->RemoveFromDrawCell(walkers[i]->cur_x2, walkers[i]->cur_y2, walkers[i].get());
+        walkers[i].reset();
+        models[i] = 0;
+    }
+    count = 0;
+    x1 = y1 = x2 = y2 = 0;
+}
+
+void MapWalkerGroup::SetArea(int ax, int ay, int bx, int by) {
+    x1 = std::min(ax, bx);
+    x2 = std::max(ax, bx);
+    y1 = std::min(ay, by);
+    y2 = std::max(ay, by);
+}
+
+bool MapWalkerGroup::Contains(int x, int y) const { return PointInArea(x, y, shape, x1, y1, x2, y2); }
+
+bool MapWalkerGroup::AddWalker(GameMap& map, int x, int y, int model) {
+    if (count >= kMaxWalkers || !Contains(x, y)) return false;
+    // TODO(#26): the walker's special-model look (cloth 100, hair = model, its
+    // images, translucency below model 20) and its wandering area in the rush fields.
+    auto walker = std::make_unique<Person>(false);
+    walker->Reset();
+    walker->id = 0;
+    walker->x = x;
+    walker->y = y;
+    map_ = &map;
+    map.AddToDrawCell(x, y, walker.get(), 1);
+    models[count] = model;
+    walkers[count] = std::move(walker);
+    ++count;
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "scene/SceneryCache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/WFile.h"
+#include "scene/MapFileReader.h"
+#include "scene/MapTextScan.h"
+#include "ui/TcaAnimation.h"
+
+namespace {
+
+constexpr int kRecords = SceneryCache::kGroups * SceneryCache::kImages;
+constexpr size_t kRecordSize = 16;
+// object.txt lists a few hundred pairs; a file past this size is read this far.
+constexpr size_t kMaxFlatFile = size_t(4) << 20;
+
+std::string OnDisk(const char* name) {
+    if (WFile::BaseDir().empty()) return name;
+    return WFile::BaseDir() + "/" + name;
+}
+
+// Up to `limit` bytes of a plain file; false when it does not open.
+bool ReadPlainFile(const char* name, size_t limit, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(OnDisk(name).c_str(), "rb");
+    if (!f) return false;
+    out.resize(limit);
+    out.resize(std::fread(out.data(), 1, limit, f));
+    std::fclose(f);
+    return true;
+}
+
+void PutU32(FILE* f, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+
+}  // namespace
+
+SceneryCache::SceneryCache()
+    : descriptors_(std::make_unique<Descriptor[]>(kRecords)), slots_(std::make_unique<Slot[]>(kSlots)) {
+    ReadFlatFile();
+    ReadIndexFile();
+}
+
+SceneryCache::~SceneryCache() = default;
+
+void SceneryCache::ReadFlatFile() {
+    std::vector<uint8_t> bytes;
+    if (!ReadPlainFile(kFlatFile, kMaxFlatFile, bytes)) return;
+    MapTextScan s(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    int g = 0, n = 0;
+    while (s.Int(g) && s.Int(n))
+        if (g >= 0 && g < kGroups && n >= 0 && n < kImages) flat_[g][n] = 1;
+}
+
+void SceneryCache::ReadIndexFile() {
+    // Read only: a read-only install must still draw its scenery.
+    std::vector<uint8_t> bytes;
+    if (!ReadPlainFile(kIndexFile, size_t(kRecords) * kRecordSize, bytes)) return;
+    MapFileReader r(bytes);
+    for (int k = 0; k < kRecords && r.Has(kRecordSize); ++k) {
+        Descriptor& d = descriptors_[k];
+        d.anchor_x = r.I32();
+        d.anchor_y = r.I32();
+        d.width = r.I32();
+        d.height = r.I32();
+    }
+}
+
+const SceneryCache::Descriptor* SceneryCache::Find(int group, int image) const {
+    if (group < 1 || group > kGroups || image < 1 || image > kImages) return nullptr;
+    return &descriptors_[size_t(group - 1) * kImages + size_t(image - 1)];
+}
+
+bool SceneryCache::Cached(const Descriptor& d) const {
+    const Slot& s = slots_[d.slot];
+    return s.animation && s.generation == d.generation;
+}
+
+int SceneryCache::ChooseSlot(int mode, int stamp) const {
+    const int lo = mode == 0 ? 0 : kFlatSlots;
+    const int hi = mode == 0 ? kFlatSlots - 1 : kSlots - 1;
+    if (slots_[hi].stamp == 0) {
+        for (int i = lo; i <= hi; ++i)
+            if (slots_[i].stamp == 0) return i;
+    }
+    int oldest = lo;
+    int newest = slots_[lo].stamp;
+    for (int i = lo + 1; i <= hi; ++i) {
+        if (slots_[i].stamp < slots_[oldest].stamp) oldest = i;
+        newest = std::max(newest, slots_[i].stamp);
+    }
+    if (int64_t(slots_[oldest].stamp) + kProtectedStamps >= int64_t(std::max(newest, stamp))) return -1;
+    return oldest;
+}
+
+int SceneryCache::Prepare(int group, int image, int stamp, int x, int y, int mode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Descriptor* d = const_cast<Descriptor*>(Find(group, image));
+    if (!d || d->width <= 0 || d->height <= 0) return 0;
+
+    const int64_t left = int64_t(x) - d->anchor_x, top = int64_t(y) - d->anchor_y;
+    const bool onScreen = std::max<int64_t>(left, 0) < std::min<int64_t>(left + d->width, kScreenW) &&
+                          std::max<int64_t>(top, 0) < std::min<int64_t>(top + d->height, kScreenH);
+
+    const bool cached = Cached(*d);
+    if (mode == 1 && !cached) return 0;  // drawing never loads
+    bool load = !cached || !slots_[d->slot].animation->frames;
+    if (!cached) {
+        char pack[24];
+        std::snprintf(pack, sizeof pack, "object/%02d.dat", group);
+        if (!WFile::IsDataFileOpen(pack)) WFile::OpenDataFile(pack);  // stays open for the run
+        const int chosen = ChooseSlot(mode, stamp);
+        if (chosen < 0) return -1;
+        d->slot = chosen;
+        slots_[chosen].stamp = stamp;
+        if (slots_[chosen].animation) slots_[chosen].animation->Release();
+    }
+    if (load) {
+        Slot& s = slots_[d->slot];
+        if (!s.animation) s.animation = std::make_unique<TcaAnimation>();
+        char name[32];
+        std::snprintf(name, sizeof name, "object/%02d/%02d.tca", group, image);
+        s.animation->Release();
+        if (s.animation->LoadFile(name, 1) != 0) {
+            s.animation.reset();
+            s.stamp = 0;
+            return -2;
+        }
+        s.generation = d->generation = ++load_counter_;
+    }
+    slots_[d->slot].stamp = stamp;
+    return mode == 1 && !onScreen ? 0 : 1;
+}
+
+const FrameSprite* SceneryCache::CurrentFrame(int group, int image) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const Descriptor* d = Find(group, image);
+    if (!d || !Cached(*d)) return nullptr;
+    const TcaAnimation& a = *slots_[d->slot].animation;
+    const int frame = d->frame_counter / 3;
+    return a.Frame(frame < a.count ? frame : 0);
+}
+
+void SceneryCache::AdvanceFrameClock() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (int k = 0; k < kRecords; ++k) {
+        Descriptor& d = descriptors_[k];
+        if (!Cached(d)) continue;
+        const int f = slots_[d.slot].animation->count;
+        d.frame_counter = f <= 0 ? 0 : (d.frame_counter + 1) % (3 * f);
+    }
+}
+
+bool SceneryCache::WriteCheckFile() {
+    FILE* f = std::fopen(OnDisk(kIndexFile).c_str(), "wb");
+    if (!f) return false;
+    TcaAnimation a;
+    char name[32];
+    for (int g = 1; g <= kGroups; ++g)
+        for (int n = 1; n <= kImages; ++n) {
+            a.Release();
+            std::snprintf(name, sizeof name, "object/%02d/%02d.tca", g, n);
+            const bool ok = a.LoadFile(name, 1) == 0 && a.Frame(0);
+            PutU32(f, ok ? uint32_t(int32_t(a.x)) : 0);
+            PutU32(f, ok ? uint32_t(int32_t(a.y)) : 0);
+            PutU32(f, ok ? uint32_t(int32_t(a.w)) : 0);
+            PutU32(f, ok ? uint32_t(int32_t(a.h)) : 0);
+        }
+    return std::fclose(f) == 0;
+}

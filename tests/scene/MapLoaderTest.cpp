@@ -1,0 +1,408 @@
+// The map package loader: a package built by the map builder loads into the
+// grids, and broken packages are refused without touching the loaded map.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MapFixtures.h"
+#include "core/TextTable.h"
+#include "scene/GameMap.h"
+#include "scene/Person.h"
+#include "support/GlobalsFixture.h"
+
+using map_test::MapPath;
+using map_test::MountedMap;
+using map_test::Text;
+
+namespace {
+
+class MapLoaderTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        map_ = std::make_unique<GameMap>();
+        map_->message = [this](const char* t) { messages_.emplace_back(t); };
+        map_->release_minimap = [this] { ++minimap_releases_; };
+    }
+    void TearDown() override {
+        map_.reset();
+        GlobalsFixture::TearDown();
+    }
+
+    // 60 x 50 tiles: a 74 x 56 walking grid, 5 block masks a row.
+    static MapBuilder Fixture() {
+        MapBuilder b(60, 50);
+        b.SetGroundTile(0, 0, 3, 7);
+        b.SetGroundWord(59, 49, 0xCAFE0041u);
+        b.SetObject(5, 6, 200, 12);
+        b.SetBlock(3, 4, 2);
+        b.SetBlock(4, 4, 1);
+        b.SetBlock(73, 55, 2);
+        b.SetArea(10, 11, 3);
+        b.SetHelp(12, 13, 25);
+        b.SetAreaName(3, "集市");
+        b.AddPortal(7, 20, 21, 2);
+        b.AddNamedPortal(9, 30, 31, "北门");
+        b.AddAmbient(11);
+        b.AddAmbient(12);
+        b.AddWalkerGroup({0, 20, 20, 10, 10, {{12, 12, 5}, {30, 30, 6}, {15, 11, 7}}});
+        b.AddWalkerGroup({1, 40, 40, 50, 50, {}});
+        return b;
+    }
+
+    std::unique_ptr<GameMap> map_;
+    std::vector<std::string> messages_;
+    int minimap_releases_ = 0;
+};
+
+TEST_F(MapLoaderTest, FixtureLoadsIntoTheGrids) {
+    const std::string vl = "xxline zero\nline one\n出口\n";
+    LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(vl.data()), vl.size());
+    MountedMap pack(Fixture(), 80);
+    ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
+    GameMap& m = *map_;
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(minimap_releases_, 1);
+    EXPECT_EQ(m.tile_w, 60);
+    EXPECT_EQ(m.tile_h, 50);
+    EXPECT_EQ(m.walk_w, 74);
+    EXPECT_EQ(m.walk_h, 56);
+    EXPECT_EQ(m.GetGroundWord(0, 0), 2u | (2u << 5) | (7u << 10));
+    EXPECT_EQ(m.GetGroundWord(59, 49), 0xCAFE0041u);
+    EXPECT_EQ(m.GetGroundWord(1, 0), 0u);
+    EXPECT_EQ(GameMap::ObjectGroup(m.GetObjWord(5, 6)), 200);
+    EXPECT_EQ(GameMap::ObjectImage(m.GetObjWord(5, 6)), 12);
+    EXPECT_EQ(m.GetBlock(3, 4), 2);
+    EXPECT_EQ(m.GetBlock(4, 4), 1);
+    EXPECT_EQ(m.GetBlock(73, 55), 2);
+    EXPECT_EQ(m.GetBlock(5, 4), 0);
+    EXPECT_EQ(m.GetArea(10, 11), 3);
+    EXPECT_EQ(m.GetHelp(12, 13), 25);
+    EXPECT_STREQ(m.area_names[2], "集市");
+    EXPECT_EQ(m.area_names[0][0], 0);
+    ASSERT_EQ(m.portal_count, 1);
+    EXPECT_EQ(m.portals[0].id, 7);
+    EXPECT_EQ(m.portals[0].x, 20);
+    EXPECT_STREQ(m.portals[0].name, "出口");
+    ASSERT_EQ(m.ambient_id_count, 2);
+    EXPECT_EQ(m.ambient_ids[1], 12);
+    ASSERT_EQ(m.walker_group_count, 2);
+    // Corners sorted; the walker at (30, 30) lies outside its area and is refused.
+    const MapWalkerGroup& g = m.walker_groups[0];
+    EXPECT_EQ(g.x1, 10);
+    EXPECT_EQ(g.y2, 20);
+    ASSERT_EQ(g.count, 2);
+    EXPECT_EQ(g.models[1], 7);
+    EXPECT_EQ(g.walkers[0]->x, 12);
+    EXPECT_EQ(m.walker_groups[1].shape, 1);
+    EXPECT_EQ(m.walker_groups[1].count, 0);
+
+    map_->LoadPortals(MapPath(80).c_str());
+    ASSERT_EQ(m.portal_count, 1);
+    EXPECT_STREQ(m.portals[0].name, "北门");
+    EXPECT_EQ(minimap_releases_, 2);
+    EXPECT_EQ(WFile::DataFileRefCount("map/080.dat"), 1);
+}
+
+TEST_F(MapLoaderTest, BlockMasksCoverFifteenCellsAndOverflowOntoTheLastCell) {
+    MapBuilder b(100, 100);  // walking grid 134 x 101: 9 masks a row
+    ASSERT_EQ(b.WalkW(), 134);
+    Bytes block;
+    MapBuilder::PutU32(block, 134);
+    MapBuilder::PutU32(block, 101);
+    for (int plane = 0; plane < 2; ++plane)
+        for (int y = 0; y < 101; ++y)
+            for (int k = 0; k < 9; ++k) {
+                uint16_t mask = 0;
+                if (plane == 0 && y == 0 && k == 8) mask = 0x4000 | 0x0001;  // cells 120 and 134 (-> 133)
+                if (y == 1 && k == 0) mask = 0x4000;                         // cell 0 in both planes
+                if (plane == 0 && y == 2 && k == 0) mask = 0x8000;           // bit 15 carries nothing
+                MapBuilder::PutU16(block, mask);
+            }
+    MountedMap pack(b, 81, ".block", block);
+    ASSERT_TRUE(map_->Load(MapPath(81).c_str()));
+    EXPECT_EQ(map_->GetBlock(120, 0), 2);
+    EXPECT_EQ(map_->GetBlock(121, 0), 0);
+    EXPECT_EQ(map_->GetBlock(133, 0), 2);
+    EXPECT_EQ(map_->GetBlock(0, 1), 1);
+    EXPECT_EQ(map_->GetBlock(0, 2), 0);
+}
+
+TEST_F(MapLoaderTest, MissingOptionalMembersLeaveTheirLayersEmpty) {
+    {
+        MountedMap pack(Fixture(), 80);
+        ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
+    }
+    MapBuilder bare = Fixture();
+    for (const char* ext : {".block", ".are", ".hlp", ".co", ".mp", ".ani", ".pos"}) bare.Omit(ext);
+    MountedMap pack(bare, 82);
+    ASSERT_TRUE(map_->Load(MapPath(82).c_str()));
+    EXPECT_EQ(map_->GetArea(10, 11), 0);
+    EXPECT_EQ(map_->GetHelp(12, 13), 0);
+    EXPECT_EQ(map_->GetBlock(3, 4), 0);
+    EXPECT_EQ(map_->area_names[2][0], 0);
+    EXPECT_EQ(map_->portal_count, 0);
+    EXPECT_EQ(map_->walker_group_count, 0);
+    EXPECT_EQ(map_->ambient_id_count, 0);
+}
+
+TEST_F(MapLoaderTest, LayersOfALargerEarlierMapDoNotReappear) {
+    MapBuilder big(700, 500), small(50, 50), bare(700, 500);
+    big.SetArea(600, 400, 9);
+    big.SetBlock(650, 450, 2);
+    bare.Omit(".are");
+    bare.Omit(".block");
+    for (auto [b, n] : {std::pair{&big, 90}, std::pair{&small, 91}, std::pair{&bare, 92}}) {
+        MountedMap pack(*b, n);
+        ASSERT_TRUE(map_->Load(MapPath(n).c_str()));
+        if (n == 90) {
+            EXPECT_EQ(map_->GetArea(600, 400), 9);
+            EXPECT_EQ(map_->GetBlock(650, 450), 2);
+        }
+    }
+    EXPECT_EQ(map_->GetArea(600, 400), 0);
+    EXPECT_EQ(map_->GetBlock(650, 450), 0);
+}
+
+TEST_F(MapLoaderTest, BrokenPackagesAreRefusedAndTheLoadedMapStays) {
+    auto header = [](int32_t w, int32_t h, size_t words) {
+        Bytes b;
+        MapBuilder::PutU32(b, uint32_t(w));
+        MapBuilder::PutU32(b, uint32_t(h));
+        b.resize(b.size() + words * 4, 0);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        const char* ext;  // member replaced, or omitted when bytes is empty and omit is set
+        Bytes bytes;
+        bool omit;
+    } cases[] = {
+        {"no ground member", ".map", {}, true},
+        {"no object member", ".obj", {}, true},
+        {"empty ground member", ".map", {}, false},
+        {"ground header only", ".map", header(50, 50, 0), false},
+        {"ground body one word short", ".map", header(50, 50, 2499), false},
+        {"ground width below 50", ".map", header(30, 900, 30 * 900), false},
+        {"ground width above 700", ".map", header(701, 50, 701 * 50), false},
+        {"negative ground size", ".map", header(-60, 50, 0), false},
+        {"ground height above 500", ".map", header(50, 501, 50 * 501), false},
+        {"object body short", ".obj", header(50, 50, 50 * 50 - 1), false},
+        {"object member truncated in its header", ".obj", Bytes{1, 2, 3}, false},
+    };
+    MountedMap good(Fixture(), 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
+        Person actor;
+        actor.id = 42;
+        g_persons[0] = &actor;
+        messages_.clear();
+        MapBuilder b(50, 50);
+        if (c.omit) b.Omit(c.ext);
+        MountedMap broken(b, 83, c.omit ? std::string("none") : std::string(c.ext), c.bytes);
+        EXPECT_FALSE(map_->Load(MapPath(83).c_str()));
+        EXPECT_EQ(messages_, std::vector<std::string>{"打开map/083地图失败"});
+        EXPECT_EQ(actor.id, 42);
+        EXPECT_EQ(map_->tile_w, 60);
+        EXPECT_EQ(map_->GetBlock(3, 4), 2);
+        EXPECT_EQ(map_->portal_count, 1);
+        g_persons[0] = nullptr;
+    }
+    EXPECT_FALSE(map_->Load("map"));  // no member names to build
+    EXPECT_FALSE(map_->Load("map/999"));
+    EXPECT_EQ(WFile::DataFileRefCount("map/083.dat"), 0);
+}
+
+TEST_F(MapLoaderTest, ShortOptionalMembersAreLeftOut) {
+    const MapBuilder b = Fixture();
+    Bytes block = b.BlockFile(), area = b.AreaFile();
+    block.pop_back();
+    area.pop_back();
+    struct Case {
+        const char* ext;
+        Bytes bytes;
+    } cases[] = {
+        {".block", block},
+        {".are", area},
+        {".hlp", Bytes{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        MountedMap pack(b, 84, c.ext, c.bytes);
+        ASSERT_TRUE(map_->Load(MapPath(84).c_str()));
+        EXPECT_EQ(map_->GetBlock(3, 4), std::string(c.ext) == ".block" ? 0 : 2);
+        EXPECT_EQ(map_->GetArea(10, 11), std::string(c.ext) == ".are" ? 0 : 3);
+        EXPECT_EQ(map_->GetHelp(12, 13), std::string(c.ext) == ".hlp" ? 0 : 25);
+    }
+}
+
+TEST_F(MapLoaderTest, PortalListsStopAtAHundredAndAtTheFirstBadLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int count;
+    } cases[] = {
+        {"120 lines", "", 100},
+        {"third line malformed", "1 (2,3) 4\n5 (6,7) 8\nnine\n10 (11,12) 13\n", 2},
+        {"crlf lines", "1 (2,3) 4\r\n5 (6,7) 8\r\n", 2},
+        {"name line outside the table", "1 (2,3) 99999\n2 (2,3) -4\n", 2},
+        {"huge numbers saturate", "99999999999 (1,1) 1\n", 1},
+    };
+    for (int i = 0; i < 120; ++i) cases[0].text += std::to_string(i) + " (" + std::to_string(i) + ",1) 1\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MountedMap pack(Fixture(), 85, ".pos", Text(c.text));
+        ASSERT_TRUE(map_->Load(MapPath(85).c_str()));
+        EXPECT_EQ(map_->portal_count, c.count);
+        EXPECT_EQ(map_->portals[0].name[0], 0);  // no text table loaded
+    }
+    EXPECT_EQ(map_->portals[0].id, 2147483647);
+}
+
+TEST_F(MapLoaderTest, WalkerFilesWithAndWithoutHeader) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int ambient, groups, firstCount;
+    } cases[] = {
+        {"no header", "0 (1,1,9,9) (2,2,1)\n", 0, 1, 1},
+        {"header of twelve", "#1 #2 #3 #4 #5 #6 #7 #8 #9 #10 #11 #12\n0 (1,1,9,9)\n", 10, 1, 0},
+        {"six walkers", "0 (1,1,9,9) (2,2,1) (2,3,1) (2,4,1) (2,5,1) (2,6,1) (2,7,1)\n", 0, 1, 5},
+        {"eleven groups", std::string(11 * 12, ' '), 0, 10, 0},
+        {"garbage line", "x(1,\n", 0, 1, 0},
+    };
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += "1 (0,0,4,4)\n";
+    cases[3].text = eleven;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MountedMap pack(Fixture(), 86, ".ani", Text(c.text));
+        ASSERT_TRUE(map_->Load(MapPath(86).c_str()));
+        EXPECT_EQ(map_->ambient_id_count, c.ambient);
+        EXPECT_EQ(map_->walker_group_count, c.groups);
+        EXPECT_EQ(map_->walker_groups[0].count, c.firstCount);
+    }
+}
+
+TEST_F(MapLoaderTest, SoundsNeedTheirFileOnDisk) {
+    WriteFile("music/main/1001.mp3", "not really music");
+    MapBuilder b = Fixture();
+    b.AddSound(1, 2, 1001);
+    b.AddSound(3, 4, 1002);  // no file
+    b.AddSound(5, 6, 7);     // no name for this number
+    MountedMap pack(b, 87);
+    ASSERT_TRUE(map_->Load(MapPath(87).c_str()));
+    ASSERT_EQ(map_->sound_count, 1);
+    EXPECT_EQ(map_->sounds[0].x, 1);
+    EXPECT_EQ(map_->sounds[0].number, 1001);
+    EXPECT_NE(map_->sounds[0].sound, nullptr);
+    map_->ClearAmbientSounds();
+    EXPECT_EQ(map_->sound_count, 0);
+    EXPECT_EQ(map_->sounds[0].sound, nullptr);
+}
+
+TEST_F(MapLoaderTest, RouteGridFillsWhatTheFileCovers) {
+    auto diagonal = [](int x, int y, int k) { return (x + y + k) % 3 == 0; };
+    Bytes cut = MapBuilder::RouteGrid(2, 2, [](int, int, int) { return true; });
+    cut.resize(cut.size() - 3);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int probeX, probeY;
+        bool open;
+    } cases[] = {
+        {"60 x 80, inside", MapBuilder::RouteGrid(60, 80, diagonal), 59, 79, diagonal(59, 79, 0)},
+        {"60 x 80, x beyond", MapBuilder::RouteGrid(60, 80, diagonal), 60, 0, false},
+        {"60 x 80, y beyond", MapBuilder::RouteGrid(60, 80, diagonal), 0, 80, false},
+        {"counts above 101 are cut", MapBuilder::RouteGrid(103, 105, [](int, int, int) { return true; }), 100, 100,
+         true},
+        {"truncated in a cell", cut, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("map/minimap/080.dat", std::string(c.bytes.begin(), c.bytes.end()));
+        map_->LoadMinimapGrid("map/minimap/080.dat");
+        EXPECT_EQ(map_->route_grid_loaded, 1);
+        EXPECT_EQ(map_->RouteOpen(c.probeX, c.probeY, 0), c.open);
+    }
+    EXPECT_TRUE(map_->RouteOpen(1, 0, 0));  // cells before the cut stay
+    map_->LoadMinimapGrid("map/minimap/404.dat");
+    EXPECT_EQ(map_->route_grid_loaded, 0);
+    EXPECT_FALSE(map_->RouteOpen(1, 0, 0));
+}
+
+TEST_F(MapLoaderTest, TextSourceBuildsTheSameMap) {
+    const std::string src =
+        "size 60 50   # tiles\n"
+        "fill 2\n"
+        "ground 3 0 0 1 1\n"
+        "object 200 12 5 6\n"
+        "block 2 3 4 3 4\n"
+        "block 1 4 4 4 4\n"
+        "area 3 10 11 10 11\n"
+        "areaname 3 集市 东\n"
+        "walkers 0 20 20 10 10 12 12 5\n"
+        "portalname 9 30 31 北门\n";
+    MapBuilder b;
+    std::string err;
+    ASSERT_TRUE(MapBuilder::FromText(src, b, &err)) << err;
+    MountedMap pack(b, 88);
+    ASSERT_TRUE(map_->Load(MapPath(88).c_str()));
+    EXPECT_EQ(map_->tile_w, 60);
+    EXPECT_EQ(map_->GetGroundWord(1, 1) & 0x3FF, 2u | (2u << 5));
+    EXPECT_EQ(map_->GetGroundWord(2, 2) & 0x3FF, 1u | (1u << 5));
+    EXPECT_EQ(GameMap::ObjectGroup(map_->GetObjWord(5, 6)), 200);
+    EXPECT_EQ(map_->GetBlock(3, 4), 2);
+    EXPECT_EQ(map_->GetBlock(4, 4), 1);
+    EXPECT_STREQ(map_->area_names[2], "集市 东");
+    EXPECT_EQ(map_->walker_groups[0].count, 1);
+
+    struct Bad {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"fill 1\n", "line 1: 'size' must come first"},
+        {"size 40 50\n", "line 1: size W H with W 50..700 and H 50..500"},
+        {"size 50 50\nobject 0 1 1 1\n", "line 2"},
+        {"size 50 50\nblock 3 0 0 1 1\n", "line 2"},
+        {"size 50 50\narea 1 0 0 67 0\n", "line 2"},
+        {"size 50 50\nteleport 1\n", "line 2: unknown command 'teleport'"},
+        {"# nothing\n", "line 1: no 'size' line"},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.text);
+        MapBuilder m;
+        std::string e;
+        EXPECT_FALSE(MapBuilder::FromText(c.text, m, &e));
+        EXPECT_EQ(e.rfind(c.error, 0), 0u) << e;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapLoaderTest, DemoTownSourceBuildsAndLoads) {
+    FILE* f = std::fopen(VD_SOURCE_DIR "/data/demo/maps/town.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    MapBuilder b;
+    std::string err;
+    ASSERT_TRUE(MapBuilder::FromText(text, b, &err)) << err;
+    MountedMap pack(b, 80);
+    ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
+    EXPECT_STREQ(map_->area_names[0], "柳镇");
+    EXPECT_EQ(map_->GetArea(40, 30), 2);
+    EXPECT_NE(map_->GetBlock(31, 21), 0);
+    EXPECT_EQ(map_->walker_groups[0].count, 3);
+    map_->LoadPortals(MapPath(80).c_str());
+    EXPECT_EQ(map_->portal_count, 2);
+}
+
+}  // namespace
