@@ -11,7 +11,7 @@
 #include "PictureWriter.h"
 #include "engine/WFile.h"
 #include "support/GlobalsFixture.h"
-#include "ui/PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "ui/TcaAnimation.h"
 
 using namespace picture_test;
