@@ -356,7 +356,7 @@ bool ChatBox::HitTestItemLink(int x, int y, int* first, int* second, int* third)
 int ChatBox::GetTagWidth(int line) const {
     if (!ring.HasBuffers() || line < 0 || line >= ring.line_count) return 0;
     const char* buf = ring.Line(line);
-    const int len = int(strnlen(buf, size_t(ring.line_len) + 1));
+    const int len = 1 + int(strnlen(buf + 1, size_t(ring.line_len)));  // byte 0 is the marker
     int count = 0;
     int i = 1;
     while (i < len) {
