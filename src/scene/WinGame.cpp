@@ -12,6 +12,7 @@
 #include "ui/DescPopup.h"
 #include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
+#include "ui/TextBox.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuOthers.h"
@@ -31,8 +32,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x,
     chat_box->SetCapacity(300, 300);
     chat_box->SetShownLines(7);
     chat_shown_rows = 7;
-    text_box = std::make_unique<ChatBox>(this, 24, 64, maxchar * 14, 80);
+    text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, 80, nullptr);
     text_box->SetCapacity(4, 300);
+    text_box->expiry = 1;
     cursor = std::make_unique<GameCursor>();
     notice_banner = std::make_unique<NoticeBanner>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "ui/MenuWindow.h"
 
 class ChatBox;
+class TextBox;
 class DescPopup;
 class GameCursor;
 class NoticeBanner;
@@ -55,7 +56,7 @@ public:
 
     // Always-present controls.
     std::unique_ptr<ChatBox> chat_box;
-    std::unique_ptr<ChatBox> text_box;  // the system-line box
+    std::unique_ptr<TextBox> text_box;  // the system-line box
     std::unique_ptr<GameCursor> cursor;
     std::unique_ptr<NoticeBanner> notice_banner;
     std::unique_ptr<DescPopup> desc_popup;  // the game's tooltip

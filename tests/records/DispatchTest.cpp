@@ -175,8 +175,10 @@ TEST_F(DispatchTest, EchoNeverShowsTheLoginKey) {
     std::string hex = EchoHexPart(RecordView::Of(buf.data(), buf.size()));
     EXPECT_EQ(hex.find("ab"), std::string::npos);
     Dispatch(buf);
-    ASSERT_EQ(ChatLines().size(), 1u);
-    const std::string line = ChatLines()[0];
+    // The long echo wraps over several lines of the chat box.
+    ASSERT_FALSE(ChatLines().empty());
+    std::string line;
+    for (const std::string& part : ChatLines()) line += part;
     EXPECT_EQ(line.find("ab"), std::string::npos);
     EXPECT_EQ(line.find('\xAB'), std::string::npos);
     EXPECT_EQ(line.rfind("29 49 1 11 22 * * ", 0), 0u);
@@ -186,13 +188,15 @@ TEST_F(DispatchTest, EchoNeverShowsTheLoginKey) {
 TEST_F(DispatchTest, LongChatTextAlwaysGoesToTheChatBox) {
     auto buf = RecordBuilder::Long(62).Text("I\n0 said").Buffer();
     Dispatch(buf);
-    ASSERT_EQ(ChatLines().size(), 1u);
-    EXPECT_EQ(ChatLines()[0], "I\n0 said");
+    // The line feed starts a second line of the chat box.
+    ASSERT_EQ(ChatLines().size(), 2u);
+    EXPECT_EQ(ChatLines()[0], "I");
+    EXPECT_EQ(ChatLines()[1], "0 said");
     // A text without its 0 inside the record is not taken.
     auto open = RecordBuilder::Long(62).Raw("abc").Build();
     open.back() = 'x';
     Dispatch(open);
-    EXPECT_EQ(ChatLines().size(), 1u);
+    EXPECT_EQ(ChatLines().size(), 2u);
 }
 
 TEST_F(DispatchTest, TaskFlagBlock) {

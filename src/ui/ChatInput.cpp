@@ -1,0 +1,591 @@
+#include "ui/ChatInput.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "engine/WClipboard.h"
+#include "engine/WFont.h"
+#include "engine/WPixel.h"
+#include "ui/DrawScope.h"
+#include "ui/EditBox.h"
+#include "ui/FontCache.h"
+#include "ui/LinkToken.h"
+#include "ui/TextDraw.h"
+
+namespace {
+
+bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
+
+// Display units of one character: one for a byte below 0x80, two otherwise.
+int CharUnits(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
+
+// Display units of a link token's name.
+int NameUnits(const char* text, const LinkToken& token) {
+    int units = 0;
+    int i = token.name_start;
+    for (int k = 0; k < token.name_chars && text[i]; ++k) {
+        units += CharUnits(uint8_t(text[i]));
+        i += Utf8StepOf(uint8_t(text[i]));
+    }
+    return units;
+}
+
+// A complete player or item link token at text[i].
+bool NameLinkAt(const char* text, int i, LinkToken* token) {
+    if (!IsPlayerLink(text + i) && !IsItemLink(text + i)) return false;
+    return ParseLinkToken(text + i, token) && token->complete && token->length > 0;
+}
+
+size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
+    size_t i = 0;
+    while (i < n) {
+        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
+        if (i + step > limit || i + step > n) break;
+        i += step;
+    }
+    return i;
+}
+
+}  // namespace
+
+void ReduceLinksToNames(const char* text, char* out, int size) {
+    if (!out || size <= 0) return;
+    std::memset(out, 0, size_t(size));
+    if (!text) return;
+    std::string result;
+    const int len = int(std::strlen(text));
+    int i = 0;
+    while (i < len) {
+        LinkToken token;
+        if (NameLinkAt(text, i, &token)) {
+            const int bodyEnd = i + token.length - 2;  // the closing TAB
+            int comma = -1, bracket = -1;
+            for (int k = i + 2; k < bodyEnd; ++k) {
+                if (text[k] == '[' && bracket < 0) bracket = k;
+                if (text[k] == ',') {
+                    comma = k;
+                    break;
+                }
+            }
+            int from = bracket >= 0 ? bracket : (comma >= 0 ? comma + 1 : i + 2);
+            int to = from;
+            while (to < bodyEnd && text[to] != '=') {
+                if (text[to] == ']') {
+                    ++to;
+                    break;
+                }
+                ++to;
+            }
+            result.append(text + from, size_t(to - from));
+            i += token.length;
+            continue;
+        }
+        result.push_back(text[i]);
+        ++i;
+    }
+    const size_t n = WholeCharPrefix(result.data(), result.size(), size_t(size - 1));
+    std::memcpy(out, result.data(), n);
+}
+
+ChatInput::ChatInput(MenuWindow* owner, int x, int y, int width, int height) {
+    geom.Init(owner, x, y, width, height);
+    geom.last_x = x;
+    geom.last_y = y;
+    visible_chars = width * 2 / kFontHeight;
+    Reset();
+    sel_bitmap.Create(8, 16);
+    sel_bitmap.Clear(0);
+}
+
+ChatInput::~ChatInput() { sel_bitmap.Destroy(); }
+
+WFont* ChatInput::Font() const {
+    if (!font) {
+        FontDesc desc;
+        desc.height = kFontHeight;
+        desc.width = 6;
+        font = g_fontCache.Get(desc);
+    }
+    return font;
+}
+
+int ChatInput::Length() const { return int(strnlen(text, kTextSize - 1)); }
+
+void ChatInput::Reset() {
+    std::memset(text, 0, sizeof text);
+    std::memset(history, 0, sizeof history);
+    caret = scroll = newest = browse = blink = 0;
+    pending_len_ = pending_need_ = 0;
+}
+
+void ChatInput::SetText(const char* value) {
+    if (!value) value = "";
+    const size_t n = WholeCharPrefix(value, strnlen(value, kTextSize), kMaxSetText);
+    char copy[kTextSize] = {};
+    std::memcpy(copy, value, n);
+    std::memcpy(text, copy, sizeof text);
+    caret = int(n);
+    scroll = 0;
+    pending_len_ = pending_need_ = 0;
+    geom.dirty = 1;
+}
+
+void ChatInput::Clear() {
+    std::memset(text, 0, sizeof text);
+    caret = scroll = 0;
+    browse = newest;
+    search = (newest + 1) % kHistorySize;
+    pending_len_ = pending_need_ = 0;
+}
+
+void ChatInput::SetMaxLength(int n) { max_len = std::clamp(n, 0, kMaxLimit); }
+
+int ChatInput::CharStart(int pos) const {
+    const int n = Length();
+    pos = std::clamp(pos, 0, n);
+    int i = 0;
+    while (i < n) {
+        const int step = Utf8StepOf(uint8_t(text[i]));
+        if (i + step > pos) break;
+        i += step;
+    }
+    return pos >= n ? pos : i;
+}
+
+void ChatInput::MoveCaretOutOfLink() {
+    int start = 0, end = 0;
+    if (caret > 0 && FindLinkAround(text, caret, &start, &end, nullptr) && start < caret) caret = start;
+}
+
+bool ChatInput::InsertBytes(const char* bytes, int count) {
+    const int n = Length();
+    if (count <= 0) return false;
+    if (max_len > 0 && n + count > max_len) return false;
+    if (n + count > kMaxTyped) return false;
+    caret = std::clamp(caret, 0, n);
+    MoveCaretOutOfLink();
+    std::memmove(text + caret + count, text + caret, size_t(n - caret) + 1);
+    std::memcpy(text + caret, bytes, size_t(count));
+    caret = std::min(caret + count, Length());
+    const int s = ScrollFor(caret);
+    scroll = s < 0 ? 0 : s;
+    geom.dirty = 1;
+    return true;
+}
+
+void ChatInput::InsertChar(uint8_t c) {
+    // Control bytes never go in alone: a stray TAB could start a false link.
+    if (c < 0x20) {
+        pending_len_ = pending_need_ = 0;
+        return;
+    }
+    if (pending_need_ > 0) {
+        if (IsContinuation(c)) {
+            pending_[pending_len_++] = c;
+            if (pending_len_ == pending_need_) {
+                InsertBytes(reinterpret_cast<const char*>(pending_), pending_len_);
+                pending_len_ = pending_need_ = 0;
+            }
+            return;
+        }
+        pending_len_ = pending_need_ = 0;
+    }
+    if (c < 0x80) {
+        const char b = char(c);
+        InsertBytes(&b, 1);
+        return;
+    }
+    if (IsContinuation(c) || c >= 0xF8) return;
+    pending_[0] = c;
+    pending_len_ = 1;
+    pending_need_ = Utf8StepOf(c);
+}
+
+void ChatInput::InsertText(const char* value) {
+    if (!value) return;
+    const int len = int(strnlen(value, kTextSize));
+    if (IsLinkStart(value)) {
+        LinkToken token;
+        if (!ParseLinkToken(value, &token) || !token.complete) return;
+        const int total = Length() + len;
+        if ((max_len > 0 && total >= max_len) || total > kMaxSetText) return;
+    }
+    pending_len_ = pending_need_ = 0;
+    int i = 0;
+    while (i < len) {
+        LinkToken token;
+        if (IsLinkStart(value + i) && ParseLinkToken(value + i, &token) && token.complete && token.length > 0 &&
+            i + token.length <= len) {
+            InsertBytes(value + i, token.length);  // whole or not at all
+            i += token.length;
+            continue;
+        }
+        InsertChar(uint8_t(value[i]));
+        ++i;
+    }
+    pending_len_ = pending_need_ = 0;  // a character cut off at the end goes nowhere
+}
+
+int ChatInput::ScrollFor(int n) const {
+    const int len = Length();
+    if (n < 0 || n > len) return -1;
+    const int room = std::max(visible_chars - 1, 0);
+    int units = 0;
+    int i = n;
+    while (i > 0) {
+        int start = 0, end = 0;
+        LinkToken token;
+        int from, cost;
+        if (FindLinkAround(text, i - 1, &start, &end, &token) && token.complete) {
+            from = start;
+            cost = NameUnits(text + start, token);
+        } else {
+            from = CharStart(i - 1);
+            cost = CharUnits(uint8_t(text[from]));
+        }
+        if (units + cost > room) break;
+        units += cost;
+        i = from;
+    }
+    return i;
+}
+
+int ChatInput::GetScrollStart() const {
+    int s = std::clamp(scroll, 0, Length());
+    s = CharStart(s);
+    int start = 0, end = 0;
+    if (FindLinkAround(text, s, &start, &end, nullptr)) s = start;
+    return s;
+}
+
+void ChatInput::CaretHome() {
+    select_all = 0;
+    caret = scroll = 0;
+}
+
+void ChatInput::CaretEnd() {
+    select_all = 0;
+    caret = Length();
+    const int s = ScrollFor(caret);
+    scroll = s < 0 ? 0 : s;
+}
+
+void ChatInput::CaretLeft() {
+    select_all = 0;
+    if (caret <= 0) return;
+    caret = CharStart(caret - 1);
+    int start = 0, end = 0;
+    if (FindLinkAround(text, caret, &start, &end, nullptr)) caret = start;
+    if (caret < scroll) scroll = caret;
+}
+
+void ChatInput::CaretRight() {
+    select_all = 0;
+    const int n = Length();
+    int start = 0, end = 0;
+    if (caret < n && FindLinkAround(text, caret, &start, &end, nullptr) && start == caret) {
+        caret = end;
+    } else if (caret < n) {
+        caret = std::min(caret + Utf8StepOf(uint8_t(text[caret])), n);
+    }
+    const int s = ScrollFor(caret);
+    if (s > scroll) scroll = s;
+}
+
+void ChatInput::RemoveBytes(int at, int count) {
+    const int n = Length();
+    if (at < 0 || at >= n || count <= 0) return;
+    count = std::min(count, n - at);
+    std::memmove(text + at, text + at + count, size_t(n - at - count) + 1);
+    std::memset(text + n - count, 0, size_t(count));
+    geom.dirty = 1;
+}
+
+void ChatInput::Backspace() {
+    select_all = 0;
+    caret = std::clamp(caret, 0, Length());
+    if (caret > 0) {
+        int start = 0, end = 0;
+        if (FindLinkAround(text, caret - 1, &start, &end, nullptr) && end == caret) {
+            RemoveBytes(start, end - start);
+            caret = start;
+        } else {
+            const int from = CharStart(caret - 1);
+            RemoveBytes(from, caret - from);
+            caret = from;
+        }
+        if (caret < scroll) scroll = caret;
+    }
+    if (caret == 0) {
+        scroll = 0;
+        browse = newest;
+        search = (newest + 1) % kHistorySize;
+    }
+}
+
+void ChatInput::Delete() {
+    select_all = 0;
+    const int n = Length();
+    if (caret < 0 || caret >= n) return;
+    int start = 0, end = 0;
+    if (FindLinkAround(text, caret, &start, &end, nullptr) && start == caret) {
+        RemoveBytes(start, end - start);
+        return;
+    }
+    RemoveBytes(caret, Utf8StepOf(uint8_t(text[caret])));
+}
+
+void ChatInput::HistoryBack() {
+    select_all = 0;
+    const int afterNewest = (newest + 1) % kHistorySize;
+    if (history[browse][0] == 0 || browse == afterNewest) return;
+    const int prefix = std::min(caret, Length());
+    if (prefix == 0) {
+        std::memcpy(text, history[browse], sizeof text);
+        browse = (browse + kHistorySize - 1) % kHistorySize;
+        caret = scroll = 0;
+        return;
+    }
+    int b = search != -1 ? search : browse;
+    for (int k = 0; k < kHistorySize; ++k) {
+        b = (b + kHistorySize - 1) % kHistorySize;
+        if (history[b][0] == 0 || b == afterNewest) return;
+        if (std::strncmp(history[b], text, size_t(prefix)) == 0) {
+            std::memcpy(text, history[b], sizeof text);
+            browse = search = b;
+            caret = std::min(prefix, Length());
+            return;
+        }
+    }
+}
+
+void ChatInput::HistoryForward() {
+    select_all = 0;
+    if (browse == newest) return;
+    const int prefix = std::min(caret, Length());
+    if (prefix == 0) {
+        browse = (browse + 1) % kHistorySize;
+        std::memcpy(text, history[browse], sizeof text);
+        caret = scroll = 0;
+        return;
+    }
+    int b = search != -1 ? search : browse;
+    for (int k = 0; k < kHistorySize && b != newest; ++k) {
+        b = (b + 1) % kHistorySize;
+        if (history[b][0] == 0) continue;
+        if (std::strncmp(history[b], text, size_t(prefix)) == 0) {
+            std::memcpy(text, history[b], sizeof text);
+            browse = search = b;
+            caret = std::min(prefix, Length());
+            return;
+        }
+    }
+}
+
+void ChatInput::Submit() {
+    text[kTextSize - 1] = '\0';
+    std::memcpy(g_editBoxText, text, sizeof g_editBoxText);
+    const int n = Length();
+    if (n > 0) {
+        newest = (newest + 1) % kHistorySize;
+        std::memcpy(history[newest], text, sizeof text);
+        browse = newest;
+        search = (newest + 1) % kHistorySize;
+    }
+    std::memset(text, 0, sizeof text);
+    caret = scroll = 0;
+    if (!on_submit) return;
+    // The callback may change this line (a "/tell" reply): copy it first.
+    SubmitCallback call = on_submit;
+    call(g_editBoxText);
+}
+
+void ChatInput::Copy() {
+    char out[kTextSize] = {};
+    text[kTextSize - 1] = '\0';
+    ReduceLinksToNames(text, out, sizeof out);
+    WClipboard_SetText(out);
+}
+
+void ChatInput::Paste() {
+    if (!WClipboard_HasText()) return;
+    const std::string clip = WClipboard_GetText();
+    char cut[kMaxPaste + 1] = {};
+    std::memcpy(cut, clip.data(), WholeCharPrefix(clip.data(), clip.size(), kMaxPaste));
+    char names[kMaxPaste + 1] = {};
+    ReduceLinksToNames(cut, names, sizeof names);
+    InsertText(names);
+}
+
+int ChatInput::OnKeyDown(int key, LPARAM) {
+    if (!focused) return 0;
+    geom.dirty = 1;
+    switch (key) {
+        case kKeyEscape: Clear(); break;
+        case kKeyHome: CaretHome(); break;
+        case kKeyEnd: CaretEnd(); break;
+        case kKeyLeft: CaretLeft(); break;
+        case kKeyRight: CaretRight(); break;
+        case kKeyBack: Backspace(); break;
+        case kKeyDelete: Delete(); break;
+        case kKeyUp: HistoryBack(); break;
+        case kKeyDown: HistoryForward(); break;
+        default: break;
+    }
+    return 0;
+}
+
+int ChatInput::OnChar(int code, LPARAM) {
+    if (!focused) return 0;
+    if (select_all && code != kCharSelectAll) {
+        std::memset(text, 0, sizeof text);
+        caret = scroll = blink = 0;
+        select_all = 0;
+    }
+    switch (code) {
+        case kCharSelectAll: select_all = 1; break;
+        case kCharCopy: Copy(); break;
+        case kCharEnter: Submit(); break;
+        case kCharPaste: Paste(); break;
+        default:
+            if (code >= 0x20) InsertChar(uint8_t(code & 0xFF));
+            break;
+    }
+    geom.dirty = 1;
+    return 0;
+}
+
+int ChatInput::OnLButtonDown(WPARAM, LPARAM lParam) {
+    select_all = 0;
+    const int px = LParamX(lParam), py = LParamY(lParam);
+    const int bx = geom.last_x, by = geom.last_y;
+    if (px < bx || px > bx + geom.w || py < by || py > by + geom.h) return 0;
+    focused = 1;
+    pending_len_ = pending_need_ = 0;
+    // Walk the shown text to the clicked column (in half-character units).
+    const int column = (px - bx) * 2 / kFontHeight;
+    const int n = Length();
+    int i = GetScrollStart();
+    int units = 0;
+    while (i < n) {
+        int start = 0, end = 0;
+        LinkToken token;
+        int next, cost;
+        if (FindLinkAround(text, i, &start, &end, &token) && token.complete && start == i) {
+            next = end;
+            cost = NameUnits(text + i, token);
+        } else {
+            next = std::min(i + Utf8StepOf(uint8_t(text[i])), n);
+            cost = CharUnits(uint8_t(text[i]));
+        }
+        if (units + cost > column) break;
+        units += cost;
+        i = next;
+    }
+    caret = i;
+    const int s = ScrollFor(caret);
+    if (s > scroll) scroll = s;
+    geom.dirty = 1;
+    return 1;
+}
+
+int ChatInput::Draw(WCanvas* canvas, int dx, int dy) {
+    if (canvas) DrawAt(*canvas, geom.x + dx, geom.y + dy);
+    return 1;
+}
+
+int ChatInput::DrawAbsolute(WCanvas* canvas) {
+    if (canvas) DrawAt(*canvas, geom.x, geom.y);
+    return 1;
+}
+
+void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
+    DrawScope scope(&canvas, geom, geom.dirty);
+    const uint8_t before = canvas.change;
+    canvas.change = 1;
+    geom.last_x = x;
+    geom.last_y = y;
+    text[kTextSize - 1] = '\0';
+    const int half = kFontHeight / 2;
+    const int n = Length();
+    const int start = GetScrollStart();
+    const bool showCaret = focused && blink < kBlinkShown;
+    const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
+    const uint16_t black = RgbToPixel(0);
+    const uint16_t white = RgbToPixel(0xFFFFFF);
+    WFont* f = Font();
+
+    if (select_all) {
+        sel_bitmap.SetUserData(kSelectAlpha);
+        for (int i = 0; i < n - start && i * half < geom.w; ++i) {
+            canvas.SetPos(x + i * half, y);
+            canvas.Draw(sel_bitmap, 3);
+        }
+    }
+    if (!f) {
+        canvas.change = before;
+        return;
+    }
+    AdvanceGlyphStamp(*f);
+    WChar glyph;
+    WChar underscore;
+    const int underscoreW = underscore.Create(*f, '_', white) ? underscore.GetWidth() : 0;
+    auto drawAt = [&](const WObject& obj, int px, int py) {
+        canvas.SetPos(px, py);
+        canvas.Draw(obj, 1);
+    };
+    int pen = x;
+    int units = 0;
+    int pos = start;
+    while (pos < n && units < visible_chars) {
+        LinkToken token;
+        if (NameLinkAt(text, pos, &token)) {
+            const bool item = IsItemLink(text + pos);
+            const uint32_t linkColour = uint32_t(std::strtol(text + pos + 2, nullptr, 10)) & 0xFFFFFF;
+            const bool caretHere = showCaret && caret == pos;
+            int i = pos + token.name_start;
+            for (int k = 0; k < token.name_chars; ++k) {
+                int next = i;
+                const uint32_t code = DecodeUtf8Char(text, &next);
+                if (code == 0) break;
+                int w = 0;
+                if (glyph.Create(*f, code, RgbToPixel(linkColour))) {
+                    w = glyph.GetWidth();
+                    drawAt(glyph, pen, y);
+                    if (glyph.Create(*f, code, black)) drawAt(glyph, pen + 1, y + 1);
+                }
+                const int marks = item ? 2 : 1;
+                for (int m = 0; m < marks; ++m) {
+                    drawAt(underscore, pen + m * underscoreW, y + 1);
+                    if (caretHere) drawAt(underscore, pen + m * underscoreW, y + 2);
+                }
+                pen += w;
+                units += CharUnits(uint8_t(text[i]));
+                i = next;
+            }
+            pos += token.length;
+            continue;
+        }
+        int next = pos;
+        const uint32_t code = DecodeUtf8Char(text, &next);
+        if (code == 0) break;
+        int w = 0;
+        if (glyph.Create(*f, code, pixel)) {
+            w = glyph.GetWidth();
+            drawAt(glyph, pen, y);
+            if (glyph.Create(*f, code, black)) drawAt(glyph, pen + 1, y + 1);
+        }
+        if (showCaret && pos == caret && next - pos <= 3)
+            canvas.FillSpan(pen, y + 2 * half, std::min(w, 2 * half), pixel);
+        pen += w;
+        units += CharUnits(uint8_t(text[pos]));
+        pos = next;
+    }
+    if (showCaret && caret >= n && pos >= n) canvas.FillSpan(pen, y + 2 * half, kEndCaretLen, pixel);
+    blink = (blink + 1) % kBlinkPhases;
+    if (before == 0 && canvas.all_change == 0) canvas.change = 0;
+}

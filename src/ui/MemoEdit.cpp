@@ -1,0 +1,449 @@
+#include "ui/MemoEdit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "engine/WClipboard.h"
+#include "engine/WFont.h"
+#include "engine/WPixel.h"
+#include "ui/DrawScope.h"
+#include "ui/FontCache.h"
+#include "ui/TextDraw.h"
+
+namespace {
+
+bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
+int Columns(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
+
+size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
+    size_t i = 0;
+    while (i < n) {
+        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
+        if (i + step > limit || i + step > n) break;
+        i += step;
+    }
+    return i;
+}
+
+uint32_t OutlineColour(uint32_t colour) {
+    if (colour == 0x7F7F7F || colour == 0) return 0xFFFFFF;
+    if (colour == 0xFF0000) return 0xAFAFAF;
+    return 0x404040;
+}
+
+}  // namespace
+
+MemoEdit::MemoEdit(MenuWindow* owner, int x, int y, int width, int height) {
+    geom.Init(owner, x, y, width, height);
+    geom.last_x = x;
+    geom.last_y = y;
+    chars_per_line = std::max(width * 2 / kFontHeight, 2);
+    visible_lines = std::max(height / kFontHeight, 1);
+    Clear();
+}
+
+MemoEdit::~MemoEdit() {
+    // A memo that goes while it has the keyboard must not stay its target.
+    if (g_focusEdit == this) ClearEditFocus();
+}
+
+WFont* MemoEdit::Font() const {
+    if (!font) {
+        FontDesc desc;
+        desc.height = kFontHeight;
+        desc.width = 6;
+        font = g_fontCache.Get(desc);
+    }
+    return font;
+}
+
+int MemoEdit::Length() const { return int(strnlen(text, kTextSize - 1)); }
+
+int MemoEdit::LineStart(int i) const {
+    if (i < 0 || i >= kMaxLines || line_start[i] == 0) return -1;
+    return line_start[i] - 1;
+}
+
+int MemoEdit::LineEnd(int i) const {
+    const int next = LineStart(i + 1);
+    if (next < 0) return Length();
+    // A line ended by a line feed stops before it.
+    return next > 0 && text[next - 1] == '\n' ? next - 1 : next;
+}
+
+int MemoEdit::CharStart(int pos) const {
+    const int n = Length();
+    pos = std::clamp(pos, 0, n);
+    int i = 0;
+    while (i < pos) {
+        const int step = Utf8StepOf(uint8_t(text[i]));
+        if (i + step > pos) break;
+        i += step;
+    }
+    return i;
+}
+
+int MemoEdit::LineOf(int pos) const {
+    int line = 0;
+    for (int i = 1; i < kMaxLines && line_start[i] != 0; ++i)
+        if (line_start[i] - 1 <= pos) line = i;
+    return line;
+}
+
+void MemoEdit::Clear() {
+    std::memset(text, 0, sizeof text);
+    caret = caret_line = first_line = blink = 0;
+    std::memset(line_start, 0, sizeof line_start);
+    line_start[0] = 1;
+    used_lines = 1;
+    pending_len_ = pending_need_ = 0;
+}
+
+void MemoEdit::SetText(const char* value) {
+    Clear();
+    if (!value) return;
+    std::string converted;
+    for (size_t i = 0; value[i] && converted.size() < size_t(kMaxText) + 1; ++i) {
+        if (value[i] == '^' && value[i + 1] == 'N') {
+            converted.push_back('\n');
+            ++i;
+        } else {
+            converted.push_back(value[i]);
+        }
+    }
+    const size_t n = WholeCharPrefix(converted.data(), converted.size(), kMaxText);
+    std::memcpy(text, converted.data(), n);
+    caret = Length();
+    Rewrap(0);
+    caret = Length();
+    caret_line = LineOf(caret);
+    first_line = std::max(caret_line - visible_lines + 1, 0);
+}
+
+void MemoEdit::Rewrap(int from) {
+    from = std::clamp(from, 0, kMaxLines - 1);
+    while (from > 0 && line_start[from] == 0) --from;
+    if (line_start[0] == 0) line_start[0] = 1;
+    int line = from;
+    int i = line_start[line] - 1;
+    int cols = 0;
+    int n = Length();
+    while (i < n) {
+        const uint8_t b = uint8_t(text[i]);
+        bool newLine = false;
+        int at = i;
+        if (b == '\n') {
+            newLine = true;
+            at = i + 1;
+        } else if (cols > 0 && cols + Columns(b) > chars_per_line) {
+            newLine = true;
+        }
+        if (newLine) {
+            if (line + 1 >= kMaxLines) {
+                // No line left for the rest: it is cut, so no text hides
+                // beyond the last line.
+                std::memset(text + i, 0, size_t(kTextSize - i));
+                n = i;
+                break;
+            }
+            ++line;
+            line_start[line] = at + 1;
+            cols = 0;
+            i = at;
+            continue;
+        }
+        cols += Columns(b);
+        i = std::min(i + Utf8StepOf(b), n);
+    }
+    for (int k = line + 1; k < kMaxLines; ++k) line_start[k] = 0;
+    used_lines = line + 1;
+    caret = std::clamp(caret, 0, Length());
+    caret_line = LineOf(caret);
+    KeepCaretShown();
+}
+
+void MemoEdit::KeepCaretShown() {
+    if (caret_line < first_line) first_line = caret_line;
+    if (caret_line > first_line + visible_lines - 1) first_line = caret_line - visible_lines + 1;
+    first_line = std::max(first_line, 0);
+}
+
+bool MemoEdit::InsertBytes(const char* bytes, int count) {
+    const int n = Length();
+    if (count <= 0 || n + count > kMaxTyped || line_start[kMaxLines - 1] != 0) return false;
+    caret = std::clamp(caret, 0, n);
+    std::memmove(text + caret + count, text + caret, size_t(n - caret) + 1);
+    std::memcpy(text + caret, bytes, size_t(count));
+    caret += count;
+    geom.dirty = 1;
+    return true;
+}
+
+void MemoEdit::RemoveBytes(int at, int count) {
+    const int n = Length();
+    if (at < 0 || at >= n || count <= 0) return;
+    count = std::min(count, n - at);
+    std::memmove(text + at, text + at + count, size_t(n - at - count) + 1);
+    std::memset(text + n - count, 0, size_t(count));
+    geom.dirty = 1;
+}
+
+void MemoEdit::InsertChar(uint8_t c) {
+    if (used_lines >= kMaxLines) return;
+    if (c < 0x20 && c != '\n') {
+        pending_len_ = pending_need_ = 0;
+        return;
+    }
+    if (pending_need_ > 0) {
+        if (IsContinuation(c)) {
+            pending_[pending_len_++] = c;
+            if (pending_len_ == pending_need_) {
+                InsertBytes(reinterpret_cast<const char*>(pending_), pending_len_);
+                pending_len_ = pending_need_ = 0;
+            }
+            return;
+        }
+        pending_len_ = pending_need_ = 0;
+    }
+    if (c < 0x80) {
+        const char b = char(c);
+        InsertBytes(&b, 1);
+        return;
+    }
+    if (IsContinuation(c) || c >= 0xF8) return;
+    pending_[0] = c;
+    pending_len_ = 1;
+    pending_need_ = Utf8StepOf(c);
+}
+
+void MemoEdit::InsertText(const char* value) {
+    if (!value || used_lines >= kMaxLines) return;
+    pending_len_ = pending_need_ = 0;
+    for (size_t i = 0; value[i] && i < size_t(kTextSize); ++i) {
+        if (value[i] == '\r') continue;
+        InsertChar(uint8_t(value[i]));
+    }
+    pending_len_ = pending_need_ = 0;
+    Rewrap(0);
+}
+
+void MemoEdit::NewLine() {
+    const char lf = '\n';
+    if (InsertBytes(&lf, 1)) Rewrap(std::max(caret_line - 1, 0));
+}
+
+void MemoEdit::CaretLeft() {
+    if (caret <= 0) return;
+    caret = CharStart(caret - 1);
+    caret_line = LineOf(caret);
+    KeepCaretShown();
+}
+
+void MemoEdit::CaretRight() {
+    const int n = Length();
+    if (caret >= n) return;
+    caret = std::min(caret + Utf8StepOf(uint8_t(text[caret])), n);
+    caret_line = LineOf(caret);
+    KeepCaretShown();
+}
+
+void MemoEdit::CaretHome() {
+    const int start = LineStart(caret_line);
+    if (start >= 0) caret = start;
+}
+
+void MemoEdit::CaretEnd() {
+    caret = CharStart(LineEnd(caret_line));
+    caret_line = LineOf(caret);
+}
+
+void MemoEdit::LineUp() {
+    if (caret_line <= 0) return;
+    const int column = caret - LineStart(caret_line);
+    --caret_line;
+    first_line = std::min(std::max(first_line - 1, 0), caret_line);
+    const int start = LineStart(caret_line);
+    caret = CharStart(std::min(start + column, LineEnd(caret_line)));
+}
+
+void MemoEdit::LineDown() {
+    if (LineStart(caret_line + 1) < 0) return;
+    const int column = caret - LineStart(caret_line);
+    ++caret_line;
+    if (LineStart(first_line + 1) >= 0) ++first_line;
+    const int start = LineStart(caret_line);
+    caret = CharStart(std::min(start + column, LineEnd(caret_line)));
+    if (caret_line > first_line + visible_lines - 1) ++first_line;
+    first_line = std::min(first_line, caret_line);
+}
+
+void MemoEdit::PageUp() {
+    first_line = std::max(first_line - visible_lines, 0);
+    const int last = first_line + visible_lines - 1;
+    if (caret_line > last && LineStart(last) >= 0) {
+        caret_line = last;
+        caret = LineStart(last);
+    }
+}
+
+void MemoEdit::PageDown() {
+    if (first_line >= kMaxLines - 2 || LineStart(first_line + 1) < 0) return;
+    first_line = std::min(first_line + visible_lines, kMaxLines - 2);
+    while (first_line > 0 && line_start[first_line] == 0) --first_line;
+    if (caret_line < first_line) {
+        caret_line = first_line;
+        caret = LineStart(first_line);
+    }
+}
+
+void MemoEdit::Backspace() {
+    if (caret <= 0) return;
+    const int from = CharStart(caret - 1);
+    RemoveBytes(from, caret - from);
+    caret = from;
+}
+
+void MemoEdit::Delete() {
+    if (read_only) return;
+    const int n = Length();
+    if (caret < 0 || caret >= n) return;
+    RemoveBytes(caret, Utf8StepOf(uint8_t(text[caret])));
+}
+
+void MemoEdit::Copy() {
+    text[kTextSize - 1] = '\0';
+    WClipboard_SetText(text);
+}
+
+void MemoEdit::Paste() {
+    if (!WClipboard_HasText()) return;
+    const std::string clip = WClipboard_GetText();
+    char cut[kMaxPaste + 1] = {};
+    std::memcpy(cut, clip.data(), WholeCharPrefix(clip.data(), clip.size(), kMaxPaste));
+    InsertText(cut);
+}
+
+int MemoEdit::OnKeyDown(int key, LPARAM) {
+    if (!focused) return 0;
+    geom.dirty = 1;
+    switch (key) {
+        case kKeyBack:
+            // A read-only memo is never changed, whoever gave it the keyboard.
+            if (read_only) break;
+            Backspace();
+            Rewrap(0);
+            break;
+        case kKeyPageUp: PageUp(); break;
+        case kKeyPageDown: PageDown(); break;
+        case kKeyEnd: CaretEnd(); break;
+        case kKeyHome: CaretHome(); break;
+        case kKeyLeft: CaretLeft(); break;
+        case kKeyUp: LineUp(); break;
+        case kKeyRight: CaretRight(); break;
+        case kKeyDown: LineDown(); break;
+        case kKeyDelete:
+            Delete();
+            Rewrap(0);
+            break;
+        default: break;
+    }
+    return 0;
+}
+
+int MemoEdit::OnChar(int code, LPARAM) {
+    if (!focused || read_only) return 0;
+    switch (code) {
+        case kCharCopy: Copy(); break;
+        case kCharEnter: NewLine(); break;
+        case kCharPaste: Paste(); break;
+        default:
+            if (code >= 0x20) {
+                InsertChar(uint8_t(code & 0xFF));
+                Rewrap(0);
+            }
+            break;
+    }
+    geom.dirty = 1;
+    return 0;
+}
+
+int MemoEdit::OnLButtonDown(int x, int y) {
+    const int bx = geom.last_x, by = geom.last_y;
+    if (read_only || x < bx || x > bx + geom.w || y < by || y > by + geom.h) return 0;
+    focused = 1;
+    pending_len_ = pending_need_ = 0;
+    const int line = first_line + (y - by) / kFontHeight;
+    if (LineStart(line) < 0) {
+        caret = Length();
+        caret_line = used_lines - 1;
+        return 1;
+    }
+    const int column = (x - bx) * 2 / kFontHeight;
+    const int end = LineEnd(line);
+    int i = LineStart(line);
+    int cols = 0;
+    while (i < end) {
+        const int w = Columns(uint8_t(text[i]));
+        if (cols + w > column) break;
+        cols += w;
+        i = std::min(i + Utf8StepOf(uint8_t(text[i])), end);
+    }
+    caret = CharStart(i);
+    caret_line = line;
+    geom.dirty = 1;
+    return 1;
+}
+
+int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
+    if (!canvas) return 1;
+    DrawScope scope(canvas, geom, geom.dirty);
+    const uint8_t before = canvas->change;
+    canvas->change = 1;
+    const int x0 = geom.x + dx, y0 = geom.y + dy;
+    geom.last_x = x0;
+    geom.last_y = y0;
+    text[kTextSize - 1] = '\0';
+    const int half = kFontHeight / 2;
+    const bool showCaret = focused && blink < kBlinkShown;
+    const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
+    const uint16_t edge = RgbToPixel(OutlineColour(colour & 0xFFFFFF));
+    WFont* f = Font();
+    if (f) AdvanceGlyphStamp(*f);
+    WChar glyph;
+    const int n = Length();
+    for (int line = first_line; line < first_line + visible_lines && LineStart(line) >= 0; ++line) {
+        const int y = y0 + (line - first_line) * kFontHeight;
+        int x = x0;
+        int i = LineStart(line);
+        const int end = LineEnd(line);
+        while (i < end) {
+            if (showCaret && i == caret) canvas->FillSpan(x, y + 2 * half, kCaretLen, pixel);
+            int next = i;
+            const uint32_t code = DecodeUtf8Char(text, &next);
+            if (code == 0 || next > end) break;
+            int w = 0;
+            if (f && glyph.Create(*f, code, pixel)) {
+                w = glyph.GetWidth();
+                canvas->SetPos(x, y);
+                canvas->Draw(glyph, 1);
+                if (outline && glyph.Create(*f, code, edge)) {
+                    canvas->SetPos(x + 1, y + 1);
+                    canvas->Draw(glyph, 1);
+                    canvas->SetPos(x + 1, y);
+                    canvas->Draw(glyph, 1);
+                }
+            }
+            x += w;
+            i = next;
+        }
+        // The caret at the end of a line (before its line feed) or of the text.
+        if (showCaret && caret == i && (caret == end || caret == n) && LineOf(caret) == line)
+            canvas->FillSpan(x, y + 2 * half, kCaretLen, pixel);
+    }
+    blink = (blink + 1) % kBlinkPhases;
+    if (before == 0 && canvas->all_change == 0) canvas->change = 0;
+    return 1;
+}

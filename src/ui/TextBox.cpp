@@ -1,0 +1,252 @@
+#include "ui/TextBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
+#include "ui/ChatLineDraw.h"
+#include "ui/DrawScope.h"
+#include "ui/EmoteIconSet.h"
+#include "ui/FontCache.h"
+#include "ui/LinkToken.h"
+#include "ui/TextDraw.h"
+
+namespace {
+
+WFont* TextBoxFont() {
+    FontDesc desc;
+    desc.height = TextBox::kFontHeight;
+    desc.width = 0;
+    desc.SetFace("Tahoma");
+    return g_fontCache.Get(desc);
+}
+
+}  // namespace
+
+TextBox::TextBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIconSet* emoteSet) : emotes(emoteSet) {
+    geom.Init(owner, x, y, width, height);
+    geom.last_x = geom.last_y = 0;
+    chars_per_line = width * 2 / kFontHeight;
+    page_rows = height / (kFontHeight + 4);
+    shade.Create(kShadeW, kShadeH);
+    shade.Clear(0);
+}
+
+TextBox::~TextBox() { shade.Destroy(); }
+
+EmoteIconSet* TextBox::Emotes() const { return emotes ? emotes : g_emoteIcons; }
+
+// The font is taken from the cache when first needed, so that a box that
+// never shows text makes none.
+WFont* TextBox::Font() const {
+    if (!font) font = TextBoxFont();
+    return font;
+}
+
+int64_t TextBox::Now() const { return clock ? clock() : int64_t(std::time(nullptr)); }
+
+int TextBox::GlyphWidth(uint32_t code) const {
+    if (measure) return measure(code);
+    WFont* f = Font();
+    if (!f) return 0;
+    const WGlyph* g = f->GetChar(code);
+    return g ? g->advance : 0;
+}
+
+void TextBox::SetCapacity(int lineCount, int lineLength) {
+    ring.SetCapacity(lineCount, lineLength);
+    Clear();
+}
+
+void TextBox::Clear() {
+    ring.Clear();
+    view = 0;
+    scrolled = 0;
+    geom.dirty = 1;
+}
+
+void TextBox::AddText(const char* text) {
+    if (!text || !text[0] || !ring.HasBuffers()) return;
+    ChatLineRing::Rules rules;
+    rules.marker = false;
+    rules.vip_escapes = false;
+    rules.hard_margin = 0;
+    rules.count_rule = false;
+    rules.any_big_emote_doubles = true;
+    ChatLineRing::Metrics metrics;
+    metrics.chars_per_line = chars_per_line;
+    metrics.font_height = kFontHeight;
+    metrics.glyph_width = [this](uint32_t code) { return GlyphWidth(code); };
+    metrics.emotes = Emotes();
+    if (WFont* f = Font()) AdvanceGlyphStamp(*f);
+    ring.Add(text, 0, Now(), rules, metrics, &view);
+    geom.dirty = 1;
+}
+
+int TextBox::GetLineCount() const { return ring.Count(); }
+
+int TextBox::GetShownLineCount() const { return std::min(page_rows, GetLineCount()); }
+
+int TextBox::UpdateScrolledFlag() {
+    if (!ring.HasBuffers()) return scrolled = 0;
+    int i = view, steps = 0;
+    while (i != ring.cur && steps < page_rows) {
+        i = ring.Next(i);
+        ++steps;
+    }
+    scrolled = steps >= page_rows ? 1 : 0;
+    return scrolled;
+}
+
+void TextBox::ScrollUp() {
+    if (!ring.HasBuffers() || view == ring.oldest) return;
+    view = ring.Prev(view);
+    scrolled = 1;
+    geom.dirty = 1;
+}
+
+void TextBox::ScrollDown() {
+    if (!ring.HasBuffers() || view == ring.cur) return;
+    if (ring.Next(view) != ring.cur) view = ring.Next(view);
+    UpdateScrolledFlag();
+    geom.dirty = 1;
+}
+
+void TextBox::ScrollToTop() {
+    if (!ring.HasBuffers()) return;
+    view = ring.oldest;
+    UpdateScrolledFlag();
+    scrolled = 1;
+    geom.dirty = 1;
+}
+
+int TextBox::ScrollToLine(int n) {
+    if (n < 0 || !ring.HasBuffers()) return -1;
+    int v = ring.oldest;
+    for (int k = 0; k < n; ++k) {
+        v = ring.Next(v);
+        if (v == ring.cur || k >= ring.line_count) return -1;  // no such line: the view stays
+    }
+    if (v == ring.cur) return -1;  // line n must be a stored one
+    view = v;
+    scrolled = 1;
+    geom.dirty = 1;
+    return n;
+}
+
+int TextBox::GetViewLine() const {
+    if (!ring.HasBuffers() || ring.cur == ring.oldest || view == ring.oldest) return -1;
+    int i = ring.oldest;
+    for (int steps = 1; steps < ring.line_count; ++steps) {
+        i = ring.Next(i);
+        if (i == ring.cur) return -1;
+        if (i == view) return steps;
+    }
+    return -1;
+}
+
+int TextBox::Draw(WCanvas* canvas, int dx, int dy, int64_t overrideColour) {
+    if (dx != geom.last_x || dy != geom.last_y) {
+        if (canvas) canvas->change = 1;
+        geom.dirty = 1;
+        geom.last_x = dx;
+        geom.last_y = dy;
+    }
+    geom.x += dx;
+    geom.y += dy;
+    DrawAbsolute(canvas, overrideColour);
+    geom.x -= dx;
+    geom.y -= dy;
+    return 1;
+}
+
+int TextBox::DrawAbsolute(WCanvas* canvas, int64_t overrideColour) {
+    if (!ring.HasBuffers()) return 1;
+    if (!canvas) return 0;
+    DrawScope scope(canvas, geom, geom.dirty);
+    canvas->change = uint8_t(geom.dirty ? 1 : 0);
+    if (WFont* f = Font()) AdvanceGlyphStamp(*f);
+    const int64_t now = Now();
+    if (expiry) {
+        while (ring.oldest != ring.cur && now - ring.time[size_t(ring.oldest)] > kExpirySeconds) {
+            if (view == ring.oldest) view = ring.Next(view);
+            ring.oldest = ring.Next(ring.oldest);
+        }
+    }
+
+    ChatLineStyle style;
+    style.default_colour = default_colour;
+    style.override_colour = overrideColour;
+    style.emote_rise = kRowStep;
+    style.fixed_emote_width = false;
+    style.unit_width = kFontHeight / 3;
+    style.shade = expiry ? &shade : nullptr;
+
+    EmoteIconSet* icons = Emotes();
+    const int x0 = geom.x;
+    int y = geom.y;
+    int line = view;
+    int rows = 0;
+    for (int guard = 0; guard < ring.line_count; ++guard) {
+        const bool doubleRow = ring.double_row[size_t(line)] != 0;
+        if (doubleRow) y += kRowStep;
+        bool big = false;
+        if (rows < page_rows) {
+            style.expired = expiry && line != ring.cur && now - ring.time[size_t(line)] > kExpirySeconds;
+            style.shade_double_rise = doubleRow ? kRowStep : 0;
+            big = DrawChatLine(*canvas, font, icons, ring.Line(line), x0, y, style);
+        }
+        if (line == ring.cur || rows >= page_rows) break;
+        line = ring.Next(line);
+        rows += big ? 2 : 1;
+        y += kRowStep;
+        if (line == ring.cur) break;
+    }
+    // Following the newest lines: one line on per frame until they fit.
+    if (rows >= page_rows && !scrolled && view != ring.cur) view = ring.Next(view);
+    return 0;
+}
+
+bool TextBox::HitBox(int x, int y) const { return x >= geom.x && x <= geom.x + geom.w && y <= geom.y + geom.h; }
+
+bool TextBox::HitTestLine(int x, int y, int* line, int* flag) const {
+    if (!ring.HasBuffers() || !HitBox(x, y) || y < geom.y) return false;
+    const int row = (y - geom.y) / kRowStep;
+    // Rows count along the ring from the view; past the stored lines is no line.
+    int i = view;
+    for (int k = 0; k < row; ++k) {
+        if (i == ring.cur) return false;
+        i = ring.Next(i);
+    }
+    if (i == ring.cur) return false;
+    if (line) *line = i;
+    if (flag) *flag = 0;
+    return true;
+}
+
+bool TextBox::FindElementAt(int x, int y, int* lineOut, int* offsetOut) const {
+    int line = 0, flag = 0;
+    if (!HitTestLine(x, y, &line, &flag)) return false;
+    const char* buf = ring.Line(line);
+    const int len = int(strnlen(buf, size_t(ring.line_len) + 1));
+    const int at = FindChatElement(buf, len, buf[0] == 1, geom.x, x, kFontHeight / 2, false);
+    if (at < 0) return false;
+    if (lineOut) *lineOut = line;
+    if (offsetOut) *offsetOut = at;
+    return true;
+}
+
+bool TextBox::HitTestQuestLink(int x, int y, int* first, int* second, int* third) const {
+    int line = 0, offset = 0;
+    if (!FindElementAt(x, y, &line, &offset)) return false;
+    const char* at = ring.Line(line) + offset;
+    if (!IsQuestLink(at)) return false;
+    LinkToken token;
+    if (!ParseLinkToken(at, &token) || !token.complete) return false;
+    if (first) *first = token.number1;
+    if (second) *second = token.number2;
+    if (third) *third = token.number3;
+    return true;
+}

@@ -1,0 +1,202 @@
+// The memo edit: wrapping by columns and line feeds, "^N", the 128-line and
+// byte limits, caret movement over wrapped lines and multi-byte characters,
+// read-only mode, clicks and drawing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChatFixtures.h"
+#include "core/EditFocus.h"
+#include "engine/WCanvas.h"
+#include "engine/WClipboard.h"
+#include "support/GlobalsFixture.h"
+#include "ui/MemoEdit.h"
+
+using namespace chat_test;
+
+namespace {
+
+constexpr int kX = 10, kY = 20, kW = 60, kH = 36;  // 10 columns, 3 lines shown
+
+class MemoEditTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        memo = std::make_unique<MemoEdit>(nullptr, kX, kY, kW, kH);
+        memo->focused = 1;
+    }
+    void TearDown() override {
+        memo.reset();
+        GlobalsFixture::TearDown();
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < MemoEdit::kMaxLines && memo->LineStart(i) >= 0; ++i)
+            out.push_back(std::string(memo->text + memo->LineStart(i), memo->text + memo->LineEnd(i)));
+        return out;
+    }
+    void Type(const std::string& s) {
+        for (char c : s) memo->OnChar(uint8_t(c), 0);
+    }
+    void Key(int key, int times = 1) {
+        for (int i = 0; i < times; ++i) memo->OnKeyDown(key, 0);
+    }
+    std::unique_ptr<MemoEdit> memo;
+};
+
+TEST_F(MemoEditTest, TextsWrapByColumnsAndLineFeeds) {
+    EXPECT_EQ(memo->chars_per_line, 10);
+    EXPECT_EQ(memo->visible_lines, 3);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty", "", {""}},
+        {"^N is a line feed", "a^Nb", {"a", "b"}},
+        {"a real line feed", "a\nb\n", {"a", "b", ""}},
+        {"Latin wraps at ten", "abcdefghijklmno", {"abcdefghij", "klmno"}},
+        {"wide characters take two columns", Repeat("中", 8), {Repeat("中", 5), Repeat("中", 3)}},
+        {"mixed", "a" + Repeat("中", 5), {"a" + Repeat("中", 4), "中"}},
+        {"a lone caret stays", "x^y^", {"x^y^"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->SetText(c.text.c_str());
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(memo->used_lines, int(c.lines.size()));
+        EXPECT_EQ(memo->caret, memo->Length());
+        EXPECT_EQ(memo->caret_line, int(c.lines.size()) - 1);
+    }
+}
+
+TEST_F(MemoEditTest, LimitsOfLinesAndBytes) {
+    memo->SetText(Repeat("x^N", 200).c_str());
+    EXPECT_EQ(memo->used_lines, 128);
+    EXPECT_EQ(Lines().back(), "x");  // nothing hides beyond the last line
+    EXPECT_EQ(memo->first_line, 128 - 3);
+    memo->SetText(std::string(2000, 'a').c_str());
+    EXPECT_EQ(memo->Length(), 1279);
+    memo->SetText((std::string(1277, 'a') + "中").c_str());
+    EXPECT_EQ(memo->Length(), 1277);  // never half a character
+
+    memo->SetText(std::string(1270, 'b').c_str());
+    Type(std::string(20, 'c'));
+    EXPECT_EQ(memo->Length(), 1271);  // the 128th line is full at once
+    EXPECT_EQ(memo->used_lines, 128);
+    MemoEdit wide(nullptr, 0, 0, 600, 36);  // 100 columns
+    wide.focused = 1;
+    wide.SetText(std::string(1270, 'b').c_str());
+    for (int i = 0; i < 20; ++i) wide.OnChar('c', 0);
+    EXPECT_EQ(wide.Length(), 1278);
+    memo->SetText(Repeat("x^N", 127).c_str());  // 128 lines in use
+    Type("y");
+    EXPECT_EQ(memo->used_lines, 128);
+    EXPECT_EQ(Lines().back(), "");
+}
+
+TEST_F(MemoEditTest, TheCaretMovesOverLinesAndCharacters) {
+    memo->SetText("abcdefghij中文xy\nline2\nz");
+    // Lines: "abcdefghij", "中文xy", "line2", "z".
+    ASSERT_EQ(Lines().size(), 4u);
+    Key(MemoEdit::kKeyHome);
+    EXPECT_EQ(memo->caret, memo->LineStart(3));
+    Key(MemoEdit::kKeyUp);
+    EXPECT_EQ(memo->caret_line, 2);
+    EXPECT_EQ(memo->caret, memo->LineStart(2));
+    Key(MemoEdit::kKeyEnd);
+    EXPECT_EQ(memo->caret, memo->LineEnd(2));  // before the line feed
+    Key(MemoEdit::kKeyUp);
+    EXPECT_EQ(memo->caret_line, 1);
+    EXPECT_EQ(memo->caret, memo->LineStart(1) + 3);  // column 5 of "中文xy" falls inside 文: its start
+    Key(MemoEdit::kKeyLeft);
+    EXPECT_EQ(memo->caret, memo->LineStart(1));
+    Key(MemoEdit::kKeyLeft);
+    EXPECT_EQ(memo->caret_line, 0);
+    EXPECT_EQ(memo->caret, 9);
+    Key(MemoEdit::kKeyRight, 2);
+    EXPECT_EQ(memo->caret, 13);  // over 中 whole
+    EXPECT_EQ(memo->caret_line, 1);
+    Key(MemoEdit::kKeyDown, 5);
+    EXPECT_EQ(memo->caret_line, 3);
+    EXPECT_LE(memo->caret, memo->Length());
+    Key(MemoEdit::kKeyPageUp);
+    EXPECT_EQ(memo->first_line, 0);
+    EXPECT_LE(memo->caret_line, 2);
+    Key(MemoEdit::kKeyPageDown);
+    EXPECT_EQ(memo->first_line, 3);
+    EXPECT_EQ(memo->caret_line, 3);
+}
+
+TEST_F(MemoEditTest, TypingDeletingAndNewLines) {
+    Type("ab中");
+    EXPECT_EQ(std::string(memo->text), "ab中");
+    Key(MemoEdit::kKeyBack);
+    EXPECT_EQ(std::string(memo->text), "ab");
+    memo->OnChar(MemoEdit::kCharEnter, 0);
+    Type("c");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"ab", "c"}));
+    EXPECT_EQ(memo->caret_line, 1);
+    Key(MemoEdit::kKeyHome);
+    Key(MemoEdit::kKeyBack);  // joins the lines
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"abc"}));
+    Key(MemoEdit::kKeyHome);
+    Key(MemoEdit::kKeyDelete);
+    EXPECT_EQ(std::string(memo->text), "bc");
+    Type(std::string(20, 'z'));
+    EXPECT_EQ(memo->used_lines, 3);
+    EXPECT_EQ(memo->caret_line, 2);
+
+    memo->Clear();
+    WClipboard_SetText("one\r\ntwo\x01");
+    memo->OnChar(MemoEdit::kCharPaste, 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two"}));
+    memo->OnChar(MemoEdit::kCharCopy, 0);
+    EXPECT_EQ(WClipboard_GetText(), "one\ntwo");
+}
+
+TEST_F(MemoEditTest, ReadOnlyMemosDoNotChange) {
+    memo->SetText("fixed");
+    memo->read_only = 1;
+    Type("x");
+    Key(MemoEdit::kKeyBack);
+    Key(MemoEdit::kKeyHome);
+    Key(MemoEdit::kKeyDelete);
+    EXPECT_EQ(std::string(memo->text), "fixed");
+    memo->focused = 0;
+    EXPECT_EQ(memo->OnLButtonDown(kX + 5, kY + 5), 0);
+    EXPECT_EQ(memo->focused, 0);
+}
+
+TEST_F(MemoEditTest, ClicksPlaceTheCaret) {
+    memo->SetText("abcdef\n中文字\nxyz\nlast");
+    memo->first_line = 0;
+    EXPECT_EQ(memo->OnLButtonDown(kX - 1, kY), 0);
+    EXPECT_EQ(memo->OnLButtonDown(kX + 13, kY + 1), 1);
+    EXPECT_EQ(memo->caret, 2);
+    memo->OnLButtonDown(kX + 20, kY + 13);  // line 1, column 3: inside 文
+    EXPECT_EQ(memo->caret, memo->LineStart(1) + 3);
+    memo->OnLButtonDown(kX + kW, kY + 25);  // past the end of "xyz"
+    EXPECT_EQ(memo->caret, memo->LineEnd(2));
+    memo->SetText("one");
+    memo->OnLButtonDown(kX + 5, kY + 30);  // below the last line
+    EXPECT_EQ(memo->caret, 3);
+
+    SetEditFocus(memo.get(), kEditKindMemo);
+    memo.reset();  // a memo that goes gives the keyboard back
+    EXPECT_EQ(g_focusEdit, nullptr);
+}
+
+TEST_F(MemoEditTest, DrawsEveryShownLine) {
+    WCanvas canvas(100, 80);
+    memo->SetText("ab\n中文\n\nlong line here");
+    EXPECT_EQ(memo->Draw(&canvas, 2, 3), 1);
+    memo->outline = 0;
+    memo->colour = 0xFF0000;
+    memo->Draw(&canvas, 0, 0);
+    EXPECT_EQ(memo->geom.last_x, kX);
+}
+
+}  // namespace
