@@ -188,7 +188,11 @@ void MenuMessageWnd::SetFromServer(const RecordView& record) {
     char message[kServerTextMax + 1];
     CopyWhole(message, s.substr(0, firstBlock), kServerTextMax);
     SetText(message);
+    // The server's box replaces whatever was shown: no reply or callback of an
+    // earlier box may answer it.
+    std::memset(reply1, 0, sizeof reply1);
     std::memset(reply2, 0, sizeof reply2);
+    owner_callback = nullptr;
     for (size_t at = firstBlock; at != std::string_view::npos;) {
         const uint8_t button = at + 2 < s.size() ? uint8_t(s[at + 2]) : 0;
         if (button != 1 && button != 2) {
