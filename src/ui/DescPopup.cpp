@@ -318,7 +318,9 @@ void DescPopup::DrawComparison(WCanvas* canvas, const Description& d) {
     bool request = worn[0] == '\0';
     if (worn[0] == 'X') {
         const uint32_t asked = uint32_t(std::strtoul(worn + 1, nullptr, 10));
-        request = TimeDiff(now, asked) > int32_t(kCompareRetrySeconds);
+        // A stamp from the future (the clock's seconds wrapped) asks again too.
+        const int32_t age = TimeDiff(now, asked);
+        request = age > int32_t(kCompareRetrySeconds) || age < 0;
     }
     if (request) {
         if (send_line) {

@@ -353,11 +353,16 @@ TEST_F(DescPopupTest, ComparisonRequestsTheWornDescriptionOnceAndAgainAfterTenSe
     EXPECT_GT(both.right, popup_->last_left + popup_->last_width);
     EXPECT_LT(both.top, popup_->last_top);  // raised by a line
 
+    // A stamp ahead of the clock (its seconds wrapped) asks again.
+    std::snprintf(worn_, sizeof worn_, "X%u", g_now / 1000 + 100);
+    DrawBox();
+    EXPECT_EQ(sent.size(), 4u);
+
     // No worn item (position 0): no request.
     worn_pos_ = 0;
     worn_[0] = '\0';
     DrawBox();
-    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.size(), 4u);
 }
 
 TEST_F(DescPopupTest, TextBoxCornersAndScreenLimits) {
