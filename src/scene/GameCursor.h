@@ -10,6 +10,7 @@
 // A pointer animation that did not load has no frames: the pointer then shows
 // animation 0 in its place, and a transition without frames is over at once.
 #pragma once
+#include "ui/UiCursor.h"
 #include <cstdint>
 #include <memory>
 
@@ -18,7 +19,7 @@
 class TcaAnimation;
 class WCanvas;
 
-class GameCursor {
+class GameCursor : public UiCursor {
 public:
     static constexpr int kAnimCount = 80;
     static constexpr int kCommandSize = 100;
@@ -41,6 +42,11 @@ public:
     // Ends the current mode by its leave animation (or straight to 0, or leaves
     // the mode as it is, as the mode requires).
     void LeaveMode();
+
+    int PointerX() const override { return mouse_x; }
+    int PointerY() const override { return mouse_y; }
+    int CursorMode() const override { return mode; }
+    void LeaveCursorMode() override { LeaveMode(); }
     // Draws the pointer for the mouse at (x, y) in game-area coordinates and
     // advances the animations. Called once per loop frame.
     void Draw(WCanvas* canvas, int x, int y);

@@ -14,7 +14,7 @@
 #include "platform/Clock.h"
 #include "ui/ColorCode.h"
 #include "ui/ControlHolders.h"
-#include "ui/GameCursor.h"
+#include "ui/UiCursor.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TextDraw.h"
 
@@ -156,8 +156,8 @@ void DescPopup::MeasureText(const char* s, int* width, int* lines) const {
 void DescPopup::Draw(WCanvas* canvas) {
     if (!canvas) return;
     if (anchored == 0 && cursor) {
-        top = cursor->mouse_x;
-        bottom = cursor->mouse_y - kFollowLift;
+        top = cursor->PointerX();
+        bottom = cursor->PointerY() - kFollowLift;
     }
     text[kTextSize - 1] = '\0';
     Description d;

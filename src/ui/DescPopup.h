@@ -24,7 +24,7 @@
 #include "engine/WTypes.h"
 #include "ui/ControlGeom.h"
 
-class GameCursor;
+class UiCursor;
 class MenuWindow;
 class TcaAnimation;
 class WCanvas;
@@ -125,7 +125,7 @@ public:
     char text[kTextSize] = {};  // plain text shown when there is no subject
 
     // Set by the game.
-    const GameCursor* cursor = nullptr;  // the pointer the box follows
+    const UiCursor* cursor = nullptr;  // the pointer the box follows
     FramePictures frame;
     DescribeHook describe;
     SendHook send_line;  // requests of worn-item descriptions

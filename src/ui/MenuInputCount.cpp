@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
-#include "ui/GameCursor.h"
+#include "ui/UiCursor.h"
 #include "ui/MenuButton.h"
 #include "ui/SliderBar.h"
 #include "ui/TextDraw.h"
@@ -210,8 +210,9 @@ int MenuInputCount::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 
 int MenuInputCount::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (cursor &&
-        std::find(std::begin(kKeptCursorModes), std::end(kKeptCursorModes), cursor->mode) == std::end(kKeptCursorModes))
-        cursor->LeaveMode();
+        std::find(std::begin(kKeptCursorModes), std::end(kKeptCursorModes), cursor->CursorMode()) ==
+            std::end(kKeptCursorModes))
+        cursor->LeaveCursorMode();
     const int px = UiControl::PointX(lParam) - x;
     const int py = UiControl::PointY(lParam) - y;
     if (ok_button->HitTest(px, py)) {

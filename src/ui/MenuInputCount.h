@@ -25,7 +25,7 @@
 #include "ui/TcbImage.h"
 
 class EditBox;
-class GameCursor;
+class UiCursor;
 class MenuButton;
 class SliderBar;
 class WCanvas;
@@ -103,7 +103,7 @@ public:
 
     // Set by the game.
     WindowHook on_show;            // keeps the window stack in step
-    GameCursor* cursor = nullptr;  // a move over the dialog ends most cursor modes
+    UiCursor* cursor = nullptr;  // a move over the dialog ends most cursor modes
 
 private:
     static bool OnPlus(int px, int py);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/Utf8.h"
 #include "ui/EmoteIconSet.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
@@ -20,13 +20,23 @@
 #include "support/GlobalsFixture.h"
 #include "ui/ColorCode.h"
 #include "ui/DescPopup.h"
-#include "ui/GameCursor.h"
+#include "ui/UiCursor.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 
 using namespace picture_test;
 
 namespace {
+
+// The game's cursor as the toolkit sees it.
+struct FakeCursor : UiCursor {
+    int mouse_x = 0, mouse_y = 0, mode = 0;
+    int PointerX() const override { return mouse_x; }
+    int PointerY() const override { return mouse_y; }
+    int CursorMode() const override { return mode; }
+    void LeaveCursorMode() override { mode = 0; }
+    void SetMode(int m) { mode = m; }
+};
 
 constexpr uint32_t kFill = 0x0000F8;  // survives RGB565 unchanged
 constexpr char kFillPath[] = "menu/desctest/fill.tcb";
@@ -229,7 +239,7 @@ TEST_F(DescPopupTest, LeftAlignedAndFixedWidthBoxesKeepTheirEdges) {
 }
 
 TEST_F(DescPopupTest, FollowingBoxSitsAboveThePointer) {
-    GameCursor cursor;
+    FakeCursor cursor;
     cursor.mouse_x = 400;
     cursor.mouse_y = 300;
     popup_->cursor = &cursor;

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "PngFile.h"
 #include "engine/WCanvas.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
