@@ -151,7 +151,9 @@ int UiSpinBox::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     press_wparam = wParam;
     press_lparam = lParam;
     Capture();
-    if (visible && enabled && UiControl::HitLocal(PointX(lParam) - GetScreenX(), PointY(lParam) - GetScreenY())) {
+    // A hidden or disabled box takes no press (nor the keys through its field).
+    if (!visible || !enabled) return 0;
+    if (UiControl::HitLocal(PointX(lParam) - GetScreenX(), PointY(lParam) - GetScreenY())) {
         holding = 1;
         hold_ticks = 0;
     }

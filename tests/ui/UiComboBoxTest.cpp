@@ -139,6 +139,7 @@ TEST_F(UiComboBoxTest, InactiveBoxTakesNothingAndDrawsNothing) {
     EXPECT_FALSE(button_test::AnyInk(canvas));
     b->SetActive(true);
     EXPECT_TRUE(b->IsListShown());
+    g_comboFrameTick = 0;
     canvas.Reset();
     EXPECT_EQ(b->Render(&canvas, 0, 255), 1);
     EXPECT_EQ(canvas.PixelAt(11, 11), RgbToPixel(button_test::kFrameColours[0]));  // the field

@@ -188,6 +188,15 @@ TEST_F(UiSpinBoxTest, TypedNumbersAreKeptUpToTheMaximum) {
     }
 }
 
+TEST_F(UiSpinBoxTest, HiddenBoxTakesNoPress) {
+    auto b = Box(0, 100);
+    b->SetVisible(false);
+    EXPECT_EQ(b->OnLButtonDown(0, Field()), 0);
+    EXPECT_EQ(b->OnLButtonDown(0, Up()), 0);
+    EXPECT_FALSE(b->field->HasKeyFocus());
+    EXPECT_FALSE(b->holding);
+}
+
 TEST_F(UiSpinBoxTest, KeysNeedTheFocus) {
     auto b = Box(0, 100);
     EXPECT_EQ(b->OnChar('5', 0), 0);
