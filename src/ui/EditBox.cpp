@@ -221,12 +221,13 @@ void EditBox::RemoveBytes(int at, int count) {
 void EditBox::Backspace() {
     select_all = 0;
     caret = std::clamp(caret, 0, Length());
-    do {
-        if (caret <= 0) break;
-        RemoveBytes(caret - 1, 1);
-        --caret;
-        if (caret < scroll) scroll = caret;
-    } while (CharClass(caret) == -1);
+    if (caret <= 0) return;
+    // The whole character that ends at the caret goes, also at the text's end.
+    int start = 0;
+    for (int i = 0; i < caret; i += Utf8StepOf(uint8_t(text[i]))) start = i;
+    RemoveBytes(start, caret - start);
+    caret = start;
+    if (caret < scroll) scroll = caret;
 }
 
 void EditBox::Delete() {
