@@ -41,13 +41,14 @@ int Side(int v, int fallback) { return v >= 1 && v <= 2048 ? v : fallback; }
 struct Theme {
     uint32_t top, bottom, far, near, ground;
     bool moon;
+    bool stars;
 };
 
 Theme ThemeOf(const std::string& name) {
-    if (name == "night") return {0x060A18, 0x24406A, 0x1A2440, 0x121A2C, 0x0E1420, true};
-    if (name == "dusk") return {0x1C1838, 0xD0607A, 0x4A3050, 0x2C2038, 0x1C1424, false};
-    if (name == "day") return {0x3C7DD9, 0xCDEBF7, 0x6F8FB0, 0x4E7A4A, 0x3E6436, false};
-    return {0x263A6A, 0xF4A860, 0x5A4A6A, 0x3A3450, 0x241E30, false};  // dawn
+    if (name == "night") return {0x060A18, 0x24406A, 0x1A2440, 0x121A2C, 0x0E1420, true, true};
+    if (name == "dusk") return {0x1C1838, 0xD0607A, 0x4A3050, 0x2C2038, 0x1C1424, false, true};
+    if (name == "day") return {0x3C7DD9, 0xCDEBF7, 0x6F8FB0, 0x4E7A4A, 0x3E6436, false, false};
+    return {0x263A6A, 0xF4A860, 0x5A4A6A, 0x3A3450, 0x241E30, false, true};  // dawn
 }
 
 // A ridge line across the picture: y for each x, from layered sine waves.
@@ -60,7 +61,7 @@ void Landscape(RgbaImage& img, const Theme& t) {
     int w = img.w, h = img.h;
     GradientRect(img, 0, 0, w, h, t.top, t.bottom);
     // Stars or sun.
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < (t.stars ? 120 : 0); ++i) {
         int x = int(Noise(i, 1, 7) * w), y = int(Noise(i, 2, 7) * h * 0.5);
         FillRect(img, x, y, 1, 1, 0xFFFFFF, 60 + 120 * Noise(i, 3, 7));
     }
@@ -274,6 +275,31 @@ Frames Ring(const Args& a) {
                     img.At(x, y)[3] = uint8_t(img.At(x, y)[3] * (d - 0.45) / 0.15);
             }
     return f;
+}
+
+RgbaImage Gauge(const Args& a) {
+    int w = Side(a.Int(0, 100), 100), h = Side(a.Int(1, 8), 8);
+    uint32_t c = a.Colour(2, 0xD03030);
+    RgbaImage img(w, h);
+    bool vertical = h > w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Lighter along the middle across the bar: a rounded, glossy look.
+            double across = vertical ? (x + 0.5) / w : (y + 0.5) / h;
+            double gloss = 1.35 - 0.7 * std::abs(across - 0.35) * 1.6;
+            img.Set(x, y, Shade(c, std::max(0.45, gloss)));
+        }
+    return img;
+}
+
+RgbaImage Orb(const Args& a) {
+    int w = Side(a.Int(0, 48), 48), h = Side(a.Int(1, 48), 48);
+    uint32_t c = a.Colour(2, 0xE0D090);
+    RgbaImage img(w, h);
+    OutlinedEllipse(img, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2, Shade(c, 0.8), 0x201408, 1.5);
+    Ellipse(img, w / 2.0 - w * 0.08, h / 2.0 - h * 0.08, w * 0.34, h * 0.34, c);
+    Ellipse(img, w * 0.38, h * 0.34, w * 0.12, h * 0.1, 0xFFFFFF, 140);
+    return img;
 }
 
 RgbaImage Light(const Args& a, int index) {

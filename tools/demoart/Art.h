@@ -37,6 +37,8 @@ RgbaImage Bar(const Args& a);               // W H COLOUR [ALPHA]
 RgbaImage Box(const Args& a);               // W H COLOUR [TITLE]
 Frames Glow(const Args& a);                 // W H COLOUR FRAMES: a pulsing frame
 Frames Ring(const Args& a);                 // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
+RgbaImage Gauge(const Args& a);             // W H COLOUR: a full bar (vertical when higher than wide)
+RgbaImage Orb(const Args& a);               // W H COLOUR: a round glossy badge
 RgbaImage Light(const Args& a, int index);  // W H COLOUR: a glow, brighter with index
 Frames Sparks(const Args& a);               // W H COLOUR FRAMES
 Frames Banner(const Args& a);               // W H COLOUR FRAMES TEXT: a waving flag

@@ -10,7 +10,7 @@
 // and the pack is written to OUT/TARGET by the pack builder), "stage:NAME" (the
 // member goes into STAGE/NAME/, a folder packed by another build rule) or "file"
 // (a loose file OUT/MEMBER). The member's extension picks the format: .tcb, .tca,
-// .tcp (8 directions), .bmp. "each:A-B" repeats the line for the numbers A..B,
+// .tcp (8 directions), .bmp, .tga. "each:A-B" repeats the line for the numbers A..B,
 // which replace {i}, {i2} and {i4} in the member (plain, 2 and 4 digits).
 // Scenery lines carry "object:G,N" (group and image of the scenery index) and
 // optionally "flat"; OUT/object/checkobject.dat and OUT/object/object.txt are
@@ -118,6 +118,24 @@ Bytes Bmp(const RgbaImage& img) {
     return b;
 }
 
+// 32-bit true-colour TGA with alpha, rows top to bottom.
+Bytes Tga(const RgbaImage& img) {
+    Bytes b(18, 0);
+    b[2] = 2;
+    b[12] = uint8_t(img.w);
+    b[13] = uint8_t(img.w >> 8);
+    b[14] = uint8_t(img.h);
+    b[15] = uint8_t(img.h >> 8);
+    b[16] = 32;
+    b[17] = 0x28;  // 8 alpha bits, top-left origin
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const uint8_t* p = img.At(x, y);
+            b.insert(b.end(), {p[2], p[1], p[0], p[3]});
+        }
+    return b;
+}
+
 struct ObjectEntry {
     uint32_t ax, ay, w, h;
     bool flat;
@@ -192,6 +210,10 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Glow(a);
     else if (kind == "ring")
         f = art::Ring(a);
+    else if (kind == "gauge")
+        f.images.push_back(art::Gauge(a));
+    else if (kind == "orb")
+        f.images.push_back(art::Orb(a));
     else if (kind == "light")
         f.images.push_back(art::Light(a, index));
     else if (kind == "sparks")
@@ -225,6 +247,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         bytes = BuildTcp(f.images, 8, int(f.images.size() / 8), false, f.anchor_x, f.anchor_y, &err);
     } else if (ext == "bmp")
         bytes = Bmp(f.images[0]);
+    else if (ext == "tga" || ext == "TGA")
+        bytes = Tga(f.images[0]);
     else
         return Fail(number, "unknown file type ." + ext);
     if (bytes.empty()) return Fail(number, member + ": " + err);
