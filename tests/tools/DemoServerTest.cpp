@@ -201,22 +201,22 @@ std::string Text(const Bytes& r, size_t at, size_t width) {
     return s.substr(0, s.find('\0'));
 }
 
-class DemoLoopback : public ::testing::Test {
+// Serves a script (the bundled demo script unless a test starts another one).
+class ScriptLoopback : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void TearDown() override {
+        link.reset();
+        stop.store(true);
+        if (thread.joinable()) thread.join();
+    }
+    void Start(const std::string& text) {
         std::string error;
-        ASSERT_TRUE(script.Parse(ReadFile(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script"), &error))
-            << error;
+        ASSERT_TRUE(script.Parse(text, &error)) << error;
         server = std::make_unique<DemoServer>(script, log);
         ASSERT_TRUE(server->Listen());
         thread = std::thread([this] { server->Serve(stop); });
     }
-    void TearDown() override {
-        link.reset();
-        stop.store(true);
-        thread.join();
-    }
-    // A new connection through the whole key exchange, up to the greeting record.
+    // A new connection through the whole key exchange, up to the first record.
     Bytes Connect() {
         link = std::make_unique<NetLink>();
         link->Connect(server->Address().c_str());
@@ -226,6 +226,17 @@ protected:
         std::string l = line + "\r\n";
         ASSERT_EQ(link->Send(l.data(), int(l.size())), 1);
     }
+    // Waits for the status record of the server closing the connection.
+    bool WaitClosed() {
+        static uint8_t buf[NetLink::kMaxRecord];
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int n = link->Receive(buf);
+            if (n == 4 && buf[1] == 0xFF && buf[2] == 9) return true;
+            if (n <= 0) link->WaitIncoming(50);
+        }
+        return false;
+    }
 
     DemoScript script;
     std::ostringstream log;
@@ -233,6 +244,11 @@ protected:
     std::atomic<bool> stop{false};
     std::thread thread;
     std::unique_ptr<NetLink> link;
+};
+
+class DemoLoopback : public ScriptLoopback {
+protected:
+    void SetUp() override { Start(ReadFile(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script")); }
 };
 
 TEST_F(DemoLoopback, KeyExchangeThenTheGreeting) {
@@ -312,12 +328,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(walk[12], 20);
 }
 
-TEST_F(DemoLoopback, TownsfolkWalkInTheWorldOnly) {
-    ASSERT_FALSE(Connect().empty());
-    SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF");
-    NextRecord(*link);
-    // Before entering the world nothing arrives on its own.
-    for (Bytes r = NextRecord(*link, 3500); !r.empty(); r = NextRecord(*link, 3500)) EXPECT_EQ(r[1], 73);
+TEST_F(DemoLoopback, TownsfolkWalkInTheWorld) {
     ASSERT_FALSE(Connect().empty());
     SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");
     bool walked = false;
@@ -327,6 +338,49 @@ TEST_F(DemoLoopback, TownsfolkWalkInTheWorldOnly) {
         walked = r[1] == 71 && U32(r, 2) == 2001u;
     }
     EXPECT_TRUE(walked);
+}
+
+TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {
+    Start(
+        "on connect\n"
+        "  send 9 u8:0\n"
+        "on line \"enter\"\n"
+        "  state world\n"
+        "every 60 world\n"
+        "  send 9 u8:1\n"
+        "  next\n"
+        "  send 9 u8:2\n");
+    ASSERT_EQ(Connect(), Bytes({3, 9, 0, 0}));
+    EXPECT_TRUE(NextRecord(*link, 300).empty());  // not in the world yet
+    SendLine("enter");
+    std::vector<int> phases;
+    for (int i = 0; i < 3; ++i) {
+        Bytes r = NextRecord(*link);
+        ASSERT_EQ(r.size(), 4u);
+        phases.push_back(r[2]);
+    }
+    EXPECT_EQ(phases, std::vector<int>({1, 2, 1}));
+}
+
+TEST_F(ScriptLoopback, CloseEndsTheConnectionAndTheNextClientIsServed) {
+    Start(
+        "set greeting 5\n"
+        "on connect\n"
+        "  send 9 u8:$greeting\n"
+        "on line \"bye\"\n"
+        "  set greeting 6\n"
+        "  close\n"
+        "on line \"bad\"\n"
+        "  send 9 u8:$nothing\n"
+        "  send 9 u8:7\n");
+    ASSERT_EQ(Connect(), Bytes({3, 9, 5, 0}));
+    SendLine("bad");  // the malformed record is skipped, the next one sent
+    EXPECT_EQ(NextRecord(*link), Bytes({3, 9, 7, 0}));
+    SendLine("bye");
+    ASSERT_TRUE(WaitClosed());
+    // Variables outlive the connection.
+    ASSERT_EQ(Connect(), Bytes({3, 9, 6, 0}));
+    EXPECT_NE(log.str().find("not a number"), std::string::npos) << log.str();
 }
 
 }  // namespace
