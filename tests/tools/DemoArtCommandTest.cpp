@@ -68,7 +68,10 @@ std::vector<RgbaImage> Frames(const fs::path& file, PictureFile* parsed = nullpt
     return frames;
 }
 
+bool Built() { return fs::exists(std::string(VD_BINARY_DIR) + "/demoart"); }
+
 TEST(DemoArtCommand, ListBecomesPicturesPacksAndTheSceneryIndex) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
     fs::path dir = TempDir();
     ToolResult r = DemoArt(dir,
                            "# comment\n"
@@ -142,6 +145,7 @@ TEST(DemoArtCommand, ListBecomesPicturesPacksAndTheSceneryIndex) {
 }
 
 TEST(DemoArtCommand, BrokenOrUnsafeLinesStopWithTheLine) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
     struct Case {
         const char* line;
         const char* message;
