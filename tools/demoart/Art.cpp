@@ -302,6 +302,37 @@ RgbaImage Orb(const Args& a) {
     return img;
 }
 
+RgbaImage Diamond(const Args& a) {
+    int w = Side(a.Int(0, 64), 64), h = Side(a.Int(1, 32), 32);
+    uint32_t c = a.Colour(2, 0xF0D060);
+    double alpha = std::clamp(a.Int(3, 120), 0, 255);
+    RgbaImage img(w, h);
+    Polygon(img, {{w / 2.0, 0}, {double(w), h / 2.0}, {w / 2.0, double(h)}, {0, h / 2.0}}, Shade(c, 1.2), alpha);
+    Polygon(img, {{w / 2.0, 3}, {w - 6.0, h / 2.0}, {w / 2.0, h - 3.0}, {6, h / 2.0}}, c, alpha * 0.6);
+    return img;
+}
+
+Frames Pulse(const Args& a) {
+    int w = Side(a.Int(0, 32), 32), h = Side(a.Int(1, 32), 32);
+    uint32_t c = a.Colour(2, 0x80C0FF);
+    int n = std::clamp(a.Int(3, 4), 1, 16);
+    bool sprite_set = a.Word(4) == "set";
+    Frames f;
+    f.anchor_x = w / 2;
+    f.anchor_y = h / 2;
+    for (int d = 0; d < (sprite_set ? 8 : 1); ++d)
+        for (int k = 0; k < n; ++k) {
+            RgbaImage img(w, h);
+            double r = std::min(w, h) / 2.0 - 1;
+            double p = 0.75 + 0.25 * std::sin(k * 2 * kPi / n);
+            Ellipse(img, w / 2.0, h / 2.0, r * p, r * p, c, 90);
+            Ellipse(img, w / 2.0, h / 2.0, r * p * 0.6, r * p * 0.6, Shade(c, 1.3), 200);
+            Ellipse(img, w / 2.0, h / 2.0, r * p * 0.25, r * p * 0.25, 0xFFFFFF);
+            f.images.push_back(std::move(img));
+        }
+    return f;
+}
+
 RgbaImage Light(const Args& a, int index) {
     int w = Side(a.Int(0, 64), 64), h = Side(a.Int(1, 64), 64);
     uint32_t c = a.Colour(2, 0xFFD080);

@@ -31,14 +31,17 @@ struct Frames {
 // slot:X,Y,W,H, text:X,Y,SCALE,TEXT (X is the centre).
 RgbaImage Screen(const Args& a);
 // Buttons and small controls: four frames (normal, hover, pressed, disabled).
-Frames Button(const Args& a);               // W H COLOUR LABEL
-Frames Arrow(const Args& a);                // W H DIR COLOUR (DIR: up down left right turnl turnr)
-RgbaImage Bar(const Args& a);               // W H COLOUR [ALPHA]
-RgbaImage Box(const Args& a);               // W H COLOUR [TITLE]
-Frames Glow(const Args& a);                 // W H COLOUR FRAMES: a pulsing frame
-Frames Ring(const Args& a);                 // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
-RgbaImage Gauge(const Args& a);             // W H COLOUR: a full bar (vertical when higher than wide)
-RgbaImage Orb(const Args& a);               // W H COLOUR: a round glossy badge
+Frames Button(const Args& a);      // W H COLOUR LABEL
+Frames Arrow(const Args& a);       // W H DIR COLOUR (DIR: up down left right turnl turnr)
+RgbaImage Bar(const Args& a);      // W H COLOUR [ALPHA]
+RgbaImage Box(const Args& a);      // W H COLOUR [TITLE]
+Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
+Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
+RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)
+RgbaImage Orb(const Args& a);      // W H COLOUR: a round glossy badge
+RgbaImage Diamond(const Args& a);  // W H COLOUR [ALPHA]: a translucent ground diamond
+// W H COLOUR FRAMES [set]: a pulsing light; "set" makes 8 directions of it.
+Frames Pulse(const Args& a);
 RgbaImage Light(const Args& a, int index);  // W H COLOUR: a glow, brighter with index
 Frames Sparks(const Args& a);               // W H COLOUR FRAMES
 Frames Banner(const Args& a);               // W H COLOUR FRAMES TEXT: a waving flag

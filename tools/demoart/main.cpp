@@ -210,6 +210,10 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Glow(a);
     else if (kind == "ring")
         f = art::Ring(a);
+    else if (kind == "diamond")
+        f.images.push_back(art::Diamond(a));
+    else if (kind == "pulse")
+        f = art::Pulse(a);
     else if (kind == "gauge")
         f.images.push_back(art::Gauge(a));
     else if (kind == "orb")
