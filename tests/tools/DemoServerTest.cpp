@@ -12,6 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
 #include "TestServerDemo.h"
 #include "net/NetLink.h"
 
@@ -381,6 +387,62 @@ TEST_F(ScriptLoopback, CloseEndsTheConnectionAndTheNextClientIsServed) {
     // Variables outlive the connection.
     ASSERT_EQ(Connect(), Bytes({3, 9, 6, 0}));
     EXPECT_NE(log.str().find("not a number"), std::string::npos) << log.str();
+}
+
+// The command as scripts/run.sh uses it: the first line names the address, the
+// script is served, SIGTERM ends it cleanly.
+TEST(DemoServerCommand, PrintsItsAddressServesAndStopsOnSigterm) {
+    std::string program = std::string(VD_BINARY_DIR) + "/vdtestserver";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "vdtestserver not built";
+    std::string script = std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(program.c_str(), program.c_str(), "--demo", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ASSERT_GT(pid, 0);
+    FILE* in = ::fdopen(out[0], "r");
+    char first[128] = {};
+    ASSERT_NE(std::fgets(first, sizeof first, in), nullptr);
+    std::string line = first;
+    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
+    std::string address = line.substr(13, line.find('\n') - 13);
+
+    NetLink link;
+    link.Connect(address.c_str());
+    Bytes greeting = NextRecord(link);
+    ASSERT_GE(greeting.size(), 3u);
+    EXPECT_EQ(greeting[1], 73);
+    EXPECT_EQ(greeting[2], 1);
+
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::fclose(in);
+}
+
+TEST(DemoServerCommand, RefusesABrokenScript) {
+    std::string program = std::string(VD_BINARY_DIR) + "/vdtestserver";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "vdtestserver not built";
+    std::string path = std::filesystem::temp_directory_path() / ("vd-demo-" + std::to_string(::getpid()) + ".script");
+    { std::ofstream(path) << "on connect\n  send 73 u8:1 q:2\n"; }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(program.c_str(), program.c_str(), "--demo", path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
