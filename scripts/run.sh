@@ -65,8 +65,12 @@ if [ -z "$address" ]; then
 fi
 port=${address##*:}
 echo "demo server on $address (log: $log); log in with any account and password"
-# The demo's server list names this server only.
+# The demo's server list names this server only. Remembered servers of earlier
+# runs point at ports that are gone: the demo's settings forget them.
 printf '[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 %s 0 1\r\n[END]\r\n' "$port" >"$demo/server.lst"
+awk 'BEGIN { skip = 0 }
+     /^\[/ { skip = ($0 ~ /^\[DEFAULT SERVER\]\r?$/) }
+     !skip { print }' "$demo/vd.ini" >"$demo/vd.ini.new" && mv "$demo/vd.ini.new" "$demo/vd.ini"
 cd "$demo"
 status=0
 ../vdclient --data . "${args[@]+"${args[@]}"}" || status=$?
