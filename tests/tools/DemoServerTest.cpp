@@ -94,6 +94,7 @@ TEST(DemoScript, FieldsBuildLittleEndianRecords) {
         {"send 67 u8:10 textz:\"Hi \\\"you\\\"\"", {12, 67, 10, 'H', 'i', ' ', '"', 'y', 'o', 'u', '"', 0, 0}},
         {"send 9 text4:\"abcdef\" text3:x", {9, 9, 'a', 'b', 'c', 'd', 'x', 0, 0, 0}},
         {"send 9 hex:A0b1 zero:2", {6, 9, 0xA0, 0xB1, 0, 0, 0}},
+        {"send 9 u16:0053 u8:-1", {5, 9, 53, 0, 0xFF, 0}},
         {"long 40 u8:7", {0xFF, 0xFF, 4, 0, 40, 7, 0}},
         {"send 5 text:$1 u16:$2 textz:\"$name-$$\"", {12, 5, 'a', 'b', 7, 0, 'R', 'i', 'n', '-', '$', 0, 0}},
     };

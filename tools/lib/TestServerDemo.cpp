@@ -62,7 +62,9 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long* va
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 0);
+    // Decimal (leading zeros allowed) or hexadecimal with 0x.
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    long long v = std::strtoll(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
     if (errno != 0 || !end || *end != '\0' || v < lo || v > hi) return false;
     *value = v;
     return true;
