@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the client and runs it in a window on the bundled demo data.
+# Builds the client and runs it in a window on the bundled demo data, against the
+# demo server (tools/vdtestserver --demo data/demo/server/demo.script) started on
+# a free loopback port for this run and stopped when the client ends.
 #   --replay   plays the bundled recording of server traffic (data/demo/replay)
-#              instead of starting live
-# Other arguments go to the client (for example: --headless --frames 30).
+#              instead of starting the server
+# Other arguments go to the client (for example: --headless --frames 30
+# --screenshot shot.bmp).
 set -euo pipefail
+caller=$(pwd)
 cd "$(dirname "$0")/.."
 replay=0
 args=()
@@ -18,11 +22,56 @@ if [ ! -x build/release/vdclient ]; then
   exit 0
 fi
 demo=build/release/demo
+# A relative screenshot path names a file in the folder the script was started in.
+for i in "${!args[@]}"; do
+  if [ "${args[$i]}" = "--screenshot" ] && [ $((i + 1)) -lt ${#args[@]} ]; then
+    f=${args[$((i + 1))]}
+    case "$f" in /*) ;; *) args[$((i + 1))]="$caller/$f" ;; esac
+  fi
+done
 # The replay setting lives in the demo's vd.ini: set it for this run.
 sed -i '/^PlayMode=/d' "$demo/vd.ini"
 if [ "$replay" = 1 ]; then
   cp data/demo/replay/record.txt "$demo/record.txt"
   sed -i 's/^\[LOGIN\]\r\?$/&\nPlayMode=1/' "$demo/vd.ini"
+  cd "$demo"
+  exec ../vdclient --data . "${args[@]+"${args[@]}"}"
 fi
+
+# The demo server on a free loopback port; its first line names the address.
+log="$demo/server.log"
+: >"$log"
+build/release/vdtestserver --demo data/demo/server/demo.script >"$log" 2>&1 &
+server=$!
+stop_server() {
+  if kill -0 "$server" 2>/dev/null; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+}
+trap stop_server EXIT
+trap 'exit 130' INT TERM
+address=
+for _ in $(seq 100); do
+  address=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9][0-9]*\)$/\1/p' "$log" | head -n 1)
+  [ -n "$address" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$address" ]; then
+  echo "the demo server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+port=${address##*:}
+echo "demo server on $address (log: $log); log in with any account and password"
+# The demo's server list names this server only. Remembered servers of earlier
+# runs point at ports that are gone: the demo's settings forget them.
+printf '[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 %s 0 1\r\n[END]\r\n' "$port" >"$demo/server.lst"
+awk 'BEGIN { skip = 0 }
+     /^\[/ { skip = ($0 ~ /^\[DEFAULT SERVER\]\r?$/) }
+     !skip { print }' "$demo/vd.ini" >"$demo/vd.ini.new" && mv "$demo/vd.ini.new" "$demo/vd.ini"
 cd "$demo"
-exec ../vdclient --data . "${args[@]+"${args[@]}"}"
+status=0
+../vdclient --data . "${args[@]+"${args[@]}"}" || status=$?
+exit "$status"

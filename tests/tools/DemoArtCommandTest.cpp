@@ -1,0 +1,174 @@
+// The demo art command: an art list becomes picture files, packs, loose files and
+// the scenery index; broken or unsafe lines stop it with the line named.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PictureIo.h"
+#include "PictureReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TempDir() {
+    static int n = 0;
+    fs::path p = fs::temp_directory_path() / ("vd-demoart-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+struct ToolResult {
+    int code = -1;
+    std::string err;
+};
+
+// Runs demoart on an art list text in `dir` (gen, stage and out folders inside).
+ToolResult DemoArt(const fs::path& dir, const std::string& list) {
+    std::ofstream(dir / "art.txt", std::ios::binary) << list;
+    std::string program = std::string(VD_BINARY_DIR) + "/demoart";
+    std::vector<std::string> args = {program, (dir / "art.txt").string(), (dir / "gen").string(),
+                                     (dir / "stage").string(), (dir / "out").string()};
+    fs::path errFile = dir / "stderr.txt";
+    ToolResult r;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) ::dup2(err, 2);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
+
+std::vector<RgbaImage> Frames(const fs::path& file, PictureFile* parsed = nullptr) {
+    Bytes bytes;
+    std::vector<RgbaImage> frames;
+    EXPECT_TRUE(ReadFileBytes(file.string(), bytes)) << file;
+    std::string err;
+    EXPECT_TRUE(DecodePicture(bytes, frames, &err)) << file << ": " << err;
+    if (parsed) {
+        EXPECT_TRUE(ParsePicture(bytes, *parsed, &err)) << err;
+    }
+    return frames;
+}
+
+bool Built() { return fs::exists(std::string(VD_BINARY_DIR) + "/demoart"); }
+
+TEST(DemoArtCommand, ListBecomesPicturesPacksAndTheSceneryIndex) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
+    fs::path dir = TempDir();
+    ToolResult r = DemoArt(dir,
+                           "# comment\n"
+                           "menu/x.dat menu/x/back.tcb screen night 80 60 title:\"Hi\" panel:4,4,30,20\n"
+                           "menu/x.dat menu/x/ok.tca button 40 20 0x2A6A3A \"OK\"\n"
+                           "char/c1.dat char/c1/99/02.tcp figure guard walk 4\n"
+                           "stage:tile surface/tile/01.bmp tiles grass\n"
+                           "file menu/sel/light{i2}.tcb light 8 8 0xFFC070 each:0-2\n"
+                           "object/01.dat object/01/03.tca scenery house object:1,3\n"
+                           "object/01.dat object/01/08.tca scenery flowers object:1,8 flat\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    fs::path packs = dir / "gen" / "packs";
+    EXPECT_EQ(Frames(packs / "menu/x.dat/menu/x/back.tcb")[0].w, 80);
+    EXPECT_EQ(Frames(packs / "menu/x.dat/menu/x/ok.tca").size(), 4u);  // normal, hover, pressed, disabled
+    PictureFile tcp;
+    std::vector<RgbaImage> figure = Frames(packs / "char/c1.dat/char/c1/99/02.tcp", &tcp);
+    EXPECT_EQ(tcp.dirs, 8);
+    EXPECT_EQ(tcp.framesPerDir, 4);
+    ASSERT_EQ(figure.size(), 32u);
+    // The figure stands on its anchor: opaque pixels reach close to it from above.
+    EXPECT_GT(tcp.header.y, figure[0].h / 2);
+
+    // Packs are zip archives; loose files keep their numbered names.
+    for (const char* pack : {"menu/x.dat", "char/c1.dat", "object/01.dat"}) {
+        SCOPED_TRACE(pack);
+        Bytes b;
+        ASSERT_TRUE(ReadFileBytes((dir / "out" / pack).string(), b));
+        ASSERT_GE(b.size(), 4u);
+        EXPECT_EQ(std::string(b.begin(), b.begin() + 2), "PK");
+    }
+    for (const char* f : {"light00.tcb", "light01.tcb", "light02.tcb"})
+        EXPECT_TRUE(fs::exists(dir / "out/menu/sel" / f)) << f;
+
+    // The base tile sheet: 192 x 96, 13 diamonds in their places, magenta between.
+    Bytes bmp;
+    ASSERT_TRUE(ReadFileBytes((dir / "stage/tile/surface/tile/01.bmp").string(), bmp));
+    ASSERT_GE(bmp.size(), 54u + 192u * 96u * 3u);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = bmp.data() + 54 + size_t(95 - y) * 192 * 3 + size_t(x) * 3;
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    EXPECT_EQ(bmp[18] | bmp[19] << 8, 192);
+    EXPECT_EQ(bmp[22] | bmp[23] << 8, 96);
+    const int centres[13][2] = {{0, 0},    {64, 0},  {128, 0}, {32, 16}, {96, 16}, {0, 32},  {64, 32},
+                                {128, 32}, {32, 48}, {96, 48}, {0, 64},  {64, 64}, {128, 64}};
+    for (auto [x, y] : centres) EXPECT_NE(pixel(x + 32, y + 16), 0xFF00FFu) << x << "," << y;
+    EXPECT_EQ(pixel(0, 0), 0xFF00FFu);
+
+    // Scenery index: 16,384 records; (1,3) holds the house's anchor and size.
+    Bytes index;
+    ASSERT_TRUE(ReadFileBytes((dir / "out/object/checkobject.dat").string(), index));
+    ASSERT_EQ(index.size(), 262144u);
+    auto word = [&](size_t record, int i) {
+        const uint8_t* p = index.data() + record * 16 + size_t(i) * 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    PictureFile house;
+    std::vector<RgbaImage> houseFrames = Frames(packs / "object/01.dat/object/01/03.tca", &house);
+    ASSERT_FALSE(houseFrames.empty());
+    EXPECT_EQ(word(2, 0), uint32_t(house.header.x));
+    EXPECT_EQ(word(2, 1), uint32_t(house.header.y));
+    EXPECT_EQ(word(2, 2), uint32_t(houseFrames[0].w));
+    EXPECT_EQ(word(2, 3), uint32_t(houseFrames[0].h));
+    EXPECT_EQ(word(3, 2), 0u);  // no image 1,4
+    std::ifstream flat(dir / "out/object/object.txt");
+    std::string line;
+    std::getline(flat, line);
+    EXPECT_EQ(line, "1 8");
+    fs::remove_all(dir);
+}
+
+TEST(DemoArtCommand, BrokenOrUnsafeLinesStopWithTheLine) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"menu/x.dat menu/x/a.tcb sculpture 3\n", "line 2: unknown kind 'sculpture'"},
+        {"menu/x.dat ../../etc/a.tcb box 8 8\n", "line 2: bad member path"},
+        {"/tmp/x.dat menu/a.tcb box 8 8\n", "line 2: bad target"},
+        {"menu/x.dat menu/a.png box 8 8\n", "line 2: unknown file type .png"},
+        {"menu/x.dat menu/a{i}.tcb box 8 8 each:0-5000\n", "line 2: each range out of bounds"},
+        {"menu/x.dat menu/a.tcp box 8 8\n", "line 2: a sprite set needs 8 directions"},
+        {"object/01.dat object/01/01.tca scenery rock object:0,1\n", "line 2: object:G,N"},
+        {"menu/x.dat menu/a.tcb box \"8 8\n", "line 2: unclosed quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::path dir = TempDir();
+        ToolResult r = DemoArt(dir, std::string("# first line\n") + c.line);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "gen" / "stamp"));
+        EXPECT_FALSE(fs::exists(dir.parent_path() / "etc"));
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,449 @@
+// The demo mode of the scripted server: its script notation, and the bundled
+// demo script played to the client's own connection on loopback.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "TestServerDemo.h"
+#include "net/NetLink.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Words = DemoScript::Words;
+constexpr int kWait = 5000;
+
+// ---- notation ----
+
+TEST(DemoScript, PatternsMatchWordsAndCaptureTheStars) {
+    struct Case {
+        const char* pattern;
+        const char* line;
+        bool match;
+        Words captures;
+    } cases[] = {
+        {"LOGIN * *", "LOGIN demo 0A1B", true, {"demo", "0A1B"}},
+        {"LOGIN * *", "LOGIN demo 0A1B 1", false, {}},
+        {"LOGIN * *", "LOGIN demo", false, {}},
+        {"LOGIN * * 1", "LOGIN demo 0A1B 1", true, {"demo", "0A1B"}},
+        {"LOGIN * * 1", "LOGIN demo 0A1B 12", false, {}},
+        {"LOGIN * * *", "LOGIN demo 0A1B 12", true, {"demo", "0A1B", "12"}},
+        {"go *,* * *", "go 25,20 1111 99", true, {"25", "20", "1111", "99"}},
+        {"go *,* * *", "go 25 20 1111 99", false, {}},
+        {"version *", "version 0", true, {"0"}},
+        {"version *", "versions 0", false, {}},
+        {"say", "say", true, {}},
+        {"*", "", true, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.line);
+        Words caps;
+        EXPECT_EQ(DemoScript::Match(c.pattern, c.line, &caps), c.match);
+        if (c.match) {
+            EXPECT_EQ(caps, c.captures);
+        }
+    }
+}
+
+TEST(DemoScript, MoreStarsThanCapturesAreRefused) {
+    std::string pattern, line;
+    for (size_t i = 0; i <= DemoScript::kMaxCaptures; ++i) {
+        pattern += i ? " *" : "*";
+        line += i ? " x" : "x";
+    }
+    EXPECT_FALSE(DemoScript::Match(pattern, line, nullptr));
+}
+
+Bytes Build(const std::string& script_line, const Words& caps = {}, const DemoScript::Variables& vars = {},
+            std::string* error = nullptr) {
+    DemoScript s;
+    std::string e;
+    if (!s.Parse("on connect\n" + script_line + "\n", &e)) {
+        if (error) *error = e;
+        return {};
+    }
+    Bytes out;
+    if (!DemoScript::BuildRecord(s.Blocks()[0].phases[0][0], caps, vars, &out, &e)) {
+        if (error) *error = e;
+        return {};
+    }
+    return out;
+}
+
+TEST(DemoScript, FieldsBuildLittleEndianRecords) {
+    struct Case {
+        const char* line;
+        Bytes bytes;
+    } cases[] = {
+        {"send 73 u8:2", {3, 73, 2, 0}},
+        {"send 60 s16:1 s16:-2 u32:0x01020304", {10, 60, 1, 0, 0xFE, 0xFF, 4, 3, 2, 1, 0}},
+        {"send 67 u8:10 textz:\"Hi \\\"you\\\"\"", {12, 67, 10, 'H', 'i', ' ', '"', 'y', 'o', 'u', '"', 0, 0}},
+        {"send 9 text4:\"abcdef\" text3:x", {9, 9, 'a', 'b', 'c', 'd', 'x', 0, 0, 0}},
+        {"send 9 hex:A0b1 zero:2", {6, 9, 0xA0, 0xB1, 0, 0, 0}},
+        {"send 9 u16:0053 u8:-1", {5, 9, 53, 0, 0xFF, 0}},
+        {"long 40 u8:7", {0xFF, 0xFF, 4, 0, 40, 7, 0}},
+        {"send 5 text:$1 u16:$2 textz:\"$name-$$\"", {12, 5, 'a', 'b', 7, 0, 'R', 'i', 'n', '-', '$', 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        EXPECT_EQ(Build(c.line, {"ab", "7"}, {{"name", "Rin"}}, &error), c.bytes) << error;
+    }
+}
+
+TEST(DemoScript, TextWidthsDoNotSplitACharacter) {
+    // "é" is two bytes: a width of 2 after "a" keeps "a" and pads.
+    EXPECT_EQ(Build("send 9 text2:\"a\xC3\xA9\""), Bytes({4, 9, 'a', 0, 0}));
+}
+
+TEST(DemoScript, ValuesThatDoNotFitAreNotSent) {
+    const char* lines[] = {"send 9 u8:256", "send 9 u16:70000", "send 9 u8:$1", "send 9 text300:x", "send 9 zero:300"};
+    for (const char* l : lines) {
+        SCOPED_TRACE(l);
+        std::string error;
+        EXPECT_TRUE(Build(l, {"x1"}, {}, &error).empty());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(DemoScript, BadScriptsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"send 73 u8:1\n", "line 1: 'send' outside a block"},
+        {"on connect\n  jump 3\n", "line 2: unknown step 'jump'"},
+        {"on connect\n  send 300 u8:1\n", "line 2: expected a record type 0..255"},
+        {"on connect\n  send 3 q8:1\n", "unknown field kind"},
+        {"on connect\n  send 3 u8:999\n", "not a number that fits"},
+        {"on line \"LOGIN *\n", "line 1: unclosed quote"},
+        {"on connect\n  next\n", "'next' belongs to 'every' blocks"},
+        {"every 10\n", "line 1: expected"},
+        {"on connect\n  wait -1\n", "line 2: expected 'wait MS'"},
+        {"on line \"\"\n", "empty pattern"},
+        {"on connect\n  call\n", "expected 'call NAME'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DemoScript s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(c.text, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_TRUE(s.Blocks().empty());
+    }
+    DemoScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(std::string(DemoScript::kMaxLineLength + 1, 'x'), &error));
+    EXPECT_FALSE(s.Parse(std::string(DemoScript::kMaxText + 1, '\n'), &error));
+}
+
+TEST(DemoScript, BlocksPhasesAndComments) {
+    DemoScript s;
+    std::string error;
+    ASSERT_TRUE(
+        s.Parse("# a comment\r\n"
+                "set who \"Old Mira\"   # kept across connections\n"
+                "on line \"go *,* #\"\n"
+                "  send 3 u8:1\n"
+                "every 500 world\n"
+                "  send 4 u8:1\n"
+                "  next\n"
+                "  send 4 u8:2\n"
+                "  state town\n",
+                &error))
+        << error;
+    ASSERT_EQ(s.Blocks().size(), 2u);
+    EXPECT_EQ(s.Blocks()[0].pattern, "go *,* #");
+    EXPECT_EQ(s.Blocks()[1].period_ms, 500);
+    EXPECT_EQ(s.Blocks()[1].state, "world");
+    ASSERT_EQ(s.Blocks()[1].phases.size(), 2u);
+    EXPECT_EQ(s.Blocks()[1].phases[1].size(), 2u);
+    EXPECT_EQ(s.InitialVariables().at("who"), "Old Mira");
+}
+
+// ---- the bundled script on loopback ----
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The next record that is neither a one-byte filler nor a status record.
+Bytes NextRecord(NetLink& link, int ms = kWait) {
+    static uint8_t buf[NetLink::kMaxRecord];
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int n = link.Receive(buf);
+        if (n > 1 && buf[1] != 0xFF) return Bytes(buf, buf + n);
+        if (n > 0) continue;
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return {};
+        link.WaitIncoming(int(left));
+    }
+}
+
+uint32_t U32(const Bytes& r, size_t at) {
+    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
+}
+
+std::string Text(const Bytes& r, size_t at, size_t width) {
+    std::string s(r.begin() + long(at), r.begin() + long(at + width));
+    return s.substr(0, s.find('\0'));
+}
+
+// Serves a script (the bundled demo script unless a test starts another one).
+class ScriptLoopback : public ::testing::Test {
+protected:
+    void TearDown() override {
+        link.reset();
+        stop.store(true);
+        if (thread.joinable()) thread.join();
+    }
+    void Start(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(script.Parse(text, &error)) << error;
+        server = std::make_unique<DemoServer>(script, log);
+        ASSERT_TRUE(server->Listen());
+        thread = std::thread([this] { server->Serve(stop); });
+    }
+    // A new connection through the whole key exchange, up to the first record.
+    Bytes Connect() {
+        link = std::make_unique<NetLink>();
+        link->Connect(server->Address().c_str());
+        return NextRecord(*link);
+    }
+    void SendLine(const std::string& line) {
+        std::string l = line + "\r\n";
+        ASSERT_EQ(link->Send(l.data(), int(l.size())), 1);
+    }
+    // Waits for the status record of the server closing the connection.
+    bool WaitClosed() {
+        static uint8_t buf[NetLink::kMaxRecord];
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int n = link->Receive(buf);
+            if (n == 4 && buf[1] == 0xFF && buf[2] == 9) return true;
+            if (n <= 0) link->WaitIncoming(50);
+        }
+        return false;
+    }
+
+    DemoScript script;
+    std::ostringstream log;
+    std::unique_ptr<DemoServer> server;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    std::unique_ptr<NetLink> link;
+};
+
+class DemoLoopback : public ScriptLoopback {
+protected:
+    void SetUp() override { Start(ReadFile(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script")); }
+};
+
+TEST_F(DemoLoopback, KeyExchangeThenTheGreeting) {
+    Bytes greeting = Connect();
+    EXPECT_EQ(link->State(), HandshakeRunning);
+    ASSERT_EQ(greeting.size(), 42u);
+    EXPECT_EQ(greeting[0], 41);
+    EXPECT_EQ(greeting[1], 73);
+    EXPECT_EQ(greeting[2], 1);
+    uint32_t now = uint32_t(std::time(nullptr));
+    EXPECT_LE(U32(greeting, 37), now);
+    EXPECT_GE(U32(greeting, 37) + 60, now);
+}
+
+TEST_F(DemoLoopback, AnyAccountGetsTheCharacterList) {
+    ASSERT_FALSE(Connect().empty());
+    SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(NextRecord(*link), Bytes({3, 73, 2, 0}));
+    for (int slot = 1; slot <= 2; ++slot) {
+        SCOPED_TRACE(slot);
+        Bytes r = NextRecord(*link);
+        ASSERT_EQ(r.size(), 66u);
+        EXPECT_EQ(r[1], 73);
+        EXPECT_EQ(r[2], 11);
+        EXPECT_EQ(r[3], slot);
+        EXPECT_EQ(U32(r, 4), uint32_t(1000 + slot));
+        EXPECT_EQ(Text(r, 33, 12), slot == 1 ? "Ayla" : "Bram");
+    }
+    // The password field never reaches the server's log.
+    EXPECT_NE(log.str().find("<- LOGIN anyone ****"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("00112233"), std::string::npos);
+}
+
+TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
+    ASSERT_FALSE(Connect().empty());
+    SendLine("version 0");
+    SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF Quill 2 1001 1003 -1");
+    EXPECT_EQ(NextRecord(*link), Bytes({3, 73, 2, 0}));
+    NextRecord(*link);
+    NextRecord(*link);
+    Bytes third = NextRecord(*link);
+    ASSERT_EQ(third.size(), 66u);
+    EXPECT_EQ(third[3], 3);
+    EXPECT_EQ(Text(third, 33, 12), "Quill");
+
+    // Entering the game is a new connection with the slot number.
+    ASSERT_FALSE(Connect().empty());
+    SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 3");
+    EXPECT_EQ(NextRecord(*link), Bytes({3, 73, 2, 0}));
+    Bytes hero = NextRecord(*link);
+    ASSERT_GE(hero.size(), 40u);
+    EXPECT_EQ(hero[1], 105);
+    EXPECT_EQ(hero[2], 0);  // basic form
+    EXPECT_EQ(U32(hero, 3), 1003u);
+    EXPECT_EQ(Text(hero, 30, 16), "Quill");  // name after the 11-byte body, anim, real id
+    Bytes map = NextRecord(*link);
+    ASSERT_GE(map.size(), 9u);
+    EXPECT_EQ(map[1], 60);
+    EXPECT_EQ(map[2] | map[3] << 8, 1);
+    EXPECT_EQ(Text(map, 8, map.size() - 8), "Greenvale");
+
+    // Role attributes, bag items, actors and a chat line follow.
+    std::vector<int> types;
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 20; r = NextRecord(*link, 500))
+        types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1164, 1165, 1240, 43, 43, 43, 43, 105, 105, 105, 105, 67};
+    ASSERT_GE(types.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
+
+    // A walk line is answered with the hero's walk record.
+    SendLine("go 22,20 11 12345");
+    Bytes walk;
+    for (int i = 0; i < 10 && (walk.empty() || U32(walk, 2) != 1003u); ++i) walk = NextRecord(*link);
+    ASSERT_GE(walk.size(), 18u);
+    EXPECT_EQ(walk[1], 71);
+    EXPECT_EQ(walk[10], 22);
+    EXPECT_EQ(walk[12], 20);
+}
+
+TEST_F(DemoLoopback, TownsfolkWalkInTheWorld) {
+    ASSERT_FALSE(Connect().empty());
+    SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");
+    bool walked = false;
+    for (int i = 0; i < 40 && !walked; ++i) {
+        Bytes r = NextRecord(*link);
+        ASSERT_FALSE(r.empty());
+        walked = r[1] == 71 && U32(r, 2) == 2001u;
+    }
+    EXPECT_TRUE(walked);
+}
+
+TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {
+    Start(
+        "on connect\n"
+        "  send 9 u8:0\n"
+        "on line \"enter\"\n"
+        "  state world\n"
+        "every 60 world\n"
+        "  send 9 u8:1\n"
+        "  next\n"
+        "  send 9 u8:2\n");
+    ASSERT_EQ(Connect(), Bytes({3, 9, 0, 0}));
+    EXPECT_TRUE(NextRecord(*link, 300).empty());  // not in the world yet
+    SendLine("enter");
+    std::vector<int> phases;
+    for (int i = 0; i < 3; ++i) {
+        Bytes r = NextRecord(*link);
+        ASSERT_EQ(r.size(), 4u);
+        phases.push_back(r[2]);
+    }
+    EXPECT_EQ(phases, std::vector<int>({1, 2, 1}));
+}
+
+TEST_F(ScriptLoopback, CloseEndsTheConnectionAndTheNextClientIsServed) {
+    Start(
+        "set greeting 5\n"
+        "on connect\n"
+        "  send 9 u8:$greeting\n"
+        "on line \"bye\"\n"
+        "  set greeting 6\n"
+        "  close\n"
+        "on line \"bad\"\n"
+        "  send 9 u8:$nothing\n"
+        "  send 9 u8:7\n");
+    ASSERT_EQ(Connect(), Bytes({3, 9, 5, 0}));
+    SendLine("bad");  // the malformed record is skipped, the next one sent
+    EXPECT_EQ(NextRecord(*link), Bytes({3, 9, 7, 0}));
+    SendLine("bye");
+    ASSERT_TRUE(WaitClosed());
+    // Variables outlive the connection.
+    ASSERT_EQ(Connect(), Bytes({3, 9, 6, 0}));
+    EXPECT_NE(log.str().find("not a number"), std::string::npos) << log.str();
+}
+
+// The command as scripts/run.sh uses it: the first line names the address, the
+// script is served, SIGTERM ends it cleanly.
+TEST(DemoServerCommand, PrintsItsAddressServesAndStopsOnSigterm) {
+    std::string program = std::string(VD_BINARY_DIR) + "/vdtestserver";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "vdtestserver not built";
+    std::string script = std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(program.c_str(), program.c_str(), "--demo", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ASSERT_GT(pid, 0);
+    FILE* in = ::fdopen(out[0], "r");
+    char first[128] = {};
+    ASSERT_NE(std::fgets(first, sizeof first, in), nullptr);
+    std::string line = first;
+    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
+    std::string address = line.substr(13, line.find('\n') - 13);
+
+    NetLink link;
+    link.Connect(address.c_str());
+    Bytes greeting = NextRecord(link);
+    ASSERT_GE(greeting.size(), 3u);
+    EXPECT_EQ(greeting[1], 73);
+    EXPECT_EQ(greeting[2], 1);
+
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::fclose(in);
+}
+
+TEST(DemoServerCommand, RefusesABrokenScript) {
+    std::string program = std::string(VD_BINARY_DIR) + "/vdtestserver";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "vdtestserver not built";
+    std::string path = std::filesystem::temp_directory_path() / ("vd-demo-" + std::to_string(::getpid()) + ".script");
+    { std::ofstream(path) << "on connect\n  send 73 u8:1 q:2\n"; }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(program.c_str(), program.c_str(), "--demo", path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::filesystem::remove(path);
+}
+
+}  // namespace

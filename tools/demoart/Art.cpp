@@ -1,0 +1,737 @@
+#include "Art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Draw.h"
+
+namespace art {
+
+using namespace draw;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+int ParseIntOr(const std::string& s, int fallback) {
+    if (s.empty()) return fallback;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 0);
+    if (!end || *end || v < -100000 || v > 100000) return fallback;
+    return int(v);
+}
+
+// "X,Y,W,H" -> four numbers; false when malformed.
+bool Rect4(const std::string& s, int r[4]) {
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = s.find(',', at);
+        std::string part = s.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        r[i] = ParseIntOr(part, -1000000);
+        if (r[i] == -1000000) return false;
+        if (i < 3 && comma == std::string::npos) return false;
+        at = comma + 1;
+    }
+    return true;
+}
+
+int Side(int v, int fallback) { return v >= 1 && v <= 2048 ? v : fallback; }
+
+struct Theme {
+    uint32_t top, bottom, far, near, ground;
+    bool moon;
+    bool stars;
+};
+
+Theme ThemeOf(const std::string& name) {
+    if (name == "night") return {0x060A18, 0x24406A, 0x1A2440, 0x121A2C, 0x0E1420, true, true};
+    if (name == "dusk") return {0x1C1838, 0xD0607A, 0x4A3050, 0x2C2038, 0x1C1424, false, true};
+    if (name == "day") return {0x3C7DD9, 0xCDEBF7, 0x6F8FB0, 0x4E7A4A, 0x3E6436, false, false};
+    return {0x263A6A, 0xF4A860, 0x5A4A6A, 0x3A3450, 0x241E30, false, true};  // dawn
+}
+
+// A ridge line across the picture: y for each x, from layered sine waves.
+double Ridge(double x, double base, double amp, uint32_t seed) {
+    return base - amp * (0.55 * std::sin(x * 0.011 + seed) + 0.3 * std::sin(x * 0.027 + seed * 2.1) +
+                         0.15 * std::sin(x * 0.071 + seed * 0.7));
+}
+
+void Landscape(RgbaImage& img, const Theme& t) {
+    int w = img.w, h = img.h;
+    GradientRect(img, 0, 0, w, h, t.top, t.bottom);
+    // Stars or sun.
+    for (int i = 0; i < (t.stars ? 120 : 0); ++i) {
+        int x = int(Noise(i, 1, 7) * w), y = int(Noise(i, 2, 7) * h * 0.5);
+        FillRect(img, x, y, 1, 1, 0xFFFFFF, 60 + 120 * Noise(i, 3, 7));
+    }
+    double sx = w * 0.72, sy = h * 0.26;
+    Ellipse(img, sx, sy, 60, 60, t.moon ? 0xC8D8FF : 0xFFE0A0, 40);
+    Ellipse(img, sx, sy, 34, 34, t.moon ? 0xF0F4FF : 0xFFF2C8);
+    // Far mountains, a castle on the near hill, the near ground.
+    for (int x = 0; x < w; ++x) {
+        int top = int(Ridge(x, h * 0.62, h * 0.12, 3));
+        GradientRect(img, x, top, 1, h - top, Mix(t.far, t.bottom, 0.25), t.far);
+    }
+    double cx = w * 0.24, cy = Ridge(w * 0.24, h * 0.74, h * 0.05, 11);
+    uint32_t castle = Shade(t.near, 0.8);
+    FillRect(img, int(cx - 60), int(cy - 70), 120, 80, castle);
+    for (int k = 0; k < 4; ++k) {
+        int tx = int(cx - 70 + k * 36);
+        FillRect(img, tx, int(cy - 110), 22, 120, castle);
+        Polygon(img, {{tx - 4.0, cy - 110}, {tx + 11.0, cy - 140}, {tx + 26.0, cy - 110}}, Shade(castle, 0.8));
+        FillRect(img, tx + 8, int(cy - 90), 5, 8, 0xFFD070, 200);
+    }
+    for (int x = 0; x < w; ++x) {
+        int top = int(Ridge(x, h * 0.76, h * 0.05, 11));
+        GradientRect(img, x, top, 1, h - top, t.near, t.ground);
+    }
+    // Mist over the valley.
+    for (int y = int(h * 0.6); y < int(h * 0.8); ++y)
+        FillRect(img, 0, y, w, 1, 0xFFFFFF, 22 * std::sin((y - h * 0.6) / (h * 0.2) * kPi));
+}
+
+void FittedLabel(RgbaImage& img, int cx, int cy, const std::string& label, uint32_t rgb, uint32_t outline, int max_w) {
+    int scale = 2;
+    if (TextWidth(label, 2) > max_w - 6 || img.h < 22) scale = 1;
+    TextOutlined(img, cx, cy - 7 * scale / 2, label, scale, rgb, outline);
+}
+
+}  // namespace
+
+std::string Args::Word(size_t i, const std::string& fallback) const { return i < words.size() ? words[i] : fallback; }
+
+int Args::Int(size_t i, int fallback) const { return ParseIntOr(Word(i), fallback); }
+
+uint32_t Args::Colour(size_t i, uint32_t fallback) const {
+    std::string s = Word(i);
+    if (s.size() == 8 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        char* end = nullptr;
+        unsigned long v = std::strtoul(s.c_str() + 2, &end, 16);
+        if (end && !*end) return uint32_t(v);
+    }
+    return fallback;
+}
+
+std::string Args::Option(const std::string& key, const std::string& fallback) const {
+    auto it = options.find(key);
+    return it == options.end() ? fallback : it->second;
+}
+
+RgbaImage Screen(const Args& a) {
+    RgbaImage img(Side(a.Int(1, 800), 800), Side(a.Int(2, 600), 600));
+    Theme t = ThemeOf(a.Word(0));
+    Landscape(img, t);
+    int r[4];
+    auto range = [&](const char* key, auto fn) {
+        auto [b, e] = a.options.equal_range(key);
+        for (auto it = b; it != e; ++it)
+            if (Rect4(it->second, r)) fn();
+    };
+    range("panel", [&] { Panel(img, r[0], r[1], r[2], r[3], 0x2A2238, 0x120E1C, 0xB08A4A, 215); });
+    range("track", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x0A0810, 200);
+        Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
+    });
+    range("slot", [&] {
+        Panel(img, r[0] + 4, r[1] + 4, r[2] - 8, r[3] - 8, 0x302840, 0x18121E, 0x7A6238, 190, 10);
+        Ellipse(img, r[0] + r[2] / 2.0, r[1] + r[3] * 0.74, r[2] * 0.3, r[3] * 0.07, 0x000000, 110);
+    });
+    range("field", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
+        Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
+    });
+    auto [b, e] = a.options.equal_range("text");
+    for (auto it = b; it != e; ++it) {
+        // X,Y,SCALE,TEXT
+        const std::string& s = it->second;
+        size_t c1 = s.find(','), c2 = s.find(',', c1 + 1), c3 = s.find(',', c2 + 1);
+        if (c1 == std::string::npos || c2 == std::string::npos || c3 == std::string::npos) continue;
+        int x = ParseIntOr(s.substr(0, c1), 0), y = ParseIntOr(s.substr(c1 + 1, c2 - c1 - 1), 0);
+        int scale = std::clamp(ParseIntOr(s.substr(c2 + 1, c3 - c2 - 1), 1), 1, 6);
+        TextOutlined(img, x, y, s.substr(c3 + 1), scale, 0xF8E0A0, 0x20140A);
+    }
+    std::string title = a.Option("title");
+    if (!title.empty()) {
+        Panel(img, img.w / 2 - TextWidth(title, 4) / 2 - 24, 10, TextWidth(title, 4) + 48, 48, 0x5A2A1A, 0x2A120A,
+              0xE0B060, 230, 10);
+        TextOutlined(img, img.w / 2, 20, title, 4, 0xFFE8A8, 0x301808);
+    }
+    return img;
+}
+
+Frames Button(const Args& a) {
+    int w = Side(a.Int(0, 80), 80), h = Side(a.Int(1, 28), 28);
+    uint32_t c = a.Colour(2, 0x8A5A2A);
+    std::string label = a.Word(3);
+    Frames f;
+    for (int state = 0; state < 4; ++state) {
+        RgbaImage img(w, h);
+        uint32_t base = state == 1 ? Shade(c, 1.3) : state == 2 ? Shade(c, 0.75) : state == 3 ? 0x5A5A5A : c;
+        Panel(img, 0, 0, w, h, Shade(base, 1.35), Shade(base, 0.7), state == 1 ? 0xFFF0B0 : 0xD8B068, 255,
+              std::min(8, h / 3));
+        if (state != 2) FillRect(img, 4, 4, w - 8, h / 3, 0xFFFFFF, 35);
+        int dy = state == 2 ? 1 : 0;
+        uint32_t text = state == 3 ? 0xA0A0A0 : state == 1 ? 0xFFFFFF : 0xFFF0C8;
+        if (!label.empty()) FittedLabel(img, w / 2 + dy, h / 2 + dy, label, text, 0x281408, w);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+Frames Arrow(const Args& a) {
+    int w = Side(a.Int(0, 20), 20), h = Side(a.Int(1, 20), 20);
+    std::string dir = a.Word(2, "down");
+    uint32_t c = a.Colour(3, 0x8A5A2A);
+    Frames f;
+    for (int state = 0; state < 4; ++state) {
+        RgbaImage img(w, h);
+        uint32_t base = state == 1 ? Shade(c, 1.3) : state == 2 ? Shade(c, 0.75) : state == 3 ? 0x5A5A5A : c;
+        Panel(img, 0, 0, w, h, Shade(base, 1.3), Shade(base, 0.7), 0xD8B068, 255, std::min(w, h) / 3);
+        double cx = w / 2.0 + (state == 2), cy = h / 2.0 + (state == 2), s = std::min(w, h) * 0.26;
+        uint32_t mark = state == 3 ? 0x9A9A9A : 0xFFF4D0;
+        std::vector<Pt> tri;
+        if (dir == "up")
+            tri = {{cx - s, cy + s * 0.6}, {cx + s, cy + s * 0.6}, {cx, cy - s * 0.8}};
+        else if (dir == "left" || dir == "turnl")
+            tri = {{cx + s * 0.6, cy - s}, {cx + s * 0.6, cy + s}, {cx - s * 0.8, cy}};
+        else if (dir == "right" || dir == "turnr")
+            tri = {{cx - s * 0.6, cy - s}, {cx - s * 0.6, cy + s}, {cx + s * 0.8, cy}};
+        else
+            tri = {{cx - s, cy - s * 0.6}, {cx + s, cy - s * 0.6}, {cx, cy + s * 0.8}};
+        Polygon(img, tri, mark);
+        if (dir == "turnl" || dir == "turnr") Ellipse(img, cx, cy - s * 1.1, s * 0.5, s * 0.25, mark, 160);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+RgbaImage Bar(const Args& a) {
+    int w = Side(a.Int(0, 160), 160), h = Side(a.Int(1, 20), 20);
+    uint32_t c = a.Colour(2, 0xE0B060);
+    double alpha = std::clamp(a.Int(3, 150), 0, 255);
+    RgbaImage img(w, h);
+    for (int x = 0; x < w; ++x) {
+        double edge = std::min(1.0, std::min(x, w - 1 - x) / double(std::max(1, h)));
+        GradientRect(img, x, 0, 1, h, Shade(c, 1.3), Shade(c, 0.8), alpha * edge);
+    }
+    Outline(img, 0, 0, w, h, Shade(c, 1.5), 1, alpha * 0.8);
+    return img;
+}
+
+RgbaImage Box(const Args& a) {
+    int w = Side(a.Int(0, 200), 200), h = Side(a.Int(1, 120), 120);
+    uint32_t c = a.Colour(2, 0x2A2238);
+    RgbaImage img(w, h);
+    Panel(img, 0, 0, w, h, Shade(c, 1.2), Shade(c, 0.6), 0xC09050, 235, std::min(10, std::min(w, h) / 3));
+    std::string title = a.Word(3);
+    if (!title.empty()) {
+        int scale = TextWidth(title, 2) < w - 12 ? 2 : 1;
+        TextOutlined(img, w / 2, 10, title, scale, 0xFFE8A8, 0x201008);
+    }
+    return img;
+}
+
+Frames Glow(const Args& a) {
+    int w = Side(a.Int(0, 100), 100), h = Side(a.Int(1, 100), 100);
+    uint32_t c = a.Colour(2, 0xFFD060);
+    int n = std::clamp(a.Int(3, 8), 1, 32);
+    Frames f;
+    for (int k = 0; k < n; ++k) {
+        RgbaImage img(w, h);
+        double pulse = 0.5 + 0.5 * std::sin(k * 2 * kPi / n);
+        for (int t = 0; t < 6; ++t) Outline(img, t, t, w - 2 * t, h - 2 * t, c, 1, (120 + 120 * pulse) * (1 - t / 6.0));
+        // Corner gems.
+        for (auto [x, y] : {std::pair{6, 6}, {w - 7, 6}, {6, h - 7}, {w - 7, h - 7}})
+            OutlinedEllipse(img, x, y, 4 + pulse, 4 + pulse, Shade(c, 1.3), 0x402008);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+Frames Ring(const Args& a) {
+    int w = Side(a.Int(0, 48), 48), h = Side(a.Int(1, 24), 24);
+    uint32_t c = a.Colour(2, 0x60A0FF);
+    int n = std::clamp(a.Int(3, 1), 1, 32);
+    Frames f;
+    f.anchor_x = w / 2;
+    f.anchor_y = h / 2;
+    for (int k = 0; k < n; ++k) {
+        RgbaImage img(w, h);
+        double grow = n > 1 ? std::sin(k * kPi / n) * 0.15 : 0;
+        double rx = w / 2.0 - 2, ry = h / 2.0 - 2;
+        Ellipse(img, w / 2.0, h / 2.0, rx * (1 - 0.15 + grow), ry * (1 - 0.15 + grow), c, 230);
+        f.images.push_back(std::move(img));
+    }
+    // Hollow out the middle: a ring, not a disc.
+    for (RgbaImage& img : f.images)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double dx = (x + 0.5 - w / 2.0) / (w / 2.0 - 2), dy = (y + 0.5 - h / 2.0) / (h / 2.0 - 2);
+                double d = dx * dx + dy * dy;
+                if (d < 0.45)
+                    img.At(x, y)[3] = 0;
+                else if (d < 0.6)
+                    img.At(x, y)[3] = uint8_t(img.At(x, y)[3] * (d - 0.45) / 0.15);
+            }
+    return f;
+}
+
+RgbaImage Gauge(const Args& a) {
+    int w = Side(a.Int(0, 100), 100), h = Side(a.Int(1, 8), 8);
+    uint32_t c = a.Colour(2, 0xD03030);
+    RgbaImage img(w, h);
+    bool vertical = h > w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Lighter along the middle across the bar: a rounded, glossy look.
+            double across = vertical ? (x + 0.5) / w : (y + 0.5) / h;
+            double gloss = 1.35 - 0.7 * std::abs(across - 0.35) * 1.6;
+            img.Set(x, y, Shade(c, std::max(0.45, gloss)));
+        }
+    return img;
+}
+
+RgbaImage Orb(const Args& a) {
+    int w = Side(a.Int(0, 48), 48), h = Side(a.Int(1, 48), 48);
+    uint32_t c = a.Colour(2, 0xE0D090);
+    RgbaImage img(w, h);
+    OutlinedEllipse(img, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2, Shade(c, 0.8), 0x201408, 1.5);
+    Ellipse(img, w / 2.0 - w * 0.08, h / 2.0 - h * 0.08, w * 0.34, h * 0.34, c);
+    Ellipse(img, w * 0.38, h * 0.34, w * 0.12, h * 0.1, 0xFFFFFF, 140);
+    return img;
+}
+
+RgbaImage Diamond(const Args& a) {
+    int w = Side(a.Int(0, 64), 64), h = Side(a.Int(1, 32), 32);
+    uint32_t c = a.Colour(2, 0xF0D060);
+    double alpha = std::clamp(a.Int(3, 120), 0, 255);
+    RgbaImage img(w, h);
+    Polygon(img, {{w / 2.0, 0}, {double(w), h / 2.0}, {w / 2.0, double(h)}, {0, h / 2.0}}, Shade(c, 1.2), alpha);
+    Polygon(img, {{w / 2.0, 3}, {w - 6.0, h / 2.0}, {w / 2.0, h - 3.0}, {6, h / 2.0}}, c, alpha * 0.6);
+    return img;
+}
+
+Frames Pulse(const Args& a) {
+    int w = Side(a.Int(0, 32), 32), h = Side(a.Int(1, 32), 32);
+    uint32_t c = a.Colour(2, 0x80C0FF);
+    int n = std::clamp(a.Int(3, 4), 1, 16);
+    bool sprite_set = a.Word(4) == "set";
+    Frames f;
+    f.anchor_x = w / 2;
+    f.anchor_y = h / 2;
+    for (int d = 0; d < (sprite_set ? 8 : 1); ++d)
+        for (int k = 0; k < n; ++k) {
+            RgbaImage img(w, h);
+            double r = std::min(w, h) / 2.0 - 1;
+            double p = 0.75 + 0.25 * std::sin(k * 2 * kPi / n);
+            Ellipse(img, w / 2.0, h / 2.0, r * p, r * p, c, 90);
+            Ellipse(img, w / 2.0, h / 2.0, r * p * 0.6, r * p * 0.6, Shade(c, 1.3), 200);
+            Ellipse(img, w / 2.0, h / 2.0, r * p * 0.25, r * p * 0.25, 0xFFFFFF);
+            f.images.push_back(std::move(img));
+        }
+    return f;
+}
+
+RgbaImage Light(const Args& a, int index) {
+    int w = Side(a.Int(0, 64), 64), h = Side(a.Int(1, 64), 64);
+    uint32_t c = a.Colour(2, 0xFFD080);
+    RgbaImage img(w, h);
+    double strength = 0.25 + 0.75 * std::min(1.0, index / 15.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+            double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 1) Blend(img, x, y, Mix(0xFFFFFF, c, d), 255 * strength * (1 - d) * (1 - d));
+        }
+    return img;
+}
+
+Frames Sparks(const Args& a) {
+    int w = Side(a.Int(0, 8), 8), h = Side(a.Int(1, 8), 8);
+    uint32_t c = a.Colour(2, 0xFFB040);
+    int n = std::clamp(a.Int(3, 6), 1, 32);
+    Frames f;
+    for (int k = 0; k < n; ++k) {
+        RgbaImage img(w, h);
+        double r = std::max(1.0, (w / 2.0) * (1 - k / double(n)));
+        Ellipse(img, w / 2.0, h / 2.0, r, r, c, 200);
+        Ellipse(img, w / 2.0, h / 2.0, r * 0.5, r * 0.5, 0xFFFFE0);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+Frames Banner(const Args& a) {
+    int w = Side(a.Int(0, 120), 120), h = Side(a.Int(1, 90), 90);
+    uint32_t c = a.Colour(2, 0xA02828);
+    int n = std::clamp(a.Int(3, 7), 1, 32);
+    std::string text = a.Word(4);
+    Frames f;
+    for (int k = 0; k < n; ++k) {
+        RgbaImage img(w, h);
+        FillRect(img, 6, 4, 4, h - 8, 0x5A3A1A);
+        Ellipse(img, 8, 4, 4, 4, 0xE0C060);
+        for (int x = 10; x < w - 4; ++x) {
+            double wave = std::sin(x * 0.12 - k * 2 * kPi / n) * 4 * (x - 10) / double(w);
+            int top = int(10 + wave), bottom = int(h * 0.6 + wave);
+            uint32_t shade = Shade(c, 0.85 + 0.25 * std::cos(x * 0.12 - k * 2 * kPi / n));
+            GradientRect(img, x, top, 1, bottom - top, Shade(shade, 1.1), Shade(shade, 0.8));
+        }
+        if (!text.empty()) Text(img, 18, int(h * 0.3), text, 1, 0xFFE8A0);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+namespace {
+
+// A head and shoulders portrait.
+void Portrait(RgbaImage& img, bool female, int variant, bool bright) {
+    int w = img.w, h = img.h;
+    uint32_t bg = female ? 0x6A3050 : 0x2A4A6A;
+    Panel(img, 0, 0, w, h, Shade(bg, bright ? 1.5 : 1.0), Shade(bg, bright ? 0.9 : 0.5), bright ? 0xFFE080 : 0x9A7A48,
+          255, 6);
+    static const uint32_t hairs[] = {0x3A2414, 0x8A5A2A, 0xD8B060, 0x202020, 0xA83020, 0x6A6A7A};
+    static const uint32_t skins[] = {0xF2C8A0, 0xE0B088, 0xC89068, 0xF6D6B6, 0xB07850};
+    uint32_t hair = hairs[size_t(variant) % 6], skin = skins[size_t(variant) % 5];
+    double cx = w / 2.0, cy = h * 0.45, r = std::min(w, h) * 0.26;
+    // Shoulders.
+    Ellipse(img, cx, h * 0.98, w * 0.38, h * 0.28, female ? 0xB03050 : 0x3060A0);
+    FillRect(img, int(cx - r * 0.3), int(cy + r * 0.7), int(r * 0.6), int(r * 0.6), Shade(skin, 0.9));
+    if (female) Ellipse(img, cx, cy + r * 0.5, r * 1.25, r * 1.5, hair);
+    OutlinedEllipse(img, cx, cy, r, r * 1.12, skin, 0x402818);
+    Ellipse(img, cx, cy - r * 0.55, r * 1.05, r * 0.62, hair);
+    Ellipse(img, cx - r * 0.38, cy + r * 0.05, r * 0.13, r * 0.16, 0x201818);
+    Ellipse(img, cx + r * 0.38, cy + r * 0.05, r * 0.13, r * 0.16, 0x201818);
+    Line(img, cx - r * 0.25, cy + r * 0.55, cx + r * 0.25, cy + r * 0.55, 1.5, 0x8A3A30);
+}
+
+}  // namespace
+
+RgbaImage Face(const Args& a, int index) {
+    RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
+    Portrait(img, a.Word(2) == "female", index, false);
+    return img;
+}
+
+RgbaImage Choice(const Args& a) {
+    RgbaImage img(Side(a.Int(0, 60), 60), Side(a.Int(1, 60), 60));
+    Portrait(img, a.Word(2) == "female", a.Word(2) == "female" ? 2 : 0, a.Word(3) == "on");
+    return img;
+}
+
+RgbaImage Icon(const Args& a) {
+    RgbaImage img(32, 32);
+    std::string kind = a.Word(0);
+    Panel(img, 0, 0, 32, 32, 0x3A3028, 0x1A1410, 0x7A6040, 255, 4);
+    if (kind == "herb") {
+        Line(img, 16, 27, 16, 12, 2, 0x2E6A22);
+        for (int k = 0; k < 3; ++k) {
+            double y = 12 + k * 5;
+            Polygon(img, {{16, y}, {8, y - 5}, {10, y + 2}}, 0x4AB040);
+            Polygon(img, {{16, y}, {24, y - 5}, {22, y + 2}}, 0x58C048);
+        }
+    } else if (kind == "sword") {
+        Line(img, 8, 24, 24, 8, 3, 0xD8DCE8);
+        Line(img, 9, 23, 23, 9, 1, 0xFFFFFF);
+        Line(img, 8, 18, 14, 24, 3, 0xC09030);
+        Line(img, 5, 27, 9, 23, 3, 0x6A3A1A);
+    } else if (kind == "bread") {
+        OutlinedEllipse(img, 16, 18, 11, 7, 0xD89040, 0x5A3010);
+        Ellipse(img, 16, 16, 8, 4, 0xF0B060);
+        for (int k = -1; k <= 1; ++k) Line(img, 13 + k * 5, 14, 16 + k * 5, 20, 1, 0x8A5020);
+    } else if (kind == "cap") {
+        Ellipse(img, 16, 22, 12, 4, 0x6A4020);
+        OutlinedEllipse(img, 16, 17, 9, 8, 0x9A6A38, 0x3A2010);
+        FillRect(img, 7, 19, 18, 3, 0x6A4020);
+    } else {  // bag
+        OutlinedEllipse(img, 16, 19, 10, 9, 0xA07A48, 0x3A2810);
+        Polygon(img, {{11, 11}, {21, 11}, {18, 6}, {14, 6}}, 0x8A6A3A);
+        Line(img, 12, 11, 20, 11, 2, 0xE0C060);
+    }
+    return img;
+}
+
+RgbaImage TileSheet(const Args& a) {
+    std::string terrain = a.Word(0, "grass");
+    struct T {
+        uint32_t base, dark, light;
+        uint32_t seed;
+    } t = terrain == "dirt"      ? T{0x8A6A42, 0x6A4E30, 0xA8885A, 2}
+          : terrain == "stone"   ? T{0x8A8A90, 0x6A6A72, 0xA8A8B0, 3}
+          : terrain == "water"   ? T{0x2A5A9A, 0x1A3A6A, 0x5A8ACA, 4}
+          : terrain == "sand"    ? T{0xD8C088, 0xB8A068, 0xF0DCA8, 5}
+          : terrain == "flowers" ? T{0x4E8A38, 0x3A6A2A, 0x6AA850, 6}
+                                 : T{0x5A9A40, 0x44802E, 0x76B658, 1};
+    RgbaImage img(192, 96);
+    img.Fill(0xFF00FF);
+    static const int kPos[13][2] = {{0, 0},    {64, 0},  {128, 0}, {32, 16}, {96, 16}, {0, 32},  {64, 32},
+                                    {128, 32}, {32, 48}, {96, 48}, {0, 64},  {64, 64}, {128, 64}};
+    for (int d = 0; d < 13; ++d) {
+        int ox = kPos[d][0], oy = kPos[d][1];
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                // Inside the diamond (with the usual one-pixel overlap at the seams).
+                double dx = std::abs(x + 0.5 - 32) / 32.0, dy = std::abs(y + 0.5 - 16) / 16.0;
+                if (dx + dy > 1.02) continue;
+                // Coordinates in world space so that neighbouring diamonds join.
+                int wx = x + (d % 5) * 7, wy = y + (d / 5) * 5;
+                double n = Noise(wx / 2, wy, t.seed) * 0.6 + Noise(wx, wy, t.seed + 9) * 0.4;
+                uint32_t c = Mix(t.dark, t.light, n);
+                if (terrain == "stone") {
+                    // Paving: staggered slabs with dark joints.
+                    int row = (y + 4) / 8, col = (x + (row % 2) * 8) / 16;
+                    bool joint = (y + 4) % 8 == 0 || (x + (row % 2) * 8) % 16 == 0;
+                    c = joint ? 0x4A4A50 : Mix(t.dark, t.light, 0.3 + 0.5 * Noise(col, row, d + 30));
+                } else if (terrain == "water") {
+                    double wave = std::sin((x + d * 5) * 0.3 + y * 0.9);
+                    c = Mix(t.dark, t.light, 0.4 + 0.3 * wave + 0.2 * n);
+                } else if (terrain == "flowers" && Noise(wx, wy, 77) > 0.985) {
+                    c = Noise(wx, wy, 78) > 0.5 ? 0xF0E060 : 0xF06080;
+                } else if (terrain == "grass" && Noise(wx, wy, 55) > 0.93) {
+                    c = t.light;
+                }
+                if (ox + x < img.w && oy + y < img.h) img.Set(ox + x, oy + y, c);
+            }
+        }
+    }
+    return img;
+}
+
+Frames Scenery(const Args& a) {
+    std::string kind = a.Word(0, "tree");
+    Frames f;
+    auto add = [&](RgbaImage img, int ax, int ay) {
+        f.anchor_x = ax;
+        f.anchor_y = ay;
+        f.images.push_back(std::move(img));
+    };
+    if (kind == "tree" || kind == "pine") {
+        RgbaImage img(96, 128);
+        Ellipse(img, 48, 118, 30, 8, 0x000000, 80);
+        FillRect(img, 43, 70, 10, 48, 0x5A3A1E);
+        Outline(img, 43, 70, 10, 48, 0x2A1A0A);
+        if (kind == "tree") {
+            for (auto [x, y, r] :
+                 {std::tuple{48.0, 52.0, 34.0}, {30.0, 64.0, 22.0}, {66.0, 62.0, 24.0}, {48.0, 30.0, 24.0}})
+                OutlinedEllipse(img, x, y, r, r * 0.85, 0x3E7A2E, 0x1A3A10, 1.5);
+            for (auto [x, y, r] : {std::tuple{40.0, 42.0, 14.0}, {58.0, 50.0, 10.0}, {46.0, 24.0, 10.0}})
+                Ellipse(img, x, y, r, r * 0.8, 0x62A248, 200);
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                double y = 30 + k * 20, half = 16 + k * 7;
+                Polygon(img, {{48, y - 28}, {48 - half - 1.5, y + 9}, {48 + half + 1.5, y + 9}}, 0x16301A);
+                Polygon(img, {{48, y - 26}, {48 - half, y + 8}, {48 + half, y + 8}}, Mix(0x2A5A34, 0x3E7A46, k / 4.0));
+            }
+        }
+        add(std::move(img), 48, 118);
+    } else if (kind == "house") {
+        RgbaImage img(160, 150);
+        Ellipse(img, 80, 138, 70, 12, 0x000000, 70);
+        // Walls: front (left face) and side (right face) of an isometric box.
+        Polygon(img, {{20, 80}, {80, 110}, {80, 140}, {20, 110}}, 0xE8D8B0);
+        Polygon(img, {{80, 110}, {140, 80}, {140, 110}, {80, 140}}, 0xC0B08A);
+        for (double x : {36.0, 56.0})
+            Polygon(img,
+                    {{x, 96 + (x - 20) / 2},
+                     {x + 10, 101 + (x - 20) / 2},
+                     {x + 10, 116 + (x - 20) / 2},
+                     {x, 111 + (x - 20) / 2}},
+                    0x3A5A8A);
+        Polygon(img, {{104, 104}, {118, 97}, {118, 121}, {104, 128}}, 0x6A4020);
+        // Roof.
+        Polygon(img, {{14, 82}, {80, 115}, {80, 60}, {40, 30}}, 0xA83A28);
+        Polygon(img, {{80, 115}, {146, 82}, {120, 30}, {80, 60}}, 0x7E2A1C);
+        Line(img, 40, 30, 120, 30, 3, 0x4A1A10);
+        Line(img, 40, 30, 80, 60, 2, 0x4A1A10);
+        Line(img, 120, 30, 80, 60, 2, 0x4A1A10);
+        FillRect(img, 100, 14, 10, 24, 0x6A6A6A);
+        add(std::move(img), 80, 130);
+    } else if (kind == "well") {
+        RgbaImage img(64, 80);
+        Ellipse(img, 32, 70, 26, 8, 0x000000, 80);
+        OutlinedEllipse(img, 32, 58, 22, 10, 0x8A8A90, 0x3A3A40);
+        Ellipse(img, 32, 56, 15, 6, 0x1A2A4A);
+        FillRect(img, 10, 20, 4, 38, 0x5A3A1E);
+        FillRect(img, 50, 20, 4, 38, 0x5A3A1E);
+        Polygon(img, {{4, 22}, {32, 6}, {60, 22}}, 0x8A3A28);
+        add(std::move(img), 32, 66);
+    } else if (kind == "lamp") {
+        for (int k = 0; k < 4; ++k) {
+            RgbaImage img(32, 96);
+            Ellipse(img, 16, 90, 8, 3, 0x000000, 80);
+            FillRect(img, 14, 24, 4, 66, 0x2A2A30);
+            Panel(img, 8, 8, 16, 20, 0x4A4A50, 0x2A2A30, 0x8A8A90, 255, 3);
+            Ellipse(img, 16, 18, 5 + (k % 2), 6 + (k % 2), 0xFFD060, 220);
+            Ellipse(img, 16, 18, 12 + k, 12 + k, 0xFFD060, 40);
+            add(std::move(img), 16, 90);
+        }
+    } else if (kind == "fence") {
+        RgbaImage img(64, 48);
+        for (double x : {6.0, 32.0, 58.0}) FillRect(img, int(x) - 2, int(12 + x / 2) - 8, 4, 28, 0x6A4A2A);
+        Line(img, 4, 14, 60, 42, 3, 0x8A6A3A);
+        Line(img, 4, 24, 60, 52, 3, 0x8A6A3A);
+        add(std::move(img), 32, 36);
+    } else if (kind == "rock") {
+        RgbaImage img(48, 36);
+        Ellipse(img, 24, 30, 20, 5, 0x000000, 80);
+        Polygon(img, {{4, 30}, {10, 12}, {24, 4}, {40, 10}, {45, 30}}, 0x34343A);
+        Polygon(img, {{6, 29}, {11, 13}, {24, 6}, {38, 11}, {43, 29}}, 0x8A8A92);
+        Polygon(img, {{11, 13}, {24, 6}, {30, 16}, {16, 20}}, 0xB0B0B8);
+        add(std::move(img), 24, 30);
+    } else if (kind == "flowers") {
+        RgbaImage img(64, 32);
+        for (int k = 0; k < 24; ++k) {
+            double x = 8 + Noise(k, 1, 3) * 48, y = 6 + Noise(k, 2, 3) * 20;
+            if (std::abs(x - 32) / 32 + std::abs(y - 16) / 16 > 0.9) continue;
+            Ellipse(img, x, y, 2.5, 2, k % 3 == 0 ? 0xF06080 : k % 3 == 1 ? 0xF0E060 : 0xA070F0);
+            Ellipse(img, x, y, 1, 1, 0xFFFFFF);
+        }
+        add(std::move(img), 32, 16);
+    } else if (kind == "barrel") {
+        RgbaImage img(32, 40);
+        Ellipse(img, 16, 35, 12, 4, 0x000000, 80);
+        FillRect(img, 5, 10, 22, 24, 0x8A5A2A);
+        Ellipse(img, 16, 34, 11, 4, 0x8A5A2A);
+        OutlinedEllipse(img, 16, 10, 11, 4, 0xA87A48, 0x3A2010);
+        for (int y : {15, 28}) FillRect(img, 5, y, 22, 2, 0x3A3A40);
+        add(std::move(img), 16, 34);
+    } else {  // sign
+        RgbaImage img(48, 64);
+        Ellipse(img, 24, 58, 10, 3, 0x000000, 80);
+        FillRect(img, 22, 20, 5, 38, 0x5A3A1E);
+        Panel(img, 4, 8, 40, 20, 0xB08A50, 0x8A6A38, 0x4A3010, 255, 3);
+        Text(img, 9, 14, "INN", 1, 0x2A1A0A);
+        add(std::move(img), 24, 58);
+    }
+    return f;
+}
+
+namespace {
+
+struct FigureStyle {
+    uint32_t cloth, trim, hair, skin, legs;
+    bool female, robe;
+};
+
+FigureStyle StyleOf(const std::string& name) {
+    if (name == "ranger") return {0xB03A48, 0xE0C060, 0xD8A050, 0xF2C8A0, 0x5A3A2A, true, false};
+    if (name == "innkeeper") return {0x6A5A9A, 0xF0F0E0, 0xC8C8C8, 0xE8B890, 0x4A3A5A, true, true};
+    if (name == "guard") return {0x3A6AB0, 0xC0C8D8, 0x3A2414, 0xE0B088, 0x3A3A48, false, false};
+    return {0x4A8A4A, 0xD8C088, 0x6A4A2A, 0xE8BE98, 0x4A3A2A, false, false};  // villager
+}
+
+// One figure picture. dir 0..7 (0 right, then clockwise on screen: 2 faces the
+// viewer, 6 faces away), phase in 0..1 of the walk or breath cycle.
+void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const FigureStyle& s, bool weapon_only) {
+    static const double kSide[8] = {1, 0.7, 0, -0.7, -1, -0.7, 0, 0.7};
+    static const double kToward[8] = {0, 0.7, 1, 0.7, 0, -0.7, -1, -0.7};
+    double side = kSide[dir], toward = kToward[dir];
+    double cx = img.w / 2.0, feet = img.h - 8.0;
+    double swing = walking ? std::sin(phase * 2 * kPi) : 0;
+    double bob = walking ? -std::abs(swing) * 1.5 : -std::sin(phase * 2 * kPi) * 0.6;
+    uint32_t ink = 0x1A120C;
+    double hip = feet - 24 + bob, shoulder = hip - 22, head_y = shoulder - 9;
+    // The weapon hand: the right hand of the figure, on the viewer's side when
+    // it faces right or the viewer.
+    double hand_sign = side >= 0 ? 1 : -1;
+    double arm_swing = -swing * 5 * std::max(std::abs(side), 0.4);
+    double hx = cx + hand_sign * (6 + 2 * std::abs(toward)) + arm_swing * side * 0.4;
+    double hy = shoulder + 17 + (walking ? arm_swing * 0.3 : 0);
+    auto draw_weapon = [&] {
+        double tipx = hx + (side != 0 ? side * 14 : hand_sign * 6), tipy = hy - 24;
+        Line(img, hx, hy + 2, tipx, tipy, 3.2, ink);
+        Line(img, hx, hy + 2, tipx, tipy, 1.6, 0xE0E4F0);
+        Line(img, hx - 4, hy - 1, hx + 4, hy + 1, 2.5, 0xC09030);
+    };
+    if (weapon_only) {
+        draw_weapon();
+        return;
+    }
+    // Shadow.
+    Ellipse(img, cx, feet, 12, 4, 0x000000, 70);
+    // Legs: a stride along the facing, a lift for the front and back views.
+    double stride = swing * 6;
+    for (int leg = -1; leg <= 1; leg += 2) {
+        double lx = cx + leg * 3.5 * (1 - std::abs(side) * 0.6);
+        double fx = lx + leg * stride * side * 0.9;
+        double lift = std::max(0.0, leg * swing) * 3 * (1 - std::abs(side));
+        double fy = feet - 2 - lift + leg * stride * toward * 0.3;
+        if (!s.robe) {
+            Line(img, lx, hip, fx, fy, 5.5, ink);
+            Line(img, lx, hip, fx, fy, 3.5, s.legs);
+        }
+        Ellipse(img, fx + side * 1.5, fy + 1, 3.5, 2.2, 0x3A2418);
+    }
+    // Back arm (behind the body), body, front arm.
+    auto arm = [&](double sign, double sw) {
+        double ax = cx + sign * (6 + 2 * std::abs(toward));
+        double ex = ax + sw * side * 0.5 + sign * 1.5, ey = shoulder + 16;
+        Line(img, ax, shoulder + 3, ex, ey, 5, ink);
+        Line(img, ax, shoulder + 3, ex, ey, 3.2, Shade(s.cloth, 0.9));
+        Ellipse(img, ex, ey + 1.5, 2.2, 2.2, s.skin);
+    };
+    if (toward < 0) arm(hand_sign, arm_swing);
+    double half_top = 7.5 - std::abs(side) * 2, half_bottom = (s.robe || s.female ? 11 : 8.5) - std::abs(side) * 2;
+    double bottom = s.robe ? feet - 3 : hip + 6;
+    Polygon(img,
+            {{cx - half_top - 1, shoulder - 1},
+             {cx + half_top + 1, shoulder - 1},
+             {cx + half_bottom + 1, bottom + 1},
+             {cx - half_bottom - 1, bottom + 1}},
+            ink);
+    Polygon(
+        img,
+        {{cx - half_top, shoulder}, {cx + half_top, shoulder}, {cx + half_bottom, bottom}, {cx - half_bottom, bottom}},
+        s.cloth);
+    // Light from the upper left.
+    Polygon(img,
+            {{cx - half_top, shoulder},
+             {cx - half_top + 3, shoulder},
+             {cx - half_bottom + 3, bottom},
+             {cx - half_bottom, bottom}},
+            Shade(s.cloth, 1.3), 160);
+    FillRect(img, int(cx - half_top), int(hip - 1), int(2 * half_top + 1), 2, s.trim);
+    if (toward > 0) Line(img, cx, shoulder + 1, cx, hip - 2, 1.2, s.trim, 200);
+    arm(-hand_sign, -arm_swing);
+    if (toward >= 0) arm(hand_sign, arm_swing);
+    // Head and hair.
+    double hcx = cx + side * 1.5;
+    if (s.female && toward <= 0.1) Ellipse(img, hcx - side * 3, head_y + 6, 6.5, 9, s.hair);
+    OutlinedEllipse(img, hcx, head_y, 6.5, 7, s.skin, ink);
+    if (toward < -0.1) {
+        Ellipse(img, hcx, head_y - 0.5, 6.6, 7, s.hair);
+    } else {
+        Ellipse(img, hcx - side * 1.5, head_y - 3.5, 6.8, 4.2, s.hair);
+        if (s.female) Ellipse(img, hcx - side * 4, head_y + 2, 3, 6, s.hair);
+        double eye_y = head_y + 0.5;
+        if (std::abs(side) < 0.9) {
+            Ellipse(img, hcx + side * 2.5 - 2.4, eye_y, 0.9, 1.2, ink);
+            Ellipse(img, hcx + side * 2.5 + 2.4, eye_y, 0.9, 1.2, ink);
+        } else {
+            Ellipse(img, hcx + side * 3.5, eye_y, 0.9, 1.2, ink);
+        }
+    }
+}
+
+}  // namespace
+
+Frames Figure(const Args& a) {
+    FigureStyle style = StyleOf(a.Word(0));
+    bool walking = a.Word(1) == "walk";
+    int frames = std::clamp(a.Int(2, walking ? 8 : 4), 1, 16);
+    bool weapon = a.Word(3) == "weapon";
+    Frames f;
+    f.anchor_x = 32;
+    f.anchor_y = 88;
+    for (int d = 0; d < 8; ++d)
+        for (int k = 0; k < frames; ++k) {
+            RgbaImage img(64, 96);
+            DrawFigure(img, d, k / double(frames), walking, style, weapon);
+            f.images.push_back(std::move(img));
+        }
+    return f;
+}
+
+}  // namespace art

@@ -1,0 +1,58 @@
+// The demo art generators: each makes the frames of one picture file from a few
+// parameters of the art list (data/demo/art/art.txt).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PictureTypes.h"
+
+namespace art {
+
+// Named options of an art list line ("key:value" words) and its plain words.
+struct Args {
+    std::vector<std::string> words;
+    std::multimap<std::string, std::string> options;
+
+    std::string Word(size_t i, const std::string& fallback = {}) const;
+    int Int(size_t i, int fallback) const;
+    uint32_t Colour(size_t i, uint32_t fallback) const;
+    std::string Option(const std::string& key, const std::string& fallback = {}) const;
+};
+
+// Frames with the anchor they are placed by.
+struct Frames {
+    std::vector<RgbaImage> images;
+    int anchor_x = 0, anchor_y = 0;
+};
+
+// A front-end background: THEME W H, options title, panel:X,Y,W,H, track:X,Y,W,H,
+// slot:X,Y,W,H, text:X,Y,SCALE,TEXT (X is the centre).
+RgbaImage Screen(const Args& a);
+// Buttons and small controls: four frames (normal, hover, pressed, disabled).
+Frames Button(const Args& a);      // W H COLOUR LABEL
+Frames Arrow(const Args& a);       // W H DIR COLOUR (DIR: up down left right turnl turnr)
+RgbaImage Bar(const Args& a);      // W H COLOUR [ALPHA]
+RgbaImage Box(const Args& a);      // W H COLOUR [TITLE]
+Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
+Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
+RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)
+RgbaImage Orb(const Args& a);      // W H COLOUR: a round glossy badge
+RgbaImage Diamond(const Args& a);  // W H COLOUR [ALPHA]: a translucent ground diamond
+// W H COLOUR FRAMES [set]: a pulsing light; "set" makes 8 directions of it.
+Frames Pulse(const Args& a);
+RgbaImage Light(const Args& a, int index);  // W H COLOUR: a glow, brighter with index
+Frames Sparks(const Args& a);               // W H COLOUR FRAMES
+Frames Banner(const Args& a);               // W H COLOUR FRAMES TEXT: a waving flag
+RgbaImage Face(const Args& a, int index);   // W H female|male
+RgbaImage Choice(const Args& a);            // W H female|male on|off
+RgbaImage Icon(const Args& a);              // KIND (herb sword bread cap bag)
+// A 192 x 96 sheet of 13 ground diamonds of one terrain.
+RgbaImage TileSheet(const Args& a);  // TERRAIN
+// Scenery: one or more frames with the anchor at the foot of the object.
+Frames Scenery(const Args& a);  // KIND
+// A figure sprite set: 8 directions x frames. STYLE ANIM FRAMES [weapon]
+Frames Figure(const Args& a);
+
+}  // namespace art

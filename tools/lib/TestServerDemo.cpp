@@ -1,0 +1,486 @@
+#include "TestServerDemo.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include <openssl/rand.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Words = DemoScript::Words;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+// Splits a script line into tokens: blanks separate them, double quotes group
+// (with \" \\ \n \r \t escapes) and '#' outside quotes ends the line.
+bool Tokenize(const std::string& line, Words* out, std::string* error) {
+    out->clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        if (i >= line.size() || line[i] == '#' || line[i] == '\r') break;
+        std::string token;
+        while (i < line.size() && !IsBlank(line[i]) && line[i] != '\r') {
+            char c = line[i];
+            if (c == '"') {
+                ++i;
+                bool closed = false;
+                while (i < line.size()) {
+                    char q = line[i++];
+                    if (q == '"') {
+                        closed = true;
+                        break;
+                    }
+                    if (q == '\\' && i < line.size()) {
+                        char e = line[i++];
+                        q = e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+                    }
+                    token.push_back(q);
+                }
+                if (!closed) {
+                    *error = "unclosed quote";
+                    return false;
+                }
+            } else {
+                token.push_back(c);
+                ++i;
+            }
+        }
+        out->push_back(std::move(token));
+    }
+    return true;
+}
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    // Decimal (leading zeros allowed) or hexadecimal with 0x.
+    bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    long long v = std::strtoll(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
+    if (errno != 0 || !end || *end != '\0' || v < lo || v > hi) return false;
+    *value = v;
+    return true;
+}
+
+void PutLe(DemoScript::Bytes& out, unsigned long long v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// Cuts a text to at most n bytes without splitting a UTF-8 character.
+std::string CutText(const std::string& s, size_t n) {
+    if (s.size() <= n) return s;
+    size_t end = n;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return s.substr(0, end);
+}
+
+}  // namespace
+
+std::string DemoScript::Expand(const std::string& value, const Words& captures, const Variables& vars) {
+    std::string out;
+    for (size_t i = 0; i < value.size() && out.size() < kMaxFieldBytes;) {
+        char c = value[i];
+        if (c != '$' || i + 1 >= value.size()) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        char n = value[i + 1];
+        if (n == '$') {
+            out.push_back('$');
+            i += 2;
+        } else if (n >= '0' && n <= '9') {
+            size_t j = i + 1;
+            size_t index = 0;
+            while (j < value.size() && value[j] >= '0' && value[j] <= '9' && index < 1000)
+                index = index * 10 + size_t(value[j++] - '0');
+            if (index >= 1 && index <= captures.size()) out += captures[index - 1];
+            i = j;
+        } else if (IsNameStart(n)) {
+            size_t j = i + 1;
+            while (j < value.size() && IsNameChar(value[j])) ++j;
+            auto it = vars.find(value.substr(i + 1, j - i - 1));
+            if (it != vars.end()) out += it->second;
+            i = j;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    if (out.size() > kMaxFieldBytes) out = CutText(out, kMaxFieldBytes);
+    return out;
+}
+
+bool DemoScript::Match(const std::string& pattern, const std::string& line, Words* captures) {
+    // Wildcard match with backtracking on the last star only: linear in practice,
+    // at most pattern x line steps.
+    std::vector<std::pair<size_t, size_t>> spans;
+    size_t p = 0, l = 0;
+    size_t star_p = std::string::npos, star_l = 0;
+    while (l < line.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            if (spans.size() >= kMaxCaptures) return false;
+            spans.push_back({l, l});
+            star_p = p++;
+            star_l = l;
+        } else if (p < pattern.size() && pattern[p] == line[l]) {
+            ++p;
+            ++l;
+        } else if (star_p != std::string::npos && !IsBlank(line[star_l])) {
+            ++star_l;
+            spans.back().second = star_l;
+            p = star_p + 1;
+            l = star_l;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        if (spans.size() >= kMaxCaptures) return false;
+        spans.push_back({l, l});
+        ++p;
+    }
+    if (p != pattern.size()) return false;
+    if (captures) {
+        captures->clear();
+        for (auto [a, b] : spans) captures->push_back(line.substr(a, b - a));
+    }
+    return true;
+}
+
+bool DemoScript::BuildRecord(const Step& step, const Words& captures, const Variables& vars, Bytes* out,
+                             std::string* error) {
+    Bytes payload;
+    for (const std::string& field : step.args) {
+        size_t colon = field.find(':');
+        std::string kind = field.substr(0, colon);
+        std::string value =
+            colon == std::string::npos ? std::string() : Expand(field.substr(colon + 1), captures, vars);
+        auto bad = [&](const char* why) {
+            *error = "line " + std::to_string(step.line) + ": field '" + field + "': " + why;
+            return false;
+        };
+        struct Num {
+            const char* name;
+            int bytes;
+            long long lo, hi;
+        };
+        static const Num nums[] = {
+            {"u8", 1, -128, 255},
+            {"s8", 1, -128, 255},
+            {"u16", 2, -32768, 65535},
+            {"s16", 2, -32768, 65535},
+            {"u32", 4, -2147483648LL, 4294967295LL},
+            {"s32", 4, -2147483648LL, 4294967295LL},
+        };
+        bool done = false;
+        for (const Num& n : nums) {
+            if (kind != n.name) continue;
+            long long v = 0;
+            if (!ParseInt(value, n.lo, n.hi, &v)) return bad("not a number that fits");
+            PutLe(payload, static_cast<unsigned long long>(v), n.bytes);
+            done = true;
+        }
+        if (done) {
+        } else if (kind == "time" && colon == std::string::npos) {
+            PutLe(payload, static_cast<unsigned long long>(std::time(nullptr)), 4);
+        } else if (kind == "text") {
+            payload.insert(payload.end(), value.begin(), value.end());
+        } else if (kind == "textz") {
+            payload.insert(payload.end(), value.begin(), value.end());
+            payload.push_back(0);
+        } else if (kind.rfind("text", 0) == 0 && kind.size() > 4) {
+            long long width = 0;
+            if (!ParseInt(kind.substr(4), 1, static_cast<long long>(kMaxFieldBytes), &width))
+                return bad("text width out of range");
+            std::string cut = CutText(value, size_t(width));
+            payload.insert(payload.end(), cut.begin(), cut.end());
+            payload.insert(payload.end(), size_t(width) - cut.size(), 0);
+        } else if (kind == "hex") {
+            if (value.size() % 2 != 0) return bad("odd number of digits");
+            for (char c : value)
+                if (!std::isxdigit(static_cast<unsigned char>(c))) return bad("not a hex digit");
+            Bytes b = TestServer::FromHex(value);
+            payload.insert(payload.end(), b.begin(), b.end());
+        } else if (kind == "zero" || kind == "rand") {
+            long long n = 0;
+            if (!ParseInt(value, 0, static_cast<long long>(kMaxFieldBytes), &n)) return bad("count out of range");
+            Bytes b(size_t(n), 0);
+            if (kind == "rand" && n > 0 && RAND_bytes(b.data(), int(n)) != 1) return bad("no random bytes");
+            payload.insert(payload.end(), b.begin(), b.end());
+        } else {
+            return bad("unknown field kind");
+        }
+        if (payload.size() > 0xFFFF) return bad("record too long");
+    }
+    if (step.type < 0 || step.type > 255) {
+        *error = "line " + std::to_string(step.line) + ": record type out of range";
+        return false;
+    }
+    *out = step.kind == Step::Send ? TestServer::ShortRecord(uint8_t(step.type), payload)
+                                   : TestServer::LongRecord(uint8_t(step.type), payload);
+    if (out->empty()) {
+        *error = "line " + std::to_string(step.line) + ": record too long for its form (" +
+                 std::to_string(payload.size()) + " bytes)";
+        return false;
+    }
+    return true;
+}
+
+bool DemoScript::Parse(const std::string& text, std::string* error) {
+    blocks_.clear();
+    initial_.clear();
+    std::string unused;
+    if (!error) error = &unused;
+    if (text.size() > kMaxText) {
+        *error = "script too long";
+        return false;
+    }
+    size_t steps = 0;
+    int number = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        auto fail = [&](const std::string& why) {
+            *error = "line " + std::to_string(number) + ": " + why;
+            blocks_.clear();
+            return false;
+        };
+        if (line.size() > kMaxLineLength) return fail("line too long");
+        Words t;
+        std::string why;
+        if (!Tokenize(line, &t, &why)) return fail(why);
+        if (t.empty()) continue;
+        const std::string& word = t[0];
+        long long v = 0;
+        if (word == "on" || word == "every") {
+            if (blocks_.size() >= kMaxBlocks) return fail("too many blocks");
+            Block b;
+            b.line = number;
+            if (word == "on" && t.size() == 2 && t[1] == "connect") {
+                b.trigger = Block::Connect;
+            } else if (word == "on" && t.size() == 3 && t[1] == "call") {
+                b.trigger = Block::Called;
+                b.pattern = t[2];
+            } else if (word == "on" && t.size() == 3 && t[1] == "line") {
+                b.trigger = Block::Line;
+                b.pattern = t[2];
+                if (b.pattern.empty()) return fail("empty pattern");
+            } else if (word == "every" && (t.size() == 2 || t.size() == 3) &&
+                       ParseInt(t[1], kMinPeriodMs, kMaxWaitMs, &v)) {
+                b.trigger = Block::Every;
+                b.period_ms = int(v);
+                if (t.size() == 3) b.state = t[2];
+            } else {
+                return fail("expected 'on connect', 'on line \"PATTERN\"', 'on call NAME' or 'every MS [STATE]'");
+            }
+            b.phases.emplace_back();
+            blocks_.push_back(std::move(b));
+            continue;
+        }
+        if (word == "set" && blocks_.empty()) {
+            if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
+            if (initial_.size() >= kMaxVariables) return fail("too many variables");
+            initial_[t[1]] = CutText(t[2], kMaxValueLength);
+            continue;
+        }
+        if (blocks_.empty()) return fail("'" + word + "' outside a block");
+        if (++steps > kMaxSteps) return fail("too many steps");
+        Block& b = blocks_.back();
+        if (word == "next") {
+            if (b.trigger != Block::Every || t.size() != 1) return fail("'next' belongs to 'every' blocks");
+            b.phases.emplace_back();
+            continue;
+        }
+        Step s;
+        s.line = number;
+        if (word == "send" || word == "long") {
+            s.kind = word == "send" ? Step::Send : Step::Long;
+            if (t.size() < 2 || !ParseInt(t[1], 0, 255, &v)) return fail("expected a record type 0..255");
+            if (t.size() - 2 > kMaxFields) return fail("too many fields");
+            s.type = int(v);
+            s.args.assign(t.begin() + 2, t.end());
+            // Check the notation now; fields with $ references are checked when sent.
+            Step one = s;
+            for (const std::string& f : s.args) {
+                if (f.find('$') != std::string::npos) continue;
+                one.args = {f};
+                Bytes probe;
+                if (!BuildRecord(one, {}, {}, &probe, &why)) return fail(why.substr(why.find(": ") + 2));
+            }
+        } else if (word == "wait") {
+            if (t.size() != 2 || !ParseInt(t[1], 0, kMaxWaitMs, &v)) return fail("expected 'wait MS'");
+            s.kind = Step::Wait;
+            s.ms = int(v);
+        } else if (word == "state") {
+            if (t.size() != 2) return fail("expected 'state NAME'");
+            s.kind = Step::State;
+            s.args = {t[1]};
+        } else if (word == "set") {
+            if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
+            s.kind = Step::Set;
+            s.args = {t[1], t[2]};
+        } else if (word == "call") {
+            if (t.size() != 2) return fail("expected 'call NAME'");
+            s.kind = Step::Call;
+            s.args = {t[1]};
+        } else if (word == "close") {
+            if (t.size() != 1) return fail("'close' takes nothing");
+            s.kind = Step::Close;
+        } else {
+            return fail("unknown step '" + word + "'");
+        }
+        b.phases.back().push_back(std::move(s));
+    }
+    return true;
+}
+
+DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
+    : script_(script), log_(log), vars_(script.InitialVariables()) {}
+
+namespace {
+
+// The client's lines in the log: the password field of a login line is hidden.
+std::string ForLog(const std::string& line) {
+    if (line.rfind("LOGIN", 0) != 0) return line;
+    std::string out;
+    size_t word = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i] == ' ' && line[i - 1] != ' ') ++word;
+        out.push_back(word == 2 && line[i] != ' ' ? '*' : line[i]);
+    }
+    return out;
+}
+
+bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+        if (stop.load()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !stop.load();
+}
+
+}  // namespace
+
+bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures,
+                          std::string& state, const std::atomic<bool>& stop, int depth) {
+    using Step = DemoScript::Step;
+    for (const Step& s : steps) {
+        switch (s.kind) {
+            case Step::Send:
+            case Step::Long: {
+                DemoScript::Bytes rec;
+                std::string error;
+                if (!DemoScript::BuildRecord(s, captures, vars_, &rec, &error)) {
+                    log_ << "script: " << error << " (not sent)" << std::endl;
+                    break;
+                }
+                if (!server_.SendRecords(rec)) return false;
+                log_ << "-> record " << s.type << " (" << rec.size() << " bytes)" << std::endl;
+                break;
+            }
+            case Step::Wait:
+                if (!SleepUnlessStopped(s.ms, stop)) return false;
+                break;
+            case Step::State:
+                state = s.args[0];
+                log_ << "state " << state << std::endl;
+                break;
+            case Step::Set: {
+                std::string value =
+                    DemoScript::Expand(s.args[1], captures, vars_).substr(0, DemoScript::kMaxValueLength);
+                if (vars_.count(s.args[0]) || vars_.size() < DemoScript::kMaxVariables) vars_[s.args[0]] = value;
+                break;
+            }
+            case Step::Call: {
+                if (depth >= DemoScript::kMaxCallDepth) {
+                    log_ << "script: line " << s.line << ": calls nested too deep" << std::endl;
+                    break;
+                }
+                bool found = false;
+                for (const auto& b : script_.Blocks()) {
+                    if (b.trigger != DemoScript::Block::Called || b.pattern != s.args[0]) continue;
+                    found = true;
+                    if (!RunSteps(b.phases[0], captures, state, stop, depth + 1)) return false;
+                    break;
+                }
+                if (!found) log_ << "script: line " << s.line << ": no block '" << s.args[0] << "'" << std::endl;
+                break;
+            }
+            case Step::Close: log_ << "closing the connection" << std::endl; return false;
+        }
+    }
+    return true;
+}
+
+bool DemoServer::ServeOne(int accept_ms, const std::atomic<bool>& stop) {
+    using Block = DemoScript::Block;
+    if (!server_.Accept(accept_ms)) return false;
+    log_ << "client connected" << std::endl;
+    if (!server_.Handshake(1)) {
+        log_ << "key exchange failed" << std::endl;
+        server_.CloseClient();
+        return false;
+    }
+    server_.StartReader();
+    std::string state;
+    const auto& blocks = script_.Blocks();
+    struct Timer {
+        Clock::time_point due;
+        size_t phase = 0;
+    };
+    std::vector<Timer> timers(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        timers[i].due = Clock::now() + std::chrono::milliseconds(blocks[i].period_ms);
+
+    bool open = true;
+    for (const Block& b : blocks)
+        if (open && b.trigger == Block::Connect) open = RunSteps(b.phases[0], {}, state, stop);
+
+    size_t seen = 0;
+    while (open && !stop.load()) {
+        std::vector<std::string> lines = server_.Lines();
+        for (; open && seen < lines.size(); ++seen) {
+            std::string line = lines[seen];
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            log_ << "<- " << ForLog(line) << std::endl;
+            DemoScript::Words captures;
+            for (const Block& b : blocks) {
+                if (b.trigger != Block::Line || !DemoScript::Match(b.pattern, line, &captures)) continue;
+                open = RunSteps(b.phases[0], captures, state, stop);
+                break;
+            }
+        }
+        auto now = Clock::now();
+        for (size_t i = 0; open && i < blocks.size(); ++i) {
+            const Block& b = blocks[i];
+            if (b.trigger != Block::Every || now < timers[i].due) continue;
+            timers[i].due = now + std::chrono::milliseconds(b.period_ms);
+            if (!b.state.empty() && b.state != state) continue;
+            open = RunSteps(b.phases[timers[i].phase], {}, state, stop);
+            timers[i].phase = (timers[i].phase + 1) % b.phases.size();
+        }
+        if (!open || server_.WaitClientClosed(0)) break;
+        server_.WaitLines(seen + 1, 20);
+    }
+    server_.CloseClient();
+    log_ << "client gone" << std::endl;
+    return true;
+}
+
+void DemoServer::Serve(const std::atomic<bool>& stop) {
+    while (!stop.load()) ServeOne(200, stop);
+}
