@@ -8,7 +8,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "ui/ControlHolders.h"
-#include "ui/GameCursor.h"
+#include "ui/UiCursor.h"
 #include "ui/TextDraw.h"
 
 std::vector<PopupMenu*> g_popupMenus;
@@ -167,7 +167,7 @@ bool PopupMenu::PointerOverItems() const {
 int PopupMenu::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     pointer_x = int(uint32_t(lParam) & 0xFFFF);
     pointer_y = int((uint32_t(lParam) >> 16) & 0xFFFF);
-    if (cursor && !KeepsCursorMode(cursor->mode)) cursor->LeaveMode();
+    if (cursor && !KeepsCursorMode(cursor->CursorMode())) cursor->LeaveCursorMode();
     if (count >= kMaxItems || !open) return -3;
     const bool over = PointerOverItems() && row_height > 0;
     hover_valid = over ? 1 : 0;

@@ -20,7 +20,7 @@
 #include "engine/WTypes.h"
 #include "ui/TcbImage.h"
 
-class GameCursor;
+class UiCursor;
 class MenuWindow;
 class PopupMenu;
 class WCanvas;
@@ -69,7 +69,7 @@ public:
     // The screen the menu keeps inside (default the 800 x 600 game area).
     void SetScreenSize(int w, int h);
     // The pointer mode that a move over any menu ends (null: none).
-    void SetCursor(GameCursor* c) { cursor = c; }
+    void SetCursor(UiCursor* c) { cursor = c; }
 
     // Tracks the pointer: the hovered item + 1 (0 = none); -3 when closed.
     int OnMouseMove(WPARAM wParam, LPARAM lParam);
@@ -120,7 +120,7 @@ public:
     int registry_index = -1;
     WPARAM last_wparam = 0;
     LPARAM last_lparam = 0;
-    GameCursor* cursor = nullptr;
+    UiCursor* cursor = nullptr;
     int screen_w = kScreenW;
     int screen_h = kScreenH;
 

@@ -20,23 +20,13 @@
 #include "support/GlobalsFixture.h"
 #include "ui/ColorCode.h"
 #include "ui/DescPopup.h"
-#include "ui/UiCursor.h"
+#include "support/FakeCursor.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 
 using namespace picture_test;
 
 namespace {
-
-// The game's cursor as the toolkit sees it.
-struct FakeCursor : UiCursor {
-    int mouse_x = 0, mouse_y = 0, mode = 0;
-    int PointerX() const override { return mouse_x; }
-    int PointerY() const override { return mouse_y; }
-    int CursorMode() const override { return mode; }
-    void LeaveCursorMode() override { mode = 0; }
-    void SetMode(int m) { mode = m; }
-};
 
 constexpr uint32_t kFill = 0x0000F8;  // survives RGB565 unchanged
 constexpr char kFillPath[] = "menu/desctest/fill.tcb";

@@ -14,7 +14,7 @@
 
 #include "GoldenPicture.h"
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"

@@ -17,7 +17,7 @@
 #include "platform/Clock.h"
 #include "support/GlobalsFixture.h"
 #include "ui/EditBox.h"
-#include "ui/UiCursor.h"
+#include "support/FakeCursor.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/SliderBar.h"
@@ -25,16 +25,6 @@
 using namespace picture_test;
 
 namespace {
-
-// The game's cursor as the toolkit sees it.
-struct FakeCursor : UiCursor {
-    int mouse_x = 0, mouse_y = 0, mode = 0;
-    int PointerX() const override { return mouse_x; }
-    int PointerY() const override { return mouse_y; }
-    int CursorMode() const override { return mode; }
-    void LeaveCursorMode() override { mode = 0; }
-    void SetMode(int m) { mode = m; }
-};
 
 constexpr int kX = 320, kY = 260;  // where a 160 x 80 dialog is centred
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "ui/GameCursor.h"
+#include "support/FakeCursor.h"
 #include "ui/MenuWindow.h"
 #include "ui/PopupMenu.h"
 
@@ -226,7 +226,7 @@ TEST_F(PopupMenuTest, HoverCallbackRunsOnceASpotAndOnlyWithAnOwnerRect) {
 }
 
 TEST_F(PopupMenuTest, MovesEndPointerModesOtherThanAimingAndDragging) {
-    GameCursor cursor;
+    FakeCursor cursor;
     auto m = Menu(1);
     m->SetCursor(&cursor);
     struct Case {
@@ -238,6 +238,7 @@ TEST_F(PopupMenuTest, MovesEndPointerModesOtherThanAimingAndDragging) {
         m->OnMouseMove(0, OverItem(0));  // also while the menu is closed
         EXPECT_EQ(cursor.mode, c.after);
     }
+    m->SetCursor(nullptr);
 }
 
 TEST_F(PopupMenuTest, DrawsTheFrameAndTheBarUnderTheHoveredItem) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "ui/MenuWindow.h"

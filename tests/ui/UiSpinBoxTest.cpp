@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "PictureFixtures.h"
+#include "support/PictureFixtures.h"
 #include "engine/WCanvas.h"
 #include "ui/MenuWindow.h"
 #include "ui/UiSpinBox.h"
