@@ -21,6 +21,8 @@ if command -v clang++ >/dev/null; then
   echo "== fuzz: build and short runs"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$JOBS"
+  # Seeds made by the project's own builders, so that short runs start deep.
+  build/fuzz/fuzzseeds build/fuzz/seeds >/dev/null
   FUZZ_SECONDS=${FUZZ_SECONDS:-20}
   shopt -s nullglob
   ran=0
@@ -32,6 +34,7 @@ if command -v clang++ >/dev/null; then
     seeds="fuzz/corpus/${name#fuzz_}"
     args=("$corpus")
     [ -d "$seeds" ] && args+=("$seeds")
+    [ -d "build/fuzz/seeds/${name#fuzz_}" ] && args+=("build/fuzz/seeds/${name#fuzz_}")
     echo "-- $name (${FUZZ_SECONDS}s)"
     "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>build/fuzz/$name.log \
       || { tail -50 build/fuzz/$name.log; exit 1; }
