@@ -17,6 +17,14 @@ for preset in release asan; do
   ctest --preset "$preset" -j "$JOBS"
 done
 
+# The tests that start threads (the link's receive thread, the replay, the
+# frame loop under a flood, shutdown with a live link) under the thread sanitizer.
+TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render'}
+echo "== tsan: threaded tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$JOBS" --target test_net test_app test_platform
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
+
 if command -v clang++ >/dev/null; then
   echo "== fuzz: build and short runs"
   cmake --preset fuzz >/dev/null

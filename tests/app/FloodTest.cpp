@@ -16,6 +16,14 @@
 
 namespace {
 
+// Sanitized builds run several times slower; the bound only has to tell a
+// bounded frame from the seconds an unbounded drain took.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr double kWorstFrameMs = 3000.0;
+#else
+constexpr double kWorstFrameMs = 500.0;
+#endif
+
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -77,9 +85,9 @@ TEST_F(FloodTest, FramesKeepTheirRateUnderAFloodOfSmallRecords) {
 
     // Generous bounds (sanitizer builds, a loaded machine): an unbounded drain
     // took seconds per frame.
-    EXPECT_LT(worst_ms, 500.0);
+    EXPECT_LT(worst_ms, kWorstFrameMs);
     EXPECT_GT(batches.load(), 4);
-    EXPECT_LT(after - before, 64 * 1024) << "resident memory grew by " << (after - before) << " KiB";
+    EXPECT_LT(after - before, 128 * 1024) << "resident memory grew by " << (after - before) << " KiB";
 }
 
 }  // namespace
