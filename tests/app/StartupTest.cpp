@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,6 +19,7 @@
 #include "core/Config.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
+#include "platform/FileSystem.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuSelPerson.h"
@@ -228,6 +232,36 @@ TEST_F(StartupTest, LauncherSelfUpdate) {
     FakeLauncher::running = false;
     FakeLauncher::list_ok = false;
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), -1);
+}
+
+TEST_F(StartupTest, LauncherSelfUpdateKeepsTheModeAndRefusesLinks) {
+    WriteFile("play.exe", "old");
+    ASSERT_EQ(chmod((dir() + "/play.exe").c_str(), 0700), 0);
+    WriteFile("play.tmp", "new");
+    ASSERT_TRUE(CopyLauncherUpdate());
+    EXPECT_EQ(ReadFile("play.exe"), "new");
+    struct stat st;
+    ASSERT_EQ(stat((dir() + "/play.exe").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // play.exe a link to a file elsewhere: neither written through nor changed.
+    WriteFile("elsewhere/target", "target");
+    ASSERT_EQ(chmod((dir() + "/elsewhere/target").c_str(), 0600), 0);
+    RemoveFile((dir() + "/play.exe").c_str());
+    ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.exe").c_str()), 0);
+    WriteFile("play.tmp", "new");
+    EXPECT_FALSE(CopyLauncherUpdate());
+    EXPECT_EQ(ReadFile("elsewhere/target"), "target");
+    ASSERT_EQ(stat((dir() + "/elsewhere/target").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(Exists("play.tmp"));
+
+    // play.tmp a link: its target is not taken as the update.
+    RemoveFile((dir() + "/play.exe").c_str());
+    RemoveFile((dir() + "/play.tmp").c_str());
+    ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.tmp").c_str()), 0);
+    EXPECT_FALSE(CopyLauncherUpdate());
+    EXPECT_FALSE(Exists("play.exe"));
 }
 
 TEST_F(StartupTest, TicketBecomesTheLaunchToken) {
