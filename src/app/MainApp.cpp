@@ -106,9 +106,14 @@ void EnsureReplay() {
 bool CreateBanFilter() {
     delete g_banFilter;
     g_banFilter = new BanFilter(500);
-    WFile::OpenDataFile("menu/share.dat");
+    const bool packOpen = WFile::OpenDataFile("menu/share.dat");
     bool ok = g_banFilter->Load("menu/share/newmap.txt");
-    WFile::CloseDataFile("menu/share.dat");
+    if (packOpen) WFile::CloseDataFile("menu/share.dat");
+    // The player's message names the word list; this line names what is wrong.
+    if (!ok && !packOpen && !WFile::Exists("menu/share/newmap.txt"))
+        std::fprintf(stderr, "vdclient: menu/share.dat is missing or not a readable pack\n");
+    else if (!ok)
+        std::fprintf(stderr, "vdclient: menu/share/newmap.txt is missing or too short\n");
     return ok;
 }
 

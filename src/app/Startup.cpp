@@ -282,6 +282,11 @@ std::string StampedDumpWriter::FileName() const {
     return CrashDumpName(program.c_str(), local);
 }
 
+namespace {
+// Far larger than any settings file the client writes.
+constexpr size_t kIniMaxBytes = size_t(1) << 20;
+}  // namespace
+
 int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     const char* cmd = commandLine ? commandLine : "";
 
@@ -347,7 +352,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     MakeDirectory(ProgramFile("txt").c_str());
     WriteLog("read ini setting");
 
-    // 11.
+    // 11. Without vd.ini the launcher rule fails and the hand-off message asks
+    // for the updater: say first what is really missing.
+    if (std::string ini; ReadRegularFile(g_iniFileName.c_str(), kIniMaxBytes, ini) != FileReadStatus::Ok)
+        std::fprintf(stderr, "vdclient: the settings file %s is missing or unreadable\n", g_iniFileName.c_str());
     int noUpdate = ReadStartSettings();
 
     // 12. Launcher hand-off.
@@ -430,8 +438,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     if (g_runOptions.frames) g_app->SetFrameLimit(g_runOptions.frames);
     g_app->SetUnpaced(g_runOptions.unpaced);
     g_app->Excute();
-    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str()))
+    // A start that failed (a broken data set) or a screenshot that was asked for
+    // and not written ends the program with a failure status.
+    int status = g_app->start_failed ? 1 : 0;
+    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str())) {
         std::fprintf(stderr, "vdclient: could not write the screenshot %s\n", g_runOptions.screenshot.c_str());
+        status = 1;
+    }
 
     // Shutdown.
     WShowCursor(true);
@@ -442,5 +455,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
-    return 0;
+    return status;
 }

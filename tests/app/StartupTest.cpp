@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,7 +179,7 @@ TEST_F(StartupTest, MissingFilesGiveMessagesNotCrashes) {
     ResetClientGlobals();
     WriteDataSet();
     WriteFile("menu/share/newmap.txt", "");
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);  // a failed start
     lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Execute");
@@ -262,6 +264,40 @@ TEST_F(StartupTest, LauncherSelfUpdateKeepsTheModeAndRefusesLinks) {
     ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.tmp").c_str()), 0);
     EXPECT_FALSE(CopyLauncherUpdate());
     EXPECT_FALSE(Exists("play.exe"));
+}
+
+// A broken data set or a screenshot that cannot be written ends the program with
+// a failure status and a line that names what is wrong.
+TEST_F(StartupTest, FailedStartsExitNonZeroAndNameTheCause) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::string screenshot;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"whole data set", [] {}, "", 0, ""},
+        {"no word list", [this] { RemoveFile((dir() + "/menu/share/newmap.txt").c_str()); }, "", 1,
+         "menu/share.dat is missing"},
+        {"short word list", [this] { WriteFile("menu/share/newmap.txt", "x"); }, "", 1,
+         "menu/share/newmap.txt is missing or too short"},
+        {"no settings file", [this] { RemoveFile((dir() + "/vd.ini").c_str()); }, "", 1, "vd.ini is missing"},
+        {"unwritable screenshot", [] {}, "/nonexistent-folder/shot.bmp", 1, "could not write the screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetClientGlobals();
+        WriteDataSet();
+        c.breakIt();
+        g_runOptions.frames = 1;
+        g_runOptions.screenshot = c.screenshot;
+        testing::internal::CaptureStderr();
+        const int status = WinMain(nullptr, nullptr, "", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    g_runOptions.screenshot.clear();
 }
 
 TEST_F(StartupTest, TicketBecomesTheLaunchToken) {
