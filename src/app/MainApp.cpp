@@ -1,5 +1,7 @@
 #include "app/MainApp.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
@@ -104,14 +106,24 @@ void EnsureReplay() {
 bool CreateBanFilter() {
     delete g_banFilter;
     g_banFilter = new BanFilter(500);
-    WFile::OpenDataFile("menu/share.dat");
+    const bool packOpen = WFile::OpenDataFile("menu/share.dat");
     bool ok = g_banFilter->Load("menu/share/newmap.txt");
-    WFile::CloseDataFile("menu/share.dat");
+    if (packOpen) WFile::CloseDataFile("menu/share.dat");
+    // The player's message names the word list; this line names what is wrong.
+    if (!ok && !packOpen && !WFile::Exists("menu/share/newmap.txt"))
+        std::fprintf(stderr, "vdclient: menu/share.dat is missing or not a readable pack\n");
+    else if (!ok)
+        std::fprintf(stderr, "vdclient: menu/share/newmap.txt is missing or too short\n");
     return ok;
 }
 
 // The frame loop's record buffer (cleared before every record).
 uint8_t g_recordBuffer[kRecordBufferSize];
+
+namespace {
+// Bytes past a record that a handler may have written into.
+constexpr size_t kRecordScratch = 1024;
+}  // namespace
 
 }  // namespace
 
@@ -307,12 +319,22 @@ void MainApp::TakeRecords() {
     }
     TrafficRecorder recorder;
     if (g_record) recorder.BeginFrame();
-    while (n > 0) {
+    // A frame takes a bounded share of the incoming work, so that a server that
+    // floods records cannot stall drawing and input; the rest waits in the ring.
+    int records = 0;
+    size_t bytes = 0;
+    for (;;) {
         if (recorder.IsOpen()) recorder.Record(g_recordBuffer, size_t(n) + 1);
         if (!g_net->stop.load() && g_recordBuffer[0] != 0) DispatchServerMsg(g_recordBuffer, sizeof g_recordBuffer);
-        std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
+        // Handlers write at most short texts past the record (the status texts);
+        // clearing the whole 60 KB buffer per record would cost more than the record.
+        std::memset(g_recordBuffer, 0, std::min(sizeof g_recordBuffer, std::max(size_t(n) + 1, kRecordScratch)));
         if (!g_net) break;  // a handler may have ended the link
+        ++records;
+        bytes += size_t(n);
+        if (records >= kRecordsPerFrame || bytes >= kRecordBytesPerFrame) break;
         n = g_net->Receive(g_recordBuffer, NetLink::kMaxRecord);
+        if (n <= 0) break;
     }
 }
 

@@ -22,6 +22,9 @@ public:
     static constexpr int kCanvasH = 728;
     static constexpr int kFontCount = 15;
     static constexpr int kGdiFontCount = 13;
+    // The most incoming records (and their bytes) one frame dispatches.
+    static constexpr int kRecordsPerFrame = 2000;
+    static constexpr size_t kRecordBytesPerFrame = 512 * 1024;
 
     MainApp(HINSTANCE instance, int x, int y, int canvasW, int canvasH);
     ~MainApp() override;

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -148,29 +150,41 @@ int LaunchModeOf(const char* commandLine, char* token, size_t tokenSize) {
 }
 
 bool CopyLauncherUpdate() {
-    std::string tmp = ProgramFile("play.tmp");
-    FILE* in = std::fopen(tmp.c_str(), "rb");
-    if (!in) return false;
-    std::string exe = LauncherPath();
-    FILE* out = std::fopen(exe.c_str(), "wb");
-    if (!out) {
-        // Nothing is written when the launcher cannot be opened; the update waits.
-        std::fclose(in);
+    const std::string tmp = ProgramFile("play.tmp");
+    const std::string exe = LauncherPath();
+    // Only plain files take part: a link named play.tmp or play.exe could make
+    // the update read or overwrite (and change the mode of) a file elsewhere.
+    struct stat st;
+    if (lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    mode_t mode = 0755;
+    if (lstat(exe.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 07777;  // the launcher keeps its mode
+    }
+    const int in = open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    // Written beside the launcher under a fresh name, then put in its place in one step.
+    std::string staging = exe + ".XXXXXX";
+    const int out = mkostemp(staging.data(), O_CLOEXEC);
+    if (out < 0) {
+        close(in);
         return false;
     }
     static char block[65536];
-    bool ok = true;
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
-        if (std::fwrite(block, 1, n, out) != n) {
-            ok = false;
-            break;
+    bool ok = fchmod(out, mode) == 0;
+    for (ssize_t n; ok && (n = read(in, block, sizeof block)) != 0;) {
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
         }
+        ok = write(out, block, size_t(n)) == n;
     }
-    std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    if (!ok) return false;
-    chmod(exe.c_str(), 0755);
+    close(in);
+    if (close(out) != 0) ok = false;
+    if (!ok || rename(staging.c_str(), exe.c_str()) != 0) {
+        unlink(staging.c_str());
+        return false;
+    }
     RemoveFile(tmp.c_str());
     return true;
 }
@@ -268,6 +282,11 @@ std::string StampedDumpWriter::FileName() const {
     return CrashDumpName(program.c_str(), local);
 }
 
+namespace {
+// Far larger than any settings file the client writes.
+constexpr size_t kIniMaxBytes = size_t(1) << 20;
+}  // namespace
+
 int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     const char* cmd = commandLine ? commandLine : "";
 
@@ -333,7 +352,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     MakeDirectory(ProgramFile("txt").c_str());
     WriteLog("read ini setting");
 
-    // 11.
+    // 11. Without vd.ini the launcher rule fails and the hand-off message asks
+    // for the updater: say first what is really missing.
+    if (std::string ini; ReadRegularFile(g_iniFileName.c_str(), kIniMaxBytes, ini) != FileReadStatus::Ok)
+        std::fprintf(stderr, "vdclient: the settings file %s is missing or unreadable\n", g_iniFileName.c_str());
     int noUpdate = ReadStartSettings();
 
     // 12. Launcher hand-off.
@@ -416,8 +438,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     if (g_runOptions.frames) g_app->SetFrameLimit(g_runOptions.frames);
     g_app->SetUnpaced(g_runOptions.unpaced);
     g_app->Excute();
-    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str()))
+    // A start that failed (a broken data set) or a screenshot that was asked for
+    // and not written ends the program with a failure status.
+    int status = g_app->start_failed ? 1 : 0;
+    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str())) {
         std::fprintf(stderr, "vdclient: could not write the screenshot %s\n", g_runOptions.screenshot.c_str());
+        status = 1;
+    }
 
     // Shutdown.
     WShowCursor(true);
@@ -428,5 +455,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
-    return 0;
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Config.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
 CharsetTable* g_charsetTable = nullptr;
@@ -14,7 +15,7 @@ int g_displayBufferIndex = 0;
 namespace {
 
 void ReadTable(const std::string& path, std::vector<uint16_t>& table) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularFile(path.c_str());
     if (!f) return;
     uint8_t buf[2];
     for (int i = 0; i < CharsetTable::kEntries; ++i) {
@@ -35,7 +36,7 @@ CharsetTable::CharsetTable(const std::string& folder)
 
 void CharsetTable::Load(const std::string& folder) {
     std::string first = folder + "/table_gbktob5.txt";
-    FILE* probe = std::fopen(first.c_str(), "rb");
+    FILE* probe = OpenRegularFile(first.c_str());
     if (!probe) return;  // without the first table both stay zero
     std::fclose(probe);
     ReadTable(first, gbk_to_big5);

@@ -1,6 +1,9 @@
 #include "core/Config.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,8 +43,24 @@ int ParseNumber(const char* text, int fallback) {
     return v;
 }
 
+// Opens a log file for appending; a log that cannot be written (a read-only
+// data folder) is reported once, then dropped quietly.
+FILE* OpenLog(const char* file, const char* mode) {
+    const std::string path = ProgramFile(file);
+    FILE* f = std::fopen(path.c_str(), mode);
+    if (!f) {
+        static std::mutex mutex;
+        static std::set<std::string> reported;
+        const int error = errno;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reported.insert(path).second)
+            std::fprintf(stderr, "vdclient: cannot write the log %s: %s\n", path.c_str(), std::strerror(error));
+    }
+    return f;
+}
+
 void AppendLine(const char* file, const char* mode, const char* text) {
-    FILE* f = std::fopen(ProgramFile(file).c_str(), mode);
+    FILE* f = OpenLog(file, mode);
     if (!f) return;
     std::fprintf(f, "%s\n", text ? text : "");
     std::fclose(f);
@@ -145,7 +164,7 @@ void WriteLog(const char* text) {
 void WriteFreeLog(const char* text) { AppendLine("_Free.txt", "a", text); }
 
 void WriteTempLog(const char* text) {
-    FILE* f = std::fopen(ProgramFile("templog.txt").c_str(), "a+");
+    FILE* f = OpenLog("templog.txt", "a+");
     if (!f) return;
     std::fprintf(f, "%x %s\n", unsigned(timeGetTime()), text ? text : "");
     std::fclose(f);
@@ -161,7 +180,7 @@ void LogMessage(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
     if (g_logSink && g_logSink(text)) return;
-    FILE* f = std::fopen(ProgramFile("logintxt.txt").c_str(), "a");
+    FILE* f = OpenLog("logintxt.txt", "a");
     if (!f) return;
     std::fputs(text, f);
     std::fclose(f);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
 char* g_textLines[kTextLineMax] = {};
@@ -44,14 +45,14 @@ int LoadTextTableFromBytes(const uint8_t* data, size_t size) {
 int LoadTextTable(const char* path) {
     std::string file = path ? std::string(path) : ProgramFile("menu/vl.dat");
     FreeTextTable();
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return 0;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(f);
-    return LoadTextTableFromBytes(bytes.data(), bytes.size());
+    std::string bytes;
+    const FileReadStatus status = ReadRegularFile(file.c_str(), kTextTableMaxBytes, bytes);
+    if (status != FileReadStatus::Ok) {
+        if (status != FileReadStatus::Missing)
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), FileReadStatusText(status));
+        return 0;
+    }
+    return LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 const char* GetTextLine(int n) {

@@ -164,6 +164,16 @@ private:
     void FrameRecords();
     void DecipherBlocks(unsigned char* data, int length);
 
+    // Counts dropped records and prints them at most once a second.
+    struct DropReport {
+        static constexpr int32_t kDropReportIntervalMs = 1000;
+        void Add(int dropped, const char* format);
+        std::mutex mutex;
+        uint64_t pending = 0;
+        uint32_t last = 0;
+        bool reported = false;
+    };
+    DropReport in_drops_, cmd_drops_;
     RecordRing in_ring_{kIncomingRingSize};
     RecordRing cmd_ring_{kCommandRingSize, true};
     TcpSocket conn_socket_;

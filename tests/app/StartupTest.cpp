@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,6 +21,7 @@
 #include "core/Config.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
+#include "platform/FileSystem.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuSelPerson.h"
@@ -173,7 +179,7 @@ TEST_F(StartupTest, MissingFilesGiveMessagesNotCrashes) {
     ResetClientGlobals();
     WriteDataSet();
     WriteFile("menu/share/newmap.txt", "");
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);  // a failed start
     lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Execute");
@@ -228,6 +234,70 @@ TEST_F(StartupTest, LauncherSelfUpdate) {
     FakeLauncher::running = false;
     FakeLauncher::list_ok = false;
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), -1);
+}
+
+TEST_F(StartupTest, LauncherSelfUpdateKeepsTheModeAndRefusesLinks) {
+    WriteFile("play.exe", "old");
+    ASSERT_EQ(chmod((dir() + "/play.exe").c_str(), 0700), 0);
+    WriteFile("play.tmp", "new");
+    ASSERT_TRUE(CopyLauncherUpdate());
+    EXPECT_EQ(ReadFile("play.exe"), "new");
+    struct stat st;
+    ASSERT_EQ(stat((dir() + "/play.exe").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // play.exe a link to a file elsewhere: neither written through nor changed.
+    WriteFile("elsewhere/target", "target");
+    ASSERT_EQ(chmod((dir() + "/elsewhere/target").c_str(), 0600), 0);
+    RemoveFile((dir() + "/play.exe").c_str());
+    ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.exe").c_str()), 0);
+    WriteFile("play.tmp", "new");
+    EXPECT_FALSE(CopyLauncherUpdate());
+    EXPECT_EQ(ReadFile("elsewhere/target"), "target");
+    ASSERT_EQ(stat((dir() + "/elsewhere/target").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(Exists("play.tmp"));
+
+    // play.tmp a link: its target is not taken as the update.
+    RemoveFile((dir() + "/play.exe").c_str());
+    RemoveFile((dir() + "/play.tmp").c_str());
+    ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.tmp").c_str()), 0);
+    EXPECT_FALSE(CopyLauncherUpdate());
+    EXPECT_FALSE(Exists("play.exe"));
+}
+
+// A broken data set or a screenshot that cannot be written ends the program with
+// a failure status and a line that names what is wrong.
+TEST_F(StartupTest, FailedStartsExitNonZeroAndNameTheCause) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::string screenshot;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"whole data set", [] {}, "", 0, ""},
+        {"no word list", [this] { RemoveFile((dir() + "/menu/share/newmap.txt").c_str()); }, "", 1,
+         "menu/share.dat is missing"},
+        {"short word list", [this] { WriteFile("menu/share/newmap.txt", "x"); }, "", 1,
+         "menu/share/newmap.txt is missing or too short"},
+        {"no settings file", [this] { RemoveFile((dir() + "/vd.ini").c_str()); }, "", 1, "vd.ini is missing"},
+        {"unwritable screenshot", [] {}, "/nonexistent-folder/shot.bmp", 1, "could not write the screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetClientGlobals();
+        WriteDataSet();
+        c.breakIt();
+        g_runOptions.frames = 1;
+        g_runOptions.screenshot = c.screenshot;
+        testing::internal::CaptureStderr();
+        const int status = WinMain(nullptr, nullptr, "", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    g_runOptions.screenshot.clear();
 }
 
 TEST_F(StartupTest, TicketBecomesTheLaunchToken) {

@@ -64,6 +64,11 @@ TEST_F(TextTableTest, FileAndFree) {
 
     WriteFile("menu/vl.dat", "x");  // shorter than the skipped bytes
     EXPECT_EQ(LoadTextTable(), 0);
+
+    // Larger than any display-text table: refused, not read.
+    WriteFile("menu/vl.dat", std::string(kTextTableMaxBytes + 1, 'a'));
+    EXPECT_EQ(LoadTextTable(), 0);
+    EXPECT_EQ(g_textLineCount, 0);
 }
 
 }  // namespace

@@ -218,6 +218,9 @@ TEST_F(TrafficReplayTest, BrokenFilesAreRefusedWithoutACrash) {
         {"1000 zz_01_\n1000 _\n1000 02_02_\n", {"start", "R 02 02", "msg Play End"}, -10},
         // A time and nothing else is skipped.
         {"1000\n1000 02_02_\n", {"start", "R 02 02", "msg Play End"}, -10},
+        // A recording is text: NUL bytes end it.
+        {std::string(4096, '\0'), {}, -1},
+        {std::string("1000 02_01_\n") + std::string(1 << 16, '\0'), {"start", "R 02 01", "msg Play End"}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

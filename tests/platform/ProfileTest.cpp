@@ -233,3 +233,18 @@ TEST_F(ProfileTest, BrokenOrMissingFilesGiveDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that cannot be written is reported once, not on every write.
+TEST(ProfileWriteFailure, IsReportedOnce) {
+    const std::string file = "/nonexistent-folder-of-the-test/vd.ini";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WritePrivateProfileStringA("LOGIN", "a", "1", file.c_str()), 0);
+    EXPECT_EQ(WritePrivateProfileStringA("LOGIN", "b", "2", file.c_str()), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write the settings file " + file), std::string::npos) << err;
+    EXPECT_EQ(err.find(file), err.rfind(file)) << err;
+}
+
+}  // namespace
