@@ -9,6 +9,7 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/DrawScope.h"
+#include "ui/GlyphWalker.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
 
@@ -123,17 +124,13 @@ int TextButton::Draw(WCanvas* canvas, int x, int y) {
     const int index = (state >= 0 && state < 4) ? state : 1;
     const uint16_t pixel = RgbToPixel(state_colors[index]);
     const int shift = state == 3 ? 1 : 0;
-    int px = x + geom.x + shift;
-    const int py = y + geom.y + (geom.h - font->GetHeight()) / 2 + shift;
     AdvanceGlyphStamp(*font);
-    int pos = 0;
-    while (pos < kTextSize - 1) {
-        const uint32_t code = DecodeUtf8Char(text, &pos);
-        if (code == 0) break;
-        WChar glyph(*font, code, pixel);
-        canvas->SetPos(px, py);
-        canvas->Draw(glyph, 1);
-        px += glyph.GetWidth();
+    GlyphWalker walk(*font, text, pixel, 0, kTextSize - 1);
+    walk.x = x + geom.x + shift;
+    walk.y = y + geom.y + (geom.h - font->GetHeight()) / 2 + shift;
+    while (walk.Next()) {
+        walk.Draw(*canvas);
+        walk.Advance();
     }
     return 0;
 }
