@@ -2,6 +2,7 @@
 
 #include "engine/WCanvas.h"
 #include "ui/DrawScope.h"
+#include "ui/StateButton.h"
 #include "ui/TcaAnimation.h"
 
 bool UiImageButtonBase::HasFrames() const {
@@ -29,11 +30,7 @@ int UiImageButtonBase::Render(WCanvas* canvas, int mode, int a) {
         geom.last_x = sx;
         geom.last_y = sy;
     }
-    int f = kFrameNormal;
-    if (!enabled) f = kFrameDisabled;
-    else if (pressed) f = kFramePressed;
-    else if (hover) f = kFrameHover;
-    picture->SetFrame(f);
+    picture->SetFrame(StateButton::FrameOf(StateButton::FromFlags(enabled != 0, pressed != 0, hover != 0)));
     FrameSprite& sprite = picture->GetAnim()->frames[size_t(picture->GetFrame())];
     sprite.SetUserData(a);
     canvas->Draw(sprite, mode);
