@@ -12,6 +12,7 @@
 #include "engine/WPixel.h"
 #include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
+#include "ui/TextFont.h"
 
 char g_editBoxText[kEditBoxTextSize] = {};
 
@@ -50,7 +51,7 @@ EditBox::EditBox(MenuWindow* owner, int x, int y, int width, int height, int max
     geometry.Init(owner, x, y, width, height);
     geometry.last_x = x;
     geometry.last_y = y;
-    gdi_font = CreateFontA(kFontHeight, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, kFontFace);
+    gdi_font = CreateGdiFont(FontDesc::Of(kFontHeight, 0, 400, kFontFace));
     if (gdi_font) font.Create(gdi_font, 0, 1024);
     visible_chars = width * 2 / FontHeight();
     max_len = maximum > 0 ? kTextSize : maximum;

@@ -11,6 +11,7 @@
 #include "ui/ColorCode.h"
 #include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
+#include "ui/TextFont.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -30,7 +31,7 @@ NoticeBanner::NoticeBanner(MenuWindow* owner, int x, int y, int w, int h) {
     text.reserve(kTextSize);  // Show never allocates
 
     const char* face = g_systemCodePage == 1 ? kBig5Face : kLatinFace;
-    gdi_font = CreateFontA(kFontHeight, 0, 0, 0, kFontWeight, 0, 0, 0, 1, 0, 0, 2, 0, face);
+    gdi_font = CreateGdiFont(FontDesc::Of(kFontHeight, 0, kFontWeight, face));
     if (gdi_font) font.Create(gdi_font, 0, 1024);
 
     const bool opened = WFile::OpenDataFile(kPack);

@@ -11,6 +11,7 @@
 #include "ui/GlyphWalker.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
+#include "ui/TextFont.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool EscapeColour(uint8_t letter, uint32_t& rgb) {
 TextButton::TextButton(MenuWindow* owner, int x, int y, int w, int h) : StateButton(geom, true) {
     geom.Init(owner, x, y, w, h);
     const bool big5 = g_systemCodePage == 1;
-    hfont = CreateFontA(big5 ? 12 : 13, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, big5 ? "細明體" : "Tahoma");
+    hfont = CreateGdiFont(FontDesc::Of(big5 ? 12 : 13, 0, 400, big5 ? "細明體" : "Tahoma"));
     font = std::make_unique<WFont>();
     font->Create(hfont, 0, 1024);
 }
