@@ -60,12 +60,7 @@ int ImageButton::DrawButton(WCanvas* canvas, int x, int y, int alpha, int captio
     if (!canvas) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
     canvas->change = uint8_t(geom.dirty != 0);
-    if (x != geom.last_x || y != geom.last_y) {
-        canvas->change = 1;
-        geom.dirty = 1;
-        geom.last_x = x;
-        geom.last_y = y;
-    }
+    if (geom.MovedTo(x, y)) canvas->change = 1;
     const int f = FrameFor(PictureCount());
     color_index = f < 0 ? 0 : f;
     DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);

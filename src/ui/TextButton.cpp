@@ -87,12 +87,7 @@ int TextButton::Draw(WCanvas* canvas, int x, int y) {
     if (!canvas || !font) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
     canvas->change = uint8_t(geom.dirty != 0);
-    if (x != geom.last_x || y != geom.last_y) {
-        canvas->change = 1;
-        geom.dirty = 1;
-        geom.last_x = x;
-        geom.last_y = y;
-    }
+    if (geom.MovedTo(x, y)) canvas->change = 1;
     const int index = (state >= kDisabled && state <= kPressed) ? state : kNormal;
     const uint16_t pixel = RgbToPixel(state_colors[index]);
     const int shift = state == kPressed ? 1 : 0;

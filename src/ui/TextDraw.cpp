@@ -13,21 +13,34 @@ void AdvanceGlyphStamp(WFont& font) { font.cache_stamp = font.cache_clock + 1; }
 
 namespace {
 
-// The walk of the marked-up drawers: colour escapes change the colour (the
-// call's colour is their default), line feeds are steps of their own. The glyph
-// stamp is advanced first.
-GlyphWalker& MarkedWalk(GlyphWalker& walk, WFont& font, uint32_t colour, int x, int y) {
-    AdvanceGlyphStamp(font);
-    walk.ReadColorEscapes(colour, ColorTable::Standard);
-    walk.StopAtLineFeeds();
-    walk.x = x;
-    walk.y = y;
-    return walk;
-}
-
 void NewLine(GlyphWalker& walk, int x0, int step) {
     walk.x = x0;
     walk.y += step;
+}
+
+// The loop of the marked-up drawers, from (x0, y0): colour escapes change the
+// colour (the call's colour is their default); a line feed starts a new line
+// `step` down when `lineFeeds` is set and is skipped otherwise; every glyph is
+// drawn at the pen, the pen moved on, and `after(walk)` may break the line and
+// returns false to stop. The glyph stamp is advanced first.
+template <class After>
+void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour, int x0, int y0, int step,
+                bool lineFeeds, After&& after) {
+    AdvanceGlyphStamp(font);
+    GlyphWalker walk(font, text, 0);
+    walk.ReadColorEscapes(colour, ColorTable::Standard);
+    walk.StopAtLineFeeds();
+    walk.x = x0;
+    walk.y = y0;
+    while (walk.Next()) {
+        if (walk.AtLineFeed()) {
+            if (lineFeeds) NewLine(walk, x0, step);
+            continue;
+        }
+        walk.Draw(canvas);
+        walk.Advance();
+        if (!after(walk)) break;
+    }
 }
 
 // Width of the word starting at byte `pos` in `font`, as the wrapper measures
@@ -50,17 +63,10 @@ int MeasureNextWord(WFont& font, const char* text, int pos, int penX, int lineEn
 
 void DrawText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int wrapWidth) {
     if (!canvas || !font || !text) return;
-    GlyphWalker walk(*font, text, 0);
-    MarkedWalk(walk, *font, colour, x0, y0);
-    while (walk.Next()) {
-        if (walk.AtLineFeed()) {
-            NewLine(walk, x0, kDrawTextStep);
-            continue;
-        }
-        walk.Draw(*canvas);
-        walk.Advance();
+    DrawMarked(*canvas, *font, text, colour, x0, y0, kDrawTextStep, true, [&](GlyphWalker& walk) {
         if (wrapWidth > 0 && walk.x + kDrawTextStep >= x0 + wrapWidth) NewLine(walk, x0, kDrawTextStep);
-    }
+        return true;
+    });
 }
 
 void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, int y0, const char* text,
@@ -68,18 +74,10 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
     if (!canvas || !font || !text) return;
     if (!measureFont) measureFont = font;
     if (gap == 0) gap = kWrappedTextGap;
-    GlyphWalker walk(*font, text, 0);
-    MarkedWalk(walk, *font, colour, x0, y0);
     if (measureFont != font) AdvanceGlyphStamp(*measureFont);
     const int lineEnd = x0 + wrapWidth;
-    while (walk.Next()) {
-        if (walk.AtLineFeed()) {
-            NewLine(walk, x0, gap);
-            continue;
-        }
-        walk.Draw(*canvas);
-        walk.Advance();
-        if (wrapWidth < 1) continue;
+    DrawMarked(*canvas, *font, text, colour, x0, y0, gap, true, [&](GlyphWalker& walk) {
+        if (wrapWidth < 1) return true;
         const uint32_t code = walk.Code();
         if (code == ' ' || code == '?' || code == '.') {
             // Does the next word still fit on this line?
@@ -88,26 +86,19 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
             if (word < wrapWidth && walk.x + word >= lineEnd) NewLine(walk, x0, gap);
         }
         if (walk.x + gap >= lineEnd) NewLine(walk, x0, gap);
-    }
+        return true;
+    });
 }
 
 void DrawClippedText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int width,
                      bool multiline) {
     if (!canvas || !font || !text) return;
-    GlyphWalker walk(*font, text, 0);
-    MarkedWalk(walk, *font, colour, x0, y0);
-    while (walk.Next()) {
-        if (walk.AtLineFeed()) {
-            if (multiline) NewLine(walk, x0, kClippedTextStep);
-            continue;
-        }
-        walk.Draw(*canvas);
-        walk.Advance();
-        if (width > 0 && walk.x + kClippedTextStep >= x0 + width) {
-            if (!multiline) break;
-            NewLine(walk, x0, kClippedTextStep);
-        }
-    }
+    DrawMarked(*canvas, *font, text, colour, x0, y0, kClippedTextStep, multiline, [&](GlyphWalker& walk) {
+        if (width <= 0 || walk.x + kClippedTextStep < x0 + width) return true;
+        if (!multiline) return false;
+        NewLine(walk, x0, kClippedTextStep);
+        return true;
+    });
 }
 
 void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour) {
