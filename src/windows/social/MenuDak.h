@@ -10,5 +10,6 @@ public:
     MenuDak(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuDak() override;
 
+    using GameWindow::Open;  // the reset stays callable beside the record's Open
     void Open(uint8_t* record);
 };
