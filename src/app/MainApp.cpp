@@ -5,18 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Startup.h"
+#include "control/WalkRoute.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "app/Startup.h"
-#include "control/WalkRoute.h"
-#include "frontend/FrontEndScreens.h"
-#include "net/TrafficRecorder.h"
-#include "net/TrafficReplay.h"
 #include "engine/FontFaces.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -25,19 +23,22 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
-#include "ui/EmoteIconSet.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
+#include "net/TrafficReplay.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "scene/PictureCaches.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
-#include "scene/GameCursor.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
+#include "ui/TextFont.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/trade/MenuItemWnd.h"
 
@@ -73,18 +74,11 @@ const WMessageEntry kEntries[] = {
 const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
 
 const char* const kSellPictures[6] = {
-    "menu/share/sell1.tcb", "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
-    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb", "menu/share/sell3_2.tcb",
+    "menu/share/sell1.tcb",   "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
+    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb",   "menu/share/sell3_2.tcb",
 };
 
 const char* const kPacks[] = {"menu/share.dat", "surface/tile.dat", "perform/1.dat", "perform/9.dat", "menu/pic.dat"};
-
-constexpr uint32_t kProofQuality = 2;
-constexpr uint32_t kDefaultCharset = 1;
-
-HFONT MakeGdiFont(int height, int width, int weight, const char* face) {
-    return CreateFontA(height, width, 0, 0, weight, 0, 0, 0, kDefaultCharset, 0, 0, kProofQuality, 0, face);
-}
 
 // The replay in place of the network (LOGIN/PlayMode >= 1), made on first need.
 std::unique_ptr<TrafficReplay> g_replay;
@@ -127,7 +121,8 @@ constexpr size_t kRecordScratch = 1024;
 
 }  // namespace
 
-MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
+MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
+    : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
     g_app = this;
     CreateFonts();
 
@@ -193,19 +188,20 @@ void MainApp::CreateFonts() {
         const char* face;
     };
     const Spec specs[kGdiFontCount] = {
-        {14, 7, 400, face},           {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
-        {18, 0, 400, face},           {14, 0, 700, face}, {9, 0, 700, face},
-        {h13, 0, 700, face},          {18, 0, 700, face}, {16, 0, 400, face16},
-        {50, 0, 400, face},           {50, 0, 400, face}, {30, 0, 400, face30},
+        {14, 7, 400, face},   {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
+        {18, 0, 400, face},   {14, 0, 700, face}, {9, 0, 700, face},
+        {h13, 0, 700, face},  {18, 0, 700, face}, {16, 0, 400, face16},
+        {50, 0, 400, face},   {50, 0, 400, face}, {30, 0, 400, face30},
         {30, 0, 400, face30},
     };
     for (int i = 0; i < kGdiFontCount; ++i) {
-        gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, specs[i].face);
-        if (!gdi_fonts[i]) gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, "Tahoma");
+        gdi_fonts[i] = CreateGdiFont(FontDesc::Of(specs[i].height, specs[i].width, specs[i].weight, specs[i].face));
+        if (!gdi_fonts[i])
+            gdi_fonts[i] = CreateGdiFont(FontDesc::Of(specs[i].height, specs[i].width, specs[i].weight, "Tahoma"));
     }
-    WFont** fonts[kGdiFontCount] = {&font_14,      &font_9,       &font_13, &font_18, &font_14_bold,
-                                     &font_9_bold,  &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                     &font_50_b,    &font_30,      &font_30_b};
+    WFont** fonts[kGdiFontCount] = {&font_14,     &font_9,       &font_13,      &font_18, &font_14_bold,
+                                    &font_9_bold, &font_13_bold, &font_18_bold, &font_16, &font_50,
+                                    &font_50_b,   &font_30,      &font_30_b};
     for (int i = 0; i < kGdiFontCount; ++i) {
         *fonts[i] = new WFont();
         (*fonts[i])->Create(gdi_fonts[i], 0, i < 9 ? 1024 : 100);
@@ -217,9 +213,9 @@ void MainApp::CreateFonts() {
 }
 
 void MainApp::DestroyFonts() {
-    WFont** fonts[kFontCount] = {&font_14,     &font_9,      &font_13,     &font_18, &font_14_bold,
-                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                 &font_50_b,   &font_30,     &font_30_b,   &font_13_c, &font_13_d};
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
+                                 &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
     for (WFont** f : fonts) {
         if (*f) (*f)->Destroy();
         delete *f;

@@ -3,23 +3,17 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "ui/HideableWindow.h"
 
-class MenuLogin : public MenuWindow {
+class MenuLogin : public HideableWindow {
 public:
     MenuLogin(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuLogin() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
     // -1 when the character was consumed.
     int OnChar(int ch, LPARAM lParam);
 
     uint8_t remember_name = 0;  // 1 = store the account name when the login is accepted
-
-private:
-    bool shown_ = false;
 };
 
 extern MenuLogin* g_menuLogin;

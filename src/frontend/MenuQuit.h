@@ -3,18 +3,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "ui/HideableWindow.h"
 
-class MenuQuit : public MenuWindow {
+class MenuQuit : public HideableWindow {
 public:
     MenuQuit(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuQuit() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-
-private:
-    bool shown_ = false;
 };

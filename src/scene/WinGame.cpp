@@ -4,13 +4,13 @@
 
 #include <openssl/crypto.h>
 
-#include "platform/Profile.h"
 #include "core/Config.h"
-#include "scene/GameChecks.h"
 #include "frontend/MenuQuit.h"
+#include "platform/Profile.h"
+#include "scene/GameChecks.h"
+#include "scene/GameCursor.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
-#include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
 #include "windows/info/MenuSetting.h"
@@ -20,7 +20,7 @@
 
 WinGame* g_game = nullptr;
 
-WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {
+WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
     char buf[16] = {};
     GetPrivateProfileStringA("LOGIN", "maxchar", "23", buf, sizeof buf, g_iniFileName.c_str());
     buf[sizeof buf - 1] = '\0';
@@ -49,12 +49,7 @@ WinGame::~WinGame() {
     if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
 }
 
-bool WinGame::IsShown() { return shown_; }
-
-void WinGame::Show(bool flag) {
-    shown_ = flag;
-    redraw = 1;
-}
+int WinGame::Open(int arg) { return MenuWindow::Open(arg); }
 
 void WinGame::Draw(WCanvas* canvas) {
     if (chat_box) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "ui/HideableWindow.h"
 
 class ChatBox;
 class TextBox;
@@ -20,16 +20,16 @@ class MenuItemWnd;
 class MenuSetting;
 class MenuTalk;
 
-class WinGame : public MenuWindow {
+class WinGame : public HideableWindow {
 public:
     static constexpr int kWindowStackSize = 50;
 
     WinGame(HINSTANCE instance, int x, int y, int w, int h);
     ~WinGame() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
     void Draw(WCanvas* canvas) override;
+    // The game screen keeps the plain window reset: it does not hide.
+    int Open(int arg) override;
 
     // Input of the game screen (non-zero = consumed; see the game input code).
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
@@ -75,7 +75,7 @@ public:
     uint8_t chat_typing = 0;  // the chat line's typing flag: 1 = keys go to the chat line
     uint8_t chat_first = 0;   // the chat-line-open flag
 
-    int maxchar = 23;        // LOGIN/maxchar: width of the chat and text boxes in characters
+    int maxchar = 23;  // LOGIN/maxchar: width of the chat and text boxes in characters
     int chat_shown_rows = 7;
 
     // Frame state kept by the frame loop.
@@ -103,15 +103,12 @@ public:
     static constexpr int kLoginKeySize = 32;
     static constexpr int kAccountNameSize = 21;
     uint8_t login_key[kLoginKeySize] = {};
-    uint32_t server_time = 0;       // seconds, as the server counts them
-    int64_t server_time_local = 0;  // wall-clock seconds when server_time arrived
-    uint32_t action_tick = 0;       // millisecond tick of the last player action
-    int play_time = 0;              // tenths of a second
-    uint32_t play_time_tick = 0;    // millisecond tick when play_time was last set
+    uint32_t server_time = 0;                  // seconds, as the server counts them
+    int64_t server_time_local = 0;             // wall-clock seconds when server_time arrived
+    uint32_t action_tick = 0;                  // millisecond tick of the last player action
+    int play_time = 0;                         // tenths of a second
+    uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
-
-private:
-    bool shown_ = false;
 };
 
 extern WinGame* g_game;

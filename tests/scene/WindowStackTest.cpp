@@ -4,23 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "scene/WindowStack.h"
+#include "scene/GameWindow.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuWindow.h"
 
 namespace {
 
-// A window with a shown flag that keeps the stack up to date, as game windows do.
-class StackWindow : public MenuWindow {
+// A game window: its shown flag keeps the stack up to date.
+class StackWindow : public GameWindow {
 public:
-    StackWindow() : MenuWindow(0, 0, 10, 10) {}
-    bool IsShown() override { return shown; }
-    void Show(bool flag) override {
-        shown = flag;
-        UpdateWindowStack(this);
-    }
-    bool shown = false;
+    StackWindow() : GameWindow(0, 0, 10, 10) {}
 };
 
 class WindowStackTest : public GlobalsFixture {

@@ -3,20 +3,13 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuBfList : public MenuWindow {
+class MenuBfList : public GameWindow {
 public:
     MenuBfList(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuBfList() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void SetResult(uint8_t* payload);
     void AddRankRow(uint8_t* payload);
-
-private:
-    bool shown_ = false;
 };

@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuBook : public MenuWindow {
+class MenuBook : public GameWindow {
 public:
     MenuBook(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuBook() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void ApplyRecord(uint8_t* payload);
-
-private:
-    bool shown_ = false;
 };

@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuNotice : public MenuWindow {
+class MenuNotice : public GameWindow {
 public:
     MenuNotice(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuNotice() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void SetNotice(const char* header, int number, const char* text);
-
-private:
-    bool shown_ = false;
 };

@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuQuest : public MenuWindow {
+class MenuQuest : public GameWindow {
 public:
     MenuQuest(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuQuest() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void UpdateQuest(uint8_t* payload);
-
-private:
-    bool shown_ = false;
 };

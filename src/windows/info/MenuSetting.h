@@ -3,23 +3,17 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuSetting : public MenuWindow {
+class MenuSetting : public GameWindow {
 public:
     MenuSetting(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSetting() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
     // 0 windowed, 1 full screen: the display mode the window shows.
     void SetFullScreen(int mode) { full_screen = mode; }
 
     int full_screen = 0;
     int sound_option = 1;
     int music_option = 1;
-
-private:
-    bool shown_ = false;
 };

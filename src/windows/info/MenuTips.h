@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuTips : public MenuWindow {
+class MenuTips : public GameWindow {
 public:
     MenuTips(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuTips() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void SetText(const char* text);
-
-private:
-    bool shown_ = false;
 };

@@ -3,19 +3,13 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuDak : public MenuWindow {
+class MenuDak : public GameWindow {
 public:
     MenuDak(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuDak() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
+    using GameWindow::Open;  // the reset stays callable beside the record's Open
     void Open(uint8_t* record);
-
-private:
-    bool shown_ = false;
 };

@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
 #include <string>
 #include <vector>
+#include "engine/WTypes.h"
+#include "scene/GameWindow.h"
 
 struct FriendEntry {
     int id = 0;
@@ -14,14 +14,10 @@ struct FriendEntry {
     uint8_t online = 0;
 };
 
-class MenuFriend : public MenuWindow {
+class MenuFriend : public GameWindow {
 public:
     MenuFriend(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuFriend() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     const FriendEntry* GetFriendAt(int row);
     void ApplyBlacklistRecord(uint8_t* record);
@@ -36,7 +32,4 @@ public:
     bool FindPendingChat();
 
     std::vector<FriendEntry> contacts;  // friends and strangers
-
-private:
-    bool shown_ = false;
 };

@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuGourdChannel : public MenuWindow {
+class MenuGourdChannel : public GameWindow {
 public:
     MenuGourdChannel(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuGourdChannel() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void UpdateEntry(uint8_t* record);
-
-private:
-    bool shown_ = false;
 };

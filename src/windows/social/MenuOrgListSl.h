@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuOrgListSl : public MenuWindow {
+class MenuOrgListSl : public GameWindow {
 public:
     MenuOrgListSl(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOrgListSl() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void AddRow(uint8_t* record);
-
-private:
-    bool shown_ = false;
 };

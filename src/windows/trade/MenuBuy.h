@@ -3,16 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuBuy : public MenuWindow {
+class MenuBuy : public GameWindow {
 public:
     MenuBuy(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuBuy() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void OpenShop(uint8_t* record, int mode);
     void AddGoods(uint8_t* record);
@@ -21,7 +17,4 @@ public:
     static constexpr int kGoodsRows = 24;
     int goods_index[kGoodsRows] = {};
     char goods_desc[kGoodsRows][1100] = {};
-
-private:
-    bool shown_ = false;
 };

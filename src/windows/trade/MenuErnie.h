@@ -3,24 +3,17 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuErnie : public MenuWindow {
+class MenuErnie : public GameWindow {
 public:
     MenuErnie(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuErnie() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     bool HasItemDesc(int cell);
     const char* GetItemDesc(int cell);
     void DeferItemMessage(uint8_t* record);
 
-    uint8_t hold = 0;           // item records wait for the spin
+    uint8_t hold = 0;  // item records wait for the spin
     uint8_t spin_finished = 0;
-
-private:
-    bool shown_ = false;
 };

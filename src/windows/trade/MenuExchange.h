@@ -3,16 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuExchange : public MenuWindow {
+class MenuExchange : public GameWindow {
 public:
     MenuExchange(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuExchange() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void ResetOffers();
     void SetPartnerPets(const char* text);
@@ -30,7 +26,4 @@ public:
     uint8_t own_submitted = 0;
     uint8_t partner_submitted = 0;
     uint8_t own_confirmed = 0;
-
-private:
-    bool shown_ = false;
 };

@@ -3,16 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuPawn : public MenuWindow {
+class MenuPawn : public GameWindow {
 public:
     MenuPawn(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuPawn() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void BeginPage(uint8_t* record);
     void SetSlot(uint8_t* record);
@@ -21,7 +17,4 @@ public:
     static constexpr int kSlots = 96;
     int slot_index[kSlots] = {};
     char slot_desc[kSlots][1100] = {};
-
-private:
-    bool shown_ = false;
 };

@@ -3,16 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuRepair : public MenuWindow {
+class MenuRepair : public GameWindow {
 public:
     MenuRepair(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuRepair() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void Setup(uint8_t* record);
     void SendRepair();
@@ -24,7 +20,4 @@ public:
     int repair_cost = 0;
     int repair_arg = 0;
     int money_groups[4] = {};
-
-private:
-    bool shown_ = false;
 };

@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuShop : public MenuWindow {
+class MenuShop : public GameWindow {
 public:
     MenuShop(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuShop() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void OnShopMessage(uint8_t* payload);
-
-private:
-    bool shown_ = false;
 };

@@ -3,22 +3,15 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuSteal : public MenuWindow {
+class MenuSteal : public GameWindow {
 public:
     MenuSteal(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSteal() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void OnStealMessage(uint8_t* payload);
 
     uint8_t slot_item[32] = {};  // slots 1..31: non-zero = holds an item
     char slot_desc[32][1100] = {};
-
-private:
-    bool shown_ = false;
 };
