@@ -1,20 +1,20 @@
 #include "app/MainApp.h"
 
+#include "app/ClientObjects.h"
+
 #include <cstdio>
 #include <cstring>
 
+#include "app/Startup.h"
+#include "control/WalkRoute.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "app/Startup.h"
-#include "control/WalkRoute.h"
-#include "frontend/FrontEndScreens.h"
-#include "net/TrafficRecorder.h"
-#include "net/TrafficReplay.h"
 #include "engine/FontFaces.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -23,17 +23,19 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
-#include "ui/EmoteIconSet.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
+#include "net/TrafficReplay.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "scene/PictureCaches.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
-#include "scene/GameCursor.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
 #include "windows/info/MenuSetting.h"
@@ -71,8 +73,8 @@ const WMessageEntry kEntries[] = {
 const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
 
 const char* const kSellPictures[6] = {
-    "menu/share/sell1.tcb", "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
-    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb", "menu/share/sell3_2.tcb",
+    "menu/share/sell1.tcb",   "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
+    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb",   "menu/share/sell3_2.tcb",
 };
 
 const char* const kPacks[] = {"menu/share.dat", "surface/tile.dat", "perform/1.dat", "perform/9.dat", "menu/pic.dat"};
@@ -102,8 +104,7 @@ void EnsureReplay() {
 // The banned-word filter of the sent lines, from "menu/share/newmap.txt" of
 // "menu/share.dat". false when the list cannot be read.
 bool CreateBanFilter() {
-    delete g_banFilter;
-    g_banFilter = new BanFilter(500);
+    Objects().ban_filter.Make(500);
     WFile::OpenDataFile("menu/share.dat");
     bool ok = g_banFilter->Load("menu/share/newmap.txt");
     WFile::CloseDataFile("menu/share.dat");
@@ -115,7 +116,8 @@ uint8_t g_recordBuffer[kRecordBufferSize];
 
 }  // namespace
 
-MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
+MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
+    : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
     g_app = this;
     CreateFonts();
 
@@ -125,13 +127,10 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplicati
     windowed = 1;
     hwnd = nullptr;
 
-    if (!g_keyMods) g_keyMods = new KeyModifiers();
+    if (!g_keyMods) Objects().key_mods.Make();
     charset_table = std::make_unique<CharsetTable>();
     g_charsetTable = charset_table.get();
-    if (!g_emoteIcons) {
-        g_emoteIcons = new EmoteIconSet();
-        g_emoteIcons->Load();
-    }
+    if (!g_emoteIcons) Objects().emote_icons.Make()->Load();
 
     std::memset(g_walkRoute, 0, sizeof g_walkRoute);
     ClearPictureCaches();
@@ -181,37 +180,36 @@ void MainApp::CreateFonts() {
         const char* face;
     };
     const Spec specs[kGdiFontCount] = {
-        {14, 7, 400, face},           {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
-        {18, 0, 400, face},           {14, 0, 700, face}, {9, 0, 700, face},
-        {h13, 0, 700, face},          {18, 0, 700, face}, {16, 0, 400, face16},
-        {50, 0, 400, face},           {50, 0, 400, face}, {30, 0, 400, face30},
+        {14, 7, 400, face},   {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
+        {18, 0, 400, face},   {14, 0, 700, face}, {9, 0, 700, face},
+        {h13, 0, 700, face},  {18, 0, 700, face}, {16, 0, 400, face16},
+        {50, 0, 400, face},   {50, 0, 400, face}, {30, 0, 400, face30},
         {30, 0, 400, face30},
     };
     for (int i = 0; i < kGdiFontCount; ++i) {
         gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, specs[i].face);
         if (!gdi_fonts[i]) gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, "Tahoma");
     }
-    WFont** fonts[kGdiFontCount] = {&font_14,      &font_9,       &font_13, &font_18, &font_14_bold,
-                                     &font_9_bold,  &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                     &font_50_b,    &font_30,      &font_30_b};
-    for (int i = 0; i < kGdiFontCount; ++i) {
-        *fonts[i] = new WFont();
-        (*fonts[i])->Create(gdi_fonts[i], 0, i < 9 ? 1024 : 100);
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
+                                 &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
+    for (int i = 0; i < kFontCount; ++i) {
+        font_store[i] = std::make_unique<WFont>();
+        *fonts[i] = font_store[i].get();
+        // The two outline fonts reuse the 13-pixel description.
+        const int gdi = i < kGdiFontCount ? i : 2;
+        font_store[i]->Create(gdi_fonts[gdi], 0, i < 9 || i >= kGdiFontCount ? 1024 : 100);
     }
-    font_13_c = new WFont();
-    font_13_c->Create(gdi_fonts[2], 0, 1024);
-    font_13_d = new WFont();
-    font_13_d->Create(gdi_fonts[2], 0, 1024);
 }
 
 void MainApp::DestroyFonts() {
-    WFont** fonts[kFontCount] = {&font_14,     &font_9,      &font_13,     &font_18, &font_14_bold,
-                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                 &font_50_b,   &font_30,     &font_30_b,   &font_13_c, &font_13_d};
-    for (WFont** f : fonts) {
-        if (*f) (*f)->Destroy();
-        delete *f;
-        *f = nullptr;
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
+                                 &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
+    for (int i = 0; i < kFontCount; ++i) {
+        if (font_store[i]) font_store[i]->Destroy();
+        font_store[i].reset();
+        *fonts[i] = nullptr;
     }
     for (GdiFont*& g : gdi_fonts) {
         DeleteObject(g);
@@ -257,17 +255,13 @@ bool MainApp::AfterCreate() {
         surface.Create(hwnd, CurrentCanvas());
         surface.SetDisplay(800, 600);
     }
-    delete g_hero;
-    g_hero = new Person(true);
+    Objects().hero.Make(true);
     g_hero->iFlag = 1;
     g_hero->is_player = 2;
     g_hero->x = g_hero->end_x = g_hero->cur_x = 9;
     g_hero->y = g_hero->end_y = g_hero->cur_y = 8;
     g_hero->target_id = 0;
-    for (Person*& p : g_persons) {
-        delete p;
-        p = nullptr;
-    }
+    Objects().persons.ResetAll();
     ReadIniSettings();
     if (g_playMode == 0) DeleteRecordLog();
     if (g_checkMap) EnterMapTestMode();

@@ -111,6 +111,8 @@ public:
     WFont* font_30_b = nullptr;
     WFont* font_13_c = nullptr;
     WFont* font_13_d = nullptr;
+    // The engine fonts above are views into these, in the same order.
+    std::unique_ptr<WFont> font_store[kFontCount];
 
     uint8_t suppress_char = 0;
     int client_x = 0;

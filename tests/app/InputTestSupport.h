@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
+#include "app/WheelHandler.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "app/MainApp.h"
 #include "core/ScreenshotName.h"
-#include "app/WheelHandler.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
 #include "platform/Clock.h"
@@ -62,7 +63,7 @@ protected:
         WResetBackend();
         g_fakeNow = 1000;
         SetClockSource(&FakeClock);
-        app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         ResetInputState();
         ResetWheelHandler();
         ResetScreenshotCounter();

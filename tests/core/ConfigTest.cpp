@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/ClientObjects.h"
 #include "core/Config.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -64,8 +65,9 @@ TEST_F(ConfigTest, ReadsEveryKey) {
 }
 
 TEST_F(ConfigTest, BrokenValuesTakeDefaults) {
-    WriteFile("vd.ini", "[LOGIN]\nRecord=abc\nPort=\nCharVersion=12345678901234567890123456789012345678901234567890\n"
-                        "\x01\x02garbage without section\n[LOGIN\nWriteLog=zz\n");
+    WriteFile("vd.ini",
+              "[LOGIN]\nRecord=abc\nPort=\nCharVersion=12345678901234567890123456789012345678901234567890\n"
+              "\x01\x02garbage without section\n[LOGIN\nWriteLog=zz\n");
     ReadLogSettings();
     EXPECT_EQ(g_writeLog, 0);
     ReadStartSettings();
@@ -127,7 +129,7 @@ TEST_F(ConfigTest, LogFiles) {
     EXPECT_EQ(ReadFile("logintxt.txt").size(), std::string("login 7%s%n").size() + 10239);
 
     // With the game's chat box, they go there.
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     LogMessage("to the chat %d", 1);
     ASSERT_EQ(g_game->chat_box->LineCount(), 1);
     EXPECT_EQ(g_game->chat_box->lines.back().text, "to the chat 1");
@@ -179,16 +181,16 @@ TEST(IniReaderTest, SectionsAndKeys) {
         const char* value;
     } cases[] = {
         {"map", "name", 8, true, "Harbour"},
-        {"map", "empty", 8, true, ""},         // ends right after '='
-        {"map", "spaced", 8, false, ""},       // a blank before '=' does not match
+        {"map", "empty", 8, true, ""},    // ends right after '='
+        {"map", "spaced", 8, false, ""},  // a blank before '=' does not match
         {"map", "spaced ", 8, true, "x"},
-        {"map", "long", 6, true, "abcde"},     // exactly size characters: cut to size - 1
+        {"map", "long", 6, true, "abcde"},  // exactly size characters: cut to size - 1
         {"map", "long", 7, true, "abcdef"},
-        {"cut", "k", 8, true, "v"},            // section name without ']' loses its CR
-        {"map", "k", 8, false, ""},            // the search stops at the next section
-        {"map", "early", 8, false, ""},        // before the first section: never found
-        {"MAP", "name", 8, false, ""},         // case-sensitive
-        {"last", "tail", 8, false, ""},        // value would start at the end of the text
+        {"cut", "k", 8, true, "v"},      // section name without ']' loses its CR
+        {"map", "k", 8, false, ""},      // the search stops at the next section
+        {"map", "early", 8, false, ""},  // before the first section: never found
+        {"MAP", "name", 8, false, ""},   // case-sensitive
+        {"last", "tail", 8, false, ""},  // value would start at the end of the text
         {"none", "name", 8, false, ""},
     };
     for (const auto& c : cases) {

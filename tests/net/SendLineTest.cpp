@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "frontend/MenuNewLogin.h"
@@ -28,16 +29,14 @@ class SendLineTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        g_net = new NetLink();  // waiting for a greeting: lines go out exactly as given
-        g_banFilter = new BanFilter(500);
+        Objects().net.Make();  // waiting for a greeting: lines go out exactly as given
+        Objects().ban_filter.Make(500);
         auto list = Inverted("foo\r\nbar\r\nxy\na\n");
         g_banFilter->LoadBytes(list.data(), list.size());
     }
     void TearDown() override {
-        delete g_net;
-        g_net = nullptr;
-        delete g_banFilter;
-        g_banFilter = nullptr;
+        Objects().net.Reset();
+        Objects().ban_filter.Reset();
         GlobalsFixture::TearDown();
     }
     // Sends a copy of `line` and returns what reached the connection ("" = nothing).
@@ -54,7 +53,7 @@ protected:
         int n = g_net->PopCommand(cmd);
         return n > 2 ? std::string(cmd + 2, cmd + n) : std::string();
     }
-    void MakeGame() { g_game = new WinGame(nullptr, 0, 0, 800, 600); }
+    void MakeGame() { Objects().game.Make(nullptr, 0, 0, 800, 600); }
 };
 
 TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
@@ -64,13 +63,13 @@ TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
     } cases[] = {
         // Two occurrences are masked; a third goes out as it is.
         {"say foo bar foo\r\n", "say *** *** foo\r\n"},
-        {"sayx foo\r\n", "sayx ***\r\n"},          // plain prefix test
-        {"tell a xy\r\n", "tell a **\r\n"},        // the last two bytes before CR LF
-        {"chat a b\r\n", "chat a b\r\n"},          // a one-byte word never matches
-        {"go foo bar\r\n", "go foo bar\r\n"},      // not a filtered keyword
-        {"ctfo\n", "ctfo\n"},                      // five bytes: never filtered
+        {"sayx foo\r\n", "sayx ***\r\n"},      // plain prefix test
+        {"tell a xy\r\n", "tell a **\r\n"},    // the last two bytes before CR LF
+        {"chat a b\r\n", "chat a b\r\n"},      // a one-byte word never matches
+        {"go foo bar\r\n", "go foo bar\r\n"},  // not a filtered keyword
+        {"ctfo\n", "ctfo\n"},                  // five bytes: never filtered
         {"rumor foo\r\n", "rumor ***\r\n"},
-        {"\nsay foo\r\n", "\nsay foo\r\n"},        // the keyword must come first
+        {"\nsay foo\r\n", "\nsay foo\r\n"},  // the keyword must come first
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -92,7 +91,7 @@ TEST_F(SendLineTest, MaskedLineTellsThePlayer) {
 
 TEST_F(SendLineTest, LoginLineWithABannedWordIsNotSent) {
     MakeGame();
-    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
     g_menuNewLogin->Show(true);
     g_menuNewLogin->request_sent = 1;
     int result = -1;
@@ -108,8 +107,7 @@ TEST_F(SendLineTest, NoFilterInGmModeOrWithoutTheList) {
     g_gmMode = 1;
     EXPECT_EQ(Send("say foo\r\n"), "say foo\r\n");
     g_gmMode = 0;
-    delete g_banFilter;
-    g_banFilter = nullptr;
+    Objects().ban_filter.Reset();
     EXPECT_EQ(Send("say foo\r\n"), "say foo\r\n");
 }
 
@@ -130,8 +128,7 @@ TEST_F(SendLineTest, RefusedLinesReportZero) {
     EXPECT_EQ(Send(std::string(2045, 'x'), &result).size(), 2045u);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(SendLine(nullptr, 3), 0);
-    delete g_net;
-    g_net = nullptr;
+    Objects().net.Reset();
     EXPECT_EQ(Send("go 1\r\n", &result), "");
     EXPECT_EQ(result, 0);
 }

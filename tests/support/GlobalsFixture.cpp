@@ -10,23 +10,23 @@
 
 #include <unistd.h>
 
-#include "core/Charset.h"
-#include "control/TargetState.h"
-#include "core/Config.h"
-#include "core/InputState.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
-#include "core/TextTable.h"
 #include "app/WheelHandler.h"
+#include "control/TargetState.h"
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "frontend/MenuAgreement.h"
-#include "net/NetLink.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
-#include "core/EditFocus.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "net/NetLink.h"
 #include "platform/ProgramDir.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -36,16 +36,10 @@
 
 namespace fs = std::filesystem;
 
+// The program's own teardown frees the objects; the rest is what the start-up
+// reads before it makes them.
 void FreeClientGlobals() {
-    delete g_app;
-    g_app = nullptr;
-    delete g_net;
-    g_net = nullptr;
     FreeGlobalObjects();
-    delete g_menuSelPerson;
-    g_menuSelPerson = nullptr;
-    delete g_menuAgreement;
-    g_menuAgreement = nullptr;
     FreeTextTable();
     FreeDisplayBuffers();
     g_charsetTable = nullptr;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WFile.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/TcaAnimation.h"
 
@@ -95,14 +95,14 @@ TEST_F(EmoteIconSetTest, IconsStepEveryFourthTick) {
 
 TEST_F(EmoteIconSetTest, ReleaseAndTheGlobalSet) {
     ASSERT_EQ(g_emoteIcons, nullptr);
-    g_emoteIcons = new EmoteIconSet();
+    auto icons = std::make_unique<EmoteIconSet>();
+    g_emoteIcons = icons.get();
     g_emoteIcons->Load();
     ASSERT_NE(g_emoteIcons->Icon(0), nullptr);
     g_emoteIcons->Release();
     for (int n = 0; n < EmoteIconSet::kIconCount; ++n) EXPECT_EQ(g_emoteIcons->Icon(n), nullptr);
     g_emoteIcons->Tick();  // nothing to move, nothing to break
     EXPECT_EQ(g_emoteIcons->frames[0], 0);
-    delete g_emoteIcons;
     g_emoteIcons = nullptr;
 }
 
