@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "InputTestSupport.h"
 #include "app/ClientObjects.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
@@ -13,6 +12,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "scene/WindowStack.h"
+#include "support/InputFixture.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 

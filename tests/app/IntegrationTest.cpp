@@ -22,6 +22,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/DescPopup.h"
@@ -29,9 +30,6 @@
 #include "ui/FontDesc.h"
 
 namespace {
-
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
 
 class IntegrationTest : public GlobalsFixture {
 protected:

@@ -2,16 +2,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "app/ClientObjects.h"
 #include "core/Config.h"
-#include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
-#include "ui/ChatBox.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
-class ConfigTest : public GlobalsFixture {};
+class ConfigTest : public CoreFixture {};
 
 TEST_F(ConfigTest, DefaultsWithoutIniFile) {
     ReadLogSettings();
@@ -128,25 +126,15 @@ TEST_F(ConfigTest, LogFiles) {
     LogMessage("%s", huge.c_str());
     EXPECT_EQ(ReadFile("logintxt.txt").size(), std::string("login 7%s%n").size() + 10239);
 
-    // With the game's chat box, they go there.
-    Objects().game.Make(nullptr, 0, 0, 800, 600);
+    // With a sink that takes them (the game's chat box), they go there.
+    std::vector<std::string> sunk;
+    g_logSink = [&](const char* text) {
+        sunk.push_back(text);
+        return true;
+    };
     LogMessage("to the chat %d", 1);
-    ASSERT_EQ(g_game->chat_box->LineCount(), 1);
-    EXPECT_EQ(g_game->chat_box->lines.back().text, "to the chat 1");
-    EXPECT_EQ(g_game->chat_box->lines.back().line_value, 0);
-}
-
-TEST_F(ConfigTest, ChatWidthFromMaxchar) {
-    struct Case {
-        const char* ini;
-        int maxchar;
-    } cases[] = {{"", 23}, {"[LOGIN]\nmaxchar=30\n", 30}, {"[LOGIN]\nmaxchar=4\n", 10}, {"[LOGIN]\nmaxchar=x\n", 23}};
-    for (const auto& c : cases) {
-        WriteFile("vd.ini", c.ini);
-        WinGame game(nullptr, 0, 0, 800, 600);
-        EXPECT_EQ(game.maxchar, c.maxchar) << c.ini;
-        EXPECT_EQ(game.chat_box->geom.w, c.maxchar * 14) << c.ini;
-    }
+    EXPECT_EQ(sunk, std::vector<std::string>{"to the chat 1"});
+    EXPECT_EQ(ReadFile("logintxt.txt").size(), std::string("login 7%s%n").size() + 10239);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
@@ -36,12 +37,7 @@ class DispatchTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        Objects().net.Make();
-        g_net->stop.store(0);
-        Objects().hero.Make();
-        Objects().role_attr.Make();
+        MakeGameObjects();
         g_echoTraffic = 0;
         g_loginSession = {};
         savedShort_ = g_shortRoutes;
@@ -240,9 +236,6 @@ TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
     }
     SUCCEED();
 }
-
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
 
 // The demo's bundled record file replays through the dispatcher: the character
 // list brings up the selection screen, the long chat text reaches the chat box,

@@ -21,6 +21,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 
@@ -33,20 +34,12 @@ struct Seen {
 std::vector<Seen> g_seen;
 void Spy(RecordView r) { g_seen.push_back({r.U8(1), r.U8(0)}); }
 
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
-
 class HandleServerMsgTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        Objects().net.Make();
-        g_net->stop.store(0);
-        Objects().hero.Make();
+        MakeGameObjects();
         g_hero->id = 77;
-        Objects().role_attr.Make();
         g_loginSession = {};
         saved_ = g_shortRoutes;
         g_seen.clear();

@@ -34,19 +34,15 @@ protected:
         GlobalsFixture::SetUp();
         WEngine_SetHeadless(true);
         Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
+        MakeGameObjects();
         g_game->Show(true);
         g_game->chat_box->AddMessage("hello", 0);
         g_game->cursor->SetMode(49);
-        Objects().net.Make();
-        g_net->stop.store(0);
-        Objects().hero.Make();
         g_hero->id = 5;
         Objects().persons.Make(0);
         g_persons[0]->id = 100;
         Objects().persons.Make(7);
         g_persons[7]->id = 107;
-        Objects().role_attr.Make();
         g_roleAttr->map_id = 12;
     }
 

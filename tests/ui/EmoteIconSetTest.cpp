@@ -8,8 +8,8 @@
 
 #include "PictureWriter.h"
 #include "engine/WFile.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/UiFixture.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/TcaAnimation.h"
 
@@ -26,10 +26,10 @@ std::vector<uint8_t> Icon(int frameCount) {
     return bytes;
 }
 
-class EmoteIconSetTest : public GlobalsFixture {
+class EmoteIconSetTest : public UiFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        UiFixture::SetUp();
         pack = std::make_unique<MemoryPack>("emote.dat", MemoryPack::Members{
                                                              {"emote/01.tca", Icon(5)},
                                                              {"emote/09.tca", Icon(1)},
@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         icons.reset();
         pack.reset();
-        GlobalsFixture::TearDown();
+        UiFixture::TearDown();
     }
     std::unique_ptr<MemoryPack> pack;
     std::unique_ptr<EmoteIconSet> icons;

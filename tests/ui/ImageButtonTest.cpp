@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
 #include "core/Audio.h"
 #include "core/InputState.h"
 #include "engine/WSound.h"
-#include "support/GlobalsFixture.h"
+#include "support/UiFixture.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
@@ -38,13 +37,13 @@ const std::vector<Kind>& Kinds() {
     return kinds;
 }
 
-class ImageButtonTest : public GlobalsFixture {
+class ImageButtonTest : public UiFixture {
 protected:
     void TearDown() override {
         FreeAudio();
         g_sound = nullptr;
         sound_.reset();
-        GlobalsFixture::TearDown();
+        UiFixture::TearDown();
     }
     std::unique_ptr<WSound> sound_;
 };

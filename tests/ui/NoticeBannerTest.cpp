@@ -18,8 +18,8 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "platform/MessageBox.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/UiFixture.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
 
@@ -49,16 +49,16 @@ bool HaveFonts() {
            std::filesystem::exists(FontFacePath(FallbackFontFace()));
 }
 
-class NoticeBannerTest : public GlobalsFixture {
+class NoticeBannerTest : public UiFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        UiFixture::SetUp();
         pack = std::make_unique<MemoryPack>(
             kPackName, MemoryPack::Members{{"menu/notice/back.tcb", BuildTcb(MakeFrame(kBackW, kBackH, 7))}});
     }
     void TearDown() override {
         pack.reset();
-        GlobalsFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     std::unique_ptr<NoticeBanner> MakeBanner() {

@@ -1,4 +1,4 @@
-// Shared pieces of the input tests: the application under test, a fake clock,
+// Shared pieces of the input tests: the application under test on the fake clock,
 // and screens that write every input they are offered into one log.
 #pragma once
 #include <gtest/gtest.h>
@@ -17,12 +17,10 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 
 namespace input_test {
-
-inline uint32_t g_fakeNow = 0;
-inline uint32_t FakeClock() { return g_fakeNow; }
 
 using Log = std::vector<std::string>;
 
