@@ -9,6 +9,7 @@
 #include "engine/WApplication.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "ui/MenuWindow.h"
 
 class CharsetTable;
@@ -152,4 +153,4 @@ private:
 extern MainApp* g_app;
 
 // The record buffer size of the frame loop (the longest record plus its NUL).
-constexpr size_t kRecordBufferSize = 65536 + 8;
+constexpr size_t kRecordBufferSize = RecordView::kBufferSize + 1;

@@ -239,7 +239,8 @@ constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的�
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
 // Opens the login form again: the shown creation screen may send a new request.
-// (Emptying the name, account and password boxes waits for the screens' boxes.)
+// TODO(#21): empty the login screen's account and password boxes.
+// TODO(#22): empty the creation screen's name box and enable its create button.
 void ResetLoginForm() {
     if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
 }
@@ -265,7 +266,7 @@ void EndPlay() {
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
-    // (Clearing the hovered person waits for the scene's pointer state.)
+    // TODO(#26): clear the hovered person once the scene keeps one.
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
@@ -319,8 +320,7 @@ void TakeLoginAccepted() {
             std::string name = AccountNameOf(g_game);
             if (!name.empty()) WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
-        // (Adding this server to the recent list waits for the chosen server's
-        // group and name.)
+        // TODO(#20): add the chosen server (its group and name) to the recent list.
         if (g_menuServer) MenuServer::SaveRecentServers();
     } else if (g_hero) {
         // Replaying: the next person record that appears takes the main role.
@@ -336,17 +336,17 @@ uint8_t MinimumLength(uint8_t type) { return kMinimumLengths[type]; }
 
 const char* StatusText(uint8_t code) {
     switch (code) {
-        case 0: return TableLine(kConnectedText);
-        case 1:
-        case 2:
-        case 3: return TableLine(kConnectFailedText);
-        case 5: return TableLine(kNoSocketText);
-        case 6: return TableLine(kSendFailedText);
-        case 8: return TableLine(kReceiveFailedText);
-        case 10: return "数据校验错误";
-        case 16: return "走路错误";
-        case 254: return "无此命令";
-        case 255: return "系统出错！！";
+        case NetStatusConnected: return TableLine(kConnectedText);
+        case NetStatusSocketFailed:
+        case NetStatusConnectFailed:
+        case NetStatusTimeoutFailed: return TableLine(kConnectFailedText);
+        case NetStatusNoSocket: return TableLine(kNoSocketText);
+        case NetStatusSendFailed: return TableLine(kSendFailedText);
+        case NetStatusReceiveError: return TableLine(kReceiveFailedText);
+        case NetStatusBadFraming: return "数据校验错误";
+        case NetStatusWalkFailed: return "走路错误";
+        case NetStatusUnknownCommand: return "无此命令";
+        case NetStatusSystemError: return "系统出错！！";
         default: return nullptr;
     }
 }
@@ -366,31 +366,31 @@ void HandleStatusMsg(RecordView rec) {
     uint8_t code = rec.U8(2);
     if (const char* text = StatusText(code)) rec.WriteText(0, text);
     switch (code) {
-        case 1:
-        case 2:
-        case 3:
+        case NetStatusSocketFailed:
+        case NetStatusConnectFailed:
+        case NetStatusTimeoutFailed:
             ShowNotice(StatusText(code));
             StopLink();
-            // (Enabling the login screen's button again waits for the screen's button.)
+            // TODO(#21): enable the login screen's button again once the screen has it.
             LeaveCursorMode();
             break;
-        case 5:
+        case NetStatusNoSocket:
             ShowNotice(StatusText(code));
             StopLink();
             break;
-        case 6:
+        case NetStatusSendFailed:
             ShowNotice(StatusText(code));
             if (g_game) g_game->Show(false);
             StopLink();
             EnsureServerList();
             break;
-        case 8:
-        case 9: EndPlay(); break;
-        case 17:
+        case NetStatusReceiveError:
+        case NetStatusClosed: EndPlay(); break;
+        case NetStatusLoginAgain:
             ResetLoginForm();
             LeaveCursorMode();
             break;
-        case 20:
+        case NetStatusResyncText:
             StopLink();
             if (g_net) g_net->Close();
             PostQuitMessage(0);

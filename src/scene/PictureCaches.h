@@ -39,7 +39,8 @@ extern int g_statusIconIds[kStatusIconCount];
 extern std::unique_ptr<TcaAnimation> g_performCache[kPerformCacheSize];
 extern int g_performIds[kPerformCacheSize];
 
-// Empties the tables without freeing (the start's view of them).
+// Frees every cached picture and perform animation and empties the tables
+// (the sprite sets and their index are left alone).
 void ClearPictureCaches();
 // Clears the 1,000 entries of the sprite-set cache index (their chains freed).
 void ClearSpriteSetIndex();
