@@ -1,6 +1,7 @@
 #include "app/MainApp.h"
 
 #include <algorithm>
+#include "app/ClientObjects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -98,8 +99,7 @@ void EnsureReplay() {
 // The banned-word filter of the sent lines, from "menu/share/newmap.txt" of
 // "menu/share.dat". false when the list cannot be read.
 bool CreateBanFilter() {
-    delete g_banFilter;
-    g_banFilter = new BanFilter(500);
+    Objects().ban_filter.Make(500);
     const bool packOpen = WFile::OpenDataFile("menu/share.dat");
     bool ok = g_banFilter->Load("menu/share/newmap.txt");
     if (packOpen) WFile::CloseDataFile("menu/share.dat");
@@ -132,13 +132,10 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     windowed = 1;
     hwnd = nullptr;
 
-    if (!g_keyMods) g_keyMods = new KeyModifiers();
+    if (!g_keyMods) Objects().key_mods.Make();
     charset_table = std::make_unique<CharsetTable>();
     g_charsetTable = charset_table.get();
-    if (!g_emoteIcons) {
-        g_emoteIcons = new EmoteIconSet();
-        g_emoteIcons->Load();
-    }
+    if (!g_emoteIcons) Objects().emote_icons.Make()->Load();
 
     std::memset(g_walkRoute, 0, sizeof g_walkRoute);
     ClearPictureCaches();
@@ -199,27 +196,26 @@ void MainApp::CreateFonts() {
         if (!gdi_fonts[i])
             gdi_fonts[i] = CreateGdiFont(FontDesc::Of(specs[i].height, specs[i].width, specs[i].weight, "Tahoma"));
     }
-    WFont** fonts[kGdiFontCount] = {&font_14,     &font_9,       &font_13,      &font_18, &font_14_bold,
-                                    &font_9_bold, &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                    &font_50_b,   &font_30,      &font_30_b};
-    for (int i = 0; i < kGdiFontCount; ++i) {
-        *fonts[i] = new WFont();
-        (*fonts[i])->Create(gdi_fonts[i], 0, i < 9 ? 1024 : 100);
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
+                                 &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
+    for (int i = 0; i < kFontCount; ++i) {
+        font_store[i] = std::make_unique<WFont>();
+        *fonts[i] = font_store[i].get();
+        // The two outline fonts reuse the 13-pixel description.
+        const int gdi = i < kGdiFontCount ? i : 2;
+        font_store[i]->Create(gdi_fonts[gdi], 0, i < 9 || i >= kGdiFontCount ? 1024 : 100);
     }
-    font_13_c = new WFont();
-    font_13_c->Create(gdi_fonts[2], 0, 1024);
-    font_13_d = new WFont();
-    font_13_d->Create(gdi_fonts[2], 0, 1024);
 }
 
 void MainApp::DestroyFonts() {
     WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
                                  &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
                                  &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
-    for (WFont** f : fonts) {
-        if (*f) (*f)->Destroy();
-        delete *f;
-        *f = nullptr;
+    for (int i = 0; i < kFontCount; ++i) {
+        if (font_store[i]) font_store[i]->Destroy();
+        font_store[i].reset();
+        *fonts[i] = nullptr;
     }
     for (GdiFont*& g : gdi_fonts) {
         DeleteObject(g);
@@ -265,17 +261,13 @@ bool MainApp::AfterCreate() {
         surface.Create(hwnd, CurrentCanvas());
         surface.SetDisplay(800, 600);
     }
-    delete g_hero;
-    g_hero = new Person(true);
+    Objects().hero.Make(true);
     g_hero->iFlag = 1;
     g_hero->is_player = 2;
     g_hero->x = g_hero->end_x = g_hero->cur_x = 9;
     g_hero->y = g_hero->end_y = g_hero->cur_y = 8;
     g_hero->target_id = 0;
-    for (Person*& p : g_persons) {
-        delete p;
-        p = nullptr;
-    }
+    Objects().persons.ResetAll();
     ReadIniSettings();
     if (g_playMode == 0) DeleteRecordLog();
     if (g_checkMap) EnterMapTestMode();

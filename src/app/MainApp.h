@@ -9,6 +9,7 @@
 #include "engine/WApplication.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "ui/MenuWindow.h"
 
 class CharsetTable;
@@ -114,6 +115,8 @@ public:
     WFont* font_30_b = nullptr;
     WFont* font_13_c = nullptr;
     WFont* font_13_d = nullptr;
+    // The engine fonts above are views into these, in the same order.
+    std::unique_ptr<WFont> font_store[kFontCount];
 
     uint8_t suppress_char = 0;
     int client_x = 0;
@@ -153,4 +156,4 @@ private:
 extern MainApp* g_app;
 
 // The record buffer size of the frame loop (the longest record plus its NUL).
-constexpr size_t kRecordBufferSize = 65536 + 8;
+constexpr size_t kRecordBufferSize = RecordView::kBufferSize + 1;

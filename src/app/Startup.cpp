@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ClientHooks.h"
+#include "app/ClientObjects.h"
 
 #include <dirent.h>
 #include <execinfo.h>
@@ -8,21 +9,20 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <limits.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <limits.h>
 
+#include "app/MainApp.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "app/MainApp.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "engine/WScreenshot.h"
@@ -34,7 +34,6 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
-#include "ui/EmoteIconSet.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
@@ -42,10 +41,11 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
-#include "scene/PictureCaches.h"
 #include "scene/Person.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/EmoteIconSet.h"
 #include "windows/social/MenuOthers.h"
 
 extern char** environ;
@@ -116,11 +116,6 @@ bool SysStartLauncher(const char* commandLine) {
 
 bool Call(bool (*op)(), bool fallback) { return op ? op() : fallback; }
 
-void ClearMainObjectsOnly() {
-    delete g_app;
-    g_app = nullptr;
-}
-
 }  // namespace
 
 void UseSystemLauncherOps() {
@@ -189,69 +184,9 @@ bool CopyLauncherUpdate() {
     return true;
 }
 
-bool ShutdownNetLink(uint32_t timeoutMs) {
-    if (!g_net) return true;
-    uint32_t start = timeGetTime();
-    bool idle = true;
-    while (g_netBusy.load() != 0) {
-        if (TimeDiff(timeGetTime(), start) >= int32_t(timeoutMs)) {
-            idle = false;
-            break;
-        }
-        Sleep(15);
-    }
-    if (!idle) {
-        // The receive thread did not finish: it is told to stop, and the link's
-        // destructor shuts its socket down and joins it before anything is freed.
-        g_net->stop.store(1);
-        Sleep(100);
-        if (g_gmMode) WriteFreeLog("net while");
-    }
-    delete g_net;
-    g_net = nullptr;
-    return idle;
-}
+bool ShutdownNetLink(uint32_t timeoutMs) { return Objects().ShutdownNet(timeoutMs); }
 
-void FreeGlobalObjects() {
-    delete g_banFilter;
-    g_banFilter = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    for (Person*& p : g_persons) {
-        delete p;
-        p = nullptr;
-    }
-    if (g_roleAttr) g_roleAttr->ClearNumberHistory();
-    delete g_roleAttr;
-    g_roleAttr = nullptr;
-    delete g_keyMods;
-    g_keyMods = nullptr;
-    ReleaseSpriteSets();
-    ReleasePerformCache();
-    delete g_game;
-    g_game = nullptr;
-    delete g_menuLogin;
-    g_menuLogin = nullptr;
-    delete g_menuServer;
-    g_menuServer = nullptr;
-    delete g_menuStaff;
-    g_menuStaff = nullptr;
-    delete g_menuNewLogin;
-    g_menuNewLogin = nullptr;
-    delete g_menuSelPerson;
-    g_menuSelPerson = nullptr;
-    delete g_menuAgreement;
-    g_menuAgreement = nullptr;
-    ReleasePictureCaches();
-    FreeAudio();
-    delete g_emoteIcons;
-    g_emoteIcons = nullptr;
-    delete g_sound;
-    g_sound = nullptr;
-    delete g_consoleSound;
-    g_consoleSound = nullptr;
-    ReleaseSpriteSets();
-}
+void FreeGlobalObjects() { FreeClientObjects(); }
 
 void ResetStartupState() {
     g_hInstance = nullptr;
@@ -362,10 +297,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     if (!PassesLauncherRule(cmd, noUpdate)) {
         bool started = g_launcherOps.start_launcher && g_launcherOps.start_launcher(cmd);
         if (!started) {
-            std::string text = std::string("请下载自动更新程序") +
-                               (g_systemCodePage == 1 ? "http://www.example.com.tw/update/"
-                                                      : "http://www.example.com/update/") +
-                               "至本游戏目录";
+            std::string text =
+                std::string("请下载自动更新程序") +
+                (g_systemCodePage == 1 ? "http://www.example.com.tw/update/" : "http://www.example.com/update/") +
+                "至本游戏目录";
             Message(text.c_str(), "提示");
             WriteLog("execute play.exe error !");
         }
@@ -392,17 +327,18 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
 
     // 16. The application object.
     WriteLog("new main object");
-    g_app = new MainApp(instance, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    ClientObjects& objects = Objects();
+    objects.app.Make(instance, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     g_app->launch_mode = launchMode;
     g_app->focus_min = ReadFocusAndRecordSettings();
 
     // 17. The front-end screens.
     WFile::OpenDataFile("menu/share.dat");
     WriteLog("new 4 window");
-    g_menuServer = new MenuServer(instance, 0, 0, 0, 0);
-    g_menuLogin = new MenuLogin(instance, 0, 0, 0, 0);
-    g_menuNewLogin = new MenuNewLogin(instance, 0, 0, 0, 0);
-    g_menuStaff = new MenuStaff(instance, 0, 0, 0, 0);
+    objects.menu_server.Make(instance, 0, 0, 0, 0);
+    objects.menu_login.Make(instance, 0, 0, 0, 0);
+    objects.menu_new_login.Make(instance, 0, 0, 0, 0);
+    objects.menu_staff.Make(instance, 0, 0, 0, 0);
     g_menuServer->Show(true);
 
     // 18.
@@ -412,24 +348,24 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
 
     // 19. The game object.
     WriteLog("new wingame");
-    g_game = new WinGame(instance, 0, 0, 800, 600);
+    objects.game.Make(instance, 0, 0, 800, 600);
     if (g_game->menu_others) g_game->menu_others->Show(true);
     WriteLog("new hero");
 
     // 20.
-    g_roleAttr = new RoleAttr();
+    objects.role_attr.Make();
 
     // 21. The main window (the loop keeps the one made here).
     bool created = g_app->CreateMainWindow();
     WriteLog(created ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
 
     // 22. The connection.
-    g_net = new NetLink();
+    objects.net.Make();
     g_net->window = g_app->hwnd;
 
     // 23. Sound objects.
-    g_sound = new WSound(g_app->hwnd, 1000000);
-    g_consoleSound = new WSound(g_app->hwnd, 1000000);
+    objects.sound.Make(g_app->hwnd, 1000000);
+    objects.console_sound.Make(g_app->hwnd, 1000000);
     LoadMusicTable();
     SetMapMusic(true);
 
@@ -449,8 +385,6 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     // Shutdown.
     WShowCursor(true);
     g_app->cursor_shown = 1;
-    ClearMainObjectsOnly();
-    ShutdownNetLink();
     FreeGlobalObjects();
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");

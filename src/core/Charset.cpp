@@ -10,6 +10,10 @@
 
 CharsetTable* g_charsetTable = nullptr;
 char (*g_displayBuffers)[kDisplayBufferSize] = nullptr;
+namespace {
+// The buffers' storage; g_displayBuffers views it.
+std::unique_ptr<char[][kDisplayBufferSize]> g_displayStore;
+}  // namespace
 int g_displayBufferIndex = 0;
 
 namespace {
@@ -73,7 +77,7 @@ void CharsetTable::GbkToBig5(char* text) const { Convert(gbk_to_big5, text); }
 void CharsetTable::Big5ToGbk(char* text) const { Convert(big5_to_gbk, text); }
 
 void FreeDisplayBuffers() {
-    delete[] g_displayBuffers;
+    g_displayStore.reset();
     g_displayBuffers = nullptr;
     g_displayBufferIndex = 0;
 }
@@ -83,7 +87,8 @@ namespace {
 const char* ConvertCopy(const char* text, bool toBig5) {
     if (!text) return text;
     if (!g_displayBuffers) {
-        g_displayBuffers = new char[kDisplayBufferCount][kDisplayBufferSize]();
+        g_displayStore = std::make_unique<char[][kDisplayBufferSize]>(kDisplayBufferCount);
+        g_displayBuffers = g_displayStore.get();
         g_displayBufferIndex = 0;
     }
     if (g_displayBufferIndex < 0 || g_displayBufferIndex >= kDisplayBufferCount) g_displayBufferIndex = 0;

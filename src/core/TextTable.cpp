@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -10,11 +11,14 @@
 char* g_textLines[kTextLineMax] = {};
 int g_textLineCount = 0;
 
+namespace {
+// The lines' storage; g_textLines views it.
+std::vector<std::unique_ptr<char[]>> g_textStore;
+}  // namespace
+
 void FreeTextTable() {
-    for (int i = 0; i < kTextLineMax; ++i) {
-        delete[] g_textLines[i];
-        g_textLines[i] = nullptr;
-    }
+    for (int i = 0; i < kTextLineMax; ++i) g_textLines[i] = nullptr;
+    g_textStore.clear();
     g_textLineCount = 0;
 }
 
@@ -32,10 +36,10 @@ int LoadTextTableFromBytes(const uint8_t* data, size_t size) {
         // ended by LF alone keeps all its bytes.
         size_t len = i - start;
         if (buf[i - 1] == '\r') --len;
-        char* line = new char[len + 1];
-        std::memcpy(line, buf + start, len);
-        line[len] = '\0';
-        g_textLines[count++] = line;
+        auto line = std::make_unique<char[]>(len + 1);
+        std::memcpy(line.get(), buf + start, len);
+        g_textLines[count++] = line.get();
+        g_textStore.push_back(std::move(line));
         start = i + 1;
     }
     g_textLineCount = count;

@@ -1,36 +1,27 @@
 #include "frontend/FrontEndScreens.h"
 
-#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
-#include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
-#include "frontend/MenuStaff.h"
+
+FrontEndScreenHooks g_frontEndScreenHooks;
 
 namespace {
 
-template <typename T>
-void DeleteScreen(T*& screen) {
-    delete screen;
-    screen = nullptr;
-}
-
-template <typename T>
-void EnsureScreen(T*& screen) {
-    if (!screen) screen = new T(nullptr, 0, 0, 0, 0);
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
 }
 
 }  // namespace
 
-void EnsureServerScreen() { EnsureScreen(g_menuServer); }
-void EnsureLoginScreen() { EnsureScreen(g_menuLogin); }
-void EnsureSelPersonScreen() { EnsureScreen(g_menuSelPerson); }
-
-void DeleteFrontEndScreens() {
-    DeleteScreen(g_menuAgreement);
-    DeleteScreen(g_menuSelPerson);
-    DeleteScreen(g_menuServer);
-    DeleteScreen(g_menuStaff);
-    DeleteScreen(g_menuLogin);
-    DeleteScreen(g_menuNewLogin);
+void EnsureServerScreen() {
+    if (!g_menuServer) Call(g_frontEndScreenHooks.make_server);
 }
+void EnsureLoginScreen() {
+    if (!g_menuLogin) Call(g_frontEndScreenHooks.make_login);
+}
+void EnsureSelPersonScreen() {
+    if (!g_menuSelPerson) Call(g_frontEndScreenHooks.make_sel_person);
+}
+
+void DeleteFrontEndScreens() { Call(g_frontEndScreenHooks.delete_all); }

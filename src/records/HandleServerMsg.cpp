@@ -11,30 +11,30 @@
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "frontend/FrontEndScreens.h"
 #include "core/TextTable.h"
 #include "engine/WApplication.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
-#include "records/HandleWorldMsg.h"
 #include "net/NetLink.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "records/HandleWorldMsg.h"
 #include "records/PlayerStateMsg.h"
 #include "records/RoleAttrMsg.h"
 #include "records/SkillMsg.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
-#include "platform/Clock.h"
-#include "platform/Profile.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
-#include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
 
 LoginSession g_loginSession;
@@ -57,7 +57,7 @@ constexpr uint8_t kQuit = 255;
 // Greeting layout: the login key at bytes 5..36, the server time at 37..40.
 constexpr size_t kKeyOffset = 5;
 constexpr size_t kServerTimeOffset = kKeyOffset + LoginSession::kKeySize;  // 37
-constexpr uint8_t kGreetingMinN = kServerTimeOffset + 4;                    // 41
+constexpr uint8_t kGreetingMinN = kServerTimeOffset + 4;                   // 41
 // A u32 at bytes 3..6 (server time, play time).
 constexpr uint8_t kValueMinN = 7;
 
@@ -153,10 +153,10 @@ constexpr std::array<RecordHandler, 256> MakeShortRoutes() {
 
 constexpr std::array<uint8_t, 256> MakeMinimumLengths() {
     std::array<uint8_t, 256> m{};
-    m[47] = 6;   // object gone
-    m[60] = 4;   // map change
-    m[94] = 7;   // person turn
-    m[103] = 11; // short walk
+    m[47] = 6;    // object gone
+    m[60] = 4;    // map change
+    m[94] = 7;    // person turn
+    m[103] = 11;  // short walk
     return m;
 }
 constexpr std::array<uint8_t, 256> kMinimumLengths = MakeMinimumLengths();
@@ -179,8 +179,7 @@ void MirrorSession(Game* game) {
         std::memcpy(game->login_key, s.login_key, LoginSession::kKeySize);
     }
     if constexpr (requires { game->server_time; }) AssignField(game->server_time, s.server_time);
-    if constexpr (requires { game->server_time_local; })
-        AssignField(game->server_time_local, s.server_time_local);
+    if constexpr (requires { game->server_time_local; }) AssignField(game->server_time_local, s.server_time_local);
     if constexpr (requires { game->action_tick; }) AssignField(game->action_tick, s.action_tick);
     if constexpr (requires { game->play_time; }) AssignField(game->play_time, s.play_time);
     if constexpr (requires { game->play_time_tick; }) AssignField(game->play_time_tick, s.play_time_tick);
@@ -192,7 +191,10 @@ std::string AccountNameOf(Game* game) {
     if (!game) return {};
     if constexpr (requires { game->account_name.c_str(); }) {
         return std::string(game->account_name.c_str());
-    } else if constexpr (requires { sizeof game->account_name; game->account_name[0]; }) {
+    } else if constexpr (requires {
+                             sizeof game->account_name;
+                             game->account_name[0];
+                         }) {
         const char* p = game->account_name;
         return std::string(p, strnlen(p, sizeof game->account_name));
     } else {
@@ -218,9 +220,7 @@ void StopLink() {
 
 bool LinkStopped() { return g_net && g_net->stop.load() == 1; }
 
-void EnsureServerList() {
-    EnsureServerScreen();
-}
+void EnsureServerList() { EnsureServerScreen(); }
 
 // The status texts of the display-text table; a line the table lacks falls back
 // to a text of our own, so that the player always reads what happened.
@@ -239,7 +239,8 @@ constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的�
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
 // Opens the login form again: the shown creation screen may send a new request.
-// (Emptying the name, account and password boxes waits for the screens' boxes.)
+// TODO(#21): empty the login screen's account and password boxes.
+// TODO(#22): empty the creation screen's name box and enable its create button.
 void ResetLoginForm() {
     if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
 }
@@ -265,7 +266,7 @@ void EndPlay() {
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
-    // (Clearing the hovered person waits for the scene's pointer state.)
+    // TODO(#26): clear the hovered person once the scene keeps one.
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
@@ -309,10 +310,7 @@ void TakeGreeting(RecordView rec) {
         case LoginSender::None: break;
     }
     // The first greeting of the run makes the emote icons; later ones leave them.
-    if (!g_emoteIcons) {
-        g_emoteIcons = new EmoteIconSet();
-        g_emoteIcons->Load();
-    }
+    if (!g_emoteIcons && g_recordHooks.make_emote_icons) g_recordHooks.make_emote_icons();
 }
 
 void TakeLoginAccepted() {
@@ -320,11 +318,9 @@ void TakeLoginAccepted() {
     if (g_playMode < 1) {
         if (g_menuLogin && g_menuLogin->remember_name) {
             std::string name = AccountNameOf(g_game);
-            if (!name.empty())
-                WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
+            if (!name.empty()) WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
-        // (Adding this server to the recent list waits for the chosen server's
-        // group and name.)
+        // TODO(#20): add the chosen server (its group and name) to the recent list.
         if (g_menuServer) MenuServer::SaveRecentServers();
     } else if (g_hero) {
         // Replaying: the next person record that appears takes the main role.
@@ -340,17 +336,17 @@ uint8_t MinimumLength(uint8_t type) { return kMinimumLengths[type]; }
 
 const char* StatusText(uint8_t code) {
     switch (code) {
-        case 0: return TableLine(kConnectedText);
-        case 1:
-        case 2:
-        case 3: return TableLine(kConnectFailedText);
-        case 5: return TableLine(kNoSocketText);
-        case 6: return TableLine(kSendFailedText);
-        case 8: return TableLine(kReceiveFailedText);
-        case 10: return "数据校验错误";
-        case 16: return "走路错误";
-        case 254: return "无此命令";
-        case 255: return "系统出错！！";
+        case NetStatusConnected: return TableLine(kConnectedText);
+        case NetStatusSocketFailed:
+        case NetStatusConnectFailed:
+        case NetStatusTimeoutFailed: return TableLine(kConnectFailedText);
+        case NetStatusNoSocket: return TableLine(kNoSocketText);
+        case NetStatusSendFailed: return TableLine(kSendFailedText);
+        case NetStatusReceiveError: return TableLine(kReceiveFailedText);
+        case NetStatusBadFraming: return "数据校验错误";
+        case NetStatusWalkFailed: return "走路错误";
+        case NetStatusUnknownCommand: return "无此命令";
+        case NetStatusSystemError: return "系统出错！！";
         default: return nullptr;
     }
 }
@@ -370,50 +366,43 @@ void HandleStatusMsg(RecordView rec) {
     uint8_t code = rec.U8(2);
     if (const char* text = StatusText(code)) rec.WriteText(0, text);
     switch (code) {
-        case 1:
-        case 2:
-        case 3:
+        case NetStatusSocketFailed:
+        case NetStatusConnectFailed:
+        case NetStatusTimeoutFailed:
             ShowNotice(StatusText(code));
             StopLink();
-            // (Enabling the login screen's button again waits for the screen's button.)
+            // TODO(#21): enable the login screen's button again once the screen has it.
             LeaveCursorMode();
             break;
-        case 5:
+        case NetStatusNoSocket:
             ShowNotice(StatusText(code));
             StopLink();
             break;
-        case 6:
+        case NetStatusSendFailed:
             ShowNotice(StatusText(code));
             if (g_game) g_game->Show(false);
             StopLink();
             EnsureServerList();
             break;
-        case 8:
-        case 9:
-            EndPlay();
-            break;
-        case 17:
+        case NetStatusReceiveError:
+        case NetStatusClosed: EndPlay(); break;
+        case NetStatusLoginAgain:
             ResetLoginForm();
             LeaveCursorMode();
             break;
-        case 20:
+        case NetStatusResyncText:
             StopLink();
             if (g_net) g_net->Close();
             PostQuitMessage(0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void HandleSessionMsg(RecordView rec) {
     switch (rec.U8(2)) {
-        case kGreeting:
-            TakeGreeting(rec);
-            break;
-        case kLoginAccepted:
-            TakeLoginAccepted();
-            break;
+        case kGreeting: TakeGreeting(rec); break;
+        case kLoginAccepted: TakeLoginAccepted(); break;
         case kServerTime:
             if (rec.N() < kValueMinN) return;
             g_loginSession.server_time = rec.U32(3);
@@ -435,11 +424,8 @@ void HandleSessionMsg(RecordView rec) {
                 g_menuSelPerson->SetSlotShort(rec);
             SwitchToCharacterList();
             break;
-        case kQuit:
-            PostQuitMessage(0);
-            break;
-        default:
-            break;
+        case kQuit: PostQuitMessage(0); break;
+        default: break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "records/PlayerStateMsg.h"
 
-// The state these records change comes with the game scene and its windows;
-// until then each record is taken and dropped.
+// TODO(#17): change the state of the game scene and its windows; until then
+// each record is taken and dropped.
 
 void HandleNoticeMsg(RecordView) {}
 void HandleMapTitleMsg(RecordView) {}

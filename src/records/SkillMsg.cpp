@@ -1,7 +1,7 @@
 #include "records/SkillMsg.h"
 
-// The windows these records feed come with the character, skill, pet and
-// crafting windows; until then each record is taken and dropped.
+// TODO(#17): feed the character, skill, pet and crafting windows; until then
+// each record is taken and dropped.
 
 void HandleOpenMixWindowMsg(RecordView) {}
 void HandleCompanionListMsg(RecordView) {}

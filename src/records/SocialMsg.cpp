@@ -1,7 +1,7 @@
 #include "records/SocialMsg.h"
 
-// The windows these records feed come with the social, quest and information
-// windows; until then each record is taken and dropped.
+// TODO(#17): feed the social, quest and information windows; until then each
+// record is taken and dropped.
 
 void HandleBlacklistEntryMsg(RecordView) {}
 void HandleSystemMessageMsg(RecordView) {}

@@ -1,7 +1,7 @@
 #include "records/TradeMsg.h"
 
-// The windows these records feed come with the trade and item windows; until
-// then each record is taken and dropped.
+// TODO(#17): feed the trade and item windows; until then each record is taken
+// and dropped.
 
 void HandleTradeMsg(RecordView) {}
 void HandleShopOpenMsg(RecordView) {}

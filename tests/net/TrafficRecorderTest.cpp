@@ -6,26 +6,24 @@
 
 #include "core/Config.h"
 #include "platform/Clock.h"
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
+#include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
 
 namespace {
 
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
-
-class TrafficRecorderTest : public GlobalsFixture {
+class TrafficRecorderTest : public CoreFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        CoreFixture::SetUp();
         g_recordLogPath.clear();
         g_record = 1;
         g_playMode = 0;
-        SetClockSource(&FakeClock);
+        InstallFakeClock(0);
     }
     void TearDown() override {
         SetClockSource(nullptr);
-        GlobalsFixture::TearDown();
+        CoreFixture::TearDown();
     }
     std::string Log() const { return ReadFile("record.txt"); }
 };

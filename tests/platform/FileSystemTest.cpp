@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "support/TempDir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,16 +16,9 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vd-fs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    TempDir tmp_{"vd-fs"};
+    std::string dir_ = tmp_.path();
 };
 
 TEST_F(FileSystemTest, ServicesTakeBackslashPaths) {

@@ -1,3 +1,4 @@
+#include "app/ClientObjects.h"
 #include "records/DispatchServerMsg.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "net/TrafficReplay.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuSelPerson.h"
+#include "net/NetLink.h"
+#include "net/TrafficReplay.h"
 #include "platform/Clock.h"
 #include "records/HandleServerMsg.h"
-#include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
@@ -35,12 +37,7 @@ class DispatchTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
-        g_net = new NetLink();
-        g_net->stop.store(0);
-        g_hero = new Person();
-        g_roleAttr = new RoleAttr();
+        MakeGameObjects();
         g_echoTraffic = 0;
         g_loginSession = {};
         savedShort_ = g_shortRoutes;
@@ -68,8 +65,7 @@ protected:
 // handler with the address moved by 3: byte 1 is the type, byte 2 the first
 // payload byte.
 TEST_F(DispatchTest, LongRecordsReachShortHandlersMovedByThree) {
-    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57,
-                               59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
+    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
     for (uint8_t t : asShort) {
         g_shortRoutes[t] = &Spy;
         g_seen.clear();
@@ -244,9 +240,6 @@ TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
     }
     SUCCEED();
 }
-
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
 
 // The demo's bundled record file replays through the dispatcher: the character
 // list brings up the selection screen, the long chat text reaches the chat box,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scene/GameWindow.h"
+#include "app/ClientObjects.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
@@ -22,7 +23,7 @@ class WindowStackTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
         for (auto& w : windows) w = std::make_unique<StackWindow>();
     }
     std::vector<MenuWindow*> Stack() const {
@@ -86,8 +87,7 @@ TEST_F(WindowStackTest, AFullStackTakesNoNewWindow) {
 TEST_F(WindowStackTest, NoGameOrNoWindowChangesNothing) {
     UpdateWindowStack(nullptr);
     EXPECT_EQ(g_game->window_count, 0);
-    delete g_game;
-    g_game = nullptr;
+    Objects().game.Reset();
     W(0)->Show(true);  // no crash without a game
     EXPECT_TRUE(W(0)->IsShown());
 }
