@@ -5,6 +5,9 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
+#include "app/Startup.h"
+#include "app/WheelHandler.h"
+#include "frontend/FrontEndHooks.h"
 #include "frontend/MenuNewLogin.h"
 #include "net/SendLine.h"
 #include "records/HandleServerMsg.h"
@@ -75,6 +78,9 @@ void InstallClientHooks() {
     };
     g_recordHooks.reset_view = ResetAppView;
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
+    g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
+    g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
+    g_frontEndHooks.set_wheel = SetWheelHandler;
     g_viewOrigin = AppViewOrigin;
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
 }
@@ -85,6 +91,7 @@ void RemoveClientHooks() {
     g_editFocusHooks = {};
     g_sendLineHooks = {};
     g_recordHooks = {};
+    g_frontEndHooks = {};
     g_viewOrigin = nullptr;
     g_gameTooltip = nullptr;
 }

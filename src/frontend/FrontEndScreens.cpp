@@ -1,5 +1,6 @@
 #include "frontend/FrontEndScreens.h"
 
+#include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -33,4 +34,6 @@ void DeleteFrontEndScreens() {
     DeleteScreen(g_menuStaff);
     DeleteScreen(g_menuLogin);
     DeleteScreen(g_menuNewLogin);
+    // The password was kept for the selection and creation logins; play has begun.
+    WipeLoginPassword();
 }

@@ -12,6 +12,7 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "frontend/FrontEndScreens.h"
+#include "frontend/LoginLines.h"
 #include "core/TextTable.h"
 #include "engine/WApplication.h"
 #include "frontend/MenuAgreement.h"
@@ -262,6 +263,7 @@ void EndPlay() {
     if (g_game) g_game->Reset();
     // The session's login key is no longer needed once play has ended.
     OPENSSL_cleanse(g_loginSession.login_key, sizeof g_loginSession.login_key);
+    WipeLoginPassword();
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
@@ -323,9 +325,10 @@ void TakeLoginAccepted() {
             if (!name.empty())
                 WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
-        // (Adding this server to the recent list waits for the chosen server's
-        // group and name.)
-        if (g_menuServer) MenuServer::SaveRecentServers();
+        if (g_menuServer) {
+            g_menuServer->AddRecentServer(g_serverGroupName, g_serverName, g_serverHost, g_serverPort);
+            g_menuServer->SaveRecentServers();
+        }
     } else if (g_hero) {
         // Replaying: the next person record that appears takes the main role.
         g_hero->id = -1;
