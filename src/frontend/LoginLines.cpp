@@ -166,16 +166,16 @@ int FormatCreateLogin(char* out, size_t cap, int mode, const char* account, cons
     const int a = FaceNumber(sex, face), b = HairNumber(sex, hair);
     switch (mode) {
         case 0:
-            return Fitted(std::snprintf(out, cap, "LOGIN %s %s %s %d %d %d %d\r\n", account, secret, name, sex, a, b,
+            return Fitted(
+                std::snprintf(out, cap, "LOGIN %s %s %s %d %d %d %d\r\n", account, secret, name, sex, a, b, targetSlot),
+                cap);
+        case 1:
+            return Fitted(std::snprintf(out, cap, "LOGIN3 %s %s %s %d %d %d %d\r\n", account, secret, name, sex, a, b,
                                         targetSlot),
                           cap);
-        case 1:
-            return Fitted(std::snprintf(out, cap, "LOGIN3 %s %s %s %d %d %d %d\r\n", account, secret, name, sex, a,
-                                        b, targetSlot),
-                          cap);
         case 2:
-            return Fitted(
-                std::snprintf(out, cap, "LOGIN2 %s %s %d %d %d %d\r\n", secret, name, sex, a, b, targetSlot), cap);
+            return Fitted(std::snprintf(out, cap, "LOGIN2 %s %s %d %d %d %d\r\n", secret, name, sex, a, b, targetSlot),
+                          cap);
         default: return 0;
     }
 }
@@ -185,8 +185,7 @@ int FormatVersionLine(char* out, size_t cap, int mode) {
     return Fitted(std::snprintf(out, cap, "version %d\r\n", mode == 0 ? 0 : 1), cap);
 }
 
-int FormatLauncherLogin(char* out, size_t cap, int mode, const char* account, const char* ticket,
-                        const char* token) {
+int FormatLauncherLogin(char* out, size_t cap, int mode, const char* account, const char* ticket, const char* token) {
     switch (mode) {
         case 1: return Fitted(std::snprintf(out, cap, "LOGIN3 %s %s\r\n", account, ticket), cap);
         case 2: return Fitted(std::snprintf(out, cap, "LOGIN2 %s\r\n", token), cap);

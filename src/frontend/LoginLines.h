@@ -55,8 +55,7 @@ int FormatSlotLogin(char* out, size_t cap, int mode, const char* account, const 
 int FormatCreateLogin(char* out, size_t cap, int mode, const char* account, const char* secret, const char* name,
                       int sex, int face, int hair, int targetSlot);
 int FormatVersionLine(char* out, size_t cap, int mode);
-int FormatLauncherLogin(char* out, size_t cap, int mode, const char* account, const char* ticket,
-                        const char* token);
+int FormatLauncherLogin(char* out, size_t cap, int mode, const char* account, const char* ticket, const char* token);
 // The face and hair numbers of the creation line.
 int FaceNumber(int sex, int face);
 int HairNumber(int sex, int hair);

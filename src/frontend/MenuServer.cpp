@@ -16,8 +16,8 @@
 #include "frontend/MenuLogin.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
-#include "platform/ProgramDir.h"
 #include "platform/Profile.h"
+#include "platform/ProgramDir.h"
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
@@ -32,8 +32,8 @@ char g_serverName[kServerTextSize] = {};
 namespace {
 
 constexpr int kTrackTop = 190;
-constexpr int kTrackLength = 245;      // group and server tracks
-constexpr int kTrackBottom = 435;      // the thumb's lowest top is this minus its height
+constexpr int kTrackLength = 245;  // group and server tracks
+constexpr int kTrackBottom = 435;  // the thumb's lowest top is this minus its height
 constexpr int kRecentTrackTop = 528;
 constexpr int kRecentTrackLength = 59;
 constexpr int kRecentTrackBottom = 587;
@@ -120,7 +120,7 @@ MenuServer::MenuServer(HINSTANCE, int, int, int, int) : MenuWindow(0, 0, 800, 60
         }
     }
     exit->on_click = [] { PostQuitMessage(0); };
-    MenuButton* order[kButtonCount] = {group_up.get(), group_down.get(),   login.get(),        exit.get(),
+    MenuButton* order[kButtonCount] = {group_up.get(),  group_down.get(),  login.get(),        exit.get(),
                                        server_up.get(), server_down.get(), recent_toggle.get()};
     std::copy(std::begin(order), std::end(order), button_list);
 

@@ -22,7 +22,7 @@ struct ServerGroup {
     char name[kTextSize] = {};
     char ping_host[kTextSize] = {};
     char server_name[kMaxServers][kTextSize] = {};
-    int32_t server_count = 0;  // 0..30
+    int32_t server_count = 0;              // 0..30
     int32_t login_flag[kMaxServers] = {};  // a server can be chosen only when above 0
     int32_t extra[kMaxServers] = {};       // kept, used nowhere
     char address[kMaxServers][kTextSize] = {};
