@@ -25,10 +25,13 @@
 #include "frontend/FrontEndHooks.h"
 #include "frontend/MenuLogin.h"
 #include "net/NetLink.h"
+#include "platform/Profile.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
 
 namespace {
@@ -109,6 +112,8 @@ protected:
     }
     void SetLaunch(int mode) {
         g_frontEndHooks.launch_mode = [mode] { return mode; };
+        g_frontEndHooks.launch_token = [] { return "/N:wanderer /V:ticket-7"; };
+        g_recordHooks.launch_mode = [mode] { return mode; };
     }
     // A list of three groups: the first has the scripted server, a server that
     // cannot be chosen and one without an address.
@@ -166,6 +171,20 @@ TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
     EXPECT_STREQ(g_serverName, "Local");
     EXPECT_EQ(login->state, 3);
     EXPECT_EQ(g_game->cursor->mode, MenuServer::kCursorConnecting);
+
+    // The key exchange, then the server's greeting: the launcher line goes out.
+    ASSERT_TRUE(server_.Handshake(1));
+    server_.StartReader();
+    Bytes greeting(3 + 32 + 4, 0);
+    greeting[0] = 1;
+    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, greeting)));
+    std::vector<uint8_t> buf(NetLink::kMaxRecord);
+    for (int tries = 0; tries < 50 && !server_.WaitLines(1, 0); ++tries) {
+        g_net->WaitIncoming(100);
+        if (g_net->Receive(buf.data()) > 0) HandleServerMsg(buf.data(), buf.size());
+    }
+    ASSERT_TRUE(server_.WaitLines(1, kWait));
+    EXPECT_EQ(server_.Lines()[0], "LOGIN3 wanderer ticket-7\r\n");
 }
 
 TEST_F(MenuServerTest, DoubleClickOnAServerConnects) {
@@ -224,6 +243,28 @@ TEST_F(MenuServerTest, RecentEntryIsTheTargetWithoutAServer) {
     EXPECT_EQ(Press(400, 522 + 18 + 5), 1);
     EXPECT_EQ(S().selected_recent, 0);
     EXPECT_FALSE(S().recent_open);
+}
+
+// The server accepts the login: the chosen server joins the recent list in
+// vd.ini with the chosen group; a replay of recorded traffic saves nothing.
+TEST_F(MenuServerTest, AcceptedLoginIsRemembered) {
+    for (int play : {1, 0}) {
+        SCOPED_TRACE(play);
+        g_playMode = play;
+        Make(List(), "[LOGIN]\nServerGroup=1\n");
+        Press(400, ServerRowY(0));
+        S().OnLogin();
+        ASSERT_TRUE(ServerSawConnect());
+        std::vector<uint8_t> accepted = RecordBuilder::Short(73).U8(2).Buffer(16);
+        HandleServerMsg(accepted.data(), accepted.size());
+        char value[100] = {};
+        GetPrivateProfileStringA("DEFAULT SERVER", "1", "", value, sizeof value, g_iniFileName.c_str());
+        EXPECT_EQ(std::string(value), play ? "" : "East Local 127.0.0.1 " + std::to_string(server_.Port()) + " 1");
+        delete g_menuServer;
+        g_menuServer = nullptr;
+        pack_.reset();
+    }
+    g_playMode = 0;
 }
 
 TEST_F(MenuServerTest, ServerGroupSetting) {
