@@ -7,6 +7,7 @@
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/Utf8.h"
 #include "engine/WApplication.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -70,6 +71,18 @@ int ClampThumb(int y, int top, int bottom, int thumbH) {
     if (y < top) y = top;
     if (y >= bottom - thumbH) y = bottom - thumbH;
     return y;
+}
+
+// The measure the group names are centred by: 7 pixels a single-byte
+// character, 14 a wide one (a UTF-8 character of several bytes).
+int NameWidth(const char* text) {
+    int width = 0;
+    for (size_t i = 0; text[i];) {
+        const int step = Utf8StepOf(uint8_t(text[i]));
+        width += step == 1 ? 7 : 14;
+        for (int k = 0; k < step && text[i]; ++k) ++i;
+    }
+    return width;
 }
 
 void SetButtonState(MenuButton* b, int state) {
@@ -223,7 +236,7 @@ void MenuServer::DrawGroupRows(WCanvas* canvas, WFont* font) {
         const int gi = group_top + r;
         if (gi < 0 || gi >= group_count) continue;
         const ServerGroup& g = list_.groups[gi];
-        const int width = int(std::strlen(g.name)) * 7;
+        const int width = NameWidth(g.name);
         const int x = 173 - width / 2, y = 178 + 24 * r;
         if (gi == selected_group) {
             DrawPlainText(canvas, font, x, y, g.name, kWhite);
@@ -463,7 +476,7 @@ void MenuServer::OnGroupDown() {
     group_top += 1;
     if (group_top >= group_count) group_top = std::max(group_count - 1, 0);
     UpdateGroupEnd();
-    if (selected_group < group_top && selected_group >= 0) selected_group = group_top;
+    if (selected_group < group_top) selected_group = group_top;
     redraw = 1;
 }
 
