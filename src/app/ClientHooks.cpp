@@ -2,6 +2,8 @@
 
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
+#include "app/Startup.h"
+#include "app/WheelHandler.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -9,6 +11,7 @@
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
+#include "frontend/FrontEndHooks.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
@@ -98,6 +101,9 @@ void InstallClientHooks() {
     g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.delete_all = DeleteScreens;
+    g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
+    g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
+    g_frontEndHooks.set_wheel = SetWheelHandler;
     g_viewOrigin = AppViewOrigin;
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
 }
@@ -109,6 +115,7 @@ void RemoveClientHooks() {
     g_sendLineHooks = {};
     g_recordHooks = {};
     g_frontEndScreenHooks = {};
+    g_frontEndHooks = {};
     g_viewOrigin = nullptr;
     g_gameTooltip = nullptr;
 }

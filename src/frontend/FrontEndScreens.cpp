@@ -1,5 +1,7 @@
 #include "frontend/FrontEndScreens.h"
 
+#include "frontend/LoginLines.h"
+#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
@@ -24,4 +26,8 @@ void EnsureSelPersonScreen() {
     if (!g_menuSelPerson) Call(g_frontEndScreenHooks.make_sel_person);
 }
 
-void DeleteFrontEndScreens() { Call(g_frontEndScreenHooks.delete_all); }
+void DeleteFrontEndScreens() {
+    Call(g_frontEndScreenHooks.delete_all);
+    // The password was kept for the selection and creation logins; play has begun.
+    WipeLoginPassword();
+}

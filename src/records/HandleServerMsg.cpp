@@ -11,6 +11,8 @@
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/LoginLines.h"
 #include "core/TextTable.h"
 #include "engine/WApplication.h"
 #include "frontend/FrontEndScreens.h"
@@ -263,6 +265,7 @@ void EndPlay() {
     if (g_game) g_game->Reset();
     // The session's login key is no longer needed once play has ended.
     OPENSSL_cleanse(g_loginSession.login_key, sizeof g_loginSession.login_key);
+    WipeLoginPassword();
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
@@ -320,8 +323,10 @@ void TakeLoginAccepted() {
             std::string name = AccountNameOf(g_game);
             if (!name.empty()) WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
-        // TODO(#20): add the chosen server (its group and name) to the recent list.
-        if (g_menuServer) MenuServer::SaveRecentServers();
+        if (g_menuServer) {
+            g_menuServer->AddRecentServer(g_serverGroupName, g_serverName, g_serverHost, g_serverPort);
+            g_menuServer->SaveRecentServers();
+        }
     } else if (g_hero) {
         // Replaying: the next person record that appears takes the main role.
         g_hero->id = -1;

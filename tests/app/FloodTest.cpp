@@ -12,6 +12,7 @@
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
+#include "app/ClientObjects.h"
 #include "support/GlobalsFixture.h"
 
 namespace {
@@ -50,8 +51,8 @@ protected:
 TEST_F(FloodTest, FramesKeepTheirRateUnderAFloodOfSmallRecords) {
     TestServer server;
     ASSERT_TRUE(server.Listen());
-    new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-    g_net = new NetLink();
+    Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    Objects().net.Make();
     g_net->Connect(server.Address().c_str());
     ASSERT_TRUE(server.Accept(5000));
     ASSERT_TRUE(server.SendGreeting(0));
