@@ -1,11 +1,15 @@
 #include "frontend/FrontEndScreens.h"
 
+#include "engine/WApplication.h"
+#include "frontend/FrontEndHooks.h"
+
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ void EnsureScreen(T*& screen) {
 void EnsureServerScreen() { EnsureScreen(g_menuServer); }
 void EnsureLoginScreen() { EnsureScreen(g_menuLogin); }
 void EnsureSelPersonScreen() { EnsureScreen(g_menuSelPerson); }
+void EnsureNewLoginScreen() { EnsureScreen(g_menuNewLogin); }
+void EnsureStaffScreen() { EnsureScreen(g_menuStaff); }
 
 void DeleteFrontEndScreens() {
     DeleteScreen(g_menuAgreement);
@@ -33,4 +39,20 @@ void DeleteFrontEndScreens() {
     DeleteScreen(g_menuStaff);
     DeleteScreen(g_menuLogin);
     DeleteScreen(g_menuNewLogin);
+}
+
+FrontEndHooks g_frontEndHooks;
+
+void FrontEndPause(uint32_t ms) {
+    if (g_frontEndHooks.pause)
+        g_frontEndHooks.pause(ms);
+    else
+        Sleep(ms);
+}
+
+void FrontEndQuit() {
+    if (g_frontEndHooks.quit)
+        g_frontEndHooks.quit();
+    else
+        PostQuitMessage(0);
 }

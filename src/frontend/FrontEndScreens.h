@@ -11,3 +11,5 @@ void DeleteFrontEndScreens();
 void EnsureServerScreen();
 void EnsureLoginScreen();
 void EnsureSelPersonScreen();
+void EnsureNewLoginScreen();
+void EnsureStaffScreen();

@@ -1,0 +1,27 @@
+// What the front-end screens ask of the layers above them (the connection, the
+// record dispatcher, the desktop, the program's end). The program sets the hooks
+// at start-up; tests replace them. An empty hook does nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+struct FrontEndHooks {
+    // Connects to the chosen server and starts its record (ConnectToChosenServer).
+    std::function<void()> connect;
+    // Hands the dispatcher the locally made "connection closed" status record,
+    // which ends play and brings back the server list.
+    std::function<void()> end_session;
+    // Opens an http/https link in the desktop's browser (links are checked first).
+    std::function<bool(const char* url)> open_web_link;
+    // The chat channel to remember at the end of play (0..8); none when unset.
+    std::function<int()> chat_channel;
+    // Waits so that a last line can leave (Sleep when unset).
+    std::function<void(uint32_t ms)> pause;
+    // Ends the program (PostQuitMessage(0) when unset).
+    std::function<void()> quit;
+};
+extern FrontEndHooks g_frontEndHooks;
+
+// The hooks' calls with their defaults.
+void FrontEndPause(uint32_t ms);
+void FrontEndQuit();
