@@ -5,6 +5,7 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
+#include "frontend/FrontEndHooks.h"
 #include "frontend/MenuNewLogin.h"
 #include "net/SendLine.h"
 #include "records/HandleServerMsg.h"
@@ -77,6 +78,11 @@ void InstallClientHooks() {
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_viewOrigin = AppViewOrigin;
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
+    g_frontEndHooks.end_session = [] {
+        // The status a closed connection gives: code 9 ends play.
+        uint8_t record[4] = {3, 255, 9, 0};
+        HandleServerMsg(record, sizeof record);
+    };
 }
 
 void RemoveClientHooks() {
@@ -87,4 +93,5 @@ void RemoveClientHooks() {
     g_recordHooks = {};
     g_viewOrigin = nullptr;
     g_gameTooltip = nullptr;
+    g_frontEndHooks = {};
 }

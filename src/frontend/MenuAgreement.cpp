@@ -50,7 +50,7 @@ MenuAgreement::MenuAgreement(HINSTANCE, int px, int py, int pw, int ph) : MenuWi
     scroll_thumb->on_change = [this](int value, int maximum) { OnAgreementScroll(value, maximum); };
     text_box = std::make_unique<TextBox>(this, kTextX, kTextY, kTextW, kTextH, g_emoteIcons);
     text_box->SetCapacity(kTextLines, kTextLineLength);
-    LoadText("licence.txt");
+    LoadText("menu/licence/licence.txt");
     if (opened) WFile::CloseDataFile(kPack);
 }
 

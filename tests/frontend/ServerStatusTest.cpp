@@ -165,7 +165,9 @@ TEST(ServerStatusRows, PingLevelsIconsAndLabels) {
         SCOPED_TRACE(testing::Message() << c.state << "/" << c.flag);
         const ServerLabel l = ServerLabelFor(c.state, c.flag);
         EXPECT_EQ(l.text_line, c.line);
-        if (c.line >= 0) EXPECT_EQ(l.colour, c.colour);
+        if (c.line >= 0) {
+            EXPECT_EQ(l.colour, c.colour);
+        }
     }
 }
 
