@@ -238,10 +238,12 @@ constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
 constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
-// Opens the login form again: the shown creation screen may send a new request.
-// (Emptying the name, account and password boxes waits for the screens' boxes.)
+// Opens the login form again: the shown creation screen may send a new request
+// and the shown login screen starts with empty boxes.
+// (Emptying the creation screen's name box waits for that screen's box.)
 void ResetLoginForm() {
     if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
+    if (Shown(g_menuLogin)) g_menuLogin->ClearBoxes();
 }
 
 // End of play: every person freed, the game screen reset and hidden, the link
@@ -375,7 +377,7 @@ void HandleStatusMsg(RecordView rec) {
         case 3:
             ShowNotice(StatusText(code));
             StopLink();
-            // (Enabling the login screen's button again waits for the screen's button.)
+            if (g_menuLogin) g_menuLogin->ResetLoginButton();
             LeaveCursorMode();
             break;
         case 5:

@@ -4,11 +4,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PictureWriter.h"
+#include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"
 #include "platform/Clock.h"
@@ -38,6 +40,17 @@ inline RgbaImage Panel(int w, int h, uint32_t back, uint32_t panel, int px, int 
     for (int y = py; y < py + ph && y < h; ++y)
         for (int x = px; x < px + pw && x < w; ++x) img.Set(x, y, panel);
     return img;
+}
+
+// The display-text table with the given lines (the others empty).
+inline void LoadTexts(const std::map<int, std::string>& lines) {
+    std::string bytes = "\xFF\xFE";
+    const int last = lines.empty() ? 0 : lines.rbegin()->first;
+    for (int i = 0; i <= last; ++i) {
+        auto it = lines.find(i);
+        bytes += (it == lines.end() ? std::string() : it->second) + "\r\n";
+    }
+    LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 class FrontEndTest : public GlobalsFixture {

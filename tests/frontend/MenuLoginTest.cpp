@@ -13,6 +13,8 @@
 #include "engine/WCanvas.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "ui/EditBox.h"
 #include "ui/GoldenPicture.h"
@@ -96,6 +98,7 @@ TEST_F(MenuLoginTest, AccountRulesDecideWhetherToConnect) {
         {"a bc", false},                             // a blank, whatever the length
         {"abcdefghij abcdefghijabcdefghij", false},  // both faults: the blank is told
     };
+    LoadTexts({{1934, "Account: 3 to 20 characters"}, {1937, "No blanks in the account"}});
     MenuLogin& l = Make();
     l.Show(true);
     for (const Case& c : cases) {
@@ -108,6 +111,10 @@ TEST_F(MenuLoginTest, AccountRulesDecideWhetherToConnect) {
         l.OnLoginButton();
         EXPECT_EQ(connects, c.connects ? 1 : 0);
         EXPECT_EQ(g_game->notice_banner->IsShown(), !c.connects);
+        if (!c.connects) {
+            const bool blank = std::strchr(c.account, ' ') != nullptr;
+            EXPECT_EQ(g_game->notice_banner->text, blank ? "No blanks in the account" : "Account: 3 to 20 characters");
+        }
         EXPECT_EQ(g_game->cursor->CursorMode(), c.connects ? 49 : 0);
         EXPECT_EQ(l.login_button->state, c.connects ? 3 : 1);
     }
@@ -170,6 +177,18 @@ TEST_F(MenuLoginTest, TabAndEnterMoveTheFocus) {
     l.OnChar(MenuLogin::kCharEnter, 0);  // password box: logs in
     EXPECT_EQ(connects, 1);
     EXPECT_EQ(g_focusEdit, nullptr);
+}
+
+TEST_F(MenuLoginTest, EnterLeavesNoCopyOfThePassword) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.OnLButtonDown(0, OnPassword());
+    Type("hunter2");
+    l.OnLButtonDown(0, OnAccount());
+    Type("player");
+    Type("\r");  // the Enter goes on to the password box, which now has the focus
+    EXPECT_EQ(g_focusEdit, l.password_box.get());
+    EXPECT_EQ(std::string(g_editBoxText).find("hunter2"), std::string::npos);
 }
 
 TEST_F(MenuLoginTest, EnterWithNoFocusLogsIn) {
@@ -253,6 +272,44 @@ TEST_F(MenuLoginTest, SentLoginLineLeavesNoPasswordBehind) {
     for (char c : l.password_box->text) EXPECT_EQ(c, '\0');
     EXPECT_EQ(g_focusEdit, nullptr);
     EXPECT_STREQ(l.Account(), "player");
+}
+
+// What the connection's status records do to the shown screen after a login.
+TEST_F(MenuLoginTest, StatusAnswersResetTheForm) {
+    struct Case {
+        uint8_t code;
+        bool boxes_emptied;
+        int button_state;
+    };
+    const Case cases[] = {
+        {1, false, 1},  // no socket
+        {2, false, 1},  // connect failed
+        {3, false, 1},  // option failed
+        {17, true, 3},  // refused login: boxes emptied
+        {8, true, 3},   // receive failed: boxes emptied
+    };
+    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
+    MenuLogin& l = Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        g_net = new NetLink();
+        l.Show(true);
+        l.account_box->SetText("player");
+        l.password_box->SetText("pw");
+        l.OnLoginButton();
+        ASSERT_EQ(l.login_button->state, 3);
+        uint8_t rec[64] = {3, 0xFF, c.code, 0};
+        HandleServerMsg(rec, sizeof rec);
+        EXPECT_EQ(l.login_button->state, c.button_state);
+        EXPECT_EQ(l.Account()[0] == '\0', c.boxes_emptied);
+        EXPECT_EQ(l.Password()[0] == '\0', c.boxes_emptied);
+        if (c.code != 8) {
+            EXPECT_NE(g_game->cursor->CursorMode(), 49);  // the wait ends
+        }
+        delete g_net;
+        g_net = nullptr;
+        g_game->cursor->SetMode(0);
+    }
 }
 
 TEST_F(MenuLoginTest, MouseMoveResetsButtonsAndHoversTheOneUnderThePointer) {

@@ -45,6 +45,7 @@ class MenuQuitTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
+        LoadTexts({{380, "Close"}, {387, "Quit"}, {388, "Server list"}});
         packs.push_back(std::make_unique<MemoryPack>(
             "menu/quit.dat",
             MemoryPack::Members{{"menu/quit/back.tcb", BuildTcb(Panel(kW, kH, 0xC0C0C0, 0xE0E0E0, 10, 10, 300, 80))}}));

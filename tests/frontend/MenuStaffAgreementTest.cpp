@@ -79,11 +79,17 @@ TEST_F(MenuStaffTest, ReturnAlwaysEndsOnTheLoginScreen) {
     }
 }
 
-TEST_F(MenuStaffTest, DrawsWithoutTheTextTable) {
+TEST_F(MenuStaffTest, DrawsItsLineInWhiteOverTheBackground) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    LoadTexts({{472, "Made by the team"}});
     g_menuStaff->Show(true);
     WCanvas canvas(800, 600);
     g_menuStaff->Draw(&canvas);
     EXPECT_EQ(canvas.PixelAt(5, 5), RgbToPixel(0x102030));
+    int white = 0;
+    for (int y = 485; y < 505; ++y)
+        for (int x = 370; x < 500; ++x) white += canvas.PixelAt(x, y) == RgbToPixel(0xFFFFFF);
+    EXPECT_GT(white, 20);
 }
 
 // ---- agreement ----
