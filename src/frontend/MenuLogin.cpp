@@ -87,6 +87,9 @@ MenuLogin::MenuLogin(HINSTANCE, int, int, int, int) : MenuWindow(0, 0, kWidth, k
     account_box = std::make_unique<EditBox>(this, kEditX, kAccountY, kEditW, kEditH, 0);
     password_box = std::make_unique<EditBox>(this, kEditX, kPasswordY, kEditW, kEditH, 0);
     password_box->password = 1;
+    // Enter reaches the box after this screen moved the focus; with a handler set
+    // the box wipes the shared copy of its text again at once.
+    password_box->on_enter = [](const char*) {};
     edit_list[0] = password_box.get();
     edit_list[1] = account_box.get();
 
