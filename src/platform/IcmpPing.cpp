@@ -122,11 +122,17 @@ int IcmpPing::Run(int tries, const char* host, const std::atomic<bool>& cancel) 
         BuildEchoRequest(packet, 1, kSequence, timeGetTime());
         if (::sendto(sock.fd(), packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) !=
             ssize_t(sizeof packet))
-            return kNotMeasured;
+            return kNoAnswer;  // an unreachable network answers nothing either
         sockaddr_in local{};
         socklen_t len = sizeof local;
-        const int identifier =
-            ::getsockname(sock.fd(), reinterpret_cast<sockaddr*>(&local), &len) == 0 ? ntohs(local.sin_port) : -1;
+        // The kernel's identifier is the socket's port, put into the header as
+        // the port's bytes stand; IsEchoReply reads the field little-endian.
+        int identifier = -1;
+        if (::getsockname(sock.fd(), reinterpret_cast<sockaddr*>(&local), &len) == 0) {
+            uint8_t port[2];
+            std::memcpy(port, &local.sin_port, sizeof port);
+            identifier = port[0] | port[1] << 8;
+        }
         const uint32_t t0 = timeGetTime();
         switch (WaitForReply(sock.fd(), identifier, cancel)) {
             case Wait::Reply: break;

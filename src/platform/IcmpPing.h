@@ -20,7 +20,8 @@ public:
 
     // Measures `tries` echoes to `host` (a name or dotted address) and returns
     // the average reply time in milliseconds, or kNotMeasured (no socket, no
-    // such host, cancelled) or kNoAnswer. tries <= 0 returns kNotMeasured.
+    // such host, cancelled) or kNoAnswer (no reply in time, or the request could
+    // not be sent). tries <= 0 returns kNotMeasured.
     // `cancel` is looked at every few milliseconds while waiting.
     static int Run(int tries, const char* host, const std::atomic<bool>& cancel);
 

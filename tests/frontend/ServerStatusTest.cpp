@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -386,6 +387,42 @@ TEST(PingChainTest, RealPingStoppedMidwayEndsQuickly) {
         std::this_thread::sleep_for(30ms);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+}
+
+// The threads of this process.
+int ThreadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// What the server list owns: one download and one ping chain, ended together
+// with the screen while both are still waiting.
+TEST(ServerStatusJobs, EndingTheOwnerMidwayLeavesNoThread) {
+    TinyHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n1.2.", true);
+    const int before = ThreadCount();
+    std::atomic<bool> pinging{false};
+    struct Screen {
+        Screen(const std::string& url, PingChain::Measure measure)
+            : status(url, LocalLimits()), pings(std::move(measure)) {}
+        StatusDownload status;
+        PingChain pings;
+    };
+    auto screen = std::make_unique<Screen>(server.Url(), [&](int, const std::string&, const std::atomic<bool>& cancel) {
+        pinging = true;
+        while (!cancel.load()) std::this_thread::sleep_for(1ms);
+        return IcmpPing::kNotMeasured;
+    });
+    screen->status.Start();
+    screen->pings.Start({{0, 0, 1, "host"}});
+    ASSERT_TRUE(WaitFor([&] { return pinging.load(); }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(screen->status.Finished());
+    EXPECT_EQ(ThreadCount(), before + 2);
+    const auto t0 = std::chrono::steady_clock::now();
+    screen.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 // ---- web links ----
