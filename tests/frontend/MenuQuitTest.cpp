@@ -14,6 +14,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/NetLink.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "ui/GoldenPicture.h"
 #include "ui/MenuButton.h"
@@ -100,6 +101,21 @@ TEST_F(MenuQuitTest, PressesOutsideTheButtonsAreNotConsumed) {
     EXPECT_EQ(quit->OnMouseMove(0, OnEmpty()), 0);
     EXPECT_EQ(quit->OnMouseMove(0, OnBack()), 1);
     EXPECT_EQ(g_hoverButton, static_cast<HoverButton*>(quit->back_button.get()));
+}
+
+TEST_F(MenuQuitTest, MovesEndTheCursorModesOutsideTheKeptList) {
+    struct Case {
+        int mode, after;
+    };
+    // Kept: item and command modes in progress. Others end by their leave step.
+    const Case cases[] = {{3, 3}, {8, 8}, {55, 55}, {69, 69}, {1, 54}, {15, 50}, {24, 42}, {0, 0}};
+    quit->Show(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_game->cursor->SetMode(c.mode);
+        quit->OnMouseMove(0, OnEmpty());
+        EXPECT_EQ(g_game->cursor->CursorMode(), c.after);
+    }
 }
 
 TEST_F(MenuQuitTest, ShowingHidesTheStackedWindows) {
