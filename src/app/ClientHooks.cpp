@@ -100,12 +100,19 @@ void InstallClientHooks() {
     g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_new_login = [] { Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_staff = [] { Objects().menu_staff.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.delete_all = DeleteScreens;
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;
     g_viewOrigin = AppViewOrigin;
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
+    g_frontEndHooks.end_session = [] {
+        // The status a closed connection gives: code 9 ends play.
+        uint8_t record[4] = {3, 255, 9, 0};
+        HandleServerMsg(record, sizeof record);
+    };
 }
 
 void RemoveClientHooks() {

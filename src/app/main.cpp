@@ -19,8 +19,10 @@
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
 #include "engine/sdl/SdlBackend.h"
+#include "frontend/FrontEndHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
+#include "platform/WebLink.h"
 
 namespace {
 
@@ -91,5 +93,6 @@ int main(int argc, char** argv) {
     g_runOptions.install_crash_handler = true;
 #endif
     UseSystemLauncherOps();
+    g_frontEndHooks.open_web_link = OpenWebLinkWithDesktop;
     return WinMain(nullptr, nullptr, ticket.c_str(), 1);
 }

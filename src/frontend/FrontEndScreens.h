@@ -8,6 +8,8 @@ struct FrontEndScreenHooks {
     std::function<void()> make_server;
     std::function<void()> make_login;
     std::function<void()> make_sel_person;
+    std::function<void()> make_new_login;
+    std::function<void()> make_staff;
     // Deletes every screen that exists (agreement, selection, server list,
     // staff, login, creation); their names read null afterwards.
     std::function<void()> delete_all;
@@ -22,3 +24,5 @@ void DeleteFrontEndScreens();
 void EnsureServerScreen();
 void EnsureLoginScreen();
 void EnsureSelPersonScreen();
+void EnsureNewLoginScreen();
+void EnsureStaffScreen();

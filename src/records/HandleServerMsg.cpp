@@ -240,11 +240,12 @@ constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
 constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
-// Opens the login form again: the shown creation screen may send a new request.
-// TODO(#21): empty the login screen's account and password boxes.
+// Opens the login form again: the shown creation screen may send a new request
+// and the shown login screen starts with empty boxes.
 // TODO(#22): empty the creation screen's name box and enable its create button.
 void ResetLoginForm() {
     if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
+    if (Shown(g_menuLogin)) g_menuLogin->ClearBoxes();
 }
 
 // End of play: every person freed, the game screen reset and hidden, the link
@@ -376,7 +377,7 @@ void HandleStatusMsg(RecordView rec) {
         case NetStatusTimeoutFailed:
             ShowNotice(StatusText(code));
             StopLink();
-            // TODO(#21): enable the login screen's button again once the screen has it.
+            if (g_menuLogin) g_menuLogin->ResetLoginButton();
             LeaveCursorMode();
             break;
         case NetStatusNoSocket:

@@ -18,6 +18,8 @@ public:
 protected:
     // Called by Show after the flag changed and before the repaint is asked for.
     virtual void OnShownChanged();
+    // Sets the flag alone, for a Show or Open that does its own steps around it.
+    void SetShownFlag(bool flag) { shown_ = flag; }
 
 private:
     bool shown_ = false;

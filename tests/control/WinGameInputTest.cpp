@@ -286,18 +286,21 @@ TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
 TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
     g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
     g_game->menu_quit->Show(true);
-    // It is not one of the stacked windows.
-    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
+    // Showing it hides the stacked windows; it is not one of them.
+    EXPECT_TRUE(Stack().empty());
+    // A window shown again while it is up still comes after it: presses and
+    // moves outside its buttons are not consumed, and no window sees them.
+    a->Show(true);
     log.clear();
-    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 1);  // the base takes it
-    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 1);
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 0);
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 0);
     EXPECT_TRUE(log.empty());
     // Esc closes it before any window sees the key.
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
     EXPECT_FALSE(g_game->menu_quit->IsShown());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    EXPECT_EQ(log, (Log{"a:key27", "b:key27", "c:key27"}));
+    EXPECT_EQ(log, (Log{"a:key27"}));
 }
 
 TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
