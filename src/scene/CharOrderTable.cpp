@@ -150,8 +150,7 @@ void CharOrderTable::ReadOld(const char* text) {
     });
 }
 
-void CharOrderTable::LookupOld(int cloth, int weapon, int action, int kind, int frame, int dir,
-                               int32_t* order) const {
+void CharOrderTable::LookupOld(int cloth, int weapon, int action, int kind, int frame, int dir, int32_t* order) const {
     order[0] = 0;
     if (!old_table_) return;
     const int s = WeaponAnimSet(weapon, cloth);
@@ -196,8 +195,8 @@ int NewRow(int action, int kind) {
 
 }  // namespace
 
-void CharOrderTable::LookupNew(int bodyModel, int extraPart, int weaponClass, int action, int kind, int frame,
-                               int dir, int32_t* order) const {
+void CharOrderTable::LookupNew(int bodyModel, int extraPart, int weaponClass, int action, int kind, int frame, int dir,
+                               int32_t* order) const {
     order[0] = 0;
     if (dir >= 0 && dir <= 2) dir = 6 - dir;  // mirrored directions share rows
     const int row = NewRow(action, kind);

@@ -68,7 +68,8 @@ void Person::Reset() {
     last_frame = last_marker_frame = -1;
     for (int i = 0; i < kMagicSlots; ++i)
         magic[i] = magic_tick[i] = magic_shown[i] = mcount[i] = mflag[i] = magic_layer[i] = 0;
-    for (int i = 0; i < 2; ++i) pre_magic[i] = pre_tick[i] = pre_mcount[i] = next_magic[i] = next_tick[i] = next_mcount[i] = 0;
+    for (int i = 0; i < 2; ++i)
+        pre_magic[i] = pre_tick[i] = pre_mcount[i] = next_magic[i] = next_tick[i] = next_mcount[i] = 0;
     cur_dir = cur_frame = 0;
     act_kind = 0;
     alpha = -1;
@@ -104,7 +105,8 @@ void Person::SetHidden(uint8_t hidden) { hidden1 = hidden2 = hidden; }
 void Person::ClearMagic() {
     for (int i = 0; i < kMagicSlots; ++i) magic[i] = magic_tick[i] = mcount[i] = mflag[i] = 0;
     std::memset(shopname, 0, sizeof shopname);
-    for (int i = 0; i < 2; ++i) pre_magic[i] = pre_tick[i] = pre_mcount[i] = next_magic[i] = next_tick[i] = next_mcount[i] = 0;
+    for (int i = 0; i < 2; ++i)
+        pre_magic[i] = pre_tick[i] = pre_mcount[i] = next_magic[i] = next_tick[i] = next_mcount[i] = 0;
     shopflag = 0;
     if_die = 0;
     sparkle_tick = 0;

@@ -133,7 +133,7 @@ public:
     int32_t RunCountChar = 0;
     int32_t CountDir = -1;  // -1 idle, 0..7 stepping, -2 an action or rush runs
     int32_t LastDir = 0;
-    int32_t iFlag = 0;      // 1 own figure, 2 other actor, 3 ground item, 4 flying effect
+    int32_t iFlag = 0;  // 1 own figure, 2 other actor, 3 ground item, 4 flying effect
     int32_t deltax = 0, deltay = 0;
     int32_t moved = 0;
     ActionEntry ring[kRingSize];

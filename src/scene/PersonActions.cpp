@@ -14,9 +14,7 @@
 
 namespace {
 
-Person* PoolPerson(int slot1) {
-    return slot1 >= 1 && slot1 <= kPersonPoolSize ? g_persons[slot1 - 1] : nullptr;
-}
+Person* PoolPerson(int slot1) { return slot1 >= 1 && slot1 <= kPersonPoolSize ? g_persons[slot1 - 1] : nullptr; }
 
 int FacingToward(int ox, int oy, int tx, int ty) {
     if (tx > ox) return ty > oy ? 17 : ty == oy ? 10 : 11;

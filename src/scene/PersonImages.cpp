@@ -152,7 +152,8 @@ void Person::LoadWholeBody() {
             model = hair;
             const bool single = (model >= 9901 && model <= 9904) || model == 9380 ||
                                 ((model == 8100 || (model >= 3007 && model <= 3030)) && a == 5);
-            AttachLayer(0, single ? Name("char/99/%04d/01", model).c_str() : Name("char/99/%04d/%02d", model, a).c_str(),
+            AttachLayer(0,
+                        single ? Name("char/99/%04d/01", model).c_str() : Name("char/99/%04d/%02d", model, a).c_str(),
                         if_blit);
             if (!LayerValid(0)) {
                 hair = model = 53;
@@ -166,7 +167,8 @@ void Person::LoadWholeBody() {
             if (cloth == 9905) cloth = 9904;
             model = cloth;
             const bool single = (model >= 9901 && model <= 9904) || model == 9380;
-            AttachLayer(0, single ? Name("char/99/%04d/01", model).c_str() : Name("char/99/%04d/%02d", model, a).c_str(),
+            AttachLayer(0,
+                        single ? Name("char/99/%04d/01", model).c_str() : Name("char/99/%04d/%02d", model, a).c_str(),
                         if_blit);
             if (!LayerValid(0)) AttachLayer(0, Name("char/99/%04d/%02d", model, 1).c_str(), if_blit);
         }
@@ -248,7 +250,7 @@ void Person::LoadLayered() {
     body_model = cloth;
     if (cloth >= 10000)
         body_model = (cloth >= 20000 || cloth == 10000 || cloth == 10100) ? cloth / 10000 + ((cloth / 100) % 100) * 1000
-                                                                           : cloth - 10000;
+                                                                          : cloth - 10000;
     const bool hairStyle = (hair >= 1 && hair <= 8) || (hair >= 1001 && hair <= 1008);
     hair_model = hairStyle ? hair : body_model;
     if (cloth > 10000 && body_model > 1000) {
@@ -293,7 +295,8 @@ void Person::LoadLayered() {
     }
     if (extra_part != 0) {
         PackScope pack("char/e%04d.dat", extra_part);
-        AttachFirstKnown(7, IsTwoPiece(extra_part) ? "char/e%04d/%02d/%02d/02" : "char/e%04d/%02d/%02d", extra_part, a, c, f);
+        AttachFirstKnown(7, IsTwoPiece(extra_part) ? "char/e%04d/%02d/%02d/02" : "char/e%04d/%02d/%02d", extra_part, a,
+                         c, f);
         if (IsTwoPiece(extra_part2)) AttachFirstKnown(4, "char/e%04d/%02d/%02d/01", extra_part2, a, c, f);
     }
     if (mount > 0 && a >= 12) {

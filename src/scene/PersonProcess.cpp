@@ -32,19 +32,9 @@ constexpr int kTrailFadePerFrame = 8;
 constexpr int kBarAlpha = 77;
 constexpr int kBarWidth = 35;
 
-// The life-bar pictures: bar and empty column, for team members and for companions.
+// Life-bar picture number 1..4, when loaded.
 TcbImage* BarPicture(int n) {
-    static std::unique_ptr<TcbImage> pictures[4];
-    static bool tried[4] = {};
-    if (n < 1 || n > 4) return nullptr;
-    if (!tried[n - 1]) {
-        tried[n - 1] = true;
-        pictures[n - 1] = std::make_unique<TcbImage>();
-        char path[40];
-        std::snprintf(path, sizeof path, "menu/share/blood%d.tcb", n);
-        pictures[n - 1]->Load(path);
-    }
-    TcbImage* p = pictures[n - 1].get();
+    TcbImage* p = n >= 1 && n <= 4 ? g_personScene.bar_pictures[n - 1].get() : nullptr;
     return p && p->HasPicture() ? p : nullptr;
 }
 

@@ -6,11 +6,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CharOrderTable;
 class GameMap;
 class PerformCache;
 class Person;
+class TcbImage;
 
 // A flying effect launched by an actor (darts, thrown weapons).
 struct RushLaunch {
@@ -26,14 +28,14 @@ struct PersonScene {
     static constexpr int kViewCentreX = 96, kViewCentreY = 64;
     static constexpr int kViewMaxX = 192, kViewMaxY = 128;
 
-    GameMap* map = nullptr;             // TODO(#26): set by the game object with its map
-    PerformCache* perform = nullptr;    // TODO(#26): the game's perform cache
+    GameMap* map = nullptr;                      // TODO(#26): set by the game object with its map
+    PerformCache* perform = nullptr;             // TODO(#26): the game's perform cache
     const CharOrderTable* char_order = nullptr;  // TODO(#26): the game's layer-order tables
-    int32_t frame_stamp = 0;            // used while no game object exists (tests, tools)
+    int32_t frame_stamp = 0;                     // used while no game object exists (tests, tools)
     int speed_factor = 1;
     int view_x = kViewCentreX, view_y = kViewCentreY;
     int view_base_x = kViewCentreX, view_base_y = kViewCentreY;
-    uint8_t redraw = 0;                 // the game screen repaints everything
+    uint8_t redraw = 0;  // the game screen repaints everything
     int pending_hits = 0;
     // Player control: a mouse button held on the map, an automatic walk set up
     // and whether it still has digits to send. TODO(#28)/(#31) keep these.
@@ -66,6 +68,17 @@ struct PersonScene {
     std::function<int()> worn_weapon_level;
     // Whether action sounds are wanted (the settings window's sound option).
     std::function<bool()> action_sounds;
+
+    // The life-bar pictures "menu/share/blood1.tcb".."blood4.tcb" (entry k holds
+    // number k + 1): bar and empty column of team members, then of companions.
+    // TODO(#26): the game screen loads them once "menu/share.dat" is open.
+    std::unique_ptr<TcbImage> bar_pictures[4];
+    void LoadBarPictures();
+
+    PersonScene();
+    ~PersonScene();
+    PersonScene(PersonScene&&) noexcept;
+    PersonScene& operator=(PersonScene&&) noexcept;
 
     // The frame stamp of the game object, or `frame_stamp` without one.
     int32_t FrameStamp() const;
