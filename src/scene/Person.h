@@ -90,6 +90,9 @@ public:
     void QueueActionToward(int8_t code, int32_t targetId, int32_t arg);
     void QueueAttack(int kind, int param2, int param3, int light, int unarmed, int32_t arg, int32_t targetId);
     void PushAction(int8_t code, int8_t mode, int32_t arg, int fromX, int fromY, int toX, int toY);
+    // A rush record (charge): kind 0 slides with the walk animation, kinds 1-3,
+    // 5-7 and 9 slide into an attack of that kind; other kinds are ignored.
+    void QueueRush(int direction, int kind, int fromX, int fromY, int toX, int toY);
     // Appends one step per digit (`count` above 0: that many characters).
     void QueueSteps(const char* digits, int count);
     void StartNextAction();

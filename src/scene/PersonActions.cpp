@@ -109,6 +109,13 @@ void Person::PushAction(int8_t code, int8_t mode, int32_t arg, int fromX, int fr
     }
 }
 
+void Person::QueueRush(int direction, int kind, int fromX, int fromY, int toX, int toY) {
+    if (kind == 0)
+        PushAction(int8_t(direction + kRushStepCode), 0, 0, fromX, fromY, toX, toY);
+    else if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7) || kind == 9)
+        PushAction(int8_t(direction + kRushAttackCode), int8_t(kind), 0, fromX, fromY, toX, toY);
+}
+
 void Person::QueueSteps(const char* digits, int count) {
     if (id <= 0 || !digits) return;
     const size_t n = count > 0 ? strnlen(digits, size_t(count)) : std::strlen(digits);

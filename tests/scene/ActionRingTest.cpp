@@ -176,6 +176,25 @@ TEST_F(ActionRingTest, RushEntriesStartASlide) {
     }
 }
 
+TEST_F(ActionRingTest, RushRecordsQueueBySlideKind) {
+    struct Case {
+        int kind;
+        int code;  // -1: nothing queued
+    };
+    const Case cases[] = {{0, 25}, {1, 35}, {3, 35}, {4, -1}, {5, 35}, {7, 35}, {8, -1}, {9, 35}, {10, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Person& p = Make(3, 10, 10);
+        p.QueueRush(5, c.kind, 10, 10, 14, 6);
+        ASSERT_EQ(p.QueuedCount(), c.code < 0 ? 0 : 1);
+        if (c.code < 0) continue;
+        EXPECT_EQ(p.ring[0].code, c.code);
+        EXPECT_EQ(p.ring[0].mode, c.code >= 30 ? c.kind : 0);
+        EXPECT_EQ(p.ring[0].to_x, 14);
+        EXPECT_EQ(p.ring[0].to_y, 6);
+    }
+}
+
 TEST_F(ActionRingTest, AnUnarmedAttackDrawsTheBareHandsAndKeepsTheWeapon) {
     Person& p = Make(3, 10, 10);
     p.cloth = 12345;  // hundreds digit 3: the odd build's bare hands (70)

@@ -161,6 +161,28 @@ TEST_F(SpriteSetCacheTest, WholeBodyModelsAndTheirFallbacks) {
     EXPECT_TRUE(figure.LayerValid(0));
 }
 
+TEST_F(SpriteSetCacheTest, FallingObjectsStartOnARandomFrame) {
+    // A set of one frame used to divide by zero when choosing the frame count.
+    packs.push_back(std::make_unique<MemoryPack>(
+        "char/100.dat",
+        MemoryPack::Members{{"char/100/70.tcp", SpriteSet(1, 8)}, {"char/100/71.tcp", SpriteSet(6, 8)}}));
+    struct Case {
+        int hair;
+        int maxframe;
+    };
+    g_randValue = 4;
+    for (const Case& c : {Case{70, 1}, Case{71, 3 + 4 % 3}}) {
+        SCOPED_TRACE(c.hair);
+        Person& p = Make(1, 5, 5);
+        p.cloth = 100;
+        p.hair = c.hair;
+        p.LoadImages();
+        EXPECT_EQ(p.maxframe, c.maxframe);
+        EXPECT_EQ(p.framecount, 6 * p.frame_base);
+        EXPECT_EQ(p.CountChar, (4 % c.maxframe) * p.framecount);
+    }
+}
+
 TEST_F(SpriteSetCacheTest, EachSchemeAsksForItsNames) {
     struct Case {
         const char* name;
