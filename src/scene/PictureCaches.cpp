@@ -1,5 +1,6 @@
 #include "scene/PictureCaches.h"
 
+#include "scene/SpriteSetCache.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
@@ -61,6 +62,8 @@ void CreateSpriteSets() {
 }
 
 void ReleaseSpriteSets() {
+    // The actors' sets live in the shared cache now.
+    g_spriteSetCache.Clear();
     for (auto& e : g_spriteSets) {
         if (e.set) {
             e.set->Release();
