@@ -148,9 +148,8 @@ void Person::WalkFrom(int startX, int startY, int goalX, int goalY, int, char* p
         ring[end].arg = stepArg;
         end = (end + 1) % kRingSize;
     };
-    // A path that does not fit beside the queued entries restarts the queue
-    // at the record's start cell, wherever the actor stands.
-    if (QueuedCount() + n >= kRingSize) {
+    // The queue restarts at the record's start cell: the actor jumps there.
+    auto restart = [&] {
         GameMap* map = g_personScene.map;
         if (map) {
             map->RemoveFromCell(x, y, this);
@@ -166,16 +165,19 @@ void Person::WalkFrom(int startX, int startY, int goalX, int goalY, int, char* p
         path[keep] = 0;
         begin = end = 0;
         for (int i = 0; i < keep; ++i) write(path[i]);
-        return;
-    }
+    };
     if (x == startX && y == startY) {
+        const int keep = CutAtGoal(path, n, startX, startY, goalX, goalY);
+        // Digits that would not fit beside the queued entries restart the
+        // queue instead of wrapping the ring onto itself.
+        if (QueuedCount() + keep >= kRingSize) return restart();
         end_x = goalX;
         end_y = goalY;
-        const int keep = CutAtGoal(path, n, startX, startY, goalX, goalY);
         path[keep] = 0;
         for (int i = 0; i < keep; ++i) write(path[i]);
         return;
     }
+    if (QueuedCount() + n >= kRingSize) return restart();
     for (int i = 0; i < n; ++i) {
         int dx = 0, dy = 0;
         if (DigitStep(path[i], &dx, &dy)) end_x += dx, end_y += dy;

@@ -174,6 +174,14 @@ TEST_F(PersonTest, AWalkOnTheStartCellNeverOverfillsTheRing) {
     EXPECT_EQ(p.QueuedCount(), 60);
     EXPECT_EQ(p.begin, 0);
     EXPECT_EQ(p.end_y, 68);
+    // What is cut at the goal counts: a short remainder still fits.
+    Person& q = Make(2, 8, 8);
+    q.QueueSteps(std::string(90, '1').c_str(), 0);
+    q.x = 8;
+    std::snprintf(path, sizeof path, "%s", std::string(20, '7').c_str());
+    q.WalkFrom(8, 8, 8, 11, 0, path, 0);
+    EXPECT_EQ(q.QueuedCount(), 93);
+    EXPECT_STREQ(path, "777");
 }
 
 TEST_F(PersonTest, PathsOf100DigitsOrNegativeIdsAreIgnored) {
