@@ -92,6 +92,10 @@ void BM_Process400Persons(benchmark::State& state) {
         benchmark::DoNotOptimize(world.persons[0]->x);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kPersons);
+    // How many were mid-step at the end: the frame measured is one of walkers.
+    int walking = 0;
+    for (const auto& p : world.persons) walking += p->CountDir >= 0;
+    state.counters["walking"] = walking;
 }
 BENCHMARK(BM_Process400Persons)->Unit(benchmark::kMicrosecond);
 
