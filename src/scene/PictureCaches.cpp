@@ -1,5 +1,10 @@
 #include "scene/PictureCaches.h"
 
+#include "scene/SpriteSetCache.h"
+#include "ui/TcaAnimation.h"
+#include "ui/TcbImage.h"
+#include "ui/TcpSpriteSet.h"
+
 SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
 SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
 std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
@@ -49,6 +54,8 @@ void CreateSpriteSets() {
 }
 
 void ReleaseSpriteSets() {
+    // The actors' sets live in the shared cache now.
+    g_spriteSetCache.Clear();
     for (auto& e : g_spriteSets) {
         if (e.set) e.set->Release();
         e = SpriteSetEntry{};
