@@ -76,7 +76,6 @@ GameMap::GameMap()
         }
     std::fill_n(tip_pending, kAreaNames, uint8_t(1));
     std::memset(route_grid_.get(), kRouteClosed, kRouteBytes);
-    // TODO(#26): the render event and the map process thread.
 }
 
 GameMap::~GameMap() {
