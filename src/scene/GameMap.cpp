@@ -11,6 +11,7 @@
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "scene/MapFileReader.h"
+#include "scene/MapRenderThread.h"
 #include "scene/MapTextScan.h"
 #include "scene/Person.h"
 
@@ -243,6 +244,8 @@ bool ObjectBodyOk(const std::vector<uint8_t>& bytes, int w, int h) {
 
 bool GameMap::Load(const char* path) {
     if (!path) return false;
+    // The render thread must not read the grids while they are rewritten.
+    if (ground) ground->CancelBackground();
     const std::string base(path);
     const std::string pack = base + ".dat";
     // Member names use the path with its four-character folder part skipped.

@@ -6,6 +6,8 @@
 
 #include "platform/Profile.h"
 #include "core/Config.h"
+#include "net/SendLine.h"
+#include "platform/Clock.h"
 #include "scene/GameChecks.h"
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
@@ -58,6 +60,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x,
     ground = std::make_unique<MapRenderThread>(*map, *ground_tiles, *scenery);
     ground->no_draw.store(no_draw != 0);
     map->ground = ground.get();
+    idle_send_time = timeGetTime();
 }
 
 WinGame::~WinGame() {
@@ -77,6 +80,13 @@ void WinGame::Show(bool flag) {
 }
 
 void WinGame::Draw(WCanvas* canvas) {
+    // TODO(#31): the walking and command senders update idle_send_time.
+    const uint32_t now = timeGetTime();
+    if (KeepAliveDue(now, idle_send_time)) {
+        char line[] = "\r\n";
+        SendLine(line, 2);
+        idle_send_time = now;
+    }
     if (chat_box) {
         chat_box->Draw(canvas, 0, 0);
         chat_box->changed = 0;
