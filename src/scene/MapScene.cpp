@@ -111,7 +111,8 @@ void MapScene::DrawGroundDirect(WCanvas& canvas, GameMap& map, GroundTiles& tile
     // Placed as the pre-rendered ground would be: a tile's base point lands
     // where the scene draws the tile's scenery.
     const int ox = map.origin_px + 48, oy = map.origin_py + 32;
-    // TODO(#28): the looping effects of the Persons standing on the ground.
+    // TODO(#28): the looping effects of the Persons standing on the ground (an
+    // effect's frame divides by its tick count: a count of 0 counts as 1).
     for (int r = 136; r >= -100; --r) {
         const int q = r / 2, m = r - 2 * (r / 2);
         for (int c = 113; c >= -100; --c) {

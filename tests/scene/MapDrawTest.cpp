@@ -210,6 +210,61 @@ TEST_F(MapDrawTest, MissingSceneryFoundWhileDrawingIsClearedFromTheMap) {
     EXPECT_EQ(map->GetObjWord(ti, tj) & 0xFFFFu, 0u);
 }
 
+// Without pre-rendering (NoDraw) the ground drawn straight onto the back
+// canvas is the pre-rendered ground's picture.
+TEST_F(MapDrawTest, DirectGroundMatchesThePreRenderedGround) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{40, 30}, {3, 2}, {75, 58}}) {
+        SCOPED_TRACE(testing::Message() << "view at " << x << "," << y);
+        map->SetViewCenter(x, y);
+        MapRenderThread& g = Ground(false);
+        g.RebuildNow(map->view_tx, map->view_ty);
+        WCanvas pre(992, 728), direct(992, 728);
+        g.DrawGround(pre, map->view_tx, map->view_ty, map->origin_px, map->origin_py);
+        pre.Clear(0);
+        MapScene::DrawGroundDirect(direct, *map, *tiles, false);
+        direct.Clear(0);
+        int differ = 0;
+        for (int py = 0; py < 728; ++py)
+            for (int px = 0; px < 992; ++px) differ += pre.PixelAt(px, py) != direct.PixelAt(px, py);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// At the map's edges the view is not held back: the tiles around the player
+// show where they lie inside the map, black outside it.
+TEST_F(MapDrawTest, ViewAtTheMapEdgesShowsBlackOutsideTheMap) {
+    MapRenderThread& g = Ground(false);
+    int inside_total = 0;
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{0, 0}, {40, 0}, {80, 30}, {40, 60}, {0, 30}, {80, 60}}) {
+        SCOPED_TRACE(testing::Message() << "player at " << x << "," << y);
+        map->SetViewCenter(x, y);
+        g.RebuildNow(map->view_tx, map->view_ty);
+        WCanvas back(992, 728);
+        g.DrawGround(back, map->view_tx, map->view_ty, map->origin_px, map->origin_py);
+        back.Clear(0xFFFF);  // nothing left uncovered: white would show
+        int inside = 0, outside = 0;
+        for (int dx = -6; dx <= 6; dx += 3)
+            for (int dy = -6; dy <= 6; dy += 3) {
+                int ti = 0, tj = 0, px = 0, py = 0;
+                map->WalkToTile(x + dx, y + dy, &ti, &tj);
+                map_draw::TileCentre(*map, ti, tj, &px, &py);
+                const uint16_t p = back.PixelAt(px, py);
+                if (ti < 0 || tj < 0 || ti >= map->tile_w || tj >= map->tile_h) {
+                    ++outside;
+                    EXPECT_EQ(p, 0) << ti << "," << tj;
+                } else {
+                    ++inside;
+                    EXPECT_NE(p, 0) << ti << "," << tj;
+                    EXPECT_NE(p, 0xFFFF) << ti << "," << tj;
+                }
+            }
+        EXPECT_GT(outside, 0);
+        inside_total += inside;
+    }
+    EXPECT_GT(inside_total, 0);
+}
+
 // The frame as the game composes it: scene first, then the ground under it.
 class MapPictureTest : public MapDrawTest {
 protected:
