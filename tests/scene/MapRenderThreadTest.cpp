@@ -124,6 +124,33 @@ TEST_F(MapRenderThreadTest, InterruptedRenderIsDropped) {
     EXPECT_EQ(g.Flips(), 0);
 }
 
+// A transition cell whose second terrain is below the first has no picture of
+// its own: nothing is drawn there, the cell stays uncovered.
+TEST_F(MapRenderThreadTest, CellWithoutAPictureStaysEmpty) {
+    map->SetViewCenter(100, 100);
+    const int ti = map->view_tx + 5, tj = map->view_ty;
+    map->SetGroundWord(ti, tj, 2u | (1u << 5));  // first terrain 3, second 2
+    WCanvas target(MapRenderThread::kGroundW, MapRenderThread::kGroundH);
+    GroundRenderJob job;
+    job.i = map->view_tx - 10;
+    job.j = map->view_ty;
+    job.view_tx = map->view_tx;
+    job.view_ty = map->view_ty;
+    GroundRenderResult result;
+    MapRenderThread::RenderGround(target, nullptr, 0, 0, *map, *tiles, *scenery, job, result);
+    ASSERT_TRUE(result.completed);
+    // Canvas centre of a tile: (32 (di + dj), 16 (di - dj) + 16) from the origin.
+    auto centre = [&](int a, int b, int* x, int* y) {
+        *x = 32 * ((a - job.i) + (b - job.j));
+        *y = 16 * ((a - job.i) - (b - job.j)) + 16;
+    };
+    int x = 0, y = 0;
+    centre(ti, tj, &x, &y);
+    EXPECT_EQ(target.RemainingAt(x, y), 255);
+    centre(ti, tj + 1, &x, &y);  // its neighbour has its diamond
+    EXPECT_EQ(target.RemainingAt(x, y), 0);
+}
+
 TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
     for (int k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
