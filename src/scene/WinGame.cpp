@@ -54,6 +54,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x,
     buf[sizeof buf - 1] = '\0';
     if (std::sscanf(buf, "%d", &no_draw) != 1) no_draw = 0;
     ground_tiles = std::make_unique<GroundTiles>();
+    ground_tiles->ScanAnimations();
     scenery = std::make_unique<SceneryCache>();
     map = std::make_unique<GameMap>();
     map->message = [this](const char* text) { AddAnnouncement(text); };

@@ -126,12 +126,13 @@ public:
     std::unique_ptr<GameMap> map;
     std::unique_ptr<MapRenderThread> ground;
     int scene_mode = 0;  // 0 normal, 1 blocking markers in depth order, 2 markers on top
+    int no_draw = 0;     // LOGIN/NoDraw: the ground drawn straight, without pre-rendering
+
     // Tick of the last line sent; a frame sends an empty line (CR LF) after
     // kKeepAliveMs without one, so that the server keeps the connection.
     static constexpr uint32_t kKeepAliveMs = 150000;
     static bool KeepAliveDue(uint32_t now, uint32_t last) { return now - last > kKeepAliveMs; }
     uint32_t idle_send_time = 0;
-    int no_draw = 0;     // LOGIN/NoDraw: the ground drawn straight, without pre-rendering
 
 private:
     bool shown_ = false;
