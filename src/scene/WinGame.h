@@ -19,6 +19,10 @@ class MenuOthers;
 class MenuItemWnd;
 class MenuSetting;
 class MenuTalk;
+class GameMap;
+class GroundTiles;
+class SceneryCache;
+class MapRenderThread;
 
 class WinGame : public HideableWindow {
 public:
@@ -53,6 +57,11 @@ public:
     void Reset();
     // Queues a server announcement and echoes it to the chat box.
     void AddAnnouncement(const char* text);
+
+    // The scene of the map: actors and standing scenery in depth order.
+    void DrawMap(WCanvas* canvas);
+    // Renders the ground for the current view now, on this thread (after a jump).
+    void RebuildGroundNow();
 
     // Always-present controls.
     std::unique_ptr<ChatBox> chat_box;
@@ -109,6 +118,22 @@ public:
     int play_time = 0;                         // tenths of a second
     uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
+
+    // The map and what draws it. The render thread is declared last: it is
+    // stopped and joined before its canvases, the map and the caches go.
+    std::unique_ptr<GroundTiles> ground_tiles;
+    std::unique_ptr<SceneryCache> scenery;
+    std::unique_ptr<GameMap> map;
+    std::unique_ptr<MapRenderThread> ground;
+    int scene_mode = 0;  // 0 normal, 1 blocking markers in depth order, 2 markers on top
+    int no_draw = 0;     // LOGIN/NoDraw: the ground drawn straight, without pre-rendering
+
+    // Tick of the last line sent; a frame sends an empty line (CR LF) after
+    // kKeepAliveMs without one, so that the server keeps the connection.
+    static constexpr uint32_t kKeepAliveMs = 150000;
+    static bool KeepAliveDue(uint32_t now, uint32_t last) { return now - last > kKeepAliveMs; }
+    uint32_t idle_send_time = 0;
+
 };
 
 extern WinGame* g_game;
