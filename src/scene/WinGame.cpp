@@ -7,6 +7,8 @@
 #include "platform/Profile.h"
 #include "core/Config.h"
 #include "scene/GameChecks.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
@@ -39,6 +41,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x,
     notice_banner = std::make_unique<NoticeBanner>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
     menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+    item_bag = std::make_unique<ItemBag>();
+    windows = std::make_unique<GameWindows>();
     g_tooltipHook = &ShowDescText;
 }
 

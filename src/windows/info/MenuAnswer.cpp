@@ -19,4 +19,4 @@ int MenuAnswer::Open(int) {
     return 0;
 }
 
-void MenuAnswer::SetQuestion(uint8_t*) {}
+void MenuAnswer::SetQuestion(RecordView record) { inbox.Take("SetQuestion", record); }

@@ -19,5 +19,5 @@ int MenuBfList::Open(int) {
     return 0;
 }
 
-void MenuBfList::SetResult(uint8_t*) {}
-void MenuBfList::AddRankRow(uint8_t*) {}
+void MenuBfList::SetResult(RecordView record) { inbox.Take("SetResult", record); }
+void MenuBfList::AddRankRow(RecordView record) { inbox.Take("AddRankRow", record); }

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
 
@@ -14,8 +17,11 @@ public:
     void Show(bool flag) override;
     int Open(int arg) override;
 
-    void SetResult(uint8_t* payload);
-    void AddRankRow(uint8_t* payload);
+    void SetResult(RecordView record);
+    void AddRankRow(RecordView record);
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 
 private:
     bool shown_ = false;

@@ -19,4 +19,4 @@ int MenuBook::Open(int) {
     return 0;
 }
 
-void MenuBook::ApplyRecord(uint8_t*) {}
+void MenuBook::ApplyRecord(RecordView record) { inbox.Take("ApplyRecord", record); }

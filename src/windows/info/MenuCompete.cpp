@@ -19,4 +19,4 @@ int MenuCompete::Open(int) {
     return 0;
 }
 
-void MenuCompete::UpdateEntry(uint8_t*) {}
+void MenuCompete::UpdateEntry(RecordView record) { inbox.Take("UpdateEntry", record); }

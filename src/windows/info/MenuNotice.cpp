@@ -19,4 +19,8 @@ int MenuNotice::Open(int) {
     return 0;
 }
 
-void MenuNotice::SetNotice(const char*, int, const char*) {}
+void MenuNotice::SetNotice(const char* h, int n, const char* t) {
+    header = h ? h : "";
+    number = n;
+    text = t ? t : "";
+}

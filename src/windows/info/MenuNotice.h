@@ -1,6 +1,7 @@
 // MenuNotice: the notice window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
@@ -15,6 +16,11 @@ public:
     int Open(int arg) override;
 
     void SetNotice(const char* header, int number, const char* text);
+
+    // TODO(#17): drawn by the window
+    std::string header;
+    int number = 0;
+    std::string text;
 
 private:
     bool shown_ = false;

@@ -19,4 +19,4 @@ int MenuProgress::Open(int) {
     return 0;
 }
 
-void MenuProgress::ApplyRecord(uint8_t*) {}
+void MenuProgress::ApplyRecord(RecordView record) { inbox.Take("ApplyRecord", record); }

@@ -19,4 +19,4 @@ int MenuQuest::Open(int) {
     return 0;
 }
 
-void MenuQuest::UpdateQuest(uint8_t*) {}
+void MenuQuest::UpdateQuest(RecordView record) { inbox.Take("UpdateQuest", record); }

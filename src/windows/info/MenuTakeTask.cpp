@@ -19,4 +19,4 @@ int MenuTakeTask::Open(int) {
     return 0;
 }
 
-void MenuTakeTask::SetTask(uint8_t*) {}
+void MenuTakeTask::SetTask(RecordView record) { inbox.Take("SetTask", record); }

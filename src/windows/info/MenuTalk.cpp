@@ -19,6 +19,6 @@ int MenuTalk::Open(int) {
     return 0;
 }
 
-void MenuTalk::SetDialog(const char*) {}
-void MenuTalk::SetPortrait(int) {}
+void MenuTalk::SetDialog(const char* text) { dialog = text ? text : ""; }
+void MenuTalk::SetPortrait(int p) { portrait = p; }
 int MenuTalk::ScrollText(int) { return 0; }

@@ -19,4 +19,4 @@ int MenuTips::Open(int) {
     return 0;
 }
 
-void MenuTips::SetText(const char*) {}
+void MenuTips::SetText(const char* t) { text = t ? t : ""; }

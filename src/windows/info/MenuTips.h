@@ -1,6 +1,7 @@
 // MenuTips: the tips window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
@@ -15,6 +16,8 @@ public:
     int Open(int arg) override;
 
     void SetText(const char* text);
+
+    std::string text;  // TODO(#17): drawn by the window
 
 private:
     bool shown_ = false;

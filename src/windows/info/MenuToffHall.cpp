@@ -19,4 +19,4 @@ int MenuToffHall::Open(int) {
     return 0;
 }
 
-void MenuToffHall::SetTables(uint8_t*) {}
+void MenuToffHall::SetTables(RecordView record) { inbox.Take("SetTables", record); }

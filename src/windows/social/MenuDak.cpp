@@ -19,4 +19,4 @@ int MenuDak::Open(int) {
     return 0;
 }
 
-void MenuDak::Open(uint8_t*) {}
+void MenuDak::Open(RecordView record) { inbox.Take("Open", record); }

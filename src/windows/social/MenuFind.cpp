@@ -19,4 +19,4 @@ int MenuFind::Open(int) {
     return 0;
 }
 
-void MenuFind::ShowResult(int, uint8_t*) {}
+void MenuFind::ShowResult(int id, RecordView record) { inbox.Take("ShowResult", record, id); }

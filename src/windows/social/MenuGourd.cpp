@@ -19,4 +19,4 @@ int MenuGourd::Open(int) {
     return 0;
 }
 
-void MenuGourd::SetInfo(uint8_t*) {}
+void MenuGourd::SetInfo(RecordView record) { inbox.Take("SetInfo", record); }

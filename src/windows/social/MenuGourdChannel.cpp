@@ -19,4 +19,4 @@ int MenuGourdChannel::Open(int) {
     return 0;
 }
 
-void MenuGourdChannel::UpdateEntry(uint8_t*) {}
+void MenuGourdChannel::UpdateEntry(RecordView record) { inbox.Take("UpdateEntry", record); }

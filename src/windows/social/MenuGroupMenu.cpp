@@ -19,5 +19,5 @@ int MenuGroupMenu::Open(int) {
     return 0;
 }
 
-void MenuGroupMenu::SetGroupMember(uint8_t*) {}
+void MenuGroupMenu::SetGroupMember(RecordView record) { inbox.Take("SetGroupMember", record); }
 void MenuGroupMenu::RequestInfo() {}

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
 
@@ -14,8 +17,11 @@ public:
     void Show(bool flag) override;
     int Open(int arg) override;
 
-    void SetGroupMember(uint8_t* record);
+    void SetGroupMember(RecordView record);
     void RequestInfo();
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 
 private:
     bool shown_ = false;

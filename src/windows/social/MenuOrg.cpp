@@ -19,5 +19,5 @@ int MenuOrg::Open(int) {
     return 0;
 }
 
-void MenuOrg::ApplyOrgRecord(uint8_t*) {}
+void MenuOrg::ApplyOrgRecord(RecordView record) { inbox.Take("ApplyOrgRecord", record); }
 void MenuOrg::SetSkillDesc(int, const char*) {}

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
 
@@ -14,10 +17,13 @@ public:
     void Show(bool flag) override;
     int Open(int arg) override;
 
-    void ApplyOrgRecord(uint8_t* payload);
+    void ApplyOrgRecord(RecordView record);
     void SetSkillDesc(int skillId, const char* text);
 
     int page = 0;  // 2 = member page
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 
 private:
     bool shown_ = false;

@@ -19,4 +19,7 @@ int MenuOrgListSl::Open(int) {
     return 0;
 }
 
-void MenuOrgListSl::AddRow(uint8_t*) {}
+void MenuOrgListSl::AddRow(RecordView record) {
+    inbox.Take("AddRow", record);
+    if (rows.size() < kMaxRows && record.Data()) rows.emplace_back(record.Data(), record.Data() + record.Size());
+}

@@ -19,4 +19,7 @@ int MenuOrgListZz::Open(int) {
     return 0;
 }
 
-void MenuOrgListZz::AddRow(uint8_t*) {}
+void MenuOrgListZz::AddRow(RecordView record) {
+    inbox.Take("AddRow", record);
+    if (rows.size() < kMaxRows && record.Data()) rows.emplace_back(record.Data(), record.Data() + record.Size());
+}

@@ -19,6 +19,6 @@ int MenuBuy::Open(int) {
     return 0;
 }
 
-void MenuBuy::OpenShop(uint8_t*, int) {}
-void MenuBuy::AddGoods(uint8_t*) {}
+void MenuBuy::OpenShop(RecordView record, int mode) { inbox.Take("OpenShop", record, mode); }
+void MenuBuy::AddGoods(RecordView record) { inbox.Take("AddGoods", record); }
 void MenuBuy::SyncMoney(int) {}

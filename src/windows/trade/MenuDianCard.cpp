@@ -19,4 +19,4 @@ int MenuDianCard::Open(int) {
     return 0;
 }
 
-void MenuDianCard::OnConsignMessage(uint8_t*) {}
+void MenuDianCard::OnConsignMessage(RecordView record) { inbox.Take("OnConsignMessage", record); }

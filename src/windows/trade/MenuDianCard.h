@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
 
@@ -14,9 +17,12 @@ public:
     void Show(bool flag) override;
     int Open(int arg) override;
 
-    void OnConsignMessage(uint8_t* record);
+    void OnConsignMessage(RecordView record);
 
     int point_balance = 0;
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 
 private:
     bool shown_ = false;

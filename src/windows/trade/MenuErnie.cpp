@@ -21,4 +21,4 @@ int MenuErnie::Open(int) {
 
 bool MenuErnie::HasItemDesc(int) { return false; }
 const char* MenuErnie::GetItemDesc(int) { return nullptr; }
-void MenuErnie::DeferItemMessage(uint8_t*) {}
+void MenuErnie::DeferItemMessage(RecordView record) { inbox.Take("DeferItemMessage", record); }

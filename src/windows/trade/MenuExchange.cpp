@@ -20,4 +20,4 @@ int MenuExchange::Open(int) {
 }
 
 void MenuExchange::ResetOffers() {}
-void MenuExchange::SetPartnerPets(const char*) {}
+void MenuExchange::SetPartnerPets(const char* text) { partner_pets = text ? text : ""; }

@@ -19,6 +19,6 @@ int MenuPawn::Open(int) {
     return 0;
 }
 
-void MenuPawn::BeginPage(uint8_t*) {}
-void MenuPawn::SetSlot(uint8_t*) {}
-void MenuPawn::ClearSlot(uint8_t*) {}
+void MenuPawn::BeginPage(RecordView record) { inbox.Take("BeginPage", record); }
+void MenuPawn::SetSlot(RecordView record) { inbox.Take("SetSlot", record); }
+void MenuPawn::ClearSlot(RecordView record) { inbox.Take("ClearSlot", record); }

@@ -19,6 +19,6 @@ int MenuRepair::Open(int) {
     return 0;
 }
 
-void MenuRepair::Setup(uint8_t*) {}
-void MenuRepair::SendRepair() {}
+void MenuRepair::Setup(RecordView record) { inbox.Take("Setup", record); }
+void MenuRepair::SendRepair() { ++repair_sent; }
 void MenuRepair::SetMoney(int) {}

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
 
@@ -14,7 +17,7 @@ public:
     void Show(bool flag) override;
     int Open(int arg) override;
 
-    void Setup(uint8_t* record);
+    void Setup(RecordView record);
     void SendRepair();
     void SetMoney(int money);
 
@@ -23,7 +26,11 @@ public:
     int large_size = 0;
     int repair_cost = 0;
     int repair_arg = 0;
+    int repair_sent = 0;  // confirmed repairs sent (TODO(#17): the repair line)
     int money_groups[4] = {};
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 
 private:
     bool shown_ = false;

@@ -19,4 +19,4 @@ int MenuSell::Open(int) {
     return 0;
 }
 
-void MenuSell::OnStallMessage(uint8_t*) {}
+void MenuSell::OnStallMessage(RecordView record) { inbox.Take("OnStallMessage", record); }

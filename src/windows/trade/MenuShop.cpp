@@ -19,4 +19,4 @@ int MenuShop::Open(int) {
     return 0;
 }
 
-void MenuShop::OnShopMessage(uint8_t*) {}
+void MenuShop::OnShopMessage(RecordView record) { inbox.Take("OnShopMessage", record); }

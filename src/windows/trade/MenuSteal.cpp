@@ -19,4 +19,4 @@ int MenuSteal::Open(int) {
     return 0;
 }
 
-void MenuSteal::OnStealMessage(uint8_t*) {}
+void MenuSteal::OnStealMessage(RecordView record) { inbox.Take("OnStealMessage", record); }

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "ui/MenuWindow.h"
 
@@ -14,10 +17,13 @@ public:
     void Show(bool flag) override;
     int Open(int arg) override;
 
-    void OnStealMessage(uint8_t* payload);
+    void OnStealMessage(RecordView record);
 
     uint8_t slot_item[32] = {};  // slots 1..31: non-zero = holds an item
     char slot_desc[32][1100] = {};
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 
 private:
     bool shown_ = false;
