@@ -36,7 +36,7 @@ constexpr int kOfferCells = 6;
 constexpr size_t kOfferCellSize = 9;
 constexpr size_t kOfferFirst = 3;
 constexpr size_t kOfferMoney = 57;
-constexpr size_t kOfferMinN = kOfferMoney + 3;  // the money's last byte
+constexpr size_t kOfferMinN = kOfferMoney + 4;  // N: the money ends before byte N
 constexpr size_t kPetListText = 61;
 constexpr int kDescCells = 10;  // item descriptions fill the first ten cells
 
@@ -252,7 +252,7 @@ void HandleItemMallLongMsg(RecordView rec) {
 }
 
 void HandleItemCountMsg(RecordView rec) {
-    if (!g_game || !g_game->item_bag || LengthOf(rec) < 7) return;
+    if (!g_game || !g_game->item_bag || LengthOf(rec) < 8) return;
     ItemBag& bag = *g_game->item_bag;
     const int32_t id = rec.I32(2);
     const int count = rec.I16(6);
