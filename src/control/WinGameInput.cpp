@@ -4,9 +4,9 @@
 // key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
 // area (g_dragWindow) follows the mouse while the left button is held.
 #include "core/InputState.h"
-#include "scene/WindowStack.h"
 #include "frontend/MenuQuit.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "ui/DescPopup.h"
 #include "windows/social/MenuOthers.h"
 

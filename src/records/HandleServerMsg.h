@@ -72,10 +72,10 @@ LoginSender ChooseLoginSender();
 struct LoginSession {
     static constexpr size_t kKeySize = 32;
     uint8_t login_key[kKeySize] = {};
-    uint32_t server_time = 0;        // seconds, as the server counts them
-    int64_t server_time_local = 0;   // wall-clock seconds when server_time arrived
-    uint32_t action_tick = 0;        // millisecond tick
-    uint32_t play_time = 0;          // tenths of a second
-    uint32_t play_time_tick = 0;     // millisecond tick when play_time arrived
+    uint32_t server_time = 0;       // seconds, as the server counts them
+    int64_t server_time_local = 0;  // wall-clock seconds when server_time arrived
+    uint32_t action_tick = 0;       // millisecond tick
+    uint32_t play_time = 0;         // tenths of a second
+    uint32_t play_time_tick = 0;    // millisecond tick when play_time arrived
 };
 extern LoginSession g_loginSession;

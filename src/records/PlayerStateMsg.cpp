@@ -397,11 +397,8 @@ void HandleMisc162Msg(RecordView rec) {
             if (g_hero) g_hero->mark_value = v;
             GroupColour(rec, v);
             break;
-        case 13:
-            GroupColour(rec, v);
-            break;
-        default:
-            break;
+        case 13: GroupColour(rec, v); break;
+        default: break;
     }
 }
 

@@ -70,9 +70,7 @@ void ApplyTalk(RecordView rec) {
     talk.talk_mode = 0;
     const uint8_t sub = rec.U8(2);
     switch (sub) {
-        case 0:
-            talk.Show(false);
-            return;
+        case 0: talk.Show(false); return;
         case 1:
         case 2:
             talk.talk_mode = sub == 2 ? 1 : 0;
@@ -84,9 +82,7 @@ void ApplyTalk(RecordView rec) {
             talk.SetPortrait(rec.U16(3));
             talk.SetDialog(DisplayText(rec, 5).c_str());
             break;
-        default:
-            talk.SetDialog(DisplayText(rec, 2).c_str());
-            break;
+        default: talk.SetDialog(DisplayText(rec, 2).c_str()); break;
     }
     talk.Show(true);
 }
@@ -335,9 +331,7 @@ void HandleTeamMsg(RecordView rec) {
         case 22:
             if (r) SetMark(r->marks_b, RoleAttr::kMarkListSize, id, x, y, x == -1 || y == -1);
             return;
-        default:
-            Ensure(w->team)->ApplyTeamRecord(nullptr, rec.Sub(2));
-            return;
+        default: Ensure(w->team)->ApplyTeamRecord(nullptr, rec.Sub(2)); return;
     }
 }
 

@@ -115,12 +115,8 @@ void HandleTradeMsg(RecordView rec) {
             t.own_confirmed = 0;
             SetAccept(t, 0);
             break;
-        case 4:
-            t.own_submitted = 0;
-            break;
-        case 5:
-            SetAccept(t, 0);
-            break;
+        case 4: t.own_submitted = 0; break;
+        case 5: SetAccept(t, 0); break;
         case 6: {
             char text[sizeof t.cell_desc[0]];
             CopyDisplay(rec.Text(7), text);
@@ -138,8 +134,7 @@ void HandleTradeMsg(RecordView rec) {
             PartnerSubmitted(t);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -44,10 +44,10 @@ public:
     int end_x = 0, end_y = 0;  // goal cell
     int cur_x = 0, cur_y = 0;
     int cur_x2 = 0, cur_y2 = 0;
-    int8_t is_player = 0;      // 0 not a player, 1 other player, 2 own figure or team member
+    int8_t is_player = 0;  // 0 not a player, 1 other player, 2 own figure or team member
     uint8_t cType = 0;
-    uint8_t iFlag = 2;         // 1 own figure, 2 other actor, 3 ground item, 4 flying effect
-    uint32_t if_blit = 0;      // frame stamp
+    uint8_t iFlag = 2;     // 1 own figure, 2 other actor, 3 ground item, 4 flying effect
+    uint32_t if_blit = 0;  // frame stamp
     char charname[100] = {};
     int action = 1;
     int status = 1;

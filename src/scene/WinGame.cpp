@@ -4,15 +4,15 @@
 
 #include <openssl/crypto.h>
 
-#include "platform/Profile.h"
 #include "core/Config.h"
+#include "frontend/MenuQuit.h"
+#include "platform/Profile.h"
 #include "scene/GameChecks.h"
+#include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
-#include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
-#include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
 #include "windows/info/MenuSetting.h"

@@ -83,7 +83,7 @@ public:
     uint8_t chat_typing = 0;  // the chat line's typing flag: 1 = keys go to the chat line
     uint8_t chat_first = 0;   // the chat-line-open flag
 
-    int maxchar = 23;        // LOGIN/maxchar: width of the chat and text boxes in characters
+    int maxchar = 23;  // LOGIN/maxchar: width of the chat and text boxes in characters
     int chat_shown_rows = 7;
 
     // Frame state kept by the frame loop.
@@ -111,11 +111,11 @@ public:
     static constexpr int kLoginKeySize = 32;
     static constexpr int kAccountNameSize = 21;
     uint8_t login_key[kLoginKeySize] = {};
-    uint32_t server_time = 0;       // seconds, as the server counts them
-    int64_t server_time_local = 0;  // wall-clock seconds when server_time arrived
-    uint32_t action_tick = 0;       // millisecond tick of the last player action
-    int play_time = 0;              // tenths of a second
-    uint32_t play_time_tick = 0;    // millisecond tick when play_time was last set
+    uint32_t server_time = 0;                  // seconds, as the server counts them
+    int64_t server_time_local = 0;             // wall-clock seconds when server_time arrived
+    uint32_t action_tick = 0;                  // millisecond tick of the last player action
+    int play_time = 0;                         // tenths of a second
+    uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
 
 private:

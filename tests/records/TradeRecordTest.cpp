@@ -216,7 +216,7 @@ TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {
     for (int s = 0; s < ItemBag::kSlotCount; ++s) EXPECT_NE(g_game->item_bag->GetId(s), 71);
     // Subtypes above their tables.
     Feed(RecordBuilder::Short(38).U8(8).U32(1).Text("x"));
-    EXPECT_EQ(W().exchange->partner_id, 0);
+    EXPECT_FALSE(W().exchange);
     FeedBrokenRecords({38, 40, 41, 43, 45, 48, 49, 51, 52, 69, 78, 82, 91, 92, 97, 123, 144, 145, 146, 178});
 }
 

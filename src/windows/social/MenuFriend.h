@@ -5,10 +5,10 @@
 #include "net/RecordView.h"
 #include "ui/RecordInbox.h"
 
-#include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
 #include <string>
 #include <vector>
+#include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
 
 struct FriendEntry {
     int id = 0;

@@ -22,7 +22,7 @@ public:
     void DeferItemMessage(RecordView record);
     void OnArkMessage(RecordView record);
 
-    uint8_t hold = 0;           // item records wait for the spin
+    uint8_t hold = 0;  // item records wait for the spin
     uint8_t spin_finished = 0;
 
     // What the server handed over, kept until the window reads it itself.

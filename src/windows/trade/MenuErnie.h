@@ -21,7 +21,7 @@ public:
     const char* GetItemDesc(int cell);
     void DeferItemMessage(RecordView record);
 
-    uint8_t hold = 0;           // item records wait for the spin
+    uint8_t hold = 0;  // item records wait for the spin
     uint8_t spin_finished = 0;
 
     // What the server handed over, kept until the window reads it itself.

@@ -1,0 +1,109 @@
+// Player state, status effect and scene records fed through the dispatcher.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "records/PlayerStateMsg.h"
+#include "records/RecordFixture.h"
+#include "scene/PictureCaches.h"
+
+namespace {
+
+class PlayerStateRecordTest : public RecordFixture {
+protected:
+    void SetUp() override {
+        RecordFixture::SetUp();
+        g_hero->id = 1;
+        g_hero->real_id = 1001;
+    }
+    static RecordBuilder StatusList(uint8_t type, std::initializer_list<std::pair<int16_t, int16_t>> e) {
+        auto b = RecordBuilder::Short(type);
+        for (auto [id, v] : e) b.I16(id).I16(v);
+        return b.U8(7);  // F, the last byte
+    }
+};
+
+TEST_F(PlayerStateRecordTest, HeroStatusListAddsUpdatesAndRemoves) {
+    Feed(StatusList(129, {{501, 30}, {502, 5}}));
+    ASSERT_EQ(g_hero->status_count, 2);
+    EXPECT_EQ(g_hero->statuses[0].value, 30);
+    EXPECT_EQ(g_hero->statuses[0].flag, 7);
+    Feed(StatusList(180, {{502, 9}}));
+    EXPECT_EQ(g_hero->statuses[1].value, 9);
+    EXPECT_EQ(g_hero->statuses[1].timer_flag, 1);
+    EXPECT_EQ(g_hero->statuses[0].timer_flag, 0);
+    Feed(StatusList(129, {{501, 0}}));
+    ASSERT_EQ(g_hero->status_count, 1);
+    EXPECT_EQ(g_hero->statuses[0].value, 9);
+    Feed(RecordBuilder::Short(130).I16(502).Raw("burning"));
+    EXPECT_STREQ(g_hero->statuses[0].text, "burning");
+}
+
+TEST_F(PlayerStateRecordTest, BusyWithValueZeroAddsNoEffect) {
+    g_playerStateHooks.perform_slot = [](int32_t) { return 4; };
+    Feed(StatusList(129, {{9002, 0}}));
+    for (const auto& m : g_hero->magic_list) EXPECT_EQ(m.magic, 0);
+    Feed(StatusList(129, {{9002, 1}}));
+    EXPECT_EQ(g_hero->iBusy, 1);
+    EXPECT_EQ(g_hero->magic_list[0].magic, 4);
+    EXPECT_EQ(g_hero->magic_list[0].mcount, 10);
+    g_playerStateHooks.perform_slot = nullptr;
+}
+
+TEST_F(PlayerStateRecordTest, FullIconTableTellsOnceAndStops) {
+    for (int i = 0; i < kStatusIconCount; ++i) g_statusIconIds[i] = 10000 + i;
+    Feed(StatusList(129, {{600, 1}, {601, 1}}));
+    EXPECT_EQ(g_hero->status_count, 0);
+    int told = 0;
+    for (const auto& l : ChatLines()) told += l.find(kStatusTableFullText) != std::string::npos;
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(PlayerStateRecordTest, PersonStatusListRemovalOfAnAbsentStatusChangesNothing) {
+    Person* p = AddPerson(0, 50, 5050);
+    Feed(RecordBuilder::Short(131).I32(50).I16(700).I16(701).U8(3).U8(1));
+    ASSERT_EQ(p->status_count, 2);
+    EXPECT_EQ(p->statuses[1].value, 3);
+    Feed(RecordBuilder::Short(131).I32(50).I16(999).U8(0).U8(1));
+    EXPECT_EQ(p->status_count, 2);
+    Feed(RecordBuilder::Short(131).I32(50).I16(700).U8(0).U8(1));
+    ASSERT_EQ(p->status_count, 1);
+    Feed(RecordBuilder::Long(132).I32(50).I16(701).Raw(std::string(400, 'x')));
+    EXPECT_EQ(std::strlen(p->statuses[0].text), 299u);
+}
+
+TEST_F(PlayerStateRecordTest, EffectActionCodeWrapsAndGroupColour) {
+    int code = -1;
+    g_playerStateHooks.push_action = [&](Person*, int c, int, int, const uint16_t*) { code = c; };
+    Feed(RecordBuilder::Short(135).I32(1).PadTo(18).U8(250).U8(0));
+    EXPECT_EQ(code, 14);
+    g_playerStateHooks.push_action = nullptr;
+    Person* other = AddPerson(1, 60, 6060);
+    std::strcpy(g_roleAttr->group_name, "－－");
+    Feed(RecordBuilder::Short(162).U8(13).I32(1001).Text("guild", 10));
+    EXPECT_EQ(g_hero->name_colour, 0x0000FFu);
+    EXPECT_EQ(other->name_colour, 0u);
+    std::strcpy(g_roleAttr->group_name, "guild  ");
+    Feed(RecordBuilder::Short(162).U8(13).I32(6060).Text("guild", 10));
+    EXPECT_EQ(other->name_colour, 0x3259C8u);
+}
+
+TEST_F(PlayerStateRecordTest, BannerSplitsAtTheBarAndTextsAreBounded) {
+    Feed(RecordBuilder::Short(165).U8(1).Raw("top|bottom"));
+    EXPECT_EQ(Screen().banner_lines.line[0], "top");
+    EXPECT_EQ(Screen().banner_lines.line[1], "bottom");
+    Feed(RecordBuilder::Short(165).U8(1).Raw("one"));
+    EXPECT_EQ(Screen().banner_lines.line[0], "one");
+    EXPECT_EQ(Screen().banner_lines.line[1], "");
+    Feed(RecordBuilder::Long(57).U32(0).Raw(std::string(5000, 'h')));
+    EXPECT_EQ(std::strlen(Screen().hover_text), GameScreenState::kHoverTextSize - 1);
+    Feed(RecordBuilder::Long(39).Raw(std::string(3000, 'm')));
+    EXPECT_EQ(std::strlen(Screen().map_title), GameScreenState::kMapTitleSize - 1);
+}
+
+TEST_F(PlayerStateRecordTest, BrokenRecordsAreDroppedWithoutACrash) {
+    AddPerson(0, 50, 5050);
+    FeedBrokenRecords({33, 39, 57, 68, 88, 102, 107, 129, 130, 131, 132, 135, 137, 138, 139, 162, 163, 165, 179, 180});
+}
+
+}  // namespace
