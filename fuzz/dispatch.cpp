@@ -30,7 +30,12 @@ void SetUpGlobals() {
     g_net = new NetLink;
     g_hero = new Person;
     g_roleAttr = new RoleAttr;
-    for (int i = 0; i < 4; ++i) g_persons[i] = new Person;
+    // Ids and real ids 2..5 and 1002..1005, so that records naming persons find them.
+    for (int i = 0; i < 4; ++i) {
+        g_persons[i] = new Person;
+        g_persons[i]->id = i + 2;
+        g_persons[i]->real_id = 1002 + i;
+    }
 }
 
 }  // namespace

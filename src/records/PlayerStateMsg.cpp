@@ -356,7 +356,7 @@ void HandleMisc162Msg(RecordView rec) {
     switch (rec.U8(2)) {
         case 1:
             if (r) {
-                char text[RoleAttr::kTextEntries * 2 + 60];
+                char text[sizeof RoleAttr::TextEntry::text];
                 CopyDisplay(rec.Text(7), text);
                 r->SetTextEntry(v, text);
             }

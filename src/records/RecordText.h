@@ -59,4 +59,8 @@ bool IsShown(const std::unique_ptr<W>& slot) {
 // Sends a line built by the caller (never a server text as format).
 void SendText(std::string_view line);
 
+// The server's message box, made when missing, its replies sent on the link and
+// its showing kept in the window stack.
+MenuMessageWnd* EnsureMessageBox(GameWindows& w);
+
 }  // namespace records

@@ -8,6 +8,7 @@
 #include "records/HandleServerMsg.h"
 #include "records/RecordText.h"
 #include "scene/RoleAttr.h"
+#include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/TextBox.h"
@@ -43,6 +44,13 @@ void records::SendText(std::string_view line) {
     std::memcpy(buf, line.data(), line.size());
     buf[line.size()] = 0;
     SendLine(buf, int(line.size()));
+}
+
+MenuMessageWnd* records::EnsureMessageBox(GameWindows& w) {
+    MenuMessageWnd& box = *Ensure(w.message_box);
+    if (!box.send_line) box.send_line = [](const char* line) { records::SendText(line ? line : ""); };
+    if (!box.on_show) box.on_show = [](MenuWindow* window) { UpdateWindowStack(window); };
+    return &box;
 }
 
 namespace {
@@ -342,9 +350,7 @@ void HandleTaskOfferMsg(RecordView rec) {
 void HandleMessageBoxMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (!w) return;
-    MenuMessageWnd& box = *Ensure(w->message_box);
-    if (!box.send_line) box.send_line = [](const char* line) { records::SendText(line ? line : ""); };
-    box.SetFromServer(rec);
+    EnsureMessageBox(*w)->SetFromServer(rec);
 }
 
 void HandleProgressMsg(RecordView rec) {

@@ -191,11 +191,8 @@ void HandleItemDescMsg(RecordView rec) {
             break;
         }
     }
-    if (g_game->item_bag) {
-        char shown[ItemBag::kDescSize];
-        const size_t n = CopyDisplay(text, shown);
-        if (g_game->item_bag->SetDescription(id, std::string_view(shown, n))) return;
-    }
+    // The bag converts the text itself.
+    if (g_game->item_bag && g_game->item_bag->OnDescriptionRecord(rec)) return;
     if (g_game->menu_item_wnd && g_game->desc_popup) {
         const int row = id == 25 ? 0 : id == 49 ? 1 : id == 73 ? 2 : -1;
         if (row >= 0) {
@@ -287,7 +284,7 @@ void HandleRepairMsg(RecordView rec) {
         repair.h = repair.small_size;
         repair.repair_cost = int(rec.U32(3));
         repair.repair_arg = int(rec.U32(7));
-        MenuMessageWnd& box = *Ensure(w->message_box);
+        MenuMessageWnd& box = *EnsureMessageBox(*w);
         char text[128];
         std::snprintf(text, sizeof text, "修理费需要 %d 金。\n你确定修理吗？", repair.repair_cost);
         box.SetText(text);
