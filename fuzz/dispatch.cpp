@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/WEngine.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "records/DispatchServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"

@@ -11,30 +11,30 @@
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "frontend/FrontEndScreens.h"
 #include "core/TextTable.h"
 #include "engine/WApplication.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
-#include "records/HandleWorldMsg.h"
 #include "net/NetLink.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "records/HandleWorldMsg.h"
 #include "records/PlayerStateMsg.h"
 #include "records/RoleAttrMsg.h"
 #include "records/SkillMsg.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
-#include "platform/Clock.h"
-#include "platform/Profile.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
-#include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
 
 LoginSession g_loginSession;
@@ -57,7 +57,7 @@ constexpr uint8_t kQuit = 255;
 // Greeting layout: the login key at bytes 5..36, the server time at 37..40.
 constexpr size_t kKeyOffset = 5;
 constexpr size_t kServerTimeOffset = kKeyOffset + LoginSession::kKeySize;  // 37
-constexpr uint8_t kGreetingMinN = kServerTimeOffset + 4;                    // 41
+constexpr uint8_t kGreetingMinN = kServerTimeOffset + 4;                   // 41
 // A u32 at bytes 3..6 (server time, play time).
 constexpr uint8_t kValueMinN = 7;
 
@@ -153,10 +153,10 @@ constexpr std::array<RecordHandler, 256> MakeShortRoutes() {
 
 constexpr std::array<uint8_t, 256> MakeMinimumLengths() {
     std::array<uint8_t, 256> m{};
-    m[47] = 6;   // object gone
-    m[60] = 4;   // map change
-    m[94] = 7;   // person turn
-    m[103] = 11; // short walk
+    m[47] = 6;    // object gone
+    m[60] = 4;    // map change
+    m[94] = 7;    // person turn
+    m[103] = 11;  // short walk
     return m;
 }
 constexpr std::array<uint8_t, 256> kMinimumLengths = MakeMinimumLengths();
@@ -179,8 +179,7 @@ void MirrorSession(Game* game) {
         std::memcpy(game->login_key, s.login_key, LoginSession::kKeySize);
     }
     if constexpr (requires { game->server_time; }) AssignField(game->server_time, s.server_time);
-    if constexpr (requires { game->server_time_local; })
-        AssignField(game->server_time_local, s.server_time_local);
+    if constexpr (requires { game->server_time_local; }) AssignField(game->server_time_local, s.server_time_local);
     if constexpr (requires { game->action_tick; }) AssignField(game->action_tick, s.action_tick);
     if constexpr (requires { game->play_time; }) AssignField(game->play_time, s.play_time);
     if constexpr (requires { game->play_time_tick; }) AssignField(game->play_time_tick, s.play_time_tick);
@@ -192,7 +191,10 @@ std::string AccountNameOf(Game* game) {
     if (!game) return {};
     if constexpr (requires { game->account_name.c_str(); }) {
         return std::string(game->account_name.c_str());
-    } else if constexpr (requires { sizeof game->account_name; game->account_name[0]; }) {
+    } else if constexpr (requires {
+                             sizeof game->account_name;
+                             game->account_name[0];
+                         }) {
         const char* p = game->account_name;
         return std::string(p, strnlen(p, sizeof game->account_name));
     } else {
@@ -218,9 +220,7 @@ void StopLink() {
 
 bool LinkStopped() { return g_net && g_net->stop.load() == 1; }
 
-void EnsureServerList() {
-    EnsureServerScreen();
-}
+void EnsureServerList() { EnsureServerScreen(); }
 
 // The status texts of the display-text table; a line the table lacks falls back
 // to a text of our own, so that the player always reads what happened.
@@ -320,8 +320,7 @@ void TakeLoginAccepted() {
     if (g_playMode < 1) {
         if (g_menuLogin && g_menuLogin->remember_name) {
             std::string name = AccountNameOf(g_game);
-            if (!name.empty())
-                WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
+            if (!name.empty()) WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
         // (Adding this server to the recent list waits for the chosen server's
         // group and name.)
@@ -389,9 +388,7 @@ void HandleStatusMsg(RecordView rec) {
             EnsureServerList();
             break;
         case 8:
-        case 9:
-            EndPlay();
-            break;
+        case 9: EndPlay(); break;
         case 17:
             ResetLoginForm();
             LeaveCursorMode();
@@ -401,19 +398,14 @@ void HandleStatusMsg(RecordView rec) {
             if (g_net) g_net->Close();
             PostQuitMessage(0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void HandleSessionMsg(RecordView rec) {
     switch (rec.U8(2)) {
-        case kGreeting:
-            TakeGreeting(rec);
-            break;
-        case kLoginAccepted:
-            TakeLoginAccepted();
-            break;
+        case kGreeting: TakeGreeting(rec); break;
+        case kLoginAccepted: TakeLoginAccepted(); break;
         case kServerTime:
             if (rec.N() < kValueMinN) return;
             g_loginSession.server_time = rec.U32(3);
@@ -435,11 +427,8 @@ void HandleSessionMsg(RecordView rec) {
                 g_menuSelPerson->SetSlotShort(rec);
             SwitchToCharacterList();
             break;
-        case kQuit:
-            PostQuitMessage(0);
-            break;
-        default:
-            break;
+        case kQuit: PostQuitMessage(0); break;
+        default: break;
     }
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "net/TrafficReplay.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuSelPerson.h"
+#include "net/NetLink.h"
+#include "net/TrafficReplay.h"
 #include "platform/Clock.h"
 #include "records/HandleServerMsg.h"
-#include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -68,8 +68,7 @@ protected:
 // handler with the address moved by 3: byte 1 is the type, byte 2 the first
 // payload byte.
 TEST_F(DispatchTest, LongRecordsReachShortHandlersMovedByThree) {
-    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57,
-                               59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
+    const uint8_t asShort[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 59, 67, 81, 86, 87, 96, 145, 163, 166, 178};
     for (uint8_t t : asShort) {
         g_shortRoutes[t] = &Spy;
         g_seen.clear();

@@ -5,23 +5,23 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Config.h"
 #include "app/MainApp.h"
+#include "core/Config.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
-#include "records/HandleWorldMsg.h"
 #include "net/NetLink.h"
-#include "records/RoleAttrMsg.h"
 #include "platform/Clock.h"
+#include "records/HandleWorldMsg.h"
+#include "records/RoleAttrMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
-#include "scene/GameCursor.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ TEST_F(HandleServerMsgTest, RoutesAndLengthGuards) {
         uint8_t n;  // N of the record
         bool reaches;
     } cases[] = {
-        {47, 5, false}, {47, 6, true},  {60, 3, false},  {60, 4, true},   {94, 6, false},
+        {47, 5, false}, {47, 6, true},    {60, 3, false},  {60, 4, true},  {94, 6, false},
         {94, 7, true},  {103, 10, false}, {103, 11, true}, {71, 2, true},  {120, 2, true},
-        {61, 3, true},  {200, 2, true},  {128, 5, false}, {34, 2, false},  // 34 has its own handler
+        {61, 3, true},  {200, 2, true},   {128, 5, false}, {34, 2, false},  // 34 has its own handler
     };
     for (const Case& c : cases) {
         g_seen.clear();

@@ -6,6 +6,7 @@
 #include "records/PlayerStateMsg.h"
 #include "records/RecordFixture.h"
 #include "scene/PictureCaches.h"
+#include "windows/info/MenuBfList.h"
 
 namespace {
 
@@ -99,6 +100,60 @@ TEST_F(PlayerStateRecordTest, BannerSplitsAtTheBarAndTextsAreBounded) {
     EXPECT_EQ(std::strlen(Screen().hover_text), GameScreenState::kHoverTextSize - 1);
     Feed(RecordBuilder::Long(39).Raw(std::string(3000, 'm')));
     EXPECT_EQ(std::strlen(Screen().map_title), GameScreenState::kMapTitleSize - 1);
+}
+
+TEST_F(PlayerStateRecordTest, SimpleStateRecords) {
+    Person* other = AddPerson(2, 70, 7070);
+    Screen().autohunt_on = 1;
+    Feed(RecordBuilder::Short(33).Raw("您携带的东西太多了，"));
+    Feed(RecordBuilder::Short(33).Raw("something else"));
+    EXPECT_EQ(Screen().overload_count, 1);
+    Feed(RecordBuilder::Short(102).I32(70).U32(0x123456));
+    EXPECT_EQ(other->name_colour_on, 1);
+    EXPECT_EQ(other->name_colour, 0x123456u);
+    other->is_player = 2;
+    Feed(RecordBuilder::Short(102).I32(70).U32(0x654321));
+    EXPECT_EQ(other->name_colour, 0x123456u);
+    Feed(RecordBuilder::Short(107).I32(7070));
+    EXPECT_EQ(g_roleAttr->target_on, 1);
+    EXPECT_EQ(g_roleAttr->target_id, 70);
+    EXPECT_EQ(g_roleAttr->target_person, other);
+    Feed(RecordBuilder::Short(179).U8(1).I32(-8));
+    EXPECT_EQ(g_roleAttr->aux_value, -8);
+    Feed(RecordBuilder::Short(162).U8(6).I32(7070).U8(4));
+    EXPECT_EQ(other->vip_level, 4);
+    Feed(RecordBuilder::Short(162).U8(10).U8(3));
+    EXPECT_EQ(g_hero->vip_level, 3);
+    EXPECT_EQ(Screen().vip_changed, 1);
+    Feed(RecordBuilder::Short(165).U8(3).U8(1));
+    EXPECT_EQ(Screen().follow_on, 1);
+    g_roleAttr->follow_id = 5;
+    Feed(RecordBuilder::Short(165).U8(3).U8(0));
+    EXPECT_EQ(Screen().follow_on, 0);
+    EXPECT_EQ(g_roleAttr->follow_id, 0);
+    Feed(RecordBuilder::Short(88));
+    EXPECT_EQ(g_hero->id, -1);
+}
+
+TEST_F(PlayerStateRecordTest, RushesAndBattlefield) {
+    std::vector<RushArgs> rushes;
+    g_playerStateHooks.launch_rush = [&](const RushArgs& a) { rushes.push_back(a); };
+    g_hero->x = 11;
+    g_hero->y = 12;
+    Feed(RecordBuilder::Short(138).I32(70).PadTo(10).U16(1).U16(2).I32(1).PadTo(21).U8(3));
+    ASSERT_EQ(rushes.size(), 1u);
+    EXPECT_EQ(rushes[0].end_x, 11);
+    EXPECT_EQ(rushes[0].k, 1);
+    Feed(RecordBuilder::Short(139).I32(70).PadTo(14).U16(40).U16(41).PadTo(26));
+    ASSERT_EQ(rushes.size(), 2u);
+    EXPECT_EQ(rushes[1].end_x, 40);
+    EXPECT_EQ(rushes[1].end_y, 41);
+    g_playerStateHooks.launch_rush = nullptr;
+    Feed(RecordBuilder::Long(165).U8(6).U8(0x51));
+    EXPECT_TRUE(W().bf_list->IsShown());
+    EXPECT_STREQ(W().bf_list->inbox.op, "SetResult");
+    Feed(RecordBuilder::Long(165).U8(1).Raw("no banner from the long form"));
+    EXPECT_EQ(Screen().banner_lines.line[0], "");
 }
 
 TEST_F(PlayerStateRecordTest, BrokenRecordsAreDroppedWithoutACrash) {

@@ -11,7 +11,9 @@
 #include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTips.h"
 #include "windows/social/MenuAuto.h"
+#include "windows/social/MenuFind.h"
 #include "windows/social/MenuFriend.h"
+#include "windows/social/MenuGourdChannel.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuSysMsn.h"
@@ -156,6 +158,65 @@ TEST_F(SocialRecordTest, MessageBoxAndSystemChat) {
     Feed(RecordBuilder::Long(93).Raw("long system line"));
     EXPECT_TRUE(ChatLines().empty());
     EXPECT_EQ(W().sys_msn->system_lines.back(), "long system line");
+}
+
+TEST_F(SocialRecordTest, FriendInformationSubtypes) {
+    Feed(RecordBuilder::Short(70).U8(99).I32(1));  // makes the windows
+    MenuFriend& f = *W().friends;
+    f.contacts.push_back({21, "a", 0, 0, 0});
+    f.contacts.push_back({22, "b", 0, 0, 0});
+    Feed(RecordBuilder::Short(70).U8(9).I32(21));
+    Feed(RecordBuilder::Short(70).U8(10).I32(21));
+    EXPECT_EQ(f.contacts[0].online, 1);
+    EXPECT_EQ(f.contacts[0].highlight, 1);
+    Feed(RecordBuilder::Short(70).U8(8).I32(21));
+    Feed(RecordBuilder::Short(70).U8(11).I32(21));
+    EXPECT_EQ(f.contacts[0].online, 0);
+    EXPECT_EQ(f.contacts[0].highlight, 0);
+    Feed(RecordBuilder::Short(70).U8(0).I32(22));
+    EXPECT_EQ(f.contacts.size(), 1u);
+    Feed(RecordBuilder::Short(70).U8(12).I32(21).Raw("details"));
+    EXPECT_STREQ(f.inbox.op, "SetFriendDetails");
+    EXPECT_EQ(f.inbox.arg, 21);
+    EXPECT_EQ(f.inbox.bytes[0], 'd');
+    Feed(RecordBuilder::Short(70).U8(2).I32(23).Raw("found"));
+    EXPECT_STREQ(W().find->inbox.op, "ShowResult");
+    EXPECT_EQ(W().find->inbox.arg, 23);
+}
+
+TEST_F(SocialRecordTest, MailNoticeBlinksOnlyWhileMailWaits) {
+    Feed(RecordBuilder::Short(77).U8(0));
+    EXPECT_EQ(Screen().mail_check, 0);
+    Screen().mail_waiting = 1;
+    Feed(RecordBuilder::Short(77).U8(0));
+    EXPECT_EQ(Screen().mail_check, 1);
+    EXPECT_EQ(Screen().mail_kind, 1);
+    EXPECT_EQ(Screen().blink_state, 5);
+    // A message of the system sender: the indicator is refreshed and the
+    // system flag set.
+    Feed(Incoming(0, "from the system"));
+    EXPECT_EQ(Screen().mail_waiting, 0);
+    EXPECT_EQ(Screen().sysmsg_flag, 1);
+    EXPECT_EQ(Screen().mail_check, 0);
+    EXPECT_EQ(Screen().blink_state, 4);
+}
+
+TEST_F(SocialRecordTest, LongNpcTalkShowsTheWholePayload) {
+    Feed(RecordBuilder::Long(58).U8(0));
+    EXPECT_TRUE(g_game->menu_talk->IsShown());
+    Feed(RecordBuilder::Long(58).U8(1).Raw(std::string(600, 'w')));
+    EXPECT_EQ(g_game->menu_talk->dialog.size(), 600u);
+    Feed(RecordBuilder::Long(58).Raw("Xwhole"));
+    EXPECT_EQ(g_game->menu_talk->dialog, "Xwhole");
+}
+
+TEST_F(SocialRecordTest, GourdChannelIsShownAndSystemMessagesAreKept) {
+    Feed(RecordBuilder::Short(164).U8(2).U8(0x41));
+    EXPECT_TRUE(W().gourd_channel->IsShown());
+    Feed(RecordBuilder::Short(164).U8(3));
+    EXPECT_FALSE(W().gourd);
+    Feed(RecordBuilder::Short(34).Raw("notice"));
+    EXPECT_EQ(W().sys_msn->system_lines.back(), "notice");
 }
 
 TEST_F(SocialRecordTest, BrokenRecordsAreDroppedWithoutACrash) {

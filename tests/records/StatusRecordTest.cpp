@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "app/MainApp.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "app/MainApp.h"
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
-#include "records/HandleServerMsg.h"
 #include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatBox.h"
-#include "scene/GameCursor.h"
 #include "ui/NoticeBanner.h"
 
 namespace {
@@ -64,8 +64,7 @@ protected:
     }
     bool PlayEnded() const {
         return !g_game->IsShown() && g_hero->id == -1 && g_persons[0]->id == -1 && g_persons[7]->id == -1 &&
-               g_game->chat_box->LineCount() == 0 && g_roleAttr->map_id == 0 && g_menuServer &&
-               g_menuServer->IsShown();
+               g_game->chat_box->LineCount() == 0 && g_roleAttr->map_id == 0 && g_menuServer && g_menuServer->IsShown();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
 #include "windows/trade/MenuRepair.h"
+#include "windows/trade/MenuSell.h"
 #include "windows/trade/MenuShop.h"
 #include "windows/trade/MenuSteal.h"
 #include "windows/trade/MenuThrowSice.h"
@@ -203,6 +204,64 @@ TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
         EXPECT_EQ(in.bytes[0], c.first);
     }
     EXPECT_TRUE(W().steal->IsShown());
+}
+
+TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
+    Feed(RecordBuilder::Short(40).U8(1));  // makes the shop window
+    W().buy->goods_index[3] = 7;
+    Feed(RecordBuilder::Short(51).U8(7).Raw("goods seven"));
+    EXPECT_STREQ(W().buy->goods_desc[3], "goods seven");
+    Feed(RecordBuilder::Short(51).U8(8).Raw("no row"));
+    for (const auto& d : W().buy->goods_desc) EXPECT_STRNE(d, "no row");
+    Feed(RecordBuilder::Short(91).U8(1).U8(0));
+    W().pawn->slot_index[95] = 200;
+    Feed(RecordBuilder::Short(52).U8(200).Raw("pawned"));
+    EXPECT_STREQ(W().pawn->slot_desc[95], "pawned");
+}
+
+TEST_F(TradeRecordTest, RepairPageSizesAndHiding) {
+    Feed(RecordBuilder::Short(97).U8(1));
+    MenuRepair& r = *W().repair;
+    EXPECT_EQ(r.large, 1);
+    EXPECT_TRUE(r.IsShown());
+    Feed(RecordBuilder::Short(97).U8(0));
+    EXPECT_EQ(r.large, 0);
+    EXPECT_FALSE(r.IsShown());
+    Feed(RecordBuilder::Short(82).U8(2));
+    EXPECT_TRUE(r.IsShown());
+    EXPECT_STREQ(r.inbox.op, "Setup");
+    EXPECT_EQ(r.inbox.bytes[0], 2);
+}
+
+TEST_F(TradeRecordTest, TradeCloseAndGiveWithoutOpening) {
+    Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
+    Feed(RecordBuilder::Short(38).U8(0));
+    EXPECT_FALSE(W().exchange->IsShown());
+    Feed(RecordBuilder::Short(144).U8(0).U8(2).I32(9).Raw("name"));
+    EXPECT_EQ(Screen().give_request.target_id, 9);
+    EXPECT_FALSE(W().give);
+}
+
+TEST_F(TradeRecordTest, MoreRecordsReachTheirWindows) {
+    struct Case {
+        RecordBuilder rec;
+        std::function<RecordInbox&()> inbox;
+        const char* op;
+    };
+    Case cases[] = {
+        {RecordBuilder::Short(123).U8(0x31), [] -> RecordInbox& { return W().sell->inbox; }, "OnStallMessage"},
+        {RecordBuilder::Short(145).U8(0x31), [] -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
+        {RecordBuilder::Short(146).U8(0x31), [] -> RecordInbox& { return W().dian_card->inbox; }, "OnConsignMessage"},
+        {RecordBuilder::Long(145).U8(0x31), [] -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.op);
+        Feed(c.rec);
+        RecordInbox& in = c.inbox();
+        EXPECT_STREQ(in.op, c.op);
+        ASSERT_FALSE(in.bytes.empty());
+        EXPECT_EQ(in.bytes[0], 0x31);  // the view starts at the payload
+    }
 }
 
 TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {
