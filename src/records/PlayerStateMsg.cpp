@@ -270,7 +270,8 @@ void HandleSelectTargetMsg(RecordView rec) {
     if (!g_roleAttr) return;
     const int32_t realId = rec.I32(2);
     for (Person* p : g_persons) {
-        if (!p || p->real_id != realId) continue;
+        // A free pool entry is nobody, whatever real id it kept.
+        if (!p || p->id == -1 || p->real_id != realId) continue;
         g_roleAttr->target_on = 1;
         g_roleAttr->target_id = p->id;
         g_roleAttr->target_person = p;
@@ -372,7 +373,7 @@ void HandleMisc162Msg(RecordView rec) {
             break;
         case 6:
             for (Person* p : g_persons)
-                if (p && p->real_id == v) {
+                if (p && p->id != -1 && p->real_id == v) {
                     p->vip_level = rec.U8(7);
                     break;
                 }

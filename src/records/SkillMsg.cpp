@@ -91,7 +91,7 @@ void HandleSkillDescMsg(RecordView rec) {
     SkillGroupDesc(skill.table_a, id, text);
     SkillGroupDesc(skill.table_b, id, text);
     if (w->org) {
-        char shown[MenuSkill::kGroupDescSize];
+        char shown[MenuLearn::kDescSize];
         CopyDisplay(text, shown);
         w->org->SetSkillDesc(id, shown);
     }

@@ -114,6 +114,9 @@ TEST_F(PlayerStateRecordTest, SimpleStateRecords) {
     other->is_player = 2;
     Feed(RecordBuilder::Short(102).I32(70).U32(0x654321));
     EXPECT_EQ(other->name_colour, 0x123456u);
+    AddPerson(3, -1, 8080);  // a free entry that kept its real id
+    Feed(RecordBuilder::Short(107).I32(8080));
+    EXPECT_EQ(g_roleAttr->target_on, 0);
     Feed(RecordBuilder::Short(107).I32(7070));
     EXPECT_EQ(g_roleAttr->target_on, 1);
     EXPECT_EQ(g_roleAttr->target_id, 70);
