@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/Charset.h"
@@ -29,6 +30,14 @@ inline size_t CopyDisplay(std::string_view text, char* dst, size_t cap) {
 template <size_t Cap>
 size_t CopyDisplay(std::string_view text, char (&dst)[Cap]) {
     return CopyDisplay(text, dst, Cap);
+}
+
+// Converts the record's own text at `off` for display, in place, when the view is
+// writable and the text ends inside the record (the conversion keeps its length).
+inline void ConvertInPlace(RecordView rec, size_t off) {
+    std::span<char> t = rec.MutableText(off);
+    if (t.empty() || !rec.Has(off + t.size()) || rec.U8(off + t.size()) != 0) return;
+    GbkToDisplayInPlace(t.data());
 }
 
 // N of a short record, also for a long one with its address moved by 3 (whose

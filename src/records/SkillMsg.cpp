@@ -175,8 +175,10 @@ void HandleSkillList2Msg(RecordView rec) {
 }
 
 void HandleLookInfoMsg(RecordView rec) {
-    // The window reads the payload itself; the texts it takes are converted there.
-    if (GameWindows* w = Windows()) Ensure(w->look)->OnLookMessage(rec.Sub(2));
+    GameWindows* w = Windows();
+    if (!w) return;
+    ConvertInPlace(rec, 2);
+    Ensure(w->look)->OnLookMessage(rec.Sub(2));
 }
 
 void HandleCompoundMsg(RecordView rec) {

@@ -272,7 +272,10 @@ void HandleFriendInfoMsg(RecordView rec) {
     switch (rec.U8(2)) {
         case 0: friends.RemoveFriend(id); break;
         case 1: friends.UpdateFriend(id, rec.Sub(7)); break;
-        case 2: find.ShowResult(id, rec.Sub(7)); break;
+        case 2:
+            ConvertInPlace(rec, 7);
+            find.ShowResult(id, rec.Sub(7));
+            break;
         case 8: friends.SetFriendOnline(id, false); break;
         case 9: friends.SetFriendOnline(id, true); break;
         case 10: friends.SetFriendHighlight(id, true); break;
@@ -354,7 +357,11 @@ void HandleMessageBoxMsg(RecordView rec) {
 }
 
 void HandleProgressMsg(RecordView rec) {
-    if (GameWindows* w = Windows()) Ensure(w->progress)->ApplyRecord(rec);
+    GameWindows* w = Windows();
+    if (!w) return;
+    // The header bytes are no text: the conversion starts at the payload.
+    ConvertInPlace(rec, 2);
+    Ensure(w->progress)->ApplyRecord(rec);
 }
 
 void HandleSystemChatMsg(RecordView rec) {
