@@ -17,10 +17,20 @@ for preset in release asan; do
   ctest --preset "$preset" -j "$JOBS"
 done
 
+# The tests that start threads (the link's receive thread, the replay, the
+# frame loop under a flood, shutdown with a live link) under the thread sanitizer.
+TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render'}
+echo "== tsan: threaded tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$JOBS" --target test_net test_app test_platform
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
+
 if command -v clang++ >/dev/null; then
   echo "== fuzz: build and short runs"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$JOBS"
+  # Seeds made by the project's own builders, so that short runs start deep.
+  build/fuzz/fuzzseeds build/fuzz/seeds >/dev/null
   FUZZ_SECONDS=${FUZZ_SECONDS:-20}
   shopt -s nullglob
   ran=0
@@ -32,6 +42,7 @@ if command -v clang++ >/dev/null; then
     seeds="fuzz/corpus/${name#fuzz_}"
     args=("$corpus")
     [ -d "$seeds" ] && args+=("$seeds")
+    [ -d "build/fuzz/seeds/${name#fuzz_}" ] && args+=("build/fuzz/seeds/${name#fuzz_}")
     echo "-- $name (${FUZZ_SECONDS}s)"
     "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>build/fuzz/$name.log \
       || { tail -50 build/fuzz/$name.log; exit 1; }

@@ -1,17 +1,28 @@
 #include "app/ClientHooks.h"
 
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
+#include "app/Startup.h"
+#include "app/WheelHandler.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/FrontEndHooks.h"
 #include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
 #include "net/SendLine.h"
 #include "records/HandleServerMsg.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
@@ -47,6 +58,16 @@ ViewOrigin AppViewOrigin() {
     return {g_app->game_x, g_app->game_y, g_app->game_x_copy, g_app->game_y_copy, g_app->left_down != 0};
 }
 
+void DeleteScreens() {
+    ClientObjects& o = Objects();
+    o.menu_agreement.Reset();
+    o.menu_sel_person.Reset();
+    o.menu_server.Reset();
+    o.menu_staff.Reset();
+    o.menu_login.Reset();
+    o.menu_new_login.Reset();
+}
+
 }  // namespace
 
 void InstallClientHooks() {
@@ -75,8 +96,23 @@ void InstallClientHooks() {
     };
     g_recordHooks.reset_view = ResetAppView;
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
+    g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
+    g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_new_login = [] { Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_staff = [] { Objects().menu_staff.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.delete_all = DeleteScreens;
+    g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
+    g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
+    g_frontEndHooks.set_wheel = SetWheelHandler;
     g_viewOrigin = AppViewOrigin;
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
+    g_frontEndHooks.end_session = [] {
+        // The status a closed connection gives: code 9 ends play.
+        uint8_t record[4] = {3, 255, 9, 0};
+        HandleServerMsg(record, sizeof record);
+    };
 }
 
 void RemoveClientHooks() {
@@ -85,6 +121,8 @@ void RemoveClientHooks() {
     g_editFocusHooks = {};
     g_sendLineHooks = {};
     g_recordHooks = {};
+    g_frontEndScreenHooks = {};
+    g_frontEndHooks = {};
     g_viewOrigin = nullptr;
     g_gameTooltip = nullptr;
 }

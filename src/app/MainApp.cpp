@@ -1,20 +1,21 @@
 #include "app/MainApp.h"
 
+#include <algorithm>
+#include "app/ClientObjects.h"
+
 #include <cstdio>
 #include <cstring>
 
+#include "app/Startup.h"
+#include "control/WalkRoute.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "app/Startup.h"
-#include "control/WalkRoute.h"
-#include "frontend/FrontEndScreens.h"
-#include "net/TrafficRecorder.h"
-#include "net/TrafficReplay.h"
 #include "engine/FontFaces.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -23,19 +24,22 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
-#include "ui/EmoteIconSet.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
+#include "net/TrafficReplay.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "scene/PictureCaches.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
-#include "scene/GameCursor.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
+#include "ui/TextFont.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/trade/MenuItemWnd.h"
 
@@ -71,18 +75,11 @@ const WMessageEntry kEntries[] = {
 const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
 
 const char* const kSellPictures[6] = {
-    "menu/share/sell1.tcb", "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
-    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb", "menu/share/sell3_2.tcb",
+    "menu/share/sell1.tcb",   "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
+    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb",   "menu/share/sell3_2.tcb",
 };
 
 const char* const kPacks[] = {"menu/share.dat", "surface/tile.dat", "perform/1.dat", "perform/9.dat", "menu/pic.dat"};
-
-constexpr uint32_t kProofQuality = 2;
-constexpr uint32_t kDefaultCharset = 1;
-
-HFONT MakeGdiFont(int height, int width, int weight, const char* face) {
-    return CreateFontA(height, width, 0, 0, weight, 0, 0, 0, kDefaultCharset, 0, 0, kProofQuality, 0, face);
-}
 
 // The replay in place of the network (LOGIN/PlayMode >= 1), made on first need.
 std::unique_ptr<TrafficReplay> g_replay;
@@ -102,20 +99,30 @@ void EnsureReplay() {
 // The banned-word filter of the sent lines, from "menu/share/newmap.txt" of
 // "menu/share.dat". false when the list cannot be read.
 bool CreateBanFilter() {
-    delete g_banFilter;
-    g_banFilter = new BanFilter(500);
-    WFile::OpenDataFile("menu/share.dat");
+    Objects().ban_filter.Make(500);
+    const bool packOpen = WFile::OpenDataFile("menu/share.dat");
     bool ok = g_banFilter->Load("menu/share/newmap.txt");
-    WFile::CloseDataFile("menu/share.dat");
+    if (packOpen) WFile::CloseDataFile("menu/share.dat");
+    // The player's message names the word list; this line names what is wrong.
+    if (!ok && !packOpen && !WFile::Exists("menu/share/newmap.txt"))
+        std::fprintf(stderr, "vdclient: menu/share.dat is missing or not a readable pack\n");
+    else if (!ok)
+        std::fprintf(stderr, "vdclient: menu/share/newmap.txt is missing or too short\n");
     return ok;
 }
 
 // The frame loop's record buffer (cleared before every record).
 uint8_t g_recordBuffer[kRecordBufferSize];
 
+namespace {
+// Bytes past a record that a handler may have written into.
+constexpr size_t kRecordScratch = 1024;
 }  // namespace
 
-MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
+}  // namespace
+
+MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
+    : WApplication(), MenuWindow(x, y, canvasW, canvasH) {
     g_app = this;
     CreateFonts();
 
@@ -125,13 +132,10 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH) : WApplicati
     windowed = 1;
     hwnd = nullptr;
 
-    if (!g_keyMods) g_keyMods = new KeyModifiers();
+    if (!g_keyMods) Objects().key_mods.Make();
     charset_table = std::make_unique<CharsetTable>();
     g_charsetTable = charset_table.get();
-    if (!g_emoteIcons) {
-        g_emoteIcons = new EmoteIconSet();
-        g_emoteIcons->Load();
-    }
+    if (!g_emoteIcons) Objects().emote_icons.Make()->Load();
 
     std::memset(g_walkRoute, 0, sizeof g_walkRoute);
     ClearPictureCaches();
@@ -181,37 +185,37 @@ void MainApp::CreateFonts() {
         const char* face;
     };
     const Spec specs[kGdiFontCount] = {
-        {14, 7, 400, face},           {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
-        {18, 0, 400, face},           {14, 0, 700, face}, {9, 0, 700, face},
-        {h13, 0, 700, face},          {18, 0, 700, face}, {16, 0, 400, face16},
-        {50, 0, 400, face},           {50, 0, 400, face}, {30, 0, 400, face30},
+        {14, 7, 400, face},   {9, 6, 400, face},  {h13, big5 ? 6 : 0, 400, face},
+        {18, 0, 400, face},   {14, 0, 700, face}, {9, 0, 700, face},
+        {h13, 0, 700, face},  {18, 0, 700, face}, {16, 0, 400, face16},
+        {50, 0, 400, face},   {50, 0, 400, face}, {30, 0, 400, face30},
         {30, 0, 400, face30},
     };
     for (int i = 0; i < kGdiFontCount; ++i) {
-        gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, specs[i].face);
-        if (!gdi_fonts[i]) gdi_fonts[i] = MakeGdiFont(specs[i].height, specs[i].width, specs[i].weight, "Tahoma");
+        gdi_fonts[i] = CreateGdiFont(FontDesc::Of(specs[i].height, specs[i].width, specs[i].weight, specs[i].face));
+        if (!gdi_fonts[i])
+            gdi_fonts[i] = CreateGdiFont(FontDesc::Of(specs[i].height, specs[i].width, specs[i].weight, "Tahoma"));
     }
-    WFont** fonts[kGdiFontCount] = {&font_14,      &font_9,       &font_13, &font_18, &font_14_bold,
-                                     &font_9_bold,  &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                     &font_50_b,    &font_30,      &font_30_b};
-    for (int i = 0; i < kGdiFontCount; ++i) {
-        *fonts[i] = new WFont();
-        (*fonts[i])->Create(gdi_fonts[i], 0, i < 9 ? 1024 : 100);
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
+                                 &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
+    for (int i = 0; i < kFontCount; ++i) {
+        font_store[i] = std::make_unique<WFont>();
+        *fonts[i] = font_store[i].get();
+        // The two outline fonts reuse the 13-pixel description.
+        const int gdi = i < kGdiFontCount ? i : 2;
+        font_store[i]->Create(gdi_fonts[gdi], 0, i < 9 || i >= kGdiFontCount ? 1024 : 100);
     }
-    font_13_c = new WFont();
-    font_13_c->Create(gdi_fonts[2], 0, 1024);
-    font_13_d = new WFont();
-    font_13_d->Create(gdi_fonts[2], 0, 1024);
 }
 
 void MainApp::DestroyFonts() {
-    WFont** fonts[kFontCount] = {&font_14,     &font_9,      &font_13,     &font_18, &font_14_bold,
-                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16, &font_50,
-                                 &font_50_b,   &font_30,     &font_30_b,   &font_13_c, &font_13_d};
-    for (WFont** f : fonts) {
-        if (*f) (*f)->Destroy();
-        delete *f;
-        *f = nullptr;
+    WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
+                                 &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
+                                 &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};
+    for (int i = 0; i < kFontCount; ++i) {
+        if (font_store[i]) font_store[i]->Destroy();
+        font_store[i].reset();
+        *fonts[i] = nullptr;
     }
     for (GdiFont*& g : gdi_fonts) {
         DeleteObject(g);
@@ -257,17 +261,13 @@ bool MainApp::AfterCreate() {
         surface.Create(hwnd, CurrentCanvas());
         surface.SetDisplay(800, 600);
     }
-    delete g_hero;
-    g_hero = new Person(true);
+    Objects().hero.Make(true);
     g_hero->iFlag = 1;
     g_hero->is_player = 2;
     g_hero->x = g_hero->end_x = g_hero->cur_x = 9;
     g_hero->y = g_hero->end_y = g_hero->cur_y = 8;
     g_hero->target_id = 0;
-    for (Person*& p : g_persons) {
-        delete p;
-        p = nullptr;
-    }
+    Objects().persons.ResetAll();
     ReadIniSettings();
     if (g_playMode == 0) DeleteRecordLog();
     if (g_checkMap) EnterMapTestMode();
@@ -307,12 +307,22 @@ void MainApp::TakeRecords() {
     }
     TrafficRecorder recorder;
     if (g_record) recorder.BeginFrame();
-    while (n > 0) {
+    // A frame takes a bounded share of the incoming work, so that a server that
+    // floods records cannot stall drawing and input; the rest waits in the ring.
+    int records = 0;
+    size_t bytes = 0;
+    for (;;) {
         if (recorder.IsOpen()) recorder.Record(g_recordBuffer, size_t(n) + 1);
         if (!g_net->stop.load() && g_recordBuffer[0] != 0) DispatchServerMsg(g_recordBuffer, sizeof g_recordBuffer);
-        std::memset(g_recordBuffer, 0, sizeof g_recordBuffer);
+        // Handlers write at most short texts past the record (the status texts);
+        // clearing the whole 60 KB buffer per record would cost more than the record.
+        std::memset(g_recordBuffer, 0, std::min(sizeof g_recordBuffer, std::max(size_t(n) + 1, kRecordScratch)));
         if (!g_net) break;  // a handler may have ended the link
+        ++records;
+        bytes += size_t(n);
+        if (records >= kRecordsPerFrame || bytes >= kRecordBytesPerFrame) break;
         n = g_net->Receive(g_recordBuffer, NetLink::kMaxRecord);
+        if (n <= 0) break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/WApplication.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "ui/MenuWindow.h"
 
 class CharsetTable;
@@ -22,6 +23,9 @@ public:
     static constexpr int kCanvasH = 728;
     static constexpr int kFontCount = 15;
     static constexpr int kGdiFontCount = 13;
+    // The most incoming records (and their bytes) one frame dispatches.
+    static constexpr int kRecordsPerFrame = 2000;
+    static constexpr size_t kRecordBytesPerFrame = 512 * 1024;
 
     MainApp(HINSTANCE instance, int x, int y, int canvasW, int canvasH);
     ~MainApp() override;
@@ -111,6 +115,8 @@ public:
     WFont* font_30_b = nullptr;
     WFont* font_13_c = nullptr;
     WFont* font_13_d = nullptr;
+    // The engine fonts above are views into these, in the same order.
+    std::unique_ptr<WFont> font_store[kFontCount];
 
     uint8_t suppress_char = 0;
     int client_x = 0;
@@ -150,4 +156,4 @@ private:
 extern MainApp* g_app;
 
 // The record buffer size of the frame loop (the longest record plus its NUL).
-constexpr size_t kRecordBufferSize = 65536 + 8;
+constexpr size_t kRecordBufferSize = RecordView::kBufferSize + 1;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ClientHooks.h"
+#include "app/ClientObjects.h"
 
 #include <dirent.h>
 #include <execinfo.h>
@@ -8,19 +9,20 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <limits.h>
 
+#include "app/MainApp.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "app/MainApp.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "engine/WScreenshot.h"
@@ -32,7 +34,6 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
-#include "ui/EmoteIconSet.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
@@ -40,10 +41,11 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
-#include "scene/PictureCaches.h"
 #include "scene/Person.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/EmoteIconSet.h"
 #include "windows/social/MenuOthers.h"
 
 extern char** environ;
@@ -114,11 +116,6 @@ bool SysStartLauncher(const char* commandLine) {
 
 bool Call(bool (*op)(), bool fallback) { return op ? op() : fallback; }
 
-void ClearMainObjectsOnly() {
-    delete g_app;
-    g_app = nullptr;
-}
-
 }  // namespace
 
 void UseSystemLauncherOps() {
@@ -148,96 +145,48 @@ int LaunchModeOf(const char* commandLine, char* token, size_t tokenSize) {
 }
 
 bool CopyLauncherUpdate() {
-    std::string tmp = ProgramFile("play.tmp");
-    FILE* in = std::fopen(tmp.c_str(), "rb");
-    if (!in) return false;
-    std::string exe = LauncherPath();
-    FILE* out = std::fopen(exe.c_str(), "wb");
-    if (!out) {
-        // Nothing is written when the launcher cannot be opened; the update waits.
-        std::fclose(in);
+    const std::string tmp = ProgramFile("play.tmp");
+    const std::string exe = LauncherPath();
+    // Only plain files take part: a link named play.tmp or play.exe could make
+    // the update read or overwrite (and change the mode of) a file elsewhere.
+    struct stat st;
+    if (lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    mode_t mode = 0755;
+    if (lstat(exe.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        mode = st.st_mode & 07777;  // the launcher keeps its mode
+    }
+    const int in = open(tmp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    // Written beside the launcher under a fresh name, then put in its place in one step.
+    std::string staging = exe + ".XXXXXX";
+    const int out = mkostemp(staging.data(), O_CLOEXEC);
+    if (out < 0) {
+        close(in);
         return false;
     }
     static char block[65536];
-    bool ok = true;
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
-        if (std::fwrite(block, 1, n, out) != n) {
-            ok = false;
-            break;
+    bool ok = fchmod(out, mode) == 0;
+    for (ssize_t n; ok && (n = read(in, block, sizeof block)) != 0;) {
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
         }
+        ok = write(out, block, size_t(n)) == n;
     }
-    std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    if (!ok) return false;
-    chmod(exe.c_str(), 0755);
+    close(in);
+    if (close(out) != 0) ok = false;
+    if (!ok || rename(staging.c_str(), exe.c_str()) != 0) {
+        unlink(staging.c_str());
+        return false;
+    }
     RemoveFile(tmp.c_str());
     return true;
 }
 
-bool ShutdownNetLink(uint32_t timeoutMs) {
-    if (!g_net) return true;
-    uint32_t start = timeGetTime();
-    bool idle = true;
-    while (g_netBusy.load() != 0) {
-        if (TimeDiff(timeGetTime(), start) >= int32_t(timeoutMs)) {
-            idle = false;
-            break;
-        }
-        Sleep(15);
-    }
-    if (!idle) {
-        // The receive thread did not finish: it is told to stop, and the link's
-        // destructor shuts its socket down and joins it before anything is freed.
-        g_net->stop.store(1);
-        Sleep(100);
-        if (g_gmMode) WriteFreeLog("net while");
-    }
-    delete g_net;
-    g_net = nullptr;
-    return idle;
-}
+bool ShutdownNetLink(uint32_t timeoutMs) { return Objects().ShutdownNet(timeoutMs); }
 
-void FreeGlobalObjects() {
-    delete g_banFilter;
-    g_banFilter = nullptr;
-    delete g_hero;
-    g_hero = nullptr;
-    for (Person*& p : g_persons) {
-        delete p;
-        p = nullptr;
-    }
-    if (g_roleAttr) g_roleAttr->ClearNumberHistory();
-    delete g_roleAttr;
-    g_roleAttr = nullptr;
-    delete g_keyMods;
-    g_keyMods = nullptr;
-    ReleaseSpriteSets();
-    ReleasePerformCache();
-    delete g_game;
-    g_game = nullptr;
-    delete g_menuLogin;
-    g_menuLogin = nullptr;
-    delete g_menuServer;
-    g_menuServer = nullptr;
-    delete g_menuStaff;
-    g_menuStaff = nullptr;
-    delete g_menuNewLogin;
-    g_menuNewLogin = nullptr;
-    delete g_menuSelPerson;
-    g_menuSelPerson = nullptr;
-    delete g_menuAgreement;
-    g_menuAgreement = nullptr;
-    ReleasePictureCaches();
-    FreeAudio();
-    delete g_emoteIcons;
-    g_emoteIcons = nullptr;
-    delete g_sound;
-    g_sound = nullptr;
-    delete g_consoleSound;
-    g_consoleSound = nullptr;
-    ReleaseSpriteSets();
-}
+void FreeGlobalObjects() { FreeClientObjects(); }
 
 void ResetStartupState() {
     g_hInstance = nullptr;
@@ -267,6 +216,11 @@ std::string StampedDumpWriter::FileName() const {
     localtime_r(&now, &local);
     return CrashDumpName(program.c_str(), local);
 }
+
+namespace {
+// Far larger than any settings file the client writes.
+constexpr size_t kIniMaxBytes = size_t(1) << 20;
+}  // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     const char* cmd = commandLine ? commandLine : "";
@@ -333,17 +287,20 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     MakeDirectory(ProgramFile("txt").c_str());
     WriteLog("read ini setting");
 
-    // 11.
+    // 11. Without vd.ini the launcher rule fails and the hand-off message asks
+    // for the updater: say first what is really missing.
+    if (std::string ini; ReadRegularFile(g_iniFileName.c_str(), kIniMaxBytes, ini) != FileReadStatus::Ok)
+        std::fprintf(stderr, "vdclient: the settings file %s is missing or unreadable\n", g_iniFileName.c_str());
     int noUpdate = ReadStartSettings();
 
     // 12. Launcher hand-off.
     if (!PassesLauncherRule(cmd, noUpdate)) {
         bool started = g_launcherOps.start_launcher && g_launcherOps.start_launcher(cmd);
         if (!started) {
-            std::string text = std::string("请下载自动更新程序") +
-                               (g_systemCodePage == 1 ? "http://www.example.com.tw/update/"
-                                                      : "http://www.example.com/update/") +
-                               "至本游戏目录";
+            std::string text =
+                std::string("请下载自动更新程序") +
+                (g_systemCodePage == 1 ? "http://www.example.com.tw/update/" : "http://www.example.com/update/") +
+                "至本游戏目录";
             Message(text.c_str(), "提示");
             WriteLog("execute play.exe error !");
         }
@@ -370,17 +327,18 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
 
     // 16. The application object.
     WriteLog("new main object");
-    g_app = new MainApp(instance, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    ClientObjects& objects = Objects();
+    objects.app.Make(instance, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     g_app->launch_mode = launchMode;
     g_app->focus_min = ReadFocusAndRecordSettings();
 
     // 17. The front-end screens.
     WFile::OpenDataFile("menu/share.dat");
     WriteLog("new 4 window");
-    g_menuServer = new MenuServer(instance, 0, 0, 0, 0);
-    g_menuLogin = new MenuLogin(instance, 0, 0, 0, 0);
-    g_menuNewLogin = new MenuNewLogin(instance, 0, 0, 0, 0);
-    g_menuStaff = new MenuStaff(instance, 0, 0, 0, 0);
+    objects.menu_server.Make(instance, 0, 0, 0, 0);
+    objects.menu_login.Make(instance, 0, 0, 0, 0);
+    objects.menu_new_login.Make(instance, 0, 0, 0, 0);
+    objects.menu_staff.Make(instance, 0, 0, 0, 0);
     g_menuServer->Show(true);
 
     // 18.
@@ -390,24 +348,24 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
 
     // 19. The game object.
     WriteLog("new wingame");
-    g_game = new WinGame(instance, 0, 0, 800, 600);
+    objects.game.Make(instance, 0, 0, 800, 600);
     if (g_game->menu_others) g_game->menu_others->Show(true);
     WriteLog("new hero");
 
     // 20.
-    g_roleAttr = new RoleAttr();
+    objects.role_attr.Make();
 
     // 21. The main window (the loop keeps the one made here).
     bool created = g_app->CreateMainWindow();
     WriteLog(created ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
 
     // 22. The connection.
-    g_net = new NetLink();
+    objects.net.Make();
     g_net->window = g_app->hwnd;
 
     // 23. Sound objects.
-    g_sound = new WSound(g_app->hwnd, 1000000);
-    g_consoleSound = new WSound(g_app->hwnd, 1000000);
+    objects.sound.Make(g_app->hwnd, 1000000);
+    objects.console_sound.Make(g_app->hwnd, 1000000);
     LoadMusicTable();
     SetMapMusic(true);
 
@@ -416,17 +374,20 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     if (g_runOptions.frames) g_app->SetFrameLimit(g_runOptions.frames);
     g_app->SetUnpaced(g_runOptions.unpaced);
     g_app->Excute();
-    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str()))
+    // A start that failed (a broken data set) or a screenshot that was asked for
+    // and not written ends the program with a failure status.
+    int status = g_app->start_failed ? 1 : 0;
+    if (!g_runOptions.screenshot.empty() && !WSaveScreenshot(g_runOptions.screenshot.c_str())) {
         std::fprintf(stderr, "vdclient: could not write the screenshot %s\n", g_runOptions.screenshot.c_str());
+        status = 1;
+    }
 
     // Shutdown.
     WShowCursor(true);
     g_app->cursor_shown = 1;
-    ClearMainObjectsOnly();
-    ShutdownNetLink();
     FreeGlobalObjects();
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
-    return 0;
+    return status;
 }

@@ -17,9 +17,9 @@ extern char g_launchToken[kLaunchTokenSize];
 
 // How this run was started (the command line's options besides the ticket).
 struct RunOptions {
-    uint64_t frames = 0;            // 0 = until the window closes
-    bool unpaced = false;           // run frames without waiting (headless runs)
-    std::string screenshot;         // written from the last frame when set
+    uint64_t frames = 0;     // 0 = until the window closes
+    bool unpaced = false;    // run frames without waiting (headless runs)
+    std::string screenshot;  // written from the last frame when set
     bool install_crash_handler = false;
 };
 extern RunOptions g_runOptions;
@@ -59,7 +59,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 // 2,000 ms, polling every 15 ms), then stops and frees the link. Returns true
 // when it went idle in time.
 bool ShutdownNetLink(uint32_t timeoutMs = 2000);
-// Frees the top-level objects in their fixed order.
+// Frees the client's objects in reverse start-up order (ClientObjects); the
+// program's shutdown and the test fixture both end through here.
 void FreeGlobalObjects();
 // Forgets the start-up's own state (tests).
 void ResetStartupState();

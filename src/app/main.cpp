@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +19,10 @@
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
 #include "engine/sdl/SdlBackend.h"
+#include "frontend/FrontEndHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
+#include "platform/WebLink.h"
 
 namespace {
 
@@ -39,13 +42,17 @@ int main(int argc, char** argv) {
         if (std::strcmp(a, "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(a, "--frames") == 0 && i + 1 < argc) {
+            // A count of 1 or more; "-1" or a number too large for the counter is refused.
+            const char* text = argv[++i];
             char* end = nullptr;
-            unsigned long long n = std::strtoull(argv[++i], &end, 10);
-            if (!end || *end) {
+            errno = 0;
+            const long long n = std::strtoll(text, &end, 10);
+            if (!end || end == text || *end || errno == ERANGE || n < 1) {
+                std::fprintf(stderr, "vdclient: --frames takes a count of 1 or more, not %s\n", text);
                 Usage();
                 return 2;
             }
-            g_runOptions.frames = n;
+            g_runOptions.frames = uint64_t(n);
         } else if (std::strcmp(a, "--screenshot") == 0 && i + 1 < argc) {
             g_runOptions.screenshot = argv[++i];
         } else if (std::strcmp(a, "--data") == 0 && i + 1 < argc) {
@@ -86,5 +93,6 @@ int main(int argc, char** argv) {
     g_runOptions.install_crash_handler = true;
 #endif
     UseSystemLauncherOps();
+    g_frontEndHooks.open_web_link = OpenWebLinkWithDesktop;
     return WinMain(nullptr, nullptr, ticket.c_str(), 1);
 }

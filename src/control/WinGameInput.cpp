@@ -41,8 +41,8 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
 
 // Button releases go to the first window under the pointer; always taken.
 int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
-    // (The main bar's small buttons and the chat box's scroll-back button come
-    // first once they exist.)
+    // TODO(#30): the main bar's small buttons and the chat box's scroll-back
+    // button come first.
     if (MenuWindow* w = WindowAt(game, MouseX(lParam), MouseY(lParam))) w->OnLButtonUp(wParam, lParam);
     return 1;
 }
@@ -53,9 +53,9 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(menu_quit.get())) return menu_quit->OnLButtonDown(wParam, lParam);
-    // (The world map and the sect map take the press first once they exist.)
-    // (The open popup menus are offered the press next once they exist.)
-    // (The chat tool bar's emote panels come next once they exist.)
+    // TODO(#31): the world map and the sect map take the press first.
+    // TODO(#18): the open popup menus are offered the press next.
+    // TODO(#30): the chat tool bar's emote panels come next.
 
     g_mouseDown = 1;
     g_dragWindow = nullptr;
@@ -71,16 +71,16 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // (Cursor modes, the chat line, chat-box links and the head-up display take
-    // the press here once they exist; then the map.)
+    // TODO(#31): cursor modes, the chat line, chat-box links and the head-up
+    // display take the press here; then the map.
     return 0;
 }
 
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (Shown(menu_quit.get())) return menu_quit->OnMouseMove(wParam, lParam);
-    // (The world map and the sect map take the move first once they exist.)
-    // (The open popup menus are offered the move next once they exist.)
+    // TODO(#31): the world map and the sect map take the move first.
+    // TODO(#18): the open popup menus are offered the move next.
 
     if (g_mouseDown == 1 && Shown(g_dragWindow)) {
         MenuWindow* w = g_dragWindow;
@@ -106,20 +106,20 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (desc_popup) desc_popup->subject = w;
         return 1;
     }
-    // (The head-up display, chat-box links, actors and cursor modes take the
-    // move here once they exist.)
+    // TODO(#31): the head-up display, chat-box links, actors and cursor modes
+    // take the move here.
     return 0;
 }
 
 int WinGame::OnRButtonDown(WPARAM, LPARAM) { return 0; }
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
-    // (The world map and the sect map take the key first once they exist.)
+    // TODO(#31): the world map and the sect map take the key first.
     if (key == kVkEscape && Shown(menu_quit.get())) {
         menu_quit->Show(false);
         return 1;
     }
-    // (Esc goes to the shop's sell and the trade windows here once they exist.)
+    // TODO(#31): Esc goes to the shop's sell and the trade windows here.
 
     // A window may show or hide others while it handles the key: offer it to the
     // windows as the stack stood when the key came.
@@ -140,52 +140,52 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
             w->redraw = 1;
         }
     }
-    // (The game's own keys, the chat line and the shortcut bar's keys follow
-    // once they exist.)
+    // TODO(#31): the game's own keys, the chat line and the shortcut bar's keys
+    // follow.
     return 0;
 }
 
 int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
-    // (The world map and the sect map take the release first once they exist.)
+    // TODO(#31): the world map and the sect map take the release first.
     g_mouseDown = 0;
     g_dragWindow = nullptr;
-    // (A shop item dropped on the item window asks for an amount once cursor
-    // modes exist; the tutorial's pointer capture comes next.)
+    // TODO(#31): a shop item dropped on the item window asks for an amount (a
+    // cursor mode); the tutorial's pointer capture comes next.
     return RouteButtonUp(*this, wParam, lParam);
 }
 
 int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
     g_mouseDown = 0;
     g_dragWindow = nullptr;
-    // (The pet command bar takes the release when in front once it exists.)
+    // TODO(#30): the pet command bar takes the release when it is in front.
     return RouteButtonUp(*this, wParam, lParam);
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
-    // (While the world map or the sect map is open the key is swallowed, 1.)
+    // TODO(#31): while the world map or the sect map is open the key is swallowed, 1.
     if (key >= kVkF1 && key <= kVkF10) {
         // Alt+F1..F10 act as F1..F10.
         OnKeyDown(key, lParam);
         return -1;
     }
-    // (The key left of 1 opens the chat tool bar's panels once they exist.)
+    // TODO(#30): the key left of 1 opens the chat tool bar's panels.
     return 0;
 }
 
 int WinGame::HandleSysChar(int, LPARAM) { return 0; }
 
 int WinGame::HandleKeyUp(int, LPARAM) {
-    // (The world map and the sect map take the release first once they exist.)
-    // (Releasing Ctrl ends the Ctrl cursor modes once cursor modes exist.)
+    // TODO(#31): the world map and the sect map take the release first.
+    // TODO(#31): releasing Ctrl ends the Ctrl cursor modes.
     return 0;
 }
 
 int WinGame::HandleChar(int, LPARAM) {
-    // (The world map and the sect map take the character first once they exist.)
-    // (The amount dialog and the shop, trade and book windows take it when in
-    // front once they exist.)
-    // (Ctrl+C copies the id under the pointer once actors and the chat box's
-    // lines can be hit; other characters go to the chat line while it types.)
+    // TODO(#31): the world map and the sect map take the character first.
+    // TODO(#16): the amount dialog, and the shop, trade and book windows, take it
+    // when in front.
+    // TODO(#31): Ctrl+C copies the id under the pointer (actors and the chat box's
+    // lines); other characters go to the chat line while it types.
     return 0;
 }
 

@@ -20,6 +20,9 @@ MusicTable g_musicTable = {};
 
 namespace {
 
+// The table names at most 200 maps: anything near this size is not a music table.
+constexpr size_t kMusicTableMaxBytes = size_t(1) << 20;
+
 // The full path of a file below the program folder (letters in any case), or "".
 std::string ProgramFilePath(const char* relative) {
     if (!relative || !*relative) return std::string();
@@ -113,9 +116,12 @@ void LoadMusicTable() {
     g_musicTable = {};
     const std::string path = ProgramFilePath(MusicTableFile);
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (const FileReadStatus status = ReadRegularFile(path.c_str(), kMusicTableMaxBytes, text);
+        status != FileReadStatus::Ok) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), FileReadStatusText(status));
+        return;
+    }
     TableScanner scan(text);
     while (g_musicTable.count < kMusicTableSize) {
         scan.SkipSpace();

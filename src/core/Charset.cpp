@@ -5,16 +5,21 @@
 #include <memory>
 
 #include "core/Config.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
 CharsetTable* g_charsetTable = nullptr;
 char (*g_displayBuffers)[kDisplayBufferSize] = nullptr;
+namespace {
+// The buffers' storage; g_displayBuffers views it.
+std::unique_ptr<char[][kDisplayBufferSize]> g_displayStore;
+}  // namespace
 int g_displayBufferIndex = 0;
 
 namespace {
 
 void ReadTable(const std::string& path, std::vector<uint16_t>& table) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularFile(path.c_str());
     if (!f) return;
     uint8_t buf[2];
     for (int i = 0; i < CharsetTable::kEntries; ++i) {
@@ -35,7 +40,7 @@ CharsetTable::CharsetTable(const std::string& folder)
 
 void CharsetTable::Load(const std::string& folder) {
     std::string first = folder + "/table_gbktob5.txt";
-    FILE* probe = std::fopen(first.c_str(), "rb");
+    FILE* probe = OpenRegularFile(first.c_str());
     if (!probe) return;  // without the first table both stay zero
     std::fclose(probe);
     ReadTable(first, gbk_to_big5);
@@ -72,7 +77,7 @@ void CharsetTable::GbkToBig5(char* text) const { Convert(gbk_to_big5, text); }
 void CharsetTable::Big5ToGbk(char* text) const { Convert(big5_to_gbk, text); }
 
 void FreeDisplayBuffers() {
-    delete[] g_displayBuffers;
+    g_displayStore.reset();
     g_displayBuffers = nullptr;
     g_displayBufferIndex = 0;
 }
@@ -82,7 +87,8 @@ namespace {
 const char* ConvertCopy(const char* text, bool toBig5) {
     if (!text) return text;
     if (!g_displayBuffers) {
-        g_displayBuffers = new char[kDisplayBufferCount][kDisplayBufferSize]();
+        g_displayStore = std::make_unique<char[][kDisplayBufferSize]>(kDisplayBufferCount);
+        g_displayBuffers = g_displayStore.get();
         g_displayBufferIndex = 0;
     }
     if (g_displayBufferIndex < 0 || g_displayBufferIndex >= kDisplayBufferCount) g_displayBufferIndex = 0;

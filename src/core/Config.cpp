@@ -1,32 +1,67 @@
 #include "core/Config.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/Clock.h"
-#include "platform/ProgramDir.h"
 #include "platform/Profile.h"
+#include "platform/ProgramDir.h"
 
-int g_writeLog = 0;
-int g_checkObj = 0;
-int g_walkMessage = 0;
-int g_systemCodePage = 0;
-int g_gmMode = 0;
-int g_charVersion = 1;
-int g_record = 1;
-char g_serverHost[kServerHostSize] = "127.0.0.1";
-int g_serverPort = 8888;
-int g_runMode = 0;
-int g_playMode = 0;
-int g_recordMode = 1;
-int g_checkMap = 0;
-int g_debug = 0;
-int g_newcharMessage = 0;
-int g_clickWalk = 0;
+int g_writeLog;
+int g_checkObj;
+int g_walkMessage;
+int g_systemCodePage;
+int g_gmMode;
+int g_charVersion;
+int g_record;
+char g_serverHost[kServerHostSize];
+int g_serverPort;
+int g_runMode;
+int g_playMode;
+int g_recordMode;
+int g_checkMap;
+int g_debug;
+int g_newcharMessage;
+int g_clickWalk;
 std::string g_iniFileName;
 
 namespace {
+
+// Which start-up step reads a setting.
+enum class Step { Log, Start, Focus, Ini };
+
+// A number of the [LOGIN] section of vd.ini.
+struct IntSetting {
+    Step step;
+    const char* key;
+    int* value;
+    int fallback;       // before the file is read, and for a missing or unreadable key
+    int size;           // the read buffer of the value
+    bool flag = false;  // any non-zero number reads as 1
+};
+
+// Every numeric setting with its default: resetting and reading both use this table.
+const IntSetting kIntSettings[] = {
+    {Step::Log, "WriteLog", &g_writeLog, 0, 40, true},
+    {Step::Log, "CheckObj", &g_checkObj, 0, 40},
+    {Step::Start, "WalkMessage", &g_walkMessage, 0, 40},
+    {Step::Start, "System", &g_systemCodePage, 0, 40},
+    {Step::Start, "I_am_a_gm_yo", &g_gmMode, 0, 40},
+    {Step::Start, "CharVersion", &g_charVersion, 1, 40},
+    {Step::Focus, "Record", &g_record, 1, 40},
+    {Step::Ini, "Port", &g_serverPort, 8888, 10},
+    {Step::Ini, "RunMode", &g_runMode, 0, 10},
+    {Step::Ini, "PlayMode", &g_playMode, 0, 10},
+    {Step::Ini, "RecordMode", &g_recordMode, 1, 10},
+    {Step::Ini, "CheckMap", &g_checkMap, 0, 10},
+    {Step::Ini, "debug", &g_debug, 0, 10},
+    {Step::Ini, "newchar_message", &g_newcharMessage, 0, 10},
+};
+constexpr const char* kDefaultHost = "127.0.0.1";
 
 const std::string& IniFile() {
     if (g_iniFileName.empty()) g_iniFileName = ProgramFile("vd.ini");
@@ -40,32 +75,57 @@ int ParseNumber(const char* text, int fallback) {
     return v;
 }
 
+// Opens a log file for appending; a log that cannot be written (a read-only
+// data folder) is reported once, then dropped quietly.
+FILE* OpenLog(const char* file, const char* mode) {
+    const std::string path = ProgramFile(file);
+    FILE* f = std::fopen(path.c_str(), mode);
+    if (!f) {
+        static std::mutex mutex;
+        static std::set<std::string> reported;
+        const int error = errno;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reported.insert(path).second)
+            std::fprintf(stderr, "vdclient: cannot write the log %s: %s\n", path.c_str(), std::strerror(error));
+    }
+    return f;
+}
+
 void AppendLine(const char* file, const char* mode, const char* text) {
-    FILE* f = std::fopen(ProgramFile(file).c_str(), mode);
+    FILE* f = OpenLog(file, mode);
     if (!f) return;
     std::fprintf(f, "%s\n", text ? text : "");
     std::fclose(f);
 }
 
+// The settings' values before vd.ini is read.
+void ApplyDefaults() {
+    for (const IntSetting& s : kIntSettings) *s.value = s.fallback;
+    std::snprintf(g_serverHost, sizeof g_serverHost, "%s", kDefaultHost);
+    g_clickWalk = 0;
+}
+
+// The defaults hold from the program's start, before anything reads them.
+const bool kDefaultsApplied = (ApplyDefaults(), true);
+
+int ReadNumber(const char* key, int fallback, int size) {
+    char def[16];
+    std::snprintf(def, sizeof def, "%d", fallback);
+    return ReadIniNumber(key, def, size);
+}
+
+void ReadStep(Step step) {
+    for (const IntSetting& s : kIntSettings) {
+        if (s.step != step) continue;
+        int v = ReadNumber(s.key, s.fallback, s.size);
+        *s.value = s.flag ? (v != 0 ? 1 : 0) : v;
+    }
+}
+
 }  // namespace
 
 void ResetConfig() {
-    g_writeLog = 0;
-    g_checkObj = 0;
-    g_walkMessage = 0;
-    g_systemCodePage = 0;
-    g_gmMode = 0;
-    g_charVersion = 1;
-    g_record = 1;
-    std::snprintf(g_serverHost, sizeof g_serverHost, "%s", "127.0.0.1");
-    g_serverPort = 8888;
-    g_runMode = 0;
-    g_playMode = 0;
-    g_recordMode = 1;
-    g_checkMap = 0;
-    g_debug = 0;
-    g_newcharMessage = 0;
-    g_clickWalk = 0;
+    ApplyDefaults();
     g_iniFileName = ProgramFile("vd.ini");
 }
 
@@ -78,38 +138,25 @@ int ReadIniNumber(const char* key, const char* def, int size) {
     return ParseNumber(buf, ParseNumber(def, 0));
 }
 
-void ReadLogSettings() {
-    g_writeLog = ReadIniNumber("WriteLog", "0", 40) != 0 ? 1 : 0;
-    g_checkObj = ReadIniNumber("CheckObj", "0", 40);
-}
+void ReadLogSettings() { ReadStep(Step::Log); }
 
 int ReadStartSettings() {
-    g_walkMessage = ReadIniNumber("WalkMessage", "0", 40);
-    g_systemCodePage = ReadIniNumber("System", "0", 40);
-    g_gmMode = ReadIniNumber("I_am_a_gm_yo", "0", 40);
-    int noUpdate = ReadIniNumber("NoUpdate", "0", 40);
-    g_charVersion = ReadIniNumber("CharVersion", "1", 40);
-    return noUpdate;
+    ReadStep(Step::Start);
+    return ReadNumber("NoUpdate", 0, 40);
 }
 
 int ReadFocusAndRecordSettings() {
-    int focusMin = ReadIniNumber("FocusMin", "0", 40);
-    g_record = ReadIniNumber("Record", "1", 40);
-    return focusMin;
+    ReadStep(Step::Focus);
+    return ReadNumber("FocusMin", 0, 40);
 }
 
 void ReadIniSettings() {
     char host[kServerHostSize] = {};
-    GetPrivateProfileStringA("LOGIN", "Host", "127.0.0.1", host, sizeof host, IniFile().c_str());
+    GetPrivateProfileStringA("LOGIN", "Host", kDefaultHost, host, sizeof host, IniFile().c_str());
     host[sizeof host - 1] = '\0';
     std::snprintf(g_serverHost, sizeof g_serverHost, "%s", host);
-    g_serverPort = ReadIniNumber("Port", "8888", 10);
-    g_runMode = ReadIniNumber("RunMode", "0", 10);
-    g_playMode = ReadIniNumber("PlayMode", "0", 10);
-    g_recordMode = ReadIniNumber("RecordMode", "1", 10);
-    g_checkMap = ReadIniNumber("CheckMap", "0", 10);
-    g_debug = ReadIniNumber("debug", "0", 10);
-    g_newcharMessage = ReadIniNumber("newchar_message", "0", 10);
+    ReadStep(Step::Ini);
+    // Walking by click is always on once the settings are read.
     g_clickWalk = 1;
 }
 
@@ -145,7 +192,7 @@ void WriteLog(const char* text) {
 void WriteFreeLog(const char* text) { AppendLine("_Free.txt", "a", text); }
 
 void WriteTempLog(const char* text) {
-    FILE* f = std::fopen(ProgramFile("templog.txt").c_str(), "a+");
+    FILE* f = OpenLog("templog.txt", "a+");
     if (!f) return;
     std::fprintf(f, "%x %s\n", unsigned(timeGetTime()), text ? text : "");
     std::fclose(f);
@@ -161,7 +208,7 @@ void LogMessage(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
     if (g_logSink && g_logSink(text)) return;
-    FILE* f = std::fopen(ProgramFile("logintxt.txt").c_str(), "a");
+    FILE* f = OpenLog("logintxt.txt", "a");
     if (!f) return;
     std::fputs(text, f);
     std::fclose(f);

@@ -17,7 +17,7 @@ void IniReader::Close() {
 bool IniReader::OpenBytes(const void* bytes, size_t n) {
     Close();
     if (!bytes && n) return false;
-    text.reset(new char[n ? n : 1]());
+    text = std::make_unique<char[]>(n ? n : 1);
     if (n) std::memcpy(text.get(), bytes, n);
     size = n;
     IndexSections();
@@ -47,7 +47,7 @@ void IniReader::IndexSections() {
     for (size_t p = 0; p < size; p = NextLine(p))
         if (text[p] == '[') ++count;
     if (!count) return;
-    sections.reset(new size_t[count]);
+    sections = std::make_unique<size_t[]>(count);
     for (size_t p = 0; p < size; p = NextLine(p))
         if (text[p] == '[') sections[section_count++] = p + 1;
 }

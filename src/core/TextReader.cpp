@@ -29,10 +29,10 @@ bool TextReader::Open(const char* path, const char* mode) {
     std::string native = NativePath(path);
 
     long size = 0;
-    if (FILE* f = std::fopen(native.c_str(), "rb")) {
-        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-        std::fclose(f);
-    }
+    FILE* probe = OpenRegularFile(native.c_str());
+    if (!probe) return false;
+    if (std::fseek(probe, 0, SEEK_END) == 0) size = std::ftell(probe);
+    std::fclose(probe);
     if (size < 0 || size > kMaxFileSize) return false;
 
     file_ = std::fopen(native.c_str(), mode);

@@ -2,18 +2,23 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
 char* g_textLines[kTextLineMax] = {};
 int g_textLineCount = 0;
 
+namespace {
+// The lines' storage; g_textLines views it.
+std::vector<std::unique_ptr<char[]>> g_textStore;
+}  // namespace
+
 void FreeTextTable() {
-    for (int i = 0; i < kTextLineMax; ++i) {
-        delete[] g_textLines[i];
-        g_textLines[i] = nullptr;
-    }
+    for (int i = 0; i < kTextLineMax; ++i) g_textLines[i] = nullptr;
+    g_textStore.clear();
     g_textLineCount = 0;
 }
 
@@ -31,10 +36,10 @@ int LoadTextTableFromBytes(const uint8_t* data, size_t size) {
         // ended by LF alone keeps all its bytes.
         size_t len = i - start;
         if (buf[i - 1] == '\r') --len;
-        char* line = new char[len + 1];
-        std::memcpy(line, buf + start, len);
-        line[len] = '\0';
-        g_textLines[count++] = line;
+        auto line = std::make_unique<char[]>(len + 1);
+        std::memcpy(line.get(), buf + start, len);
+        g_textLines[count++] = line.get();
+        g_textStore.push_back(std::move(line));
         start = i + 1;
     }
     g_textLineCount = count;
@@ -44,14 +49,14 @@ int LoadTextTableFromBytes(const uint8_t* data, size_t size) {
 int LoadTextTable(const char* path) {
     std::string file = path ? std::string(path) : ProgramFile("menu/vl.dat");
     FreeTextTable();
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return 0;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(f);
-    return LoadTextTableFromBytes(bytes.data(), bytes.size());
+    std::string bytes;
+    const FileReadStatus status = ReadRegularFile(file.c_str(), kTextTableMaxBytes, bytes);
+    if (status != FileReadStatus::Ok) {
+        if (status != FileReadStatus::Missing)
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), FileReadStatusText(status));
+        return 0;
+    }
+    return LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 const char* GetTextLine(int n) {

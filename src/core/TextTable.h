@@ -6,6 +6,8 @@
 #include <string>
 
 constexpr int kTextLineMax = 3000;
+// Larger display-text tables are refused (3,000 lines fit many times over).
+constexpr size_t kTextTableMaxBytes = size_t(4) << 20;
 
 // Each entry owns a terminated copy of one line, or is null.
 extern char* g_textLines[kTextLineMax];

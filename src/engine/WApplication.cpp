@@ -83,9 +83,7 @@ void WShowCursor(bool show) { WGetBackend().ShowCursor(show); }
 
 // ---------------------------------------------------------------- pacing
 
-uint32_t WFramePacer::NextDue() const {
-    return start_ + uint32_t((frame_ * 1000) / uint64_t(rate_));
-}
+uint32_t WFramePacer::NextDue() const { return start_ + uint32_t((frame_ * 1000) / uint64_t(rate_)); }
 
 uint32_t WFramePacer::WaitTime(uint32_t now) const {
     int32_t d = TimeDiff(NextDue(), now);
@@ -168,14 +166,13 @@ struct WApplication::Impl {
     WWindowPos window_pos{};
 };
 
-WApplication::WApplication() : impl_(new Impl) {
+WApplication::WApplication() : impl_(std::make_unique<Impl>()) {
     g_app = this;
     impl_->batch.reserve(64);
 }
 
 WApplication::~WApplication() {
     if (g_app == this) g_app = nullptr;
-    delete impl_;
 }
 
 WApplication* WGetApplication() { return g_app; }
@@ -184,9 +181,7 @@ void PostQuitMessage(int code) {
     if (g_app) g_app->Quit(code);
 }
 
-bool WApplication::CreateMainWindow() {
-    return window_.Create("vdclient", kGameAreaW, kGameAreaH);
-}
+bool WApplication::CreateMainWindow() { return window_.Create("vdclient", kGameAreaW, kGameAreaH); }
 
 int WApplication::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     int result = 0;
@@ -280,8 +275,10 @@ int WApplication::Excute() {
             uint32_t wait = pacer.WaitTime(timeGetTime());
             if (wait == 0) break;
             auto fn = g_sleepFn.load();
-            if (fn) fn(wait);
-            else Sleep(wait);
+            if (fn)
+                fn(wait);
+            else
+                Sleep(wait);
         }
     }
     BeforeExit();

@@ -21,6 +21,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/WTypes.h"
@@ -41,7 +42,7 @@ struct WWindowPos {
 using WMsgHandler = int (WApplication::*)(WPARAM wParam, LPARAM lParam);
 
 struct WMessageEntry {
-    uint32_t msg;        // 0 closes a map
+    uint32_t msg;  // 0 closes a map
     WMsgHandler handler;
 };
 
@@ -147,7 +148,7 @@ protected:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Frame pacing: frame n is due at start + n * 1000 / rate milliseconds. A loop
@@ -157,7 +158,10 @@ class WFramePacer {
 public:
     static constexpr uint32_t kMaxLag = 250;
     explicit WFramePacer(int rate = WApplication::kFrameRate) : rate_(rate > 0 ? rate : 1) {}
-    void Start(uint32_t now) { start_ = now; frame_ = 0; }
+    void Start(uint32_t now) {
+        start_ = now;
+        frame_ = 0;
+    }
     // Milliseconds until the next frame is due (0 = due now).
     uint32_t WaitTime(uint32_t now) const;
     // The frame was run; `now` is the time after it.

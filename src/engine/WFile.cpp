@@ -23,6 +23,9 @@ namespace {
 constexpr size_t kDefaultMaxMember = size_t(256) << 20;
 // A pack with more members than this is refused (a damaged or hostile archive).
 constexpr size_t kMaxMembersPerPack = 1u << 20;
+// All members of one pack together: a pack of many members each under the
+// member cap could otherwise make the client hold gigabytes.
+constexpr uint64_t kMaxPackTotal = uint64_t(1) << 30;
 // Longest member path (below the pack) that is indexed.
 constexpr size_t kMaxMemberPath = 1024;
 
@@ -172,6 +175,7 @@ bool IndexPack(PackTable& t, Pack& pack) {
     walk.folders.push_back(std::string());
     std::vector<std::string> files;
     size_t visited = 0;
+    uint64_t total = 0;
     while (!walk.folders.empty()) {
         if (++visited > kMaxMembersPerPack) return false;
         std::string folder = std::move(walk.folders.back());
@@ -200,8 +204,11 @@ bool IndexPack(PackTable& t, Pack& pack) {
             if (!PHYSFS_stat((pack.mountPoint + "/" + rel).c_str(), &st)) continue;
             if (st.filetype == PHYSFS_FILETYPE_DIRECTORY)
                 walk.folders.push_back(rel);
-            else if (st.filetype == PHYSFS_FILETYPE_REGULAR)
+            else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
+                total += st.filesize > 0 ? uint64_t(st.filesize) : 0;
+                if (total > kMaxPackTotal) return false;
                 files.push_back(rel);
+            }
             if (files.size() + walk.folders.size() > kMaxMembersPerPack) return false;
         }
     }

@@ -5,6 +5,7 @@
 // does not own.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -30,6 +31,29 @@ bool SizeOk(uint64_t w, uint64_t h) {
 
 enum class Kind { Unknown, Bmp, Png, Jpg, Tga };
 
+// The PNG decoder behind SDL2_image reads past the end of a cut file without
+// noticing (stale bytes taken for chunk after chunk, for ever), so a PNG reaches
+// it only when every chunk lies inside the bytes with its CRC right, the first
+// is IHDR and the last IEND.
+bool PngChunksOk(const uint8_t* b, size_t n) {
+    constexpr size_t kMaxChunks = 1 << 16;
+    size_t pos = 8;  // after the signature
+    for (size_t count = 0; count < kMaxChunks; ++count) {
+        if (n - pos < 12) return false;
+        const uint32_t len = Be32(b + pos);
+        if (len > n - pos - 12) return false;
+        const uint8_t* type = b + pos + 4;
+        for (int i = 0; i < 4; ++i)
+            if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return false;
+        if (count == 0 && (std::memcmp(type, "IHDR", 4) != 0 || len != 13)) return false;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, uInt(len) + 4);
+        if (crc != Be32(b + pos + 8 + len)) return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        pos += 12 + size_t(len);
+    }
+    return false;
+}
+
 // Recognises the format and checks the size the header states. false when the
 // header is short or states a size out of range.
 bool Probe(const uint8_t* b, size_t n, Kind& kind) {
@@ -44,7 +68,7 @@ bool Probe(const uint8_t* b, size_t n, Kind& kind) {
     }
     if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
         kind = Kind::Png;
-        return SizeOk(Be32(b + 16), Be32(b + 20));
+        return SizeOk(Be32(b + 16), Be32(b + 20)) && PngChunksOk(b, n);
     }
     if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
         kind = Kind::Jpg;

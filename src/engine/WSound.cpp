@@ -1,5 +1,7 @@
 #include "engine/WSound.h"
 
+#include "platform/FileSystem.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -95,7 +97,8 @@ bool WSound::HasAudio() { return Device().open; }
 
 WMusic* WSound::OpenMusic(const char* path) {
     if (!path || !*path) return nullptr;
-    std::FILE* f = std::fopen(path, "rb");
+    // Only regular files: the mixer would block on a FIFO.
+    std::FILE* f = OpenRegularFile(path);
     if (!f) return nullptr;
     std::fclose(f);
     auto* m = new WMusic(this, path);

@@ -1,36 +1,58 @@
 #include "frontend/FrontEndScreens.h"
 
+#include "engine/WApplication.h"
+#include "frontend/FrontEndHooks.h"
+#include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "platform/Clock.h"
+
+FrontEndScreenHooks g_frontEndScreenHooks;
 
 namespace {
 
-template <typename T>
-void DeleteScreen(T*& screen) {
-    delete screen;
-    screen = nullptr;
-}
-
-template <typename T>
-void EnsureScreen(T*& screen) {
-    if (!screen) screen = new T(nullptr, 0, 0, 0, 0);
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
 }
 
 }  // namespace
 
-void EnsureServerScreen() { EnsureScreen(g_menuServer); }
-void EnsureLoginScreen() { EnsureScreen(g_menuLogin); }
-void EnsureSelPersonScreen() { EnsureScreen(g_menuSelPerson); }
+void EnsureServerScreen() {
+    if (!g_menuServer) Call(g_frontEndScreenHooks.make_server);
+}
+void EnsureLoginScreen() {
+    if (!g_menuLogin) Call(g_frontEndScreenHooks.make_login);
+}
+void EnsureSelPersonScreen() {
+    if (!g_menuSelPerson) Call(g_frontEndScreenHooks.make_sel_person);
+}
+void EnsureNewLoginScreen() {
+    if (!g_menuNewLogin) Call(g_frontEndScreenHooks.make_new_login);
+}
+void EnsureStaffScreen() {
+    if (!g_menuStaff) Call(g_frontEndScreenHooks.make_staff);
+}
 
 void DeleteFrontEndScreens() {
-    DeleteScreen(g_menuAgreement);
-    DeleteScreen(g_menuSelPerson);
-    DeleteScreen(g_menuServer);
-    DeleteScreen(g_menuStaff);
-    DeleteScreen(g_menuLogin);
-    DeleteScreen(g_menuNewLogin);
+    Call(g_frontEndScreenHooks.delete_all);
+    // The password was kept for the selection and creation logins; play has begun.
+    WipeLoginPassword();
+}
+
+void FrontEndPause(uint32_t ms) {
+    if (g_frontEndHooks.pause)
+        g_frontEndHooks.pause(ms);
+    else
+        Sleep(ms);
+}
+
+void FrontEndQuit() {
+    if (g_frontEndHooks.quit)
+        g_frontEndHooks.quit();
+    else
+        PostQuitMessage(0);
 }

@@ -1,9 +1,22 @@
-// The front-end screens as a group: deleting them when the player's figure enters
-// the world (or the map test mode starts).
+// The front-end screens as a group: made on demand when their records arrive and
+// deleted when the player's figure enters the world (or the map test mode starts).
+// The screens belong to the client's owner; it installs these hooks at start-up.
 #pragma once
+#include <functional>
 
-// Deletes each front-end screen that exists (agreement, selection, server list,
-// staff, login, creation) and clears its pointer.
+struct FrontEndScreenHooks {
+    std::function<void()> make_server;
+    std::function<void()> make_login;
+    std::function<void()> make_sel_person;
+    std::function<void()> make_new_login;
+    std::function<void()> make_staff;
+    // Deletes every screen that exists (agreement, selection, server list,
+    // staff, login, creation); their names read null afterwards.
+    std::function<void()> delete_all;
+};
+extern FrontEndScreenHooks g_frontEndScreenHooks;
+
+// Deletes each front-end screen that exists and clears its pointer.
 void DeleteFrontEndScreens();
 
 // Make the screen when it does not exist yet (the server list after the end of
@@ -11,3 +24,5 @@ void DeleteFrontEndScreens();
 void EnsureServerScreen();
 void EnsureLoginScreen();
 void EnsureSelPersonScreen();
+void EnsureNewLoginScreen();
+void EnsureStaffScreen();

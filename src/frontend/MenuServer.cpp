@@ -1,23 +1,547 @@
 #include "frontend/MenuServer.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Config.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "core/Utf8.h"
+#include "engine/WApplication.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "frontend/FrontEndHooks.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/LoginLines.h"
+#include "frontend/MenuLogin.h"
+#include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
+#include "platform/Profile.h"
+#include "platform/ProgramDir.h"
+#include "scene/GameCursor.h"
+#include "scene/WinGame.h"
+#include "ui/EmoteIconSet.h"
+#include "ui/FontCache.h"
+#include "ui/MenuButton.h"
+#include "ui/TextDraw.h"
+
 MenuServer* g_menuServer = nullptr;
+char g_serverGroupName[kServerTextSize] = {};
+char g_serverName[kServerTextSize] = {};
 
-MenuServer::MenuServer(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+namespace {
 
-MenuServer::~MenuServer() = default;
+constexpr int kTrackTop = 190;
+constexpr int kTrackLength = 245;  // group and server tracks
+constexpr int kTrackBottom = 435;  // the thumb's lowest top is this minus its height
+constexpr int kRecentTrackTop = 528;
+constexpr int kRecentTrackLength = 59;
+constexpr int kRecentTrackBottom = 587;
+constexpr int kWheelStep = 196;
 
-bool MenuServer::IsShown() { return shown_; }
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kRowColour = 0xE38AF0;
 
-void MenuServer::Show(bool flag) {
-    shown_ = flag;
+int LowX(LPARAM lParam) { return int(int16_t(lParam & 0xFFFF)); }
+int HighY(LPARAM lParam) { return int(int16_t((lParam >> 16) & 0xFFFF)); }
+
+void DrawImage(WCanvas* canvas, TcbImage& img, int x, int y) {
+    if (!img.HasPicture()) return;
+    canvas->SetPos(x, y);
+    canvas->Draw(img.sprite, 0);
+}
+
+// The 16-pixel font of the screen's texts.
+WFont* ListFont() {
+    FontDesc desc;
+    desc.height = 16;
+    desc.weight = 400;
+    return g_fontCache.Get(desc);
+}
+
+bool InThumb(int x, int y, int tx, int ty, const TcbImage& thumb) {
+    return x >= tx && x <= tx + thumb.w && y >= ty && y <= ty + thumb.h;
+}
+
+// The thumb's top for a pointer at y: at least the track's top, and below the
+// lowest top it may take.
+int ClampThumb(int y, int top, int bottom, int thumbH) {
+    if (y < top) y = top;
+    if (y >= bottom - thumbH) y = bottom - thumbH;
+    return y;
+}
+
+// The measure the group names are centred by: 7 pixels a single-byte
+// character, 14 a wide one (a UTF-8 character of several bytes).
+int NameWidth(const char* text) {
+    int width = 0;
+    for (size_t i = 0; text[i];) {
+        const int step = Utf8StepOf(uint8_t(text[i]));
+        width += step == 1 ? 7 : 14;
+        for (int k = 0; k < step && text[i]; ++k) ++i;
+    }
+    return width;
+}
+
+void SetButtonState(MenuButton* b, int state) {
+    if (!b) return;
+    b->state = state;
+    b->geom.dirty = 1;
+}
+
+}  // namespace
+
+MenuServer::MenuServer(HINSTANCE, int, int, int, int) : HideableWindow(0, 0, 800, 600) {
+    home_x = 0;
+    home_y = 0;
+
+    WFile::OpenDataFile("menu/server.dat");
+    // Left open for the screens after this one.
+    WFile::OpenDataFile("menu/main.dat");
+    back.Load("menu/server/back.tcb");
+    list_frame.Load("menu/server/listback.tcb");
+    group_thumb.Load("menu/server/bar.tcb");
+    server_thumb.Load("menu/server/bar.tcb");
+    recent_thumb.Load("menu/server/bar2.tcb");
+    group_highlight.Load("menu/server/sel.tcb");
+    server_highlight.Load("menu/server/sel1.tcb");
+    recent_highlight.Load("menu/server/sel2.tcb");
+
+    struct Spec {
+        std::unique_ptr<MenuButton>* button;
+        int x, y;
+        const char* image;
+        void (MenuServer::*action)();
+    };
+    const Spec specs[] = {
+        {&group_up, 296, 171, "menu/server/up.tca", &MenuServer::OnGroupUp},
+        {&group_down, 296, 438, "menu/server/down.tca", &MenuServer::OnGroupDown},
+        {&server_up, 636, 171, "menu/server/up.tca", &MenuServer::OnServerUp},
+        {&server_down, 636, 438, "menu/server/down.tca", &MenuServer::OnServerDown},
+        {&login, 721, 443, "menu/server/login.tca", &MenuServer::OnLogin},
+        {&exit, 721, 490, "menu/server/exit.tca", nullptr},
+        {&recent_toggle, 555, 497, "menu/server/down.tca", &MenuServer::OnRecentToggle},
+    };
+    for (const Spec& s : specs) {
+        *s.button = std::make_unique<MenuButton>(this, s.x, s.y, 0, 0);
+        (*s.button)->LoadImage(s.image);
+        if (s.action) {
+            auto action = s.action;
+            (*s.button)->on_click = [this, action] { (this->*action)(); };
+        }
+    }
+    exit->on_click = [] { PostQuitMessage(0); };
+    MenuButton* order[kButtonCount] = {group_up.get(),  group_down.get(),  login.get(),        exit.get(),
+                                       server_up.get(), server_down.get(), recent_toggle.get()};
+    std::copy(std::begin(order), std::end(order), button_list);
+
+    for (int i = 0; i < 6; ++i) {
+        char path[40];
+        std::snprintf(path, sizeof path, "menu/server/speed%d.tcb", i);
+        speed_icons[i].Load(path);
+    }
+    recent.Clear();
+    recent_open = false;
+    WFile::CloseDataFile("menu/server.dat");
+
+    if (!ReadServerList()) return;
+    selected_server = -1;
+    group_top = 0;
+    server_top = 0;
+    UpdateGroupEnd();
+
+    selected_recent = -1;
+    LoadRecentServers();
+    if (recent.Count() > 0) {
+        selected_recent = recent.Count() - 1;
+        recent_last = recent.Count() - 1;
+    }
+
+    char value[20] = {};
+    GetPrivateProfileStringA("LOGIN", "ServerGroup", "0", value, sizeof value, g_iniFileName.c_str());
+    const long n = std::strtol(value, nullptr, 10);
+    // A number from the settings file: only a group of the list is chosen.
+    selected_group = (n >= 1 && n <= group_count) ? int(n - 1) : -1;
     redraw = 1;
 }
 
-int MenuServer::Open(int) {
-    shown_ = false;
+MenuServer::~MenuServer() {
+    // TODO(#21): stop the status download (with its time-out) and join the ping
+    // thread before the table goes.
+    g_hoverButton = nullptr;
+    g_hoverTextButton = nullptr;
+    ClearEditFocus();
+    if (g_frontEndHooks.set_wheel) g_frontEndHooks.set_wheel(nullptr, nullptr, 0, 0, 0, 0);
+}
+
+void MenuServer::Show(bool flag) {
+    HideableWindow::Show(flag);
+    const int mode = LaunchMode();
+    if (mode == 1 || mode == 2) SetButtonState(login.get(), 1);
+    // TODO(#21): the first Show(true) starts the status download.
+}
+
+bool MenuServer::ReadServerList() {
+    const bool ok = list_.Read(ProgramFile("server.lst").c_str());
+    group_count = list_.group_count;
+    // TODO(#21): with at least one group read, start the ping chain over the
+    // groups' ping hosts.
+    return ok;
+}
+
+void MenuServer::LoadRecentServers() { recent.Load(g_iniFileName.c_str()); }
+
+void MenuServer::AddRecentServer(const char* group, const char* name, const char* address, int port) {
+    if (!group || !name || !address || !*name || !*address) return;
+    recent.Add(group, name, address, port);
+}
+
+void MenuServer::SaveRecentServers() { recent.Save(g_iniFileName.c_str(), selected_group); }
+
+int MenuServer::SelectedServerCount() const {
+    if (!list_.groups || selected_group < 0 || selected_group >= group_count) return 0;
+    return list_.groups[selected_group].server_count;
+}
+
+void MenuServer::UpdateGroupEnd() { group_end = std::min(group_top + kGroupRows, group_count); }
+
+// --- drawing -----------------------------------------------------------------
+
+void MenuServer::DrawServerRows(WCanvas* canvas, WFont* font) {
+    if (selected_group < 0 || selected_group >= group_count) return;
+    const ServerGroup& g = list_.groups[selected_group];
+    const int end = std::min(g.server_count, server_top + kServerRows);
+    for (int s = std::max(server_top, 0); s < end; ++s) {
+        const int r = s - server_top;
+        const int y = 174 + 22 * r;
+        if (s == selected_server) {
+            DrawPlainText(canvas, font, 338, y, g.server_name[s], kWhite);
+        } else {
+            DrawPlainText(canvas, font, 338, y, g.server_name[s], kRowColour);
+            DrawPlainText(canvas, font, 339, y + 1, g.server_name[s], kBlack);
+        }
+        // TODO(#21): the state label at (563, y) and the speed icon at (494, y + 4).
+    }
+    if (selected_server >= server_top && selected_server < end)
+        DrawImage(canvas, server_highlight, 333, 174 + 22 * (selected_server - server_top));
+}
+
+void MenuServer::DrawGroupRows(WCanvas* canvas, WFont* font) {
+    for (int r = 0; r < kGroupRows; ++r) {
+        const int gi = group_top + r;
+        if (gi < 0 || gi >= group_count) continue;
+        const ServerGroup& g = list_.groups[gi];
+        const int width = NameWidth(g.name);
+        const int x = 173 - width / 2, y = 178 + 24 * r;
+        if (gi == selected_group) {
+            DrawPlainText(canvas, font, x, y, g.name, kWhite);
+            DrawImage(canvas, group_highlight, 114, 181 + 24 * r);
+        } else {
+            DrawPlainText(canvas, font, x, y, g.name, kRowColour);
+        }
+        // TODO(#21): the group's speed icon at (235, 182 + 24r) once its ping is measured.
+    }
+}
+
+void MenuServer::DrawRecentRows(WCanvas* canvas, WFont* font) {
+    const int last = std::min(recent_last, recent.Count() - 1);
+    for (int k = 0; k < kRecentRows; ++k) {
+        const int i = last - k;
+        if (i < 0) break;
+        char text[48];
+        std::snprintf(text, sizeof text, "%s-%s", recent.At(i).group, recent.At(i).name);
+        DrawPlainText(canvas, font, 343, 527 + 18 * k, text, i == selected_recent ? kWhite : kRowColour);
+        if (i == selected_recent) DrawImage(canvas, recent_highlight, 334, 526 + 18 * k);
+    }
+    DrawImage(canvas, recent_thumb, recent_thumb_x, recent_thumb_y);
+    DrawImage(canvas, list_frame, 332, 522);
+}
+
+void MenuServer::Draw(WCanvas* canvas) {
+    if (!canvas) return;
+    // The canvas composes front to back: texts, icons and buttons first, the
+    // background last.
+    WFont* font = ListFont();
+    if (list_.groups) {
+        DrawServerRows(canvas, font);
+        DrawImage(canvas, server_thumb, 636, server_thumb_y + 1);
+        if (selected_recent >= 0 && selected_recent < recent.Count()) {
+            char text[48];
+            const RecentServer& e = recent.At(selected_recent);
+            std::snprintf(text, sizeof text, "%s-%s", e.group, e.name);
+            DrawPlainText(canvas, font, 338, 497, text, kRowColour);
+        }
+        static constexpr int kLegend[][2] = {{1, 473}, {2, 487}, {3, 502}, {5, 517}};
+        for (const auto& l : kLegend) DrawImage(canvas, speed_icons[l[0]], 183, l[1]);
+        DrawGroupRows(canvas, font);
+        DrawImage(canvas, group_thumb, group_thumb_x + 1, group_thumb_y + 1);
+        list_dirty = false;
+    }
+    for (MenuButton* b : button_list)
+        if (b) b->Draw(canvas, 0, 0, MenuButton::kAbsoluteAlpha);
+    if (recent_open) DrawRecentRows(canvas, font);
+    DrawImage(canvas, back, 0, 0);
+    redraw = 0;
+}
+
+// --- input ---------------------------------------------------------------------
+
+bool MenuServer::RegisterWheel(Wheel which) {
+    int start = kTrackTop, current = 0, range = 0, count = 0;
+    std::function<void(int)> callback;
+    switch (which) {
+        case Wheel::Group:
+            current = group_thumb_y;
+            range = kTrackLength - group_thumb.h;
+            count = group_count;
+            callback = [this](int y) { SetGroupThumb(y); };
+            break;
+        case Wheel::Server:
+            current = server_thumb_y;
+            range = kTrackLength - server_thumb.h;
+            count = SelectedServerCount();
+            callback = [this](int y) { SetServerThumb(y); };
+            break;
+        case Wheel::Recent:
+            start = kRecentTrackTop;
+            current = recent_thumb_y;
+            range = kRecentTrackLength - recent_thumb.h;
+            count = recent.Count();
+            callback = [this](int y) { SetRecentThumb(y); };
+            break;
+    }
+    if (range < 0) return false;
+    // A thumb exactly as long as its track leaves nothing to scroll: no wheel.
+    if (range > 0 && g_frontEndHooks.set_wheel)
+        g_frontEndHooks.set_wheel(this, std::move(callback), start, current, range, kWheelStep * count / range);
+    return true;
+}
+
+int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    // Without a server list no press does anything, the buttons' included.
+    if (!list_.groups) return 1;
+    const int px = LowX(lParam), py = HighY(lParam);
+    for (MenuButton* b : button_list) {
+        if (b && b->HitTest(px - x, py - y)) return b->Press(wParam, lParam);
+    }
+    if (InThumb(px, py, group_thumb_x, group_thumb_y, group_thumb)) {
+        drag_group = true;
+        drag_offset = group_thumb_y - py;
+        RegisterWheel(Wheel::Group);
+        return 1;
+    }
+    if (px >= 295 && px <= 295 + group_thumb.w && py >= kTrackTop && py <= 436) {
+        SetGroupThumb(py);
+        RegisterWheel(Wheel::Group);
+        return 1;
+    }
+    if (InThumb(px, py, server_thumb_x, server_thumb_y, server_thumb)) {
+        drag_server = true;
+        drag_offset = server_thumb_y - py;
+        RegisterWheel(Wheel::Server);
+        return 1;
+    }
+    if (px >= 636 && px <= 636 + server_thumb.w && py >= kTrackTop && py <= 436) {
+        SetServerThumb(py);
+        RegisterWheel(Wheel::Server);
+        return 1;
+    }
+    if (recent_open) {
+        if (InThumb(px, py, recent_thumb_x, recent_thumb_y, recent_thumb)) {
+            drag_recent = true;
+            drag_offset = recent_thumb_y - py;
+            RegisterWheel(Wheel::Recent);
+            return 1;
+        }
+        if (px >= 520 && px <= 520 + recent_thumb.w && py >= kRecentTrackTop && py <= 588) {
+            SetRecentThumb(py);
+            RegisterWheel(Wheel::Recent);
+            return 1;
+        }
+        if (px >= 338 && px <= 516 && py >= 522) {
+            const int i = recent_last - (py - 522) / 18;
+            if (i >= 0 && i < recent.Count()) {
+                selected_recent = i;
+                recent_open = false;
+                selected_server = -1;
+            }
+            return 1;
+        }
+    }
+    if (px >= 115 && px <= 285 && py >= 181 && py <= 460) {
+        if (!RegisterWheel(Wheel::Group)) return 1;
+        const int g = group_top + (py - 181) / 24;
+        if (g >= 0 && g < group_count) {
+            // A server index of the group before means nothing in this one.
+            if (g != selected_group) {
+                selected_server = -1;
+                server_top = 0;
+                server_thumb_y = kTrackTop;
+            }
+            selected_group = g;
+            redraw = 1;
+        }
+        return 1;
+    }
+    if (px > 338 && px < 590 && py >= 174) {
+        if (selected_group < 0) return 0;
+        if (!RegisterWheel(Wheel::Server)) return 1;
+        const int s = server_top + (py - 174) / 22;
+        const ServerGroup& g = list_.groups[selected_group];
+        if (s < 0 || s >= g.server_count) return 0;
+        if (g.login_flag[s] <= 0) return 1;
+        if (g_doubleClick) {
+            ConnectTo(selected_group, s, -1);
+            return 1;
+        }
+        selected_server = s;
+        selected_recent = -1;
+        list_dirty = true;
+        return 1;
+    }
     return 0;
 }
 
-void MenuServer::SendLauncherLogin() {}
-void MenuServer::AddRecentServer(const char*, const char*, const char*, int) {}
-void MenuServer::SaveRecentServers() {}
+int MenuServer::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    drag_group = drag_server = drag_recent = false;
+    const int px = LowX(lParam) - x, py = HighY(lParam) - y;
+    for (MenuButton* b : button_list) {
+        if (b && b->HitTest(px, py)) {
+            b->OnLButtonUp(wParam, lParam);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int MenuServer::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int py = HighY(lParam);
+    for (MenuButton* b : button_list) {
+        if (b && b->HitTest(LowX(lParam) - x, py - y)) {
+            b->Hover(wParam, lParam);
+            return 1;
+        }
+    }
+    if (drag_group) {
+        SetGroupThumb(py + drag_offset);
+        return 1;
+    }
+    if (drag_server) {
+        SetServerThumb(py + drag_offset);
+        return 1;
+    }
+    if (drag_recent) {
+        SetRecentThumb(py + drag_offset);
+        return 1;
+    }
+    return 0;
+}
+
+// --- scrolling -----------------------------------------------------------------
+
+void MenuServer::SetGroupThumb(int ny) {
+    group_thumb_y = ClampThumb(ny, kTrackTop, kTrackBottom, group_thumb.h);
+    group_top = std::max(0, (group_thumb_y - kTrackTop) * std::max(group_count, 0) / 246);
+    UpdateGroupEnd();
+    if (selected_group >= group_top + 5) selected_group = group_top + 4;
+    redraw = 1;
+}
+
+void MenuServer::SetServerThumb(int ny) {
+    server_thumb_y = ClampThumb(ny, kTrackTop, kTrackBottom, server_thumb.h);
+    server_top = std::max(0, (server_thumb_y - kTrackTop) * SelectedServerCount() / 246);
+    redraw = 1;
+}
+
+void MenuServer::SetRecentThumb(int ny) {
+    recent_thumb_y = ClampThumb(ny, kRecentTrackTop, kRecentTrackBottom, recent_thumb.h);
+    const int n = recent.Count();
+    recent_last = std::min(n - n * (recent_thumb_y - kRecentTrackTop) / 60 - 1, n - 1);
+    redraw = 1;
+}
+
+void MenuServer::OnGroupUp() {
+    group_top = std::max(group_top - 1, 0);
+    UpdateGroupEnd();
+    if (selected_group >= group_top + 5) selected_group = group_top + 4;
+    redraw = 1;
+}
+
+void MenuServer::OnGroupDown() {
+    group_top += 1;
+    if (group_top >= group_count) group_top = std::max(group_count - 1, 0);
+    UpdateGroupEnd();
+    if (selected_group < group_top) selected_group = group_top;
+    redraw = 1;
+}
+
+void MenuServer::OnServerUp() { server_top = std::max(server_top - 1, 0); }
+
+void MenuServer::OnServerDown() {
+    if (selected_group < 0) return;
+    server_top = std::min(server_top + 1, std::max(SelectedServerCount() - 1, 0));
+}
+
+// --- connecting ------------------------------------------------------------------
+
+void MenuServer::OnLogin() {
+    if (selected_server != -1 && selected_group >= 0) {
+        ConnectTo(selected_group, selected_server, -1);
+    } else if (selected_recent >= 0) {
+        ConnectTo(-1, -1, selected_recent);
+    }
+}
+
+void MenuServer::ConnectTo(int g, int s, int r) {
+    if (!g_emoteIcons) {
+        g_emoteIcons = new EmoteIconSet();
+        g_emoteIcons->Load();
+    }
+    const char* group = nullptr;
+    const char* name = nullptr;
+    const char* address = nullptr;
+    int port = 0;
+    if (g >= 0 && g < group_count && s >= 0 && s < list_.groups[g].server_count) {
+        const ServerGroup& sg = list_.groups[g];
+        group = sg.name;
+        name = sg.server_name[s];
+        address = sg.address[s];
+        port = sg.port[s];
+    } else if (r >= 0 && r < recent.Count()) {
+        const RecentServer& e = recent.At(r);
+        group = e.group;
+        name = e.name;
+        address = e.address;
+        port = e.port;
+    } else {
+        return;
+    }
+    // A target without an address or a usable port is not connected to.
+    if (!*address || port <= 0 || port > 65535) return;
+    std::snprintf(g_serverHost, sizeof g_serverHost, "%s", address);
+    g_serverPort = port;
+    std::snprintf(g_serverGroupName, sizeof g_serverGroupName, "%s", group);
+    std::snprintf(g_serverName, sizeof g_serverName, "%s", name);
+
+    const int mode = LaunchMode();
+    if (mode == 0) {
+        // The login screen connects once the player has typed the account.
+        EnsureLoginScreen();
+        g_menuLogin->Show(true);
+        return;
+    }
+    // TODO(#22): reset the selection screen's six slot persons and its chosen slot.
+    if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorConnecting);
+    SetButtonState(login.get(), 3);
+    char target[64];
+    std::snprintf(target, sizeof target, "%s:%d", g_serverHost, g_serverPort);
+    if (g_net) g_net->Connect(target);
+    RecordGo(target);
+}
+
+void MenuServer::SendLauncherLogin() {
+    SendLauncherLoginLine();
+    SetButtonState(login.get(), 3);
+}

@@ -1,28 +1,111 @@
-// MenuServer: the server list screen.
+// MenuServer: the server list screen, the first screen the player sees. Groups
+// of server.lst on the left, the servers of the chosen group on the right, the
+// recent servers in a drop-down below; from it the player opens the login screen
+// (launch mode 0) or connects at once (launch modes 1 and 2, the launcher's
+// ticket goes out when the server greets).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "frontend/RecentServers.h"
+#include "frontend/ServerListFile.h"
+#include "ui/HideableWindow.h"
+#include "ui/TcbImage.h"
 
-class MenuServer : public MenuWindow {
+class MenuButton;
+class WFont;
+
+// The server chosen last (the recent list's entry when the login is accepted).
+constexpr int kServerTextSize = 20;
+extern char g_serverGroupName[kServerTextSize];
+extern char g_serverName[kServerTextSize];
+
+class MenuServer : public HideableWindow {
 public:
+    static constexpr int kGroupRows = 10;
+    static constexpr int kServerRows = 12;
+    static constexpr int kRecentRows = 4;
+    static constexpr int kButtonCount = 7;
+    static constexpr int kCursorConnecting = 49;
+
+    // The rectangle is ignored: the screen covers the 800 x 600 game area.
     MenuServer(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuServer() override;
 
-    bool IsShown() override;
     void Show(bool flag) override;
-    int Open(int arg) override;
-    // Launch modes 1 and 2: sends the launcher login; nothing in mode 0.
-    void SendLauncherLogin();
-    // Puts the server just used at the end of the 10-entry recent list.
-    static void AddRecentServer(const char* group, const char* name, const char* address, int port);
-    // Writes the recent list to the settings file.
-    static void SaveRecentServers();
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
 
+    // The server greeted (launch modes 1 and 2): sends the launcher login; the
+    // login button shows pressed in every mode.
+    void SendLauncherLogin();
+    // The recent servers (vd.ini [DEFAULT SERVER]).
+    void LoadRecentServers();
+    void AddRecentServer(const char* group, const char* name, const char* address, int port);
+    void SaveRecentServers();
+    // Reads server.lst from the program folder; false when it cannot be opened.
+    bool ReadServerList();
+
+    // The scroll thumbs (pointer y) and the scroll buttons.
+    void SetGroupThumb(int y);
+    void SetServerThumb(int y);
+    void SetRecentThumb(int y);
+    void OnGroupUp();
+    void OnGroupDown();
+    void OnServerUp();
+    void OnServerDown();
+    void OnRecentToggle() { recent_open = !recent_open; }
+    // Connects to the chosen server (or the chosen recent entry).
+    void OnLogin();
+
+    // The server count of the chosen group (0 without one).
+    int SelectedServerCount() const;
+    const ServerGroup* Groups() const { return list_.groups.get(); }
+    const RecentServers& Recent() const { return recent; }
+    MenuButton* Button(int i) const { return button_list[i]; }
+
+    int group_count = -1;
+    int group_top = -1;
+    int group_end = -1;
+    int server_top = -1;
+    int recent_last = -1;
+    int selected_group = -1;
+    int selected_server = -1;
+    int selected_recent = -1;
+    bool recent_open = false;
+    int group_thumb_x = 295, group_thumb_y = 190;
+    int server_thumb_x = 636, server_thumb_y = 190;
+    int recent_thumb_x = 520, recent_thumb_y = 528;
+    bool drag_group = false, drag_server = false, drag_recent = false;
+    int drag_offset = 0;
+    bool list_dirty = false;
+
+    TcbImage back, list_frame, group_thumb, server_thumb, recent_thumb, group_highlight, server_highlight,
+        recent_highlight;
+    TcbImage speed_icons[6];
+
+    std::unique_ptr<MenuButton> group_up, group_down, server_up, server_down, exit, recent_toggle, login;
+    // Hit-test and draw order: group up, group down, login, exit, server up,
+    // server down, recent toggle.
+    MenuButton* button_list[kButtonCount] = {};
 
 private:
-    bool shown_ = false;
+    enum class Wheel { Group, Server, Recent };
+    // Registers the wheel for a list; false when the thumb leaves the track no
+    // room (a negative range): the press then ends without effect.
+    bool RegisterWheel(Wheel which);
+    // Connects to server s of group g, or to the recent entry r (g < 0).
+    void ConnectTo(int g, int s, int r);
+    void DrawServerRows(WCanvas* canvas, WFont* font);
+    void DrawGroupRows(WCanvas* canvas, WFont* font);
+    void DrawRecentRows(WCanvas* canvas, WFont* font);
+    void UpdateGroupEnd();
+
+    ServerListFile list_;
+    RecentServers recent;
 };
 
 extern MenuServer* g_menuServer;

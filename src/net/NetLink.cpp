@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/ProgramDir.h"
 
 NetLink* g_net = nullptr;
@@ -140,16 +141,26 @@ bool NetLink::IsConnected() const {
 
 int NetLink::PushIncoming(const void* bytes, int length) {
     int dropped = in_ring_.Push(bytes, length);
-    if (dropped > 0)
-        std::fprintf(stderr, "net: incoming queue full, %d older record(s) dropped\n", dropped);
+    if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
     return dropped;
 }
 
 int NetLink::PushCommand(const void* bytes, int length) {
     int dropped = cmd_ring_.Push(bytes, length);
-    if (dropped > 0)
-        std::fprintf(stderr, "net: command queue full, %d older command(s) dropped\n", dropped);
+    if (dropped > 0) cmd_drops_.Add(dropped, "net: command queue full, %llu older command(s) dropped\n");
     return dropped;
+}
+
+void NetLink::DropReport::Add(int dropped, const char* format) {
+    std::lock_guard<std::mutex> lock(mutex);
+    pending += uint64_t(dropped);
+    const uint32_t now = timeGetTime();
+    // A flood drops records by the thousand: one line a second at most.
+    if (reported && TimeDiff(now, last) < kDropReportIntervalMs) return;
+    std::fprintf(stderr, format, static_cast<unsigned long long>(pending));
+    pending = 0;
+    last = now;
+    reported = true;
 }
 
 int NetLink::PopIncoming(void* buffer) { return in_ring_.Pop(buffer, kMaxRecord); }

@@ -20,6 +20,7 @@
 
 #include "net/Cipher.h"
 #include "net/RecordRing.h"
+#include "net/RecordView.h"
 #include "net/RsaKey.h"
 #include "platform/TcpSocket.h"
 
@@ -36,6 +37,11 @@ enum NetStatusCode : uint8_t {
     NetStatusBadFraming = 10,
     NetStatusResyncCount = 15,
     NetStatusResyncText = 20,
+    // Sent by the server only.
+    NetStatusWalkFailed = 16,
+    NetStatusLoginAgain = 17,  // the login or creation form is opened again
+    NetStatusUnknownCommand = 254,
+    NetStatusSystemError = 255,
 };
 
 // The server record type of status records.
@@ -51,10 +57,11 @@ enum HandshakeState : int8_t {
 
 class NetLink {
 public:
-    static constexpr int kIncomingRingSize = 60000;
+    // The ring holds one longest record and its 3-byte frame.
+    static constexpr int kIncomingRingSize = int(RecordView::kBufferSize) + 3;
     static constexpr int kCommandRingSize = 4096;
     static constexpr int kMaxSend = 2045;
-    static constexpr int kMaxRecord = kIncomingRingSize - 3;  // 59,997: the Receive buffer size
+    static constexpr int kMaxRecord = int(RecordView::kBufferSize);  // the Receive buffer size
     static constexpr int kReceiveBufferSize = 196634;
     static constexpr int kCommandBufferSize = 2064;
     static constexpr int kMaxAddress = 60;  // an address text must be shorter
@@ -122,9 +129,7 @@ public:
     // announces state 2. False when the key set-up failed.
     bool InstallSessionKey(const unsigned char* key, uint8_t mode);
 
-    HandshakeState State() const {
-        return HandshakeState(handshake_state.load(std::memory_order_acquire));
-    }
+    HandshakeState State() const { return HandshakeState(handshake_state.load(std::memory_order_acquire)); }
     bool IsConnected() const;
     bool ThreadRunning() const { return thread_running_.load(); }
     // Waits until a record is queued for Receive, at most `ms` milliseconds.
@@ -133,8 +138,8 @@ public:
     uint64_t DroppedRecords() const { return in_ring_.Dropped(); }
 
     // Fields shared with the rest of the client.
-    void* window = nullptr;               // the main window, stored by start-up
-    std::atomic<uint8_t> stop{1};         // 1: the receive thread ends, commands are held
+    void* window = nullptr;        // the main window, stored by start-up
+    std::atomic<uint8_t> stop{1};  // 1: the receive thread ends, commands are held
     std::atomic<int8_t> handshake_state{HandshakeWaitGreeting};
     std::atomic<uint8_t> cipher_mode{0};  // 1: built-in AES-256; other: the cipher module
     int16_t key_param = 0;
@@ -164,6 +169,16 @@ private:
     void FrameRecords();
     void DecipherBlocks(unsigned char* data, int length);
 
+    // Counts dropped records and prints them at most once a second.
+    struct DropReport {
+        static constexpr int32_t kDropReportIntervalMs = 1000;
+        void Add(int dropped, const char* format);
+        std::mutex mutex;
+        uint64_t pending = 0;
+        uint32_t last = 0;
+        bool reported = false;
+    };
+    DropReport in_drops_, cmd_drops_;
     RecordRing in_ring_{kIncomingRingSize};
     RecordRing cmd_ring_{kCommandRingSize, true};
     TcpSocket conn_socket_;

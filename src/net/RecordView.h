@@ -27,17 +27,16 @@
 
 class RecordView {
 public:
-    // Size of the record buffer every received record is taken into.
+    // Size of the record buffer every received record is taken into: the one
+    // record size the link, the replay and the frame loop all use.
     static constexpr size_t kBufferSize = 59997;
 
     constexpr RecordView() = default;
 
     // A plain bounded view over `size` bytes (no header interpretation):
     // reads at byte `size` or later give 0.
-    RecordView(const uint8_t* data, size_t size)
-        : data_(data), size_(data ? size : 0), capacity_(0) {}
-    RecordView(uint8_t* data, size_t size)
-        : data_(data), size_(data ? size : 0), capacity_(data ? size : 0) {}
+    RecordView(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0), capacity_(0) {}
+    RecordView(uint8_t* data, size_t size) : data_(data), size_(data ? size : 0), capacity_(data ? size : 0) {}
 
     // The record held at the start of a buffer of `capacity` bytes, its extent
     // taken from its header (N + 1 bytes short, L + 3 bytes long) and cut to the
@@ -101,11 +100,10 @@ public:
     int16_t I16(size_t off) const { return int16_t(U16(off)); }
     uint32_t U32(size_t off) const {
         if (Has(off, 4))
-            return uint32_t(data_[off]) | (uint32_t(data_[off + 1]) << 8) |
-                   (uint32_t(data_[off + 2]) << 16) | (uint32_t(data_[off + 3]) << 24);
+            return uint32_t(data_[off]) | (uint32_t(data_[off + 1]) << 8) | (uint32_t(data_[off + 2]) << 16) |
+                   (uint32_t(data_[off + 3]) << 24);
         uint32_t v = 0;  // the bytes that lie inside, the rest 0
-        for (size_t i = 0; i < 4 && off + i < size_ && off + i >= off; ++i)
-            v |= uint32_t(data_[off + i]) << (8 * i);
+        for (size_t i = 0; i < 4 && off + i < size_ && off + i >= off; ++i) v |= uint32_t(data_[off + i]) << (8 * i);
         return v;
     }
     int32_t I32(size_t off) const { return int32_t(U32(off)); }
@@ -123,9 +121,7 @@ public:
     }
     // Copies the text at `off` into dst (cap bytes), cut at cap - 1 bytes and
     // always terminated.  Returns the length copied.
-    size_t CopyText(size_t off, char* dst, size_t cap) const {
-        return CopyInto(Text(off), dst, cap);
-    }
+    size_t CopyText(size_t off, char* dst, size_t cap) const { return CopyInto(Text(off), dst, cap); }
     size_t CopyText(size_t off, size_t width, char* dst, size_t cap) const {
         return CopyInto(Text(off, width), dst, cap);
     }

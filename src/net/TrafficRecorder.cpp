@@ -13,9 +13,11 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// The greeting (type 73, subtype 1) carries the login key at bytes 5..36.
+// The greeting (type 73, subtype 1) carries the login key at bytes 5..36 of the
+// short form, 8..39 of the long form (its header is 3 bytes longer).
 constexpr size_t kLoginKeyFirst = 5;
-constexpr size_t kLoginKeyEnd = 37;
+constexpr size_t kLoginKeySize = 32;
+constexpr size_t kLongFormShift = 3;
 
 bool RecordingAllowed() { return g_record != 0 && g_playMode == 0; }
 
@@ -31,17 +33,25 @@ size_t RecordedLength(const uint8_t* rec, size_t size) {
     return want < size ? want : size;
 }
 
-bool IsGreeting(const uint8_t* rec, size_t len) {
-    return len > 2 && rec[0] != 0xFF && rec[1] == 73 && rec[2] == 1;
+// The span of the login key in a greeting of `len` bytes; empty for other records.
+struct KeySpan {
+    size_t first = 0, end = 0;
+    bool Covers(size_t i) const { return i >= first && i < end; }
+};
+KeySpan LoginKeySpan(const uint8_t* rec, size_t len) {
+    const bool longForm = len >= 2 && rec[0] == 0xFF && rec[1] == 0xFF;
+    const size_t at = longForm ? kLongFormShift : 0;
+    if (len <= at + 2 || rec[at + 1] != 73 || rec[at + 2] != 1) return {};
+    return {at + kLoginKeyFirst, at + kLoginKeyFirst + kLoginKeySize};
 }
 
 // Writes the hex form of `len` bytes to `f` in chunks.
 void WriteHex(FILE* f, const uint8_t* rec, size_t len) {
     char chunk[3 * 256];
-    bool greeting = IsGreeting(rec, len);
+    const KeySpan key = LoginKeySpan(rec, len);
     size_t used = 0;
     for (size_t i = 0; i < len; ++i) {
-        uint8_t b = (greeting && i >= kLoginKeyFirst && i < kLoginKeyEnd) ? 0 : rec[i];
+        uint8_t b = key.Covers(i) ? 0 : rec[i];
         chunk[used++] = kHex[b >> 4];
         chunk[used++] = kHex[b & 15];
         chunk[used++] = '_';
@@ -62,10 +72,10 @@ std::string RecordLogFile() {
 size_t FormatRecordHex(const uint8_t* rec, size_t size, char* out, size_t cap) {
     if (!out || cap == 0) return 0;
     size_t len = RecordedLength(rec, size);
-    bool greeting = IsGreeting(rec, len);
+    const KeySpan key = LoginKeySpan(rec, len);
     size_t n = 0;
     for (size_t i = 0; i < len && n + 3 < cap; ++i) {
-        uint8_t b = (greeting && i >= kLoginKeyFirst && i < kLoginKeyEnd) ? 0 : rec[i];
+        uint8_t b = key.Covers(i) ? 0 : rec[i];
         out[n++] = kHex[b >> 4];
         out[n++] = kHex[b & 15];
         out[n++] = '_';
@@ -74,15 +84,27 @@ size_t FormatRecordHex(const uint8_t* rec, size_t size, char* out, size_t cap) {
     return n;
 }
 
+std::string MaskSecretLine(const char* line) {
+    std::string out = line ? line : "";
+    // Login lines (LOGIN, LOGIN2, LOGIN3) carry the account's password or ticket:
+    // only their keyword is kept (not even the length of what followed); the
+    // line end stays so that the file reads as before.
+    if (out.compare(0, 5, "LOGIN") != 0) return out;
+    const size_t blank = out.find(' ');
+    if (blank == std::string::npos) return out;
+    const size_t end = out.find_first_of("\r\n", blank);
+    return out.substr(0, blank) + " *" + (end == std::string::npos ? std::string() : out.substr(end));
+}
+
 void RecordLine(int time, const char* text) {
     if (!RecordingAllowed()) return;
     FILE* f = std::fopen(RecordLogFile().c_str(), "a+");
     if (!f) return;
-    if (!text) text = "";
+    const std::string line = MaskSecretLine(text);
     if (time == -1)
-        std::fprintf(f, "%s\n", text);
+        std::fprintf(f, "%s\n", line.c_str());
     else
-        std::fprintf(f, "%x %s", unsigned(time), text);
+        std::fprintf(f, "%x %s", unsigned(time), line.c_str());
     std::fclose(f);
 }
 

@@ -27,6 +27,9 @@ size_t FormatRecordHex(const uint8_t* rec, size_t size, char* out, size_t cap);
 // MainApp::RecordLine: appends "%x %s" (time, text), or "%s\n" when the time is
 // -1, to the record file.  Nothing happens when g_record is 0 or g_playMode is not 0.
 void RecordLine(int time, const char* text);
+// A sent line as it is recorded: the arguments of login lines (passwords,
+// tickets) become '*'.
+std::string MaskSecretLine(const char* line);
 // MainApp::RecordGo: appends "%x G%s\n" with timeGetTime and the text, under the
 // same conditions.
 void RecordGo(const char* text);

@@ -5,6 +5,7 @@
 #include "net/TrafficRecorder.h"
 #include "net/RecordView.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ TrafficReplay::Read TrafficReplay::ReadRawLine() {
     int c = std::getc(file_);
     if (c == EOF) return Read::End;
     for (; c != EOF && c != '\n'; c = std::getc(file_)) {
+        // A recording is text: a NUL means the file is something else.
+        if (c == 0) return Read::Broken;
         if (text_.size() < kMaxLine) text_.push_back(char(c));
     }
     ++lineNo_;
@@ -158,7 +161,7 @@ TrafficReplay::Result TrafficReplay::Finish(int& playMode, int value, bool withM
 
 TrafficReplay::Result TrafficReplay::Begin(int& playMode) {
     started_ = true;
-    file_ = std::fopen(path_.c_str(), "rb");
+    file_ = OpenRegularFile(path_.c_str());
     if (!file_) return Finish(playMode, -1, false);
     if (ReadPending() != Read::Line) return Finish(playMode, -1, false);
     if (hooks_.start) hooks_.start();

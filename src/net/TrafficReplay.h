@@ -32,6 +32,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/RecordView.h"
+
 class TrafficReplay {
 public:
     struct Hooks {
@@ -52,7 +54,7 @@ public:
     };
 
     // Largest line read; the rest of a longer line is ignored.
-    static constexpr size_t kMaxLine = 3 * 59997 + 64;
+    static constexpr size_t kMaxLine = 3 * RecordView::kBufferSize + 64;
     static constexpr int32_t kLongPause = 2000;
 
     explicit TrafficReplay(Hooks hooks, std::string path = {});
@@ -100,9 +102,9 @@ private:
     std::string text_;  // the current line
     int lineNo_ = 0;    // number of the last line read
     Line pending_;
-    bool lastWasRecord_ = false;  // the last line handled was a record
+    bool lastWasRecord_ = false;           // the last line handled was a record
     uint32_t baseWall_ = 0, baseRec_ = 0;  // the pacing base: wall time and recorded time
-    uint32_t prevTime_ = 0;               // time of the line handled last
-    uint32_t lastTime_ = 0;               // time of the line read last
+    uint32_t prevTime_ = 0;                // time of the line handled last
+    uint32_t lastTime_ = 0;                // time of the line read last
     std::unique_ptr<uint8_t[]> buffer_;
 };

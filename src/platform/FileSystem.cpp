@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,4 +144,67 @@ std::string FindPathNoCase(const std::string& base, const std::string& relative)
     struct stat st;
     if (stat(direct.c_str(), &st) == 0) return direct;
     return Resolve(path, parts, 0);
+}
+
+const char* FileReadStatusText(FileReadStatus status) {
+    switch (status) {
+        case FileReadStatus::Ok: return "read";
+        case FileReadStatus::Missing: return "missing";
+        case FileReadStatus::NotRegular: return "not a regular file";
+        case FileReadStatus::TooLarge: return "too large";
+        case FileReadStatus::Unreadable: return "unreadable";
+    }
+    return "unreadable";
+}
+
+FILE* OpenRegularFile(const char* path, FileReadStatus* status) {
+    FileReadStatus dummy;
+    FileReadStatus& st = status ? *status : dummy;
+    st = FileReadStatus::Missing;
+    if (!path || !*path) return nullptr;
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        st = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        st = FileReadStatus::NotRegular;
+        close(fd);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        st = FileReadStatus::Unreadable;
+        close(fd);
+        return nullptr;
+    }
+    st = FileReadStatus::Ok;
+    return f;
+}
+
+FileReadStatus ReadRegularFile(const char* path, size_t cap, std::string& out) {
+    out.clear();
+    FileReadStatus status;
+    FILE* f = OpenRegularFile(path, &status);
+    if (!f) return status;
+    struct stat info;
+    if (fstat(fileno(f), &info) != 0 || info.st_size < 0 || uint64_t(info.st_size) > cap) {
+        std::fclose(f);
+        return FileReadStatus::TooLarge;
+    }
+    out.resize(size_t(info.st_size));
+    const size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+    // The file may have grown since: what lies past its size then is not read.
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        out.clear();
+        return FileReadStatus::Unreadable;
+    }
+    out.resize(got);
+    return FileReadStatus::Ok;
 }

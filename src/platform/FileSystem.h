@@ -1,6 +1,8 @@
 // File services of the client: existence and access checks, folders, removal and
 // renaming. Every path may be written with '\' or '/' ("bmp\\", "txt\\1_2_3.txt").
 #pragma once
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
 // The path with every '\' turned into '/'.
@@ -26,3 +28,15 @@ bool RenameFile(const char* from, const char* to);
 // "." are skipped; a ".." part finds nothing. Folder listings are cached and
 // checked against the folder's modification time. Thread-safe.
 std::string FindPathNoCase(const std::string& base, const std::string& relative);
+
+// Reading data files, which are untrusted: only regular files are opened (a
+// FIFO or a device in place of a data file would block or never end), and whole
+// reads are capped by a size suited to the file's kind.
+enum class FileReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable };
+// "missing", "not a regular file", ...
+const char* FileReadStatusText(FileReadStatus status);
+// Opens a regular file for reading (binary); null for anything else, with the
+// reason in *status when given.
+FILE* OpenRegularFile(const char* path, FileReadStatus* status = nullptr);
+// Reads a whole regular file of at most `cap` bytes into `out` (cleared on failure).
+FileReadStatus ReadRegularFile(const char* path, size_t cap, std::string& out);

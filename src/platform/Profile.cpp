@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -204,13 +205,29 @@ uint32_t CopyList(const std::vector<std::string_view>& names, char* out, uint32_
     return size - 2;
 }
 
+// A settings file that cannot be written (a read-only data folder) is reported
+// once, not on every write.
+void ReportWriteFailure(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const int error = errno;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr, "vdclient: cannot write the settings file %s: %s\n", path.c_str(), std::strerror(error));
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 bool WriteAtomically(const std::string& path, const std::string& content, bool existed, mode_t mode) {
-    std::string tmp = path + ".tmp" + std::to_string(getpid());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    if (existed) (void)fchmod(fd, mode & 07777);
+    // A fresh, unpredictable name made with O_EXCL: nobody can have placed a
+    // file or link there beforehand.
+    std::string tmp = path + ".XXXXXX";
+    int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        ReportWriteFailure(path);
+        return false;
+    }
+    (void)fchmod(fd, existed ? (mode & 07777) : 0644);
     size_t done = 0;
     bool ok = true;
     while (done < content.size()) {
@@ -225,7 +242,10 @@ bool WriteAtomically(const std::string& path, const std::string& content, bool e
     if (ok) ok = fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
+    if (!ok) {
+        unlink(tmp.c_str());
+        ReportWriteFailure(path);
+    }
     return ok;
 }
 

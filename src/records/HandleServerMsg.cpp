@@ -14,6 +14,7 @@
 #include "core/TextTable.h"
 #include "engine/WApplication.h"
 #include "frontend/FrontEndScreens.h"
+#include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -238,10 +239,12 @@ constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
 constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
-// Opens the login form again: the shown creation screen may send a new request.
-// (Emptying the name, account and password boxes waits for the screens' boxes.)
+// Opens the login form again: the shown creation screen may send a new request
+// and the shown login screen starts with empty boxes.
+// TODO(#22): empty the creation screen's name box and enable its create button.
 void ResetLoginForm() {
     if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
+    if (Shown(g_menuLogin)) g_menuLogin->ClearBoxes();
 }
 
 // End of play: every person freed, the game screen reset and hidden, the link
@@ -262,10 +265,11 @@ void EndPlay() {
     if (g_game) g_game->Reset();
     // The session's login key is no longer needed once play has ended.
     OPENSSL_cleanse(g_loginSession.login_key, sizeof g_loginSession.login_key);
+    WipeLoginPassword();
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
-    // (Clearing the hovered person waits for the scene's pointer state.)
+    // TODO(#26): clear the hovered person once the scene keeps one.
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
@@ -309,10 +313,7 @@ void TakeGreeting(RecordView rec) {
         case LoginSender::None: break;
     }
     // The first greeting of the run makes the emote icons; later ones leave them.
-    if (!g_emoteIcons) {
-        g_emoteIcons = new EmoteIconSet();
-        g_emoteIcons->Load();
-    }
+    if (!g_emoteIcons && g_recordHooks.make_emote_icons) g_recordHooks.make_emote_icons();
 }
 
 void TakeLoginAccepted() {
@@ -322,9 +323,10 @@ void TakeLoginAccepted() {
             std::string name = AccountNameOf(g_game);
             if (!name.empty()) WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
-        // (Adding this server to the recent list waits for the chosen server's
-        // group and name.)
-        if (g_menuServer) MenuServer::SaveRecentServers();
+        if (g_menuServer) {
+            g_menuServer->AddRecentServer(g_serverGroupName, g_serverName, g_serverHost, g_serverPort);
+            g_menuServer->SaveRecentServers();
+        }
     } else if (g_hero) {
         // Replaying: the next person record that appears takes the main role.
         g_hero->id = -1;
@@ -339,17 +341,17 @@ uint8_t MinimumLength(uint8_t type) { return kMinimumLengths[type]; }
 
 const char* StatusText(uint8_t code) {
     switch (code) {
-        case 0: return TableLine(kConnectedText);
-        case 1:
-        case 2:
-        case 3: return TableLine(kConnectFailedText);
-        case 5: return TableLine(kNoSocketText);
-        case 6: return TableLine(kSendFailedText);
-        case 8: return TableLine(kReceiveFailedText);
-        case 10: return "数据校验错误";
-        case 16: return "走路错误";
-        case 254: return "无此命令";
-        case 255: return "系统出错！！";
+        case NetStatusConnected: return TableLine(kConnectedText);
+        case NetStatusSocketFailed:
+        case NetStatusConnectFailed:
+        case NetStatusTimeoutFailed: return TableLine(kConnectFailedText);
+        case NetStatusNoSocket: return TableLine(kNoSocketText);
+        case NetStatusSendFailed: return TableLine(kSendFailedText);
+        case NetStatusReceiveError: return TableLine(kReceiveFailedText);
+        case NetStatusBadFraming: return "数据校验错误";
+        case NetStatusWalkFailed: return "走路错误";
+        case NetStatusUnknownCommand: return "无此命令";
+        case NetStatusSystemError: return "系统出错！！";
         default: return nullptr;
     }
 }
@@ -369,31 +371,31 @@ void HandleStatusMsg(RecordView rec) {
     uint8_t code = rec.U8(2);
     if (const char* text = StatusText(code)) rec.WriteText(0, text);
     switch (code) {
-        case 1:
-        case 2:
-        case 3:
+        case NetStatusSocketFailed:
+        case NetStatusConnectFailed:
+        case NetStatusTimeoutFailed:
             ShowNotice(StatusText(code));
             StopLink();
-            // (Enabling the login screen's button again waits for the screen's button.)
+            if (g_menuLogin) g_menuLogin->ResetLoginButton();
             LeaveCursorMode();
             break;
-        case 5:
+        case NetStatusNoSocket:
             ShowNotice(StatusText(code));
             StopLink();
             break;
-        case 6:
+        case NetStatusSendFailed:
             ShowNotice(StatusText(code));
             if (g_game) g_game->Show(false);
             StopLink();
             EnsureServerList();
             break;
-        case 8:
-        case 9: EndPlay(); break;
-        case 17:
+        case NetStatusReceiveError:
+        case NetStatusClosed: EndPlay(); break;
+        case NetStatusLoginAgain:
             ResetLoginForm();
             LeaveCursorMode();
             break;
-        case 20:
+        case NetStatusResyncText:
             StopLink();
             if (g_net) g_net->Close();
             PostQuitMessage(0);

@@ -26,6 +26,8 @@ struct RecordHooks {
     std::function<void(char* text)> mask_words;
     // A sound by its number.
     std::function<void(int number)> play_sound;
+    // Makes the emote icons (owned by the client's owner) and loads them.
+    std::function<void()> make_emote_icons;
 };
 extern RecordHooks g_recordHooks;
 

@@ -1,5 +1,5 @@
 #include "records/HandleWorldMsg.h"
 
-// The world records come with the game scene; until then each record is taken
-// and dropped.
+// TODO(#14): act on the world records; until then each record is taken and
+// dropped.
 void HandleWorldMsg(RecordView) {}

@@ -49,8 +49,8 @@ void AddChat(const char* text) {
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
 }
 
-void LoadIcon(TcbImage*& image, const char* size, int32_t statusId) {
-    if (!image) image = std::make_unique<TcbImage>().release();  // the picture cache owns it
+void LoadIcon(std::unique_ptr<TcbImage>& image, const char* size, int32_t statusId) {
+    if (!image) image = std::make_unique<TcbImage>();
     char path[64];
     std::snprintf(path, sizeof path, "menu/pic/state/%s/%04d.tcb", size, int(statusId));
     if (image->Load(path) == 0 && image->HasPicture()) return;
@@ -94,15 +94,23 @@ void BusyEffect(Person& hero, int32_t value) {
         hero.iBusy = 0;
     }
     const int slot = g_playerStateHooks.perform_slot ? g_playerStateHooks.perform_slot(kStatusBusy) : 0;
-    for (auto& m : hero.magic_list) {
-        if (m.magic != slot || slot == 0) continue;
-        m = value == 0 ? MagicEntry{} : MagicEntry{slot, 0, 10, 2, 2};
+    // The busy mark repeats in front of the figure (10 ticks a frame) until cleared.
+    auto setSlot = [&hero, slot](int i, bool on) {
+        hero.magic[i] = on ? slot : 0;
+        hero.magic_tick[i] = 0;
+        hero.mcount[i] = on ? 10 : 0;
+        hero.mflag[i] = on ? 2 : 0;
+        hero.magic_layer[i] = on ? 2 : 0;
+    };
+    for (int i = 0; i < Person::kMagicSlots; ++i) {
+        if (hero.magic[i] != slot || slot == 0) continue;
+        setSlot(i, value != 0);
         return;
     }
     if (value == 0 || slot == 0) return;
-    for (auto& m : hero.magic_list)
-        if (m.magic == 0) {
-            m = MagicEntry{slot, 0, 10, 2, 2};
+    for (int i = 0; i < Person::kMagicSlots; ++i)
+        if (hero.magic[i] == 0) {
+            setSlot(i, true);
             return;
         }
 }
@@ -132,18 +140,18 @@ void HeroStatusList(RecordView rec, bool countdown) {
         const bool marked = status == 7401 || status == 11;
         int at = FindStatus(*hero, status);
         if (at >= 0) {
-            hero->statuses[at].flag = flag;
-            hero->statuses[at].value = value;
-            hero->statuses[at].expiry = 0;
-        } else if (hero->status_count < Person::kMaxStatus) {
+            hero->statuses[at].top_row = flag;
+            hero->statuses[at].duration = value;
+            hero->statuses[at].end_time = 0;
+        } else if (hero->status_count < Person::kStatusSlots) {
             at = hero->status_count++;
-            hero->statuses[at] = StatusEntry{};
-            hero->statuses[at].icon = slot;
-            hero->statuses[at].flag = flag;
-            hero->statuses[at].value = value;
+            hero->statuses[at] = PersonStatus{};
+            hero->statuses[at].status_slot = slot;
+            hero->statuses[at].top_row = flag;
+            hero->statuses[at].duration = value;
         }
         if (marked && g_roleAttr && (existed || at >= 0)) g_roleAttr->status_mark_icon = slot;
-        if (countdown && at >= 0) hero->statuses[at].timer_flag = 1;
+        if (countdown && at >= 0) hero->statuses[at].in_minutes = 1;
     }
 }
 
@@ -178,14 +186,14 @@ void GroupColour(RecordView rec, int32_t v) {
     static constexpr std::string_view kNoneGbk = "\xA3\xAD\xA3\xAD";  // "－－" as the server sends it
     const std::string_view ownText(own, ownLen);
     if (ownText.empty() || ownText.starts_with(kNoneGbk) || ownText.starts_with("－－")) {
-        g_hero->name_colour = 0x0000FF;
-        if (p != g_hero) p->name_colour = 0xFF0000;
+        g_hero->name_color = 0x0000FF;
+        if (p != g_hero) p->name_color = 0xFF0000;
         return;
     }
     std::string mine(own, ownLen);
     while (!mine.empty() && mine.back() == ' ') mine.pop_back();
-    p->name_colour_on = 1;
-    p->name_colour = rec.Text(7, 10) == mine ? 0x3259C8 : 0xD89C40;
+    p->name_colored = 1;
+    p->name_color = rec.Text(7, 10) == mine ? 0x3259C8 : 0xD89C40;
 }
 
 void Banner(RecordView rec) {
@@ -262,8 +270,8 @@ void HandleHeroIdResetMsg(RecordView) {
 void HandlePersonColourMsg(RecordView rec) {
     Person* p = PersonById(rec.I32(2));
     if (!p || p->is_player == 2) return;
-    p->name_colour_on = 1;
-    p->name_colour = rec.U32(6);
+    p->name_colored = 1;
+    p->name_color = rec.U32(6);
 }
 
 void HandleSelectTargetMsg(RecordView rec) {
@@ -302,14 +310,14 @@ void HandlePersonStatusListMsg(RecordView rec) {
         const int slot = IconSlot(status, &existed);
         if (slot < 0) return;
         if (at < 0) {
-            if (p->status_count >= Person::kMaxStatus) return;
+            if (p->status_count >= Person::kStatusSlots) return;
             at = p->status_count++;
-            p->statuses[at] = StatusEntry{};
-            p->statuses[at].icon = slot;
+            p->statuses[at] = PersonStatus{};
+            p->statuses[at].status_slot = slot;
         }
-        p->statuses[at].value = m;
-        p->statuses[at].expiry = 0;
-        p->statuses[at].flag = flag;
+        p->statuses[at].duration = m;
+        p->statuses[at].end_time = 0;
+        p->statuses[at].top_row = flag;
     }
 }
 
@@ -374,7 +382,7 @@ void HandleMisc162Msg(RecordView rec) {
         case 6:
             for (Person* p : g_persons)
                 if (p && p->id != -1 && p->real_id == v) {
-                    p->vip_level = rec.U8(7);
+                    p->icon_level = rec.U8(7);
                     break;
                 }
             break;
@@ -386,7 +394,7 @@ void HandleMisc162Msg(RecordView rec) {
             [[fallthrough]];
         case 10:
             if (r) r->vip_value = rec.U8(3);
-            if (g_hero && r) g_hero->vip_level = r->vip_value;
+            if (g_hero && r) g_hero->icon_level = r->vip_value;
             w->screen.vip_changed = 1;
             break;
         case 11: {
@@ -395,7 +403,7 @@ void HandleMisc162Msg(RecordView rec) {
             break;
         }
         case 12:
-            if (g_hero) g_hero->mark_value = v;
+            if (g_hero) g_hero->hunt_mark = v;
             GroupColour(rec, v);
             break;
         case 13: GroupColour(rec, v); break;

@@ -1,5 +1,5 @@
 #include "records/RoleAttrMsg.h"
 
-// The attribute values come with the main-role record; until then each record is
-// taken and dropped.
+// TODO(#14): take the role's attribute values; until then each record is taken
+// and dropped.
 void HandleRoleAttrMsg(RecordView) {}

@@ -8,16 +8,16 @@
 #include "engine/WFile.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
-#include "ui/ViewOrigin.h"
 #include "ui/TcaAnimation.h"
+#include "ui/ViewOrigin.h"
 
 namespace {
 
 constexpr const char* kCursorPack = "cursor.dat";
 
 // The steady mode each enter animation 41, 43, ..., 69 leads to.
-constexpr int32_t kEnterTargets[GameCursor::kTransitionCount / 2] = {24, 31, 7, 25, 15, 29, 1, 8,
-                                                                     4,  30, 27, 28, 26, 5, 3};
+constexpr int32_t kEnterTargets[GameCursor::kTransitionCount / 2] = {24, 31, 7,  25, 15, 29, 1, 8,
+                                                                     4,  30, 27, 28, 26, 5,  3};
 
 // The walk-target marker: screen offset of a map cell from the player's cell.
 constexpr int kCellW = 48;
@@ -40,7 +40,7 @@ int DraggedSkillPicture(int /*mode*/, int /*dragId*/) { return 0; }
 // Skill picture by its number (1-based), or null.
 TcbImage* SkillPicture(int number) {
     if (number < 1 || number > kSkillPictureCount) return nullptr;
-    return g_skillPictures[number - 1];
+    return g_skillPictures[number - 1].get();
 }
 
 // Draws a picture centred by its size on (cx, cy), halves rounded towards zero.
@@ -92,24 +92,39 @@ void GameCursor::SetMode(int newMode, const char* text) {
 void GameCursor::LeaveMode() {
     int to;
     switch (mode) {
-        case 1: case 53: to = 54; break;
-        case 3: case 69: to = 70; break;
-        case 4: case 57: to = 58; break;
-        case 5: case 67: to = 68; break;
-        case 7: case 45: to = 46; break;
-        case 8: case 55: to = 56; break;
+        case 1:
+        case 53: to = 54; break;
+        case 3:
+        case 69: to = 70; break;
+        case 4:
+        case 57: to = 58; break;
+        case 5:
+        case 67: to = 68; break;
+        case 7:
+        case 45: to = 46; break;
+        case 8:
+        case 55: to = 56; break;
         case 15: to = 50; break;
-        case 24: case 41: to = 42; break;
-        case 25: case 47: to = 48; break;
-        case 26: case 65: to = 66; break;
-        case 27: case 61: to = 62; break;
-        case 28: case 63: to = 64; break;
-        case 29: case 51: to = 52; break;
-        case 31: case 43: to = 44; break;
+        case 24:
+        case 41: to = 42; break;
+        case 25:
+        case 47: to = 48; break;
+        case 26:
+        case 65: to = 66; break;
+        case 27:
+        case 61: to = 62; break;
+        case 28:
+        case 63: to = 64; break;
+        case 29:
+        case 51: to = 52; break;
+        case 31:
+        case 43: to = 44; break;
         // The pointer at rest, the running walk marker, mode 30, its enter
         // animation 59 and the leave animations stay as they are.
-        case 0: case 18: case 30: case 59:
-            return;
+        case 0:
+        case 18:
+        case 30:
+        case 59: return;
         default:
             if (ValidMode(mode) && mode >= kFirstTransition && mode % 2 == 0) return;
             to = 0;  // every other mode (and any value out of range) ends at once
@@ -141,11 +156,14 @@ void GameCursor::Draw(WCanvas* canvas, int x, int y) {
     canvas->change = 1;
 
     switch (mode) {
-        case 16: case 19: case 23: case 32:
+        case 16:
+        case 19:
+        case 23:
+        case 32:
             if (drag_id > 0) {
                 DrawAnim(canvas, 16);
                 if (drag_id < kItemIconCount) {
-                    TcbImage* icon = g_itemIcons[drag_id];
+                    TcbImage* icon = g_itemIcons[drag_id].get();
                     if (icon && icon->HasPicture()) icon->sprite.SetUserData(255);
                     DrawAt(canvas, icon, px, held_y);
                 }
@@ -153,7 +171,10 @@ void GameCursor::Draw(WCanvas* canvas, int x, int y) {
                 DrawAnim(canvas, 0);
             }
             break;
-        case 17: case 20: case 21: case 22:
+        case 17:
+        case 20:
+        case 21:
+        case 22:
             DrawAnim(canvas, 0);
             DrawCentred(canvas, SkillPicture(DraggedSkillPicture(mode, drag_id)), px, py);
             break;
@@ -163,7 +184,8 @@ void GameCursor::Draw(WCanvas* canvas, int x, int y) {
             DrawAt(canvas, bar ? bar->GetItemIcon(drag_id) : nullptr, px, py);
             break;
         }
-        case 34: case 35: {
+        case 34:
+        case 35: {
             DrawAnim(canvas, 0);
             ShortcutBar* bar = GameShortcutBar();
             TcbImage* icon = nullptr;

@@ -189,6 +189,13 @@ void GameMap::AddToDrawCell(int x, int y, Person* person, int mode) {
         Append(*cell, person, false);
 }
 
+void GameMap::AppendToDrawTile(int i, int j, Person* person) {
+    CellList* cell = MutableDrawCell(i, j);
+    if (!cell || !person) return;
+    NoteListed(i);
+    Append(*cell, person, false);
+}
+
 void GameMap::RemoveFromDrawCell(int x, int y, Person* person) {
     if (CellList* cell = MutableDrawCell(x, y)) Unlink(*cell, person);
 }

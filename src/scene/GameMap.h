@@ -89,6 +89,8 @@ public:
     // Moves the person to the tile cell holding the walking cell (x, y).
     void AddToDrawCell(int x, int y, Person* person, int mode);
     void RemoveFromDrawCell(int x, int y, Person* person);
+    // Appends the person to the draw list of tile cell (i, j) (nothing outside).
+    void AppendToDrawTile(int i, int j, Person* person);
     // Lists every walking cell holding the person through the message hook.
     bool DumpPersonCell(int id);
     void OnHeroCell(int x, int y) {}

@@ -1,28 +1,26 @@
 #include "scene/PictureCaches.h"
 
+#include "scene/SpriteSetCache.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
 
 SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
 SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
-TcbImage* g_itemIcons[kItemIconCount] = {};
-TcbImage* g_itemIcons2[kItemIconCount] = {};
-TcbImage* g_skillPictures[kSkillPictureCount] = {};
-TcbImage* g_statusIconsSmall[kStatusIconCount] = {};
-TcbImage* g_statusIconsBig[kStatusIconCount] = {};
+std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
+std::unique_ptr<TcbImage> g_itemIcons2[kItemIconCount];
+std::unique_ptr<TcbImage> g_skillPictures[kSkillPictureCount];
+std::unique_ptr<TcbImage> g_statusIconsSmall[kStatusIconCount];
+std::unique_ptr<TcbImage> g_statusIconsBig[kStatusIconCount];
 int g_statusIconIds[kStatusIconCount] = {};
-TcaAnimation* g_performCache[kPerformCacheSize] = {};
+std::unique_ptr<TcaAnimation> g_performCache[kPerformCacheSize];
 int g_performIds[kPerformCacheSize] = {};
 
 namespace {
 
 template <typename T, int N>
-void FreeAll(T* (&table)[N]) {
-    for (auto& p : table) {
-        delete p;
-        p = nullptr;
-    }
+void FreeAll(std::unique_ptr<T> (&table)[N]) {
+    for (auto& p : table) p.reset();
 }
 
 }  // namespace
@@ -40,32 +38,26 @@ void ClearPictureCaches() {
 
 void ClearSpriteSetIndex() {
     for (auto& e : g_spriteSetIndex) {
-        SpriteSetIndexEntry* n = e.next;
-        while (n) {
-            SpriteSetIndexEntry* next = n->next;
-            delete n->set;
-            delete n;
-            n = next;
-        }
-        delete e.set;
+        // Unlinked one by one, so that a long chain does not recurse.
+        std::unique_ptr<SpriteSetIndexEntry> n = std::move(e.next);
+        while (n) n = std::move(n->next);
         e = SpriteSetIndexEntry{};
     }
 }
 
 void CreateSpriteSets() {
     for (auto& e : g_spriteSets) {
-        if (!e.set) e.set = new TcpSpriteSet();
+        if (!e.set) e.set = std::make_unique<TcpSpriteSet>();
         e.a = 0;
         e.b = 0;
     }
 }
 
 void ReleaseSpriteSets() {
+    // The actors' sets live in the shared cache now.
+    g_spriteSetCache.Clear();
     for (auto& e : g_spriteSets) {
-        if (e.set) {
-            e.set->Release();
-            delete e.set;
-        }
+        if (e.set) e.set->Release();
         e = SpriteSetEntry{};
     }
 }

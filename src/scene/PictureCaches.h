@@ -2,10 +2,11 @@
 // cleared at start and released at shutdown.
 #pragma once
 #include <cstdint>
+#include <memory>
 
-class TcbImage;
-class TcaAnimation;
-class TcpSpriteSet;
+#include "ui/TcaAnimation.h"
+#include "ui/TcbImage.h"
+#include "ui/TcpSpriteSet.h"
 
 constexpr int kSpriteSetTableSize = 400;
 constexpr int kSpriteSetIndexSize = 1000;
@@ -15,30 +16,31 @@ constexpr int kStatusIconCount = 50;
 constexpr int kPerformCacheSize = 100;
 
 struct SpriteSetEntry {
-    TcpSpriteSet* set = nullptr;
+    std::unique_ptr<TcpSpriteSet> set;
     int a = 0;
     int b = 0;
 };
 
 // One entry of the sprite-set cache index: a chain of cached sets.
 struct SpriteSetIndexEntry {
-    SpriteSetIndexEntry* next = nullptr;
-    TcpSpriteSet* set = nullptr;
+    std::unique_ptr<SpriteSetIndexEntry> next;
+    std::unique_ptr<TcpSpriteSet> set;
     int key = 0;
 };
 
 extern SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
 extern SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
-extern TcbImage* g_itemIcons[kItemIconCount];
-extern TcbImage* g_itemIcons2[kItemIconCount];
-extern TcbImage* g_skillPictures[kSkillPictureCount];
-extern TcbImage* g_statusIconsSmall[kStatusIconCount];
-extern TcbImage* g_statusIconsBig[kStatusIconCount];
+extern std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
+extern std::unique_ptr<TcbImage> g_itemIcons2[kItemIconCount];
+extern std::unique_ptr<TcbImage> g_skillPictures[kSkillPictureCount];
+extern std::unique_ptr<TcbImage> g_statusIconsSmall[kStatusIconCount];
+extern std::unique_ptr<TcbImage> g_statusIconsBig[kStatusIconCount];
 extern int g_statusIconIds[kStatusIconCount];
-extern TcaAnimation* g_performCache[kPerformCacheSize];
+extern std::unique_ptr<TcaAnimation> g_performCache[kPerformCacheSize];
 extern int g_performIds[kPerformCacheSize];
 
-// Empties the tables without freeing (the start's view of them).
+// Frees every cached picture and perform animation and empties the tables
+// (the sprite sets and their index are left alone).
 void ClearPictureCaches();
 // Clears the 1,000 entries of the sprite-set cache index (their chains freed).
 void ClearSpriteSetIndex();

@@ -22,7 +22,7 @@
 
 WinGame* g_game = nullptr;
 
-WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {
+WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
     char buf[16] = {};
     GetPrivateProfileStringA("LOGIN", "maxchar", "23", buf, sizeof buf, g_iniFileName.c_str());
     buf[sizeof buf - 1] = '\0';
@@ -53,12 +53,7 @@ WinGame::~WinGame() {
     if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
 }
 
-bool WinGame::IsShown() { return shown_; }
-
-void WinGame::Show(bool flag) {
-    shown_ = flag;
-    redraw = 1;
-}
+int WinGame::Open(int arg) { return MenuWindow::Open(arg); }
 
 void WinGame::Draw(WCanvas* canvas) {
     if (chat_box) {

@@ -8,7 +8,7 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "ui/MenuWindow.h"
+#include "ui/HideableWindow.h"
 
 class ChatBox;
 class TextBox;
@@ -23,16 +23,16 @@ class MenuTalk;
 class ItemBag;
 struct GameWindows;
 
-class WinGame : public MenuWindow {
+class WinGame : public HideableWindow {
 public:
     static constexpr int kWindowStackSize = 50;
 
     WinGame(HINSTANCE instance, int x, int y, int w, int h);
     ~WinGame() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
     void Draw(WCanvas* canvas) override;
+    // The game screen keeps the plain window reset: it does not hide.
+    int Open(int arg) override;
 
     // Input of the game screen (non-zero = consumed; see the game input code).
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
@@ -117,9 +117,6 @@ public:
     int play_time = 0;                         // tenths of a second
     uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
-
-private:
-    bool shown_ = false;
 };
 
 extern WinGame* g_game;

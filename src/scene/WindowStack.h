@@ -1,6 +1,6 @@
 // The game's window stack: its open windows in z-order, topmost first, at most
-// WinGame::kWindowStackSize of them. Every game window calls UpdateWindowStack
-// from its Show after its shown flag changed.
+// WinGame::kWindowStackSize of them. Every game window (GameWindow) calls
+// UpdateWindowStack from its Show after its shown flag changed.
 #pragma once
 
 class MenuWindow;

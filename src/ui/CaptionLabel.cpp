@@ -8,6 +8,7 @@
 #include "engine/WPixel.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
+#include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
 
 CaptionLabel::CaptionLabel(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face,
@@ -72,21 +73,14 @@ void CaptionLabel::DrawCaption(WCanvas* canvas, int x, int y) {
     const uint16_t pixel = RgbToPixel(state_colors[index]);
     const int shift = color_index == pressed_index ? 1 : 0;
     AdvanceGlyphStamp(*font);
-    const int startX = x + caption_x;
-    int px = startX;
-    int py = y + caption_y;
-    int pos = 0;
-    while (pos < caption_len) {
-        const uint32_t code = DecodeUtf8Char(caption, &pos);
-        if (code == 0) break;
-        WChar glyph(*font, code, pixel);
-        canvas->SetPos(px + shift, py + shift);
-        canvas->Draw(glyph, 1);
-        if (vertical == 0) {
-            px += glyph.GetWidth();
-        } else {
-            py += font_height + kVerticalGap;
-            px = startX;
-        }
+    GlyphWalker walk(*font, caption, pixel, 0, caption_len);
+    walk.x = x + caption_x + shift;
+    walk.y = y + caption_y + shift;
+    while (walk.Next()) {
+        walk.Draw(*canvas);
+        if (vertical == 0)
+            walk.Advance();
+        else
+            walk.y += font_height + kVerticalGap;
     }
 }

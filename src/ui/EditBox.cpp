@@ -10,7 +10,9 @@
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
 #include "engine/WPixel.h"
+#include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
+#include "ui/TextFont.h"
 
 char g_editBoxText[kEditBoxTextSize] = {};
 
@@ -49,7 +51,7 @@ EditBox::EditBox(MenuWindow* owner, int x, int y, int width, int height, int max
     geometry.Init(owner, x, y, width, height);
     geometry.last_x = x;
     geometry.last_y = y;
-    gdi_font = CreateFontA(kFontHeight, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, kFontFace);
+    gdi_font = CreateGdiFont(FontDesc::Of(kFontHeight, 0, 400, kFontFace));
     if (gdi_font) font.Create(gdi_font, 0, 1024);
     visible_chars = width * 2 / FontHeight();
     max_len = maximum > 0 ? kTextSize : maximum;
@@ -272,14 +274,14 @@ void EditBox::Submit() {
 int EditBox::OnKeyDown(int vkey, LPARAM) {
     if (!focused) return 0;
     switch (vkey) {
-    case kKeyEscape: Clear(); break;
-    case kKeyHome: CaretHome(); break;
-    case kKeyEnd: CaretEnd(); break;
-    case kKeyLeft: CaretLeft(); break;
-    case kKeyRight: CaretRight(); break;
-    case kKeyBack: Backspace(); break;
-    case kKeyDelete: Delete(); break;
-    default: break;
+        case kKeyEscape: Clear(); break;
+        case kKeyHome: CaretHome(); break;
+        case kKeyEnd: CaretEnd(); break;
+        case kKeyLeft: CaretLeft(); break;
+        case kKeyRight: CaretRight(); break;
+        case kKeyBack: Backspace(); break;
+        case kKeyDelete: Delete(); break;
+        default: break;
     }
     return 0;
 }
@@ -291,13 +293,13 @@ int EditBox::OnChar(int ch, LPARAM) {
         select_all = 0;
     }
     switch (ch) {
-    case kCharEnter: Submit(); break;
-    case kCharSelectAll: select_all = 1; break;
-    case kCharCopy: Copy(); break;
-    case kCharPaste: Paste(); break;
-    default:
-        if (ch >= 0x20) InsertChar(uint8_t(ch & 0xFF));
-        break;
+        case kCharEnter: Submit(); break;
+        case kCharSelectAll: select_all = 1; break;
+        case kCharCopy: Copy(); break;
+        case kCharPaste: Paste(); break;
+        default:
+            if (ch >= 0x20) InsertChar(uint8_t(ch & 0xFF));
+            break;
     }
     return 0;
 }
@@ -359,29 +361,18 @@ void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute)
     }
 
     if (font.IsValid()) AdvanceGlyphStamp(font);
-    WChar glyph;
-    int pen = x;
+    GlyphWalker walk(font, text, pixel, start, n);
+    if (password) walk.MaskWith('*');
+    walk.x = x;
+    walk.y = y;
     int pos = start;
-    while (pos < n && pos - start < visible_chars) {
-        int next = pos;
-        uint32_t code;
-        if (password) {
-            code = '*';
-            next = pos + 1;
-        } else {
-            code = DecodeUtf8Char(text, &next);
-            if (code == 0) break;
-        }
-        int width = 0;
-        if (font.IsValid() && glyph.Create(font, code, pixel)) {
-            canvas.SetPos(pen, y);
-            canvas.Draw(glyph, 1);
-            width = glyph.GetWidth();
-        }
-        if (showCaret && pos == caret) canvas.FillSpan(pen, base, std::min(width, 2 * half), pixel);
-        pen += width;
-        pos = next;
+    while (pos - start < visible_chars && walk.Next()) {
+        walk.Draw(canvas);
+        if (showCaret && pos == caret) canvas.FillSpan(walk.x, base, std::min(walk.Width(), 2 * half), pixel);
+        walk.Advance();
+        pos = walk.Pos();
     }
+    const int pen = walk.x;
     if (showCaret && pos == caret) {
         if (absolute) {
             canvas.FillSpan(pen, base, kEndCaretLen, pixel);

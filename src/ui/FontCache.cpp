@@ -1,6 +1,7 @@
 #include "ui/FontCache.h"
 
 #include "engine/WFont.h"
+#include "ui/TextFont.h"
 
 FontCache g_fontCache;
 
@@ -48,10 +49,7 @@ bool FontCache::Add(const FontDesc& desc) {
         fonts[e]->Destroy();
         fonts[e].reset();
     }
-    CreateFontFromDesc(fonts[e], gdi_fonts[e], desc.height, desc.width, desc.weight, desc.option, kCacheSize,
-                       desc.face, desc.charset, desc.escapement, desc.orientation, desc.italic, desc.underline,
-                       desc.strike_out, 0, 0, 2, 0);
-    if (!fonts[e] || !gdi_fonts[e]) return false;
+    if (!MakeTextFont(desc, kCacheSize, fonts[e], gdi_fonts[e])) return false;
     descs[e] = std::make_unique<FontDesc>(desc);
     ++count;
     return true;
@@ -61,17 +59,8 @@ int CreateFontFromDesc(std::unique_ptr<WFont>& font, HFONT& gdiFont, int height,
                        int cacheSize, const char* face, uint32_t charset, int escapement, int orientation,
                        uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t outPrecision,
                        uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily) {
-    HFONT made = CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charset,
-                             outPrecision, clipPrecision, quality, pitchAndFamily, face);
-    if (!made) return 0;
-    if (gdiFont) DeleteObject(gdiFont);
-    gdiFont = made;
-    font = std::make_unique<WFont>();
-    if (!font->Create(gdiFont, option, cacheSize)) {
-        font->Destroy();
-        font.reset();
-        DeleteObject(gdiFont);
-        gdiFont = nullptr;
-    }
+    MakeTextFont(FontDescOf(height, width, weight, option, face, charset, escapement, orientation, italic, underline,
+                            strikeOut, outPrecision, clipPrecision, quality, pitchAndFamily),
+                 cacheSize, font, gdiFont);
     return 0;
 }

@@ -39,10 +39,9 @@ public:
     int capacity = 0;  // grows in steps of 40
 };
 
-// The GDI and engine steps of FontCache::Add: a GDI font from the parameters
-// (no font: stop), replacing (and deleting) the handle in `gdiFont`, then a new
-// engine font over it; when that fails, the engine font and the GDI font are
-// freed and both are left empty. Returns 0.
+// MakeTextFont (TextFont.h) with the description given field by field: the new
+// pair replaces the old one when both are made, otherwise nothing changes.
+// Returns 0.
 int CreateFontFromDesc(std::unique_ptr<WFont>& font, HFONT& gdiFont, int height, int width, int weight, int option,
                        int cacheSize, const char* face, uint32_t charset, int escapement, int orientation,
                        uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t outPrecision,

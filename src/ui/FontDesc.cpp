@@ -11,6 +11,15 @@ int Order(T a, T b) {
 
 }  // namespace
 
+FontDesc FontDesc::Of(int height, int width, int weight, const char* face) {
+    FontDesc d;
+    d.height = height;
+    d.width = width;
+    d.weight = weight;
+    if (face) d.SetFace(face);
+    return d;
+}
+
 void FontDesc::SetFace(const char* name) {
     std::memset(face, 0, sizeof face);
     if (!name) return;
@@ -37,5 +46,9 @@ int FontDesc::Compare(const FontDesc& o) const {
     if (int r = Order(orientation, o.orientation)) return r;
     if (int r = Order(italic, o.italic)) return r;
     if (int r = Order(underline, o.underline)) return r;
-    return Order(strike_out, o.strike_out);
+    if (int r = Order(strike_out, o.strike_out)) return r;
+    if (int r = Order(out_precision, o.out_precision)) return r;
+    if (int r = Order(clip_precision, o.clip_precision)) return r;
+    if (int r = Order(quality, o.quality)) return r;
+    return Order(pitch_and_family, o.pitch_and_family);
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/Audio.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "ui/ControlHolders.h"
@@ -10,42 +9,14 @@
 #include "ui/DrawScope.h"
 #include "ui/MenuWindow.h"
 
-ImageButton::ImageButton(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face,
-                         int weight, int height, int width, int isVertical, int option)
-    : CaptionLabel(owner, x, y, w, h, text, face, weight, height, width, isVertical, option) {}
+ImageButton::ImageButton(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
+                         int height, int width, int isVertical, int option)
+    : CaptionLabel(owner, x, y, w, h, text, face, weight, height, width, isVertical, option),
+      StateButton(geom, false) {}
 
 ImageButton::~ImageButton() {
     // The mouse-move routing must never reach a button that is gone.
     if (g_hoverButton == this) g_hoverButton = nullptr;
-}
-
-int ImageButton::OnMouseMove(WPARAM, LPARAM) {
-    if (state == 1) state = 2;
-    geom.dirty = 1;
-    return 0;
-}
-
-void ImageButton::OnMouseLeave(WPARAM, LPARAM) {
-    if (state == 2 || state == 3) state = 1;
-    geom.dirty = 1;
-}
-
-int ImageButton::OnLButtonDown(WPARAM, LPARAM) {
-    geom.dirty = 1;
-    if (state == 0) return 0;
-    state = 3;
-    if (on_click) {
-        // A copy: the handler may replace on_click or delete the button.
-        const std::function<void()> handler = on_click;
-        handler();
-    }
-    return 0;
-}
-
-int ImageButton::OnLButtonUp(WPARAM, LPARAM) {
-    if (state != 0) state = 2;
-    geom.dirty = 1;
-    return 0;
 }
 
 void ImageButton::SetPos(int x, int y) {
@@ -57,11 +28,6 @@ void ImageButton::SetPos(int x, int y) {
 void ImageButton::SetTip(const char* text) {
     std::memset(tip, 0, sizeof tip);
     if (text) CopyStringN(tip, text, kTipSize, kTipSize - 1);
-}
-
-bool ImageButton::HitTest(int px, int py) const {
-    return px > geom.x && int64_t(px) < int64_t(geom.x) + geom.w && py > geom.y &&
-           int64_t(py) < int64_t(geom.y) + geom.h;
 }
 
 std::function<DescPopup*()> g_gameTooltip;
@@ -84,36 +50,17 @@ void ImageButton::ShowTip(DescPopup* popup) const {
     CopyStringN(popup->text, tip, int(sizeof popup->text), kTipSize - 1);
 }
 
-int ImageButton::Press(WPARAM wParam, LPARAM lParam) {
-    PlaySoundById(kClickSound);
-    if (on_click) OnLButtonDown(wParam, lParam);
-    return 1;
-}
-
-void ImageButton::GetHoverRect(int& left, int& top, int& width, int& height) const {
-    left = OwnerX() + geom.x;
-    top = OwnerY() + geom.y;
-    width = geom.w;
-    height = geom.h;
-}
-
 int ImageButton::FrameFor(int count) const {
     if (count <= 0) return -1;
-    int f = ((state + 3) % 4 + 4) % 4;  // a stray negative state still lands in 0..3
-    if (f >= count) f = count - 1;
-    return f;
+    const int f = FrameOf(state);
+    return f < count ? f : count - 1;
 }
 
 int ImageButton::DrawButton(WCanvas* canvas, int x, int y, int alpha, int captionDx, int captionDy) {
     if (!canvas) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
     canvas->change = uint8_t(geom.dirty != 0);
-    if (x != geom.last_x || y != geom.last_y) {
-        canvas->change = 1;
-        geom.dirty = 1;
-        geom.last_x = x;
-        geom.last_y = y;
-    }
+    if (geom.MovedTo(x, y)) canvas->change = 1;
     const int f = FrameFor(PictureCount());
     color_index = f < 0 ? 0 : f;
     DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);
@@ -135,6 +82,3 @@ void ImageButton::DrawPictureAt(WCanvas* canvas, int alpha) {
         canvas->Draw(*picture, 3);
     }
 }
-
-int ImageButton::OwnerX() const { return geom.owner ? geom.owner->x : 0; }
-int ImageButton::OwnerY() const { return geom.owner ? geom.owner->y : 0; }

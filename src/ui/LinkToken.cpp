@@ -7,6 +7,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "ui/GlyphWalker.h"
 
 bool IsLinkOpen(char c) { return c == '+' || c == '*' || c == '#'; }
 bool IsLinkClose(char c) { return c == '-' || c == '/' || c == '$'; }
@@ -18,7 +19,9 @@ bool IsQuestLink(const char* text) { return text && text[0] == kLinkTab && text[
 
 namespace {
 
-bool IsClosePair(const char* text, int i) { return text[i] == kLinkTab && text[i + 1] != 0 && IsLinkClose(text[i + 1]); }
+bool IsClosePair(const char* text, int i) {
+    return text[i] == kLinkTab && text[i + 1] != 0 && IsLinkClose(text[i + 1]);
+}
 
 // Reads a decimal number as "%d" would (leading blanks, a sign, digits); false
 // when there are no digits. Values beyond 32 bits are clamped.
@@ -74,9 +77,12 @@ bool ParseLinkToken(const char* text, LinkToken* out) {
         }
         const char c = text[i];
         if (c == ',') {
-            if (a < 0) a = i;
-            else if (b >= 0 && p2 < 0) p2 = i + 1;
-            else if (b >= 0 && p3 < 0) p3 = i + 1;
+            if (a < 0)
+                a = i;
+            else if (b >= 0 && p2 < 0)
+                p2 = i + 1;
+            else if (b >= 0 && p3 < 0)
+                p3 = i + 1;
         } else if (c == '=' && a >= 0 && b < 0) {
             b = i;
             if (text[i + 1] != 0) p1 = i + 1;
@@ -150,18 +156,16 @@ void DrawLinkToken(const char* text, WFont* font, WCanvas* canvas, int* x, int y
             }
     }
 
-    WChar glyph, line, dark;
+    WChar line, dark;
     line.Create(*font, '_', linePixel);
     const int w = line.GetWidth();
-    int i = nameStart;
-    while (i < nameEnd) {
-        int next = i;
-        const uint32_t code = DecodeUtf8Char(text, &next);
-        if (code == 0 || next > nameEnd) break;
-        i = next;
-        if (!glyph.Create(*font, code, pixel)) break;
-        canvas->SetPos(*x, y);
-        canvas->Draw(glyph, 1);
+    GlyphWalker walk(*font, text, pixel, nameStart, nameEnd);
+    walk.StopAtSplitChar();
+    walk.x = *x;
+    walk.y = y;
+    while (walk.Next() && walk.Made()) {
+        const uint32_t code = walk.Code();
+        walk.Draw(*canvas);
         canvas->SetPos(*x, y + 2);
         canvas->Draw(line, 1);
         canvas->SetPos(*x + w, y + 2);
@@ -176,7 +180,8 @@ void DrawLinkToken(const char* text, WFont* font, WCanvas* canvas, int* x, int y
             canvas->SetPos(*x + 1, y + 1);
             canvas->Draw(dark, 1);
         }
-        *x += glyph.GetWidth();
+        walk.Advance();
+        *x = walk.x;
     }
     canvas->change = savedChange;
 }

@@ -5,12 +5,13 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WPixel.h"
 #include "ui/ColorCode.h"
+#include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
+#include "ui/TextFont.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -30,7 +31,7 @@ NoticeBanner::NoticeBanner(MenuWindow* owner, int x, int y, int w, int h) {
     text.reserve(kTextSize);  // Show never allocates
 
     const char* face = g_systemCodePage == 1 ? kBig5Face : kLatinFace;
-    gdi_font = CreateFontA(kFontHeight, 0, 0, 0, kFontWeight, 0, 0, 0, 1, 0, 0, 2, 0, face);
+    gdi_font = CreateGdiFont(FontDesc::Of(kFontHeight, 0, kFontWeight, face));
     if (gdi_font) font.Create(gdi_font, 0, 1024);
 
     const bool opened = WFile::OpenDataFile(kPack);
@@ -121,20 +122,10 @@ int NoticeBanner::BackgroundAlpha(int32_t life) {
 
 int NoticeBanner::MeasureText(const char* t) {
     if (!t) return 0;
-    const int len = int(strnlen(t, kTextSize));
-    uint32_t unused = kDefaultColour;
-    WChar glyph;
+    GlyphWalker walk(font, t, kMeasurePixel, 0, kTextSize);
+    walk.ReadEscapes(&ReadEscape, kDefaultColour);
     int width = 0;
-    int i = 0;
-    while (i < len) {
-        if (static_cast<uint8_t>(t[i]) == kEscByte) {
-            i += ReadEscape(t + i, size_t(len - i), unused);
-            continue;
-        }
-        const uint32_t code = DecodeUtf8Char(t, &i);
-        if (code == 0) break;
-        if (glyph.Create(font, code, kMeasurePixel)) width += glyph.GetWidth();
-    }
+    while (walk.Next()) width += walk.Width();
     return width;
 }
 
@@ -153,26 +144,20 @@ void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
         y = y0 + kFirstLineTop;
     }
 
-    uint32_t colour = kDefaultColour;
     bool onSecondLine = false;
-    WChar glyph;
-    int i = 0;
-    while (i < len) {
-        if (static_cast<uint8_t>(t[i]) == kEscByte) {
-            i += ReadEscape(t + i, size_t(len - i), colour);
-            continue;
-        }
-        const uint32_t code = DecodeUtf8Char(t, &i);
-        if (code == 0) break;
-        if (!glyph.Create(font, code, RgbToPixel(colour))) continue;
-        canvas.SetPos(x, y);
-        canvas.Draw(glyph, 1);
-        x += glyph.GetWidth();
+    GlyphWalker walk(font, t, 0, 0, len);
+    walk.ReadEscapes(&ReadEscape, kDefaultColour);
+    walk.x = x;
+    walk.y = y;
+    while (walk.Next()) {
+        if (!walk.Made()) continue;
+        walk.Draw(canvas);
+        walk.Advance();
         // One break only: the second line runs on past the edge rather than
         // starting over on itself.
-        if (!onSecondLine && x >= x0 + kBreakX) {
-            x = x0 + kTextLeft;
-            y = y0 + kSecondLineTop;
+        if (!onSecondLine && walk.x >= x0 + kBreakX) {
+            walk.x = x0 + kTextLeft;
+            walk.y = y0 + kSecondLineTop;
             onSecondLine = true;
         }
     }

@@ -129,8 +129,7 @@ int ScrollBar::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int cx = PointX(lParam) - GetScreenX();
     const int cy = PointY(lParam) - GetScreenY();
     if (!HitLocal(cx, cy)) return 0;
-    const int step =
-        line_count == 0 ? 1 : int(int64_t(lines_per_click) * travel / line_count);
+    const int step = line_count == 0 ? 1 : int(int64_t(lines_per_click) * travel / line_count);
     pressed = 1;
     dragging = 0;
     const bool vertical = IsVertical();
@@ -190,12 +189,7 @@ int ScrollBar::Render(WCanvas* canvas, int mode, int alphaValue) {
     if (vertical) {
         x = GetScreenX() + geom.w / 2 - cellW / 2;
         y = GetScreenY() + pos_y;
-        if (x != geom.last_x || y != geom.last_y) {
-            geom.dirty = 1;
-            canvas->change = 1;
-            geom.last_x = x;
-            geom.last_y = y;
-        }
+        if (geom.MovedTo(x, y)) canvas->change = 1;
     } else {
         x = GetScreenX() + pos_x;
         y = GetScreenY() + geom.h / 2 - cellH / 2;

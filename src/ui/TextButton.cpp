@@ -2,15 +2,16 @@
 
 #include <cstring>
 
-#include "core/Audio.h"
 #include "core/Config.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/DrawScope.h"
+#include "ui/GlyphWalker.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
+#include "ui/TextFont.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ bool EscapeColour(uint8_t letter, uint32_t& rgb) {
 
 }  // namespace
 
-TextButton::TextButton(MenuWindow* owner, int x, int y, int w, int h) {
+TextButton::TextButton(MenuWindow* owner, int x, int y, int w, int h) : StateButton(geom, true) {
     geom.Init(owner, x, y, w, h);
     const bool big5 = g_systemCodePage == 1;
-    hfont = CreateFontA(big5 ? 12 : 13, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, big5 ? "細明體" : "Tahoma");
+    hfont = CreateGdiFont(FontDesc::Of(big5 ? 12 : 13, 0, 400, big5 ? "細明體" : "Tahoma"));
     font = std::make_unique<WFont>();
     font->Create(hfont, 0, 1024);
 }
@@ -82,81 +83,26 @@ void TextButton::SetText(const char* source) {
     geom.dirty = 1;
 }
 
-int TextButton::OnMouseMove(WPARAM, LPARAM) {
-    if (state == 1) state = 2;
-    geom.dirty = 1;
-    return 0;
-}
-
-void TextButton::OnMouseLeave(WPARAM, LPARAM) {
-    if (state == 2 || state == 3) state = 1;
-    geom.dirty = 1;
-}
-
-int TextButton::OnLButtonDown(WPARAM, LPARAM) {
-    if (state != 0) state = 3;
-    geom.dirty = 1;
-    if (on_click) {
-        // A copy: the handler may replace on_click or delete the button.
-        const std::function<void()> handler = on_click;
-        handler();
-    }
-    return 0;
-}
-
-int TextButton::OnLButtonUp(WPARAM, LPARAM) {
-    if (state != 0) state = 2;
-    geom.dirty = 1;
-    return 0;
-}
-
 int TextButton::Draw(WCanvas* canvas, int x, int y) {
     if (!canvas || !font) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
     canvas->change = uint8_t(geom.dirty != 0);
-    if (x != geom.last_x || y != geom.last_y) {
-        canvas->change = 1;
-        geom.dirty = 1;
-        geom.last_x = x;
-        geom.last_y = y;
-    }
-    const int index = (state >= 0 && state < 4) ? state : 1;
+    if (geom.MovedTo(x, y)) canvas->change = 1;
+    const int index = (state >= kDisabled && state <= kPressed) ? state : kNormal;
     const uint16_t pixel = RgbToPixel(state_colors[index]);
-    const int shift = state == 3 ? 1 : 0;
-    int px = x + geom.x + shift;
-    const int py = y + geom.y + (geom.h - font->GetHeight()) / 2 + shift;
+    const int shift = state == kPressed ? 1 : 0;
     AdvanceGlyphStamp(*font);
-    int pos = 0;
-    while (pos < kTextSize - 1) {
-        const uint32_t code = DecodeUtf8Char(text, &pos);
-        if (code == 0) break;
-        WChar glyph(*font, code, pixel);
-        canvas->SetPos(px, py);
-        canvas->Draw(glyph, 1);
-        px += glyph.GetWidth();
+    GlyphWalker walk(*font, text, pixel, 0, kTextSize - 1);
+    walk.x = x + geom.x + shift;
+    walk.y = y + geom.y + (geom.h - font->GetHeight()) / 2 + shift;
+    while (walk.Next()) {
+        walk.Draw(*canvas);
+        walk.Advance();
     }
     return 0;
-}
-
-bool TextButton::HitTest(int px, int py) const {
-    return px > geom.x && int64_t(px) < int64_t(geom.x) + geom.w && py > geom.y &&
-           int64_t(py) < int64_t(geom.y) + geom.h;
 }
 
 void TextButton::Hover(WPARAM wParam, LPARAM lParam) {
     OnMouseMove(wParam, lParam);
     g_hoverTextButton = this;
-}
-
-int TextButton::Press(WPARAM wParam, LPARAM lParam) {
-    PlaySoundById(kClickSound);
-    if (on_click) OnLButtonDown(wParam, lParam);
-    return 1;
-}
-
-void TextButton::GetHoverRect(int& left, int& top, int& width, int& height) const {
-    left = (geom.owner ? geom.owner->x : 0) + geom.x;
-    top = (geom.owner ? geom.owner->y : 0) + geom.y;
-    width = geom.w;
-    height = geom.h;
 }

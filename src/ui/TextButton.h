@@ -1,8 +1,8 @@
 // TextButton: a button that is only a line of text in a colour per state, with
 // its own font; the answer options of the NPC dialogue.
 //
-// States as the image buttons (0 disabled, 1 normal, 2 hover, 3 pressed) with
-// one difference: a press runs on_click in every state, disabled included.
+// States as the image buttons (StateButton) with one difference: a press runs
+// on_click in every state, disabled included.
 // Colours by state: 0 grey 0xA0A0A0, 1 white (or the colour an escape in the
 // text chose), 2 red, 3 black. While the pointer is over it, the button is
 // registered in g_hoverTextButton.
@@ -11,19 +11,18 @@
 #include <functional>
 #include <memory>
 
-#include "core/InputState.h"
 #include "engine/FontFaces.h"
 #include "engine/WTypes.h"
 #include "ui/ControlGeom.h"
+#include "ui/StateButton.h"
 
 class MenuWindow;
 class WCanvas;
 class WFont;
 
-class TextButton : public HoverButton {
+class TextButton : public StateButton {
 public:
     static constexpr int kTextSize = 128;  // 127 bytes and the terminator
-    static constexpr int kClickSound = 1000;
 
     // Its font: Tahoma, 13 pixels, weight 400; in Big5 display mode the 12-pixel
     // 細明體 face.
@@ -38,32 +37,17 @@ public:
     // the text. A null text clears it.
     void SetText(const char* text);
 
-    // State operations; each sets geom.dirty. Returns 0.
-    int OnMouseMove(WPARAM wParam, LPARAM lParam);
-    void OnMouseLeave(WPARAM wParam, LPARAM lParam) override;
-    int OnLButtonDown(WPARAM wParam, LPARAM lParam);
-    int OnLButtonUp(WPARAM wParam, LPARAM lParam);
-
     // Draws the text in the colour of the state, centred vertically in the
     // button, one pixel right and down while pressed. Returns 0.
     int Draw(WCanvas* canvas, int x, int y);
 
-    // The owner's steps: (px, py) relative to the window is on the button when
-    // strictly inside; Hover = OnMouseMove and registration; Press = the click
-    // sound, then OnLButtonDown when a handler is set (returns 1; the handler may
-    // delete the button).
-    bool HitTest(int px, int py) const;
+    // The owner's steps (with StateButton's HitTest and Press): Hover =
+    // OnMouseMove and registration as the hovered text button.
     void Hover(WPARAM wParam, LPARAM lParam);
-    int Press(WPARAM wParam, LPARAM lParam);
-
-    // The button's rectangle in game-area coordinates.
-    void GetHoverRect(int& left, int& top, int& width, int& height) const override;
 
     ControlGeom geom;
     char text[kTextSize] = {};
-    int state = 1;
     uint32_t state_colors[4] = {0xA0A0A0, 0xFFFFFF, 0xFF0000, 0x000000};
     std::unique_ptr<WFont> font;
     HFONT hfont = nullptr;  // owned; the description under `font`
-    std::function<void()> on_click;
 };

@@ -3,54 +3,70 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/ColorCode.h"
+#include "ui/GlyphWalker.h"
 
 void AdvanceGlyphStamp(WFont& font) { font.cache_stamp = font.cache_clock + 1; }
 
 namespace {
 
-// Draws one glyph with its pen position at (x, y); returns its width.
-int DrawGlyphAt(WCanvas& canvas, WChar& glyph, WFont& font, uint32_t code, uint32_t colour, int x, int y) {
-    if (!glyph.Create(font, code, RgbToPixel(colour))) return 0;
-    canvas.SetPos(x, y);
-    canvas.Draw(glyph, 1);
-    return glyph.GetWidth();
+void NewLine(GlyphWalker& walk, int x0, int step) {
+    walk.x = x0;
+    walk.y += step;
+}
+
+// The loop of the marked-up drawers, from (x0, y0): colour escapes change the
+// colour (the call's colour is their default); a line feed starts a new line
+// `step` down when `lineFeeds` is set and is skipped otherwise; every glyph is
+// drawn at the pen, the pen moved on, and `after(walk)` may break the line and
+// returns false to stop. The glyph stamp is advanced first.
+template <class After>
+void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour, int x0, int y0, int step,
+                bool lineFeeds, After&& after) {
+    AdvanceGlyphStamp(font);
+    GlyphWalker walk(font, text, 0);
+    walk.ReadColorEscapes(colour, ColorTable::Standard);
+    walk.StopAtLineFeeds();
+    walk.x = x0;
+    walk.y = y0;
+    while (walk.Next()) {
+        if (walk.AtLineFeed()) {
+            if (lineFeeds) NewLine(walk, x0, step);
+            continue;
+        }
+        walk.Draw(canvas);
+        walk.Advance();
+        if (!after(walk)) break;
+    }
+}
+
+// Width of the word starting at byte `pos` in `font`, as the wrapper measures
+// it: characters up to the next space, '?', '.', escape or line feed, while the
+// pen plus the sum so far stays inside the line. `last` receives the width of
+// the last character measured (unchanged when there is none).
+int MeasureNextWord(WFont& font, const char* text, int pos, int penX, int lineEnd, int& last) {
+    GlyphWalker word(font, text, 0, pos);
+    int sum = 0;
+    while (penX + sum <= lineEnd) {
+        const uint8_t c = uint8_t(text[word.Pos()]);
+        if (c == ' ' || c == '?' || c == '.' || c == kEscByte || c == '\n' || !word.Next()) break;
+        last = word.Width();
+        sum += last;
+    }
+    return sum;
 }
 
 }  // namespace
 
 void DrawText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int wrapWidth) {
     if (!canvas || !font || !text) return;
-    AdvanceGlyphStamp(*font);
-    const int len = int(std::strlen(text));
-    uint32_t current = colour;
-    int x = x0, y = y0;
-    WChar glyph;
-    int i = 0;
-    while (i < len) {
-        const uint8_t b = uint8_t(text[i]);
-        if (b == kEscByte) {
-            i += ConsumeColorEscape(text + i, size_t(len - i), colour, ColorTable::Standard, current);
-            continue;
-        }
-        if (b == '\n') {
-            x = x0;
-            y += kDrawTextStep;
-            ++i;
-            continue;
-        }
-        const uint32_t code = DecodeUtf8Char(text, &i);
-        if (code == 0) break;
-        x += DrawGlyphAt(*canvas, glyph, *font, code, current, x, y);
-        if (wrapWidth > 0 && x + kDrawTextStep >= x0 + wrapWidth) {
-            x = x0;
-            y += kDrawTextStep;
-        }
-    }
+    DrawMarked(*canvas, *font, text, colour, x0, y0, kDrawTextStep, true, [&](GlyphWalker& walk) {
+        if (wrapWidth > 0 && walk.x + kDrawTextStep >= x0 + wrapWidth) NewLine(walk, x0, kDrawTextStep);
+        return true;
+    });
 }
 
 void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, int y0, const char* text,
@@ -58,101 +74,44 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
     if (!canvas || !font || !text) return;
     if (!measureFont) measureFont = font;
     if (gap == 0) gap = kWrappedTextGap;
-    AdvanceGlyphStamp(*font);
     if (measureFont != font) AdvanceGlyphStamp(*measureFont);
-    const int len = int(std::strlen(text));
-    uint32_t current = colour;
-    int x = x0, y = y0;
-    WChar glyph, measured;
-    int i = 0;
-    while (i < len) {
-        const uint8_t b = uint8_t(text[i]);
-        if (b == kEscByte) {
-            i += ConsumeColorEscape(text + i, size_t(len - i), colour, ColorTable::Standard, current);
-            continue;
-        }
-        if (b == '\n') {
-            x = x0;
-            y += gap;
-            ++i;
-            continue;
-        }
-        const uint32_t code = DecodeUtf8Char(text, &i);
-        if (code == 0) break;
-        const int w = DrawGlyphAt(*canvas, glyph, *font, code, current, x, y);
-        x += w;
-        if (wrapWidth < 1) continue;
+    const int lineEnd = x0 + wrapWidth;
+    DrawMarked(*canvas, *font, text, colour, x0, y0, gap, true, [&](GlyphWalker& walk) {
+        if (wrapWidth < 1) return true;
+        const uint32_t code = walk.Code();
         if (code == ' ' || code == '?' || code == '.') {
-            // Measure the next word; does it still fit on this line?
-            int sum = 0, last = w;
-            int j = i;
-            while (j < len && x + sum <= x0 + wrapWidth) {
-                const uint8_t c = uint8_t(text[j]);
-                if (c == ' ' || c == '?' || c == '.' || c == kEscByte || c == '\n') break;
-                const uint32_t next = DecodeUtf8Char(text, &j);
-                if (next == 0) break;
-                measured.Create(*measureFont, next, 0);
-                last = measured.GetWidth();
-                sum += last;
-            }
-            const int word = sum + gap - last;
-            if (word < wrapWidth && x + word >= x0 + wrapWidth) {
-                x = x0;
-                y += gap;
-            }
+            // Does the next word still fit on this line?
+            int last = walk.Width();
+            const int word = MeasureNextWord(*measureFont, text, walk.Pos(), walk.x, lineEnd, last) + gap - last;
+            if (word < wrapWidth && walk.x + word >= lineEnd) NewLine(walk, x0, gap);
         }
-        if (x + gap >= x0 + wrapWidth) {
-            x = x0;
-            y += gap;
-        }
-    }
+        if (walk.x + gap >= lineEnd) NewLine(walk, x0, gap);
+        return true;
+    });
 }
 
 void DrawClippedText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int width,
                      bool multiline) {
     if (!canvas || !font || !text) return;
-    AdvanceGlyphStamp(*font);
-    const int len = int(std::strlen(text));
-    uint32_t current = colour;
-    int x = x0, y = y0;
-    WChar glyph;
-    int i = 0;
-    while (i < len) {
-        const uint8_t b = uint8_t(text[i]);
-        if (b == kEscByte) {
-            i += ConsumeColorEscape(text + i, size_t(len - i), colour, ColorTable::Standard, current);
-            continue;
-        }
-        if (b == '\n') {
-            if (multiline) {
-                x = x0;
-                y += kClippedTextStep;
-            }
-            ++i;
-            continue;
-        }
-        const uint32_t code = DecodeUtf8Char(text, &i);
-        if (code == 0) break;
-        x += DrawGlyphAt(*canvas, glyph, *font, code, current, x, y);
-        if (width > 0 && x + kClippedTextStep >= x0 + width) {
-            if (!multiline) break;
-            x = x0;
-            y += kClippedTextStep;
-        }
-    }
+    DrawMarked(*canvas, *font, text, colour, x0, y0, kClippedTextStep, multiline, [&](GlyphWalker& walk) {
+        if (width <= 0 || walk.x + kClippedTextStep < x0 + width) return true;
+        if (!multiline) return false;
+        NewLine(walk, x0, kClippedTextStep);
+        return true;
+    });
 }
 
 void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour) {
     if (!canvas || !font || !text) return;
-    char line[kPlainTextMaxBytes + 1] = {};
-    std::memcpy(line, text, strnlen(text, kPlainTextMaxBytes));
     AdvanceGlyphStamp(*font);
-    WChar glyph;
-    int i = 0;
-    while (i < kPlainTextMaxBytes) {
-        const uint32_t code = DecodeUtf8Char(line, &i);
-        if (code == 0) break;
-        x += DrawGlyphAt(*canvas, glyph, *font, code, colour, x, y);
+    // A character that would run past the byte limit is left out whole.
+    GlyphWalker walk(*font, text, RgbToPixel(colour), 0, kPlainTextMaxBytes);
+    walk.StopAtSplitChar();
+    walk.x = x;
+    walk.y = y;
+    while (walk.Next()) {
+        walk.Draw(*canvas);
+        walk.Advance();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/ColorCode.h"
+#include "ui/GlyphWalker.h"
 #include "ui/TcbImage.h"
 #include "ui/TextDraw.h"
 
@@ -19,8 +20,10 @@ int FindGlyph(uint32_t code, const WGlyphEntry* table, int n) {
         const int mid = lo + (hi - lo) / 2;
         const uint32_t c = table[mid].code;
         if (c == code) return mid;
-        if (code < c) hi = mid - 1;
-        else lo = mid + 1;
+        if (code < c)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
     }
     return -1 - lo;
 }
@@ -54,8 +57,10 @@ void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t
             const uint8_t* row = src->coverage + size_t(r) * size_t(W);
             bool run = false;
             for (int c = 0; c < W; ++c) {
-                if (row[c] && !run) set(r + 1, c);
-                else if (!row[c] && run) set(r + 1, c + 1);
+                if (row[c] && !run)
+                    set(r + 1, c);
+                else if (!row[c] && run)
+                    set(r + 1, c + 1);
                 run = row[c] != 0;
             }
         }
@@ -63,8 +68,10 @@ void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t
             bool run = false;
             for (int r = 0; r < H; ++r) {
                 const bool on = src->coverage[size_t(r) * size_t(W) + size_t(c)] != 0;
-                if (on && !run) set(r, c + 1);
-                else if (!on && run) set(r + 1, c + 1);
+                if (on && !run)
+                    set(r, c + 1);
+                else if (!on && run)
+                    set(r + 1, c + 1);
                 run = on;
             }
         }
@@ -77,24 +84,15 @@ void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const ch
     if (!text) return;
     AdvanceGlyphStamp(font);
     AdvanceGlyphStamp(outlineFont);
-    const uint32_t defaultColour = PixelToRgb(pixel);
-    uint32_t colour = defaultColour;
-    const int len = int(std::strlen(text));
-    WChar glyph;
-    int i = 0;
-    while (i < len) {
-        if (uint8_t(text[i]) == kEscByte) {
-            i += ConsumeColorEscape(text + i, size_t(len - i), defaultColour, ColorTable::Outline, colour);
-            continue;
-        }
-        const uint32_t code = DecodeUtf8Char(text, &i);
-        if ((code & 0xFFFF) == 0) break;
-        if (!glyph.Create(font, code, RgbToPixel(colour))) break;
-        canvas.SetPos(x, y);
-        canvas.Draw(glyph, 1);
-        canvas.SetPos(x - 1, y - 1);
-        DrawGlyphOutline(canvas, font, outlineFont, code, 0);
-        x += glyph.GetWidth() + 2;
+    GlyphWalker walk(font, text, pixel);
+    walk.ReadColorEscapes(PixelToRgb(pixel), ColorTable::Outline);
+    walk.x = x;
+    walk.y = y;
+    while (walk.Next() && (walk.Code() & 0xFFFF) != 0 && walk.Made()) {
+        walk.Draw(canvas);
+        canvas.SetPos(walk.x - 1, walk.y - 1);
+        DrawGlyphOutline(canvas, font, outlineFont, walk.Code(), 0);
+        walk.x += walk.Width() + 2;  // room for the outline
     }
 }
 
@@ -252,8 +250,7 @@ void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height,
     }
 }
 
-void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height,
-                    const TcbImage (&set)[kFramePieceCount]) {
+void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height, const TcbImage (&set)[kFramePieceCount]) {
     const TcbImage* ptrs[kFramePieceCount];
     for (int k = 0; k < kFramePieceCount; ++k) ptrs[k] = &set[k];
     DrawTiledFrame(canvas, x, y, width, height, ptrs);

@@ -16,61 +16,46 @@ int UiButton::OnMouseMove(WPARAM, LPARAM lParam) {
     return hit;
 }
 
-int UiButton::OnLButtonDown(WPARAM, LPARAM lParam) {
+int UiButton::PressOn(LPARAM lParam, uint8_t& held) {
     if (!HitPoint(lParam)) return 0;
-    pressed = 1;
+    held = 1;
     down = 1;
     return 1;
 }
 
-int UiButton::OnLButtonUp(WPARAM, LPARAM lParam) {
+int UiButton::ReleaseOn(LPARAM lParam, uint8_t& held, const ControlCallback& onClick, const ControlCallback& onNotify) {
     const int hit = HitPoint(lParam);
-    const bool wasPressed = pressed != 0;
-    if (hit && wasPressed) {
+    const bool wasHeld = held != 0;
+    if (hit && wasHeld) {
         // Copies: a handler may set another callback on this button.
-        if (geom.owner && CallbackSlot::callback) {
-            const ControlCallback cb = CallbackSlot::callback;
+        if (geom.owner && onClick) {
+            const ControlCallback cb = onClick;
             cb(0, 0);
         }
-        if (parent && NotifySlot::fn) {
-            const ControlCallback notify = NotifySlot::fn;
+        if (parent && onNotify) {
+            const ControlCallback notify = onNotify;
             notify(0, 0);
         }
     }
-    if (wasPressed) {
-        pressed = 0;
+    if (wasHeld) {
+        held = 0;
         down = 0;
     }
     return hit ? 1 : 0;
+}
+
+int UiButton::OnLButtonDown(WPARAM, LPARAM lParam) { return PressOn(lParam, pressed); }
+
+int UiButton::OnLButtonUp(WPARAM, LPARAM lParam) {
+    return ReleaseOn(lParam, pressed, CallbackSlot::callback, NotifySlot::fn);
 }
 
 int UiButton::OnChar(WPARAM wParam, LPARAM lParam) { return hot_key ? hot_key->Dispatch(wParam, lParam) : 0; }
 
-int UiButton::RightPress(WPARAM, LPARAM lParam) {
-    if (!HitPoint(lParam)) return 0;
-    armed = 1;
-    down = 1;
-    return 1;
-}
+int UiButton::RightPress(WPARAM, LPARAM lParam) { return PressOn(lParam, armed); }
 
 int UiButton::RightRelease(WPARAM, LPARAM lParam) {
-    const int hit = HitPoint(lParam);
-    const bool wasArmed = armed != 0;
-    if (hit && wasArmed) {
-        if (geom.owner && ClickHandler::callback) {
-            const ControlCallback cb = ClickHandler::callback;
-            cb(0, 0);
-        }
-        if (parent && ClickHandler::notify) {
-            const ControlCallback n = ClickHandler::notify;
-            n(0, 0);
-        }
-    }
-    if (wasArmed) {
-        armed = 0;
-        down = 0;
-    }
-    return hit ? 1 : 0;
+    return ReleaseOn(lParam, armed, ClickHandler::callback, ClickHandler::notify);
 }
 
 void UiButton::SetTooltip(const char* text) { CopyStringN(tip, text, kTipSize, kTipSize - 1); }

@@ -59,4 +59,10 @@ public:
 protected:
     // The point of the message in the button's own coordinates, hit-tested.
     int HitPoint(LPARAM lParam) { return HitLocal(PointX(lParam) - GetScreenX(), PointY(lParam) - GetScreenY()); }
+    // The press and release of either button: `held` is the left (`pressed`) or
+    // the right (`armed`) flag; the release clicks through `onClick` (on the
+    // owner) and then `onNotify` (the parent) when it lands on the button after
+    // a press on it.
+    int PressOn(LPARAM lParam, uint8_t& held);
+    int ReleaseOn(LPARAM lParam, uint8_t& held, const ControlCallback& onClick, const ControlCallback& onNotify);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/WCanvas.h"
 #include "ui/DrawScope.h"
+#include "ui/StateButton.h"
 #include "ui/TcaAnimation.h"
 
 bool UiImageButtonBase::HasFrames() const {
@@ -23,17 +24,8 @@ int UiImageButtonBase::Render(WCanvas* canvas, int mode, int a) {
     canvas->SetPos(sx, sy);
     DrawScope scope(canvas, geom, geom.dirty);
     if (!canvas->all_change) canvas->change = uint8_t(geom.dirty ? 1 : 0);
-    if (sx != geom.last_x || sy != geom.last_y) {
-        geom.dirty = 1;
-        canvas->change = 1;
-        geom.last_x = sx;
-        geom.last_y = sy;
-    }
-    int f = kFrameNormal;
-    if (!enabled) f = kFrameDisabled;
-    else if (pressed) f = kFramePressed;
-    else if (hover) f = kFrameHover;
-    picture->SetFrame(f);
+    if (geom.MovedTo(sx, sy)) canvas->change = 1;
+    picture->SetFrame(StateButton::FrameOf(StateButton::FromFlags(enabled != 0, pressed != 0, hover != 0)));
     FrameSprite& sprite = picture->GetAnim()->frames[size_t(picture->GetFrame())];
     sprite.SetUserData(a);
     canvas->Draw(sprite, mode);

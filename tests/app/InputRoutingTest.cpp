@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "InputTestSupport.h"
+#include "app/ClientObjects.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -12,6 +12,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "scene/WindowStack.h"
+#include "support/InputFixture.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 
@@ -23,22 +24,16 @@ class InputRoutingTest : public InputFixture {
 protected:
     // Every front-end screen and the game screen, all shown, none consuming.
     void MakeScreens() {
-        auto* newLogin = new Probe<MenuNewLogin>("newlogin", &log);
-        auto* login = new Probe<MenuLogin>("login", &log);
-        auto* server = new Probe<MenuServer>("server", &log);
-        auto* staff = new Probe<MenuStaff>("staff", &log);
-        auto* sel = new Probe<MenuSelPerson>("selperson", &log);
-        auto* agreement = new Probe<MenuAgreement>("agreement", &log);
-        auto* game = new Probe<WinGame>("game", &log);
-        g_menuNewLogin = newLogin;
-        g_menuLogin = login;
-        g_menuServer = server;
-        g_menuStaff = staff;
-        g_menuSelPerson = sel;
-        g_menuAgreement = agreement;
-        g_game = game;
-        probes = {{"newlogin", newLogin}, {"login", login}, {"server", server}, {"staff", staff},
-                  {"selperson", sel},      {"agreement", agreement}, {"game", game}};
+        ClientObjects& o = Objects();
+        auto* newLogin = o.menu_new_login.Make<Probe<MenuNewLogin>>("newlogin", &log);
+        auto* login = o.menu_login.Make<Probe<MenuLogin>>("login", &log);
+        auto* server = o.menu_server.Make<Probe<MenuServer>>("server", &log);
+        auto* staff = o.menu_staff.Make<Probe<MenuStaff>>("staff", &log);
+        auto* sel = o.menu_sel_person.Make<Probe<MenuSelPerson>>("selperson", &log);
+        auto* agreement = o.menu_agreement.Make<Probe<MenuAgreement>>("agreement", &log);
+        auto* game = o.game.Make<Probe<WinGame>>("game", &log);
+        probes = {{"newlogin", newLogin}, {"login", login},         {"server", server}, {"staff", staff},
+                  {"selperson", sel},     {"agreement", agreement}, {"game", game}};
         for (auto& p : probes) p.window->Show(true);
     }
     void SetResult(const std::string& name, int result) {
@@ -87,7 +82,7 @@ TEST_F(InputRoutingTest, PressesGoToTheScreensInOrderThenTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.consumer) + "/" + c.hidden);
         FreeClientGlobals();  // the screens of the previous case
-        app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         log.clear();
         MakeScreens();
         if (*c.consumer) SetResult(c.consumer, 1);
@@ -137,8 +132,8 @@ TEST_F(InputRoutingTest, DoubleClickNeedsTheSamePointWithin300Ms) {
         int expected;
     };
     const Case cases[] = {
-        {1000, 299, 0, 0, 1},        {1000, 300, 0, 0, 0},   {1000, 0, 0, 0, 1},
-        {1000, 299, 1, 0, 0},        {1000, 299, 0, 1, 0},   {1000, 5000, 0, 0, 0},
+        {1000, 299, 0, 0, 1},          {1000, 300, 0, 0, 0}, {1000, 0, 0, 0, 1},
+        {1000, 299, 1, 0, 0},          {1000, 299, 0, 1, 0}, {1000, 5000, 0, 0, 0},
         {0xFFFFFF00u, 0x120, 0, 0, 1},  // across the clock's wrap
     };
     for (const Case& c : cases) {
@@ -185,9 +180,9 @@ TEST_F(InputRoutingTest, MovesOutsideTheGameAreaAreDropped) {
         bool routed;
     };
     const Case cases[] = {
-        {Point(1, 1), true},      {Point(799, 599), true}, {Point(0, 10), false},
-        {Point(10, 0), false},    {Point(800, 10), false}, {Point(10, 600), false},
-        {Point(-5, 10), false},   {Point(10, -1), false},  // a captured mouse left of or above the window
+        {Point(1, 1), true},    {Point(799, 599), true}, {Point(0, 10), false},
+        {Point(10, 0), false},  {Point(800, 10), false}, {Point(10, 600), false},
+        {Point(-5, 10), false}, {Point(10, -1), false},  // a captured mouse left of or above the window
     };
     FakeHoverButton button;
     for (const Case& c : cases) {
@@ -236,11 +231,11 @@ TEST_F(InputRoutingTest, HoverEndsOnlyWhenThePointerLeavesTheButton) {
 WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
 
 TEST_F(InputRoutingTest, WheelPositionStaysWithinStartAndRange) {
-    MenuLogin* list = new MenuLogin(nullptr, 0, 0, 0, 0);  // any window serves as the receiver
-    g_menuLogin = list;
+    MenuLogin* list = Objects().menu_login.Make(nullptr, 0, 0, 0, 0);  // any window serves as the receiver
     list->Show(true);
     std::vector<int> seen;
-    SetWheelHandler(list, [&](int pos) { seen.push_back(pos); }, 10, 99, 30, 7);
+    SetWheelHandler(
+        list, [&](int pos) { seen.push_back(pos); }, 10, 99, 30, 7);
     // The first step starts from `start`; a step below it stops at it.
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
     // Steps up, the last one stopping exactly at start + range.
@@ -250,7 +245,8 @@ TEST_F(InputRoutingTest, WheelPositionStaysWithinStartAndRange) {
 
     // A new registration keeps the position of the run.
     seen.clear();
-    SetWheelHandler(list, [&](int pos) { seen.push_back(pos); }, 0, 0, 100, 1);
+    SetWheelHandler(
+        list, [&](int pos) { seen.push_back(pos); }, 0, 0, 100, 1);
     app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
     EXPECT_EQ(seen, (std::vector<int>{34}));
 
@@ -268,7 +264,7 @@ TEST_F(InputRoutingTest, WheelWithoutReceiverGoesToTheGame) {
     // No game screen: nothing to scroll.
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
     EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 0);
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     g_game->Show(true);
     // The chat box scrolls, or the dialogue when it is the topmost window.
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
@@ -299,14 +295,15 @@ TEST_F(InputRoutingTest, SystemCursorShownOnlyOffTheGameArea) {
 }
 
 TEST_F(InputRoutingTest, WheelWithHugeValuesDoesNotOverflow) {
-    MenuLogin* list = new MenuLogin(nullptr, 0, 0, 0, 0);
-    g_menuLogin = list;
+    MenuLogin* list = Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
     list->Show(true);
     int last = 0;
-    SetWheelHandler(list, [&](int pos) { last = pos; }, 2000000000, 0, 2000000000, 2000000000);
+    SetWheelHandler(
+        list, [&](int pos) { last = pos; }, 2000000000, 0, 2000000000, 2000000000);
     app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
     EXPECT_EQ(last, INT32_MAX);
-    SetWheelHandler(list, [&](int pos) { last = pos; }, -2000000000, 0, 10, 2000000000);
+    SetWheelHandler(
+        list, [&](int pos) { last = pos; }, -2000000000, 0, 10, 2000000000);
     for (int i = 0; i < 3; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
     EXPECT_EQ(last, -2000000000);
 }
@@ -320,7 +317,7 @@ TEST_F(InputRoutingTest, ModifierKeys) {
         uint8_t alt, ctrl, shift;
     };
     const Step steps[] = {
-        {WM_SYSKEYDOWN, 18, -1, 1, 0, 0}, {WM_KEYDOWN, 17, 0, 1, 1, 0}, {WM_KEYDOWN, 16, 0, 1, 1, 1},
+        {WM_SYSKEYDOWN, 18, -1, 1, 0, 0}, {WM_KEYDOWN, 17, 0, 1, 1, 0},  {WM_KEYDOWN, 16, 0, 1, 1, 1},
         {WM_KEYDOWN, 'A', 0, 1, 1, 1},    {WM_SYSKEYUP, 18, 0, 0, 1, 1}, {WM_KEYUP, 17, 0, 0, 0, 1},
         {WM_SYSKEYDOWN, 'X', 0, 0, 0, 1}, {WM_KEYUP, 16, 0, 0, 0, 0},
     };
@@ -402,7 +399,7 @@ TEST_F(InputRoutingTest, EditFocusAndTheChatLine) {
     EXPECT_EQ(g_focusEdit, nullptr);
     EXPECT_EQ(a.focus, 0);
 
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     struct Case {
         uint8_t chat_first;
         uint8_t typing_after_clear;
@@ -421,7 +418,7 @@ TEST_F(InputRoutingTest, EditFocusAndTheChatLine) {
 }
 
 TEST_F(InputRoutingTest, AltEnterSwitchesFullScreen) {
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
     ASSERT_TRUE(app->CreateMainWindow());
     const LPARAM alt = KF_ALTDOWN_LPARAM;

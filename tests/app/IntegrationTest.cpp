@@ -7,20 +7,22 @@
 #include <ctime>
 #include <vector>
 
+#include "app/ClientObjects.h"
+#include "app/WheelHandler.h"
 #include "control/TargetState.h"
 #include "core/Config.h"
 #include "core/InputState.h"
-#include "app/WheelHandler.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
-#include "records/DispatchServerMsg.h"
-#include "records/HandleServerMsg.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "records/DispatchServerMsg.h"
+#include "records/HandleServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/DescPopup.h"
@@ -29,9 +31,6 @@
 
 namespace {
 
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
-
 class IntegrationTest : public GlobalsFixture {
 protected:
     void SetUp() override {
@@ -39,9 +38,9 @@ protected:
         WEngine_SetHeadless(true);
         g_fakeNow = 4242;
         SetClockSource(&FakeClock);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
-        g_roleAttr = new RoleAttr();
-        g_hero = new Person();
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
+        Objects().role_attr.Make();
+        Objects().hero.Make();
         g_loginSession = {};
     }
     void TearDown() override {
@@ -100,7 +99,7 @@ TEST_F(IntegrationTest, TheLoginKeyIsWipedWhenPlayEnds) {
 
 TEST_F(IntegrationTest, TheAcceptedAccountIsRememberedWhenAsked) {
     std::strcpy(g_game->account_name, "wanderer");
-    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
+    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
     g_menuLogin->remember_name = 1;
     Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
     char name[32] = {};
@@ -143,7 +142,8 @@ TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
     g_doubleClick = 1;
     MenuWindow window(0, 0, 10, 10);
     g_dragWindow = &window;
-    SetWheelHandler(&window, [](int) {}, 0, 0, 10, 1);
+    SetWheelHandler(
+        &window, [](int) {}, 0, 0, 10, 1);
     Person target;
     target.id = 5;
     g_targetPerson = &target;

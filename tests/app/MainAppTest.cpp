@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "app/MainApp.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
@@ -34,7 +35,7 @@ protected:
         SetMessageBoxHeadless(true);
     }
     MainApp* MakeApp() {
-        new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         return g_app;
     }
 };
@@ -51,7 +52,7 @@ TEST_F(MainAppTest, ConstructionAndTeardown) {
     EXPECT_NE(app->font_14, nullptr);
     EXPECT_NE(app->font_13_d, nullptr);
     EXPECT_EQ(g_charsetTable, app->charset_table.get());
-    delete g_app;
+    Objects().app.Reset();
     EXPECT_EQ(g_app, nullptr);
     EXPECT_EQ(g_charsetTable, nullptr);
 }
@@ -62,7 +63,7 @@ TEST_F(MainAppTest, MessageMapHandlers) {
     EXPECT_EQ(app->SendMessage(WM_PAINT, 0, 0), 0);
 
     // On a front-end screen WM_CLOSE closes the program.
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     EXPECT_EQ(app->SendMessage(WM_CLOSE, 0, 0), 0);
     EXPECT_TRUE(app->IsQuitting());
     // During play it opens the quit dialog instead, made once.
@@ -91,7 +92,7 @@ TEST_F(MainAppTest, AfterCreateNeedsTheWordList) {
     EXPECT_EQ(g_hero, nullptr);
 
     // With the list: the player's figure, the settings, a new recording.
-    delete g_app;
+    Objects().app.Reset();
     WriteFile("menu/share/newmap.txt", InvertedWordList());
     WriteFile("record.txt", "old");
     WriteFile("vd.ini", "[LOGIN]\nPort=7777\n");
@@ -105,7 +106,7 @@ TEST_F(MainAppTest, AfterCreateNeedsTheWordList) {
     EXPECT_FALSE(Exists("record.txt"));
 
     // Big5 mode builds no word filter, so a missing list does not matter.
-    delete g_app;
+    Objects().app.Reset();
     std::remove((dir() + "/menu/share/newmap.txt").c_str());
     g_systemCodePage = 1;
     app = MakeApp();
@@ -117,7 +118,7 @@ TEST_F(MainAppTest, TitleForms) {
     WriteFile("patch.ini", "[Net]\nDatVersion=7.1\n");
     ASSERT_TRUE(app->CreateMainWindow());
     EXPECT_EQ(app->MainWindow().Title(), "Morvanth - Selvaris.7.1");
-    g_roleAttr = new RoleAttr();
+    Objects().role_attr.Make();
     g_roleAttr->role_number = 4321;
     app->SetTitle();
     EXPECT_EQ(app->MainWindow().Title(), "Morvanth (4321)--version:2008.04.02.1.7.1");
@@ -127,13 +128,13 @@ TEST_F(MainAppTest, TitleForms) {
 TEST_F(MainAppTest, FrameDrawsScreensInOrderAndRecordsTraffic) {
     g_writeLog = 1;
     MainApp* app = MakeApp();
-    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
-    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     g_menuServer->Show(true);
     g_menuLogin->Show(true);
     g_game->Show(true);
-    g_net = new NetLink();
+    Objects().net.Make();
     // A record whose first byte is 0 is neither recorded nor dispatched.
     const uint8_t empty[] = {0x00};
     const uint8_t record[] = {0x03, 0x10, 0x41, 0x00};
@@ -149,8 +150,7 @@ TEST_F(MainAppTest, FrameDrawsScreensInOrderAndRecordsTraffic) {
     EXPECT_EQ(app->frame_count, 1);
     EXPECT_EQ(g_game->frame_counter, 1u);
     app->MainWindow().Destroy();
-    delete g_net;
-    g_net = nullptr;
+    Objects().net.Reset();
 }
 
 }  // namespace

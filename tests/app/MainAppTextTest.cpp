@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
@@ -46,7 +47,7 @@ protected:
             GTEST_SKIP() << "font packages not installed";
         WEngine_SetHeadless(true);
         SetMessageBoxHeadless(true);
-        app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     }
     MainApp* app = nullptr;
 };

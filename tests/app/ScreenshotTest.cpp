@@ -5,8 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "InputTestSupport.h"
 #include "engine/WPixel.h"
+#include "support/InputFixture.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(ScreenshotTest, NamesCountWithinOneSecond) {
         std::time_t time;
         int counter;
     };
-    const Step steps[] = {{1700000000, 0}, {1700000000, 1}, {1700000000, 2}, {1700000001, 0},
+    const Step steps[] = {{1700000000, 0}, {1700000000, 1}, {1700000000, 2},        {1700000001, 0},
                           {1700000001, 1}, {1700000000, 0}, {1700000000 + 86400, 0}};
     for (const Step& s : steps) {
         g_shotTime = s.time;
@@ -66,9 +66,9 @@ TEST_F(ScreenshotTest, PrintScreenWritesThePresentedRegion) {
     // The presented region starts at the canvas's origin; mark its corners.
     canvas->MoveTo(96, 64);
     const uint16_t red = RgbToPixel(0xFF0000), blue = RgbToPixel(0x0000FF), white = RgbToPixel(0xFFFFFF);
-    canvas->FillSpan(96, 64, 1, red);          // top-left of the region
+    canvas->FillSpan(96, 64, 1, red);               // top-left of the region
     canvas->FillSpan(96 + 799, 64 + 599, 1, blue);  // bottom-right
-    canvas->FillSpan(95, 63, 1, white);        // outside: not in the file
+    canvas->FillSpan(95, 63, 1, white);             // outside: not in the file
     canvas->Clear(0);
     app->frame_count = 9;
     app->frame_interval = 33;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -7,15 +12,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/Config.h"
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
+#include "platform/FileSystem.h"
+#include "core/Config.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuSelPerson.h"
@@ -43,18 +50,18 @@ TEST(LaunchRuleTest, HandOffAndModes) {
         int mode;
         const char* token;
     } cases[] = {
-        {"", 0, false, 0, ""},                      // no ticket, updates on: the launcher runs
-        {"", 1, true, 0, ""},                       // NoUpdate: the client runs in mode 0
-        {"x", 0, true, 0, ""},                      // one to three characters are accepted
+        {"", 0, false, 0, ""},  // no ticket, updates on: the launcher runs
+        {"", 1, true, 0, ""},   // NoUpdate: the client runs in mode 0
+        {"x", 0, true, 0, ""},  // one to three characters are accepted
         {"xyz", 0, true, 0, ""},
         {"r123/N:account", 0, true, 1, "/N:account"},  // accepted by its first character
         {"xa23/V:name", 0, true, 1, "/V:name"},        // ... or its second
-        {"xyn3", 0, true, 2, ""},                   // third character n, nothing after four
-        {"ran3ticket", 0, true, 2, "ticket"},       // a plain ticket
+        {"xyn3", 0, true, 2, ""},                      // third character n, nothing after four
+        {"ran3ticket", 0, true, 2, "ticket"},          // a plain ticket
         {"r123/X:abc", 0, true, 2, "/X:abc"},
-        {"r123/N", 0, true, 2, "/N"},               // too short for a name field
-        {"abcd", 0, false, 2, ""},                  // none of r, a, n: the launcher runs
-        {"Rxyz", 1, false, 2, ""},                  // NoUpdate does not pass a long line
+        {"r123/N", 0, true, 2, "/N"},  // too short for a name field
+        {"abcd", 0, false, 2, ""},     // none of r, a, n: the launcher runs
+        {"Rxyz", 1, false, 2, ""},     // NoUpdate does not pass a long line
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PassesLauncherRule(c.cmd.c_str(), c.noUpdate), c.goesOn) << c.cmd;
@@ -144,9 +151,22 @@ TEST_F(StartupTest, LogsTheStartInOrderAndShutsDown) {
     WriteFile("opendat.txt", "old");
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
     const std::vector<std::string> expected = {
-        "program start !", "start scan process", "end scan process", "check version", "check update for play.exe",
-        "read ini setting", "new main object", "new 4 window", "new wingame", "new hero",
-        "CreateMainWindow succeed !", "Execute", "in Idle", "menuserver draw", "in Idle", "menuserver draw",
+        "program start !",
+        "start scan process",
+        "end scan process",
+        "check version",
+        "check update for play.exe",
+        "read ini setting",
+        "new main object",
+        "new 4 window",
+        "new wingame",
+        "new hero",
+        "CreateMainWindow succeed !",
+        "Execute",
+        "in Idle",
+        "menuserver draw",
+        "in Idle",
+        "menuserver draw",
     };
     EXPECT_EQ(LogLines(), expected);
     EXPECT_FALSE(Exists("opendat.txt"));
@@ -173,7 +193,7 @@ TEST_F(StartupTest, MissingFilesGiveMessagesNotCrashes) {
     ResetClientGlobals();
     WriteDataSet();
     WriteFile("menu/share/newmap.txt", "");
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);  // a failed start
     lines = LogLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Execute");
@@ -230,6 +250,70 @@ TEST_F(StartupTest, LauncherSelfUpdate) {
     EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), -1);
 }
 
+TEST_F(StartupTest, LauncherSelfUpdateKeepsTheModeAndRefusesLinks) {
+    WriteFile("play.exe", "old");
+    ASSERT_EQ(chmod((dir() + "/play.exe").c_str(), 0700), 0);
+    WriteFile("play.tmp", "new");
+    ASSERT_TRUE(CopyLauncherUpdate());
+    EXPECT_EQ(ReadFile("play.exe"), "new");
+    struct stat st;
+    ASSERT_EQ(stat((dir() + "/play.exe").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // play.exe a link to a file elsewhere: neither written through nor changed.
+    WriteFile("elsewhere/target", "target");
+    ASSERT_EQ(chmod((dir() + "/elsewhere/target").c_str(), 0600), 0);
+    RemoveFile((dir() + "/play.exe").c_str());
+    ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.exe").c_str()), 0);
+    WriteFile("play.tmp", "new");
+    EXPECT_FALSE(CopyLauncherUpdate());
+    EXPECT_EQ(ReadFile("elsewhere/target"), "target");
+    ASSERT_EQ(stat((dir() + "/elsewhere/target").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(Exists("play.tmp"));
+
+    // play.tmp a link: its target is not taken as the update.
+    RemoveFile((dir() + "/play.exe").c_str());
+    RemoveFile((dir() + "/play.tmp").c_str());
+    ASSERT_EQ(symlink((dir() + "/elsewhere/target").c_str(), (dir() + "/play.tmp").c_str()), 0);
+    EXPECT_FALSE(CopyLauncherUpdate());
+    EXPECT_FALSE(Exists("play.exe"));
+}
+
+// A broken data set or a screenshot that cannot be written ends the program with
+// a failure status and a line that names what is wrong.
+TEST_F(StartupTest, FailedStartsExitNonZeroAndNameTheCause) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::string screenshot;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"whole data set", [] {}, "", 0, ""},
+        {"no word list", [this] { RemoveFile((dir() + "/menu/share/newmap.txt").c_str()); }, "", 1,
+         "menu/share.dat is missing"},
+        {"short word list", [this] { WriteFile("menu/share/newmap.txt", "x"); }, "", 1,
+         "menu/share/newmap.txt is missing or too short"},
+        {"no settings file", [this] { RemoveFile((dir() + "/vd.ini").c_str()); }, "", 1, "vd.ini is missing"},
+        {"unwritable screenshot", [] {}, "/nonexistent-folder/shot.bmp", 1, "could not write the screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetClientGlobals();
+        WriteDataSet();
+        c.breakIt();
+        g_runOptions.frames = 1;
+        g_runOptions.screenshot = c.screenshot;
+        testing::internal::CaptureStderr();
+        const int status = WinMain(nullptr, nullptr, "", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    g_runOptions.screenshot.clear();
+}
+
 TEST_F(StartupTest, TicketBecomesTheLaunchToken) {
     WriteDataSet();
     g_runOptions.frames = 1;
@@ -242,7 +326,7 @@ TEST_F(StartupTest, TicketBecomesTheLaunchToken) {
 // about two seconds, the link is stopped and freed, nothing is left running.
 TEST_F(StartupTest, ShutdownWithAStuckReceiveThread) {
     g_gmMode = 1;
-    g_net = new NetLink();
+    Objects().net.Make();
     std::atomic<bool> release{false};
     g_netBusy.fetch_add(1);  // a thread that never lowers the counter by itself
     std::thread stuck([&] {
@@ -273,7 +357,7 @@ TEST_F(StartupTest, ShutdownOfALiveConnection) {
     socklen_t len = sizeof addr;
     getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len);
 
-    g_net = new NetLink();
+    Objects().net.Make();
     std::string target = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
     g_net->Connect(target.c_str());
     int client = accept(server, nullptr, nullptr);
@@ -293,8 +377,8 @@ TEST_F(StartupTest, ShutdownOfALiveConnection) {
 // The shutdown frees every front-end screen, also those made on demand: the
 // character selection (by the first character list) and the agreement.
 TEST_F(StartupTest, ShutdownFreesTheScreensMadeOnDemand) {
-    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
-    g_menuAgreement = new MenuAgreement(nullptr, 0, 0, 0, 0);
+    Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0);
+    Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0);
     FreeGlobalObjects();
     EXPECT_EQ(g_menuSelPerson, nullptr);
     EXPECT_EQ(g_menuAgreement, nullptr);

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/InputState.h"
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
-#include "scene/WindowStack.h"
+#include "core/InputState.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuQuit.h"
 #include "platform/MessageBox.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
 #include "ui/DescPopup.h"
 #include "windows/social/MenuOthers.h"
@@ -63,7 +64,7 @@ class WinGameInputTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
         g_game->Show(true);
         // Back to front: c at the back, a in front; a and b overlap at (150, 150).
         c = Make("c", 400, 300, 100, 100);
@@ -80,8 +81,7 @@ protected:
     }
     void TearDown() override {
         // The windows go before the game that lists them.
-        delete g_game;
-        g_game = nullptr;
+        Objects().game.Reset();
         windows.clear();
         GlobalsFixture::TearDown();
     }
@@ -104,7 +104,7 @@ TEST_F(WinGameInputTest, PressGoesToTheFrontmostWindowUnderThePointer) {
         {150, 150, {"a:down"}, 1},  // both a and b contain it: the front one takes it
         {190, 190, {"a:down"}, 1},  // right and bottom edges are inside
         {195, 195, {"b:down"}, 1},
-        {700, 50, {}, 0},           // nobody there
+        {700, 50, {}, 0},  // nobody there
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
@@ -231,7 +231,7 @@ TEST_F(WinGameInputTest, KeysGoFrontToBackUntilAWindowTakesOne) {
         {1, 1, true, {"a:key65", "b:key65", "c:key65"}, 0},  // nobody takes it
         {1, 0, true, {"a:key65", "b:key65"}, 1},             // b takes it: c never sees it
         {0, 0, true, {"a:key65"}, 1},
-        {1, 0, false, {"a:key65", "c:key65"}, 0},            // a hidden window is skipped
+        {1, 0, false, {"a:key65", "c:key65"}, 0},  // a hidden window is skipped
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.expected.size());
@@ -286,18 +286,21 @@ TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
 TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
     g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
     g_game->menu_quit->Show(true);
-    // It is not one of the stacked windows.
-    EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
+    // Showing it hides the stacked windows; it is not one of them.
+    EXPECT_TRUE(Stack().empty());
+    // A window shown again while it is up still comes after it: presses and
+    // moves outside its buttons are not consumed, and no window sees them.
+    a->Show(true);
     log.clear();
-    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 1);  // the base takes it
-    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 1);
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 0);
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 0);
     EXPECT_TRUE(log.empty());
     // Esc closes it before any window sees the key.
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
     EXPECT_FALSE(g_game->menu_quit->IsShown());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    EXPECT_EQ(log, (Log{"a:key27", "b:key27", "c:key27"}));
+    EXPECT_EQ(log, (Log{"a:key27"}));
 }
 
 TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
@@ -315,7 +318,7 @@ TEST_F(WinGameInputTest, MessagesReachTheWindowsThroughTheApplication) {
     WEngine_SetHeadless(true);
     SetMessageBoxHeadless(true);
     WResetBackend();
-    auto* app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    auto* app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     b->grab = true;
     log.clear();
     EXPECT_EQ(app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(105, 105)), 1);
@@ -327,7 +330,7 @@ TEST_F(WinGameInputTest, MessagesReachTheWindowsThroughTheApplication) {
     b->key_result = 0;
     EXPECT_EQ(app->SendMessage(WM_KEYDOWN, 'K', 0), 0);
     EXPECT_EQ(log, (Log{"b:down", "b:up", "b:key75"}));
-    delete g_app;
+    Objects().app.Reset();
     WResetBackend();
 }
 

@@ -4,11 +4,11 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
-class CharsetTest : public GlobalsFixture {
+class CharsetTest : public CoreFixture {
 protected:
     // A table file with one mapping: (lead, trail) -> (toLead, toTrail).
     std::string TableWith(uint8_t lead, uint8_t trail, uint8_t toLead, uint8_t toTrail) {

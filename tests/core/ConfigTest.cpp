@@ -2,15 +2,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Config.h"
-#include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
-#include "ui/ChatBox.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
-class ConfigTest : public GlobalsFixture {};
+class ConfigTest : public CoreFixture {};
 
 TEST_F(ConfigTest, DefaultsWithoutIniFile) {
     ReadLogSettings();
@@ -64,8 +63,9 @@ TEST_F(ConfigTest, ReadsEveryKey) {
 }
 
 TEST_F(ConfigTest, BrokenValuesTakeDefaults) {
-    WriteFile("vd.ini", "[LOGIN]\nRecord=abc\nPort=\nCharVersion=12345678901234567890123456789012345678901234567890\n"
-                        "\x01\x02garbage without section\n[LOGIN\nWriteLog=zz\n");
+    WriteFile("vd.ini",
+              "[LOGIN]\nRecord=abc\nPort=\nCharVersion=12345678901234567890123456789012345678901234567890\n"
+              "\x01\x02garbage without section\n[LOGIN\nWriteLog=zz\n");
     ReadLogSettings();
     EXPECT_EQ(g_writeLog, 0);
     ReadStartSettings();
@@ -126,25 +126,15 @@ TEST_F(ConfigTest, LogFiles) {
     LogMessage("%s", huge.c_str());
     EXPECT_EQ(ReadFile("logintxt.txt").size(), std::string("login 7%s%n").size() + 10239);
 
-    // With the game's chat box, they go there.
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    // With a sink that takes them (the game's chat box), they go there.
+    std::vector<std::string> sunk;
+    g_logSink = [&](const char* text) {
+        sunk.push_back(text);
+        return true;
+    };
     LogMessage("to the chat %d", 1);
-    ASSERT_EQ(g_game->chat_box->LineCount(), 1);
-    EXPECT_EQ(g_game->chat_box->lines.back().text, "to the chat 1");
-    EXPECT_EQ(g_game->chat_box->lines.back().line_value, 0);
-}
-
-TEST_F(ConfigTest, ChatWidthFromMaxchar) {
-    struct Case {
-        const char* ini;
-        int maxchar;
-    } cases[] = {{"", 23}, {"[LOGIN]\nmaxchar=30\n", 30}, {"[LOGIN]\nmaxchar=4\n", 10}, {"[LOGIN]\nmaxchar=x\n", 23}};
-    for (const auto& c : cases) {
-        WriteFile("vd.ini", c.ini);
-        WinGame game(nullptr, 0, 0, 800, 600);
-        EXPECT_EQ(game.maxchar, c.maxchar) << c.ini;
-        EXPECT_EQ(game.chat_box->geom.w, c.maxchar * 14) << c.ini;
-    }
+    EXPECT_EQ(sunk, std::vector<std::string>{"to the chat 1"});
+    EXPECT_EQ(ReadFile("logintxt.txt").size(), std::string("login 7%s%n").size() + 10239);
 }
 
 }  // namespace
@@ -179,16 +169,16 @@ TEST(IniReaderTest, SectionsAndKeys) {
         const char* value;
     } cases[] = {
         {"map", "name", 8, true, "Harbour"},
-        {"map", "empty", 8, true, ""},         // ends right after '='
-        {"map", "spaced", 8, false, ""},       // a blank before '=' does not match
+        {"map", "empty", 8, true, ""},    // ends right after '='
+        {"map", "spaced", 8, false, ""},  // a blank before '=' does not match
         {"map", "spaced ", 8, true, "x"},
-        {"map", "long", 6, true, "abcde"},     // exactly size characters: cut to size - 1
+        {"map", "long", 6, true, "abcde"},  // exactly size characters: cut to size - 1
         {"map", "long", 7, true, "abcdef"},
-        {"cut", "k", 8, true, "v"},            // section name without ']' loses its CR
-        {"map", "k", 8, false, ""},            // the search stops at the next section
-        {"map", "early", 8, false, ""},        // before the first section: never found
-        {"MAP", "name", 8, false, ""},         // case-sensitive
-        {"last", "tail", 8, false, ""},        // value would start at the end of the text
+        {"cut", "k", 8, true, "v"},      // section name without ']' loses its CR
+        {"map", "k", 8, false, ""},      // the search stops at the next section
+        {"map", "early", 8, false, ""},  // before the first section: never found
+        {"MAP", "name", 8, false, ""},   // case-sensitive
+        {"last", "tail", 8, false, ""},  // value would start at the end of the text
         {"none", "name", 8, false, ""},
     };
     for (const auto& c : cases) {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
-class ReadPackFileTest : public GlobalsFixture {};
+class ReadPackFileTest : public CoreFixture {};
 
 TEST_F(ReadPackFileTest, MembersUnder1000BytesAreRefused) {
     struct Case {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ TEST(CopyLineTest, CopiesOneLineAndSkipsLineEnds) {
     } cases[] = {
         {"abc\r\n\r\ndef", 64, "abc", 7},
         {"abc\ndef", 64, "abc", 4},
-        {"abc", 64, "abc", 4},           // the end: just past the terminator
+        {"abc", 64, "abc", 4},  // the end: just past the terminator
         {"", 64, "", 1},
         {"\r\n\nx", 64, "", 3},
-        {"abcdef\nx", 4, "abc", 7},      // cut at cap - 1, the rest of the line skipped
+        {"abcdef\nx", 4, "abc", 7},  // cut at cap - 1, the rest of the line skipped
         {"abcdef", 1, "", 7},
     };
     for (const auto& c : cases) {
@@ -36,7 +36,7 @@ TEST(CopyLineTest, CopiesOneLineAndSkipsLineEnds) {
     EXPECT_EQ(CopyLine(nullptr, nullptr, 0), nullptr);
 }
 
-class TextReaderTest : public GlobalsFixture {
+class TextReaderTest : public CoreFixture {
 protected:
     std::vector<std::string> ReadAll(const std::string& content, size_t bufSize = 64) {
         WriteFile("server.lst", content);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/TextTable.h"
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
-class TextTableTest : public GlobalsFixture {};
+class TextTableTest : public CoreFixture {};
 
 int LoadFrom(const std::string& body) {
     std::string bytes = "\xEF\xBB" + body;  // two leading bytes are skipped
@@ -55,7 +55,9 @@ TEST_F(TextTableTest, FileAndFree) {
     EXPECT_EQ(g_textLineCount, 0);
     EXPECT_STREQ(GetTextLine(0), "");
 
-    WriteFile("menu/vl.dat", "\xEF\xBB" "hello\r\nworld\r\n");
+    WriteFile("menu/vl.dat",
+              "\xEF\xBB"
+              "hello\r\nworld\r\n");
     EXPECT_EQ(LoadTextTable(), 2);  // program folder by default
     EXPECT_STREQ(GetTextLine(1), "world");
     FreeTextTable();
@@ -64,6 +66,11 @@ TEST_F(TextTableTest, FileAndFree) {
 
     WriteFile("menu/vl.dat", "x");  // shorter than the skipped bytes
     EXPECT_EQ(LoadTextTable(), 0);
+
+    // Larger than any display-text table: refused, not read.
+    WriteFile("menu/vl.dat", std::string(kTextTableMaxBytes + 1, 'a'));
+    EXPECT_EQ(LoadTextTable(), 0);
+    EXPECT_EQ(g_textLineCount, 0);
 }
 
 }  // namespace

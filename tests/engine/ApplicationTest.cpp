@@ -12,6 +12,7 @@
 #include "engine/WObject.h"
 #include "engine/WScreenshot.h"
 #include "platform/Clock.h"
+#include "support/FakeClock.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ protected:
 TEST_F(Application, MessageMapDispatchesThroughTheChain) {
     TestApp app;
     EXPECT_EQ(WGetApplication(), &app);
-    EXPECT_EQ(app.SendMessage(WM_KEYDOWN, 65, 0), 1);  // derived entry wins
-    EXPECT_EQ(app.SendMessage(WM_PAINT, 0, 0), 7);     // found in the base map
+    EXPECT_EQ(app.SendMessage(WM_KEYDOWN, 65, 0), 1);   // derived entry wins
+    EXPECT_EQ(app.SendMessage(WM_PAINT, 0, 0), 7);      // found in the base map
     EXPECT_EQ(app.SendMessage(WM_MOUSEMOVE, 0, 0), 0);  // nobody
     EXPECT_EQ(app.log, (std::vector<std::string>{"key 65", "base"}));
     EXPECT_FALSE(app.IsQuitting());
@@ -140,9 +141,6 @@ TEST_F(Application, QuitMessageEndsAfterTheFrame) {
 }
 
 // Fake clock: Sleep advances it.
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
-void FakeSleep(uint32_t ms) { g_fakeNow += ms; }
 
 class PacedApp : public TestApp {
 public:

@@ -12,6 +12,7 @@
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -46,8 +47,10 @@ int FindGlyph(uint32_t code, const WFont& font) {
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
         if (t[mid].code == code) return mid;
-        if (code < t[mid].code) hi = mid - 1;
-        else lo = mid + 1;
+        if (code < t[mid].code)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
     }
     return -1 - lo;
 }
@@ -113,10 +116,9 @@ TEST_F(FontFiles, CellHeightFollowsTheGdiHeight) {
         int height;
         int cell;
     } cases[] = {
-        {"Tahoma", 12, 12}, {"Tahoma", 13, 13}, {"Tahoma", 16, 16},
-        {"宋体", 12, 12},   {"宋体", 13, 13},   {"宋体", 16, 16},
-        {"細明體", 12, 12}, {"Tahoma", -12, 14},  // em 12: DejaVu's cell is 1.164 em
-        {"宋体", -12, 12},  // the Chinese faces have a cell of one em
+        {"Tahoma", 12, 12}, {"Tahoma", 13, 13}, {"Tahoma", 16, 16},  {"宋体", 12, 12}, {"宋体", 13, 13},
+        {"宋体", 16, 16},   {"細明體", 12, 12}, {"Tahoma", -12, 14},  // em 12: DejaVu's cell is 1.164 em
+        {"宋体", -12, 12},                                            // the Chinese faces have a cell of one em
     };
     for (const auto& c : cases) {
         auto f = MakeFont(c.height, 0, 400, c.face);
@@ -311,8 +313,7 @@ TEST_F(FontFiles, WiderRecordsAndTheSortedGlyphTable) {
     WChar ch(*outline, 'B', 0);
     EXPECT_EQ(ch.GetW(), src->w + 2);
     // The table stays sorted by code (unsigned) whatever the order of lookups.
-    for (uint32_t code : {0x4E2Du, uint32_t('z'), uint32_t('A'), 0x10FFFFu, uint32_t(' ')})
-        outline->GetChar(code);
+    for (uint32_t code : {0x4E2Du, uint32_t('z'), uint32_t('A'), 0x10FFFFu, uint32_t(' ')}) outline->GetChar(code);
     ASSERT_EQ(outline->GlyphCount(), 6);
     for (int i = 1; i < outline->GlyphCount(); ++i)
         EXPECT_LT(outline->GlyphTable()[i - 1].code, outline->GlyphTable()[i].code);
@@ -397,15 +398,9 @@ TEST_F(FontFiles, UnderlineAndStrikeOutAreDrawnIntoTheCell) {
 
 class FontDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("vd-fonts-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        SetFontDirectory(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { dir_ = tmp_.path(); }
+    void TearDown() override { SetFontDirectory(nullptr); }
+    TempDir tmp_{"vd-fonts"};
     std::filesystem::path dir_;
 };
 

@@ -243,4 +243,38 @@ TEST(PictureFile, DamagedBytesFailAndLeaveTheBitmapEmpty) {
     EXPECT_FALSE(b.Load(nullptr, 10));
 }
 
+// A PNG cut inside its chunks made the decoder behind SDL2_image read stale
+// bytes for ever; cut, corrupted and chunk-less PNGs are refused before it.
+TEST(PictureFile, CutAndCorruptedPngAreRefusedAtOnce) {
+    SDL_Surface* s = MakeSurface(32, 32, [](int x, int y) -> uint32_t { return uint32_t(x * 8) << 16 | uint32_t(y); });
+    ASSERT_NE(s, nullptr);
+    const Bytes png = Save(s, false);
+    SDL_FreeSurface(s);
+    ASSERT_GT(png.size(), 60u);
+    WBitmap whole;
+    ASSERT_TRUE(whole.Load(png.data(), png.size()));
+
+    Bytes badCrc = png;
+    badCrc[29] ^= 0x01;  // inside IHDR's CRC
+    Bytes longChunk = png;
+    longChunk[33] = 0x7F;  // the second chunk claims more bytes than there are
+    Bytes noIend(png.begin(), png.end() - 12);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"cut after the header", Bytes(png.begin(), png.begin() + 33)},
+        {"cut in the middle", Bytes(png.begin(), png.begin() + long(png.size() / 2))},
+        {"cut before IEND", noIend},
+        {"IHDR CRC wrong", badCrc},
+        {"chunk longer than the file", longChunk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WBitmap b;
+        EXPECT_FALSE(b.Load(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(b.IsValid());
+    }
+}
+
 }  // namespace

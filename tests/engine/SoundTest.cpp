@@ -12,14 +12,20 @@
 
 #include "engine/WEngine.h"
 #include "engine/WSound.h"
+#include "support/TempDir.h"
 
 namespace {
 
 // A short PCM WAV file (silence), which the mixer decodes like the mp3 files.
 std::vector<uint8_t> MakeWav(int samples) {
     std::vector<uint8_t> b;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
     uint32_t data = uint32_t(samples) * 2;
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     put32(36 + data);
@@ -41,19 +47,14 @@ class Sound : public ::testing::Test {
 protected:
     void SetUp() override {
         wasHeadless_ = WEngine_IsHeadless();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vd-sound-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        dir_ = tmp_.path();
     }
-    void TearDown() override {
-        WEngine_SetHeadless(wasHeadless_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { WEngine_SetHeadless(wasHeadless_); }
+    TempDir tmp_{"vd-sound"};
     std::string Write(const char* name, const std::vector<uint8_t>& bytes) {
         std::string p = (dir_ / name).string();
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p;
     }
     bool wasHeadless_ = true;

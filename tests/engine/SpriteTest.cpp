@@ -3,10 +3,10 @@
 #include <climits>
 #include <memory>
 
+#include "SpriteBytes.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WSpriteLine.h"
-#include "SpriteBytes.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ using testsprite::Palette;
 struct Exact {
     std::unique_ptr<uint8_t[]> bytes;
     size_t size;
-    explicit Exact(const std::vector<uint8_t>& v) : bytes(new uint8_t[v.size() ? v.size() : 1]), size(v.size()) {
+    explicit Exact(const std::vector<uint8_t>& v)
+        : bytes(std::make_unique<uint8_t[]>(v.size() ? v.size() : 1)), size(v.size()) {
         std::copy(v.begin(), v.end(), bytes.get());
     }
 };
@@ -36,9 +37,12 @@ TEST(Sprite, EveryOperationDecodes) {
     } cases[] = {
         {"skip then run", {0xC2, 0x83, 7, 0}, {{-1, 0}, {-1, 0}, {7, 255}, {7, 255}, {7, 255}}},
         {"literal", {0x43, 1, 2, 3, 0}, {{1, 255}, {2, 255}, {3, 255}}},
-        {"one alpha pixel", {0x20 | 31, 9, 0x20 | 16, 10, 0x20 | 0, 11, 0},
+        {"one alpha pixel",
+         {0x20 | 31, 9, 0x20 | 16, 10, 0x20 | 0, 11, 0},
          {{9, 255}, {10, (16 * 255 + 15) / 31}, {-1, 0}}},
-        {"alpha run", {0x03, 5, 0xE8, 0}, {{5, (8 * 255 + 15) / 31}, {5, (8 * 255 + 15) / 31}, {5, (8 * 255 + 15) / 31}}},
+        {"alpha run",
+         {0x03, 5, 0xE8, 0},
+         {{5, (8 * 255 + 15) / 31}, {5, (8 * 255 + 15) / 31}, {5, (8 * 255 + 15) / 31}}},
         {"alpha run, high bits of alpha ignored", {0x01, 4, 0xFF, 0}, {{4, 255}}},
         {"trailing transparency not encoded", {0x81, 6, 0}, {{6, 255}, {-1, 0}, {-1, 0}}},
         {"pixels past the width dropped", {0x85, 6, 0}, {{6, 255}, {6, 255}}},
@@ -95,13 +99,48 @@ TEST(Sprite, BrokenDataIsRefused) {
         {"empty", {}},
         {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
         {"offset table cut", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-        {"negative width", [&] { auto d = good; testsprite::PutI32(d, 8, -1); return d; }()},
-        {"negative height", [&] { auto d = good; testsprite::PutI32(d, 12, -2); return d; }()},
-        {"huge width", [&] { auto d = good; testsprite::PutI32(d, 8, 1 << 30); return d; }()},
-        {"huge height", [&] { auto d = good; testsprite::PutI32(d, 12, 0x7FFFFFFF); return d; }()},
-        {"offset past the end", [&] { auto d = good; testsprite::PutI32(d, 20, int32_t(d.size())); return d; }()},
-        {"negative offset", [&] { auto d = good; testsprite::PutI32(d, 16, -4); return d; }()},
-        {"offset into the header", [&] { auto d = good; testsprite::PutI32(d, 16, 4); return d; }()},
+        {"negative width",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 8, -1);
+             return d;
+         }()},
+        {"negative height",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 12, -2);
+             return d;
+         }()},
+        {"huge width",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 8, 1 << 30);
+             return d;
+         }()},
+        {"huge height",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 12, 0x7FFFFFFF);
+             return d;
+         }()},
+        {"offset past the end",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 20, int32_t(d.size()));
+             return d;
+         }()},
+        {"negative offset",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 16, -4);
+             return d;
+         }()},
+        {"offset into the header",
+         [&] {
+             auto d = good;
+             testsprite::PutI32(d, 16, 4);
+             return d;
+         }()},
     };
     for (auto& cs : cases) {
         Exact data(cs.data);
@@ -124,7 +163,7 @@ TEST(Sprite, TruncatedLinesDrawOnlyTheirWholeOperations) {
     struct Case {
         const char* name;
         std::vector<uint8_t> last_line;  // the data ends with it, no terminator
-        int drawn;                        // pixels drawn before the cut
+        int drawn;                       // pixels drawn before the cut
     } cases[] = {
         {"run without index", {0x82, 1, 0x83}, 2},
         {"literal cut", {0x81, 1, 0x44, 1, 2}, 1},

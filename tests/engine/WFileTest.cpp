@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,18 +22,16 @@ std::string Text(const std::vector<uint8_t>& b) { return std::string(b.begin(), 
 class WFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vd-wfile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = tmp_.path();
+        ASSERT_FALSE(dir_.empty());
         WFile::CloseAll();
         WFile::SetBaseDir(dir_);
     }
     void TearDown() override {
         WFile::CloseAll();
         WFile::SetMaxMemberSize(0);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
+    TempDir tmp_{"vd-wfile"};
 
     void WriteFile(const std::string& rel, const std::string& content) {
         fs::path p = fs::path(dir_) / rel;
@@ -334,7 +333,8 @@ TEST_F(WFileTest, EmptyFolderNameInArchiveDoesNotHang) {
         "0092708c5d8316dc8c0100000001000000040000000000000000000000800100000000612f2f62504b05060000"
         "00000100010032000000230000000000";
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; kHex[i] && kHex[i + 1]; i += 2) bytes.push_back(uint8_t(std::stoi(std::string(kHex + i, 2), nullptr, 16)));
+    for (size_t i = 0; kHex[i] && kHex[i + 1]; i += 2)
+        bytes.push_back(uint8_t(std::stoi(std::string(kHex + i, 2), nullptr, 16)));
     if (WFile::OpenDataFileFromMemory("hang.dat", bytes.data(), bytes.size())) {
         WFile f;
         f.Open("hang/a/b");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "net/BanFilter.h"
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string Masked(BanFilter& f, std::string text) {
     return text;
 }
 
-class BanFilterFiles : public GlobalsFixture {};
+class BanFilterFiles : public CoreFixture {};
 
 TEST_F(BanFilterFiles, ShortListCountsAsMissingLongOneLoads) {
     BanFilter f(500);
@@ -50,7 +50,9 @@ TEST(BanFilter, WordsAreCutToTwentyNineBytesOnWholeCharacters) {
 
 TEST(BanFilter, MatchWalksWholeCharactersAndSkipsTheLastThreeBytes) {
     BanFilter f(500);
-    std::string list = Inverted("\xE5\xA5\xBD\n\xA5\xBD" "ab\nzz\n");
+    std::string list = Inverted(
+        "\xE5\xA5\xBD\n\xA5\xBD"
+        "ab\nzz\n");
     f.LoadBytes(reinterpret_cast<const uint8_t*>(list.data()), list.size());
     struct Case {
         std::string in, out;
@@ -58,8 +60,14 @@ TEST(BanFilter, MatchWalksWholeCharactersAndSkipsTheLastThreeBytes) {
     } cases[] = {
         {"say \xE5\xA5\xBDx\r\n", "say ***x\r\n", 0},
         // The continuation bytes of a character are never a match start.
-        {"say \xE5\xA5\xBD" "ab\r\n", "say ***ab\r\n", 0},
-        {"say \xE6\xA5\xBD" "ab\r\n", "say \xE6\xA5\xBD" "ab\r\n", 1},
+        {"say \xE5\xA5\xBD"
+         "ab\r\n",
+         "say ***ab\r\n", 0},
+        {"say \xE6\xA5\xBD"
+         "ab\r\n",
+         "say \xE6\xA5\xBD"
+         "ab\r\n",
+         1},
         {"aazz", "aazz", 1},  // starts in the last three bytes
         {"zz\r\n", "**\r\n", 0},
         {"zzz\r\n", "**z\r\n", 0},

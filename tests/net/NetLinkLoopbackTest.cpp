@@ -3,13 +3,13 @@
 
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 
-#include "NetTestUtil.h"
+#include "TestServer.h"
 #include "net/BanFilter.h"
 #include "net/SendLine.h"
-#include "TestServer.h"
+#include "support/NetTestUtil.h"
 
 namespace {
 

@@ -2,19 +2,16 @@
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "frontend/MenuNewLogin.h"
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
 #include "net/SendLine.h"
-#include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
-#include "ui/ChatBox.h"
-#include "ui/NoticeBanner.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
@@ -24,21 +21,25 @@ std::vector<uint8_t> Inverted(const std::string& s) {
     return out;
 }
 
-class SendLineTest : public GlobalsFixture {
+class SendLineTest : public CoreFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        g_net = new NetLink();  // waiting for a greeting: lines go out exactly as given
-        g_banFilter = new BanFilter(500);
+        CoreFixture::SetUp();
+        net_ = std::make_unique<NetLink>();  // waiting for a greeting: lines go out exactly as given
+        g_net = net_.get();
+        filter_ = std::make_unique<BanFilter>(500);
+        g_banFilter = filter_.get();
+        g_sendLineHooks.banned_word = [this](const char* notice) { notices.push_back(notice); };
         auto list = Inverted("foo\r\nbar\r\nxy\na\n");
         g_banFilter->LoadBytes(list.data(), list.size());
     }
     void TearDown() override {
-        delete g_net;
+        g_sendLineHooks = {};
         g_net = nullptr;
-        delete g_banFilter;
+        net_.reset();
         g_banFilter = nullptr;
-        GlobalsFixture::TearDown();
+        filter_.reset();
+        CoreFixture::TearDown();
     }
     // Sends a copy of `line` and returns what reached the connection ("" = nothing).
     std::string Send(const std::string& line, int* result = nullptr) {
@@ -54,7 +55,19 @@ protected:
         int n = g_net->PopCommand(cmd);
         return n > 2 ? std::string(cmd + 2, cmd + n) : std::string();
     }
-    void MakeGame() { g_game = new WinGame(nullptr, 0, 0, 800, 600); }
+    void DropFilter() {
+        g_banFilter = nullptr;
+        filter_.reset();
+    }
+    void DropLink() {
+        g_net = nullptr;
+        net_.reset();
+    }
+    std::vector<std::string> notices;  // what the player was told
+
+private:
+    std::unique_ptr<NetLink> net_;
+    std::unique_ptr<BanFilter> filter_;
 };
 
 TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
@@ -64,13 +77,13 @@ TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
     } cases[] = {
         // Two occurrences are masked; a third goes out as it is.
         {"say foo bar foo\r\n", "say *** *** foo\r\n"},
-        {"sayx foo\r\n", "sayx ***\r\n"},          // plain prefix test
-        {"tell a xy\r\n", "tell a **\r\n"},        // the last two bytes before CR LF
-        {"chat a b\r\n", "chat a b\r\n"},          // a one-byte word never matches
-        {"go foo bar\r\n", "go foo bar\r\n"},      // not a filtered keyword
-        {"ctfo\n", "ctfo\n"},                      // five bytes: never filtered
+        {"sayx foo\r\n", "sayx ***\r\n"},      // plain prefix test
+        {"tell a xy\r\n", "tell a **\r\n"},    // the last two bytes before CR LF
+        {"chat a b\r\n", "chat a b\r\n"},      // a one-byte word never matches
+        {"go foo bar\r\n", "go foo bar\r\n"},  // not a filtered keyword
+        {"ctfo\n", "ctfo\n"},                  // five bytes: never filtered
         {"rumor foo\r\n", "rumor ***\r\n"},
-        {"\nsay foo\r\n", "\nsay foo\r\n"},        // the keyword must come first
+        {"\nsay foo\r\n", "\nsay foo\r\n"},  // the keyword must come first
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -81,25 +94,17 @@ TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
 }
 
 TEST_F(SendLineTest, MaskedLineTellsThePlayer) {
-    MakeGame();
     EXPECT_EQ(Send("say foo\r\n"), "say ***\r\n");
-    EXPECT_EQ(g_game->notice_banner->text, kBannedWordNotice);
-    ASSERT_EQ(g_game->chat_box->LineCount(), 1);
-    EXPECT_EQ(g_game->chat_box->lines.back().text, kBannedWordNotice);
+    EXPECT_EQ(notices, std::vector<std::string>{kBannedWordNotice});
     EXPECT_EQ(Send("say fine\r\n"), "say fine\r\n");
-    EXPECT_EQ(g_game->chat_box->LineCount(), 1);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(SendLineTest, LoginLineWithABannedWordIsNotSent) {
-    MakeGame();
-    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
-    g_menuNewLogin->Show(true);
-    g_menuNewLogin->request_sent = 1;
     int result = -1;
     EXPECT_EQ(Send("LOGIN 1 barbie\r\n", &result), "");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(g_menuNewLogin->request_sent, 0);
-    EXPECT_EQ(g_game->notice_banner->text, kBannedWordNotice);
+    EXPECT_EQ(notices, std::vector<std::string>{kBannedWordNotice});
     EXPECT_EQ(Send("LOGIN 1 ok\r\n", &result), "LOGIN 1 ok\r\n");
     EXPECT_EQ(result, 1);
 }
@@ -108,8 +113,7 @@ TEST_F(SendLineTest, NoFilterInGmModeOrWithoutTheList) {
     g_gmMode = 1;
     EXPECT_EQ(Send("say foo\r\n"), "say foo\r\n");
     g_gmMode = 0;
-    delete g_banFilter;
-    g_banFilter = nullptr;
+    DropFilter();
     EXPECT_EQ(Send("say foo\r\n"), "say foo\r\n");
 }
 
@@ -130,8 +134,7 @@ TEST_F(SendLineTest, RefusedLinesReportZero) {
     EXPECT_EQ(Send(std::string(2045, 'x'), &result).size(), 2045u);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(SendLine(nullptr, 3), 0);
-    delete g_net;
-    g_net = nullptr;
+    DropLink();
     EXPECT_EQ(Send("go 1\r\n", &result), "");
     EXPECT_EQ(result, 0);
 }
@@ -145,10 +148,8 @@ TEST_F(SendLineTest, TimedLinesCarryTheServerTime) {
     ASSERT_EQ(sent.substr(sent.size() - 2), "\r\n");
     long long t = std::stoll(sent.substr(13, sent.size() - 15));
     // Without a stored server time the value is the local clock's.
-    if (!g_game) {
-        EXPECT_GE(t, before);
-        EXPECT_LE(t, after);
-    }
+    EXPECT_GE(t, before);
+    EXPECT_LE(t, after);
     EXPECT_GE(ServerTimeNow(), int(before));
 }
 

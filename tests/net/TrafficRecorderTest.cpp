@@ -6,26 +6,24 @@
 
 #include "core/Config.h"
 #include "platform/Clock.h"
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
+#include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
 
 namespace {
 
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
-
-class TrafficRecorderTest : public GlobalsFixture {
+class TrafficRecorderTest : public CoreFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        CoreFixture::SetUp();
         g_recordLogPath.clear();
         g_record = 1;
         g_playMode = 0;
-        SetClockSource(&FakeClock);
+        InstallFakeClock(0);
     }
     void TearDown() override {
         SetClockSource(nullptr);
-        GlobalsFixture::TearDown();
+        CoreFixture::TearDown();
     }
     std::string Log() const { return ReadFile("record.txt"); }
 };
@@ -60,10 +58,41 @@ TEST_F(TrafficRecorderTest, GreetingKeyIsNotStored) {
     EXPECT_NE(line.find("49_01_01_02_00_00_"), std::string::npos);  // key bytes written as 0
     EXPECT_NE(line.find("44_33_22_11_00_"), std::string::npos);     // the time stays
 
+    // The long form carries the key 3 bytes further on: masked as well.
+    auto longGreeting = RecordBuilder::Long(73).U8(1).Bytes({1, 2}).Bytes(key).U32(0x11223344).Build();
+    FormatRecordHex(longGreeting.data(), longGreeting.size(), out, sizeof out);
+    line = out;
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.find("ab_"), std::string::npos);
+    EXPECT_NE(line.find("49_01_01_02_00_00_"), std::string::npos);
+    EXPECT_NE(line.find("44_33_22_11_"), std::string::npos);
+
     // Other records of type 73 are written as they came.
     auto other = RecordBuilder::Short(73).U8(3).Bytes(key).Build();
     FormatRecordHex(other.data(), other.size(), out, sizeof out);
     EXPECT_NE(std::string(out).find("ab_ab_"), std::string::npos);
+}
+
+TEST_F(TrafficRecorderTest, SentLoginLinesKeepOnlyTheirKeyword) {
+    const struct {
+        const char* line;
+        const char* recorded;
+    } cases[] = {
+        {"LOGIN alice 0123ABCD\r\n", "LOGIN *\r\n"},
+        {"LOGIN3 bob ticket 7 1 2 3\r\n", "LOGIN3 *\r\n"},
+        {"LOGIN2 tk 5 812\r\n", "LOGIN2 *\r\n"},
+        {"LOGIN alice pw", "LOGIN *"},
+        {"go 10,12 4465\r\n", "go 10,12 4465\r\n"},
+        {"LOGIN", "LOGIN"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(MaskSecretLine(c.line), c.recorded);
+    }
+    g_fakeNow = 0x10;
+    RecordLine(0, "LOGIN alice secret 812\r\n");
+    EXPECT_EQ(Log().find("secret"), std::string::npos);
 }
 
 TEST_F(TrafficRecorderTest, FormatIsBoundedByTheOutput) {

@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "net/TrafficRecorder.h"
 #include "net/RecordView.h"
+#include "net/TrafficRecorder.h"
 #include "platform/Clock.h"
-#include "support/GlobalsFixture.h"
+#include "support/CoreFixture.h"
+#include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
 
 namespace {
-
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
 
 std::string Hex(const uint8_t* p, size_t n) {
     static const char d[] = "0123456789abcdef";
@@ -28,17 +26,17 @@ std::string Hex(const uint8_t* p, size_t n) {
     return s;
 }
 
-class TrafficReplayTest : public GlobalsFixture {
+class TrafficReplayTest : public CoreFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        CoreFixture::SetUp();
         g_fakeNow = 0x50000;
         SetClockSource(&FakeClock);
     }
     void TearDown() override {
         replay_.reset();
         SetClockSource(nullptr);
-        GlobalsFixture::TearDown();
+        CoreFixture::TearDown();
     }
 
     // Events seen by the hooks: "R <hex of the record up to its 0>", "G <steps>",
@@ -82,9 +80,10 @@ protected:
 using V = std::vector<std::string>;
 
 TEST_F(TrafficReplayTest, ShortLongAndWideFirstValue) {
-    Open("1000 03_0d_e8_03_\n"
-         "1000 ff_ff_05_00_22_61_62_\n"
-         "1000 1234_05_\n");
+    Open(
+        "1000 03_0d_e8_03_\n"
+        "1000 ff_ff_05_00_22_61_62_\n"
+        "1000 1234_05_\n");
     EXPECT_EQ(Step(), TrafficReplay::Result::Running);  // start: nothing dispatched yet
     EXPECT_EQ(Take(), V{"start"});
     EXPECT_EQ(Step(), TrafficReplay::Result::Ended);
@@ -97,9 +96,10 @@ TEST_F(TrafficReplayTest, ShortLongAndWideFirstValue) {
 }
 
 TEST_F(TrafficReplayTest, PacingWaitsForShortGapsOnly) {
-    Open("1000 02_01_\n"
-         "1100 02_02_\n"       // 256 ms later: waited for
-         "2488 02_03_\n");     // 5 s later: not waited for
+    Open(
+        "1000 02_01_\n"
+        "1100 02_02_\n"    // 256 ms later: waited for
+        "2488 02_03_\n");  // 5 s later: not waited for
     Step();
     Take();
     Step();
@@ -115,8 +115,9 @@ TEST_F(TrafficReplayTest, PacingWaitsForShortGapsOnly) {
 
 TEST_F(TrafficReplayTest, PacingAcrossTheClockWrap) {
     g_fakeNow = 0xFFFFFF00u;
-    Open("fffffff0 02_01_\n"
-         "10 02_02_\n");  // 32 ms later, across the wrap of the recorded clock
+    Open(
+        "fffffff0 02_01_\n"
+        "10 02_02_\n");  // 32 ms later, across the wrap of the recorded clock
     Step();
     Step();
     EXPECT_EQ(Take(), (V{"start", "R 02 01"}));
@@ -129,13 +130,14 @@ TEST_F(TrafficReplayTest, PacingAcrossTheClockWrap) {
 }
 
 TEST_F(TrafficReplayTest, WalkLinesAndSentLines) {
-    Open("0 go 9,9 0\r\n"          // line 1: sent before the first record
-         "1000 02_01_\n"            // line 2
-         "0 go 10,12 4465\r\n"      // line 3: counted, not replayed
-         "1001 G2468\n"             // line 4
-         "\n"                       // line 5: blank
-         "1002 02_02_\n"            // line 6
-         "0 go 11,12 4470\r\n");    // line 7: the file ends after a sent line
+    Open(
+        "0 go 9,9 0\r\n"         // line 1: sent before the first record
+        "1000 02_01_\n"          // line 2
+        "0 go 10,12 4465\r\n"    // line 3: counted, not replayed
+        "1001 G2468\n"           // line 4
+        "\n"                     // line 5: blank
+        "1002 02_02_\n"          // line 6
+        "0 go 11,12 4470\r\n");  // line 7: the file ends after a sent line
     Step();
     EXPECT_EQ(playMode_, 2);
     Step();
@@ -152,11 +154,12 @@ TEST_F(TrafficReplayTest, WalkLinesAndSentLines) {
 }
 
 TEST_F(TrafficReplayTest, FastForwardToLineN) {
-    Open("1000 02_01_\n"
-         "1010 G11\n"
-         "1020 02_02_\n"
-         "1800 02_03_\n"
-         "1900 02_04_\n");
+    Open(
+        "1000 02_01_\n"
+        "1010 G11\n"
+        "1020 02_02_\n"
+        "1800 02_03_\n"
+        "1900 02_04_\n");
     playMode_ = 4;
     EXPECT_EQ(Step(), TrafficReplay::Result::Running);
     // Lines 1 to 3 at once (the walk line skipped), then line 4 paced.
@@ -208,9 +211,9 @@ TEST_F(TrafficReplayTest, BrokenFilesAreRefusedWithoutACrash) {
         V events;
         int playMode;
     } cases[] = {
-        {"", {}, -1},                                     // nothing to replay
-        {"0 go 1,1 1\r\n", {}, -1},                       // only sent lines
-        {"not a record file\n", {}, -1},                  // failed first read
+        {"", {}, -1},                     // nothing to replay
+        {"0 go 1,1 1\r\n", {}, -1},       // only sent lines
+        {"not a record file\n", {}, -1},  // failed first read
         {std::string("\xff\xfe\x00\x01garbage", 12), {}, -1},
         {"1000 02_01_\nzz 02_02_\n", {"start", "R 02 01", "msg Play End"}, -1},
         {"1000 02_01_\n123456789 02_02_\n", {"start", "R 02 01", "msg Play End"}, -1},
@@ -218,6 +221,9 @@ TEST_F(TrafficReplayTest, BrokenFilesAreRefusedWithoutACrash) {
         {"1000 zz_01_\n1000 _\n1000 02_02_\n", {"start", "R 02 02", "msg Play End"}, -10},
         // A time and nothing else is skipped.
         {"1000\n1000 02_02_\n", {"start", "R 02 02", "msg Play End"}, -10},
+        // A recording is text: NUL bytes end it.
+        {std::string(4096, '\0'), {}, -1},
+        {std::string("1000 02_01_\n") + std::string(1 << 16, '\0'), {"start", "R 02 01", "msg Play End"}, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -259,8 +265,8 @@ TEST_F(TrafficReplayTest, ParseRecordWord) {
         {"1234_05_", {0x12, 0x34, 0x05, 0}},
         {"100_01_", {0x00, 0x01, 0}},  // 256 is not above 256: one byte
         {"101_", {0x01, 0x01, 0}},
-        {"ab", {0xab, 0}},             // the last value without '_'
-        {"05_zz_06_", {0x05, 0}},      // stops at what is not a value
+        {"ab", {0xab, 0}},         // the last value without '_'
+        {"05_zz_06_", {0x05, 0}},  // stops at what is not a value
         {"05x06", {0x05, 0}},
         {"zz", {}},
         {"", {}},

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "support/TempDir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -12,16 +16,9 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vd-fs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    TempDir tmp_{"vd-fs"};
+    std::string dir_ = tmp_.path();
 };
 
 TEST_F(FileSystemTest, ServicesTakeBackslashPaths) {
@@ -76,3 +73,38 @@ TEST_F(FileSystemTest, FindPathNoCase) {
 }
 
 }  // namespace
+
+// Data files are untrusted: what is not a regular file, or is larger than its
+// kind allows, is refused at once with the reason, never read or waited on.
+TEST_F(FileSystemTest, DataFileReadsAreCappedAndTakeOnlyRegularFiles) {
+    const std::string regular = dir_ + "/table.txt";
+    std::ofstream(regular) << "0123456789";
+    const std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = dir_ + "/link";
+    ASSERT_EQ(symlink(regular.c_str(), link.c_str()), 0);
+    struct Case {
+        std::string path;
+        size_t cap;
+        FileReadStatus status;
+        std::string text;
+    } cases[] = {
+        {regular, 10, FileReadStatus::Ok, "0123456789"},
+        {regular, 9, FileReadStatus::TooLarge, ""},
+        {link, 64, FileReadStatus::Ok, "0123456789"},  // a link to a regular file reads it
+        {fifo, 64, FileReadStatus::NotRegular, ""},    // would block start-up for ever
+        {dir_, 64, FileReadStatus::NotRegular, ""},
+        {"/dev/zero", 64, FileReadStatus::NotRegular, ""},
+        {dir_ + "/missing", 64, FileReadStatus::Missing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out = "stale";
+        EXPECT_EQ(ReadRegularFile(c.path.c_str(), c.cap, out), c.status);
+        EXPECT_EQ(out, c.text);
+        FileReadStatus status;
+        FILE* f = OpenRegularFile(c.path.c_str(), &status);
+        EXPECT_EQ(f != nullptr, c.status == FileReadStatus::Ok || c.status == FileReadStatus::TooLarge);
+        if (f) std::fclose(f);
+    }
+}

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,15 +17,11 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vd-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = tmp_.path();
+        ASSERT_FALSE(dir_.empty());
         path_ = dir_ + "/vd.ini";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    TempDir tmp_{"vd-profile"};
     void Put(const std::string& content) { std::ofstream(path_, std::ios::binary | std::ios::trunc) << content; }
     std::string Contents() const {
         std::ifstream in(path_, std::ios::binary);
@@ -129,11 +126,11 @@ TEST_F(ProfileTest, IntParsesLeadingDigits) {
         int def;
         uint32_t expect;
     } cases[] = {
-        {"WriteLog", 7, 1},        {"Number", 7, uint32_t(-42)}, {"Word", 7, 0},
-        {"Empty", 7, 7},           {"Missing", 7, 7},            {"Missing", -1, uint32_t(-1)},
-        {"Host", 7, 10},
+        {"WriteLog", 7, 1}, {"Number", 7, uint32_t(-42)},  {"Word", 7, 0},  {"Empty", 7, 7},
+        {"Missing", 7, 7},  {"Missing", -1, uint32_t(-1)}, {"Host", 7, 10},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileIntA("LOGIN", c.key, c.def, path_.c_str()), c.expect) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileIntA("LOGIN", c.key, c.def, path_.c_str()), c.expect) << c.key;
     EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "WriteLog", 5, (dir_ + "/none.ini").c_str()), 5u);
 }
 
@@ -200,7 +197,7 @@ TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
     struct Case {
         const char *app, *key, *value;
     } cases[] = {
-        {"A", "k=j", "1"}, {"A\nB", "k", "1"}, {"A]", "k", "1"}, {"A", "x\ny", "1"},
+        {"A", "k=j", "1"}, {"A\nB", "k", "1"}, {"A]", "k", "1"},    {"A", "x\ny", "1"},
         {"", "k", "1"},    {"A", "", "1"},     {nullptr, "k", "1"}, {"A", ";k", "1"},
     };
     for (const Case& c : cases) {
@@ -217,7 +214,8 @@ TEST_F(ProfileTest, BrokenOrMissingFilesGiveDefaults) {
     std::string junk;
     for (int i = 0; i < 200000; ++i) junk += char((i * 7919) % 251);
     junk += "[A";
-    const std::string inputs[] = {junk, std::string(1000, '\0'), "[", "=", "[]\n=\n[A]\n=v\n", "\xEF\xBB\xBF[A]\nk=bom\n"};
+    const std::string inputs[] = {junk, std::string(1000, '\0'), "[",
+                                  "=",  "[]\n=\n[A]\n=v\n",      "\xEF\xBB\xBF[A]\nk=bom\n"};
     for (const std::string& in : inputs) {
         Put(in);
         std::string v = Get("A", "k", "def");
@@ -230,6 +228,21 @@ TEST_F(ProfileTest, BrokenOrMissingFilesGiveDefaults) {
     char buf[4];
     EXPECT_EQ(GetPrivateProfileStringA("A", "k", "d", buf, 4, dir_.c_str()), 1u);  // a folder
     EXPECT_EQ(GetPrivateProfileStringA("A", "k", "d", buf, 4, nullptr), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file that cannot be written is reported once, not on every write.
+TEST(ProfileWriteFailure, IsReportedOnce) {
+    const std::string file = "/nonexistent-folder-of-the-test/vd.ini";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WritePrivateProfileStringA("LOGIN", "a", "1", file.c_str()), 0);
+    EXPECT_EQ(WritePrivateProfileStringA("LOGIN", "b", "2", file.c_str()), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write the settings file " + file), std::string::npos) << err;
+    EXPECT_EQ(err.find(file), err.rfind(file)) << err;
 }
 
 }  // namespace

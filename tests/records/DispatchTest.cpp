@@ -1,3 +1,4 @@
+#include "app/ClientObjects.h"
 #include "records/DispatchServerMsg.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
@@ -35,12 +37,7 @@ class DispatchTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
-        g_net = new NetLink();
-        g_net->stop.store(0);
-        g_hero = new Person();
-        g_roleAttr = new RoleAttr();
+        MakeGameObjects();
         g_echoTraffic = 0;
         g_loginSession = {};
         savedShort_ = g_shortRoutes;
@@ -243,9 +240,6 @@ TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
     }
     SUCCEED();
 }
-
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
 
 // The demo's bundled record file replays through the dispatcher: the character
 // list brings up the selection screen, the long chat text reaches the chat box,

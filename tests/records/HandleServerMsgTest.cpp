@@ -1,3 +1,4 @@
+#include "app/ClientObjects.h"
 #include "records/HandleServerMsg.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 
@@ -32,20 +34,12 @@ struct Seen {
 std::vector<Seen> g_seen;
 void Spy(RecordView r) { g_seen.push_back({r.U8(1), r.U8(0)}); }
 
-uint32_t g_fakeNow = 0;
-uint32_t FakeClock() { return g_fakeNow; }
-
 class HandleServerMsgTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
-        g_net = new NetLink();
-        g_net->stop.store(0);
-        g_hero = new Person();
+        MakeGameObjects();
         g_hero->id = 77;
-        g_roleAttr = new RoleAttr();
         g_loginSession = {};
         saved_ = g_shortRoutes;
         g_seen.clear();
@@ -131,11 +125,11 @@ TEST_F(HandleServerMsgTest, ShortGreetingIsDropped) {
 }
 
 TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
-    new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     ASSERT_NE(g_app, nullptr);
-    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
-    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
-    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
+    Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0);
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
     struct Case {
         bool selShown, newShown, gameShown, serverShown;
         int launchMode;
@@ -161,8 +155,7 @@ TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
     // Without the game object only the two shown front-end screens count.
     g_menuSelPerson->Show(false);
     g_menuNewLogin->Show(false);
-    delete g_game;
-    g_game = nullptr;
+    Objects().game.Reset();
     EXPECT_EQ(ChooseLoginSender(), LoginSender::None);
 }
 
@@ -170,7 +163,7 @@ TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
 // screen when it is missing and sends its line; with the selection screen shown it
 // does not.
 TEST_F(HandleServerMsgTest, GreetingMakesTheLoginScreenOnlyWhenItsLineIsSent) {
-    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0);
     g_menuSelPerson->Show(true);
     Handle(Greeting(1, 2));
     EXPECT_EQ(g_menuLogin, nullptr);
@@ -191,16 +184,15 @@ TEST_F(HandleServerMsgTest, ServerTimeAndPlayTime) {
     Handle(RecordBuilder::Short(73).U8(3).U16(7).Buffer(32));
     EXPECT_EQ(g_loginSession.server_time, 0xCAFE0001u);
     // Play time only while the game object exists.
-    delete g_game;
-    g_game = nullptr;
+    Objects().game.Reset();
     Handle(RecordBuilder::Short(73).U8(10).U32(1).Buffer(32));
     EXPECT_EQ(g_loginSession.play_time, 36000u);
 }
 
 TEST_F(HandleServerMsgTest, CharacterListShowsTheSelectionScreenAlone) {
-    g_menuServer = new MenuServer(nullptr, 0, 0, 0, 0);
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
     g_menuServer->Show(true);
-    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
+    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
     g_menuLogin->Show(true);
     g_game->Show(true);
     g_game->cursor->SetMode(49);
@@ -222,7 +214,7 @@ TEST_F(HandleServerMsgTest, LoginAccepted) {
     EXPECT_EQ(g_hero->id, 77);
     // Replaying: the main role gives up its id, the settings file is not touched.
     g_playMode = 1;
-    g_menuLogin = new MenuLogin(nullptr, 0, 0, 0, 0);
+    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
     g_menuLogin->remember_name = 1;
     Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
     EXPECT_EQ(g_hero->id, -1);
@@ -230,7 +222,7 @@ TEST_F(HandleServerMsgTest, LoginAccepted) {
 }
 
 TEST_F(HandleServerMsgTest, QuitSubtypeEndsTheProgramWithoutTouchingTheLink) {
-    new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     Handle(RecordBuilder::Short(73).U8(7).Buffer(16));  // unknown subtype
     EXPECT_FALSE(g_app->IsQuitting());
     Handle(RecordBuilder::Short(73).U8(255).Buffer(16));

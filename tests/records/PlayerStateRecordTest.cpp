@@ -27,15 +27,15 @@ protected:
 TEST_F(PlayerStateRecordTest, HeroStatusListAddsUpdatesAndRemoves) {
     Feed(StatusList(129, {{501, 30}, {502, 5}}));
     ASSERT_EQ(g_hero->status_count, 2);
-    EXPECT_EQ(g_hero->statuses[0].value, 30);
-    EXPECT_EQ(g_hero->statuses[0].flag, 7);
+    EXPECT_EQ(g_hero->statuses[0].duration, 30);
+    EXPECT_EQ(g_hero->statuses[0].top_row, 7);
     Feed(StatusList(180, {{502, 9}}));
-    EXPECT_EQ(g_hero->statuses[1].value, 9);
-    EXPECT_EQ(g_hero->statuses[1].timer_flag, 1);
-    EXPECT_EQ(g_hero->statuses[0].timer_flag, 0);
+    EXPECT_EQ(g_hero->statuses[1].duration, 9);
+    EXPECT_EQ(g_hero->statuses[1].in_minutes, 1);
+    EXPECT_EQ(g_hero->statuses[0].in_minutes, 0);
     Feed(StatusList(129, {{501, 0}}));
     ASSERT_EQ(g_hero->status_count, 1);
-    EXPECT_EQ(g_hero->statuses[0].value, 9);
+    EXPECT_EQ(g_hero->statuses[0].duration, 9);
     Feed(RecordBuilder::Short(130).I16(502).Raw("burning"));
     EXPECT_STREQ(g_hero->statuses[0].text, "burning");
 }
@@ -43,11 +43,11 @@ TEST_F(PlayerStateRecordTest, HeroStatusListAddsUpdatesAndRemoves) {
 TEST_F(PlayerStateRecordTest, BusyWithValueZeroAddsNoEffect) {
     g_playerStateHooks.perform_slot = [](int32_t) { return 4; };
     Feed(StatusList(129, {{9002, 0}}));
-    for (const auto& m : g_hero->magic_list) EXPECT_EQ(m.magic, 0);
+    for (int32_t m : g_hero->magic) EXPECT_EQ(m, 0);
     Feed(StatusList(129, {{9002, 1}}));
     EXPECT_EQ(g_hero->iBusy, 1);
-    EXPECT_EQ(g_hero->magic_list[0].magic, 4);
-    EXPECT_EQ(g_hero->magic_list[0].mcount, 10);
+    EXPECT_EQ(g_hero->magic[0], 4);
+    EXPECT_EQ(g_hero->mcount[0], 10);
     g_playerStateHooks.perform_slot = nullptr;
 }
 
@@ -64,7 +64,7 @@ TEST_F(PlayerStateRecordTest, PersonStatusListRemovalOfAnAbsentStatusChangesNoth
     Person* p = AddPerson(0, 50, 5050);
     Feed(RecordBuilder::Short(131).I32(50).I16(700).I16(701).U8(3).U8(1));
     ASSERT_EQ(p->status_count, 2);
-    EXPECT_EQ(p->statuses[1].value, 3);
+    EXPECT_EQ(p->statuses[1].duration, 3);
     Feed(RecordBuilder::Short(131).I32(50).I16(999).U8(0).U8(1));
     EXPECT_EQ(p->status_count, 2);
     Feed(RecordBuilder::Short(131).I32(50).I16(700).U8(0).U8(1));
@@ -82,11 +82,11 @@ TEST_F(PlayerStateRecordTest, EffectActionCodeWrapsAndGroupColour) {
     Person* other = AddPerson(1, 60, 6060);
     std::strcpy(g_roleAttr->group_name, "－－");
     Feed(RecordBuilder::Short(162).U8(13).I32(1001).Text("guild", 10));
-    EXPECT_EQ(g_hero->name_colour, 0x0000FFu);
-    EXPECT_EQ(other->name_colour, 0u);
+    EXPECT_EQ(g_hero->name_color, 0x0000FF);
+    EXPECT_EQ(other->name_color, 0);
     std::strcpy(g_roleAttr->group_name, "guild  ");
     Feed(RecordBuilder::Short(162).U8(13).I32(6060).Text("guild", 10));
-    EXPECT_EQ(other->name_colour, 0x3259C8u);
+    EXPECT_EQ(other->name_color, 0x3259C8);
 }
 
 TEST_F(PlayerStateRecordTest, BannerSplitsAtTheBarAndTextsAreBounded) {
@@ -109,11 +109,11 @@ TEST_F(PlayerStateRecordTest, SimpleStateRecords) {
     Feed(RecordBuilder::Short(33).Raw("something else"));
     EXPECT_EQ(Screen().overload_count, 1);
     Feed(RecordBuilder::Short(102).I32(70).U32(0x123456));
-    EXPECT_EQ(other->name_colour_on, 1);
-    EXPECT_EQ(other->name_colour, 0x123456u);
+    EXPECT_EQ(other->name_colored, 1);
+    EXPECT_EQ(other->name_color, 0x123456);
     other->is_player = 2;
     Feed(RecordBuilder::Short(102).I32(70).U32(0x654321));
-    EXPECT_EQ(other->name_colour, 0x123456u);
+    EXPECT_EQ(other->name_color, 0x123456);
     AddPerson(3, -1, 8080);  // a free entry that kept its real id
     Feed(RecordBuilder::Short(107).I32(8080));
     EXPECT_EQ(g_roleAttr->target_on, 0);
@@ -124,9 +124,9 @@ TEST_F(PlayerStateRecordTest, SimpleStateRecords) {
     Feed(RecordBuilder::Short(179).U8(1).I32(-8));
     EXPECT_EQ(g_roleAttr->aux_value, -8);
     Feed(RecordBuilder::Short(162).U8(6).I32(7070).U8(4));
-    EXPECT_EQ(other->vip_level, 4);
+    EXPECT_EQ(other->icon_level, 4);
     Feed(RecordBuilder::Short(162).U8(10).U8(3));
-    EXPECT_EQ(g_hero->vip_level, 3);
+    EXPECT_EQ(g_hero->icon_level, 3);
     EXPECT_EQ(Screen().vip_changed, 1);
     Feed(RecordBuilder::Short(165).U8(3).U8(1));
     EXPECT_EQ(Screen().follow_on, 1);

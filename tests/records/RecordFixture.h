@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
@@ -22,12 +23,8 @@ class RecordFixture : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
-        g_net = new NetLink();  // waiting for a greeting: lines go out as given
-        g_net->stop.store(0);
-        g_hero = new Person();
-        g_roleAttr = new RoleAttr();
+        // The link waits for a greeting: lines go out as given.
+        MakeGameObjects();
         g_echoTraffic = 0;
     }
 
@@ -56,7 +53,7 @@ protected:
     }
     // A pool person with an id and a real id.
     static Person* AddPerson(int slot, int id, int realId) {
-        g_persons[slot] = new Person();
+        Objects().persons.Make(slot);
         g_persons[slot]->id = id;
         g_persons[slot]->real_id = realId;
         return g_persons[slot];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
@@ -32,20 +33,16 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         WEngine_SetHeadless(true);
-        new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        MakeGameObjects();
         g_game->Show(true);
         g_game->chat_box->AddMessage("hello", 0);
         g_game->cursor->SetMode(49);
-        g_net = new NetLink();
-        g_net->stop.store(0);
-        g_hero = new Person();
         g_hero->id = 5;
-        g_persons[0] = new Person();
+        Objects().persons.Make(0);
         g_persons[0]->id = 100;
-        g_persons[7] = new Person();
+        Objects().persons.Make(7);
         g_persons[7]->id = 107;
-        g_roleAttr = new RoleAttr();
         g_roleAttr->map_id = 12;
     }
 
@@ -101,8 +98,7 @@ TEST_F(StatusRecordTest, EachCodesEffect) {
         g_game->Show(true);
         g_game->cursor->SetMode(49);
         g_game->notice_banner->Hide();
-        delete g_menuServer;
-        g_menuServer = nullptr;
+        Objects().menu_server.Reset();
 
         auto buf = Status(c.code);
         EXPECT_EQ(g_net->stop.load(), c.stops ? 1 : 0);
@@ -165,7 +161,7 @@ TEST_F(StatusRecordTest, EndOfPlayReturnsToTheServerList) {
 
 // After an earlier status ended the connection, code 9 only resets the login form.
 TEST_F(StatusRecordTest, EndOfPlayAfterTheLinkStoppedOnlyResetsTheLoginForm) {
-    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
     g_menuNewLogin->Show(true);
     g_menuNewLogin->request_sent = 1;
     g_net->stop.store(1);
@@ -191,7 +187,7 @@ TEST_F(StatusRecordTest, TextIsCutToTheBuffer) {
 }
 
 TEST_F(StatusRecordTest, SelectionScreenShownKeepsTheServerListHidden) {
-    g_menuSelPerson = new MenuSelPerson(nullptr, 0, 0, 0, 0);
+    Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0);
     g_menuSelPerson->Show(true);
     Status(9);
     ASSERT_NE(g_menuServer, nullptr);
@@ -200,7 +196,7 @@ TEST_F(StatusRecordTest, SelectionScreenShownKeepsTheServerListHidden) {
 }
 
 TEST_F(StatusRecordTest, LoginFormResetClearsTheCreationRequest) {
-    g_menuNewLogin = new MenuNewLogin(nullptr, 0, 0, 0, 0);
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
     g_menuNewLogin->request_sent = 1;
     Status(17);  // not shown: left alone
     EXPECT_EQ(g_menuNewLogin->request_sent, 1);

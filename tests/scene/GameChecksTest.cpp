@@ -1,4 +1,5 @@
 // The target check, the tooltip text and the role checks of the popup menus.
+#include "app/ClientObjects.h"
 #include "scene/GameChecks.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,10 @@ TEST_F(GameChecksTest, ATargetIsValidOnlyWhileItsPersonKeepsTheId) {
         bool valid;
     };
     const Case cases[] = {
-        {12, true, 12, true},
-        {12, true, 13, false},   // the Person was reused for another actor
-        {12, true, -1, false},   // ... or freed
-        {12, false, 12, false},  // no Person
-        {0, true, 0, false},     // ids of 0 and below select nothing
+        {12, true, 12, true},   {12, true, 13, false},  // the Person was reused for another actor
+        {12, true, -1, false},                          // ... or freed
+        {12, false, 12, false},                         // no Person
+        {0, true, 0, false},                            // ids of 0 and below select nothing
         {-5, true, -5, false},
     };
     for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST_F(GameChecksTest, ATargetIsValidOnlyWhileItsPersonKeepsTheId) {
 TEST_F(GameChecksTest, DescriptionTextIsAnchoredBelowThePoint) {
     ShowDescText("no game yet", Point(10, 20));  // nothing to show it in
 
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     // The game takes the text controls' tooltips.
     ASSERT_EQ(g_tooltipHook, &ShowDescText);
     DescPopup& popup = *g_game->desc_popup;
@@ -73,13 +73,12 @@ TEST_F(GameChecksTest, DescriptionTextIsAnchoredBelowThePoint) {
     ShowDescText(nullptr, Point(0, 0));
     EXPECT_STREQ(popup.text, "");
 
-    delete g_game;
-    g_game = nullptr;
+    Objects().game.Reset();
     EXPECT_EQ(g_tooltipHook, nullptr);
 }
 
 TEST_F(GameChecksTest, LongDescriptionTextsAreCutBetweenCharacters) {
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
     DescPopup& popup = *g_game->desc_popup;
     const std::string wide = "物";  // three bytes
     struct Case {
@@ -91,9 +90,9 @@ TEST_F(GameChecksTest, LongDescriptionTextsAreCutBetweenCharacters) {
     const Case cases[] = {
         {std::string(499, 'a'), 499},
         {std::string(700, 'a'), 499},
-        {wides, 498},                  // 166 whole characters; the 167th would be cut
-        {"a" + wides, 499},            // 1 + 166 x 3 ends exactly at the limit
-        {"ab" + wides, 497},           // 2 + 165 x 3
+        {wides, 498},         // 166 whole characters; the 167th would be cut
+        {"a" + wides, 499},   // 1 + 166 x 3 ends exactly at the limit
+        {"ab" + wides, 497},  // 2 + 165 x 3
         {std::string(498, 'a') + wide, 498},
     };
     for (const Case& c : cases) {
@@ -107,7 +106,7 @@ TEST_F(GameChecksTest, LongDescriptionTextsAreCutBetweenCharacters) {
 
 TEST_F(GameChecksTest, OrganisationInvitesNeedRankFive) {
     EXPECT_FALSE(CanInviteToOrg());  // no role yet
-    g_roleAttr = new RoleAttr();
+    Objects().role_attr.Make();
     for (int rank : {0, 4, 5, 6, 255}) {
         g_roleAttr->org_rank = uint8_t(rank);
         EXPECT_EQ(CanInviteToOrg(), rank >= 5) << rank;
@@ -116,7 +115,7 @@ TEST_F(GameChecksTest, OrganisationInvitesNeedRankFive) {
 
 TEST_F(GameChecksTest, TheLevelGateStaysClosed) {
     EXPECT_FALSE(RoleLevelCheck());
-    g_roleAttr = new RoleAttr();
+    Objects().role_attr.Make();
     for (int level : {0, 1, 50, 200}) {
         g_roleAttr->level = level;
         EXPECT_FALSE(RoleLevelCheck()) << level;

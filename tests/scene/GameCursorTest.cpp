@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "engine/WCanvas.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
+#include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "support/GlobalsFixture.h"
-#include "scene/GameCursor.h"
+#include "support/PictureFixtures.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 
@@ -83,7 +84,7 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         WEngine_SetHeadless(true);
-        new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         g_app->game_x = 10;
         g_app->game_y = 20;
         g_app->game_x_copy = 5;
@@ -135,8 +136,8 @@ TEST_F(GameCursorTest, LoadsItsAnimationsAndClosesThePack) {
     for (int i = 0; i < GameCursor::kAnimCount; ++i) ASSERT_NE(cursor->anims[i], nullptr) << i;
     EXPECT_EQ(cursor->mode, 0);
     EXPECT_STREQ(cursor->command, "");
-    const int expectNext[GameCursor::kTransitionCount] = {24, 0, 31, 0, 7, 0, 25, 0, 15, 0, 29, 0, 1, 0, 8,
-                                                          0,  4, 0, 30, 0, 27, 0, 28, 0, 26, 0, 5, 0, 3, 0};
+    const int expectNext[GameCursor::kTransitionCount] = {24, 0, 31, 0,  7, 0,  25, 0,  15, 0,  29, 0, 1, 0, 8,
+                                                          0,  4, 0,  30, 0, 27, 0,  28, 0,  26, 0,  5, 0, 3, 0};
     for (int k = 0; k < GameCursor::kTransitionCount; ++k) EXPECT_EQ(cursor->next_mode[k], expectNext[k]) << k + 41;
 }
 
@@ -146,9 +147,9 @@ TEST_F(GameCursorTest, TeamInvitationEntersLoopsAndLeaves) {
     // The enter animation shows one frame per loop frame, then mode 4 loops at
     // one frame per six.
     const std::vector<Shown> expect = {
-        {57, 0}, {57, 1}, {57, 2},                                   // enter
-        {4, 0},  {4, 1},  {4, 1}, {4, 1}, {4, 1}, {4, 1}, {4, 1},    // steady
-        {4, 0},  {4, 0},  {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 1},
+        {57, 0}, {57, 1}, {57, 2},                                  // enter
+        {4, 0},  {4, 1},  {4, 1},  {4, 1}, {4, 1}, {4, 1}, {4, 1},  // steady
+        {4, 0},  {4, 0},  {4, 0},  {4, 0}, {4, 0}, {4, 0}, {4, 1},
     };
     for (size_t i = 0; i < expect.size(); ++i) {
         Frame();
@@ -172,13 +173,53 @@ TEST_F(GameCursorTest, LeaveModeFollowsTheModeTable) {
     struct Case {
         int from, to;
     } cases[] = {
-        {1, 54},  {53, 54}, {3, 70},  {69, 70}, {4, 58},  {57, 58}, {5, 68},  {67, 68}, {7, 46},  {45, 46},
-        {8, 56},  {55, 56}, {15, 50}, {24, 42}, {41, 42}, {25, 48}, {47, 48}, {26, 66}, {65, 66}, {27, 62},
-        {61, 62}, {28, 64}, {63, 64}, {29, 52}, {51, 52}, {31, 44}, {43, 44},
+        {1, 54},
+        {53, 54},
+        {3, 70},
+        {69, 70},
+        {4, 58},
+        {57, 58},
+        {5, 68},
+        {67, 68},
+        {7, 46},
+        {45, 46},
+        {8, 56},
+        {55, 56},
+        {15, 50},
+        {24, 42},
+        {41, 42},
+        {25, 48},
+        {47, 48},
+        {26, 66},
+        {65, 66},
+        {27, 62},
+        {61, 62},
+        {28, 64},
+        {63, 64},
+        {29, 52},
+        {51, 52},
+        {31, 44},
+        {43, 44},
         // straight to the normal pointer
-        {2, 0}, {6, 0}, {9, 0}, {14, 0}, {16, 0}, {17, 0}, {19, 0}, {23, 0}, {32, 0}, {40, 0}, {49, 0},
+        {2, 0},
+        {6, 0},
+        {9, 0},
+        {14, 0},
+        {16, 0},
+        {17, 0},
+        {19, 0},
+        {23, 0},
+        {32, 0},
+        {40, 0},
+        {49, 0},
         // unchanged
-        {0, 0}, {18, 18}, {30, 30}, {59, 59}, {42, 42}, {56, 56}, {70, 70},
+        {0, 0},
+        {18, 18},
+        {30, 30},
+        {59, 59},
+        {42, 42},
+        {56, 56},
+        {70, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -220,7 +261,7 @@ TEST_F(GameCursorTest, SetModeRestartsTheAnimationAndCopiesTheCommand) {
 TEST_F(GameCursorTest, DrawPlacesThePointerAndWhatItDrags) {
     RgbaImage icon = Solid(kIconSide, kIconSide, 0x00FF00);
     MemoryPack items("item.dat", {{"item/5.tcb", BuildTcb(icon)}});
-    g_itemIcons[5] = new TcbImage();
+    g_itemIcons[5] = std::make_unique<TcbImage>();
     ASSERT_EQ(g_itemIcons[5]->Load("item/5.tcb"), 0);
     g_itemIcons[5]->sprite.SetUserData(7);
     MakeCursor();
@@ -232,23 +273,24 @@ TEST_F(GameCursorTest, DrawPlacesThePointerAndWhatItDrags) {
         int anim;   // the pointer animation drawn
         bool low;   // pointer 2 pixels lower
         bool icon;  // the item icon drawn with it
-    } cases[] = {
-        {0, 0, 0, false, 0, false, false},
-        {0, 0, 0, true, 0, true, false},
-        {2, 0, 0, true, 2, true, false},
-        {3, 0, 0, false, 0, false, false},      // no animation 3: the normal pointer instead
-        {16, 5, 0, false, 16, false, true},
-        {23, 5, 0, true, 16, true, true},       // the icon moves with the pointer
-        {19, 0, 0, false, 0, false, false},     // nothing dragged: its own (missing) animation, so 0
-        {16, 0, 0, true, 16, true, false},
-        {32, 20000, 0, false, 16, false, false},  // no such icon: the pointer alone
-        {32, 6, 0, false, 16, false, false},    // an icon never loaded
-        {17, 101, 0, true, 0, true, false},     // a skill with no picture: the pointer alone
-        {22, 3, 0, false, 0, false, false},
-        {33, 1, 0, true, 0, true, false},       // the shortcut bar gives no icon
-        {14, 0, 1, true, 14, false, false},     // mode 14 never moves down
-        {14, 0, 0, true, 1, false, false},
-    };
+    } cases[] =
+        {
+            {0, 0, 0, false, 0, false, false},
+            {0, 0, 0, true, 0, true, false},
+            {2, 0, 0, true, 2, true, false},
+            {3, 0, 0, false, 0, false, false},  // no animation 3: the normal pointer instead
+            {16, 5, 0, false, 16, false, true},
+            {23, 5, 0, true, 16, true, true},    // the icon moves with the pointer
+            {19, 0, 0, false, 0, false, false},  // nothing dragged: its own (missing) animation, so 0
+            {16, 0, 0, true, 16, true, false},
+            {32, 20000, 0, false, 16, false, false},  // no such icon: the pointer alone
+            {32, 6, 0, false, 16, false, false},      // an icon never loaded
+            {17, 101, 0, true, 0, true, false},       // a skill with no picture: the pointer alone
+            {22, 3, 0, false, 0, false, false},
+            {33, 1, 0, true, 0, true, false},    // the shortcut bar gives no icon
+            {14, 0, 1, true, 14, false, false},  // mode 14 never moves down
+            {14, 0, 0, true, 1, false, false},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " drag " << c.dragId << " held " << c.held);
         cursor->SetMode(c.mode);
@@ -277,13 +319,12 @@ TEST_F(GameCursorTest, DrawPlacesThePointerAndWhatItDrags) {
     canvas->all_change = 1;
     Frame();
     EXPECT_EQ(canvas->change, 1);
-    delete g_itemIcons[5];
-    g_itemIcons[5] = nullptr;
+    g_itemIcons[5].reset();
 }
 
 TEST_F(GameCursorTest, WalkMarkerPlaysOnTheTargetCellThenEnds) {
     MakeCursor();
-    g_hero = new Person();
+    Objects().hero.Make();
     g_hero->x = 100;
     g_hero->y = 100;
     cursor->SetMode(18);
@@ -346,7 +387,7 @@ TEST_F(GameCursorTest, FrozenAndTransitionModesTick) {
 TEST_F(GameCursorTest, MissingPicturesNeverStopTheCursor) {
     // No pack at all: every animation is empty.
     cursor = std::make_unique<GameCursor>();
-    g_hero = new Person();
+    Objects().hero.Make();
     for (int m = 0; m <= GameCursor::kLastMode; ++m) {
         cursor->SetMode(m);
         cursor->drag_id = 1;
@@ -380,7 +421,7 @@ TEST_F(GameCursorTest, MissingPicturesNeverStopTheCursor) {
 
 TEST_F(GameCursorTest, WorksWithoutTheApplication) {
     MakeCursor();
-    delete g_app;
+    Objects().app.Reset();
     ASSERT_EQ(g_app, nullptr);
     Frame(30, 40);
     EXPECT_EQ(At(*canvas, 30, 40).anim, 0);

@@ -4,30 +4,26 @@
 #include <memory>
 #include <vector>
 
-#include "scene/WindowStack.h"
+#include "scene/GameWindow.h"
+#include "app/ClientObjects.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuWindow.h"
 
 namespace {
 
-// A window with a shown flag that keeps the stack up to date, as game windows do.
-class StackWindow : public MenuWindow {
+// A game window: its shown flag keeps the stack up to date.
+class StackWindow : public GameWindow {
 public:
-    StackWindow() : MenuWindow(0, 0, 10, 10) {}
-    bool IsShown() override { return shown; }
-    void Show(bool flag) override {
-        shown = flag;
-        UpdateWindowStack(this);
-    }
-    bool shown = false;
+    StackWindow() : GameWindow(0, 0, 10, 10) {}
 };
 
 class WindowStackTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
         for (auto& w : windows) w = std::make_unique<StackWindow>();
     }
     std::vector<MenuWindow*> Stack() const {
@@ -91,8 +87,7 @@ TEST_F(WindowStackTest, AFullStackTakesNoNewWindow) {
 TEST_F(WindowStackTest, NoGameOrNoWindowChangesNothing) {
     UpdateWindowStack(nullptr);
     EXPECT_EQ(g_game->window_count, 0);
-    delete g_game;
-    g_game = nullptr;
+    Objects().game.Reset();
     W(0)->Show(true);  // no crash without a game
     EXPECT_TRUE(W(0)->IsShown());
 }

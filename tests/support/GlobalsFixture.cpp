@@ -1,51 +1,28 @@
-#include "GlobalsFixture.h"
+#include "support/GlobalsFixture.h"
 
 #include "app/ClientHooks.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
-
-#include "core/Charset.h"
-#include "control/TargetState.h"
-#include "core/Config.h"
-#include "core/InputState.h"
-#include "app/MainApp.h"
+#include "app/ClientObjects.h"
 #include "app/Startup.h"
-#include "core/TextTable.h"
 #include "app/WheelHandler.h"
-#include "engine/WFile.h"
-#include "frontend/MenuAgreement.h"
-#include "net/NetLink.h"
-#include "frontend/MenuLogin.h"
-#include "frontend/MenuNewLogin.h"
-#include "frontend/MenuSelPerson.h"
+#include "control/TargetState.h"
+#include "core/Charset.h"
+#include "core/Config.h"
 #include "core/EditFocus.h"
-#include "frontend/MenuServer.h"
-#include "frontend/MenuStaff.h"
-#include "platform/ProgramDir.h"
+#include "core/InputState.h"
+#include "core/TextTable.h"
+#include "engine/WEngine.h"
+#include "engine/WFile.h"
+#include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/FontCache.h"
 
-namespace fs = std::filesystem;
-
+// The program's own teardown frees the objects; the rest is what the start-up
+// reads before it makes them.
 void FreeClientGlobals() {
-    delete g_app;
-    g_app = nullptr;
-    delete g_net;
-    g_net = nullptr;
     FreeGlobalObjects();
-    delete g_menuSelPerson;
-    g_menuSelPerson = nullptr;
-    delete g_menuAgreement;
-    g_menuAgreement = nullptr;
     FreeTextTable();
     FreeDisplayBuffers();
     g_charsetTable = nullptr;
@@ -71,15 +48,7 @@ void ResetSharedState() {
 }  // namespace
 
 void GlobalsFixture::SetUp() {
-    saved_dir_ = ProgramDir();
-    char cwd[4096];
-    saved_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    char tmpl[] = "/tmp/vdtest.XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-    SetProgramDir(dir_);
-    WFile::SetBaseDir(dir_);
+    ProgramDirFixture::SetUp();
     ResetClientGlobals();
     ResetSharedState();
     InstallClientHooks();
@@ -89,28 +58,15 @@ void GlobalsFixture::TearDown() {
     FreeClientGlobals();
     RemoveClientHooks();
     ResetSharedState();
-    WFile::CloseAll();
     ResetConfig();
-    if (chdir(saved_cwd_.c_str()) != 0) chdir("/");
-    SetProgramDir(saved_dir_);
-    WFile::SetBaseDir(saved_dir_);
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
+    ProgramDirFixture::TearDown();
 }
 
-void GlobalsFixture::WriteFile(const std::string& relative, const std::string& bytes) {
-    fs::path p = fs::path(dir_) / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
+void GlobalsFixture::MakeGameObjects() {
+    WEngine_SetHeadless(true);
+    ClientObjects& o = Objects();
+    o.game.Make(nullptr, 0, 0, 800, 600);
+    o.net.Make()->stop.store(0);
+    o.hero.Make();
+    o.role_attr.Make();
 }
-
-std::string GlobalsFixture::ReadFile(const std::string& relative) const {
-    std::ifstream in(fs::path(dir_) / relative, std::ios::binary);
-    if (!in) return std::string();
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool GlobalsFixture::Exists(const std::string& relative) const { return fs::exists(fs::path(dir_) / relative); }

@@ -13,18 +13,11 @@
 #include "PictureReader.h"
 #include "PngFile.h"
 #include "engine/WPixel.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path TempDir() {
-    static int n = 0;
-    fs::path p = fs::temp_directory_path() / ("vd-picbuild-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 struct ToolRun {
     int code = -1;
@@ -61,7 +54,8 @@ RgbaImage Sample(int w, int h, int seed) {
     RgbaImage img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint32_t rgb = PixelToRgb(RgbToPixel(uint32_t((x * 40 + seed) & 0xFF) << 16 | uint32_t(y * 60) << 8 | 0x80));
+            uint32_t rgb =
+                PixelToRgb(RgbToPixel(uint32_t((x * 40 + seed) & 0xFF) << 16 | uint32_t(y * 60) << 8 | 0x80));
             uint8_t a = x == 0 ? 0 : (x == 1 ? uint8_t((10 * 255 + 15) / 31) : 255);
             img.Set(x, y, a ? rgb : 0, a);
         }
@@ -81,7 +75,8 @@ TEST(PngFile, RoundTripAndBrokenInput) {
     EXPECT_EQ(back.h, 5);
     EXPECT_EQ(back.rgba, img.rgba);
 
-    fs::path dir = TempDir();
+    TempDir tmp("vd-picbuild");
+    fs::path dir = tmp.path();
     ASSERT_TRUE(PngWriteFile((dir / "a.png").string(), img, &err)) << err;
     ASSERT_TRUE(PngReadFile((dir / "a.png").string(), back, &err)) << err;
     EXPECT_EQ(back.rgba, img.rgba);
@@ -94,12 +89,12 @@ TEST(PngFile, RoundTripAndBrokenInput) {
     Bytes junk(100, 0x55);
     EXPECT_FALSE(PngDecode(junk.data(), junk.size(), back, &err));
     EXPECT_FALSE(PngEncode(RgbaImage{}, png, &err));
-    fs::remove_all(dir);
 }
 
 TEST(PicbuildCommand, BuildsEveryFormAndWritesPngsBack) {
     if (!fs::exists(Tool("picbuild"))) GTEST_SKIP() << "picbuild not built";
-    fs::path dir = TempDir();
+    TempDir tmp("vd-picbuild");
+    fs::path dir = tmp.path();
     std::string err;
     std::vector<std::string> pngs;
     std::vector<RgbaImage> images;
@@ -153,12 +148,12 @@ TEST(PicbuildCommand, BuildsEveryFormAndWritesPngsBack) {
     r = RunTool(Tool("picbuild"), {"png", tcb, (dir / "one").string()}, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir / "one.png"));
-    fs::remove_all(dir);
 }
 
 TEST(PicbuildCommand, RefusesBadInputWithAMessage) {
     if (!fs::exists(Tool("picbuild"))) GTEST_SKIP() << "picbuild not built";
-    fs::path dir = TempDir();
+    TempDir tmp("vd-picbuild");
+    fs::path dir = tmp.path();
     std::string err;
     const std::string good = (dir / "good.png").string(), junk = (dir / "junk.png").string(),
                       broken = (dir / "broken.tcb").string(), out = (dir / "out.tcb").string();
@@ -194,12 +189,12 @@ TEST(PicbuildCommand, RefusesBadInputWithAMessage) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(out));
-    fs::remove_all(dir);
 }
 
 TEST(PackbuildCommand, PacksAFolder) {
     if (!fs::exists(Tool("packbuild"))) GTEST_SKIP() << "packbuild not built";
-    fs::path dir = TempDir();
+    TempDir tmp("vd-picbuild");
+    fs::path dir = tmp.path();
     fs::create_directories(dir / "in/menu");
     std::ofstream(dir / "in/menu/a.txt") << "a";
     ToolRun r = RunTool(Tool("packbuild"), {(dir / "in").string(), (dir / "out.dat").string()}, dir);
@@ -213,7 +208,6 @@ TEST(PackbuildCommand, PacksAFolder) {
     r = RunTool(Tool("packbuild"), {}, dir);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("usage"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "ImageButtonFixtures.h"
 #include "engine/WFont.h"
-#include "support/GlobalsFixture.h"
+#include "support/UiFixture.h"
 #include "ui/CaptionLabel.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
@@ -15,7 +15,7 @@ using namespace button_test;
 
 namespace {
 
-class CaptionLabelTest : public GlobalsFixture {};
+class CaptionLabelTest : public UiFixture {};
 
 CaptionLabel Make(const char* caption, int w = 100, int h = 30, int vertical = 0) {
     return CaptionLabel(nullptr, 5, 6, w, h, caption, nullptr, 700, 12, 6, vertical, 0);
@@ -97,9 +97,8 @@ TEST_F(CaptionLabelTest, CenterCaptionCountsSquareCharactersAndClampsToTheBox) {
         int w, h, vertical;
         int chars;  // characters the caption counts
     } cases[] = {
-        {"OK", 100, 30, 0, 2},
-        {"确定", 100, 30, 0, 2},
-        {"A确", 7, 5, 0, 2},     // wider and taller than the box: offset 0
+        {"OK", 100, 30, 0, 2},   {"确定", 100, 30, 0, 2},
+        {"A确", 7, 5, 0, 2},      // wider and taller than the box: offset 0
         {"确定", 40, 100, 1, 2},  // stacked
         {"AB确", 40, 10, 1, 3},   // stacked, taller than the box
     };
@@ -167,8 +166,9 @@ TEST_F(CaptionLabelTest, DrawCaptionPlacesGlyphsInTheColourOfTheIndex) {
     l.color_index = 0;
     WCanvas canvas(90, 40);
     l.DrawCaption(&canvas, 3, 4);
-    auto want = PlaceGlyphs(90, 40, f, {{'A', x0 + 1, y0 + 1}, {'b', x0 + 1 + a, y0 + 1}, {0x786E, x0 + 1 + a + b, y0 + 1}},
-                            l.state_colors[0]);
+    auto want =
+        PlaceGlyphs(90, 40, f, {{'A', x0 + 1, y0 + 1}, {'b', x0 + 1 + a, y0 + 1}, {0x786E, x0 + 1 + a + b, y0 + 1}},
+                    l.state_colors[0]);
     EXPECT_TRUE(SameCanvas(canvas, *want));
 }
 
@@ -180,8 +180,8 @@ TEST_F(CaptionLabelTest, VerticalCaptionStacksGlyphs) {
     WCanvas canvas(40, 70);
     l.DrawCaption(&canvas, 0, 0);
     const int fh = l.font_height;
-    auto want = PlaceGlyphs(40, 70, *l.font, {{0x786E, l.caption_x, l.caption_y}, {0x5B9A, l.caption_x, l.caption_y + fh + 2}},
-                            0xFFFFFF);
+    auto want = PlaceGlyphs(
+        40, 70, *l.font, {{0x786E, l.caption_x, l.caption_y}, {0x5B9A, l.caption_x, l.caption_y + fh + 2}}, 0xFFFFFF);
     EXPECT_TRUE(AnyInk(canvas));
     EXPECT_TRUE(SameCanvas(canvas, *want));
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WFile.h"
-#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "support/UiFixture.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/TcaAnimation.h"
 
@@ -26,10 +26,10 @@ std::vector<uint8_t> Icon(int frameCount) {
     return bytes;
 }
 
-class EmoteIconSetTest : public GlobalsFixture {
+class EmoteIconSetTest : public UiFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        UiFixture::SetUp();
         pack = std::make_unique<MemoryPack>("emote.dat", MemoryPack::Members{
                                                              {"emote/01.tca", Icon(5)},
                                                              {"emote/09.tca", Icon(1)},
@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         icons.reset();
         pack.reset();
-        GlobalsFixture::TearDown();
+        UiFixture::TearDown();
     }
     std::unique_ptr<MemoryPack> pack;
     std::unique_ptr<EmoteIconSet> icons;
@@ -95,14 +95,14 @@ TEST_F(EmoteIconSetTest, IconsStepEveryFourthTick) {
 
 TEST_F(EmoteIconSetTest, ReleaseAndTheGlobalSet) {
     ASSERT_EQ(g_emoteIcons, nullptr);
-    g_emoteIcons = new EmoteIconSet();
+    auto icons = std::make_unique<EmoteIconSet>();
+    g_emoteIcons = icons.get();
     g_emoteIcons->Load();
     ASSERT_NE(g_emoteIcons->Icon(0), nullptr);
     g_emoteIcons->Release();
     for (int n = 0; n < EmoteIconSet::kIconCount; ++n) EXPECT_EQ(g_emoteIcons->Icon(n), nullptr);
     g_emoteIcons->Tick();  // nothing to move, nothing to break
     EXPECT_EQ(g_emoteIcons->frames[0], 0);
-    delete g_emoteIcons;
     g_emoteIcons = nullptr;
 }
 

@@ -32,9 +32,10 @@ inline bool Has(const RgbaImage& img, uint32_t rgb) {
     return false;
 }
 
-// Compares `actual` with tests/ui/golden/<name>.png (or writes it on request).
-inline void Check(const RgbaImage& actual, const std::string& name) {
-    const std::string golden = std::string(VD_SOURCE_DIR) + "/tests/ui/golden/" + name + ".png";
+// Compares `actual` with <folder>/<name>.png below the source tree (or writes it
+// on request).
+inline void Check(const RgbaImage& actual, const std::string& name, const std::string& folder = "tests/ui/golden") {
+    const std::string golden = std::string(VD_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
     const std::string actualPath = std::string(VD_BINARY_DIR) + "/golden_" + name + ".actual.png";
     const char* update = std::getenv("VD_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {

@@ -11,9 +11,8 @@
 
 #include "core/Audio.h"
 #include "core/InputState.h"
-#include "app/Startup.h"
 #include "engine/WSound.h"
-#include "support/GlobalsFixture.h"
+#include "support/UiFixture.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
@@ -38,14 +37,15 @@ const std::vector<Kind>& Kinds() {
     return kinds;
 }
 
-class ImageButtonTest : public GlobalsFixture {
+class ImageButtonTest : public UiFixture {
 protected:
     void TearDown() override {
         FreeAudio();
-        delete g_sound;
         g_sound = nullptr;
-        GlobalsFixture::TearDown();
+        sound_.reset();
+        UiFixture::TearDown();
     }
+    std::unique_ptr<WSound> sound_;
 };
 
 enum class Op { Move, Leave, Down, Up };
@@ -82,8 +82,8 @@ TEST_F(ImageButtonTest, StateOperationsFollowTheTable) {
                 case Op::Down: result = b->OnLButtonDown(0, 0); break;
                 case Op::Up: result = b->OnLButtonUp(0, 0); break;
             }
-            const std::string what = std::string(kind.name) + " op " + std::to_string(int(c.op)) + " from " +
-                                     std::to_string(c.from);
+            const std::string what =
+                std::string(kind.name) + " op " + std::to_string(int(c.op)) + " from " + std::to_string(c.from);
             EXPECT_EQ(b->state, c.to) << what;
             EXPECT_EQ(clicks, c.clicks) << what;
             if (c.clicks) {
@@ -125,7 +125,7 @@ TEST_F(ImageButtonTest, HitTestExcludesAllFourEdges) {
         int x, y;
         bool on;
     } cases[] = {
-        {11, 21, true},  {15, 25, true},  {39, 49, true},                                   // inside
+        {11, 21, true},  {15, 25, true},  {39, 49, true},                                     // inside
         {10, 25, false}, {40, 25, false}, {15, 20, false}, {15, 50, false}, {10, 20, false},  // edges
         {9, 25, false},  {41, 25, false}, {15, 51, false},
     };
@@ -201,7 +201,8 @@ TEST_F(ImageButtonTest, MouseMoveRoutingEndsTheHoverOutsideTheButton) {
 
 TEST_F(ImageButtonTest, PressPlaysTheClickAndPressesOnlyButtonsWithAHandler) {
     WriteFile("music/main/1000.mp3", "ID3");
-    g_sound = new WSound(nullptr, 1000000);
+    sound_ = std::make_unique<WSound>(nullptr, 1000000);
+    g_sound = sound_.get();
     int plays = 0;
     for (const Kind& kind : Kinds()) {
         auto b = kind.make(nullptr, 0, 0, 10, 10);
@@ -228,7 +229,7 @@ TEST_F(ImageButtonTest, SetTipKeepsTheFirst99BytesWithoutSplittingACharacter) {
         EXPECT_EQ(std::string(b->tip), std::string(99, 'x')) << kind.name;
         b->SetTip("short");
         EXPECT_STREQ(b->tip, "short") << kind.name;
-        EXPECT_EQ(b->tip[6], '\0') << kind.name;  // cleared before the copy
+        EXPECT_EQ(b->tip[6], '\0') << kind.name;              // cleared before the copy
         const std::string cut = std::string(97, 'y') + "确";  // the character would end at byte 100
         b->SetTip(cut.c_str());
         EXPECT_EQ(std::string(b->tip), std::string(97, 'y')) << kind.name;

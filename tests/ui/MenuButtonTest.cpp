@@ -8,7 +8,7 @@
 #include "ImageButtonFixtures.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "support/GlobalsFixture.h"
+#include "support/UiFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/TcaAnimation.h"
 
@@ -17,7 +17,7 @@ using namespace button_test;
 
 namespace {
 
-class MenuButtonTest : public GlobalsFixture {};
+class MenuButtonTest : public UiFixture {};
 
 // The fallback of the shared pack: one 8 x 6 frame in the last frame colour.
 MemoryPack::Members WithShared(MemoryPack::Members members) {
@@ -45,8 +45,9 @@ TEST_F(MenuButtonTest, ConstructionValues) {
 }
 
 TEST_F(MenuButtonTest, LoadImageSizesTheButtonFromFrameZeroOrFallsBack) {
-    MemoryPack pack(WithShared({{"menu/test/ok.tca", BuildTca({Solid(40, 18, kFrameColours[0]), Solid(30, 10, kFrameColours[1])})},
-                                {"menu/test/bad.tca", Bytes{'T', 'C', 'A', ' ', 1, 0}}}));
+    MemoryPack pack(
+        WithShared({{"menu/test/ok.tca", BuildTca({Solid(40, 18, kFrameColours[0]), Solid(30, 10, kFrameColours[1])})},
+                    {"menu/test/bad.tca", Bytes{'T', 'C', 'A', ' ', 1, 0}}}));
     MenuButton b(nullptr, 0, 0, 0, 0, "OK");
     b.geom.dirty = 0;
     b.LoadImage("menu/test/ok.tca");

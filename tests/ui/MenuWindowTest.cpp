@@ -5,11 +5,12 @@
 
 #include <memory>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
+#include "support/PictureFixtures.h"
 #include "ui/ControlGeom.h"
 #include "ui/DrawScope.h"
+#include "ui/HideableWindow.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 
@@ -54,14 +55,43 @@ TEST(MenuWindowTest, BaseSwallowsEveryInputAndDrawsNothing) {
     EXPECT_EQ(canvas.change, 0);
 }
 
+TEST(MenuWindowTest, HideableWindowShowsHidesAndResets) {
+    struct Counting : HideableWindow {
+        using HideableWindow::HideableWindow;
+        void OnShownChanged() override {
+            ++changes;
+            seen_shown = IsShown();
+            seen_redraw = redraw;
+        }
+        int changes = 0;
+        bool seen_shown = false;
+        int seen_redraw = -1;
+    } w(0, 0, 10, 10);
+    EXPECT_FALSE(w.IsShown());  // starts hidden
+    w.redraw = 0;
+    w.Show(true);
+    EXPECT_TRUE(w.IsShown());
+    EXPECT_EQ(w.changes, 1);
+    EXPECT_TRUE(w.seen_shown);  // the hook sees the new flag, before the repaint is asked for
+    EXPECT_EQ(w.seen_redraw, 0);
+    EXPECT_EQ(w.redraw, 1);
+
+    // The reset hides without the hook and without a repaint.
+    w.redraw = 0;
+    EXPECT_EQ(w.Open(0), 0);
+    EXPECT_FALSE(w.IsShown());
+    EXPECT_EQ(w.changes, 1);
+    EXPECT_EQ(w.redraw, 0);
+}
+
 TEST(MenuWindowTest, HitTestIncludesAllFourEdges) {
     MenuWindow w(100, 50, 40, 30);
     struct Case {
         int x, y;
         bool inside;
     } cases[] = {
-        {100, 50, true},  {140, 50, true},  {100, 80, true},  {140, 80, true},  {120, 65, true},
-        {99, 60, false},  {141, 60, false}, {120, 49, false}, {120, 81, false}, {141, 81, false},
+        {100, 50, true}, {140, 50, true},  {100, 80, true},  {140, 80, true},  {120, 65, true},
+        {99, 60, false}, {141, 60, false}, {120, 49, false}, {120, 81, false}, {141, 81, false},
     };
     for (const Case& c : cases) EXPECT_EQ(w.HitTest(c.x, c.y), c.inside) << c.x << "," << c.y;
     MenuWindow edge(0x7FFFFFF0, 0, 0x7FFFFFFF, 10);  // no wrap at the int limit

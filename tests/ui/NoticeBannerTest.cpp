@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "app/MainApp.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WEngine.h"
@@ -20,8 +18,10 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "platform/MessageBox.h"
-#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "support/UiFixture.h"
 #include "ui/NoticeBanner.h"
+#include "ui/ViewOrigin.h"
 
 using namespace picture_test;
 
@@ -34,9 +34,9 @@ constexpr int kX0 = 214, kY0 = 309;
 constexpr int kScreenW = 800, kScreenH = 600;
 
 // Pinned glyph widths, so that the layout is exact.
-constexpr int kA = 11;        // 'a'
-constexpr int kI = 1;         // 'i'
-constexpr int kBracket = 7;   // ']'
+constexpr int kA = 11;       // 'a'
+constexpr int kI = 1;        // 'i'
+constexpr int kBracket = 7;  // ']'
 
 struct Glyph {
     uint32_t code;
@@ -49,16 +49,16 @@ bool HaveFonts() {
            std::filesystem::exists(FontFacePath(FallbackFontFace()));
 }
 
-class NoticeBannerTest : public GlobalsFixture {
+class NoticeBannerTest : public UiFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        UiFixture::SetUp();
         pack = std::make_unique<MemoryPack>(
             kPackName, MemoryPack::Members{{"menu/notice/back.tcb", BuildTcb(MakeFrame(kBackW, kBackH, 7))}});
     }
     void TearDown() override {
         pack.reset();
-        GlobalsFixture::TearDown();
+        UiFixture::TearDown();
     }
 
     std::unique_ptr<NoticeBanner> MakeBanner() {
@@ -93,8 +93,8 @@ protected:
                 if (first < 0) first = i;
                 ++diffs;
             }
-        EXPECT_EQ(diffs, 0) << what << ": first difference at (" << first % got.GetW() << ", "
-                            << first / got.GetW() << ")";
+        EXPECT_EQ(diffs, 0) << what << ": first difference at (" << first % got.GetW() << ", " << first / got.GetW()
+                            << ")";
     }
 
     std::unique_ptr<MemoryPack> pack;
@@ -177,7 +177,12 @@ TEST_F(NoticeBannerTest, ShowKeepsAtMost199BytesOfWholeCharacters) {
         {"character ends at 199", std::string(196, 'a') + han, false, std::string(196, 'a') + han},
         {"character cut after one byte", std::string(198, 'a') + han, false, std::string(198, 'a')},
         {"character cut after two bytes", std::string(197, 'a') + han, false, std::string(197, 'a')},
-        {"escapes kept as they are", "\x1b" "Bred\x1b[1;32m", false, "\x1b" "Bred\x1b[1;32m"},
+        {"escapes kept as they are",
+         "\x1b"
+         "Bred\x1b[1;32m",
+         false,
+         "\x1b"
+         "Bred\x1b[1;32m"},
     };
     NoticeBanner b;
     for (const Case& c : cases) {
@@ -201,15 +206,24 @@ TEST(NoticeBannerEscapeTest, BannerTableAndEscapeLengths) {
         {"bright out of table", "\x1b[1;39mx", 7, 0x123456},
         {"back to white", "\x1b[2;37;0mx", 9, 0xFFFFFF},
         {"dark", "\x1b[34mx", 5, 0x00007F},
-        {"dark blue letter", "\x1b" "B", 2, 0x00007F},
-        {"small blue letter", "\x1b" "b", 2, 0x00007F},
+        {"dark blue letter",
+         "\x1b"
+         "B",
+         2, 0x00007F},
+        {"small blue letter",
+         "\x1b"
+         "b",
+         2, 0x00007F},
         {"N is white", "\x1bN", 2, 0xFFFFFF},
         {"pink", "\x1bp", 2, 0xF076FC},
         {"grey", "\x1bK", 2, 0x7F7F7F},
         {"black", "\x1bk", 2, 0x000000},
         {"letter outside the table", "\x1bz", 2, 0x123456},
         {"bracket close is no letter", "\x1b]x", 1, 0x123456},
-        {"digit", "\x1b" "5x", 1, 0x123456},
+        {"digit",
+         "\x1b"
+         "5x",
+         1, 0x123456},
         {"unfinished bracket", "\x1b[1;3", 1, 0x123456},
         {"alone at the end", "\x1b", 1, 0x123456},
     };
@@ -248,7 +262,9 @@ TEST_F(NoticeBannerTest, LayoutAndColours) {
          Row('a', 28, left, line1, kA) + Row('i', 1, left, line2, kI)},
         {"the second line runs on", std::string(58, 'a'),
          Row('a', 28, left, line1, kA) + Row('a', 30, left, line2, kA)},
-        {"escapes colour what follows and take no room", "\x1b" "Baa\x1b[1;32ma\x1b[2;37;0mi",
+        {"escapes colour what follows and take no room",
+         "\x1b"
+         "Baa\x1b[1;32ma\x1b[2;37;0mi",
          Row('a', 2, kX0 + (kBackW - 34) / 2, centreY, kA, 0x00007F) +
              Row('a', 1, kX0 + (kBackW - 34) / 2 + 2 * kA, centreY, kA, 0x00FF00) +
              Row('i', 1, kX0 + (kBackW - 34) / 2 + 3 * kA, centreY, kI, 0xFFFFFF)},
@@ -272,17 +288,16 @@ TEST_F(NoticeBannerTest, DrawsAtTheGameAreaOffset) {
     if (!HaveFonts()) GTEST_SKIP() << "font packages not installed";
     WEngine_SetHeadless(true);
     SetMessageBoxHeadless(true);
-    new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-    ASSERT_NE(g_app, nullptr);
-    g_app->game_x = 96;
-    g_app->game_y = 64;
+    // The application's back canvas, with the game area moved by (96, 64).
+    constexpr int kCanvasW = 992, kCanvasH = 728;
+    g_viewOrigin = [] { return ViewOrigin{96, 64, 96, 64, false}; };
     auto b = MakeBanner();
     b->Show("aa");
-    WCanvas canvas(MainApp::kCanvasW, MainApp::kCanvasH);
+    WCanvas canvas(kCanvasW, kCanvasH);
     b->Draw(&canvas);
     const int x0 = kX0 + 96, y0 = kY0 + 64;
     const auto want = Expected(*b, Row('a', 2, x0 + (kBackW - 2 * kA) / 2, y0 + (kBackH - b->font.GetHeight()) / 2, kA),
-                               255, x0, y0, MainApp::kCanvasW, MainApp::kCanvasH);
+                               255, x0, y0, kCanvasW, kCanvasH);
     ExpectSame(canvas, *want, "offset");
 }
 

@@ -7,7 +7,7 @@
 #include "ImageButtonFixtures.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "support/GlobalsFixture.h"
+#include "support/UiFixture.h"
 #include "ui/PictureButton.h"
 #include "ui/TcbImage.h"
 
@@ -16,7 +16,7 @@ using namespace button_test;
 
 namespace {
 
-class PictureButtonTest : public GlobalsFixture {};
+class PictureButtonTest : public UiFixture {};
 
 Bytes SolidTcb(int w, int h, int colour) { return BuildTcb(Solid(w, h, kFrameColours[colour])); }
 

@@ -11,7 +11,7 @@
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
-#include "support/GlobalsFixture.h"
+#include "support/UiFixture.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextButton.h"
 
@@ -19,7 +19,7 @@ using namespace button_test;
 
 namespace {
 
-class TextButtonTest : public GlobalsFixture {};
+class TextButtonTest : public UiFixture {};
 
 }  // namespace
 
@@ -56,10 +56,16 @@ TEST_F(TextButtonTest, SetTextDropsCrAndEscapesAndTakesTheNormalColour) {
     } cases[] = {
         {"\x1bRYes", "Yes", 0xFF0000},
         {"Go\r\non", "Go\non", 0xFFFFFF},
-        {"a\x1bpb\x1b" "Gc", "abc", 0x00FF00},  // the last escape wins
-        {"x\x1b" "1y", "xy", 0xFFFFFF},         // not a letter: both bytes dropped
-        {"x\x1b" "Ay", "xy", 0xFFFFFF},         // a letter without a colour
-        {"x\x1b", "x", 0xFFFFFF},               // ESC as the last byte ends the text
+        {"a\x1bpb\x1b"
+         "Gc",
+         "abc", 0x00FF00},  // the last escape wins
+        {"x\x1b"
+         "1y",
+         "xy", 0xFFFFFF},  // not a letter: both bytes dropped
+        {"x\x1b"
+         "Ay",
+         "xy", 0xFFFFFF},          // a letter without a colour
+        {"x\x1b", "x", 0xFFFFFF},  // ESC as the last byte ends the text
         {"\x1bw\x1bk", "", 0x000000},
         {escAt127, std::string(126, 'a'), 0xFFFFFF},
         {long200, std::string(127, 'b'), 0xFFFFFF},
@@ -85,8 +91,8 @@ TEST_F(TextButtonTest, StateOperationsAndThePressInEveryState) {
         Op op;
         int from, to, clicks;
     } cases[] = {
-        {Move, 0, 0, 0},  {Move, 1, 2, 0},  {Move, 3, 3, 0},  {Leave, 0, 0, 0}, {Leave, 2, 1, 0}, {Leave, 3, 1, 0},
-        {Down, 0, 0, 1},  {Down, 1, 3, 1},  {Down, 2, 3, 1},  {Up, 0, 0, 0},    {Up, 3, 2, 0},    {Up, 1, 2, 0},
+        {Move, 0, 0, 0}, {Move, 1, 2, 0}, {Move, 3, 3, 0}, {Leave, 0, 0, 0}, {Leave, 2, 1, 0}, {Leave, 3, 1, 0},
+        {Down, 0, 0, 1}, {Down, 1, 3, 1}, {Down, 2, 3, 1}, {Up, 0, 0, 0},    {Up, 3, 2, 0},    {Up, 1, 2, 0},
     };
     for (const Case& c : cases) {
         TextButton b(nullptr, 0, 0, 10, 10);

@@ -6,23 +6,16 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 #include "ui/RecordInbox.h"
 
-class MenuCompoundWnd : public MenuWindow {
+class MenuCompoundWnd : public GameWindow {
 public:
     MenuCompoundWnd(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuCompoundWnd() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void OnProductMessage(RecordView record);
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

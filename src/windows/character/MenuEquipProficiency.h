@@ -5,19 +5,12 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuEquipProficiency : public MenuWindow {
+class MenuEquipProficiency : public GameWindow {
 public:
     MenuEquipProficiency(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuEquipProficiency() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     int32_t rate_percent = 0;  // the percentage it shows
-
-private:
-    bool shown_ = false;
 };

@@ -5,17 +5,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuHairChange : public MenuWindow {
+class MenuHairChange : public GameWindow {
 public:
     MenuHairChange(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuHairChange() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-private:
-    bool shown_ = false;
 };

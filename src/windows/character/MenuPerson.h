@@ -6,23 +6,16 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 #include "ui/RecordInbox.h"
 
-class MenuPerson : public MenuWindow {
+class MenuPerson : public GameWindow {
 public:
     MenuPerson(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuPerson() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void OnPetMessage(RecordView record);
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

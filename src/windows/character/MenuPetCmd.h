@@ -5,21 +5,14 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuPetCmd : public MenuWindow {
+class MenuPetCmd : public GameWindow {
 public:
     MenuPetCmd(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuPetCmd() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     void SyncWithPets();
 
     int sync_count = 0;  // SyncWithPets calls
-
-private:
-    bool shown_ = false;
 };

@@ -6,17 +6,13 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 #include "ui/RecordInbox.h"
 
-class MenuSkill : public MenuWindow {
+class MenuSkill : public GameWindow {
 public:
     MenuSkill(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSkill() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void OnSkillMessage(RecordView record);
     void ClearSkillGroups();
@@ -60,7 +56,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

@@ -6,23 +6,16 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuBfList : public MenuWindow {
+class MenuBfList : public GameWindow {
 public:
     MenuBfList(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuBfList() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void SetResult(RecordView record);
     void AddRankRow(RecordView record);
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

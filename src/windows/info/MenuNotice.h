@@ -4,16 +4,12 @@
 #include <string>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuNotice : public MenuWindow {
+class MenuNotice : public GameWindow {
 public:
     MenuNotice(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuNotice() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void SetNotice(const char* header, int number, const char* text);
 
@@ -21,7 +17,4 @@ public:
     std::string header;
     int number = 0;
     std::string text;
-
-private:
-    bool shown_ = false;
 };

@@ -6,22 +6,15 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuProgress : public MenuWindow {
+class MenuProgress : public GameWindow {
 public:
     MenuProgress(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuProgress() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void ApplyRecord(RecordView record);
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

@@ -3,16 +3,13 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuSetting : public MenuWindow {
+class MenuSetting : public GameWindow {
 public:
     MenuSetting(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSetting() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
     // 0 windowed, 1 full screen: the display mode the window shows.
     void SetFullScreen(int mode) { full_screen = mode; }
 
@@ -21,7 +18,4 @@ public:
     int music_option = 1;
     uint8_t mail_from_strangers = 1;  // 0 = refuse private messages of strangers
     uint8_t mail_from_friends = 1;    // 0 = refuse private messages of friends
-
-private:
-    bool shown_ = false;
 };

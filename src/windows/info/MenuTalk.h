@@ -4,16 +4,12 @@
 #include <string>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuTalk : public MenuWindow {
+class MenuTalk : public GameWindow {
 public:
     MenuTalk(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuTalk() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void SetDialog(const char* text);
     void SetPortrait(int portrait);
@@ -22,7 +18,4 @@ public:
     int talk_mode = 0;
     int portrait = 0;
     std::string dialog;  // TODO(#17): laid out and drawn by the window
-
-private:
-    bool shown_ = false;
 };

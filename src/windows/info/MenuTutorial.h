@@ -3,18 +3,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuTutorial : public MenuWindow {
+class MenuTutorial : public GameWindow {
 public:
     MenuTutorial(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuTutorial() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-
-private:
-    bool shown_ = false;
 };

@@ -3,18 +3,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuApplyJoinOrg : public MenuWindow {
+class MenuApplyJoinOrg : public GameWindow {
 public:
     MenuApplyJoinOrg(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuApplyJoinOrg() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-
-private:
-    bool shown_ = false;
 };

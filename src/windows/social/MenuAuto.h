@@ -3,21 +3,14 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuAuto : public MenuWindow {
+class MenuAuto : public GameWindow {
 public:
     MenuAuto(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuAuto() override;
 
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
     uint8_t auto_reply_on = 0;
     int auto_reply_index = 0;  // 0..9
     char auto_reply_texts[10][256] = {};
-
-private:
-    bool shown_ = false;
 };

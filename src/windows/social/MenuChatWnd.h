@@ -3,18 +3,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuChatWnd : public MenuWindow {
+class MenuChatWnd : public GameWindow {
 public:
     MenuChatWnd(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuChatWnd() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-
-private:
-    bool shown_ = false;
 };

@@ -6,22 +6,15 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuFind : public MenuWindow {
+class MenuFind : public GameWindow {
 public:
     MenuFind(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuFind() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void ShowResult(int id, RecordView record);
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

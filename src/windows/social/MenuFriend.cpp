@@ -2,24 +2,9 @@
 
 #include <algorithm>
 
-#include "scene/WindowStack.h"
-
-MenuFriend::MenuFriend(HINSTANCE, int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+MenuFriend::MenuFriend(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
 
 MenuFriend::~MenuFriend() = default;
-
-bool MenuFriend::IsShown() { return shown_; }
-
-void MenuFriend::Show(bool flag) {
-    shown_ = flag;
-    UpdateWindowStack(this);
-    redraw = 1;
-}
-
-int MenuFriend::Open(int) {
-    shown_ = false;
-    return 0;
-}
 
 const FriendEntry* MenuFriend::GetFriendAt(int) { return nullptr; }
 void MenuFriend::ApplyBlacklistRecord(RecordView record) { inbox.Take("ApplyBlacklistRecord", record); }

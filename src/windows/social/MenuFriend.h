@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
 struct FriendEntry {
     int id = 0;
@@ -18,14 +18,10 @@ struct FriendEntry {
     uint8_t highlight = 0;
 };
 
-class MenuFriend : public MenuWindow {
+class MenuFriend : public GameWindow {
 public:
     MenuFriend(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuFriend() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     const FriendEntry* GetFriendAt(int row);
     void ApplyBlacklistRecord(RecordView record);
@@ -46,7 +42,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

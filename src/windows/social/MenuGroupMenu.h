@@ -6,23 +6,16 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuGroupMenu : public MenuWindow {
+class MenuGroupMenu : public GameWindow {
 public:
     MenuGroupMenu(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuGroupMenu() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void SetGroupMember(RecordView record);
     void RequestInfo();
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

@@ -3,18 +3,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuLookOrg : public MenuWindow {
+class MenuLookOrg : public GameWindow {
 public:
     MenuLookOrg(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuLookOrg() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-
-private:
-    bool shown_ = false;
 };

@@ -6,16 +6,12 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuOrg : public MenuWindow {
+class MenuOrg : public GameWindow {
 public:
     MenuOrg(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOrg() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void ApplyOrgRecord(RecordView record);
     void SetSkillDesc(int skillId, const char* text);
@@ -24,7 +20,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

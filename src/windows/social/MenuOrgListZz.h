@@ -7,16 +7,12 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuOrgListZz : public MenuWindow {
+class MenuOrgListZz : public GameWindow {
 public:
     MenuOrgListZz(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOrgListZz() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void AddRow(RecordView record);
     void ClearRows() { rows.clear(); }
@@ -28,7 +24,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

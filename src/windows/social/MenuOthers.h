@@ -3,18 +3,10 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuOthers : public MenuWindow {
+class MenuOthers : public GameWindow {
 public:
     MenuOthers(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOthers() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
-
-
-private:
-    bool shown_ = false;
 };

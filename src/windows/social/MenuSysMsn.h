@@ -6,16 +6,12 @@
 #include <utility>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuSysMsn : public MenuWindow {
+class MenuSysMsn : public GameWindow {
 public:
     MenuSysMsn(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSysMsn() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void AddSystemLine(const char* text);
     void AddChannelLine(int channel, const char* text);
@@ -25,7 +21,4 @@ public:
     static constexpr size_t kMaxLines = 200;
     std::deque<std::string> system_lines;
     std::deque<std::pair<int, std::string>> channel_lines;
-
-private:
-    bool shown_ = false;
 };

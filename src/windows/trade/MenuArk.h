@@ -6,16 +6,12 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuArk : public MenuWindow {
+class MenuArk : public GameWindow {
 public:
     MenuArk(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuArk() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     bool HasItemDesc(int cell);
     const char* GetItemDesc(int cell);
@@ -27,7 +23,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

@@ -4,16 +4,12 @@
 #include <string>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuExchange : public MenuWindow {
+class MenuExchange : public GameWindow {
 public:
     MenuExchange(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuExchange() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void ResetOffers();
     void SetPartnerPets(const char* text);
@@ -37,7 +33,4 @@ public:
     // TODO(#17): the pet list control takes these lines
     std::string partner_pets;
     void ClearPartnerPets() { partner_pets.clear(); }
-
-private:
-    bool shown_ = false;
 };

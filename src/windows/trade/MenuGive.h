@@ -3,18 +3,14 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
 class Person;
 
-class MenuGive : public MenuWindow {
+class MenuGive : public GameWindow {
 public:
     MenuGive(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuGive() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     // Opens the window for a receiver; the person may be a temporary stand-in,
     // so what is needed of it is copied.
@@ -26,7 +22,4 @@ public:
     char receiver_name[13] = {};
 
     char slot_desc[8][1100] = {};  // slots 1..7
-
-private:
-    bool shown_ = false;
 };

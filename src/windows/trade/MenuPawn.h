@@ -6,16 +6,12 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuPawn : public MenuWindow {
+class MenuPawn : public GameWindow {
 public:
     MenuPawn(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuPawn() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void BeginPage(RecordView record);
     void SetSlot(RecordView record);
@@ -27,7 +23,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

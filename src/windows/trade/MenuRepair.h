@@ -6,16 +6,12 @@
 #include "ui/RecordInbox.h"
 
 #include "engine/WTypes.h"
-#include "ui/MenuWindow.h"
+#include "scene/GameWindow.h"
 
-class MenuRepair : public MenuWindow {
+class MenuRepair : public GameWindow {
 public:
     MenuRepair(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuRepair() override;
-
-    bool IsShown() override;
-    void Show(bool flag) override;
-    int Open(int arg) override;
 
     void Setup(RecordView record);
     void SendRepair();
@@ -31,7 +27,4 @@ public:
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it
-
-private:
-    bool shown_ = false;
 };

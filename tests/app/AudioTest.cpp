@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Audio.h"
+#include "app/ClientObjects.h"
 #include "app/Startup.h"
+#include "core/Audio.h"
 #include "engine/WSound.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -20,31 +21,28 @@ class AudioTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        g_sound = new WSound(nullptr, 1000000);
+        Objects().sound.Make(nullptr, 1000000);
         g_musicSwitch = 1;
         g_musicTable = {};
     }
     void TearDown() override {
         FreeAudio();
-        delete g_sound;
-        g_sound = nullptr;
+        Objects().sound.Reset();
         g_musicTable = {};
         g_musicSwitch = 1;
-        delete g_game;
-        g_game = nullptr;
-        delete g_roleAttr;
-        g_roleAttr = nullptr;
+        Objects().game.Reset();
+        Objects().role_attr.Reset();
         GlobalsFixture::TearDown();
     }
     // The game screen with its settings window.
     MenuSetting& MakeGame(bool shown) {
-        g_game = new WinGame(nullptr, 0, 0, 0, 0);
+        Objects().game.Make(nullptr, 0, 0, 0, 0);
         g_game->Show(shown);
         if (!g_game->menu_setting) g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
         return *g_game->menu_setting;
     }
     void OnMap(int map) {
-        if (!g_roleAttr) g_roleAttr = new RoleAttr();
+        if (!g_roleAttr) Objects().role_attr.Make();
         g_roleAttr->map_id = map;
     }
     std::string MapTrack() const { return g_mapMusic ? g_mapMusic->Path() : std::string(); }
@@ -60,8 +58,15 @@ TEST_F(AudioTest, SoundNumbersName) {
         int number;
         const char* path;
     } cases[] = {
-        {1000, "music/main/1000.mp3"}, {1999, "music/main/1999.mp3"}, {2000, "music/scene/2000.mp3"},
-        {2500, "music/scene/2500.mp3"}, {999, ""}, {3000, ""}, {-1500, ""}, {-999, ""}, {0, ""},
+        {1000, "music/main/1000.mp3"},
+        {1999, "music/main/1999.mp3"},
+        {2000, "music/scene/2000.mp3"},
+        {2500, "music/scene/2500.mp3"},
+        {999, ""},
+        {3000, ""},
+        {-1500, ""},
+        {-999, ""},
+        {0, ""},
     };
     for (const Case& c : cases) {
         char buf[50];
@@ -113,8 +118,8 @@ TEST_F(AudioTest, MusicTableReadsEntriesAndSkipsBrokenLines) {
     std::string text =
         "town (001):005\n"
         "field (002):007\n"
-        "again (001):009\n"          // the same map again: the first entry wins
-        "broken (00x):004\n"         // fails: its slot goes to the next entry
+        "again (001):009\n"   // the same map again: the first entry wins
+        "broken (00x):004\n"  // fails: its slot goes to the next entry
         "averyveryverylongname_that_goes_on (003):011\r\n"
         "short (4):12\n";
     WriteFile("music/music.txt", text);
@@ -127,8 +132,11 @@ TEST_F(AudioTest, MusicTableReadsEntriesAndSkipsBrokenLines) {
     struct Case {
         int map;
         const char* path;
-    } cases[] = {{1, "music/bgm/005.mp3"}, {2, "music/bgm/007.mp3"}, {3, "music/bgm/011.mp3"},
-                 {4, "music/bgm/012.mp3"}, {77, "music/bgm/000.mp3"}};
+    } cases[] = {{1, "music/bgm/005.mp3"},
+                 {2, "music/bgm/007.mp3"},
+                 {3, "music/bgm/011.mp3"},
+                 {4, "music/bgm/012.mp3"},
+                 {77, "music/bgm/000.mp3"}};
     for (const Case& c : cases) {
         char buf[128];
         GetMapMusicPath(c.map, buf, sizeof buf);

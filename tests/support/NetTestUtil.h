@@ -28,9 +28,8 @@ inline ByteVec NextRecord(NetLink& link, int ms = 3000) {
     for (;;) {
         int n = link.Receive(buf);
         if (n > 0) return ByteVec(buf, buf + n);
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return {};
         link.WaitIncoming(int(left));
     }

@@ -1,4 +1,4 @@
-// Shared pieces of the input tests: the application under test, a fake clock,
+// Shared pieces of the input tests: the application under test on the fake clock,
 // and screens that write every input they are offered into one log.
 #pragma once
 #include <gtest/gtest.h>
@@ -6,22 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
+#include "app/WheelHandler.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "app/MainApp.h"
 #include "core/ScreenshotName.h"
-#include "app/WheelHandler.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 
 namespace input_test {
-
-inline uint32_t g_fakeNow = 0;
-inline uint32_t FakeClock() { return g_fakeNow; }
 
 using Log = std::vector<std::string>;
 
@@ -62,7 +61,7 @@ protected:
         WResetBackend();
         g_fakeNow = 1000;
         SetClockSource(&FakeClock);
-        app = new MainApp(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         ResetInputState();
         ResetWheelHandler();
         ResetScreenshotCounter();

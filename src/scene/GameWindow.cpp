@@ -1,0 +1,7 @@
+#include "scene/GameWindow.h"
+
+#include "scene/WindowStack.h"
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::OnShownChanged() { UpdateWindowStack(this); }

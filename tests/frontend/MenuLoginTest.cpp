@@ -1,0 +1,440 @@
+// The login screen: the account rules and the wait guard, focus moves by Tab,
+// Enter and clicks, the remember mark, the web links from play.ini, the return
+// and exit buttons, what the sent login line leaves behind, the spark, light and
+// emote animations, and a golden picture of the screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/ClientObjects.h"
+#include "FrontEndFixtures.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "engine/WCanvas.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
+#include "ui/EditBox.h"
+#include "ui/GoldenPicture.h"
+#include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
+
+using namespace frontend_test;
+using button_test::Solid;
+using button_test::SolidTca;
+
+namespace {
+
+constexpr int kEmoteFrames = 10;  // more frames than the delay table holds
+
+LPARAM At(int x, int y) { return MakeMouseLParam(x, y); }
+// Inside each control (all hit tests are strict).
+LPARAM OnLogin() { return At(479 + 5, 132 + 5); }
+LPARAM OnReturn() { return At(747 + 5, 500 + 5); }
+LPARAM OnApply() { return At(284 + 5, 494 + 5); }
+LPARAM OnPay() { return At(332 + 5, 494 + 5); }
+LPARAM OnWeb() { return At(378 + 5, 494 + 5); }
+LPARAM OnExit() { return At(471 + 5, 494 + 5); }
+LPARAM OnAccount() { return At(333 + 10, 150 + 10); }
+LPARAM OnPassword() { return At(333 + 10, 176 + 10); }
+
+MemoryPack::Members LoginArt() {
+    MemoryPack::Members m;
+    m["menu/login/back.tcb"] = BuildTcb(Panel(800, 600, 0x203040, 0x405060, 240, 110, 320, 140));
+    m["menu/login/save.tcb"] = BuildTcb(Solid(13, 13, 0x00FC00));
+    for (int i = 0; i < 16; ++i) {
+        char path[40];
+        std::snprintf(path, sizeof path, "menu/login/light/%02d.tcb", i);
+        m[path] = BuildTcb(Solid(40, 40, 0xF8F800));
+    }
+    std::vector<RgbaImage> sparks;
+    for (int i = 0; i < 6; ++i) sparks.push_back(Solid(4, 4, 0xF88000 + uint32_t(i * 8)));
+    m["menu/login/fire.tca"] = BuildTca(sparks);
+    std::vector<RgbaImage> emote;
+    for (int i = 0; i < kEmoteFrames; ++i) emote.push_back(Solid(60, 30, 0x800000 + uint32_t(i * 0x0800)));
+    m["menu/login/emote.tca"] = BuildTca(emote);
+    const char* buttons[] = {"login", "apply", "pay", "web", "staff", "exit"};
+    for (const char* b : buttons) m[std::string("menu/login/") + b + ".tca"] = SolidTca(4, 40, 24);
+    m["menu/login/return.tca"] = SolidTca(4, 44, 28);
+    return m;
+}
+
+class MenuLoginTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        packs.push_back(std::make_unique<MemoryPack>("menu/login.dat", LoginArt()));
+    }
+    void TearDown() override {
+        login.reset();
+        g_menuLogin = nullptr;
+        FrontEndTest::TearDown();
+    }
+    MenuLogin& Make() {
+        login = std::make_unique<MenuLogin>(nullptr, 0, 0, 0, 0);
+        g_menuLogin = login.get();
+        return *login;
+    }
+    void Type(const char* text) {
+        for (const char* p = text; *p; ++p)
+            if (login->OnChar(uint8_t(*p), 0) && g_focusEdit) g_focusEdit->OnChar(uint8_t(*p), 0);
+    }
+    std::unique_ptr<MenuLogin> login;
+};
+
+TEST_F(MenuLoginTest, AccountRulesDecideWhetherToConnect) {
+    struct Case {
+        const char* account;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"abc", true},
+        {"abcdefghijklmnopqrst", true},    // 20 bytes
+        {"ab", false},                     // too short
+        {"abcdefghijklmnopqrstu", false},  // 21 bytes
+        {"", false},
+        {"a bc", false},                             // a blank, whatever the length
+        {"abcdefghij abcdefghijabcdefghij", false},  // both faults: the blank is told
+    };
+    LoadTexts({{1934, "Account: 3 to 20 characters"}, {1937, "No blanks in the account"}});
+    MenuLogin& l = Make();
+    l.Show(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        g_game->cursor->SetMode(0);
+        g_game->notice_banner->Hide();
+        connects = 0;
+        l.account_box->SetText(c.account);
+        l.login_button->state = 1;
+        l.OnLoginButton();
+        EXPECT_EQ(connects, c.connects ? 1 : 0);
+        EXPECT_EQ(g_game->notice_banner->IsShown(), !c.connects);
+        if (!c.connects) {
+            const bool blank = std::strchr(c.account, ' ') != nullptr;
+            EXPECT_EQ(g_game->notice_banner->text, blank ? "No blanks in the account" : "Account: 3 to 20 characters");
+        }
+        EXPECT_EQ(g_game->cursor->CursorMode(), c.connects ? 49 : 0);
+        EXPECT_EQ(l.login_button->state, c.connects ? 3 : 1);
+    }
+}
+
+TEST_F(MenuLoginTest, WaitCursorBlocksASecondLoginAndEveryClick) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.account_box->SetText("player");
+    for (int mode : {15, 49, 50}) {
+        SCOPED_TRACE(mode);
+        g_game->cursor->SetMode(mode);
+        l.OnLoginButton();
+        EXPECT_EQ(connects, 0);
+        l.remember = 1;
+        EXPECT_EQ(l.OnLButtonDown(0, At(335, 225)), 1);  // on the mark: consumed, nothing toggles
+        EXPECT_EQ(l.remember, 1);
+        EXPECT_EQ(l.OnLButtonDown(0, OnLogin()), 1);
+        EXPECT_EQ(connects, 0);
+    }
+}
+
+TEST_F(MenuLoginTest, ShowTakesTheStoredNameAndFocusesTheRightBox) {
+    MenuLogin& l = Make();
+    l.remember = 0;
+    l.Show(true);
+    EXPECT_EQ(l.remember, 1);
+    EXPECT_STREQ(l.Account(), "");
+    EXPECT_EQ(g_focusEdit, l.account_box.get());
+
+    WriteFile("vd.ini", "[USER]\nname=hero42\n");
+    l.password_box->SetText("secret");
+    l.remember = 0;
+    l.Show(true);
+    EXPECT_EQ(l.remember, 1);
+    EXPECT_STREQ(l.Account(), "hero42");
+    EXPECT_STREQ(l.Password(), "");
+    EXPECT_EQ(g_focusEdit, l.password_box.get());
+}
+
+TEST_F(MenuLoginTest, TabAndEnterMoveTheFocus) {
+    MenuLogin& l = Make();
+    l.Show(true);  // no stored name: the account box
+    EXPECT_EQ(l.OnKeyDown(MenuLogin::kKeyTab, 0), 1);
+    EXPECT_EQ(g_focusEdit, l.password_box.get());
+    l.OnKeyDown(MenuLogin::kKeyTab, 0);
+    EXPECT_EQ(g_focusEdit, l.account_box.get());
+    ClearEditFocus();
+    l.OnKeyDown(MenuLogin::kKeyTab, 0);  // nothing focused: the account box
+    EXPECT_EQ(g_focusEdit, l.account_box.get());
+    EXPECT_EQ(l.OnKeyDown('A', 0), 1);
+    EXPECT_EQ(g_focusEdit, l.account_box.get());
+
+    Type("player");
+    EXPECT_EQ(l.OnChar(MenuLogin::kCharEnter, 0), 1);  // account box: only moves on
+    EXPECT_EQ(g_focusEdit, l.password_box.get());
+    EXPECT_EQ(connects, 0);
+    Type("pw");
+    EXPECT_STREQ(l.Password(), "pw");
+    l.OnChar(MenuLogin::kCharEnter, 0);  // password box: logs in
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(g_focusEdit, nullptr);
+}
+
+TEST_F(MenuLoginTest, EnterLeavesNoCopyOfThePassword) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.OnLButtonDown(0, OnPassword());
+    Type("hunter2");
+    l.OnLButtonDown(0, OnAccount());
+    Type("player");
+    Type("\r");  // the Enter goes on to the password box, which now has the focus
+    EXPECT_EQ(g_focusEdit, l.password_box.get());
+    EXPECT_EQ(std::string(g_editBoxText).find("hunter2"), std::string::npos);
+}
+
+TEST_F(MenuLoginTest, EnterWithNoFocusLogsIn) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.account_box->SetText("player");
+    ClearEditFocus();
+    l.OnChar(MenuLogin::kCharEnter, 0);
+    EXPECT_EQ(connects, 1);
+}
+
+TEST_F(MenuLoginTest, ClicksFocusTheBoxes) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    EXPECT_EQ(l.OnLButtonDown(0, OnPassword()), 1);
+    EXPECT_EQ(g_focusEdit, l.password_box.get());
+    EXPECT_EQ(l.password_box->focused, 1);
+    EXPECT_EQ(l.OnLButtonDown(0, OnAccount()), 1);
+    EXPECT_EQ(g_focusEdit, l.account_box.get());
+    EXPECT_EQ(l.password_box->focused, 0);
+}
+
+TEST_F(MenuLoginTest, RememberMarkTogglesOnItsEdges) {
+    struct Case {
+        int x, y;
+        bool toggles;
+    };
+    const Case cases[] = {{332, 221, true},  {344, 233, true},  {338, 227, true}, {331, 227, false},
+                          {345, 227, false}, {338, 220, false}, {338, 234, false}};
+    MenuLogin& l = Make();
+    l.Show(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        l.remember = 1;
+        EXPECT_EQ(l.OnLButtonDown(0, At(c.x, c.y)), 1);
+        EXPECT_EQ(l.remember, c.toggles ? 0 : 1);
+    }
+}
+
+TEST_F(MenuLoginTest, WebButtonsOpenOnlyHttpLinks) {
+    WriteFile("play.ini",
+              "[URLLINK]\nWeb=https://example.org/\nRegister=http://example.org/new\nPay=file:///etc/passwd\n");
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.OnLButtonDown(0, OnWeb());
+    l.OnLButtonDown(0, OnApply());
+    l.OnLButtonDown(0, OnPay());
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/", "http://example.org/new"}));
+}
+
+TEST_F(MenuLoginTest, MissingPlayIniOpensNothing) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.OnLButtonDown(0, OnWeb());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MenuLoginTest, ReturnShowsTheServerListAndExitEndsTheProgram) {
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.OnLButtonDown(0, OnReturn());
+    EXPECT_FALSE(l.IsShown());
+    EXPECT_TRUE(g_menuServer->IsShown());
+    EXPECT_EQ(quits, 0);
+    l.OnLButtonDown(0, OnExit());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MenuLoginTest, SentLoginLineLeavesNoPasswordBehind) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.account_box->SetText("player");
+    l.OnLButtonDown(0, OnPassword());
+    Type("hunter2");
+    l.OnLoginButton();
+    EXPECT_EQ(l.login_button->state, 3);
+    SendLoginLine();
+    EXPECT_EQ(l.login_button->state, 1);
+    EXPECT_STREQ(l.Password(), "");
+    for (char c : l.password_box->text) EXPECT_EQ(c, '\0');
+    EXPECT_EQ(g_focusEdit, nullptr);
+    EXPECT_STREQ(l.Account(), "player");
+}
+
+// What the connection's status records do to the shown screen after a login.
+TEST_F(MenuLoginTest, StatusAnswersResetTheForm) {
+    struct Case {
+        uint8_t code;
+        bool boxes_emptied;
+        int button_state;
+    };
+    const Case cases[] = {
+        {1, false, 1},  // no socket
+        {2, false, 1},  // connect failed
+        {3, false, 1},  // option failed
+        {17, true, 3},  // refused login: boxes emptied
+        {8, true, 3},   // receive failed: boxes emptied
+    };
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    MenuLogin& l = Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        Objects().net.Make();
+        l.Show(true);
+        l.account_box->SetText("player");
+        l.password_box->SetText("pw");
+        l.OnLoginButton();
+        ASSERT_EQ(l.login_button->state, 3);
+        uint8_t rec[64] = {3, 0xFF, c.code, 0};
+        HandleServerMsg(rec, sizeof rec);
+        EXPECT_EQ(l.login_button->state, c.button_state);
+        EXPECT_EQ(l.Account()[0] == '\0', c.boxes_emptied);
+        EXPECT_EQ(l.Password()[0] == '\0', c.boxes_emptied);
+        if (c.code != 8) {
+            EXPECT_NE(g_game->cursor->CursorMode(), 49);  // the wait ends
+        }
+        Objects().net.Reset();
+        g_game->cursor->SetMode(0);
+    }
+}
+
+TEST_F(MenuLoginTest, MouseMoveResetsButtonsAndHoversTheOneUnderThePointer) {
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.login_button->state = 3;
+    EXPECT_EQ(l.OnMouseMove(0, OnWeb()), 1);
+    EXPECT_EQ(l.login_button->state, 1);
+    EXPECT_EQ(l.web_button->state, 2);
+    EXPECT_EQ(g_hoverButton, static_cast<HoverButton*>(l.web_button.get()));
+    login.reset();  // deleting the screen drops the hover pointer
+    g_menuLogin = nullptr;
+    EXPECT_EQ(g_hoverButton, nullptr);
+}
+
+TEST_F(MenuLoginTest, SparkWithoutSwingRisesStraightUp) {
+    MenuLogin& l = Make();
+    FireSpark s;
+    s.x = 400;
+    s.y = 450;
+    s.vx = 0;
+    s.swing = 0;
+    s.vy = -2;
+    s.amplitude = 3;
+    s.life = s.life_left = 100;
+    for (int g = 1; g <= 10; ++g) l.StepSpark(s, g);
+    EXPECT_EQ(s.x, 400);
+    EXPECT_EQ(s.y, 450 - 10 * 4);  // two steps of vy per frame
+    EXPECT_EQ(s.life_left, 80);    // two life points per frame
+}
+
+TEST_F(MenuLoginTest, SparkSwingReversesThreeTimesAndDiesOut) {
+    MenuLogin& l = Make();
+    FireSpark s;
+    s.vx = 1;
+    s.swing = -1;  // r = 1 swings left first
+    s.amplitude = 3;
+    s.life = s.life_left = 10000;
+    int reversals = 0, lastSwing = s.swing;
+    for (int g = 0; g < 400; ++g) {
+        l.StepSpark(s, g);
+        if (s.swing != lastSwing) ++reversals;
+        lastSwing = s.swing;
+    }
+    EXPECT_EQ(s.swing, 0);
+    EXPECT_EQ(s.amplitude, 0);
+    EXPECT_EQ(s.vx, 0);
+    EXPECT_EQ(reversals, 3);  // -1 -> 1 -> -1 -> 0
+}
+
+TEST_F(MenuLoginTest, DeadSparkRespawnsInTheFireArea) {
+    MenuLogin& l = Make();
+    for (int i = 0; i < 200; ++i) {
+        FireSpark s;
+        s.life = 100;
+        s.life_left = 1;
+        l.StepSpark(s, 1);
+        SCOPED_TRACE(i);
+        EXPECT_GE(s.x, 300 - 2);
+        EXPECT_LT(s.x, 470 + 2);
+        EXPECT_GE(s.y, 380 - 4);
+        EXPECT_LT(s.y, 500);
+        EXPECT_GE(s.life, 64);
+        EXPECT_LT(s.life, 128);
+        EXPECT_GE(s.frame, 0);
+        EXPECT_LT(s.frame, l.fire_frame_count);
+    }
+}
+
+TEST_F(MenuLoginTest, LightPlaysOnceThenLoopsItsLastFrames) {
+    MenuLogin& l = Make();
+    WCanvas canvas(800, 600);
+    std::vector<int> frames;
+    for (int i = 0; i < 250; ++i) {
+        canvas.Clear(0);
+        l.Draw(&canvas);
+        if (frames.empty() || frames.back() != l.light_frame) frames.push_back(l.light_frame);
+    }
+    std::vector<int> want;
+    for (int f = 0; f <= 15; ++f) want.push_back(f);
+    for (int loop = 0; loop < 2; ++loop)
+        for (int f = 9; f <= 15; ++f) want.push_back(f);
+    ASSERT_GE(frames.size(), want.size());
+    frames.resize(want.size());
+    EXPECT_EQ(frames, want);
+}
+
+TEST_F(MenuLoginTest, EmoteDelaysCoverEveryFrame) {
+    MenuLogin& l = Make();
+    ASSERT_EQ(l.emote.count, kEmoteFrames);
+    EXPECT_EQ(l.EmoteDelay(0), 2500);
+    EXPECT_EQ(l.EmoteDelay(6), 500);
+    EXPECT_EQ(l.EmoteDelay(9), MenuLogin::kDefaultEmoteDelay);
+    EXPECT_EQ(l.EmoteDelay(1000), MenuLogin::kDefaultEmoteDelay);
+    l.Show(true);
+    WCanvas canvas(800, 600);
+    // Walk the whole animation twice with the clock: every frame is reached and
+    // the count wraps to 0.
+    int seen = 0;
+    for (int step = 0; step < 2 * kEmoteFrames; ++step) {
+        g_fakeNow += 2600;
+        l.Draw(&canvas);
+        seen |= 1 << l.emote_frame;
+    }
+    EXPECT_EQ(seen, (1 << kEmoteFrames) - 1);
+}
+
+TEST_F(MenuLoginTest, FirstLoginFlagIsRead) {
+    EXPECT_EQ(Make().first_login, 1);  // default "1"
+    login.reset();
+    WriteFile("vd.ini", "[LOGIN]\nFirstLogin=0\n");
+    EXPECT_EQ(Make().first_login, 0);
+}
+
+TEST_F(MenuLoginTest, GoldenLoginScreen) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    WriteFile("vd.ini", "[USER]\nname=player\n");
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.OnLButtonDown(0, OnPassword());
+    Type("pw1234");
+    WCanvas canvas(800, 600);
+    canvas.Clear(0);
+    l.Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "login_screen", "tests/frontend/golden");
+}
+
+}  // namespace

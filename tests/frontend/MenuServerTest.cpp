@@ -1,0 +1,384 @@
+// The server list screen headless: its own art in memory packs, server.lst and
+// vd.ini in the test's program folder, clicks at screen coordinates, and the
+// connection it starts reaching the scripted server. The screen's look is
+// compared with tests/frontend/golden/server_list.png (regenerate with
+// VD_UPDATE_GOLDEN=1, as the other golden tests).
+#include "frontend/MenuServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "PictureWriter.h"
+#include "PngFile.h"
+#include "TestServer.h"
+#include "app/WheelHandler.h"
+#include "core/Config.h"
+#include "core/InputState.h"
+#include "engine/FontFaces.h"
+#include "engine/WCanvas.h"
+#include "engine/WEngine.h"
+#include "engine/WPixel.h"
+#include "frontend/FrontEndHooks.h"
+#include "frontend/MenuLogin.h"
+#include "net/NetLink.h"
+#include "platform/Profile.h"
+#include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
+#include "scene/WinGame.h"
+#include "app/ClientObjects.h"
+#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "support/RecordBuilder.h"
+#include "ui/MenuButton.h"
+
+namespace {
+
+constexpr int kWait = 5000;
+
+RgbaImage Solid(int w, int h, uint32_t rgb, uint32_t frame = 0xFFFFFF) {
+    RgbaImage img(w, h);
+    img.Fill(rgb);
+    for (int x = 0; x < w; ++x) {
+        img.Set(x, 0, frame, 255);
+        img.Set(x, h - 1, frame, 255);
+    }
+    for (int y = 0; y < h; ++y) {
+        img.Set(0, y, frame, 255);
+        img.Set(w - 1, y, frame, 255);
+    }
+    return img;
+}
+
+Bytes Button(int w, int h, uint32_t rgb) {
+    std::vector<RgbaImage> frames;
+    const uint32_t shades[] = {rgb, 0xF8FC00, 0xF80000, 0x808080};
+    for (uint32_t s : shades) frames.push_back(Solid(w, h, s, 0x000000));
+    return BuildTca(frames);
+}
+
+// The screen's art, drawn here: a background with the two list panels, thumbs,
+// highlights, speed icons and the buttons.
+picture_test::MemoryPack::Members ServerArt(int thumbH = 40) {
+    RgbaImage back(800, 600);
+    back.Fill(0x182030);
+    for (int y = 160; y < 470; ++y) {
+        for (int x = 105; x < 315; ++x) back.Set(x, y, 0x304060, 255);
+        for (int x = 325; x < 660; ++x) back.Set(x, y, 0x304060, 255);
+    }
+    for (int y = 490; y < 520; ++y)
+        for (int x = 330; x < 580; ++x) back.Set(x, y, 0x283850, 255);
+    picture_test::MemoryPack::Members m;
+    m["menu/server/back.tcb"] = BuildTcb(back);
+    m["menu/server/listback.tcb"] = BuildTcb(Solid(200, 76, 0x202838));
+    m["menu/server/bar.tcb"] = BuildTcb(Solid(14, thumbH, 0xC0A040));
+    m["menu/server/bar2.tcb"] = BuildTcb(Solid(12, 20, 0xC0A040));
+    m["menu/server/sel.tcb"] = BuildTcb(Solid(170, 20, 0x5070A0));
+    m["menu/server/sel1.tcb"] = BuildTcb(Solid(250, 20, 0x5070A0));
+    m["menu/server/sel2.tcb"] = BuildTcb(Solid(180, 18, 0x5070A0));
+    const uint32_t speed[] = {0x808080, 0x00FC00, 0x80FC00, 0xF8FC00, 0xF88000, 0xF80000};
+    for (int i = 0; i < 6; ++i) m["menu/server/speed" + std::to_string(i) + ".tcb"] = BuildTcb(Solid(12, 12, speed[i]));
+    m["menu/server/up.tca"] = Button(16, 16, 0x40C0C0);
+    m["menu/server/down.tca"] = Button(16, 16, 0x40C0C0);
+    m["menu/server/login.tca"] = Button(64, 30, 0x40A040);
+    m["menu/server/exit.tca"] = Button(64, 30, 0xA04040);
+    return m;
+}
+
+LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
+
+// Row centres.
+int GroupRowY(int r) { return 181 + 24 * r + 10; }
+int ServerRowY(int r) { return 174 + 22 * r + 10; }
+
+class MenuServerTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        ASSERT_TRUE(server_.Listen());
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
+        Objects().net.Make();
+        g_net->resync_pause_ms = 0;
+        SetLaunch(1);
+    }
+    void TearDown() override {
+        Objects().menu_server.Reset();
+        pack_.reset();
+        GlobalsFixture::TearDown();
+    }
+    void SetLaunch(int mode) {
+        g_frontEndHooks.launch_mode = [mode] { return mode; };
+        g_frontEndHooks.launch_token = [] { return "/N:wanderer /V:ticket-7"; };
+        g_recordHooks.launch_mode = [mode] { return mode; };
+    }
+    // A list of three groups: the first has the scripted server, a server that
+    // cannot be chosen and one without an address.
+    std::string List() const {
+        return "; test servers\n[East]\nping.east\nLocal 127.0.0.1 " + std::to_string(server_.Port()) +
+               " 0 1\nClosed 127.0.0.1 7001 0 0\nNoAddress\n[West]\nping.west\nFar 10.0.0.9 7002 0 1\n"
+               "[North]\nping.north\n[END]\n";
+    }
+    void Make(const std::string& list, const std::string& ini = "", int thumbH = 40) {
+        pack_ = std::make_unique<picture_test::MemoryPack>("menu/server.dat", ServerArt(thumbH));
+        if (!list.empty()) WriteFile("server.lst", list);
+        if (!ini.empty()) WriteFile("vd.ini", ini);
+        Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+        g_menuServer->Show(true);
+    }
+    MenuServer& S() { return *g_menuServer; }
+    int Press(int x, int y) {
+        int r = S().OnLButtonDown(0, At(x, y));
+        S().OnLButtonUp(0, At(x, y));
+        return r;
+    }
+    bool ServerSawConnect() { return server_.Accept(kWait); }
+
+    TestServer server_;
+    std::unique_ptr<picture_test::MemoryPack> pack_;
+};
+
+TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
+    Make(List());
+    EXPECT_EQ(S().group_count, 3);
+    EXPECT_EQ(S().selected_group, -1);
+    // A server row without a group is not taken.
+    EXPECT_EQ(S().OnLButtonDown(0, At(400, ServerRowY(0))), 0);
+
+    EXPECT_EQ(Press(200, GroupRowY(0)), 1);
+    EXPECT_EQ(S().selected_group, 0);
+    EXPECT_EQ(g_wheel.window, g_menuServer);  // the group list takes the wheel
+    EXPECT_EQ(Press(400, ServerRowY(0)), 1);
+    EXPECT_EQ(S().selected_server, 0);
+    EXPECT_EQ(S().selected_recent, -1);
+
+    // Rows past the group's servers are not taken; a server with flag 0 is shown
+    // but cannot be chosen.
+    EXPECT_EQ(S().OnLButtonDown(0, At(400, ServerRowY(5))), 0);
+    EXPECT_EQ(Press(400, ServerRowY(1)), 1);
+    EXPECT_EQ(S().selected_server, 0);
+
+    // The login button connects (launch mode 1).
+    MenuButton* login = S().login.get();
+    EXPECT_EQ(S().OnLButtonDown(0, At(login->geom.x + 5, login->geom.y + 5)), 1);
+    EXPECT_TRUE(ServerSawConnect());
+    EXPECT_STREQ(g_serverHost, "127.0.0.1");
+    EXPECT_EQ(g_serverPort, server_.Port());
+    EXPECT_STREQ(g_serverGroupName, "East");
+    EXPECT_STREQ(g_serverName, "Local");
+    EXPECT_EQ(login->state, 3);
+    EXPECT_EQ(g_game->cursor->mode, MenuServer::kCursorConnecting);
+
+    // The key exchange, then the server's greeting: the launcher line goes out.
+    ASSERT_TRUE(server_.Handshake(1));
+    server_.StartReader();
+    Bytes greeting(3 + 32 + 4, 0);
+    greeting[0] = 1;
+    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, greeting)));
+    std::vector<uint8_t> buf(NetLink::kMaxRecord);
+    for (int tries = 0; tries < 50 && !server_.WaitLines(1, 0); ++tries) {
+        g_net->WaitIncoming(100);
+        if (g_net->Receive(buf.data()) > 0) HandleServerMsg(buf.data(), buf.size());
+    }
+    ASSERT_TRUE(server_.WaitLines(1, kWait));
+    EXPECT_EQ(server_.Lines()[0], "LOGIN3 wanderer ticket-7\r\n");
+}
+
+TEST_F(MenuServerTest, DoubleClickOnAServerConnects) {
+    Make(List(), "[LOGIN]\nServerGroup=1\n");
+    EXPECT_EQ(S().selected_group, 0);
+    g_doubleClick = 1;
+    EXPECT_EQ(S().OnLButtonDown(0, At(400, ServerRowY(0))), 1);
+    EXPECT_TRUE(ServerSawConnect());
+    g_doubleClick = 0;
+}
+
+TEST_F(MenuServerTest, LaunchModeZeroOpensTheLoginScreen) {
+    SetLaunch(0);
+    Make(List(), "[LOGIN]\nServerGroup=1\n");
+    Press(400, ServerRowY(0));
+    S().OnLogin();
+    ASSERT_NE(g_menuLogin, nullptr);
+    EXPECT_TRUE(g_menuLogin->IsShown());
+    EXPECT_EQ(g_serverPort, server_.Port());
+    EXPECT_FALSE(server_.Accept(200));  // the login screen connects itself
+}
+
+TEST_F(MenuServerTest, ChangingTheGroupClearsTheServerAndEmptyTargetsAreRefused) {
+    Make(List(), "[LOGIN]\nServerGroup=1\n");
+    Press(400, ServerRowY(0));
+    ASSERT_EQ(S().selected_server, 0);
+    Press(200, GroupRowY(1));
+    EXPECT_EQ(S().selected_group, 1);
+    EXPECT_EQ(S().selected_server, -1);
+    // The login button has no target now: nothing is connected.
+    const int before = g_serverPort;
+    S().OnLogin();
+    EXPECT_EQ(g_serverPort, before);
+
+    // A server line without address cannot be a target either.
+    Press(200, GroupRowY(0));
+    S().selected_server = 2;
+    S().OnLogin();
+    EXPECT_EQ(g_serverPort, before);
+    EXPECT_FALSE(server_.Accept(200));
+}
+
+TEST_F(MenuServerTest, RecentEntryIsTheTargetWithoutAServer) {
+    const std::string ini = "[DEFAULT SERVER]\n1=Gone Old 10.0.0.1 7000 1\n2=Old_Group Kept_One 127.0.0.1 " +
+                            std::to_string(server_.Port()) + " 3\n";
+    Make(List(), ini);
+    EXPECT_EQ(S().selected_recent, 1);
+    EXPECT_EQ(S().recent_last, 1);
+    S().OnLogin();
+    EXPECT_TRUE(ServerSawConnect());
+    EXPECT_STREQ(g_serverGroupName, "Old Group");
+    EXPECT_STREQ(g_serverName, "Kept One");
+
+    // The drop-down: the older entry is chosen from its second row.
+    S().OnRecentToggle();
+    EXPECT_EQ(Press(400, 522 + 18 + 5), 1);
+    EXPECT_EQ(S().selected_recent, 0);
+    EXPECT_FALSE(S().recent_open);
+}
+
+// The server accepts the login: the chosen server joins the recent list in
+// vd.ini with the chosen group; a replay of recorded traffic saves nothing.
+TEST_F(MenuServerTest, AcceptedLoginIsRemembered) {
+    for (int play : {1, 0}) {
+        SCOPED_TRACE(play);
+        g_playMode = play;
+        Make(List(), "[LOGIN]\nServerGroup=1\n");
+        Press(400, ServerRowY(0));
+        S().OnLogin();
+        ASSERT_TRUE(ServerSawConnect());
+        std::vector<uint8_t> accepted = RecordBuilder::Short(73).U8(2).Buffer(16);
+        HandleServerMsg(accepted.data(), accepted.size());
+        char value[100] = {};
+        GetPrivateProfileStringA("DEFAULT SERVER", "1", "", value, sizeof value, g_iniFileName.c_str());
+        EXPECT_EQ(std::string(value), play ? "" : "East Local 127.0.0.1 " + std::to_string(server_.Port()) + " 1");
+        Objects().menu_server.Reset();
+        pack_.reset();
+    }
+    g_playMode = 0;
+}
+
+TEST_F(MenuServerTest, ServerGroupSetting) {
+    struct Case {
+        const char* value;
+        int group;
+    } cases[] = {{"0", -1}, {"1", 0}, {"3", 2}, {"4", -1}, {"-5", -1}, {"99999999999", -1}, {"x", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Make(List(), std::string("[LOGIN]\nServerGroup=") + c.value + "\n");
+        EXPECT_EQ(S().selected_group, c.group);
+        Objects().menu_server.Reset();
+        pack_.reset();
+    }
+}
+
+TEST_F(MenuServerTest, WithoutTheListEveryPressIsSwallowed) {
+    Make("");
+    EXPECT_EQ(S().group_count, -1);
+    MenuButton* exit = S().exit.get();
+    EXPECT_EQ(S().OnLButtonDown(0, At(exit->geom.x + 5, exit->geom.y + 5)), 1);
+    EXPECT_EQ(S().OnLButtonDown(0, At(200, GroupRowY(0))), 1);
+    EXPECT_EQ(S().selected_group, -1);
+    WCanvas canvas(800, 600);
+    S().Draw(&canvas);  // the background and buttons only
+}
+
+TEST_F(MenuServerTest, ThumbsAndScrollButtons) {
+    std::string list;
+    for (int i = 0; i < 40; ++i) list += "[g" + std::to_string(i) + "]\nh\nx 1.1.1.1 1 0 1\n";
+    Make(list + "[END]\n", "[LOGIN]\nServerGroup=9\n");
+    ASSERT_EQ(S().group_count, 40);
+    // 246 pixels of track for 40 groups; the selection moves up to the fifth row.
+    S().SetGroupThumb(190 + 123);
+    EXPECT_EQ(S().group_top, 20);
+    EXPECT_EQ(S().selected_group, 8);  // above the shown rows: stays
+    S().selected_group = 30;
+    S().SetGroupThumb(190 + 123);
+    EXPECT_EQ(S().selected_group, 24);
+    S().SetGroupThumb(1000);
+    EXPECT_EQ(S().group_thumb_y, 435 - 40);
+    S().SetGroupThumb(0);
+    EXPECT_EQ(S().group_thumb_y, 190);
+    EXPECT_EQ(S().group_top, 0);
+
+    for (int i = 0; i < 50; ++i) S().OnGroupDown();
+    EXPECT_EQ(S().group_top, 39);
+    S().OnGroupUp();
+    EXPECT_EQ(S().group_top, 38);
+    S().OnServerDown();
+    S().OnServerDown();
+    EXPECT_EQ(S().server_top, 0);  // a single server: it stays in the first row
+
+    // Dragging the group thumb.
+    EXPECT_EQ(S().OnLButtonDown(0, At(300, S().group_thumb_y + 5)), 1);
+    EXPECT_TRUE(S().drag_group);
+    EXPECT_EQ(S().OnMouseMove(0, At(300, 300)), 1);
+    EXPECT_EQ(S().group_thumb_y, 295);
+    S().OnLButtonUp(0, At(300, 300));
+    EXPECT_FALSE(S().drag_group);
+}
+
+// A thumb as long as its track leaves no range: no wheel, no division by zero.
+TEST_F(MenuServerTest, ThumbAsLongAsTheTrackRegistersNoWheel) {
+    Make(List(), "", 245);
+    EXPECT_EQ(Press(200, GroupRowY(0)), 1);
+    EXPECT_EQ(S().selected_group, 0);
+    EXPECT_EQ(g_wheel.window, nullptr);
+}
+
+TEST_F(MenuServerTest, GoldenPicture) {
+    if (!std::filesystem::exists(FontFacePath(FallbackFontFace()))) GTEST_SKIP() << "font packages not installed";
+    const std::string ini =
+        "[LOGIN]\nServerGroup=1\n[DEFAULT SERVER]\n1=East Local 127.0.0.1 7000 1\n"
+        "2=West Far 10.0.0.9 7002 2\n";
+    Make(
+        "[East]\nh\nLocal 127.0.0.1 7000 0 1\nSecond 127.0.0.2 7000 0 1\nClosed 1.1.1.1 1 0 0\n"
+        "[West]\nh\nFar 10.0.0.9 7002 0 1\n[North]\nh\n[END]\n",
+        ini);
+    Press(400, ServerRowY(1));
+    S().OnRecentToggle();
+    WCanvas canvas(800, 600);
+    S().Draw(&canvas);
+    canvas.Clear(0x0000);
+    RgbaImage actual(800, 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) actual.Set(x, y, PixelToRgb(canvas.PixelAt(x, y)));
+
+    const std::string golden = std::string(VD_SOURCE_DIR) + "/tests/frontend/golden/server_list.png";
+    const char* update = std::getenv("VD_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::string err;
+        ASSERT_TRUE(PngWriteFile(golden, actual, &err)) << err;
+        GTEST_SKIP() << "golden picture written to " << golden;
+    }
+    RgbaImage expected;
+    std::string err;
+    ASSERT_TRUE(PngReadFile(golden, expected, &err)) << err << "; run with VD_UPDATE_GOLDEN=1 to make it";
+    ASSERT_EQ(expected.w, actual.w);
+    ASSERT_EQ(expected.h, actual.h);
+    int off = 0;
+    for (int y = 0; y < actual.h; ++y)
+        for (int x = 0; x < actual.w; ++x) {
+            const uint8_t* a = actual.At(x, y);
+            const uint8_t* e = expected.At(x, y);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(a[k]) - int(e[k])) > 24) {
+                    ++off;
+                    break;
+                }
+        }
+    if (off > actual.w * actual.h / 100) {
+        PngWriteFile(std::string(VD_BINARY_DIR) + "/golden_server_list.actual.png", actual, nullptr);
+        ADD_FAILURE() << off << " pixels differ from " << golden;
+    }
+}
+
+}  // namespace

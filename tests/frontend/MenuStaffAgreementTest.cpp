@@ -1,0 +1,210 @@
+// The staff screen (every mouse event consumed, the return to the login screen)
+// and the user agreement (Agree usable only once the text was scrolled to its
+// end, what Agree stores before it connects, Disagree, the hover pointer).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ClientObjects.h"
+#include "FrontEndFixtures.h"
+#include "core/InputState.h"
+#include "engine/WCanvas.h"
+#include "frontend/MenuAgreement.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuServer.h"
+#include "frontend/MenuStaff.h"
+#include "ui/MenuButton.h"
+#include "ui/ScrollThumb.h"
+#include "ui/TextBox.h"
+
+using namespace frontend_test;
+using button_test::Solid;
+using button_test::SolidTca;
+
+namespace {
+
+LPARAM At(int x, int y) { return MakeMouseLParam(x, y); }
+
+// ---- staff ----
+
+class MenuStaffTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        packs.push_back(std::make_unique<MemoryPack>(
+            "menu/staff.dat", MemoryPack::Members{{"menu/staff/back.tcb", BuildTcb(Solid(800, 600, 0x102030))},
+                                                  {"menu/staff/ret.tca", SolidTca(4, 72, 36)}}));
+        Objects().menu_staff.Make(nullptr, 0, 0, 0, 0);
+    }
+};
+
+TEST_F(MenuStaffTest, TakesTheBackgroundsSizeAndStartsHidden) {
+    EXPECT_FALSE(g_menuStaff->IsShown());
+    EXPECT_EQ(g_menuStaff->x, 0);
+    EXPECT_EQ(g_menuStaff->w, 800);
+    EXPECT_EQ(g_menuStaff->h, 600);
+}
+
+TEST_F(MenuStaffTest, EveryMouseEventIsConsumed) {
+    g_menuStaff->Show(true);
+    const LPARAM points[] = {At(10, 10), At(400, 300), At(688 + 5, 496 + 5), At(799, 599)};
+    for (LPARAM p : points) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(g_menuStaff->OnMouseMove(0, p), 1);
+        EXPECT_EQ(g_menuStaff->OnLButtonUp(0, p), 1);
+    }
+    EXPECT_EQ(g_menuStaff->OnLButtonDown(0, At(10, 10)), 1);
+    EXPECT_TRUE(g_menuStaff->IsShown());
+}
+
+TEST_F(MenuStaffTest, ReturnAlwaysEndsOnTheLoginScreen) {
+    for (int shownBefore : {0, 1}) {
+        SCOPED_TRACE(shownBefore);
+        Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+        Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+        Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+        (shownBefore ? static_cast<MenuWindow*>(g_menuServer) : g_menuNewLogin)->Show(true);
+        g_menuStaff->Show(true);
+        g_menuStaff->OnLButtonDown(0, At(688 + 5, 496 + 5));
+        EXPECT_FALSE(g_menuStaff->IsShown());
+        EXPECT_FALSE(g_menuServer->IsShown());
+        EXPECT_FALSE(g_menuNewLogin->IsShown());
+        EXPECT_TRUE(g_menuLogin->IsShown());
+        Objects().menu_server.Reset();
+        Objects().menu_new_login.Reset();
+        Objects().menu_login.Reset();
+    }
+}
+
+TEST_F(MenuStaffTest, DrawsItsLineInWhiteOverTheBackground) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    LoadTexts({{472, "Made by the team"}});
+    g_menuStaff->Show(true);
+    WCanvas canvas(800, 600);
+    g_menuStaff->Draw(&canvas);
+    EXPECT_EQ(canvas.PixelAt(5, 5), RgbToPixel(0x102030));
+    int white = 0;
+    for (int y = 485; y < 505; ++y)
+        for (int x = 370; x < 500; ++x) white += canvas.PixelAt(x, y) == RgbToPixel(0xFFFFFF);
+    EXPECT_GT(white, 20);
+}
+
+// ---- agreement ----
+
+constexpr uint32_t kMarkColour = 0xF8FCF8;
+constexpr int kTrackX = MenuAgreement::kTrackX, kTrackY = MenuAgreement::kTrackY;
+LPARAM OnAgree() { return At(MenuAgreement::kAgreeX + 5, MenuAgreement::kAgreeY + 5); }
+LPARAM OnDisagree() { return At(MenuAgreement::kDisagreeX + 5, MenuAgreement::kDisagreeY + 5); }
+LPARAM OnTrackBottom() { return At(kTrackX + 5, kTrackY + MenuAgreement::kTrackH - 1); }
+LPARAM OnTrackMiddle() { return At(kTrackX + 5, kTrackY + MenuAgreement::kTrackH / 2); }
+LPARAM OnTrackTop() { return At(kTrackX + 5, kTrackY + 1); }
+
+class MenuAgreementTest : public FrontEndTest {
+protected:
+    void MakeWith(const std::string* licence) {
+        MemoryPack::Members m{{"menu/licence/back.tcb", BuildTcb(Solid(800, 600, 0x203020))},
+                              {"menu/licence/sel.tca", BuildTca({Solid(80, 36, kMarkColour)})},
+                              {"menu/licence/agree.tca", SolidTca(4, 80, 36)},
+                              {"menu/licence/disagree.tca", SolidTca(4, 80, 36)}};
+        if (licence) m["menu/licence/licence.txt"] = Bytes(licence->begin(), licence->end());
+        packs.push_back(std::make_unique<MemoryPack>("menu/licence.dat", m));
+        packs.push_back(std::make_unique<MemoryPack>(
+            "menu/share.dat", MemoryPack::Members{{"menu/share/scroll2.tca", SolidTca(1, 20, 20)}}));
+        Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0);
+        g_menuAgreement->Show(true);
+    }
+    MenuAgreement& A() { return *g_menuAgreement; }
+};
+
+std::string Lines(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "Line " + std::to_string(i) + " of the agreement\n";
+    return s;
+}
+
+TEST_F(MenuAgreementTest, ShortTextEnablesAgreeAtTheFirstTrackPress) {
+    const std::string text = Lines(3);
+    MakeWith(&text);
+    EXPECT_EQ(A().scroll_thumb->max, 0);
+    EXPECT_EQ(A().agree_button->state, 0);
+    A().OnLButtonDown(0, OnAgree());  // disabled: nothing happens
+    EXPECT_EQ(connects, 0);
+    A().OnLButtonDown(0, OnTrackTop());  // on the thumb: a drag starts, nothing is reported
+    A().OnLButtonUp(0, OnTrackTop());
+    EXPECT_EQ(A().agree_button->state, 0);
+    A().OnLButtonDown(0, OnTrackMiddle());
+    EXPECT_EQ(A().agree_button->state, 1);
+}
+
+TEST_F(MenuAgreementTest, MissingLicenceBehavesLikeAShortText) {
+    MakeWith(nullptr);
+    EXPECT_EQ(A().text_box->GetLineCount(), 0);
+    EXPECT_EQ(A().agree_button->state, 0);
+    A().OnLButtonDown(0, OnTrackMiddle());
+    EXPECT_EQ(A().agree_button->state, 1);
+}
+
+TEST_F(MenuAgreementTest, LongTextEnablesAgreeOnlyAtTheEndAndKeepsIt) {
+    const std::string text = Lines(80);
+    MakeWith(&text);
+    ASSERT_GT(A().scroll_thumb->max, 0);
+    A().OnLButtonDown(0, OnTrackMiddle());
+    A().OnLButtonUp(0, OnTrackMiddle());
+    EXPECT_EQ(A().agree_button->state, 0);
+    A().OnLButtonDown(0, OnTrackBottom());
+    A().OnLButtonUp(0, OnTrackBottom());
+    EXPECT_EQ(A().scroll_thumb->value, A().scroll_thumb->max);
+    EXPECT_EQ(A().agree_button->state, 1);
+    A().OnLButtonDown(0, OnTrackMiddle());  // back up: stays usable
+    EXPECT_EQ(A().agree_button->state, 1);
+}
+
+TEST_F(MenuAgreementTest, AgreeStoresTheFlagThenConnects) {
+    const std::string text = Lines(2);
+    MakeWith(&text);
+    A().OnLButtonDown(0, OnTrackMiddle());
+    g_frontEndHooks.connect = [this] {
+        // Written before the connection opens.
+        EXPECT_NE(ReadFile("vd.ini").find("FirstLogin=0"), std::string::npos);
+        ++connects;
+    };
+    A().OnLButtonDown(0, OnAgree());
+    EXPECT_EQ(connects, 1);
+    EXPECT_TRUE(A().IsShown());
+}
+
+TEST_F(MenuAgreementTest, DisagreeEndsTheProgramAndStoresNothing) {
+    const std::string text = Lines(2);
+    MakeWith(&text);
+    A().OnLButtonDown(0, OnDisagree());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(connects, 0);
+    EXPECT_FALSE(Exists("vd.ini"));
+}
+
+TEST_F(MenuAgreementTest, HighlightBlinksOnTwoOfFourFramesOnceUsable) {
+    const std::string text = Lines(2);
+    MakeWith(&text);
+    A().OnLButtonDown(0, OnTrackMiddle());
+    WCanvas canvas(800, 600);
+    int marked = 0;
+    for (int i = 0; i < 8; ++i) {
+        canvas.Clear(0);
+        A().Draw(&canvas);
+        // The highlight's first frame is drawn over the agree button.
+        if (canvas.PixelAt(MenuAgreement::kAgreeX + 2, MenuAgreement::kAgreeY + 2) == RgbToPixel(kMarkColour)) ++marked;
+    }
+    EXPECT_EQ(marked, 4);
+}
+
+TEST_F(MenuAgreementTest, DeletingDropsTheHoverPointer) {
+    const std::string text = Lines(2);
+    MakeWith(&text);
+    A().OnMouseMove(0, OnDisagree());
+    EXPECT_EQ(g_hoverButton, static_cast<HoverButton*>(A().disagree_button.get()));
+    Objects().menu_agreement.Reset();
+    EXPECT_EQ(g_hoverButton, nullptr);
+}
+
+}  // namespace
