@@ -12,6 +12,8 @@
 #include "platform/Profile.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "scene/GameCursor.h"
@@ -50,6 +52,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     notice_banner = std::make_unique<NoticeBanner>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
     menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+    item_bag = std::make_unique<ItemBag>();
+    windows = std::make_unique<GameWindows>();
     g_tooltipHook = &ShowDescText;
 
     GetPrivateProfileStringA("LOGIN", "NoDraw", "0", buf, sizeof buf, g_iniFileName.c_str());

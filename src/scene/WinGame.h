@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "ui/HideableWindow.h"
 
 class ChatBox;
@@ -23,6 +24,8 @@ class GameMap;
 class GroundTiles;
 class SceneryCache;
 class MapRenderThread;
+class ItemBag;
+struct GameWindows;
 
 class WinGame : public HideableWindow {
 public:
@@ -50,7 +53,7 @@ public:
     // Sends one or two walk steps toward a screen point.
     void StepTowardScreenPoint(int x, int y);
     // Handles a stored private message (its fields start at `mail`).
-    void ReceiveMail(uint8_t* mail);
+    void ReceiveMail(RecordView mail);
 
     // Ends play on the game side: every window reset, chat and text emptied,
     // window stack emptied.
@@ -76,6 +79,11 @@ public:
     std::unique_ptr<MenuItemWnd> menu_item_wnd;
     std::unique_ptr<MenuSetting> menu_setting;
     std::unique_ptr<MenuTalk> menu_talk;  // the NPC dialogue
+
+    // The player's items, and the windows and screen state the server's records
+    // open and set (made on first need).
+    std::unique_ptr<ItemBag> item_bag;
+    std::unique_ptr<GameWindows> windows;
 
     // Open windows, topmost first.
     MenuWindow* window_stack[kWindowStackSize] = {};
