@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/Startup.h"
-#include "control/WalkRoute.h"
+#include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -137,7 +137,7 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     g_charsetTable = charset_table.get();
     if (!g_emoteIcons) Objects().emote_icons.Make()->Load();
 
-    std::memset(g_walkRoute, 0, sizeof g_walkRoute);
+    std::memset(g_pendingPath, 0, sizeof g_pendingPath);
     ClearPictureCaches();
 
     for (const char* pack : kPacks) WFile::OpenDataFile(pack);
