@@ -14,6 +14,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
 
 char g_pendingPath[kPendingPathSize] = {};
 int g_pendingPathIndex = 0;
@@ -44,7 +45,10 @@ PathFinder& Walker::Finder() {
 }
 
 GameMap* Walker::Map() const { return map ? map : g_personScene.map; }
-bool Walker::Ready() const { return hero && role && Map(); }
+Person* Walker::Hero() const { return hero ? hero : g_hero; }
+RoleAttr* Walker::Role() const { return role ? role : g_roleAttr; }
+GameCursor* Walker::Cursor() const { return cursor ? cursor : (g_game ? g_game->cursor.get() : nullptr); }
+bool Walker::Ready() const { return Hero() && Role() && Map(); }
 bool Walker::InGrid(int x, int y) const {
     const GameMap* m = Map();
     return x >= 0 && y >= 0 && x < m->walk_w && y < m->walk_h;
@@ -56,8 +60,8 @@ bool Walker::Occupied(int x, int y) const {
 }
 
 void Walker::ScreenToCell(int sx, int sy, int* x, int* y) const {
-    *x = (hero->x * kCellW + sx - 406) / kCellW;
-    *y = (hero->y * kCellH - sy + 318) / kCellH;
+    *x = (Hero()->x * kCellW + sx - 406) / kCellW;
+    *y = (Hero()->y * kCellH - sy + 318) / kCellH;
 }
 
 char Walker::DirectionToward(int sx, int sy) {
@@ -97,7 +101,7 @@ void Walker::SendWalk(const char* digits, int count, int limit, bool alwaysPendi
     if (count <= 0) return;
     const uint32_t now = timeGetTime();
     char line[kLineSize];
-    std::snprintf(line, sizeof line, "go %d,%d %.*s\r\n", int(hero->end_x), int(hero->end_y), count, digits);
+    std::snprintf(line, sizeof line, "go %d,%d %.*s\r\n", int(Hero()->end_x), int(Hero()->end_y), count, digits);
     next_walk_time = now + kWalkInterval;
     last_walk_time = now;
     walked = true;
@@ -112,24 +116,24 @@ void Walker::SendWalk(const char* digits, int count, int limit, bool alwaysPendi
     char sent[kPendingPathSize] = {};
     std::memcpy(sent, digits, size_t(count < kPendingPathSize ? count : kPendingPathSize - 1));
     RecordGo(sent);
-    if (!g_checkMap || alwaysPending) role->walk_pending = 1;
+    if (!g_checkMap || alwaysPending) Role()->walk_pending = 1;
     if (g_runMode <= 0) {
-        role->walk_ring_index = hero->end;
-        role->walk_start_x = hero->end_x;
-        role->walk_start_y = hero->end_y;
-        hero->QueueSteps(sent, count);
+        Role()->walk_ring_index = Hero()->end;
+        Role()->walk_start_x = Hero()->end_x;
+        Role()->walk_start_y = Hero()->end_y;
+        Hero()->QueueSteps(sent, count);
     }
-    if (g_walkMessage && echoFormat) Echo(echoFormat, int(hero->end_x), int(hero->end_y));
+    if (g_walkMessage && echoFormat) Echo(echoFormat, int(Hero()->end_x), int(Hero()->end_y));
 }
 
 int Walker::WalkToScreenPoint(int sx, int sy, int single) {
-    if (!Ready() || hero->if_die || hero->iBusy) return 0;
+    if (!Ready() || Hero()->if_die || Hero()->iBusy) return 0;
     if (hooks.stop_route) hooks.stop_route();
     GameMap* m = Map();
     int X = 0, Y = 0;
     ScreenToCell(sx, sy, &X, &Y);
     if (!InGrid(X, Y)) {
-        if (cursor) cursor->SetMode(0);
+        if (Cursor()) Cursor()->SetMode(0);
         return 0;
     }
     if (hooks.ctrl_held && hooks.ctrl_held() && g_checkMap && block_brush > 0) {
@@ -137,16 +141,16 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
         blocks_edited = 1;
         return 0;
     }
-    if (X == hero->end_x && Y == hero->end_y) return 0;
+    if (X == Hero()->end_x && Y == Hero()->end_y) return 0;
     const uint32_t now = timeGetTime();
     if (walked && Diff(now, next_walk_time - kQuietTime) < 0) return 0;
-    if (role->walk_mirrored) {
-        X = 2 * hero->x - X;
-        Y = 2 * hero->y - Y;
+    if (Role()->walk_mirrored) {
+        X = 2 * Hero()->x - X;
+        Y = 2 * Hero()->y - Y;
     }
     ClearFollowUps();
-    if (cursor) cursor->cell_x = X, cursor->cell_y = Y;
-    if (role->walk_pending || role->stall_open || hero->rush) return 0;
+    if (Cursor()) Cursor()->cell_x = X, Cursor()->cell_y = Y;
+    if (Role()->walk_pending || Role()->stall_open || Hero()->rush) return 0;
     walk_search_failed = 0;
 
     const bool leftLong = g_leftHeld && Diff(now, g_leftHeldTime) >= int32_t(kHoldDirect);
@@ -155,25 +159,25 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
 
     // Path mode.
     char digits[PathFinder::kDigitBuffer] = {};
-    Finder().Search(*m, hero->end_x, hero->end_y, X, Y, digits, PathFinder::kDigitBuffer);
+    Finder().Search(*m, Hero()->end_x, Hero()->end_y, X, Y, digits, PathFinder::kDigitBuffer);
     const int n = int(strnlen(digits, sizeof digits));
     const bool quiet = walked && Diff(now, next_walk_time - kQuietTime) <= 0;
     const bool waiting = walked && Diff(now, next_walk_time) <= 0;
     if (n == 0 || quiet) {
         walk_search_failed = 1;
         if (waiting) return 0;
-        const int cx = hero->end_x + Sign(X - hero->end_x), cy = hero->end_y + Sign(Y - hero->end_y);
+        const int cx = Hero()->end_x + Sign(X - Hero()->end_x), cy = Hero()->end_y + Sign(Y - Hero()->end_y);
         if (!InGrid(cx, cy) || m->GetBlock(cx, cy) > 0 || Occupied(cx, cy)) return 0;
-        if (cursor && cursor->mode == kWalkMarkerMode) cursor->cell_x = cx, cursor->cell_y = cy;
-        const char d[2] = {PathFinder::StepDigit(cx - hero->end_x, cy - hero->end_y), 0};
+        if (Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = cx, Cursor()->cell_y = cy;
+        const char d[2] = {PathFinder::StepDigit(cx - Hero()->end_x, cy - Hero()->end_y), 0};
         SendWalk(d, 1, 1, false, "你发送了走路指令4,最终坐标%d,%d");
         return 0;
     }
-    if (waiting || !hero->RingEmpty()) {
+    if (waiting || !Hero()->RingEmpty()) {
         SetPending(digits, n > 98 ? 98 : n, 1);
         return 1;
     }
-    if (cursor && cursor->mode == kWalkMarkerMode) cursor->cell_x = X, cursor->cell_y = Y;
+    if (Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = X, Cursor()->cell_y = Y;
     const int limit = walk_step_limit > 0 ? walk_step_limit : 1;
     int count = n;
     if (single == 1 && n > 1) {
@@ -189,14 +193,14 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
 }
 
 int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker) {
-    if (hero->end - hero->begin >= 1) return 0;
+    if (Hero()->end - Hero()->begin >= 1) return 0;
     GameMap* m = Map();
     const uint32_t now = timeGetTime();
     const char d1 = DirectionToward(sx, sy);
-    const bool far = std::abs(X - hero->end_x) >= 2 || std::abs(Y - hero->end_y) >= 2;
+    const bool far = std::abs(X - Hero()->end_x) >= 2 || std::abs(Y - Hero()->end_y) >= 2;
     int dx = 0, dy = 0;
     PathFinder::DigitStep(d1, &dx, &dy);
-    const int c1x = hero->end_x + dx, c1y = hero->end_y + dy;
+    const int c1x = Hero()->end_x + dx, c1y = Hero()->end_y + dy;
     const bool waiting = walked && Diff(now, next_walk_time) <= 0;
     if (InGrid(c1x, c1y) && m->GetBlock(c1x, c1y) == 0 && !Occupied(c1x, c1y)) {
         char digits[3] = {d1, 0, 0};
@@ -207,20 +211,20 @@ int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker
             digits[1] = d1;
             count = 2;
         }
-        if (waiting || !hero->RingEmpty()) {
+        if (waiting || !Hero()->RingEmpty()) {
             SetPending(digits, count, 1);
             return 1;
         }
-        if (setMarker && cursor && cursor->mode == kWalkMarkerMode) cursor->cell_x = X, cursor->cell_y = Y;
+        if (setMarker && Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = X, Cursor()->cell_y = Y;
         SendWalk(digits, count, walk_step_limit > 0 ? walk_step_limit : 1, false, "走路目标是%d,%d");
         return 0;
     }
     // The first cell is not free: a path, else a turn toward the point.
     char digits[PathFinder::kDigitBuffer] = {};
-    if (InGrid(X, Y)) Finder().Search(*m, hero->end_x, hero->end_y, X, Y, digits, PathFinder::kDigitBuffer);
+    if (InGrid(X, Y)) Finder().Search(*m, Hero()->end_x, Hero()->end_y, X, Y, digits, PathFinder::kDigitBuffer);
     const int n = int(strnlen(digits, sizeof digits));
     if (n > 0 && (!walked || Diff(now, next_walk_time - kQuietTime) > 0)) {
-        if (!waiting && hero->RingEmpty()) {
+        if (!waiting && Hero()->RingEmpty()) {
             SendWalk(digits, n, walk_step_limit > 0 ? walk_step_limit : 1, false, "走两步，目标是%d,%d");
             return 0;
         }
@@ -228,7 +232,7 @@ int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker
         return 1;
     }
     walk_search_failed = 1;
-    if (hero->CountDir == -1 && hero->LastDir + '1' == d1) return 0;
+    if (Hero()->CountDir == -1 && Hero()->LastDir + '1' == d1) return 0;
     if (!waiting) {
         char line[16];
         const int len = std::snprintf(line, sizeof line, "go >%c\r\n", d1);
@@ -247,7 +251,7 @@ int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker
 }
 
 int Walker::StepTowardScreenPoint(int sx, int sy) {
-    if (!Ready() || hero->if_die || hero->iBusy || hero->end - hero->begin >= 1) return 0;
+    if (!Ready() || Hero()->if_die || Hero()->iBusy || Hero()->end - Hero()->begin >= 1) return 0;
     walk_target = follow_id = 0;
     walk_search_failed = 0;
     int X = 0, Y = 0;
@@ -261,18 +265,18 @@ void Walker::WalkToCell(int x, int y) {
     if (!Ready() || g_checkMap) return;
     const uint32_t now = timeGetTime();
     if (walked && Diff(now, next_walk_time) <= 0) return;
-    if (hero->if_die || hero->iBusy || hero->rush) return;
-    if (x == hero->end_x && y == hero->end_y) return;
-    if (role->walk_mirrored) {
-        x = 2 * hero->x - x;
-        y = 2 * hero->y - y;
+    if (Hero()->if_die || Hero()->iBusy || Hero()->rush) return;
+    if (x == Hero()->end_x && y == Hero()->end_y) return;
+    if (Role()->walk_mirrored) {
+        x = 2 * Hero()->x - x;
+        y = 2 * Hero()->y - y;
     }
     ClearFollowUps();
     char digits[PathFinder::kDigitBuffer] = {};
-    Finder().Search(*Map(), hero->end_x, hero->end_y, x, y, digits, PathFinder::kDigitBuffer);
+    Finder().Search(*Map(), Hero()->end_x, Hero()->end_y, x, y, digits, PathFinder::kDigitBuffer);
     const int n = int(strnlen(digits, sizeof digits));
     if (n == 0) return;
-    if (cursor && cursor->mode == kWalkMarkerMode) cursor->cell_x = x, cursor->cell_y = y;
+    if (Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = x, Cursor()->cell_y = y;
     if (n > 2) SetPending(digits + 2, n - 2 > 98 ? 98 : n - 2, 1);
     SendWalk(digits, n, 2, true, "你发送了走路指令3,最终坐标%d,%d");
 }
@@ -281,9 +285,9 @@ void Walker::Drive(int pointerX, int pointerY) {
     if (!Ready()) return;
     const uint32_t now = timeGetTime();
     // A walk line the server never answered stops blocking new walks after 3 s.
-    if (role->walk_pending && walked && Diff(now, next_walk_time) > kPendingTimeout) role->walk_pending = 0;
+    if (Role()->walk_pending && walked && Diff(now, next_walk_time) > kPendingTimeout) Role()->walk_pending = 0;
     const bool due = !walked || Diff(now, next_walk_time) > 0;
-    if (!due || !hero->RingEmpty()) return;
+    if (!due || !Hero()->RingEmpty()) return;
     if (g_pendingPathIndex > 0) {
         const int from = g_pendingPathIndex;
         const int left = int(strnlen(g_pendingPath + from, size_t(kPendingPathSize - from)));
@@ -297,7 +301,9 @@ void Walker::Drive(int pointerX, int pointerY) {
     if ((hold_walk == 1 || walkingHeld) && attack_target_id == 0) WalkToScreenPoint(pointerX, pointerY, 0);
 }
 
-void Walker::PressToWalk(int button, int sx, int sy) {
+bool Walker::PressToWalk(int button, int sx, int sy) {
+    // Without a hero on a map (no game under way) the press is not a walk.
+    if (!Ready()) return false;
     const uint32_t now = timeGetTime();
     if (button == 0) {
         g_leftHeld = 1;
@@ -308,6 +314,7 @@ void Walker::PressToWalk(int button, int sx, int sy) {
     }
     hold_walk = 0;
     WalkToScreenPoint(sx, sy, 0);
+    return true;
 }
 
 void Walker::ReleaseButtons() {

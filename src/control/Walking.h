@@ -66,8 +66,9 @@ public:
     // The walking part of the per-step driver: sends the pending rest and keeps
     // a held button walking toward (pointerX, pointerY).
     void Drive(int pointerX, int pointerY);
-    // A walking press: the button's hold flag with the press time, then a walk.
-    void PressToWalk(int button, int sx, int sy);
+    // A walking press: the button's hold flag with the press time, then a
+    // walk; false (nothing done) while there is no hero on a map.
+    bool PressToWalk(int button, int sx, int sy);
     void ReleaseButtons();
 
     // The cell under a screen point (row numbers grow upward on the screen).
@@ -78,8 +79,9 @@ public:
     // The finder shared by the main thread's searches, made on first use.
     PathFinder& Finder();
 
-    // What walking acts on; null pointers refuse every walk. The map defaults
-    // to the scene's. TODO(#26): WinGame owns the map and sets it here.
+    // What walking acts on (tests set them). Unset: the hero, the role record,
+    // the game's cursor and the scene's map; without them every walk is refused.
+    // TODO(#26): WinGame owns the map and sets it here.
     Person* hero = nullptr;
     RoleAttr* role = nullptr;
     GameCursor* cursor = nullptr;
@@ -105,6 +107,9 @@ public:
 
 private:
     GameMap* Map() const;
+    Person* Hero() const;
+    RoleAttr* Role() const;
+    GameCursor* Cursor() const;
     bool Ready() const;  // hero, role and map are set
     bool InGrid(int x, int y) const;
     bool Occupied(int x, int y) const;
