@@ -2,6 +2,8 @@
 // cases check exact strings (tie order, cost cap, fallback) on small maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -181,6 +183,127 @@ TEST(PathFinderTest, CoarseCountsAndRepresentativeCells) {
     BuildCoarseCounts(*map, counts.data());
     EXPECT_EQ(counts[1 * PathFinder::kCoarseTable + 1], 7);
     EXPECT_EQ(counts[100 * PathFinder::kCoarseTable + 100], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The search written the plain way: a cost-sorted singly linked open list with
+// newest-first insertion among equal keys, an ancestor walk per neighbour, and
+// the fallback scanning every inserted entry. The finder must give the same
+// digits on any map.
+std::string ReferenceSearch(const GameMap& map, int sx, int sy, int gx, int gy) {
+    if (gx < 0 || gy < 0 || gx >= map.walk_w || gy >= map.walk_h) return "";
+    struct Node {
+        int cost, x, y, parent;
+    };
+    struct Entry {
+        int node, key, next;
+    };
+    const int ox = std::max(0, sx - 50), oy = std::max(0, sy - 50);
+    std::vector<Node> nodes;
+    std::vector<Entry> entries{{-1, -1, 1}, {-1, 30000, -1}};
+    std::vector<int> inserted;
+    std::vector<int> best(101 * 101, 127);
+    auto push = [&](int node) {
+        if (entries.size() >= 10240) return false;
+        int prev = 0;
+        while (entries[entries[prev].next].key < nodes[node].cost) prev = entries[prev].next;
+        entries.push_back({node, nodes[node].cost, entries[prev].next});
+        entries[prev].next = int(entries.size()) - 1;
+        inserted.push_back(node);
+        return true;
+    };
+    const int steps[8][3] = {{0, -1, 2}, {0, 1, 2}, {-1, 0, 2}, {1, 0, 2},
+                             {1, 1, 3},  {1, -1, 3}, {-1, 1, 3}, {-1, -1, 3}};
+    nodes.push_back({0, sx, sy, -1});
+    push(0);
+    int result = -1;
+    bool fallback = false;
+    while (result < 0 && !fallback) {
+        const int first = entries[0].next;
+        if (entries[first].node < 0) {
+            fallback = true;
+            break;
+        }
+        entries[0].next = entries[first].next;
+        const int p = entries[first].node;
+        if (nodes[p].x == gx && nodes[p].y == gy) {
+            result = p;
+            break;
+        }
+        for (const auto& s : steps) {
+            const int nx = nodes[p].x + s[0], ny = nodes[p].y + s[1];
+            const int wx = nx - ox, wy = ny - oy;
+            if (wx < 0 || wy < 0 || wx > 100 || wy > 100) continue;
+            if (nx < 0 || ny < 0 || nx >= map.walk_w || ny >= map.walk_h) continue;
+            if (map.GetBlock(nx, ny) > 0 && !(nx == gx && ny == gy)) continue;
+            bool ancestor = false;
+            for (int a = p; a >= 0; a = nodes[a].parent)
+                if (nodes[a].x == nx && nodes[a].y == ny) ancestor = true;
+            if (ancestor) continue;
+            const int cost = nodes[p].cost + s[2];
+            if (cost >= best[wy * 101 + wx]) continue;
+            best[wy * 101 + wx] = cost;
+            nodes.push_back({cost, nx, ny, p});
+            if (!push(int(nodes.size()) - 1)) {
+                fallback = true;
+                break;
+            }
+        }
+    }
+    if (fallback) {
+        int bestDist = 1 << 30;
+        for (int n : inserted) {
+            const int d = std::abs(nodes[n].x - gx) + std::abs(nodes[n].y - gy);
+            if (d < bestDist) bestDist = d, result = n;
+        }
+    }
+    std::vector<int> chain;
+    for (int n = result; n >= 0; n = nodes[n].parent) chain.push_back(n);
+    std::string out;
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+        const Node& a = nodes[chain[i + 1]];
+        const Node& b = nodes[chain[i]];
+        if (map.GetBlock(b.x, b.y) != 0 || out.size() >= 100) break;
+        out += PathFinder::StepDigit(b.x - a.x, b.y - a.y);
+    }
+    return out;
+}
+
+TEST(PathFinderTest, SameDigitsAsTheSortedListSearch) {
+    uint32_t seed = 12345;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    PathFinder finder;
+    for (int round = 0; round < 6; ++round) {
+        auto map = OpenMap(90, 90);
+        const int density = 5 + round * 7;  // percent blocked
+        for (int x = 0; x < 90; ++x)
+            for (int y = 0; y < 90; ++y)
+                if (rnd(100) < density) map->SetBlock(x, y, 1);
+        for (int i = 0; i < 12; ++i) {
+            const int sx = rnd(90), sy = rnd(90), gx = rnd(90), gy = rnd(90);
+            SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(sx) + "," + std::to_string(sy) + " -> " +
+                         std::to_string(gx) + "," + std::to_string(gy));
+            EXPECT_EQ(Find(finder, *map, sx, sy, gx, gy), ReferenceSearch(*map, sx, sy, gx, gy));
+        }
+    }
+    // Far goals in the full window: the cost cap and, where cells are entered
+    // more than once, the full pool end in the fallback.
+    auto big = OpenMap(300, 300);
+    for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < 300; ++y)
+            if (rnd(100) < 3) big->SetBlock(x, y, 1);
+    const Cell far[][2] = {{{150, 150}, {290, 10}}, {{150, 150}, {150, 299}}, {{60, 200}, {5, 5}}};
+    for (const auto& k : far) {
+        SCOPED_TRACE("far " + std::to_string(k[1].x) + "," + std::to_string(k[1].y));
+        EXPECT_EQ(Find(finder, *big, k[0].x, k[0].y, k[1].x, k[1].y),
+                  ReferenceSearch(*big, k[0].x, k[0].y, k[1].x, k[1].y));
+    }
 }
 
 }  // namespace
