@@ -42,9 +42,8 @@ struct Scenario {
 };
 
 constexpr Scenario kScenarios[] = {
-    {"cells5", 100, 100, 105, 100, 0},     {"cells30", 100, 100, 130, 100, 0},
-    {"diagonal60", 100, 100, 160, 160, 0}, {"enclosed", 100, 100, 120, 100, 1},
-    {"maze", 100, 100, 125, 125, 2},       {"edge_start", 0, 100, 40, 100, 0},
+    {"cells5", 100, 100, 105, 100, 0},        {"cells30", 100, 100, 130, 100, 0}, {"diagonal60", 100, 100, 160, 160, 0},
+    {"enclosed", 100, 100, 120, 100, 1},      {"maze", 100, 100, 125, 125, 2},    {"edge_start", 0, 100, 40, 100, 0},
     {"wide_frontier", 100, 100, 100, 199, 0},
 };
 
@@ -89,7 +88,7 @@ public:
         const int s = (sy - oy) * 101 + (sx - ox);
         g_[s] = 0;
         Push({h(sx - ox, sy - oy), s});
-        static constexpr int kSteps[8][3] = {{0, -1, 2}, {0, 1, 2}, {-1, 0, 2}, {1, 0, 2},
+        static constexpr int kSteps[8][3] = {{0, -1, 2}, {0, 1, 2},  {-1, 0, 2}, {1, 0, 2},
                                              {1, 1, 3},  {1, -1, 3}, {-1, 1, 3}, {-1, -1, 3}};
         while (!heap_.empty()) {
             std::pop_heap(heap_.begin(), heap_.end(), Greater);
@@ -167,8 +166,8 @@ void BM_PlainAStar(benchmark::State& state) {
     state.SetLabel(sc.name);
     state.counters["expanded"] = astar.expanded;
     state.counters["max_open"] = double(astar.max_open);
-    state.counters["s_per_expanded"] = benchmark::Counter(
-        astar.expanded, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_expanded"] =
+        benchmark::Counter(astar.expanded, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainAStar)->DenseRange(0, int(std::size(kScenarios)) - 1)->Unit(benchmark::kMicrosecond);
 

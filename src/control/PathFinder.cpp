@@ -12,7 +12,7 @@ namespace {
 constexpr int kW = PathFinder::kWindow;
 
 // The search's neighbour order and step costs (fine grid, coarse modes 0 and 1).
-constexpr int kStepsFine[8][3] = {{0, -1, 2}, {0, 1, 2}, {-1, 0, 2}, {1, 0, 2},
+constexpr int kStepsFine[8][3] = {{0, -1, 2}, {0, 1, 2},  {-1, 0, 2}, {1, 0, 2},
                                   {1, 1, 3},  {1, -1, 3}, {-1, 1, 3}, {-1, -1, 3}};
 // Route-grid mode tries the neighbours in digit order: step k is digit '1' + k.
 constexpr int kStepsDigit[8][3] = {{1, 0, 2},  {1, -1, 3}, {0, -1, 2}, {-1, -1, 3},
@@ -172,8 +172,8 @@ void PathFinder::SearchCoarse(const CoarseInput& in, int startX, int startY, int
     FindCoarsePath(in, startX, startY, goalX, goalY, buf, maxlen, mode);
 }
 
-void PathFinder::FindCoarsePath(const CoarseInput& in, int startX, int startY, int goalX, int goalY, char* buf,
-                                int, int mode) {
+void PathFinder::FindCoarsePath(const CoarseInput& in, int startX, int startY, int goalX, int goalY, char* buf, int,
+                                int mode) {
     if (!buf || !in.map) return;
     const GameMap& map = *in.map;
     // Coarse cells must lie within the walking grid's sizes and the 101 x 101 tables.
@@ -219,8 +219,7 @@ void PathFinder::FindCoarsePath(const CoarseInput& in, int startX, int startY, i
         });
     }
     const int n = TracePath(result);
-    for (int i = 1; i < n; ++i)
-        buf[i - 1] = StepDigit(path_x_[i] - path_x_[i - 1], path_y_[i] - path_y_[i - 1]);
+    for (int i = 1; i < n; ++i) buf[i - 1] = StepDigit(path_x_[i] - path_x_[i - 1], path_y_[i] - path_y_[i - 1]);
 }
 
 int CountBlockedCells(const GameMap& map, int cx, int cy) {

@@ -17,15 +17,15 @@ class GameMap;
 
 class PathFinder {
 public:
-    static constexpr int kWindow = 101;                  // window side in cells
-    static constexpr int kHalfWindow = 50;               // start's offset in the window
-    static constexpr int kPoolSize = 10240;              // nodes and entries (2 entries are sentinels)
-    static constexpr int kMaxInserts = kPoolSize - 2;    // the 10,239th insertion fails
-    static constexpr int kCostLimit = 127;               // a cell is entered only below this cost
-    static constexpr int kCoarseW = 7, kCoarseH = 5;     // walking cells per coarse cell
-    static constexpr int kCoarseTable = 101;             // coarse tables are 101 x 101
-    static constexpr int kCoarsePassLimit = 17;          // most blocked cells of a passable coarse cell
-    static constexpr int kDigitBuffer = 100;             // callers' zero-filled digit buffer
+    static constexpr int kWindow = 101;                // window side in cells
+    static constexpr int kHalfWindow = 50;             // start's offset in the window
+    static constexpr int kPoolSize = 10240;            // nodes and entries (2 entries are sentinels)
+    static constexpr int kMaxInserts = kPoolSize - 2;  // the 10,239th insertion fails
+    static constexpr int kCostLimit = 127;             // a cell is entered only below this cost
+    static constexpr int kCoarseW = 7, kCoarseH = 5;   // walking cells per coarse cell
+    static constexpr int kCoarseTable = 101;           // coarse tables are 101 x 101
+    static constexpr int kCoarsePassLimit = 17;        // most blocked cells of a passable coarse cell
+    static constexpr int kDigitBuffer = 100;           // callers' zero-filled digit buffer
 
     // What the coarse modes read. Mode 0: `counts` (101 x 101, column-major,
     // entry cx * 101 + cy). Mode 1: `map`, `search_pending` (the search stops
@@ -41,9 +41,9 @@ public:
 
     // Statistics of the last search (benchmarks, tests).
     struct Stats {
-        int inserted = 0;     // nodes inserted, the start included
-        int expanded = 0;     // nodes popped and expanded
-        int max_open = 0;     // longest open list
+        int inserted = 0;  // nodes inserted, the start included
+        int expanded = 0;  // nodes popped and expanded
+        int max_open = 0;  // longest open list
         bool pool_full = false;
     };
 

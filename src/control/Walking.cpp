@@ -6,6 +6,7 @@
 
 #include "control/PathFinder.h"
 #include "core/Config.h"
+#include "core/InputState.h"
 #include "net/SendLine.h"
 #include "net/TrafficRecorder.h"
 #include "platform/Clock.h"
@@ -136,7 +137,8 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
         if (Cursor()) Cursor()->SetMode(0);
         return 0;
     }
-    if (hooks.ctrl_held && hooks.ctrl_held() && g_checkMap && block_brush > 0) {
+    const bool ctrl = hooks.ctrl_held ? hooks.ctrl_held() : (g_keyMods && g_keyMods->ctrl);
+    if (ctrl && g_checkMap && block_brush > 0) {
         m->SetBlock(X, Y, 0);
         blocks_edited = 1;
         return 0;
@@ -298,6 +300,9 @@ void Walker::Drive(int pointerX, int pointerY) {
         return;
     }
     const uint8_t walkingHeld = mouse_swap ? g_rightHeld : g_leftHeld;
+    const uint32_t heldSince = mouse_swap ? g_rightHeldTime : g_leftHeldTime;
+    // Held past half a second, the hero follows the pointer.
+    if (walkingHeld && Diff(now, heldSince) > int32_t(kFollowHold)) hold_walk = 1;
     if ((hold_walk == 1 || walkingHeld) && attack_target_id == 0) WalkToScreenPoint(pointerX, pointerY, 0);
 }
 

@@ -38,7 +38,9 @@ public:
     static constexpr uint32_t kQuietTime = 250;     // clicks ignored this long after a line
     static constexpr uint32_t kTurnInterval = 100;
     static constexpr int32_t kPendingTimeout = 3000;
-    static constexpr uint32_t kHoldDirect = 200;  // a held button steps directly after this
+    static constexpr uint32_t kHoldDirect = 200;
+    static constexpr uint32_t kFollowHold =
+        500;  // then hold_walk: the hero follows the pointer  // a held button steps directly after this
 
     // What walking reaches outside the scene. Unset: lines go through
     // SendLineTimed / SendLine, echoes to the scene's message hook.
@@ -50,7 +52,7 @@ public:
         // Stops an automatic route when one runs; true when it did (the stop
         // notice is printed by the route's owner).
         std::function<bool()> stop_route;
-        std::function<bool()> ctrl_held;
+        std::function<bool()> ctrl_held;  // unset: the key state's Ctrl
     };
 
     Walker();

@@ -5,9 +5,10 @@
 // area (g_dragWindow) follows the mouse while the left button is held.
 #include "control/Walking.h"
 #include "core/InputState.h"
-#include "net/SendLine.h"
-#include "scene/GameCursor.h"
 #include "frontend/MenuQuit.h"
+#include "net/SendLine.h"
+#include "platform/Clock.h"
+#include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/DescPopup.h"
@@ -22,6 +23,7 @@ constexpr int kVkF12 = 123;
 constexpr int kVkCtrl = 17;
 constexpr int kCharCtrlS = 19;
 // Cursor modes that Ctrl keeps; releasing Ctrl leaves them through mode 52.
+constexpr int kCursorShopDrag = 32;  // an NPC-shop item dragged toward the bag
 constexpr int kCtrlModeA = 29, kCtrlModeB = 51, kCtrlModeLeave = 52;
 
 // Mouse positions: x in the low and y in the high 16 bits.
@@ -174,8 +176,12 @@ int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
     g_leftHeld = 0;
     g_leftHeldTime = 0;
     if (g_walker.mouse_swap == 0) g_walker.hold_walk = 0;
-    // TODO(#31): a shop item dropped on the item window asks for an amount (a
-    // cursor mode); the tutorial's pointer capture comes next.
+    // TODO(#16): a shop item dropped on the item window asks for an amount (the
+    // amount dialog); the tutorial's pointer capture comes next.
+    if (cursor && cursor->mode == kCursorShopDrag) {
+        cursor->SetMode(0);
+        cursor->drag_id = 0;
+    }
     return RouteButtonUp(*this, wParam, lParam);
 }
 
@@ -223,6 +229,25 @@ int WinGame::HandleChar(int ch, LPARAM) {
         return 0;
     }
     return 0;
+}
+
+void WinGame::OnShownChanged() {
+    if (!chat_first) chat_typing = 0;
+    if (!IsShown()) {
+        chat_typing = 0;
+        g_walker.ReleaseButtons();
+        // TODO(#30): the main bar's slide stops and its small buttons go back.
+    }
+}
+
+void WinGame::AddElapsedPlayTime() {
+    if (play_time < 0) play_time = 0;
+    const uint32_t now = timeGetTime();
+    const uint32_t tenths = (now - play_time_tick) / 100;
+    play_time += int(tenths);
+    // The stamp moves by the tenths counted, so the part of a tenth already
+    // passed is not lost when this runs more often than ten times a second.
+    play_time_tick += tenths * 100;
 }
 
 int WinGame::ScrollChat(int) { return 0; }

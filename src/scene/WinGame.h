@@ -45,6 +45,8 @@ public:
     int ScrollChat(int mode);
     // Sends one or two walk steps toward a screen point.
     void StepTowardScreenPoint(int x, int y);
+    // Advances play_time by the whole tenths of a second since the last update.
+    void AddElapsedPlayTime();
     // Handles a stored private message (its fields start at `mail`).
     void ReceiveMail(uint8_t* mail);
 
@@ -54,6 +56,12 @@ public:
     // Queues a server announcement and echoes it to the chat box.
     void AddAnnouncement(const char* text);
 
+protected:
+    // Showing or hiding the game screen closes the chat line (kept open while
+    // chat_first is set) and ends held walks.
+    void OnShownChanged() override;
+
+public:
     // Always-present controls.
     std::unique_ptr<ChatBox> chat_box;
     std::unique_ptr<TextBox> text_box;  // the system-line box

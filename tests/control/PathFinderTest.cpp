@@ -215,7 +215,7 @@ std::string ReferenceSearch(const GameMap& map, int sx, int sy, int gx, int gy) 
         inserted.push_back(node);
         return true;
     };
-    const int steps[8][3] = {{0, -1, 2}, {0, 1, 2}, {-1, 0, 2}, {1, 0, 2},
+    const int steps[8][3] = {{0, -1, 2}, {0, 1, 2},  {-1, 0, 2}, {1, 0, 2},
                              {1, 1, 3},  {1, -1, 3}, {-1, 1, 3}, {-1, -1, 3}};
     nodes.push_back({0, sx, sy, -1});
     push(0);

@@ -68,7 +68,9 @@ protected:
         hero->y = hero->end_y;
         role->walk_pending = 0;
     }
-    std::string Pending() const { return g_pendingPathIndex > 0 ? std::string(g_pendingPath + g_pendingPathIndex) : ""; }
+    std::string Pending() const {
+        return g_pendingPathIndex > 0 ? std::string(g_pendingPath + g_pendingPathIndex) : "";
+    }
 
 public:
     std::unique_ptr<GameMap> map;
@@ -83,8 +85,8 @@ TEST_F(WalkingTest, ScreenPointsMapToCells) {
         int sx, sy, x, y;
     };
     const Case cases[] = {
-        {432, 304, kHeroX, kHeroY},      {406, 287, kHeroX, kHeroY},     {453, 318, kHeroX, kHeroY},
-        {454, 304, kHeroX + 1, kHeroY},  {405, 304, kHeroX - 1, kHeroY}, {432, 319, kHeroX, kHeroY - 1},
+        {432, 304, kHeroX, kHeroY},     {406, 287, kHeroX, kHeroY},     {453, 318, kHeroX, kHeroY},
+        {454, 304, kHeroX + 1, kHeroY}, {405, 304, kHeroX - 1, kHeroY}, {432, 319, kHeroX, kHeroY - 1},
         {432, 286, kHeroX, kHeroY + 1},
     };
     for (const Case& k : cases) {
@@ -142,7 +144,10 @@ TEST_F(WalkingTest, ClickRules) {
     };
     const Case cases[] = {
         {"own cell sends nothing", nullptr, 0, 0, {}},
-        {"mirrored: two east walks two west", [](WalkingTest& t) { t.role->walk_mirrored = 1; }, 2, 0,
+        {"mirrored: two east walks two west",
+         [](WalkingTest& t) { t.role->walk_mirrored = 1; },
+         2,
+         0,
          {"go 20,20 55\r\n"}},
         // Rows grow upward on the screen: y + 1 is digit 7.
         {"up the screen", nullptr, 0, 2, {"go 20,20 77\r\n"}},
