@@ -205,8 +205,9 @@ void PathFinder::FindCoarsePath(const CoarseInput& in, int startX, int startY, i
         result = Run(startX, startY, limitW, limitH, steps, [&](int x, int y, int px, int py, int) {
             if (!in.search_pending || !*in.search_pending) return false;
             int bx = 0, by = 0, ax = 0, ay = 0;
-            CoarseToWalkCell(map, x, y, &bx, &by);
-            if (map.GetBlock(bx, by) > 0) return false;
+            // A coarse cell without a free walking cell is a wall (not a pass
+            // through the preset cell (0, 0)).
+            if (!CoarseToWalkCell(map, x, y, &bx, &by) || map.GetBlock(bx, by) > 0) return false;
             CoarseToWalkCell(map, px, py, &ax, &ay);
             char digits[kDigitBuffer] = {};
             scratch->Search(map, ax, ay, bx, by, digits, kDigitBuffer);
@@ -237,7 +238,7 @@ void BuildCoarseCounts(const GameMap& map, int* counts) {
             counts[cx * PathFinder::kCoarseTable + cy] = CountBlockedCells(map, cx, cy);
 }
 
-void CoarseToWalkCell(const GameMap& map, int cx, int cy, int* x, int* y) {
+bool CoarseToWalkCell(const GameMap& map, int cx, int cy, int* x, int* y) {
     static constexpr int kCols[7] = {3, 2, 1, 0, 4, 5, 6};
     static constexpr int kRows[5] = {2, 1, 0, 3, 4};
     for (int c : kCols)
@@ -247,7 +248,8 @@ void CoarseToWalkCell(const GameMap& map, int cx, int cy, int* x, int* y) {
             if (OnMap(map, wx, wy) && map.GetBlock(wx, wy) == 0) {
                 *x = wx;
                 *y = wy;
-                return;
+                return true;
             }
         }
+    return false;
 }

@@ -112,5 +112,5 @@ int CountBlockedCells(const GameMap& map, int cx, int cy);
 // Fills `counts` (101 x 101, entry cx * 101 + cy) for every coarse cell.
 void BuildCoarseCounts(const GameMap& map, int* counts);
 // The representative walking cell of a coarse cell: the first free cell in the
-// fixed order; outputs untouched when all 35 are blocked.
-void CoarseToWalkCell(const GameMap& map, int cx, int cy, int* x, int* y);
+// fixed order; false, with the outputs untouched, when all 35 are blocked.
+bool CoarseToWalkCell(const GameMap& map, int cx, int cy, int* x, int* y);

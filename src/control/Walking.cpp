@@ -303,6 +303,8 @@ void Walker::Drive(int pointerX, int pointerY) {
     const uint32_t heldSince = mouse_swap ? g_rightHeldTime : g_leftHeldTime;
     // Held past half a second, the hero follows the pointer.
     if (walkingHeld && Diff(now, heldSince) > int32_t(kFollowHold)) hold_walk = 1;
+    // The hero's stepping reads it to keep the walking pose between steps.
+    g_personScene.hold_to_walk = uint8_t(hold_walk == 1);
     if ((hold_walk == 1 || walkingHeld) && attack_target_id == 0) WalkToScreenPoint(pointerX, pointerY, 0);
 }
 
@@ -318,6 +320,7 @@ bool Walker::PressToWalk(int button, int sx, int sy) {
         g_rightHeldTime = now;
     }
     hold_walk = 0;
+    g_personScene.hold_to_walk = 0;
     WalkToScreenPoint(sx, sy, 0);
     return true;
 }
@@ -326,4 +329,5 @@ void Walker::ReleaseButtons() {
     g_leftHeld = g_rightHeld = 0;
     g_leftHeldTime = g_rightHeldTime = 0;
     hold_walk = 0;
+    g_personScene.hold_to_walk = 0;
 }

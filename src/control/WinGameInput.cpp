@@ -236,6 +236,7 @@ void WinGame::OnShownChanged() {
     if (!IsShown()) {
         chat_typing = 0;
         g_walker.ReleaseButtons();
+        g_pendingPathIndex = 0;
         // TODO(#30): the main bar's slide stops and its small buttons go back.
     }
 }

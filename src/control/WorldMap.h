@@ -7,5 +7,4 @@ public:
     void SetPlaceMarks(uint8_t* payload);
     void SetCurrentMap(int map);
     void StartRoute(int a, int b, int c);
-
 };

@@ -307,3 +307,33 @@ TEST(PathFinderTest, SameDigitsAsTheSortedListSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathFinderTest, CoarseLinkedModeFollowsFineSearchesAndStopsWhenCancelled) {
+    auto map = OpenMap(200, 200);
+    PathFinder finder;
+    PathFinder scratch;  // the route thread's finder for the fine tests
+    volatile uint8_t pending = 1;
+    PathFinder::CoarseInput in;
+    in.map = map.get();
+    in.search_pending = &pending;
+    in.scratch = &scratch;
+    char buf[PathFinder::kDigitBuffer] = {};
+    finder.SearchCoarse(in, 2, 2, 4, 2, buf, 100, 1);
+    EXPECT_STREQ(buf, "11");
+    // A coarse cell whose every walking cell is blocked is never entered.
+    for (int x = 21; x <= 27; ++x)
+        for (int y = 10; y <= 14; ++y) map->SetBlock(x, y, 1);
+    std::memset(buf, 0, sizeof buf);
+    finder.SearchCoarse(in, 2, 2, 4, 2, buf, 100, 1);
+    EXPECT_EQ(std::strlen(buf), 2u);
+    EXPECT_NE(buf[0], '1');
+    // Cancelled: no neighbour passes and the walk stays where it is.
+    pending = 0;
+    std::memset(buf, 0, sizeof buf);
+    finder.SearchCoarse(in, 2, 2, 4, 2, buf, 100, 1);
+    EXPECT_STREQ(buf, "");
+}
+
+}  // namespace
