@@ -11,4 +11,5 @@ public:
     TcbImage* GetSkillIcon(int slot);
     TcbImage* GetActionIcon(int slot);
     void Clear();
+
 };

@@ -7,4 +7,5 @@ public:
     void SetPlaceMarks(uint8_t* payload);
     void SetCurrentMap(int map);
     void StartRoute(int a, int b, int c);
+
 };
