@@ -76,6 +76,10 @@ char Walker::DirectionToward(int sx, int sy) {
 void Walker::Echo(const char* format, int a, int b) {
     char text[128];
     std::snprintf(text, sizeof text, format, a, b);
+    EchoText(text);
+}
+
+void Walker::EchoText(const char* text) {
     if (hooks.echo)
         hooks.echo(text);
     else
@@ -106,7 +110,8 @@ void Walker::SendWalk(const char* digits, int count, int limit, bool alwaysPendi
     next_walk_time = now + kWalkInterval;
     last_walk_time = now;
     walked = true;
-    if (hooks.echo_traffic && hooks.echo_traffic()) Echo("%s", 0, 0), Echo(line, 0, 0);
+    if (hooks.echo_traffic && hooks.echo_traffic()) EchoText(line);
+    ++lines_sent_;
     if (!g_checkMap || alwaysPending) {
         if (hooks.send_timed)
             hooks.send_timed(line);
@@ -247,7 +252,8 @@ int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker
         last_move_time = now;
         next_walk_time = now + kTurnInterval;
         walked = true;
-        if (hooks.echo_traffic && hooks.echo_traffic()) Echo("%s", 0, 0);
+        if (hooks.echo_traffic && hooks.echo_traffic()) EchoText(line);
+        ++lines_sent_;
     }
     return 0;
 }
@@ -258,9 +264,9 @@ int Walker::StepTowardScreenPoint(int sx, int sy) {
     walk_search_failed = 0;
     int X = 0, Y = 0;
     ScreenToCell(sx, sy, &X, &Y);
-    const int before = g_pendingPathIndex;
+    const unsigned sentBefore = lines_sent_;
     const int r = DirectSteps(sx, sy, X, Y, 0, false);
-    return r == 1 || last_move_time == timeGetTime() || g_pendingPathIndex != before ? 1 : 0;
+    return r == 1 || lines_sent_ != sentBefore ? 1 : 0;
 }
 
 void Walker::WalkToCell(int x, int y) {

@@ -117,12 +117,15 @@ private:
     bool Occupied(int x, int y) const;
     // Sends "go end_x,end_y digits" (at most `limit` digits) and queues the steps.
     void SendWalk(const char* digits, int count, int limit, bool alwaysPending, const char* echoFormat);
+    // A walk echo: `format` is one of this file's own texts with two numbers.
     void Echo(const char* format, int a, int b);
+    void EchoText(const char* text);
     void SetPending(const char* digits, int count, int from);
     void ClearFollowUps();
     int DirectSteps(int sx, int sy, int goalX, int goalY, int single, bool setMarker);
 
     std::unique_ptr<PathFinder> finder_;
+    unsigned lines_sent_ = 0;  // walk and turn lines sent (or stored in map test mode)
 };
 
 extern Walker g_walker;

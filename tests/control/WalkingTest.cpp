@@ -291,3 +291,26 @@ TEST_F(WalkingTest, UnansweredWalkStopsBlockingAfterThreeSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkingTest, EchoesNameTheEndCellAndTheLine) {
+    std::vector<std::string> echoes;
+    walker->hooks.echo = [&](const char* text) { echoes.push_back(text); };
+    walker->hooks.echo_traffic = [] { return true; };
+    const int saved = g_walkMessage;
+    g_walkMessage = 1;
+    Click(2, 0);
+    g_walkMessage = saved;
+    EXPECT_EQ(echoes, (std::vector<std::string>{"go 20,20 11\r\n", "你发送了走路指令3,最终坐标22,20"}));
+}
+
+TEST_F(WalkingTest, StepTowardAPointMovesOneOrTwoCells) {
+    EXPECT_EQ(walker->StepTowardScreenPoint(Sx(-4), Sy(0)), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"go 20,20 55\r\n"}));
+    // While steps are queued it does nothing.
+    EXPECT_EQ(walker->StepTowardScreenPoint(Sx(-4), Sy(0)), 0);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace
