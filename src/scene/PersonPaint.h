@@ -28,7 +28,7 @@ struct PersonPaint {
 
     // Pictures of the game screen.
     std::unique_ptr<TcbImage> shadow;
-    std::unique_ptr<TcaAnimation> sparkle[2];  // ground-item sparkle: entry 0 front, 1 back
+    std::unique_ptr<TcaAnimation> sparkle[2];  // ground-item sparkle (entry 1 is drawn first)
     std::unique_ptr<TcaAnimation> exp_add_anim, level_up_anim, dodge_anim;
     std::unique_ptr<TcaAnimation> sel_blue_anim, sel_red_anim;
     // Digit fonts by colour row and size: frames 0..9 the digits, 10 '+', 11 '-'.
