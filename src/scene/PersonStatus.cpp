@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
+#include "engine/WFile.h"
 #include "engine/WFont.h"
 #include "engine/WSound.h"
 #include "scene/NpcTaskTable.h"
@@ -101,10 +103,12 @@ void Person::TickMagic() {
         const TcaAnimation* anim = cache->Animation(magic[i]);
         if (!anim || !anim->frames || anim->count <= 0) continue;
         if (magic_tick[i] == 0 && sound && g_personPaint.effect_sounds && g_personPaint.effect_sounds()) {
-            char path[40];
-            std::snprintf(path, sizeof path, "music/pf/%d.mp3", int(cache->PerformId(magic[i])));
+            char name[40];
+            std::snprintf(name, sizeof name, "music/pf/%d.mp3", int(cache->PerformId(magic[i])));
+            // Sounds are loose files of the program folder.
+            const std::string path = WFile::BaseDir().empty() ? name : WFile::BaseDir() + "/" + name;
             action_music.reset();
-            if (std::unique_ptr<WMusic> m{sound->OpenMusic(path)}) m->Play(WMusic::kPlayOnce);
+            if (std::unique_ptr<WMusic> m{sound->OpenMusic(path.c_str())}) m->Play(WMusic::kPlayOnce);
         }
         magic_tick[i] += s.speed_factor;
         if (magic_tick[i] >= anim->count * mcount[i]) {

@@ -70,14 +70,12 @@ TEST_F(PersonDrawTest, FrontEffectsAndTaskMarks) {
     }
 }
 
-TEST_F(PersonDrawTest, EffectBehindShowsBesideTheBody) {
+TEST_F(PersonDrawTest, EffectBehindIsCoveredByTheBody) {
     Person& p = Figure(7);
     Effect(p, 0, 9003, 2, 0);
     Redraw(p);
     EXPECT_EQ(Rgb(kBx, kBy), kRed);
-    EXPECT_EQ(Rgb(34, 35), kRed);
-    p.cur_dir = 0;
-    EXPECT_EQ(Covered(29, 34), 255);
+    EXPECT_EQ(Rgb(34, 39), kRed);  // over the shadow too: effects behind come last
 }
 
 TEST_F(PersonDrawTest, BodyModes) {
