@@ -97,7 +97,12 @@ protected:
             {"fx/sparkle_back.tca", SolidAnim(10, 5, 5, kYellow, 2, 4, 1)},
             {"fx/icon.tcb", SolidTcb(4, 4, kGreen, 2, 4)},
             {"fx/label.tca", SolidAnim(10, 6, 2, kWhite, 0, 0)},
-            {"fx/digits.tca", SolidAnim(12, 3, 4, kYellow, 0, 0)},
+            {"fx/digits.tca", SolidAnim(12, 3, 4, kYellow, 0, 0, 1)},  // frame k is 3 + k wide
+            {"fx/critical.tcb", SolidTcb(4, 8, kGreen)},
+            {"fx/bar_frame.tcb", SolidTcb(37, 4, kBlue)},
+            {"fx/bar_column.tcb", SolidTcb(1, 4, kRed)},
+            {"fx/pet_frame.tcb", SolidTcb(36, 3, kCyan)},
+            {"fx/pet_column.tcb", SolidTcb(1, 3, kMagenta)},
             {"fx/sell1.tcb", SolidTcb(3, 6, kRed)},
             {"fx/sell2.tcb", SolidTcb(4, 6, kGreen)},
             {"fx/sell3.tcb", SolidTcb(3, 6, kBlue)},
