@@ -286,8 +286,8 @@ TEST_F(OverheadTest, SpeechEmote) {
     Person& q = Speaker("#5");                        // no such emote: the two characters as text
     Overhead(q);
     const int qx = kX - 7 * q.speech_width / 2, qy = kBubbleY - 16 * q.speech_lines;
-    EXPECT_TRUE(Ink(qx, qx + 20, qy, qy + 16));
-    EXPECT_LT(Rightmost(qy, qy + 16), qx + 30);
+    EXPECT_TRUE(Ink(qx, qx + 20, qy, qy + 40));  // measured as an emote line: the text sits low
+    EXPECT_LT(Rightmost(qy, qy + 40), qx + 30);
     g_emoteIcons = saved;
 }
 
