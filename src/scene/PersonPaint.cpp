@@ -90,10 +90,7 @@ int FloatSize(int age) {
     return q >= 0 && q < 7 ? kSizes[q] : 0;
 }
 
-namespace {
-
-// Draws `text` of digits, '+' and '-' from a digit font, alpha `a`, from x.
-void DrawDigits(WCanvas& c, const TcaAnimation* font, const char* text, int x, int y, int a) {
+void DrawFloatingDigits(WCanvas& c, const TcaAnimation* font, const char* text, int x, int y, int a) {
     const WSprite* zero = AnimFrame(font, 0);
     const int w = zero ? zero->GetW() : 0;
     for (const char* p = text; *p; ++p, x += w) {
@@ -102,17 +99,11 @@ void DrawDigits(WCanvas& c, const TcaAnimation* font, const char* text, int x, i
     }
 }
 
-}  // namespace
-
 void DrawGainNumber(WCanvas& c, int x, int y, int age, int value) {
     const PersonPaint& pp = g_personPaint;
     const TcaAnimation* font = pp.number_fonts[5][std::clamp(age / 7, 0, 3)].get();
     char text[16];
     std::snprintf(text, sizeof text, value >= 0 ? "+%d" : "%d", value);
-    DrawDigits(c, font, text, x, y - age, GainAlpha(age));
+    DrawFloatingDigits(c, font, text, x, y - age, GainAlpha(age));
     DrawRisingAnimation(c, x - 30, y, age, pp.exp_add_anim.get(), 1);
-}
-
-void DrawFloatingDigits(WCanvas& c, const TcaAnimation* font, const char* text, int x, int y, int a) {
-    DrawDigits(c, font, text, x, y, a);
 }

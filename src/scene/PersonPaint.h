@@ -40,7 +40,8 @@ struct PersonPaint {
     std::unique_ptr<TcbImage> magic_icons[2];  // pet bar: 0 frame, 1 empty column
     // Stall sign: [style][left end, middle, right end].
     std::unique_ptr<TcbImage> stall[2][3];
-    // The shared flying-effect set ("perform/9/9901.tcp"), loaded on first use.
+    // The shared flying-effect set ("perform/9/9901.tcp"), loaded on first use
+    // by the flying-effect launch (TODO(#28)).
     std::unique_ptr<TcpSpriteSet> rush_set;
 
     // Fonts of the application (not owned): speech text (13 and 14 pixels), the
@@ -54,7 +55,7 @@ struct PersonPaint {
     uint8_t overhead_flag = 1;  // names shown over actors
     int32_t char_test_mode = 0;
     int32_t char_test_state = 0;
-    int32_t drawn_actor_count = 0;  // actor draws this frame (the frame resets it)
+    int32_t drawn_actor_count = 0;  // actor draws this frame (TODO(#26): the frame resets it)
     Person* actor_target = nullptr;
     int32_t actor_target_id = 0;
     int32_t exp_gain_age = 0, pet_gain_age = 0, level_up_age = 0;
