@@ -123,6 +123,35 @@ public:
     // Debug listing of the actor with `id` (or real_id) into the message hook.
     static void DumpPerson(int32_t id);
 
+    // --- painting (PersonDraw.cpp, PersonOverhead.cpp, PersonStatus.cpp) ---
+    // Draws everything of the actor onto the scene canvas at its place in the
+    // view (g_personScene's scroll), topmost piece first: labels, overhead
+    // texts, front effects, body, shadow, rings, effects behind.
+    void Draw(WCanvas* canvas);
+    // Floating numbers, speech bubble, stall sign, name, title and bars.
+    void DrawOverhead(WCanvas* canvas);
+    void DrawStallSign(WCanvas* canvas);
+    // Small status icons in two rows from (x, y): entries of the first row, then
+    // those of the second `rowGap` lower, `step` apart.
+    void DrawStatusIcons(WCanvas* canvas, int x, int y, int step, int rowGap) const;
+    // Width of a UTF-8 text in the name label font (spaces count 8 more).
+    static int TextWidth(const char* text);
+    // The title, or null when it is empty.
+    const char* GetTitle() const;
+    // Screen anchor of the actor with vertical base `base`.
+    void Anchor(int base, int* sx, int* sy) const;
+
+    // --- statuses, effect slots and NPC marks ---
+    // Adds (mode > 0), restarts or removes (mode 0) the effect slot of a perform.
+    void SetMagic(int32_t performId, int ticksPerFrame, int mode, int layer);
+    // One frame of the effect slots (Process runs it).
+    void TickMagic();
+    void UpdateNpcMark();
+    void UpdateNpcMarkFromTable(int32_t npcId);
+    void RaiseNpcTask(int32_t code);
+    void AddFloatingNumber(int32_t value, int32_t kind, int32_t flag);
+    void ShowDodge();
+
     // --- fields (names as the debug dump prints them) ---
     int32_t x = 0, y = 0;            // walking cell
     int32_t cur_x = 0, cur_y = 0;    // walking cell whose list holds the actor

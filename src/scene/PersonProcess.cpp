@@ -364,7 +364,7 @@ void Person::Process(WCanvas* canvas, int frameMs) {
 
     if (ProcessDeparture()) return;
     if (ProcessArrival()) return;
-    // TODO(#27): the looping effect slots run here.
+    TickMagic();
 
     if (maxdir > 0) cur_dir = std::clamp(cur_dir, 0, maxdir - 1);
     if (maxframe > 0) cur_frame = std::clamp(cur_frame, 0, maxframe - 1);
