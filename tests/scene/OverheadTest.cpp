@@ -374,7 +374,9 @@ TEST_F(OverheadTest, NamesTitlesAndBars) {
         EXPECT_EQ(Ink(kX - 30, kX + 30, kNameY - 14, kNameY - 1), c.name);
         EXPECT_EQ(Ink(kX - 30, kX + 30, kNameY - 28, kNameY - 15), c.name);  // the title
         EXPECT_EQ(Covered(kX - 19 + 10, kNameY) == 255, c.bar);
-        if (c.name) EXPECT_GT(p.name_width, 0);
+        if (c.name) {
+            EXPECT_GT(p.name_width, 0);
+        }
     }
 }
 

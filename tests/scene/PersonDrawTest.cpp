@@ -242,8 +242,12 @@ TEST_F(PersonDrawTest, Rings) {
         g_personPaint.actor_target_id = 7;
         Redraw(p);
         EXPECT_NEAR(Covered(kRingX, kRingY), c.covered, 2);
-        if (c.covered == 255) EXPECT_EQ(Rgb(kRingX, kRingY), c.colour);
-        if (c.covered) EXPECT_EQ(p.marker_tick, 1);
+        if (c.covered == 255) {
+            EXPECT_EQ(Rgb(kRingX, kRingY), c.colour);
+        }
+        if (c.covered) {
+            EXPECT_EQ(p.marker_tick, 1);
+        }
     }
 }
 
