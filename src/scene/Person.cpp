@@ -11,6 +11,7 @@
 
 Person* g_hero = nullptr;
 Person* g_persons[kPersonPoolSize] = {};
+NpcTaskEntry g_npcTaskTable[kNpcTaskTableSize];
 int32_t g_singleFrameStep = 0;
 
 Person::Person(bool withSound) {
@@ -58,6 +59,8 @@ void Person::Reset() {
     hair = weapon = weaponlevel = 0;
     weaponlight = weaponlight2 = weaponlight3 = statuslight = 0;
     mount = extra_part = extra_part2 = 0;
+    look_extra = raise_count = 0;
+    turned = 0;
     body_model = hair_model = weapon_image = face = 0;
     iLife = 0;
     status = 1;
@@ -199,9 +202,12 @@ Person* Person::Find(int32_t wanted) {
 }
 
 Person* Person::TakeFreeSlot() {
-    for (Person*& p : g_persons) {
+    for (int i = 0; i < kPersonPoolSize; ++i) {
+        Person*& p = g_persons[i];
         if (!p) {
-            // The pool entries are freed by the shutdown routine with the others.
+            // The owner of the client's objects makes (and later frees) the
+            // entry; without one the caller owns what is made here.
+            if (g_personScene.make_person) return g_personScene.make_person(i);
             p = std::make_unique<Person>(true).release();
             return p;
         }
@@ -318,3 +324,48 @@ void Person::DumpPerson(int32_t wanted) {
     say("rush_index= %d\n", p->rush_index);
     say("dart_ex= %d, dart_ey= %d\n", p->dart_ex, p->dart_ey);
 }
+
+// --- effects and numbers set by the world records ---
+
+void Person::AddFloatingNumber(int32_t value, int kind, int flag) {
+    int slot = 0;
+    for (int i = 0; i < kFloatSlots; ++i) {
+        if (float_value[i] == 0) {
+            slot = i;
+            break;
+        }
+        if (float_age[i] > float_age[slot]) slot = i;
+    }
+    float_value[slot] = value;
+    float_kind[slot] = kind;
+    float_flag[slot] = flag;
+    float_age[slot] = 0;
+}
+
+void Person::SetMagic(int32_t performId, int count, int flag, int layer) {
+    PerformCache* cache = g_personScene.perform;
+    const int slot = cache ? (cache->GetPerformSlot(performId) & 0xFFFF) : (performId & 0xFFFF);
+    int free = -1;
+    for (int i = 0; i < kMagicSlots; ++i) {
+        if (magic[i] == slot && slot != 0) {
+            free = i;
+            break;
+        }
+        if (free < 0 && magic[i] == 0) free = i;
+    }
+    if (free < 0) return;
+    if (!flag) {
+        if (magic[free] == slot) magic[free] = magic_tick[free] = mcount[free] = mflag[free] = magic_layer[free] = 0;
+        return;
+    }
+    magic[free] = slot;
+    magic_tick[free] = 0;
+    mcount[free] = count;
+    mflag[free] = flag;
+    magic_layer[free] = layer;
+}
+
+// TODO(#27): the head marker and the task records it is chosen from.
+void Person::RaiseNpcTask(int32_t) {}
+void Person::UpdateNpcMark() {}
+void Person::UpdateNpcMarkFromTable() {}

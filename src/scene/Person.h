@@ -80,6 +80,16 @@ public:
     void PlaceAt(int x, int y);
     // Takes the actor out of its cells and frees it (id -1).
     void Leave();
+    // A number floating over the actor (kind 0 damage, 1 and 2 other colours);
+    // with all slots in use the oldest is replaced.
+    void AddFloatingNumber(int32_t value, int kind, int flag);
+    // Sets or updates the effect slot showing perform `performId` (flag 0
+    // clears it); with every slot in use a new effect is dropped.
+    void SetMagic(int32_t performId, int count, int flag, int layer);
+    // TODO(#27): the NPC head marker chosen from the task records.
+    void RaiseNpcTask(int32_t code);
+    void UpdateNpcMark();
+    void UpdateNpcMarkFromTable();
 
     // --- action ring and walking ---
     int QueuedCount() const { return (end - begin + kRingSize) % kRingSize; }
@@ -226,7 +236,10 @@ public:
     uint8_t selected = 0;
     int32_t frame_base = kFrameBase;
     uint8_t changed = 1;
-    int32_t target_id = 0;  // the player's selected target (player control)
+    int32_t target_id = 0;    // the player's selected target (player control)
+    int32_t look_extra = 0;   // the full look form's extra value
+    int32_t raise_count = 0;  // raise actions started and not yet ended
+    uint8_t turned = 0;       // the server turned the figure outside its ring
 
 private:
     // Ring writers.
@@ -265,6 +278,15 @@ private:
 
 extern Person* g_hero;
 extern Person* g_persons[kPersonPoolSize];
+
+// Task records of NPCs that are not on the map yet (id 0 = empty entry).
+struct NpcTaskEntry {
+    int32_t npc_id = 0;
+    int32_t count = 0;
+    NpcTaskRecord records[Person::kTaskRecords];
+};
+constexpr int kNpcTaskTableSize = 400;
+extern NpcTaskEntry g_npcTaskTable[kNpcTaskTableSize];
 // The animation number of a whole-body model for an action.
 int NpcAnimIndex(int action);
 // Shared step counter of models whose walk has a single frame.
