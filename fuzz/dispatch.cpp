@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/WEngine.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameMap.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -31,6 +34,9 @@ void SetUpGlobals() {
     g_hero = new Person;
     g_roleAttr = new RoleAttr;
     for (int i = 0; i < 4; ++i) g_persons[i] = new Person;
+    // A map for the actors' cell lists, so that the world records reach them.
+    static std::unique_ptr<GameMap> map = std::make_unique<GameMap>();
+    g_personScene.map = map.get();
 }
 
 }  // namespace
@@ -40,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpGlobals();
     g_net->stop.store(0);
     g_hero->id = 1;
+    // Actors the world records can name (ids 2..5).
+    for (int i = 0; i < 4; ++i)
+        if (g_persons[i]->id == -1) g_persons[i]->id = 2 + i;
     g_echoTraffic = 1;
     std::vector<uint8_t> buf(data, data + size);
     DispatchServerMsg(buf.data(), buf.size());

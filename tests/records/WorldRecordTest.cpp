@@ -2,6 +2,7 @@
 // going, map changes, and records too short for their fields.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "PictureWriter.h"
 #include "app/ClientObjects.h"
 #include "core/Config.h"
+#include "frontend/LoginLines.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleWorldMsg.h"
 #include "scene/GameMap.h"
@@ -174,8 +176,13 @@ TEST_F(WorldRecordTest, ReplayedSessionChangesThePool) {
 // The first appear record after login is the player's figure whatever its id;
 // a later one for the hero starts the scene again and frees every other actor.
 TEST_F(WorldRecordTest, HeroRecordStartsTheScene) {
+    std::snprintf(g_loginPassword, sizeof g_loginPassword, "%s", "secret");
+    std::snprintf(g_game->account_name, sizeof g_game->account_name, "%s", "ayla");
     Send(Appear(77, 5, 6, "Anyone"));
     EXPECT_EQ(g_hero->id, 77);
+    // Entering the world wipes the login's secrets.
+    EXPECT_STREQ(g_loginPassword, "");
+    EXPECT_STREQ(g_game->account_name, "");
     Send(Appear(2001, 8, 8, "Other"));
     EXPECT_EQ(PoolCount(), 1);
     Send(Appear(77, 9, 9, "Anyone"));
