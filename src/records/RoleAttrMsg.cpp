@@ -226,6 +226,9 @@ void HandleRoleAttrMsg(RecordView rec) {
             // Nothing at all while the player's figure is dying.
             if (g_hero && g_hero->if_die) return;
             break;
+        // TODO(#19): codes 80 (stall name), 120..127 and 166 (settings), 130..137
+        // (channels), 143 (mouse buttons) and 144 (display mode) go to their
+        // windows and the application once those exist.
         default: break;
     }
     RoleAttr* role = g_roleAttr;
