@@ -9,26 +9,26 @@
 #pragma once
 #include "net/RecordView.h"
 
-void HandleNoticeMsg(RecordView record);            // 33
-void HandleMapTitleMsg(RecordView record);          // 39
-void HandleHoverDescMsg(RecordView record);         // 57
-void HandleDodgeMsg(RecordView record);             // 68
-void HandleHeroIdResetMsg(RecordView record);       // 88
-void HandlePersonColourMsg(RecordView record);      // 102
-void HandleSelectTargetMsg(RecordView record);      // 107
-void HandleHeroStatusListMsg(RecordView record);    // 129
-void HandleHeroStatusDescMsg(RecordView record);    // 130
-void HandlePersonStatusListMsg(RecordView record);  // 131
-void HandlePersonStatusDescMsg(RecordView record);  // 132
-void HandlePersonEffectShowMsg(RecordView record);  // 135
-void HandleWorldMapMarksMsg(RecordView record);     // 137
-void HandleRushMsg(RecordView record);              // 138
-void HandleRushAtMsg(RecordView record);            // 139
-void HandleMisc162Msg(RecordView record);           // 162
-void HandleAnnounceMsg(RecordView record);          // 163
-void HandleMisc165Msg(RecordView record);           // 165
-void HandleRoleValueMsg(RecordView record);         // 179
-void HandleHeroStatusList2Msg(RecordView record);   // 180
+void HandleNoticeMsg(RecordView record);              // 33
+void HandleMapTitleMsg(RecordView record);            // 39
+void HandleHoverDescMsg(RecordView record);           // 57
+void HandleDodgeMsg(RecordView record);               // 68
+void HandleHeroIdResetMsg(RecordView record);         // 88
+void HandlePersonColourMsg(RecordView record);        // 102
+void HandleSelectTargetMsg(RecordView record);        // 107
+void HandleHeroStatusListMsg(RecordView record);      // 129
+void HandleHeroStatusDescMsg(RecordView record);      // 130
+void HandlePersonStatusListMsg(RecordView record);    // 131
+void HandlePersonStatusDescMsg(RecordView record);    // 132
+void HandlePersonEffectShowMsg(RecordView record);    // 135
+void HandleWorldMapMarksMsg(RecordView record);       // 137
+void HandleRushMsg(RecordView record);                // 138
+void HandleRushAtMsg(RecordView record);              // 139
+void HandleMisc162Msg(RecordView record);             // 162
+void HandleAnnounceMsg(RecordView record);            // 163
+void HandleMisc165Msg(RecordView record);             // 165
+void HandleRoleValueMsg(RecordView record);           // 179
+void HandleHeroStatusList2Msg(RecordView record);     // 180
 
 // Long form of type 165 (address moved by 3): only subtypes 6 and 7 of byte 2.
 // 6: the battlefield window is made when missing, given the result from byte 3
