@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -503,6 +504,75 @@ TEST_F(WorldRecordTest, FallRewindsAnUnansweredWalk) {
     EXPECT_EQ(t->action, 3);
     EXPECT_EQ(t->status, 3);
     EXPECT_EQ(t->LastDir, 1);
+}
+
+// Look records change the figure's look fields; life and health bar need no
+// sprite reload.
+TEST_F(WorldRecordTest, LookRecords) {
+    struct Case {
+        RecordBuilder rec;
+        std::function<int32_t(const Person&)> field;
+        int32_t value;
+    } cases[] = {
+        {RecordBuilder::Short(35).I32(2001).U32(10301).U16(0xF800), [](const Person& p) { return p.cloth; }, 10301},
+        {RecordBuilder::Short(35).I32(2001).U32(10301).U16(0xF800), [](const Person& p) { return p.tint[1]; },
+         0xFF0000},
+        {RecordBuilder::Short(36).I32(2001).U8(77), [](const Person& p) { return p.iLife; }, 77},
+        {RecordBuilder::Short(42).I32(2001).U8(20), [](const Person& p) { return p.life_bar; }, 20},
+        {RecordBuilder::Short(98).I32(2001).U32(4), [](const Person& p) { return p.mount; }, 4},
+        {RecordBuilder::Short(124).I32(2001).U8(70).U8(3), [](const Person& p) { return p.weapon; }, 70},
+        {RecordBuilder::Short(126).I32(2001).U16(12).U16(0x001F).U16(0x07E0), [](const Person& p) { return p.hair; },
+         12},
+        {RecordBuilder::Short(126).I32(2001).U16(12).U16(0x001F).U16(0x07E0), [](const Person& p) { return p.tint[2]; },
+         0x00FF00},
+    };
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Tobin"));
+    const Person& t = *Person::Find(2001);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        Send(cases[i].rec);
+        EXPECT_EQ(cases[i].field(t), cases[i].value);
+    }
+}
+
+// Action codes: 90 and 94 count raises, 154 only sets the status, the status
+// codes stamp the status, every other code queues an action.
+TEST_F(WorldRecordTest, ActionCodes) {
+    struct Case {
+        uint8_t code;
+        int status, raise, queued;
+    } cases[] = {{90, 1, -1, 0}, {94, 1, 1, 1}, {154, 3, 0, 0}, {4, 4, 0, 1}, {7, 11, 0, 1}, {20, 1, 0, 1}};
+    EnterWorld();
+    int32_t id = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        Send(Appear(++id, 10, 10, "A"));
+        Send(RecordBuilder::Short(64).I32(id).U32(0).U8(c.code));
+        const Person* p = Person::Find(id);
+        EXPECT_EQ(p->status, c.status);
+        EXPECT_EQ(p->raise_count, c.raise);
+        EXPECT_EQ(p->QueuedCount(), c.queued);
+    }
+}
+
+// Leaving: at once (length 6), or after a death effect; the person with an
+// effect keeps its id until the effect ends.
+TEST_F(WorldRecordTest, PersonGoneForms) {
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "A"));
+    Send(Appear(2002, 25, 18, "B"));
+    Send(RecordBuilder::Short(120).I32(2002).U16(3).U8(1).U8(0));
+    const Person* b = Person::Find(2002);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->if_die, 1);
+    EXPECT_EQ(b->next_magic[0], 3);
+    EXPECT_EQ(b->next_magic[1], 65535);
+    // Lengths between the forms name no full entry: dropped.
+    Send(RecordBuilder::Short(120).I32(2001).U8(1).U8(2));
+    EXPECT_EQ(Person::Find(2001)->if_die, 0);
+    Send(RecordBuilder::Short(120).I32(2001).SetN(6));
+    EXPECT_EQ(Person::Find(2001), nullptr);
 }
 
 }  // namespace
