@@ -49,7 +49,8 @@ void DirectionStep(int dir, int* dx, int* dy);
 void RewindHeroWalk(int direction, int action);
 void ResetHeroToWalkStart();
 
-// The Part 1.143 handlers, called by the world dispatcher.
+// The handlers of records that act on an actor already present, called by the
+// world dispatcher.
 void HandlePersonLookMsg(RecordView rec);
 void HandlePersonActionCodeMsg(RecordView rec);
 void HandleAttackMsg(RecordView rec);
