@@ -261,7 +261,10 @@ public:
     uint8_t selected = 0;
     int32_t frame_base = kFrameBase;
     uint8_t changed = 1;
-    int32_t target_id = 0;  // the player's selected target (player control)
+    int32_t target_id = 0;    // the player's selected target (player control)
+    int32_t look_extra = 0;   // the full look form's extra value
+    int32_t raise_count = 0;  // raise actions started and not yet ended
+    uint8_t turned = 0;       // the server turned the figure outside its ring
 
 private:
     // Ring writers.
@@ -300,6 +303,7 @@ private:
 
 extern Person* g_hero;
 extern Person* g_persons[kPersonPoolSize];
+
 // The animation number of a whole-body model for an action.
 int NpcAnimIndex(int action);
 // Shared step counter of models whose walk has a single frame.

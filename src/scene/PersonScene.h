@@ -46,6 +46,13 @@ struct PersonScene {
     int frame_count_override = 0;
     uint8_t show_players = 1;
     Person* hover_person = nullptr;
+    // Server walk records move the player's figure while set (attribute 240).
+    uint8_t walk_enabled = 1;
+    // Actors taken from the pool since the scene started (the debug console).
+    int persons_made = 0;
+    // Makes pool entry `index` (with its sound) and returns it; set by the owner
+    // of the client's objects, which frees the entries.
+    std::function<Person*(int index)> make_person;
 
     // The back canvas origin moves to the view; `clear_back` empties it before
     // the view recentres; `show_game` shows the game screen again after a rush.
