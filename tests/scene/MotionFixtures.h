@@ -55,21 +55,24 @@ protected:
         g_personScene.launch_rush = nullptr;
         g_mapEffects.Clear();
         g_ambient.Reset();
-        g_walkDriver.Reset();
-        g_walkDriver.hooks = WalkDriver::Hooks{};
+        ResetDriver();
         g_flyingEffects.Release();
     }
     void TearDown() override {
         g_mapEffects.Clear();
         g_ambient.Reset();
-        g_walkDriver.Reset();
-        g_walkDriver.hooks = WalkDriver::Hooks{};
+        ResetDriver();
         g_flyingEffects.Release();
         cache.reset();
         packs.clear();
         PersonFixture::TearDown();
     }
 
+    static void ResetDriver() {
+        g_walkDriver.Reset();
+        g_walkDriver.hooks = WalkDriver::Hooks{};
+        g_walkDriver.server_walk = g_walkDriver.check_map = g_walkDriver.walk_message = 0;
+    }
     // `n` free pool entries (id -1) at the front of the pool.
     void FreePool(int n) {
         for (int i = 0; i < n; ++i) {
