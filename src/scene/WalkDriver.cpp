@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Config.h"
 #include "engine/WCanvas.h"
 #include "net/SendLine.h"
 #include "net/TrafficRecorder.h"
@@ -59,6 +60,7 @@ void WalkDriver::Reset() {
     walk_undo_end = walk_undo_x = walk_undo_y = 0;
     walk_cmd_at = walk_line_at = walk_sent_at = 0;
     walk_pending = 0;
+    server_walk = 0;
     SyncSceneFlags();
 }
 
@@ -97,8 +99,8 @@ int WalkDriver::SendChunk(Person& hero, const char* digits, int n) {
     char line[kPathSize + 40];
     std::snprintf(line, sizeof line, "go %d,%d %.*s\r\n", hero.end_x, hero.end_y, k, digits);
     walk_cmd_at = timeGetTime();
-    if (walk_message) g_personScene.Message(line);
-    if (!check_map) {
+    if (g_walkMessage) g_personScene.Message(line);
+    if (!g_checkMap) {
         if (hooks.send_timed)
             hooks.send_timed(line);
         else

@@ -61,8 +61,8 @@ public:
     WalkDriver(const WalkDriver&) = delete;
     WalkDriver& operator=(const WalkDriver&) = delete;
 
-    // Back to the state of a new game: no walk, follow, attack or pick-up;
-    // chunk 2. The hooks stay.
+    // Back to the state of a new game: no walk, follow, attack or pick-up,
+    // chunk 2, the client walks the hero. The hooks stay.
     void Reset();
     // The most steps of one line, from the role attribute record; values below 1
     // would send empty lines forever and become 1.
@@ -98,11 +98,9 @@ public:
     int32_t walk_chunk = 2;
     // The hero's ring end and goal saved before the driver queues steps itself.
     int32_t walk_undo_end = 0, walk_undo_x = 0, walk_undo_y = 0;
-    // The server walks the hero itself (role attribute); map test mode sends
-    // nothing; every walking line echoed in the chat box.
+    // The server walks the hero itself (role attribute). Map test mode
+    // (g_checkMap) sends nothing; g_walkMessage echoes each line in the chat box.
     uint8_t server_walk = 0;
-    uint8_t check_map = 0;
-    uint8_t walk_message = 0;
     // Times of the last line: its send, the earliest next one.
     uint32_t walk_cmd_at = 0, walk_line_at = 0, walk_sent_at = 0;
     uint8_t walk_pending = 0;  // a line was sent and the hero's walk record has not come

@@ -71,7 +71,6 @@ protected:
     static void ResetDriver() {
         g_walkDriver.Reset();
         g_walkDriver.hooks = WalkDriver::Hooks{};
-        g_walkDriver.server_walk = g_walkDriver.check_map = g_walkDriver.walk_message = 0;
     }
     // `n` free pool entries (id -1) at the front of the pool.
     void FreePool(int n) {

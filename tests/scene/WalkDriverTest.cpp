@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MotionFixtures.h"
+#include "core/Config.h"
 
 using namespace motion_test;
 
@@ -103,8 +104,8 @@ TEST_F(WalkDriverTest, ServerWalkSendsTheSameLinesWithoutMovingTheHero) {
 }
 
 TEST_F(WalkDriverTest, MapTestModeSendsNothing) {
-    g_walkDriver.check_map = 1;
-    g_walkDriver.walk_message = 1;
+    g_checkMap = 1;
+    g_walkMessage = 1;
     g_walkDriver.StartAutoWalk("123");
     Drive();
     EXPECT_TRUE(timed.empty());
