@@ -7,6 +7,8 @@
 
 #include "MotionFixtures.h"
 #include "core/Config.h"
+#include "engine/WCanvas.h"
+#include "ui/TcbImage.h"
 
 using namespace motion_test;
 
@@ -340,6 +342,48 @@ TEST_F(WalkDriverTest, BusyHeroWaitsAndOnlyTheHeroDrives) {
     hero().id = 0;
     Drive();
     EXPECT_TRUE(searches.empty());
+}
+
+TEST_F(WalkDriverTest, BarsAboveTheHeroExceptWhileKeepingAStall) {
+    std::string err;
+    const auto tcb = [&](int w, int seed) {
+        return BuildTcb(picture_test::MakeFrame(w, 3, seed, 0), false, 0, 0, &err);
+    };
+    picture_test::MemoryPack pack("menu/share.dat", picture_test::MemoryPack::Members{
+                                                        {"menu/share/blood1.tcb", tcb(35, 1)},
+                                                        {"menu/share/blood2.tcb", tcb(1, 2)},
+                                                        {"menu/share/magic.tcb", tcb(33, 3)},
+                                                        {"menu/share/magic2.tcb", tcb(1, 4)},
+                                                    });
+    g_personScene.LoadBarPictures();
+    g_walkDriver.LoadBarPictures();
+    struct Case {
+        const char* name;
+        int shop, mount;
+        int top;  // the life bar's row, -1 none
+    };
+    const Case cases[] = {{"standing", 0, 0, 64 + 214}, {"riding", 0, 1, 64 + 164}, {"keeping a stall", 1, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCanvas canvas;
+        ASSERT_TRUE(canvas.Create(600, 300));
+        canvas.BeginDraw();
+        hero().shopflag = c.shop;
+        hero().mount = c.mount;
+        hero().cur_frame = 50;
+        hero().DriveHero(&canvas);
+        EXPECT_EQ(hero().cur_frame, hero().maxframe - 1);
+        int covered = 0, topRow = -1;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (canvas.RemainingAt(x, y) != 255) {
+                    ++covered;
+                    if (topRow < 0) topRow = y;
+                }
+        EXPECT_EQ(topRow, c.top);
+        EXPECT_EQ(covered > 0, c.top >= 0);
+    }
+    for (auto& picture : g_personScene.bar_pictures) picture.reset();
 }
 
 }  // namespace
