@@ -1,6 +1,8 @@
 #include "scene/FlyingEffects.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "engine/WFile.h"
 #include "scene/GameMap.h"
@@ -46,6 +48,9 @@ int FlyingEffects::FlightDirection(int dx, int dy) {
 Person* FlyingEffects::LaunchRush(const RushLaunch& r) {
     const int bx = r.from_x, by = r.from_y, ex = r.to_x, ey = r.to_y;
     if (bx == ex && by == ey) return nullptr;
+    // Cells come from peer records: a flight longer than any map is refused
+    // before its pixel distances could overflow.
+    if (std::abs(int64_t(ex) - bx) > kMaxFlightCells || std::abs(int64_t(ey) - by) > kMaxFlightCells) return nullptr;
     Person* p = Person::TakeFreeSlot();
     if (!p) return nullptr;
     PersonScene& s = g_personScene;

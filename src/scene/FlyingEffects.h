@@ -17,6 +17,7 @@ public:
     // The shared sprite set of perform 9901 ("perform/9/9901.tcp").
     static constexpr int kSharedPerform = 9901;
     static constexpr int kSharedSlot = -2;
+    static constexpr int kMaxFlightCells = 4096;
 
     FlyingEffects();
     virtual ~FlyingEffects();
@@ -24,7 +25,8 @@ public:
     FlyingEffects& operator=(const FlyingEffects&) = delete;
 
     // Starts a flying effect in the first free pool entry; returns it, or null
-    // when start and target are the same cell or the pool is full.
+    // when start and target are the same cell, lie more than kMaxFlightCells
+    // apart, or the pool is full.
     Person* LaunchRush(const RushLaunch& r);
 
     // The direction (0..15) of a flight by (dx, dy) pixels, dy counted toward

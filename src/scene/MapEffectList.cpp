@@ -20,11 +20,10 @@ void MapEffectList::SetMapEffect(PerformCache* cache, int x, int y, int perform,
     // means); only a real slot has an animation to show.
     const int slot = cache->GetPerformSlot(perform);
     if (slot < 1 || slot > PerformCache::kSlots) return;
-    const TcaAnimation* anim = cache->Animation(slot);
-    if (!anim) return;
+    if (!cache->Animation(slot)) return;
     if (playMode == 0) {
         for (MapEffect& n : nodes_)
-            if (n.cell_x == x && n.cell_y == y && n.effect_anim == anim) {
+            if (n.cell_x == x && n.cell_y == y && n.effect_slot == slot) {
                 n.play_mode = 1;
                 n.tick = MapEffect::kStoppedTick;
                 n.chain = 0;
@@ -32,7 +31,7 @@ void MapEffectList::SetMapEffect(PerformCache* cache, int x, int y, int perform,
         return;
     }
     MapEffect n;
-    n.effect_anim = anim;
+    n.effect_slot = slot;
     n.frame_ticks = ticks;
     n.cell_x = x;
     n.cell_y = y;
@@ -54,18 +53,23 @@ void MapEffectList::DrawEffects(WCanvas* canvas, PerformCache* cache, int origin
                                 bool upper) {
     for (auto it = nodes_.begin(); it != nodes_.end();) {
         MapEffect& n = *it;
-        if (!n.effect_anim || (n.draw_layer > 1) != upper) {
+        if (n.effect_slot == 0 || (n.draw_layer > 1) != upper) {
             ++it;
+            continue;
+        }
+        const TcaAnimation* anim = cache ? cache->Animation(n.effect_slot) : nullptr;
+        if (!anim) {
+            it = nodes_.erase(it);  // nothing left to show
             continue;
         }
         // Ticks per frame come from peer records: 0 counts as 1.
         const int ticks = std::max(1, n.frame_ticks);
-        const int frames = std::max<int>(1, n.effect_anim->count);
+        const int frames = std::max<int>(1, anim->count);
         const int total = frames * ticks;
         if (n.tick >= total) n.tick = total - 1;
         if (n.tick < 0) n.tick = 0;
         if (canvas)
-            if (const FrameSprite* f = n.effect_anim->Frame(n.tick / ticks)) {
+            if (const FrameSprite* f = anim->Frame(n.tick / ticks)) {
                 canvas->SetPos(originX + 48 * (n.cell_x - heroX) + 430, originY + 32 * (heroY - n.cell_y) + 314);
                 canvas->Draw(*f, 0);
             }
@@ -73,10 +77,8 @@ void MapEffectList::DrawEffects(WCanvas* canvas, PerformCache* cache, int origin
             ++it;
             continue;
         }
-        const TcaAnimation* next = nullptr;
-        if (n.chain != 0 && n.chain != MapEffect::kNoChain && cache) next = cache->Animation(n.chain);
-        if (next) {
-            n.effect_anim = next;
+        if (n.chain != 0 && n.chain != MapEffect::kNoChain && cache->Animation(n.chain)) {
+            n.effect_slot = n.chain;
             n.tick = 0;
             n.chain = MapEffect::kNoChain;
             ++it;

@@ -19,8 +19,11 @@ struct MapEffect {
     static constexpr int32_t kNoChain = 0xFFFF;
     static constexpr int32_t kStoppedTick = 10000;
 
-    const TcaAnimation* effect_anim = nullptr;  // none for body and creature nodes
-    Person* body = nullptr;                     // none for animation nodes
+    // The perform cache slot (1..100) of the animation; 0 for body and creature
+    // nodes. The slot, not the animation: the cache may replace a slot's
+    // animation when it takes the slot over.
+    int32_t effect_slot = 0;
+    Person* body = nullptr;  // none for animation nodes
     int32_t tick = 0;
     int32_t frame_ticks = 0;
     int32_t cell_x = 0, cell_y = 0;
@@ -63,7 +66,8 @@ public:
     // Draws and advances the animation nodes of one layer (`upper`: layer above
     // 1, else 0 and 1) at (originX + 48 (x - heroX) + 430, originY + 32 (heroY - y)
     // + 314): a node that played out continues with its chained perform, loops
-    // (mode 2) or is removed. `canvas` may be null (the nodes still advance).
+    // (mode 2) or is removed, as is a node whose slot holds no animation any
+    // more. `canvas` may be null (the nodes still advance).
     void DrawEffects(WCanvas* canvas, PerformCache* cache, int originX, int originY, int heroX, int heroY, bool upper);
     // Draws and ages the fading bodies with `draw` at (originX + 48 (x - heroX) +
     // 430, originY + 32 (heroY - y) + 302); after kBodyFrames frames the body's

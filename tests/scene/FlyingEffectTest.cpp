@@ -137,7 +137,7 @@ TEST_F(FlyingEffectTest, ArrivalLeavesItsEffectOnTheTargetCell) {
     EXPECT_EQ(n.play_mode, 2);
     EXPECT_EQ(n.frame_ticks, 3);
     EXPECT_EQ(n.draw_layer, 2);
-    EXPECT_EQ(n.effect_anim, cache->Animation(cache->GetPerformSlot(123)));
+    EXPECT_EQ(n.effect_slot, cache->GetPerformSlot(123));
     EXPECT_EQ(ListCount(SharedMap().DrawCell(p->cur_x2, p->cur_y2), p), 0);
 }
 
@@ -151,6 +151,10 @@ TEST_F(FlyingEffectTest, ArrivalWithoutAnArrivalPerformLeavesNothing) {
 
 TEST_F(FlyingEffectTest, NoLaunchToTheSameCellOrIntoAFullPool) {
     EXPECT_EQ(g_flyingEffects.LaunchRush(RushLaunch{0, 30, 30, 30, 30, 500, 0, 0, 0, 0, 0}), nullptr);
+    // Cells from a peer record far outside any map.
+    EXPECT_EQ(g_flyingEffects.LaunchRush(RushLaunch{0, 30, 30, 2000000000, 30, 500, 0, 0, 0, 0, 1}), nullptr);
+    EXPECT_EQ(g_flyingEffects.LaunchRush(RushLaunch{0, 30, -2000000000, 30, 2000000000, 500, 0, 0, 0, 0, 0}), nullptr);
+    EXPECT_EQ(g_persons[0]->id, -1);
     std::vector<std::unique_ptr<Person>> busy;
     for (Person*& slot : g_persons) {
         if (!slot) {

@@ -114,7 +114,7 @@ TEST_F(MapEffectTest, AChainedPerformContinuesOnce) {
     g_mapEffects.Nodes().front().chain = slot456;
     Advance(2);
     ASSERT_EQ(g_mapEffects.Size(), 1u);
-    EXPECT_EQ(g_mapEffects.Nodes().front().effect_anim, cache->Animation(slot456));
+    EXPECT_EQ(g_mapEffects.Nodes().front().effect_slot, slot456);
     EXPECT_EQ(g_mapEffects.Nodes().front().chain, MapEffect::kNoChain);
     Advance(3);
     EXPECT_TRUE(g_mapEffects.Empty());
@@ -123,6 +123,18 @@ TEST_F(MapEffectTest, AChainedPerformContinuesOnce) {
     g_mapEffects.Nodes().front().chain = 5000;
     Advance(2);
     EXPECT_TRUE(g_mapEffects.Empty());
+}
+
+TEST_F(MapEffectTest, ASlotTakenOverShowsItsNewAnimation) {
+    g_mapEffects.SetMapEffect(cache.get(), 30, 30, 123, 2, 1, 0);
+    const int slot = g_mapEffects.Nodes().front().effect_slot;
+    // Every slot in use: the next misses take the slots over in turn, freeing
+    // the animations they held.
+    for (int id = 200; id < 200 + PerformCache::kSlots; ++id) cache->GetPerformSlot(id);
+    EXPECT_NE(cache->PerformId(slot), 123);
+    Advance(3);
+    ASSERT_EQ(g_mapEffects.Size(), 1u);
+    EXPECT_EQ(g_mapEffects.Nodes().front().effect_slot, slot);
 }
 
 TEST_F(MapEffectTest, EffectsDrawOnTheCanvasAtTheirCell) {
