@@ -120,6 +120,24 @@ public:
     // `frameMs` 0 selects the fixed step of 10 ticks.
     void Process(WCanvas* canvas, int frameMs);
 
+    // Flying effect (iFlag 4): one frame of flight; on arrival the target cell
+    // gets the arrival effect and the pool entry is freed.
+    void FlyStep();
+    // Special models of the pool (cloth 100, model 50 and up): falling objects
+    // and drifting models move once per frame. The canvas is not used.
+    void StepSpecialModel(WCanvas* canvas);
+    // A map walker's frame: slides along its facing and, at each cell, turns
+    // toward a neighbour inside its group's area (kept in the rush fields).
+    void WanderStep();
+    bool InWalkArea(int cellX, int cellY) const;
+    // The player's walk driver for g_hero, once per frame from the map drawing.
+    void DriveHero(WCanvas* canvas);
+    // Drift vector v (0..15) in pixels; any other index gives (0, 0).
+    static void DriftVector(int v, int* dx, int* dy);
+    // Carries a pixel offset into a walking cell: whole cells move (x, y), the
+    // remainders stay in (ox, oy).
+    static void CarryOffset(int* cellX, int* cellY, int* ox, int* oy);
+
     // Debug listing of the actor with `id` (or real_id) into the message hook.
     static void DumpPerson(int32_t id);
 
