@@ -102,16 +102,22 @@ uint32_t NextUtf8(const unsigned char*& s, const unsigned char* end) {
     if (c < 0x80) return c;
     int n;
     uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
-    else return 0xFFFD;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 3;
+        cp = c & 0x07;
+    } else
+        return 0xFFFD;
     if (end - s < n) return 0xFFFD;
     for (int i = 0; i < n; ++i)
         if ((s[i] & 0xC0) != 0x80) return 0xFFFD;
     for (int i = 0; i < n; ++i) cp = (cp << 6) | (s[i] & 0x3F);
-    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0xFFFD;
     s += n;
     return cp;
@@ -133,9 +139,9 @@ bool SetupFace(FT_Face face, double em_x, double em_y, WFont::FaceUse& use) {
 }
 
 struct FaceMetrics {
-    double cell_ratio;   // (ascent + descent) / em as GDI counts it
+    double cell_ratio;  // (ascent + descent) / em as GDI counts it
     double ascent_ratio;
-    double avg_width;    // average character width / em
+    double avg_width;  // average character width / em
 };
 
 FaceMetrics Metrics(FT_Face face) {
@@ -314,11 +320,16 @@ uint32_t WFont::TakeSlot() {
     for (size_t k = 0; k < n; ++k) {
         size_t i = (evict_cursor_ + k) % n;
         const WGlyphEntry& e = table_[i];
-        if (best == n) { best = i; continue; }
+        if (best == n) {
+            best = i;
+            continue;
+        }
         const WGlyphEntry& b = table_[best];
         bool e_cur = e.used == current, b_cur = b.used == current;
-        if (b_cur && !e_cur) best = i;
-        else if (b_cur == e_cur && e.used < b.used) best = i;
+        if (b_cur && !e_cur)
+            best = i;
+        else if (b_cur == e_cur && e.used < b.used)
+            best = i;
     }
     evict_cursor_ = static_cast<uint32_t>(best + 1);
     uint32_t slot = table_[best].slot;
@@ -367,8 +378,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
             FT_GlyphSlot slot = face->glyph;
             if (use->embolden) FT_GlyphSlot_Embolden(slot);
             if (use->oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
-            if (slot->format != FT_GLYPH_FORMAT_BITMAP)
-                ok = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+            if (slot->format != FT_GLYPH_FORMAT_BITMAP) ok = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
         }
     }
     if (!ok) {
@@ -403,8 +413,8 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
         int cy = by + r;
         if (cy < 0 || cy >= h) continue;
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
-        uint8_t* dst = out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w) +
-                       static_cast<size_t>(bx - left + pad);
+        uint8_t* dst =
+            out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w) + static_cast<size_t>(bx - left + pad);
         for (int c = 0; c < bw; ++c) {
             unsigned v;
             if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
@@ -463,14 +473,7 @@ void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pi
     const uint8_t* lut = kCoverageAlpha.a;
     for (int r = r0; r < r1; ++r) {
         const uint8_t* src = g.coverage + static_cast<size_t>(r) * static_cast<size_t>(g.w);
-        size_t base = static_cast<size_t>(y0 + r) * static_cast<size_t>(cw) + static_cast<size_t>(x0);
-        for (int c = c0; c < c1; ++c) {
-            unsigned v = src[c];
-            if (!v) continue;
-            unsigned a = lut[v];
-            if (alpha < 255) a = (a * alpha + 127) / 255;
-            canvas.ComposeAt(base + static_cast<size_t>(c), pixel, a);
-        }
+        canvas.ComposeCoverage(x0 + c0, y0 + r, c1 - c0, src + c0, lut, pixel, alpha);
     }
 }
 
