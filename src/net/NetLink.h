@@ -101,7 +101,9 @@ public:
     void PushReceiveError(int error);
 
     // Framing: cuts the first record off `count` plain bytes and queues it. Returns its
-    // length, 0 when it is incomplete, -1 when its terminating NUL is missing.
+    // length, 0 when it is incomplete, -1 when its terminating NUL is missing. Zero
+    // bytes between records (the padding of a cipher block) are not records: the
+    // receive step skips them.
     int SplitRecords(const unsigned char* buffer, int count);
     // Skips to the next likely record start, queues status 15 and the text record
     // (status 20) of the skipped bytes; returns how many bytes to skip (at least 1).
@@ -122,19 +124,17 @@ public:
     // announces state 2. False when the key set-up failed.
     bool InstallSessionKey(const unsigned char* key, uint8_t mode);
 
-    HandshakeState State() const {
-        return HandshakeState(handshake_state.load(std::memory_order_acquire));
-    }
+    HandshakeState State() const { return HandshakeState(handshake_state.load(std::memory_order_acquire)); }
     bool IsConnected() const;
     bool ThreadRunning() const { return thread_running_.load(); }
     // Waits until a record is queued for Receive, at most `ms` milliseconds.
-    bool WaitIncoming(int ms) const { return in_ring_.WaitNotEmpty(ms); }
-    // Incoming records lost to a full queue.
-    uint64_t DroppedRecords() const { return in_ring_.Dropped(); }
+    bool WaitIncoming(int ms) const { return rx_pos_ < rx_end_ || in_ring_.WaitNotEmpty(ms); }
+    // Incoming records lost to a full queue or too large for the Receive buffer.
+    uint64_t DroppedRecords() const { return in_ring_.Dropped() + rx_dropped_.load(); }
 
     // Fields shared with the rest of the client.
-    void* window = nullptr;               // the main window, stored by start-up
-    std::atomic<uint8_t> stop{1};         // 1: the receive thread ends, commands are held
+    void* window = nullptr;        // the main window, stored by start-up
+    std::atomic<uint8_t> stop{1};  // 1: the receive thread ends, commands are held
     std::atomic<int8_t> handshake_state{HandshakeWaitGreeting};
     std::atomic<uint8_t> cipher_mode{0};  // 1: built-in AES-256; other: the cipher module
     int16_t key_param = 0;
@@ -165,6 +165,14 @@ private:
     void DecipherBlocks(unsigned char* data, int length);
 
     RecordRing in_ring_{kIncomingRingSize};
+    // Records the main thread has taken out of in_ring_ in one go and hands out
+    // one by one through Receive (main thread only).
+    std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kIncomingRingSize);
+    int rx_pos_ = 0, rx_end_ = 0;
+    std::atomic<uint64_t> rx_dropped_{0};
+    // The length of the record that starts `count` plain bytes: as SplitRecords
+    // returns it, without queueing anything.
+    static int RecordLength(const unsigned char* buffer, int count);
     RecordRing cmd_ring_{kCommandRingSize, true};
     TcpSocket conn_socket_;
     mutable std::mutex socket_mutex_;  // opening, closing and shutting down the socket

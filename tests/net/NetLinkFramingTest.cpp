@@ -32,17 +32,15 @@ protected:
     NetLink link;
 };
 
-TEST_F(NetLinkFeed, TwoRecordsAndZeroBytesComeOutInOrder) {
+TEST_F(NetLinkFeed, TwoRecordsComeOutInOrderAndZeroBytesAreSkipped) {
     Plain();
     ByteVec a = TestServer::ShortRecord(7, {1, 2});
     ByteVec b = TestServer::LongRecord(9, {3, 4, 5});
-    Feed(Cat({a, b, {0, 0}}));
+    Feed(Cat({a, {0, 0, 0}, b, {0, 0}}));
     auto recs = DrainRecords(link);
-    ASSERT_EQ(recs.size(), 4u);
+    ASSERT_EQ(recs.size(), 2u);
     EXPECT_EQ(recs[0], a);
     EXPECT_EQ(recs[1], b);
-    EXPECT_EQ(recs[2], ByteVec{0});
-    EXPECT_EQ(recs[3], ByteVec{0});
     EXPECT_EQ(link.BufferedBytes(), 0);
 }
 
@@ -80,8 +78,7 @@ TEST_F(NetLinkFeed, MissingNulResynchronisesAndReportsTheSkippedBytes) {
     ASSERT_EQ(recs.size(), 4u);
     EXPECT_EQ(recs[0], Status(NetStatusBadFraming));
     EXPECT_EQ(recs[1], (ByteVec{5, 0xFF, NetStatusResyncCount, 7, 0, 0}));
-    EXPECT_EQ(recs[2], (ByteVec{10, 0xFF, NetStatusResyncText, 0x05, 0x01, 0xAA, 0xBB, 0xCC,
-                                0xDD, 0x00, 0}));
+    EXPECT_EQ(recs[2], (ByteVec{10, 0xFF, NetStatusResyncText, 0x05, 0x01, 0xAA, 0xBB, 0xCC, 0xDD, 0x00, 0}));
     EXPECT_EQ(recs[3], (ByteVec{0x03, 0x02, 0x41, 0x00}));
 }
 
@@ -160,8 +157,8 @@ TEST_F(NetLinkFeed, SendPadsByStateAndRefusesBadLengths) {
         int length;
         int queued;  // bytes to be written; -1 = refused
     } cases[] = {
-        {HandshakePlain, 16, 32},    {HandshakePlain, 15, 16},   {HandshakePlain, 1, 16},
-        {HandshakePlain, 2045, 2048}, {HandshakePlain, 2046, -1}, {HandshakePlain, 0, -1},
+        {HandshakePlain, 16, 32},        {HandshakePlain, 15, 16},        {HandshakePlain, 1, 16},
+        {HandshakePlain, 2045, 2048},    {HandshakePlain, 2046, -1},      {HandshakePlain, 0, -1},
         {HandshakeWaitGreeting, 15, 15}, {HandshakeWaitKeyBlock, 33, 33},
     };
     std::string text(2100, 'x');
@@ -226,8 +223,7 @@ TEST_F(NetLinkFeed, GreetingGetsTheNinetyByteReply) {
     EXPECT_EQ(link.key_param, 0x1234);
     ByteVec reply = TakeReply();
     ASSERT_EQ(reply.size(), 90u);
-    EXPECT_EQ(ByteVec(reply.begin() + 16, reply.begin() + 21),
-              (ByteVec{0x30, 0x48, 0x02, 0x41, 0x00}));
+    EXPECT_EQ(ByteVec(reply.begin() + 16, reply.begin() + 21), (ByteVec{0x30, 0x48, 0x02, 0x41, 0x00}));
     EXPECT_EQ(ByteVec(reply.end() - 5, reply.end()), (ByteVec{0x02, 0x03, 0x01, 0x00, 0x01}));
     EXPECT_EQ(0, std::memcmp(reply.data() + 16, link.public_der, 74));
     EXPECT_EQ(link.BufferedBytes(), 0);
@@ -263,8 +259,8 @@ TEST_F(NetLinkKeyed, KeyBlockInChunksIsTakenOnceWhole) {
 
 TEST_F(NetLinkKeyed, BytesAfterTheKeyBlockAreDecipheredByWholeBlocks) {
     Greet();
-    ByteVec recs = Cat({TestServer::ShortRecord(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
-                        TestServer::ShortRecord(6, ByteVec(14, 0x11))});
+    ByteVec recs = Cat(
+        {TestServer::ShortRecord(5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), TestServer::ShortRecord(6, ByteVec(14, 0x11))});
     ByteVec wire = TestServer::AesEncipher(key, recs);  // 32 bytes
     ASSERT_EQ(wire.size(), 32u);
     Feed(Cat({Block(key, 1), ByteVec(wire.begin(), wire.begin() + 20)}));
@@ -311,8 +307,7 @@ TEST_F(NetLinkKeyed, KeyBlockOfTheWrongSizeFailsTheLink) {
         ASSERT_EQ(fresh.Feed(kGreetingAes.data(), 7), 7);
         uint8_t cmd[NetLink::kCommandBufferSize];
         ASSERT_EQ(fresh.PopCommand(cmd), 92);
-        ByteVec block = c.plain ? TestServer::KeyBlockFor(cmd + 2 + 16, ByteVec(c.plain, 0x5A), 1)
-                                : ByteVec(65, 0x33);
+        ByteVec block = c.plain ? TestServer::KeyBlockFor(cmd + 2 + 16, ByteVec(c.plain, 0x5A), 1) : ByteVec(65, 0x33);
         ASSERT_EQ(block.size(), 65u);
         fresh.Feed(block.data(), 65);
         EXPECT_NE(fresh.State(), HandshakeKeyed);
