@@ -7,16 +7,14 @@
 RecordRing::RecordRing(int capacity, bool wipe_on_pop)
     : capacity_(capacity < 4 ? 4 : capacity), wipe_(wipe_on_pop), data_(size_t(capacity_), 0) {}
 
-int RecordRing::RecordLengthAt(int index) const {
-    return data_[size_t(index)] | (data_[size_t((index + 1) % capacity_)] << 8);
-}
+int RecordRing::RecordLengthAt(int index) const { return data_[size_t(index)] | (data_[size_t(Wrap(index + 1))] << 8); }
 
 void RecordRing::CopyIn(const unsigned char* in, int length) {
     int first = capacity_ - write_;
     if (first > length) first = length;
     std::memcpy(&data_[size_t(write_)], in, size_t(first));
     if (length > first) std::memcpy(&data_[0], in + first, size_t(length - first));
-    write_ = (write_ + length) % capacity_;
+    write_ = Wrap(write_ + length);
 }
 
 void RecordRing::CopyOut(int index, unsigned char* out, int length, bool wipe) {
@@ -44,13 +42,14 @@ int RecordRing::PushLocked(const unsigned char* head, int head_length, const uns
             read_ = write_;
             break;
         }
-        if (wipe_) CopyOut((read_ + 2) % capacity_, nullptr, len - 2, true);
-        read_ = (read_ + len) % capacity_;
+        if (wipe_) CopyOut(Wrap(read_ + 2), nullptr, len - 2, true);
+        read_ = Wrap(read_ + len);
         ++dropped;
     }
     dropped_ += uint64_t(dropped);
-    unsigned char prefix[2] = {static_cast<unsigned char>(record & 0xFF), static_cast<unsigned char>(record >> 8)};
-    CopyIn(prefix, 2);
+    data_[size_t(write_)] = static_cast<unsigned char>(record & 0xFF);
+    data_[size_t(Wrap(write_ + 1))] = static_cast<unsigned char>(record >> 8);
+    write_ = Wrap(write_ + 2);
     CopyIn(head, head_length);
     if (body_length > 0) CopyIn(body, body_length);
     return dropped;
@@ -97,12 +96,12 @@ int RecordRing::TakeAll(unsigned char* out, int capacity) {
             int len = RecordLengthAt(at);
             if (len < 2 || len > queued - used || used + len > capacity) break;
             used += len;
-            at = (at + len) % capacity_;
+            at = Wrap(at + len);
         }
     }
     if (used <= 0) return 0;
     CopyOut(read_, out, used, wipe_);
-    read_ = (read_ + used) % capacity_;
+    read_ = Wrap(read_ + used);
     return used;
 }
 

@@ -48,7 +48,12 @@ public:
     uint64_t Dropped() const;
 
 private:
-    int Used() const { return (write_ - read_ + capacity_) % capacity_; }
+    int Used() const {
+        int u = write_ - read_;
+        return u < 0 ? u + capacity_ : u;
+    }
+    // index + n brought back into the ring (n < capacity_)
+    int Wrap(int index) const { return index >= capacity_ ? index - capacity_ : index; }
     int RecordLengthAt(int index) const;
     void CopyOut(int index, unsigned char* out, int length, bool wipe);
     void CopyIn(const unsigned char* in, int length);
