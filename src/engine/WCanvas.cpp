@@ -138,12 +138,34 @@ struct AlphaSrc {
     void Fill(uint16_t*, int, int) const {}
 };
 
+// The colours one colour takes over an open pixel at each alpha, found as they
+// are needed and kept while the same colour is drawn (text comes in runs of one
+// colour).
+struct Shade {
+    uint16_t c = 0;
+    uint64_t have[4] = {0, 0, 0, 0};
+    uint16_t colour[256] = {};
+    void Use(uint16_t pixel) {
+        if (pixel == c) return;
+        c = pixel;
+        have[0] = have[1] = have[2] = have[3] = 0;
+    }
+    uint16_t At(unsigned a) {
+        if (!(have[a >> 6] >> (a & 63) & 1)) {
+            colour[a] = AddShare(0, c, a, true);
+            have[a >> 6] |= uint64_t(1) << (a & 63);
+        }
+        return colour[a];
+    }
+};
+
 struct CoverageSrc {
     static constexpr bool kOpaque = false;
     const uint8_t* cov;
     const uint8_t* lut;
     uint16_t c;
     unsigned a;
+    Shade* shade;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int k) const { return a == 255 ? lut[cov[k]] : Div255(lut[cov[k]] * a); }
     void Fill(uint16_t*, int, int) const {}
@@ -268,6 +290,19 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 continue;
             } else {
                 O[wi] = ow & ~(uint64_t(1) << bit);
+                if constexpr (std::is_same_v<Src, CoverageSrc>) {
+                    // glyph coverage over open pixels: colours from the shade
+                    uint64_t shares = ~uint64_t(0);
+                    for (int k = x; k < b; ++k) {
+                        const unsigned a = src.Alpha(k - x0);
+                        if (!a) continue;
+                        P[k] = src.shade->At(a);
+                        reinterpret_cast<uint8_t*>(&shares)[k - gs] = uint8_t(255 - a);
+                    }
+                    Store8(R + gs, shares);
+                    x = b;
+                    continue;
+                }
                 if constexpr (std::is_same_v<Src, RunSrc<false>>) {
                     uint64_t shares = ~uint64_t(0);
                     for (int k = x; k < b; ++k) {
@@ -362,8 +397,16 @@ void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8
 
 void WCanvas::ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c,
                               unsigned a) {
-    if (n <= 0 || a == 0) return;
-    Span(x, y, n, CoverageSrc{coverage, lut, c, std::min(a, 255u)});
+    ComposeCoverage(x, y, n, 1, n, coverage, lut, c, a);
+}
+
+void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
+                              uint16_t c, unsigned a) {
+    if (w <= 0 || h <= 0 || a == 0) return;
+    static thread_local Shade shade;
+    shade.Use(c);
+    CoverageSrc src{coverage, lut, c, std::min(a, 255u), &shade};
+    for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
 }
 
 bool WCanvas::SpanCovered(int x, int y, int n) const {

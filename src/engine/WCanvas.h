@@ -134,6 +134,9 @@ public:
     void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false);
     // One colour under n coverage values, each turned to an alpha by `lut`, times `a`.
     void ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c, unsigned a);
+    // The same over a w x h block of rows `stride` coverage bytes apart.
+    void ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
+                         uint16_t c, unsigned a);
     // true when every pixel of the span (unclipped, as above) is already fully
     // covered, known without reading the pixels: nothing drawn there can show.
     bool SpanCovered(int x, int y, int n) const;

@@ -513,10 +513,9 @@ void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pi
     const int x0 = int(lx0), y0 = int(ly0);
     const int c0 = int(lc0), c1 = int(lc1), r0 = int(lr0), r1 = int(lr1);
     const uint8_t* lut = kCoverageAlpha.a;
-    for (int r = r0; r < r1; ++r) {
-        const uint8_t* src = g.coverage + static_cast<size_t>(r) * static_cast<size_t>(g.w);
-        canvas.ComposeCoverage(x0 + c0, y0 + r, c1 - c0, src + c0, lut, pixel, alpha);
-    }
+    canvas.ComposeCoverage(x0 + c0, y0 + r0, c1 - c0, r1 - r0, g.w,
+                           g.coverage + static_cast<size_t>(r0) * static_cast<size_t>(g.w) + static_cast<size_t>(c0),
+                           lut, pixel, alpha);
 }
 
 bool WChar::Create(WFont& font, uint32_t code, uint16_t pixel) {
