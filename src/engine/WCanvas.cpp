@@ -190,6 +190,9 @@ bool WCanvas::Create(int w, int h) {
     valid_.assign(size_t(row_words_), ~uint64_t(0));
     if (groups_ % 64) valid_.back() = (uint64_t(1) << (groups_ % 64)) - 1;
     full_.assign(size_t(row_words_) * size_t(h), 0);
+    bands_ = h >> kGroupShift;
+    band_full_.assign(size_t(row_words_) * size_t(bands_), 0);
+    band_stale_.assign(size_t(bands_), 0);
     open_.assign(size_t(row_words_) * size_t(h), 0);
     OpenAll();
     return true;
@@ -205,6 +208,9 @@ void WCanvas::Destroy() {
     open_.clear();
     open_.shrink_to_fit();
     valid_.clear();
+    band_full_.clear();
+    band_stale_.clear();
+    bands_ = 0;
     w_ = h_ = 0;
     groups_ = row_words_ = 0;
     pos_x_ = pos_y_ = 0;
@@ -216,6 +222,8 @@ void WCanvas::Destroy() {
 // each row get their shares back.
 void WCanvas::OpenAll() {
     rem_whole_ = false;
+    std::fill(band_full_.begin(), band_full_.end(), 0);
+    std::fill(band_stale_.begin(), band_stale_.end(), 0);
     std::fill(full_.begin(), full_.end(), 0);
     for (int y = 0; y < h_; ++y) {
         std::copy(valid_.begin(), valid_.end(), open_.begin() + ptrdiff_t(y) * row_words_);
@@ -238,6 +246,7 @@ inline uint64_t ZeroBytes(uint64_t v) {
 template <class Src>
 void WCanvas::Span(int x, int y, int n, const Src& source) {
     const Src src = source;  // a local copy: its fields stay in registers
+    bool grew = false;       // a group became covered: the band summary must be redone
     rem_whole_ = false;
     const size_t row = size_t(y) * size_t(w_);
     uint16_t* const P = pix_.data() + row;
@@ -278,6 +287,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                         const uint64_t mask = (run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit;
                         O[wi] = ow & ~mask;
                         F[wi] = fw | mask;
+                        grew = true;
                         x += run << kGroupShift;
                         continue;
                     }
@@ -297,19 +307,15 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                         const unsigned a = src.Alpha(k - x0);
                         if (!a) continue;
                         P[k] = src.shade->At(a);
-                        reinterpret_cast<uint8_t*>(&shares)[k - gs] = uint8_t(255 - a);
+                        shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
                     }
                     Store8(R + gs, shares);
                     x = b;
                     continue;
                 }
                 if constexpr (std::is_same_v<Src, RunSrc<false>>) {
-                    uint64_t shares = ~uint64_t(0);
-                    for (int k = x; k < b; ++k) {
-                        P[k] = open_colour;
-                        reinterpret_cast<uint8_t*>(&shares)[k - gs] = open_share;
-                    }
-                    Store8(R + gs, shares);
+                    for (int k = x; k < b; ++k) P[k] = open_colour;
+                    Store8(R + gs, ~range | (range & (uint64_t(open_share) * 0x0101010101010101ull)));
                     x = b;
                     continue;
                 }
@@ -332,7 +338,10 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 }
                 shares &= ~range;
                 Store8(R + gs, shares);
-                if (shares == 0) F[wi] |= uint64_t(1) << bit;
+                if (shares == 0) {
+                    F[wi] |= uint64_t(1) << bit;
+                    grew = true;
+                }
                 x = b;
                 continue;
             }
@@ -346,10 +355,14 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
             shares = (shares & ~(uint64_t(0xFF) << sh)) | (uint64_t(nr) << sh);
         }
         Store8(R + gs, shares);
-        if (shares == 0) F[wi] |= uint64_t(1) << bit;
+        if (shares == 0) {
+            F[wi] |= uint64_t(1) << bit;
+            grew = true;
+        }
         x = b;
     }
     for (; x < end; ++x) R[x] = uint8_t(Compose(P[x], R[x], src.Colour(x - x0), src.Alpha(x - x0)));
+    if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
 }
 
 void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
@@ -409,17 +422,50 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
 }
 
-bool WCanvas::SpanCovered(int x, int y, int n) const {
-    if (n <= 0) return true;
-    const int end = x + n;
-    if (end > (groups_ << kGroupShift)) return false;
-    const int g0 = x >> kGroupShift, g1 = (end - 1) >> kGroupShift;  // inclusive
-    const uint64_t* F = full_.data() + size_t(y) * size_t(row_words_);
+// Whether the group bits `words` mark every group that columns x..x + n - 1 touch.
+static bool GroupsSet(const uint64_t* words, int x, int n) {
+    const int g0 = x >> kGroupShift, g1 = (x + n - 1) >> kGroupShift;  // inclusive
     for (int w = g0 >> 6; w <= g1 >> 6; ++w) {
         uint64_t mask = ~uint64_t(0);
         if (w == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);
         if (w == g1 >> 6 && (g1 & 63) != 63) mask &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
-        if ((F[w] & mask) != mask) return false;
+        if ((words[w] & mask) != mask) return false;
+    }
+    return true;
+}
+
+bool WCanvas::SpanCovered(int x, int y, int n) const {
+    if (n <= 0) return true;
+    if (x + n > (groups_ << kGroupShift)) return false;
+    return GroupsSet(full_.data() + size_t(y) * size_t(row_words_), x, n);
+}
+
+// Bands of 8 rows keep the groups covered on all their rows. Covered groups stay
+// covered for the rest of the frame, so a summary made earlier is never wrong,
+// only short; it is made again when a row of the band gained a covered group.
+bool WCanvas::RectCovered(int x, int y, int w, int h) const {
+    if (w <= 0 || h <= 0) return true;
+    if (x + w > (groups_ << kGroupShift)) return false;
+    for (int row = y; row < y + h;) {
+        const int band = row >> kGroupShift;
+        if (band < bands_) {
+            uint64_t* B = band_full_.data() + size_t(band) * size_t(row_words_);
+            if (band_stale_[size_t(band)]) {
+                const uint64_t* F = full_.data() + size_t(band << kGroupShift) * size_t(row_words_);
+                for (int k = 0; k < row_words_; ++k) {
+                    uint64_t all = F[k];
+                    for (int r = 1; r < kGroup; ++r) all &= F[size_t(r) * size_t(row_words_) + size_t(k)];
+                    B[k] = all;
+                }
+                band_stale_[size_t(band)] = 0;
+            }
+            if (GroupsSet(B, x, w)) {
+                row = (band + 1) << kGroupShift;
+                continue;
+            }
+        }
+        if (!SpanCovered(x, row, w)) return false;
+        ++row;
     }
     return true;
 }

@@ -140,6 +140,8 @@ public:
     // true when every pixel of the span (unclipped, as above) is already fully
     // covered, known without reading the pixels: nothing drawn there can show.
     bool SpanCovered(int x, int y, int n) const;
+    // The same for the w x h rectangle at (x, y) (unclipped), rows 8 at a time.
+    bool RectCovered(int x, int y, int w, int h) const;
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
     // SetOvlRect and the span helpers call it; code that plots straight into the
@@ -166,6 +168,11 @@ private:
     std::vector<uint64_t> full_;   // all 8 shares are 0
     std::vector<uint64_t> open_;   // all 8 shares are 255
     std::vector<uint64_t> valid_;  // the group bits a row has, per word
+    // Per band of 8 rows (whole bands only): the groups covered on every row of
+    // the band, as last summed up, and whether a row has gained one since.
+    int bands_ = 0;
+    mutable std::vector<uint64_t> band_full_;
+    mutable std::vector<uint8_t> band_stale_;
     // set when the canvas was drawn onto another one: its frame is done
     mutable std::atomic<bool> source_done_{false};
 };

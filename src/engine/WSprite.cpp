@@ -111,6 +111,7 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     CanvasSink sink{dst, int(left), 0, pal, ua, mode == 4};
     const uint8_t* end = data_ + size_;
     const int cx0 = int(left + x0), n = x1 - x0;
+    if (dst.RectCovered(cx0, int(top + y0), n, y1 - y0)) return;  // wholly hidden
     for (int row = y0; row < y1; ++row) {
         const int cy = int(top + row);
         if (dst.SpanCovered(cx0, cy, n)) continue;  // the whole line would be hidden

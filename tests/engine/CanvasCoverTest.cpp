@@ -90,21 +90,24 @@ TEST(CanvasCover, SpriteWhollyUnderCoveredPixelsChangesNothing) {
     ASSERT_TRUE(sprite.Create(pal.data(), data.data(), data.size()));
     struct Case {
         const char* name;
-        int cover_x, cover_w;  // the cover spans rows 1..8, columns cover_x..
-        bool ovl;              // SetOvlRect instead of an opaque picture
-        bool split;            // the cover drawn as two pieces meeting off the groups of 8
+        int cover_x, cover_w;  // the cover spans rows cover_y..cover_y + 7, columns cover_x..
+        int cover_y;
+        bool ovl;    // SetOvlRect instead of an opaque picture
+        bool split;  // the cover drawn as two pieces meeting off the groups of 8
         int sprite_x, mode;
     } cases[] = {
-        {"picture, aligned", 0, 80, false, false, 8, 0},
-        {"picture, edges off the groups", 3, 70, false, false, 5, 0},
-        {"two pieces", 3, 70, false, true, 5, 3},
-        {"covered rectangle", 1, 75, true, false, 9, 0},
-        {"covered rectangle, blended sprite", 1, 75, true, false, 9, 3},
+        {"picture, aligned", 0, 80, 1, false, false, 8, 0},
+        {"picture, edges off the groups", 3, 70, 1, false, false, 5, 0},
+        {"two pieces", 3, 70, 1, false, true, 5, 3},
+        {"covered rectangle", 1, 75, 1, true, false, 9, 0},
+        {"covered rectangle, blended sprite", 1, 75, 1, true, false, 9, 3},
+        {"whole band of rows", 2, 78, 8, false, false, 6, 0},
+        {"whole band of rows, covered rectangle", 0, 83, 8, true, false, 6, 3},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
-        WCanvas c(83, 10);
-        Reference ref(83, 10);
+        WCanvas c(83, 18);
+        Reference ref(83, 18);
         WBitmap grey = Solid(cs.cover_w, 8, kGrey);
         // something translucent in front of part of the cover first
         WBitmap red = Solid(20, 3, kRed);
@@ -112,29 +115,43 @@ TEST(CanvasCover, SpriteWhollyUnderCoveredPixelsChangesNothing) {
         c.SetPos(30, 0);
         c.Draw(red, 3);
         ref.Rect(30, 0, 20, 3, kRed, 100);
+        const int cy = cs.cover_y;
         if (cs.ovl) {
-            c.SetPos(cs.cover_x, 1);
+            c.SetPos(cs.cover_x, cy);
             c.SetOvlRect(cs.cover_w, 8);
-            ref.Rect(cs.cover_x, 1, cs.cover_w, 8, 0, 255);
+            ref.Rect(cs.cover_x, cy, cs.cover_w, 8, 0, 255);
         } else if (cs.split) {
             int half = cs.cover_w / 2 + 1;
             WBitmap a = Solid(half, 8, kGrey), b = Solid(cs.cover_w - half, 8, kGrey);
-            c.SetPos(cs.cover_x, 1);
+            c.SetPos(cs.cover_x, cy);
             c.Draw(a, 0);
-            c.SetPos(cs.cover_x + half, 1);
+            c.SetPos(cs.cover_x + half, cy);
             c.Draw(b, 0);
-            ref.Rect(cs.cover_x, 1, cs.cover_w, 8, kGrey, 255);
+            ref.Rect(cs.cover_x, cy, cs.cover_w, 8, kGrey, 255);
         } else {
-            c.SetPos(cs.cover_x, 1);
+            c.SetPos(cs.cover_x, cy);
             c.Draw(grey, 0);
-            ref.Rect(cs.cover_x, 1, cs.cover_w, 8, kGrey, 255);
+            ref.Rect(cs.cover_x, cy, cs.cover_w, 8, kGrey, 255);
         }
         ExpectSame(c, ref);
         // the sprite lies inside the cover: nothing may change
         sprite.SetUserData(200);
-        c.SetPos(cs.sprite_x, 2);
+        c.SetPos(cs.sprite_x, cy + 1);
         c.Draw(sprite, cs.mode);
         ExpectSame(c, ref);
+        // a sprite reaching one row past the cover shows on that row
+        c.SetPos(cs.sprite_x, cy + 4);
+        c.Draw(sprite, cs.mode);
+        ref.Sprite(sprite, cs.sprite_x, cy + 4, cs.mode == 3 ? 200 : 255);
+        ExpectSame(c, ref);
+        // next frame nothing is covered: the same sprite shows whole
+        c.Clear(0);
+        Reference fresh(83, 18);
+        fresh.pix = std::vector<uint16_t>(c.Pixels(), c.Pixels() + 83 * 18);
+        c.SetPos(cs.sprite_x, cy + 1);
+        c.Draw(sprite, cs.mode);
+        fresh.Sprite(sprite, cs.sprite_x, cy + 1, cs.mode == 3 ? 200 : 255);
+        ExpectSame(c, fresh);
     }
 }
 
