@@ -138,24 +138,27 @@ struct AlphaSrc {
     void Fill(uint16_t*, int, int) const {}
 };
 
-// The colours one colour takes over an open pixel at each alpha, found as they
-// are needed and kept while the same colour is drawn (text comes in runs of one
-// colour).
+// What a glyph's coverage values 0..16 (the engine's coverage scale; larger
+// values are looked up one by one) give over an open pixel: the alpha and the
+// colour. Made again only when the colour, the alpha or the table changes, as
+// text comes in runs of one colour.
 struct Shade {
+    static constexpr int kLevels = 17;
     uint16_t c = 0;
-    uint64_t have[4] = {0, 0, 0, 0};
-    uint16_t colour[256] = {};
-    void Use(uint16_t pixel) {
-        if (pixel == c) return;
+    unsigned a = 0;
+    const uint8_t* lut = nullptr;
+    uint8_t alpha[kLevels] = {};
+    uint16_t colour[kLevels] = {};
+    void Use(uint16_t pixel, unsigned user_alpha, const uint8_t* table) {
+        if (pixel == c && user_alpha == a && table == lut) return;
         c = pixel;
-        have[0] = have[1] = have[2] = have[3] = 0;
-    }
-    uint16_t At(unsigned a) {
-        if (!(have[a >> 6] >> (a & 63) & 1)) {
-            colour[a] = AddShare(0, c, a, true);
-            have[a >> 6] |= uint64_t(1) << (a & 63);
+        a = user_alpha;
+        lut = table;
+        for (int v = 0; v < kLevels; ++v) {
+            unsigned av = a == 255 ? lut[v] : Div255(lut[v] * a);
+            alpha[v] = uint8_t(av);
+            colour[v] = AddShare(0, c, av, true);
         }
-        return colour[a];
     }
 };
 
@@ -303,10 +306,19 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 if constexpr (std::is_same_v<Src, CoverageSrc>) {
                     // glyph coverage over open pixels: colours from the shade
                     uint64_t shares = ~uint64_t(0);
+                    const Shade& shade = *src.shade;
                     for (int k = x; k < b; ++k) {
-                        const unsigned a = src.Alpha(k - x0);
-                        if (!a) continue;
-                        P[k] = src.shade->At(a);
+                        const unsigned v = src.cov[k - x0];
+                        unsigned a;
+                        if (v < unsigned(Shade::kLevels)) {
+                            a = shade.alpha[v];
+                            if (!a) continue;
+                            P[k] = shade.colour[v];
+                        } else {
+                            a = src.Alpha(k - x0);
+                            if (!a) continue;
+                            P[k] = AddShare(0, src.c, a, true);
+                        }
                         shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
                     }
                     Store8(R + gs, shares);
@@ -417,8 +429,9 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
                               uint16_t c, unsigned a) {
     if (w <= 0 || h <= 0 || a == 0) return;
     static thread_local Shade shade;
-    shade.Use(c);
-    CoverageSrc src{coverage, lut, c, std::min(a, 255u), &shade};
+    a = std::min(a, 255u);
+    shade.Use(c, a, lut);
+    CoverageSrc src{coverage, lut, c, a, &shade};
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
 }
 
