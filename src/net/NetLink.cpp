@@ -127,11 +127,12 @@ int NetLink::Send(const void* data, int length) {
 int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
 
 int NetLink::Receive(void* buffer, int capacity) {
-    BusyScope busy;
     if (!buffer) return 0;
     for (;;) {
         if (rx_pos_ >= rx_end_) {
-            // one lock for everything queued so far
+            // One lock for everything queued so far. Only this touches the link's
+            // shared state; records already taken are the main thread's own.
+            BusyScope busy;
             rx_pos_ = 0;
             rx_end_ = in_ring_.TakeAll(rx_cache_.data(), int(rx_cache_.size()));
             if (rx_end_ <= 0) {
