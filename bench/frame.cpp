@@ -1,19 +1,31 @@
 // Frame composition: a full 992 x 728 back canvas of sprites drawn front to back
-// (opaque and blended, the way the game screen draws), then Clear; and single
-// sprite draws. Run: bench_frame (frames per second in the "fps" column).
+// (opaque and blended, the way the game screen draws), the full-screen ground
+// last, then Clear; and single sprite draws. Each figure has its peer baseline in
+// the same run: the same frame drawn back to front by plain SDL2 (SDL_BlitSurface
+// onto an RGB565 surface from RLE colour-keyed surfaces, per-surface alpha for
+// the translucent sprites), and a memcpy of one frame. Frames of 0, 100, 400,
+// 1,000 and 10,000 sprites; past 1,000 the extra sprites lie hidden under opaque
+// ones, so the growth shows what covered sprites still cost.
+// Run: bench_frame (frames per second in the "fps" column, ratios at the end).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 
 namespace {
 
 constexpr int kCanvasW = 992, kCanvasH = 728;
+constexpr int kMaxVisible = 1000;
+constexpr int kUserAlpha = 160;  // the translucent sprites' alpha
+constexpr uint16_t kGround = 0x4208;
 
 uint32_t g_seed = 12345;
 uint32_t NextRandom() {
@@ -26,7 +38,8 @@ void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
 }
 
 // A w x h figure: an ellipse of runs and literal rows with a soft (alpha) rim,
-// transparent outside, encoded with every kind of operation.
+// transparent outside, encoded with every kind of operation. Anchor: the middle
+// of its bottom edge.
 std::vector<uint8_t> MakeFigure(int w, int h) {
     std::vector<uint8_t> b(16 + 4 * size_t(h), 0);
     PutI32(b, 0, w / 2);
@@ -71,6 +84,9 @@ std::vector<uint8_t> MakeFigure(int w, int h) {
     return b;
 }
 
+// The frame's content: up to 1,000 visible sprites at random places (a quarter
+// of them translucent), then the hidden ones, each placed wholly inside the
+// opaque middle of one of the large opaque visible figures. Front first.
 struct Scene {
     std::vector<uint16_t> palette;
     std::vector<std::vector<uint8_t>> data;
@@ -80,45 +96,151 @@ struct Scene {
     };
     std::vector<Placed> placed;
 
-    Scene() {
+    explicit Scene(int count) {
+        g_seed = 12345;
         palette.resize(256);
         for (int i = 0; i < 256; ++i) palette[size_t(i)] = uint16_t(i * 0x0841 + (i << 3));
         const int sizes[][2] = {{24, 24}, {48, 64}, {64, 96}, {96, 128}, {160, 200}, {32, 16}, {120, 80}, {200, 150}};
         for (auto& s : sizes) data.push_back(MakeFigure(s[0], s[1]));
         sprites.resize(data.size());
         for (size_t i = 0; i < data.size(); ++i) sprites[i].Create(palette.data(), data[i].data(), data[i].size());
-        for (int k = 0; k < 400; ++k) {
+        int visible = std::min(count, kMaxVisible);
+        for (int k = 0; k < visible; ++k) {
             int s = int(NextRandom() % sprites.size());
             int mode = (NextRandom() % 4 == 0) ? 3 : 0;
-            placed.push_back({s, int(NextRandom() % (kCanvasW + 100)) - 50, int(NextRandom() % (kCanvasH + 200)), mode});
+            placed.push_back(
+                {s, int(NextRandom() % (kCanvasW + 100)) - 50, int(NextRandom() % (kCanvasH + 200)), mode});
+        }
+        std::vector<Placed> covers;
+        for (const Placed& p : placed)
+            if (p.mode == 0 && sprites[size_t(p.sprite)].GetW() >= 150) covers.push_back(p);
+        const int small[] = {0, 5, 1, 2};  // 24 x 24, 32 x 16, 48 x 64, 64 x 96
+        for (int k = visible; k < count && !covers.empty(); ++k) {
+            const Placed& c = covers[NextRandom() % covers.size()];
+            const WSprite& cs = sprites[size_t(c.sprite)];
+            // the opaque middle: the ellipse's inscribed rectangle less its rim
+            double hw = cs.GetW() / 2.0 / std::sqrt(2.0) - 4, hh = cs.GetH() / 2.0 / std::sqrt(2.0) - 4;
+            int cx = c.x - cs.AnchorX() + cs.GetW() / 2, cy = c.y - cs.AnchorY() + cs.GetH() / 2;
+            int s = small[NextRandom() % 4];
+            const WSprite& hs = sprites[size_t(s)];
+            int room_x = int(2 * hw) - hs.GetW(), room_y = int(2 * hh) - hs.GetH();
+            if (room_x < 0 || room_y < 0) continue;
+            int left = cx - int(hw) + int(NextRandom() % unsigned(room_x + 1));
+            int top = cy - int(hh) + int(NextRandom() % unsigned(room_y + 1));
+            placed.push_back({s, left + hs.AnchorX(), top + hs.AnchorY(), (NextRandom() % 4 == 0) ? 3 : 0});
         }
     }
 };
 
 void BM_ComposeFrame(benchmark::State& state) {
-    Scene scene;
+    Scene scene(int(state.range(0)));
     WCanvas canvas(kCanvasW, kCanvasH);
     // a full-screen ground last, as the game screen places the ground canvas
     WCanvas ground(kCanvasW, kCanvasH);
-    ground.Clear(0x4208);
+    ground.Clear(kGround);
+    for (auto& s : scene.sprites) s.SetUserData(kUserAlpha);
     for (auto _ : state) {
         for (const auto& p : scene.placed) {
-            WSprite& s = scene.sprites[size_t(p.sprite)];
-            s.SetUserData(160);
             canvas.SetPos(p.x, p.y);
-            canvas.Draw(s, p.mode);
+            canvas.Draw(scene.sprites[size_t(p.sprite)], p.mode);
         }
         canvas.SetPos(0, 0);
         canvas.Draw(ground, 0);
         canvas.Clear(0);
         benchmark::DoNotOptimize(canvas.Pixels());
     }
+    state.counters["sprites"] = double(scene.placed.size());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeFrame)->Arg(0)->Arg(100)->Arg(400)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Peer baseline: plain SDL2, back to front. Each sprite is an RLE surface with a
+// colour key (pixels of the soft rim count as opaque at alpha >= 128, keyed
+// below; the SDL figure so draws a little less than ours); the translucent ones
+// are a second surface with per-surface alpha.
+struct SdlSprite {
+    SDL_Surface* opaque = nullptr;
+    SDL_Surface* blended = nullptr;
+    int ax = 0, ay = 0;
+};
+
+SDL_Surface* MakeSdlSurface(const WSprite& s, bool blended) {
+    std::vector<uint16_t> pix;
+    std::vector<uint8_t> alpha;
+    s.Decode(pix, alpha);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s.GetW(), s.GetH(), 16, SDL_PIXELFORMAT_RGB565);
+    if (!surf) return nullptr;
+    const uint16_t key = 0xF81F;  // not in the palette
+    for (int y = 0; y < s.GetH(); ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(surf->pixels) + size_t(y) * size_t(surf->pitch));
+        for (int x = 0; x < s.GetW(); ++x) {
+            size_t i = size_t(y) * size_t(s.GetW()) + size_t(x);
+            row[x] = alpha[i] >= 128 ? pix[i] : key;
+        }
+    }
+    SDL_SetColorKey(surf, SDL_TRUE, key);
+    if (blended) {
+        SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(surf, kUserAlpha);
+    }
+    SDL_SetSurfaceRLE(surf, 1);
+    return surf;
+}
+
+void BM_SdlFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    std::vector<SdlSprite> sdl(scene.sprites.size());
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        sdl[i].opaque = MakeSdlSurface(scene.sprites[i], false);
+        sdl[i].blended = MakeSdlSurface(scene.sprites[i], true);
+        sdl[i].ax = scene.sprites[i].AnchorX();
+        sdl[i].ay = scene.sprites[i].AnchorY();
+    }
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_FillRect(ground, nullptr, kGround);
+    // Warm up once so that the RLE encodings are made before timing.
+    for (size_t i = 0; i < sdl.size(); ++i) {
+        SDL_Rect r{0, 0, 0, 0};
+        SDL_BlitSurface(sdl[i].opaque, nullptr, screen, &r);
+        r = SDL_Rect{0, 0, 0, 0};
+        SDL_BlitSurface(sdl[i].blended, nullptr, screen, &r);
+    }
+    for (auto _ : state) {
+        SDL_BlitSurface(ground, nullptr, screen, nullptr);
+        for (auto it = scene.placed.rbegin(); it != scene.placed.rend(); ++it) {
+            const SdlSprite& s = sdl[size_t(it->sprite)];
+            SDL_Rect r{it->x - s.ax, it->y - s.ay, 0, 0};
+            SDL_BlitSurface(it->mode == 3 ? s.blended : s.opaque, nullptr, screen, &r);
+        }
+        benchmark::DoNotOptimize(screen->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.counters["sprites"] = double(scene.placed.size());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto& s : sdl) {
+        SDL_FreeSurface(s.opaque);
+        SDL_FreeSurface(s.blended);
+    }
+    SDL_FreeSurface(ground);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_SdlFrame)->Arg(0)->Arg(100)->Arg(400)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Peer baseline: one frame's pixels copied.
+void BM_MemcpyFrame(benchmark::State& state) {
+    std::vector<uint16_t> src(size_t(kCanvasW) * kCanvasH, kGround), dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteDraw(benchmark::State& state) {
-    Scene scene;
+    Scene scene(0);
     int which = int(state.range(0));
     WSprite& s = scene.sprites[size_t(which)];
     WCanvas canvas(256, 256);
@@ -145,4 +267,16 @@ BENCHMARK(BM_Clear);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"frame of 100 sprites vs SDL2 back to front", "BM_ComposeFrame/100", "BM_SdlFrame/100", 0},
+            {"frame of 400 sprites vs SDL2 back to front", "BM_ComposeFrame/400", "BM_SdlFrame/400", 1.5},
+            {"frame of 1,000 sprites vs SDL2 back to front", "BM_ComposeFrame/1000", "BM_SdlFrame/1000", 0},
+            {"frame of 10,000 (9,000 hidden) vs SDL2 back to front", "BM_ComposeFrame/10000", "BM_SdlFrame/10000", 0},
+            {"10,000 sprites (9,000 hidden) vs 1,000 visible", "BM_ComposeFrame/10000", "BM_ComposeFrame/1000", 1.5,
+             true},
+            {"empty frame (ground and Clear) vs memcpy of a frame", "BM_ComposeFrame/0", "BM_MemcpyFrame", 3.0, true},
+        });
+}

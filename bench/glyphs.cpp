@@ -1,15 +1,19 @@
 // Glyphs drawn onto a canvas: a glyph made (WChar::Create) and drawn in mode 1
 // per character, as the text drawing of the client does. Reports glyphs per
 // second (items_per_second) and the heap allocations per glyph once the glyphs
-// are cached (allocs_per_glyph, expected 0).
+// are cached (allocs_per_glyph, expected 0). Peer baseline in the same run: the
+// same glyphs pre-rendered as alpha bitmaps of their inked box and blended the
+// plain way (last on top) onto an RGB565 buffer; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
@@ -79,6 +83,81 @@ void BM_GlyphsLatin13Bold(benchmark::State& state) { DrawGlyphs(state, "Tahoma",
 void BM_GlyphsCjk12(benchmark::State& state) { DrawGlyphs(state, "宋体", 12, 400, CjkText()); }
 void BM_GlyphsCjkInLatinFace16(benchmark::State& state) { DrawGlyphs(state, "Tahoma", 16, 400, CjkText()); }
 
+// Peer baseline: each glyph of the text pre-rendered once as an alpha bitmap of
+// its inked box (the smallest rectangle holding its non-zero coverage), then per
+// character a plain blend of that box onto an RGB565 buffer, no canvas.
+struct PlainGlyph {
+    int x = 0, y = 0, w = 0, h = 0;  // inked box, relative to the pen at the cell's top
+    int advance = 0;
+    std::vector<uint8_t> alpha;
+};
+
+inline uint16_t PlainBlend(uint16_t d, uint16_t c, unsigned a) {
+    unsigned ia = 255 - a;
+    unsigned r = (((c >> 11) & 0x1F) * a + ((d >> 11) & 0x1F) * ia + 127) / 255;
+    unsigned g = (((c >> 5) & 0x3F) * a + ((d >> 5) & 0x3F) * ia + 127) / 255;
+    unsigned b = ((c & 0x1F) * a + (d & 0x1F) * ia + 127) / 255;
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
+void PlainBlendGlyphs(benchmark::State& state, const char* face, int height, int weight,
+                      const std::vector<uint32_t>& text) {
+    HFONT desc = CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, face);
+    WFont font;
+    font.Create(desc, 0, 1024);
+    DeleteObject(desc);
+    std::vector<PlainGlyph> glyphs;
+    for (uint32_t c : text) {
+        const WGlyph* g = font.GetChar(c);
+        PlainGlyph p;
+        p.advance = g ? g->advance : 0;
+        if (g && g->coverage) {
+            int x0 = g->w, x1 = 0, y0 = g->h, y1 = 0;
+            for (int r = 0; r < g->h; ++r)
+                for (int k = 0; k < g->w; ++k)
+                    if (g->coverage[size_t(r) * size_t(g->w) + size_t(k)]) {
+                        x0 = std::min(x0, k), x1 = std::max(x1, k + 1);
+                        y0 = std::min(y0, r), y1 = std::max(y1, r + 1);
+                    }
+            if (x0 < x1) {
+                p.x = g->left + x0, p.y = g->top + y0, p.w = x1 - x0, p.h = y1 - y0;
+                for (int r = y0; r < y1; ++r)
+                    for (int k = x0; k < x1; ++k) {
+                        unsigned v = g->coverage[size_t(r) * size_t(g->w) + size_t(k)];
+                        p.alpha.push_back(uint8_t(v >= 16 ? 255 : (v * 255 + 8) / 16));
+                    }
+            }
+        }
+        glyphs.push_back(std::move(p));
+    }
+    const int W = 992, H = 728;
+    std::vector<uint16_t> screen(size_t(W) * H, 0);
+    int64_t count = 0;
+    int line = 0;
+    for (auto _ : state) {
+        int x = 96, y = 64 + (line % 36) * 16;
+        for (const PlainGlyph& g : glyphs) {
+            for (int r = 0; r < g.h; ++r) {
+                uint16_t* d = screen.data() + size_t(y + g.y + r) * W + size_t(x + g.x);
+                const uint8_t* a = g.alpha.data() + size_t(r) * size_t(g.w);
+                for (int k = 0; k < g.w; ++k)
+                    if (a[k]) d[k] = PlainBlend(d[k], 0xFFFF, a[k]);
+            }
+            x += g.advance;
+        }
+        count += int64_t(glyphs.size());
+        ++line;
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(count);
+}
+
+void BM_PlainBlendLatin13(benchmark::State& state) { PlainBlendGlyphs(state, "Tahoma", 13, 400, LatinText()); }
+void BM_PlainBlendLatin13Bold(benchmark::State& state) { PlainBlendGlyphs(state, "Tahoma", 13, 700, LatinText()); }
+void BM_PlainBlendCjk12(benchmark::State& state) { PlainBlendGlyphs(state, "宋体", 12, 400, CjkText()); }
+void BM_PlainBlendCjkInLatinFace16(benchmark::State& state) { PlainBlendGlyphs(state, "Tahoma", 16, 400, CjkText()); }
+
 // Cache misses: a font with a small cache fed more distinct glyphs than it holds.
 void BM_GlyphsRenderedUncached(benchmark::State& state) {
     HFONT desc = CreateFontA(13, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
@@ -103,7 +182,22 @@ BENCHMARK(BM_GlyphsLatin13Bold);
 BENCHMARK(BM_GlyphsCjk12);
 BENCHMARK(BM_GlyphsCjkInLatinFace16);
 BENCHMARK(BM_GlyphsRenderedUncached);
+BENCHMARK(BM_PlainBlendLatin13);
+BENCHMARK(BM_PlainBlendLatin13Bold);
+BENCHMARK(BM_PlainBlendCjk12);
+BENCHMARK(BM_PlainBlendCjkInLatinFace16);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"cached Latin glyphs (13 px) vs plain blend", "BM_GlyphsLatin13", "BM_PlainBlendLatin13", 1.0},
+            {"cached bold Latin glyphs (13 px) vs plain blend", "BM_GlyphsLatin13Bold", "BM_PlainBlendLatin13Bold",
+             1.0},
+            {"cached Chinese glyphs (12 px) vs plain blend", "BM_GlyphsCjk12", "BM_PlainBlendCjk12", 1.0},
+            {"cached Chinese in a Latin face (16 px) vs plain blend", "BM_GlyphsCjkInLatinFace16",
+             "BM_PlainBlendCjkInLatinFace16", 1.0},
+        });
+}

@@ -1,18 +1,22 @@
 // What a player feels of the server link: received bytes framed into records
 // (plain and enciphered), and records dispatched. Compare the figures within one
 // run: bytes per second of framing against deciphering, records per second of
-// dispatch against framing.
+// dispatch against framing. Peer baseline in the same run: OpenSSL's EVP
+// AES-256-ECB deciphering the same enciphered bytes; the ratios are printed at
+// the end.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "TestServer.h"
 #include "engine/WEngine.h"
 #include "net/Cipher.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "records/DispatchServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -54,25 +58,32 @@ void BM_FramePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePlain);
 
-void BM_FrameEnciphered(benchmark::State& state) {
-    Bytes burst = Burst();
-    burst.resize((burst.size() + 15) / 16 * 16, 0);  // whole blocks, zero padding
+struct Enciphered {
     unsigned char key[32];
-    for (int i = 0; i < 32; ++i) key[i] = uint8_t(i * 7 + 1);
-    // The server's side of the cipher: encipher the burst once.
-    CipherSchedule enc, dec;
-    AesSetKeys(key, enc, dec);
-    Bytes wire = burst;
-    AesEncryptBlocks(enc, wire.data(), wire.size());
-    ClearSchedule(enc);
-    ClearSchedule(dec);
+    Bytes wire;
+    Enciphered() {
+        Bytes burst = Burst();
+        burst.resize((burst.size() + 15) / 16 * 16, 0);  // whole blocks, zero padding
+        for (int i = 0; i < 32; ++i) key[i] = uint8_t(i * 7 + 1);
+        // The server's side of the cipher: encipher the burst once.
+        CipherSchedule enc, dec;
+        AesSetKeys(key, enc, dec);
+        wire = burst;
+        AesEncryptBlocks(enc, wire.data(), wire.size());
+        ClearSchedule(enc);
+        ClearSchedule(dec);
+    }
+};
+
+void BM_FrameEnciphered(benchmark::State& state) {
+    Enciphered e;
+    const unsigned char* key = e.key;
+    const Bytes& wire = e.wire;
     NetLink link;
+    link.InstallSessionKey(key, 1);
     int64_t records = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        link.ResetReceiveBuffer();
-        link.InstallSessionKey(key, 1);
-        state.ResumeTiming();
+        // whole blocks each time: the link is left with nothing pending
         link.Feed(wire.data(), int(wire.size()));
         Drain(link, records);
     }
@@ -80,6 +91,24 @@ void BM_FrameEnciphered(benchmark::State& state) {
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameEnciphered);
+
+// Peer baseline: the same enciphered bytes deciphered by EVP AES-256-ECB.
+void BM_DecipherBaseline(benchmark::State& state) {
+    Enciphered e;
+    Bytes out(e.wire.size() + 16);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, e.key, nullptr);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    for (auto _ : state) {
+        int n = 0;
+        EVP_DecryptUpdate(ctx, out.data(), &n, e.wire.data(), int(e.wire.size()));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(e.wire.size()));
+}
+BENCHMARK(BM_DecipherBaseline);
 
 void BM_Dispatch(benchmark::State& state) {
     WEngine_SetHeadless(true);
@@ -113,4 +142,11 @@ BENCHMARK(BM_Dispatch);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"enciphered framing vs EVP AES-256-ECB deciphering", "BM_FrameEnciphered", "BM_DecipherBaseline", 0.5},
+            {"plain framing vs EVP AES-256-ECB deciphering", "BM_FramePlain", "BM_DecipherBaseline", 0},
+        });
+}

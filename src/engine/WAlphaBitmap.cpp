@@ -62,12 +62,6 @@ void WAlphaBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     for (int yy = y0; yy < y1; ++yy) {
         const uint16_t* s = Row(yy - y) + (x0 - x);
         const uint8_t* al = ChannelLine(yy - y) + (x0 - x);
-        size_t i = size_t(yy) * size_t(dst.GetW()) + size_t(x0);
-        for (int k = 0; k < n; ++k) {
-            unsigned a = al[k];
-            if (a == 0 || (key && s[k] == 0xF81F)) continue;
-            if (ua != 255) a = (a * ua + 127) / 255;
-            dst.ComposeAt(i + size_t(k), s[k], a);
-        }
+        dst.ComposeAlpha(x0, yy, n, s, al, ua, key);
     }
 }

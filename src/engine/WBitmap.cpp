@@ -35,15 +35,7 @@ void WBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     int n = x1 - x0;
     for (int yy = y0; yy < y1; ++yy) {
         const uint16_t* s = Row(yy - y) + (x0 - x);
-        size_t i = size_t(yy) * size_t(dst.GetW()) + size_t(x0);
-        if (a == 255 && !key) {
-            for (int k = 0; k < n; ++k) dst.ComposeOpaque(i + size_t(k), s[k]);
-        } else {
-            for (int k = 0; k < n; ++k) {
-                if (key && s[k] == 0xF81F) continue;
-                dst.ComposeAt(i + size_t(k), s[k], a);
-            }
-        }
+        dst.ComposeCopy(x0, yy, n, s, a, key);
     }
 }
 

@@ -2,24 +2,177 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/WBackend.h"
 #include "engine/WObject.h"
 
 namespace {
 constexpr int kMaxCanvasSide = 16384;
+constexpr int kGroupShift = 3;  // groups of 8 pixels: one 64-bit word of shares
+constexpr int kGroup = 1 << kGroupShift;
+constexpr uint16_t kKey = 0xF81F;
 
-// Adds share/255 of colour c onto pixel p, channel by channel, saturating.
-inline uint16_t AddShare(uint16_t p, uint16_t c, unsigned share) {
-    unsigned cr = (c >> 11) & 0x1F, cg = (c >> 5) & 0x3F, cb = c & 0x1F;
-    unsigned pr = ((p >> 11) & 0x1F) + (cr * share + 127) / 255;
-    unsigned pg = ((p >> 5) & 0x3F) + (cg * share + 127) / 255;
-    unsigned pb = (p & 0x1F) + (cb * share + 127) / 255;
-    if (pr > 31) pr = 31;
-    if (pg > 63) pg = 63;
-    if (pb > 31) pb = 31;
-    return uint16_t((pr << 11) | (pg << 5) | pb);
+// floor((v + 127) / 255), i.e. v / 255 rounded, for v up to 255 * 255, without
+// a division.
+inline unsigned Div255(unsigned v) {
+    v += 127;
+    return (v + 1 + (v >> 8)) >> 8;
 }
+
+inline uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// n pixels of colour c, sixteen bytes a store.
+inline void Fill16(uint16_t* d, int n, uint16_t c) {
+    if ((c >> 8) == (c & 0xFF)) {
+        std::memset(d, c & 0xFF, size_t(n) * sizeof(uint16_t));
+        return;
+    }
+    struct Block {
+        uint64_t a, b;
+    };
+    const uint64_t v = uint64_t(c) * 0x0001000100010001ull;
+    const Block block{v, v};
+    int k = 0;
+    for (; k + 8 <= n; k += 8) std::memcpy(d + k, &block, sizeof block);
+    for (; k < n; ++k) d[k] = c;
+}
+
+// The three channels of an RGB565 pixel in three 16-bit lanes (r, g, b from
+// high to low), so that one multiplication scales all three.
+inline uint64_t Spread(uint16_t c) {
+    return (uint64_t(c >> 11) << 32) | (uint64_t((c >> 5) & 0x3F) << 16) | uint64_t(c & 0x1F);
+}
+inline uint16_t Pack(uint64_t v) {
+    return uint16_t((uint32_t(v >> 32) << 11) | ((uint32_t(v >> 16) & 0x3F) << 5) | (uint32_t(v) & 0x1F));
+}
+constexpr uint64_t kLanes = 0x0000'00FF'00FF'00FFull;
+constexpr uint64_t kMax565 = (uint64_t(31) << 32) | (uint64_t(63) << 16) | 31;
+
+// Adds share/255 of colour c onto pixel p (taken as empty when `fresh`),
+// channel by channel, rounded and saturating: Div255 in every lane at once.
+inline uint16_t AddShare(uint16_t p, uint16_t c, unsigned share, bool fresh) {
+    uint64_t v = Spread(c) * share + 0x0000'007F'007F'007Full;
+    v = ((v + 0x0000'0001'0001'0001ull + ((v >> 8) & kLanes)) >> 8) & kLanes;
+    if (fresh) return Pack(v);
+    v += Spread(p);
+    // lanes past their channel's top (rounding can add up to one too many)
+    const uint64_t over = (v + (0x0000'7FFF'7FFF'7FFFull - kMax565)) & 0x0000'8000'8000'8000ull;
+    if (over) {
+        const uint64_t m = (over >> 15) * 0xFFFF;
+        v = (v & ~m) | (kMax565 & m);
+    }
+    return Pack(v);
+}
+
+// Front-to-back composition of one pixel of colour c with alpha a (0..255)
+// onto pixel p whose remaining share is r; returns the new remaining share.
+inline unsigned Compose(uint16_t& p, unsigned r, uint16_t c, unsigned a) {
+    if (r == 0 || a == 0) return r;
+    unsigned share;
+    if (a >= 255) {
+        if (r == 255) {
+            p = c;
+            return 0;
+        }
+        share = r;
+    } else {
+        share = Div255(a * r);
+        if (share == 0) return r;
+    }
+    p = AddShare(p, c, share, r == 255);
+    return r - share;
+}
+
+// The sources of a span: the colour and alpha of its k-th pixel. `kOpaque`
+// sources give alpha 255 everywhere, so open groups are simply filled.
+template <bool Opaque>
+struct RunSrc {
+    static constexpr bool kOpaque = Opaque;
+    uint16_t c;
+    unsigned a;
+    uint16_t Colour(int) const { return c; }
+    unsigned Alpha(int) const { return a; }
+    void Fill(uint16_t* d, int, int n) const { Fill16(d, n, c); }
+};
+
+template <bool Opaque, bool Key>
+struct CopySrc {
+    static constexpr bool kOpaque = Opaque && !Key;
+    const uint16_t* s;
+    unsigned a;
+    uint16_t Colour(int k) const { return s[k]; }
+    unsigned Alpha(int k) const { return Key && s[k] == kKey ? 0 : a; }
+    void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, size_t(n) * sizeof(uint16_t)); }
+};
+
+template <bool Opaque, bool Key>
+struct IndexedSrc {
+    static constexpr bool kOpaque = Opaque && !Key;
+    const uint8_t* idx;
+    const uint16_t* pal;
+    unsigned a;
+    uint16_t Colour(int k) const { return pal[idx[k]]; }
+    unsigned Alpha(int k) const { return Key && pal[idx[k]] == kKey ? 0 : a; }
+    void Fill(uint16_t* d, int k, int n) const {
+        for (int i = 0; i < n; ++i) d[i] = pal[idx[k + i]];
+    }
+};
+
+struct AlphaSrc {
+    static constexpr bool kOpaque = false;
+    const uint16_t* s;
+    const uint8_t* alpha;
+    unsigned a;
+    bool key;
+    uint16_t Colour(int k) const { return s[k]; }
+    unsigned Alpha(int k) const {
+        if (key && s[k] == kKey) return 0;
+        return a == 255 ? alpha[k] : Div255(alpha[k] * a);
+    }
+    void Fill(uint16_t*, int, int) const {}
+};
+
+// What a glyph's coverage values 0..16 (the engine's coverage scale; larger
+// values are looked up one by one) give over an open pixel: the alpha and the
+// colour. Made again only when the colour, the alpha or the table changes, as
+// text comes in runs of one colour.
+struct Shade {
+    static constexpr int kLevels = 17;
+    uint16_t c = 0;
+    unsigned a = 0;
+    const uint8_t* lut = nullptr;
+    uint8_t alpha[kLevels] = {};
+    uint16_t colour[kLevels] = {};
+    void Use(uint16_t pixel, unsigned user_alpha, const uint8_t* table) {
+        if (pixel == c && user_alpha == a && table == lut) return;
+        c = pixel;
+        a = user_alpha;
+        lut = table;
+        for (int v = 0; v < kLevels; ++v) {
+            unsigned av = a == 255 ? lut[v] : Div255(lut[v] * a);
+            alpha[v] = uint8_t(av);
+            colour[v] = AddShare(0, c, av, true);
+        }
+    }
+};
+
+struct CoverageSrc {
+    static constexpr bool kOpaque = false;
+    const uint8_t* cov;
+    const uint8_t* lut;
+    uint16_t c;
+    unsigned a;
+    Shade* shade;
+    uint16_t Colour(int) const { return c; }
+    unsigned Alpha(int k) const { return a == 255 ? lut[cov[k]] : Div255(lut[cov[k]] * a); }
+    void Fill(uint16_t*, int, int) const {}
+};
 }  // namespace
 
 WCanvas::WCanvas() = default;
@@ -35,6 +188,16 @@ bool WCanvas::Create(int w, int h) {
     rem_.assign(size_t(w) * size_t(h), 255);
     w_ = w;
     h_ = h;
+    groups_ = w >> kGroupShift;
+    row_words_ = (groups_ + 63) / 64;
+    valid_.assign(size_t(row_words_), ~uint64_t(0));
+    if (groups_ % 64) valid_.back() = (uint64_t(1) << (groups_ % 64)) - 1;
+    full_.assign(size_t(row_words_) * size_t(h), 0);
+    bands_ = h >> kGroupShift;
+    band_full_.assign(size_t(row_words_) * size_t(bands_), 0);
+    band_stale_.assign(size_t(bands_), 0);
+    open_.assign(size_t(row_words_) * size_t(h), 0);
+    OpenAll();
     return true;
 }
 
@@ -43,10 +206,281 @@ void WCanvas::Destroy() {
     pix_.shrink_to_fit();
     rem_.clear();
     rem_.shrink_to_fit();
+    full_.clear();
+    full_.shrink_to_fit();
+    open_.clear();
+    open_.shrink_to_fit();
+    valid_.clear();
+    band_full_.clear();
+    band_stale_.clear();
+    bands_ = 0;
     w_ = h_ = 0;
+    groups_ = row_words_ = 0;
     pos_x_ = pos_y_ = 0;
     origin_x_ = origin_y_ = 0;
     source_done_.store(false, std::memory_order_relaxed);
+}
+
+// Every group open, no group covered; the pixels kept one by one at the end of
+// each row get their shares back.
+void WCanvas::OpenAll() {
+    rem_whole_ = false;
+    std::fill(band_full_.begin(), band_full_.end(), 0);
+    std::fill(band_stale_.begin(), band_stale_.end(), 0);
+    std::fill(full_.begin(), full_.end(), 0);
+    for (int y = 0; y < h_; ++y) {
+        std::copy(valid_.begin(), valid_.end(), open_.begin() + ptrdiff_t(y) * row_words_);
+        int x0 = groups_ << kGroupShift;
+        if (x0 < w_) std::memset(rem_.data() + size_t(y) * size_t(w_) + size_t(x0), 255, size_t(w_ - x0));
+    }
+}
+
+// High bit of every byte of v that is zero.
+inline uint64_t ZeroBytes(uint64_t v) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+
+// The one composition loop. Covered groups are skipped word-wise; open groups
+// that an opaque source fills whole are written in one stretch without reading
+// or writing shares. In a mixed group an opaque source writes where the share is
+// whole and leaves covered pixels alone, found eight shares at a time; share
+// arithmetic is left to pixels partly covered already and to blended sources.
+template <class Src>
+void WCanvas::Span(int x, int y, int n, const Src& source) {
+    const Src src = source;  // a local copy: its fields stay in registers
+    bool grew = false;       // a group became covered: the band summary must be redone
+    rem_whole_ = false;
+    const size_t row = size_t(y) * size_t(w_);
+    uint16_t* const P = pix_.data() + row;
+    uint8_t* const R = rem_.data() + row;
+    uint64_t* const F = full_.data() + size_t(y) * size_t(row_words_);
+    uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
+    const int x0 = x, end = x + n;
+    const int grouped_end = std::min(end, groups_ << kGroupShift);
+    // a blended run of one colour over open pixels: the same result everywhere
+    uint16_t open_colour = 0;
+    uint8_t open_share = 0;
+    if constexpr (std::is_same_v<Src, RunSrc<false>>) {
+        open_colour = AddShare(0, src.c, src.a, true);
+        open_share = uint8_t(255 - src.a);
+    }
+    while (x < grouped_end) {
+        const int g = x >> kGroupShift, wi = g >> 6, bit = g & 63;
+        const uint64_t fw = F[wi], ow = O[wi];
+        if (fw >> bit & 1) {
+            // this and the following covered groups of the word
+            const uint64_t uncovered = ~fw >> bit;
+            x = (g + (uncovered ? __builtin_ctzll(uncovered) : 64 - bit)) << kGroupShift;
+            continue;
+        }
+        const int gs = g << kGroupShift;
+        const int b = std::min(gs + kGroup, grouped_end);
+        // the bytes of the group's shares this span touches
+        const uint64_t range = (~uint64_t(0) >> (64 - 8 * (b - x))) << (8 * (x - gs));
+        if (ow >> bit & 1) {
+            if constexpr (Src::kOpaque) {
+                if (x == gs) {
+                    // the open groups from here that the span fills whole
+                    const uint64_t closed = ~ow >> bit;
+                    int run = closed ? __builtin_ctzll(closed) : 64 - bit;
+                    run = std::min(run, (grouped_end - x) >> kGroupShift);
+                    if (run > 0) {
+                        src.Fill(P + x, x - x0, run << kGroupShift);
+                        const uint64_t mask = (run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit;
+                        O[wi] = ow & ~mask;
+                        F[wi] = fw | mask;
+                        grew = true;
+                        x += run << kGroupShift;
+                        continue;
+                    }
+                }
+                // part of an open group: its pixels simply take the colours
+                src.Fill(P + x, x - x0, b - x);
+                Store8(R + gs, ~range);
+                O[wi] = ow & ~(uint64_t(1) << bit);
+                x = b;
+                continue;
+            } else {
+                O[wi] = ow & ~(uint64_t(1) << bit);
+                if constexpr (std::is_same_v<Src, CoverageSrc>) {
+                    // glyph coverage over open pixels: colours from the shade
+                    uint64_t shares = ~uint64_t(0);
+                    const Shade& shade = *src.shade;
+                    for (int k = x; k < b; ++k) {
+                        const unsigned v = src.cov[k - x0];
+                        unsigned a;
+                        if (v < unsigned(Shade::kLevels)) {
+                            a = shade.alpha[v];
+                            if (!a) continue;
+                            P[k] = shade.colour[v];
+                        } else {
+                            a = src.Alpha(k - x0);
+                            if (!a) continue;
+                            P[k] = AddShare(0, src.c, a, true);
+                        }
+                        shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
+                    }
+                    Store8(R + gs, shares);
+                    x = b;
+                    continue;
+                }
+                if constexpr (std::is_same_v<Src, RunSrc<false>>) {
+                    for (int k = x; k < b; ++k) P[k] = open_colour;
+                    Store8(R + gs, ~range | (range & (uint64_t(open_share) * 0x0101010101010101ull)));
+                    x = b;
+                    continue;
+                }
+                Store8(R + gs, ~uint64_t(0));
+            }
+        }
+        if constexpr (Src::kOpaque) {
+            uint64_t shares = Load8(R + gs);
+            if ((shares & range) == 0) {  // all of it covered already
+                x = b;
+                continue;
+            }
+            const uint64_t hi = range & 0x8080808080808080ull;
+            const uint64_t whole = ZeroBytes(~shares) & hi;
+            if ((whole | (ZeroBytes(shares) & hi)) == hi) {
+                // every touched share is whole or none: write where whole
+                for (uint64_t w = whole; w; w &= w - 1) {
+                    const int k = gs + (__builtin_ctzll(w) >> 3);
+                    P[k] = src.Colour(k - x0);
+                }
+                shares &= ~range;
+                Store8(R + gs, shares);
+                if (shares == 0) {
+                    F[wi] |= uint64_t(1) << bit;
+                    grew = true;
+                }
+                x = b;
+                continue;
+            }
+        }
+        // the shares stay in a register while the pixels are composed
+        uint64_t shares = Load8(R + gs);
+        for (int k = x; k < b; ++k) {
+            const int sh = 8 * (k - gs);
+            const unsigned r = unsigned(shares >> sh) & 0xFF;
+            const unsigned nr = Compose(P[k], r, src.Colour(k - x0), src.Alpha(k - x0));
+            shares = (shares & ~(uint64_t(0xFF) << sh)) | (uint64_t(nr) << sh);
+        }
+        Store8(R + gs, shares);
+        if (shares == 0) {
+            F[wi] |= uint64_t(1) << bit;
+            grew = true;
+        }
+        x = b;
+    }
+    for (; x < end; ++x) R[x] = uint8_t(Compose(P[x], R[x], src.Colour(x - x0), src.Alpha(x - x0)));
+    if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+}
+
+void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
+    if (n <= 0 || a == 0) return;
+    if (a >= 255)
+        Span(x, y, n, RunSrc<true>{c, 255});
+    else
+        Span(x, y, n, RunSrc<false>{c, a});
+}
+
+void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key) {
+    if (n <= 0 || a == 0) return;
+    if (a >= 255) {
+        if (key)
+            Span(x, y, n, CopySrc<true, true>{src, 255});
+        else
+            Span(x, y, n, CopySrc<true, false>{src, 255});
+    } else {
+        if (key)
+            Span(x, y, n, CopySrc<false, true>{src, a});
+        else
+            Span(x, y, n, CopySrc<false, false>{src, a});
+    }
+}
+
+void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint16_t* pal, unsigned a, bool key) {
+    if (n <= 0 || a == 0) return;
+    if (a >= 255) {
+        if (key)
+            Span(x, y, n, IndexedSrc<true, true>{idx, pal, 255});
+        else
+            Span(x, y, n, IndexedSrc<true, false>{idx, pal, 255});
+    } else {
+        if (key)
+            Span(x, y, n, IndexedSrc<false, true>{idx, pal, a});
+        else
+            Span(x, y, n, IndexedSrc<false, false>{idx, pal, a});
+    }
+}
+
+void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
+    if (n <= 0 || a == 0) return;
+    Span(x, y, n, AlphaSrc{src, alpha, std::min(a, 255u), key});
+}
+
+void WCanvas::ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c,
+                              unsigned a) {
+    ComposeCoverage(x, y, n, 1, n, coverage, lut, c, a);
+}
+
+void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
+                              uint16_t c, unsigned a) {
+    if (w <= 0 || h <= 0 || a == 0) return;
+    static thread_local Shade shade;
+    a = std::min(a, 255u);
+    shade.Use(c, a, lut);
+    CoverageSrc src{coverage, lut, c, a, &shade};
+    for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
+}
+
+// Whether the group bits `words` mark every group that columns x..x + n - 1 touch.
+static bool GroupsSet(const uint64_t* words, int x, int n) {
+    const int g0 = x >> kGroupShift, g1 = (x + n - 1) >> kGroupShift;  // inclusive
+    for (int w = g0 >> 6; w <= g1 >> 6; ++w) {
+        uint64_t mask = ~uint64_t(0);
+        if (w == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);
+        if (w == g1 >> 6 && (g1 & 63) != 63) mask &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+        if ((words[w] & mask) != mask) return false;
+    }
+    return true;
+}
+
+bool WCanvas::SpanCovered(int x, int y, int n) const {
+    if (n <= 0) return true;
+    if (x + n > (groups_ << kGroupShift)) return false;
+    return GroupsSet(full_.data() + size_t(y) * size_t(row_words_), x, n);
+}
+
+// Bands of 8 rows keep the groups covered on all their rows. Covered groups stay
+// covered for the rest of the frame, so a summary made earlier is never wrong,
+// only short; it is made again when a row of the band gained a covered group.
+bool WCanvas::RectCovered(int x, int y, int w, int h) const {
+    if (w <= 0 || h <= 0) return true;
+    if (x + w > (groups_ << kGroupShift)) return false;
+    for (int row = y; row < y + h;) {
+        const int band = row >> kGroupShift;
+        if (band < bands_) {
+            uint64_t* B = band_full_.data() + size_t(band) * size_t(row_words_);
+            if (band_stale_[size_t(band)]) {
+                const uint64_t* F = full_.data() + size_t(band << kGroupShift) * size_t(row_words_);
+                for (int k = 0; k < row_words_; ++k) {
+                    uint64_t all = F[k];
+                    for (int r = 1; r < kGroup; ++r) all &= F[size_t(r) * size_t(row_words_) + size_t(k)];
+                    B[k] = all;
+                }
+                band_stale_[size_t(band)] = 0;
+            }
+            if (GroupsSet(B, x, w)) {
+                row = (band + 1) << kGroupShift;
+                continue;
+            }
+        }
+        if (!SpanCovered(x, row, w)) return false;
+        ++row;
+    }
+    return true;
 }
 
 void WCanvas::Draw(const WObject& obj, int mode) {
@@ -71,12 +505,7 @@ void WCanvas::Draw(const WCanvas& src, int mode, int src_alpha) {
     int n = x1 - x0;
     for (int y = y0; y < y1; ++y) {
         const uint16_t* s = src.pix_.data() + size_t(y - pos_y_) * size_t(src.w_) + size_t(x0 - pos_x_);
-        size_t i = size_t(y) * size_t(w_) + size_t(x0);
-        if (a == 255) {
-            for (int k = 0; k < n; ++k) ComposeOpaque(i + size_t(k), s[k]);
-        } else {
-            for (int k = 0; k < n; ++k) ComposeAt(i + size_t(k), s[k], a);
-        }
+        ComposeCopy(x0, y, n, s, a);
     }
 }
 
@@ -87,39 +516,80 @@ void WCanvas::SetOvlRect(int w, int h) {
     int x1 = int(std::min<int64_t>(int64_t(pos_x_) + w, w_));
     int y1 = int(std::min<int64_t>(int64_t(pos_y_) + h, h_));
     if (x0 >= x1 || y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) {
-        size_t i = size_t(y) * size_t(w_) + size_t(x0);
-        for (int k = 0; k < x1 - x0; ++k) {
-            // Nothing drawn yet: the covered pixel is black; a partly drawn one
-            // keeps what it has, its open share black.
-            if (rem_[i + size_t(k)] == 255) pix_[i + size_t(k)] = 0;
-            rem_[i + size_t(k)] = 0;
-        }
-    }
+    // Opaque black composes exactly as a cover does: a pixel with nothing drawn
+    // turns black, a partly drawn one keeps what it has, its open share black.
+    for (int y = y0; y < y1; ++y) ComposeRun(x0, y, x1 - x0, 0, 255);
 }
 
 void WCanvas::Clear(uint16_t pixel) {
     source_done_.store(false, std::memory_order_relaxed);
-    size_t n = pix_.size();
-    if (n == 0) return;
-    uint16_t* p = pix_.data();
-    uint8_t* r = rem_.data();
-    for (size_t i = 0; i < n; ++i) {
-        unsigned share = r[i];
-        if (share == 255) p[i] = pixel;
-        else if (share != 0 && pixel != 0) p[i] = AddShare(p[i], pixel, share);
+    if (!IsValid()) return;
+    for (int y = 0; y < h_; ++y) {
+        uint16_t* P = pix_.data() + size_t(y) * size_t(w_);
+        uint8_t* R = rem_.data() + size_t(y) * size_t(w_);
+        const uint64_t* F = full_.data() + size_t(y) * size_t(row_words_);
+        const uint64_t* O = open_.data() + size_t(y) * size_t(row_words_);
+        for (int w = 0; w < row_words_; ++w) {
+            // open groups take the colour; mixed ones add it in their open share
+            const uint64_t ow = O[w];
+            uint64_t todo = valid_[size_t(w)] & ~F[w];
+            while (todo) {
+                const int bit = __builtin_ctzll(todo);
+                uint16_t* p = P + (((w << 6) + bit) << kGroupShift);
+                if (ow >> bit & 1) {
+                    const uint64_t closed = ~ow >> bit;
+                    const int run = closed ? __builtin_ctzll(closed) : 64 - bit;
+                    Fill16(p, run << kGroupShift, pixel);
+                    todo &= ~((run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit);
+                    continue;
+                }
+                todo &= todo - 1;
+                const uint8_t* r = R + (((w << 6) + bit) << kGroupShift);
+                for (int k = 0; k < kGroup; ++k) {
+                    unsigned share = r[k];
+                    if (share == 255)
+                        p[k] = pixel;
+                    else if (share != 0 && pixel != 0)
+                        p[k] = AddShare(p[k], pixel, share, false);
+                }
+            }
+        }
+        for (int x = groups_ << kGroupShift; x < w_; ++x) {
+            unsigned share = R[x];
+            if (share == 255)
+                P[x] = pixel;
+            else if (share != 0 && pixel != 0)
+                P[x] = AddShare(P[x], pixel, share, false);
+        }
     }
-    std::memset(r, 255, n);
+    OpenAll();
 }
 
 void WCanvas::Reset(int) {
     source_done_.store(false, std::memory_order_relaxed);
-    if (!rem_.empty()) std::memset(rem_.data(), 255, rem_.size());
+    OpenAll();
 }
 
 void WCanvas::Blit2DC(HDC) {
     if (!IsValid()) return;
     WPresentRegion(*this, origin_x_, origin_y_);
+}
+
+const uint8_t* WCanvas::Remaining() const {
+    if (rem_whole_) return rem_.data();
+    rem_whole_ = true;
+    for (int y = 0; y < h_; ++y) {
+        const uint64_t* O = open_.data() + size_t(y) * size_t(row_words_);
+        const uint64_t* F = full_.data() + size_t(y) * size_t(row_words_);
+        uint8_t* R = rem_.data() + size_t(y) * size_t(w_);
+        for (int w = 0; w < row_words_; ++w) {
+            for (uint64_t todo = O[w] | F[w]; todo; todo &= todo - 1) {
+                int bit = __builtin_ctzll(todo);
+                Store8(R + (((w << 6) + bit) << kGroupShift), (O[w] >> bit & 1) ? ~uint64_t(0) : 0);
+            }
+        }
+    }
+    return rem_.data();
 }
 
 uint16_t WCanvas::PixelAt(int x, int y) const {
@@ -129,7 +599,18 @@ uint16_t WCanvas::PixelAt(int x, int y) const {
 
 uint8_t WCanvas::RemainingAt(int x, int y) const {
     if (unsigned(x) >= unsigned(w_) || unsigned(y) >= unsigned(h_)) return 0;
+    int g = x >> kGroupShift;
+    if (g < groups_) {
+        size_t wi = size_t(y) * size_t(row_words_) + size_t(g >> 6);
+        if (open_[wi] >> (g & 63) & 1) return 255;
+        if (full_[wi] >> (g & 63) & 1) return 0;
+    }
     return rem_[size_t(y) * size_t(w_) + size_t(x)];
+}
+
+void WCanvas::Plot(int x, int y, uint16_t c, unsigned a) {
+    if (unsigned(x) >= unsigned(w_) || unsigned(y) >= unsigned(h_)) return;
+    ComposeRun(x, y, 1, c, a);
 }
 
 void WCanvas::FillSpan(int x, int y, int n, uint16_t c) {
@@ -137,8 +618,7 @@ void WCanvas::FillSpan(int x, int y, int n, uint16_t c) {
     BeginDraw();
     int x0 = std::max(x, 0), x1 = int(std::min<int64_t>(int64_t(x) + n, w_));
     if (x0 >= x1) return;
-    size_t i = size_t(y) * size_t(w_) + size_t(x0);
-    for (int k = 0; k < x1 - x0; ++k) ComposeOpaque(i + size_t(k), c);
+    ComposeRun(x0, y, x1 - x0, c, 255);
 }
 
 void WCanvas::CopySpan(int x, int y, int n, const uint16_t* src) {
@@ -146,16 +626,5 @@ void WCanvas::CopySpan(int x, int y, int n, const uint16_t* src) {
     BeginDraw();
     int x0 = std::max(x, 0), x1 = int(std::min<int64_t>(int64_t(x) + n, w_));
     if (x0 >= x1) return;
-    size_t i = size_t(y) * size_t(w_) + size_t(x0);
-    const uint16_t* s = src + (x0 - x);
-    for (int k = 0; k < x1 - x0; ++k) ComposeOpaque(i + size_t(k), s[k]);
-}
-
-void WCanvas::ComposeRun(size_t i, int n, uint16_t c, unsigned a) {
-    if (a == 0) return;
-    if (a >= 255) {
-        for (int k = 0; k < n; ++k) ComposeOpaque(i + size_t(k), c);
-    } else {
-        for (int k = 0; k < n; ++k) ComposeAt(i + size_t(k), c, a);
-    }
+    ComposeCopy(x0, y, x1 - x0, src + (x0 - x), 255);
 }

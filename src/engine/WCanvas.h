@@ -16,11 +16,18 @@
 // composed once (the pre-rendered ground) can be placed every frame and then be
 // composed again without an explicit Reset.
 //
+// Inside, each row is cut into groups of 8 pixels, and two bits per group say
+// "all covered" and "all still open". Draws skip covered groups whole (and the
+// sprite draws skip lines and runs that fall only on them), fill open groups
+// without reading shares, and do share arithmetic only where a group is mixed.
+// The shares of open and covered groups are not stored one by one; Remaining
+// and RemainingAt give the true values.
+//
 // All drawing clips to the canvas. The canvas may be drawn on from one thread at
 // a time; a canvas one thread draws while another reads a different canvas is fine.
 #pragma once
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,10 +57,16 @@ public:
     uint8_t all_change = 0;
     void Change() { change = 1; }
     void UnChange() { change = 0; }
-    void AllChange() { all_change = 1; change = 1; }
+    void AllChange() {
+        all_change = 1;
+        change = 1;
+    }
 
     // Position of the next draw, in canvas pixels.
-    void SetPos(int x, int y) { pos_x_ = x; pos_y_ = y; }
+    void SetPos(int x, int y) {
+        pos_x_ = x;
+        pos_y_ = y;
+    }
     int PosX() const { return pos_x_; }
     int PosY() const { return pos_y_; }
 
@@ -81,7 +94,10 @@ public:
     void Reset(int unused = 0);
 
     // Origin of the 800 x 600 region that is presented.
-    void MoveTo(int x, int y) { origin_x_ = x; origin_y_ = y; }
+    void MoveTo(int x, int y) {
+        origin_x_ = x;
+        origin_y_ = y;
+    }
     int OriginX() const { return origin_x_; }
     int OriginY() const { return origin_y_; }
 
@@ -93,33 +109,39 @@ public:
     // --- pixel access, for the engine's objects, tests and tools ---
     uint16_t* Pixels() { return pix_.data(); }
     const uint16_t* Pixels() const { return pix_.data(); }
-    const uint8_t* Remaining() const { return rem_.data(); }
+    // The remaining shares, w x h bytes row after row (brought up to date first).
+    const uint8_t* Remaining() const;
     uint16_t PixelAt(int x, int y) const;
     uint8_t RemainingAt(int x, int y) const;
 
-    // Composes one pixel of colour c with alpha a (0..255), clipped. The hot
-    // paths of the object draws use the span helpers below instead.
-    void Plot(int x, int y, uint16_t c, unsigned a) {
-        if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_)) PlotUnclipped(x, y, c, a);
-    }
-    void PlotUnclipped(int x, int y, uint16_t c, unsigned a) {
-        size_t i = size_t(y) * size_t(w_) + size_t(x);
-        ComposeAt(i, c, a);
-    }
+    // Composes one pixel of colour c with alpha a (0..255), clipped.
+    void Plot(int x, int y, uint16_t c, unsigned a);
     // Opaque run of n pixels of colour c starting at (x, y), clipped.
     void FillSpan(int x, int y, int n, uint16_t c);
     // Opaque copy of n pixels from src starting at (x, y), clipped.
     void CopySpan(int x, int y, int n, const uint16_t* src);
 
-    inline void ComposeAt(size_t i, uint16_t c, unsigned a);
-    // Opaque pixel at index i (the common case of the object draws).
-    void ComposeOpaque(size_t i, uint16_t c) {
-        uint8_t r = rem_[i];
-        if (r == 255) { pix_[i] = c; rem_[i] = 0; }
-        else if (r != 0) ComposeAt(i, c, 255);
-    }
-    // n pixels of colour c with alpha a from index i on one row (unclipped).
-    void ComposeRun(size_t i, int n, uint16_t c, unsigned a);
+    // Span primitives of the object draws: n pixels of row y from column x on,
+    // unclipped (0 <= x, x + n <= GetW(), 0 <= y < GetH()). Alphas are 0..255; a
+    // keyed draw leaves pixels of colour 0xF81F out.
+    // One colour.
+    void ComposeRun(int x, int y, int n, uint16_t c, unsigned a);
+    // n colours from src.
+    void ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key = false);
+    // n palette indexes.
+    void ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint16_t* pal, unsigned a, bool key = false);
+    // n colours, each with its own alpha, times `a`.
+    void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false);
+    // One colour under n coverage values, each turned to an alpha by `lut`, times `a`.
+    void ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c, unsigned a);
+    // The same over a w x h block of rows `stride` coverage bytes apart.
+    void ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
+                         uint16_t c, unsigned a);
+    // true when every pixel of the span (unclipped, as above) is already fully
+    // covered, known without reading the pixels: nothing drawn there can show.
+    bool SpanCovered(int x, int y, int n) const;
+    // The same for the w x h rectangle at (x, y) (unclipped), rows 8 at a time.
+    bool RectCovered(int x, int y, int w, int h) const;
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
     // SetOvlRect and the span helpers call it; code that plots straight into the
@@ -129,37 +151,28 @@ public:
     }
 
 private:
+    template <class Src>
+    void Span(int x, int y, int n, const Src& src);
+    void OpenAll();
+
     int w_ = 0, h_ = 0;
     int pos_x_ = 0, pos_y_ = 0;
     int origin_x_ = 0, origin_y_ = 0;
+    int groups_ = 0;     // whole groups of 8 per row; pixels past groups_ * 8 are kept one by one
+    int row_words_ = 0;  // 64-bit words of group bits per row
     std::vector<uint16_t> pix_;
-    std::vector<uint8_t> rem_;
+    mutable std::vector<uint8_t> rem_;  // brought up to date by Remaining()
+    mutable bool rem_whole_ = false;    // rem_ holds every share (no draw since Remaining())
+    // Group bits. The shares of a group whose bit is set in either are not kept
+    // in rem_ (only mixed groups keep theirs there).
+    std::vector<uint64_t> full_;   // all 8 shares are 0
+    std::vector<uint64_t> open_;   // all 8 shares are 255
+    std::vector<uint64_t> valid_;  // the group bits a row has, per word
+    // Per band of 8 rows (whole bands only): the groups covered on every row of
+    // the band, as last summed up, and whether a row has gained one since.
+    int bands_ = 0;
+    mutable std::vector<uint64_t> band_full_;
+    mutable std::vector<uint8_t> band_stale_;
     // set when the canvas was drawn onto another one: its frame is done
     mutable std::atomic<bool> source_done_{false};
 };
-
-// Front-to-back composition of one pixel: colour c with alpha a (0..255).
-inline void WCanvas::ComposeAt(size_t i, uint16_t c, unsigned a) {
-    unsigned r = rem_[i];
-    if (r == 0 || a == 0) return;
-    if (a >= 255) {
-        if (r == 255) { pix_[i] = c; rem_[i] = 0; return; }
-        a = 255;
-    }
-    // share of the pixel this draw takes, 0..255
-    unsigned share = (a * r + 127) / 255;
-    if (share == 0) return;
-    unsigned cr = (c >> 11) & 0x1F, cg = (c >> 5) & 0x3F, cb = c & 0x1F;
-    unsigned ar = (cr * share + 127) / 255, ag = (cg * share + 127) / 255, ab = (cb * share + 127) / 255;
-    if (r == 255) {
-        pix_[i] = uint16_t((ar << 11) | (ag << 5) | ab);
-    } else {
-        uint16_t p = pix_[i];
-        unsigned pr = ((p >> 11) & 0x1F) + ar, pg = ((p >> 5) & 0x3F) + ag, pb = (p & 0x1F) + ab;
-        if (pr > 31) pr = 31;
-        if (pg > 63) pg = 63;
-        if (pb > 31) pb = 31;
-        pix_[i] = uint16_t((pr << 11) | (pg << 5) | pb);
-    }
-    rem_[i] = uint8_t(r - share);
-}

@@ -102,16 +102,22 @@ uint32_t NextUtf8(const unsigned char*& s, const unsigned char* end) {
     if (c < 0x80) return c;
     int n;
     uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
-    else return 0xFFFD;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 3;
+        cp = c & 0x07;
+    } else
+        return 0xFFFD;
     if (end - s < n) return 0xFFFD;
     for (int i = 0; i < n; ++i)
         if ((s[i] & 0xC0) != 0x80) return 0xFFFD;
     for (int i = 0; i < n; ++i) cp = (cp << 6) | (s[i] & 0x3F);
-    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
         return 0xFFFD;
     s += n;
     return cp;
@@ -133,9 +139,9 @@ bool SetupFace(FT_Face face, double em_x, double em_y, WFont::FaceUse& use) {
 }
 
 struct FaceMetrics {
-    double cell_ratio;   // (ascent + descent) / em as GDI counts it
+    double cell_ratio;  // (ascent + descent) / em as GDI counts it
     double ascent_ratio;
-    double avg_width;    // average character width / em
+    double avg_width;  // average character width / em
 };
 
 FaceMetrics Metrics(FT_Face face) {
@@ -157,6 +163,30 @@ FaceMetrics Metrics(FT_Face face) {
 constexpr double kCjkAscent = 0.86;
 
 }  // namespace
+
+void WGlyph::FindInk() const {
+    ink_stale = false;
+    ink_x0 = ink_y0 = ink_x1 = ink_y1 = 0;
+    if (!coverage || w <= 0 || h <= 0) return;
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int r = 0; r < h; ++r) {
+        const uint8_t* row = coverage + static_cast<size_t>(r) * static_cast<size_t>(w);
+        int a = 0;
+        while (a < w && row[a] == 0) ++a;
+        if (a == w) continue;
+        int b = w;
+        while (row[b - 1] == 0) --b;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, b);
+        if (y0 > r) y0 = r;
+        y1 = r + 1;
+    }
+    if (x0 >= x1) return;
+    ink_x0 = x0;
+    ink_x1 = x1;
+    ink_y0 = y0;
+    ink_y1 = y1;
+}
 
 WFont::~WFont() { Destroy(); }
 
@@ -274,11 +304,23 @@ WGlyph* WFont::FindChar(uint32_t code) {
     auto it = std::lower_bound(table_.begin(), table_.end(), code,
                                [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
     if (it == table_.end() || it->code != code) return nullptr;
-    return &slots_[it->slot];
+    WGlyph* g = &slots_[it->slot];
+    g->ink_stale = true;  // the caller may rewrite it
+    return g;
 }
 
-WGlyph* WFont::GetChar(uint32_t code) { return Lookup(code, false); }
-WGlyph* WFont::GetWiderChar(uint32_t code) { return Lookup(code, true); }
+// Records handed out writable: their inked box is found again at the next draw.
+WGlyph* WFont::GetChar(uint32_t code) {
+    WGlyph* g = Lookup(code, false);
+    if (g) g->ink_stale = true;
+    return g;
+}
+WGlyph* WFont::GetWiderChar(uint32_t code) {
+    WGlyph* g = Lookup(code, true);
+    if (g) g->ink_stale = true;
+    return g;
+}
+const WGlyph* WFont::GetCharForDraw(uint32_t code) { return Lookup(code, false); }
 
 WGlyph* WFont::Lookup(uint32_t code, bool wider) {
     if (!created_) return nullptr;
@@ -314,11 +356,16 @@ uint32_t WFont::TakeSlot() {
     for (size_t k = 0; k < n; ++k) {
         size_t i = (evict_cursor_ + k) % n;
         const WGlyphEntry& e = table_[i];
-        if (best == n) { best = i; continue; }
+        if (best == n) {
+            best = i;
+            continue;
+        }
         const WGlyphEntry& b = table_[best];
         bool e_cur = e.used == current, b_cur = b.used == current;
-        if (b_cur && !e_cur) best = i;
-        else if (b_cur == e_cur && e.used < b.used) best = i;
+        if (b_cur && !e_cur)
+            best = i;
+        else if (b_cur == e_cur && e.used < b.used)
+            best = i;
     }
     evict_cursor_ = static_cast<uint32_t>(best + 1);
     uint32_t slot = table_[best].slot;
@@ -367,13 +414,13 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
             FT_GlyphSlot slot = face->glyph;
             if (use->embolden) FT_GlyphSlot_Embolden(slot);
             if (use->oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
-            if (slot->format != FT_GLYPH_FORMAT_BITMAP)
-                ok = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+            if (slot->format != FT_GLYPH_FORMAT_BITMAP) ok = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
         }
     }
     if (!ok) {
         FillBlank(g, code, pad);
         g.coverage = g.store.data();
+        g.FindInk();
         return;
     }
 
@@ -403,8 +450,8 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
         int cy = by + r;
         if (cy < 0 || cy >= h) continue;
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
-        uint8_t* dst = out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w) +
-                       static_cast<size_t>(bx - left + pad);
+        uint8_t* dst =
+            out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w) + static_cast<size_t>(bx - left + pad);
         for (int c = 0; c < bw; ++c) {
             unsigned v;
             if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
@@ -429,6 +476,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     if (desc_.underline) line(std::min(ascent_ + 1, h - thick), thick);
     if (desc_.strike_out) line(ascent_ - std::max(1, cell_h_ / 4), thick);
     g.coverage = g.store.data();
+    g.FindInk();
 }
 
 int WFont::Draw(WCanvas& canvas, const char* text, uint32_t colour, int flag) {
@@ -441,7 +489,7 @@ int WFont::Draw(WCanvas& canvas, const char* text, uint32_t colour, int flag) {
     const auto* end = s + std::strlen(text);
     while (s < end) {
         uint32_t code = NextUtf8(s, end);
-        WGlyph* g = GetChar(code);
+        const WGlyph* g = GetCharForDraw(code);
         if (!g) break;
         DrawGlyphRecord(canvas, *g, x, y, pixel, 255);
         x += g->advance;
@@ -452,33 +500,29 @@ int WFont::Draw(WCanvas& canvas, const char* text, uint32_t colour, int flag) {
 void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel, unsigned alpha) {
     if (!g.coverage || g.w <= 0 || g.h <= 0 || alpha == 0) return;
     canvas.BeginDraw();  // a canvas drawn as a source starts its next frame
+    if (g.ink_stale) g.FindInk();
     const int cw = canvas.GetW(), ch = canvas.GetH();
     const int64_t lx0 = int64_t(x) + g.left, ly0 = int64_t(y) + g.top;
-    const int64_t lc0 = std::max<int64_t>(0, -lx0), lc1 = std::min<int64_t>(g.w, cw - lx0);
-    const int64_t lr0 = std::max<int64_t>(0, -ly0), lr1 = std::min<int64_t>(g.h, ch - ly0);
+    // Only the inked box (kept within the record) can change a pixel.
+    const int ix0 = std::clamp(g.ink_x0, 0, g.w), ix1 = std::clamp(g.ink_x1, 0, g.w);
+    const int iy0 = std::clamp(g.ink_y0, 0, g.h), iy1 = std::clamp(g.ink_y1, 0, g.h);
+    const int64_t lc0 = std::max<int64_t>(ix0, -lx0), lc1 = std::min<int64_t>(ix1, cw - lx0);
+    const int64_t lr0 = std::max<int64_t>(iy0, -ly0), lr1 = std::min<int64_t>(iy1, ch - ly0);
     if (lc0 >= lc1 || lr0 >= lr1) return;
     // Something is drawn: the glyph overlaps the canvas, so all of these fit an int.
     const int x0 = int(lx0), y0 = int(ly0);
     const int c0 = int(lc0), c1 = int(lc1), r0 = int(lr0), r1 = int(lr1);
     const uint8_t* lut = kCoverageAlpha.a;
-    for (int r = r0; r < r1; ++r) {
-        const uint8_t* src = g.coverage + static_cast<size_t>(r) * static_cast<size_t>(g.w);
-        size_t base = static_cast<size_t>(y0 + r) * static_cast<size_t>(cw) + static_cast<size_t>(x0);
-        for (int c = c0; c < c1; ++c) {
-            unsigned v = src[c];
-            if (!v) continue;
-            unsigned a = lut[v];
-            if (alpha < 255) a = (a * alpha + 127) / 255;
-            canvas.ComposeAt(base + static_cast<size_t>(c), pixel, a);
-        }
-    }
+    canvas.ComposeCoverage(x0 + c0, y0 + r0, c1 - c0, r1 - r0, g.w,
+                           g.coverage + static_cast<size_t>(r0) * static_cast<size_t>(g.w) + static_cast<size_t>(c0),
+                           lut, pixel, alpha);
 }
 
 bool WChar::Create(WFont& font, uint32_t code, uint16_t pixel) {
     font_ = &font;
     code_ = code;
     pixel_ = pixel;
-    rec_ = font.GetChar(code);
+    rec_ = font.GetCharForDraw(code);
     serial_ = rec_ ? rec_->serial : 0;
     advance_ = rec_ ? rec_->advance : 0;
     if (!rec_) font_ = nullptr;
@@ -505,7 +549,7 @@ void WChar::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (!rec_) return;
     if (rec_->serial != serial_ || rec_->code != code_) {
         // The record was evicted and its slot refilled: take the code's record again.
-        rec_ = font_ ? font_->GetChar(code_) : nullptr;
+        rec_ = font_ ? font_->GetCharForDraw(code_) : nullptr;
         if (!rec_) return;
         serial_ = rec_->serial;
     }

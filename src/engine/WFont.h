@@ -51,9 +51,17 @@ struct WGlyph {
     int advance = 0;
     uint8_t* coverage = nullptr;
     uint32_t code = 0;
-    uint32_t serial = 0;   // changes whenever the record is filled again
-    bool wider = false;    // made by GetWiderChar
+    uint32_t serial = 0;         // changes whenever the record is filled again
+    bool wider = false;          // made by GetWiderChar
     std::vector<uint8_t> store;  // the bytes `coverage` points into
+    // The inked box: columns ink_x0..ink_x1 - 1 and rows ink_y0..ink_y1 - 1 hold
+    // every non-zero coverage value (empty when ink_x0 >= ink_x1). A draw walks
+    // only this box. It is found again by the next draw once `ink_stale` is set:
+    // a record handed out writable (GetChar, GetWiderChar, FindChar) and one
+    // built by hand are stale.
+    mutable int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
+    mutable bool ink_stale = true;
+    void FindInk() const;
 };
 
 // One entry of the sorted glyph table: 12 bytes, the code first.
@@ -98,6 +106,9 @@ public:
     WGlyph* GetWiderChar(uint32_t code);
     // The cached record of a code, or null; marks nothing and renders nothing.
     WGlyph* FindChar(uint32_t code);
+    // The record of a code for drawing only (as GetChar, but handed out
+    // read-only, so its inked box stays known). WChar and Draw use it.
+    const WGlyph* GetCharForDraw(uint32_t code);
 
     // Draws a UTF-8 text at the canvas's current position (WCanvas::SetPos) in
     // the colour 0xRRGGBB, glyph by glyph as WChar mode 1 does, on one line.
@@ -188,5 +199,4 @@ private:
 
 // Draws a glyph record with its pen position at (x, y) in `pixel`, each pixel
 // composed with alpha coverage x `alpha` / 16 (alpha 0..255). Clipped.
-void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel,
-                     unsigned alpha = 255);
+void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel, unsigned alpha = 255);

@@ -19,10 +19,10 @@ void WLine::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
         if (unsigned(y) >= unsigned(dst.GetH())) return;
         int x0 = std::max(x, 0), x1 = int(std::min<int64_t>(int64_t(x) + len_, dst.GetW()));
         if (x0 >= x1) return;
-        dst.ComposeRun(size_t(y) * size_t(dst.GetW()) + size_t(x0), x1 - x0, pixel_, a);
+        dst.ComposeRun(x0, y, x1 - x0, pixel_, a);
     } else {
         if (unsigned(x) >= unsigned(dst.GetW())) return;
         int y0 = std::max(y, 0), y1 = int(std::min<int64_t>(int64_t(y) + len_, dst.GetH()));
-        for (int yy = y0; yy < y1; ++yy) dst.ComposeRun(size_t(yy) * size_t(dst.GetW()) + size_t(x), 1, pixel_, a);
+        for (int yy = y0; yy < y1; ++yy) dst.ComposeRun(x, yy, 1, pixel_, a);
     }
 }

@@ -46,12 +46,6 @@ void WLozenge::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
         int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + 2 * hw, W);
         if (x0 >= x1) continue;
         const uint16_t* s = pix_.data() + size_t(r) * kW + size_t(x0 - int64_t(x));
-        size_t i = size_t(yy) * size_t(W) + size_t(x0);
-        int n = int(x1 - x0);
-        if (a == 255) {
-            for (int k = 0; k < n; ++k) dst.ComposeOpaque(i + size_t(k), s[k]);
-        } else {
-            for (int k = 0; k < n; ++k) dst.ComposeAt(i + size_t(k), s[k], a);
-        }
+        dst.ComposeCopy(int(x0), int(yy), int(x1 - x0), s, a);
     }
 }

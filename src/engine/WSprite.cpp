@@ -10,7 +10,8 @@ constexpr size_t kHeaderSize = 16;
 
 struct CanvasSink {
     WCanvas& dst;
-    ptrdiff_t row;  // canvas index of the sprite's column 0 on this row
+    int left;  // canvas column of the sprite's column 0
+    int y;     // canvas row
     const uint16_t* pal;
     unsigned user_alpha;  // 255 unless mode 3
     bool key;             // mode 4: 0xF81F is transparent
@@ -19,20 +20,9 @@ struct CanvasSink {
         uint16_t c = pal[index];
         if (key && c == 0xF81F) return;
         if (user_alpha != 255) a = (a * user_alpha + 127) / 255;
-        dst.ComposeRun(size_t(row + x), n, c, a);
+        dst.ComposeRun(left + x, y, n, c, a);
     }
-    void Literal(int x, int n, const uint8_t* idx) {
-        size_t i = size_t(row + x);
-        if (user_alpha == 255 && !key) {
-            for (int k = 0; k < n; ++k) dst.ComposeOpaque(i + size_t(k), pal[idx[k]]);
-            return;
-        }
-        for (int k = 0; k < n; ++k) {
-            uint16_t c = pal[idx[k]];
-            if (key && c == 0xF81F) continue;
-            dst.ComposeAt(i + size_t(k), c, user_alpha);
-        }
-    }
+    void Literal(int x, int n, const uint8_t* idx) { dst.ComposeIndexed(left + x, y, n, idx, pal, user_alpha, key); }
 };
 
 struct DecodeSink {
@@ -117,12 +107,17 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     unsigned ua = 255;
     if (mode == 3) ua = unsigned(std::clamp(user_data_, 0, 255));
     if (ua == 0) return;
-    CanvasSink sink{dst, 0, pal, ua, mode == 4};
+    // left + x0 and top + row lie on the canvas from here on
+    CanvasSink sink{dst, int(left), 0, pal, ua, mode == 4};
     const uint8_t* end = data_ + size_;
+    const int cx0 = int(left + x0), n = x1 - x0;
+    if (dst.RectCovered(cx0, int(top + y0), n, y1 - y0)) return;  // wholly hidden
     for (int row = y0; row < y1; ++row) {
+        const int cy = int(top + row);
+        if (dst.SpanCovered(cx0, cy, n)) continue;  // the whole line would be hidden
         const uint8_t* p = LineStart(row);
         if (!p) continue;
-        sink.row = ptrdiff_t((top + row) * cw + left);
+        sink.y = cy;
         DecodeSpriteLine(p, end, x0, x1, sink);
     }
 }
@@ -168,8 +163,7 @@ bool WSprite::Decode(std::vector<uint16_t>& pixels, std::vector<uint8_t>& alpha)
     for (int row = 0; row < h_; ++row) {
         const uint8_t* p = LineStart(row);
         if (!p) continue;
-        DecodeSink sink{pixels.data() + size_t(row) * size_t(w_), alpha.data() + size_t(row) * size_t(w_),
-                        palette_};
+        DecodeSink sink{pixels.data() + size_t(row) * size_t(w_), alpha.data() + size_t(row) * size_t(w_), palette_};
         DecodeSpriteLine(p, end, 0, w_, sink);
     }
     return true;

@@ -44,6 +44,7 @@ NetLink::~NetLink() {
     OPENSSL_cleanse(session_key, sizeof session_key);
     cipher.Release();
     in_ring_.Clear();
+    rx_pos_ = rx_end_ = 0;
     cmd_ring_.Clear();
     OPENSSL_cleanse(rbuf_.data(), rbuf_.size());
 }
@@ -53,9 +54,7 @@ NetLink::~NetLink() {
 void NetLink::StopThread() {
     if (!thread_.joinable()) return;
     stop.store(1);
-    {
-        std::lock_guard<std::mutex> lock(wake_mutex_);
-    }
+    { std::lock_guard<std::mutex> lock(wake_mutex_); }
     wake_.notify_all();
     {
         std::lock_guard<std::mutex> lock(socket_mutex_);
@@ -80,6 +79,7 @@ void NetLink::Connect(const char* address) {
     }
     stop.store(0);
     in_ring_.Clear();
+    rx_pos_ = rx_end_ = 0;
     if (refused) PushStatus(NetStatusConnectFailed);
     thread_running_.store(true);
     thread_ = std::thread(&NetLink::ThreadProc, this);
@@ -128,8 +128,34 @@ int NetLink::Send(const void* data, int length) {
 int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
 
 int NetLink::Receive(void* buffer, int capacity) {
-    BusyScope busy;
-    return in_ring_.Pop(buffer, capacity);
+    if (!buffer) return 0;
+    for (;;) {
+        if (rx_pos_ >= rx_end_) {
+            // One lock for everything queued so far. Only this touches the link's
+            // shared state; records already taken are the main thread's own.
+            BusyScope busy;
+            rx_pos_ = 0;
+            rx_end_ = in_ring_.TakeAll(rx_cache_.data(), int(rx_cache_.size()));
+            if (rx_end_ <= 0) {
+                rx_end_ = 0;
+                return 0;
+            }
+        }
+        const unsigned char* rec = rx_cache_.data() + rx_pos_;
+        const int len = rec[0] | (rec[1] << 8);
+        if (len < 2 || len > rx_end_ - rx_pos_) {  // cannot happen; never read past what was taken
+            rx_pos_ = rx_end_ = 0;
+            return 0;
+        }
+        rx_pos_ += len;
+        const int payload = len - 2;
+        if (payload > capacity) {
+            rx_dropped_.fetch_add(1);
+            continue;
+        }
+        std::memcpy(buffer, rec + 2, size_t(payload));
+        return payload;
+    }
 }
 
 bool NetLink::IsConnected() const {
@@ -163,11 +189,11 @@ void NetLink::DropReport::Add(int dropped, const char* format) {
     reported = true;
 }
 
-int NetLink::PopIncoming(void* buffer) { return in_ring_.Pop(buffer, kMaxRecord); }
+int NetLink::PopIncoming(void* buffer) { return Receive(buffer, kMaxRecord); }
 
 int NetLink::PopCommand(void* buffer) { return cmd_ring_.Pop(buffer, kCommandBufferSize); }
 
-bool NetLink::HasIncoming() const { return !in_ring_.Empty(); }
+bool NetLink::HasIncoming() const { return rx_pos_ < rx_end_ || !in_ring_.Empty(); }
 
 bool NetLink::HasCommand() const { return stop.load() == 0 && !cmd_ring_.Empty(); }
 
@@ -195,21 +221,23 @@ void NetLink::PushReceiveError(int error) {
 
 // ---------------------------------------------------------------- framing
 
-int NetLink::SplitRecords(const unsigned char* buffer, int count) {
+int NetLink::RecordLength(const unsigned char* buffer, int count) {
     if (!buffer || count < 1) return 0;
-    int length;
     if (count >= 6 && buffer[0] == 0xFF && buffer[1] == 0xFF) {
         int l = buffer[2] | (buffer[3] << 8);
         if (l > count - 3) return 0;
         if (buffer[l + 2] != 0) return -1;
-        length = l + 3;
-    } else {
-        int n = buffer[0];
-        if (n > count - 1) return 0;
-        if (buffer[n] != 0) return -1;
-        length = n + 1;
+        return l + 3;
     }
-    PushIncoming(buffer, length);  // a record too large for the queue is refused there
+    int n = buffer[0];
+    if (n > count - 1) return 0;
+    if (buffer[n] != 0) return -1;
+    return n + 1;
+}
+
+int NetLink::SplitRecords(const unsigned char* buffer, int count) {
+    const int length = RecordLength(buffer, count);
+    if (length > 0) PushIncoming(buffer, length);  // a record too large for the queue is refused there
     return length;
 }
 
@@ -245,24 +273,45 @@ int NetLink::Resync(const unsigned char* buffer, int count) {
     return n;
 }
 
+// The complete records of the ready bytes go to the queue in batches (one lock
+// each); zero bytes between records (block padding) are skipped.
 void NetLink::FrameRecords() {
+    constexpr int kBatch = 256;
+    RecordRing::Span spans[kBatch];
+    int batched = 0;
+    const unsigned char* buf = rbuf_.data();
+    auto flush = [&] {
+        if (batched == 0) return;
+        int dropped = in_ring_.PushMany(buf, spans, batched);
+        if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
+        batched = 0;
+    };
     int pos = 0;
     bool resyncing = false;
     while (pos < ready_) {
+        if (buf[pos] == 0) {  // padding, not a record
+            ++pos;
+            resyncing = false;
+            continue;
+        }
         const int count = ready_ - pos;
-        const int r = SplitRecords(rbuf_.data() + pos, count);
+        const int r = RecordLength(buf + pos, count);
         if (r > 0) {
+            spans[batched++] = RecordRing::Span{pos, r};
+            if (batched == kBatch) flush();
             pos += r;
             resyncing = false;
             continue;
         }
         if (r == 0 && !resyncing) break;
+        flush();  // the status records keep their place among the records
         if (r < 0) {
             resyncing = true;
             PushStatus(NetStatusBadFraming);
         }
-        pos += Resync(rbuf_.data() + pos, count);
+        pos += Resync(buf + pos, count);
     }
+    flush();
     if (pos > 0) {
         std::memmove(rbuf_.data(), rbuf_.data() + pos, size_t(filled_ - pos));
         std::memset(rbuf_.data() + filled_ - pos, 0, size_t(pos));
@@ -345,46 +394,44 @@ void NetLink::AcceptKeyBlock(int total) {
 
 void NetLink::ProcessArrival(int n) {
     switch (handshake_state.load(std::memory_order_acquire)) {
-    case HandshakeWaitGreeting: {
-        const int total = filled_ + n;
-        if (total >= kNoGreetingBytes) {
-            handshake_state.store(HandshakePlain, std::memory_order_release);
-            filled_ = ready_ = total;
-        } else if (total == kGreetingSize) {
-            ReplyToGreeting();
-            std::memset(rbuf_.data(), 0, kGreetingSize);
-            filled_ = ready_ = 0;
-        } else {
-            filled_ = total;
-            ready_ = 0;
+        case HandshakeWaitGreeting: {
+            const int total = filled_ + n;
+            if (total >= kNoGreetingBytes) {
+                handshake_state.store(HandshakePlain, std::memory_order_release);
+                filled_ = ready_ = total;
+            } else if (total == kGreetingSize) {
+                ReplyToGreeting();
+                std::memset(rbuf_.data(), 0, kGreetingSize);
+                filled_ = ready_ = 0;
+            } else {
+                filled_ = total;
+                ready_ = 0;
+            }
+            break;
         }
-        break;
-    }
-    case HandshakeWaitKeyBlock: {
-        const int total = filled_ + n;
-        if (total < kKeyBlockSize) {
-            filled_ = total;
-            ready_ = 0;
-        } else {
-            AcceptKeyBlock(total);
+        case HandshakeWaitKeyBlock: {
+            const int total = filled_ + n;
+            if (total < kKeyBlockSize) {
+                filled_ = total;
+                ready_ = 0;
+            } else {
+                AcceptKeyBlock(total);
+            }
+            break;
         }
-        break;
-    }
-    case HandshakeKeyed:
-        handshake_state.store(HandshakeRunning, std::memory_order_release);
-        [[fallthrough]];
-    case HandshakeRunning:
-        filled_ += n;
-        if (filled_ - ready_ >= 16) {
-            const int k = ((filled_ - ready_) / 16) * 16;
-            DecipherBlocks(rbuf_.data() + ready_, k);
-            ready_ += k;
-        }
-        break;
-    default:  // plain link
-        filled_ += n;
-        ready_ += n;
-        break;
+        case HandshakeKeyed: handshake_state.store(HandshakeRunning, std::memory_order_release); [[fallthrough]];
+        case HandshakeRunning:
+            filled_ += n;
+            if (filled_ - ready_ >= 16) {
+                const int k = ((filled_ - ready_) / 16) * 16;
+                DecipherBlocks(rbuf_.data() + ready_, k);
+                ready_ += k;
+            }
+            break;
+        default:  // plain link
+            filled_ += n;
+            ready_ += n;
+            break;
     }
     const bool full = filled_ >= kReceiveBufferSize;
     if (ready_ == filled_ || full) FrameRecords();
@@ -453,6 +500,7 @@ void NetLink::ThreadProc() {
     }
     CloseSocket();
     in_ring_.Clear();
+    rx_pos_ = rx_end_ = 0;
     cmd_ring_.Clear();
     thread_running_.store(false);
 }
@@ -480,8 +528,7 @@ void NetLink::RunCommand(const unsigned char* cmd, int length) {
         }
         int count = n - 2;
         if (count > length - 2) count = length - 2;
-        if (count > 0 && !conn_socket_.SendAll(cmd + 2, size_t(count)))
-            PushStatus(NetStatusSendFailed);
+        if (count > 0 && !conn_socket_.SendAll(cmd + 2, size_t(count))) PushStatus(NetStatusSendFailed);
     }
 }
 
@@ -507,10 +554,9 @@ void NetLink::RunConnect(const char* text) {
             return;
         }
     }
-    bool ok = port > 0 && port <= 65535 &&
-              conn_socket_.Connect(host, uint16_t(port), kConnectTimeoutMs, [this] {
-                  return stop.load() != 0 || close_requested_.load();
-              });
+    bool ok = port > 0 && port <= 65535 && conn_socket_.Connect(host, uint16_t(port), kConnectTimeoutMs, [this] {
+        return stop.load() != 0 || close_requested_.load();
+    });
     if (!ok) {
         CloseSocket();
         if (stop.load() == 0) PushStatus(NetStatusConnectFailed);

@@ -108,7 +108,9 @@ public:
     void PushReceiveError(int error);
 
     // Framing: cuts the first record off `count` plain bytes and queues it. Returns its
-    // length, 0 when it is incomplete, -1 when its terminating NUL is missing.
+    // length, 0 when it is incomplete, -1 when its terminating NUL is missing. Zero
+    // bytes between records (the padding of a cipher block) are not records: the
+    // receive step skips them.
     int SplitRecords(const unsigned char* buffer, int count);
     // Skips to the next likely record start, queues status 15 and the text record
     // (status 20) of the skipped bytes; returns how many bytes to skip (at least 1).
@@ -133,9 +135,9 @@ public:
     bool IsConnected() const;
     bool ThreadRunning() const { return thread_running_.load(); }
     // Waits until a record is queued for Receive, at most `ms` milliseconds.
-    bool WaitIncoming(int ms) const { return in_ring_.WaitNotEmpty(ms); }
-    // Incoming records lost to a full queue.
-    uint64_t DroppedRecords() const { return in_ring_.Dropped(); }
+    bool WaitIncoming(int ms) const { return rx_pos_ < rx_end_ || in_ring_.WaitNotEmpty(ms); }
+    // Incoming records lost to a full queue or too large for the Receive buffer.
+    uint64_t DroppedRecords() const { return in_ring_.Dropped() + rx_dropped_.load(); }
 
     // Fields shared with the rest of the client.
     void* window = nullptr;        // the main window, stored by start-up
@@ -180,6 +182,14 @@ private:
     };
     DropReport in_drops_, cmd_drops_;
     RecordRing in_ring_{kIncomingRingSize};
+    // Records the main thread has taken out of in_ring_ in one go and hands out
+    // one by one through Receive (main thread only).
+    std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kIncomingRingSize);
+    int rx_pos_ = 0, rx_end_ = 0;
+    std::atomic<uint64_t> rx_dropped_{0};
+    // The length of the record that starts `count` plain bytes: as SplitRecords
+    // returns it, without queueing anything.
+    static int RecordLength(const unsigned char* buffer, int count);
     RecordRing cmd_ring_{kCommandRingSize, true};
     TcpSocket conn_socket_;
     mutable std::mutex socket_mutex_;  // opening, closing and shutting down the socket

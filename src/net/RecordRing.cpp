@@ -7,16 +7,14 @@
 RecordRing::RecordRing(int capacity, bool wipe_on_pop)
     : capacity_(capacity < 4 ? 4 : capacity), wipe_(wipe_on_pop), data_(size_t(capacity_), 0) {}
 
-int RecordRing::RecordLengthAt(int index) const {
-    return data_[size_t(index)] | (data_[size_t((index + 1) % capacity_)] << 8);
-}
+int RecordRing::RecordLengthAt(int index) const { return data_[size_t(index)] | (data_[size_t(Wrap(index + 1))] << 8); }
 
 void RecordRing::CopyIn(const unsigned char* in, int length) {
     int first = capacity_ - write_;
     if (first > length) first = length;
     std::memcpy(&data_[size_t(write_)], in, size_t(first));
     if (length > first) std::memcpy(&data_[0], in + first, size_t(length - first));
-    write_ = (write_ + length) % capacity_;
+    write_ = Wrap(write_ + length);
 }
 
 void RecordRing::CopyOut(int index, unsigned char* out, int length, bool wipe) {
@@ -32,37 +30,98 @@ void RecordRing::CopyOut(int index, unsigned char* out, int length, bool wipe) {
     }
 }
 
-int RecordRing::Push(const void* payload, int length) {
-    return Push2(payload, length, nullptr, 0);
+int RecordRing::Push(const void* payload, int length) { return Push2(payload, length, nullptr, 0); }
+
+// Called with the lock held; the lengths are checked by the caller.
+int RecordRing::PushLocked(const unsigned char* head, int head_length, const unsigned char* body, int body_length) {
+    const int record = head_length + body_length + 2;
+    int dropped = 0;
+    while (read_ != write_ && capacity_ - 1 - Used() < record) {
+        int len = RecordLengthAt(read_);
+        if (len < 2 || len > Used()) {  // cannot happen; never loop on a broken ring
+            read_ = write_;
+            break;
+        }
+        if (wipe_) CopyOut(Wrap(read_ + 2), nullptr, len - 2, true);
+        read_ = Wrap(read_ + len);
+        ++dropped;
+    }
+    dropped_ += uint64_t(dropped);
+    data_[size_t(write_)] = static_cast<unsigned char>(record & 0xFF);
+    data_[size_t(Wrap(write_ + 1))] = static_cast<unsigned char>(record >> 8);
+    write_ = Wrap(write_ + 2);
+    CopyIn(head, head_length);
+    if (body_length > 0) CopyIn(body, body_length);
+    return dropped;
 }
 
 int RecordRing::Push2(const void* head, int head_length, const void* body, int body_length) {
     if (!head || head_length < 0 || body_length < 0 || (body_length > 0 && !body)) return -1;
     long total = long(head_length) + body_length;
     if (total >= capacity_ - 2) return -1;
-    const int record = int(total) + 2;
-    int dropped = 0;
+    int dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        while (read_ != write_ && capacity_ - 1 - Used() < record) {
-            int len = RecordLengthAt(read_);
-            if (len < 2 || len > Used()) {  // cannot happen; never loop on a broken ring
-                read_ = write_;
-                break;
-            }
-            if (wipe_) CopyOut((read_ + 2) % capacity_, nullptr, len - 2, true);
-            read_ = (read_ + len) % capacity_;
-            ++dropped;
-        }
-        dropped_ += uint64_t(dropped);
-        unsigned char prefix[2] = {static_cast<unsigned char>(record & 0xFF),
-                                   static_cast<unsigned char>(record >> 8)};
-        CopyIn(prefix, 2);
-        CopyIn(static_cast<const unsigned char*>(head), head_length);
-        if (body_length > 0) CopyIn(static_cast<const unsigned char*>(body), body_length);
+        dropped = PushLocked(static_cast<const unsigned char*>(head), head_length,
+                             static_cast<const unsigned char*>(body), body_length);
     }
     not_empty_.notify_all();
     return dropped;
+}
+
+int RecordRing::PushMany(const unsigned char* base, const Span* spans, int count) {
+    if (!base || !spans || count <= 0) return 0;
+    long total = 0;
+    bool plain = true;  // every record acceptable
+    for (int i = 0; i < count; ++i) {
+        if (spans[i].offset < 0 || spans[i].length < 0 || spans[i].length >= capacity_ - 2) plain = false;
+        total += long(spans[i].length) + 2;
+    }
+    int dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (plain && total <= long(capacity_ - 1 - Used()) && total <= long(capacity_ - write_)) {
+            // room for all of them in one stretch: no drops, no wrap
+            unsigned char* out = data_.data() + write_;
+            for (int i = 0; i < count; ++i) {
+                const int len = spans[i].length, record = len + 2;
+                out[0] = static_cast<unsigned char>(record & 0xFF);
+                out[1] = static_cast<unsigned char>(record >> 8);
+                std::memcpy(out + 2, base + spans[i].offset, size_t(len));
+                out += record;
+            }
+            write_ = Wrap(write_ + int(total));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const Span& s = spans[i];
+                if (s.offset < 0 || s.length < 0 || s.length >= capacity_ - 2) continue;
+                dropped += PushLocked(base + s.offset, s.length, nullptr, 0);
+            }
+        }
+    }
+    not_empty_.notify_all();
+    return dropped;
+}
+
+int RecordRing::TakeAll(unsigned char* out, int capacity) {
+    if (!out || capacity <= 0) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    int used = Used();
+    if (used > capacity) {
+        // whole records only
+        const int queued = used;
+        used = 0;
+        for (int at = read_; used < queued;) {
+            int len = RecordLengthAt(at);
+            if (len < 2 || len > queued - used || used + len > capacity) break;
+            used += len;
+            at = Wrap(at + len);
+        }
+    }
+    if (used <= 0) return 0;
+    CopyOut(read_, out, used, wipe_);
+    read_ = Wrap(read_ + used);
+    return used;
 }
 
 int RecordRing::Pop(void* buffer, int capacity) {
@@ -103,8 +162,7 @@ void RecordRing::Clear() {
 
 bool RecordRing::WaitNotEmpty(int ms) const {
     std::unique_lock<std::mutex> lock(mutex_);
-    return not_empty_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms),
-                               [this] { return read_ != write_; });
+    return not_empty_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return read_ != write_; });
 }
 
 uint64_t RecordRing::Dropped() const {

@@ -32,17 +32,15 @@ protected:
     NetLink link;
 };
 
-TEST_F(NetLinkFeed, TwoRecordsAndZeroBytesComeOutInOrder) {
+TEST_F(NetLinkFeed, TwoRecordsComeOutInOrderAndZeroBytesAreSkipped) {
     Plain();
     ByteVec a = TestServer::ShortRecord(7, {1, 2});
     ByteVec b = TestServer::LongRecord(9, {3, 4, 5});
-    Feed(Cat({a, b, {0, 0}}));
+    Feed(Cat({a, {0, 0, 0}, b, {0, 0}}));
     auto recs = DrainRecords(link);
-    ASSERT_EQ(recs.size(), 4u);
+    ASSERT_EQ(recs.size(), 2u);
     EXPECT_EQ(recs[0], a);
     EXPECT_EQ(recs[1], b);
-    EXPECT_EQ(recs[2], ByteVec{0});
-    EXPECT_EQ(recs[3], ByteVec{0});
     EXPECT_EQ(link.BufferedBytes(), 0);
 }
 

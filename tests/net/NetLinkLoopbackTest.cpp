@@ -206,7 +206,12 @@ TEST_F(Loopback, BadRecordOnTheWireResynchronises) {
 
 TEST_F(Loopback, StopEmptiesBothQueuesAndEndsTheThread) {
     ConnectClient();
-    ASSERT_TRUE(server.SendRaw(ByteVec(40, 0)));  // 40 one-byte records
+    ByteVec burst;
+    for (int i = 0; i < 40; ++i) {
+        ByteVec r = TestServer::ShortRecord(7, {1});
+        burst.insert(burst.end(), r.begin(), r.end());
+    }
+    ASSERT_TRUE(server.SendRaw(burst));  // 40 short records
     ASSERT_TRUE(link->WaitIncoming(kWait));
     link->stop.store(1);
     ASSERT_TRUE(WaitFor([&] { return !link->ThreadRunning(); }, kWait));

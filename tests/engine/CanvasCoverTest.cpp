@@ -1,0 +1,204 @@
+// The canvas skips what is covered: a sprite drawn wholly under covered pixels
+// changes nothing, and a run that is only partly covered still shows through
+// its uncovered pixels, pixel for pixel as the plain front-to-back rule gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "SpriteBytes.h"
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+
+namespace {
+
+constexpr uint16_t kRed = 0xF800, kGrey = 0x8410;
+
+WBitmap Solid(int w, int h, uint16_t c) {
+    WBitmap b(w, h);
+    b.Clear(c);
+    return b;
+}
+
+// The front-to-back rule one pixel at a time, as the canvas documents it.
+struct Reference {
+    int w, h;
+    std::vector<uint16_t> pix;
+    std::vector<uint8_t> rem;
+    Reference(int w_, int h_) : w(w_), h(h_), pix(size_t(w_) * size_t(h_), 0), rem(pix.size(), 255) {}
+    void Compose(int x, int y, uint16_t c, unsigned a) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        size_t i = size_t(y) * size_t(w) + size_t(x);
+        unsigned r = rem[i];
+        if (r == 0 || a == 0) return;
+        unsigned share = (a * r + 127) / 255;
+        if (share == 0) return;
+        unsigned ch[3] = {unsigned(c >> 11) & 31, unsigned(c >> 5) & 63, unsigned(c) & 31};
+        unsigned top[3] = {31, 63, 31};
+        unsigned old[3] = {unsigned(pix[i] >> 11) & 31, unsigned(pix[i] >> 5) & 63, unsigned(pix[i]) & 31};
+        unsigned out[3];
+        for (int k = 0; k < 3; ++k) {
+            unsigned add = (ch[k] * share + 127) / 255;
+            out[k] = r == 255 ? add : std::min(old[k] + add, top[k]);
+        }
+        pix[i] = uint16_t((out[0] << 11) | (out[1] << 5) | out[2]);
+        rem[i] = uint8_t(r - share);
+    }
+    void Rect(int x, int y, int rw, int rh, uint16_t c, unsigned a) {
+        for (int yy = y; yy < y + rh; ++yy)
+            for (int xx = x; xx < x + rw; ++xx) Compose(xx, yy, c, a);
+    }
+    // A decoded sprite placed with its top-left corner at (x, y).
+    void Sprite(const WSprite& s, int x, int y, unsigned user_alpha) {
+        std::vector<uint16_t> p;
+        std::vector<uint8_t> a;
+        s.Decode(p, a);
+        for (int yy = 0; yy < s.GetH(); ++yy)
+            for (int xx = 0; xx < s.GetW(); ++xx) {
+                size_t i = size_t(yy) * size_t(s.GetW()) + size_t(xx);
+                if (a[i]) Compose(x + xx, y + yy, p[i], (a[i] * user_alpha + 127) / 255);
+            }
+    }
+};
+
+void ExpectSame(const WCanvas& c, const Reference& ref) {
+    const uint8_t* rem = c.Remaining();
+    for (int y = 0; y < ref.h; ++y)
+        for (int x = 0; x < ref.w; ++x) {
+            size_t i = size_t(y) * size_t(ref.w) + size_t(x);
+            ASSERT_EQ(c.PixelAt(x, y), ref.pix[i]) << "pixel at " << x << "," << y;
+            ASSERT_EQ(c.RemainingAt(x, y), ref.rem[i]) << "share at " << x << "," << y;
+            ASSERT_EQ(rem[i], ref.rem[i]) << "stored share at " << x << "," << y;
+        }
+}
+
+// One row of every kind of operation: a run of 40, 12 literal pixels, an alpha
+// run of 6 and a single alpha pixel.
+std::vector<uint8_t> MixedSprite(int rows) {
+    std::vector<uint8_t> line = {0x80 | 40, 7};
+    line.push_back(0x40 | 12);
+    for (int k = 0; k < 12; ++k) line.push_back(uint8_t(20 + k));
+    line.insert(line.end(), {0x06, 9, 16, 0x20 | 20, 11, 0});
+    return testsprite::Build(0, 0, 59, std::vector<std::vector<uint8_t>>(size_t(rows), line));
+}
+
+TEST(CanvasCover, SpriteWhollyUnderCoveredPixelsChangesNothing) {
+    const std::vector<uint16_t> pal = testsprite::Palette();
+    const std::vector<uint8_t> data = MixedSprite(5);
+    WSprite sprite;
+    ASSERT_TRUE(sprite.Create(pal.data(), data.data(), data.size()));
+    struct Case {
+        const char* name;
+        int cover_x, cover_w;  // the cover spans rows cover_y..cover_y + 7, columns cover_x..
+        int cover_y;
+        bool ovl;    // SetOvlRect instead of an opaque picture
+        bool split;  // the cover drawn as two pieces meeting off the groups of 8
+        int sprite_x, mode;
+    } cases[] = {
+        {"picture, aligned", 0, 80, 1, false, false, 8, 0},
+        {"picture, edges off the groups", 3, 70, 1, false, false, 5, 0},
+        {"two pieces", 3, 70, 1, false, true, 5, 3},
+        {"covered rectangle", 1, 75, 1, true, false, 9, 0},
+        {"covered rectangle, blended sprite", 1, 75, 1, true, false, 9, 3},
+        {"whole band of rows", 2, 78, 8, false, false, 6, 0},
+        {"whole band of rows, covered rectangle", 0, 83, 8, true, false, 6, 3},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        WCanvas c(83, 18);
+        Reference ref(83, 18);
+        WBitmap grey = Solid(cs.cover_w, 8, kGrey);
+        // something translucent in front of part of the cover first
+        WBitmap red = Solid(20, 3, kRed);
+        red.SetUserData(100);
+        c.SetPos(30, 0);
+        c.Draw(red, 3);
+        ref.Rect(30, 0, 20, 3, kRed, 100);
+        const int cy = cs.cover_y;
+        if (cs.ovl) {
+            c.SetPos(cs.cover_x, cy);
+            c.SetOvlRect(cs.cover_w, 8);
+            ref.Rect(cs.cover_x, cy, cs.cover_w, 8, 0, 255);
+        } else if (cs.split) {
+            int half = cs.cover_w / 2 + 1;
+            WBitmap a = Solid(half, 8, kGrey), b = Solid(cs.cover_w - half, 8, kGrey);
+            c.SetPos(cs.cover_x, cy);
+            c.Draw(a, 0);
+            c.SetPos(cs.cover_x + half, cy);
+            c.Draw(b, 0);
+            ref.Rect(cs.cover_x, cy, cs.cover_w, 8, kGrey, 255);
+        } else {
+            c.SetPos(cs.cover_x, cy);
+            c.Draw(grey, 0);
+            ref.Rect(cs.cover_x, cy, cs.cover_w, 8, kGrey, 255);
+        }
+        ExpectSame(c, ref);
+        // the sprite lies inside the cover: nothing may change
+        sprite.SetUserData(200);
+        c.SetPos(cs.sprite_x, cy + 1);
+        c.Draw(sprite, cs.mode);
+        ExpectSame(c, ref);
+        // a sprite reaching one row past the cover shows on that row
+        c.SetPos(cs.sprite_x, cy + 4);
+        c.Draw(sprite, cs.mode);
+        ref.Sprite(sprite, cs.sprite_x, cy + 4, cs.mode == 3 ? 200 : 255);
+        ExpectSame(c, ref);
+        // next frame nothing is covered: the same sprite shows whole
+        c.Clear(0);
+        Reference fresh(83, 18);
+        fresh.pix = std::vector<uint16_t>(c.Pixels(), c.Pixels() + 83 * 18);
+        c.SetPos(cs.sprite_x, cy + 1);
+        c.Draw(sprite, cs.mode);
+        fresh.Sprite(sprite, cs.sprite_x, cy + 1, cs.mode == 3 ? 200 : 255);
+        ExpectSame(c, fresh);
+    }
+}
+
+TEST(CanvasCover, PartlyCoveredRunShowsThroughItsUncoveredPixels) {
+    const std::vector<uint16_t> pal = testsprite::Palette();
+    const std::vector<uint8_t> data = MixedSprite(3);
+    WSprite sprite;
+    ASSERT_TRUE(sprite.Create(pal.data(), data.data(), data.size()));
+    struct Case {
+        const char* name;
+        int cover_x, cover_w;
+        unsigned cover_alpha;
+        int sprite_x, mode;
+    } cases[] = {
+        {"opaque cover inside the run", 5, 16, 255, 2, 0},
+        {"opaque cover over the run's start", 0, 11, 255, 3, 0},
+        {"opaque cover over the literal pixels", 44, 9, 255, 1, 0},
+        {"blended cover inside the run", 5, 16, 128, 2, 0},
+        {"blended cover, blended sprite", 13, 30, 90, 4, 3},
+        {"opaque cover, blended sprite", 8, 8, 255, 0, 3},
+        {"cover up to the canvas edge", 40, 30, 255, 6, 0},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        WCanvas c(70, 4);  // 70: the last 6 pixels of a row lie past the groups of 8
+        Reference ref(70, 4);
+        WBitmap grey = Solid(cs.cover_w, 2, kGrey);
+        grey.SetUserData(int(cs.cover_alpha));
+        c.SetPos(cs.cover_x, 1);
+        c.Draw(grey, cs.cover_alpha == 255 ? 0 : 3);
+        ref.Rect(cs.cover_x, 1, cs.cover_w, 2, kGrey, cs.cover_alpha);
+        sprite.SetUserData(150);
+        c.SetPos(cs.sprite_x, 0);
+        c.Draw(sprite, cs.mode);
+        ref.Sprite(sprite, cs.sprite_x, 0, cs.mode == 3 ? 150 : 255);
+        ExpectSame(c, ref);
+        // the uncovered pixels of the run show the sprite
+        EXPECT_EQ(c.PixelAt(cs.sprite_x, 0), cs.mode == 0 ? pal[7] : ref.pix[size_t(cs.sprite_x)]);
+        // and what is left open still takes what comes later
+        c.SetPos(0, 0);
+        WBitmap back = Solid(70, 4, kRed);
+        c.Draw(back, 0);
+        ref.Rect(0, 0, 70, 4, kRed, 255);
+        ExpectSame(c, ref);
+        c.Clear(0);
+        for (int x = 0; x < 70; ++x) EXPECT_EQ(c.RemainingAt(x, 2), 255);
+    }
+}
+
+}  // namespace
