@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PictureWriter.h"
+#include "ScriptedServerFixture.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
 #include "app/WheelHandler.h"
@@ -94,15 +95,11 @@ LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFF
 int GroupRowY(int r) { return 181 + 24 * r + 10; }
 int ServerRowY(int r) { return 174 + 22 * r + 10; }
 
-class MenuServerTest : public GlobalsFixture {
+class MenuServerTest : public ScriptedServerTest {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        ASSERT_TRUE(server_.Listen());
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        Objects().net.Make();
-        g_net->resync_pause_ms = 0;
+        ScriptedServerTest::SetUp();
+        if (HasFatalFailure()) return;
         SetLaunch(1);
     }
     void TearDown() override {
@@ -110,11 +107,7 @@ protected:
         pack_.reset();
         GlobalsFixture::TearDown();
     }
-    void SetLaunch(int mode) {
-        g_frontEndHooks.launch_mode = [mode] { return mode; };
-        g_frontEndHooks.launch_token = [] { return "/N:wanderer /V:ticket-7"; };
-        g_recordHooks.launch_mode = [mode] { return mode; };
-    }
+    void SetLaunch(int mode) { ScriptedServerTest::SetLaunch(mode, "/N:wanderer /V:ticket-7"); }
     // A list of three groups: the first has the scripted server, a server that
     // cannot be chosen and one without an address.
     std::string List() const {
@@ -137,7 +130,6 @@ protected:
     }
     bool ServerSawConnect() { return server_.Accept(kWait); }
 
-    TestServer server_;
     std::unique_ptr<picture_test::MemoryPack> pack_;
 };
 
