@@ -38,16 +38,6 @@ bool NameLinkAt(const char* text, int i, LinkToken* token) {
     return ParseLinkToken(text + i, token) && token->complete && token->length > 0;
 }
 
-size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
-    size_t i = 0;
-    while (i < n) {
-        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
-        if (i + step > limit || i + step > n) break;
-        i += step;
-    }
-    return i;
-}
-
 }  // namespace
 
 void ReduceLinksToNames(const char* text, char* out, int size) {

@@ -31,18 +31,6 @@ void Wipe(void* p, size_t n) {
 // The number in a text as "%d" reads it, held to the int range.
 long long ReadNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
 
-// Length of the longest prefix of `s` (at most `limit` bytes) that ends on a
-// character boundary.
-size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
-    size_t i = 0;
-    while (i < n) {
-        size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
-        if (i + step > limit || i + step > n) break;
-        i += step;
-    }
-    return i;
-}
-
 }  // namespace
 
 EditBox::EditBox(MenuWindow* owner, int x, int y, int width, int height, int maximum) {

@@ -17,16 +17,6 @@ namespace {
 
 int Columns(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
 
-size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
-    size_t i = 0;
-    while (i < n) {
-        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
-        if (i + step > limit || i + step > n) break;
-        i += step;
-    }
-    return i;
-}
-
 uint32_t OutlineColour(uint32_t colour) {
     if (colour == 0x7F7F7F || colour == 0) return 0xFFFFFF;
     if (colour == 0xFF0000) return 0xAFAFAF;

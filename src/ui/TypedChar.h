@@ -1,9 +1,12 @@
-// Gathers the bytes of one UTF-8 character typed a byte at a time (the key
+// The edit fields' whole-character helpers.
+//
+// TypedChar gathers the bytes of one UTF-8 character typed a byte at a time (the key
 // events bring a character of several bytes in pieces), so that no edit field
 // ever holds half a character. A byte that breaks a character drops what was
 // gathered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Utf8.h"
@@ -55,3 +58,16 @@ private:
     int len_ = 0;
     int need_ = 0;
 };
+
+// Bytes of the longest run of whole characters at the start of `s` (`n` bytes)
+// that fits in `limit` bytes: the edit fields cut set and pasted texts with it,
+// so that a cut never splits a character.
+inline size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
+    size_t i = 0;
+    while (i < n) {
+        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
+        if (i + step > limit || i + step > n) break;
+        i += step;
+    }
+    return i;
+}
