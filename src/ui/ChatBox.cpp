@@ -313,13 +313,7 @@ bool ChatBox::HitTestItemLink(int x, int y, int* first, int* second, int* third)
     int line = 0, offset = 0;
     if (!FindElementAt(x, y, &line, &offset)) return false;
     const char* at = ring.Line(line) + offset;
-    if (!IsItemLink(at)) return false;
-    LinkToken token;
-    if (!ParseLinkToken(at, &token) || !token.complete) return false;
-    if (first) *first = token.number1;
-    if (second) *second = token.number2;
-    if (third) *third = token.number3;
-    return true;
+    return IsItemLink(at) && ReadLinkNumbers(at, first, second, third);
 }
 
 int ChatBox::GetTagWidth(int line) const {

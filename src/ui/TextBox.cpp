@@ -207,11 +207,5 @@ bool TextBox::HitTestQuestLink(int x, int y, int* first, int* second, int* third
     int line = 0, offset = 0;
     if (!FindElementAt(x, y, &line, &offset)) return false;
     const char* at = ring.Line(line) + offset;
-    if (!IsQuestLink(at)) return false;
-    LinkToken token;
-    if (!ParseLinkToken(at, &token) || !token.complete) return false;
-    if (first) *first = token.number1;
-    if (second) *second = token.number2;
-    if (third) *third = token.number3;
-    return true;
+    return IsQuestLink(at) && ReadLinkNumbers(at, first, second, third);
 }
