@@ -68,11 +68,7 @@ MenuQuit::MenuQuit(HINSTANCE, int px, int py, int pw, int ph) : HideableWindow(p
         (*s.slot)->on_click = [this, action = s.action] { (this->*action)(); };
         button_list[i++] = s.slot->get();
     }
-    FontDesc desc;
-    desc.height = kFontHeight;
-    desc.weight = 400;
-    desc.SetFace(g_systemCodePage == 1 ? "細明體" : "Tahoma");
-    font = g_fontCache.Get(desc);
+    font = MenuTextFont(kFontHeight);
     Open(0);
     if (shareOpened) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);

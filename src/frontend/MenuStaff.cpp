@@ -37,11 +37,7 @@ MenuStaff::MenuStaff(HINSTANCE, int px, int py, int pw, int ph) : HideableWindow
     SetPos(0, 0);
     w = back.w;
     h = back.h;
-    FontDesc desc;
-    desc.height = kFontHeight;
-    desc.weight = 400;
-    desc.SetFace(g_systemCodePage == 1 ? "細明體" : "Tahoma");
-    font = g_fontCache.Get(desc);
+    font = MenuTextFont(kFontHeight);
     if (opened) WFile::CloseDataFile(kPack);
 }
 

@@ -26,17 +26,10 @@ constexpr int kBlinkPeriod = 20;
 constexpr int kArrowCount = 4;
 constexpr int kDashFirst = 6;
 
-WFont* ChatFont() {
-    FontDesc desc;
-    desc.height = ChatBox::kFontHeight;
-    desc.width = 0;
-    desc.SetFace("Tahoma");
-    return g_fontCache.Get(desc);
-}
-
 }  // namespace
 
-ChatBox::ChatBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIconSet* emoteSet) : emotes(emoteSet) {
+ChatBox::ChatBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIconSet* emoteSet)
+    : ChatLineFeed(kFontHeight, emoteSet) {
     geom.Init(owner, x, y, width, height);
     line_h = kFontHeight + 4;
     chars_per_line = width * 2 / kFontHeight;
@@ -49,25 +42,6 @@ ChatBox::ChatBox(MenuWindow* owner, int x, int y, int width, int height)
     : ChatBox(owner, x, y, width, height, nullptr) {}
 
 ChatBox::~ChatBox() = default;
-
-EmoteIconSet* ChatBox::Emotes() const { return emotes ? emotes : g_emoteIcons; }
-
-// The font is taken from the cache when first needed, so that a box that
-// never shows text makes none.
-WFont* ChatBox::Font() const {
-    if (!font) font = ChatFont();
-    return font;
-}
-
-int64_t ChatBox::Now() const { return clock ? clock() : int64_t(std::time(nullptr)); }
-
-int ChatBox::GlyphWidth(uint32_t code) const {
-    if (measure) return measure(code);
-    WFont* f = Font();
-    if (!f) return 0;
-    const WGlyph* g = f->GetChar(code);
-    return g ? g->advance : 0;
-}
 
 void ChatBox::SetCapacity(int lineCount, int lineLength) {
     ring.SetCapacity(lineCount, lineLength);
@@ -88,12 +62,7 @@ void ChatBox::AddMessage(const char* text, int value) {
     if (!ring.HasBuffers()) return;
     if (text && text[0]) {
         ChatLineRing::Rules rules;  // the chat box's own rules are the defaults
-        ChatLineRing::Metrics metrics;
-        metrics.chars_per_line = chars_per_line;
-        metrics.font_height = kFontHeight;
-        metrics.glyph_width = [this](uint32_t code) { return GlyphWidth(code); };
-        metrics.emotes = Emotes();
-        if (WFont* f = Font()) AdvanceGlyphStamp(*f);
+        const ChatLineRing::Metrics metrics = LineMetrics(chars_per_line);
         ring.Add(text, value, Now(), rules, metrics, &view);
     }
     // The normal pane ends with the newest line.
@@ -344,13 +313,7 @@ bool ChatBox::HitTestItemLink(int x, int y, int* first, int* second, int* third)
     int line = 0, offset = 0;
     if (!FindElementAt(x, y, &line, &offset)) return false;
     const char* at = ring.Line(line) + offset;
-    if (!IsItemLink(at)) return false;
-    LinkToken token;
-    if (!ParseLinkToken(at, &token) || !token.complete) return false;
-    if (first) *first = token.number1;
-    if (second) *second = token.number2;
-    if (third) *third = token.number3;
-    return true;
+    return IsItemLink(at) && ReadLinkNumbers(at, first, second, third);
 }
 
 int ChatBox::GetTagWidth(int line) const {

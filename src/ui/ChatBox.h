@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/ChatLineFeed.h"
 #include "ui/ChatLineRing.h"
 #include "ui/ControlGeom.h"
 
@@ -28,7 +29,7 @@ class WFont;
 // The separator's blink phase, shared by every chat box.
 extern int g_chatBlinkCounter;
 
-class ChatBox {
+class ChatBox : public ChatLineFeed {
 public:
     static constexpr int kFontHeight = 13;
     static constexpr int kGapRows = 4;
@@ -138,7 +139,6 @@ public:
     int page_rows = 0;
     int view = 0;
     int back_view = 0;
-    EmoteIconSet* emotes = nullptr;
     int shown_rows = 0;
     int back_rows = 0;
     int gap_rows = kGapRows;
@@ -146,22 +146,12 @@ public:
     int chars_per_line = 0;
     uint8_t scrolled_back = 0;
     uint32_t default_colour = 0xFFFFFF;
-    mutable WFont* font = nullptr;  // from the font cache, taken on first use
     int line_h = kFontHeight + 4;
     uint8_t changed = 1;  // set by every change; the game screen clears it after drawing
-
-    // Seconds of the wall clock stamped on completed lines (tests replace it).
-    std::function<int64_t()> clock;
-    // Pixel width of a character when breaking lines; the font's when unset.
-    std::function<int(uint32_t)> measure;
 
     StoredLines lines{*this};
 
 private:
-    EmoteIconSet* Emotes() const;
-    WFont* Font() const;
-    int64_t Now() const;
-    int GlyphWidth(uint32_t code) const;
     // Walks from `from` towards cur for the line holding `row`.
     bool FindRow(int from, int row, int* line, int* upperRow) const;
 };

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
-
 // Display units of one character: one for a byte below 0x80, two otherwise.
 int CharUnits(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
 
@@ -38,16 +36,6 @@ int NameUnits(const char* text, const LinkToken& token) {
 bool NameLinkAt(const char* text, int i, LinkToken* token) {
     if (!IsPlayerLink(text + i) && !IsItemLink(text + i)) return false;
     return ParseLinkToken(text + i, token) && token->complete && token->length > 0;
-}
-
-size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
-    size_t i = 0;
-    while (i < n) {
-        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
-        if (i + step > limit || i + step > n) break;
-        i += step;
-    }
-    return i;
 }
 
 }  // namespace
@@ -119,7 +107,7 @@ void ChatInput::Reset() {
     std::memset(text, 0, sizeof text);
     std::memset(history, 0, sizeof history);
     caret = scroll = newest = browse = blink = 0;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
 }
 
 void ChatInput::SetText(const char* value) {
@@ -130,7 +118,7 @@ void ChatInput::SetText(const char* value) {
     std::memcpy(text, copy, sizeof text);
     caret = int(n);
     scroll = 0;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
     geom.dirty = 1;
 }
 
@@ -139,7 +127,7 @@ void ChatInput::Clear() {
     caret = scroll = 0;
     browse = newest;
     search = (newest + 1) % kHistorySize;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
 }
 
 void ChatInput::SetMaxLength(int n) { max_len = std::clamp(n, 0, kMaxLimit); }
@@ -180,29 +168,10 @@ bool ChatInput::InsertBytes(const char* bytes, int count) {
 void ChatInput::InsertChar(uint8_t c) {
     // Control bytes never go in alone: a stray TAB could start a false link.
     if (c < 0x20) {
-        pending_len_ = pending_need_ = 0;
+        typed_.Drop();
         return;
     }
-    if (pending_need_ > 0) {
-        if (IsContinuation(c)) {
-            pending_[pending_len_++] = c;
-            if (pending_len_ == pending_need_) {
-                InsertBytes(reinterpret_cast<const char*>(pending_), pending_len_);
-                pending_len_ = pending_need_ = 0;
-            }
-            return;
-        }
-        pending_len_ = pending_need_ = 0;
-    }
-    if (c < 0x80) {
-        const char b = char(c);
-        InsertBytes(&b, 1);
-        return;
-    }
-    if (IsContinuation(c) || c >= 0xF8) return;
-    pending_[0] = c;
-    pending_len_ = 1;
-    pending_need_ = Utf8StepOf(c);
+    if (const int n = typed_.Feed(c)) InsertBytes(reinterpret_cast<const char*>(typed_.Bytes()), n);
 }
 
 void ChatInput::InsertText(const char* value) {
@@ -214,7 +183,7 @@ void ChatInput::InsertText(const char* value) {
         const int total = Length() + len;
         if ((max_len > 0 && total >= max_len) || total > kMaxSetText) return;
     }
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
     int i = 0;
     while (i < len) {
         LinkToken token;
@@ -227,7 +196,7 @@ void ChatInput::InsertText(const char* value) {
         InsertChar(uint8_t(value[i]));
         ++i;
     }
-    pending_len_ = pending_need_ = 0;  // a character cut off at the end goes nowhere
+    typed_.Drop();  // a character cut off at the end goes nowhere
 }
 
 int ChatInput::ScrollFor(int n) const {
@@ -465,7 +434,7 @@ int ChatInput::OnLButtonDown(WPARAM, LPARAM lParam) {
     const int bx = geom.last_x, by = geom.last_y;
     if (px < bx || px > bx + geom.w || py < by || py > by + geom.h) return 0;
     focused = 1;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
     // Walk the shown text to the clicked column (in half-character units).
     const int column = (px - bx) * 2 / kFontHeight;
     const int n = Length();

@@ -20,6 +20,7 @@
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "ui/ControlGeom.h"
+#include "ui/TypedChar.h"
 
 class MenuWindow;
 class WCanvas;
@@ -141,9 +142,7 @@ private:
     int CharStart(int pos) const;
     void DrawAt(WCanvas& canvas, int x, int y);
 
-    uint8_t pending_[8] = {};
-    int pending_len_ = 0;
-    int pending_need_ = 0;
+    TypedChar typed_;  // a character still being typed
 };
 
 // Copies `text` into `out` (at most size - 1 bytes, whole characters, always

@@ -28,22 +28,8 @@ void Wipe(void* p, size_t n) {
     while (n--) *b++ = 0;
 }
 
-bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
-
 // The number in a text as "%d" reads it, held to the int range.
 long long ReadNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
-
-// Length of the longest prefix of `s` (at most `limit` bytes) that ends on a
-// character boundary.
-size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
-    size_t i = 0;
-    while (i < n) {
-        size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
-        if (i + step > limit || i + step > n) break;
-        i += step;
-    }
-    return i;
-}
 
 }  // namespace
 
@@ -64,7 +50,6 @@ EditBox::~EditBox() {
     // the keyboard routing.
     if (g_focusEdit == this) ClearEditFocus();
     Wipe(text, sizeof text);
-    Wipe(pending_, sizeof pending_);
     font.Destroy();
     sel_bitmap.Destroy();
     DeleteObject(gdi_font);
@@ -85,13 +70,13 @@ int EditBox::Limit() const {
 
 void EditBox::Reset() {
     Wipe(text, sizeof text);
-    DropPending();
+    typed_.Drop();
     caret = scroll = blink = 0;
 }
 
 void EditBox::Clear() {
     Wipe(text, sizeof text);
-    DropPending();
+    typed_.Drop();
     caret = scroll = 0;
 }
 
@@ -101,7 +86,7 @@ void EditBox::SetText(const char* value) {
     // Copy through a move so that a text taken from this box itself stays right.
     std::memmove(text, value, n);
     Wipe(text + n, sizeof text - n);
-    DropPending();
+    typed_.Drop();
     scroll = 0;
     caret = int(n);
     if (numeric && max_value > 0 && ReadNumber(text) > max_value) {
@@ -113,9 +98,9 @@ void EditBox::SetText(const char* value) {
 
 void EditBox::InsertText(const char* value) {
     if (!value) return;
-    DropPending();
+    typed_.Drop();
     for (size_t i = 0; i < kTextSize && value[i]; ++i) InsertChar(uint8_t(value[i]));
-    DropPending();  // a character cut off at the end goes nowhere
+    typed_.Drop();  // a character cut off at the end goes nowhere
 }
 
 // Typing rules: numeric boxes take '0'..'9' only; control bytes are never
@@ -125,35 +110,18 @@ void EditBox::InsertText(const char* value) {
 // another byte are dropped.
 void EditBox::InsertChar(uint8_t c) {
     if (numeric) {
-        DropPending();
+        typed_.Drop();
         if (c >= '0' && c <= '9') InsertSequence(&c, 1);
         return;
     }
     if (c < 0x20) {
-        DropPending();
+        typed_.Drop();
         return;
     }
-    if (pending_need_ > 0) {
-        if (IsContinuation(c)) {
-            pending_[pending_len_++] = c;
-            if (pending_len_ == pending_need_) {
-                InsertSequence(pending_, pending_len_);
-                Wipe(pending_, sizeof pending_);
-                DropPending();
-            }
-            return;
-        }
-        Wipe(pending_, sizeof pending_);
-        DropPending();
+    if (const int n = typed_.Feed(c)) {
+        InsertSequence(typed_.Bytes(), n);
+        typed_.Drop();
     }
-    if (c < 0x80) {
-        InsertSequence(&c, 1);
-        return;
-    }
-    if (IsContinuation(c) || c >= 0xF8) return;
-    pending_[0] = c;
-    pending_len_ = 1;
-    pending_need_ = Utf8StepOf(c);
 }
 
 void EditBox::InsertSequence(const uint8_t* bytes, int len) {
@@ -307,7 +275,7 @@ int EditBox::OnChar(int ch, LPARAM) {
 int EditBox::OnLButtonDown(WPARAM, LPARAM lParam) {
     select_all = 0;
     focused = 1;
-    DropPending();
+    typed_.Drop();
     int n = Length();
     int column = (LParamX(lParam) - geometry.last_x) * 2 / FontHeight() + scroll;
     column = std::clamp(column, 0, std::min(n, kTextSize));

@@ -26,6 +26,7 @@
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "ui/ControlGeom.h"
+#include "ui/TypedChar.h"
 
 class MenuWindow;
 class WCanvas;
@@ -57,7 +58,7 @@ public:
     static constexpr int kCharSelectAll = 1;  // Ctrl+A
     static constexpr int kCharCopy = 3;       // Ctrl+C
     static constexpr int kCharEnter = 13;
-    static constexpr int kCharPaste = 22;     // Ctrl+V
+    static constexpr int kCharPaste = 22;  // Ctrl+V
 
     using EnterCallback = std::function<void(const char*)>;
 
@@ -148,12 +149,9 @@ private:
     // Removes `count` bytes at `at`, wiping the bytes the text gave up.
     void RemoveBytes(int at, int count);
     void ApplyMaxValue();
-    void DropPending() { pending_len_ = pending_need_ = 0; }
     // The shared drawing of both variants; `absolute` draws the select-all
     // block, `endLines` is the number of caret lines after the text.
     void DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute);
 
-    uint8_t pending_[8] = {};  // bytes of a character still being typed
-    int pending_len_ = 0;
-    int pending_need_ = 0;
+    TypedChar typed_;  // a character still being typed
 };

@@ -1,5 +1,6 @@
 #include "ui/FontCache.h"
 
+#include "core/Config.h"
 #include "engine/WFont.h"
 #include "ui/TextFont.h"
 
@@ -63,4 +64,12 @@ int CreateFontFromDesc(std::unique_ptr<WFont>& font, HFONT& gdiFont, int height,
                             strikeOut, outPrecision, clipPrecision, quality, pitchAndFamily),
                  cacheSize, font, gdiFont);
     return 0;
+}
+
+WFont* MenuTextFont(int height) {
+    FontDesc desc;
+    desc.height = height;
+    desc.weight = 400;
+    desc.SetFace(g_systemCodePage == 1 ? "細明體" : "Tahoma");
+    return g_fontCache.Get(desc);
 }

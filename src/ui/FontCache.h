@@ -48,3 +48,8 @@ int CreateFontFromDesc(std::unique_ptr<WFont>& font, HFONT& gdiFont, int height,
                        uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily);
 
 extern FontCache g_fontCache;
+
+// The menus' plain text font of `height`: 細明體 in Big5 display mode, Tahoma
+// otherwise, normal weight; shared through g_fontCache (null when it cannot be
+// made).
+WFont* MenuTextFont(int height);

@@ -185,3 +185,12 @@ void DrawLinkToken(const char* text, WFont* font, WCanvas* canvas, int* x, int y
     }
     canvas->change = savedChange;
 }
+
+bool ReadLinkNumbers(const char* text, int* first, int* second, int* third) {
+    LinkToken token;
+    if (!ParseLinkToken(text, &token) || !token.complete) return false;
+    if (first) *first = token.number1;
+    if (second) *second = token.number2;
+    if (third) *third = token.number3;
+    return true;
+}

@@ -46,6 +46,10 @@ bool IsQuestLink(const char* text);
 // otherwise keep what the caller put in `out`.
 bool ParseLinkToken(const char* text, LinkToken* out);
 
+// The three numbers of the complete token at the start of `text` (an item's or
+// a quest's link); false, with nothing written, when it holds none.
+bool ReadLinkNumbers(const char* text, int* first, int* second, int* third);
+
 // True when the byte at `pos` belongs to a token (its TAB, body or close pair):
 // gives the token's start and the position just after its close character and,
 // when `out` is given, parses it. False at or past the text's end and outside

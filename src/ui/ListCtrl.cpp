@@ -45,13 +45,7 @@ ListCtrl::ListCtrl(MenuWindow* owner, int x, int y, int w, int h, UiElement* par
 
 ListCtrl::~ListCtrl() { Clear(); }
 
-WFont* ListCtrl::SharedFont() {
-    FontDesc desc;
-    desc.height = kFontHeight;
-    desc.weight = 400;
-    desc.SetFace(g_systemCodePage == 1 ? "細明體" : "Tahoma");
-    return g_fontCache.Get(desc);
-}
+WFont* ListCtrl::SharedFont() { return MenuTextFont(kFontHeight); }
 
 void ListCtrl::FillBar(WBitmap& bar, int w, int h, uint32_t colour) {
     if (!bar.Create(std::max(w, 1), std::max(h, 1))) return;

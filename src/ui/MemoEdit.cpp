@@ -15,18 +15,7 @@
 
 namespace {
 
-bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
 int Columns(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
-
-size_t WholeCharPrefix(const char* s, size_t n, size_t limit) {
-    size_t i = 0;
-    while (i < n) {
-        const size_t step = size_t(Utf8StepOf(uint8_t(s[i])));
-        if (i + step > limit || i + step > n) break;
-        i += step;
-    }
-    return i;
-}
 
 uint32_t OutlineColour(uint32_t colour) {
     if (colour == 0x7F7F7F || colour == 0) return 0xFFFFFF;
@@ -99,7 +88,7 @@ void MemoEdit::Clear() {
     std::memset(line_start, 0, sizeof line_start);
     line_start[0] = 1;
     used_lines = 1;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
 }
 
 void MemoEdit::SetText(const char* value) {
@@ -194,39 +183,20 @@ void MemoEdit::RemoveBytes(int at, int count) {
 void MemoEdit::InsertChar(uint8_t c) {
     if (used_lines >= kMaxLines) return;
     if (c < 0x20 && c != '\n') {
-        pending_len_ = pending_need_ = 0;
+        typed_.Drop();
         return;
     }
-    if (pending_need_ > 0) {
-        if (IsContinuation(c)) {
-            pending_[pending_len_++] = c;
-            if (pending_len_ == pending_need_) {
-                InsertBytes(reinterpret_cast<const char*>(pending_), pending_len_);
-                pending_len_ = pending_need_ = 0;
-            }
-            return;
-        }
-        pending_len_ = pending_need_ = 0;
-    }
-    if (c < 0x80) {
-        const char b = char(c);
-        InsertBytes(&b, 1);
-        return;
-    }
-    if (IsContinuation(c) || c >= 0xF8) return;
-    pending_[0] = c;
-    pending_len_ = 1;
-    pending_need_ = Utf8StepOf(c);
+    if (const int n = typed_.Feed(c)) InsertBytes(reinterpret_cast<const char*>(typed_.Bytes()), n);
 }
 
 void MemoEdit::InsertText(const char* value) {
     if (!value || used_lines >= kMaxLines) return;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
     for (size_t i = 0; value[i] && i < size_t(kTextSize); ++i) {
         if (value[i] == '\r') continue;
         InsertChar(uint8_t(value[i]));
     }
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
     Rewrap(0);
 }
 
@@ -374,7 +344,7 @@ int MemoEdit::OnLButtonDown(int x, int y) {
     const int bx = geom.last_x, by = geom.last_y;
     if (read_only || x < bx || x > bx + geom.w || y < by || y > by + geom.h) return 0;
     focused = 1;
-    pending_len_ = pending_need_ = 0;
+    typed_.Drop();
     const int line = first_line + (y - by) / kFontHeight;
     if (LineStart(line) < 0) {
         caret = Length();

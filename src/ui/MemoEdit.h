@@ -13,6 +13,7 @@
 #include "core/EditFocus.h"
 #include "engine/WTypes.h"
 #include "ui/ControlGeom.h"
+#include "ui/TypedChar.h"
 
 class MenuWindow;
 class WCanvas;
@@ -114,7 +115,5 @@ private:
     bool InsertBytes(const char* bytes, int n);
     void RemoveBytes(int at, int n);
 
-    uint8_t pending_[8] = {};
-    int pending_len_ = 0;
-    int pending_need_ = 0;
+    TypedChar typed_;  // a character still being typed
 };

@@ -13,11 +13,11 @@
 #include "platform/Clock.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
-#include "ui/UiCursor.h"
 #include "ui/MenuButton.h"
 #include "ui/SliderBar.h"
 #include "ui/TextDraw.h"
 #include "ui/UiControl.h"
+#include "ui/UiCursor.h"
 
 namespace {
 
@@ -63,11 +63,7 @@ MenuInputCount::MenuInputCount(MenuWindow*, int px, int py, int pw, int ph) : Me
     slider->SetMax(0);
     slider->on_change = [this](int value, int max) { OnSliderChange(value, max); };
 
-    FontDesc desc;
-    desc.height = kCaptionFontHeight;
-    desc.weight = 400;
-    desc.SetFace(g_systemCodePage == 1 ? "細明體" : "Tahoma");
-    caption_font = g_fontCache.Get(desc);
+    caption_font = MenuTextFont(kCaptionFontHeight);
 
     Open(0);
     if (shareOpened) WFile::CloseDataFile(kSharePack);
@@ -209,9 +205,8 @@ int MenuInputCount::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuInputCount::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    if (cursor &&
-        std::find(std::begin(kKeptCursorModes), std::end(kKeptCursorModes), cursor->CursorMode()) ==
-            std::end(kKeptCursorModes))
+    if (cursor && std::find(std::begin(kKeptCursorModes), std::end(kKeptCursorModes), cursor->CursorMode()) ==
+                      std::end(kKeptCursorModes))
         cursor->LeaveCursorMode();
     const int px = UiControl::PointX(lParam) - x;
     const int py = UiControl::PointY(lParam) - y;

@@ -80,11 +80,7 @@ MenuMessageWnd::MenuMessageWnd(MenuWindow*, int px, int py, int pw, int ph) : Me
     buttons[0] = ok_button.get();
     buttons[1] = cancel_button.get();
 
-    FontDesc desc;
-    desc.height = kTextFontHeight;
-    desc.weight = 400;
-    desc.SetFace(g_systemCodePage == 1 ? "細明體" : "Tahoma");
-    font = g_fontCache.Get(desc);
+    font = MenuTextFont(kTextFontHeight);
 
     Open(0);
     if (shareOpened) WFile::CloseDataFile(kSharePack);

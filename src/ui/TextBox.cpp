@@ -13,19 +13,8 @@
 #include "ui/LinkToken.h"
 #include "ui/TextDraw.h"
 
-namespace {
-
-WFont* TextBoxFont() {
-    FontDesc desc;
-    desc.height = TextBox::kFontHeight;
-    desc.width = 0;
-    desc.SetFace("Tahoma");
-    return g_fontCache.Get(desc);
-}
-
-}  // namespace
-
-TextBox::TextBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIconSet* emoteSet) : emotes(emoteSet) {
+TextBox::TextBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIconSet* emoteSet)
+    : ChatLineFeed(kFontHeight, emoteSet) {
     geom.Init(owner, x, y, width, height);
     geom.last_x = geom.last_y = 0;
     chars_per_line = width * 2 / kFontHeight;
@@ -35,25 +24,6 @@ TextBox::TextBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIc
 }
 
 TextBox::~TextBox() { shade.Destroy(); }
-
-EmoteIconSet* TextBox::Emotes() const { return emotes ? emotes : g_emoteIcons; }
-
-// The font is taken from the cache when first needed, so that a box that
-// never shows text makes none.
-WFont* TextBox::Font() const {
-    if (!font) font = TextBoxFont();
-    return font;
-}
-
-int64_t TextBox::Now() const { return clock ? clock() : int64_t(std::time(nullptr)); }
-
-int TextBox::GlyphWidth(uint32_t code) const {
-    if (measure) return measure(code);
-    WFont* f = Font();
-    if (!f) return 0;
-    const WGlyph* g = f->GetChar(code);
-    return g ? g->advance : 0;
-}
 
 void TextBox::SetCapacity(int lineCount, int lineLength) {
     ring.SetCapacity(lineCount, lineLength);
@@ -75,12 +45,7 @@ void TextBox::AddText(const char* text) {
     rules.hard_margin = 0;
     rules.count_rule = false;
     rules.any_big_emote_doubles = true;
-    ChatLineRing::Metrics metrics;
-    metrics.chars_per_line = chars_per_line;
-    metrics.font_height = kFontHeight;
-    metrics.glyph_width = [this](uint32_t code) { return GlyphWidth(code); };
-    metrics.emotes = Emotes();
-    if (WFont* f = Font()) AdvanceGlyphStamp(*f);
+    const ChatLineRing::Metrics metrics = LineMetrics(chars_per_line);
     ring.Add(text, 0, Now(), rules, metrics, &view);
     geom.dirty = 1;
 }
@@ -242,11 +207,5 @@ bool TextBox::HitTestQuestLink(int x, int y, int* first, int* second, int* third
     int line = 0, offset = 0;
     if (!FindElementAt(x, y, &line, &offset)) return false;
     const char* at = ring.Line(line) + offset;
-    if (!IsQuestLink(at)) return false;
-    LinkToken token;
-    if (!ParseLinkToken(at, &token) || !token.complete) return false;
-    if (first) *first = token.number1;
-    if (second) *second = token.number2;
-    if (third) *third = token.number3;
-    return true;
+    return IsQuestLink(at) && ReadLinkNumbers(at, first, second, third);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "engine/WObject.h"
+#include "ui/ChatLineFeed.h"
 #include "ui/ChatLineRing.h"
 #include "ui/ControlGeom.h"
 
@@ -23,7 +24,7 @@ class MenuWindow;
 class WCanvas;
 class WFont;
 
-class TextBox {
+class TextBox : public ChatLineFeed {
 public:
     static constexpr int kFontHeight = 13;
     static constexpr int kRowStep = 16;
@@ -75,23 +76,10 @@ public:
     ControlGeom geom;
     ChatLineRing ring;
     uint8_t expiry = 0;
-    EmoteIconSet* emotes = nullptr;
     int chars_per_line = 0;
     int page_rows = 0;
     int view = 0;
     uint8_t scrolled = 0;
     uint32_t default_colour = 0xFFFFFF;
-    mutable WFont* font = nullptr;  // from the font cache, taken on first use
     WBitmap shade;
-
-    // Seconds of the wall clock (tests replace it).
-    std::function<int64_t()> clock;
-    // Pixel width of a character when breaking lines; the font's when unset.
-    std::function<int(uint32_t)> measure;
-
-private:
-    EmoteIconSet* Emotes() const;
-    WFont* Font() const;
-    int64_t Now() const;
-    int GlyphWidth(uint32_t code) const;
 };

@@ -13,7 +13,7 @@
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
 #include "ui/EditBox.h"
-#include "ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 
 using namespace frontend_test;
 

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedServerFixture.h"
 #include "TestServer.h"
+#include "app/ClientObjects.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
 #include "scene/WinGame.h"
-#include "app/ClientObjects.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuButton.h"
 
@@ -138,15 +139,11 @@ TEST(LoginFamilyTest, EveryLine) {
 
 constexpr int kWait = 5000;
 
-class LoginOnTheWireTest : public GlobalsFixture {
+class LoginOnTheWireTest : public ScriptedServerTest {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        ASSERT_TRUE(server_.Listen());
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        Objects().net.Make();
-        g_net->resync_pause_ms = 0;
+        ScriptedServerTest::SetUp();
+        if (HasFatalFailure()) return;
         Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
         for (int i = 0; i < 32; ++i) key_[size_t(i)] = uint8_t(0xA0 + i);
     }
@@ -154,12 +151,6 @@ protected:
         std::memset(g_launchTicket, 0, sizeof g_launchTicket);
         WipeLoginPassword();
         GlobalsFixture::TearDown();
-    }
-    void SetLaunch(int mode, const std::string& token) {
-        token_ = token;
-        g_frontEndHooks.launch_mode = [mode] { return mode; };
-        g_frontEndHooks.launch_token = [this] { return token_.c_str(); };
-        g_recordHooks.launch_mode = [mode] { return mode; };
     }
     // Connects, runs the key exchange (mode 1) or a plain greeting (mode 0) and
     // sends the login greeting; the client takes every record up to it.
@@ -194,9 +185,7 @@ protected:
         return server_.Lines();
     }
 
-    TestServer server_;
     Bytes key_ = Bytes(32);
-    std::string token_;
 };
 
 TEST_F(LoginOnTheWireTest, LaunchModeOneSendsAccountAndTicket) {

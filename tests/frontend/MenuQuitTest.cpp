@@ -17,7 +17,7 @@
 #include "net/NetLink.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
-#include "ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 #include "ui/MenuButton.h"
 
 using namespace frontend_test;

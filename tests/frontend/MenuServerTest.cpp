@@ -13,8 +13,9 @@
 #include <string>
 
 #include "PictureWriter.h"
-#include "PngFile.h"
+#include "ScriptedServerFixture.h"
 #include "TestServer.h"
+#include "app/ClientObjects.h"
 #include "app/WheelHandler.h"
 #include "core/Config.h"
 #include "core/InputState.h"
@@ -29,8 +30,8 @@
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
-#include "app/ClientObjects.h"
 #include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
@@ -94,15 +95,11 @@ LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFF
 int GroupRowY(int r) { return 181 + 24 * r + 10; }
 int ServerRowY(int r) { return 174 + 22 * r + 10; }
 
-class MenuServerTest : public GlobalsFixture {
+class MenuServerTest : public ScriptedServerTest {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        WEngine_SetHeadless(true);
-        ASSERT_TRUE(server_.Listen());
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        Objects().net.Make();
-        g_net->resync_pause_ms = 0;
+        ScriptedServerTest::SetUp();
+        if (HasFatalFailure()) return;
         SetLaunch(1);
     }
     void TearDown() override {
@@ -110,11 +107,7 @@ protected:
         pack_.reset();
         GlobalsFixture::TearDown();
     }
-    void SetLaunch(int mode) {
-        g_frontEndHooks.launch_mode = [mode] { return mode; };
-        g_frontEndHooks.launch_token = [] { return "/N:wanderer /V:ticket-7"; };
-        g_recordHooks.launch_mode = [mode] { return mode; };
-    }
+    void SetLaunch(int mode) { ScriptedServerTest::SetLaunch(mode, "/N:wanderer /V:ticket-7"); }
     // A list of three groups: the first has the scripted server, a server that
     // cannot be chosen and one without an address.
     std::string List() const {
@@ -137,7 +130,6 @@ protected:
     }
     bool ServerSawConnect() { return server_.Accept(kWait); }
 
-    TestServer server_;
     std::unique_ptr<picture_test::MemoryPack> pack_;
 };
 
@@ -348,37 +340,7 @@ TEST_F(MenuServerTest, GoldenPicture) {
     WCanvas canvas(800, 600);
     S().Draw(&canvas);
     canvas.Clear(0x0000);
-    RgbaImage actual(800, 600);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) actual.Set(x, y, PixelToRgb(canvas.PixelAt(x, y)));
-
-    const std::string golden = std::string(VD_SOURCE_DIR) + "/tests/frontend/golden/server_list.png";
-    const char* update = std::getenv("VD_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::string err;
-        ASSERT_TRUE(PngWriteFile(golden, actual, &err)) << err;
-        GTEST_SKIP() << "golden picture written to " << golden;
-    }
-    RgbaImage expected;
-    std::string err;
-    ASSERT_TRUE(PngReadFile(golden, expected, &err)) << err << "; run with VD_UPDATE_GOLDEN=1 to make it";
-    ASSERT_EQ(expected.w, actual.w);
-    ASSERT_EQ(expected.h, actual.h);
-    int off = 0;
-    for (int y = 0; y < actual.h; ++y)
-        for (int x = 0; x < actual.w; ++x) {
-            const uint8_t* a = actual.At(x, y);
-            const uint8_t* e = expected.At(x, y);
-            for (int k = 0; k < 3; ++k)
-                if (std::abs(int(a[k]) - int(e[k])) > 24) {
-                    ++off;
-                    break;
-                }
-        }
-    if (off > actual.w * actual.h / 100) {
-        PngWriteFile(std::string(VD_BINARY_DIR) + "/golden_server_list.actual.png", actual, nullptr);
-        ADD_FAILURE() << off << " pixels differ from " << golden;
-    }
+    golden::Check(golden::FromCanvas(canvas), "server_list", "tests/frontend/golden");
 }
 
 }  // namespace

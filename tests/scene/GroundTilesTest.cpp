@@ -9,10 +9,10 @@
 
 #include "PictureWriter.h"
 #include "PngFile.h"
-#include "ZipWriter.h"
 #include "engine/WFile.h"
 #include "scene/GroundTiles.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 #include "ui/FrameSprite.h"
 
 namespace {
@@ -52,10 +52,7 @@ Bytes Animation(int frames) {
 class GroundTilesTest : public GlobalsFixture {
 protected:
     void Mount(const char* pack, const std::map<std::string, Bytes>& members) {
-        ZipWriter zip;
-        for (const auto& [name, bytes] : members) zip.Add(name, bytes, ZipWriter::Method::Store);
-        const Bytes archive = zip.Finish();
-        ASSERT_TRUE(WFile::OpenDataFileFromMemory(pack, archive.data(), archive.size()));
+        ASSERT_TRUE(picture_test::MountMemoryPack(pack, members)) << pack;
         packs_.push_back(pack);
     }
     void TearDown() override {

@@ -13,7 +13,6 @@
 #include "MapBuilder.h"
 #include "PictureWriter.h"
 #include "PngFile.h"
-#include "ZipWriter.h"
 #include "engine/WFile.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
@@ -21,6 +20,7 @@
 #include "scene/MapRenderThread.h"
 #include "scene/SceneryCache.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 
 namespace map_draw {
 
@@ -124,10 +124,7 @@ protected:
         GlobalsFixture::TearDown();
     }
     void Mount(const std::string& pack, const std::map<std::string, Bytes>& members) {
-        ZipWriter zip;
-        for (const auto& [name, bytes] : members) zip.Add(name, bytes, ZipWriter::Method::Store);
-        const Bytes archive = zip.Finish();
-        ASSERT_TRUE(WFile::OpenDataFileFromMemory(pack.c_str(), archive.data(), archive.size()));
+        ASSERT_TRUE(picture_test::MountMemoryPack(pack, members)) << pack;
     }
     // The ground renderer over the fixture (with or without its thread).
     MapRenderThread& Ground(bool thread) {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 #include "MapDrawFixture.h"
 #include "engine/WObject.h"
 #include "scene/MapScene.h"

@@ -9,10 +9,10 @@
 
 #include "MapBuilder.h"
 #include "PictureWriter.h"
-#include "ZipWriter.h"
 #include "engine/WFile.h"
 #include "scene/SceneryCache.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 #include "ui/FrameSprite.h"
 #include "ui/TcaAnimation.h"
 
@@ -65,10 +65,7 @@ protected:
         GlobalsFixture::TearDown();
     }
     void Mount(const std::string& pack, const std::map<std::string, Bytes>& members) {
-        ZipWriter zip;
-        for (const auto& [name, bytes] : members) zip.Add(name, bytes, ZipWriter::Method::Store);
-        const Bytes archive = zip.Finish();
-        ASSERT_TRUE(WFile::OpenDataFileFromMemory(pack.c_str(), archive.data(), archive.size()));
+        ASSERT_TRUE(picture_test::MountMemoryPack(pack, members)) << pack;
     }
     void WriteIndex() {
         Bytes b;

@@ -29,6 +29,15 @@ inline RgbaImage MakeFrame(int w, int h, int seed, int margin = 1) {
     return img;
 }
 
+// Mounts a stored zip of `members` (path -> bytes) as the data pack `name`;
+// true when mounted. WFile::CloseDataFile or WFile::CloseAll closes it.
+inline bool MountMemoryPack(const std::string& name, const std::map<std::string, std::vector<uint8_t>>& members) {
+    ZipWriter zip;
+    for (const auto& [path, bytes] : members) EXPECT_TRUE(zip.Add(path, bytes, ZipWriter::Method::Store)) << path;
+    const std::vector<uint8_t> archive = zip.Finish();
+    return WFile::OpenDataFileFromMemory(name.c_str(), archive.data(), archive.size());
+}
+
 // Data packs mounted from memory for the life of the object. A pack holds the
 // members of the folder named like it ("menu/back.dat" holds "menu/back/..."), so
 // the members are grouped by their first folder, one pack "<folder>.dat" each,
@@ -50,10 +59,7 @@ public:
 
 private:
     void Mount(const std::string& name, const Members& members) {
-        ZipWriter zip;
-        for (const auto& [path, bytes] : members) EXPECT_TRUE(zip.Add(path, bytes, ZipWriter::Method::Store)) << path;
-        const std::vector<uint8_t> archive = zip.Finish();
-        const bool ok = WFile::OpenDataFileFromMemory(name.c_str(), archive.data(), archive.size());
+        const bool ok = MountMemoryPack(name, members);
         EXPECT_TRUE(ok) << name;
         if (ok) names_.push_back(name);
     }

@@ -21,18 +21,16 @@
 
 #include "ChatFixtures.h"
 #include "PictureTypes.h"
-#include "PngFile.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
 #include "ui/ChatBox.h"
 
 namespace {
 
 constexpr int kW = 340, kH = 140;
-constexpr int kChannelTolerance = 24;
-constexpr double kPixelShareTolerance = 0.01;
 
 class GoldenChatBoxTest : public GlobalsFixture {};
 
@@ -52,10 +50,7 @@ RgbaImage RenderChatBox(EmoteIconSet& emotes) {
     WCanvas canvas(kW, kH);
     box.Draw(&canvas, 0, 0);
     canvas.Clear(0x0000);  // what nothing covered is black
-    RgbaImage img(kW, kH);
-    for (int py = 0; py < kH; ++py)
-        for (int px = 0; px < kW; ++px) img.Set(px, py, PixelToRgb(canvas.PixelAt(px, py)));
-    return img;
+    return golden::FromCanvas(canvas);
 }
 
 TEST_F(GoldenChatBoxTest, MixedLinesMatchTheCommittedPicture) {
@@ -63,55 +58,15 @@ TEST_F(GoldenChatBoxTest, MixedLinesMatchTheCommittedPicture) {
         !std::filesystem::exists(FontFacePath(FallbackFontFace())))
         GTEST_SKIP() << "font packages not installed";
     chat_test::TestEmotes emotes;
-    const std::string golden = std::string(VD_SOURCE_DIR) + "/tests/ui/golden/chat_box.png";
-    const std::string actualPath = std::string(VD_BINARY_DIR) + "/golden_chat_box.actual.png";
     const RgbaImage actual = RenderChatBox(emotes.set);
-
-    const char* update = std::getenv("VD_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::string err;
-        ASSERT_TRUE(PngWriteFile(golden, actual, &err)) << err;
-        GTEST_SKIP() << "golden picture written to " << golden;
-    }
-
-    RgbaImage expected;
-    std::string err;
-    ASSERT_TRUE(PngReadFile(golden, expected, &err))
-        << "missing golden picture " << golden << " (" << err << "); run with VD_UPDATE_GOLDEN=1 to make it";
-    bool same = expected.w == actual.w && expected.h == actual.h;
-    int off = 0;
-    if (same) {
-        for (int y = 0; y < actual.h; ++y)
-            for (int x = 0; x < actual.w; ++x) {
-                const uint8_t* a = actual.At(x, y);
-                const uint8_t* e = expected.At(x, y);
-                for (int k = 0; k < 3; ++k)
-                    if (std::abs(int(a[k]) - int(e[k])) > kChannelTolerance) {
-                        ++off;
-                        break;
-                    }
-            }
-        same = off <= int(kPixelShareTolerance * actual.w * actual.h);
-    }
-    if (!same) {
-        PngWriteFile(actualPath, actual, nullptr);
-        ADD_FAILURE() << "the chat box differs from " << golden << " in " << off << " pixels (size " << actual.w << "x"
-                      << actual.h << " vs " << expected.w << "x" << expected.h << "); the drawn picture is "
-                      << actualPath;
-    }
+    golden::Check(actual, "chat_box");
 
     // The picture shows what the lines hold: yellow, cyan, white, the item
     // link's green and the black shadows.
-    auto has = [&](uint32_t rgb) {
-        for (int y = 0; y < actual.h; ++y)
-            for (int x = 0; x < actual.w; ++x)
-                if (actual.Rgb(x, y) == rgb) return true;
-        return false;
-    };
-    EXPECT_TRUE(has(0xFFFF00));
-    EXPECT_TRUE(has(0x00FFFF));
-    EXPECT_TRUE(has(0xFFFFFF));
-    EXPECT_TRUE(has(0x00FF00));
+    EXPECT_TRUE(golden::Has(actual, 0xFFFF00));
+    EXPECT_TRUE(golden::Has(actual, 0x00FFFF));
+    EXPECT_TRUE(golden::Has(actual, 0xFFFFFF));
+    EXPECT_TRUE(golden::Has(actual, 0x00FF00));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GoldenPicture.h"
+#include "support/GoldenPicture.h"
 #include "ImageButtonFixtures.h"
 #include "support/PictureFixtures.h"
 #include "PictureWriter.h"

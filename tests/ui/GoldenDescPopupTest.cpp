@@ -19,11 +19,11 @@
 #include <string>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
-#include "PngFile.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "support/GoldenPicture.h"
+#include "support/PictureFixtures.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
@@ -33,8 +33,6 @@ using namespace picture_test;
 namespace {
 
 constexpr int kW = 200, kH = 80;
-constexpr int kChannelTolerance = 24;
-constexpr double kPixelShareTolerance = 0.01;
 
 struct Piece {
     const char* path;
@@ -83,64 +81,21 @@ RgbaImage RenderPopup() {
     WCanvas canvas(kW, kH);
     popup.Draw(&canvas);
     canvas.Clear(0x0000);
-    RgbaImage img(kW, kH);
-    for (int py = 0; py < kH; ++py)
-        for (int px = 0; px < kW; ++px) img.Set(px, py, PixelToRgb(canvas.PixelAt(px, py)));
-    return img;
+    return golden::FromCanvas(canvas);
 }
 
 }  // namespace
 
 TEST(GoldenDescPopupTest, ColouredMultiLinePopupMatchesTheCommittedPicture) {
     if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
-    const std::string golden = std::string(VD_SOURCE_DIR) + "/tests/ui/golden/desc_popup.png";
-    const std::string actualPath = std::string(VD_BINARY_DIR) + "/golden_desc_popup.actual.png";
     const RgbaImage actual = RenderPopup();
-
-    const char* update = std::getenv("VD_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::string err;
-        ASSERT_TRUE(PngWriteFile(golden, actual, &err)) << err;
-        GTEST_SKIP() << "golden picture written to " << golden;
-    }
-
-    RgbaImage expected;
-    std::string err;
-    ASSERT_TRUE(PngReadFile(golden, expected, &err))
-        << "missing golden picture " << golden << " (" << err << "); run with VD_UPDATE_GOLDEN=1 to make it";
-    bool same = expected.w == actual.w && expected.h == actual.h;
-    int off = 0;
-    if (same) {
-        for (int y = 0; y < actual.h; ++y)
-            for (int x = 0; x < actual.w; ++x) {
-                const uint8_t* a = actual.At(x, y);
-                const uint8_t* e = expected.At(x, y);
-                for (int k = 0; k < 3; ++k)
-                    if (std::abs(int(a[k]) - int(e[k])) > kChannelTolerance) {
-                        ++off;
-                        break;
-                    }
-            }
-        same = off <= int(kPixelShareTolerance * actual.w * actual.h);
-    }
-    if (!same) {
-        PngWriteFile(actualPath, actual, nullptr);
-        ADD_FAILURE() << "the popup differs from " << golden << " in " << off << " pixels (size " << actual.w << "x"
-                      << actual.h << " vs " << expected.w << "x" << expected.h << "); the drawn picture is "
-                      << actualPath;
-    }
+    golden::Check(actual, "desc_popup");
 
     // The picture shows what the text holds: bright yellow, bright green, the
     // yellow letter colour, white, the fill and the frame.
-    auto has = [&](uint32_t rgb) {
-        for (int y = 0; y < actual.h; ++y)
-            for (int x = 0; x < actual.w; ++x)
-                if (actual.Rgb(x, y) == rgb) return true;
-        return false;
-    };
-    EXPECT_TRUE(has(0xFFFF00));
-    EXPECT_TRUE(has(0x00FF00));
-    EXPECT_TRUE(has(0xFFFFFF));
-    EXPECT_TRUE(has(PixelToRgb(RgbToPixel(0x182848))));
-    EXPECT_TRUE(has(PixelToRgb(RgbToPixel(0xE0C070))));
+    EXPECT_TRUE(golden::Has(actual, 0xFFFF00));
+    EXPECT_TRUE(golden::Has(actual, 0x00FF00));
+    EXPECT_TRUE(golden::Has(actual, 0xFFFFFF));
+    EXPECT_TRUE(golden::Has(actual, PixelToRgb(RgbToPixel(0x182848))));
+    EXPECT_TRUE(golden::Has(actual, PixelToRgb(RgbToPixel(0xE0C070))));
 }

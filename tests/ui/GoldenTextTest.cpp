@@ -19,12 +19,12 @@
 #include <memory>
 #include <string>
 
-#include "PngFile.h"
 #include "PictureTypes.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "support/GoldenPicture.h"
 #include "ui/LinkToken.h"
 #include "ui/TextDraw.h"
 #include "ui/TextLayout.h"
@@ -32,8 +32,6 @@
 namespace {
 
 constexpr int kW = 400, kH = 24;
-constexpr int kChannelTolerance = 24;     // per colour channel
-constexpr double kPixelShareTolerance = 0.01;  // share of pixels that may differ by more
 
 std::unique_ptr<WFont> MakeFont(int height, int width, int weight, const char* face) {
     HFONT desc = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, face);
@@ -71,10 +69,7 @@ RgbaImage RenderLine() {
     EXPECT_EQ(length, int(link.size()));
     canvas.Clear(0x0000);  // what nothing covered is black
 
-    RgbaImage img(kW, kH);
-    for (int py = 0; py < kH; ++py)
-        for (int px = 0; px < kW; ++px) img.Set(px, py, PixelToRgb(canvas.PixelAt(px, py)));
-    return img;
+    return golden::FromCanvas(canvas);
 }
 
 }  // namespace
@@ -83,53 +78,13 @@ TEST(GoldenTextTest, MixedLineMatchesTheCommittedPicture) {
     if (!std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) ||
         !std::filesystem::exists(FontFacePath(FallbackFontFace())))
         GTEST_SKIP() << "font packages not installed";
-    const std::string golden = std::string(VD_SOURCE_DIR) + "/tests/ui/golden/text_line.png";
-    const std::string actualPath = std::string(VD_BINARY_DIR) + "/golden_text_line.actual.png";
     const RgbaImage actual = RenderLine();
-
-    const char* update = std::getenv("VD_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::string err;
-        ASSERT_TRUE(PngWriteFile(golden, actual, &err)) << err;
-        GTEST_SKIP() << "golden picture written to " << golden;
-    }
-
-    RgbaImage expected;
-    std::string err;
-    ASSERT_TRUE(PngReadFile(golden, expected, &err))
-        << "missing golden picture " << golden << " (" << err << "); run with VD_UPDATE_GOLDEN=1 to make it";
-    bool same = expected.w == actual.w && expected.h == actual.h;
-    int off = 0;
-    if (same) {
-        for (int y = 0; y < actual.h; ++y)
-            for (int x = 0; x < actual.w; ++x) {
-                const uint8_t* a = actual.At(x, y);
-                const uint8_t* e = expected.At(x, y);
-                for (int k = 0; k < 3; ++k)
-                    if (std::abs(int(a[k]) - int(e[k])) > kChannelTolerance) {
-                        ++off;
-                        break;
-                    }
-            }
-        same = off <= int(kPixelShareTolerance * actual.w * actual.h);
-    }
-    if (!same) {
-        PngWriteFile(actualPath, actual, nullptr);
-        ADD_FAILURE() << "the line differs from " << golden << " in " << off << " pixels (size " << actual.w << "x"
-                      << actual.h << " vs " << expected.w << "x" << expected.h << "); the drawn picture is "
-                      << actualPath;
-    }
+    golden::Check(actual, "text_line");
 
     // The picture shows what the line holds: yellow, green, white and the
     // link's cyan, and not all of the canvas is black.
-    auto has = [&](uint32_t rgb) {
-        for (int y = 0; y < actual.h; ++y)
-            for (int x = 0; x < actual.w; ++x)
-                if (actual.Rgb(x, y) == rgb) return true;
-        return false;
-    };
-    EXPECT_TRUE(has(0xFFFF00));
-    EXPECT_TRUE(has(0x00FF00));
-    EXPECT_TRUE(has(0xFFFFFF));
-    EXPECT_TRUE(has(0x00FFFF));
+    EXPECT_TRUE(golden::Has(actual, 0xFFFF00));
+    EXPECT_TRUE(golden::Has(actual, 0x00FF00));
+    EXPECT_TRUE(golden::Has(actual, 0xFFFFFF));
+    EXPECT_TRUE(golden::Has(actual, 0x00FFFF));
 }
