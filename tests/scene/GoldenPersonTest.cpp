@@ -9,7 +9,7 @@
 #include "PaintFixtures.h"
 #include "engine/FontFaces.h"
 #include "engine/WFont.h"
-#include "ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 
 using namespace paint_test;
 

@@ -57,7 +57,8 @@ TEST_F(MapRenderThreadTest, BackgroundRenderFlipsToTheRequestedOrigin) {
     g.RebuildNow(map->view_tx, map->view_ty);
     const int first = g.Current().index;
     map->SetViewCenter(112, 100);
-    ASSERT_EQ(g.State(), 1);
+    // Requested (the thread may have finished already when we look).
+    ASSERT_TRUE(g.State() == 1 || g.Flips() == 1);
     ASSERT_TRUE(WaitFor([&] { return g.Flips() == 1; }));
     const MapRenderThread::Snapshot s = g.Current();
     EXPECT_EQ(s.index, 1 - first);
