@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "frontend/MenuAgreement.h"
+#include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -392,8 +393,10 @@ void MenuLogin::Draw(WCanvas* canvas) {
 // ---- the connection ----
 
 void ConnectToChosenServer() {
-    // TODO(#20): reset the selection screen's figures and choice, then connect to
-    // g_serverHost:g_serverPort and start the record; the hook does it for now.
+    // A new login: the slots are filled again by the character records.
+    if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
+    // TODO(#20): connect to g_serverHost:g_serverPort and start the record; the
+    // hook does it for now.
     if (g_frontEndHooks.connect) g_frontEndHooks.connect();
 }
 

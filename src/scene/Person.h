@@ -113,6 +113,9 @@ public:
     // One frame of the actor; with a canvas the life bar is drawn too.
     // `frameMs` 0 selects the fixed step of 10 ticks.
     void Process(WCanvas* canvas, int frameMs);
+    // Advances a window's figure by one frame and draws it with its drawing
+    // origin at (x, y); see scene/PersonFigure.h.
+    void DrawAt(WCanvas* canvas, int x, int y);
 
     // Debug listing of the actor with `id` (or real_id) into the message hook.
     static void DumpPerson(int32_t id);

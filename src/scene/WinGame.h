@@ -108,6 +108,9 @@ public:
     uint32_t action_tick = 0;                  // millisecond tick of the last player action
     int play_time = 0;                         // tenths of a second
     uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
+    // Set by character creation; the next map change clears it (a new character's
+    // first entry).
+    uint8_t login_flag = 0;
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
 };
 
