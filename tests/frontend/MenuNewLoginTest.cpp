@@ -63,10 +63,13 @@ protected:
         FrontEndTest::SetUp();
         g_spriteSetCache.Clear();
         g_newModels = 0;
+        g_game->frame_counter = 100;  // the frame loop's count, which the sprite cache reads
         g_systemCodePage = 0;
         Mount(CreationArt());
-        packs.push_back(std::make_unique<MemoryPack>("char/c10001.dat", FigurePack(10001, 0x3058C8)));
-        packs.push_back(std::make_unique<MemoryPack>("char/c11001.dat", FigurePack(11001, 0xC83058)));
+        // One "char.dat": the figure code opens and closes the packs it names itself.
+        MemoryPack::Members figures = FigurePack(10001, 0x3058C8);
+        figures.merge(FigurePack(11001, 0xC83058));
+        Mount(figures);
     }
     void TearDown() override {
         g_systemCodePage = 0;
