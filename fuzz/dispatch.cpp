@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/WEngine.h"
-#include "records/DispatchServerMsg.h"
 #include "net/NetLink.h"
+#include "records/DispatchServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -30,7 +30,12 @@ void SetUpGlobals() {
     g_net = new NetLink;
     g_hero = new Person;
     g_roleAttr = new RoleAttr;
-    for (int i = 0; i < 4; ++i) g_persons[i] = new Person;
+    // Ids and real ids 2..5 and 1002..1005, so that records naming persons find them.
+    for (int i = 0; i < 4; ++i) {
+        g_persons[i] = new Person;
+        g_persons[i]->id = i + 2;
+        g_persons[i]->real_id = 1002 + i;
+    }
 }
 
 }  // namespace

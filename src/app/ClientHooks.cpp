@@ -102,6 +102,7 @@ void InstallClientHooks() {
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_new_login = [] { Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_staff = [] { Objects().menu_staff.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
     g_frontEndScreenHooks.delete_all = DeleteScreens;
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };

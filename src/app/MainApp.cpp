@@ -34,6 +34,7 @@
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/GameMap.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
@@ -277,16 +278,29 @@ bool MainApp::AfterCreate() {
 
 void MainApp::EnterMapTestMode() {
     if (!g_game) return;
+    if (g_game->map) g_game->map->Load("map/080");
     g_hero->id = 1;
     g_hero->real_id = 1;
-    g_hero->x = g_hero->cur_x = g_hero->end_x = 203;
-    g_hero->y = g_hero->cur_y = g_hero->end_y = 99;
+    int hx = 203, hy = 99;
+    // A smaller map than the test cell: the player starts in its middle.
+    if (g_game->map && !g_game->map->Cell(hx, hy)) {
+        hx = g_game->map->walk_w / 2;
+        hy = g_game->map->walk_h / 2;
+    }
+    g_hero->x = g_hero->cur_x = g_hero->end_x = hx;
+    g_hero->y = g_hero->cur_y = g_hero->end_y = hy;
     std::snprintf(g_hero->charname, sizeof g_hero->charname, "%s", "地图测试");
     if (g_roleAttr) {
         g_roleAttr->map_id = 80;
         std::snprintf(g_roleAttr->map_name, sizeof g_roleAttr->map_name, "%s", "080");
     }
     g_game->Show(true);
+    if (g_game->map) {
+        g_game->map->SetViewCenter(hx, hy);
+        g_game->RebuildGroundNow();
+        g_game->map->AddToCell(hx, hy, g_hero, 1);
+        g_game->map->AddToDrawCell(hx, hy, g_hero, 1);
+    }
     DeleteFrontEndScreens();
     if (!g_game->menu_item_wnd) g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     if (!g_game->menu_setting) g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);

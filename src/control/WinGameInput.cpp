@@ -191,4 +191,4 @@ int WinGame::HandleChar(int, LPARAM) {
 
 int WinGame::ScrollChat(int) { return 0; }
 void WinGame::StepTowardScreenPoint(int, int) {}
-void WinGame::ReceiveMail(uint8_t*) {}
+void WinGame::ReceiveMail(RecordView) {}

@@ -1,5 +1,5 @@
 #include "control/WorldMap.h"
 
-void WorldMap::SetPlaceMarks(uint8_t*) {}
+void WorldMap::SetPlaceMarks(RecordView record) { inbox.Take("SetPlaceMarks", record); }
 void WorldMap::SetCurrentMap(int) {}
 void WorldMap::StartRoute(int, int, int) {}

@@ -2,10 +2,15 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 class WorldMap {
 public:
-    void SetPlaceMarks(uint8_t* payload);
+    void SetPlaceMarks(RecordView record);
     void SetCurrentMap(int map);
     void StartRoute(int a, int b, int c);
 
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

@@ -10,6 +10,8 @@ struct FrontEndScreenHooks {
     std::function<void()> make_sel_person;
     std::function<void()> make_new_login;
     std::function<void()> make_staff;
+    // The emote icons, made before the first connection.
+    std::function<void()> make_emote_icons;
     // Deletes every screen that exists (agreement, selection, server list,
     // staff, login, creation); their names read null afterwards.
     std::function<void()> delete_all;

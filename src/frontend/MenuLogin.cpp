@@ -10,9 +10,12 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
@@ -395,13 +398,18 @@ void MenuLogin::Draw(WCanvas* canvas) {
 void ConnectToChosenServer() {
     // A new login: the slots are filled again by the character records.
     if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
-    // TODO(#20): connect to g_serverHost:g_serverPort and start the record; the
-    // hook does it for now.
-    if (g_frontEndHooks.connect) g_frontEndHooks.connect();
+    if (g_frontEndHooks.connect) {
+        g_frontEndHooks.connect();
+        return;
+    }
+    char target[64];
+    std::snprintf(target, sizeof target, "%s:%d", g_serverHost, g_serverPort);
+    if (g_net) g_net->Connect(target);
+    RecordGo(target);
 }
 
 void SendLoginLine() {
-    // TODO(#20): the account login line (account and enciphered password) goes
-    // out here; what follows it is this screen's part.
-    if (g_menuLogin) g_menuLogin->AfterLoginLineSent();
+    if (!g_menuLogin) return;
+    SendAccountLogin(g_menuLogin->account_box->text, g_menuLogin->password_box->text);
+    g_menuLogin->AfterLoginLineSent();
 }

@@ -496,10 +496,7 @@ void MenuServer::OnLogin() {
 }
 
 void MenuServer::ConnectTo(int g, int s, int r) {
-    if (!g_emoteIcons) {
-        g_emoteIcons = new EmoteIconSet();
-        g_emoteIcons->Load();
-    }
+    if (!g_emoteIcons && g_frontEndScreenHooks.make_emote_icons) g_frontEndScreenHooks.make_emote_icons();
     const char* group = nullptr;
     const char* name = nullptr;
     const char* address = nullptr;
@@ -537,10 +534,7 @@ void MenuServer::ConnectTo(int g, int s, int r) {
     if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
     if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorConnecting);
     SetButtonState(login.get(), 3);
-    char target[64];
-    std::snprintf(target, sizeof target, "%s:%d", g_serverHost, g_serverPort);
-    if (g_net) g_net->Connect(target);
-    RecordGo(target);
+    ConnectToChosenServer();
 }
 
 void MenuServer::SendLauncherLogin() {

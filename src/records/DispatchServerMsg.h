@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-#include "records/HandleServerMsg.h"
 #include "net/RecordView.h"
+#include "records/HandleServerMsg.h"
 
 // `record` holds one record in the short or long form at the start of a writable
 // buffer; `size` is the number of bytes the buffer holds from `record` on. Nothing

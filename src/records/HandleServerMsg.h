@@ -20,6 +20,12 @@
 struct RecordHooks {
     std::function<void()> reset_view;
     std::function<int()> launch_mode;
+    // The shortcut bar: the same-name total of a stacked item changed.
+    std::function<void(const char* name, int total)> update_item_count;
+    // The banned-word filter of received texts (masks in place).
+    std::function<void(char* text)> mask_words;
+    // A sound by its number.
+    std::function<void(int number)> play_sound;
     // Makes the emote icons (owned by the client's owner) and loads them.
     std::function<void()> make_emote_icons;
 };

@@ -1,18 +1,208 @@
 #include "records/SkillMsg.h"
 
-// TODO(#17): feed the character, skill, pet and crafting windows; until then
-// each record is taken and dropped.
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-void HandleOpenMixWindowMsg(RecordView) {}
-void HandleCompanionListMsg(RecordView) {}
-void HandleSkillDescMsg(RecordView) {}
-void HandleLearnSkillDescMsg(RecordView) {}
-void HandleSkillPartDescMsg(RecordView) {}
-void HandleBindKeyMsg(RecordView) {}
-void HandleSkillIconsMsg(RecordView) {}
-void HandleSkillListMsg(RecordView) {}
-void HandleSkillList2Msg(RecordView) {}
-void HandleLookInfoMsg(RecordView) {}
-void HandleCompoundMsg(RecordView) {}
-void HandleLearnOfferMsg(RecordView) {}
-void HandlePetDataMsg(RecordView) {}
+#include "records/RecordText.h"
+#include "scene/RoleAttr.h"
+#include "windows/character/MenuCompoundWnd.h"
+#include "windows/character/MenuDecompoundWnd.h"
+#include "windows/character/MenuEquipProficiency.h"
+#include "windows/character/MenuLearn.h"
+#include "windows/character/MenuLook.h"
+#include "windows/character/MenuMake.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/character/MenuSparCompound.h"
+#include "windows/social/MenuOrg.h"
+#include "windows/trade/MenuItemWnd.h"
+
+using namespace records;
+
+KeyBindingHook g_keyBindingHook;
+
+namespace {
+
+void ShowItemWindow() {
+    if (g_game) Ensure(g_game->menu_item_wnd)->Show(true);
+}
+
+template <class Entry, size_t N>
+void ForgetLevelTexts(Entry (&levels)[N]) {
+    for (auto& l : levels)
+        if (l.value > 0) l.text[0] = 0;
+}
+
+void SkillGroupDesc(MenuSkill::SkillGroup (&table)[MenuSkill::kGroups], int id, std::string_view text) {
+    for (auto& g : table) {
+        if (g.id != id) continue;
+        CopyDisplay(text, g.desc);
+        if (text.empty()) ForgetLevelTexts(g.levels);
+        return;
+    }
+}
+
+// The offered skill of the learning window holding `id`: up to the first 0.
+int OfferOf(const MenuLearn& learn, int id) {
+    for (int i = 0; i < MenuLearn::kOffers && learn.offer_ids[i] != 0; ++i)
+        if (learn.offer_ids[i] == id) return i;
+    return -1;
+}
+
+}  // namespace
+
+void HandleOpenMixWindowMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    switch (rec.U8(2)) {
+        case 0: Ensure(w->equip_proficiency)->rate_percent = rec.U8(3); break;
+        case 2:
+            Ensure(w->spar_compound)->Show(true);
+            ShowItemWindow();
+            break;
+        case 3:
+            Ensure(w->equip_proficiency)->Show(true);
+            ShowItemWindow();
+            break;
+        default: break;
+    }
+}
+
+void HandleCompanionListMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    if (g_roleAttr) g_roleAttr->UpdatePet(rec.Sub(2));
+    Ensure(w->pet_cmd)->SyncWithPets();
+}
+
+void HandleSkillDescMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    const int id = rec.I16(2);
+    const std::string_view text = rec.Text(4);
+    if (text.empty()) {
+        char line[32];
+        const int n = std::snprintf(line, sizeof line, "desc skl %d\r\n", id);
+        if (n > 0) SendText(std::string_view(line, size_t(n)));
+    }
+    MenuSkill& skill = *Ensure(w->skill);
+    SkillGroupDesc(skill.table_a, id, text);
+    SkillGroupDesc(skill.table_b, id, text);
+    if (w->org) {
+        char shown[MenuLearn::kDescSize];
+        CopyDisplay(text, shown);
+        w->org->SetSkillDesc(id, shown);
+    }
+    if (w->learn) {
+        MenuLearn& learn = *w->learn;
+        const int k = OfferOf(learn, id);
+        if (k >= 0) {
+            CopyDisplay(text, learn.first_desc[k]);
+            if (text.empty()) ForgetLevelTexts(learn.levels[k]);
+        }
+    }
+}
+
+void HandleLearnSkillDescMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w || !w->learn) return;
+    const int k = OfferOf(*w->learn, rec.I16(2));
+    if (k >= 0) CopyDisplay(rec.Text(4), w->learn->second_desc[k]);
+}
+
+void HandleSkillPartDescMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    const int id = rec.I16(2);
+    const std::string_view text = rec.Text(4);
+    MenuSkill& skill = *Ensure(w->skill);
+    constexpr int kFirstCombatSkill = 1000;
+    if (id < kFirstCombatSkill) {
+        for (auto& life : skill.life_skills)
+            if (life.id == id) {
+                CopyDisplay(text, life.text);
+                return;
+            }
+        return;
+    }
+    if (w->learn)
+        for (auto& row : w->learn->levels)
+            for (auto& l : row)
+                if (l.id == id) CopyDisplay(text, l.text);
+    for (auto& g : skill.table_a)
+        for (auto& l : g.levels)
+            if (l.id == id) {
+                CopyDisplay(text, l.text);
+                return;
+            }
+    for (auto& g : skill.table_b) {
+        if (g.id == 0) break;
+        for (auto& l : g.levels)
+            if (l.id == id) {
+                CopyDisplay(text, l.text);
+                return;
+            }
+    }
+}
+
+void HandleBindKeyMsg(RecordView rec) {
+    char text[200];
+    CopyDisplay(rec.Text(3), text);
+    if (g_keyBindingHook) g_keyBindingHook(rec.U8(2), text);
+}
+
+void HandleSkillIconsMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    Ensure(w->skill)->OnSkillMessage(rec);
+    Ensure(w->learn)->OnSkillMessage(rec);
+}
+
+void HandleSkillListMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuSkill& skill = *Ensure(w->skill);
+    if (rec.I16(2) == 0)
+        skill.ClearSkillGroups();
+    else
+        skill.UpdateSkillGroup(rec);
+}
+
+void HandleSkillList2Msg(RecordView rec) {
+    if (GameWindows* w = Windows()) Ensure(w->skill)->AddSkillGroup(rec);
+}
+
+void HandleLookInfoMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    ConvertInPlace(rec, 2);
+    Ensure(w->look)->OnLookMessage(rec.Sub(2));
+}
+
+void HandleCompoundMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    Ensure(w->compound)->OnProductMessage(rec);
+    if (w->make) w->make->OnProductMessage(rec);
+    if (rec.U8(2) == 10) {
+        MenuDecompoundWnd& d = *Ensure(w->decompound);
+        d.Show(true);
+        d.SetTargetId(rec);
+    }
+}
+
+void HandleLearnOfferMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuLearn& learn = *Ensure(w->learn);
+    if (rec.U8(2) == 0 && rec.U8(3) == 0)
+        learn.OpenForTeacher(rec.Sub(4));
+    else
+        learn.SetOffer(rec.Sub(2));
+}
+
+void HandlePetDataMsg(RecordView rec) {
+    if (GameWindows* w = Windows()) Ensure(w->person)->OnPetMessage(rec);
+}

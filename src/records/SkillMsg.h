@@ -21,3 +21,8 @@ void HandleLookInfoMsg(RecordView record);        // 86
 void HandleCompoundMsg(RecordView record);        // 96
 void HandleLearnOfferMsg(RecordView record);      // 115
 void HandlePetDataMsg(RecordView record);         // 161
+
+// Where a key binding record goes (the key settings; set by the application).
+#include <functional>
+using KeyBindingHook = std::function<void(int key, const char* text)>;
+extern KeyBindingHook g_keyBindingHook;

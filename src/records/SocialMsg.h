@@ -9,27 +9,27 @@
 #pragma once
 #include "net/RecordView.h"
 
-void HandleBlacklistEntryMsg(RecordView record);   // 32
-void HandleSystemMessageMsg(RecordView record);    // 34
-void HandleTeamMemberTextMsg(RecordView record);   // 56
-void HandleNpcTalkMsg(RecordView record);          // 58
-void HandleTipsMsg(RecordView record);             // 59
-void HandleChatTextMsg(RecordView record);         // 62
-void HandleAskInputMsg(RecordView record);         // 63
-void HandleChatRecordMsg(RecordView record);       // 67
-void HandleFriendInfoMsg(RecordView record);       // 70
-void HandlePrivateMessageMsg(RecordView record);   // 77
-void HandleQuestEntryMsg(RecordView record);       // 81
-void HandleTeamMsg(RecordView record);             // 84
-void HandleTaskOfferMsg(RecordView record);        // 87
-void HandleMessageBoxMsg(RecordView record);       // 89
-void HandleProgressMsg(RecordView record);         // 90
-void HandleSystemChatMsg(RecordView record);       // 93
-void HandleOrgMsg(RecordView record);              // 149
-void HandleCompeteMsg(RecordView record);          // 160
-void HandleGourdMsg(RecordView record);            // 164
-void HandleLevelBookMsg(RecordView record);        // 166
-void HandleRankingMsg(RecordView record);          // 169
+void HandleBlacklistEntryMsg(RecordView record);  // 32
+void HandleSystemMessageMsg(RecordView record);   // 34
+void HandleTeamMemberTextMsg(RecordView record);  // 56
+void HandleNpcTalkMsg(RecordView record);         // 58
+void HandleTipsMsg(RecordView record);            // 59
+void HandleChatTextMsg(RecordView record);        // 62
+void HandleAskInputMsg(RecordView record);        // 63
+void HandleChatRecordMsg(RecordView record);      // 67
+void HandleFriendInfoMsg(RecordView record);      // 70
+void HandlePrivateMessageMsg(RecordView record);  // 77
+void HandleQuestEntryMsg(RecordView record);      // 81
+void HandleTeamMsg(RecordView record);            // 84
+void HandleTaskOfferMsg(RecordView record);       // 87
+void HandleMessageBoxMsg(RecordView record);      // 89
+void HandleProgressMsg(RecordView record);        // 90
+void HandleSystemChatMsg(RecordView record);      // 93
+void HandleOrgMsg(RecordView record);             // 149
+void HandleCompeteMsg(RecordView record);         // 160
+void HandleGourdMsg(RecordView record);           // 164
+void HandleLevelBookMsg(RecordView record);       // 166
+void HandleRankingMsg(RecordView record);         // 169
 
 // Long forms that differ from the short ones (address moved by 3, so byte 2 is
 // the first payload byte):

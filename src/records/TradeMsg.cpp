@@ -1,26 +1,376 @@
 #include "records/TradeMsg.h"
 
-// TODO(#17): feed the trade and item windows; until then each record is taken
-// and dropped.
+#include <cstdio>
+#include <cstring>
 
-void HandleTradeMsg(RecordView) {}
-void HandleShopOpenMsg(RecordView) {}
-void HandleShopOpenAltMsg(RecordView) {}
-void HandleBagSlotMsg(RecordView) {}
-void HandleItemRemoveMsg(RecordView) {}
-void HandleItemCooldownMsg(RecordView) {}
-void HandleItemDescMsg(RecordView) {}
-void HandleShopItemDescMsg(RecordView) {}
-void HandlePawnItemDescMsg(RecordView) {}
-void HandleItemMallMsg(RecordView) {}
-void HandleItemCountMsg(RecordView) {}
-void HandleRepairMsg(RecordView) {}
-void HandlePawnListMsg(RecordView) {}
-void HandleBagSwapMsg(RecordView) {}
-void HandleRepairShowMsg(RecordView) {}
-void HandleStallMsg(RecordView) {}
-void HandleGiveRequestMsg(RecordView) {}
-void HandleBoxGameMsg(RecordView) {}
-void HandleCardMarketMsg(RecordView) {}
-void HandleStealMsg(RecordView) {}
-void HandleItemMallLongMsg(RecordView) {}
+#include "net/SendLine.h"
+#include "records/HandleServerMsg.h"
+#include "records/RecordText.h"
+#include "scene/GameCursor.h"
+#include "scene/ItemBag.h"
+#include "scene/Person.h"
+#include "ui/DescPopup.h"
+#include "ui/MenuMessageWnd.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/trade/MenuArk.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuDianCard.h"
+#include "windows/trade/MenuDistribute.h"
+#include "windows/trade/MenuErnie.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuRepair.h"
+#include "windows/trade/MenuSell.h"
+#include "windows/trade/MenuShop.h"
+#include "windows/trade/MenuSteal.h"
+#include "windows/trade/MenuThrowSice.h"
+
+using namespace records;
+
+namespace {
+
+constexpr int kPartnerFirst = 6;
+constexpr int kOfferCells = 6;
+constexpr size_t kOfferCellSize = 9;
+constexpr size_t kOfferFirst = 3;
+constexpr size_t kOfferMoney = 57;
+constexpr size_t kOfferMinN = kOfferMoney + 4;  // N: the money ends before byte N
+constexpr size_t kPetListText = 61;
+constexpr int kDescCells = 10;  // item descriptions fill the first ten cells
+
+void ShowItemWindow(bool show) {
+    if (g_game && g_game->menu_item_wnd) g_game->menu_item_wnd->Show(show);
+}
+
+void EmptyCell(MenuExchange& t, int cell) {
+    t.cell_id[cell] = 0;
+    t.cell_flag[cell] = 0;
+    std::memset(t.cell_name[cell], 0, sizeof t.cell_name[cell]);
+    std::memset(t.cell_desc[cell], 0, sizeof t.cell_desc[cell]);
+}
+
+void SetAccept(MenuExchange& t, uint8_t state) {
+    t.accept_state = state;
+    t.accept_redraw = 1;
+    t.redraw = 1;
+}
+
+// Subtypes 2 and 7: the partner's six cells and money.
+void TakePartnerOffer(MenuExchange& t, RecordView rec) {
+    for (int i = 0; i < kOfferCells; ++i) {
+        const size_t off = kOfferFirst + kOfferCellSize * size_t(i);
+        const int cell = kPartnerFirst + i;
+        t.cell_id[cell] = rec.I32(off);
+        t.cell_value1[cell] = rec.I16(off + 4);
+        t.cell_value2[cell] = rec.I16(off + 6);
+        t.cell_flag[cell] = rec.U8(off + 8);
+    }
+    t.partner_money = int(rec.U32(kOfferMoney));
+}
+
+void PartnerSubmitted(MenuExchange& t) {
+    t.partner_submitted = 1;
+    if (t.own_submitted == 1) SetAccept(t, 1);
+}
+
+void OnRepairCostConfirmed(MenuRepair* repair) {
+    if (repair) repair->SendRepair();
+}
+
+}  // namespace
+
+void HandleTradeMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    const uint8_t sub = rec.U8(2);
+    if (sub > 7) return;
+    // A partner offer cut short would show cells and money the partner never
+    // offered: it is dropped whole.
+    if ((sub == 2 || sub == 7) && LengthOf(rec) < kOfferMinN) return;
+    MenuExchange& t = *Ensure(w->exchange);
+    switch (sub) {
+        case 0:
+            t.Show(false);
+            ShowItemWindow(false);
+            break;
+        case 1:
+            t.partner_id = int(rec.U32(3));
+            CopyDisplay(rec.Text(7), t.partner_name);
+            for (int c = 0; c < MenuExchange::kCells; ++c) EmptyCell(t, c);
+            t.ResetOffers();
+            t.Show(true);
+            ShowItemWindow(true);
+            break;
+        case 2:
+            TakePartnerOffer(t, rec);
+            PartnerSubmitted(t);
+            break;
+        case 3:
+            for (int c = kPartnerFirst; c < MenuExchange::kCells; ++c) EmptyCell(t, c);
+            t.partner_submitted = 0;
+            t.partner_money = 0;
+            t.ClearPartnerPets();
+            t.own_confirmed = 0;
+            SetAccept(t, 0);
+            break;
+        case 4: t.own_submitted = 0; break;
+        case 5: SetAccept(t, 0); break;
+        case 6: {
+            char text[sizeof t.cell_desc[0]];
+            CopyDisplay(rec.Text(7), text);
+            const int32_t id = rec.I32(3);
+            for (int c = kPartnerFirst; c < MenuExchange::kCells; ++c)
+                if (t.cell_id[c] == id) std::memcpy(t.cell_desc[c], text, sizeof text);
+            break;
+        }
+        case 7: {
+            t.ClearPartnerPets();
+            TakePartnerOffer(t, rec);
+            char pets[1024];
+            CopyDisplay(rec.Text(kPetListText), pets);
+            t.SetPartnerPets(pets);
+            PartnerSubmitted(t);
+            break;
+        }
+        default: break;
+    }
+}
+
+static void ShopOpen(RecordView rec, int mode) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuBuy& buy = *Ensure(w->buy);
+    if (rec.U8(2) == 0) {
+        buy.OpenShop(rec.Sub(3), mode);
+        buy.Show(true);
+        ShowItemWindow(true);
+    } else {
+        buy.AddGoods(rec.Sub(2));
+    }
+}
+
+void HandleShopOpenMsg(RecordView rec) { ShopOpen(rec, 0); }
+void HandleShopOpenAltMsg(RecordView rec) { ShopOpen(rec, 1); }
+
+void HandleBagSlotMsg(RecordView rec) {
+    if (!g_game) return;
+    if (GameWindows* w = Windows()) {
+        if (IsShown(w->ark) && w->ark->hold && !w->ark->spin_finished) {
+            w->ark->DeferItemMessage(rec);
+            return;
+        }
+        if (IsShown(w->ernie) && w->ernie->hold && !w->ernie->spin_finished) {
+            w->ernie->DeferItemMessage(rec);
+            return;
+        }
+    }
+    // The bag refuses positions outside its slots and records too short.
+    if (g_game->item_bag) g_game->item_bag->OnItemRecord(rec);
+}
+
+void HandleItemRemoveMsg(RecordView rec) {
+    if (LengthOf(rec) >= 6 && g_game && g_game->item_bag) g_game->item_bag->OnRemoveRecord(rec);
+}
+
+void HandleItemCooldownMsg(RecordView rec) {
+    if (LengthOf(rec) >= 6 && g_game && g_game->item_bag) g_game->item_bag->OnCooldownRecord(rec);
+}
+
+void HandleItemDescMsg(RecordView rec) {
+    if (!g_game) return;
+    GameWindows* w = Windows();
+    const int32_t id = rec.I32(2);
+    const std::string_view text = rec.Text(6);
+    if (w && w->exchange) {
+        MenuExchange& t = *w->exchange;
+        for (int c = 0; c < kDescCells; ++c) {
+            if (t.cell_id[c] != id) continue;
+            CopyDisplay(text, t.cell_desc[c]);
+            break;
+        }
+    }
+    // The bag converts the text itself.
+    if (g_game->item_bag && g_game->item_bag->OnDescriptionRecord(rec)) return;
+    if (g_game->menu_item_wnd && g_game->desc_popup) {
+        const int row = id == 25 ? 0 : id == 49 ? 1 : id == 73 ? 2 : -1;
+        if (row >= 0) {
+            CopyDisplay(text, g_game->menu_item_wnd->extra_desc[row]);
+            return;
+        }
+    }
+    if (!w) return;
+    if (IsShown(w->throw_sice) && w->throw_sice->subject_id == id) {
+        CopyDisplay(text, w->throw_sice->desc);
+        return;
+    }
+    if (IsShown(w->distribute) && w->distribute->subject_id == id) CopyDisplay(text, w->distribute->desc);
+}
+
+void HandleShopItemDescMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuBuy& buy = *Ensure(w->buy);
+    const int index = rec.U8(2);
+    for (int r = 0; r < MenuBuy::kGoodsRows; ++r) {
+        if (buy.goods_index[r] != index) continue;
+        CopyDisplay(rec.Text(3), buy.goods_desc[r]);
+        return;
+    }
+}
+
+void HandlePawnItemDescMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuPawn& pawn = *Ensure(w->pawn);
+    const int index = rec.U8(2);
+    for (int s = 0; s < MenuPawn::kSlots; ++s) {
+        if (pawn.slot_index[s] != index) continue;
+        CopyDisplay(rec.Text(3), pawn.slot_desc[s]);
+        return;
+    }
+}
+
+void HandleItemMallMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    Ensure(w->shop)->OnShopMessage(rec.Sub(2));
+    if (rec.U8(2) == 2) Ensure(w->dian_card)->point_balance = rec.I32(3) / 10;
+}
+
+void HandleItemMallLongMsg(RecordView rec) {
+    if (GameWindows* w = Windows()) Ensure(w->shop)->OnShopMessage(rec.Sub(2));
+}
+
+void HandleItemCountMsg(RecordView rec) {
+    if (!g_game || !g_game->item_bag || LengthOf(rec) < 8) return;
+    ItemBag& bag = *g_game->item_bag;
+    const int32_t id = rec.I32(2);
+    const int count = rec.I16(6);
+    if (id <= 0) return;
+    int k = -1;
+    for (int s = 0; s < ItemBag::kSlotCount && k < 0; ++s)
+        if (bag.id[s] == id) k = s;
+    if (k < 0) return;
+    bag.count[k] = count;
+    // Only the first bag page feeds the key slots and the shortcut bar.
+    constexpr int kFirstPage = 24;
+    if (k >= kFirstPage || count < 1) return;
+    int total = count;
+    for (int s = 0; s < ItemBag::kBagSlots; ++s)
+        if (s != k && bag.id[s] > 0 && std::strcmp(bag.name[s], bag.name[k]) == 0) total += bag.count[s];
+    GameWindows* w = Windows();
+    if (w && w->skill) {
+        for (auto& slot : w->skill->key_slots)
+            if (slot.kind > 0 && std::strcmp(slot.name, bag.name[k]) == 0) slot.count = total;
+        w->screen.key_bar_dirty = 1;
+    }
+    if (g_recordHooks.update_item_count) g_recordHooks.update_item_count(bag.name[k], total);
+}
+
+void HandleRepairMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuRepair& repair = *Ensure(w->repair);
+    const uint8_t sub = rec.U8(2);
+    if (sub == 1 || sub == 2) {
+        repair.large = 0;
+        repair.h = repair.small_size;
+        repair.Setup(rec.Sub(2));
+        repair.Show(true);
+    } else if (sub == 0) {
+        repair.large = 0;
+        repair.h = repair.small_size;
+        repair.repair_cost = int(rec.U32(3));
+        repair.repair_arg = int(rec.U32(7));
+        MenuMessageWnd& box = *EnsureMessageBox(*w);
+        char text[128];
+        std::snprintf(text, sizeof text, "修理费需要 %d 金。\n你确定修理吗？", repair.repair_cost);
+        box.SetText(text);
+        MenuRepair* owner = &repair;
+        box.owner_callback = [owner] { OnRepairCostConfirmed(owner); };
+        box.Show(true);
+    }
+}
+
+void HandleRepairShowMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    if (rec.U8(2) == 1) {
+        MenuRepair& repair = *Ensure(w->repair);
+        repair.Setup(rec.Sub(2));
+        repair.large = 1;
+        repair.h = repair.large_size;
+        repair.Show(true);
+    } else if (w->repair) {
+        w->repair->h = w->repair->small_size;
+        w->repair->large = 0;
+        w->repair->Show(false);
+    }
+}
+
+void HandlePawnListMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuPawn& pawn = *Ensure(w->pawn);
+    if (rec.U8(3) == 0) {
+        pawn.BeginPage(rec);
+        if (!pawn.IsShown()) pawn.Show(true);
+        if (g_game->menu_item_wnd && !g_game->menu_item_wnd->IsShown()) g_game->menu_item_wnd->Show(true);
+    } else if (LengthOf(rec) < 6) {
+        pawn.ClearSlot(rec);
+    } else {
+        pawn.SetSlot(rec);
+    }
+}
+
+void HandleBagSwapMsg(RecordView rec) {
+    if (LengthOf(rec) >= 4 && g_game && g_game->item_bag) g_game->item_bag->OnSwapRecord(rec);
+}
+
+void HandleStallMsg(RecordView rec) {
+    if (GameWindows* w = Windows()) Ensure(w->sell)->OnStallMessage(rec.Sub(2));
+}
+
+void HandleGiveRequestMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    GiveRequest& g = w->screen.give_request;
+    g.open = rec.U8(2);
+    g.kind = rec.U8(3);
+    g.target_id = rec.I32(4);
+    constexpr size_t kNameBytes = 12;
+    std::memset(g.name, 0, sizeof g.name);
+    rec.CopyBytes(8, g.name, kNameBytes);
+    // A stand-in for the receiver: the give window copies what it needs.
+    Person receiver(true);
+    receiver.iFlag = g.kind;
+    if (g.kind == 1)
+        receiver.real_id = g.target_id;
+    else
+        receiver.id = g.target_id;
+    std::memcpy(receiver.charname, g.name, kNameBytes);
+    receiver.charname[kNameBytes] = 0;
+    if (g.open == 1) {
+        Ensure(w->give)->OpenFor(&receiver);
+        ShowItemWindow(true);
+        if (g_game->cursor) g_game->cursor->LeaveMode();
+    }
+}
+
+void HandleBoxGameMsg(RecordView rec) {
+    if (GameWindows* w = Windows()) Ensure(w->ark)->OnArkMessage(rec.Sub(2));
+}
+
+void HandleCardMarketMsg(RecordView rec) {
+    if (GameWindows* w = Windows()) Ensure(w->dian_card)->OnConsignMessage(rec.Sub(2));
+}
+
+void HandleStealMsg(RecordView rec) {
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuSteal& steal = *Ensure(w->steal);
+    steal.OnStealMessage(rec.Sub(2));
+    steal.Show(true);
+}

@@ -11,6 +11,7 @@
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "scene/MapFileReader.h"
+#include "scene/MapRenderThread.h"
 #include "scene/MapTextScan.h"
 #include "scene/Person.h"
 
@@ -76,7 +77,6 @@ GameMap::GameMap()
         }
     std::fill_n(tip_pending, kAreaNames, uint8_t(1));
     std::memset(route_grid_.get(), kRouteClosed, kRouteBytes);
-    // TODO(#26): the render event and the map process thread.
 }
 
 GameMap::~GameMap() {
@@ -251,6 +251,8 @@ bool ObjectBodyOk(const std::vector<uint8_t>& bytes, int w, int h) {
 
 bool GameMap::Load(const char* path) {
     if (!path) return false;
+    // The render thread must not read the grids while they are rewritten.
+    if (ground) ground->CancelBackground();
     const std::string base(path);
     const std::string pack = base + ".dat";
     // Member names use the path with its four-character folder part skipped.

@@ -14,7 +14,8 @@
 // the load-failure message and the previous map stays; a broken optional member
 // is left out like a missing one.
 //
-// Used from the main thread; the map render thread only reads the tile layers.
+// Used from the main thread; the map render thread only reads the tile layers
+// (a load first stops a background render: MapRenderThread::CancelBackground).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "scene/MapWalkerGroup.h"
 
 class Person;
+class MapRenderThread;
 
 class GameMap {
 public:
@@ -112,10 +114,20 @@ public:
     // Route grid: whether the search may leave cell (x, y) in direction k.
     bool RouteOpen(int x, int y, int k) const;
 
+    // --- view ---
+    // Centres the view on walking cell (x, y): the view's tile origin, its
+    // walking cell and pixel offset; asks the ground renderer (when set) for a
+    // new ground when the view left the pre-rendered margin.
+    void SetViewCenter(int x, int y);
+    void SetViewCell(int x, int y) {
+        view_cell_x = x;
+        view_cell_y = y;
+    }
+    // The ground renderer the view asks (not owned; null in tools and tests).
+    MapRenderThread* ground = nullptr;
+
     // Hooks set by the game screen: a line for the chat box, and the release
     // of the cached minimap pictures after a load.
-    // TODO(#26): WinGame owns the map, the ground tiles and the scenery cache
-    // and sets these hooks.
     std::function<void(const char*)> message;
     std::function<void()> release_minimap;
 

@@ -29,7 +29,7 @@ bool MapWalkerGroup::Contains(int x, int y) const { return PointInArea(x, y, sha
 
 bool MapWalkerGroup::AddWalker(GameMap& map, int x, int y, int model) {
     if (count >= kMaxWalkers || !Contains(x, y)) return false;
-    // TODO(#26): the walker's special-model look (cloth 100, hair = model, its
+    // TODO(#25): the walker's special-model look (cloth 100, hair = model, its
     // images, translucency below model 20) and its wandering area in the rush fields.
     auto walker = std::make_unique<Person>(false);
     walker->Reset();

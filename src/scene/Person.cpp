@@ -102,6 +102,22 @@ void Person::Reset() {
 
 void Person::SetHidden(uint8_t hidden) { hidden1 = hidden2 = hidden; }
 
+int Person::FindStatus(int32_t statusId, const int* iconIds, int iconCount) const {
+    if (!iconIds) return -1;
+    for (int i = 0; i < status_count && i < kStatusSlots; ++i) {
+        const int slot = statuses[i].status_slot;
+        if (slot >= 0 && slot < iconCount && iconIds[slot] == statusId) return i;
+    }
+    return -1;
+}
+
+void Person::RemoveStatus(int index) {
+    if (index < 0 || index >= status_count || index >= kStatusSlots) return;
+    for (int i = index; i + 1 < status_count; ++i) statuses[i] = statuses[i + 1];
+    --status_count;
+    statuses[status_count] = PersonStatus{};
+}
+
 void Person::ClearMagic() {
     for (int i = 0; i < kMagicSlots; ++i) magic[i] = magic_tick[i] = mcount[i] = mflag[i] = 0;
     std::memset(shopname, 0, sizeof shopname);

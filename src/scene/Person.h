@@ -64,6 +64,12 @@ public:
     void SetHidden(uint8_t hidden);
     // Clears the effect slots, the one-shot effects and the stall and busy state.
     void ClearMagic();
+    // The status list entry whose icon slot holds `statusId`, or -1. `iconIds`
+    // are the status ids of the icon slots, `iconCount` of them.
+    int FindStatus(int32_t statusId, const int* iconIds, int iconCount) const;
+    // Removes entry `index` (0..status_count-1): later entries move down and the
+    // freed last entry is cleared.
+    void RemoveStatus(int index);
     // Applies a server walk record: `path` holds direction digits '1'..'8' and is
     // cut in place after the digit that reaches the goal.
     void WalkFrom(int startX, int startY, int goalX, int goalY, int unused, char* path, int32_t stepArg);

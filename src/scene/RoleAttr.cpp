@@ -63,7 +63,7 @@ void RoleAttr::Reset() {
 void RoleAttr::ClearNumberHistory() { std::deque<int32_t>().swap(number_history); }
 
 // TODO(#17): the pet list record and the keyed texts of message 162.
-void RoleAttr::UpdatePet(uint8_t*) {}
+void RoleAttr::UpdatePet(RecordView) {}
 void RoleAttr::SetTextEntry(int, const char*) {}
 void RoleAttr::RemoveTextEntry(int) {}
 

@@ -57,7 +57,7 @@ public:
     // Drops the remembered number history; called before the record is freed.
     void ClearNumberHistory();
     // Applies the companion (pet) list record: up to 4 entries.
-    void UpdatePet(uint8_t* record);
+    void UpdatePet(RecordView record);
     // Adds or replaces a keyed text entry (at most 30); removes one.
     void SetTextEntry(int key, const char* text);
     void RemoveTextEntry(int key);
@@ -156,6 +156,15 @@ public:
     int32_t step_state[5] = {};
     uint8_t held_status_count = 0;
     int32_t vip_flag = 0;
+    // Set by the player-state records.
+    uint8_t target_on = 0;
+    int32_t follow_id = 0;
+    char group_name[40] = {};  // "－－" or empty = none
+    uint8_t aux_flag = 0;
+    int32_t vip_value = 0;
+    int32_t status_mark_icon = -1;
+    int32_t aux_value = 0;
+    Mark single_mark;
     int32_t held_status = -1;
     uint8_t walk_mirrored = 0;  // attribute 242: clicked walk goals mirrored through the hero
     uint8_t team_leader = 0;

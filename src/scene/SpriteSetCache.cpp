@@ -53,14 +53,19 @@ int SpriteSetCache::GetSlot(const char* name, int32_t stamp, int32_t frameStamp)
 
     // Miss: take the cursor slot unless it was used lately, else search for
     // one that has rested two stamps (wrapping compares by difference).
-    if (int32_t(slots_[cursor_].last_use + 1 - stamp) >= 0) {
+    // A slot that never held a set is free whatever the stamps say (at the
+    // start the stamps are small and every fresh slot looked in use).
+    auto empty = [this](int i) { return slots_[i].stamp == 0; };
+    if (!empty(cursor_) && int32_t(slots_[cursor_].last_use + 1 - stamp) >= 0) {
         for (int n = 0; n < kSlots - 1; ++n) {
             cursor_ = (cursor_ + 1) % kSlots;
+            if (empty(cursor_)) break;
             const int32_t use = slots_[cursor_].last_use;
             if (int32_t(use - (stamp - 2)) < 0 && int32_t(use - (frameStamp - 2)) < 0) break;
         }
         const int32_t use = slots_[cursor_].last_use;
-        if ((int32_t(use + 2 - stamp) >= 0 || int32_t(use + 2 - frameStamp) >= 0) && stamp > 0) {
+        if (!empty(cursor_) && (int32_t(use + 2 - stamp) >= 0 || int32_t(use + 2 - frameStamp) >= 0) &&
+            stamp > 0) {
             if (notice) notice(kFullNotice);
             return -1;
         }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "ui/HideableWindow.h"
 
 class ChatBox;
@@ -19,6 +20,12 @@ class MenuOthers;
 class MenuItemWnd;
 class MenuSetting;
 class MenuTalk;
+class GameMap;
+class GroundTiles;
+class SceneryCache;
+class MapRenderThread;
+class ItemBag;
+struct GameWindows;
 
 class WinGame : public HideableWindow {
 public:
@@ -46,13 +53,18 @@ public:
     // Sends one or two walk steps toward a screen point.
     void StepTowardScreenPoint(int x, int y);
     // Handles a stored private message (its fields start at `mail`).
-    void ReceiveMail(uint8_t* mail);
+    void ReceiveMail(RecordView mail);
 
     // Ends play on the game side: every window reset, chat and text emptied,
     // window stack emptied.
     void Reset();
     // Queues a server announcement and echoes it to the chat box.
     void AddAnnouncement(const char* text);
+
+    // The scene of the map: actors and standing scenery in depth order.
+    void DrawMap(WCanvas* canvas);
+    // Renders the ground for the current view now, on this thread (after a jump).
+    void RebuildGroundNow();
 
     // Always-present controls.
     std::unique_ptr<ChatBox> chat_box;
@@ -67,6 +79,11 @@ public:
     std::unique_ptr<MenuItemWnd> menu_item_wnd;
     std::unique_ptr<MenuSetting> menu_setting;
     std::unique_ptr<MenuTalk> menu_talk;  // the NPC dialogue
+
+    // The player's items, and the windows and screen state the server's records
+    // open and set (made on first need).
+    std::unique_ptr<ItemBag> item_bag;
+    std::unique_ptr<GameWindows> windows;
 
     // Open windows, topmost first.
     MenuWindow* window_stack[kWindowStackSize] = {};
@@ -112,6 +129,22 @@ public:
     // first entry).
     uint8_t login_flag = 0;
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
+
+    // The map and what draws it. The render thread is declared last: it is
+    // stopped and joined before its canvases, the map and the caches go.
+    std::unique_ptr<GroundTiles> ground_tiles;
+    std::unique_ptr<SceneryCache> scenery;
+    std::unique_ptr<GameMap> map;
+    std::unique_ptr<MapRenderThread> ground;
+    int scene_mode = 0;  // 0 normal, 1 blocking markers in depth order, 2 markers on top
+    int no_draw = 0;     // LOGIN/NoDraw: the ground drawn straight, without pre-rendering
+
+    // Tick of the last line sent; a frame sends an empty line (CR LF) after
+    // kKeepAliveMs without one, so that the server keeps the connection.
+    static constexpr uint32_t kKeepAliveMs = 150000;
+    static bool KeepAliveDue(uint32_t now, uint32_t last) { return now - last > kKeepAliveMs; }
+    uint32_t idle_send_time = 0;
+
 };
 
 extern WinGame* g_game;

@@ -229,8 +229,10 @@ TEST_F(LoginOnTheWireTest, OverLongTokenPartSendsNothing) {
 TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     SetLaunch(0, "");
     Greet(1);
+    // The greeting makes the login screen send what its boxes hold (empty here).
+    ASSERT_EQ(Lines(1)[0].rfind("LOGIN  ", 0), 0u);
     ASSERT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
-    const std::string line = Lines(1)[0];
+    const std::string line = Lines(2)[1];
     ASSERT_EQ(line.rfind("LOGIN wanderer ", 0), 0u) << line;
     const std::string field = line.substr(15, 32);
     EXPECT_EQ(line.size(), 15u + 32 + 2);
@@ -242,17 +244,17 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     // The selection line of a later connection enciphers the kept password again,
     // with no version line before it.
     ASSERT_EQ(SendSlotLoginLine(5), 1);
-    const std::string slot = Lines(2)[1];
+    const std::string slot = Lines(3)[2];
     EXPECT_EQ(slot, "LOGIN wanderer " + field + " 6\r\n");
     // The creation line comes after its version line.
     ASSERT_EQ(SendCreateLoginLines("Hero", 2, 0, 0, -1), 1);
-    const auto all = Lines(4);
-    EXPECT_EQ(all[2], "version 0\r\n");
-    EXPECT_EQ(all[3], "LOGIN wanderer " + field + " Hero 2 1001 1001 -1\r\n");
+    const auto all = Lines(5);
+    EXPECT_EQ(all[3], "version 0\r\n");
+    EXPECT_EQ(all[4], "LOGIN wanderer " + field + " Hero 2 1001 1001 -1\r\n");
     // An empty or over-long name sends nothing.
     EXPECT_EQ(SendCreateLoginLines("", 1, 0, 0, 1), 0);
     EXPECT_EQ(SendCreateLoginLines("abcdefghijklm", 1, 0, 0, 1), 0);
-    EXPECT_FALSE(server_.WaitLines(5, 300));
+    EXPECT_FALSE(server_.WaitLines(6, 300));
 
     // Once the front-end screens go, the password is wiped.
     WipeLoginPassword();

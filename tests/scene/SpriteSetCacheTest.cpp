@@ -80,6 +80,19 @@ TEST_F(SpriteSetCacheTest, WithEverySlotBusyTheNoticeIsShown) {
     EXPECT_EQ(notices.size(), 1u);
 }
 
+// At the start the use stamps are small: fresh slots are free, not "used lately".
+TEST_F(SpriteSetCacheTest, FreshSlotsAreTakenWhateverTheEarlyStamps) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) names.push_back(NameOf(i));
+    Mount("char/n.dat", names, 1);
+    for (int32_t stamp : {1, 2}) {
+        SCOPED_TRACE(stamp);
+        g_personScene.frame_stamp = stamp;
+        EXPECT_GE(GetSpriteSetSlot(NameOf(stamp).c_str(), stamp), 0);
+    }
+    EXPECT_TRUE(notices.empty());
+}
+
 TEST_F(SpriteSetCacheTest, MissingSetsAndOverlongNamesGiveNoSlot) {
     EXPECT_EQ(g_spriteSetCache.GetSlot("char/none", 1, 1), -1);
     EXPECT_FALSE(g_spriteSetCache.IsKnown("char/none"));

@@ -4,4 +4,4 @@ MenuAnswer::MenuAnswer(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
 
 MenuAnswer::~MenuAnswer() = default;
 
-void MenuAnswer::SetQuestion(uint8_t*) {}
+void MenuAnswer::SetQuestion(RecordView record) { inbox.Take("SetQuestion", record); }

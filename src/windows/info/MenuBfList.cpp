@@ -4,5 +4,5 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
 
 MenuBfList::~MenuBfList() = default;
 
-void MenuBfList::SetResult(uint8_t*) {}
-void MenuBfList::AddRankRow(uint8_t*) {}
+void MenuBfList::SetResult(RecordView record) { inbox.Take("SetResult", record); }
+void MenuBfList::AddRankRow(RecordView record) { inbox.Take("AddRankRow", record); }

@@ -4,4 +4,4 @@ MenuBook::MenuBook(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuBook::~MenuBook() = default;
 
-void MenuBook::ApplyRecord(uint8_t*) {}
+void MenuBook::ApplyRecord(RecordView record) { inbox.Take("ApplyRecord", record); }

@@ -4,4 +4,4 @@ MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
 
 MenuCompete::~MenuCompete() = default;
 
-void MenuCompete::UpdateEntry(uint8_t*) {}
+void MenuCompete::UpdateEntry(RecordView record) { inbox.Take("UpdateEntry", record); }

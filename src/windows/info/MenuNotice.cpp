@@ -4,4 +4,8 @@ MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
 
 MenuNotice::~MenuNotice() = default;
 
-void MenuNotice::SetNotice(const char*, int, const char*) {}
+void MenuNotice::SetNotice(const char* h, int n, const char* t) {
+    header = h ? h : "";
+    number = n;
+    text = t ? t : "";
+}

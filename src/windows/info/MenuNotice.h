@@ -1,6 +1,7 @@
 // MenuNotice: the notice window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
@@ -11,4 +12,9 @@ public:
     ~MenuNotice() override;
 
     void SetNotice(const char* header, int number, const char* text);
+
+    // TODO(#17): drawn by the window
+    std::string header;
+    int number = 0;
+    std::string text;
 };

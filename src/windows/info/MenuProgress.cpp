@@ -4,4 +4,4 @@ MenuProgress::MenuProgress(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 
 MenuProgress::~MenuProgress() = default;
 
-void MenuProgress::ApplyRecord(uint8_t*) {}
+void MenuProgress::ApplyRecord(RecordView record) { inbox.Take("ApplyRecord", record); }

@@ -4,4 +4,4 @@ MenuQuest::MenuQuest(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w
 
 MenuQuest::~MenuQuest() = default;
 
-void MenuQuest::UpdateQuest(uint8_t*) {}
+void MenuQuest::UpdateQuest(RecordView record) { inbox.Take("UpdateQuest", record); }

@@ -16,4 +16,6 @@ public:
     int full_screen = 0;
     int sound_option = 1;
     int music_option = 1;
+    uint8_t mail_from_strangers = 1;  // 0 = refuse private messages of strangers
+    uint8_t mail_from_friends = 1;    // 0 = refuse private messages of friends
 };

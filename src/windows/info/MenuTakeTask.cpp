@@ -4,4 +4,4 @@ MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 
 MenuTakeTask::~MenuTakeTask() = default;
 
-void MenuTakeTask::SetTask(uint8_t*) {}
+void MenuTakeTask::SetTask(RecordView record) { inbox.Take("SetTask", record); }

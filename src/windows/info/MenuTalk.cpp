@@ -4,6 +4,6 @@ MenuTalk::MenuTalk(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuTalk::~MenuTalk() = default;
 
-void MenuTalk::SetDialog(const char*) {}
-void MenuTalk::SetPortrait(int) {}
+void MenuTalk::SetDialog(const char* text) { dialog = text ? text : ""; }
+void MenuTalk::SetPortrait(int p) { portrait = p; }
 int MenuTalk::ScrollText(int) { return 0; }

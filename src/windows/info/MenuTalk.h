@@ -1,6 +1,7 @@
 // MenuTalk: the NPC dialogue window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
@@ -16,4 +17,5 @@ public:
 
     int talk_mode = 0;
     int portrait = 0;
+    std::string dialog;  // TODO(#17): laid out and drawn by the window
 };

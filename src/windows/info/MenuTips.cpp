@@ -4,4 +4,4 @@ MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuTips::~MenuTips() = default;
 
-void MenuTips::SetText(const char*) {}
+void MenuTips::SetText(const char* t) { text = t ? t : ""; }

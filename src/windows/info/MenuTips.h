@@ -1,6 +1,7 @@
 // MenuTips: the tips window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
@@ -11,4 +12,6 @@ public:
     ~MenuTips() override;
 
     void SetText(const char* text);
+
+    std::string text;  // TODO(#17): drawn by the window
 };

@@ -4,4 +4,4 @@ MenuToffHall::MenuToffHall(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 
 MenuToffHall::~MenuToffHall() = default;
 
-void MenuToffHall::SetTables(uint8_t*) {}
+void MenuToffHall::SetTables(RecordView record) { inbox.Take("SetTables", record); }

@@ -1,3 +1,5 @@
 #include "windows/social/ChatRecord.h"
 
-void ShowChatRecord(uint8_t*) {}
+RecordInbox g_chatRecordInbox;
+
+void ShowChatRecord(RecordView record) { g_chatRecordInbox.Take("ShowChatRecord", record); }

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -11,5 +14,8 @@ public:
     ~MenuDak() override;
 
     using GameWindow::Open;  // the reset stays callable beside the record's Open
-    void Open(uint8_t* record);
+    void Open(RecordView record);
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

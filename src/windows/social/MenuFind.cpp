@@ -4,4 +4,4 @@ MenuFind::MenuFind(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuFind::~MenuFind() = default;
 
-void MenuFind::ShowResult(int, uint8_t*) {}
+void MenuFind::ShowResult(int id, RecordView record) { inbox.Take("ShowResult", record, id); }

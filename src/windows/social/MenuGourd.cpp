@@ -4,4 +4,4 @@ MenuGourd::MenuGourd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w
 
 MenuGourd::~MenuGourd() = default;
 
-void MenuGourd::SetInfo(uint8_t*) {}
+void MenuGourd::SetInfo(RecordView record) { inbox.Take("SetInfo", record); }

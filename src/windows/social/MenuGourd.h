@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -10,5 +13,8 @@ public:
     MenuGourd(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuGourd() override;
 
-    void SetInfo(uint8_t* record);
+    void SetInfo(RecordView record);
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

@@ -4,4 +4,4 @@ MenuGourdChannel::MenuGourdChannel(HINSTANCE, int x, int y, int w, int h) : Game
 
 MenuGourdChannel::~MenuGourdChannel() = default;
 
-void MenuGourdChannel::UpdateEntry(uint8_t*) {}
+void MenuGourdChannel::UpdateEntry(RecordView record) { inbox.Take("UpdateEntry", record); }

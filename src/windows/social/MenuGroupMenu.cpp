@@ -4,5 +4,5 @@ MenuGroupMenu::MenuGroupMenu(HINSTANCE, int x, int y, int w, int h) : GameWindow
 
 MenuGroupMenu::~MenuGroupMenu() = default;
 
-void MenuGroupMenu::SetGroupMember(uint8_t*) {}
+void MenuGroupMenu::SetGroupMember(RecordView record) { inbox.Take("SetGroupMember", record); }
 void MenuGroupMenu::RequestInfo() {}

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -10,8 +13,11 @@ public:
     MenuOrg(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOrg() override;
 
-    void ApplyOrgRecord(uint8_t* payload);
+    void ApplyOrgRecord(RecordView record);
     void SetSkillDesc(int skillId, const char* text);
 
     int page = 0;  // 2 = member page
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

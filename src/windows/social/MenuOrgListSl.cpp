@@ -4,4 +4,7 @@ MenuOrgListSl::MenuOrgListSl(HINSTANCE, int x, int y, int w, int h) : GameWindow
 
 MenuOrgListSl::~MenuOrgListSl() = default;
 
-void MenuOrgListSl::AddRow(uint8_t*) {}
+void MenuOrgListSl::AddRow(RecordView record) {
+    inbox.Take("AddRow", record);
+    if (rows.size() < kMaxRows && record.Data()) rows.emplace_back(record.Data(), record.Data() + record.Size());
+}

@@ -4,4 +4,7 @@ MenuOrgListZz::MenuOrgListZz(HINSTANCE, int x, int y, int w, int h) : GameWindow
 
 MenuOrgListZz::~MenuOrgListZz() = default;
 
-void MenuOrgListZz::AddRow(uint8_t*) {}
+void MenuOrgListZz::AddRow(RecordView record) {
+    inbox.Take("AddRow", record);
+    if (rows.size() < kMaxRows && record.Data()) rows.emplace_back(record.Data(), record.Data() + record.Size());
+}

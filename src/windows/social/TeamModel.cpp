@@ -1,3 +1,3 @@
 #include "windows/social/TeamModel.h"
 
-void TeamModel::ApplyTeamRecord(HINSTANCE, uint8_t*) {}
+void TeamModel::ApplyTeamRecord(HINSTANCE, RecordView record) { inbox.Take("ApplyTeamRecord", record); }

@@ -1,13 +1,20 @@
 // TeamModel: the party table.
 #pragma once
 #include <cstdint>
+
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
 
 class TeamModel {
 public:
-    void ApplyTeamRecord(HINSTANCE instance, uint8_t* record);
+    void ApplyTeamRecord(HINSTANCE instance, RecordView record);
 
     static constexpr int kMembers = 12;
+    static constexpr int kTextSize = 200;
     int member_ids[kMembers] = {};  // 0 = empty
-    char member_texts[kMembers][200] = {};
+    char member_texts[kMembers][kTextSize] = {};
+
+    // What the server handed over, kept until the team window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the team window reads and draws it
 };

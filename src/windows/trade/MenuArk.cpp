@@ -6,5 +6,5 @@ MenuArk::~MenuArk() = default;
 
 bool MenuArk::HasItemDesc(int) { return false; }
 const char* MenuArk::GetItemDesc(int) { return nullptr; }
-void MenuArk::DeferItemMessage(uint8_t*) {}
-void MenuArk::OnArkMessage(uint8_t*) {}
+void MenuArk::DeferItemMessage(RecordView record) { inbox.Take("DeferItemMessage", record); }
+void MenuArk::OnArkMessage(RecordView record) { inbox.Take("OnArkMessage", record); }

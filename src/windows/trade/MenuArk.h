@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -12,9 +15,12 @@ public:
 
     bool HasItemDesc(int cell);
     const char* GetItemDesc(int cell);
-    void DeferItemMessage(uint8_t* record);
-    void OnArkMessage(uint8_t* payload);
+    void DeferItemMessage(RecordView record);
+    void OnArkMessage(RecordView record);
 
     uint8_t hold = 0;  // item records wait for the spin
     uint8_t spin_finished = 0;
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -10,11 +13,14 @@ public:
     MenuBuy(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuBuy() override;
 
-    void OpenShop(uint8_t* record, int mode);
-    void AddGoods(uint8_t* record);
+    void OpenShop(RecordView record, int mode);
+    void AddGoods(RecordView record);
     void SyncMoney(int money);
 
     static constexpr int kGoodsRows = 24;
     int goods_index[kGoodsRows] = {};
     char goods_desc[kGoodsRows][1100] = {};
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

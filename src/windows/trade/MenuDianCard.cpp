@@ -4,4 +4,4 @@ MenuDianCard::MenuDianCard(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 
 MenuDianCard::~MenuDianCard() = default;
 
-void MenuDianCard::OnConsignMessage(uint8_t*) {}
+void MenuDianCard::OnConsignMessage(RecordView record) { inbox.Take("OnConsignMessage", record); }

@@ -6,4 +6,4 @@ MenuErnie::~MenuErnie() = default;
 
 bool MenuErnie::HasItemDesc(int) { return false; }
 const char* MenuErnie::GetItemDesc(int) { return nullptr; }
-void MenuErnie::DeferItemMessage(uint8_t*) {}
+void MenuErnie::DeferItemMessage(RecordView record) { inbox.Take("DeferItemMessage", record); }

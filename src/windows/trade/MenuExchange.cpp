@@ -5,4 +5,4 @@ MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 MenuExchange::~MenuExchange() = default;
 
 void MenuExchange::ResetOffers() {}
-void MenuExchange::SetPartnerPets(const char*) {}
+void MenuExchange::SetPartnerPets(const char* text) { partner_pets = text ? text : ""; }

@@ -1,6 +1,7 @@
 // MenuExchange: the player-to-player trade window.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
@@ -26,4 +27,10 @@ public:
     uint8_t own_submitted = 0;
     uint8_t partner_submitted = 0;
     uint8_t own_confirmed = 0;
+    uint8_t accept_state = 0;   // the accept button: 1 enabled, 0 disabled
+    uint8_t accept_redraw = 0;  // the accept button is to be drawn again
+    // The partner's pets as the server listed them.
+    // TODO(#17): the pet list control takes these lines
+    std::string partner_pets;
+    void ClearPartnerPets() { partner_pets.clear(); }
 };

@@ -4,6 +4,6 @@ MenuPawn::MenuPawn(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuPawn::~MenuPawn() = default;
 
-void MenuPawn::BeginPage(uint8_t*) {}
-void MenuPawn::SetSlot(uint8_t*) {}
-void MenuPawn::ClearSlot(uint8_t*) {}
+void MenuPawn::BeginPage(RecordView record) { inbox.Take("BeginPage", record); }
+void MenuPawn::SetSlot(RecordView record) { inbox.Take("SetSlot", record); }
+void MenuPawn::ClearSlot(RecordView record) { inbox.Take("ClearSlot", record); }

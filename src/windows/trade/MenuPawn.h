@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -10,11 +13,14 @@ public:
     MenuPawn(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuPawn() override;
 
-    void BeginPage(uint8_t* record);
-    void SetSlot(uint8_t* record);
-    void ClearSlot(uint8_t* record);
+    void BeginPage(RecordView record);
+    void SetSlot(RecordView record);
+    void ClearSlot(RecordView record);
 
     static constexpr int kSlots = 96;
     int slot_index[kSlots] = {};
     char slot_desc[kSlots][1100] = {};
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

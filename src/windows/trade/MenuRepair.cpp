@@ -4,6 +4,6 @@ MenuRepair::MenuRepair(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
 
 MenuRepair::~MenuRepair() = default;
 
-void MenuRepair::Setup(uint8_t*) {}
-void MenuRepair::SendRepair() {}
+void MenuRepair::Setup(RecordView record) { inbox.Take("Setup", record); }
+void MenuRepair::SendRepair() { ++repair_sent; }
 void MenuRepair::SetMoney(int) {}

@@ -4,4 +4,4 @@ MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuSell::~MenuSell() = default;
 
-void MenuSell::OnStallMessage(uint8_t*) {}
+void MenuSell::OnStallMessage(RecordView record) { inbox.Take("OnStallMessage", record); }

@@ -4,4 +4,4 @@ MenuShop::MenuShop(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
 
 MenuShop::~MenuShop() = default;
 
-void MenuShop::OnShopMessage(uint8_t*) {}
+void MenuShop::OnShopMessage(RecordView record) { inbox.Take("OnShopMessage", record); }

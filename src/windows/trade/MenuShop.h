@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "net/RecordView.h"
+#include "ui/RecordInbox.h"
+
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 
@@ -10,5 +13,8 @@ public:
     MenuShop(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuShop() override;
 
-    void OnShopMessage(uint8_t* payload);
+    void OnShopMessage(RecordView record);
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
 };

@@ -4,4 +4,4 @@ MenuSteal::MenuSteal(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w
 
 MenuSteal::~MenuSteal() = default;
 
-void MenuSteal::OnStealMessage(uint8_t*) {}
+void MenuSteal::OnStealMessage(RecordView record) { inbox.Take("OnStealMessage", record); }

@@ -1,0 +1,171 @@
+// GameWindows: the game's windows that server records open, each made on the
+// first record that needs it and kept until the game goes, and the state of the
+// game screen those records set (mail indicator, banner, map title, the give
+// request...). The game object owns one; the record handlers fill it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class MenuWindow;
+class MenuButton;
+class MenuMessageWnd;
+// Trade and items.
+class MenuExchange;
+class MenuBuy;
+class MenuShop;
+class MenuPawn;
+class MenuRepair;
+class MenuDianCard;
+class MenuSell;
+class MenuGive;
+class MenuArk;
+class MenuErnie;
+class MenuSteal;
+class MenuThrowSice;
+class MenuDistribute;
+// Social life.
+class MenuFriend;
+class MenuFind;
+class MenuChatWnd;
+class MenuSysMsn;
+class MenuAuto;
+class MenuOrg;
+class MenuOrgListZz;
+class MenuOrgListSl;
+class MenuGourd;
+class MenuGourdChannel;
+class MenuGroupMenu;
+class MenuDak;
+class TeamModel;
+// Quests and information.
+class MenuTips;
+class MenuAnswer;
+class MenuQuest;
+class MenuTakeTask;
+class MenuProgress;
+class MenuCompete;
+class MenuBook;
+class MenuToffHall;
+class MenuNotice;
+class MenuBfList;
+class WorldMap;
+// Character, skills, pets and crafting.
+class MenuSkill;
+class MenuLearn;
+class MenuLook;
+class MenuPerson;
+class MenuPetCmd;
+class MenuCompoundWnd;
+class MenuMake;
+class MenuDecompoundWnd;
+class MenuEquipProficiency;
+class MenuSparCompound;
+class MenuHairChange;
+
+// The give request of the last give record: who the player is asked to give to.
+struct GiveRequest {
+    uint8_t open = 0;
+    uint8_t kind = 0;
+    int32_t target_id = 0;
+    char name[20] = {};  // the first 12 bytes are the name
+};
+
+// The centre banner: three lines and two counters of its display.
+struct BannerLines {
+    std::string line[3];
+    int counter[2] = {};
+};
+
+// What the records set on the game screen.
+struct GameScreenState {
+    static constexpr size_t kMapTitleSize = 2048;
+    static constexpr size_t kHoverTextSize = 2200;
+
+    GiveRequest give_request;
+    uint8_t key_bar_dirty = 0;  // the skill window's key slots changed
+
+    // Mail indicator of the HUD.
+    uint8_t mail_waiting = 0;
+    uint8_t mail_check = 0;
+    uint8_t mail_kind = 0;
+    uint8_t mail_seen = 0;
+    MenuButton* blink_button = nullptr;  // the button that blinks, or none
+    uint8_t blink_state = 4;             // 5 blinking, 4 still
+    MenuButton* mail_button = nullptr;   // the HUD's mail button (set by the HUD)
+    uint8_t sysmsg_flag = 0;
+    uint8_t team_notice = 0;
+
+    // Player state.
+    uint8_t autohunt_on = 0;
+    int32_t overload_count = 0;
+    char map_title[kMapTitleSize] = {};
+    char hover_text[kHoverTextSize] = {};
+    uint8_t status9024_on = 0;
+    uint8_t follow_on = 0;
+    uint8_t vip_changed = 0;
+    BannerLines banner_lines;
+};
+
+struct GameWindows {
+    GameWindows();
+    ~GameWindows();
+    GameWindows(const GameWindows&) = delete;
+    GameWindows& operator=(const GameWindows&) = delete;
+
+    std::unique_ptr<MenuMessageWnd> message_box;  // the server's message box
+
+    std::unique_ptr<MenuExchange> exchange;
+    std::unique_ptr<MenuBuy> buy;
+    std::unique_ptr<MenuShop> shop;
+    std::unique_ptr<MenuPawn> pawn;
+    std::unique_ptr<MenuRepair> repair;
+    std::unique_ptr<MenuDianCard> dian_card;
+    std::unique_ptr<MenuSell> sell;
+    std::unique_ptr<MenuGive> give;
+    std::unique_ptr<MenuArk> ark;
+    std::unique_ptr<MenuErnie> ernie;
+    std::unique_ptr<MenuSteal> steal;
+    std::unique_ptr<MenuThrowSice> throw_sice;
+    std::unique_ptr<MenuDistribute> distribute;
+
+    std::unique_ptr<MenuFriend> friends;
+    std::unique_ptr<MenuFind> find;
+    std::unique_ptr<MenuChatWnd> chat_wnd;
+    std::unique_ptr<MenuSysMsn> sys_msn;
+    std::unique_ptr<MenuAuto> auto_reply;
+    std::unique_ptr<MenuOrg> org;
+    std::unique_ptr<MenuOrgListZz> org_list_zz;
+    std::unique_ptr<MenuOrgListSl> org_list_sl;
+    std::unique_ptr<MenuGourd> gourd;
+    std::unique_ptr<MenuGourdChannel> gourd_channel;
+    std::unique_ptr<MenuGroupMenu> group_menu;
+    std::unique_ptr<MenuDak> dak;
+    std::unique_ptr<TeamModel> team;
+
+    std::unique_ptr<MenuTips> tips;
+    std::unique_ptr<MenuAnswer> answer;
+    std::unique_ptr<MenuQuest> quest;
+    std::unique_ptr<MenuTakeTask> take_task;
+    std::unique_ptr<MenuProgress> progress;
+    std::unique_ptr<MenuCompete> compete;
+    std::unique_ptr<MenuBook> book;
+    std::unique_ptr<MenuToffHall> toff_hall;
+    std::unique_ptr<MenuNotice> notice;
+    std::unique_ptr<MenuBfList> bf_list;
+    std::unique_ptr<WorldMap> world_map;
+
+    std::unique_ptr<MenuSkill> skill;
+    std::unique_ptr<MenuLearn> learn;
+    std::unique_ptr<MenuLook> look;
+    std::unique_ptr<MenuPerson> person;
+    std::unique_ptr<MenuPetCmd> pet_cmd;
+    std::unique_ptr<MenuCompoundWnd> compound;
+    std::unique_ptr<MenuMake> make;
+    std::unique_ptr<MenuDecompoundWnd> decompound;
+    std::unique_ptr<MenuEquipProficiency> equip_proficiency;
+    std::unique_ptr<MenuSparCompound> spar_compound;
+    std::unique_ptr<MenuHairChange> hair_change;
+
+    GameScreenState screen;
+};

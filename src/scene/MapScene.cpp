@@ -1,0 +1,152 @@
+#include "scene/MapScene.h"
+
+#include <mutex>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+#include "scene/GameMap.h"
+#include "scene/GroundTiles.h"
+#include "scene/MapRenderThread.h"
+#include "scene/Person.h"
+#include "scene/SceneryCache.h"
+#include "ui/FrameSprite.h"
+#include "ui/TcaAnimation.h"
+
+namespace {
+
+void Lower(WCanvas& c) {
+    if (!c.all_change) c.change = 0;
+}
+
+bool InTiles(const GameMap& map, int ti, int tj) { return ti >= 0 && tj >= 0 && ti < map.tile_w && tj < map.tile_h; }
+
+// The scene's rows (bottom of the view first) and columns (right first).
+constexpr int kFirstRow = 106, kLastRow = -30;
+constexpr int kFirstCol = 23, kLastCol = -10;
+
+}  // namespace
+
+void MapScene::DrawMarker(WCanvas& canvas, int x, int y) {
+    if (!hero || !map.Cell(x, y)) return;
+    const int block = map.GetBlock(x, y);
+    if (block == 0) return;
+    const WObject* image = block == 1 ? block_image : block2_image;
+    if (!image) return;
+    if (dirty)
+        canvas.Change();
+    else
+        Lower(canvas);
+    canvas.SetPos(48 * (x - hero->x) + view_base_x + 406, 32 * (hero->y - y + 9) + view_base_y);
+    canvas.Draw(*image);
+}
+
+void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
+    const uint32_t word = map.GetObjWord(ti, tj);
+    const int group = GameMap::ObjectGroup(word), image = GameMap::ObjectImage(word);
+    if (group == 0 || image == 0 || scenery.IsFlat(group, image)) return;
+    // The lock keeps the render thread's preload from replacing the slot
+    // between the check and the drawing.
+    std::lock_guard<std::recursive_mutex> lock(scenery.Lock());
+    const int got = scenery.Prepare(group, image, stamp > 0 ? stamp : 1, x - 1, y + 15, 1);
+    if (got == -2) {
+        if (ground)
+            ground->PostMissing(ti, tj);
+        else
+            map.SetObjWord(ti, tj, word & 0xFFFF0000u);
+    }
+    if (got != 1) return;
+    const FrameSprite* frame = scenery.CurrentFrame(group, image);
+    if (!frame) return;
+    const SceneryCache::Descriptor* d = scenery.Find(group, image);
+    const SceneryCache::Slot& slot = scenery.SlotAt(d->slot);
+    if (slot.animation && slot.animation->count > 1)
+        canvas.change = 2;
+    else
+        Lower(canvas);
+    canvas.SetPos(x - 1, y + 15);
+    canvas.Draw(*frame);
+}
+
+void MapScene::Draw(WCanvas& canvas) {
+    // TODO(#27): the per-frame step of every pooled actor, the walkers' wandering,
+    // the hero's auto-walk, the hover label, life bars, target bar, the
+    // all-names view and the debug overlays (cell grid, tile labels).
+
+    // The player is drawn even when it has no draw cell on the map.
+    if (hero && draw_actor && !InTiles(map, hero->cur_x2, hero->cur_y2)) draw_actor(*hero, canvas);
+    canvas.Change();
+
+    if (scene_mode == 2)
+        for (int r = kFirstRow; r >= kLastRow; r -= 2)
+            for (int c = kFirstCol; c >= kLastCol; --c)
+                DrawMarker(canvas, map.view_cell_x + c, map.view_cell_y - r / 2);
+
+    for (int r = kFirstRow; r >= kLastRow; --r) {
+        const int q = r / 2;  // toward zero
+        const int m = r - 2 * q;
+        for (int c = kFirstCol; c >= kLastCol; --c) {
+            const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
+            const int x = map.origin_px + 64 * c + 32 * m + 48;
+            const int y = map.origin_py + 16 * r + 32;
+            if (scene_mode == 1 && m == 0) DrawMarker(canvas, map.view_cell_x + c, map.view_cell_y - r / 2);
+            if (const CellList* list = map.DrawCell(ti, tj)) {
+                for (const CellNode* n = list->first.get(); n; n = n->next.get()) {
+                    if (!n->person || !draw_actor) continue;
+                    // TODO(#27): the change flag from the Person's own change
+                    // and step offsets, and hidden Persons left out.
+                    if (dirty)
+                        canvas.Change();
+                    else
+                        Lower(canvas);
+                    draw_actor(*n->person, canvas);
+                }
+            }
+            if (InTiles(map, ti, tj)) DrawScenery(canvas, ti, tj, x, y);
+        }
+    }
+    scenery.AdvanceFrameClock();
+}
+
+void MapScene::DrawGroundDirect(WCanvas& canvas, GameMap& map, GroundTiles& tiles, bool dirty) {
+    // Placed as the pre-rendered ground would be: a tile's base point lands
+    // where the scene draws the tile's scenery.
+    const int ox = map.origin_px + 48, oy = map.origin_py + 32;
+    // TODO(#28): the looping effects of the Persons standing on the ground (an
+    // effect's frame divides by its tick count: a count of 0 counts as 1).
+    for (int r = 136; r >= -100; --r) {
+        const int q = r / 2, m = r - 2 * (r / 2);
+        for (int c = 113; c >= -100; --c) {
+            const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
+            if (!InTiles(map, ti, tj)) continue;
+            const uint32_t word = map.GetGroundWord(ti, tj);
+            if (!tiles.HasAnimation(word)) continue;
+            if (const FrameSprite* frame = tiles.NextAnimFrame(word)) {
+                canvas.SetPos(ox + 64 * c + 32 * m - 1, oy + 16 * r + 15);
+                canvas.Draw(*frame);
+            }
+        }
+    }
+    if (dirty)
+        canvas.Change();
+    else
+        Lower(canvas);
+    WLozenge black;
+    black.CreateSolid(0);
+    WLozenge diamond;
+    const int rows = (canvas.GetH() - oy) / 16 + 2, cols = (canvas.GetW() - ox) / 64 + 2;
+    for (int r = -3 - oy / 16; r <= rows; ++r) {
+        const int q = r / 2, m = r - 2 * (r / 2);
+        for (int c = -3 - ox / 64; c <= cols; ++c) {
+            const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
+            canvas.SetPos(ox + 64 * c + 32 * m - 32, oy + 16 * r);
+            if (!InTiles(map, ti, tj)) {
+                canvas.Draw(black);
+                continue;
+            }
+            const uint32_t word = map.GetGroundWord(ti, tj);
+            if (tiles.HasAnimation(word) || ((word >> 5) & 31) < (word & 31)) continue;
+            tiles.GetDiamond(diamond, word);
+            if (diamond.IsValid()) canvas.Draw(diamond);
+        }
+    }
+}

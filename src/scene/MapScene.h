@@ -1,0 +1,50 @@
+// The scene of the map drawn over the ground: every actor and every standing
+// scenery image in depth order, nearest first (the canvas is front to back, so
+// what is drawn first stays on top). Rows are walked from the bottom of the view
+// up and, within a row, from the right: the actors of a tile come before the
+// tile's own scenery, and every cell lower on the screen is in front of the
+// cells above it. No sorting per frame: a Person is listed in its tile's draw
+// list by GameMap::AddToDrawCell.
+//
+// Positions are absolute back-canvas positions from the map's view fields
+// (origin_px, origin_py); the player's scroll (the application's view base) is
+// taken as a parameter.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class GameMap;
+class GroundTiles;
+class MapRenderThread;
+class Person;
+class SceneryCache;
+class WCanvas;
+class WObject;
+
+struct MapScene {
+    GameMap& map;
+    SceneryCache& scenery;
+    // Where missing scenery is reported (the render thread may be reading the
+    // object words); null clears the word at once.
+    MapRenderThread* ground = nullptr;
+    int stamp = 0;       // the game's frame stamp
+    int scene_mode = 0;  // 0 normal, 1 blocking markers in depth order, 2 markers on top
+    bool dirty = false;  // the game window asks for a full redraw
+    Person* hero = nullptr;
+    int view_base_x = 0, view_base_y = 0;  // the scroll at the player's last whole cell
+    // Blocking markers (value 1, other values); nothing is drawn without them.
+    const WObject* block_image = nullptr;
+    const WObject* block2_image = nullptr;
+    // Draws one actor (the Person's own drawing).
+    std::function<void(Person&, WCanvas&)> draw_actor;
+
+    // One frame of the scene, then the scenery frame clock.
+    void Draw(WCanvas& canvas);
+    // The ground straight onto the canvas, without the pre-rendered canvases
+    // (ini key NoDraw): animated cells, plain diamonds, black outside the map.
+    static void DrawGroundDirect(WCanvas& canvas, GameMap& map, GroundTiles& tiles, bool dirty);
+
+private:
+    void DrawMarker(WCanvas& canvas, int x, int y);
+    void DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y);
+};

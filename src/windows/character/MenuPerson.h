@@ -1,0 +1,21 @@
+// MenuPerson: the character sheet with its pet page.
+// TODO(#17): its controls and drawing come with the window; the records fill
+// the fields below.
+#pragma once
+#include <cstdint>
+
+#include "engine/WTypes.h"
+#include "net/RecordView.h"
+#include "scene/GameWindow.h"
+#include "ui/RecordInbox.h"
+
+class MenuPerson : public GameWindow {
+public:
+    MenuPerson(HINSTANCE instance, int x, int y, int w, int h);
+    ~MenuPerson() override;
+
+    void OnPetMessage(RecordView record);
+
+    // What the server handed over, kept until the window reads it itself.
+    RecordInbox inbox;  // TODO(#17): the window reads and draws it
+};

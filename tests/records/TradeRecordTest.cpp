@@ -1,0 +1,282 @@
+// Trade, item and shop records fed through the dispatcher.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "records/RecordFixture.h"
+#include "scene/ItemBag.h"
+#include "ui/DescPopup.h"
+#include "ui/MenuMessageWnd.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/trade/MenuArk.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuDianCard.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuRepair.h"
+#include "windows/trade/MenuSell.h"
+#include "windows/trade/MenuShop.h"
+#include "windows/trade/MenuSteal.h"
+#include "windows/trade/MenuThrowSice.h"
+
+namespace {
+
+class TradeRecordTest : public RecordFixture {
+protected:
+    static RecordBuilder Offer(uint8_t sub, int32_t firstId, uint32_t money) {
+        auto b = RecordBuilder::Short(38).U8(sub);
+        for (int i = 0; i < 6; ++i) b.I32(i == 0 ? firstId : 0).I16(-2).I16(7).U8(1);
+        return b.U32(money);
+    }
+    static void PutItem(int position, int32_t id, const char* name, int16_t count = 1) {
+        Feed(RecordBuilder::Short(43).I32(id).U8(uint8_t(position)).I16(5).I16(count).Bytes({0, 0, 0, 0}).Text(name));
+    }
+};
+
+TEST_F(TradeRecordTest, TradeStartKeepsNineteenBytesOfTheName) {
+    Feed(RecordBuilder::Short(38).U8(1).U32(77).Text(std::string(30, 'n')));
+    MenuExchange& t = *W().exchange;
+    EXPECT_EQ(t.partner_id, 77);
+    EXPECT_EQ(std::string(t.partner_name), std::string(19, 'n'));
+    EXPECT_TRUE(t.IsShown());
+}
+
+TEST_F(TradeRecordTest, PartnerOfferEnablesAcceptOnlyAfterOwnSubmission) {
+    Feed(Offer(2, 555, 1234));
+    MenuExchange& t = *W().exchange;
+    EXPECT_EQ(t.cell_id[6], 555);
+    EXPECT_EQ(t.cell_value1[6], -2);
+    EXPECT_EQ(t.cell_value2[6], 7);
+    EXPECT_EQ(t.cell_flag[6], 1);
+    EXPECT_EQ(t.partner_money, 1234);
+    EXPECT_EQ(t.partner_submitted, 1);
+    EXPECT_EQ(t.accept_state, 0);
+    t.own_submitted = 1;
+    Feed(Offer(2, 556, 1));
+    EXPECT_EQ(t.accept_state, 1);
+    // Withdrawn: the partner's side emptied, the button off.
+    Feed(RecordBuilder::Short(38).U8(3));
+    EXPECT_EQ(t.cell_id[6], 0);
+    EXPECT_EQ(t.partner_money, 0);
+    EXPECT_EQ(t.partner_submitted, 0);
+    EXPECT_EQ(t.accept_state, 0);
+}
+
+TEST_F(TradeRecordTest, OfferCutShortIsDropped) {
+    auto b = Offer(2, 555, 1234);
+    auto bytes = b.Build();
+    bytes.resize(40);
+    bytes[0] = 39;
+    bytes[39] = 0;
+    DispatchServerMsg(bytes.data(), bytes.size());
+    EXPECT_FALSE(W().exchange);
+}
+
+TEST_F(TradeRecordTest, ItemDescriptionFillsTradeCellAndBagButNotPartnerCells) {
+    PutItem(1, 900, "sword");
+    Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
+    MenuExchange& t = *W().exchange;
+    t.cell_id[2] = 900;
+    t.cell_id[10] = 901;
+    Feed(RecordBuilder::Short(49).I32(900).Text("a fine sword"));
+    EXPECT_STREQ(t.cell_desc[2], "a fine sword");
+    EXPECT_STREQ(g_game->item_bag->GetDesc(0), "a fine sword");
+    Feed(RecordBuilder::Short(49).I32(901).Text("not here"));
+    EXPECT_STREQ(t.cell_desc[10], "");
+    // Subtype 6 is the partner's way.
+    Feed(RecordBuilder::Short(38).U8(6).I32(901).Text("partner item"));
+    EXPECT_STREQ(t.cell_desc[10], "partner item");
+}
+
+TEST_F(TradeRecordTest, ItemDescriptionOfTheDiceWindowAndExtraRows) {
+    g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    Feed(RecordBuilder::Short(49).I32(49).Text("row two"));
+    EXPECT_STREQ(g_game->menu_item_wnd->extra_desc[1], "row two");
+    W().throw_sice = std::make_unique<MenuThrowSice>(nullptr, 0, 0, 0, 0);
+    W().throw_sice->subject_id = 3000;
+    W().throw_sice->Show(true);
+    Feed(RecordBuilder::Long(49).I32(3000).Text(std::string(600, 'd')));
+    EXPECT_EQ(std::strlen(W().throw_sice->desc), 499u);
+}
+
+TEST_F(TradeRecordTest, CountOnFirstPageUpdatesKeySlotsElseOnlyTheCount) {
+    PutItem(1, 10, "herb", 2);
+    PutItem(2, 11, "herb", 3);
+    PutItem(31, 12, "herb", 1);
+    W().skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+    auto& key = W().skill->key_slots[4];
+    key.kind = 1;
+    std::strcpy(key.name, "herb");
+    std::string shortcut;
+    int shortcutTotal = -1;
+    g_recordHooks.update_item_count = [&](const char* n, int total) {
+        shortcut = n;
+        shortcutTotal = total;
+    };
+    Feed(RecordBuilder::Short(78).I32(10).I16(5));
+    EXPECT_EQ(g_game->item_bag->GetCount(0), 5);
+    EXPECT_EQ(key.count, 9);  // 5 + 3 + 1
+    EXPECT_EQ(Screen().key_bar_dirty, 1);
+    EXPECT_EQ(shortcut, "herb");
+    EXPECT_EQ(shortcutTotal, 9);
+    key.count = 0;
+    shortcutTotal = -1;
+    Feed(RecordBuilder::Short(78).I32(12).I16(4));  // bag position 31: slot 30
+    EXPECT_EQ(g_game->item_bag->GetCount(30), 4);
+    EXPECT_EQ(key.count, 0);
+    EXPECT_EQ(shortcutTotal, -1);
+    g_recordHooks.update_item_count = nullptr;
+}
+
+TEST_F(TradeRecordTest, MallBalanceIsTruncatedTowardZero) {
+    Feed(RecordBuilder::Short(69).U8(2).I32(-25));
+    EXPECT_EQ(W().dian_card->point_balance, -2);
+    EXPECT_EQ(std::string(W().shop->inbox.op), "OnShopMessage");
+    EXPECT_EQ(W().shop->inbox.bytes[0], 2);
+    // The long form never touches the market.
+    W().dian_card->point_balance = 7;
+    Feed(RecordBuilder::Long(69).U8(2).I32(-100));
+    EXPECT_EQ(W().dian_card->point_balance, 7);
+    EXPECT_EQ(W().shop->inbox.calls, 2);
+}
+
+TEST_F(TradeRecordTest, RepairCostQuestionAndConfirmation) {
+    Feed(RecordBuilder::Short(82).U8(0).U32(1500).U32(3));
+    MenuRepair& repair = *W().repair;
+    EXPECT_EQ(repair.repair_cost, 1500);
+    EXPECT_EQ(repair.repair_arg, 3);
+    MenuMessageWnd& box = *W().message_box;
+    EXPECT_NE(std::string(box.Text()).find("1500"), std::string::npos);
+    EXPECT_EQ(std::string(box.Text()).find("%d"), std::string::npos);
+    box.ConfirmFirst();
+    EXPECT_EQ(repair.repair_sent, 1);
+    // Other subtypes do nothing.
+    Feed(RecordBuilder::Short(82).U8(9).U32(1));
+    EXPECT_EQ(repair.repair_cost, 1500);
+}
+
+TEST_F(TradeRecordTest, BagRecordsWaitWhileTheBoxSpins) {
+    W().ark = std::make_unique<MenuArk>(nullptr, 0, 0, 0, 0);
+    W().ark->Show(true);
+    W().ark->hold = 1;
+    PutItem(1, 44, "gem");
+    EXPECT_FALSE(g_game->item_bag->HasItem(0));
+    EXPECT_EQ(std::string(W().ark->inbox.op), "DeferItemMessage");
+    W().ark->spin_finished = 1;
+    PutItem(1, 44, "gem");
+    EXPECT_TRUE(g_game->item_bag->HasItem(0));
+}
+
+TEST_F(TradeRecordTest, GiveRequestOpensTheGiveWindowForTheNamedReceiver) {
+    Feed(RecordBuilder::Short(144).U8(1).U8(1).I32(4242).Raw("receivername").Raw("XXXX"));
+    EXPECT_EQ(Screen().give_request.target_id, 4242);
+    EXPECT_STREQ(Screen().give_request.name, "receivername");
+    MenuGive& give = *W().give;
+    EXPECT_EQ(give.receiver_real_id, 4242);
+    EXPECT_STREQ(give.receiver_name, "receivername");
+    EXPECT_TRUE(give.IsShown());
+}
+
+TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
+    struct Case {
+        RecordBuilder rec;
+        std::function<RecordInbox&()> inbox;
+        const char* op;
+        uint8_t first;  // the first byte the window sees
+    };
+    Case cases[] = {
+        {RecordBuilder::Short(40).U8(0).U8(0x21), []() -> RecordInbox& { return W().buy->inbox; }, "OpenShop", 0x21},
+        {RecordBuilder::Short(41).U8(3), []() -> RecordInbox& { return W().buy->inbox; }, "AddGoods", 3},
+        {RecordBuilder::Short(91).U8(1).U8(0), []() -> RecordInbox& { return W().pawn->inbox; }, "BeginPage", 4},
+        {RecordBuilder::Short(91).U8(1).U8(1), []() -> RecordInbox& { return W().pawn->inbox; }, "ClearSlot", 4},
+        {RecordBuilder::Short(91).U8(1).U8(1).U32(9), []() -> RecordInbox& { return W().pawn->inbox; }, "SetSlot", 8},
+        {RecordBuilder::Short(178).U8(0x44), []() -> RecordInbox& { return W().steal->inbox; }, "OnStealMessage", 0x44},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.op);
+        Feed(c.rec);
+        RecordInbox& in = c.inbox();
+        EXPECT_STREQ(in.op, c.op);
+        ASSERT_FALSE(in.bytes.empty());
+        EXPECT_EQ(in.bytes[0], c.first);
+    }
+    EXPECT_TRUE(W().steal->IsShown());
+}
+
+TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
+    Feed(RecordBuilder::Short(40).U8(1));  // makes the shop window
+    W().buy->goods_index[3] = 7;
+    Feed(RecordBuilder::Short(51).U8(7).Raw("goods seven"));
+    EXPECT_STREQ(W().buy->goods_desc[3], "goods seven");
+    Feed(RecordBuilder::Short(51).U8(8).Raw("no row"));
+    for (const auto& d : W().buy->goods_desc) EXPECT_STRNE(d, "no row");
+    Feed(RecordBuilder::Short(91).U8(1).U8(0));
+    W().pawn->slot_index[95] = 200;
+    Feed(RecordBuilder::Short(52).U8(200).Raw("pawned"));
+    EXPECT_STREQ(W().pawn->slot_desc[95], "pawned");
+}
+
+TEST_F(TradeRecordTest, RepairPageSizesAndHiding) {
+    Feed(RecordBuilder::Short(97).U8(1));
+    MenuRepair& r = *W().repair;
+    EXPECT_EQ(r.large, 1);
+    EXPECT_TRUE(r.IsShown());
+    Feed(RecordBuilder::Short(97).U8(0));
+    EXPECT_EQ(r.large, 0);
+    EXPECT_FALSE(r.IsShown());
+    Feed(RecordBuilder::Short(82).U8(2));
+    EXPECT_TRUE(r.IsShown());
+    EXPECT_STREQ(r.inbox.op, "Setup");
+    EXPECT_EQ(r.inbox.bytes[0], 2);
+}
+
+TEST_F(TradeRecordTest, TradeCloseAndGiveWithoutOpening) {
+    Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
+    Feed(RecordBuilder::Short(38).U8(0));
+    EXPECT_FALSE(W().exchange->IsShown());
+    Feed(RecordBuilder::Short(144).U8(0).U8(2).I32(9).Raw("name"));
+    EXPECT_EQ(Screen().give_request.target_id, 9);
+    EXPECT_FALSE(W().give);
+}
+
+TEST_F(TradeRecordTest, MoreRecordsReachTheirWindows) {
+    struct Case {
+        RecordBuilder rec;
+        std::function<RecordInbox&()> inbox;
+        const char* op;
+    };
+    Case cases[] = {
+        {RecordBuilder::Short(123).U8(0x31), []() -> RecordInbox& { return W().sell->inbox; }, "OnStallMessage"},
+        {RecordBuilder::Short(145).U8(0x31), []() -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
+        {RecordBuilder::Short(146).U8(0x31), []() -> RecordInbox& { return W().dian_card->inbox; }, "OnConsignMessage"},
+        {RecordBuilder::Long(145).U8(0x31), []() -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.op);
+        Feed(c.rec);
+        RecordInbox& in = c.inbox();
+        EXPECT_STREQ(in.op, c.op);
+        ASSERT_FALSE(in.bytes.empty());
+        EXPECT_EQ(in.bytes[0], 0x31);  // the view starts at the payload
+    }
+}
+
+TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {
+    PutItem(1, 70, "cap");
+    // Removal, cooldown and swap below their lengths change nothing.
+    Feed(RecordBuilder::Short(45).U8(70).U8(0));
+    Feed(RecordBuilder::Short(92).U8(1));
+    EXPECT_TRUE(g_game->item_bag->HasItem(0));
+    // A bag position past the worn slots is refused.
+    PutItem(200, 71, "ghost");
+    for (int s = 0; s < ItemBag::kSlotCount; ++s) EXPECT_NE(g_game->item_bag->GetId(s), 71);
+    // Subtypes above their tables.
+    Feed(RecordBuilder::Short(38).U8(8).U32(1).Text("x"));
+    EXPECT_FALSE(W().exchange);
+    FeedBrokenRecords({38, 40, 41, 43, 45, 48, 49, 51, 52, 69, 78, 82, 91, 92, 97, 123, 144, 145, 146, 178});
+}
+
+}  // namespace

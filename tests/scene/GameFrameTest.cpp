@@ -1,0 +1,123 @@
+// The game screen's frame: windows over the scene over the ground (front to
+// back), the ground following the view, the keep-alive timing, and a map load
+// while the render thread works.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "MapDrawFixture.h"
+#include "MapFixtures.h"
+#include "scene/WinGame.h"
+#include "ui/MenuWindow.h"
+
+namespace {
+
+using map_draw::Rgb565;
+using map_draw::Shade;
+using map_draw::TerrainRgb;
+
+// A window that paints its whole rectangle in one colour.
+class SolidWindow : public MenuWindow {
+public:
+    SolidWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+    bool IsShown() override { return true; }
+    void Draw(WCanvas* canvas) override {
+        WBitmap b(w, h);
+        b.Clear(0xFFFF);
+        canvas->SetPos(x, y);
+        canvas->Draw(b);
+    }
+};
+
+class GameFrameTest : public map_draw::MapDrawFixture {
+protected:
+    void SetUp() override {
+        MapDrawFixture::SetUp();
+        MapBuilder b(60, 60);
+        for (int x = 0; x < 60; ++x)
+            for (int y = 0; y < 60; ++y) b.SetGroundTile(x, y, 1 + (x + y) % 3, 0);
+        mounted_ = std::make_unique<map_test::MountedMap>(b, 91);
+        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        g_game->Show(true);
+    }
+    void TearDown() override {
+        delete g_game;
+        g_game = nullptr;
+        mounted_.reset();
+        MapDrawFixture::TearDown();
+    }
+    bool GroundShowsTile(const WCanvas& back, int ti, int tj) {
+        const GameMap& m = *g_game->map;
+        int x = 0, y = 0;
+        map_draw::TileCentre(m, ti, tj, &x, &y);
+        const uint32_t rgb = TerrainRgb(1 + (ti + tj) % 3);
+        const uint16_t p = back.PixelAt(x, y);
+        return p == Rgb565(rgb) || p == Rgb565(Shade(rgb));
+    }
+    std::unique_ptr<map_test::MountedMap> mounted_;
+};
+
+TEST_F(GameFrameTest, WindowsLieOverTheGroundWhichFollowsTheView) {
+    GameMap& m = *g_game->map;
+    ASSERT_TRUE(m.Load(map_test::MapPath(91).c_str()));
+    m.SetViewCenter(40, 30);
+    g_game->RebuildGroundNow();
+    SolidWindow w(300, 200, 80, 60);
+    g_game->window_stack[0] = &w;
+    g_game->window_count = 1;
+    WCanvas back(992, 728);
+    g_game->Draw(&back);
+    back.Clear(0);
+    EXPECT_EQ(back.PixelAt(310, 210), 0xFFFF);                   // the window, over the ground
+    const int ti = m.view_tx + 7 + 11, tj = m.view_ty + 7 - 11;  // a tile near the middle
+    EXPECT_TRUE(GroundShowsTile(back, ti, tj));
+    g_game->window_count = 0;
+
+    // The player walks; the background renders keep the ground under the view.
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        m.SetViewCenter(40 + step, 30);
+        for (int k = 0; k < 400 && g_game->ground->State() == 1; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        g_game->Draw(&back);
+        back.Clear(0);
+        EXPECT_TRUE(GroundShowsTile(back, m.view_tx + 7 + 11, m.view_ty + 7 - 11));
+    }
+    EXPECT_GE(g_game->ground->Flips(), 1);
+}
+
+TEST_F(GameFrameTest, AMapLoadStopsTheBackgroundRenderFirst) {
+    GameMap& m = *g_game->map;
+    ASSERT_TRUE(m.Load(map_test::MapPath(91).c_str()));
+    m.SetViewCenter(40, 30);
+    g_game->RebuildGroundNow();
+    for (int k = 0; k < 10; ++k) {
+        m.SetViewCenter(k % 2 ? 40 : 58, 30);  // far enough to ask for a render
+        ASSERT_TRUE(m.Load(map_test::MapPath(91).c_str()));
+        EXPECT_EQ(g_game->ground->State(), 0);
+        g_game->RebuildGroundNow();
+    }
+}
+
+TEST(KeepAliveTest, AnEmptyLineAfter150SecondsWithoutOne) {
+    struct Case {
+        uint32_t now, last;
+        bool due;
+    };
+    const Case cases[] = {
+        {150000, 0, false},
+        {150001, 0, true},
+        {1000, 1000, false},
+        // The tick wraps.
+        {100, 0xFFFFFF00u, false},
+        {150100, 0xFFFFFF00u, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.now << " after " << c.last);
+        EXPECT_EQ(WinGame::KeepAliveDue(c.now, c.last), c.due);
+    }
+}
+
+}  // namespace
