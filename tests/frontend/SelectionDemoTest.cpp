@@ -85,7 +85,6 @@ protected:
                 continue;
             }
             if (n > 2 && buf[1] == 73) {
-                if (buf[2] == 1) ++greetings_;
                 if (buf[2] == 2) ++accepted_;  // the server took a login line
                 HandleServerMsg(buf.data(), buf.size());
             }
@@ -99,16 +98,15 @@ protected:
     std::atomic<bool> stop_{false};
     std::thread thread_;
     int accepted_ = 0;
-    int greetings_ = 0;
 };
 
 TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
     Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
     g_menuLogin->Show(true);
+    g_menuLogin->account_box->SetText("anyone");
+    g_menuLogin->password_box->SetText("pw");
+    // The login screen's greeting answer: LOGIN with the account.
     g_net->Connect((std::string(g_serverHost) + ":" + std::to_string(g_serverPort)).c_str());
-    // The login screen's own line is sent here as its sender would.
-    ASSERT_TRUE(PumpUntil([&] { return greetings_ == 1; }));
-    ASSERT_EQ(SendAccountLogin("anyone", "pw"), 1);
     if (!PumpUntil([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) {
         StopServer();
         FAIL() << "no character list; server log:\n" << log_.str();
