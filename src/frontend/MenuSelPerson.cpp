@@ -24,12 +24,14 @@
 #include "net/TrafficRecorder.h"
 #include "platform/Random.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "scene/WinGame.h"
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
+#include "windows/social/MenuChatWnd.h"
 
 MenuSelPerson* g_menuSelPerson = nullptr;
 int g_selFrameCounter = 0;
@@ -286,8 +288,9 @@ void MenuSelPerson::OnEnterGame() {
     if (g_net) g_net->Connect(target);
     busy = 1;
     entered_id = figures[selected]->id;
-    // TODO(#19): make the private chat window in its game-object slot and give it
-    // entered_id.
+    if (g_game && g_game->windows && !g_game->windows->chat_wnd)
+        g_game->windows->chat_wnd = std::make_unique<MenuChatWnd>(nullptr, 0, 0, 0, 0);
+    // TODO(#17): the private chat window takes entered_id as its owner's id.
 }
 
 void MenuSelPerson::SendSlotLogin() { SendSlotLoginLine(IsFilled(selected) ? selected : -1); }

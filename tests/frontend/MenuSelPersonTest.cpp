@@ -21,11 +21,13 @@
 #include "frontend/MenuServer.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "scene/PersonScene.h"
 #include "ui/GoldenPicture.h"
 #include "ui/MenuButton.h"
+#include "windows/social/MenuChatWnd.h"
 
 using namespace frontend_test;
 
@@ -299,6 +301,8 @@ TEST_F(MenuSelPersonTest, ClicksSelectAndDoubleClicksCreateOrEnter) {
     EXPECT_EQ(s.entered_id, 300);
     EXPECT_EQ(s.login_button->state, 0);
     EXPECT_EQ(g_game->cursor->CursorMode(), 49);
+    ASSERT_NE(g_game->windows, nullptr);
+    EXPECT_NE(g_game->windows->chat_wnd, nullptr);  // the private chat window is made
 
     // While entering, clicks and Enter are taken and ignored.
     ClickCell(s, 0);
