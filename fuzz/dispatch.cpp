@@ -6,12 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
+#include "app/ClientObjects.h"
+#include "scene/GameMap.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -26,16 +30,19 @@ void SetUpGlobals() {
     if (done) return;
     done = true;
     WEngine_SetHeadless(true);
-    g_game = new WinGame(nullptr, 0, 0, 800, 600);
-    g_net = new NetLink;
-    g_hero = new Person;
-    g_roleAttr = new RoleAttr;
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
+    Objects().net.Make();
+    Objects().hero.Make();
+    Objects().role_attr.Make();
     // Ids and real ids 2..5 and 1002..1005, so that records naming persons find them.
     for (int i = 0; i < 4; ++i) {
-        g_persons[i] = new Person;
+        Objects().persons.Make(i);
         g_persons[i]->id = i + 2;
         g_persons[i]->real_id = 1002 + i;
     }
+    // A map for the actors' cell lists, so that the world records reach them.
+    static std::unique_ptr<GameMap> map = std::make_unique<GameMap>();
+    g_personScene.map = map.get();
 }
 
 }  // namespace
@@ -45,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpGlobals();
     g_net->stop.store(0);
     g_hero->id = 1;
+    // Actors the world records can name (ids 2..5).
+    for (int i = 0; i < 4; ++i)
+        if (g_persons[i]->id == -1) g_persons[i]->id = 2 + i;
     g_echoTraffic = 1;
     std::vector<uint8_t> buf(data, data + size);
     DispatchServerMsg(buf.data(), buf.size());

@@ -4,6 +4,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
+#include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -17,6 +18,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/SendLine.h"
+#include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -94,6 +96,8 @@ void InstallClientHooks() {
         if (!g_game) return int(now);
         return int(static_cast<long long>(g_game->server_time) + (now - g_game->server_time_local));
     };
+    // The traffic echo console switch also prints the walk lines.
+    g_walker.hooks.echo_traffic = [] { return g_echoTraffic >= 1; };
     g_recordHooks.reset_view = ResetAppView;
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };

@@ -15,6 +15,7 @@
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
+#include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -33,7 +34,7 @@ OwnedPersons::OwnedPersons() = default;
 
 Person* OwnedPersons::Make(int index) {
     if (index < 0 || index >= kPersonPoolSize) return nullptr;
-    persons_[size_t(index)] = std::make_unique<Person>();
+    persons_[size_t(index)] = std::make_unique<Person>(true);  // with its action sound
     g_persons[index] = persons_[size_t(index)].get();
     return g_persons[index];
 }
@@ -61,7 +62,10 @@ ClientObjects::ClientObjects()
       hero(g_hero),
       net(g_net),
       sound(g_sound),
-      console_sound(g_consoleSound) {}
+      console_sound(g_consoleSound) {
+    // Pool entries the world records fill are made (and freed) here.
+    g_personScene.make_person = [this](int index) { return persons.Make(index); };
+}
 
 ClientObjects::~ClientObjects() {
     // The receive thread and the map thread are told to stop before anything
@@ -71,6 +75,7 @@ ClientObjects::~ClientObjects() {
     ShutdownNet(2000);
     FreeAudio();
     if (role_attr) role_attr.get()->ClearNumberHistory();
+    g_personScene.make_person = nullptr;
     // The members go now, in reverse start-up order.
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/Startup.h"
-#include "control/WalkRoute.h"
+#include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -138,7 +138,7 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     g_charsetTable = charset_table.get();
     if (!g_emoteIcons) Objects().emote_icons.Make()->Load();
 
-    std::memset(g_walkRoute, 0, sizeof g_walkRoute);
+    std::memset(g_pendingPath, 0, sizeof g_pendingPath);
     ClearPictureCaches();
 
     for (const char* pack : kPacks) WFile::OpenDataFile(pack);
@@ -372,6 +372,8 @@ void MainApp::Idle() {
             }
             g_hero->if_blit = g_game->frame_counter;
             g_hero->Process(0, 0);
+            // TODO(#28): the player's walk driver takes this over.
+            g_walker.Drive(g_game->mouse_x, g_game->mouse_y);
             g_game->frame_last_time = timeGetTime();
         }
     }

@@ -3,8 +3,12 @@
 // (the first that takes one ends the offering); keys likewise, a window taking a
 // key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
 // area (g_dragWindow) follows the mouse while the left button is held.
+#include "control/Walking.h"
 #include "core/InputState.h"
 #include "frontend/MenuQuit.h"
+#include "net/SendLine.h"
+#include "platform/Clock.h"
+#include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/DescPopup.h"
@@ -16,6 +20,11 @@ constexpr int kVkEscape = 27;
 constexpr int kVkF1 = 112;
 constexpr int kVkF10 = 121;
 constexpr int kVkF12 = 123;
+constexpr int kVkCtrl = 17;
+constexpr int kCharCtrlS = 19;
+// Cursor modes that Ctrl keeps; releasing Ctrl leaves them through mode 52.
+constexpr int kCursorShopDrag = 32;  // an NPC-shop item dragged toward the bag
+constexpr int kCtrlModeA = 29, kCtrlModeB = 51, kCtrlModeLeave = 52;
 
 // Mouse positions: x in the low and y in the high 16 bits.
 int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }
@@ -71,8 +80,12 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // TODO(#31): cursor modes, the chat line, chat-box links and the head-up
-    // display take the press here; then the map.
+    // TODO(#30): cursor modes, the chat line, chat-box links and the head-up
+    // display take the press before the ground; actors and items on the ground
+    // come with the rest of the press handling.
+    g_pressX = x;
+    g_pressY = y;
+    if (g_walker.mouse_swap == 0 && g_walker.PressToWalk(0, x, y)) return 1;
     return 0;
 }
 
@@ -111,7 +124,17 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-int WinGame::OnRButtonDown(WPARAM, LPARAM) { return 0; }
+int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
+    if (Shown(menu_quit.get())) return 0;
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    if (WindowAt(*this, x, y)) return 0;
+    // TODO(#30): the right button's actions on actors and the skill cursor.
+    if (g_walker.mouse_swap == 1 && g_walker.PressToWalk(1, x, y)) {
+        g_rightDown = 1;
+        return 1;
+    }
+    return 0;
+}
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
     // TODO(#31): the world map and the sect map take the key first.
@@ -149,14 +172,27 @@ int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
     // TODO(#31): the world map and the sect map take the release first.
     g_mouseDown = 0;
     g_dragWindow = nullptr;
-    // TODO(#31): a shop item dropped on the item window asks for an amount (a
-    // cursor mode); the tutorial's pointer capture comes next.
+    g_pressX = g_pressY = -1;
+    g_leftHeld = 0;
+    g_leftHeldTime = 0;
+    if (g_walker.mouse_swap == 0) g_walker.hold_walk = 0;
+    // TODO(#16): a shop item dropped on the item window asks for an amount (the
+    // amount dialog); the tutorial's pointer capture comes next.
+    if (cursor && cursor->mode == kCursorShopDrag) {
+        cursor->SetMode(0);
+        cursor->drag_id = 0;
+    }
     return RouteButtonUp(*this, wParam, lParam);
 }
 
 int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
     g_mouseDown = 0;
     g_dragWindow = nullptr;
+    g_pressX = g_pressY = -1;
+    g_rightDown = 0;
+    g_rightHeld = 0;
+    g_rightHeldTime = 0;
+    if (g_walker.mouse_swap == 1) g_walker.hold_walk = 0;
     // TODO(#30): the pet command bar takes the release when it is in front.
     return RouteButtonUp(*this, wParam, lParam);
 }
@@ -174,21 +210,47 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
 
 int WinGame::HandleSysChar(int, LPARAM) { return 0; }
 
-int WinGame::HandleKeyUp(int, LPARAM) {
+int WinGame::HandleKeyUp(int key, LPARAM) {
     // TODO(#31): the world map and the sect map take the release first.
-    // TODO(#31): releasing Ctrl ends the Ctrl cursor modes.
+    if (key == kVkCtrl && cursor && (cursor->mode == kCtrlModeA || cursor->mode == kCtrlModeB))
+        cursor->SetMode(kCtrlModeLeave);
     return 0;
 }
 
-int WinGame::HandleChar(int, LPARAM) {
+int WinGame::HandleChar(int ch, LPARAM) {
     // TODO(#31): the world map and the sect map take the character first.
     // TODO(#16): the amount dialog, and the shop, trade and book windows, take it
     // when in front.
     // TODO(#31): Ctrl+C copies the id under the pointer (actors and the chat box's
     // lines); other characters go to the chat line while it types.
+    if (ch == kCharCtrlS) {
+        char line[] = "pf 4131.@\r\n";
+        SendLine(line, int(sizeof line) - 1);
+        return 0;
+    }
     return 0;
 }
 
+void WinGame::OnShownChanged() {
+    if (!chat_first) chat_typing = 0;
+    if (!IsShown()) {
+        chat_typing = 0;
+        g_walker.ReleaseButtons();
+        g_pendingPathIndex = 0;
+        // TODO(#30): the main bar's slide stops and its small buttons go back.
+    }
+}
+
+void WinGame::AddElapsedPlayTime() {
+    if (play_time < 0) play_time = 0;
+    const uint32_t now = timeGetTime();
+    const uint32_t tenths = (now - play_time_tick) / 100;
+    play_time += int(tenths);
+    // The stamp moves by the tenths counted, so the part of a tenth already
+    // passed is not lost when this runs more often than ten times a second.
+    play_time_tick += tenths * 100;
+}
+
 int WinGame::ScrollChat(int) { return 0; }
-void WinGame::StepTowardScreenPoint(int, int) {}
+void WinGame::StepTowardScreenPoint(int x, int y) { g_walker.StepTowardScreenPoint(x, y); }
 void WinGame::ReceiveMail(RecordView) {}

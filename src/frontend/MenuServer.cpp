@@ -18,6 +18,7 @@
 #include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
+#include "core/TextTable.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "scene/GameCursor.h"
@@ -169,8 +170,11 @@ MenuServer::MenuServer(HINSTANCE, int, int, int, int) : HideableWindow(0, 0, 800
 }
 
 MenuServer::~MenuServer() {
-    // TODO(#21): stop the status download (with its time-out) and join the ping
-    // thread before the table goes.
+    // Both threads are asked to end first, so that neither waits for the other's join.
+    if (status_) status_->Stop();
+    if (pings_) pings_->Stop();
+    status_.reset();
+    pings_.reset();
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
@@ -181,15 +185,40 @@ void MenuServer::Show(bool flag) {
     HideableWindow::Show(flag);
     const int mode = LaunchMode();
     if (mode == 1 || mode == 2) SetButtonState(login.get(), 1);
-    // TODO(#21): the first Show(true) starts the status download.
+    // The first showing starts the status download, when the settings name a
+    // status file (LOGIN/StatusUrl; none by default).
+    if (flag && !status_) {
+        char url[256] = {};
+        GetPrivateProfileStringA("LOGIN", "StatusUrl", "", url, sizeof url, g_iniFileName.c_str());
+        if (url[0]) {
+            status_ = std::make_unique<StatusDownload>(url);
+            status_->Start();
+        }
+    }
 }
 
 bool MenuServer::ReadServerList() {
     const bool ok = list_.Read(ProgramFile("server.lst").c_str());
     group_count = list_.group_count;
-    // TODO(#21): with at least one group read, start the ping chain over the
-    // groups' ping hosts.
+    // With at least one group read, the groups' ping hosts are measured one after another.
+    if (group_count > 0 && !pings_) {
+        std::vector<PingRequest> requests;
+        for (int g = 0; g < group_count; ++g)
+            if (list_.groups[g].ping_host[0]) requests.push_back({g, 0, 1, list_.groups[g].ping_host});
+        pings_ = std::make_unique<PingChain>();
+        pings_->Start(std::move(requests));
+    }
     return ok;
+}
+
+int MenuServer::ServerState(int g, int s) const {
+    if (!status_ || g < 0 || g >= group_count || s < 0 || s >= list_.groups[g].server_count) return 0;
+    return status_->StateOf(list_.groups[g].address[s]);
+}
+
+int MenuServer::GroupPingLevel(int g) const {
+    if (!pings_ || g < 0 || g >= group_count) return kNoPingLevel;
+    return PingLevel(pings_->Result(g));
 }
 
 void MenuServer::LoadRecentServers() { recent.Load(g_iniFileName.c_str()); }
@@ -223,7 +252,11 @@ void MenuServer::DrawServerRows(WCanvas* canvas, WFont* font) {
             DrawPlainText(canvas, font, 338, y, g.server_name[s], kRowColour);
             DrawPlainText(canvas, font, 339, y + 1, g.server_name[s], kBlack);
         }
-        // TODO(#21): the state label at (563, y) and the speed icon at (494, y + 4).
+        const int state = ServerState(selected_group, s);
+        const ServerLabel label = ServerLabelFor(state, g.login_flag[s]);
+        if (label.text_line >= 0) DrawPlainText(canvas, font, 563, y, GetTextLine(label.text_line), label.colour);
+        const int icon = ServerStateIcon(state, GroupPingLevel(selected_group));
+        if (icon >= 0 && icon < 6) DrawImage(canvas, speed_icons[icon], 494, y + 4);
     }
     if (selected_server >= server_top && selected_server < end)
         DrawImage(canvas, server_highlight, 333, 174 + 22 * (selected_server - server_top));
@@ -242,7 +275,8 @@ void MenuServer::DrawGroupRows(WCanvas* canvas, WFont* font) {
         } else {
             DrawPlainText(canvas, font, x, y, g.name, kRowColour);
         }
-        // TODO(#21): the group's speed icon at (235, 182 + 24r) once its ping is measured.
+        const int level = GroupPingLevel(gi);
+        if (level >= 0 && level < 6) DrawImage(canvas, speed_icons[level], 235, 182 + 24 * r);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/WTypes.h"
 #include "frontend/RecentServers.h"
 #include "frontend/ServerListFile.h"
+#include "frontend/ServerStatus.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcbImage.h"
 
@@ -104,8 +105,17 @@ private:
     void DrawRecentRows(WCanvas* canvas, WFont* font);
     void UpdateGroupEnd();
 
+    // The state of a server row from the status file (0 when unknown).
+    int ServerState(int g, int s) const;
+    // The group's speed icon from its ping (kNoPingLevel while unmeasured).
+    int GroupPingLevel(int g) const;
+
     ServerListFile list_;
     RecentServers recent;
+    // The operator's status file and the groups' ping, each on a thread of its
+    // own; destroyed (stopped and joined) with the screen.
+    std::unique_ptr<StatusDownload> status_;
+    std::unique_ptr<PingChain> pings_;
 };
 
 extern MenuServer* g_menuServer;

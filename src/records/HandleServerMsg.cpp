@@ -275,7 +275,7 @@ void EndPlay() {
     g_hoverTextButton = nullptr;
     ClearEditFocus();
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
-    if (!Shown(g_menuSelPerson)) g_menuServer->Show(true);
+    if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
 }
 
 // Shows the character selection after a character list and hides the rest.

@@ -1,5 +1,248 @@
 #include "records/RoleAttrMsg.h"
 
-// TODO(#14): take the role's attribute values; until then each record is taken
-// and dropped.
-void HandleRoleAttrMsg(RecordView) {}
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/Charset.h"
+#include "core/Utf8.h"
+#include "records/WorldCommon.h"
+#include "scene/ItemBag.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+
+namespace {
+
+constexpr uint8_t kCode = 2;
+
+bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
+
+// The echo line replaces the record in its buffer (formatted apart first: the
+// values come from the record itself).
+template <typename... Args>
+void Echo(RecordView rec, const char* format, Args... args) {
+    if (!rec.IsWritable()) return;
+    char line[512];
+    std::snprintf(line, sizeof line, format, args...);
+    rec.WriteText(0, line);
+}
+
+// Echo formats of the codes that store one number.
+struct EchoFormat {
+    uint8_t code;
+    const char* format;
+    int32_t RoleAttr::*field;
+};
+constexpr EchoFormat kNumberEchoes[] = {
+    {10, "体魄天赋 %d", &RoleAttr::constitution_talent},
+    {11, "精神天赋 %d", &RoleAttr::spirit_talent},
+    {12, "力量天赋 %d", &RoleAttr::strength_talent},
+    {13, "耐力天赋 %d", &RoleAttr::endurance_talent},
+    {14, "敏捷天赋 %d", &RoleAttr::agility_talent},
+    {20, "ＨＰ %d", &RoleAttr::hp},
+    {21, "最大ＨＰ %d", &RoleAttr::max_hp},
+    {22, "ＭＰ %d", &RoleAttr::mp},
+    {23, "最大ＭＰ %d", &RoleAttr::max_mp},
+    {24, "攻击力 %d", &RoleAttr::attack_min},
+    {25, "防御力 %d", &RoleAttr::defence_min},
+    {26, "法攻 %d", &RoleAttr::magic_attack_min},
+    {27, "法防 %d", &RoleAttr::magic_defence_min},
+    {28, "躲闪 %d", &RoleAttr::dodge},
+    {30, "元气 %d", &RoleAttr::vigour},
+    {31, "最大元气 %d", &RoleAttr::max_vigour},
+    {40, "经验 %d", &RoleAttr::exp},
+    {41, "潜能 %d", &RoleAttr::potential},
+    {42, "功德 %d", &RoleAttr::merit},
+    {43, "属性点 %d", &RoleAttr::attribute_points},
+    {44, "等级 %d", &RoleAttr::level},
+    {53, "职业等级 %d", &RoleAttr::profession_level},
+    {54, "职业经验 %d", &RoleAttr::profession_exp},
+    {60, "仁爱 %d", &RoleAttr::benevolence},
+    {61, "正义 %d", &RoleAttr::justice},
+    {62, "忠实 %d", &RoleAttr::loyalty},
+    {63, "诚信 %d", &RoleAttr::honesty},
+    {64, "勇敢 %d", &RoleAttr::courage},
+    {65, "智谋 %d", &RoleAttr::wisdom},
+    {66, "声望 %d", &RoleAttr::prestige},
+    {67, "贡献 %d", &RoleAttr::contribution},
+    {68, "体力 %d", &RoleAttr::stamina},
+    {70, "现金 %d", &RoleAttr::cash},
+    {71, "存款 %d", &RoleAttr::deposit},
+    {200, "兵种 %d", &RoleAttr::troop_type},
+    {201, "兵力 %d", &RoleAttr::troop_strength},
+    {202, "装备度 %d", &RoleAttr::equipment_degree},
+    {203, "训练度 %d", &RoleAttr::training_degree},
+    {204, "士气 %d", &RoleAttr::morale},
+    {205, "行动力 %d", &RoleAttr::action_points},
+};
+
+void EchoStored(RecordView rec, const RoleAttr& r) {
+    const uint8_t code = rec.U8(kCode);
+    // A maximum of 0 shows no line (the bars stay as they were).
+    if ((code == 21 && r.max_hp == 0) || ((code == 22 || code == 23) && r.max_mp == 0)) return;
+    for (const EchoFormat& e : kNumberEchoes)
+        if (e.code == code) return Echo(rec, e.format, r.*e.field);
+    switch (code) {
+        case 4: Echo(rec, "中文名字:%s", r.name); break;
+        case 50: Echo(rec, "国家 %s", r.country); break;
+        case 51: Echo(rec, "职业 %s", r.profession); break;
+        case 52: Echo(rec, "头衔 %s", r.title); break;
+        case 161:
+            Echo(rec, "初始化1:性别:%d, 国家:%s, 职业:%s, 头衔:%s", r.sex, r.country, r.profession, r.title);
+            break;
+        case 162:
+            Echo(rec, "初始化2:体魄 %d, 灵性 %d, 力量 %d, 耐力 %d, 速度 %d", r.constitution_talent, r.spirit_talent,
+                 r.strength_talent, r.endurance_talent, r.agility_talent);
+            break;
+        case 163:
+            Echo(rec, "初始化3:HP:%d/%d, MP:%d/%d, 攻击:%d, 防御:%d, 法攻:%d, 法防:%d, 躲闪:%d", r.hp, r.max_hp, r.mp,
+                 r.max_mp, r.attack_min, r.defence_min, r.magic_attack_min, r.magic_defence_min, r.dodge);
+            break;
+        case 164:
+            Echo(rec, "初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", r.exp, r.potential, r.attribute_points,
+                 r.level, r.cash);
+            break;
+        case 165:
+            Echo(rec, "初始化5:仁爱:%d, 正义:%d, 忠实:%d, 诚信:%d, 勇敢:%d, 智谋:%d, 声望:%d, 贡献:%d, 体力:%d",
+                 r.benevolence, r.justice, r.loyalty, r.honesty, r.courage, r.wisdom, r.prestige, r.contribution,
+                 r.stamina);
+            break;
+        default: break;
+    }
+}
+
+// NPCs (up to the first empty pool entry) choose their head marker again.
+void RefreshNpcMarks(int64_t raisedFlag) {
+    for (Person* p : g_persons) {
+        if (!p) break;
+        if (p->id < 0 || p->cType != 128) continue;
+        if (raisedFlag >= 0) p->RaiseNpcTask(int32_t(raisedFlag));
+        p->UpdateNpcMark();
+        if (raisedFlag >= 0) p->UpdateNpcMarkFromTable(p->id);
+    }
+}
+
+// The item bag of the game object once it has one (the item windows' branch
+// adds it).
+template <class Game>
+void ItemBagRecord(Game* game, RecordView rec) {
+    if constexpr (requires { game->item_bag->OnMoneyRecord(rec); }) {
+        if (game && game->item_bag) game->item_bag->OnMoneyRecord(rec);
+    }
+}
+template <class Game>
+bool RenameBagItem(Game* game, int32_t itemId, RecordView rec) {
+    if constexpr (requires { game->item_bag->FindBagSlot(itemId); }) {
+        if (!game || !game->item_bag) return false;
+        ItemBag& bag = *game->item_bag;
+        for (int s = 0; s < ItemBag::kSlotCount; ++s) {
+            if (bag.id[s] != itemId || itemId <= 0) continue;
+            char name[32];
+            rec.CopyText(7, name);
+            CutHalfGbkChar(name);
+            GbkToDisplayInPlace(name);
+            std::snprintf(bag.name[s], sizeof bag.name[s], "%s", name);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Codes 1, 2, 5, 81 and 245: values of a person.
+bool ApplyPersonCode(RecordView rec) {
+    const uint8_t code = rec.U8(kCode);
+    if (!Holds(rec, 7)) return false;
+    const int32_t id = rec.I32(3);
+    Person* p = code == 5 ? world::PoolPersonById(id) : world::PersonById(id);
+    if (!p) return false;
+    switch (code) {
+        case 1:
+            if (!Holds(rec, 8)) return false;
+            p->cType = rec.U8(7);
+            break;
+        case 2: {
+            if (!Holds(rec, 8)) return false;
+            const bool wasDying = p->if_die != 0;
+            if (rec.U8(7) == 0) {
+                p->if_die = 0;
+                p->status = 0;
+                if (p == g_hero && wasDying && g_roleAttr && g_roleAttr->walk_pending == 1) ResetHeroToWalkStart();
+            } else {
+                p->if_die = 1;
+                p->status = 3;
+                if (p == g_hero) {
+                    if (g_roleAttr) g_roleAttr->target_id = 0;  // TODO(#28): the whole follow state
+                    world::ShowGame();
+                    p->QueueAction(int8_t(uint8_t(p->weapon + 3)), 0);
+                    char line[16];
+                    int n = std::snprintf(line, sizeof line, "desc me%c%c", 13, 10);
+                    g_personScene.SendLine(line, n);
+                }
+            }
+            break;
+        }
+        case 5:
+            rec.CopyText(7, p->charname);
+            CutHalfGbkChar(p->charname);
+            GbkToDisplayInPlace(p->charname);
+            break;
+        case 81:
+            std::memset(p->shopname, 0, sizeof p->shopname);
+            rec.CopyText(7, p->shopname);
+            CutHalfGbkChar(p->shopname);
+            GbkToDisplayInPlace(p->shopname);
+            p->shopflag = p->shopname[0] ? 1 : 0;
+            break;
+        default:  // 245
+            if (!Holds(rec, 8)) return false;
+            p->move_speed = rec.U8(7);
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void HandleRoleAttrMsg(RecordView rec) {
+    // TODO(#19): the item and skill windows are made here when missing.
+    if (!Holds(rec, 3)) return;
+    const uint8_t code = rec.U8(kCode);
+    switch (code) {
+        case 1:
+        case 2:
+        case 5:
+        case 81:
+        case 245: ApplyPersonCode(rec); return;
+        case 6:
+            if (Holds(rec, 7)) RenameBagItem(g_game, rec.I32(3), rec);
+            return;
+        case 72: ItemBagRecord(g_game, rec); return;  // TODO(#19): the item and repair windows' money
+        case 240:
+            if (Holds(rec, 4)) g_personScene.walk_enabled = rec.U8(3) != 0 ? 1 : 0;
+            return;
+        case 20:
+            // Nothing at all while the player's figure is dying.
+            if (g_hero && g_hero->if_die) return;
+            break;
+        // TODO(#19): codes 80 (stall name), 120..127 and 166 (settings), 130..137
+        // (channels), 143 (mouse buttons) and 144 (display mode) go to their
+        // windows and the application once those exist.
+        default: break;
+    }
+    RoleAttr* role = g_roleAttr;
+    if (!role) return;
+    if (code == 33) {
+        // The flag number is stored only inside the bitmap's range.
+        if (!Holds(rec, 8)) return;
+        const int64_t flag = rec.I32(3);
+        role->SetTaskFlag(flag, rec.U8(7) != 0);
+        if (flag >= 0 && flag < RoleAttr::kTaskFlagCount) RefreshNpcMarks(flag);
+        return;
+    }
+    if (!role->ApplyAttribute(rec)) return;
+    if (code == 44) RefreshNpcMarks(-1);
+    // TODO(#29): the head-up display's health, mana and experience bars.
+    EchoStored(rec, *role);
+}

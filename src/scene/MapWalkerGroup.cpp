@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameFormula.h"
+#include "platform/Random.h"
 #include "scene/GameMap.h"
 #include "scene/Person.h"
 
@@ -29,17 +30,34 @@ bool MapWalkerGroup::Contains(int x, int y) const { return PointInArea(x, y, sha
 
 bool MapWalkerGroup::AddWalker(GameMap& map, int x, int y, int model) {
     if (count >= kMaxWalkers || !Contains(x, y)) return false;
-    // TODO(#25): the walker's special-model look (cloth 100, hair = model, its
-    // images, translucency below model 20) and its wandering area in the rush fields.
     auto walker = std::make_unique<Person>(false);
     walker->Reset();
     walker->id = 0;
+    walker->cloth = 100;  // a special model: its number is kept in hair
+    walker->hair = model;
+    walker->LoadImages();
+    if (walker->id == -1) return false;
     walker->x = x;
     walker->y = y;
+    if (model < kTranslucentBelow) walker->alpha = kTranslucentAlpha;
+    // The wandering area travels with the walker (Person::InWalkArea).
+    walker->rush_index = shape;
+    walker->rush_bx = x1;
+    walker->rush_by = y1;
+    walker->rush_ex = x2;
+    walker->rush_ey = y2;
+    walker->rush_dx = walker->rush_dy = 0;
+    walker->cur_dir = walker->maxdir > 0 ? Rand() % walker->maxdir : 0;
+    walker->CountChar = 0;
     map_ = &map;
     map.AddToDrawCell(x, y, walker.get(), 1);
     models[count] = model;
     walkers[count] = std::move(walker);
     ++count;
     return true;
+}
+
+void MapWalkerGroup::Process() {
+    for (int i = 0; i < count; ++i)
+        if (walkers[i]) walkers[i]->WanderStep();
 }

@@ -10,6 +10,8 @@ class Person;
 class MapWalkerGroup {
 public:
     static constexpr int kMaxWalkers = 5;
+    static constexpr int kTranslucentBelow = 20;
+    static constexpr int kTranslucentAlpha = 100;
 
     MapWalkerGroup() = default;
     virtual ~MapWalkerGroup();
@@ -24,7 +26,11 @@ public:
     bool Contains(int x, int y) const;
     // Adds a walker starting at a walking cell of the map with a model number;
     // false (nothing added) with five walkers already or a start outside the area.
+    // The walker is a special model (Person with cloth 100) whose images must
+    // load; models below 20 are drawn translucent.
     bool AddWalker(GameMap& map, int x, int y, int model);
+    // One wandering step of every walker (Person::WanderStep), once per frame.
+    void Process();
 
     std::unique_ptr<Person> walkers[kMaxWalkers];
     int models[kMaxWalkers] = {};  // model number of each walker

@@ -58,6 +58,8 @@ void Person::Reset() {
     hair = weapon = weaponlevel = 0;
     weaponlight = weaponlight2 = weaponlight3 = statuslight = 0;
     mount = extra_part = extra_part2 = 0;
+    look_extra = raise_count = 0;
+    turned = 0;
     body_model = hair_model = weapon_image = face = 0;
     iLife = 0;
     status = 1;
@@ -215,9 +217,12 @@ Person* Person::Find(int32_t wanted) {
 }
 
 Person* Person::TakeFreeSlot() {
-    for (Person*& p : g_persons) {
+    for (int i = 0; i < kPersonPoolSize; ++i) {
+        Person*& p = g_persons[i];
         if (!p) {
-            // The pool entries are freed by the shutdown routine with the others.
+            // The owner of the client's objects makes (and later frees) the
+            // entry; without one the caller owns what is made here.
+            if (g_personScene.make_person) return g_personScene.make_person(i);
             p = std::make_unique<Person>(true).release();
             return p;
         }
@@ -334,3 +339,4 @@ void Person::DumpPerson(int32_t wanted) {
     say("rush_index= %d\n", p->rush_index);
     say("dart_ex= %d, dart_ey= %d\n", p->dart_ex, p->dart_ey);
 }
+

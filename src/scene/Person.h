@@ -123,8 +123,55 @@ public:
     // origin at (x, y); see scene/PersonFigure.h.
     void DrawAt(WCanvas* canvas, int x, int y);
 
+    // Flying effect (iFlag 4): one frame of flight; on arrival the target cell
+    // gets the arrival effect and the pool entry is freed.
+    void FlyStep();
+    // Special models of the pool (cloth 100, model 50 and up): falling objects
+    // and drifting models move once per frame. The canvas is not used.
+    void StepSpecialModel(WCanvas* canvas);
+    // A map walker's frame: slides along its facing and, at each cell, turns
+    // toward a neighbour inside its group's area (kept in the rush fields).
+    void WanderStep();
+    bool InWalkArea(int cellX, int cellY) const;
+    // The player's walk driver for g_hero, once per frame from the map drawing.
+    void DriveHero(WCanvas* canvas);
+    // Drift vector v (0..15) in pixels; any other index gives (0, 0).
+    static void DriftVector(int v, int* dx, int* dy);
+    // Carries a pixel offset into a walking cell: whole cells move (x, y), the
+    // remainders stay in (ox, oy).
+    static void CarryOffset(int* cellX, int* cellY, int* ox, int* oy);
+
     // Debug listing of the actor with `id` (or real_id) into the message hook.
     static void DumpPerson(int32_t id);
+
+    // --- painting (PersonDraw.cpp, PersonOverhead.cpp, PersonStatus.cpp) ---
+    // Draws everything of the actor onto the scene canvas at its place in the
+    // view (g_personScene's scroll), topmost piece first: labels, overhead
+    // texts, front effects, body, shadow, rings, effects behind.
+    void Draw(WCanvas* canvas);
+    // Floating numbers, speech bubble, stall sign, name, title and bars.
+    void DrawOverhead(WCanvas* canvas);
+    void DrawStallSign(WCanvas* canvas);
+    // Small status icons in two rows from (x, y): entries of the first row, then
+    // those of the second `rowGap` lower, `step` apart.
+    void DrawStatusIcons(WCanvas* canvas, int x, int y, int step, int rowGap) const;
+    // Width of a UTF-8 text in the name label font (spaces count 8 more).
+    static int TextWidth(const char* text);
+    // The title, or null when it is empty.
+    const char* GetTitle() const;
+    // Screen anchor of the actor with vertical base `base`.
+    void Anchor(int base, int* sx, int* sy) const;
+
+    // --- statuses, effect slots and NPC marks ---
+    // Adds (mode > 0), restarts or removes (mode 0) the effect slot of a perform.
+    void SetMagic(int32_t performId, int ticksPerFrame, int mode, int layer);
+    // One frame of the effect slots (Process runs it).
+    void TickMagic();
+    void UpdateNpcMark();
+    void UpdateNpcMarkFromTable(int32_t npcId);
+    void RaiseNpcTask(int32_t code);
+    void AddFloatingNumber(int32_t value, int32_t kind, int32_t flag);
+    void ShowDodge();
 
     // --- fields (names as the debug dump prints them) ---
     int32_t x = 0, y = 0;            // walking cell
@@ -235,7 +282,10 @@ public:
     uint8_t selected = 0;
     int32_t frame_base = kFrameBase;
     uint8_t changed = 1;
-    int32_t target_id = 0;  // the player's selected target (player control)
+    int32_t target_id = 0;    // the player's selected target (player control)
+    int32_t look_extra = 0;   // the full look form's extra value
+    int32_t raise_count = 0;  // raise actions started and not yet ended
+    uint8_t turned = 0;       // the server turned the figure outside its ring
 
 private:
     // Ring writers.
@@ -274,6 +324,7 @@ private:
 
 extern Person* g_hero;
 extern Person* g_persons[kPersonPoolSize];
+
 // The animation number of a whole-body model for an action.
 int NpcAnimIndex(int action);
 // Shared step counter of models whose walk has a single frame.

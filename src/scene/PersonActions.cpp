@@ -208,8 +208,7 @@ bool Person::StartAction(const ActionEntry& e, bool chained) {
     if (action == 6 && cloth == 99 && hair >= 9901 && hair <= 9904) {
         dart_ex = e.target_x;
         dart_ey = e.target_y;
-        if (g_personScene.launch_rush)
-            g_personScene.launch_rush(RushLaunch{id, x, y + 2, e.target_x, e.target_y, 9901, 9902, 1, 1, 2, 0});
+        g_personScene.LaunchRush(RushLaunch{id, x, y + 2, e.target_x, e.target_y, 9901, 9902, 1, 1, 2, 0});
     }
     if (action == 6 && e.light != 0) {
         weaponlight = e.light + 1;

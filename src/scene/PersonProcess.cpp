@@ -216,7 +216,7 @@ bool Person::ProcessDeparture() {
                     tint[0] = tint[1] = tint[2] = tint[3] = 0;
                     LeaveCells();
                     cur_x2 = cur_y2 = -1;
-                    if (s.leave_body) s.leave_body(this);
+                    s.LeaveBody(this);
                     return true;
                 }
             }
@@ -291,7 +291,7 @@ void Person::Process(WCanvas* canvas, int frameMs) {
     const int t = frameMs == 0 ? 10 * sf : frameMs * sf * 320 / 1000;
     const int t0 = frameMs == 0 ? 10 : frameMs * 320 / 1000;
     if (iFlag == 3) return DrawGroundItem(canvas);
-    if (iFlag == 4) return;  // TODO(#28): flying effects move and end here.
+    if (iFlag == 4) return FlyStep();
     const int startAction = action, startFrame = cur_frame;
 
     if (status == 11 && !if_die && cloth != 99 && TimeDiff(timeGetTime(), status_time) >= kStanceMs) status = 1;
@@ -354,8 +354,8 @@ void Person::Process(WCanvas* canvas, int frameMs) {
     StepMotion(t);
     UpdateFrameAndDir();
 
-    if (action == 6 && act_kind == 6 && cur_frame == 4 && dart_ex != 0 && dart_ey != 0 && s.launch_rush)
-        s.launch_rush(RushLaunch{0, x, y, dart_ex, dart_ey, 16101, 0, 0, 0, 0, 0});
+    if (action == 6 && act_kind == 6 && cur_frame == 4 && dart_ex != 0 && dart_ey != 0)
+        s.LaunchRush(RushLaunch{0, x, y, dart_ex, dart_ey, 16101, 0, 0, 0, 0, 0});
     if (action_music && (action < 6 || action > 8 || cur_frame == 4)) {
         action_music->Play(WMusic::kPlayOnce);
         action_music.reset();
@@ -364,7 +364,7 @@ void Person::Process(WCanvas* canvas, int frameMs) {
 
     if (ProcessDeparture()) return;
     if (ProcessArrival()) return;
-    // TODO(#27): the looping effect slots run here.
+    TickMagic();
 
     if (maxdir > 0) cur_dir = std::clamp(cur_dir, 0, maxdir - 1);
     if (maxframe > 0) cur_frame = std::clamp(cur_frame, 0, maxframe - 1);

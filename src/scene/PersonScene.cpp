@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "net/SendLine.h"
+#include "scene/FlyingEffects.h"
+#include "scene/MapEffectList.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/NoticeBanner.h"
@@ -42,4 +44,18 @@ void PersonScene::Message(const char* text) const {
 
 int PersonScene::SendLine(char* line, int length) const {
     return send_line ? send_line(line, length) : ::SendLine(line, length);
+}
+
+void PersonScene::LaunchRush(const RushLaunch& r) const {
+    if (launch_rush)
+        launch_rush(r);
+    else
+        g_flyingEffects.LaunchRush(r);
+}
+
+void PersonScene::LeaveBody(Person* body) const {
+    if (leave_body)
+        leave_body(body);
+    else
+        g_mapEffects.AddBody(body);
 }

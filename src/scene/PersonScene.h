@@ -18,8 +18,8 @@ class TcbImage;
 struct RushLaunch {
     int32_t owner_id = 0;
     int from_x = 0, from_y = 0, to_x = 0, to_y = 0;
-    int perform = 0, perform2 = 0;
-    int a = 0, b = 0, c = 0, d = 0;
+    int perform = 0, perform2 = 0;   // flight perform, arrival perform (0 none)
+    int a = 0, b = 0, c = 0, d = 0;  // arrival play mode, ticks per frame, layer; arched flight
 };
 
 struct PersonScene {
@@ -37,8 +37,9 @@ struct PersonScene {
     int view_base_x = kViewCentreX, view_base_y = kViewCentreY;
     uint8_t redraw = 0;  // the game screen repaints everything
     int pending_hits = 0;
-    // Player control: a mouse button held on the map, an automatic walk set up
-    // and whether it still has digits to send. TODO(#28)/(#31) keep these.
+    // Player control: a mouse button held on the map; the walk driver keeps the
+    // other two in step: an automatic walk set up, and whether it still has
+    // digits to send.
     uint8_t hold_to_walk = 0;
     uint8_t auto_walk_active = 0;
     uint8_t auto_walk_pending = 0;
@@ -46,6 +47,13 @@ struct PersonScene {
     int frame_count_override = 0;
     uint8_t show_players = 1;
     Person* hover_person = nullptr;
+    // Server walk records move the player's figure while set (attribute 240).
+    uint8_t walk_enabled = 1;
+    // Actors taken from the pool since the scene started (the debug console).
+    int persons_made = 0;
+    // Makes pool entry `index` (with its sound) and returns it; set by the owner
+    // of the client's objects, which frees the entries.
+    std::function<Person*(int index)> make_person;
 
     // The back canvas origin moves to the view; `clear_back` empties it before
     // the view recentres; `show_game` shows the game screen again after a rush.
@@ -59,7 +67,8 @@ struct PersonScene {
     std::function<void(const char*)> message;
     // A protocol line (default: SendLine).
     std::function<int(char* line, int length)> send_line;
-    // TODO(#28): flying effects and the map effect list.
+    // Flying effects and the bodies left on the map (defaults: FlyingEffects
+    // and the map effect list).
     std::function<void(const RushLaunch&)> launch_rush;
     std::function<void(Person*)> leave_body;
     // Companions (default: the role record's pet list).
@@ -85,6 +94,8 @@ struct PersonScene {
     void Notice(const char* text) const;
     void Message(const char* text) const;
     int SendLine(char* line, int length) const;
+    void LaunchRush(const RushLaunch& r) const;
+    void LeaveBody(Person* body) const;
 };
 
 extern PersonScene g_personScene;

@@ -52,6 +52,8 @@ public:
     int ScrollChat(int mode);
     // Sends one or two walk steps toward a screen point.
     void StepTowardScreenPoint(int x, int y);
+    // Advances play_time by the whole tenths of a second since the last update.
+    void AddElapsedPlayTime();
     // Handles a stored private message (its fields start at `mail`).
     void ReceiveMail(RecordView mail);
 
@@ -66,6 +68,12 @@ public:
     // Renders the ground for the current view now, on this thread (after a jump).
     void RebuildGroundNow();
 
+protected:
+    // Showing or hiding the game screen closes the chat line (kept open while
+    // chat_first is set) and ends held walks.
+    void OnShownChanged() override;
+
+public:
     // Always-present controls.
     std::unique_ptr<ChatBox> chat_box;
     std::unique_ptr<TextBox> text_box;  // the system-line box

@@ -242,8 +242,9 @@ TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
 }
 
 // The demo's bundled record file replays through the dispatcher: the character
-// list brings up the selection screen, the long chat text reaches the chat box,
-// and the replay ends after its last record.
+// list brings up the selection screen, the player's figure ends it and shows the
+// game, the long chat text reaches the chat box, and the replay ends after its
+// last record.
 TEST_F(DispatchTest, BundledDemoRecordReplays) {
     SetClockSource(&FakeClock);
     g_fakeNow = 100000;
@@ -259,8 +260,9 @@ TEST_F(DispatchTest, BundledDemoRecordReplays) {
     }
     SetClockSource(nullptr);
     EXPECT_EQ(playMode, -10);
-    ASSERT_NE(g_menuSelPerson, nullptr);
-    EXPECT_TRUE(g_menuSelPerson->IsShown());
+    EXPECT_EQ(g_menuSelPerson, nullptr);
+    EXPECT_EQ(g_hero->id, 1001);
+    EXPECT_TRUE(g_game->IsShown());
     std::vector<std::string> lines = ChatLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "欢迎来到演示世界！"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "3 ff fe 0 无此命令"), lines.end());

@@ -260,6 +260,11 @@ protected:
 
 TEST_F(DemoLoopback, KeyExchangeThenTheGreeting) {
     Bytes greeting = Connect();
+    // The greeting may be taken before the receive thread has finished the key
+    // exchange that follows it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+    while (link->State() != HandshakeRunning && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(link->State(), HandshakeRunning);
     ASSERT_EQ(greeting.size(), 42u);
     EXPECT_EQ(greeting[0], 41);

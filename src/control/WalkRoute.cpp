@@ -1,3 +1,0 @@
-#include "control/WalkRoute.h"
-
-char g_walkRoute[kWalkRouteSize] = {};

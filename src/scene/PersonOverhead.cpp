@@ -1,0 +1,331 @@
+// Over the head of an actor: floating combat numbers, the speech bubble, the
+// stall sign, name and title, the life bar and a pet's bar. Drawn before the
+// actor's effects and body, so all of it lies in front of them.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/InputState.h"
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
+#include "engine/WPixel.h"
+#include "scene/Person.h"
+#include "scene/PersonPaint.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "ui/EmoteIconSet.h"
+#include "ui/TcaAnimation.h"
+#include "ui/TcbImage.h"
+#include "ui/TextLayout.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr int kBarWidth = 35;
+constexpr uint32_t kTitleColour = 0x39D339;
+constexpr uint32_t kTeamColour = 0x4867C0;
+constexpr int kTallLines = 20;  // entries of speech_line_tall
+
+bool IsLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
+uint32_t LetterColour(uint8_t b, uint32_t colour) {
+    switch (b) {
+        case 'N':
+        case 'W': return 0xFFFFFF;
+        case 'k': return 0x000000;
+        case 'r': return 0x7F0000;
+        case 'g': return 0x007F00;
+        case 'b': return 0x00007F;
+        case 'y': return 0x7F7F00;
+        case 'm': return 0x7F007F;
+        case 'c': return 0x007F7F;
+        case 'w': return 0xBFBFBF;
+        case 'K': return 0x7F7F7F;
+        case 'R': return 0xFF0000;
+        case 'G': return 0x00FF00;
+        case 'B': return 0x0000FF;
+        case 'Y': return 0xFFFF00;
+        case 'M': return 0xFF00FF;
+        case 'C': return 0x00FFFF;
+        case 'e': return 0xFAD67E;
+        case ':': return 0xEAEAEA;
+        case 'p': return 0xF076FC;
+        default: return colour;
+    }
+}
+
+}  // namespace
+
+int SpeechEscape(const char* s, int i, int n, uint32_t* colour) {
+    const auto at = [&](int k) { return uint8_t(s[i + k]); };
+    if (i + 6 < n && at(1) == '[' && at(2) == '1' && at(3) == ';' && at(4) == '3' && at(6) == 'm') {
+        static constexpr uint32_t kBright[8] = {0,        0xFF0000, 0x00FF00, 0xFFFF00,
+                                                0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        if (at(5) >= '1' && at(5) <= '7') *colour = kBright[at(5) - '0'];
+        return 7;
+    }
+    if (i + 8 < n && std::memcmp(s + i + 1, "[2;37;0m", 8) == 0) {
+        *colour = 0xFFFFFF;
+        return 9;
+    }
+    if (i + 4 < n && at(1) == '[' && at(2) == '3' && at(4) == 'm') {
+        static constexpr uint32_t kDim[8] = {0x000000, 0x7F0000, 0x007F00, 0x7F7F00,
+                                             0x00007F, 0x7F007F, 0x007F7F, 0xBFBFBF};
+        if (at(3) >= '0' && at(3) <= '7') *colour = kDim[at(3) - '0'];
+        return 5;
+    }
+    if (i + 1 < n && (IsLetter(at(1)) || at(1) == '[' || at(1) == ']' || at(1) == ':')) {
+        *colour = LetterColour(at(1), *colour);
+        return 2;
+    }
+    return 1;
+}
+
+bool SpeechVipColour(const char* s, int i, int n, uint32_t* colour) {
+    if (!(i + 5 < n && std::memcmp(s + i, "^vip*", 5) == 0 && IsLetter(uint8_t(s[i + 5])))) return false;
+    switch (s[i + 5]) {
+        case 'R': *colour = 0xFF0000; break;
+        case 'G': *colour = 0x00FF00; break;
+        case 'B': *colour = 0x0000FF; break;
+        case 'Y': *colour = 0xFFFF00; break;
+        case 'M': *colour = 0xFF00FF; break;
+        case 'C': *colour = 0x00FFFF; break;
+        case 'W': *colour = 0xFFFFFF; break;
+        default: break;
+    }
+    return true;
+}
+
+uint32_t NameColour(const Person& p) {
+    if (p.name_colored) return uint32_t(p.name_color);
+    uint32_t c = 0x000000;
+    switch (p.cType) {
+        case 0:
+        case 128: c = 0x96FFFF; break;
+        case 1: c = 0x00FF00; break;
+        case 2: c = 0x6DCFF6; break;
+        case 16: c = 0xD2D210; break;
+        case 17: c = 0xF0AAAA; break;
+        case 18: c = 0xF38888; break;
+        case 19: c = 0xF75555; break;
+        case 20: c = 0xFA2222; break;
+        case 21: c = 0xFF0000; break;
+        case 129: c = 0xFFC800; break;
+        case 130: c = 0xFFFFFF; break;
+        case 131: c = 0xFFFF7F; break;
+        case 160: c = 0xACAEF5; break;
+        case 161: c = 0x00AEEF; break;
+        case 162: c = 0x0072BC; break;
+        case 163: c = 0x0054A6; break;
+        case 164: c = 0x2E3192; break;
+        default: break;
+    }
+    if (p.is_player == 2 && p.cType < 16 && p.cType != 1) c = kTeamColour;
+    return c;
+}
+
+void Person::Anchor(int base, int* sx, int* sy) const {
+    const PersonScene& s = g_personScene;
+    if (iFlag == 1) {
+        *sx = s.view_x + 430;
+        *sy = s.view_y + base;
+        return;
+    }
+    const int hx = g_hero ? g_hero->x : x, hy = g_hero ? g_hero->y : y;
+    *sx = 48 * (x - hx) - deltax + s.view_base_x + 430;
+    *sy = 32 * (hy - y) - deltay + s.view_base_y + base;
+}
+
+namespace {
+
+void DrawFloatingNumbers(WCanvas& c, const Person& p) {
+    const PersonPaint& pp = g_personPaint;
+    int sx, sy;
+    p.Anchor(302, &sx, &sy);
+    for (int i = 0; i < Person::kFloatSlots; ++i) {
+        const int64_t v = p.float_value[i];
+        if (v == 0) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, v > 0 ? "-%lld" : "+%lld", static_cast<long long>(v > 0 ? v : -v));
+        const int n = int(std::strlen(text));
+        int row = p.iFlag == 1 ? 0 : 1;
+        if (text[0] == '+')
+            row = 6;
+        else if (p.float_kind[i] == 1)
+            row = 4;
+        else if (p.float_kind[i] == 2)
+            row = 5;
+        const int age = p.float_age[i];
+        const TcaAnimation* font = pp.number_fonts[row][FloatSize(age)].get();
+        const int a = FloatAlpha(age);
+        const WSprite* zero = AnimFrame(font, 0);
+        const int w = zero ? zero->GetW() : 0;
+        const int x0 = sx - (w * n) / 2;
+        const int y = sy - (age * 100) / 64 - 90;
+        DrawFloatingDigits(c, font, text, x0, y, a);
+        if (p.float_flag[i] != 0) {
+            const WSprite* icon = Picture(pp.critical_icon.get());
+            const WSprite* plus = AnimFrame(font, 10);
+            const int w10 = plus ? plus->GetW() : 0;
+            if (icon) DrawSpriteAlpha(c, icon, x0 + (n * w + w10) / 2 - icon->GetW() / 2, y, a);
+        }
+    }
+}
+
+void DrawSpeech(WCanvas& c, const Person& p) {
+    const PersonPaint& pp = g_personPaint;
+    RaiseChange(c);
+    int ax, ay;
+    p.Anchor(195, &ax, &ay);
+    const int width = std::clamp(p.speech_width, 0, 40);
+    const int lines = std::clamp(p.speech_lines, 0, 20);
+    const int bx = ax - (7 * width) / 2;
+    int by = ay - 16 * lines;
+    if (p.shopflag != 0)
+        if (const WSprite* left = Picture(pp.stall[p.shoptrans ? 1 : 0][0].get())) by -= left->GetH();
+    const int bottom = by + 16 * lines;
+
+    // A terminated copy: the text may fill its buffer.
+    char text[Person::kSpeechSize + 1];
+    std::memcpy(text, p.speech, Person::kSpeechSize);
+    text[Person::kSpeechSize] = 0;
+    const int n = int(std::strlen(text));
+    int penX = bx, lineY = by, line = 0;
+    uint32_t colour = 0xFFFFFF;
+    // Moves to the next text line; false when the bubble has no row left for it.
+    const auto newLine = [&]() {
+        lineY += p.speech_line_tall[std::min(line, kTallLines - 1)] == 1 ? 32 : 16;
+        penX = bx;
+        ++line;
+        return line < kTallLines && lineY < bottom;
+    };
+    WChar glyph;
+    for (int i = 0; i < n;) {
+        const uint8_t b = uint8_t(text[i]);
+        if (b == '\n') {
+            ++i;
+            if (!newLine()) break;
+            continue;
+        }
+        if (b == kEsc) {
+            i += SpeechEscape(text, i, n, &colour);
+            continue;
+        }
+        if (b == '^' && SpeechVipColour(text, i, n, &colour)) {
+            i += 6;
+            continue;
+        }
+        if (b == '#' && i + 1 < n && text[i + 1] >= '0' && text[i + 1] <= '9') {
+            int k = text[i + 1] - '0', len = 2;
+            if (i + 2 < n && text[i + 2] >= '0' && text[i + 2] <= '9') {
+                k = 10 * k + (text[i + 2] - '0');
+                len = 3;
+            }
+            const TcaAnimation* icon = g_emoteIcons ? g_emoteIcons->Icon(k) : nullptr;
+            if (icon) {
+                if (penX + 10 > bx + 7 * width && !newLine()) break;
+                DrawSprite(c, AnimFrame(icon, g_emoteIcons->frames[k]), penX, lineY);
+                penX += 70;
+                i += len;
+                continue;
+            }
+        }
+        const uint32_t code = DecodeUtf8Char(text, &i);
+        if (code == 0) break;
+        if (!pp.text_font13) continue;
+        glyph.Create(*pp.text_font13, code, WPixel(colour));
+        if (penX + glyph.GetWidth() > bx + 140 && !newLine()) break;
+        const int glyphY = lineY + (p.speech_line_tall[line] != 0 ? 16 : 0);
+        c.SetPos(penX, glyphY);
+        c.Draw(glyph, 1);
+        penX += glyph.GetWidth();
+        if (glyphY == by + 64 && penX >= bx + 7 * (width - 2)) {
+            if (pp.text_font14) {
+                WChar dot(*pp.text_font14, '.', WPixel(colour));
+                c.SetPos(penX, glyphY);
+                c.Draw(dot, 1);
+                c.SetPos(penX + 7, glyphY);
+                c.Draw(dot, 1);
+            }
+            break;
+        }
+    }
+
+    const auto piece = [&](int k) { return Picture(pp.text_frame[k].get()); };
+    const auto W = [&](int k) { return piece(k) ? piece(k)->GetW() : 0; };
+    const auto H = [&](int k) { return piece(k) ? piece(k)->GetH() : 0; };
+    const int right = bx + 7 * width;
+    for (int r = 0; r <= lines; ++r)
+        for (int col = 0; col < width; ++col) {
+            const int px = bx + 7 * col, py = by + 16 * r - 1;
+            DrawSprite(c, piece(0), px, py);
+            if (r == 0) DrawSprite(c, piece(5), px, by - H(5) - 1);
+            if (r == lines) DrawSprite(c, piece(6), px, bottom + 15);
+            if (col == 0) DrawSprite(c, piece(7), bx - W(7), py);
+            if (col == width - 1) DrawSprite(c, piece(8), right, py);
+        }
+    DrawSprite(c, piece(1), bx - W(1), by - H(1) - 1);
+    DrawSprite(c, piece(2), right, by - H(2) - 1);
+    DrawSprite(c, piece(3), right, bottom + 15);
+    DrawSprite(c, piece(4), bx - W(4), bottom + 15);
+}
+
+void DrawBars(WCanvas& c, const Person& p, int nx, int ny) {
+    const PersonPaint& pp = g_personPaint;
+    const int pet = g_roleAttr && p.id > 0 ? g_roleAttr->FindPet(p.id) : -1;
+    if (!(p.iFlag == 1 || p.is_player == 2 || pet != -1)) return;
+    if (p.cType != 128 && !p.if_die && p.shopflag == 0) {
+        const int w = std::clamp(p.life_bar * kBarWidth / 50, 0, kBarWidth);
+        const int barY = p.mount > 0 ? ny - 50 : ny;
+        const int k = p.is_player == 0 ? 2 : 0;
+        const WSprite* column = Picture(g_personScene.bar_pictures[k + 1].get());
+        const WSprite* frame = Picture(g_personScene.bar_pictures[k].get());
+        for (int col = w; col < kBarWidth; ++col) DrawSprite(c, column, nx - 19 + col, barY);
+        DrawSprite(c, frame, nx - 19, barY);
+    }
+    if (pet < 0 || pet >= RoleAttr::kPetSlots) return;
+    const int32_t* entry = g_roleAttr->pets[pet];
+    int v = 0, last = 34;
+    if ((entry[26] & 0xFF) == 0) {
+        // The share comes from the server: the bar has 33 columns.
+        v = std::clamp(int(int64_t(entry[21]) * 33 / 100), 0, 33);
+        last = 32;
+    } else {
+        v = pp.pet_life_share ? std::clamp(pp.pet_life_share(p.id), 0, 35) : 0;
+    }
+    const WSprite* column = Picture(pp.magic_icons[1].get());
+    for (int col = v; col <= last; ++col) DrawSpriteAlpha(c, column, nx - 18 + col, ny + 4, 255);
+    DrawSprite(c, Picture(pp.magic_icons[0].get()), nx - 18, ny + 4);
+}
+
+}  // namespace
+
+void Person::DrawOverhead(WCanvas* canvas) {
+    if (!canvas || iFlag == 4 || cloth == 100) return;
+    WCanvas& c = *canvas;
+    const PersonPaint& pp = g_personPaint;
+    // Names and titles arrive in fixed-size fields that need not be terminated.
+    charname[sizeof charname - 1] = 0;
+    title[sizeof title - 1] = 0;
+    DrawFloatingNumbers(c, *this);
+    if (speech_timer != 0) DrawSpeech(c, *this);
+    DrawStallSign(canvas);
+    if (g_keyMods && g_keyMods->alt) return;
+    if (cloth == 99 && hair >= 2000 && hair <= 2999) return;
+    const uint16_t colour = WPixel(NameColour(*this));
+    int nx, ny;
+    Anchor(214, &nx, &ny);
+    if (name_width == 0) name_width = TextWidth(charname);
+    if (pp.overhead_flag && pp.name_font && pp.name_outline_font)
+        DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, charname, nx - name_width / 2,
+                         mount > 0 ? ny - 64 : ny - 14, colour);
+    if (const char* t = GetTitle()) {
+        if (title_width == 0) title_width = TextWidth(t);
+        if (pp.name_font && pp.name_outline_font)
+            DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, t, nx - title_width / 2,
+                             mount > 0 ? ny - 78 : ny - 28, WPixel(kTitleColour));
+    }
+    DrawBars(c, *this, nx, ny);
+}

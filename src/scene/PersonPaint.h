@@ -1,0 +1,120 @@
+// PersonPaint: what the actor painting shares between all actors: the pictures
+// of the game screen (shadow, rings, labels, digit fonts, bubble frame, stall
+// sign), the text fonts it borrows, the ages of the player's gain and level-up
+// labels and the debug switches. The game screen fills it once its packs are
+// open (TODO(#26)); a missing picture or font draws nothing, so actors also paint
+// in tests with only the pieces a test provides.
+//
+// The canvas composes front to back: whatever is drawn first at a pixel stays
+// on top. Every painter here therefore draws its topmost piece first.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+
+class Person;
+class TcaAnimation;
+class TcbImage;
+class TcpSpriteSet;
+class WFont;
+
+struct PersonPaint {
+    static constexpr int kNumberRows = 7;
+    static constexpr int kNumberSizes = 4;
+    static constexpr int kFramePieces = 9;
+
+    // Pictures of the game screen.
+    std::unique_ptr<TcbImage> shadow;
+    std::unique_ptr<TcaAnimation> sparkle[2];  // ground-item sparkle (entry 1 is drawn first)
+    std::unique_ptr<TcaAnimation> exp_add_anim, level_up_anim, dodge_anim;
+    std::unique_ptr<TcaAnimation> sel_blue_anim, sel_red_anim;
+    // Digit fonts by colour row and size: frames 0..9 the digits, 10 '+', 11 '-'.
+    std::unique_ptr<TcaAnimation> number_fonts[kNumberRows][kNumberSizes];
+    std::unique_ptr<TcbImage> critical_icon;
+    // Speech bubble frame: 0 fill, 1..4 corners (top-left, top-right,
+    // bottom-right, bottom-left), 5 top, 6 bottom, 7 left, 8 right.
+    std::unique_ptr<TcbImage> text_frame[kFramePieces];
+    std::unique_ptr<TcbImage> magic_icons[2];  // pet bar: 0 frame, 1 empty column
+    // Stall sign: [style][left end, middle, right end].
+    std::unique_ptr<TcbImage> stall[2][3];
+    // The shared flying-effect set ("perform/9/9901.tcp"), loaded on first use
+    // by the flying-effect launch (TODO(#28)).
+    std::unique_ptr<TcpSpriteSet> rush_set;
+
+    // Fonts of the application (not owned): speech text (13 and 14 pixels), the
+    // name label font and the font keeping its outlines, the stall title font.
+    WFont* text_font13 = nullptr;
+    WFont* text_font14 = nullptr;
+    WFont* name_font = nullptr;
+    WFont* name_outline_font = nullptr;
+    WFont* label_font = nullptr;
+
+    uint8_t overhead_flag = 1;  // names shown over actors
+    int32_t char_test_mode = 0;
+    int32_t char_test_state = 0;
+    int32_t drawn_actor_count = 0;  // actor draws this frame (TODO(#26): the frame resets it)
+    Person* actor_target = nullptr;
+    int32_t actor_target_id = 0;
+    int32_t exp_gain_age = 0, pet_gain_age = 0, level_up_age = 0;
+
+    // Whether a click on the actor attacks it (red ring); default: not an NPC and
+    // not an own or team figure.
+    std::function<bool(const Person&)> is_selectable;
+    // Life share 0..35 of an own pet shown on the HUD (the character window's pet
+    // records); default 0.
+    std::function<int(int32_t petId)> pet_life_share;
+    // The sound option of the settings window.
+    std::function<bool()> effect_sounds;
+
+    PersonPaint();
+    ~PersonPaint();
+    PersonPaint(PersonPaint&&) noexcept;
+    PersonPaint& operator=(PersonPaint&&) noexcept;
+
+    bool IsSelectable(const Person& p) const;
+};
+
+extern PersonPaint g_personPaint;
+
+// Change flag of the scene canvas: a piece that shows a new frame raises it; one
+// that shows what it showed last time lowers it (unless the whole canvas is
+// marked changed).
+inline void RaiseChange(WCanvas& c) { c.change = 1; }
+inline void LowerChange(WCanvas& c) {
+    if (!c.all_change) c.change = 0;
+}
+
+// Draws a sprite at (x, y) with mode 0, with alpha (mode 3) or through a
+// palette (mode 5). The shared sprite is copied, so its user data stays as is.
+void DrawSprite(WCanvas& c, const WSprite* s, int x, int y);
+void DrawSpriteAlpha(WCanvas& c, const WSprite* s, int x, int y, int alpha);
+void DrawSpritePalette(WCanvas& c, const WSprite* s, int x, int y, const uint16_t* palette);
+// Frame `k` of an animation (null when absent) and its frame count (0 for null).
+const WSprite* AnimFrame(const TcaAnimation* a, int k);
+int AnimFrames(const TcaAnimation* a);
+const WSprite* Picture(const TcbImage* p);
+
+// A label animation that swells, rises and fades: frame age / 7, centred on x,
+// `divisor` slows the rise (level-up 2, dodge and experience 1).
+void DrawRisingAnimation(WCanvas& c, int x, int y, int age, const TcaAnimation* anim, int divisor);
+// A rising gain number with the experience label.
+void DrawGainNumber(WCanvas& c, int x, int y, int age, int value);
+// Alpha of the rising label at `age` for an animation of `frames` frames.
+int RisingAlpha(int age, int frames);
+// Alpha and digit size of a floating number at `age`.
+int FloatAlpha(int age);
+int FloatSize(int age);
+// Alpha of a gain number at `age`.
+int GainAlpha(int age);
+// Digits, '+' and '-' of a digit font from pen x, each with alpha `a`.
+void DrawFloatingDigits(WCanvas& c, const TcaAnimation* font, const char* text, int x, int y, int a);
+// A colour escape of a speech text at byte i of n (s[i] is ESC): the number of
+// bytes it takes; `colour` (0xRRGGBB) changes when the escape names a colour.
+int SpeechEscape(const char* s, int i, int n, uint32_t* colour);
+// "^vip*" and a letter at byte i of n: true (six bytes) and the letter's colour.
+bool SpeechVipColour(const char* s, int i, int n, uint32_t* colour);
+// Name colour of an actor (its own colour, by kind, own and team members).
+uint32_t NameColour(const Person& p);

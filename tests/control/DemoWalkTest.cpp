@@ -1,0 +1,133 @@
+// Against the demo server on loopback: the hero enters Greenvale, a press on the
+// ground east of it sends the walk line the server answers with the hero's walk
+// record, and the hero queues the steps at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestServerDemo.h"
+#include "control/Walking.h"
+#include "net/NetLink.h"
+#include "net/SendLine.h"
+#include "scene/GameMap.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+uint32_t U32(const Bytes& r, size_t at) {
+    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
+}
+int S16(const Bytes& r, size_t at) { return int16_t(uint16_t(r[at] | r[at + 1] << 8)); }
+
+// The next record that is neither a filler nor a status record (empty on timeout).
+Bytes NextRecord(NetLink& link, int ms = 3000) {
+    static uint8_t buf[NetLink::kMaxRecord];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const int n = link.Receive(buf);
+        if (n > 1 && buf[1] != 0xFF) return Bytes(buf, buf + n);
+        if (n > 0) continue;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return {};
+        link.WaitIncoming(int(left));
+    }
+}
+
+class DemoWalkTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        MakeGameObjects();
+        std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        ASSERT_TRUE(script.Parse(text.str(), &error)) << error;
+        server = std::make_unique<DemoServer>(script, log);
+        ASSERT_TRUE(server->Listen());
+        thread = std::thread([this] { server->Serve(stop); });
+    }
+    void TearDown() override {
+        g_personScene.map = nullptr;
+        g_walker.walked = false;
+        g_walker.next_walk_time = 0;
+        g_walker.ReleaseButtons();
+        g_pendingPathIndex = 0;
+        if (g_net) g_net->Close();
+        stop.store(true);
+        if (thread.joinable()) thread.join();
+        GlobalsFixture::TearDown();
+    }
+    void Line(std::string line) {
+        line += "\r\n";
+        ASSERT_EQ(SendLine(line.data(), int(line.size())), 1);
+    }
+
+    DemoScript script;
+    std::ostringstream log;
+    std::unique_ptr<DemoServer> server;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
+    g_net->Connect(server->Address().c_str());
+    ASSERT_FALSE(NextRecord(*g_net).empty());  // the greeting
+    Line("LOGIN walker 00112233445566778899AABBCCDDEEFF 1");
+    // The hero's record places it; the map is Greenvale (open ground here: the
+    // server does not check blocking).
+    int heroId = 0;
+    for (int i = 0; i < 40 && heroId == 0; ++i) {
+        const Bytes r = NextRecord(*g_net);
+        ASSERT_FALSE(r.empty());
+        if (r[1] == 105 && r[2] == 0 && U32(r, 3) == 1001u) {
+            heroId = 1001;
+            g_hero->id = heroId;
+            g_hero->x = g_hero->end_x = S16(r, 7);
+            g_hero->y = g_hero->end_y = S16(r, 9);
+        }
+    }
+    ASSERT_EQ(heroId, 1001);
+    ASSERT_EQ(g_hero->x, 20);
+    GameMap map;
+    map.SetWalkSize(100, 100);
+    g_personScene.map = &map;  // TODO(#26): the game object's map
+    g_game->Show(true);
+
+    // Three cells east of the hero's screen cell.
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(432 + 3 * 48, 304)), 1);
+    g_game->HandleLButtonUp(0, Point(432 + 3 * 48, 304));
+    EXPECT_EQ(g_hero->end_x, 22);
+    EXPECT_EQ(g_hero->QueuedCount(), 2);
+
+    // The server answers with the hero's walk record from the cell the line named.
+    Bytes walk;
+    for (int i = 0; i < 20 && (walk.size() < 14 || walk[1] != 71 || U32(walk, 2) != 1001u); ++i)
+        walk = NextRecord(*g_net);
+    ASSERT_GE(walk.size(), 14u);
+    EXPECT_EQ(walk[1], 71);
+    EXPECT_EQ(S16(walk, 10), 20);
+    EXPECT_EQ(S16(walk, 12), 20);
+
+    g_net->Close();
+    stop.store(true);
+    thread.join();
+    EXPECT_NE(log.str().find("<- go 20,20 11 "), std::string::npos) << log.str();
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+// Over the head of an actor: floating numbers (rows, sizes, alpha, rise),
+// rising labels, gain numbers, the speech bubble's escapes, emotes and rows,
+// names and their colours, life and pet bars, label widths.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "PaintFixtures.h"
+#include "core/InputState.h"
+#include "engine/FontFaces.h"
+#include "engine/WFont.h"
+#include "ui/EmoteIconSet.h"
+
+using namespace paint_test;
+
+namespace {
+
+std::unique_ptr<WFont> MakeFont(int height, int width) {
+    HFONT desc = CreateFontA(height, width, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    auto f = std::make_unique<WFont>();
+    EXPECT_TRUE(f->Create(desc, 0, 1024));
+    DeleteObject(desc);
+    return f;
+}
+
+class OverheadTest : public PaintFixture {
+protected:
+    // Anchor x 100; vertical bases: numbers 150, bubble 43, names 62.
+    static constexpr int kX = 100, kNumberY = 150, kBubbleY = 43, kNameY = 62;
+
+    void SetUp() override {
+        PaintFixture::SetUp();
+        LoadShared();
+        canvas_.Create(200, 200);
+        g_personScene.view_base_x = kX - 430;
+        g_personScene.view_base_y = kNumberY - 302;
+        font13_ = MakeFont(13, 6);
+        font14_ = MakeFont(14, 7);
+        name_ = MakeFont(13, 6);
+        outline_ = MakeFont(13, 6);
+        PersonPaint& pp = g_personPaint;
+        pp.text_font13 = font13_.get();
+        pp.text_font14 = font14_.get();
+        pp.name_font = name_.get();
+        pp.name_outline_font = outline_.get();
+        pp.critical_icon = LoadPicture<TcbImage>("fx/critical.tcb");
+        pp.magic_icons[0] = LoadPicture<TcbImage>("fx/pet_frame.tcb");
+        pp.magic_icons[1] = LoadPicture<TcbImage>("fx/pet_column.tcb");
+        for (int k : {0, 2}) {
+            g_personScene.bar_pictures[k] = LoadPicture<TcbImage>("fx/bar_frame.tcb");
+            g_personScene.bar_pictures[k + 1] = LoadPicture<TcbImage>("fx/bar_column.tcb");
+        }
+        saved_mods_ = g_keyMods;
+        g_keyMods = &mods_;
+    }
+    void TearDown() override {
+        g_keyMods = saved_mods_;
+        g_personPaint = PersonPaint{};
+        font13_.reset();
+        font14_.reset();
+        name_.reset();
+        outline_.reset();
+        PaintFixture::TearDown();
+    }
+    void Overhead(Person& p) {
+        canvas_.Reset();
+        p.DrawOverhead(&canvas_);
+    }
+    // Rightmost and leftmost covered column in rows [y0, y1), or -1.
+    int Rightmost(int y0, int y1) const {
+        int r = -1;
+        for (int y = std::max(y0, 0); y < std::min(y1, canvas_.GetH()); ++y)
+            for (int x = 0; x < canvas_.GetW(); ++x)
+                if (Covered(x, y) && x > r) r = x;
+        return r;
+    }
+    bool Ink(int x0, int x1, int y0, int y1) const {
+        for (int y = std::max(y0, 0); y < std::min(y1, canvas_.GetH()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, canvas_.GetW()); ++x)
+                if (Covered(x, y)) return true;
+        return false;
+    }
+    bool HasColour(uint32_t rgb) const {
+        for (int y = 0; y < canvas_.GetH(); ++y)
+            for (int x = 0; x < canvas_.GetW(); ++x)
+                if (Covered(x, y) == 255 && Rgb(x, y) == rgb) return true;
+        return false;
+    }
+    Person& Speaker(const std::string& text) {
+        Person& p = Make(7, 30, 30);
+        p.charname[0] = 0;
+        std::memcpy(p.speech, text.data(), std::min(text.size(), sizeof p.speech));
+        p.LayoutSpeech();
+        p.speech_timer = 1;
+        return p;
+    }
+
+    std::unique_ptr<WFont> font13_, font14_, name_, outline_;
+    KeyModifiers mods_;
+    KeyModifiers* saved_mods_ = nullptr;
+};
+
+TEST(FloatCurve, AlphaAndSizeByAge) {
+    struct Case {
+        int age, alpha, size;
+    };
+    const Case cases[] = {{0, 255, 0},  {7, 255, 1},  {13, 255, 1}, {14, 255, 2}, {21, 255, 3},
+                          {28, 255, 2}, {29, 251, 2}, {60, 127, 0}, {91, 3, 0},   {92, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        EXPECT_EQ(FloatAlpha(c.age), c.alpha);
+        EXPECT_EQ(FloatSize(c.age), c.size);
+    }
+}
+
+TEST(RisingLabel, AlphaByAge) {
+    struct Case {
+        int age, alpha;
+    };
+    // Ten frames: rising from 100 while age < 35, fading from 98 on.
+    for (const Case c : {Case{0, 100}, Case{34, 134}, Case{35, 255}, Case{97, 255}, Case{98, 59}, Case{100, 55}}) {
+        SCOPED_TRACE(c.age);
+        EXPECT_EQ(RisingAlpha(c.age, 10), c.alpha);
+    }
+    for (const Case c : {Case{0, 100}, Case{13, 113}, Case{14, 255}, Case{27, 255}, Case{28, 199}, Case{200, 0}}) {
+        SCOPED_TRACE(c.age);
+        EXPECT_EQ(GainAlpha(c.age), c.alpha);
+    }
+}
+
+TEST_F(OverheadTest, RisingLabelRisesByItsDivisor) {
+    const TcaAnimation* label = g_personPaint.level_up_anim.get();  // 6 x 2 frames
+    for (const int age : {0, 40, 100}) {
+        SCOPED_TRACE(age);
+        canvas_.Reset();
+        DrawRisingAnimation(canvas_, 50, 100, age, label, 2);
+        EXPECT_TRUE(Ink(47, 53, 100 - age / 2, 101 - age / 2));
+        EXPECT_FALSE(Ink(0, 200, 102 - age / 2, 200));
+    }
+    canvas_.Reset();
+    DrawRisingAnimation(canvas_, 50, 100, 0, nullptr, 1);
+    EXPECT_TRUE(Blank());
+}
+
+TEST_F(OverheadTest, FloatingNumberRows) {
+    struct Case {
+        int32_t value, kind, iFlag;
+        int row;
+    };
+    const Case cases[] = {{1234, 0, 2, 1}, {1234, 0, 1, 0}, {-50, 0, 2, 6}, {-50, 1, 2, 6},
+                          {10, 1, 2, 4},   {10, 2, 2, 5},   {10, 9, 1, 0},  {INT_MIN, 0, 2, 6}};
+    PersonPaint& pp = g_personPaint;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " kind " << c.kind << " iFlag " << c.iFlag);
+        for (int row = 0; row < PersonPaint::kNumberRows; ++row) {
+            for (int r = 0; r < PersonPaint::kNumberRows; ++r)
+                pp.number_fonts[r][0] = r == row ? LoadPicture<TcaAnimation>("fx/digits.tca") : nullptr;
+            Person& p = Make(7, 30, 30);
+            p.iFlag = c.iFlag;
+            if (c.iFlag == 1) {
+                g_personScene.view_x = g_personScene.view_base_x;
+                g_personScene.view_y = g_personScene.view_base_y;
+            }
+            p.charname[0] = 0;
+            p.float_value[3] = c.value;
+            p.float_kind[3] = c.kind;
+            Overhead(p);
+            // Age 0: 90 pixels above the anchor, under the name and bar rows.
+            EXPECT_EQ(Ink(0, 200, kNumberY - 90, kNumberY - 88), row == c.row) << "row " << row;
+        }
+    }
+}
+
+TEST_F(OverheadTest, FloatingNumberPlaceAndCriticalIcon) {
+    Person& p = Make(7, 30, 30);
+    p.float_value[0] = 1234;  // "-1234": five characters 3 apart, centred
+    p.float_age[0] = 32;      // 50 pixels higher
+    Overhead(p);
+    const int x0 = kX - 15 / 2, y = kNumberY - 50 - 90;
+    EXPECT_GT(Covered(x0, y), 0);
+    EXPECT_EQ(Covered(x0 - 1, y), 0);
+    EXPECT_EQ(Covered(x0, y - 1), 0);
+    EXPECT_EQ(Rightmost(y, y + 4), x0 + 12 + 6);  // '4' (frame 4, 7 wide) stands at x0 + 12
+    p.float_age[0] = 20;
+    p.float_flag[0] = 1;
+    Overhead(p);
+    // The icon is centred over the digits and the width of '+' (13): under the
+    // digits, it shows below them.
+    const int y20 = kNumberY - 2000 / 64 - 90;
+    EXPECT_EQ(Rgb(x0 + (5 * 3 + 13) / 2 - 2, y20 + 5), kGreen);
+}
+
+TEST_F(OverheadTest, GainNumberSigns) {
+    struct Case {
+        int value, rightmost;
+    };
+    // '+' (frame 10) is 13 wide, '-' (11) 14; digits step by 3.
+    for (const Case c : {Case{-5, 50 + 13}, Case{0, 50 + 12}, Case{7, 50 + 12}, Case{123, 50 + 9 + 5}}) {
+        SCOPED_TRACE(c.value);
+        canvas_.Reset();
+        DrawGainNumber(canvas_, 50, 100, 0, c.value);
+        EXPECT_EQ(Rightmost(100, 104), c.rightmost);
+    }
+}
+
+TEST(SpeechText, Escapes) {
+    struct Case {
+        std::string bytes;
+        int skipped;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"\x1b[1;31mx", 7, 0xFF0000},
+        {"\x1b[1;36mx", 7, 0x00FFFF},
+        {"\x1b[1;38mx", 7, 0x123456},
+        {"\x1b[2;37;0mx", 9, 0xFFFFFF},
+        {"\x1b[35mx", 5, 0x7F007F},
+        {"\x1b[39mx", 5, 0x123456},
+        {"\x1bR", 2, 0xFF0000},
+        {"\x1b:", 2, 0xEAEAEA},
+        {"\x1bZ", 2, 0x123456},
+        {"\x1b"
+         "1",
+         1, 0x123456},
+        {"\x1b", 1, 0x123456},
+        {"\x1b[1;3", 2, 0x123456},
+        {"\x1b[1;31", 2, 0x123456},  // cut short: only ESC '[' is taken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        uint32_t colour = 0x123456;
+        EXPECT_EQ(SpeechEscape(c.bytes.data(), 0, int(c.bytes.size()), &colour), c.skipped);
+        EXPECT_EQ(colour, c.colour);
+    }
+}
+
+TEST(SpeechText, VipColour) {
+    struct Case {
+        std::string bytes;
+        bool vip;
+        uint32_t colour;
+    };
+    const Case cases[] = {{"^vip*Rxy", true, 0xFF0000},
+                          {"^vip*Q", true, 0x123456},
+                          {"^vip*1", false, 0x123456},
+                          {"^vip*", false, 0x123456},
+                          {"^vip-R", false, 0x123456}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        uint32_t colour = 0x123456;
+        EXPECT_EQ(SpeechVipColour(c.bytes.data(), 0, int(c.bytes.size()), &colour), c.vip);
+        EXPECT_EQ(colour, c.colour);
+    }
+}
+
+TEST_F(OverheadTest, SpeechColours) {
+    struct Case {
+        std::string text;
+        uint32_t shown, absent;
+    };
+    const Case cases[] = {{"xy", kWhite, kRed},
+                          {"^vip*Rxy", kRed, kWhite},
+                          {"\x1b[1;32mxy", kGreen, kWhite},
+                          {"\x1b[1;32mx\x1b[2;37;0my", kWhite, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        Person& p = Speaker(c.text);
+        Overhead(p);
+        EXPECT_TRUE(HasColour(c.shown));
+        EXPECT_FALSE(HasColour(c.absent));
+    }
+}
+
+TEST_F(OverheadTest, SpeechEmote) {
+    EmoteIconSet emotes;
+    emotes.icons[10] = LoadPicture<TcaAnimation>("fx/label.tca");  // 6 x 2 white
+    EmoteIconSet* saved = g_emoteIcons;
+    g_emoteIcons = &emotes;
+    Person& p = Speaker("#100");
+    Overhead(p);
+    const int bx = kX - 7 * p.speech_width / 2, by = kBubbleY - 16 * p.speech_lines;
+    EXPECT_EQ(Rgb(bx, by), kWhite);
+    EXPECT_TRUE(Ink(bx + 70, bx + 80, by, by + 40));  // the '0' after emote 10
+    Person& q = Speaker("#5");                        // no such emote: the two characters as text
+    Overhead(q);
+    const int qx = kX - 7 * q.speech_width / 2, qy = kBubbleY - 16 * q.speech_lines;
+    EXPECT_TRUE(Ink(qx, qx + 20, qy, qy + 40));  // measured as an emote line: the text sits low
+    EXPECT_LT(Rightmost(qy, qy + 40), qx + 30);
+    g_emoteIcons = saved;
+}
+
+TEST_F(OverheadTest, SpeechStopsAtTheBubbleRows) {
+    // Line feeds beyond the rows the bubble has, and rows claimed by a record
+    // that the text does not back: the text ends with the last row.
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "a\n";
+    Person& p = Speaker(text);
+    p.speech_lines = 3;
+    Overhead(p);
+    const int by = kBubbleY - 16 * 3;
+    EXPECT_TRUE(Ink(0, 200, by + 32, by + 48));
+    EXPECT_FALSE(Ink(kX - 30, kX + 30, by + 48 + 16, 200));
+    p.speech_lines = 500;                          // bogus count: clamped, no read past the tall-line table
+    std::memset(p.speech, '\n', sizeof p.speech);  // and no terminator
+    Overhead(p);
+}
+
+TEST_F(OverheadTest, SpeechEndsWithDotsOnTheFifthRow) {
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "aaaaaaaaaa\n";
+    Person& p = Speaker(text);
+    ASSERT_EQ(p.speech_lines, 5);
+    ASSERT_EQ(p.speech_width, 10);
+    Overhead(p);
+    const int bx = kX - 7 * p.speech_width / 2, by = kBubbleY - 16 * 5;
+    const int last = Rightmost(by + 64, by + 78);
+    EXPECT_GE(last, bx + 56 + 7);  // the pen reached bx + 56, then ".."
+    EXPECT_LT(last, bx + 56 + 30);
+}
+
+TEST_F(OverheadTest, NameColours) {
+    struct Case {
+        uint8_t cType;
+        int8_t is_player;
+        uint8_t colored;
+        uint32_t colour;
+    };
+    const Case cases[] = {{0, 0, 0, 0x96FFFF},   {128, 0, 0, 0x96FFFF}, {21, 1, 0, 0xFF0000}, {164, 0, 0, 0x2E3192},
+                          {200, 0, 0, 0x000000}, {0, 2, 0, 0x4867C0},   {1, 2, 0, 0x00FF00},  {16, 2, 0, 0xD2D210},
+                          {0, 2, 1, 0xABCDEF},   {200, 0, 1, 0xABCDEF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.cType) << " " << int(c.is_player) << " " << int(c.colored));
+        Person p;
+        p.cType = c.cType;
+        p.is_player = c.is_player;
+        p.name_colored = c.colored;
+        p.name_color = 0xABCDEF;
+        EXPECT_EQ(NameColour(p), c.colour);
+    }
+}
+
+TEST_F(OverheadTest, NamesTitlesAndBars) {
+    struct Case {
+        const char* what;
+        int8_t is_player;
+        uint8_t cType, alt;
+        int cloth, hair, shopflag;
+        bool name, bar;
+    };
+    const Case cases[] = {
+        {"team member", 2, 0, 0, 0, 0, 0, true, true},
+        {"other player", 1, 0, 0, 0, 0, 0, true, false},
+        {"Alt held", 2, 0, 1, 0, 0, 0, false, false},
+        {"hidden model", 2, 0, 0, 99, 2500, 0, false, false},
+        {"NPC in the team list", 2, 128, 0, 0, 0, 0, true, false},
+        {"keeping a stall", 2, 0, 0, 0, 0, 1, true, false},
+        {"cloth 100 shows nothing", 2, 0, 0, 100, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mods_.alt = c.alt;
+        Person& p = Make(7, 30, 30);
+        std::strcpy(p.charname, "Kim");
+        std::strcpy(p.title, "Hero");
+        p.is_player = c.is_player;
+        p.cType = c.cType;
+        p.cloth = c.cloth;
+        p.hair = c.hair;
+        p.shopflag = c.shopflag;
+        p.life_bar = 0;
+        Overhead(p);
+        EXPECT_EQ(Ink(kX - 30, kX + 30, kNameY - 14, kNameY - 1), c.name);
+        EXPECT_EQ(Ink(kX - 30, kX + 30, kNameY - 28, kNameY - 15), c.name);  // the title
+        EXPECT_EQ(Covered(kX - 19 + 10, kNameY) == 255, c.bar);
+        if (c.name) {
+            EXPECT_GT(p.name_width, 0);
+        }
+    }
+}
+
+TEST_F(OverheadTest, LifeBarShare) {
+    struct Case {
+        int32_t life;
+        uint32_t at10, at30;
+    };
+    const Case cases[] = {
+        {50, kBlue, kBlue}, {0, kRed, kRed}, {20, kBlue, kRed}, {-40, kRed, kRed}, {900, kBlue, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.life);
+        Person& p = Make(7, 30, 30);
+        p.is_player = 2;
+        p.life_bar = c.life;
+        Overhead(p);
+        EXPECT_EQ(Rgb(kX - 19 + 10, kNameY), c.at10);
+        EXPECT_EQ(Rgb(kX - 19 + 30, kNameY), c.at30);
+    }
+}
+
+TEST_F(OverheadTest, PetBar) {
+    struct Case {
+        int32_t shown, share;
+        int hook;
+        uint32_t at5, at20;
+    };
+    const Case cases[] = {{0, 50, 0, kCyan, kMagenta},   {0, 0, 0, kMagenta, kMagenta},
+                          {0, INT_MAX, 0, kCyan, kCyan}, {0, INT_MIN, 0, kMagenta, kMagenta},
+                          {1, 0, 10, kCyan, kMagenta},   {1, 0, 999, kCyan, kCyan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " " << c.share << " " << c.hook);
+        role_.pets[0][0] = 7;
+        role_.pets[0][21] = c.share;
+        role_.pets[0][26] = c.shown;
+        const int hook = c.hook;
+        g_personPaint.pet_life_share = [hook](int32_t id) { return id == 7 ? hook : 0; };
+        Person& p = Make(7, 30, 30);
+        p.is_player = 0;
+        p.cType = 128;  // no life bar in the way
+        Overhead(p);
+        EXPECT_EQ(Rgb(kX - 18 + 5, kNameY + 4), c.at5);
+        EXPECT_EQ(Rgb(kX - 18 + 20, kNameY + 4), c.at20);
+    }
+}
+
+TEST_F(OverheadTest, TextWidth) {
+    WChar a(*name_, 'a', 0), b(*name_, 'b', 0), space(*name_, ' ', 0);
+    EXPECT_EQ(Person::TextWidth("a b"), a.GetWidth() + b.GetWidth() + space.GetWidth() + 8);
+    EXPECT_EQ(Person::TextWidth(""), 0);
+    EXPECT_EQ(Person::TextWidth(nullptr), 0);
+    g_personPaint.name_font = nullptr;
+    EXPECT_EQ(Person::TextWidth("abc"), 0);
+}
+
+}  // namespace
