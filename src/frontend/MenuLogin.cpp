@@ -12,6 +12,7 @@
 #include "engine/WFile.h"
 #include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
+#include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
@@ -395,7 +396,8 @@ void MenuLogin::Draw(WCanvas* canvas) {
 // ---- the connection ----
 
 void ConnectToChosenServer() {
-    // TODO(#22): reset the selection screen's figures and choice.
+    // A new login: the slots are filled again by the character records.
+    if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
     if (g_frontEndHooks.connect) {
         g_frontEndHooks.connect();
         return;

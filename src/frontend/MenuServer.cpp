@@ -15,6 +15,7 @@
 #include "frontend/FrontEndScreens.h"
 #include "frontend/LoginLines.h"
 #include "frontend/MenuLogin.h"
+#include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
 #include "core/TextTable.h"
@@ -563,7 +564,8 @@ void MenuServer::ConnectTo(int g, int s, int r) {
         g_menuLogin->Show(true);
         return;
     }
-    // TODO(#22): reset the selection screen's six slot persons and its chosen slot.
+    // A new login: the slots are filled again by the character records.
+    if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
     if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorConnecting);
     SetButtonState(login.get(), 3);
     ConnectToChosenServer();

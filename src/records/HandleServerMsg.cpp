@@ -240,10 +240,11 @@ constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的�
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
 // Opens the login form again: the shown creation screen may send a new request
-// and the shown login screen starts with empty boxes.
-// TODO(#22): empty the creation screen's name box and enable its create button.
+// with an empty name box, the selection screen takes input again and the shown
+// login screen starts with empty boxes.
 void ResetLoginForm() {
-    if (Shown(g_menuNewLogin)) g_menuNewLogin->request_sent = 0;
+    if (Shown(g_menuNewLogin)) g_menuNewLogin->ResetForm();
+    if (g_menuSelPerson) g_menuSelPerson->EndEnterGame();
     if (Shown(g_menuLogin)) g_menuLogin->ClearBoxes();
 }
 
@@ -377,6 +378,7 @@ void HandleStatusMsg(RecordView rec) {
             ShowNotice(StatusText(code));
             StopLink();
             if (g_menuLogin) g_menuLogin->ResetLoginButton();
+            if (g_menuSelPerson) g_menuSelPerson->EndEnterGame();
             LeaveCursorMode();
             break;
         case NetStatusNoSocket:

@@ -119,6 +119,9 @@ public:
     // One frame of the actor; with a canvas the life bar is drawn too.
     // `frameMs` 0 selects the fixed step of 10 ticks.
     void Process(WCanvas* canvas, int frameMs);
+    // Advances a window's figure by one frame and draws it with its drawing
+    // origin at (x, y); see scene/PersonFigure.h.
+    void DrawAt(WCanvas* canvas, int x, int y);
 
     // Flying effect (iFlag 4): one frame of flight; on arrival the target cell
     // gets the arrival effect and the pool entry is freed.

@@ -134,6 +134,9 @@ public:
     int play_time = 0;                         // tenths of a second
     uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
     char account_name[kAccountNameSize] = {};  // the account the login screen sent
+    // Set by character creation; the next map change clears it (a new character's
+    // first entry).
+    uint8_t login_flag = 0;
 
     // The map and what draws it. The render thread is declared last: it is
     // stopped and joined before its canvases, the map and the caches go.

@@ -1,0 +1,206 @@
+// The road from login through the character list, creation and selection to
+// the enter-game line, played against the bundled demo server script; and
+// golden pictures of both screens on the demo art (skipped when the demo data
+// was not built).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "SelectionFixtures.h"
+#include "TestServerDemo.h"
+#include "app/ClientObjects.h"
+#include "core/Config.h"
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "frontend/LoginLines.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "net/NetLink.h"
+#include "scene/CharOrderTable.h"
+#include "scene/Person.h"
+#include "ui/EditBox.h"
+#include "ui/GoldenPicture.h"
+
+using namespace frontend_test;
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class SelectionDemoRoadTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(script_.Parse(ReadWholeFile(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script"), &error))
+            << error;
+        server_ = std::make_unique<DemoServer>(script_, log_);
+        ASSERT_TRUE(server_->Listen());
+        const std::string address = server_->Address();
+        const size_t colon = address.rfind(':');
+        std::snprintf(g_serverHost, sizeof g_serverHost, "%s", address.substr(0, colon).c_str());
+        g_serverPort = std::atoi(address.substr(colon + 1).c_str());
+        thread_ = std::thread([this] { server_->Serve(stop_); });
+        Objects().net.Make();
+        g_net->resync_pause_ms = 0;
+        g_game->frame_counter = 100;
+        g_spriteSetCache.Clear();
+        g_newModels = 0;
+    }
+    void TearDown() override {
+        StopServer();
+        WipeLoginPassword();
+        g_spriteSetCache.Clear();
+        FrontEndTest::TearDown();
+    }
+    void StopServer() {
+        if (g_net) g_net->Close();
+        stop_.store(true);
+        if (thread_.joinable()) thread_.join();
+    }
+    // Hands the login records (type 73) to the dispatcher until `done` holds;
+    // the world records that follow entering are left alone.
+    bool PumpUntil(const std::function<bool()>& done) {
+        std::vector<uint8_t> buf(NetLink::kMaxRecord);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            const int n = g_net->Receive(buf.data());
+            if (n <= 0) {
+                g_net->WaitIncoming(50);
+                continue;
+            }
+            if (n > 2 && buf[1] == 73) {
+                if (buf[2] == 2) ++accepted_;  // the server took a login line
+                HandleServerMsg(buf.data(), buf.size());
+            }
+        }
+        return done();
+    }
+
+    DemoScript script_;
+    std::ostringstream log_;
+    std::unique_ptr<DemoServer> server_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    int accepted_ = 0;
+};
+
+TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
+    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+    g_menuLogin->Show(true);
+    g_menuLogin->account_box->SetText("anyone");
+    g_menuLogin->password_box->SetText("pw");
+    // The login screen's greeting answer: LOGIN with the account.
+    g_net->Connect((std::string(g_serverHost) + ":" + std::to_string(g_serverPort)).c_str());
+    if (!PumpUntil([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) {
+        StopServer();
+        FAIL() << "no character list; server log:\n" << log_.str();
+    }
+    MenuSelPerson& sel = *g_menuSelPerson;
+    EXPECT_TRUE(sel.IsShown());
+    EXPECT_FALSE(g_menuLogin->IsShown());
+    EXPECT_STREQ(sel.figures[0]->charname, "Ayla");
+    EXPECT_STREQ(sel.slot_texts[1], "Level 7 Guard");
+
+    // A new character for the third slot.
+    sel.Select(2);
+    sel.OnSelectionCreate();
+    ASSERT_NE(g_menuNewLogin, nullptr);
+    MenuNewLogin& create = *g_menuNewLogin;
+    ASSERT_TRUE(create.IsShown());
+    EXPECT_EQ(create.target_slot, 3);
+    create.name_box->SetText("Quill");
+    create.OnHairNext();
+    create.OnCreateButton();
+    ASSERT_TRUE(PumpUntil([&] { return sel.FilledCount() == 3; }));
+    EXPECT_TRUE(sel.IsShown());
+    EXPECT_FALSE(create.IsShown());
+    EXPECT_EQ(create.busy, 0);
+    EXPECT_STREQ(sel.figures[2]->charname, "Quill");
+    EXPECT_EQ(sel.figures[2]->hair, 2);
+
+    // Entering the game with it: a new connection whose greeting sends slot 3.
+    sel.Select(2);
+    EXPECT_EQ(sel.OnChar(13, 0), 1);
+    EXPECT_EQ(sel.busy, 1);
+    const int before = accepted_;
+    ASSERT_TRUE(PumpUntil([&] { return accepted_ > before; }));
+    StopServer();
+    const std::string log = log_.str();
+    // The server's log masks the password field.
+    const std::string field(32, '*');
+    EXPECT_NE(log.find("<- LOGIN anyone " + field + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("<- version 0\n<- LOGIN anyone " + field + " Quill 1 1 2 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("<- LOGIN anyone " + field + " 3\n"), std::string::npos) << log;
+}
+
+// ---- golden pictures on the demo art ----
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+class SelectionDemoArtTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/char/c10001.dat")) GTEST_SKIP() << "demo data not built";
+        if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        WFile::OpenDataFile("menu/share.dat");
+        g_game->frame_counter = 100;
+        g_spriteSetCache.Clear();
+        g_newModels = 0;
+    }
+    void TearDown() override {
+        g_spriteSetCache.Clear();
+        FrontEndTest::TearDown();
+    }
+};
+
+TEST_F(SelectionDemoArtTest, SelectionScreen) {
+    SlotRecord a;
+    a.name = "Ayla";
+    a.cloth = 11001;
+    a.weapon = 60;
+    a.text = "Level 12 Ranger";
+    Deliver(FullRecord(a));
+    SlotRecord b;
+    b.slot = 2;
+    b.id = 200;
+    b.name = "Bram";
+    b.weapon = 70;
+    b.text = "Level 7 Guard";
+    Deliver(FullRecord(b));
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    WCanvas canvas(800, 600);
+    canvas.Clear(0);
+    g_menuSelPerson->Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "selection_screen_demo", "tests/frontend/golden");
+}
+
+TEST_F(SelectionDemoArtTest, CreationScreen) {
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+    g_menuNewLogin->Show(true);
+    g_menuNewLogin->name_box->SetText("Quill");
+    WCanvas canvas(800, 600);
+    canvas.Clear(0);
+    g_menuNewLogin->Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "creation_screen_demo", "tests/frontend/golden");
+}
+
+}  // namespace
