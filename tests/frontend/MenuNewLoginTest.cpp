@@ -18,7 +18,7 @@
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "ui/EditBox.h"
-#include "ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 

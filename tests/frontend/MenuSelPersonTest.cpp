@@ -25,7 +25,7 @@
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "scene/PersonScene.h"
-#include "ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 #include "ui/MenuButton.h"
 #include "windows/social/MenuChatWnd.h"
 

@@ -28,7 +28,7 @@
 #include "scene/CharOrderTable.h"
 #include "scene/Person.h"
 #include "ui/EditBox.h"
-#include "ui/GoldenPicture.h"
+#include "support/GoldenPicture.h"
 
 using namespace frontend_test;
 

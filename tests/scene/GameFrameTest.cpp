@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ClientObjects.h"
 #include "MapDrawFixture.h"
 #include "MapFixtures.h"
 #include "scene/WinGame.h"
@@ -39,12 +40,11 @@ protected:
         for (int x = 0; x < 60; ++x)
             for (int y = 0; y < 60; ++y) b.SetGroundTile(x, y, 1 + (x + y) % 3, 0);
         mounted_ = std::make_unique<map_test::MountedMap>(b, 91);
-        g_game = new WinGame(nullptr, 0, 0, 800, 600);
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
         g_game->Show(true);
     }
     void TearDown() override {
-        delete g_game;
-        g_game = nullptr;
+        Objects().game.Reset();
         mounted_.reset();
         MapDrawFixture::TearDown();
     }
