@@ -32,7 +32,7 @@ struct PersonScene {
     GameMap* map = nullptr;
     PerformCache* perform = nullptr;
     const CharOrderTable* char_order = nullptr;
-    int32_t frame_stamp = 0;                     // used while no game object exists (tests, tools)
+    int32_t frame_stamp = 0;  // used while no game object exists (tests, tools)
     int speed_factor = 1;
     int view_x = kViewCentreX, view_y = kViewCentreY;
     int view_base_x = kViewCentreX, view_base_y = kViewCentreY;

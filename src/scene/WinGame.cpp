@@ -12,32 +12,30 @@
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
+#include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
-#include "scene/GameChecks.h"
-#include "frontend/MenuQuit.h"
 #include "platform/Profile.h"
+#include "scene/CharOrderTable.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
-#include "scene/CharOrderTable.h"
+#include "scene/GameMap.h"
 #include "scene/GameWindows.h"
-#include "scene/PerformCache.h"
-#include "scene/PersonScene.h"
-#include "scene/WindowStack.h"
+#include "scene/GroundTiles.h"
 #include "scene/ItemBag.h"
+#include "scene/MapRenderThread.h"
+#include "scene/MapScene.h"
+#include "scene/PerformCache.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/SceneryCache.h"
+#include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
-#include "scene/GameCursor.h"
-#include "scene/GameMap.h"
-#include "scene/GroundTiles.h"
-#include "scene/MapRenderThread.h"
-#include "scene/MapScene.h"
-#include "scene/Person.h"
-#include "scene/SceneryCache.h"
-#include "ui/ViewOrigin.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
+#include "ui/ViewOrigin.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuOthers.h"
@@ -83,7 +81,7 @@ struct ChannelDef {
     int text_line;  // -1: the fixed name
 };
 constexpr ChannelDef kChannels[WinGame::kChannelCount] = {
-    {"say", 229}, {"chat", 233}, {"et", 234}, {"ct", 236}, {"ft", 231},
+    {"say", 229}, {"chat", 233}, {"et", 234},    {"ct", 236},     {"ft", 231},
     {"ot", 228},  {"tt", 232},   {"rumor", 235}, {"vipchat", -1},
 };
 

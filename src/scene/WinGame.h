@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/WTypes.h"
 #include "engine/WObject.h"
+#include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "scene/GameResources.h"
 #include "ui/HideableWindow.h"
