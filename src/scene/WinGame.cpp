@@ -324,6 +324,7 @@ void WinGame::Reset() {
     if (windows) windows->Reset();
     channel_list_open = 0;
     redraw = 1;
+    g_personScene.show_players = 1;
     // Hide every open window. The stack is copied first: each hide takes its
     // window out of the stack.
     MenuWindow* open[kWindowStackSize] = {};
