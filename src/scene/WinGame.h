@@ -103,7 +103,9 @@ public:
     static constexpr int kChatInputLimit = 200;
 
     // Always-present controls.
-    std::unique_ptr<ChatInput> chat_input;  // the chat line at the bottom of the screen
+    // The chat line at the bottom of the screen; Enter submits to OnChatInputEnter.
+    // TODO(#31): the game screen's key handling passes keys to it while typing.
+    std::unique_ptr<ChatInput> chat_input;
     std::unique_ptr<ChatBox> chat_box;
     std::unique_ptr<TextBox> text_box;  // the system-line box
     std::unique_ptr<GameCursor> cursor;

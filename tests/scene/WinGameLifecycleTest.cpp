@@ -6,6 +6,7 @@
 
 #include "app/ClientObjects.h"
 #include "scene/GameWindows.h"
+#include "scene/MapRenderThread.h"
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -185,6 +186,17 @@ TEST_F(WinGameLifecycleTest, TeardownAfterResetDeletesEachWindowOnce) {
     // that each is deleted once and that nothing dangles in the stack).
     Objects().game.Reset();
     EXPECT_EQ(g_game, nullptr);
+}
+
+TEST_F(WinGameLifecycleTest, TeardownDuringABackgroundGroundRender) {
+    // The render thread is stopped and joined before its canvases and the map go.
+    for (int round = 0; round < 3; ++round) {
+        WinGame* game = Game();
+        game->ground->RebuildNow(0, 0);
+        game->ground->ViewMoved(40, 40);
+        Objects().game.Reset();
+        EXPECT_EQ(g_game, nullptr);
+    }
 }
 
 TEST_F(WinGameLifecycleTest, AWindowDeletedWhileOpenLeavesTheStack) {
