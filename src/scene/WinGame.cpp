@@ -1,7 +1,9 @@
 #include "scene/WinGame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -54,9 +56,11 @@ int ReadIniInt(const char* section, const char* key, const char* def) {
     char buf[32] = {};
     GetPrivateProfileStringA(section, key, def, buf, sizeof buf, g_iniFileName.c_str());
     buf[sizeof buf - 1] = '\0';
-    int value = 0;
-    if (std::sscanf(buf, "%d", &value) != 1) value = 0;
-    return value;
+    // strtol rather than "%d": an out-of-range number must not be undefined.
+    char* end = nullptr;
+    const long value = std::strtol(buf, &end, 10);
+    if (end == buf) return 0;
+    return int(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
 // Copies at most size - 1 bytes of UTF-8 text, never splitting a character.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ClientObjects.h"
+#include "core/TextTable.h"
 #include "scene/GameWindows.h"
 #include "scene/MapRenderThread.h"
 #include "scene/PersonScene.h"
@@ -102,6 +103,19 @@ TEST_F(WinGameLifecycleTest, IniKeys) {
         }
         EXPECT_EQ(seen, 0x1FF);
     }
+}
+
+TEST_F(WinGameLifecycleTest, ChannelNamesComeFromTheTextTableCutWhole) {
+    // Line 229 names channel 0: seven three-byte characters (21 bytes) keep six.
+    std::string table = "xx";
+    for (int i = 0; i < 229; ++i) table += "line\r\n";
+    table += "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\r\n";
+    ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 229);
+    WinGame* game = Game();
+    EXPECT_STREQ(game->channel_names[0], "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80");
+    // The list label has room for the whole name; channel 0 is current, so last.
+    EXPECT_EQ(std::string(game->channel_entries[8].label).size(), 21u);
+    FreeTextTable();
 }
 
 TEST_F(WinGameLifecycleTest, OtherKeys) {
