@@ -2,6 +2,8 @@
 
 #include "scene/WindowStack.h"
 
-GameWindow::~GameWindow() = default;
+// A window deleted while open leaves the stack, so that no dangling entry is
+// drawn or given input.
+GameWindow::~GameWindow() { RemoveFromWindowStack(this); }
 
 void GameWindow::OnShownChanged() { UpdateWindowStack(this); }

@@ -1,6 +1,7 @@
 #include "scene/GameWindows.h"
 
 #include "control/WorldMap.h"
+#include "scene/WindowStack.h"
 #include "ui/MenuMessageWnd.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuDecompoundWnd.h"
@@ -52,3 +53,73 @@
 
 GameWindows::GameWindows() = default;
 GameWindows::~GameWindows() = default;
+
+namespace {
+
+template <class W>
+void OpenIfMade(const std::unique_ptr<W>& window) {
+    if (window) window->Open(0);
+}
+
+}  // namespace
+
+void GameWindows::Reset() {
+    if (team) {
+        for (int i = 0; i < TeamModel::kMembers; ++i) {
+            team->member_ids[i] = 0;
+            team->member_texts[i][0] = '\0';
+        }
+    }
+    // The windows the game object does not hold itself, in the game's reset order.
+    OpenIfMade(pawn);
+    OpenIfMade(answer);
+    OpenIfMade(give);
+    OpenIfMade(repair);
+    OpenIfMade(friends);
+    OpenIfMade(person);
+    OpenIfMade(exchange);
+    OpenIfMade(buy);
+    OpenIfMade(sell);
+    OpenIfMade(find);
+    OpenIfMade(quest);
+    OpenIfMade(look);
+    OpenIfMade(make);
+    OpenIfMade(steal);
+    OpenIfMade(org);
+    OpenIfMade(notice);
+    OpenIfMade(learn);
+    OpenIfMade(sys_msn);
+    OpenIfMade(progress);
+    OpenIfMade(tips);
+    OpenIfMade(message_box);
+    OpenIfMade(chat_wnd);
+    OpenIfMade(skill);
+    OpenIfMade(take_task);
+    OpenIfMade(compound);
+    OpenIfMade(compete);
+    OpenIfMade(decompound);
+    OpenIfMade(equip_proficiency);
+    OpenIfMade(spar_compound);
+    OpenIfMade(org_list_zz);
+    OpenIfMade(org_list_sl);
+    // Taken out of the window stack before it goes, so that hiding the open
+    // windows afterwards never reaches a deleted one.
+    if (bf_list) {
+        RemoveFromWindowStack(bf_list.get());
+        bf_list.reset();
+    }
+    OpenIfMade(shop);
+    OpenIfMade(distribute);
+    OpenIfMade(throw_sice);
+    OpenIfMade(ark);
+    OpenIfMade(gourd);
+    OpenIfMade(gourd_channel);
+    OpenIfMade(dian_card);
+    OpenIfMade(group_menu);
+    OpenIfMade(book);
+    OpenIfMade(ernie);
+    OpenIfMade(toff_hall);
+
+    screen.map_title[0] = '\0';
+    screen.team_notice = 0;
+}

@@ -113,6 +113,12 @@ struct GameWindows {
     GameWindows(const GameWindows&) = delete;
     GameWindows& operator=(const GameWindows&) = delete;
 
+    // When play ends: every window made so far goes back to its start state
+    // (Open with 0), the battlefield list is deleted (the next record makes a new
+    // one), the party table and the screen state the next login must not see are
+    // cleared. Windows never made are skipped.
+    void Reset();
+
     std::unique_ptr<MenuMessageWnd> message_box;  // the server's message box
 
     std::unique_ptr<MenuExchange> exchange;

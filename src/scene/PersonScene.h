@@ -28,10 +28,11 @@ struct PersonScene {
     static constexpr int kViewCentreX = 96, kViewCentreY = 64;
     static constexpr int kViewMaxX = 192, kViewMaxY = 128;
 
-    GameMap* map = nullptr;                      // TODO(#26): set by the game object with its map
-    PerformCache* perform = nullptr;             // TODO(#26): the game's perform cache
-    const CharOrderTable* char_order = nullptr;  // TODO(#26): the game's layer-order tables
-    int32_t frame_stamp = 0;                     // used while no game object exists (tests, tools)
+    // The game object's map, perform cache and layer-order tables (null without one).
+    GameMap* map = nullptr;
+    PerformCache* perform = nullptr;
+    const CharOrderTable* char_order = nullptr;
+    int32_t frame_stamp = 0;  // used while no game object exists (tests, tools)
     int speed_factor = 1;
     int view_x = kViewCentreX, view_y = kViewCentreY;
     int view_base_x = kViewCentreX, view_base_y = kViewCentreY;
@@ -60,7 +61,7 @@ struct PersonScene {
     std::function<void(int x, int y)> move_origin;
     std::function<void()> clear_back;
     std::function<void()> show_game;
-    // TODO(#26): the map view recentres on a walking cell (GameMap::SetViewCenter).
+    // The map view recentres on a walking cell (the game object's map).
     std::function<void(int x, int y)> set_view_center;
     // Banner notice and message-box line (defaults: the game object's).
     std::function<void(const char*)> notice;
@@ -80,7 +81,7 @@ struct PersonScene {
 
     // The life-bar pictures "menu/share/blood1.tcb".."blood4.tcb" (entry k holds
     // number k + 1): bar and empty column of team members, then of companions.
-    // TODO(#26): the game screen loads them once "menu/share.dat" is open.
+    // The game object loads them while "menu/share.dat" is open.
     std::unique_ptr<TcbImage> bar_pictures[4];
     void LoadBarPictures();
 

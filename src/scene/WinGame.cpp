@@ -1,31 +1,43 @@
 #include "scene/WinGame.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include <openssl/crypto.h>
 
+#include "control/ChatCommand.h"
 #include "core/Config.h"
+#include "core/TextTable.h"
+#include "core/Utf8.h"
+#include "engine/WFile.h"
+#include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
-#include "scene/GameChecks.h"
-#include "frontend/MenuQuit.h"
 #include "platform/Profile.h"
+#include "scene/CharOrderTable.h"
 #include "scene/GameChecks.h"
-#include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
-#include "scene/ItemBag.h"
-#include "ui/ChatBox.h"
-#include "ui/DescPopup.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/GroundTiles.h"
+#include "scene/ItemBag.h"
 #include "scene/MapRenderThread.h"
 #include "scene/MapScene.h"
+#include "scene/PerformCache.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/SceneryCache.h"
-#include "ui/ViewOrigin.h"
+#include "scene/WindowStack.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
+#include "ui/DescPopup.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
+#include "ui/ViewOrigin.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuOthers.h"
@@ -33,13 +45,67 @@
 
 WinGame* g_game = nullptr;
 
-WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
-    char buf[16] = {};
-    GetPrivateProfileStringA("LOGIN", "maxchar", "23", buf, sizeof buf, g_iniFileName.c_str());
+namespace {
+
+// The packs the game screen's pictures come from.
+constexpr const char* kSharePack = "menu/share.dat";
+constexpr const char* kMainPack = "menu/main.dat";
+
+// Reads one integer key of vd.ini ("%d"); a value that is not a number gives 0.
+int ReadIniInt(const char* section, const char* key, const char* def) {
+    char buf[32] = {};
+    GetPrivateProfileStringA(section, key, def, buf, sizeof buf, g_iniFileName.c_str());
     buf[sizeof buf - 1] = '\0';
-    int mc = 23;
-    if (std::sscanf(buf, "%d", &mc) != 1) mc = 23;
-    maxchar = mc < 10 ? 10 : (mc > 200 ? 200 : mc);
+    // strtol rather than "%d": an out-of-range number must not be undefined.
+    char* end = nullptr;
+    const long value = std::strtol(buf, &end, 10);
+    if (end == buf) return 0;
+    return int(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+}
+
+// Copies at most size - 1 bytes of UTF-8 text, never splitting a character.
+void CopyUtf8(char* dst, size_t size, const char* src) {
+    size_t n = 0;
+    if (src) {
+        while (src[n]) {
+            const size_t step = size_t(Utf8StepOf(uint8_t(src[n])));
+            if (n + step > size - 1) break;
+            size_t k = 1;
+            while (k < step && src[n + k]) ++k;
+            if (k < step) break;  // truncated character at the end
+            n += step;
+        }
+        std::memcpy(dst, src, n);
+    }
+    dst[n] = '\0';
+}
+
+struct ChannelDef {
+    const char* word;
+    int text_line;  // -1: the fixed name
+};
+constexpr ChannelDef kChannels[WinGame::kChannelCount] = {
+    {"say", 229}, {"chat", 233}, {"et", 234},    {"ct", 236},     {"ft", 231},
+    {"ot", 228},  {"tt", 232},   {"rumor", 235}, {"vipchat", -1},
+};
+
+}  // namespace
+
+WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
+    ReadSettings();
+
+    chat_input = std::make_unique<ChatInput>(this, 78, 543, 245, 18);
+    chat_input->on_submit = [](const char* line) { OnChatInputEnter(line); };
+    chat_input->focused = 0;
+    chat_input->SetMaxLength(kChatInputLimit);
+
+    // The packs stay open while the screen's pictures and windows load; the
+    // share pack stays open for the drawing (closed again at teardown).
+    share_pack_open_ = WFile::OpenDataFile(kSharePack);
+    const bool main_pack_open = WFile::OpenDataFile(kMainPack);
+
+    notice_banner = std::make_unique<NoticeBanner>();
+    LoadPictures();
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
@@ -48,17 +114,15 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, 80, nullptr);
     text_box->SetCapacity(4, 300);
     text_box->expiry = 1;
-    cursor = std::make_unique<GameCursor>();
-    notice_banner = std::make_unique<NoticeBanner>();
-    desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
     menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+    BuildChannels();
+
     item_bag = std::make_unique<ItemBag>();
+    desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
+    cursor = std::make_unique<GameCursor>();
     windows = std::make_unique<GameWindows>();
     g_tooltipHook = &ShowDescText;
 
-    GetPrivateProfileStringA("LOGIN", "NoDraw", "0", buf, sizeof buf, g_iniFileName.c_str());
-    buf[sizeof buf - 1] = '\0';
-    if (std::sscanf(buf, "%d", &no_draw) != 1) no_draw = 0;
     ground_tiles = std::make_unique<GroundTiles>();
     ground_tiles->ScanAnimations();
     scenery = std::make_unique<SceneryCache>();
@@ -67,16 +131,124 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     ground = std::make_unique<MapRenderThread>(*map, *ground_tiles, *scenery);
     ground->no_draw.store(no_draw != 0);
     map->ground = ground.get();
+    char_order = std::make_unique<CharOrderTable>();
+    perform = std::make_unique<PerformCache>();
+    HookPersonScene();
     idle_send_time = timeGetTime();
+
+    if (main_pack_open) WFile::CloseDataFile(kMainPack);
+}
+
+void WinGame::ReadSettings() {
+    // vd.ini is the one in the program folder (g_iniFileName), whatever the
+    // working directory; keys are read in the file's documented order.
+    no_draw = ReadIniInt("LOGIN", "NoDraw", "0");
+    cmd = ReadIniInt("LOGIN", "cmd", "0");
+    // The channel indexes the nine channel tables: an edited file must not
+    // reach past them.
+    channel = ClampChannel(ReadIniInt("channelsetting", "channelsetting", "0"));
+    tutorial.show = ReadIniInt("TUTORIAL", "Show", "1");
+    tutorial.first_move = ReadIniInt("TUTORIAL", "FirstMove", "0");
+    tutorial.first_lock = ReadIniInt("TUTORIAL", "FirstLock", "0");
+    tutorial.first_click_player = ReadIniInt("TUTORIAL", "FirstClickPlayer", "0");
+    tutorial.first_see_bugbear = ReadIniInt("TUTORIAL", "FirstSeeBugbear", "0");
+    tutorial.person_window = ReadIniInt("TUTORIAL", "PersonWindow", "0");
+    tutorial.skill_window = ReadIniInt("TUTORIAL", "SkillWindow", "0");
+    // Chat width in characters: at least 10; the top bound keeps the boxes on
+    // the screen.
+    const int mc = ReadIniInt("LOGIN", "maxchar", "23");
+    maxchar = mc < kMinMaxchar ? kMinMaxchar : (mc > kMaxMaxchar ? kMaxMaxchar : mc);
+}
+
+void WinGame::BuildChannels() {
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelDef& def = kChannels[i];
+        const char* name = def.text_line >= 0 ? GetTextLine(def.text_line) : "VIP";
+        channel_words[i] = def.word;
+        CopyUtf8(channel_names[i], sizeof channel_names[i], name);
+        ChannelEntry& e = channel_entries[i];
+        CopyUtf8(e.label, sizeof e.label, name);
+        e.select = [this, i] {
+            channel = i;
+            channel_list_open = 0;
+            redraw = 1;
+        };
+    }
+    channel_entry_count = kChannelCount;
+    SelectChannelEntry(channel);
+}
+
+void WinGame::SelectChannelEntry(int c) {
+    c = ClampChannel(c);
+    const int last = channel_entry_count - 1;
+    if (last < 0 || c == last) return;
+    std::swap(channel_entries[c].select, channel_entries[last].select);
+    char label[sizeof channel_entries[0].label];
+    std::memcpy(label, channel_entries[c].label, sizeof label);
+    std::memcpy(channel_entries[c].label, channel_entries[last].label, sizeof label);
+    std::memcpy(channel_entries[last].label, label, sizeof label);
+}
+
+void WinGame::LoadPictures() {
+    // Each bar is read once and decoded into both of its pictures.
+    LoadTgaTwice("menu/main/hero_hp.tga", &bar_images[0], &bar_work[0]);
+    LoadTgaTwice("menu/main/hero_mp.tga", &bar_images[1], &bar_work[3]);
+    LoadTgaTwice("menu/main/team_hp.tga", &bar_images[2], &bar_work[1]);
+    LoadTgaTwice("menu/main/team_mp.tga", &bar_images[3], &bar_work[4]);
+    LoadTgaTwice("menu/main/lock_person_hp.tga", &bar_images[4], &bar_work[2]);
+    LoadTgaTwice("menu/main/hero_exp.tga", &bar_images[5], &bar_work[5]);
+    LoadTgaTwice("menu/main/maskround.tga", &mask_round, nullptr);
+    LoadTgaTwice("menu/main/yuanqiback.tga", &yuanqi_back[0], &yuanqi_back[1]);
+    LoadTgaTwice("menu/main/pet_hp.TGA", &pet_bars[0], &pet_bars[2]);
+    LoadTgaTwice("menu/main/pet_mp.TGA", &pet_bars[1], &pet_bars[3]);
+    LoadTgaTwice("menu/main/pet_hp.TGA", &pet_bars[4], &pet_bars[6]);
+    LoadTgaTwice("menu/main/pet_mp.TGA", &pet_bars[5], &pet_bars[7]);
+
+    if (mouse_trail_anim.Load("menu/share/mousetrack.tca") != 0) mouse_trail_anim.Release();
+    mouse_trail.SetFrameCount(mouse_trail_anim.count);
+
+    LoadItemPicture(block_image, "item/block.tga", 48, 32, 0x7800);
+    LoadItemPicture(block2_image, "item/block2.tga", 48, 32, 0xF800);
+    LoadItemPicture(item_image, "item/item.tga", 64, 32, 0xF800);
+
+    number_fonts = std::make_unique<NumberFonts>();
+    number_fonts->Load();
+}
+
+void WinGame::HookPersonScene() {
+    g_personScene.map = map.get();
+    g_personScene.perform = perform.get();
+    g_personScene.char_order = char_order.get();
+    g_personScene.set_view_center = [this](int cx, int cy) {
+        if (map) map->SetViewCenter(cx, cy);
+    };
+    g_personScene.LoadBarPictures();
 }
 
 WinGame::~WinGame() {
+    // The render thread stops and is joined first: it writes into the ground
+    // canvases and reads the map, the tiles and the scenery.
     map_stop = 1;
     if (ground) ground->Stop();
     if (map) map->ground = nullptr;
+    // Windows leave with an empty stack, so no entry is left pointing at one.
+    for (auto& e : window_stack) e = nullptr;
     window_count = 0;
+    windows.reset();
+    menu_talk.reset();
+    menu_setting.reset();
+    menu_item_wnd.reset();
+    menu_others.reset();
+    menu_quit.reset();
+    if (g_personScene.map == map.get()) {
+        g_personScene.map = nullptr;
+        g_personScene.set_view_center = nullptr;
+    }
+    if (g_personScene.perform == perform.get()) g_personScene.perform = nullptr;
+    if (g_personScene.char_order == char_order.get()) g_personScene.char_order = nullptr;
     OPENSSL_cleanse(login_key, sizeof login_key);
     if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
+    if (share_pack_open_) WFile::CloseDataFile(kSharePack);
 }
 
 int WinGame::Open(int arg) { return MenuWindow::Open(arg); }
@@ -89,11 +261,14 @@ void WinGame::Draw(WCanvas* canvas) {
         SendLine(line, 2);
         idle_send_time = now;
     }
+    // The canvas keeps the first paint on top: the description popup first.
+    if (desc_popup) desc_popup->Draw(canvas);
     if (chat_box) {
         chat_box->Draw(canvas, 0, 0);
         chat_box->changed = 0;
     }
     if (text_box) text_box->Draw(canvas, 0, 0);
+    if (chat_input) chat_input->Draw(canvas, 0, 0);
     // Front to back: the topmost window is drawn first and stays on top.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
@@ -136,17 +311,39 @@ void WinGame::RebuildGroundNow() {
 }
 
 void WinGame::Reset() {
-    if (menu_quit) menu_quit->Open(0);
-    if (menu_others) menu_others->Open(0);
-    if (menu_item_wnd) menu_item_wnd->Open(0);
-    if (menu_setting) menu_setting->Open(0);
-    if (menu_talk) menu_talk->Open(0);
-    if (cursor) cursor->SetMode(0);
     if (chat_box) chat_box->Clear();
     if (text_box) text_box->Clear();
-    for (auto& w : window_stack) w = nullptr;
+    if (cursor) {
+        cursor->LeaveMode();
+        cursor->SetMode(0);
+    }
+    if (item_bag) item_bag->Reset();
+    // Every window made so far goes back to its start state; the battlefield
+    // list is deleted.
+    if (menu_talk) menu_talk->Open(0);
+    if (menu_setting) menu_setting->Open(0);
+    if (menu_others) menu_others->Open(0);
+    if (menu_quit) menu_quit->Open(0);
+    if (menu_item_wnd) menu_item_wnd->Open(0);
+    if (windows) windows->Reset();
+    channel_list_open = 0;
+    redraw = 1;
+    g_personScene.show_players = 1;
+    // Hide every open window. The stack is copied first: each hide takes its
+    // window out of the stack.
+    MenuWindow* open[kWindowStackSize] = {};
+    const int n = window_count < 0 ? 0 : (window_count > kWindowStackSize ? kWindowStackSize : window_count);
+    std::copy(window_stack, window_stack + n, open);
+    for (auto& e : window_stack) e = nullptr;
     window_count = 0;
+    for (int i = 0; i < n; ++i)
+        if (open[i]) open[i]->Show(false);
+    for (auto& e : window_stack) e = nullptr;
+    window_count = 0;
+    // The chat toolbar is the one window open after the reset.
+    if (menu_others) menu_others->Show(true);
     if (desc_popup) desc_popup->subject = nullptr;
+    mouse_trail.Clear();
     OPENSSL_cleanse(login_key, sizeof login_key);
 }
 

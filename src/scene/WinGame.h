@@ -4,10 +4,13 @@
 // the state of the running game.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "scene/GameResources.h"
 #include "ui/HideableWindow.h"
 
 class ChatBox;
@@ -25,7 +28,27 @@ class GroundTiles;
 class SceneryCache;
 class MapRenderThread;
 class ItemBag;
+class ChatInput;
+class PerformCache;
+class CharOrderTable;
 struct GameWindows;
+
+// First-time hints already seen ([TUTORIAL] of vd.ini), in the file's key order.
+struct TutorialFlags {
+    int show = 1;
+    int first_move = 0;
+    int first_lock = 0;
+    int first_click_player = 0;
+    int first_see_bugbear = 0;
+    int skill_window = 0;
+    int person_window = 0;
+};
+
+// One line of the chat channel selection list.
+struct ChannelEntry {
+    std::function<void()> select;
+    char label[50] = {};
+};
 
 class WinGame : public HideableWindow {
 public:
@@ -68,6 +91,19 @@ public:
     // Renders the ground for the current view now, on this thread (after a jump).
     void RebuildGroundNow();
 
+    // Swaps the selection list's entry of `channel` with the last entry, so that
+    // the current channel's entry is last.
+    void SelectChannelEntry(int channel);
+    // The command word of the current channel ("say", "chat", ... "vipchat").
+    const char* ChannelWord() const { return channel_words[ClampChannel(channel)]; }
+
+    static constexpr int kChannelCount = 9;
+    static constexpr int kChannelNameSize = 20;
+    static int ClampChannel(int c) { return c < 0 ? 0 : (c >= kChannelCount ? kChannelCount - 1 : c); }
+    static constexpr int kMinMaxchar = 10;
+    static constexpr int kMaxMaxchar = 200;
+    static constexpr int kChatInputLimit = 200;
+
 protected:
     // Showing or hiding the game screen closes the chat line (kept open while
     // chat_first is set) and ends held walks.
@@ -75,6 +111,9 @@ protected:
 
 public:
     // Always-present controls.
+    // The chat line at the bottom of the screen; Enter submits to OnChatInputEnter.
+    // TODO(#31): the game screen's key handling passes keys to it while typing.
+    std::unique_ptr<ChatInput> chat_input;
     std::unique_ptr<ChatBox> chat_box;
     std::unique_ptr<TextBox> text_box;  // the system-line box
     std::unique_ptr<GameCursor> cursor;
@@ -101,6 +140,17 @@ public:
     uint8_t chat_first = 0;   // the chat-line-open flag
 
     int maxchar = 23;  // LOGIN/maxchar: width of the chat and text boxes in characters
+    int cmd = 0;       // LOGIN/cmd: the chat command line's debug commands
+    TutorialFlags tutorial;
+
+    // Chat channels: command word, display name and the selection list, indexed
+    // by channel; `channel` is always 0..8.
+    int channel = 0;
+    const char* channel_words[kChannelCount] = {};
+    char channel_names[kChannelCount][kChannelNameSize] = {};
+    ChannelEntry channel_entries[kChannelCount];
+    int channel_entry_count = kChannelCount;
+    uint8_t channel_list_open = 0;
     int chat_shown_rows = 7;
 
     // Frame state kept by the frame loop.
@@ -153,6 +203,30 @@ public:
     static bool KeepAliveDue(uint32_t now, uint32_t last) { return now - last > kKeepAliveMs; }
     uint32_t idle_send_time = 0;
 
+    // The figures' layer order and the effect animations the scene draws.
+    std::unique_ptr<CharOrderTable> char_order;
+    std::unique_ptr<PerformCache> perform;
+
+    // Pictures of the game screen. A picture that is missing stays empty and is
+    // skipped when drawn; only the item pictures have replacements.
+    WAlphaBitmap bar_images[6];  // hero hp, hero mp, team hp, team mp, locked hp, hero exp
+    WAlphaBitmap bar_work[6];    // hero hp, team hp, locked hp, hero mp, team mp, hero exp
+    WAlphaBitmap pet_bars[8];
+    WAlphaBitmap mask_round;
+    WAlphaBitmap yuanqi_back[2];
+    WAlphaBitmap item_image;
+    WAlphaBitmap block_image;
+    WAlphaBitmap block2_image;
+    std::unique_ptr<NumberFonts> number_fonts;
+    MouseTrail mouse_trail;
+    TcaAnimation mouse_trail_anim;
+
+private:
+    bool share_pack_open_ = false;
+    void ReadSettings();
+    void BuildChannels();
+    void LoadPictures();
+    void HookPersonScene();
 };
 
 extern WinGame* g_game;

@@ -36,3 +36,15 @@ void UpdateWindowStack(MenuWindow* window) {
     stack[0] = window;
     ++count;
 }
+
+void RemoveFromWindowStack(MenuWindow* window) {
+    if (!g_game || !window) return;
+    MenuWindow** stack = g_game->window_stack;
+    int& count = g_game->window_count;
+    count = count < 0 ? 0 : (count > WinGame::kWindowStackSize ? WinGame::kWindowStackSize : count);
+    int out = 0;
+    for (int i = 0; i < count; ++i)
+        if (stack[i] != window) stack[out++] = stack[i];
+    for (int i = out; i < count; ++i) stack[i] = nullptr;
+    count = out;
+}

@@ -9,3 +9,6 @@ class MenuWindow;
 // a hidden window leaves the stack and the gap closes. A shown window that finds
 // the stack full stays out of it. Without a game nothing happens.
 void UpdateWindowStack(MenuWindow* window);
+// Takes a window out of the stack whatever its shown flag (a window that is
+// going away must not stay listed).
+void RemoveFromWindowStack(MenuWindow* window);

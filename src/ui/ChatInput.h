@@ -10,9 +10,6 @@
 // The game screen passes keys and characters to it while its `focused` flag is
 // set; Enter copies the line into the edit boxes' shared buffer and calls
 // on_submit with it (also for an empty line).
-//
-// TODO(#19): the game object builds its chat line at (78, 543), 245 x 18, limits
-// it to 200 bytes and submits to OnChatInputEnter.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -84,6 +84,8 @@ protected:
         }
         pack_ = std::make_unique<picture_test::MemoryPack>("char/99.dat", members);
         g_personScene.map = map_.get();
+        // Effects are checked by their perform numbers, not by the cache's slots.
+        g_personScene.perform = nullptr;
         g_npcTaskTable.Clear();
     }
     void TearDown() override {

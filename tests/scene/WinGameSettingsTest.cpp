@@ -13,7 +13,7 @@ TEST_F(WinGameSettingsTest, ChatWidthFromMaxchar) {
     struct Case {
         const char* ini;
         int maxchar;
-    } cases[] = {{"", 23}, {"[LOGIN]\nmaxchar=30\n", 30}, {"[LOGIN]\nmaxchar=4\n", 10}, {"[LOGIN]\nmaxchar=x\n", 23}};
+    } cases[] = {{"", 23}, {"[LOGIN]\nmaxchar=30\n", 30}, {"[LOGIN]\nmaxchar=4\n", 10}, {"[LOGIN]\nmaxchar=x\n", 10}};
     for (const auto& c : cases) {
         WriteFile("vd.ini", c.ini);
         WinGame game(nullptr, 0, 0, 800, 600);

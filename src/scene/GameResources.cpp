@@ -1,0 +1,75 @@
+#include "scene/GameResources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/WFile.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Expand(uint16_t c) { return {(c >> 8) & 0xF8, (c >> 3) & 0xFC, (c & 0x1F) << 3}; }
+
+uint16_t Pack(Rgb c) { return uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
+
+constexpr int kDarkRed = 50;
+constexpr int kLighten = 170;
+
+}  // namespace
+
+void PaletteTint(uint16_t* palette, uint32_t rgb) {
+    if (!palette) return;
+    const int tr = int((rgb >> 16) & 0xFF), tg = int((rgb >> 8) & 0xFF), tb = int(rgb & 0xFF);
+    for (int i = 0; i < 256; ++i) {
+        Rgb c = Expand(palette[i]);
+        if (c.r < kDarkRed) continue;
+        c = {std::min(c.r + kLighten, 255), std::min(c.g + kLighten, 255), std::min(c.b + kLighten, 255)};
+        c = Expand(Pack(c));
+        palette[i] = Pack({(c.r * tr) >> 8, (c.g * tg) >> 8, (c.b * tb) >> 8});
+    }
+}
+
+void NumberFonts::Load() {
+    constexpr size_t kPaletteBytes = 256 * sizeof(uint16_t);
+    for (int j = 0; j < kSizes; ++j) {
+        for (int k = 0; k < kColours; ++k) {
+            TcaAnimation& font = fonts[k][j];
+            if (font.Load(kFiles[size_t(j)]) != 0 || !font.buffer || font.buffer_size < kPaletteBytes) continue;
+            // The palette sits at the start of the animation's own buffer.
+            uint16_t palette[256];
+            std::memcpy(palette, font.buffer.get(), kPaletteBytes);
+            PaletteTint(palette, kTints[size_t(k)]);
+            std::memcpy(font.buffer.get(), palette, kPaletteBytes);
+        }
+    }
+}
+
+void MouseTrail::Step(bool add, int x, int y) {
+    for (Point& p : points_) ++p.age;
+    while (!points_.empty() && points_.front().age >= life_) points_.pop_front();
+    if (add && life_ > 0) points_.push_back({x, y, 0});
+}
+
+bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
+    std::vector<uint8_t> bytes;
+    if (!path || !WFile::Load(path, bytes) || bytes.empty()) return false;
+    bool ok = true;
+    for (WAlphaBitmap* b : {first, second}) {
+        if (!b) continue;
+        if (!b->LoadTGA(bytes.data(), bytes.size())) {
+            b->Release();
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour) {
+    if (LoadTgaTwice(path, &picture, nullptr)) return;
+    picture.Create(w, h);
+    picture.ClearColor(colour);
+}

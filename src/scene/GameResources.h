@@ -1,0 +1,61 @@
+// GameResources: the game screen's floating-number fonts and their tints, and
+// the mouse trail the frame drawing keeps.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "engine/WObject.h"
+#include "ui/TcaAnimation.h"
+
+// Tints a 256-entry RGB565 palette in place toward `rgb` (0xRRGGBB): each entry
+// whose red is at least 50 is first lightened by 170 per channel, then scaled by
+// the tint colour. Darker entries (black, outlines) keep their value.
+void PaletteTint(uint16_t* palette, uint32_t rgb);
+
+// Reads a TGA member once and decodes it into each of `first` and `second`
+// (`second` may be null). False, both left empty, when it cannot be read.
+bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second);
+
+// Loads an item picture; when the member cannot be read or decoded the picture
+// becomes w x h of one colour, so the map drawing always has something to show.
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour);
+
+// The digit fonts of the floating numbers: seven colours of four sizes each.
+struct NumberFonts {
+    static constexpr int kColours = 7;
+    static constexpr int kSizes = 4;
+    static constexpr std::array<uint32_t, kColours> kTints = {0xF61D21, 0xFAFEF6, 0x961D11, 0xE01010,
+                                                              0x55A017, 0x2B99FF, 0x3CFF41};
+    static constexpr std::array<const char*, kSizes> kFiles = {"menu/share/num18.tca", "menu/share/num20.tca",
+                                                               "menu/share/num22.tca", "menu/share/num24.tca"};
+
+    // Loads every size into each colour and tints the palettes of those that
+    // loaded; a missing file leaves its entries empty.
+    void Load();
+
+    TcaAnimation fonts[kColours][kSizes];
+};
+
+// The mouse trail: one point per frame while switched on, each living `life`
+// frames (three per frame of the trail animation), oldest first.
+class MouseTrail {
+public:
+    struct Point {
+        int x = 0, y = 0, age = 0;
+    };
+
+    // Sets the life of a point from the trail animation's frame count.
+    void SetFrameCount(int frames) { life_ = frames > 0 ? 3 * frames : 0; }
+    int Life() const { return life_; }
+    // One frame: every point ages by one, the expired ones leave, then (when
+    // `add`) the point under the mouse joins with age 0.
+    void Step(bool add, int x, int y);
+    const std::deque<Point>& Points() const { return points_; }
+    void Clear() { points_.clear(); }
+
+private:
+    std::deque<Point> points_;
+    int life_ = 0;
+};

@@ -1,0 +1,115 @@
+// The game's window slots: made on demand, put back by the reset when play
+// ends (the battlefield list deleted), deleted once with the game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "control/WorldMap.h"
+#include "scene/GameWindows.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "ui/MenuMessageWnd.h"
+#include "windows/character/MenuLook.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/info/MenuBfList.h"
+#include "windows/info/MenuCompete.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/social/MenuDak.h"
+#include "windows/social/MenuFind.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/MenuOthers.h"
+#include "windows/social/TeamModel.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuShop.h"
+
+namespace {
+
+class WindowSlotsTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        game = Objects().game.Make(nullptr, 0, 0, 800, 600);
+    }
+    // Fills a slot the way the code that needs a window does, and shows it.
+    template <class W>
+    W* Fill(std::unique_ptr<W>& slot) {
+        if (!slot) slot = std::make_unique<W>(nullptr, 0, 0, 0, 0);
+        slot->Show(true);
+        shown.push_back(slot.get());
+        return slot.get();
+    }
+    WinGame* game = nullptr;
+    std::vector<MenuWindow*> shown;
+};
+
+TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
+    GameWindows& w = *game->windows;
+    Fill(w.exchange);
+    Fill(w.buy);
+    Fill(w.shop);
+    Fill(w.friends);
+    Fill(w.find);
+    Fill(w.quest);
+    Fill(w.compete);
+    Fill(w.skill);
+    Fill(w.look);
+    Fill(w.person);
+    Fill(w.pet_cmd);  // left as it is by the reset, but hidden with the others
+    Fill(w.dak);
+    Fill(w.bf_list);
+    w.team = std::make_unique<TeamModel>();
+    w.team->member_ids[3] = 42;
+    std::snprintf(w.team->member_texts[3], TeamModel::kTextSize, "%s", "mate");
+    ASSERT_EQ(game->window_count, int(shown.size()));
+
+    MenuQuest* quest = w.quest.get();
+    const MenuWindow* deleted = w.bf_list.get();
+    game->Reset();
+
+    EXPECT_EQ(w.bf_list, nullptr);
+    EXPECT_EQ(w.quest.get(), quest);  // the others stay made
+    for (MenuWindow* made : shown) {
+        if (made != deleted) {
+            EXPECT_FALSE(made->IsShown());
+        }
+    }
+    EXPECT_EQ(w.team->member_ids[3], 0);
+    EXPECT_STREQ(w.team->member_texts[3], "");
+    ASSERT_EQ(game->window_count, 1);
+    EXPECT_EQ(game->window_stack[0], game->menu_others.get());
+
+    // Play again: a slot is reused, the list is made anew, the stack follows.
+    Fill(w.quest);
+    Fill(w.bf_list);
+    EXPECT_EQ(w.quest.get(), quest);
+    EXPECT_EQ(game->window_stack[0], w.bf_list.get());
+    EXPECT_EQ(game->window_stack[1], quest);
+    EXPECT_EQ(game->window_count, 3);
+    // Teardown deletes every made window once (checked by the sanitizer run).
+    Objects().game.Reset();
+}
+
+TEST_F(WindowSlotsTest, FullStackRefusesTheNextWindowAndReshowMovesToFront) {
+    std::vector<std::unique_ptr<MenuQuest>> many(WinGame::kWindowStackSize + 1);
+    for (int i = 0; i < WinGame::kWindowStackSize; ++i) Fill(many[size_t(i)]);
+    ASSERT_EQ(game->window_count, WinGame::kWindowStackSize);
+    MenuQuest* extra = Fill(many.back());
+    EXPECT_TRUE(extra->IsShown());
+    EXPECT_EQ(game->window_count, WinGame::kWindowStackSize);
+    for (int i = 0; i < WinGame::kWindowStackSize; ++i) EXPECT_NE(game->window_stack[i], extra);
+    // Re-showing the bottom window brings it to the front, count unchanged.
+    MenuWindow* bottom = game->window_stack[WinGame::kWindowStackSize - 1];
+    bottom->Show(true);
+    EXPECT_EQ(game->window_stack[0], bottom);
+    EXPECT_EQ(game->window_count, WinGame::kWindowStackSize);
+    // Windows deleted while listed leave the stack.
+    many.clear();
+    EXPECT_EQ(game->window_count, 0);
+}
+
+}  // namespace
