@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/ClientObjects.h"
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
-#include "app/ClientObjects.h"
 #include "scene/GameMap.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"

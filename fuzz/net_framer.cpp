@@ -24,8 +24,7 @@ NetLink& Link() {
 
 void DrainCommands(NetLink& link) {
     static unsigned char cmd[NetLink::kCommandBufferSize];
-    while (link.PopCommand(cmd) > 0) {
-    }
+    while (link.PopCommand(cmd) > 0) {}
 }
 
 }  // namespace
@@ -36,26 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.ResetReceiveBuffer();
     const uint8_t selector = data[0];
     switch (selector & 3) {
-    case 0:
-        link.handshake_state.store(HandshakeWaitGreeting);
-        break;
-    case 1:
-        link.handshake_state.store(HandshakePlain);
-        break;
-    case 2: {
-        static const unsigned char key[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-        link.InstallSessionKey(key, uint8_t(selector >> 2));
-        break;
-    }
-    default:
-        // Waiting for the key block: a key pair is made once and kept.
-        if (!link.rsa_key.IsSet()) {
-            link.handshake_state.store(HandshakeWaitGreeting);
-            const unsigned char greeting[7] = {0, 0, 0, 0, 1, 0, 0};
-            link.Feed(greeting, 7);
+        case 0: link.handshake_state.store(HandshakeWaitGreeting); break;
+        case 1: link.handshake_state.store(HandshakePlain); break;
+        case 2: {
+            static const unsigned char key[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            link.InstallSessionKey(key, uint8_t(selector >> 2));
+            break;
         }
-        link.handshake_state.store(HandshakeWaitKeyBlock);
-        break;
+        default:
+            // Waiting for the key block: a key pair is made once and kept.
+            if (!link.rsa_key.IsSet()) {
+                link.handshake_state.store(HandshakeWaitGreeting);
+                const unsigned char greeting[7] = {0, 0, 0, 0, 1, 0, 0};
+                link.Feed(greeting, 7);
+            }
+            link.handshake_state.store(HandshakeWaitKeyBlock);
+            break;
     }
     size_t at = 1;
     static unsigned char out[NetLink::kMaxRecord];
@@ -69,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (n <= 0) break;
             if (n > NetLink::kMaxRecord) abort();
         }
-        if (link.BufferedBytes() < 0 || link.BufferedBytes() > NetLink::kReceiveBufferSize ||
-            link.ReadyBytes() < 0 || link.ReadyBytes() > link.BufferedBytes())
+        if (link.BufferedBytes() < 0 || link.BufferedBytes() > NetLink::kReceiveBufferSize || link.ReadyBytes() < 0 ||
+            link.ReadyBytes() > link.BufferedBytes())
             abort();
     }
     DrainCommands(link);

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "FuzzFiles.h"
-#include "net/TrafficReplay.h"
 #include "net/RecordView.h"
+#include "net/TrafficReplay.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         std::string text(reinterpret_cast<const char*>(body), n);
         int pos = 0;
-        while (DecodeUtf8Char(text.c_str(), &pos) != 0) {
-        }
+        while (DecodeUtf8Char(text.c_str(), &pos) != 0) {}
         std::vector<uint16_t> wide(64);
         Utf8ToWide(wide.data(), int(wide.size()), text.c_str());
         wide.back() = 0;

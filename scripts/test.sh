@@ -8,6 +8,8 @@ JOBS=$(nproc)
 
 echo "== include direction of the layers"
 bash scripts/check-layers.sh
+echo "== format"
+bash scripts/check-format.sh
 
 for preset in release asan; do
   echo "== $preset: configure and build"

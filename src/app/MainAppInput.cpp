@@ -1,9 +1,9 @@
 // The main window's input messages: keys, characters, mouse buttons and wheel,
 // routed to the front-end screens, the game screen and the focused edit control.
-#include "core/EditFocus.h"
-#include "core/InputState.h"
 #include "app/MainApp.h"
 #include "app/WheelHandler.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -23,7 +23,7 @@ constexpr int kGameH = 600;
 // is shown.
 template <class F>
 bool OfferToScreens(F&& offer) {
-    MenuWindow* const screens[] = {g_menuNewLogin, g_menuLogin, g_menuServer,
+    MenuWindow* const screens[] = {g_menuNewLogin, g_menuLogin,     g_menuServer,
                                    g_menuStaff,    g_menuSelPerson, g_menuAgreement};
     for (MenuWindow* s : screens)
         if (s && s->IsShown() && offer(s) != 0) return true;

@@ -6,10 +6,10 @@
 #include <dirent.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <atomic>

@@ -23,8 +23,7 @@ struct WheelHandler {
 extern WheelHandler g_wheel;
 
 // Registers the wheel receiver (a null window clears the registration).
-void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int unused, int range,
-                     int step);
+void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int unused, int range, int step);
 // One wheel message: when a receiver is registered and shown, moves the position
 // one step in the direction of the wheel delta (the signed high word of wParam),
 // kept within [start, start + range], and calls the callback with it. false when

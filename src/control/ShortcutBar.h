@@ -11,5 +11,4 @@ public:
     TcbImage* GetSkillIcon(int slot);
     TcbImage* GetActionIcon(int slot);
     void Clear();
-
 };

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
-#include <set>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "platform/Clock.h"
 #include "platform/Profile.h"

@@ -1,9 +1,9 @@
 // Settings of vd.ini (section LOGIN) and patch.ini, the window title, and the
 // plain log files of the program folder.
 #pragma once
-#include <functional>
 #include <cstdarg>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // --- vd.ini LOGIN keys read at start-up ---

@@ -27,6 +27,4 @@ void ClearEditFocus() {
     if (g_editFocusHooks.chat_open && !g_editFocusHooks.chat_open()) SetChatTyping(0);
 }
 
-bool EditFocusTakesKeys() {
-    return g_focusEdit && !(g_editFocusHooks.chat_typing && g_editFocusHooks.chat_typing());
-}
+bool EditFocusTakesKeys() { return g_focusEdit && !(g_editFocusHooks.chat_typing && g_editFocusHooks.chat_typing()); }

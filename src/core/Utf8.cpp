@@ -26,18 +26,10 @@ uint32_t DecodeUtf8Char(const char* text, int* pos) {
     if (!HasBytes(p, n)) return 0;
     uint32_t cp;
     switch (n) {
-        case 2:
-            cp = (uint32_t(lead & 0x3F) << 6) | (p[1] & 0x3F);
-            break;
-        case 3:
-            cp = (uint32_t(lead & 0x1F) << 12) | (uint32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-            break;
-        case 4:
-            cp = (uint32_t(p[1] & 0x3F) << 12) | (uint32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-            break;
-        default:
-            cp = (uint32_t(p[2] & 0x3F) << 12) | (uint32_t(p[3] & 0x3F) << 6) | (p[4] & 0x3F);
-            break;
+        case 2: cp = (uint32_t(lead & 0x3F) << 6) | (p[1] & 0x3F); break;
+        case 3: cp = (uint32_t(lead & 0x1F) << 12) | (uint32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F); break;
+        case 4: cp = (uint32_t(p[1] & 0x3F) << 12) | (uint32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F); break;
+        default: cp = (uint32_t(p[2] & 0x3F) << 12) | (uint32_t(p[3] & 0x3F) << 6) | (p[4] & 0x3F); break;
     }
     *pos += n;
     return cp;
@@ -55,21 +47,11 @@ uint16_t* Utf8ToWide(uint16_t* dest, int count, const char* text) {
         if (!HasBytes(p, n)) break;
         uint16_t u;
         switch (n) {
-            case 1:
-                u = lead;
-                break;
-            case 2:
-                u = uint16_t(((lead & 0x3F) << 6) | (p[1] & 0x3F));
-                break;
-            case 3:
-                u = uint16_t(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-                break;
-            case 4:
-                u = uint16_t(((p[1] & 0x0F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
-                break;
-            default:
-                u = uint16_t(((p[2] & 0x0F) << 12) | ((p[3] & 0x3F) << 6) | (p[4] & 0x3F));
-                break;
+            case 1: u = lead; break;
+            case 2: u = uint16_t(((lead & 0x3F) << 6) | (p[1] & 0x3F)); break;
+            case 3: u = uint16_t(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)); break;
+            case 4: u = uint16_t(((p[1] & 0x0F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F)); break;
+            default: u = uint16_t(((p[2] & 0x0F) << 12) | ((p[3] & 0x3F) << 6) | (p[4] & 0x3F)); break;
         }
         dest[written++] = u;
         p += n;

@@ -55,10 +55,9 @@ bool IsAscii(const char* s) {
 
 }  // namespace
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charset,
-                  uint32_t outPrecision, uint32_t clipPrecision, uint32_t quality,
-                  uint32_t pitchAndFamily, const char* face) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, uint32_t italic,
+                  uint32_t underline, uint32_t strikeOut, uint32_t charset, uint32_t outPrecision,
+                  uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const char* face) {
     if (height < -1000 || height > 1000 || width < 0 || width > 1000) return nullptr;
     auto* f = new GdiFont;
     f->height = height;

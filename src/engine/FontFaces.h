@@ -42,22 +42,21 @@ using HFONT = GdiFont*;
 // Makes a font description. Returns null when the height or width is out of
 // the range a screen font can have (beyond +-1000 pixels). Escapement and
 // orientation are recorded; the engine draws every text horizontally.
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t charset,
-                  uint32_t outPrecision, uint32_t clipPrecision, uint32_t quality,
-                  uint32_t pitchAndFamily, const char* face);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, uint32_t italic,
+                  uint32_t underline, uint32_t strikeOut, uint32_t charset, uint32_t outPrecision,
+                  uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const char* face);
 // Frees a description made by CreateFontA. Null is accepted. Always true for a
 // non-null handle.
 bool DeleteObject(HFONT font);
 
 // One row of the face table.
 struct FontFaceEntry {
-    const char* face;       // face name as the client spells it (ASCII matched without case)
-    int min_weight;         // the row applies from this weight up
-    const char* file;       // file name inside `dir`
-    const char* dir;        // standard folder of the Debian package
-    int index;              // face index inside a collection (.ttc)
-    bool cjk;               // a CJK face: cell of one em, ideographs twice the width
+    const char* face;  // face name as the client spells it (ASCII matched without case)
+    int min_weight;    // the row applies from this weight up
+    const char* file;  // file name inside `dir`
+    const char* dir;   // standard folder of the Debian package
+    int index;         // face index inside a collection (.ttc)
+    bool cjk;          // a CJK face: cell of one em, ideographs twice the width
 };
 
 // The row for a face name and weight (never null: unknown ASCII names take the

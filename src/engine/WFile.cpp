@@ -36,7 +36,7 @@ struct Pack {
     std::string mountPoint;  // where the pack sits in the PhysicsFS tree
     int refs = 0;
     std::shared_ptr<const std::vector<uint8_t>> memory;  // archive bytes of a memory mount
-    std::vector<std::string> members;  // lower-cased member keys put in the index
+    std::vector<std::string> members;                    // lower-cased member keys put in the index
 };
 
 struct Hit {
@@ -112,9 +112,7 @@ int MemSeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
     return 1;
 }
 PHYSFS_sint64 MemTell(PHYSFS_Io* io) { return PHYSFS_sint64(static_cast<MemoryStream*>(io->opaque)->pos); }
-PHYSFS_sint64 MemLength(PHYSFS_Io* io) {
-    return PHYSFS_sint64(static_cast<MemoryStream*>(io->opaque)->bytes->size());
-}
+PHYSFS_sint64 MemLength(PHYSFS_Io* io) { return PHYSFS_sint64(static_cast<MemoryStream*>(io->opaque)->bytes->size()); }
 PHYSFS_Io* MemDuplicate(PHYSFS_Io* io) { return NewMemoryIo(static_cast<MemoryStream*>(io->opaque)->bytes); }
 int MemFlush(PHYSFS_Io*) { return 1; }
 void MemDestroy(PHYSFS_Io* io) {
@@ -232,8 +230,7 @@ void Unindex(PackTable& t, Pack& pack) {
         auto it = t.index.find(key);
         if (it == t.index.end()) continue;
         auto& hits = it->second;
-        hits.erase(std::remove_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.pack == &pack; }),
-                   hits.end());
+        hits.erase(std::remove_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.pack == &pack; }), hits.end());
         if (hits.empty()) t.index.erase(it);
     }
     pack.members.clear();
@@ -302,8 +299,8 @@ bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-              uint64_t(st.st_size) <= g_maxMember.load();
+    bool ok =
+        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && uint64_t(st.st_size) <= g_maxMember.load();
     if (ok) {
         out.resize(size_t(st.st_size));
         size_t done = 0;

@@ -2,8 +2,8 @@
 // alpha bitmaps, lines and lozenges. Each object draws itself onto a canvas
 // through the canvas's composition primitives (see WCanvas.h).
 #pragma once
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,7 +132,10 @@ public:
     // plus (x, y): a sprite (placed by its anchor, its alpha blended over), another
     // bitmap (an alpha bitmap blended by its alpha) or a rectangle. Clipped. The
     // alpha channel of an alpha bitmap painted into stays as it is.
-    void SetOrigin(int x, int y) { org_x_ = x; org_y_ = y; }
+    void SetOrigin(int x, int y) {
+        org_x_ = x;
+        org_y_ = y;
+    }
     int OriginX() const { return org_x_; }
     int OriginY() const { return org_y_; }
     void Paint(const WSprite& s, int x, int y);

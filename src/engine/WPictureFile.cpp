@@ -25,9 +25,7 @@ uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
 uint32_t Be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 uint32_t Be32(const uint8_t* p) { return (Be16(p) << 16) | Be16(p + 2); }
 
-bool SizeOk(uint64_t w, uint64_t h) {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
-}
+bool SizeOk(uint64_t w, uint64_t h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
 
 enum class Kind { Unknown, Bmp, Png, Jpg, Tga };
 
@@ -77,8 +75,14 @@ bool Probe(const uint8_t* b, size_t n, Kind& kind) {
         while (i + 4 <= n) {
             if (b[i] != 0xFF) return false;
             uint8_t m = b[i + 1];
-            if (m == 0xFF) { ++i; continue; }
-            if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) { i += 2; continue; }
+            if (m == 0xFF) {
+                ++i;
+                continue;
+            }
+            if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {
+                i += 2;
+                continue;
+            }
             uint32_t len = Be16(b + i + 2);
             if (len < 2) return false;
             bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
@@ -98,7 +102,6 @@ bool Probe(const uint8_t* b, size_t n, Kind& kind) {
     }
     return false;
 }
-
 
 // TGA: our own decoder (colour-mapped, true-colour and grey, plain or
 // run-length), checking every read against the bytes given, since a cut
@@ -159,8 +162,7 @@ bool DecodeTga(const uint8_t* b, size_t n, std::vector<uint32_t>& argb, int& w, 
             unsigned v = Le16(p);
             uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, bl = v & 31;
             uint32_t a = alpha16 ? ((v & 0x8000) ? 0xFF : 0) : 0xFF;
-            out = (a << 24) | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) |
-                  ((bl << 3) | (bl >> 2));
+            out = (a << 24) | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((bl << 3) | (bl >> 2));
         } else {
             uint32_t a = pb == 4 ? p[3] : 0xFF;
             out = (a << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
@@ -247,8 +249,7 @@ bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>&
         argb.resize(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y)
             std::memcpy(argb.data() + size_t(y) * size_t(w),
-                        static_cast<const uint8_t*>(c->pixels) + size_t(y) * size_t(c->pitch),
-                        size_t(w) * 4);
+                        static_cast<const uint8_t*>(c->pixels) + size_t(y) * size_t(c->pitch), size_t(w) * 4);
         SDL_UnlockSurface(c);
     }
     SDL_FreeSurface(c);

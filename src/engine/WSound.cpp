@@ -29,8 +29,7 @@ struct AudioDevice {
         }
         Mix_Init(MIX_INIT_MP3);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-            std::fprintf(stderr, "sound: cannot open the audio device (%s); playing silent\n",
-                         Mix_GetError());
+            std::fprintf(stderr, "sound: cannot open the audio device (%s); playing silent\n", Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;

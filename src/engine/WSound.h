@@ -89,7 +89,7 @@ private:
     bool looping_ = false;
     bool stopped_ = false;
     int plays_ = 0;
-    int channel_ = -1;          // mixer channel of the last one-shot play
-    void* chunk_ = nullptr;     // Mix_Chunk of that play (owned by the device)
-    void* stream_ = nullptr;    // Mix_Music while it is the looping stream
+    int channel_ = -1;        // mixer channel of the last one-shot play
+    void* chunk_ = nullptr;   // Mix_Chunk of that play (owned by the device)
+    void* stream_ = nullptr;  // Mix_Music while it is the looping stream
 };

@@ -34,46 +34,46 @@ inline void DecodeSpriteLine(const uint8_t* p, const uint8_t* end, int x0, int x
         if (op == 0) return;
         int n;
         switch (op >> 6) {
-        case 3:  // skip
-            x += int(op & 0x3F);
-            continue;
-        case 2: {  // run of one index
-            if (p >= end) return;
-            unsigned index = *p++;
-            n = int(op & 0x3F);
-            int a = x < x0 ? x0 : x, b = x + n > x1 ? x1 : x + n;
-            if (a < b) sink.Run(a, b - a, uint8_t(index), 255);
-            x += n;
-            continue;
-        }
-        case 1: {  // literal indexes
-            n = int(op & 0x3F);
-            if (end - p < n) return;
-            int a = x < x0 ? x0 : x, b = x + n > x1 ? x1 : x + n;
-            if (a < b) sink.Literal(a, b - a, p + (a - x));
-            p += n;
-            x += n;
-            continue;
-        }
-        default: {  // alpha kinds
-            unsigned index, alpha;
-            if (op & 0x20) {
+            case 3:  // skip
+                x += int(op & 0x3F);
+                continue;
+            case 2: {  // run of one index
                 if (p >= end) return;
-                index = *p++;
-                alpha = SpriteAlpha5(op & 31);
-                n = 1;
-            } else {
-                if (end - p < 2) return;
-                index = p[0];
-                alpha = SpriteAlpha5(p[1]);
-                p += 2;
-                n = int(op & 31);
+                unsigned index = *p++;
+                n = int(op & 0x3F);
+                int a = x < x0 ? x0 : x, b = x + n > x1 ? x1 : x + n;
+                if (a < b) sink.Run(a, b - a, uint8_t(index), 255);
+                x += n;
+                continue;
             }
-            int a = x < x0 ? x0 : x, b = x + n > x1 ? x1 : x + n;
-            if (a < b && alpha != 0) sink.Run(a, b - a, uint8_t(index), alpha);
-            x += n;
-            continue;
-        }
+            case 1: {  // literal indexes
+                n = int(op & 0x3F);
+                if (end - p < n) return;
+                int a = x < x0 ? x0 : x, b = x + n > x1 ? x1 : x + n;
+                if (a < b) sink.Literal(a, b - a, p + (a - x));
+                p += n;
+                x += n;
+                continue;
+            }
+            default: {  // alpha kinds
+                unsigned index, alpha;
+                if (op & 0x20) {
+                    if (p >= end) return;
+                    index = *p++;
+                    alpha = SpriteAlpha5(op & 31);
+                    n = 1;
+                } else {
+                    if (end - p < 2) return;
+                    index = p[0];
+                    alpha = SpriteAlpha5(p[1]);
+                    p += 2;
+                    n = int(op & 31);
+                }
+                int a = x < x0 ? x0 : x, b = x + n > x1 ? x1 : x + n;
+                if (a < b && alpha != 0) sink.Run(a, b - a, uint8_t(index), alpha);
+                x += n;
+                continue;
+            }
         }
     }
 }

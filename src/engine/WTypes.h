@@ -63,8 +63,6 @@ constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F12 = 0x7B;
 
-inline LPARAM MakeMouseLParam(int x, int y) {
-    return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16));
-}
+inline LPARAM MakeMouseLParam(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
 inline int LParamX(LPARAM l) { return int(int16_t(uint16_t(uint32_t(l) & 0xFFFF))); }
 inline int LParamY(LPARAM l) { return int(int16_t(uint16_t((uint32_t(l) >> 16) & 0xFFFF))); }

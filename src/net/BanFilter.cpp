@@ -32,9 +32,7 @@ size_t CutToCharacters(const char* word, size_t length, size_t limit) {
 
 }  // namespace
 
-BanFilter::BanFilter(int count) : bucket_count(count <= 0 ? 10 : count) {
-    buckets.resize(size_t(bucket_count));
-}
+BanFilter::BanFilter(int count) : bucket_count(count <= 0 ? 10 : count) { buckets.resize(size_t(bucket_count)); }
 
 BanFilter::~BanFilter() = default;
 

@@ -13,7 +13,7 @@
 
 class BanFilter {
 public:
-    static constexpr int kMaxWord = 29;       // longer words are cut to this
+    static constexpr int kMaxWord = 29;           // longer words are cut to this
     static constexpr size_t kMinListSize = 1000;  // a shorter list counts as missing
 
     // bucket_count of 0 or less becomes 10.

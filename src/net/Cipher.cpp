@@ -11,8 +11,7 @@ bool InitContext(CipherSchedule& s, const unsigned char* key, bool encrypting) {
     if (!s.ctx) s.ctx = EVP_CIPHER_CTX_new();
     if (!s.ctx) return false;
     s.encrypting = encrypting;
-    s.keyed = EVP_CipherInit_ex(s.ctx, EVP_aes_256_ecb(), nullptr, key, nullptr,
-                                encrypting ? 1 : 0) == 1 &&
+    s.keyed = EVP_CipherInit_ex(s.ctx, EVP_aes_256_ecb(), nullptr, key, nullptr, encrypting ? 1 : 0) == 1 &&
               EVP_CIPHER_CTX_set_padding(s.ctx, 0) == 1;
     return s.keyed;
 }
@@ -51,8 +50,7 @@ void ClearSchedule(CipherSchedule& schedule) {
 
 int BuiltinSetKey(const unsigned char* key, int, void* enc_schedule, void* dec_schedule) {
     if (!key || !enc_schedule || !dec_schedule) return -1;
-    return AesSetKeys(key, *static_cast<CipherSchedule*>(enc_schedule),
-                      *static_cast<CipherSchedule*>(dec_schedule))
+    return AesSetKeys(key, *static_cast<CipherSchedule*>(enc_schedule), *static_cast<CipherSchedule*>(dec_schedule))
                ? 0
                : -1;
 }

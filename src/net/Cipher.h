@@ -34,8 +34,7 @@ struct CipherSchedule {
     bool keyed = false;
 };
 
-using CipherSetKeyFn = int (*)(const unsigned char* key, int key_param, void* enc_schedule,
-                               void* dec_schedule);
+using CipherSetKeyFn = int (*)(const unsigned char* key, int key_param, void* enc_schedule, void* dec_schedule);
 using CipherBlockFn = void (*)(const unsigned char* in, unsigned char* out, void* schedule);
 
 // The built-in replacements, with the module's signatures.

@@ -26,8 +26,7 @@ bool RsaKeyPair::Generate() {
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
     BIGNUM* e = BN_new();
     bool ok = ctx && e && BN_set_word(e, kExponent) == 1 && EVP_PKEY_keygen_init(ctx) == 1 &&
-              EVP_PKEY_CTX_set_rsa_keygen_bits(ctx, kBits) == 1 &&
-              EVP_PKEY_CTX_set1_rsa_keygen_pubexp(ctx, e) == 1 &&
+              EVP_PKEY_CTX_set_rsa_keygen_bits(ctx, kBits) == 1 && EVP_PKEY_CTX_set1_rsa_keygen_pubexp(ctx, e) == 1 &&
               EVP_PKEY_generate(ctx, &key_) == 1;
     BN_free(e);
     EVP_PKEY_CTX_free(ctx);
@@ -43,19 +42,16 @@ size_t RsaKeyPair::PublicDer(unsigned char* out, size_t capacity) const {
     return i2d_PublicKey(key_, &p) == len ? size_t(len) : 0;
 }
 
-int RsaKeyPair::Decrypt(const unsigned char* in, size_t in_length, unsigned char* out,
-                        size_t capacity) const {
+int RsaKeyPair::Decrypt(const unsigned char* in, size_t in_length, unsigned char* out, size_t capacity) const {
     if (!key_ || !in || !out) return -1;
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, key_, nullptr);
     if (!ctx) return -1;
     int result = -1;
-    if (EVP_PKEY_decrypt_init(ctx) == 1 &&
-        EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1) {
+    if (EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1) {
         // Newer OpenSSL answers a bad block with a made-up plain text instead of an
         // error; the exchange wants the error. Older versions ignore the setting.
         unsigned int no = 0;
-        OSSL_PARAM params[] = {OSSL_PARAM_construct_uint("implicit-rejection", &no),
-                               OSSL_PARAM_construct_end()};
+        OSSL_PARAM params[] = {OSSL_PARAM_construct_uint("implicit-rejection", &no), OSSL_PARAM_construct_end()};
         EVP_PKEY_CTX_set_params(ctx, params);
         size_t need = 0;
         if (EVP_PKEY_decrypt(ctx, nullptr, &need, in, in_length) == 1 && need > 0) {

@@ -25,8 +25,7 @@ public:
     size_t PublicDer(unsigned char* out, size_t capacity) const;
     // PKCS#1 v1.5 private decryption. Returns the plain length, or -1 when the
     // block does not decrypt or the result does not fit `capacity`.
-    int Decrypt(const unsigned char* in, size_t in_length, unsigned char* out,
-                size_t capacity) const;
+    int Decrypt(const unsigned char* in, size_t in_length, unsigned char* out, size_t capacity) const;
     void Reset();
     bool IsSet() const { return key_ != nullptr; }
     EVP_PKEY* Key() const { return key_; }

@@ -6,21 +6,18 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
-#include "net/TrafficRecorder.h"
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
 
 namespace {
 
 constexpr int kTimedLineSize = 256;
 
 // Keywords of the lines the banned-word filter looks at (plain prefix test).
-const char* const kFilteredKeywords[] = {"tell", "say", "LOGIN", "ct",    "tt",
-                                         "ot",   "ft",  "rumor", "et", "chat"};
+const char* const kFilteredKeywords[] = {"tell", "say", "LOGIN", "ct", "tt", "ot", "ft", "rumor", "et", "chat"};
 
-bool StartsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
+bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
 bool IsFilteredLine(const char* line, int length) {
     if (g_systemCodePage != 0 || g_gmMode == 1 || !g_banFilter || length < 6) return false;
@@ -68,8 +65,7 @@ int SendLine(char* line, int length) {
 int SendLineTimed(const char* line) {
     if (!line) return 0;
     const size_t length = strnlen(line, kTimedLineSize);
-    if (length < 2 || length >= size_t(kTimedLineSize) || line[length - 2] != '\r' ||
-        line[length - 1] != '\n')
+    if (length < 2 || length >= size_t(kTimedLineSize) || line[length - 2] != '\r' || line[length - 1] != '\n')
         return 0;
     char buf[kTimedLineSize] = {};
     int n = std::snprintf(buf, sizeof buf, "%.*s %d\r\n", int(length - 2), line, ServerTimeNow());

@@ -65,9 +65,7 @@ void WriteHex(FILE* f, const uint8_t* rec, size_t len) {
 
 }  // namespace
 
-std::string RecordLogFile() {
-    return g_recordLogPath.empty() ? ProgramFile("record.txt") : g_recordLogPath;
-}
+std::string RecordLogFile() { return g_recordLogPath.empty() ? ProgramFile("record.txt") : g_recordLogPath; }
 
 size_t FormatRecordHex(const uint8_t* rec, size_t size, char* out, size_t cap) {
     if (!out || cap == 0) return 0;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "net/TrafficRecorder.h"
 #include "net/RecordView.h"
+#include "net/TrafficRecorder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 

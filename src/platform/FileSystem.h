@@ -11,7 +11,7 @@ std::string NativePath(const char* path);
 // Access check in the manner of _access: mode 0 = exists, 2 = writable,
 // 4 = readable, 6 = readable and writable. true when the check passes.
 bool PathAccess(const char* path, int mode = 0);
-bool FileExists(const char* path);    // a file or folder of that path exists
+bool FileExists(const char* path);  // a file or folder of that path exists
 bool IsDirectory(const char* path);
 // Creates one folder (mode 0755). true when it was made or already exists as a folder.
 bool MakeDirectory(const char* path);

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 

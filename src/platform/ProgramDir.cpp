@@ -1,7 +1,7 @@
 #include "platform/ProgramDir.h"
 
-#include <mutex>
 #include <unistd.h>
+#include <mutex>
 
 namespace {
 std::mutex g_mutex;

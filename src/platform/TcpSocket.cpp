@@ -1,13 +1,13 @@
 #include "platform/TcpSocket.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
 
 TcpSocket::~TcpSocket() { Close(); }
 
@@ -21,8 +21,7 @@ bool TcpSocket::Create() {
     return true;
 }
 
-bool TcpSocket::Connect(const char* ipv4, uint16_t port, int timeout_ms,
-                        const std::function<bool()>& abort) {
+bool TcpSocket::Connect(const char* ipv4, uint16_t port, int timeout_ms, const std::function<bool()>& abort) {
     if (fd_ < 0 || !ipv4) {
         last_error_ = EBADF;
         return false;
@@ -52,9 +51,9 @@ bool TcpSocket::Connect(const char* ipv4, uint16_t port, int timeout_ms,
                 last_error_ = ECANCELED;
                 break;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count();
             if (left <= 0) break;
             pollfd p{fd_, POLLOUT, 0};
             int r = ::poll(&p, 1, int(left < 10 ? left : 10));
@@ -66,8 +65,10 @@ bool TcpSocket::Connect(const char* ipv4, uint16_t port, int timeout_ms,
                 int err = 0;
                 socklen_t len = sizeof err;
                 if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) < 0) err = errno;
-                if (err == 0) ok = true;
-                else last_error_ = err;
+                if (err == 0)
+                    ok = true;
+                else
+                    last_error_ = err;
                 break;
             }
         }

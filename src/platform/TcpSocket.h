@@ -22,8 +22,7 @@ public:
     bool Create();
     // Connects to a dotted IPv4 address (no name lookup). Waits at most timeout_ms,
     // and gives up early once `abort` returns true (asked every few milliseconds).
-    bool Connect(const char* ipv4, uint16_t port, int timeout_ms,
-                 const std::function<bool()>& abort = {});
+    bool Connect(const char* ipv4, uint16_t port, int timeout_ms, const std::function<bool()>& abort = {});
     // Sets the receive time-out (SO_RCVTIMEO). False on failure.
     bool SetReceiveTimeout(int ms);
     // Receives up to `length` bytes: the count received, 0 when the peer closed,

@@ -10,9 +10,9 @@
 // A pointer animation that did not load has no frames: the pointer then shows
 // animation 0 in its place, and a transition without frames is over at once.
 #pragma once
-#include "ui/UiCursor.h"
 #include <cstdint>
 #include <memory>
+#include "ui/UiCursor.h"
 
 #include "ui/TcbImage.h"
 
@@ -64,11 +64,11 @@ public:
     int32_t drag_id = 0;  // item icon, shortcut-bar slot or skill code being dragged
     int32_t mouse_x = 0;  // the position of the last Draw
     int32_t mouse_y = 0;
-    int32_t cell_x = 0;   // the walk-target marker's map cell (mode 18)
+    int32_t cell_x = 0;  // the walk-target marker's map cell (mode 18)
     int32_t cell_y = 0;
     int32_t frames[kAnimCount] = {};
     int32_t next_mode[kTransitionCount] = {};  // for modes 41..70
-    int32_t tick = 0;  // divider of the steady animations
+    int32_t tick = 0;                          // divider of the steady animations
 
 private:
     // Frame `frames[i]` of animation i at the canvas position; false when there

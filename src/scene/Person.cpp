@@ -339,4 +339,3 @@ void Person::DumpPerson(int32_t wanted) {
     say("rush_index= %d\n", p->rush_index);
     say("dart_ex= %d, dart_ey= %d\n", p->dart_ex, p->dart_ey);
 }
-

@@ -64,8 +64,7 @@ int SpriteSetCache::GetSlot(const char* name, int32_t stamp, int32_t frameStamp)
             if (int32_t(use - (stamp - 2)) < 0 && int32_t(use - (frameStamp - 2)) < 0) break;
         }
         const int32_t use = slots_[cursor_].last_use;
-        if (!empty(cursor_) && (int32_t(use + 2 - stamp) >= 0 || int32_t(use + 2 - frameStamp) >= 0) &&
-            stamp > 0) {
+        if (!empty(cursor_) && (int32_t(use + 2 - stamp) >= 0 || int32_t(use + 2 - frameStamp) >= 0) && stamp > 0) {
             if (notice) notice(kFullNotice);
             return -1;
         }

@@ -20,8 +20,8 @@ public:
     static constexpr int kCaptionSize = 30;  // 29 bytes and the terminator
     static constexpr int kMaxCaptionLen = kCaptionSize - 1;
     static constexpr int kColorCount = 4;
-    static constexpr int kVerticalGap = 2;   // extra pixels between stacked glyphs
-    static constexpr int kWideLimit = 100;   // units measured of a horizontal caption
+    static constexpr int kVerticalGap = 2;  // extra pixels between stacked glyphs
+    static constexpr int kWideLimit = 100;  // units measured of a horizontal caption
 
     // Places the label. A caption of 1..29 bytes is kept; a longer one is dropped
     // whole. With a caption (even a dropped or empty one) the font of the given
@@ -50,12 +50,12 @@ public:
     int color_index = 0;         // 0..3, follows the frame drawn
     int pressed_index = 2;       // the colour index drawn shifted by (1, 1)
     uint32_t state_colors[kColorCount] = {0x000000, 0xFFFFFF, 0xFFFFFF, 0x4C4C4C};
-    int caption_len = 0;         // bytes, 0..29
-    int caption_x = 0;           // offset of the first glyph box inside the button
+    int caption_len = 0;  // bytes, 0..29
+    int caption_x = 0;    // offset of the first glyph box inside the button
     int caption_y = 0;
     int half_height = 0;
     int font_height = 0;
-    int vertical = 0;            // 1 = glyphs stacked top to bottom
-    WFont* font = nullptr;       // shared, from g_fontCache; not owned
+    int vertical = 0;       // 1 = glyphs stacked top to bottom
+    WFont* font = nullptr;  // shared, from g_fontCache; not owned
     char caption[kCaptionSize] = {};
 };

@@ -27,8 +27,7 @@ int BracketForm(const uint8_t* p, size_t len) {
 }  // namespace
 
 bool BrightColor(uint8_t n, uint32_t& colour) {
-    static constexpr uint32_t kBright[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF,
-                                            0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    static constexpr uint32_t kBright[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     if (n < '1' || n > '7') return false;
     colour = kBright[n - '1'];
     return true;
@@ -77,17 +76,20 @@ bool ColorOfLetter(uint8_t letter, uint32_t defaultColour, ColorTable table, uin
     return true;
 }
 
-int ConsumeColorEscape(const char* text, size_t len, uint32_t defaultColour, ColorTable table,
-                       uint32_t& colour) {
+int ConsumeColorEscape(const char* text, size_t len, uint32_t defaultColour, ColorTable table, uint32_t& colour) {
     if (!text || len == 0 || static_cast<uint8_t>(text[0]) != kEscByte) return 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     if (len < 2) return 1;
     if (p[1] == '[') {
         int form = BracketForm(p, len);
-        if (form == 7) BrightColor(p[5], colour);
-        else if (form == 9) colour = defaultColour;
-        else if (form == 5) DarkColor(p[3], colour);
-        else return 1;  // unfinished escape: the ESC alone
+        if (form == 7)
+            BrightColor(p[5], colour);
+        else if (form == 9)
+            colour = defaultColour;
+        else if (form == 5)
+            DarkColor(p[3], colour);
+        else
+            return 1;  // unfinished escape: the ESC alone
         return form;
     }
     if (IsLetter(p[1]) || p[1] == ']') {
@@ -111,8 +113,10 @@ int ParseColorCode(const char* text, uint32_t defaultColour, uint32_t* colour) {
         const size_t len = strnlen(text, 9);
         if (len >= 2 && p[1] == '[') {
             int form = BracketForm(p, len);
-            if (form == 7) BrightColor(p[5], out);
-            else if (form == 5) DarkColor(p[3], out);
+            if (form == 7)
+                BrightColor(p[5], out);
+            else if (form == 5)
+                DarkColor(p[3], out);
             // the 9-byte form and an unfinished one leave the default
             result = form ? form - 1 : 1;
         } else if (len >= 2 && (IsLetter(p[1]) || p[1] == ']')) {

@@ -33,8 +33,7 @@ bool DarkColor(uint8_t n, uint32_t& colour);
 // Reads the escape at text[0] (which must be ESC) inside the `len` bytes that
 // remain, updates `colour` when the escape changes it and returns the number of
 // bytes it takes (1, 2, 5, 7 or 9). Returns 0 when text[0] is not ESC or len is 0.
-int ConsumeColorEscape(const char* text, size_t len, uint32_t defaultColour, ColorTable table,
-                       uint32_t& colour);
+int ConsumeColorEscape(const char* text, size_t len, uint32_t defaultColour, ColorTable table, uint32_t& colour);
 
 // Length of the escape at text[0] inside `len` bytes: 7, 9, 5 or 2, or 0 when
 // text[0] is no ESC or the ESC starts no form (the line wrapper counts escapes

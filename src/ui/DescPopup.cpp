@@ -14,9 +14,9 @@
 #include "platform/Clock.h"
 #include "ui/ColorCode.h"
 #include "ui/ControlHolders.h"
-#include "ui/UiCursor.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TextDraw.h"
+#include "ui/UiCursor.h"
 
 TooltipHook g_tooltipHook = nullptr;
 

@@ -19,11 +19,11 @@ constexpr char kLinkTab = '\t';
 struct LinkToken {
     static constexpr int kNameSize = 30;
 
-    uint8_t complete = 0;  // 1 when a whole token was found
-    int32_t kind = 0;      // 1 player link, 2 item or quest link; 0 when not complete
-    int32_t length = -1;   // bytes from the TAB up to and including the close character
-    int32_t name_start = -1;  // byte offset of the name
-    int32_t name_chars = -1;  // UTF-8 characters of the name
+    uint8_t complete = 0;       // 1 when a whole token was found
+    int32_t kind = 0;           // 1 player link, 2 item or quest link; 0 when not complete
+    int32_t length = -1;        // bytes from the TAB up to and including the close character
+    int32_t name_start = -1;    // byte offset of the name
+    int32_t name_chars = -1;    // UTF-8 characters of the name
     char name[kNameSize] = {};  // the name's first 29 bytes at most (whole characters)
     int32_t number1 = -1;
     int32_t number2 = -1;

@@ -2,8 +2,8 @@
 
 #include "ui/TcaAnimation.h"
 
-MenuButton::MenuButton(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face,
-                       int weight, int height, int width, int isVertical, int option)
+MenuButton::MenuButton(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
+                       int height, int width, int isVertical, int option)
     : ImageButton(owner, x, y, w, h, text, face, weight, height, width, isVertical, option),
       image(std::make_unique<TcaAnimation>()) {}
 

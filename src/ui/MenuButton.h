@@ -19,9 +19,8 @@ public:
 
     // Every button of the client passes weight 700, height 12, width 6, no face,
     // vertical 0 and option 0, which the defaults give.
-    MenuButton(MenuWindow* owner, int x, int y, int w, int h, const char* caption = nullptr,
-               const char* face = nullptr, int weight = 700, int height = 12, int width = 6, int vertical = 0,
-               int option = 0);
+    MenuButton(MenuWindow* owner, int x, int y, int w, int h, const char* caption = nullptr, const char* face = nullptr,
+               int weight = 700, int height = 12, int width = 6, int vertical = 0, int option = 0);
     ~MenuButton() override;
 
     // Loads the frames from a member of the open data packs. An animation

@@ -102,7 +102,7 @@ public:
     WFont* caption_font = nullptr;  // shared
 
     // Set by the game.
-    WindowHook on_show;            // keeps the window stack in step
+    WindowHook on_show;          // keeps the window stack in step
     UiCursor* cursor = nullptr;  // a move over the dialog ends most cursor modes
 
 private:

@@ -73,9 +73,9 @@ public:
     static int ReadEscape(const char* text, size_t len, uint32_t& colour);
 
     ControlGeom geom;
-    std::string text;    // the notice, at most 199 bytes
-    WFont font;          // 14-pixel bold
-    TcbImage back;       // background picture
+    std::string text;  // the notice, at most 199 bytes
+    WFont font;        // 14-pixel bold
+    TcbImage back;     // background picture
     int32_t life = kLifeInitial;
     HFONT gdi_font = nullptr;  // the description under `font`
     uint8_t shown = 0;

@@ -20,8 +20,10 @@ void PictureButton::LoadPictures(const char* folder) {
         char path[260];
         // A folder too long for the buffer names no member: the fallback serves.
         const int n = std::snprintf(path, sizeof path, "%s/%d.tcb", folder ? folder : "", i + 1);
-        if (n > 0 && size_t(n) < sizeof path) picture.Load(path, 0, 0);
-        else picture.Release();
+        if (n > 0 && size_t(n) < sizeof path)
+            picture.Load(path, 0, 0);
+        else
+            picture.Release();
         if (!picture.HasPicture()) {
             caption_hidden = 1;
             picture.Load(kFallbackPicture, 0, 0);

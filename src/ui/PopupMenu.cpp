@@ -8,8 +8,8 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "ui/ControlHolders.h"
-#include "ui/UiCursor.h"
 #include "ui/TextDraw.h"
+#include "ui/UiCursor.h"
 
 std::vector<PopupMenu*> g_popupMenus;
 

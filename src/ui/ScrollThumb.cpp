@@ -27,9 +27,12 @@ void ScrollThumb::SetValue(int v) {
 void ScrollThumb::ValueFromThumb() {
     const int64_t o = int64_t(thumb_y) - y;
     const int64_t room = int64_t(h) - thumb_h;
-    if (o < 0) SetValue(0);
-    else if (o >= room) SetValue(max);
-    else SetValue(int(o * max / room));  // here 0 <= o < room
+    if (o < 0)
+        SetValue(0);
+    else if (o >= room)
+        SetValue(max);
+    else
+        SetValue(int(o * max / room));  // here 0 <= o < room
 }
 
 void ScrollThumb::SetMax(int m) {

@@ -52,8 +52,10 @@ bool SliderBar::InBar(int px, int py) const {
 bool SliderBar::LoadThumb(const char* path) {
     thumb = LoadAnimation(path);
     if (!thumb) return false;
-    if (horizontal) thumb_y = geom.h / 2 - thumb->h / 2;
-    else thumb_x = geom.w / 2 - thumb->w / 2;
+    if (horizontal)
+        thumb_y = geom.h / 2 - thumb->h / 2;
+    else
+        thumb_x = geom.w / 2 - thumb->w / 2;
     return true;
 }
 

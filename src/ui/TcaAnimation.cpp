@@ -27,8 +27,8 @@ int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFr
     int16_t n = 0, hw = 0, hh = 0, hx = 0, hy = 0, hextra = 1;
     const bool plus = std::memcmp(magic, "TCA+", 4) == 0;
     if (plus) {
-        if (!ReadI16(file, n) || !ReadI16(file, hw) || !ReadI16(file, hh) || !ReadI16(file, hx) ||
-            !ReadI16(file, hy) || !ReadI16(file, hextra))
+        if (!ReadI16(file, n) || !ReadI16(file, hw) || !ReadI16(file, hh) || !ReadI16(file, hx) || !ReadI16(file, hy) ||
+            !ReadI16(file, hextra))
             return kPictureLoadError;
     } else if (std::memcmp(magic, "TCA ", 4) == 0) {
         if (!ReadI16(file, n) || !SkipExact(file, 2)) return kPictureLoadError;

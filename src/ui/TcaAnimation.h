@@ -32,9 +32,7 @@ public:
     void Release();
 
     // Frame i, or null when it does not exist.
-    const FrameSprite* Frame(int i) const {
-        return frames && i >= 0 && i < count ? &frames[size_t(i)] : nullptr;
-    }
+    const FrameSprite* Frame(int i) const { return frames && i >= 0 && i < count ? &frames[size_t(i)] : nullptr; }
 
     std::unique_ptr<uint8_t[]> buffer;  // palette, then all frame data
     size_t buffer_size = 0;
@@ -44,7 +42,7 @@ public:
     int16_t x = 0;
     int16_t y = 0;
     int16_t extra = 0;
-    const uint16_t* palette = nullptr;  // the start of buffer
+    const uint16_t* palette = nullptr;      // the start of buffer
     std::unique_ptr<FrameSprite[]> frames;  // count frames; null = nothing loaded
 
 private:

@@ -39,8 +39,7 @@ int TcpSpriteSet::Load(const char* path, int offset, int length) {
     }
 
     int16_t d = 0, fpd = 0, hw = 0, hh = 0, hx = 0, hy = 0, hextra = 1;
-    if (!ReadI16(file, d) || !ReadI16(file, fpd) || !ReadI16(file, hw) || !ReadI16(file, hh))
-        return kPictureLoadError;
+    if (!ReadI16(file, d) || !ReadI16(file, fpd) || !ReadI16(file, hw) || !ReadI16(file, hh)) return kPictureLoadError;
     if (!plain && (!ReadI16(file, hx) || !ReadI16(file, hy) || !ReadI16(file, hextra) || !SkipExact(file, 2)))
         return kPictureLoadError;
     const int64_t after = span - (plain ? 12 : 20);  // palette, table and frames
@@ -113,8 +112,7 @@ int TcpSpriteSet::Load(const char* path, int offset, int length) {
                 if (!readFrame(s, f, at(2 * s, f))) return kPictureLoadError;
                 at(2 * s + 1, f) = at(2 * s, f);
             }
-        if (!mirrorDir(4, 3) || !mirrorDir(5, 1) || !mirrorDir(6, 1) || !mirrorDir(7, 0))
-            return kPictureLoadError;
+        if (!mirrorDir(4, 3) || !mirrorDir(5, 1) || !mirrorDir(6, 1) || !mirrorDir(7, 0)) return kPictureLoadError;
     } else if (form == Form::Plain) {
         for (int s = 0; s < stored; ++s)
             for (int f = 0; f < F; ++f)

@@ -41,14 +41,14 @@ public:
         return &frames[size_t(d) * size_t(frames_per_dir) + size_t(f)];
     }
 
-    int16_t dirs = 0;            // 8 after widening
+    int16_t dirs = 0;  // 8 after widening
     int16_t frames_per_dir = 0;
     int16_t w = 0;
     int16_t h = 0;
     int16_t x = 0;
     int16_t y = 0;
     int16_t extra = 0;
-    int32_t count = 0;           // dirs * frames_per_dir
+    int32_t count = 0;                             // dirs * frames_per_dir
     std::vector<std::vector<uint8_t>> frame_data;  // sprite data per frame
     uint16_t palette[256] = {};
     std::unique_ptr<FrameSprite[]> frames;  // count frames; null = nothing loaded

@@ -37,8 +37,8 @@ void DrawText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint
 // line when it would not fit but is shorter than the wrap width; a longer word
 // breaks wherever the per-glyph test (x + gap reaching x0 + wrapWidth) fires.
 // wrapWidth below 1 wraps nothing.
-void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x, int y, const char* text,
-                     uint32_t colour, int wrapWidth, int gap);
+void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x, int y, const char* text, uint32_t colour,
+                     int wrapWidth, int gap);
 
 // Clipped lines: with `multiline`, line feeds and the width (x + 10 reaching
 // x0 + width) start a new line 10 pixels down; without, line feeds are skipped

@@ -28,8 +28,7 @@ void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t
 // font_13_c), each glyph with a black one-pixel outline kept in `outlineFont`
 // (font_13_d); colour escapes are read with the outline table, whose default
 // colour is `pixel` expanded to 0xRRGGBB. Glyphs step by their width + 2.
-void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
-                      uint16_t pixel);
+void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y, uint16_t pixel);
 
 // Copies `text` into `dst` (cleared first; at most size - 1 bytes, always
 // terminated), inserting a line feed every `columns` positions. An ASCII byte
@@ -51,9 +50,15 @@ char* FormatNumberGrouped(int value, char* dst, int size, int group, char separa
 
 // Indexes of the nine pictures of a frame set.
 enum FramePiece {
-    kFrameTopLeft, kFrameTop, kFrameTopRight,
-    kFrameLeft, kFrameCentre, kFrameRight,
-    kFrameBottomLeft, kFrameBottom, kFrameBottomRight,
+    kFrameTopLeft,
+    kFrameTop,
+    kFrameTopRight,
+    kFrameLeft,
+    kFrameCentre,
+    kFrameRight,
+    kFrameBottomLeft,
+    kFrameBottom,
+    kFrameBottomRight,
     kFramePieceCount
 };
 
@@ -62,5 +67,4 @@ enum FramePiece {
 // the size drawn. A missing picture draws nothing and counts as size 0.
 void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height,
                     const TcbImage* const set[kFramePieceCount]);
-void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height,
-                    const TcbImage (&set)[kFramePieceCount]);
+void DrawTiledFrame(WCanvas& canvas, int x, int y, int& width, int& height, const TcbImage (&set)[kFramePieceCount]);

@@ -30,13 +30,13 @@ public:
     // through DrawGlyph. `last` beyond the text means to its end. `flag` and
     // `reserved` are not used. 3 when `first` is negative or not below the
     // text's length.
-    virtual int DrawRange(WCanvas* canvas, WFont* f, const char* text, int x, int y, int flag, int reserved,
-                          int first, int last, int alpha, uint32_t colour);
+    virtual int DrawRange(WCanvas* canvas, WFont* f, const char* text, int x, int y, int flag, int reserved, int first,
+                          int last, int alpha, uint32_t colour);
     // From byte `first`, the characters whose running width plus 3 stays below
     // `width`; the first one that does not fit ends the run. Drawn through
     // DrawRange.
-    virtual int DrawFitting(WCanvas* canvas, WFont* f, const char* text, int x, int y, int width, int flag,
-                            int alpha, int first, uint32_t colour);
+    virtual int DrawFitting(WCanvas* canvas, WFont* f, const char* text, int x, int y, int width, int flag, int alpha,
+                            int first, uint32_t colour);
     // The whole text from (x, y): with alpha 255 in one WFont::Draw call (with
     // `flag`), otherwise glyph by glyph through DrawGlyph with that alpha.
     virtual int DrawText(WCanvas* canvas, WFont* f, const char* text, int x, int y, int flag, int alpha,
@@ -50,8 +50,8 @@ public:
                           uint32_t colour);
     // Centred on x, leading characters dropped when the text is wider than
     // `width`, the rest fitted as DrawFitting does.
-    virtual int DrawCentredFitting(WCanvas* canvas, WFont* f, const char* text, int x, int y, int width,
-                                   int flag, int alpha, uint32_t colour);
+    virtual int DrawCentredFitting(WCanvas* canvas, WFont* f, const char* text, int x, int y, int width, int flag,
+                                   int alpha, uint32_t colour);
     // The whole text centred on x (x - width / 2, rounded down).
     virtual int DrawCentred(WCanvas* canvas, WFont* f, const char* text, int x, int y, int flag, int alpha,
                             uint32_t colour);

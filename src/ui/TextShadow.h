@@ -60,7 +60,7 @@ public:
     uint32_t shadow_color = 0x808080;
     int step_x = 255;  // 1/256 pixel per copy
     int step_y = 255;
-    int depth_x = 2;   // pixels
+    int depth_x = 2;  // pixels
     int depth_y = 2;
     uint32_t color_step = 0x010101;  // per channel, for the text field's shadow
     WFont* shadow_font = nullptr;

@@ -63,7 +63,10 @@ int UiControl::HitScreen(WPARAM, LPARAM lParam) {
 }
 
 void UiControl::SetAlpha(int a) {
-    if (a >= 0 && a <= 255) alpha = a;
-    else if (a < 0) alpha = 254 - ((-1 - a) % 255);
-    else alpha = a % 255;
+    if (a >= 0 && a <= 255)
+        alpha = a;
+    else if (a < 0)
+        alpha = 254 - ((-1 - a) % 255);
+    else
+        alpha = a % 255;
 }

@@ -31,7 +31,9 @@ int UiRowList::OfferToRows(InputSlot slot, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-int UiRowList::OnLButtonUp(WPARAM wParam, LPARAM lParam) { return OfferToRows(&UiControl::OnLButtonUp, wParam, lParam); }
+int UiRowList::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    return OfferToRows(&UiControl::OnLButtonUp, wParam, lParam);
+}
 int UiRowList::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return OfferToRows(&UiControl::OnLButtonDown, wParam, lParam);
 }

@@ -8,8 +8,7 @@
 UiTextLabel::UiTextLabel(MenuWindow* owner, int x, int y, int w, int h, UiElement* parent, uint32_t style)
     : TextColor(0), TextRenderer(), UiTextControl(owner, x, y, w, h, parent, style) {}
 
-UiTextLabel::UiTextLabel(MenuWindow* owner, int x, int y, int w, int h, WFont* f, UiElement* parent,
-                         uint32_t style)
+UiTextLabel::UiTextLabel(MenuWindow* owner, int x, int y, int w, int h, WFont* f, UiElement* parent, uint32_t style)
     : TextColor(0), TextRenderer(f), UiTextControl(owner, x, y, w, h, parent, style) {}
 
 int UiTextLabel::Draw(WCanvas* canvas) { return Render(canvas, draw_mode, alpha); }

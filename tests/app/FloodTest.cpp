@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "TestServer.h"
+#include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
-#include "app/ClientObjects.h"
 #include "support/GlobalsFixture.h"
 
 namespace {

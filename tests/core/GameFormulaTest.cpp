@@ -63,16 +63,14 @@ TEST(GameFormulaTest, WeaponAnimSet) {
     struct Case {
         int weapon, cloth, want;
     } cases[] = {
-        {'E', 10100, 15},  // odd hundreds digit raises a low set
-        {'B', 40200, 6},   // 66 - 60, even digit, not above 10
-        {'N', 200, 8},     // 78 - 60 = 18, even digit lowers it
-        {'N', 100, 18},
-        {'O', 0, 5},       // 15 with an even digit
-        {'>', 40100, 16},  // 2 + 4 for cloth 40,000 and more, then odd: + 10
-        {'H', 40000, 6},   // 12 + 4 = 16, even: - 10
-        {'F', 100, 10},    // 10 stays
-        {'F', 200, 10},
-        {'A', -100, 15},   // the digit keeps its sign: -1 is odd
+        {'E', 10100, 15},                   // odd hundreds digit raises a low set
+        {'B', 40200, 6},                    // 66 - 60, even digit, not above 10
+        {'N', 200, 8},                      // 78 - 60 = 18, even digit lowers it
+        {'N', 100, 18},   {'O', 0, 5},      // 15 with an even digit
+        {'>', 40100, 16},                   // 2 + 4 for cloth 40,000 and more, then odd: + 10
+        {'H', 40000, 6},                    // 12 + 4 = 16, even: - 10
+        {'F', 100, 10},                     // 10 stays
+        {'F', 200, 10},   {'A', -100, 15},  // the digit keeps its sign: -1 is odd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.weapon);
@@ -85,8 +83,7 @@ TEST(GameFormulaTest, ActionAnimIndex) {
     struct Case {
         int action, kind, want;
     } cases[] = {
-        {6, 2, 7}, {6, 6, 7}, {6, 3, 8}, {6, 7, 8}, {6, 5, 6},
-        {10, 0, 9}, {0, 0, 1}, {-3, 0, 1}, {4, 9, 4},
+        {6, 2, 7}, {6, 6, 7}, {6, 3, 8}, {6, 7, 8}, {6, 5, 6}, {10, 0, 9}, {0, 0, 1}, {-3, 0, 1}, {4, 9, 4},
     };
     for (const auto& c : cases) EXPECT_EQ(ActionAnimIndex(c.action, c.kind), c.want) << c.action << "," << c.kind;
 }
@@ -125,9 +122,9 @@ bool DiamondByWalk(int px, int py, int left, int top, int right, int bottom) {
 TEST(GameFormulaTest, PointInAreaCases) {
     EXPECT_TRUE(PointInArea(0, 0, 0, 0, 0, 10, 10));
     EXPECT_FALSE(PointInArea(0, 0, 1, 0, 0, 10, 10));
-    EXPECT_TRUE(PointInArea(5, 0, 1, 0, 0, 10, 10));   // centre column
-    EXPECT_TRUE(PointInArea(10, 5, 1, 10, 10, 0, 0));  // centre row, corners swapped
-    EXPECT_TRUE(PointInArea(10, 10, 0, 0, 0, 10, 10)); // edges included
+    EXPECT_TRUE(PointInArea(5, 0, 1, 0, 0, 10, 10));    // centre column
+    EXPECT_TRUE(PointInArea(10, 5, 1, 10, 10, 0, 0));   // centre row, corners swapped
+    EXPECT_TRUE(PointInArea(10, 10, 0, 0, 0, 10, 10));  // edges included
     EXPECT_FALSE(PointInArea(11, 5, 0, 0, 0, 10, 10));
     EXPECT_FALSE(PointInArea(5, 5, 2, 0, 0, 10, 10));  // unknown shape
     // Huge shapes answer at once, without walking their edge.

@@ -17,14 +17,14 @@ TEST(ReplaceTextTest, Cases) {
     } cases[] = {
         {"aa", "a", "b", 64, "bb"},
         {"say hi hi", "hi", "hello", 64, "say hello hello"},
-        {"abc", "", "x", 64, "abc"},                // empty find: unchanged
-        {"ab", "abc", "x", 64, "ab"},               // find longer than the source
+        {"abc", "", "x", 64, "abc"},   // empty find: unchanged
+        {"ab", "abc", "x", 64, "ab"},  // find longer than the source
         {"", "a", "b", 64, ""},
         {"abcabc", "b", "", 64, "acac"},
-        {"aaaa", "a", "bb", 6, "bbbba"},            // the scan stops, the rest is copied, cut at size - 1
-        {"xxxxxxxxxx", "q", "r", 5, "xxxx"},        // no match, still bounded
+        {"aaaa", "a", "bb", 6, "bbbba"},      // the scan stops, the rest is copied, cut at size - 1
+        {"xxxxxxxxxx", "q", "r", 5, "xxxx"},  // no match, still bounded
         {"日本日本", "本", "x", 64, "日x日x"},
-        {"ab日", "a", "a", 5, "ab"},                // a character is never cut in two
+        {"ab日", "a", "a", 5, "ab"},  // a character is never cut in two
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

@@ -69,7 +69,9 @@ TEST(Utf8Test, WideRoundTrip) {
 }
 
 TEST(Utf8Test, CountChars) {
-    const char* t = "a\xE4\xB8\xAD" "b\xC3\xA9";
+    const char* t =
+        "a\xE4\xB8\xAD"
+        "b\xC3\xA9";
     EXPECT_EQ(CountUtf8Chars(t, 0, int(std::strlen(t))), 4);
     EXPECT_EQ(CountUtf8Chars(t, 1, 4), 1);
     EXPECT_EQ(CountUtf8Chars(t, 0, 0), 0);
@@ -94,17 +96,25 @@ TEST(Utf8Test, CutHalfCharacter) {
 }
 
 TEST(Utf8Test, FullWidthSymbols) {
-    std::string space = "a\xE3\x80\x80" "b";  // ideographic space
+    std::string space =
+        "a\xE3\x80\x80"
+        "b";  // ideographic space
     EXPECT_TRUE(HasGbkSymbol(space.data(), false));
-    EXPECT_EQ(space, "a\xE3\x80\x80" "b");
+    EXPECT_EQ(space,
+              "a\xE3\x80\x80"
+              "b");
     EXPECT_TRUE(HasGbkSymbol(space.data(), true));
     EXPECT_STREQ(space.c_str(), "a---b");
 
     std::string pua = "\xEE\x80\x80";  // U+E000
     EXPECT_TRUE(HasGbkSymbol(pua.data(), false));
-    std::string name = "\xE4\xB8\xAD\xE6\x96\x87" "ab";
+    std::string name =
+        "\xE4\xB8\xAD\xE6\x96\x87"
+        "ab";
     EXPECT_FALSE(HasGbkSymbol(name.data(), true));
-    EXPECT_EQ(name, "\xE4\xB8\xAD\xE6\x96\x87" "ab");
+    EXPECT_EQ(name,
+              "\xE4\xB8\xAD\xE6\x96\x87"
+              "ab");
     std::string cut = "a\xE3\x80";
     EXPECT_FALSE(HasGbkSymbol(cut.data(), false));
     EXPECT_FALSE(HasGbkSymbol(nullptr, false));

@@ -107,8 +107,7 @@ void ExpectPicture(const WBitmap& b, const Picture& p) {
     ASSERT_EQ(b.GetH(), int(p.size()));
     ASSERT_EQ(b.GetW(), int(p[0].size()));
     for (size_t y = 0; y < p.size(); ++y)
-        for (size_t x = 0; x < p[0].size(); ++x)
-            EXPECT_EQ(b.Row(int(y))[x], RgbToPixel(p[y][x])) << x << "," << y;
+        for (size_t x = 0; x < p[0].size(); ++x) EXPECT_EQ(b.Row(int(y))[x], RgbToPixel(p[y][x])) << x << "," << y;
 }
 
 TEST(PictureFile, BmpDecodesToRgb565) {
@@ -123,8 +122,8 @@ TEST(PictureFile, TgaDecodesColourAndAlpha) {
     const std::vector<std::vector<uint8_t>> alpha = {{0, 128, 255}, {1, 2, 254}};
     struct Case {
         bool withAlpha, topDown, rle;
-    } cases[] = {{true, true, false}, {true, false, false}, {true, false, true},
-                 {false, false, false}, {false, true, true}};
+    } cases[] = {
+        {true, true, false}, {true, false, false}, {true, false, true}, {false, false, false}, {false, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.withAlpha << c.topDown << c.rle);
         Bytes tga = MakeTga(kPicture, c.withAlpha ? &alpha : nullptr, c.topDown, c.rle);
@@ -132,8 +131,7 @@ TEST(PictureFile, TgaDecodesColourAndAlpha) {
         ASSERT_TRUE(a.LoadTGA(tga.data(), tga.size()));
         ExpectPicture(a, kPicture);
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(a.ChannelLine(y)[x], c.withAlpha ? alpha[size_t(y)][size_t(x)] : 255);
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(a.ChannelLine(y)[x], c.withAlpha ? alpha[size_t(y)][size_t(x)] : 255);
         // The same file decodes into a plain bitmap too (colour only).
         WBitmap b;
         ASSERT_TRUE(b.Load(tga.data(), tga.size()));
@@ -215,16 +213,15 @@ TEST(PictureFile, DamagedBytesFailAndLeaveTheBitmapEmpty) {
     badRle.resize(badRle.size() - 5);
     Bytes jpgHead = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03};
     Bytes garbage(300, 0xA5);
-    Bytes pngHead = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                     0, 0, 0x7F, 0xFF, 0, 0, 0x7F, 0xFF, 8, 6, 0, 0, 0};
+    Bytes pngHead = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                     'R',  0,   0,   0x7F, 0xFF, 0,    0,    0x7F, 0xFF, 8, 6, 0,  0,   0};
     struct Case {
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"empty", {}},          {"garbage", garbage},    {"huge bmp", hugeBmp},
-        {"negative bmp", negBmp}, {"huge tga", hugeTga}, {"zero tga", zeroTga},
-        {"short tga", shortTga}, {"short bmp", shortBmp}, {"cut rle tga", badRle},
-        {"bare jpg header", jpgHead}, {"huge png", pngHead},
+        {"empty", {}},           {"garbage", garbage},         {"huge bmp", hugeBmp},   {"negative bmp", negBmp},
+        {"huge tga", hugeTga},   {"zero tga", zeroTga},        {"short tga", shortTga}, {"short bmp", shortBmp},
+        {"cut rle tga", badRle}, {"bare jpg header", jpgHead}, {"huge png", pngHead},
     };
     for (const auto& c : cases) {
         WBitmap b;

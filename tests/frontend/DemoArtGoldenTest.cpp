@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ClientObjects.h"
 #include "FrontEndFixtures.h"
+#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
-#include "ui/EditBox.h"
 #include "support/GoldenPicture.h"
+#include "ui/EditBox.h"
 
 using namespace frontend_test;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "PictureWriter.h"
+#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/ClientObjects.h"
 #include "FrontEndFixtures.h"
+#include "app/ClientObjects.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
@@ -17,8 +17,8 @@
 #include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
-#include "ui/EditBox.h"
 #include "support/GoldenPicture.h"
+#include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 

@@ -17,8 +17,8 @@
 #include "scene/CharOrderTable.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
-#include "ui/EditBox.h"
 #include "support/GoldenPicture.h"
+#include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/ClientObjects.h"
 #include "FrontEndFixtures.h"
+#include "app/ClientObjects.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "frontend/MenuLogin.h"

@@ -27,8 +27,8 @@
 #include "net/NetLink.h"
 #include "scene/CharOrderTable.h"
 #include "scene/Person.h"
-#include "ui/EditBox.h"
 #include "support/GoldenPicture.h"
+#include "ui/EditBox.h"
 
 using namespace frontend_test;
 

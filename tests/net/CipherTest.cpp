@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <dlfcn.h>
+#include <cstring>
 
 #include <openssl/evp.h>
 #include <vector>

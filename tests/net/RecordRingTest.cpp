@@ -60,8 +60,8 @@ TEST(RecordRing, OneProducerOneConsumerUnderOverflow) {
     RecordRing ring(64);
     std::thread producer([&] {
         for (int i = 0; i < 20000; ++i) {
-            unsigned char rec[5] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8),
-                                    0xAB, 0xCD, 0xEF};
+            unsigned char rec[5] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8), 0xAB, 0xCD,
+                                    0xEF};
             ring.Push(rec, 1 + i % 5);
         }
     });

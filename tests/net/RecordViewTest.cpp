@@ -10,13 +10,7 @@
 namespace {
 
 TEST(RecordViewTest, ShortRecordFieldsAndExtent) {
-    auto rec = RecordBuilder::Short(73)
-                   .U8(0x81)
-                   .I16(-2)
-                   .U32(0xA1B2C3D4)
-                   .I32(-100000)
-                   .Text("name")
-                   .Build();
+    auto rec = RecordBuilder::Short(73).U8(0x81).I16(-2).U32(0xA1B2C3D4).I32(-100000).Text("name").Build();
     RecordView v = RecordView::Of(rec.data(), rec.size());
     EXPECT_FALSE(v.IsLong());
     EXPECT_EQ(v.Type(), 73);
@@ -43,11 +37,9 @@ TEST(RecordViewTest, ReadsPastTheEndGiveZero) {
         uint16_t u16;
         uint8_t u8;
     } cases[] = {
-        {2, 0x00002211u, 0x2211, 0x11},  // straddles the end: the 0 at N and nothing beyond
-        {3, 0x00000022u, 0x0022, 0x22},
-        {4, 0, 0, 0},
-        {5, 0, 0, 0},                      // first byte past the record (0xEE in the buffer)
-        {size_t(-1), 0, 0, 0},             // offsets that would wrap
+        {2, 0x00002211u, 0x2211, 0x11},                              // straddles the end: the 0 at N and nothing beyond
+        {3, 0x00000022u, 0x0022, 0x22}, {4, 0, 0, 0}, {5, 0, 0, 0},  // first byte past the record (0xEE in the buffer)
+        {size_t(-1), 0, 0, 0},                                       // offsets that would wrap
         {size_t(-3), 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -144,9 +136,9 @@ TEST(RecordViewTest, TextCopiesAreBoundedAndTerminated) {
         {2, size_t(-1), 64, "hello world"},
         {2, size_t(-1), 6, "hello"},  // cut at cap - 1
         {2, size_t(-1), 1, ""},
-        {2, 4, 64, "hell"},           // fixed width
-        {14, 8, 64, "abc"},           // fixed width ending early at its 0
-        {100, size_t(-1), 64, ""},    // past the end
+        {2, 4, 64, "hell"},         // fixed width
+        {14, 8, 64, "abc"},         // fixed width ending early at its 0
+        {100, size_t(-1), 64, ""},  // past the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.want);

@@ -89,12 +89,10 @@ TEST_F(FileSystemTest, DataFileReadsAreCappedAndTakeOnlyRegularFiles) {
         FileReadStatus status;
         std::string text;
     } cases[] = {
-        {regular, 10, FileReadStatus::Ok, "0123456789"},
-        {regular, 9, FileReadStatus::TooLarge, ""},
+        {regular, 10, FileReadStatus::Ok, "0123456789"},      {regular, 9, FileReadStatus::TooLarge, ""},
         {link, 64, FileReadStatus::Ok, "0123456789"},  // a link to a regular file reads it
         {fifo, 64, FileReadStatus::NotRegular, ""},    // would block start-up for ever
-        {dir_, 64, FileReadStatus::NotRegular, ""},
-        {"/dev/zero", 64, FileReadStatus::NotRegular, ""},
+        {dir_, 64, FileReadStatus::NotRegular, ""},           {"/dev/zero", 64, FileReadStatus::NotRegular, ""},
         {dir_ + "/missing", 64, FileReadStatus::Missing, ""},
     };
     for (const Case& c : cases) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-#include "app/ClientObjects.h"
 #include "MapDrawFixture.h"
 #include "MapFixtures.h"
+#include "app/ClientObjects.h"
 #include "scene/WinGame.h"
 #include "ui/MenuWindow.h"
 

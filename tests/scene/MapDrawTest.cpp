@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "support/GoldenPicture.h"
 #include "MapDrawFixture.h"
 #include "engine/WObject.h"
 #include "scene/MapScene.h"
 #include "scene/Person.h"
+#include "support/GoldenPicture.h"
 
 namespace {
 

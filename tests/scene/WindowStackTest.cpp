@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "scene/GameWindow.h"
 #include "app/ClientObjects.h"
+#include "scene/GameWindow.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"

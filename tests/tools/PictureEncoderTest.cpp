@@ -41,8 +41,7 @@ IndexedImage OneLine(const std::vector<Px>& line, int width = 0) {
 }
 
 int32_t Get32(const Bytes& b, size_t at) {
-    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                   uint32_t(b[at + 3]) << 24);
+    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
 }
 
 Bytes LineBytes(const Bytes& sprite, int y) {
@@ -93,7 +92,8 @@ TEST(SpriteEncoder, LinesEncodeToTheExpectedOperations) {
         {"alpha run of 32 splits", Repeat(A(7, 10), 32), {0x1F, 7, 10, 0x2A, 7, 0x00}},
         {"alpha run of 33 splits", Repeat(A(7, 10), 33), {0x1F, 7, 10, 0x02, 7, 10, 0x00}},
         {"literal of 64 splits", alternatingPx, literal64},
-        {"everything", Cat({{T}, Repeat(O(4), 3), {O(1), O(2)}, {A(3, 5)}, Repeat(A(3, 6), 2)}),
+        {"everything",
+         Cat({{T}, Repeat(O(4), 3), {O(1), O(2)}, {A(3, 5)}, Repeat(A(3, 6), 2)}),
          {0xC1, 0x83, 4, 0x42, 1, 2, 0x25, 3, 0x02, 3, 6, 0x00}},
     };
     for (const LineCase& c : cases) {
@@ -201,18 +201,19 @@ TEST(Quantizer, ExactPaletteForFewColoursAndNearestForMany) {
     // 16 x 16 = 256 distinct colours: kept exactly.
     RgbaImage few(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) few.Set(x, y, PixelToRgb(RgbToPixel(uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8)));
+        for (int x = 0; x < 16; ++x)
+            few.Set(x, y, PixelToRgb(RgbToPixel(uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8)));
     Palette565 pal{};
     std::vector<IndexedImage> ix;
     ASSERT_TRUE(QuantizeFrames({few}, pal, ix));
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(PixelToRgb(pal[ix[0].index[ix[0].Pos(x, y)]]), few.Rgb(x, y));
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(PixelToRgb(pal[ix[0].index[ix[0].Pos(x, y)]]), few.Rgb(x, y));
 
     // 1,024 distinct colours: 256 entries, each pixel close to its own colour.
     RgbaImage many(32, 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) many.Set(x, y, uint32_t(x * 8) << 16 | uint32_t(y * 8) << 8 | uint32_t((x + y) * 4));
+        for (int x = 0; x < 32; ++x)
+            many.Set(x, y, uint32_t(x * 8) << 16 | uint32_t(y * 8) << 8 | uint32_t((x + y) * 4));
     ASSERT_TRUE(QuantizeFrames({many}, pal, ix));
     int worst = 0;
     for (int y = 0; y < 32; ++y)
@@ -226,7 +227,7 @@ TEST(Quantizer, ExactPaletteForFewColoursAndNearestForMany) {
 
 TEST(Quantizer, AlphaScale) {
     EXPECT_EQ(AlphaTo5(0), 0);
-    EXPECT_EQ(AlphaTo5(4), 0);    // too faint to keep: transparent
+    EXPECT_EQ(AlphaTo5(4), 0);  // too faint to keep: transparent
     EXPECT_EQ(AlphaTo5(5), 1);
     EXPECT_EQ(AlphaTo5(128), 16);
     EXPECT_EQ(AlphaTo5(251), 31);  // rounds to opaque

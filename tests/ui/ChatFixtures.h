@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/Utf8.h"
+#include "support/PictureFixtures.h"
 #include "ui/EmoteIconSet.h"
 
 namespace chat_test {

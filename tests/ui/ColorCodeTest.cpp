@@ -41,13 +41,25 @@ TEST(ColorCodeTest, ConsumeReadsEachFormAndColour) {
         {"\x1bN", ColorTable::Standard, 2, kDefault},
         {"\x1bQ", ColorTable::Standard, 2, kBefore},
         {"\x1b]", ColorTable::Standard, 2, kBefore},
-        {"\x1b" "e", ColorTable::Standard, 2, kBefore},  // outline letters are not standard
-        {"\x1b" "a", ColorTable::Outline, 2, 0x27F52C},
-        {"\x1b" "d", ColorTable::Outline, 2, 0xF2B13C},
-        {"\x1b" "e", ColorTable::Outline, 2, 0xA956CE},
-        {"\x1b" "f", ColorTable::Outline, 2, 0x14BFF4},
+        {"\x1b"
+         "e",
+         ColorTable::Standard, 2, kBefore},  // outline letters are not standard
+        {"\x1b"
+         "a",
+         ColorTable::Outline, 2, 0x27F52C},
+        {"\x1b"
+         "d",
+         ColorTable::Outline, 2, 0xF2B13C},
+        {"\x1b"
+         "e",
+         ColorTable::Outline, 2, 0xA956CE},
+        {"\x1b"
+         "f",
+         ColorTable::Outline, 2, 0x14BFF4},
         {"\x1bR", ColorTable::Outline, 2, 0xFF0000},
-        {"\x1b" "5", ColorTable::Standard, 1, kBefore},
+        {"\x1b"
+         "5",
+         ColorTable::Standard, 1, kBefore},
         {"\x1b", ColorTable::Standard, 1, kBefore},
         // unfinished bracket forms: only the ESC is taken, the rest is text
         {"\x1b[3", ColorTable::Standard, 1, kBefore},
@@ -80,8 +92,17 @@ TEST(ColorCodeTest, EscapeLengthIsZeroForNoForm) {
         const char* text;
         int length;
     } cases[] = {
-        {"\x1b[1;32m", 7}, {"\x1b[2;37;0m", 9}, {"\x1b[31m", 5}, {"\x1bR", 2}, {"\x1bQ", 2},
-        {"\x1b[3", 0},     {"\x1b" "5", 0},    {"\x1b", 0},     {"R", 0},
+        {"\x1b[1;32m", 7},
+        {"\x1b[2;37;0m", 9},
+        {"\x1b[31m", 5},
+        {"\x1bR", 2},
+        {"\x1bQ", 2},
+        {"\x1b[3", 0},
+        {"\x1b"
+         "5",
+         0},
+        {"\x1b", 0},
+        {"R", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ColorEscapeLength(c.text, std::strlen(c.text)), c.length) << c.text + 1;
 }
@@ -92,20 +113,24 @@ TEST(ColorCodeTest, ParseColorCodeCountsBytesAfterTheEsc) {
         int result;
         uint32_t colour;
     } cases[] = {
-        {"\x1bQ", 1, kDefault},          // a letter that changes nothing gives the default
-        {"\x1b" "5", 0, kDefault},
+        {"\x1bQ", 1, kDefault},  // a letter that changes nothing gives the default
+        {"\x1b"
+         "5",
+         0, kDefault},
         {"\x1b", 0, kDefault},
         {"A", 0, kDefault},
         {"\x1bR", 1, 0xFF0000},
         {"\x1bN", 1, kDefault},
-        {"\x1b" "e", 1, kDefault},       // the standard table only
+        {"\x1b"
+         "e",
+         1, kDefault},  // the standard table only
         {"\x1b[1;32mX", 6, 0x00FF00},
         {"\x1b[1;39m", 6, kDefault},
         {"\x1b[2;37;0m", 8, kDefault},
         {"\x1b[31m", 4, 0x7F0000},
-        {"\x1b[3", 1, kDefault},         // '[' read as a letter
+        {"\x1b[3", 1, kDefault},  // '[' read as a letter
         {"\x1b]", 1, kDefault},
-        {"\x1b[1;3\0m", 1, kDefault},    // the terminator ends the form
+        {"\x1b[1;3\0m", 1, kDefault},  // the terminator ends the form
     };
     for (const auto& c : cases) {
         uint32_t colour = 0xDEAD;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
+#include "support/PictureFixtures.h"
 #include "ui/ControlHolders.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
@@ -186,13 +186,9 @@ TEST(ControlHoldersTest, CopyStringNBoundsAndTerminates) {
         int n, len;
         const char* expect;
     } cases[] = {
-        {"abcdef", 4, 6, "abc"},
-        {"abcdef", 10, 2, "ab"},
-        {"abcdef", 10, 10, "abcdef"},
-        {"abcdef", 1, 6, ""},
-        {"中文字", 8, 100, "中文"},    // 7 bytes fit: the cut moves back to a whole character
-        {"中文字", 100, 4, "中"},
-        {"中文字", 10, 9, "中文字"},
+        {"abcdef", 4, 6, "abc"},  {"abcdef", 10, 2, "ab"},     {"abcdef", 10, 10, "abcdef"},
+        {"abcdef", 1, 6, ""},     {"中文字", 8, 100, "中文"},  // 7 bytes fit: the cut moves back to a whole character
+        {"中文字", 100, 4, "中"}, {"中文字", 10, 9, "中文字"},
     };
     for (const auto& c : cases) {
         char dst[16];

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "platform/Clock.h"
+#include "support/FakeCursor.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 #include "ui/ColorCode.h"
 #include "ui/DescPopup.h"
-#include "support/FakeCursor.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 

@@ -114,7 +114,10 @@ TEST_F(EditBoxTest, MultiByteCharactersGoInWholeOrNotAtAll) {
         {"one byte of room refuses two", "abcdefgh", kE, "abcdefgh"},
         {"broken off by a plain byte", "", std::string("\xE4\xB8") + "x", "x"},
         {"stray continuation byte", "", "\xB8x", "x"},
-        {"invalid lead byte", "", "\xFF" "y", "y"},
+        {"invalid lead byte", "",
+         "\xFF"
+         "y",
+         "y"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +193,9 @@ TEST_F(EditBoxTest, CaretMovesAndDeletesWholeCharacters) {
     EXPECT_EQ(box->caret, 0);
 
     // A lead byte whose sequence runs past the end is removed with what is left.
-    box->SetText("\xE4" "a");
+    box->SetText(
+        "\xE4"
+        "a");
     box->CaretHome();
     box->Delete();
     EXPECT_STREQ(box->text, "");
@@ -202,8 +207,13 @@ TEST_F(EditBoxTest, KeysThroughTheRouting) {
     const struct {
         int key;
         int caret;
-    } steps[] = {{EditBox::kKeyHome, 0}, {EditBox::kKeyRight, 1}, {EditBox::kKeyEnd, 3},
-                 {EditBox::kKeyLeft, 2}, {EditBox::kKeyDelete, 2}, {EditBox::kKeyBack, 1}, {65, 1}};
+    } steps[] = {{EditBox::kKeyHome, 0},
+                 {EditBox::kKeyRight, 1},
+                 {EditBox::kKeyEnd, 3},
+                 {EditBox::kKeyLeft, 2},
+                 {EditBox::kKeyDelete, 2},
+                 {EditBox::kKeyBack, 1},
+                 {65, 1}};
     for (const auto& s : steps) {
         box->OnKeyDown(s.key, 0);
         EXPECT_EQ(box->caret, s.caret) << s.key;
@@ -351,9 +361,7 @@ TEST_F(EditBoxTest, FocusRoutingAndClicks) {
     EXPECT_EQ(box->caret, 0);  // the text is empty
 
     box->SetText((std::string("a") + kZhong + "bcd").c_str());
-    const struct {
-        int x, caret;
-    } clicks[] = {{10, 0}, {16, 1}, {22, 1}, {28, 1}, {34, 4}, {40, 5}, {200, 7}, {0, 0}};
+    const struct { int x, caret; } clicks[] = {{10, 0}, {16, 1}, {22, 1}, {28, 1}, {34, 4}, {40, 5}, {200, 7}, {0, 0}};
     for (const auto& c : clicks) {
         box->OnLButtonDown(0, MakeMouseLParam(c.x, 25));
         EXPECT_EQ(box->caret, c.caret) << c.x;

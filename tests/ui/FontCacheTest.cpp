@@ -30,11 +30,11 @@ TEST(FontDescTest, CompareTakesTheFirstDifferenceInFieldOrder) {
     // over every later one.
     using Edit = void (*)(FontDesc&);
     const Edit raise[] = {
-        [](FontDesc& d) { d.height = 19; },       [](FontDesc& d) { d.width = 1; },
-        [](FontDesc& d) { d.weight = 1; },        [](FontDesc& d) { d.option = 1; },
-        [](FontDesc& d) { d.SetFace("宋体z"); },  [](FontDesc& d) { d.charset = 2; },
-        [](FontDesc& d) { d.escapement = 1; },    [](FontDesc& d) { d.orientation = 1; },
-        [](FontDesc& d) { d.italic = 1; },        [](FontDesc& d) { d.underline = 1; },
+        [](FontDesc& d) { d.height = 19; },      [](FontDesc& d) { d.width = 1; },
+        [](FontDesc& d) { d.weight = 1; },       [](FontDesc& d) { d.option = 1; },
+        [](FontDesc& d) { d.SetFace("宋体z"); }, [](FontDesc& d) { d.charset = 2; },
+        [](FontDesc& d) { d.escapement = 1; },   [](FontDesc& d) { d.orientation = 1; },
+        [](FontDesc& d) { d.italic = 1; },       [](FontDesc& d) { d.underline = 1; },
         [](FontDesc& d) { d.strike_out = 1; },
     };
     const Edit lower[] = {

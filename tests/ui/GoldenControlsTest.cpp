@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "support/GoldenPicture.h"
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
+#include "support/GoldenPicture.h"
+#include "support/PictureFixtures.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuWindow.h"
 #include "ui/PopupMenu.h"

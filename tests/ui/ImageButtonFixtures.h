@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "support/PictureFixtures.h"
 
 namespace button_test {
 

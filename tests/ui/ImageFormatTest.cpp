@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
+#include "support/PictureFixtures.h"
 #include "ui/FrameSprite.h"
 #include "ui/SpriteData.h"
 #include "ui/TcaAnimation.h"
@@ -60,7 +60,7 @@ TEST(TcbImageTest, SizeComesFromSpriteDataOrHeader) {
     header.x = 3;
     header.y = 4;
     MemoryPack pack({{"pic/plain.tcb", MakeTcb(e.palette, e.sprites[0], TcbForm::Plain)},
-                            {"pic/plus.tcb", MakeTcb(e.palette, e.sprites[0], TcbForm::Plus, header)}});
+                     {"pic/plus.tcb", MakeTcb(e.palette, e.sprites[0], TcbForm::Plus, header)}});
     struct Case {
         const char* path;
         int w, h, x, y;
@@ -172,7 +172,7 @@ TEST(TcaAnimationTest, PlusFormHeaderAndHeaderOnlyLoad) {
     header.y = 6;
     header.extra = 12;
     MemoryPack pack({{"anim/p.tca", MakeTca(e.palette, e.sprites, TcaForm::Plus, header)},
-                            {"anim/a.tca", MakeTca(e.palette, e.sprites, TcaForm::Plain)}});
+                     {"anim/a.tca", MakeTca(e.palette, e.sprites, TcaForm::Plain)}});
     struct Case {
         const char* path;
         int withFrames;
@@ -204,7 +204,7 @@ TEST(TcaAnimationTest, PlusFormHeaderAndHeaderOnlyLoad) {
 
 TEST(TcaAnimationTest, ReplaceAndFailedLoad) {
     MemoryPack pack({{"anim/a.tca", BuildTca({MakeFrame(4, 4, 1), MakeFrame(4, 4, 2)})},
-                            {"anim/b.tca", BuildTca({MakeFrame(6, 2, 3)})}});
+                     {"anim/b.tca", BuildTca({MakeFrame(6, 2, 3)})}});
     TcaAnimation anim;
     ASSERT_EQ(anim.Load("anim/a.tca"), 0);
     ASSERT_EQ(anim.Load("anim/b.tca"), 0);
@@ -234,7 +234,7 @@ TEST(TcpSpriteSetTest, PlainEightDirections) {
     header.extra = 3;
     plus.header = header;
     MemoryPack pack({{"char/plain.tcp", MakeTcp(e.palette, e.sprites, plain)},
-                            {"char/plus.tcp", MakeTcp(e.palette, e.sprites, plus)}});
+                     {"char/plus.tcp", MakeTcp(e.palette, e.sprites, plus)}});
     struct Case {
         const char* path;
         int x, y, extra;
@@ -265,7 +265,7 @@ TEST(TcpSpriteSetTest, FiveAndTwoDirectionSetsWidenToEight) {
     l2.dirs = 2;
     l2.form = TcpForm::Plus;
     MemoryPack pack({{"char/five.tcp", MakeTcp(five.palette, five.sprites, l5)},
-                            {"char/two.tcp", MakeTcp(two.palette, two.sprites, l2)}});
+                     {"char/two.tcp", MakeTcp(two.palette, two.sprites, l2)}});
 
     // For each direction: the stored direction it shows and whether mirrored.
     struct Shown {
@@ -309,11 +309,20 @@ TEST(TcpSpriteSetTest, MarkedDirectionsAreMirroredOrKeepTheirCopy) {
         std::array<int, 8> shows;
         std::array<bool, 8> mirrored;
     } cases[] = {
-        {"hash", TcpForm::Hash, {-1, -1, -1, -1, 3, 2, 5, 0}, {0, 1, 2, 3, 3, 2, 2, 0},
+        {"hash",
+         TcpForm::Hash,
+         {-1, -1, -1, -1, 3, 2, 5, 0},
+         {0, 1, 2, 3, 3, 2, 2, 0},
          {false, false, false, false, true, true, false, true}},  // 6 mirrors the mirror in 5
-        {"dollar", TcpForm::Dollar, {-1, 9, -1, 9, 3, 1, 0, -1}, {0, 0, 2, 2, 2, 0, 0, 7},
+        {"dollar",
+         TcpForm::Dollar,
+         {-1, 9, -1, 9, 3, 1, 0, -1},
+         {0, 0, 2, 2, 2, 0, 0, 7},
          {false, false, false, false, true, true, true, false}},
-        {"dollar stored copy dir", TcpForm::Dollar, {-1, -1, -1, 9, 1, 2, 0, 0}, {0, 1, 2, 2, 1, 2, 0, 0},
+        {"dollar stored copy dir",
+         TcpForm::Dollar,
+         {-1, -1, -1, 9, 1, 2, 0, 0},
+         {0, 1, 2, 2, 1, 2, 0, 0},
          {false, false, false, false, true, true, true, true}},
     };
     for (const Case& c : cases) {
@@ -347,8 +356,8 @@ TEST(TcpSpriteSetTest, MarkedDirectionsAreMirroredOrKeepTheirCopy) {
 }
 
 TEST(TcpSpriteSetTest, ReplaceAndFailedLoadKeepPalette) {
-    MemoryPack pack({{"char/a.tcp", BuildTcp(SetFrames(8, 1), 8, 1)},
-                            {"char/b.tcp", BuildTcp(SetFrames(2, 3), 2, 3, true)}});
+    MemoryPack pack(
+        {{"char/a.tcp", BuildTcp(SetFrames(8, 1), 8, 1)}, {"char/b.tcp", BuildTcp(SetFrames(2, 3), 2, 3, true)}});
     TcpSpriteSet set;
     ASSERT_EQ(set.Load("char/a.tcp"), 0);
     ASSERT_EQ(set.Load("char/b.tcp"), 0);
@@ -380,7 +389,9 @@ TEST(MirrorSpriteDataTest, OperationsReverseAndMarginsSplit) {
         std::vector<uint8_t> line, mirrored;
     } cases[] = {
         {"literal indexes reverse", 5, {0x43, 1, 2, 3}, {0xC2, 0x43, 3, 2, 1}},
-        {"operations reverse, inner skip stays", 8, {0x82, 9, 0xC1, 0x21, 4, 0x02, 5, 17},
+        {"operations reverse, inner skip stays",
+         8,
+         {0x82, 9, 0xC1, 0x21, 4, 0x02, 5, 17},
          {0xC2, 0x02, 5, 17, 0x21, 4, 0xC1, 0x82, 9}},
         {"margin over 61 pixels", 200, {0x81, 3}, {0xD0, 0xFD, 0xFD, 0xFD, 0x81, 3}},
         {"only skips", 12, {0xC5, 0xC7}, {}},
@@ -461,7 +472,8 @@ TEST(MirrorSpriteDataTest, BrokenOrOversizedDataIsRefused) {
     // A line of a huge width: the margin alone does not fit.
     cases.push_back({"margin too wide", HandSprite(0, 0, 0x7FFFFFFF, {{0x81, 1}})});
     // Three bytes per pixel: more than (2W + 1) * H in all.
-    cases.push_back({"over the total budget", HandSprite(0, 0, 4, {{0x01, 1, 31, 0x01, 1, 31, 0x01, 1, 31, 0x01, 1, 31}})});
+    cases.push_back(
+        {"over the total budget", HandSprite(0, 0, 4, {{0x01, 1, 31, 0x01, 1, 31, 0x01, 1, 31, 0x01, 1, 31}})});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(MirrorSpriteData(c.data).empty());
@@ -551,10 +563,18 @@ TEST(PictureLoadersTest, BrokenPicturesAreRefused) {
         {"tca frame offset negative", edit(tca, [](Bytes& b) { PutLe32(b, kTcaTable, -100); })},
         {"tca frame offset in the table", edit(tca, [](Bytes& b) { PutLe32(b, kTcaTable, 512); })},
         {"tca cut in the frames", Bytes(tca.begin(), tca.end() - 30)},
-        {"plain tca without frames", edit(tca, [](Bytes& b) { std::memcpy(b.data(), "TCA ", 4); PutLe16(b, 4, 0); })},
+        {"plain tca without frames", edit(tca,
+                                          [](Bytes& b) {
+                                              std::memcpy(b.data(), "TCA ", 4);
+                                              PutLe16(b, 4, 0);
+                                          })},
         {"tcp negative direction count", edit(tcp, [](Bytes& b) { PutLe16(b, 4, -8); })},
         {"tcp zero frames", edit(tcp, [](Bytes& b) { PutLe16(b, 6, 0); })},
-        {"tcp huge counts", edit(tcp, [](Bytes& b) { PutLe16(b, 4, 32767); PutLe16(b, 6, 32767); })},
+        {"tcp huge counts", edit(tcp,
+                                 [](Bytes& b) {
+                                     PutLe16(b, 4, 32767);
+                                     PutLe16(b, 6, 32767);
+                                 })},
         {"tcp negative frame size", edit(tcp, [](Bytes& b) { PutLe32(b, kTcpTable + 4, 520); })},
         {"tcp last frame past the end", edit(tcp, [](Bytes& b) { PutLe32(b, kTcpTable + 28, 3); })},
         {"tcp frame size past the end", edit(tcp, [](Bytes& b) { PutLe32(b, kTcpTable + 4, 1 << 30); })},
@@ -564,19 +584,21 @@ TEST(PictureLoadersTest, BrokenPicturesAreRefused) {
         {"tcp# mirror source 9", edit(hash, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0x80000009u)); })},
         {"tcp# mirror source huge", edit(hash, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0xFFFFFFFFu)); })},
         {"tcp# mirror of itself", edit(hash, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0x80000004u)); })},
-        {"tcp# mirror of a later direction", edit(hash, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0x80000006u)); })},
-        {"tcp$ keeps a copy it never got", edit(dollar, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0x80000009u)); })},
+        {"tcp# mirror of a later direction",
+         edit(hash, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0x80000006u)); })},
+        {"tcp$ keeps a copy it never got",
+         edit(dollar, [](Bytes& b) { PutLe32(b, kTcpTable + 16, int32_t(0x80000009u)); })},
     };
     for (const Case& c : cases) ExpectRefusedByAll(c.member, c.name);
 }
 
 TEST(PictureLoadersTest, FailedLoadReleasesWhatWasHeld) {
     MemoryPack pack({{"ok/a.tcb", BuildTcb(MakeFrame(5, 5, 1))},
-                            {"ok/a.tca", BuildTca({MakeFrame(5, 5, 1)})},
-                            {"ok/a.tcp", BuildTcp(SetFrames(8, 1), 8, 1)},
-                            {"bad/short.tcb", Bytes{'T', 'C', 'B', ' ', 1, 2}},
-                            {"bad/short.tca", Bytes{'T', 'C', 'A', '+', 1, 0}},
-                            {"bad/short.tcp", Bytes{'T', 'C', 'P', ' ', 8, 0, 1}}});
+                     {"ok/a.tca", BuildTca({MakeFrame(5, 5, 1)})},
+                     {"ok/a.tcp", BuildTcp(SetFrames(8, 1), 8, 1)},
+                     {"bad/short.tcb", Bytes{'T', 'C', 'B', ' ', 1, 2}},
+                     {"bad/short.tca", Bytes{'T', 'C', 'A', '+', 1, 0}},
+                     {"bad/short.tcp", Bytes{'T', 'C', 'P', ' ', 8, 0, 1}}});
     TcbImage img;
     ASSERT_EQ(img.Load("ok/a.tcb"), 0);
     EXPECT_EQ(img.Load("bad/short.tcb"), kPictureLoadError);

@@ -92,11 +92,11 @@ TEST(LinkTokenTest, ItemAndQuestLinks) {
 
 TEST(LinkTokenTest, IncompleteTokensAreReportedNotRejected) {
     const char* cases[] = {
-        "\t+255,Bob=42",        // no close pair
-        "\t+255,Bob\t-=4",      // close pair before the '='
-        "\t+255Bob=4\t-",       // no comma
-        "\t+=5,abc\t-",         // '=' before the name's comma
-        "\t+255,Bob=4\t",       // TAB at the end, no close character
+        "\t+255,Bob=42",    // no close pair
+        "\t+255,Bob\t-=4",  // close pair before the '='
+        "\t+255Bob=4\t-",   // no comma
+        "\t+=5,abc\t-",     // '=' before the name's comma
+        "\t+255,Bob=4\t",   // TAB at the end, no close character
     };
     for (const char* text : cases) {
         LinkToken t = Preset();
@@ -152,7 +152,7 @@ TEST(LinkTokenTest, FindLinkAroundCoversTheWholeToken) {
     }
     int s = -1, e = -1;
     EXPECT_FALSE(FindLinkAround(text.c_str(), 0, &s, &e, nullptr));
-    EXPECT_FALSE(FindLinkAround(text.c_str(), end, &s, &e, nullptr));      // just after the token
+    EXPECT_FALSE(FindLinkAround(text.c_str(), end, &s, &e, nullptr));  // just after the token
     EXPECT_FALSE(FindLinkAround(text.c_str(), end + 2, &s, &e, nullptr));
     EXPECT_FALSE(FindLinkAround(text.c_str(), int(text.size()), &s, &e, nullptr));
     EXPECT_FALSE(FindLinkAround(text.c_str(), -1, &s, &e, nullptr));
@@ -181,8 +181,8 @@ protected:
 
     // The expected picture: per character its glyph, two underline glyphs and,
     // with the shadow, the black underline and glyph, in that order.
-    std::unique_ptr<WCanvas> Expected(const char* name, int x, int y, uint32_t colour, uint16_t line,
-                                      bool shadow, int* endX) {
+    std::unique_ptr<WCanvas> Expected(const char* name, int x, int y, uint32_t colour, uint16_t line, bool shadow,
+                                      int* endX) {
         auto c = std::make_unique<WCanvas>(kW, kH);
         WChar under(*font, '_', line);
         const int w = under.GetWidth();
@@ -190,8 +190,10 @@ protected:
         while (name[i]) {
             uint32_t code = 0;
             const unsigned char b = static_cast<unsigned char>(name[i]);
-            if (b < 0x80) code = b, i += 1;
-            else code = ((b & 0x0F) << 12) | ((name[i + 1] & 0x3F) << 6) | (name[i + 2] & 0x3F), i += 3;
+            if (b < 0x80)
+                code = b, i += 1;
+            else
+                code = ((b & 0x0F) << 12) | ((name[i + 1] & 0x3F) << 6) | (name[i + 2] & 0x3F), i += 3;
             WChar g(*font, code, RgbToPixel(colour));
             Put(*c, g, x, y);
             Put(*c, under, x, y + 2);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "support/PictureFixtures.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuWindow.h"

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
-#include "support/GlobalsFixture.h"
-#include "ui/EditBox.h"
 #include "support/FakeCursor.h"
+#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/SliderBar.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuMessageWnd.h"

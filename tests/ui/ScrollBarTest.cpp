@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/ScrollBar.h"
 #include "ui/TcaAnimation.h"
@@ -20,8 +20,8 @@ using namespace picture_test;
 namespace {
 
 constexpr char kPack[] = "menu/scrolltest.dat";
-constexpr char kThumb[] = "menu/scrolltest/thumb.tca";   // 16 x 16 cells
-constexpr char kWide[] = "menu/scrolltest/wide.tca";     // 16 wide, 8 high
+constexpr char kThumb[] = "menu/scrolltest/thumb.tca";    // 16 x 16 cells
+constexpr char kWide[] = "menu/scrolltest/wide.tca";      // 16 wide, 8 high
 constexpr char kTwoFrames[] = "menu/scrolltest/two.tca";  // too few frames
 
 RgbaImage Solid(int w, int h, uint32_t rgb) {
@@ -31,9 +31,7 @@ RgbaImage Solid(int w, int h, uint32_t rgb) {
 }
 
 // Frame 0 (middle) green, frame 1 (first cap) red, frame 2 (last cap) blue.
-Bytes ThumbTca(int w, int h) {
-    return BuildTca({Solid(w, h, 0x00FF00), Solid(w, h, 0xFF0000), Solid(w, h, 0x0000FF)});
-}
+Bytes ThumbTca(int w, int h) { return BuildTca({Solid(w, h, 0x00FF00), Solid(w, h, 0xFF0000), Solid(w, h, 0x0000FF)}); }
 
 struct Calls {
     std::vector<std::pair<int, int>> list;
@@ -87,12 +85,9 @@ TEST_F(ScrollBarTest, ThumbLengthAndTravelFollowTheLineCount) {
     struct Case {
         int lines, travel, thumb;
     } cases[] = {
-        {10, 27, 160},   // 173 rounded down to cells
-        {100, 152, 48},  // travel capped, thumb three cells
-        {1, 0, 192},
-        {0, 0, 192},
-        {2, 3, 192},
-        {1000000000, 152, 48},  // no overflow with huge counts
+        {10, 27, 160},                                                    // 173 rounded down to cells
+        {100, 152, 48},                                                   // travel capped, thumb three cells
+        {1, 0, 192},    {0, 0, 192}, {2, 3, 192}, {1000000000, 152, 48},  // no overflow with huge counts
     };
     auto bar = Vertical();
     for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/ScrollThumb.h"
 
@@ -54,10 +54,9 @@ TEST_F(ScrollThumbTest, PressOnTheTrackMovesTheThumb) {
         bool handled;
         int top, value;
     } cases[] = {
-        {215, 150, true, 150, 5},   // inside the track
-        {200, 220, true, 200, 10},  // bottom-left corner: edges included
-        {230, 160, true, 160, 6},
-        {231, 160, false, 160, 6},  // right of the track
+        {215, 150, true, 150, 5},                              // inside the track
+        {200, 220, true, 200, 10},                             // bottom-left corner: edges included
+        {230, 160, true, 160, 6},  {231, 160, false, 160, 6},  // right of the track
         {215, 221, false, 160, 6},
     };
     for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/SliderBar.h"
 #include "ui/TcaAnimation.h"
@@ -47,8 +47,9 @@ TEST_F(SliderBarTest, PixelToValueReachesTheMaximumAtTheLastPixel) {
     struct Case {
         int max, pixel, value;
     } cases[] = {
-        {9, 74, 9},   {9, 67, 8},     {9, 0, 0},    {100, 74, 100}, {100, 73, 98},
-        {9, -5, 0},   {9, 500, 9},    {0, 40, 0},   {2147483647, 74, 2147483647},
+        {9, 74, 9},     {9, 67, 8},    {9, 0, 0},
+        {100, 74, 100}, {100, 73, 98}, {9, -5, 0},
+        {9, 500, 9},    {0, 40, 0},    {2147483647, 74, 2147483647},
     };
     for (const Case& c : cases) {
         SliderBar bar(&window_, 10, 20, 75, 12, true);

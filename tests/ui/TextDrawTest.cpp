@@ -102,8 +102,10 @@ TEST_F(TextDrawTest, DrawTextLineFeedAndWideCharacters) {
 }
 
 TEST_F(TextDrawTest, EscapesChangeTheColourOfWhatFollows) {
-    DrawText(&canvas, font.get(), 0, 0, "a\x1b[1;32ma\x1b[1;39ma\x1bNa\x1bRa\x1b[2;37;0ma\x1b[31ma\x1b" "ea", kWhite,
-             0);
+    DrawText(&canvas, font.get(), 0, 0,
+             "a\x1b[1;32ma\x1b[1;39ma\x1bNa\x1bRa\x1b[2;37;0ma\x1b[31ma\x1b"
+             "ea",
+             kWhite, 0);
     ExpectSame(canvas, *Expected({{'a', 0, 0, kWhite},
                                   {'a', 12, 0, kGreen},
                                   {'a', 24, 0, kGreen},  // N = 9: consumed, no change

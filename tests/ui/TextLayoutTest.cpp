@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "support/PictureFixtures.h"
 #include "ui/TcbImage.h"
 #include "ui/TextLayout.h"
 
@@ -270,7 +270,7 @@ TEST(TextLayoutTest, TiledFrameRoundsUpToWholeTiles) {
     EXPECT_EQ(w, 240);  // (210 - 16 + 31) / 32 = 7 columns
     EXPECT_EQ(h, 112);  // (82 - 16 + 31) / 32 = 3 rows
     auto at = [&](int px, int py) { return PixelToRgb(canvas.PixelAt(px, py)) & 0xF8FCF8; };
-    EXPECT_EQ(canvas.RemainingAt(x, y), 255);          // the left corners sit one pixel right
+    EXPECT_EQ(canvas.RemainingAt(x, y), 255);  // the left corners sit one pixel right
     EXPECT_EQ(at(x + 1, y), kPieceColours[0]);
     EXPECT_EQ(at(x + 9, y), kPieceColours[1]);
     EXPECT_EQ(at(x + 8 + 7 * 32 + 7, y), kPieceColours[2]);
@@ -333,11 +333,11 @@ TEST_F(OutlineTest, OutlineMarksTheNeighboursOfEveryRun) {
     EXPECT_EQ(o->left, g->left);
     EXPECT_EQ(o->top, g->top);
     std::vector<std::pair<int, int>> want = {
-        {3, 1}, {3, 5},                  // left of the run, first zero after it
-        {2, 2}, {2, 3}, {2, 4},          // above each column of the run
-        {4, 2}, {4, 3}, {4, 4},          // below
-        {5, W - 1},                      // left of the single pixel (nothing right: the end)
-        {4, W}, {6, W},                  // above and below it
+        {3, 1},     {3, 5},          // left of the run, first zero after it
+        {2, 2},     {2, 3}, {2, 4},  // above each column of the run
+        {4, 2},     {4, 3}, {4, 4},  // below
+        {5, W - 1},                  // left of the single pixel (nothing right: the end)
+        {4, W},     {6, W},          // above and below it
     };
     int set = 0;
     for (int r = 0; r < o->h; ++r)
@@ -381,7 +381,10 @@ TEST_F(OutlineTest, OutlinedTextUsesTheOutlineColourTable) {
     font = MakeFont(24);
     outline = MakeFont(24);
     WCanvas canvas(80, 30);
-    DrawOutlinedText(canvas, *font, *outline, "\x1b" "eH", 5, 5, 0xFFFF);
+    DrawOutlinedText(canvas, *font, *outline,
+                     "\x1b"
+                     "eH",
+                     5, 5, 0xFFFF);
     EXPECT_GT(countColour(canvas, purple), 5);
     EXPECT_EQ(countColour(canvas, 0xFFFF), 0);
     // The black outline surrounds the letter.
@@ -398,8 +401,10 @@ TEST_F(OutlineTest, OutlinedTextUsesTheOutlineColourTable) {
     const int step = font->GetChar('H')->advance + 2;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 80 - step; ++x)
-            if (x >= 5 + step || x < 4) continue;
-            else EXPECT_EQ(plain.Pixels()[y * 80 + x] == 0xFFFF && plain.Remaining()[y * 80 + x] == 0,
-                           two.Pixels()[y * 80 + x + step] == 0xFFFF && two.Remaining()[y * 80 + x + step] == 0)
-                << x << "," << y;
+            if (x >= 5 + step || x < 4)
+                continue;
+            else
+                EXPECT_EQ(plain.Pixels()[y * 80 + x] == 0xFFFF && plain.Remaining()[y * 80 + x] == 0,
+                          two.Pixels()[y * 80 + x + step] == 0xFFFF && two.Remaining()[y * 80 + x + step] == 0)
+                    << x << "," << y;
 }

@@ -81,9 +81,8 @@ TEST_F(TextRendererTest, FittingNeverDrawsTheCharacterThatWouldOverflow) {
         int width, first;
         const char* want;
     } cases[] = {
-        {13, 0, ""},      {14, 0, "a"},       {33, 0, "a"},  // 中 would overflow by a pixel
-        {34, 0, "a中"},   {43, 0, "a中"},     {44, 0, "a中b"},
-        {100, 1, "中b"},  {23, 1, ""},        {24, 1, "中"}, {14, 4, "b"},
+        {13, 0, ""},    {14, 0, "a"},   {33, 0, "a"},  // 中 would overflow by a pixel
+        {34, 0, "a中"}, {43, 0, "a中"}, {44, 0, "a中b"}, {100, 1, "中b"}, {23, 1, ""}, {24, 1, "中"}, {14, 4, "b"},
     };
     for (const auto& c : cases) {
         r.drawn.clear();
@@ -106,11 +105,10 @@ TEST_F(TextRendererTest, RightFittingShowsTheTailEndingAtX) {
         const char* want;
         int firstX;
     } cases[] = {
-        {"ab", 60, "ab", 80},              // fits: ends at 100
-        {"abcdef", 60, "bcdef", 50},       // 60 wide: the margin drops one
-        {"abcdef", 52, "cdef", 60},        // the tail must fit with its margin, so the end stays
-        {"abcdefghij", 30, "ij", 80},
-        {"中ab", 35, "ab", 80},           // a dropped double-width character
+        {"ab", 60, "ab", 80},                                  // fits: ends at 100
+        {"abcdef", 60, "bcdef", 50},                           // 60 wide: the margin drops one
+        {"abcdef", 52, "cdef", 60},                            // the tail must fit with its margin, so the end stays
+        {"abcdefghij", 30, "ij", 80}, {"中ab", 35, "ab", 80},  // a dropped double-width character
         {"ab中", 35, "b中", 70},
     };
     for (const auto& c : cases) {

@@ -52,9 +52,9 @@ TEST_F(TextShadowTest, DefaultsGiveTwoGreyCopiesUnderTheText) {
         uint32_t colour;
         WFont* f;
     } want[] = {
-        {'a', 10, 20, 0x00FF00, font.get()},        {0x4E2D, 20, 20, 0x00FF00, font.get()},
-        {'a', 10, 20, 0x808080, shadowFont.get()},  {0x4E2D, 20, 20, 0x808080, shadowFont.get()},
-        {'a', 11, 21, 0x808080, shadowFont.get()},  {0x4E2D, 21, 21, 0x808080, shadowFont.get()},
+        {'a', 10, 20, 0x00FF00, font.get()},       {0x4E2D, 20, 20, 0x00FF00, font.get()},
+        {'a', 10, 20, 0x808080, shadowFont.get()}, {0x4E2D, 20, 20, 0x808080, shadowFont.get()},
+        {'a', 11, 21, 0x808080, shadowFont.get()}, {0x4E2D, 21, 21, 0x808080, shadowFont.get()},
     };
     ASSERT_EQ(s.drawn.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -74,8 +74,8 @@ TEST_F(TextShadowTest, StepsAndDepthsDecideTheCopies) {
         Offsets want;
     } cases[] = {
         {255, 255, 2, 2, {{0, 0}, {1, 1}}},
-        {255, 255, 0, 0, {}},               // depths of 0: no shadow
-        {0, 255, 2, 2, {}},                 // no step in x: no shadow
+        {255, 255, 0, 0, {}},  // depths of 0: no shadow
+        {0, 255, 2, 2, {}},    // no step in x: no shadow
         {512, 512, 3, 3, {{2, 2}}},
         {256, 256, 1, 3, {{1, 1}, {2, 2}}},  // one direction still reaching keeps copies going
         {256, 0, 2, 2, {{1, 0}}},            // a direction that does not move ends nothing

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/TreeCtrl.h"
 

@@ -30,7 +30,9 @@ public:
 
 std::vector<std::string> g_calls;
 ControlCallback Logger(const char* name) {
-    return [name](int a, int b) { g_calls.push_back(std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) + ")"); };
+    return [name](int a, int b) {
+        g_calls.push_back(std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
+    };
 }
 
 std::vector<std::pair<std::string, LPARAM>> g_tips;
@@ -201,19 +203,20 @@ TEST_F(UiButtonTest, KeyBindingClicksFromACharacterWithTheSameModifiers) {
         LPARAM lParam;
         int result;
     } cases[] = {
-        {'k', 1, 0, KF_ALTDOWN_LPARAM, 1},
-        {'k', 1, 0, 0, 0},                   // Alt missing
-        {'k', 0, 0, KF_ALTDOWN_LPARAM, 0},   // Ctrl missing
-        {'k', 1, 1, KF_ALTDOWN_LPARAM, 0},   // Shift extra
-        {'j', 1, 0, KF_ALTDOWN_LPARAM, 0},   // another key
+        {'k', 1, 0, KF_ALTDOWN_LPARAM, 1}, {'k', 1, 0, 0, 0},  // Alt missing
+        {'k', 0, 0, KF_ALTDOWN_LPARAM, 0},                     // Ctrl missing
+        {'k', 1, 1, KF_ALTDOWN_LPARAM, 0},                     // Shift extra
+        {'j', 1, 0, KF_ALTDOWN_LPARAM, 0},                     // another key
     };
     for (const auto& c : cases) {
         g_calls.clear();
         mods.ctrl = c.ctrl;
         mods.shift = c.shift;
         EXPECT_EQ(b.OnChar(c.ch, c.lParam), c.result) << char(c.ch);
-        if (c.result) EXPECT_EQ(g_calls, (std::vector<std::string>{"key-notify(0,0)", "key-click(0,0)"}));
-        else EXPECT_TRUE(g_calls.empty());
+        if (c.result)
+            EXPECT_EQ(g_calls, (std::vector<std::string>{"key-notify(0,0)", "key-click(0,0)"}));
+        else
+            EXPECT_TRUE(g_calls.empty());
     }
 
     // A matching key whose actions have no object runs nothing.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/UiComboBox.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
 #include "ui/UiImageButton.h"

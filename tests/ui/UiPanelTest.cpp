@@ -62,7 +62,8 @@ TEST_F(UiPanelTest, MouseEventsGoToChildrenInOrderThenThePanelsOwnHit) {
     const struct {
         Slot slot;
         const char* name;
-    } slots[] = {{&UiControl::OnMouseMove, "move"}, {&UiControl::OnLButtonUp, "up"}, {&UiControl::OnLButtonDown, "down"}};
+    } slots[] = {
+        {&UiControl::OnMouseMove, "move"}, {&UiControl::OnLButtonUp, "up"}, {&UiControl::OnLButtonDown, "down"}};
     for (const auto& s : slots) {
         SCOPED_TRACE(s.name);
         // No child takes it: the panel's own hit test decides.

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "support/PictureFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 #include "ui/UiPictureBox.h"

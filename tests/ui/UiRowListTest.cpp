@@ -31,7 +31,8 @@ public:
 
 class ValueRow : public UiListRow {
 public:
-    ValueRow(MenuWindow* w, int y, UiElement* list) : UiListRow(w, 0, y, 100, 20, 0, list), leaf(w, 0, 0, 100, 20, 0, this) {
+    ValueRow(MenuWindow* w, int y, UiElement* list)
+        : UiListRow(w, 0, y, 100, 20, 0, list), leaf(w, 0, 0, 100, 20, 0, this) {
         children = {&leaf};
     }
     int Sync(bool readBack) override {
@@ -168,13 +169,13 @@ TEST_F(UiRowListTest, ScrollingMovesAndClampsAsSpecified) {
         int items, first, selected, n;
         int moved, newFirst, newSelected;
     } cases[] = {
-        {true, 10, 2, -1, 5, 2, 0, -1},    // past the top: moved by the old first
-        {true, 10, 6, 9, 1, 1, 5, 7},      // selection below the view follows up
-        {true, 10, 1, 2, 1, 1, 0, 2},      // selection still in view
-        {false, 4, 0, -1, 10, 3, 3, 3},    // the last record may become the first shown
-        {false, 10, 0, 5, 2, 2, 2, 5},     // selection in view stays
-        {false, 10, 0, 0, 2, 2, 2, 2},     // selection above the view follows down
-        {false, 0, 0, -1, 3, 3, 3, 3},     // an empty list is not clamped
+        {true, 10, 2, -1, 5, 2, 0, -1},  // past the top: moved by the old first
+        {true, 10, 6, 9, 1, 1, 5, 7},    // selection below the view follows up
+        {true, 10, 1, 2, 1, 1, 0, 2},    // selection still in view
+        {false, 4, 0, -1, 10, 3, 3, 3},  // the last record may become the first shown
+        {false, 10, 0, 5, 2, 2, 2, 5},   // selection in view stays
+        {false, 10, 0, 0, 2, 2, 2, 2},   // selection above the view follows down
+        {false, 0, 0, -1, 3, 3, 3, 3},   // an empty list is not clamped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.up ? "up " : "down ") << c.n << " first " << c.first);

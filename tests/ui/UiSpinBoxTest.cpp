@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ImageButtonFixtures.h"
-#include "support/PictureFixtures.h"
 #include "engine/WCanvas.h"
+#include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
 #include "ui/UiSpinBox.h"
 

@@ -21,7 +21,7 @@ namespace {
 using RecordingLabel = text_test::Recorder<UiTextLabel>;
 
 constexpr int kWinX = 100, kWinY = 50;  // window position
-constexpr int kLx = 10, kLy = 20;      // label position inside it
+constexpr int kLx = 10, kLy = 20;       // label position inside it
 constexpr int kSx = kWinX + kLx, kSy = kWinY + kLy;
 
 class UiTextLabelTest : public ::testing::Test {
@@ -90,16 +90,13 @@ TEST_F(UiTextLabelTest, AddingStyleBitsClearsTheirGroup) {
         int op;
         uint32_t want;
     } cases[] = {
-        {0x21, 0x04, 2, 0x05},    // top replaces vertically centred
-        {0x0D, 0x20, 2, 0x29},    // middle replaces top, bottom stays
-        {0x24, 0x08, 2, 0x08},
-        {0x11, 0x02, 2, 0x02},    // right replaces centre and left
-        {0x203, 0x100, 2, 0x103},  // 0x13 untouched by 0x100: only 0x300 is cleared
-        {0x80, 0x40, 2, 0x40},
-        {0x45, 0x400, 2, 0x445},  // the border is in no group
-        {0x25, 0x04, 1, 0x04},    // other ops go straight to the base
-        {0x25, 0x05, 4, 0x05},
-        {0x25, 0x04, 3, 0x25},
+        {0x21, 0x04, 2, 0x05},                              // top replaces vertically centred
+        {0x0D, 0x20, 2, 0x29},                              // middle replaces top, bottom stays
+        {0x24, 0x08, 2, 0x08},    {0x11, 0x02, 2, 0x02},    // right replaces centre and left
+        {0x203, 0x100, 2, 0x103},                           // 0x13 untouched by 0x100: only 0x300 is cleared
+        {0x80, 0x40, 2, 0x40},    {0x45, 0x400, 2, 0x445},  // the border is in no group
+        {0x25, 0x04, 1, 0x04},                              // other ops go straight to the base
+        {0x25, 0x05, 4, 0x05},    {0x25, 0x04, 3, 0x25},
     };
     for (const auto& c : cases) {
         UiTextLabel l(&win, 0, 0, 50, 20, nullptr, c.start);
@@ -115,16 +112,16 @@ TEST_F(UiTextLabelTest, AlignmentAndMarginsPlaceTheText) {
         uint32_t style;
         int x, y;
     } cases[] = {
-        {0x01, kSx + 3, kSy + h - F - q},                 // left, bottom by default
-        {0x01 | 0x04, kSx + 3, kSy + q},                  // top
-        {0x01 | 0x04 | 0x800, kSx + 3, kSy},              // top without margin
+        {0x01, kSx + 3, kSy + h - F - q},                   // left, bottom by default
+        {0x01 | 0x04, kSx + 3, kSy + q},                    // top
+        {0x01 | 0x04 | 0x800, kSx + 3, kSy},                // top without margin
         {0x01 | 0x20, kSx + 3, kSy + (h >> 1) - (F >> 1)},  // vertically centred
         {0x01 | 0x24, kSx + 3, kSy + (h >> 1) - (F >> 1)},  // 0x20 wins over 0x04
         {0x01 | 0x20 | 0x800, kSx + 3, kSy + (h >> 1)},
-        {0x02 | 0x04, kSx + w - 3 - 20, kSy + q},          // right: "ab" ends 3 from the edge
+        {0x02 | 0x04, kSx + w - 3 - 20, kSy + q},  // right: "ab" ends 3 from the edge
         {0x02 | 0x04 | 0x800, kSx + w - 20, kSy},
-        {0x10 | 0x04, kSx + w / 2 - 10, kSy + q},          // centred
-        {0x04, kSx + w / 2 - 10, kSy + q},                 // neither left nor right: centred
+        {0x10 | 0x04, kSx + w / 2 - 10, kSy + q},  // centred
+        {0x04, kSx + w / 2 - 10, kSy + q},         // neither left nor right: centred
     };
     for (const auto& c : cases) {
         auto l = Label(w, h, c.style, "ab");
@@ -146,7 +143,7 @@ TEST_F(UiTextLabelTest, TextReachingIntoTheBottomMarginIsNotDrawn) {
     } cases[] = {
         {0x04, F + 2 * q - 1, false},  // top with margins needs F + 2 (F / 4)
         {0x04, F + 2 * q, true},
-        {0x08, 1, true},              // bottom with margins always draws
+        {0x08, 1, true},  // bottom with margins always draws
         {0x08, F, true},
         {0x04 | 0x800, F + q - 1, false},
         {0x04 | 0x800, F + q, true},

@@ -18,8 +18,7 @@ bool Fail(std::string* err, const std::string& msg) {
 
 }  // namespace
 
-bool PackBuilder::AddFolder(const std::string& folder, ZipWriter& zip, std::string* err,
-                            const std::string& skipPath) {
+bool PackBuilder::AddFolder(const std::string& folder, ZipWriter& zip, std::string* err, const std::string& skipPath) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return Fail(err, folder + ": no such folder");
     fs::path root = fs::weakly_canonical(folder, ec);

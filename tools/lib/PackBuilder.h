@@ -19,6 +19,5 @@ public:
     // The pack as bytes.
     static bool Build(const std::string& folder, Bytes& out, std::string* err = nullptr);
     // Writes the pack to `outPath`.
-    static bool BuildFile(const std::string& folder, const std::string& outPath,
-                          std::string* err = nullptr);
+    static bool BuildFile(const std::string& folder, const std::string& outPath, std::string* err = nullptr);
 };

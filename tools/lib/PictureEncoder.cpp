@@ -169,8 +169,7 @@ bool CountSpriteOps(const uint8_t* data, size_t size, SpriteOpCounts& c, std::st
     if (size_t(c.h) > (size - 16) / 4) return fail("line offset table outside the data");
     for (int y = 0; y < c.h; ++y) {
         int32_t off = Get32(data + 16 + 4 * size_t(y));
-        if (off < 0 || size_t(off) >= size)
-            return fail("line " + std::to_string(y) + " starts outside the data");
+        if (off < 0 || size_t(off) >= size) return fail("line " + std::to_string(y) + " starts outside the data");
         size_t p = size_t(off);
         long covered = 0;
         for (;;) {
@@ -180,32 +179,32 @@ bool CountSpriteOps(const uint8_t* data, size_t size, SpriteOpCounts& c, std::st
             int n = op & 0x3F;
             size_t follow = 0;
             switch (op >> 6) {
-            case 3:
-                ++c.skip;
-                c.maxSkip = std::max(c.maxSkip, n);
-                break;
-            case 2:
-                ++c.run;
-                c.maxRun = std::max(c.maxRun, n);
-                follow = 1;
-                break;
-            case 1:
-                ++c.literal;
-                c.maxLiteral = std::max(c.maxLiteral, n);
-                follow = size_t(n);
-                break;
-            default:
-                if (op & 0x20) {
-                    ++c.alphaOne;
-                    n = 1;
+                case 3:
+                    ++c.skip;
+                    c.maxSkip = std::max(c.maxSkip, n);
+                    break;
+                case 2:
+                    ++c.run;
+                    c.maxRun = std::max(c.maxRun, n);
                     follow = 1;
-                } else {
-                    ++c.alphaRun;
-                    n = op & 0x1F;
-                    c.maxAlphaRun = std::max(c.maxAlphaRun, n);
-                    follow = 2;
-                }
-                break;
+                    break;
+                case 1:
+                    ++c.literal;
+                    c.maxLiteral = std::max(c.maxLiteral, n);
+                    follow = size_t(n);
+                    break;
+                default:
+                    if (op & 0x20) {
+                        ++c.alphaOne;
+                        n = 1;
+                        follow = 1;
+                    } else {
+                        ++c.alphaRun;
+                        n = op & 0x1F;
+                        c.maxAlphaRun = std::max(c.maxAlphaRun, n);
+                        follow = 2;
+                    }
+                    break;
             }
             if ((op >> 6) != 0 && n == 0) ++c.zeroCounts;
             if (follow > size - p) return fail("line " + std::to_string(y) + " reads past the data");

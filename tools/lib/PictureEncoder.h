@@ -21,23 +21,21 @@
 // runs, mixed opaque indexes literals, partly transparent pixels the alpha
 // operations (one pixel, or a run of one index and alpha). Operations longer than
 // their count field allows are split. Fails for an empty or inconsistent picture.
-bool EncodeSprite(const IndexedImage& img, int anchorX, int anchorY, Bytes& out,
-                  std::string* err = nullptr);
+bool EncodeSprite(const IndexedImage& img, int anchorX, int anchorY, Bytes& out, std::string* err = nullptr);
 
 // How many operations of each kind sprite data holds.
 struct SpriteOpCounts {
     int w = 0, h = 0, anchorX = 0, anchorY = 0;
-    size_t skip = 0;      // 11nnnnnn
-    size_t run = 0;       // 10nnnnnn
-    size_t literal = 0;   // 01nnnnnn
-    size_t alphaOne = 0;  // 001aaaaa
-    size_t alphaRun = 0;  // 000nnnnn, n >= 1
+    size_t skip = 0;                                               // 11nnnnnn
+    size_t run = 0;                                                // 10nnnnnn
+    size_t literal = 0;                                            // 01nnnnnn
+    size_t alphaOne = 0;                                           // 001aaaaa
+    size_t alphaRun = 0;                                           // 000nnnnn, n >= 1
     int maxSkip = 0, maxRun = 0, maxLiteral = 0, maxAlphaRun = 0;  // longest count seen
-    size_t zeroCounts = 0;  // skip, run or literal operations with a count of 0
+    size_t zeroCounts = 0;                                         // skip, run or literal operations with a count of 0
 };
 
 // Walks sprite data with every read checked against `size`. Fails (with a
 // message) when the header, an offset or a line reaches outside the data, a line
 // is not ended, or a line covers more pixels than the width.
-bool CountSpriteOps(const uint8_t* data, size_t size, SpriteOpCounts& out,
-                    std::string* err = nullptr);
+bool CountSpriteOps(const uint8_t* data, size_t size, SpriteOpCounts& out, std::string* err = nullptr);

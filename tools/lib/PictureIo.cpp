@@ -1,12 +1,12 @@
 #include "PictureIo.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 bool ReadFileBytes(const std::string& path, Bytes& out, std::string* err, size_t maxBytes) {
     out.clear();

@@ -56,10 +56,9 @@ void MedianCut(std::vector<ColourCount>& cols, Palette565& palette) {
         }
         if (bestRange < 0) break;
         Box b = boxes[bestBox];
-        std::sort(cols.begin() + long(b.begin), cols.begin() + long(b.end),
-                  [bestCh](const ColourCount& a, const ColourCount& c) {
-                      return Channel(a, bestCh) < Channel(c, bestCh);
-                  });
+        std::sort(
+            cols.begin() + long(b.begin), cols.begin() + long(b.end),
+            [bestCh](const ColourCount& a, const ColourCount& c) { return Channel(a, bestCh) < Channel(c, bestCh); });
         uint64_t total = 0;
         for (size_t i = b.begin; i < b.end; ++i) total += cols[i].count;
         uint64_t half = total / 2, acc = 0;
@@ -80,8 +79,8 @@ void MedianCut(std::vector<ColourCount>& cols, Palette565& palette) {
             n += cols[k].count;
         }
         if (n == 0) n = 1;
-        uint32_t rgb = uint32_t((sum[0] + n / 2) / n) << 16 | uint32_t((sum[1] + n / 2) / n) << 8 |
-                       uint32_t((sum[2] + n / 2) / n);
+        uint32_t rgb =
+            uint32_t((sum[0] + n / 2) / n) << 16 | uint32_t((sum[1] + n / 2) / n) << 8 | uint32_t((sum[2] + n / 2) / n);
         palette[i] = RgbToPixel(rgb);
     }
 }
@@ -104,16 +103,14 @@ int NearestEntry(const Palette565& palette, int used, uint16_t pixel) {
     return best;
 }
 
-uint16_t PixelOf(const uint8_t* p) {
-    return RgbToPixel((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
-}
+uint16_t PixelOf(const uint8_t* p) { return RgbToPixel((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]); }
 
 }  // namespace
 
 uint8_t AlphaTo5(uint8_t alpha) { return uint8_t((unsigned(alpha) * 31 + 127) / 255); }
 
-bool QuantizeFrames(const std::vector<RgbaImage>& frames, Palette565& palette,
-                    std::vector<IndexedImage>& out, std::string* err) {
+bool QuantizeFrames(const std::vector<RgbaImage>& frames, Palette565& palette, std::vector<IndexedImage>& out,
+                    std::string* err) {
     out.clear();
     palette.fill(0);
     if (frames.empty()) {
@@ -136,8 +133,7 @@ bool QuantizeFrames(const std::vector<RgbaImage>& frames, Palette565& palette,
     for (uint32_t v = 0; v < 65536; ++v)
         if (histogram[v]) {
             uint32_t rgb = PixelToRgb(uint16_t(v));
-            cols.push_back({uint16_t(v), histogram[v],
-                            {int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)}});
+            cols.push_back({uint16_t(v), histogram[v], {int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)}});
         }
 
     // Index of every RGB565 colour in use.

@@ -15,5 +15,5 @@ uint8_t AlphaTo5(uint8_t alpha);
 // RGB565 colours the palette holds exactly those (ascending, unused entries 0),
 // otherwise a median cut picks 256 and each pixel takes the nearest. Fails (with a
 // message in `err`) when there is no frame or a frame is empty.
-bool QuantizeFrames(const std::vector<RgbaImage>& frames, Palette565& palette,
-                    std::vector<IndexedImage>& out, std::string* err = nullptr);
+bool QuantizeFrames(const std::vector<RgbaImage>& frames, Palette565& palette, std::vector<IndexedImage>& out,
+                    std::string* err = nullptr);

@@ -82,8 +82,7 @@ bool ParseTca(const uint8_t* data, size_t size, PictureFile& pf, std::string* er
     std::sort(starts.begin(), starts.end());
     for (int i = 0; i < n; ++i) {
         uint32_t o = pf.table[size_t(i)];
-        if (o < tableEnd || o >= avail)
-            return Fail(err, "frame " + std::to_string(i) + " lies outside the frame data");
+        if (o < tableEnd || o >= avail) return Fail(err, "frame " + std::to_string(i) + " lies outside the frame data");
         auto next = std::upper_bound(starts.begin(), starts.end(), o);
         size_t end = next == starts.end() ? avail : std::min<size_t>(*next, avail);
         pf.frames.emplace_back(base + o, base + end);
@@ -180,8 +179,8 @@ bool ParsePicture(const uint8_t* data, size_t size, PictureFile& out, std::strin
     return Fail(err, "not a picture file (magic \"" + shown + "\")");
 }
 
-bool DecodeSprite(const Palette565& palette, const Bytes& sprite, RgbaImage& out, std::string* err,
-                  int* anchorX, int* anchorY) {
+bool DecodeSprite(const Palette565& palette, const Bytes& sprite, RgbaImage& out, std::string* err, int* anchorX,
+                  int* anchorY) {
     out = RgbaImage{};
     // The engine draws what it can of broken data; an inspection tool says so instead.
     SpriteOpCounts ops;

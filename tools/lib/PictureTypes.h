@@ -17,14 +17,11 @@ struct RgbaImage {
 
     RgbaImage() = default;
     RgbaImage(int width, int height)
-        : w(width > 0 ? width : 0), h(height > 0 ? height : 0),
-          rgba(size_t(w) * size_t(h) * 4, 0) {}
+        : w(width > 0 ? width : 0), h(height > 0 ? height : 0), rgba(size_t(w) * size_t(h) * 4, 0) {}
 
     bool Empty() const { return w <= 0 || h <= 0; }
     uint8_t* At(int x, int y) { return rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4; }
-    const uint8_t* At(int x, int y) const {
-        return rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
-    }
+    const uint8_t* At(int x, int y) const { return rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4; }
     // Colour as 0xRRGGBB and alpha 0..255.
     void Set(int x, int y, uint32_t rgb, uint8_t alpha = 255) {
         uint8_t* p = At(x, y);
@@ -54,7 +51,9 @@ struct IndexedImage {
 
     IndexedImage() = default;
     IndexedImage(int width, int height)
-        : w(width > 0 ? width : 0), h(height > 0 ? height : 0),
-          index(size_t(w) * size_t(h), 0), alpha5(size_t(w) * size_t(h), 0) {}
+        : w(width > 0 ? width : 0),
+          h(height > 0 ? height : 0),
+          index(size_t(w) * size_t(h), 0),
+          alpha5(size_t(w) * size_t(h), 0) {}
     size_t Pos(int x, int y) const { return size_t(y) * size_t(w) + size_t(x); }
 };

@@ -55,8 +55,8 @@ PictureHeader HeaderFromSprite(const Bytes& sprite) {
     return h;
 }
 
-Bytes MakeTcb(const Palette565& palette, const Bytes& sprite, TcbForm form,
-              std::optional<PictureHeader> header, std::string* err) {
+Bytes MakeTcb(const Palette565& palette, const Bytes& sprite, TcbForm form, std::optional<PictureHeader> header,
+              std::string* err) {
     if (sprite.size() > kMaxFileBytes - 12 - kPaletteBytes) return Fail(err, "sprite data too large");
     Bytes out;
     out.reserve(12 + kPaletteBytes + sprite.size());
@@ -76,8 +76,7 @@ Bytes MakeTcb(const Palette565& palette, const Bytes& sprite, TcbForm form,
 }
 
 Bytes MakeTca(const Palette565& palette, const std::vector<Bytes>& frames, TcaForm form,
-              std::optional<PictureHeader> header, const std::vector<int>& storeOrder,
-              std::string* err) {
+              std::optional<PictureHeader> header, const std::vector<int>& storeOrder, std::string* err) {
     size_t n = frames.size();
     if (n == 0) return Fail(err, "an animation needs at least one frame");
     if (n > size_t(std::numeric_limits<int16_t>::max())) return Fail(err, "too many frames");
@@ -129,11 +128,10 @@ Bytes MakeTca(const Palette565& palette, const std::vector<Bytes>& frames, TcaFo
     return out;
 }
 
-Bytes MakeTcp(const Palette565& palette, const std::vector<Bytes>& frames, const TcpLayout& layout,
-              std::string* err) {
+Bytes MakeTcp(const Palette565& palette, const std::vector<Bytes>& frames, const TcpLayout& layout, std::string* err) {
     const int D = layout.dirs, F = layout.framesPerDir;
-    if (D <= 0 || F <= 0 || D > std::numeric_limits<int16_t>::max() ||
-        F > std::numeric_limits<int16_t>::max() || size_t(D) * size_t(F) > (kMaxFileBytes / 8))
+    if (D <= 0 || F <= 0 || D > std::numeric_limits<int16_t>::max() || F > std::numeric_limits<int16_t>::max() ||
+        size_t(D) * size_t(F) > (kMaxFileBytes / 8))
         return Fail(err, "direction and frame counts must be positive");
     const bool marked = layout.form == TcpForm::Hash || layout.form == TcpForm::Dollar;
     int stored = 0;
@@ -144,8 +142,7 @@ Bytes MakeTcp(const Palette565& palette, const std::vector<Bytes>& frames, const
     }
     if (marked)
         for (int d = D; d < 8; ++d)
-            if (layout.source[size_t(d)] >= 0)
-                return Fail(err, "a marked direction lies beyond the direction count");
+            if (layout.source[size_t(d)] >= 0) return Fail(err, "a marked direction lies beyond the direction count");
     if (frames.size() != size_t(stored) * size_t(F))
         return Fail(err, "expected " + std::to_string(size_t(stored) * size_t(F)) +
                              " frames (stored directions times frames per direction), got " +
@@ -161,8 +158,7 @@ Bytes MakeTcp(const Palette565& palette, const std::vector<Bytes>& frames, const
                         : layout.form == TcpForm::Plus ? "TCP+"
                         : layout.form == TcpForm::Hash ? "TCP#"
                                                        : "TCP$";
-    PictureHeader h = layout.header ? *layout.header
-                                    : (frames.empty() ? PictureHeader{} : HeaderFromSprite(frames[0]));
+    PictureHeader h = layout.header ? *layout.header : (frames.empty() ? PictureHeader{} : HeaderFromSprite(frames[0]));
     PutMagic(out, magic);
     Put16(out, D);
     Put16(out, F);
@@ -191,8 +187,8 @@ Bytes MakeTcp(const Palette565& palette, const std::vector<Bytes>& frames, const
     return out;
 }
 
-bool EncodeFrames(const std::vector<RgbaImage>& frames, int anchorX, int anchorY,
-                  Palette565& palette, std::vector<Bytes>& sprites, std::string* err) {
+bool EncodeFrames(const std::vector<RgbaImage>& frames, int anchorX, int anchorY, Palette565& palette,
+                  std::vector<Bytes>& sprites, std::string* err) {
     sprites.clear();
     std::vector<IndexedImage> indexed;
     if (!QuantizeFrames(frames, palette, indexed, err)) return false;
@@ -228,8 +224,7 @@ Bytes BuildTcb(const RgbaImage& image, bool plus, int anchorX, int anchorY, std:
     return MakeTcb(palette, sprites[0], plus ? TcbForm::Plus : TcbForm::Plain, std::nullopt, err);
 }
 
-Bytes BuildTca(const std::vector<RgbaImage>& frames, bool plus, int anchorX, int anchorY,
-               std::string* err) {
+Bytes BuildTca(const std::vector<RgbaImage>& frames, bool plus, int anchorX, int anchorY, std::string* err) {
     if (!CheckAnchor(plus, anchorX, anchorY, err)) return {};
     Palette565 palette{};
     std::vector<Bytes> sprites;
@@ -237,8 +232,8 @@ Bytes BuildTca(const std::vector<RgbaImage>& frames, bool plus, int anchorX, int
     return MakeTca(palette, sprites, plus ? TcaForm::Plus : TcaForm::Plain, std::nullopt, {}, err);
 }
 
-Bytes BuildTcp(const std::vector<RgbaImage>& frames, int dirs, int framesPerDir, bool plus,
-               int anchorX, int anchorY, std::string* err) {
+Bytes BuildTcp(const std::vector<RgbaImage>& frames, int dirs, int framesPerDir, bool plus, int anchorX, int anchorY,
+               std::string* err) {
     if (!CheckAnchor(plus, anchorX, anchorY, err)) return {};
     if (dirs <= 0 || framesPerDir <= 0 || frames.size() != size_t(dirs) * size_t(framesPerDir)) {
         if (err)

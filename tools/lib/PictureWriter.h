@@ -34,8 +34,8 @@ struct PictureHeader {
 // w, h and the anchor of sprite data, extra 1. All zero for data without a header.
 PictureHeader HeaderFromSprite(const Bytes& sprite);
 
-enum class TcbForm { Plain, Plus };              // "TCB ", "TCB+"
-enum class TcaForm { Plain, Plus };              // "TCA ", "TCA+"
+enum class TcbForm { Plain, Plus };                // "TCB ", "TCB+"
+enum class TcaForm { Plain, Plus };                // "TCA ", "TCA+"
 enum class TcpForm { Plain, Plus, Hash, Dollar };  // "TCP ", "TCP+", "TCP#", "TCP$"
 
 // Header values left out are taken from the (first) frame's sprite data.
@@ -45,9 +45,9 @@ Bytes MakeTcb(const Palette565& palette, const Bytes& sprite, TcbForm form = Tcb
 // `storeOrder`, when given, is a permutation of the frame numbers: the order in
 // which the frames' data follow the offset table (the table itself stays in frame
 // order).
-Bytes MakeTca(const Palette565& palette, const std::vector<Bytes>& frames,
-              TcaForm form = TcaForm::Plain, std::optional<PictureHeader> header = std::nullopt,
-              const std::vector<int>& storeOrder = {}, std::string* err = nullptr);
+Bytes MakeTca(const Palette565& palette, const std::vector<Bytes>& frames, TcaForm form = TcaForm::Plain,
+              std::optional<PictureHeader> header = std::nullopt, const std::vector<int>& storeOrder = {},
+              std::string* err = nullptr);
 
 struct TcpLayout {
     TcpForm form = TcpForm::Plain;
@@ -67,14 +67,13 @@ Bytes MakeTcp(const Palette565& palette, const std::vector<Bytes>& frames, const
 // --- from RGBA pictures ---
 
 // Quantises all frames onto one palette and encodes each with the given anchor.
-bool EncodeFrames(const std::vector<RgbaImage>& frames, int anchorX, int anchorY,
-                  Palette565& palette, std::vector<Bytes>& sprites, std::string* err = nullptr);
+bool EncodeFrames(const std::vector<RgbaImage>& frames, int anchorX, int anchorY, Palette565& palette,
+                  std::vector<Bytes>& sprites, std::string* err = nullptr);
 
-Bytes BuildTcb(const RgbaImage& image, bool plus = false, int anchorX = 0, int anchorY = 0,
+Bytes BuildTcb(const RgbaImage& image, bool plus = false, int anchorX = 0, int anchorY = 0, std::string* err = nullptr);
+Bytes BuildTca(const std::vector<RgbaImage>& frames, bool plus = false, int anchorX = 0, int anchorY = 0,
                std::string* err = nullptr);
-Bytes BuildTca(const std::vector<RgbaImage>& frames, bool plus = false, int anchorX = 0,
-               int anchorY = 0, std::string* err = nullptr);
 // `frames`: dirs * framesPerDir pictures, direction by direction. dirs is the
 // stored count (8, or 5 / 2 for a reduced set).
-Bytes BuildTcp(const std::vector<RgbaImage>& frames, int dirs, int framesPerDir, bool plus = false,
-               int anchorX = 0, int anchorY = 0, std::string* err = nullptr);
+Bytes BuildTcp(const std::vector<RgbaImage>& frames, int dirs, int framesPerDir, bool plus = false, int anchorX = 0,
+               int anchorY = 0, std::string* err = nullptr);

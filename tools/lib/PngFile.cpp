@@ -43,8 +43,7 @@ bool PngDecode(const uint8_t* bytes, size_t size, RgbaImage& out, std::string* e
 
 bool PngEncode(const RgbaImage& img, Bytes& out, std::string* err) {
     out.clear();
-    if (img.Empty() || img.rgba.size() != size_t(img.w) * size_t(img.h) * 4)
-        return Fail(err, "empty picture");
+    if (img.Empty() || img.rgba.size() != size_t(img.w) * size_t(img.h) * 4) return Fail(err, "empty picture");
     if (png_uint_32(img.w) > kMaxSide || png_uint_32(img.h) > kMaxSide)
         return Fail(err, "picture wider or higher than 32767 pixels");
     png_image image;

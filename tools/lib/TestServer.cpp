@@ -1,14 +1,14 @@
 #include "TestServer.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -20,8 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int MsLeft(Clock::time_point deadline) {
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : int(left);
 }
 
@@ -30,11 +29,8 @@ bool AesEcb(const std::vector<uint8_t>& key, bool encrypt, uint8_t* data, size_t
     if (length == 0) return true;
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int out = 0;
-    bool ok = ctx &&
-              EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key.data(), nullptr,
-                                encrypt ? 1 : 0) == 1 &&
-              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
-              EVP_CipherUpdate(ctx, data, &out, data, int(length)) == 1;
+    bool ok = ctx && EVP_CipherInit_ex(ctx, EVP_aes_256_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 && EVP_CipherUpdate(ctx, data, &out, data, int(length)) == 1;
     EVP_CIPHER_CTX_free(ctx);
     return ok;
 }
@@ -62,8 +58,7 @@ bool TestServer::Listen(uint16_t port) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port);
     socklen_t len = sizeof addr;
-    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 ||
-        ::listen(listen_fd_, 4) < 0 ||
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 || ::listen(listen_fd_, 4) < 0 ||
         getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) < 0) {
         StopListening();
         return false;
@@ -157,8 +152,8 @@ TestServer::Bytes TestServer::ReadRaw(size_t count, int timeout_ms) {
 }
 
 bool TestServer::SendGreeting(uint8_t cipher_flag, int16_t key_param) {
-    Bytes g = {0x01, 0x02, 0x03, 0x04, cipher_flag, uint8_t(uint16_t(key_param) & 0xFF),
-               uint8_t(uint16_t(key_param) >> 8)};
+    Bytes g = {
+        0x01, 0x02, 0x03, 0x04, cipher_flag, uint8_t(uint16_t(key_param) & 0xFF), uint8_t(uint16_t(key_param) >> 8)};
     return SendRaw(g);
 }
 
@@ -166,16 +161,14 @@ bool TestServer::ReadKeyReply(int timeout_ms) {
     Bytes r = ReadRaw(90, timeout_ms);
     if (r.size() != 90) return false;
     std::copy(r.begin(), r.end(), key_reply_.begin());
-    return std::memcmp(&key_reply_[16], kDerPrefix, 5) == 0 &&
-           std::memcmp(&key_reply_[85], kDerSuffix, 5) == 0;
+    return std::memcmp(&key_reply_[16], kDerPrefix, 5) == 0 && std::memcmp(&key_reply_[85], kDerSuffix, 5) == 0;
 }
 
 TestServer::Bytes TestServer::MakeKeyBlock(const Bytes& plain, uint8_t mode) const {
     return KeyBlockFor(&key_reply_[16], plain, mode);
 }
 
-TestServer::Bytes TestServer::KeyBlockFor(const uint8_t* public_der, const Bytes& plain,
-                                          uint8_t mode) {
+TestServer::Bytes TestServer::KeyBlockFor(const uint8_t* public_der, const Bytes& plain, uint8_t mode) {
     if (!public_der) return {};
     const unsigned char* p = public_der;
     EVP_PKEY* key = d2i_PublicKey(EVP_PKEY_RSA, nullptr, &p, 74);
@@ -183,10 +176,8 @@ TestServer::Bytes TestServer::KeyBlockFor(const uint8_t* public_der, const Bytes
     Bytes block(65, 0);
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr);
     size_t out = 64;
-    bool ok = ctx && EVP_PKEY_encrypt_init(ctx) == 1 &&
-              EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
-              EVP_PKEY_encrypt(ctx, block.data(), &out, plain.data(), plain.size()) == 1 &&
-              out == 64;
+    bool ok = ctx && EVP_PKEY_encrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+              EVP_PKEY_encrypt(ctx, block.data(), &out, plain.data(), plain.size()) == 1 && out == 64;
     EVP_PKEY_CTX_free(ctx);
     EVP_PKEY_free(key);
     if (!ok) return {};
@@ -224,17 +215,11 @@ TestServer::Bytes TestServer::AesDecipher(const Bytes& key, const Bytes& data) {
     return out;
 }
 
-TestServer::Bytes TestServer::Encipher(const Bytes& plain) const {
-    return AesEncipher(session_key_, plain);
-}
+TestServer::Bytes TestServer::Encipher(const Bytes& plain) const { return AesEncipher(session_key_, plain); }
 
-TestServer::Bytes TestServer::Decipher(const Bytes& data) const {
-    return AesDecipher(session_key_, data);
-}
+TestServer::Bytes TestServer::Decipher(const Bytes& data) const { return AesDecipher(session_key_, data); }
 
-bool TestServer::SendRecords(const Bytes& records) {
-    return SendRaw(keyed_ ? Encipher(records) : records);
-}
+bool TestServer::SendRecords(const Bytes& records) { return SendRaw(keyed_ ? Encipher(records) : records); }
 
 void TestServer::StartReader() {
     JoinReader();
@@ -294,14 +279,12 @@ void TestServer::TakeBytes(const uint8_t* data, size_t n) {
 
 bool TestServer::WaitLines(size_t count, int timeout_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                             [&] { return lines_.size() >= count; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return lines_.size() >= count; });
 }
 
 bool TestServer::WaitClientClosed(int timeout_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                             [&] { return client_closed_; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return client_closed_; });
 }
 
 std::vector<std::string> TestServer::Lines() const {
@@ -340,10 +323,14 @@ TestServer::Bytes TestServer::FromHex(const std::string& hex) {
     int hi = -1;
     for (char c : hex) {
         int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else continue;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else
+            continue;
         if (hi < 0) {
             hi = v;
         } else {
@@ -415,8 +402,7 @@ bool TestServer::RunScript(std::istream& script, std::ostream& log) {
             args >> type;
             std::getline(args, hex);
             Bytes payload = FromHex(hex);
-            Bytes rec = step == "record" ? ShortRecord(uint8_t(type), payload)
-                                         : LongRecord(uint8_t(type), payload);
+            Bytes rec = step == "record" ? ShortRecord(uint8_t(type), payload) : LongRecord(uint8_t(type), payload);
             ok = !rec.empty() && SendRecords(rec);
         } else if (step == "raw") {
             ok = SendRecords(FromHex(rest));

@@ -2,10 +2,10 @@
 
 #include <zlib.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 constexpr uint16_t kMethodStore = 0;
@@ -34,8 +34,7 @@ uint16_t FlagsFor(const std::string& name) {
 // Raw deflate (no zlib header), as zip stores it. false when zlib fails.
 bool Deflate(const void* data, size_t size, std::vector<uint8_t>& out) {
     z_stream zs{};
-    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
+    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     out.resize(deflateBound(&zs, uLong(size)) + 16);
     zs.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     zs.avail_in = uInt(size);

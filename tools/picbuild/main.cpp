@@ -162,8 +162,8 @@ int CmdPng(int argc, char** argv) {
     if (!ReadFileBytes(in, bytes, &err)) return Error(err);
     PictureFile pf;
     if (!ParsePicture(bytes, pf, &err)) return Error(in + ": " + err);
-    std::printf("%s: \"%s\" %d x %d, anchor %d,%d", in.c_str(), pf.magic.c_str(), pf.header.w, pf.header.h,
-                pf.header.x, pf.header.y);
+    std::printf("%s: \"%s\" %d x %d, anchor %d,%d", in.c_str(), pf.magic.c_str(), pf.header.w, pf.header.h, pf.header.x,
+                pf.header.y);
     if (pf.kind == PictureKind::Tca) std::printf(", %d frames", pf.framesPerDir);
     if (pf.kind == PictureKind::Tcp) std::printf(", %d directions of %d frames", pf.dirs, pf.framesPerDir);
     if (pf.plus && pf.kind != PictureKind::Tcb) std::printf(", extra %d", pf.header.extra);

@@ -20,45 +20,49 @@ int MapKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + int(k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + int(k - SDLK_KP_1);
     switch (k) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT: return VK_MENU;
+        case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_CAPSLOCK: return VK_CAPITAL;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_END: return VK_END;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_KP_0: return 0x60;
+        case SDLK_KP_MULTIPLY: return 0x6A;
+        case SDLK_KP_PLUS: return 0x6B;
+        case SDLK_KP_MINUS: return 0x6D;
+        case SDLK_KP_PERIOD: return 0x6E;
+        case SDLK_KP_DIVIDE: return 0x6F;
+        case SDLK_SEMICOLON: return 0xBA;
+        case SDLK_EQUALS: return 0xBB;
+        case SDLK_COMMA: return 0xBC;
+        case SDLK_MINUS: return 0xBD;
+        case SDLK_PERIOD: return 0xBE;
+        case SDLK_SLASH: return 0xBF;
+        case SDLK_BACKQUOTE: return 0xC0;
+        case SDLK_LEFTBRACKET: return 0xDB;
+        case SDLK_BACKSLASH: return 0xDC;
+        case SDLK_RIGHTBRACKET: return 0xDD;
+        case SDLK_QUOTE: return 0xDE;
+        default: return 0;
     }
 }
 
@@ -85,8 +89,8 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_)
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, area_w_,
-                                         area_h_);
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, area_w_, area_h_);
         if (!renderer_ || !texture_) {
             std::fprintf(stderr, "engine: cannot draw into the window: %s\n", SDL_GetError());
             CloseWindow();
@@ -196,104 +200,112 @@ private:
         y = r.h > 0 ? int((py - r.y) * area_h_ / r.h) : 0;
     }
 
-
     static void Char(std::vector<WMsg>& out, unsigned byte) { out.push_back(WMsg{WM_CHAR, WPARAM(byte), 1}); }
 
     void Translate(const SDL_Event& e, std::vector<WMsg>& out) {
         switch (e.type) {
-        case SDL_QUIT:
-            out.push_back(WMsg{WM_CLOSE, 0, 0});
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: out.push_back(WMsg{WM_CLOSE, 0, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(WMsg{WM_SETFOCUS, 0, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(WMsg{WM_KILLFOCUS, 0, 0}); break;
-            case SDL_WINDOWEVENT_EXPOSED: out.push_back(WMsg{WM_PAINT, 0, 0}); break;
-            case SDL_WINDOWEVENT_MOVED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(WMsg{WM_WINDOWPOSCHANGED, 0, 0}); break;
-            default: break;
-            }
-            break;
-        case SDL_MOUSEMOTION: {
-            ToArea(e.motion.x, e.motion.y, cursor_x_, cursor_y_);
-            WPARAM w = 0;
-            if (e.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) w |= MK_LBUTTON;
-            if (e.motion.state & SDL_BUTTON(SDL_BUTTON_RIGHT)) w |= MK_RBUTTON;
-            held_ = w;
-            out.push_back(WMsg{WM_MOUSEMOVE, w, MakeMouseLParam(cursor_x_, cursor_y_)});
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            ToArea(e.button.x, e.button.y, cursor_x_, cursor_y_);
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            uint32_t msg = 0;
-            WPARAM bit = 0;
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-                bit = MK_LBUTTON;
-            } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-                bit = MK_RBUTTON;
-            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-            }
-            held_ = down ? (held_ | bit) : (held_ & ~bit);
-            if (msg) out.push_back(WMsg{msg, held_, MakeMouseLParam(cursor_x_, cursor_y_)});
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            int notches = e.wheel.y;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            if (notches == 0) break;
-            int delta = std::clamp(notches * WHEEL_DELTA, -32768, 32767);
-            WPARAM w = held_ | (WPARAM(uint16_t(int16_t(delta))) << 16);
-            out.push_back(WMsg{WM_MOUSEWHEEL, w, MakeMouseLParam(cursor_x_, cursor_y_)});
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int vk = MapKey(e.key.keysym.sym);
-            if (vk == 0) break;
-            bool down = e.type == SDL_KEYDOWN;
-            uint16_t mods = e.key.keysym.mod;
-            bool alt = (mods & KMOD_ALT) != 0 || vk == VK_MENU;
-            LPARAM l = 1 | (LPARAM(e.key.keysym.scancode & 0xFF) << 16);
-            if (alt) l |= KF_ALTDOWN_LPARAM;
-            if (!down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
-            else if (e.key.repeat) l |= LPARAM(1) << 30;
-            uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-            out.push_back(WMsg{msg, WPARAM(vk), l});
-            if (!down) break;
-            if (alt) {
-                // Alt with a character key: the character as WM_SYSCHAR (Alt+Enter
-                // switches full screen in the program).
-                unsigned ch = 0;
-                bool shift = (mods & KMOD_SHIFT) != 0;
-                if (vk == VK_RETURN) ch = 13;
-                else if (vk >= 'A' && vk <= 'Z') ch = shift ? unsigned(vk) : unsigned(vk - 'A' + 'a');
-                else if (vk >= '0' && vk <= '9') ch = unsigned(vk);
-                else if (vk == VK_SPACE) ch = ' ';
-                if (ch) out.push_back(WMsg{WM_SYSCHAR, WPARAM(ch), l});
+            case SDL_QUIT: out.push_back(WMsg{WM_CLOSE, 0, 0}); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: out.push_back(WMsg{WM_CLOSE, 0, 0}); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(WMsg{WM_SETFOCUS, 0, 0}); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(WMsg{WM_KILLFOCUS, 0, 0}); break;
+                    case SDL_WINDOWEVENT_EXPOSED: out.push_back(WMsg{WM_PAINT, 0, 0}); break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(WMsg{WM_WINDOWPOSCHANGED, 0, 0}); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                ToArea(e.motion.x, e.motion.y, cursor_x_, cursor_y_);
+                WPARAM w = 0;
+                if (e.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) w |= MK_LBUTTON;
+                if (e.motion.state & SDL_BUTTON(SDL_BUTTON_RIGHT)) w |= MK_RBUTTON;
+                held_ = w;
+                out.push_back(WMsg{WM_MOUSEMOVE, w, MakeMouseLParam(cursor_x_, cursor_y_)});
                 break;
             }
-            // Control characters that typed text does not bring.
-            bool ctrl = (mods & KMOD_CTRL) != 0;
-            if (vk == VK_RETURN) Char(out, 13);
-            else if (vk == VK_BACK) Char(out, 8);
-            else if (vk == VK_ESCAPE) Char(out, 27);
-            else if (ctrl && vk == 'A') Char(out, 1);
-            else if (ctrl && vk == 'C') Char(out, 3);
-            else if (ctrl && vk == 'V') Char(out, 22);
-            break;
-        }
-        case SDL_TEXTINPUT: {
-            for (const char* p = e.text.text; *p; ++p) Char(out, unsigned(uint8_t(*p)));
-            break;
-        }
-        default:
-            break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                ToArea(e.button.x, e.button.y, cursor_x_, cursor_y_);
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                uint32_t msg = 0;
+                WPARAM bit = 0;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+                    bit = MK_LBUTTON;
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+                    bit = MK_RBUTTON;
+                } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                    msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+                }
+                held_ = down ? (held_ | bit) : (held_ & ~bit);
+                if (msg) out.push_back(WMsg{msg, held_, MakeMouseLParam(cursor_x_, cursor_y_)});
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int notches = e.wheel.y;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches == 0) break;
+                int delta = std::clamp(notches * WHEEL_DELTA, -32768, 32767);
+                WPARAM w = held_ | (WPARAM(uint16_t(int16_t(delta))) << 16);
+                out.push_back(WMsg{WM_MOUSEWHEEL, w, MakeMouseLParam(cursor_x_, cursor_y_)});
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                int vk = MapKey(e.key.keysym.sym);
+                if (vk == 0) break;
+                bool down = e.type == SDL_KEYDOWN;
+                uint16_t mods = e.key.keysym.mod;
+                bool alt = (mods & KMOD_ALT) != 0 || vk == VK_MENU;
+                LPARAM l = 1 | (LPARAM(e.key.keysym.scancode & 0xFF) << 16);
+                if (alt) l |= KF_ALTDOWN_LPARAM;
+                if (!down)
+                    l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+                else if (e.key.repeat)
+                    l |= LPARAM(1) << 30;
+                uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+                out.push_back(WMsg{msg, WPARAM(vk), l});
+                if (!down) break;
+                if (alt) {
+                    // Alt with a character key: the character as WM_SYSCHAR (Alt+Enter
+                    // switches full screen in the program).
+                    unsigned ch = 0;
+                    bool shift = (mods & KMOD_SHIFT) != 0;
+                    if (vk == VK_RETURN)
+                        ch = 13;
+                    else if (vk >= 'A' && vk <= 'Z')
+                        ch = shift ? unsigned(vk) : unsigned(vk - 'A' + 'a');
+                    else if (vk >= '0' && vk <= '9')
+                        ch = unsigned(vk);
+                    else if (vk == VK_SPACE)
+                        ch = ' ';
+                    if (ch) out.push_back(WMsg{WM_SYSCHAR, WPARAM(ch), l});
+                    break;
+                }
+                // Control characters that typed text does not bring.
+                bool ctrl = (mods & KMOD_CTRL) != 0;
+                if (vk == VK_RETURN)
+                    Char(out, 13);
+                else if (vk == VK_BACK)
+                    Char(out, 8);
+                else if (vk == VK_ESCAPE)
+                    Char(out, 27);
+                else if (ctrl && vk == 'A')
+                    Char(out, 1);
+                else if (ctrl && vk == 'C')
+                    Char(out, 3);
+                else if (ctrl && vk == 'V')
+                    Char(out, 22);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                for (const char* p = e.text.text; *p; ++p) Char(out, unsigned(uint8_t(*p)));
+                break;
+            }
+            default: break;
         }
     }
 
