@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain build, then the same tests under the
-# address and undefined-behaviour sanitizers, then a short run of each fuzz target.
+# Builds and runs every test: the layer and format checks, the plain build and
+# its tests, the same tests under the address and undefined-behaviour sanitizers,
+# the threaded tests under the thread sanitizer, then a short run of each fuzz
+# target from seeds the project's own builders write.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -20,11 +22,12 @@ for preset in release asan; do
 done
 
 # The tests that start threads (the link's receive thread, the replay, the
-# frame loop under a flood, shutdown with a live link) under the thread sanitizer.
+# frame loop under a flood, shutdown with a live link, the map render thread,
+# the status download and ping) under the thread sanitizer.
 TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render'}
 echo "== tsan: threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$JOBS" --target test_net test_app test_platform
+cmake --build --preset tsan -j "$JOBS" --target test_net test_app test_platform test_scene test_frontend
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
 
 if command -v clang++ >/dev/null; then
