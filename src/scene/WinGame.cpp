@@ -300,7 +300,8 @@ void WinGame::DrawMap(WCanvas* canvas) {
     scene.hero = g_hero;
     scene.view_base_x = view.map_x;
     scene.view_base_y = view.map_y;
-    // TODO(#27): the Persons' own drawing (scene.draw_actor) and the marker pictures.
+    scene.draw_actor = [](Person& p, WCanvas& c) { p.Draw(&c); };
+    // TODO(#29): the marker pictures of the blocking views.
     scene.Draw(*canvas);
 }
 
