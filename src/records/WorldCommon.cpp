@@ -43,7 +43,7 @@ Person* FreePoolPerson(bool anyNegative) {
     return nullptr;
 }
 
-// TODO(#26): the game object owns the map and sets the scene's view of it.
+// The game object's map, as it sets it in the scene.
 GameMap* Map() { return g_personScene.map; }
 
 void LeaveCells(Person* p) {
@@ -69,7 +69,6 @@ void RecentreWithRedraw(int x, int y) {
     if (g_personScene.set_view_center) {
         g_personScene.set_view_center(x, y);
     } else if (GameMap* map = Map()) {
-        // TODO(#26): GameMap::SetViewCenter moves the view and its tiles.
         map->view_cell_x = x;
         map->view_cell_y = y;
     }
@@ -85,9 +84,10 @@ void GroundViewCheck(bool clearCanvas) {
     const int b = (gx - gy - vx + vy) * 16;
     if (-640 < a && a < -128 && -320 < b && b < -64) return;
     if (clearCanvas && g_personScene.clear_back) g_personScene.clear_back();
-    // TODO(#26): WinGame::RenderGround (vx - 10, vy) renders the ground at once.
     g_game->ground_origin_x = vx - 10;
     g_game->ground_origin_y = vy;
+    // The ground for the new view is rendered at once (a jump, a new map).
+    g_game->RebuildGroundNow();
 }
 
 void OriginReset() {
