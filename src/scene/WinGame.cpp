@@ -302,6 +302,8 @@ void WinGame::DrawMap(WCanvas* canvas) {
     scene.view_base_y = view.map_y;
     scene.draw_actor = [](Person& p, WCanvas& c) { p.Draw(&c); };
     // TODO(#29): the marker pictures of the blocking views.
+    // TODO(#30): the frame's other steps: map effects and bodies (g_mapEffects),
+    // ambient creatures (g_ambient), map walkers, DriveHero, the HUD and bars.
     scene.Draw(*canvas);
 }
 
