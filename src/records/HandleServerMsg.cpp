@@ -304,13 +304,19 @@ void TakeGreeting(RecordView rec) {
     if (uint8_t* d = rec.MutableData()) std::memset(d + kKeyOffset, 0, LoginSession::kKeySize);
 
     switch (ChooseLoginSender()) {
-        case LoginSender::SlotLogin: g_menuSelPerson->SendSlotLogin(); break;
-        case LoginSender::CreateLine: g_menuNewLogin->SendCreateLine(); break;
+        case LoginSender::SlotLogin:
+            if (g_menuSelPerson) g_menuSelPerson->SendSlotLogin();
+            break;
+        case LoginSender::CreateLine:
+            if (g_menuNewLogin) g_menuNewLogin->SendCreateLine();
+            break;
         case LoginSender::AccountLogin:
             EnsureLoginScreen();
             SendLoginLine();
             break;
-        case LoginSender::LauncherLogin: g_menuServer->SendLauncherLogin(); break;
+        case LoginSender::LauncherLogin:
+            if (g_menuServer) g_menuServer->SendLauncherLogin();
+            break;
         case LoginSender::None: break;
     }
     // The first greeting of the run makes the emote icons; later ones leave them.
@@ -425,6 +431,8 @@ void HandleSessionMsg(RecordView rec) {
         case kCharacterListShort:
         case kCharacterList:
             EnsureSelPersonScreen();
+            // Without the screen (it could not be made) the list has nowhere to go.
+            if (!g_menuSelPerson) break;
             if (rec.U8(2) == kCharacterList)
                 g_menuSelPerson->SetSlot(rec);
             else
