@@ -79,10 +79,12 @@ TEST_F(FloodTest, FramesKeepTheirRateUnderAFloodOfSmallRecords) {
         worst_ms = std::max(worst_ms, ms);
     }
     const long after = ResidentKiB();
+    // The link's end makes the server's sends fail, which ends the flood; the
+    // server's client socket is closed only once its sending thread is gone.
     stop = true;
     g_net->Close();
-    server.CloseClient();
     flood.join();
+    server.CloseClient();
 
     // Generous bounds (sanitizer builds, a loaded machine): an unbounded drain
     // took seconds per frame.
