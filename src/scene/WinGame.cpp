@@ -128,6 +128,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     scenery = std::make_unique<SceneryCache>();
     map = std::make_unique<GameMap>();
     map->message = [this](const char* text) { AddAnnouncement(text); };
+    map->release_minimap = [this] { ReleaseMinimap(); };
     ground = std::make_unique<MapRenderThread>(*map, *ground_tiles, *scenery);
     ground->no_draw.store(no_draw != 0);
     map->ground = ground.get();
@@ -213,6 +214,7 @@ void WinGame::LoadPictures() {
 
     number_fonts = std::make_unique<NumberFonts>();
     number_fonts->Load();
+    LoadMinimapPictures();
 }
 
 void WinGame::HookPersonScene() {
@@ -274,6 +276,7 @@ void WinGame::Draw(WCanvas* canvas) {
         MenuWindow* w = window_stack[i];
         if (w && w->IsShown()) w->Draw(canvas);
     }
+    DrawLocationPanel(canvas);
     DrawMap(canvas);
     // The ground goes last, under everything.
     if (map && ground) {
