@@ -129,6 +129,38 @@ TEST(MinimapTextTest, TitleLinesAlignToThePanel) {
     }
 }
 
+TEST(MinimapPictureTest, TheMapBuildersMinimapShowsEachCellWhereItsMarkGoes) {
+    MapBuilder b(60, 60);
+    for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 60; ++y) b.SetGroundTile(x, y, 1, 0);
+    for (int x = 28; x < 32; ++x)
+        for (int y = 0; y < 60; ++y) b.SetGroundTile(x, y, 2, 0);
+    b.SetBlock(10, 50, 2);
+    const RgbaImage img = b.MinimapImage();
+    ASSERT_EQ(img.w, b.WalkW() * 2 + 100);
+    ASSERT_EQ(img.h, b.WalkH() * 2 + 100);
+    GameMap map;
+    map.SetSize(60, 60);
+    ASSERT_EQ(map.walk_w, b.WalkW());
+    struct Case {
+        int x, y;
+    };
+    for (const Case c : {Case{0, 1}, Case{40, 30}, Case{10, 50}, Case{80, 60}, Case{5, 2}, Case{70, 59}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        int i = 0, j = 0;
+        map.WalkToTile(std::min(c.x, map.walk_w - 1), std::min(c.y, map.walk_h - 1), &i, &j);
+        const bool inside = i >= 0 && j >= 0 && i < 60 && j < 60;
+        const bool road = inside && i >= 28 && i < 32;
+        uint32_t want = !inside ? 0x606060 : (road ? 0xA07A4A : 0x4E8A3A);
+        if (c.x == 10 && c.y == 50) want = 0x5A3A28;  // a blocked cell
+        const minimap::Point p = minimap::MarkPoint(c.x, c.y, img.w, img.h, map.walk_w, map.walk_h);
+        EXPECT_EQ(img.Rgb(std::min(p.x, img.w - 1), std::min(p.y, img.h - 1)), want);
+    }
+    // The border; the bottom row of cells has its marks on the border's first line.
+    EXPECT_EQ(img.Rgb(10, 10), 0x2A2A22u);
+    EXPECT_EQ(minimap::MarkPoint(0, 0, img.w, img.h, map.walk_w, map.walk_h).y, img.h - minimap::kBorder);
+}
+
 // Pictures of the marks, each one solid colour, so that a mark can be found by
 // its colour.
 constexpr uint32_t kJumpRgb = 0x00FFFF, kNpcRgb = 0xFFFF00, kOrg1Rgb = 0xFF8000, kOrg2Rgb = 0x8000FF;

@@ -197,8 +197,9 @@ RgbaImage MapBuilder::MinimapImage(int scale) const {
     img.Fill(0x2A2A22);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
-            // The inverse of the client's mark scale: the map's y axis points up.
-            const int cx = px * walk_w_ / w, cy = (h - 1 - py) * walk_h_ / h;
+            // The inverse of the client's mark scale (the map's y axis points
+            // up), so that a cell's mark lands on the cell's own colour.
+            const int cx = px * walk_w_ / w, cy = std::min(walk_h_ - 1, (h - py) * walk_h_ / h);
             // The tile under the walking cell, as the client finds it.
             const long long ti = 48LL * cx + 32LL * tile_w_ - 64LL * cy, tj = 48LL * cx - 32LL * tile_w_ + 64LL * cy;
             const int i = int(ti >= 0 ? ti / 64 : -((-ti + 63) / 64)), j = int(tj >= 0 ? tj / 64 : -((-tj + 63) / 64));
