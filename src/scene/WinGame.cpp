@@ -275,6 +275,12 @@ void WinGame::Draw(WCanvas* canvas) {
         MenuWindow* w = window_stack[i];
         if (w && w->IsShown()) w->Draw(canvas);
     }
+    // The HUD over the scene, top-most first: the character panels, the role
+    // panel with its pets, the role panel's frame, then the blind-area fog.
+    DrawCharacterPanels(canvas);
+    DrawRolePanels(canvas);
+    DrawRoleFrame(canvas);
+    if (blind_mode) DrawBlindFog(canvas);
     DrawMap(canvas);
     // The ground goes last, under everything.
     if (map && ground) {

@@ -11,6 +11,7 @@
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "scene/GameResources.h"
+#include "scene/HudPanels.h"
 #include "scene/HudPieces.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcbImage.h"
@@ -242,6 +243,13 @@ public:
     void DrawBlindFog(WCanvas* canvas);
     // Loads the insignia, fog and panel pictures (the main pack open).
     void LoadHudPictures();
+    // The HUD steps of the frame: clock, status row, target and team panels;
+    // the role and pet panels; the role panel's frame.
+    void DrawCharacterPanels(WCanvas* canvas);
+    void DrawRolePanels(WCanvas* canvas);
+    void DrawRoleFrame(WCanvas* canvas);
+    // Recuts the hero's life, energy or experience bar after role attribute `code`.
+    void UpdateRoleBars(int code);
 
     TcbImage level_icons[4];  // worth 1, 3, 9, 27
     int insignia_dirty = 0;   // a shown level changed: the next insignia row redraws
@@ -255,6 +263,12 @@ public:
     TcbImage team_frame;
     TcbImage pet_slot_marks[2];
     TcbImage role_frames[2];
+    int orb_mode = 0;                 // 1: the vigour orb shows (and role frame 1)
+    int orb_target = 0;               // wipe angle the orb moves toward
+    uint8_t in_team = 0;              // the panel of team members is open
+    uint8_t chat_follows_newest = 1;  // the chat box shows its newest line
+    uint8_t mp_bar_shows_vigour = 0;  // the role has a vigour maximum
+    HudPanelState hud_state;
 
 private:
     bool share_pack_open_ = false;

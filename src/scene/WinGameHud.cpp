@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
+#include "platform/Clock.h"
 #include "scene/GameMap.h"
+#include "scene/HudPanels.h"
 #include "scene/HudPieces.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -129,3 +132,25 @@ void WinGame::DrawBlindFog(WCanvas* canvas) {
         canvas->SetOvlRect(b.w, b.h);
     }
 }
+
+void WinGame::DrawCharacterPanels(WCanvas* canvas) {
+    if (!canvas) return;
+    DrawHudClock(*canvas, std::time(nullptr));
+    DrawStatusRow(*this, hud_state, *canvas, timeGetTime());
+    DrawTargetPanel(*this, hud_state, *canvas);
+    DrawTeamPanel(*this, *canvas);
+}
+
+void WinGame::DrawRolePanels(WCanvas* canvas) {
+    if (!canvas) return;
+    DrawRolePanel(*this, hud_state, *canvas);
+    DrawPetPanel(*this, *canvas);
+}
+
+void WinGame::DrawRoleFrame(WCanvas* canvas) {
+    if (!canvas || orb_mode < 0 || orb_mode > 1) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    DrawSpriteAlpha(*canvas, Picture(&role_frames[orb_mode]), o.x, o.y, 255);
+}
+
+void WinGame::UpdateRoleBars(int code) { CutRoleBars(*this, code); }
