@@ -106,6 +106,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
 
     notice_banner = std::make_unique<NoticeBanner>();
     LoadPictures();
+    LoadHudPictures();
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
@@ -276,7 +277,14 @@ void WinGame::Draw(WCanvas* canvas) {
         MenuWindow* w = window_stack[i];
         if (w && w->IsShown()) w->Draw(canvas);
     }
+    // The HUD over the scene, top-most first: the character panels, the
+    // location panel with the minimap, the role panel with its pets, the role
+    // panel's frame, then the blind-area fog.
+    DrawCharacterPanels(canvas);
     DrawLocationPanel(canvas);
+    DrawRolePanels(canvas);
+    DrawRoleFrame(canvas);
+    if (blind_mode) DrawBlindFog(canvas);
     DrawMap(canvas);
     // The ground goes last, under everything.
     if (map && ground) {

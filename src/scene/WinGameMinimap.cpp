@@ -9,20 +9,18 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "engine/WCanvas.h"
-#include "engine/WFont.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/HudPieces.h"
 #include "scene/Minimap.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DrawScope.h"
-#include "ui/FontCache.h"
-#include "ui/FontDesc.h"
-#include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
@@ -33,15 +31,6 @@ constexpr int kTickPeriod = 9;
 // Maps numbered above this one are the organisations' maps: they show the
 // organisation marks.
 constexpr int kLastPlainMap = 899;
-
-// The application's 13-pixel text font (names) and its 14-pixel label font,
-// shared through the font cache.
-WFont* PanelFont(int height) {
-    const bool big5 = g_systemCodePage == 1;
-    if (height == 13)
-        return g_fontCache.Get(FontDesc::Of(big5 ? 12 : 13, big5 ? 6 : 0, 400, big5 ? "細明體" : "Tahoma"));
-    return g_fontCache.Get(FontDesc::Of(14, 7, 400, big5 ? "細明體" : "Tahoma"));
-}
 
 void DrawAt(WCanvas& canvas, const WObject& obj, int x, int y, int mode = 0) {
     canvas.SetPos(x, y);
@@ -77,10 +66,6 @@ void WinGame::LoadMinimapPictures() {
     if (minimap_hero.Load("menu/main/map/heropos.tca") != 0) minimap_hero.Release();
     minimap_canvas.Create(minimap::kCanvasW, minimap::kCanvasH);
     minimap_canvas.Clear(0);
-    hud_bitmaps[0].Create(48, 32);
-    hud_bitmaps[0].Clear(0);
-    hud_bitmaps[1].Create(16, 16);
-    hud_bitmaps[1].Clear(0);
 }
 
 void WinGame::ReleaseMinimap() {
@@ -154,8 +139,13 @@ void WinGame::PaintMinimapMarks() {
     }
     for (const RoleAttr::Mark& m : role.team_marks)
         if (m.id != 0) PaintMark(minimap_canvas, minimap_dot_yellow, at(m.x, m.y));
-    // TODO(#17): team members by their cells, once the party table keeps them
-    // (minimap_mate for each member whose x + y is above 0).
+    if (windows && windows->team) {
+        const TeamModel& team = *windows->team;
+        for (int i = 0; i < TeamModel::kMembers && team.member_ids[i] != 0; ++i) {
+            const TeamModel::Member& m = team.members[i];
+            if (int64_t(m.x) + m.y > 0) PaintMark(minimap_canvas, minimap_mate, at(m.x, m.y));
+        }
+    }
 
     const minimap::Point hero = g_hero ? at(g_hero->x, g_hero->y) : at(0, 0);
     if (minimap_hero.count > 0) {
@@ -177,20 +167,17 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
         canvas->change = 0;
 
     // The map's name and the player's goal cell, shadowed.
-    WFont* font13 = PanelFont(13);
     const char* name = g_roleAttr->map_name;
     const size_t name_bytes = strnlen(name, sizeof g_roleAttr->map_name);
     char text[sizeof g_roleAttr->map_name + 1];
     std::memcpy(text, name, name_bytes);
     text[name_bytes] = '\0';
-    DrawWrappedText(canvas, font13, font13, ox + 678, oy + 9, text, kWhite, 0, 0);
-    DrawWrappedText(canvas, font13, font13, ox + 679, oy + 10, text, kBlack, 0, 0);
+    DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
     if (panel_toggle_a != 0 && g_hero) {
         char coords[32];
         minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
-        DrawWrappedText(canvas, font13, font13, ox + 700, oy + 63, coords, kCoordsColour, 0, 0);
-        DrawWrappedText(canvas, font13, font13, ox + 701, oy + 64, coords, kBlack, 0, 0);
-        DrawWrappedText(canvas, font13, font13, ox + 700, oy + 64, coords, kBlack, 0, 0);
+        DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
+        DrawHudText(*canvas, HudFont::kWrapped, 700, 64, coords, kBlack, false);
     }
     {
         DrawScope scope(canvas);
@@ -234,15 +221,13 @@ void WinGame::DrawMapTitle(WCanvas* canvas, int right) {
     const char* title = windows->screen.map_title;
     if (!title[0]) return;
     const ViewOrigin origin = CurrentViewOrigin();
-    WFont* font14 = PanelFont(14);
     char line[200];
     int k = 0;
     // Lines below the screen are not drawn.
     for (const char* p = title; k * 16 < 600 && (p = minimap::NextTitleLine(p, line, sizeof line)); ++k) {
         const int y = origin.y + 20 + 16 * k;
-        // TODO(#29): the shared visible-length helper of the HUD pieces.
-        const int visible = int(std::strlen(line));
-        DrawText(canvas, font14, origin.x + right - 7 * visible, y, line, kWhite, 0);
+        const int visible = VisibleTextLength(line);
+        DrawHudText(*canvas, HudFont::kLabel, right - 7 * visible, 20 + 16 * k, line, kWhite, false);
         hud_bitmaps[1].SetUserData(100);
         for (int j = 0; j < minimap::TitleBandSquares(visible); ++j)
             DrawAt(*canvas, hud_bitmaps[1], origin.x + right - 16 * j - 16, y, 3);

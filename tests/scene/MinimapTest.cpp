@@ -21,6 +21,7 @@
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/HudPieces.h"
 #include "scene/Minimap.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -29,6 +30,9 @@
 #include "support/GoldenPicture.h"
 #include "support/PictureFixtures.h"
 #include "ui/ChatBox.h"
+#include "ui/FontCache.h"
+#include "ui/FontDesc.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
@@ -165,6 +169,7 @@ TEST(MinimapPictureTest, TheMapBuildersMinimapShowsEachCellWhereItsMarkGoes) {
 // its colour.
 constexpr uint32_t kJumpRgb = 0x00FFFF, kNpcRgb = 0xFFFF00, kOrg1Rgb = 0xFF8000, kOrg2Rgb = 0x8000FF;
 constexpr uint32_t kPinkRgb = 0xFF00FF, kYellowRgb = 0xFFFF80, kHeroRgb = 0xFF0000, kMinimapRgb = 0x208040;
+constexpr uint32_t kMateRgb = 0x80FF80;
 
 RgbaImage Solid(int w, int h, uint32_t rgb) {
     RgbaImage img(w, h);
@@ -185,10 +190,14 @@ protected:
             {"menu/main/map/orgpos2.tcb", BuildTcb(Solid(4, 4, kOrg2Rgb))},
             {"menu/main/map/pink.tcb", BuildTcb(Solid(4, 4, kPinkRgb))},
             {"menu/main/map/yellow.tcb", BuildTcb(Solid(4, 4, kYellowRgb))},
+            {"menu/main/map/matepos.tcb", BuildTcb(Solid(4, 4, kMateRgb))},
             {"menu/main/map/heropos.tca", BuildTca({Solid(6, 6, kHeroRgb), Solid(6, 6, kHeroRgb)}, false, 3, 3)},
         };
         ASSERT_TRUE(picture_test::MountMemoryPack("menu/main.dat", members));
         MakeGameObjects();
+        // The application's label and text fonts.
+        g_hudText.label = g_fontCache.Get(FontDesc::Of(14, 7, 400, "Tahoma"));
+        g_hudText.wrapped = g_fontCache.Get(FontDesc::Of(13, 0, 400, "Tahoma"));
         // The round window: a disc of 120 pixels.
         WAlphaBitmap& mask = g_game->mask_round;
         ASSERT_TRUE(mask.Create(120, 120));
@@ -200,6 +209,7 @@ protected:
         g_game->panel_toggle_a = 1;
     }
     void TearDown() override {
+        g_hudText.label = g_hudText.wrapped = nullptr;
         g_walkMessage = 0;
         GlobalsFixture::TearDown();
     }
@@ -307,6 +317,12 @@ TEST_F(MinimapPanelTest, MarksLieAtTheirScaledCellsAndThePlayerInTheMiddle) {
     role.focus_mark = {1, 0, 0};
     role.marks_b[50] = {2, 400, 300};
     g_hero->x = 200, g_hero->y = 150;
+    // The party: members up to the first empty slot, each with a known cell.
+    g_game->windows->team = std::make_unique<TeamModel>();
+    TeamModel& team = *g_game->windows->team;
+    team.member_ids[0] = 31, team.members[0].x = 100, team.members[0].y = 250;
+    team.member_ids[1] = 32;                                                   // cell not known
+    team.member_ids[3] = 34, team.members[3].x = 300, team.members[3].y = 50;  // after the gap
 
     struct Case {
         int map_id;
@@ -324,6 +340,9 @@ TEST_F(MinimapPanelTest, MarksLieAtTheirScaledCellsAndThePlayerInTheMiddle) {
         EXPECT_EQ(At(mm, at(300, 200)), WPixel(portals ? kNpcRgb : kMinimapRgb));
         EXPECT_EQ(At(mm, at(200, 40)), WPixel(kMinimapRgb));  // a negative id has no mark
         EXPECT_EQ(At(mm, at(40, 280)), WPixel(kYellowRgb));
+        EXPECT_EQ(At(mm, at(100, 250)), WPixel(kMateRgb));
+        EXPECT_EQ(At(mm, at(0, 0)) == WPixel(kMateRgb), false);
+        EXPECT_EQ(At(mm, at(300, 50)), WPixel(kMinimapRgb));
         // A pet with the player takes the current map and shows; one elsewhere does not.
         EXPECT_EQ(role.pets[0][24], c.map_id);
         EXPECT_EQ(At(mm, at(360, 20)), WPixel(kPinkRgb));
@@ -384,6 +403,11 @@ TEST_F(MinimapPanelTest, GoldenCornerOverTheDemoTown) {
 
     WCanvas canvas(800, 600);
     g_game->DrawLocationPanel(&canvas);
+    // A plain ground under the panel, so that the bands behind the title lines show.
+    WBitmap ground(800, 600);
+    ground.Clear(WPixel(0x6A8A5A));
+    canvas.SetPos(0, 0);
+    canvas.Draw(ground);
     canvas.Clear(0);
     EXPECT_EQ(canvas.PixelAt(674 + 60, 34 + 60), WPixel(kHeroRgb));  // the player in the middle
     RgbaImage corner(440, 170);
