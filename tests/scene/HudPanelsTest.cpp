@@ -347,6 +347,15 @@ TEST_F(HudPanelsTest, TeamMembersTakePlacesInOrderAndThePlayerNone) {
     DrawTeamPanel(*game_, closed);
     closed.Clear(0);
     EXPECT_EQ(closed.PixelAt(6 + 60, 105 + 40), 0);
+    // A name that fills its field without an end is cut at a whole character.
+    game_->chat_follows_newest = 1;
+    std::memset(team.members[2].name, 'a', sizeof team.members[2].name);
+    std::memcpy(team.members[2].name + 18, "\xe4\xb8", 2);
+    WCanvas again(800, 600);
+    DrawTeamPanel(*game_, again);
+    // The session's end closes the panel.
+    game_->Reset();
+    EXPECT_EQ(game_->in_team, 0);
 }
 
 TEST(HudBarsTest, GapsAndWidthsStayInsideTheirPictures) {
