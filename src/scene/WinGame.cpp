@@ -106,6 +106,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
 
     notice_banner = std::make_unique<NoticeBanner>();
     LoadPictures();
+    LoadHudPictures();
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);

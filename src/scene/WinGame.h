@@ -11,7 +11,9 @@
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "scene/GameResources.h"
+#include "scene/HudPieces.h"
 #include "ui/HideableWindow.h"
+#include "ui/TcbImage.h"
 
 class ChatBox;
 class TextBox;
@@ -31,6 +33,7 @@ class ItemBag;
 class ChatInput;
 class PerformCache;
 class CharOrderTable;
+class Person;
 struct GameWindows;
 
 // First-time hints already seen ([TUTORIAL] of vd.ini), in the file's key order.
@@ -220,6 +223,38 @@ public:
     std::unique_ptr<NumberFonts> number_fonts;
     MouseTrail mouse_trail;
     TcaAnimation mouse_trail_anim;
+
+    // --- HUD: drawing pieces and character panels (WinGameHud.cpp, HudPanels.cpp) ---
+    // The person's level insignia (27, 9, 3, 1 greedy, 15 pixels apart) from the
+    // game-area point (x, y); nothing for a null person or a level of 0 or less.
+    void DrawLevelIcons(WCanvas* canvas, const Person* person, int x, int y);
+    // The level of the person's insignia row, its width (15 x icons) written to
+    // `width`; 0, `width` untouched, for a null person or a level of 0 or less.
+    int MeasureLevelIcons(const Person* person, int* width) const;
+    // A filled rectangle at the absolute canvas point (x, y), colour 0xRRGGBB.
+    static void FillRect(WCanvas* canvas, int x, int y, int width, int height, uint32_t rgb);
+    // Visible bytes of a text up to its first line feed (colour escapes skipped).
+    static int VisibleTextLength(const char* text) { return ::VisibleTextLength(text); }
+    // Cached portraits (model 99: the NPC portrait `npcId`), or null.
+    TcbImage* GetBigPortrait(int model, int npcId) { return portrait_big.Get(model, npcId); }
+    TcbImage* GetSmallPortrait(int model, int npcId) { return portrait_small.Get(model, npcId); }
+    // The blind-area fog: only cells near the player show, inside an open box.
+    void DrawBlindFog(WCanvas* canvas);
+    // Loads the insignia, fog and panel pictures (the main pack open).
+    void LoadHudPictures();
+
+    TcbImage level_icons[4];  // worth 1, 3, 9, 27
+    int insignia_dirty = 0;   // a shown level changed: the next insignia row redraws
+    PortraitCache portrait_big{PortraitCache::Size::kBig};
+    PortraitCache portrait_small{PortraitCache::Size::kSmall};
+    TcbImage blind_area;
+    WBitmap hud_bitmaps[2];  // 48 x 32 black (the fog's cell), 16 x 16
+    uint8_t blind_mode = 0;  // the server hides what lies beyond the player's reach
+    TcbImage leader_mark;
+    TcbImage target_frame;
+    TcbImage team_frame;
+    TcbImage pet_slot_marks[2];
+    TcbImage role_frames[2];
 
 private:
     bool share_pack_open_ = false;
