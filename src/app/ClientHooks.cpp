@@ -20,6 +20,7 @@
 #include "net/SendLine.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
+#include "scene/HudText.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -113,6 +114,7 @@ void InstallClientHooks() {
     g_frontEndHooks.set_wheel = SetWheelHandler;
     g_viewOrigin = AppViewOrigin;
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
+    g_hudTextFont = []() -> WFont* { return g_app ? g_app->font_14 : nullptr; };
     g_frontEndHooks.end_session = [] {
         // The status a closed connection gives: code 9 ends play.
         uint8_t record[4] = {3, 255, 9, 0};
@@ -130,4 +132,5 @@ void RemoveClientHooks() {
     g_frontEndHooks = {};
     g_viewOrigin = nullptr;
     g_gameTooltip = nullptr;
+    g_hudTextFont = nullptr;
 }
