@@ -8,6 +8,7 @@
 
 #include "app/ClientObjects.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -106,6 +107,24 @@ TEST_F(HudTooltipTest, RegionsOfTheExperienceBarGaugesAndInsignia) {
         EXPECT_EQ(Popup().anchored, 1);
     }
     EXPECT_EQ(g_hero->icon_level, 4);  // the player's insignia follows the VIP level
+}
+
+TEST_F(HudTooltipTest, TheMouseMoveAndTheFrameKeepTheNumbersCurrent) {
+    // A move onto the experience bar is taken by the tooltip.
+    Mark();
+    EXPECT_EQ(game->OnMouseMove(0, LPARAM(100 | (15 << 16))), 1);
+    EXPECT_STREQ(Popup().text, "L1869:500\nL1870:900\n");
+    EXPECT_EQ(game->mouse_x, 100);
+    // Elsewhere on the map the move goes on to the rest of the screen.
+    Mark();
+    EXPECT_EQ(game->OnMouseMove(0, LPARAM(500 | (400 << 16))), 0);
+    EXPECT_EQ(std::string(Popup().text).find("L18"), std::string::npos);
+    // While the mouse rests, each frame takes the newest numbers.
+    game->OnMouseMove(0, LPARAM(80 | (60 << 16)));
+    role->hp = 12;
+    WCanvas canvas(992, 728);
+    game->Draw(&canvas);
+    EXPECT_STREQ(Popup().text, "L1871:12/50");
 }
 
 TEST_F(HudTooltipTest, VigourSectsAndTheInsigniaWithoutLevel) {

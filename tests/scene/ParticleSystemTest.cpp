@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "engine/WObject.h"
 #include "platform/Random.h"
+#include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
 
 using namespace picture_test;
@@ -324,6 +328,51 @@ TEST_F(ParticleSystemTest, AwkwardBurstImagesAndArgumentsAreGuarded) {
     ring->LoadBurstImages(1, 2, 3);
     EXPECT_TRUE(ring->bursts.empty());
     ring->PlaceBurst(1, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game frame draws its particle systems before the open windows, so they
+// lie on top of them.
+class SolidWindow : public MenuWindow {
+public:
+    SolidWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+    bool IsShown() override { return true; }
+    void Draw(WCanvas* canvas) override {
+        WBitmap b(w, h);
+        b.Clear(0x001F);
+        canvas->SetPos(x, y);
+        canvas->Draw(b);
+    }
+};
+
+TEST_F(ParticleSystemTest, TheFrameDrawsEverySystemOverTheWindows) {
+    MakeGameObjects();
+    WinGame& game = *g_game;
+    for (int i = 0; i < 2; ++i) {
+        auto ps = Make(0, 1000);
+        ps->LoadBurstImages(1, 2, 1);
+        ps->PlaceBurst(-1, 0);
+        ps->bursts[0].x = float(100 + 300 * i);
+        ps->bursts[0].y = 100;
+        game.particle_systems.push_back(std::move(ps));
+    }
+    SolidWindow w(90, 90, 20, 20);
+    game.window_stack[0] = &w;
+    game.window_count = 1;
+    WCanvas canvas(992, 728);
+    canvas.Clear(0);
+    game.Draw(&canvas);
+    canvas.Clear(0);
+    EXPECT_EQ(canvas.PixelAt(105, 105), 0xFFFF);  // drawn before the windows: on top of them
+    EXPECT_EQ(canvas.PixelAt(95, 95), 0x001F);
+    EXPECT_EQ(canvas.PixelAt(150, 120), 0xFFFF);
+    EXPECT_EQ(canvas.PixelAt(450, 120), 0xFFFF);
+    EXPECT_EQ(game.particle_systems[1]->bursts[0].frame, 1);
+    game.window_count = 0;
+    game.window_stack[0] = nullptr;
 }
 
 }  // namespace
