@@ -21,6 +21,7 @@
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "scene/RoleAttr.h"
+#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-MenuSetting* Settings() { return g_game ? g_game->menu_setting.get() : nullptr; }
+MenuSetting* Settings() { return g_game ? g_game->windows->setting.get() : nullptr; }
 
 bool LogToChat(const char* text) {
     if (!g_game || !g_game->chat_box) return false;

@@ -81,7 +81,7 @@ TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
     EXPECT_EQ(w.team->member_ids[3], 0);
     EXPECT_STREQ(w.team->member_texts[3], "");
     ASSERT_EQ(game->window_count, 1);
-    EXPECT_EQ(game->window_stack[0], game->menu_others.get());
+    EXPECT_EQ(game->window_stack[0], game->windows->others.get());
 
     // Play again: a slot is reused, the list is made anew, the stack follows.
     Fill(w.quest);
