@@ -10,31 +10,17 @@
 #include <openssl/crypto.h>
 
 #include "control/ChatCommand.h"
-#include "core/RandomTable.h"
-#include "net/BanFilter.h"
-#include "platform/Random.h"
-#include "scene/AmbientCreatures.h"
-#include "scene/MapEffectList.h"
-#include "scene/MapWalkerGroup.h"
-#include "scene/NpcTaskTable.h"
-#include "scene/PersonPaint.h"
-#include "ui/MenuButton.h"
-#include "ui/PictureButton.h"
-#include "ui/PopupMenu.h"
-#include "ui/TcaAnimation.h"
-#include "windows/info/MenuTutorial.h"
-#include "windows/social/MenuChatWnd.h"
-#include "windows/social/MenuFriend.h"
-#include "windows/social/TeamModel.h"
-#include "windows/trade/MenuBuy.h"
 #include "core/Config.h"
+#include "core/RandomTable.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
-#include "frontend/MenuQuit.h"
+#include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
+#include "scene/AmbientCreatures.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
@@ -42,23 +28,34 @@
 #include "scene/GameWindows.h"
 #include "scene/GroundTiles.h"
 #include "scene/ItemBag.h"
+#include "scene/MapEffectList.h"
 #include "scene/MapRenderThread.h"
 #include "scene/MapScene.h"
+#include "scene/MapWalkerGroup.h"
+#include "scene/NpcTaskTable.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/SceneryCache.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
+#include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/PictureButton.h"
+#include "ui/PopupMenu.h"
+#include "ui/TcaAnimation.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
 #include "windows/info/MenuSetting.h"
-#include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTutorial.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
-#include "windows/trade/MenuItemWnd.h"
+#include "windows/social/TeamModel.h"
+#include "windows/trade/MenuBuy.h"
 
 WinGame* g_game = nullptr;
 RandomTable* g_randomTable = nullptr;
@@ -319,8 +316,8 @@ void WinGame::FillPersonPaint() {
     pp.magic_icons[0] = LoadOrNull<TcbImage>("menu/share/magic.tcb");
     pp.magic_icons[1] = LoadOrNull<TcbImage>("menu/share/magic2.tcb");
     static constexpr const char* kFrame[PersonPaint::kFramePieces] = {
-        "menu/main/wordback.tcb", "menu/main/wordcor1.tcb",   "menu/main/wordcor2.tcb",
-        "menu/main/wordcor3.tcb", "menu/main/wordcor4.tcb",   "menu/main/wordtop.tcb",
+        "menu/main/wordback.tcb",   "menu/main/wordcor1.tcb", "menu/main/wordcor2.tcb",
+        "menu/main/wordcor3.tcb",   "menu/main/wordcor4.tcb", "menu/main/wordtop.tcb",
         "menu/main/wordbottom.tcb", "menu/main/wordleft.tcb", "menu/main/wordright.tcb"};
     for (int i = 0; i < PersonPaint::kFramePieces; ++i) pp.text_frame[i] = LoadOrNull<TcbImage>(kFrame[i]);
     static constexpr const char* kStall[2][3] = {
@@ -406,7 +403,9 @@ void WinGame::Draw(WCanvas* canvas) {
     // Front to back: the topmost window is drawn first and stays on top.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
-        if (w && w->IsShown()) w->Draw(canvas);
+        if (!w || !w->IsShown()) continue;
+        if (force_redraw || redraw == 1) w->redraw = 1;
+        w->Draw(canvas);
     }
     DrawSceneLayers(canvas);
     // The ground goes last, under everything.
@@ -466,8 +465,8 @@ void WinGame::DrawMap(WCanvas* canvas) {
         ground->TakePosted([this](const char* text) { AddAnnouncement(text); });
     }
     // TODO(#27): the per-frame step of every pooled actor comes first.
-    const int groups = map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count
-                                                                         : GameMap::kWalkerGroups;
+    const int groups =
+        map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count : GameMap::kWalkerGroups;
     for (int i = 0; i < groups; ++i) map->walker_groups[i].Process();
     if (g_hero && g_hero->id > 0) g_hero->DriveHero(canvas);
 

@@ -260,8 +260,8 @@ public:
     // Main-bar button i back to its home place: y = min(920 - 40 i, 560).
     static int MainBarHomeY(int i) { return 920 - 40 * i < 560 ? 920 - 40 * i : 560; }
 
-    uint8_t channel_state_flag = 1;  // chat channel window state for the attribute records
-    char system_text[kSystemTextSize] = {};  // the server's system text, moved to the chat box by the frame
+    uint8_t channel_state_flag = 1;                 // chat channel window state for the attribute records
+    char system_text[kSystemTextSize] = {};         // the server's system text, moved to the chat box by the frame
     WhisperEntry whisper_history[kWhisperHistory];  // TODO(#31): the chat line fills and cycles it
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
@@ -327,6 +327,8 @@ public:
     std::unique_ptr<BanStrFilter> ban_str_filter;
     // The game's pre-drawn random numbers, -32768..32767 (g_randomTable).
     std::unique_ptr<RandomTable> random_table;
+    // TODO(#30): particle_systems with particle_system_count, and the marquee
+    // queue, come with the particle systems and the marquee.
     // --- end gameobj ---
 
 private:

@@ -12,9 +12,9 @@
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 
