@@ -41,7 +41,9 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -349,7 +351,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     // 19. The game object.
     WriteLog("new wingame");
     objects.game.Make(instance, 0, 0, 800, 600);
-    if (g_game->menu_others) g_game->menu_others->Show(true);
+    if (g_game->windows->others) g_game->windows->others->Show(true);
+    // The actors' texts use the application's fonts.
+    g_personPaint.text_font13 = g_app->font_13;
+    g_personPaint.text_font14 = g_app->font_14;
+    g_personPaint.name_font = g_app->font_13_c;
+    g_personPaint.name_outline_font = g_app->font_13_d;
+    g_personPaint.label_font = g_app->font_13;
     WriteLog("new hero");
 
     // 20.

@@ -13,6 +13,7 @@
 #include "engine/WEngine.h"
 #include "frontend/MenuQuit.h"
 #include "platform/MessageBox.h"
+#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
@@ -133,7 +134,7 @@ TEST_F(WinGameInputTest, PressGoesToTheFrontmostWindowUnderThePointer) {
 }
 
 TEST_F(WinGameInputTest, TheChatToolBarKeepsItsPlaceWhenPressed) {
-    MenuOthers* bar = g_game->menu_others.get();
+    MenuOthers* bar = g_game->windows->others.get();
     bar->SetPos(600, 500);
     bar->w = 100;
     bar->h = 50;
@@ -284,8 +285,8 @@ TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
 }
 
 TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
-    g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    g_game->menu_quit->Show(true);
+    g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    g_game->windows->quit->Show(true);
     // Showing it hides the stacked windows; it is not one of them.
     EXPECT_TRUE(Stack().empty());
     // A window shown again while it is up still comes after it: presses and
@@ -297,15 +298,15 @@ TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
     EXPECT_TRUE(log.empty());
     // Esc closes it before any window sees the key.
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
-    EXPECT_FALSE(g_game->menu_quit->IsShown());
+    EXPECT_FALSE(g_game->windows->quit->IsShown());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
     EXPECT_EQ(log, (Log{"a:key27"}));
 }
 
 TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
-    g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
-    MenuItemWnd* items = g_game->menu_item_wnd.get();
+    g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    MenuItemWnd* items = g_game->windows->item_wnd.get();
     items->Show(true);
     EXPECT_EQ(Stack().front(), items);
     EXPECT_EQ(g_game->window_count, 4);
