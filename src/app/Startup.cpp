@@ -222,7 +222,7 @@ namespace {
 constexpr size_t kIniMaxBytes = size_t(1) << 20;
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
+int StartClient(HINSTANCE instance, const char* commandLine) {
     const char* cmd = commandLine ? commandLine : "";
 
     // 1. The crash handler writes stamped dumps into the program folder.
@@ -368,6 +368,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     objects.console_sound.Make(g_app->hwnd, 1000000);
     LoadMusicTable();
     SetMapMusic(true);
+    return kClientStarted;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
+    const int started = StartClient(instance, commandLine);
+    if (started != kClientStarted) return started;
 
     // 24. The loop.
     WriteLog("Execute");
@@ -381,13 +387,16 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
         std::fprintf(stderr, "vdclient: could not write the screenshot %s\n", g_runOptions.screenshot.c_str());
         status = 1;
     }
+    EndClient();
+    return status;
+}
 
-    // Shutdown.
+void EndClient() {
+    if (!g_app) return;
     WShowCursor(true);
     g_app->cursor_shown = 1;
     FreeGlobalObjects();
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
-    return status;
 }
