@@ -57,6 +57,10 @@ namespace fs = std::filesystem;
 
 const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
 const char* const kScreens = "docs/screens";
+// The road draws the same pixels on every run; the tolerance leaves room for
+// another FreeType's anti-aliasing, while a missing control or text (a few
+// thousand pixels) fails.
+constexpr golden::Tolerance kScreenTolerance{24, 0.002};
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
 constexpr int kAnswerTimeoutMs = 20000;  // generous: the sanitizer builds are slow
 
@@ -170,7 +174,7 @@ protected:
         RgbaImage image(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) image.Set(x, y, PixelToRgb(pixels[size_t(y) * size_t(w) + size_t(x)]));
-        golden::Check(image, name, kScreens);
+        golden::Check(image, name, kScreens, kScreenTolerance);
     }
 
     // The ground render thread has no render pending or running.
