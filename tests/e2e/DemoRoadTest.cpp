@@ -177,6 +177,21 @@ protected:
         golden::Check(image, name, kScreens, kScreenTolerance);
     }
 
+    // Runs frames until the server has received `line` (the client sends it
+    // from a frame), then waits for the `records` of its answer, so that the
+    // frames after take it in the same steps on every run.
+    bool AnswerTo(const std::string& line, int records) {
+        if (!FramesUntil([&] { return server.Log().find(line) != std::string::npos; })) {
+            ADD_FAILURE() << "the server did not receive " << line << "server log:\n" << server.Log();
+            return false;
+        }
+        if (!server.WaitForLog(line, kAnswerTimeoutMs, records)) {
+            ADD_FAILURE() << "the server did not answer " << line << "server log:\n" << server.Log();
+            return false;
+        }
+        return true;
+    }
+
     // The ground render thread has no render pending or running.
     static bool GroundSettled() { return !g_game || !g_game->ground || g_game->ground->State() == 0; }
 
@@ -209,10 +224,12 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     Frames(5);
     Screen("02_login");
     Key(kVkReturn, '\r');
+    // The greeting is answered with the login line; the server's whole answer
+    // (accepted, two characters) is waited for before the frame that takes it.
+    ASSERT_TRUE(AnswerTo("<- LOGIN wanderer " + hidden + "\n", 3));
     ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson && g_menuSelPerson->IsShown(); }))
         << "no character list after the login; server log:\n"
         << server.Log();
-    ASSERT_TRUE(server.WaitForLog("<- LOGIN wanderer " + hidden + "\n", kAnswerTimeoutMs)) << server.Log();
     ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson->FilledCount() == 2; })) << server.Log();
     EXPECT_FALSE(g_menuLogin && g_menuLogin->IsShown());
 
@@ -237,6 +254,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     Frames(5);
     Screen("04_creation");
     Click(730, 449);  // "Create"
+    ASSERT_TRUE(AnswerTo("<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n", 4));
     ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
         << "the new character did not reach the list; server log:\n"
         << server.Log();
@@ -249,11 +267,11 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     Frames(10);
     Screen("05_new_character");
     Key(kVkReturn, '\r');
+    ASSERT_TRUE(AnswerTo("<- LOGIN wanderer " + hidden + " 3\n", 0));
+    ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs)) << server.Log();
     ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1003; }))
         << "the world did not open; server log:\n"
         << server.Log();
-    ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs)) << server.Log();
-    // The last record of the world's answer is the welcome line of the chat.
     ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
     EXPECT_EQ(g_hero->x, 20);
     EXPECT_EQ(g_hero->y, 20);

@@ -100,12 +100,22 @@ public:
     std::string Address() const { return server_ ? server_->Address() : std::string(); }
     uint16_t Port() const { return server_ ? server_->Port() : 0; }
     std::string Log() const { return log_.Text(); }
-    // Waits (on the real clock) until the log holds `text`; false on timeout.
-    bool WaitForLog(const std::string& text, int timeout_ms) const {
+    // Waits (on the real clock) until the log holds `text` and after it at
+    // least `records` sent records; false on timeout.
+    bool WaitForLog(const std::string& text, int timeout_ms, int records = 0) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (Log().find(text) == std::string::npos) {
+        while (!Holds(Log(), text, records)) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    static bool Holds(const std::string& log, const std::string& text, int records) {
+        size_t at = log.find(text);
+        if (at == std::string::npos) return false;
+        for (int n = 0; n < records; ++n) {
+            at = log.find("-> record ", at + 1);
+            if (at == std::string::npos) return false;
         }
         return true;
     }
