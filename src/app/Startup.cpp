@@ -222,7 +222,7 @@ namespace {
 constexpr size_t kIniMaxBytes = size_t(1) << 20;
 }  // namespace
 
-int StartClient(HINSTANCE instance, const char* commandLine) {
+bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     const char* cmd = commandLine ? commandLine : "";
 
     // 1. The crash handler writes stamped dumps into the program folder.
@@ -231,7 +231,8 @@ int StartClient(HINSTANCE instance, const char* commandLine) {
     // The program folder is the working folder before any file is touched.
     if (chdir(ProgramDir().c_str()) != 0) {
         Message("请在游戏目录或者用快捷方式执行游戏", "提示");
-        return 1;
+        *exitCode = 1;
+        return false;
     }
 
     // 3. Display texts.
@@ -272,13 +273,15 @@ int StartClient(HINSTANCE instance, const char* commandLine) {
         if (!Call(g_launcherOps.can_list_processes, true)) {
             Message("快照调用失败！", "警告");
             FreeTextTable();
-            return -1;
+            *exitCode = -1;
+            return false;
         }
         if (Call(g_launcherOps.launcher_running, false)) {
             if (g_launcherOps.terminate_launcher) g_launcherOps.terminate_launcher();
             Message("Please open Client again", "Tips");
             FreeTextTable();
-            return 0;
+            *exitCode = 0;
+            return false;
         }
         if (CopyLauncherUpdate()) WriteLog("update play.exe succeed");
     }
@@ -306,7 +309,8 @@ int StartClient(HINSTANCE instance, const char* commandLine) {
         }
         WriteLog("run play.exe and execute vd.exe !");
         FreeTextTable();
-        return 1;
+        *exitCode = 1;
+        return false;
     }
 
     // 13.
@@ -368,12 +372,12 @@ int StartClient(HINSTANCE instance, const char* commandLine) {
     objects.console_sound.Make(g_app->hwnd, 1000000);
     LoadMusicTable();
     SetMapMusic(true);
-    return kClientStarted;
+    return true;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
-    const int started = StartClient(instance, commandLine);
-    if (started != kClientStarted) return started;
+    int exitCode = 0;
+    if (!StartClient(instance, commandLine, &exitCode)) return exitCode;
 
     // 24. The loop.
     WriteLog("Execute");

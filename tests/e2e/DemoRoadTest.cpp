@@ -102,7 +102,8 @@ protected:
         WResetBackend();
         InstallFakeClock(100000);
         SRand(7);
-        ASSERT_EQ(StartClient(nullptr, ""), kClientStarted);
+        int exitCode = 0;
+        ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
         started = true;
         // The start-up seeds the randomness from the time of day: the test's own seed again.
         SRand(7);
