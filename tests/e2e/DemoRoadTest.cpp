@@ -144,14 +144,14 @@ protected:
         WSetCursorPos(x, y);
         g_app->SendMessage(WM_MOUSEMOVE, 0, Point(x, y));
     }
-    // A left click: move, press, a frame, release, a frame; then frames enough
-    // that the next click at the same point is no double click.
-    void Click(int x, int y) {
+    // A left click: move, press, a frame, release; then `settle` frames (by
+    // default enough that the next click at the same point is no double click).
+    void Click(int x, int y, int settle = 12) {
         Move(x, y);
         g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
         Frames(1);
         g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
-        Frames(12);
+        Frames(settle);
     }
     void Key(int vkey, int ch) {
         g_app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 1);
@@ -178,15 +178,26 @@ protected:
         golden::Check(image, name, kScreens, kScreenTolerance);
     }
 
-    // Runs frames until the server has received `line` (the client sends it
-    // from a frame), then waits for the `records` of its answer, so that the
-    // frames after take it in the same steps on every run.
-    bool AnswerTo(const std::string& line, int records) {
-        if (!FramesUntil([&] { return server.Log().find(line) != std::string::npos; })) {
-            ADD_FAILURE() << "the server did not receive " << line << "server log:\n" << server.Log();
+    // The server's answer to the line the client sends when a new connection
+    // greets it, taken in the same frames on every run: waits (on the real
+    // clock) for the greeting, runs a frame (more only while the greeting is
+    // still on its way) until the line has reached the server, then waits for
+    // the `records` of the answer. `mark` is the log's length before the
+    // action that connected.
+    bool AnswerOnNewConnection(size_t mark, const std::string& line, int records) {
+        if (!server.WaitForLog("client connected\n", kAnswerTimeoutMs, 1, mark)) {
+            ADD_FAILURE() << "no connection greeted; server log:\n" << server.Log();
             return false;
         }
-        if (!server.WaitForLog(line, kAnswerTimeoutMs, records)) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+        while (!server.WaitForLog(line, 50, 0, mark)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the server did not receive " << line << "server log:\n" << server.Log();
+                return false;
+            }
+            Frames(1);
+        }
+        if (!server.WaitForLog(line, kAnswerTimeoutMs, records, mark)) {
             ADD_FAILURE() << "the server did not answer " << line << "server log:\n" << server.Log();
             return false;
         }
@@ -224,10 +235,11 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_STREQ(g_menuLogin->Account(), "wanderer");
     Frames(5);
     Screen("02_login");
+    size_t mark = server.Log().size();
     Key(kVkReturn, '\r');
     // The greeting is answered with the login line; the server's whole answer
     // (accepted, two characters) is waited for before the frame that takes it.
-    ASSERT_TRUE(AnswerTo("<- LOGIN wanderer " + hidden + "\n", 3));
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 3));
     ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson && g_menuSelPerson->IsShown(); }))
         << "no character list after the login; server log:\n"
         << server.Log();
@@ -254,8 +266,9 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_STREQ(g_menuNewLogin->Name(), "Quill");
     Frames(5);
     Screen("04_creation");
-    Click(730, 449);  // "Create"
-    ASSERT_TRUE(AnswerTo("<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n", 4));
+    mark = server.Log().size();
+    Click(730, 449, 0);  // "Create"
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n", 4));
     ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
         << "the new character did not reach the list; server log:\n"
         << server.Log();
@@ -267,9 +280,10 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_EQ(sel.selected, 2);
     Frames(10);
     Screen("05_new_character");
+    mark = server.Log().size();
     Key(kVkReturn, '\r');
-    ASSERT_TRUE(AnswerTo("<- LOGIN wanderer " + hidden + " 3\n", 0));
-    ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs)) << server.Log();
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " 3\n", 0));
+    ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1003; }))
         << "the world did not open; server log:\n"
         << server.Log();

@@ -100,18 +100,18 @@ public:
     std::string Address() const { return server_ ? server_->Address() : std::string(); }
     uint16_t Port() const { return server_ ? server_->Port() : 0; }
     std::string Log() const { return log_.Text(); }
-    // Waits (on the real clock) until the log holds `text` and after it at
-    // least `records` sent records; false on timeout.
-    bool WaitForLog(const std::string& text, int timeout_ms, int records = 0) const {
+    // Waits (on the real clock) until the log from byte `from` on holds `text`
+    // and after it at least `records` sent records; false on timeout.
+    bool WaitForLog(const std::string& text, int timeout_ms, int records = 0, size_t from = 0) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (!Holds(Log(), text, records)) {
+        while (!Holds(Log(), text, records, from)) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     }
-    static bool Holds(const std::string& log, const std::string& text, int records) {
-        size_t at = log.find(text);
+    static bool Holds(const std::string& log, const std::string& text, int records, size_t from = 0) {
+        size_t at = log.find(text, from);
         if (at == std::string::npos) return false;
         for (int n = 0; n < records; ++n) {
             at = log.find("-> record ", at + 1);
