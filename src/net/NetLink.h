@@ -3,9 +3,9 @@
 // The main thread calls Connect, Close, Send and Receive; a receive thread per
 // connection runs the commands (connect, close, send), all socket input and output,
 // the key exchange, deciphering, the framing of the server's records and the status
-// records. Two rings join the threads, each behind its own lock: the command ring
+// records. Two queues join the threads, each behind its own lock: the command ring
 // (main -> receive thread, plus the thread's own key-exchange reply) and the incoming
-// ring (receive thread -> main).
+// record queue (receive thread -> main; records move in runs, see RecordQueue.h).
 //
 // Ownership of the socket: only the receive thread opens and closes it; the main
 // thread may only shut it down (Close, Connect over a running thread, destruction),
