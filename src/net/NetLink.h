@@ -72,7 +72,9 @@ public:
     static constexpr int kNoGreetingBytes = 40;
     static constexpr int kKeyReplySize = 90;
     static constexpr int kKeyBlockSize = 65;
-    static constexpr int kMaxResyncText = 252;  // keeps the text record's length byte right
+    // Keeps the text record's length byte right and below 0xFF: a record that
+    // starts FF FF is read as the long form.
+    static constexpr int kMaxResyncText = 251;
     static constexpr int kConnectTimeoutMs = 15000;
 
     NetLink();

@@ -115,6 +115,8 @@ TEST_F(NetLinkFeed, ResyncTextIsCutSoItsLengthByteStaysRight) {
     const ByteVec& text = recs[2];
     ASSERT_EQ(text.size(), size_t(NetLink::kMaxResyncText + 4));
     EXPECT_EQ(text[0], NetLink::kMaxResyncText + 3);
+    EXPECT_LT(text[0], 0xFF);  // FF FF would read as a long record
+    EXPECT_FALSE(RecordView::Of(text.data(), text.size()).IsLong());
     EXPECT_EQ(text[1], 0xFF);
     EXPECT_EQ(text[2], NetStatusResyncText);
     EXPECT_EQ(text.back(), 0);
