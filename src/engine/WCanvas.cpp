@@ -150,6 +150,45 @@ inline uint64_t Compose8(uint16_t* p, uint64_t shares, const Lanes& l) {
     return next;
 }
 
+// High bit of every byte of v that is zero.
+inline uint64_t ZeroBytes(uint64_t v) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+// Every byte of v 0 or 255.
+inline bool WholeOrNone(uint64_t v) { return (ZeroBytes(v) | ZeroBytes(~v)) == 0x8080808080808080ull; }
+// The lanes as bytes (values up to 255), lowest lane in the lowest byte.
+inline uint64_t Bytes(U16x8 v) {
+    const U8x8 b = __builtin_convertvector(v, U8x8);
+    uint64_t out;
+    std::memcpy(&out, &b, sizeof out);
+    return out;
+}
+// Lanes all ones where the byte of v (0 or 255) is 255.
+inline U16x8 ByteMask(uint64_t v) {
+    U8x8 b;
+    std::memcpy(&b, &v, sizeof b);
+    const U16x8 w = __builtin_convertvector(b, U16x8);
+    return w | (w << 8);
+}
+inline void StoreColours(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
+
+// Compose8 over eight open pixels (nothing drawn there yet this frame), alphas
+// also as the bytes a8: each pixel takes its alpha's share of its colour and
+// keeps the rest open; an alpha of 0 leaves the pixel as it was.
+inline uint64_t ComposeOpen8(uint16_t* p, const Lanes& l, uint64_t a8) {
+    const U16x8 old = LoadColours(p);
+    if (WholeOrNone(a8)) {
+        StoreColours(p, Select(I16x8(ByteMask(a8)), l.c, old));
+    } else {
+        const U16x8 s = l.a;
+        const U16x8 red = Div255x8((l.c >> 11) * s), green = Div255x8(((l.c >> 5) & 63) * s);
+        const U16x8 blue = Div255x8((l.c & 31) * s);
+        StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
+    }
+    return ~a8;
+}
+
 // The sources of a span: the colour and alpha of its k-th pixel, and of eight
 // pixels from the k-th on (Load8). `kOpaque` sources give alpha 255 everywhere,
 // so open groups are simply filled (Fill).
@@ -356,20 +395,29 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 }
                 todo &= todo - 1;
                 const Lanes l = whole ? src.Load8(gs - x0) : LoadPart(src, lo - x0, lo - gs, hi - lo);
+                const uint64_t a8 = Bytes(l.a);
+                if (a8 == 0) continue;  // nothing drawn here
                 uint64_t shares;
                 if (ow & one) {
                     ow &= ~one;
-                    if (whole && AllOpaque(l.a)) {
+                    if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
                         std::memcpy(P + gs, &l.c, sizeof l.c);
                         fw |= one;
                         grew = true;
                         continue;
                     }
-                    shares = ~uint64_t(0);
+                    shares = ComposeOpen8(P + gs, l, a8);
                 } else {
                     shares = Load8(R + gs);
+                    if (WholeOrNone(a8) && WholeOrNone(shares)) {
+                        // whole alphas over open pixels take the colours, the rest stays
+                        const uint64_t put = a8 & shares;
+                        if (put) StoreColours(P + gs, Select(I16x8(ByteMask(put)), l.c, LoadColours(P + gs)));
+                        shares &= ~a8;
+                    } else {
+                        shares = Compose8(P + gs, shares, l);
+                    }
                 }
-                shares = Compose8(P + gs, shares, l);
                 Store8(R + gs, shares);
                 if (shares == 0) {
                     fw |= one;
@@ -450,6 +498,16 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
     a = std::min(a, 255u);
     CoverageSrc src{coverage, lut, c, a};
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
+}
+
+void WCanvas::Prefetch(int x, int y, int n) const {
+    const size_t row = size_t(y) * size_t(w_);
+    const uint16_t* P = pix_.data() + row;
+    const uint8_t* R = rem_.data() + row;
+    for (int k = x; k < x + n; k += 32) __builtin_prefetch(P + k, 1);
+    __builtin_prefetch(P + x + n - 1, 1);
+    for (int k = x; k < x + n; k += 64) __builtin_prefetch(R + k, 1);
+    __builtin_prefetch(R + x + n - 1, 1);
 }
 
 // GroupsSet over more than one word: groups g0..g1 (inclusive).

@@ -147,6 +147,9 @@ public:
     // Columns from GroupedWidth() on are not in groups (never known covered).
     const uint64_t* CoveredGroups(int y) const { return full_.data() + size_t(y) * size_t(row_words_); }
     int GroupedWidth() const { return groups_ * 8; }
+    // Asks the processor to fetch the pixels and shares of row y's columns
+    // x..x + n - 1 (unclipped, as above) ahead of a draw there.
+    void Prefetch(int x, int y, int n) const;
     // Whether the groups `words` mark cover columns x..x + n - 1 (n > 0, within the
     // grouped width).
     static bool GroupsSet(const uint64_t* words, int x, int n) {

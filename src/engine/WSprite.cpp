@@ -24,6 +24,12 @@ struct LineSink {
     const uint16_t* pal;
     unsigned user_alpha;  // 255 unless mode 3
     bool key;             // mode 4: 0xF81F is transparent
+    int lo = 0, hi = 0;   // the buffer indexes written: [lo, hi)
+
+    void Mark(int i, int n) {
+        lo = std::min(lo, i);
+        hi = std::max(hi, i + n);
+    }
 
     // Narrows sprite columns [x, x + n) to the part from the first group not yet
     // covered to the last one; false when every group there is covered.
@@ -57,6 +63,7 @@ struct LineSink {
             for (int k = 0; k < n; ++k) d[k] = c;
         }
         std::memset(alpha + (off + x), int(a), size_t(n));
+        Mark(off + x, n);
     }
     void Literal(int x, int n, const uint8_t* idx) {
         const int x_in = x;
@@ -66,6 +73,7 @@ struct LineSink {
         uint8_t* a = alpha + (off + x);
         for (int k = 0; k < n; ++k) c[k] = pal[idx[k]];
         std::memset(a, int(user_alpha), size_t(n));
+        Mark(off + x, n);
         if (key)
             for (int k = 0; k < n; ++k)
                 if (c[k] == 0xF81F) a[k] = 0;
@@ -172,13 +180,19 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
                   mode == 4};
     for (int row = y0; row < y1; ++row) {
         const int cy = int(top + row);
-        if (dst.SpanCovered(cx0, cy, n)) continue;  // the whole line would be hidden
+        if (row + 1 < y1) dst.Prefetch(base, cy + 1, width);  // the next line's pixels, while this one is drawn
+        if (dst.SpanCovered(cx0, cy, n)) continue;            // the whole line would be hidden
         const uint8_t* p = LineStart(row);
         if (!p) continue;
         sink.covered = dst.CoveredGroups(cy);
         std::memset(alphas.data(), 0, size_t(width));
+        sink.lo = width;
+        sink.hi = 0;
         DecodeSpriteLine(p, end, x0, x1, sink);
-        dst.ComposeAlpha(base, cy, width, colours.data(), alphas.data(), 255);
+        if (sink.lo >= sink.hi) continue;  // nothing to draw on this line
+        // from the group of the first pixel written to the group of the last
+        const int from = sink.lo & ~7, to = std::min(width, (sink.hi + 7) & ~7);
+        dst.ComposeAlpha(base + from, cy, to - from, colours.data() + from, alphas.data() + from, 255);
     }
 }
 
