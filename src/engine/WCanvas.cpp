@@ -96,8 +96,9 @@ typedef int16_t I16x8 __attribute__((vector_size(16)));
 typedef uint8_t U8x8 __attribute__((vector_size(8)));
 
 struct Lanes {
-    U16x8 c;  // colours
-    U16x8 a;  // alphas 0..255 (0 leaves the pixel alone)
+    U16x8 c;      // colours
+    U16x8 a;      // alphas 0..255 (0 leaves the pixel alone)
+    uint64_t a8;  // the same alphas a byte each, lowest lane first
 };
 
 inline U16x8 Splat(unsigned v) { return U16x8{} + uint16_t(v); }
@@ -164,6 +165,8 @@ inline uint64_t Bytes(U16x8 v) {
     std::memcpy(&out, &b, sizeof out);
     return out;
 }
+// Lanes of colours c and alphas a.
+inline Lanes MakeLanes(U16x8 c, U16x8 a) { return {c, a, Bytes(a)}; }
 // Lanes all ones where the byte of v (0 or 255) is 255.
 inline U16x8 ByteMask(uint64_t v) {
     U8x8 b;
@@ -199,7 +202,7 @@ struct RunSrc {
     unsigned a;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int) const { return a; }
-    Lanes Load8(int) const { return {Splat(c), Splat(a)}; }
+    Lanes Load8(int) const { return {Splat(c), Splat(a), uint64_t(a) * 0x0101010101010101ull}; }
     void Fill(uint16_t* d, int, int n) const { Fill16(d, n, c); }
 };
 
@@ -212,7 +215,8 @@ struct CopySrc {
     unsigned Alpha(int k) const { return Key && s[k] == kKey ? 0 : a; }
     Lanes Load8(int k) const {
         const U16x8 c = LoadColours(s + k);
-        return {c, Key ? WithoutKey(c, Splat(a)) : Splat(a)};
+        if (Key) return MakeLanes(c, WithoutKey(c, Splat(a)));
+        return {c, Splat(a), uint64_t(a) * 0x0101010101010101ull};
     }
     void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, size_t(n) * sizeof(uint16_t)); }
 };
@@ -229,7 +233,8 @@ struct IndexedSrc {
         uint16_t c[kGroup];
         for (int i = 0; i < kGroup; ++i) c[i] = pal[idx[k + i]];
         const U16x8 v = LoadColours(c);
-        return {v, Key ? WithoutKey(v, Splat(a)) : Splat(a)};
+        if (Key) return MakeLanes(v, WithoutKey(v, Splat(a)));
+        return {v, Splat(a), uint64_t(a) * 0x0101010101010101ull};
     }
     void Fill(uint16_t* d, int k, int n) const {
         for (int i = 0; i < n; ++i) d[i] = pal[idx[k + i]];
@@ -249,9 +254,14 @@ struct AlphaSrc {
     }
     Lanes Load8(int k) const {
         const U16x8 c = LoadColours(s + k);
+        if (Whole && !Key) {
+            uint64_t a8;
+            std::memcpy(&a8, alpha + k, sizeof a8);
+            return {c, LoadBytes(alpha + k), a8};
+        }
         U16x8 al = LoadBytes(alpha + k);
         if (!Whole) al = Div255x8(al * Splat(a));
-        return {c, Key ? WithoutKey(c, al) : al};
+        return MakeLanes(c, Key ? WithoutKey(c, al) : al);
     }
     void Fill(uint16_t*, int, int) const {}
 };
@@ -269,7 +279,7 @@ struct CoverageSrc {
         for (int i = 0; i < kGroup; ++i) al[i] = lut[cov[k + i]];
         U16x8 v = LoadBytes(al);
         if (a != 255) v = Div255x8(v * Splat(a));
-        return {Splat(c), v};
+        return MakeLanes(Splat(c), v);
     }
     void Fill(uint16_t*, int, int) const {}
 };
@@ -284,7 +294,7 @@ Lanes LoadPart(const Src& src, int k, int lane, int n) {
         c[lane + i] = src.Colour(k + i);
         a[lane + i] = uint8_t(src.Alpha(k + i));
     }
-    return {LoadColours(c), LoadBytes(a)};
+    return MakeLanes(LoadColours(c), LoadBytes(a));
 }
 }  // namespace
 
@@ -395,7 +405,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 }
                 todo &= todo - 1;
                 const Lanes l = whole ? src.Load8(gs - x0) : LoadPart(src, lo - x0, lo - gs, hi - lo);
-                const uint64_t a8 = Bytes(l.a);
+                const uint64_t a8 = l.a8;
                 if (a8 == 0) continue;  // nothing drawn here
                 uint64_t shares;
                 if (ow & one) {

@@ -48,7 +48,7 @@ struct LineSink {
         n = b - a;
         return true;
     }
-    void Run(int x, int n, uint8_t index, unsigned a) {
+    [[gnu::always_inline]] void Run(int x, int n, uint8_t index, unsigned a) {
         if (!Open(x, n) || n <= 0) return;
         const uint16_t c = pal[index];
         if (key && c == 0xF81F) return;
@@ -65,7 +65,7 @@ struct LineSink {
         std::memset(alpha + (off + x), int(a), size_t(n));
         Mark(off + x, n);
     }
-    void Literal(int x, int n, const uint8_t* idx) {
+    [[gnu::always_inline]] void Literal(int x, int n, const uint8_t* idx) {
         const int x_in = x;
         if (!Open(x, n) || n <= 0) return;
         idx += x - x_in;
