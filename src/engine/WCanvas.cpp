@@ -266,21 +266,41 @@ struct AlphaSrc {
     void Fill(uint16_t*, int, int) const {}
 };
 
+// What a glyph's coverage values 0..16 (the engine's coverage scale; larger
+// values are looked up one by one) give over an open pixel: the alpha and the
+// colour. Made again only when the colour, the alpha or the table changes, as
+// text comes in runs of one colour.
+struct Shade {
+    static constexpr int kLevels = 17;
+    uint16_t c = 0;
+    unsigned a = 0;
+    const uint8_t* lut = nullptr;
+    uint8_t alpha[kLevels] = {};
+    uint16_t colour[kLevels] = {};
+    void Use(uint16_t pixel, unsigned user_alpha, const uint8_t* table) {
+        if (pixel == c && user_alpha == a && table == lut) return;
+        c = pixel;
+        a = user_alpha;
+        lut = table;
+        for (int v = 0; v < kLevels; ++v) {
+            unsigned av = a == 255 ? lut[v] : Div255(lut[v] * a);
+            alpha[v] = uint8_t(av);
+            colour[v] = AddShare(0, c, av, true);
+        }
+    }
+};
+
+// Glyph rows are short and mostly fall on open pixels: they are composed pixel
+// by pixel, colours over open pixels taken from the shade.
 struct CoverageSrc {
     static constexpr bool kOpaque = false;
     const uint8_t* cov;
     const uint8_t* lut;
     uint16_t c;
     unsigned a;
+    const Shade* shade;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int k) const { return a == 255 ? lut[cov[k]] : Div255(lut[cov[k]] * a); }
-    Lanes Load8(int k) const {
-        uint8_t al[kGroup];
-        for (int i = 0; i < kGroup; ++i) al[i] = lut[cov[k + i]];
-        U16x8 v = LoadBytes(al);
-        if (a != 255) v = Div255x8(v * Splat(a));
-        return MakeLanes(Splat(c), v);
-    }
     void Fill(uint16_t*, int, int) const {}
 };
 
@@ -375,7 +395,54 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
     uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
     const int x0 = x, end = x + n;
     const int grouped_end = std::min(end, groups_ << kGroupShift);
-    if (x0 < grouped_end) {
+    if constexpr (std::is_same_v<Src, CoverageSrc>) {
+        while (x < grouped_end) {
+            const int g = x >> kGroupShift, wi = g >> 6, bit = g & 63;
+            const uint64_t fw = F[wi];
+            if (fw >> bit & 1) {
+                // this and the following covered groups of the word
+                const uint64_t uncovered = ~fw >> bit;
+                x = (g + (uncovered ? __builtin_ctzll(uncovered) : 64 - bit)) << kGroupShift;
+                continue;
+            }
+            const int gs = g << kGroupShift;
+            const int b = std::min(gs + kGroup, grouped_end);
+            uint64_t shares;
+            if (O[wi] >> bit & 1) {
+                O[wi] &= ~(uint64_t(1) << bit);
+                shares = ~uint64_t(0);
+                const Shade& shade = *src.shade;
+                for (int k = x; k < b; ++k) {
+                    const unsigned v = src.cov[k - x0];
+                    unsigned a;
+                    if (v < unsigned(Shade::kLevels)) {
+                        a = shade.alpha[v];
+                        if (!a) continue;
+                        P[k] = shade.colour[v];
+                    } else {
+                        a = src.Alpha(k - x0);
+                        if (!a) continue;
+                        P[k] = AddShare(0, src.c, a, true);
+                    }
+                    shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
+                }
+            } else {
+                shares = Load8(R + gs);
+                for (int k = x; k < b; ++k) {
+                    const int sh = 8 * (k - gs);
+                    const unsigned r = unsigned(shares >> sh) & 0xFF;
+                    const unsigned nr = Compose(P[k], r, src.c, src.Alpha(k - x0));
+                    shares = (shares & ~(uint64_t(0xFF) << sh)) | (uint64_t(nr) << sh);
+                }
+            }
+            Store8(R + gs, shares);
+            if (shares == 0) {
+                F[wi] |= uint64_t(1) << bit;
+                grew = true;
+            }
+            x = b;
+        }
+    } else if (x0 < grouped_end) {
         const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
@@ -505,8 +572,10 @@ void WCanvas::ComposeCoverage(int x, int y, int n, const uint8_t* coverage, cons
 void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
                               uint16_t c, unsigned a) {
     if (w <= 0 || h <= 0 || a == 0) return;
+    static thread_local Shade shade;
     a = std::min(a, 255u);
-    CoverageSrc src{coverage, lut, c, a};
+    shade.Use(c, a, lut);
+    CoverageSrc src{coverage, lut, c, a, &shade};
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
 }
 
