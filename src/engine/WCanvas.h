@@ -19,9 +19,9 @@
 // Inside, each row is cut into groups of 8 pixels, and two bits per group say
 // "all covered" and "all still open". Draws skip covered groups whole (and the
 // sprite draws skip lines and runs that fall only on them), fill open groups
-// without reading shares, and do share arithmetic only where a group is mixed.
-// The shares of open and covered groups are not stored one by one; Remaining
-// and RemainingAt give the true values.
+// without reading shares, and do share arithmetic only where a group is mixed,
+// eight pixels at once. The shares of open and covered groups are not stored
+// one by one; Remaining and RemainingAt give the true values.
 //
 // All drawing clips to the canvas. The canvas may be drawn on from one thread at
 // a time; a canvas one thread draws while another reads a different canvas is fine.
