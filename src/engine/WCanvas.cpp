@@ -120,12 +120,6 @@ inline U16x8 Div255x8(U16x8 v) {
     return (v + 1 + (v >> 8)) >> 8;
 }
 inline U16x8 Min16(U16x8 v, unsigned top) { return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v); }
-inline bool AllOpaque(U16x8 a) {
-    const I16x8 m = I16x8(a) == I16x8(Splat(255));
-    uint64_t w[2];
-    std::memcpy(w, &m, sizeof w);
-    return (w[0] & w[1]) == ~uint64_t(0);
-}
 inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Splat(kKey)), U16x8{}, a); }
 
 // Compose, eight pixels at once: p holds the 8 pixels, `shares` their remaining
@@ -293,7 +287,6 @@ struct Shade {
 // Glyph rows are short and mostly fall on open pixels: they are composed pixel
 // by pixel, colours over open pixels taken from the shade.
 struct CoverageSrc {
-    static constexpr bool kOpaque = false;
     const uint8_t* cov;
     const uint8_t* lut;
     uint16_t c;
@@ -381,8 +374,10 @@ void WCanvas::OpenAll() {
 // The one composition loop, group by group. Covered groups are skipped a word
 // of group bits at a time. Open groups that an opaque source fills whole are
 // written in one stretch without reading or writing shares; an open group whose
-// eight alphas are all whole simply takes the colours. Every other group is
-// composed eight pixels at once (Compose8).
+// eight alphas are all whole simply takes the colours; alphas and shares that
+// are all whole or none need no arithmetic. Every other group is composed eight
+// pixels at once (Compose8). Glyph rows, short and mostly over open pixels, go
+// pixel by pixel with their colours from the shade.
 template <class Src>
 void WCanvas::Span(int x, int y, int n, const Src& source) {
     const Src src = source;  // a local copy: its fields stay in registers
