@@ -1,9 +1,12 @@
 #include "app/ClientHooks.h"
 
+#include <string>
+
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
+#include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
@@ -17,12 +20,20 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
+#include "records/PlayerStateMsg.h"
+#include "records/WorldCommon.h"
 #include "scene/GameWindows.h"
 #include "scene/HudPieces.h"
+#include "scene/ItemBag.h"
+#include "scene/Person.h"
+#include "scene/PersonPaint.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
@@ -57,9 +68,57 @@ void ResetAppView() {
     if (WCanvas* c = g_app->CurrentCanvas()) c->MoveTo(0, 0);
 }
 
+// The player's view moved: the game area sits at (x, y) on the back canvas.
+void MoveAppOrigin(int x, int y) {
+    if (!g_app) return;
+    g_app->game_x = g_app->game_x_copy = x;
+    g_app->game_y = g_app->game_y_copy = y;
+    if (WCanvas* c = g_app->CurrentCanvas()) c->MoveTo(x, y);
+}
+
 ViewOrigin AppViewOrigin() {
     if (!g_app) return {};
     return {g_app->game_x, g_app->game_y, g_app->game_x_copy, g_app->game_y_copy, g_app->left_down != 0};
+}
+
+// The settings window's sound option gates the actors' own sounds (action and
+// effect sounds), whether or not the game screen is shown.
+bool ActorSoundsOn() {
+    const MenuSetting* s = Settings();
+    return s && s->sound_option > 0;
+}
+
+// Received texts lose their banned words through the game's chat word list.
+void MaskReceivedText(char* text) {
+    if (text && g_game && g_game->ban_str_filter) g_game->ban_str_filter->Mask(text);
+}
+
+// A rush record starts a flying effect through the scene (its flight, then an
+// arrival animation on the target cell).
+void LaunchRecordRush(const RushArgs& a) {
+    RushLaunch r;
+    r.owner_id = a.source_id;
+    r.from_x = a.start_x;
+    r.from_y = a.start_y;
+    r.to_x = a.end_x;
+    r.to_y = a.end_y;
+    r.perform = a.value18;
+    r.perform2 = a.value22;
+    r.a = a.byte24;
+    r.b = a.byte25;
+    r.c = a.one;
+    r.d = a.k;
+    g_personScene.LaunchRush(r);
+}
+
+// Following a target or walking to a pick-up routes over the game's map with
+// the walking code's path finder.
+std::string FindRoute(int fromX, int fromY, int toX, int toY) {
+    if (!g_personScene.map) return {};
+    char digits[PathFinder::kDigitBuffer] = {};
+    // One byte stays zero: the finder writes no end mark after the digits.
+    g_walker.Finder().Search(*g_personScene.map, fromX, fromY, toX, toY, digits, PathFinder::kDigitBuffer - 1);
+    return digits;
 }
 
 void DeleteScreens() {
@@ -100,9 +159,32 @@ void InstallClientHooks() {
     };
     // The traffic echo console switch also prints the walk lines.
     g_walker.hooks.echo_traffic = [] { return g_echoTraffic >= 1; };
+    g_walkDriver.hooks.find_path = FindRoute;
     g_recordHooks.reset_view = ResetAppView;
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
+    g_recordHooks.mask_words = MaskReceivedText;
+    g_recordHooks.play_sound = PlaySoundById;
+    // TODO(#31): update_item_count and the key binding record wait for the
+    // shortcut bar's slots and SetKeyBinding.
+    g_playerStateHooks.show_dodge = [](Person* p) {
+        if (p) p->ShowDodge();
+    };
+    g_playerStateHooks.push_action = [](Person* p, int code, int mode, int arg, const uint16_t v[4]) {
+        if (p) p->PushAction(int8_t(code), int8_t(mode), arg, v[0], v[1], v[2], v[3]);
+    };
+    g_playerStateHooks.launch_rush = LaunchRecordRush;
+    g_playerStateHooks.perform_slot = world::PerformSlot;
+    g_personPaint.effect_sounds = ActorSoundsOn;
+    g_personScene.action_sounds = ActorSoundsOn;
+    g_personScene.move_origin = MoveAppOrigin;
+    g_personScene.clear_back = [] {
+        if (WCanvas* c = g_app ? g_app->CurrentCanvas() : nullptr) c->Clear();
+    };
+    // The worn weapon is bag slot 98.
+    g_personScene.worn_weapon_level = [] { return g_game && g_game->item_bag ? g_game->item_bag->GetLevelReq(98) : 0; };
+    // TODO(#17): the pet life share of the overhead bar comes from the
+    // character sheet's pet page.
     g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
@@ -113,6 +195,7 @@ void InstallClientHooks() {
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;
+    g_frontEndHooks.chat_channel = [] { return g_game ? WinGame::ClampChannel(g_game->channel) : 0; };
     g_viewOrigin = AppViewOrigin;
     g_hudText.windowed = [] { return !g_app || g_app->windowed != 0; };
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
@@ -129,6 +212,14 @@ void RemoveClientHooks() {
     g_editFocusHooks = {};
     g_sendLineHooks = {};
     g_recordHooks = {};
+    g_walker.hooks.echo_traffic = nullptr;
+    g_walkDriver.hooks.find_path = nullptr;
+    g_playerStateHooks = {};
+    g_personPaint.effect_sounds = nullptr;
+    g_personScene.action_sounds = nullptr;
+    g_personScene.move_origin = nullptr;
+    g_personScene.clear_back = nullptr;
+    g_personScene.worn_weapon_level = nullptr;
     g_frontEndScreenHooks = {};
     g_frontEndHooks = {};
     g_viewOrigin = nullptr;
