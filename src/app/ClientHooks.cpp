@@ -26,6 +26,7 @@
 #include "records/HandleServerMsg.h"
 #include "records/PlayerStateMsg.h"
 #include "records/WorldCommon.h"
+#include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudPieces.h"
 #include "scene/ItemBag.h"
@@ -160,13 +161,18 @@ void InstallClientHooks() {
     // The traffic echo console switch also prints the walk lines.
     g_walker.hooks.echo_traffic = [] { return g_echoTraffic >= 1; };
     g_walkDriver.hooks.find_path = FindRoute;
+    g_walkDriver.hooks.set_cursor_mode = [](int mode) {
+        if (g_game && g_game->cursor) g_game->cursor->SetMode(mode);
+    };
+    // Held-button walking is driven by g_walker once a frame (MainApp), so the
+    // walk driver's held-walk hooks stay empty.
     g_recordHooks.reset_view = ResetAppView;
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
     g_recordHooks.mask_words = MaskReceivedText;
     g_recordHooks.play_sound = PlaySoundById;
-    // TODO(#31): update_item_count and the key binding record wait for the
-    // shortcut bar's slots and SetKeyBinding.
+    // update_item_count and g_keyBindingHook stay empty until the shortcut bar
+    // keeps its slots and SetKeyBinding binds keys (both are empty today).
     g_playerStateHooks.show_dodge = [](Person* p) {
         if (p) p->ShowDodge();
     };
@@ -178,13 +184,15 @@ void InstallClientHooks() {
     g_personPaint.effect_sounds = ActorSoundsOn;
     g_personScene.action_sounds = ActorSoundsOn;
     g_personScene.move_origin = MoveAppOrigin;
+    g_personScene.show_game = [] {
+        if (g_game) g_game->Show(true);
+    };
     g_personScene.clear_back = [] {
         if (WCanvas* c = g_app ? g_app->CurrentCanvas() : nullptr) c->Clear();
     };
     // The worn weapon is bag slot 98.
     g_personScene.worn_weapon_level = [] { return g_game && g_game->item_bag ? g_game->item_bag->GetLevelReq(98) : 0; };
-    // TODO(#17): the pet life share of the overhead bar comes from the
-    // character sheet's pet page.
+    // pet_life_share stays empty until the character sheet keeps its pet records.
     g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
@@ -214,6 +222,8 @@ void RemoveClientHooks() {
     g_recordHooks = {};
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
+    g_walkDriver.hooks.set_cursor_mode = nullptr;
+    g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;
     g_personScene.action_sounds = nullptr;

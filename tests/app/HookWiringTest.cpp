@@ -21,6 +21,7 @@
 #include "net/BanFilter.h"
 #include "records/HandleServerMsg.h"
 #include "records/PlayerStateMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
@@ -135,6 +136,17 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              EXPECT_EQ(g_walkDriver.hooks.find_path(2, 2, 6, 2).size(), 4u);
              EXPECT_EQ(g_walkDriver.hooks.find_path(2, 2, map.walk_w, 2), "");  // off the map
          }},
+        {"a pick-up puts the game cursor into its leave mode",
+         [] {
+             g_walkDriver.hooks.set_cursor_mode(WalkDriver::kPickupCursorMode);
+             EXPECT_EQ(g_game->cursor->CursorMode(), WalkDriver::kPickupCursorMode);
+         }},
+        {"the end of the player's rush shows the game screen",
+         [] {
+             g_game->Show(false);
+             g_personScene.show_game();
+             EXPECT_TRUE(g_game->IsShown());
+         }},
         {"the player's view moves the game area on the back canvas",
          [] {
              Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
@@ -175,6 +187,8 @@ TEST_F(HookWiringTest, RemovedHooksAreEmpty) {
     EXPECT_FALSE(g_frontEndHooks.chat_channel);
     EXPECT_FALSE(g_walkDriver.hooks.find_path);
     EXPECT_FALSE(g_personScene.move_origin);
+    EXPECT_FALSE(g_personScene.show_game);
+    EXPECT_FALSE(g_walkDriver.hooks.set_cursor_mode);
     EXPECT_FALSE(g_personScene.clear_back);
     EXPECT_FALSE(g_personScene.worn_weapon_level);
 }
