@@ -1,5 +1,7 @@
 #include "app/ClientHooks.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/ClientObjects.h"
@@ -42,7 +44,10 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuRepair.h"
 
 namespace {
 
@@ -120,6 +125,49 @@ std::string FindRoute(int fromX, int fromY, int toX, int toY) {
     // One byte stays zero: the finder writes no end mark after the digits.
     g_walker.Finder().Search(*g_personScene.map, fromX, fromY, toX, toY, digits, PathFinder::kDigitBuffer - 1);
     return digits;
+}
+
+// The skill window, made when a bag change first needs its key slots.
+MenuSkill* SkillWindow() {
+    if (!g_game) return nullptr;
+    std::unique_ptr<MenuSkill>& slot = g_game->windows->skill;
+    if (!slot) slot = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+    return slot.get();
+}
+
+// A stacked item's same-name total goes to the occupied key slots holding it.
+void SetKeyTotal(const char* name, int total, ItemBag::KeyScope scope) {
+    MenuSkill* skill = SkillWindow();
+    if (!skill || !name) return;
+    for (MenuSkill::KeySlot& k : skill->key_slots) {
+        if (k.kind <= 0 || std::strcmp(k.name, name) != 0) continue;
+        k.count = total;
+        g_game->windows->screen.key_bar_dirty = 1;
+        if (scope == ItemBag::KeyScope::First) return;
+    }
+}
+
+// The last stack of an item is gone: its first key slot is emptied.
+bool ClearKeySlot(const char* name) {
+    MenuSkill* skill = SkillWindow();
+    if (!skill || !name) return false;
+    for (MenuSkill::KeySlot& k : skill->key_slots) {
+        if (k.kind <= 0 || std::strcmp(k.name, name) != 0) continue;
+        k = MenuSkill::KeySlot{};
+        g_game->windows->screen.key_bar_dirty = 1;
+        return true;
+    }
+    return false;
+}
+
+// The carried money shows in the item and repair windows (made when missing).
+void TellMoney(int32_t money) {
+    if (!g_game) return;
+    GameWindows& w = *g_game->windows;
+    if (!w.item_wnd) w.item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    if (!w.repair) w.repair = std::make_unique<MenuRepair>(nullptr, 0, 0, 0, 0);
+    w.item_wnd->SetMoney(money);
+    w.repair->SetMoney(money);
 }
 
 void DeleteScreens() {
@@ -214,7 +262,33 @@ void InstallClientHooks() {
     };
 }
 
+void InstallObjectHooks() {
+    if (g_game && g_game->item_bag) {
+        ItemBag::Hooks& h = g_game->item_bag->hooks;
+        h.set_key_total = SetKeyTotal;
+        h.clear_key_slot = ClearKeySlot;
+        h.money_changed = TellMoney;
+        h.show_notice = [](const char* text) {
+            if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+        };
+        // The shortcut bar's counts and slot swaps, the skill window's item
+        // hotkeys, the make window's materials and the trade window's
+        // descriptions stay empty until those windows keep them.
+    }
+    if (g_roleAttr) {
+        RoleAttr::Hooks& h = g_roleAttr->hooks;
+        h.title_changed = [] {
+            if (g_app) g_app->SetTitle();
+        };
+        // Task marks and the dying hero are handled by the attribute records
+        // themselves; the shop's money, the talents and hiding wait for their
+        // windows.
+    }
+}
+
 void RemoveClientHooks() {
+    if (g_game && g_game->item_bag) g_game->item_bag->hooks = {};
+    if (g_roleAttr) g_roleAttr->hooks = {};
     g_logSink = nullptr;
     g_audioHooks = {};
     g_editFocusHooks = {};

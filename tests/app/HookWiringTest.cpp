@@ -29,10 +29,14 @@
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "ui/NoticeBanner.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
@@ -41,12 +45,24 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         MakeGameObjects();
+        InstallObjectHooks();
         Objects().sound.Make(nullptr, 1000000);
         g_game->windows->setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
         FreeAudio();
         GlobalsFixture::TearDown();
+    }
+    // A stack of `count` of the item "herb" in bag slot `slot`, bound to key slot 3.
+    static void HerbInBag(int slot, int32_t id, int count) {
+        ItemBag& bag = *g_game->item_bag;
+        bag.id[slot] = id;
+        bag.count[slot] = count;
+        std::strcpy(bag.name[slot], "herb");
+        if (!g_game->windows->skill) g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+        MenuSkill::KeySlot& k = g_game->windows->skill->key_slots[3];
+        k.kind = 1;
+        std::strcpy(k.name, "herb");
     }
     static MenuSetting& Settings() { return *g_game->windows->setting; }
     static Person* FlyingEffect() {
@@ -162,6 +178,35 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              g_game->item_bag->level_req[98] = 45;
              EXPECT_EQ(g_personScene.worn_weapon_level(), 45);
          }},
+        {"a bag count change gives the key slot the same-name total",
+         [] {
+             HerbInBag(0, 501, 2);
+             HerbInBag(1, 502, 3);
+             g_game->item_bag->SetCount(501, 4);
+             EXPECT_EQ(g_game->windows->skill->key_slots[3].count, 7);
+         }},
+        {"the last stack used up empties its key slot and tells the player",
+         [] {
+             g_game->item_bag->Reset();
+             HerbInBag(5, 601, 1);
+             g_game->item_bag->RemoveItem(601);
+             EXPECT_EQ(g_game->windows->skill->key_slots[3].kind, 0);
+             EXPECT_NE(g_game->notice_banner->text.find("herb"), std::string::npos);
+         }},
+        {"the carried money reaches the item window",
+         [] {
+             g_game->item_bag->SetMoney(1234567);
+             ASSERT_NE(g_game->windows->item_wnd, nullptr);
+             ASSERT_NE(g_game->windows->repair, nullptr);
+             EXPECT_EQ(g_game->windows->item_wnd->money_groups[0], 67);
+         }},
+        {"a new role number rebuilds the window title",
+         [] {
+             Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+             g_roleAttr->role_number = 4321;
+             g_roleAttr->hooks.title_changed();
+             EXPECT_NE(g_app->MainWindow().Title().find("4321"), std::string::npos) << g_app->MainWindow().Title();
+         }},
         {"the quit dialog saves the current chat channel",
          [] {
              g_game->channel = 4;
@@ -186,6 +231,8 @@ TEST_F(HookWiringTest, RemovedHooksAreEmpty) {
     EXPECT_FALSE(g_personScene.action_sounds);
     EXPECT_FALSE(g_frontEndHooks.chat_channel);
     EXPECT_FALSE(g_walkDriver.hooks.find_path);
+    EXPECT_FALSE(g_game->item_bag->hooks.set_key_total);
+    EXPECT_FALSE(g_roleAttr->hooks.title_changed);
     EXPECT_FALSE(g_personScene.move_origin);
     EXPECT_FALSE(g_personScene.show_game);
     EXPECT_FALSE(g_walkDriver.hooks.set_cursor_mode);
