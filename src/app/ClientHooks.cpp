@@ -280,9 +280,13 @@ void InstallObjectHooks() {
         h.title_changed = [] {
             if (g_app) g_app->SetTitle();
         };
+        // Hiding marks the player's own figure (its first hidden byte); the
+        // skill window's cooldown of hiding waits for the window's cooldowns.
+        h.hidden_changed = [](int mode) {
+            if (g_hero) g_hero->hidden1 = mode == 1 ? 1 : 0;
+        };
         // Task marks and the dying hero are handled by the attribute records
-        // themselves; the shop's money, the talents and hiding wait for their
-        // windows.
+        // themselves; the shop's money and the talents wait for their windows.
     }
 }
 

@@ -207,6 +207,13 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              g_roleAttr->hooks.title_changed();
              EXPECT_NE(g_app->MainWindow().Title().find("4321"), std::string::npos) << g_app->MainWindow().Title();
          }},
+        {"hiding marks the player's own figure",
+         [] {
+             g_roleAttr->hooks.hidden_changed(1);
+             EXPECT_EQ(g_hero->hidden1, 1);
+             g_roleAttr->hooks.hidden_changed(2);
+             EXPECT_EQ(g_hero->hidden1, 0);
+         }},
         {"the quit dialog saves the current chat channel",
          [] {
              g_game->channel = 4;
