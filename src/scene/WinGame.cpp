@@ -501,6 +501,8 @@ void WinGame::DrawMap(WCanvas* canvas) {
     const int groups =
         map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count : GameMap::kWalkerGroups;
     for (int i = 0; i < groups; ++i) map->walker_groups[i].Process();
+    // TODO(#27): the walker groups' debug view (the console's walker_debug).
+    // TODO(#31): the area skill's selection box over the scene.
     if (g_hero && g_hero->id > 0) g_hero->DriveHero(canvas);
 
     const ViewOrigin view = CurrentViewOrigin();
