@@ -6,6 +6,7 @@
 #include "engine/WObject.h"
 #include "scene/GameMap.h"
 #include "scene/GroundTiles.h"
+#include "scene/MapOverlays.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/SceneryCache.h"
@@ -68,13 +69,11 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
 }
 
 void MapScene::Draw(WCanvas& canvas) {
-    // TODO(#27): the per-frame step of every pooled actor, the walkers' wandering,
-    // the hero's auto-walk, the hover label, life bars, target bar, the
-    // all-names view and the debug overlays (cell grid, tile labels).
-
     // The player is drawn even when it has no draw cell on the map.
     if (hero && draw_actor && !InTiles(map, hero->cur_x2, hero->cur_y2)) draw_actor(*hero, canvas);
     canvas.Change();
+    // What floats over the actors comes before them, so it stays on top.
+    if (overlays) overlays->Draw(canvas);
 
     if (scene_mode == 2)
         for (int r = kFirstRow; r >= kLastRow; r -= 2)
@@ -91,14 +90,18 @@ void MapScene::Draw(WCanvas& canvas) {
             if (scene_mode == 1 && m == 0) DrawMarker(canvas, map.view_cell_x + c, map.view_cell_y - r / 2);
             if (const CellList* list = map.DrawCell(ti, tj)) {
                 for (const CellNode* n = list->first.get(); n; n = n->next.get()) {
-                    if (!n->person || !draw_actor) continue;
-                    // TODO(#27): the change flag from the Person's own change
-                    // and step offsets, and hidden Persons left out.
-                    if (dirty)
+                    Person* p = n->person;
+                    if (!p || !draw_actor) continue;
+                    // Changed when it or the view moved since the last frame.
+                    if (p->changed || map.step_offset_x != 0 || map.step_offset_y != 0 || p->deltax != 0 ||
+                        p->deltay != 0 || dirty) {
                         canvas.Change();
-                    else
+                        p->changed = 0;
+                    } else {
                         Lower(canvas);
-                    draw_actor(*n->person, canvas);
+                    }
+                    if (p->hidden2 && p != hero) continue;
+                    draw_actor(*p, canvas);
                 }
             }
             if (InTiles(map, ti, tj)) DrawScenery(canvas, ti, tj, x, y);

@@ -16,6 +16,7 @@
 class GameMap;
 class GroundTiles;
 class MapRenderThread;
+struct MapOverlays;
 class Person;
 class SceneryCache;
 class WCanvas;
@@ -37,6 +38,8 @@ struct MapScene {
     const WObject* block2_image = nullptr;
     // Draws one actor (the Person's own drawing).
     std::function<void(Person&, WCanvas&)> draw_actor;
+    // Labels, bars and debug overlays over the actors (none when null).
+    MapOverlays* overlays = nullptr;
 
     // One frame of the scene, then the scenery frame clock.
     void Draw(WCanvas& canvas);

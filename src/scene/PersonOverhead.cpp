@@ -25,7 +25,6 @@ namespace {
 constexpr uint8_t kEsc = 27;
 constexpr int kBarWidth = 35;
 constexpr uint32_t kTitleColour = 0x39D339;
-constexpr uint32_t kTeamColour = 0x4867C0;
 constexpr int kTallLines = 20;  // entries of speech_line_tall
 
 bool IsLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
@@ -98,7 +97,7 @@ bool SpeechVipColour(const char* s, int i, int n, uint32_t* colour) {
     return true;
 }
 
-uint32_t NameColour(const Person& p) {
+uint32_t NameColour(const Person& p, uint32_t teamColour) {
     if (p.name_colored) return uint32_t(p.name_color);
     uint32_t c = 0x000000;
     switch (p.cType) {
@@ -122,8 +121,45 @@ uint32_t NameColour(const Person& p) {
         case 164: c = 0x2E3192; break;
         default: break;
     }
-    if (p.is_player == 2 && p.cType < 16 && p.cType != 1) c = kTeamColour;
+    if (p.is_player == 2 && p.cType < 16 && p.cType != 1) c = teamColour;
     return c;
+}
+
+uint32_t GroundItemColour(uint8_t kind) {
+    static constexpr uint32_t kColours[5] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xF076FC, 0x00FF00};
+    return kind < 5 ? kColours[kind] : 0xFFFF00;
+}
+
+int LifeBarEmptyPieces(int32_t lifeBar) {
+    // Wide arithmetic: the value comes from the server.
+    const int64_t filled = std::clamp<int64_t>(int64_t(lifeBar) * kBarWidth / 50, 0, kBarWidth);
+    return kBarWidth - int(filled);
+}
+
+void DrawLifeBarPieces(WCanvas& c, int x, int y, int32_t lifeBar, bool players) {
+    const int k = players ? 0 : 2;
+    const WSprite* column = Picture(g_personScene.bar_pictures[k + 1].get());
+    const WSprite* frame = Picture(g_personScene.bar_pictures[k].get());
+    for (int col = kBarWidth - LifeBarEmptyPieces(lifeBar); col < kBarWidth; ++col)
+        DrawSprite(c, column, x - 19 + col, y);
+    DrawSprite(c, frame, x - 19, y);
+}
+
+void DrawNameAndTitle(WCanvas& c, Person& p, int nx, int ny, uint16_t colour, bool withName) {
+    const PersonPaint& pp = g_personPaint;
+    // Names and titles arrive in fixed-size fields that need not be terminated.
+    p.charname[sizeof p.charname - 1] = 0;
+    p.title[sizeof p.title - 1] = 0;
+    if (!pp.name_font || !pp.name_outline_font) return;
+    if (p.name_width == 0) p.name_width = Person::TextWidth(p.charname);
+    if (withName)
+        DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, p.charname, nx - p.name_width / 2,
+                         p.mount > 0 ? ny - 64 : ny - 14, colour);
+    if (const char* t = p.GetTitle()) {
+        if (p.title_width == 0) p.title_width = Person::TextWidth(t);
+        DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, t, nx - p.title_width / 2,
+                         p.mount > 0 ? ny - 78 : ny - 28, WPixel(kTitleColour));
+    }
 }
 
 void Person::Anchor(int base, int* sx, int* sy) const {
@@ -276,15 +312,8 @@ void DrawBars(WCanvas& c, const Person& p, int nx, int ny) {
     const PersonPaint& pp = g_personPaint;
     const int pet = g_roleAttr && p.id > 0 ? g_roleAttr->FindPet(p.id) : -1;
     if (!(p.iFlag == 1 || p.is_player == 2 || pet != -1)) return;
-    if (p.cType != 128 && !p.if_die && p.shopflag == 0) {
-        const int w = std::clamp(p.life_bar * kBarWidth / 50, 0, kBarWidth);
-        const int barY = p.mount > 0 ? ny - 50 : ny;
-        const int k = p.is_player == 0 ? 2 : 0;
-        const WSprite* column = Picture(g_personScene.bar_pictures[k + 1].get());
-        const WSprite* frame = Picture(g_personScene.bar_pictures[k].get());
-        for (int col = w; col < kBarWidth; ++col) DrawSprite(c, column, nx - 19 + col, barY);
-        DrawSprite(c, frame, nx - 19, barY);
-    }
+    if (p.cType != 128 && !p.if_die && p.shopflag == 0)
+        DrawLifeBarPieces(c, nx, p.mount > 0 ? ny - 50 : ny, p.life_bar, p.is_player != 0);
     if (pet < 0 || pet >= RoleAttr::kPetSlots) return;
     const int32_t* entry = g_roleAttr->pets[pet];
     int v = 0, last = 34;
@@ -314,18 +343,8 @@ void Person::DrawOverhead(WCanvas* canvas) {
     DrawStallSign(canvas);
     if (g_keyMods && g_keyMods->alt) return;
     if (cloth == 99 && hair >= 2000 && hair <= 2999) return;
-    const uint16_t colour = WPixel(NameColour(*this));
     int nx, ny;
     Anchor(214, &nx, &ny);
-    if (name_width == 0) name_width = TextWidth(charname);
-    if (pp.overhead_flag && pp.name_font && pp.name_outline_font)
-        DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, charname, nx - name_width / 2,
-                         mount > 0 ? ny - 64 : ny - 14, colour);
-    if (const char* t = GetTitle()) {
-        if (title_width == 0) title_width = TextWidth(t);
-        if (pp.name_font && pp.name_outline_font)
-            DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, t, nx - title_width / 2,
-                             mount > 0 ? ny - 78 : ny - 28, WPixel(kTitleColour));
-    }
+    DrawNameAndTitle(c, *this, nx, ny, WPixel(NameColour(*this)), pp.overhead_flag != 0);
     DrawBars(c, *this, nx, ny);
 }

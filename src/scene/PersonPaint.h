@@ -118,4 +118,20 @@ int SpeechEscape(const char* s, int i, int n, uint32_t* colour);
 // "^vip*" and a letter at byte i of n: true (six bytes) and the letter's colour.
 bool SpeechVipColour(const char* s, int i, int n, uint32_t* colour);
 // Name colour of an actor (its own colour, by kind, own and team members).
-uint32_t NameColour(const Person& p);
+// Over the actor's head team members are shown in kOverheadTeamColour; the
+// map's labels (hover, all names) show them in kLabelTeamColour.
+constexpr uint32_t kOverheadTeamColour = 0x4867C0;
+constexpr uint32_t kLabelTeamColour = 0x0000FF;
+uint32_t NameColour(const Person& p, uint32_t teamColour = kOverheadTeamColour);
+// Name colour of a ground item by its kind (0..4; any other is yellow).
+uint32_t GroundItemColour(uint8_t kind);
+
+// The 35-pixel life bar of an actor over the anchor x: the empty pieces from
+// the filled length (life_bar of 50) on, then the frame at (x - 19, y).
+// Players and monsters have their own pictures (g_personScene.bar_pictures).
+void DrawLifeBarPieces(WCanvas& c, int x, int y, int32_t lifeBar, bool players);
+// Empty pieces of that bar: 35 at 0 or below, none at 50 or above.
+int LifeBarEmptyPieces(int32_t lifeBar);
+// Name (when `withName`) and title centred on nx over the name line ny
+// (higher while riding); the widths are measured once and kept in the actor.
+void DrawNameAndTitle(WCanvas& c, Person& p, int nx, int ny, uint16_t colour, bool withName);

@@ -10,7 +10,9 @@
 #include <openssl/crypto.h>
 
 #include "control/ChatCommand.h"
+#include "control/TargetState.h"
 #include "core/Config.h"
+#include "core/InputState.h"
 #include "core/RandomTable.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
@@ -29,6 +31,7 @@
 #include "scene/GroundTiles.h"
 #include "scene/ItemBag.h"
 #include "scene/MapEffectList.h"
+#include "scene/MapOverlays.h"
 #include "scene/MapRenderThread.h"
 #include "scene/MapScene.h"
 #include "scene/MapWalkerGroup.h"
@@ -488,10 +491,18 @@ void WinGame::DrawMap(WCanvas* canvas) {
             if (chat_box && text) chat_box->AddMessage(text, 0);
         });
     }
-    // TODO(#27): the per-frame step of every pooled actor comes first.
+    // Every pooled actor moves one frame; the player's own figure was moved by
+    // the frame loop.
+    ActorStep actors;
+    actors.stamp = int(frame_counter);
+    actors.frame_ms = TakeFrameTime(frame_sum, frame_count_zero);
+    actors.hero = g_hero;
+    actors.Run(g_persons, kPersonPoolSize, canvas);
     const int groups =
         map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count : GameMap::kWalkerGroups;
     for (int i = 0; i < groups; ++i) map->walker_groups[i].Process();
+    // TODO(#27): the walker groups' debug view (the console's walker_debug).
+    // TODO(#31): the area skill's selection box over the scene.
     if (g_hero && g_hero->id > 0) g_hero->DriveHero(canvas);
 
     const ViewOrigin view = CurrentViewOrigin();
@@ -506,6 +517,24 @@ void WinGame::DrawMap(WCanvas* canvas) {
     scene.block_image = &block_image;
     scene.block2_image = &block2_image;
     scene.draw_actor = [](Person& p, WCanvas& c) { p.Draw(&c); };
+
+    if (!item_name_box.IsValid() && item_name_box.Create(8, 16)) item_name_box.Clear(0);
+    MapOverlays overlays{*map};
+    overlays.hero = g_hero;
+    overlays.view_x = view.x;
+    overlays.view_y = view.y;
+    overlays.view_base_x = view.map_x;
+    overlays.view_base_y = view.map_y;
+    overlays.hover = g_personScene.hover_person;
+    overlays.target = g_targetPerson;
+    overlays.target_id = g_targetId;
+    overlays.alt = g_keyMods && g_keyMods->alt;
+    overlays.grid = map_debug_flag != 0;
+    overlays.tile_labels = g_checkMap && tile_labels;
+    overlays.tiles = ground_tiles.get();
+    overlays.item_image = &item_image;
+    overlays.name_box = &item_name_box;
+    scene.overlays = &overlays;
     scene.Draw(*canvas);
 }
 

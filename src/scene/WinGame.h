@@ -431,6 +431,14 @@ public:
     std::unique_ptr<RandomTable> random_table;
     // --- end gameobj ---
 
+    // --- map drawing: overlays over the actors (DrawMap) ---
+    // The ground and scenery numbers of each tile, shown in the map test mode
+    // (TODO(#31): the key handler switches it, as map_debug_flag).
+    uint8_t tile_labels = 0;
+    // The translucent box behind a ground item's hovered name (made on first use).
+    WBitmap item_name_box;
+    // --- end map drawing ---
+
 private:
     void LoadMinimapPictures();  // the minimap's part of the screen's pictures
     void EnsureMinimapPicture();

@@ -42,6 +42,7 @@
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
+#include "records/DispatchServerMsg.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
@@ -304,6 +305,27 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
     Frames(15);
     Screen("07_walk");
+
+    // The townsfolk walk as well (the fixture's script leaves out the timed
+    // walks, so the courier's walk record is handed to the dispatcher here): the
+    // map drawing moves him along it, step by step.
+    Person* courier = Person::Find(2001);
+    ASSERT_NE(courier, nullptr);
+    const int courier_x = courier->x, courier_y = courier->y;
+    uint8_t walk[32] = {22, 71};
+    const int32_t courier_id = 2001;
+    std::memcpy(walk + 2, &courier_id, 4);
+    const int16_t from[2] = {int16_t(courier_x), int16_t(courier_y)};
+    std::memcpy(walk + 10, from, 4);
+    walk[14] = 4;  // the goal: four cells east
+    walk[16] = 1;
+    std::memcpy(walk + 17, "1111", 4);
+    DispatchServerMsg(walk, sizeof walk);
+    Frames(8);
+    EXPECT_TRUE(courier->deltax != 0 || courier->x != courier_x) << "the courier did not start walking";
+    EXPECT_TRUE(FramesUntil([&] { return courier->x == courier_x + 4 && courier->QueuedCount() == 0; }, 1))
+        << "the courier stands at (" << courier->x << ", " << courier->y << ")";
+    EXPECT_EQ(courier->y, courier_y);
 
     // The lines the server received, in the order of the road.
     g_net->Close();
