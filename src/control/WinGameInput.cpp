@@ -12,6 +12,7 @@
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/DescPopup.h"
+#include "ui/MenuButton.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -50,8 +51,19 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
 
 // Button releases go to the first window under the pointer; always taken.
 int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
-    // TODO(#30): the main bar's small buttons and the chat box's scroll-back
-    // button come first.
+    // The main bar's small buttons and the chat box's toggle take the release first.
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    for (int i = 0; i < game.bar_small_count && i < WinGame::kBarSmallButtons; ++i) {
+        MenuButton* b = game.bar_small_buttons[i];
+        if (b && b->HitTest(x, y)) {
+            b->OnLButtonUp(wParam, lParam);
+            return 1;
+        }
+    }
+    if (game.chat_toggle_button && game.chat_toggle_button->HitTest(x, y)) {
+        game.chat_toggle_button->OnLButtonUp(wParam, lParam);
+        return 1;
+    }
     if (MenuWindow* w = WindowAt(game, MouseX(lParam), MouseY(lParam))) w->OnLButtonUp(wParam, lParam);
     return 1;
 }
@@ -237,7 +249,7 @@ void WinGame::OnShownChanged() {
         chat_typing = 0;
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;
-        // TODO(#30): the main bar's slide stops and its small buttons go back.
+        StopBarSlides();
     }
 }
 

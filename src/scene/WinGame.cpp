@@ -106,6 +106,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
 
     notice_banner = std::make_unique<NoticeBanner>();
     LoadPictures();
+    // TODO(#31): the main bar's builder loads the skin chosen in the settings.
+    LoadBarPictures("blue");
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
@@ -116,6 +118,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     text_box->expiry = 1;
     menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
     BuildChannels();
+    std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[channel]);
 
     item_bag = std::make_unique<ItemBag>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
@@ -261,19 +264,21 @@ void WinGame::Draw(WCanvas* canvas) {
         SendLine(line, 2);
         idle_send_time = now;
     }
+    StepBarSlides();
     // The canvas keeps the first paint on top: the description popup first.
     if (desc_popup) desc_popup->Draw(canvas);
-    if (chat_box) {
-        chat_box->Draw(canvas, 0, 0);
-        chat_box->changed = 0;
-    }
-    if (text_box) text_box->Draw(canvas, 0, 0);
-    if (chat_input) chat_input->Draw(canvas, 0, 0);
+    PlaceChatToolbar();
+    DrawChatToolbarPanel(canvas);
     // Front to back: the topmost window is drawn first and stays on top.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
         if (w && w->IsShown()) w->Draw(canvas);
     }
+    // The bars and the chat area, under the windows and over the scene.
+    DrawMainBar(canvas);
+    DrawChannelList(canvas);
+    DrawChatArea(canvas);
+    DrawHotkeyBar(canvas);
     DrawMap(canvas);
     // The ground goes last, under everything.
     if (map && ground) {
@@ -303,7 +308,7 @@ void WinGame::DrawMap(WCanvas* canvas) {
     scene.draw_actor = [](Person& p, WCanvas& c) { p.Draw(&c); };
     // TODO(#29): the marker pictures of the blocking views.
     // TODO(#30): the frame's other steps: map effects and bodies (g_mapEffects),
-    // ambient creatures (g_ambient), map walkers, DriveHero, the HUD and bars.
+    // ambient creatures (g_ambient), map walkers, DriveHero.
     scene.Draw(*canvas);
 }
 

@@ -10,8 +10,10 @@
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "control/ShortcutBar.h"
 #include "scene/GameResources.h"
 #include "ui/HideableWindow.h"
+#include "ui/TcbImage.h"
 
 class ChatBox;
 class TextBox;
@@ -31,6 +33,9 @@ class ItemBag;
 class ChatInput;
 class PerformCache;
 class CharOrderTable;
+class PictureButton;
+class MenuButton;
+class WFont;
 struct GameWindows;
 
 // First-time hints already seen ([TUTORIAL] of vd.ini), in the file's key order.
@@ -220,6 +225,97 @@ public:
     std::unique_ptr<NumberFonts> number_fonts;
     MouseTrail mouse_trail;
     TcaAnimation mouse_trail_anim;
+
+    // ---- Bars and chat area (WinGameBars.cpp): the main bar with its pop-up
+    // part and lowering slide, the hotkey bar with its cooldown clocks, the chat
+    // area with the channel list, and the chat tool bar's panels. ----
+    static constexpr int kMainBarButtons = 16;
+    static constexpr int kPopupButtons = 6;        // the last buttons of the bar order
+    static constexpr int kPopupFirstDrawn = 10;    // bar-order index from which buttons show only with the pop-up
+    static constexpr int kPopupHidden = 250;       // pop-up offset when hidden
+    static constexpr int kPopupStep = 10;          // pixels per frame
+    static constexpr int kBarDropMax = 56;         // main bar fully lowered
+    static constexpr int kBarDropStep = 4;         // pixels per frame
+    static constexpr int kBarFollowerStep = 3;     // shortcut and pet bars, per frame
+    static constexpr int kBarSmallButtons = 8;
+    static constexpr int kHotkeyPages = 4;
+    static constexpr int kHotkeysPerPage = 10;
+    static constexpr int kFreezeFrames = 147;      // frames of the cooldown clock used
+
+    // One step of each slide (once per frame).
+    void StepBarSlides();
+    // Ends every bar slide at its start: pop-up hidden, bar raised.
+    void StopBarSlides();
+    // Loads the pictures of the bars and the chat area for `skin` ("blue", "pink").
+    void LoadBarPictures(const char* skin);
+    // The drawing steps of the frame, top-most first.
+    void PlaceChatToolbar();
+    void DrawChatToolbarPanel(WCanvas* canvas);
+    void DrawMainBar(WCanvas* canvas);
+    void DrawChannelList(WCanvas* canvas);
+    void DrawChatArea(WCanvas* canvas);
+    void DrawHotkeyBar(WCanvas* canvas);
+    // Toggles the channel list (the channel button) and picks entry `i` of it.
+    void ToggleChannelList();
+    void PickChannelEntry(int i);
+    bool BarSlideRuns() const { return bar_lowering || bar_raising; }
+
+    // The bar's buttons belong to the main bar's builder; these point at them.
+    PictureButton* main_bar_order[kMainBarButtons] = {};
+    int main_bar_count = 0;
+    int main_bar_home_y[kMainBarButtons] = {};
+    uint8_t popup_showing = 0;
+    uint8_t popup_hiding = 0;
+    uint8_t popup_open = 0;
+    int popup_offset = kPopupHidden;
+    uint8_t bar_lowering = 0;
+    uint8_t bar_raising = 0;
+    uint8_t bar_lowered = 0;
+    int bar_drop = 0;
+    MenuButton* bar_small_buttons[kBarSmallButtons] = {};
+    int bar_small_count = 0;
+    int bar_small_home_y[kBarSmallButtons] = {};
+    MenuButton* chat_toggle_button = nullptr;
+    int chat_toggle_home_y = 0;
+    MenuButton* main_bar_buttons_b[4] = {};  // minimap switches
+    MenuButton* main_bar_small_buttons[3] = {};
+    MenuButton* main_bar_extra_button = nullptr;  // entry 1 or 2 of main_bar_small_buttons
+    int panel_toggle_a = 0;
+    uint8_t chat_notice = 0;
+    // 1 while the chat box and its backing show (the chat channel window decides).
+    uint8_t channel_state_flag = 1;
+    ShortcutBar shortcut_bar;
+
+    TcbImage moon_picture;
+    TcbImage hotkey_bar_picture;
+    TcbImage chat_picture;
+    TcbImage channel_frame;
+    TcbImage channel_sel_image;
+    TcbImage select_ring2;
+    TcaAnimation freeze_anim;
+    TcaAnimation magic_sel_anim;
+    // Corner pieces and the 16 x 16 black square of the translucent backings.
+    TcbImage minimap_corners[4];
+    WBitmap backing_square;
+    // Fonts of the bars' texts (shared from the font cache): 14 px, 14 px bold, 16 px.
+    WFont* bar_font = nullptr;
+    WFont* bar_font_bold = nullptr;
+    WFont* bar_font_plain = nullptr;
+    // The picture of skill icon n (0-based); the skill window sets it.
+    std::function<TcbImage*(int n)> skill_icon_picture;
+
+    uint8_t channel_list_dirty = 0;
+    char channel_label[50] = {};  // the current channel's name, under the chat box
+    int channel_selected = -1;    // highlighted entry of channel_entries
+    int others_base_y = 0;        // home y of the chat tool bar
+    int chat_box_home_y = 156;
+    int chat_input_home_y = 543;
+    int bound_number = 0;    // hotkey page shown, 0..3
+    int hotkey_selected = 0;  // slot + 1 carrying the selection ring, 0 none
+    uint8_t casting_shown = 0;
+    int casting_slot = -1;
+    uint8_t casting_ready = 0;
+    // ---- end of the bars and chat area ----
 
 private:
     bool share_pack_open_ = false;
