@@ -6,7 +6,6 @@ namespace hud_bars {
 
 namespace {
 constexpr int kGroupedSkillFloor = 1000;  // numbers above it live in the grouped tables
-constexpr int kClockFrames = 147;
 }  // namespace
 
 const MenuSkill::SkillTiming* FindKeySkill(const MenuSkill& skills, int skill, int ref) {

@@ -8,6 +8,9 @@
 
 namespace hud_bars {
 
+// Frames of the cooldown clock a skill's phase runs through.
+constexpr int kClockFrames = 147;
+
 // The timing of the skill a key slot names, or null when the tables do not hold
 // that skill (the slot is then stale). Numbers above 1000 are looked up in the
 // two grouped tables at reference t, entry (t - 1) mod 100 + 14 x ((t - 1) div

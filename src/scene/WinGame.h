@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "control/ShortcutBar.h"
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "control/ShortcutBar.h"
 #include "scene/GameResources.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcbImage.h"
@@ -230,17 +230,16 @@ public:
     // part and lowering slide, the hotkey bar with its cooldown clocks, the chat
     // area with the channel list, and the chat tool bar's panels. ----
     static constexpr int kMainBarButtons = 16;
-    static constexpr int kPopupButtons = 6;        // the last buttons of the bar order
-    static constexpr int kPopupFirstDrawn = 10;    // bar-order index from which buttons show only with the pop-up
-    static constexpr int kPopupHidden = 250;       // pop-up offset when hidden
-    static constexpr int kPopupStep = 10;          // pixels per frame
-    static constexpr int kBarDropMax = 56;         // main bar fully lowered
-    static constexpr int kBarDropStep = 4;         // pixels per frame
-    static constexpr int kBarFollowerStep = 3;     // shortcut and pet bars, per frame
+    static constexpr int kPopupButtons = 6;      // the last buttons of the bar order
+    static constexpr int kPopupFirstDrawn = 10;  // bar-order index from which buttons show only with the pop-up
+    static constexpr int kPopupHidden = 250;     // pop-up offset when hidden
+    static constexpr int kPopupStep = 10;        // pixels per frame
+    static constexpr int kBarDropMax = 56;       // main bar fully lowered
+    static constexpr int kBarDropStep = 4;       // pixels per frame
+    static constexpr int kBarFollowerStep = 3;   // shortcut and pet bars, per frame
     static constexpr int kBarSmallButtons = 8;
     static constexpr int kHotkeyPages = 4;
     static constexpr int kHotkeysPerPage = 10;
-    static constexpr int kFreezeFrames = 147;      // frames of the cooldown clock used
 
     // One step of each slide (once per frame).
     void StepBarSlides();
@@ -310,7 +309,7 @@ public:
     int others_base_y = 0;        // home y of the chat tool bar
     int chat_box_home_y = 156;
     int chat_input_home_y = 543;
-    int bound_number = 0;    // hotkey page shown, 0..3
+    int bound_number = 0;     // hotkey page shown, 0..3
     int hotkey_selected = 0;  // slot + 1 carrying the selection ring, 0 none
     uint8_t casting_shown = 0;
     int casting_slot = -1;

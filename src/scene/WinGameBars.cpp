@@ -261,10 +261,9 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
     if (menu_others->panel_mode == 1) {
         if (g_emoteIcons) {
             for (int i = 0; i < kEmotePlaces; ++i) {
-                const TcaAnimation* icon = g_emoteIcons->Icon(i);
-                if (!icon) continue;
+                if (!g_emoteIcons->Icon(i)) continue;  // an icon without frames
                 const int c = i % 10, r = i / 10;
-                DrawAnimFrame(canvas, const_cast<TcaAnimation&>(*icon), g_emoteIcons->frames[i], v.x + 30 + 60 * c,
+                DrawAnimFrame(canvas, *g_emoteIcons->icons[i], g_emoteIcons->frames[i], v.x + 30 + 60 * c,
                               v.y + 50 + 40 * r);
             }
         }

@@ -5,6 +5,7 @@
 // Skipped when the demo data or the fonts are missing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -133,8 +134,15 @@ TEST_F(BarsGoldenTest, BarsAndChatArea) {
 
     // The chat area: a few lines, the channel list open on its third entry.
     g.chat_box->AddMessage("Welcome to Greenvale.", 0);
-    g.chat_box->AddMessage("\x1b[1;FFD060mKim\x1b[1;FFFFFFm: anyone for the well?", 0);
+    g.chat_box->AddMessage("\x1b[1;33mKim\x1b[2;37;0m: anyone for the well?", 0);
     g.chat_box->AddMessage("The market opens at dawn.", 0);
+    // The demo texts carry no channel names: English ones, in list order (the
+    // current channel, "Say", last).
+    const char* names[WinGame::kChannelCount] = {"VIP",  "World", "Team",   "Guild", "Friends",
+                                                 "Sect", "Trade", "Rumour", "Say"};
+    for (int i = 0; i < WinGame::kChannelCount; ++i)
+        std::snprintf(g.channel_entries[i].label, sizeof g.channel_entries[i].label, "%s", names[i]);
+    std::snprintf(g.channel_label, sizeof g.channel_label, "%s", names[WinGame::kChannelCount - 1]);
     g.channel_list_open = 1;
     g.channel_selected = 2;
     g.channel_list_dirty = 1;
