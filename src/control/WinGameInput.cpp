@@ -3,6 +3,8 @@
 // (the first that takes one ends the offering); keys likewise, a window taking a
 // key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
 // area (g_dragWindow) follows the mouse while the left button is held.
+#include <memory>
+
 #include "control/Walking.h"
 #include "core/InputState.h"
 #include "frontend/MenuQuit.h"
@@ -11,6 +13,7 @@
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
+#include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "windows/social/MenuOthers.h"
@@ -21,6 +24,7 @@ constexpr int kVkEscape = 27;
 constexpr int kVkF1 = 112;
 constexpr int kVkF10 = 121;
 constexpr int kVkF12 = 123;
+constexpr int kVkOem3 = 192;  // the key left of 1
 constexpr int kVkCtrl = 17;
 constexpr int kCharCtrlS = 19;
 // Cursor modes that Ctrl keeps; releasing Ctrl leaves them through mode 52.
@@ -51,7 +55,8 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
 
 // Button releases go to the first window under the pointer; always taken.
 int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
-    // The main bar's small buttons and the chat box's toggle take the release first.
+    // The main bar's small buttons and, while the chat box shows its scroll-back
+    // pane, the pane's button take the release first.
     const int x = MouseX(lParam), y = MouseY(lParam);
     for (int i = 0; i < game.bar_small_count && i < WinGame::kBarSmallButtons; ++i) {
         MenuButton* b = game.bar_small_buttons[i];
@@ -60,7 +65,8 @@ int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    if (game.chat_toggle_button && game.chat_toggle_button->HitTest(x, y)) {
+    if (game.chat_box && game.chat_box->scrolled_back && game.chat_toggle_button &&
+        game.chat_toggle_button->HitTest(x, y)) {
         game.chat_toggle_button->OnLButtonUp(wParam, lParam);
         return 1;
     }
@@ -216,7 +222,18 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
         OnKeyDown(key, lParam);
         return -1;
     }
-    // TODO(#30): the key left of 1 opens the chat tool bar's panels.
+    if (key == kVkOem3) {
+        // The key left of 1 opens the chat tool bar on its emote panel, or
+        // closes the open panel and leaves the bar shown.
+        if (!menu_others) menu_others = std::make_unique<MenuOthers>(nullptr, 0, 0, 0, 0);
+        if (menu_others->IsShown() && menu_others->panel_mode > 0) {
+            menu_others->panel_mode = 0;
+        } else {
+            menu_others->Show(true);
+            menu_others->panel_mode = 1;
+        }
+        return -1;
+    }
     return 0;
 }
 

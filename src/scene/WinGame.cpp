@@ -335,6 +335,7 @@ void WinGame::Reset() {
     if (menu_item_wnd) menu_item_wnd->Open(0);
     if (windows) windows->Reset();
     channel_list_open = 0;
+    StopBarSlides();  // the bars back at rest, their buttons at home
     redraw = 1;
     g_personScene.show_players = 1;
     // Hide every open window. The stack is copied first: each hide takes its

@@ -258,6 +258,19 @@ TEST_F(WinGameInputTest, AltFunctionKeysActAsFunctionKeys) {
     EXPECT_EQ(g_game->HandleChar('x', 0), 0);
 }
 
+TEST_F(WinGameInputTest, KeyLeftOfOneOpensAndClosesTheChatToolbarPanel) {
+    ASSERT_TRUE(g_game->menu_others);
+    g_game->menu_others->Show(false);
+    EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
+    EXPECT_TRUE(g_game->menu_others->IsShown());
+    EXPECT_EQ(g_game->menu_others->panel_mode, 1);
+    EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
+    EXPECT_EQ(g_game->menu_others->panel_mode, 0);
+    EXPECT_TRUE(g_game->menu_others->IsShown());  // the bar stays
+    EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
+    EXPECT_EQ(g_game->menu_others->panel_mode, 1);
+}
+
 TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
     b->SetPos(100, 100);
     b->SetPos(300, 250);  // moved since: the home stays (100, 100)

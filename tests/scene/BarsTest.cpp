@@ -6,13 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "PaintFixtures.h"
 #include "app/ClientObjects.h"
 #include "control/ShortcutBar.h"
+#include "engine/WCanvas.h"
+#include "engine/WPixel.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "ui/MenuWindow.h"
 #include "ui/PictureButton.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
@@ -134,6 +138,39 @@ TEST_F(BarSlideTest, HidingTheGameEndsTheSlidesAtTheirStart) {
     EXPECT_EQ(buttons_[0]->geom.y, 500);
     EXPECT_EQ(buttons_[15]->geom.y, 750);
     EXPECT_EQ(g.shortcut_bar.slot_y[0], 400);
+}
+
+// A window that paints its whole rectangle white.
+class WhiteWindow : public MenuWindow {
+public:
+    WhiteWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
+    bool IsShown() override { return true; }
+    void Draw(WCanvas* canvas) override {
+        WBitmap b(w, h);
+        b.Clear(0xFFFF);
+        canvas->SetPos(x, y);
+        canvas->Draw(b);
+    }
+};
+
+TEST_F(BarSlideTest, TheFrameDrawsTheBarsUnderTheWindowsAndSlidesThem) {
+    WinGame& g = *g_game;
+    picture_test::MemoryPack art("golden.dat", {{"golden/f1_f10.tcb", paint_test::SolidTcb(800, 40, 0xFF0000)},
+                                                {"golden/chat.tcb", paint_test::SolidTcb(400, 20, 0x0000FF)}});
+    ASSERT_EQ(g.hotkey_bar_picture.Load("golden/f1_f10.tcb"), 0);
+    ASSERT_EQ(g.chat_picture.Load("golden/chat.tcb"), 0);
+    WhiteWindow w(0, 550, 100, 50);
+    g.window_stack[0] = &w;
+    g.window_count = 1;
+    g.bar_lowering = 1;
+    WCanvas back(800, 600);
+    g.Draw(&back);
+    back.Clear(0);
+    g.window_count = 0;
+    EXPECT_EQ(back.PixelAt(50, 590), 0xFFFF);                 // the window over the hotkey bar
+    EXPECT_EQ(back.PixelAt(400, 590), RgbToPixel(0xFF0000));  // the hotkey bar
+    EXPECT_EQ(back.PixelAt(360, 550), RgbToPixel(0x0000FF));  // the chat bar above it
+    EXPECT_EQ(g.bar_drop, 4);                                 // one slide step per frame
 }
 
 TEST(SkillClockTest, LeadAndLastPhasesOfATenSecondCooldown) {
