@@ -296,7 +296,9 @@ public:
     // Corner pieces and the 16 x 16 black square of the translucent backings.
     TcbImage minimap_corners[4];
     WBitmap backing_square;
-    // Fonts of the bars' texts (shared from the font cache): 14 px, 14 px bold, 16 px.
+    // Fonts of the bars' texts (shared from the font cache, taken at the first
+    // draw): 14 px, 14 px bold, 16 px.
+    void TakeBarFonts();
     WFont* bar_font = nullptr;
     WFont* bar_font_bold = nullptr;
     WFont* bar_font_plain = nullptr;

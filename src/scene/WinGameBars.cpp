@@ -122,9 +122,12 @@ void WinGame::LoadBarPictures(const char* skin) {
         if (minimap_corners[k].Load(corners[k]) != 0) minimap_corners[k].Release();
     backing_square.Create(kSquare, kSquare);
     backing_square.Clear(0);
-    bar_font = g_fontCache.Get(FontDesc::Of(14, 0, 400, nullptr));
-    bar_font_bold = g_fontCache.Get(FontDesc::Of(14, 0, 700, nullptr));
-    bar_font_plain = g_fontCache.Get(FontDesc::Of(16, 0, 400, nullptr));
+}
+
+void WinGame::TakeBarFonts() {
+    if (!bar_font) bar_font = g_fontCache.Get(FontDesc::Of(14, 0, 400, nullptr));
+    if (!bar_font_bold) bar_font_bold = g_fontCache.Get(FontDesc::Of(14, 0, 700, nullptr));
+    if (!bar_font_plain) bar_font_plain = g_fontCache.Get(FontDesc::Of(16, 0, 400, nullptr));
 }
 
 void WinGame::StepBarSlides() {
@@ -256,6 +259,7 @@ void WinGame::PlaceChatToolbar() {
 
 void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
     if (!canvas || !menu_others || menu_others->panel_mode == 0) return;
+    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     canvas->Change();
     if (menu_others->panel_mode == 1) {
@@ -327,6 +331,7 @@ void WinGame::DrawMainBar(WCanvas* canvas) {
 
 void WinGame::DrawChannelList(WCanvas* canvas) {
     if (!canvas || !channel_list_open) return;
+    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     if (channel_list_dirty) canvas->Change();
     for (int i = 0; i < channel_entry_count - 1 && i < kChannelCount; ++i) {
@@ -343,6 +348,7 @@ void WinGame::DrawChannelList(WCanvas* canvas) {
 
 void WinGame::DrawChatArea(WCanvas* canvas) {
     if (!canvas) return;
+    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     auto baseFlag = [&] {
         if (redraw || BarSlideRuns())
@@ -384,6 +390,7 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
 
 void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     if (!canvas) return;
+    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     MenuSkill* skills = windows ? windows->skill.get() : nullptr;
     // TODO(#17): MenuSkill::TickCooldowns arms and expires the skill timers here.

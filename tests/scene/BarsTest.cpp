@@ -20,6 +20,7 @@
 #include "ui/PictureButton.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/social/MenuOthers.h"
 
 namespace {
 
@@ -171,6 +172,27 @@ TEST_F(BarSlideTest, TheFrameDrawsTheBarsUnderTheWindowsAndSlidesThem) {
     EXPECT_EQ(back.PixelAt(400, 590), RgbToPixel(0xFF0000));  // the hotkey bar
     EXPECT_EQ(back.PixelAt(360, 550), RgbToPixel(0x0000FF));  // the chat bar above it
     EXPECT_EQ(g.bar_drop, 4);                                 // one slide step per frame
+}
+
+TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
+    WinGame& g = *g_game;
+    ASSERT_TRUE(g.menu_others);
+    struct Case {
+        int mode;
+        bool at_100_100, at_40_45, at_650_300;
+    };
+    // Panel 1: 38 x 22 squares from (30, 50); panel 2: 44 x 23 squares from (20, 42).
+    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g.menu_others->panel_mode = c.mode;
+        WCanvas canvas(800, 600);
+        g.DrawChatToolbarPanel(&canvas);
+        canvas.Clear(0xFFFF);
+        EXPECT_EQ(canvas.PixelAt(100, 100) != 0xFFFF, c.at_100_100);
+        EXPECT_EQ(canvas.PixelAt(40, 45) != 0xFFFF, c.at_40_45);
+        EXPECT_EQ(canvas.PixelAt(650, 300) != 0xFFFF, c.at_650_300);
+    }
 }
 
 TEST(SkillClockTest, LeadAndLastPhasesOfATenSecondCooldown) {
