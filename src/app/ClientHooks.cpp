@@ -20,6 +20,7 @@
 #include "net/SendLine.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
+#include "scene/HudPieces.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -112,6 +113,7 @@ void InstallClientHooks() {
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;
     g_viewOrigin = AppViewOrigin;
+    g_hudText.windowed = [] { return !g_app || g_app->windowed != 0; };
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
     g_frontEndHooks.end_session = [] {
         // The status a closed connection gives: code 9 ends play.
@@ -129,5 +131,6 @@ void RemoveClientHooks() {
     g_frontEndScreenHooks = {};
     g_frontEndHooks = {};
     g_viewOrigin = nullptr;
+    g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
 }

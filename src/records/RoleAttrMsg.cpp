@@ -243,6 +243,7 @@ void HandleRoleAttrMsg(RecordView rec) {
     }
     if (!role->ApplyAttribute(rec)) return;
     if (code == 44) RefreshNpcMarks(-1);
-    // TODO(#29): the head-up display's health, mana and experience bars.
+    // The HUD's life, energy and experience bars follow the values.
+    if (g_game) g_game->UpdateRoleBars(code);
     EchoStored(rec, *role);
 }

@@ -106,6 +106,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
 
     notice_banner = std::make_unique<NoticeBanner>();
     LoadPictures();
+    LoadHudPictures();
     // TODO(#31): the main bar's builder loads the skin chosen in the settings.
     LoadBarPictures("blue");
 
@@ -274,11 +275,17 @@ void WinGame::Draw(WCanvas* canvas) {
         MenuWindow* w = window_stack[i];
         if (w && w->IsShown()) w->Draw(canvas);
     }
-    // The bars and the chat area, under the windows and over the scene.
+    // The bars and the HUD over the scene, top-most first: the main bar, the
+    // character panels, the channel list and chat area, the role panel with its
+    // pets, the hotkey bar, the role panel's frame, then the blind-area fog.
     DrawMainBar(canvas);
+    DrawCharacterPanels(canvas);
     DrawChannelList(canvas);
     DrawChatArea(canvas);
+    DrawRolePanels(canvas);
     DrawHotkeyBar(canvas);
+    DrawRoleFrame(canvas);
+    if (blind_mode) DrawBlindFog(canvas);
     DrawMap(canvas);
     // The ground goes last, under everything.
     if (map && ground) {

@@ -12,6 +12,8 @@
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "scene/GameResources.h"
+#include "scene/HudPanels.h"
+#include "scene/HudPieces.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcbImage.h"
 
@@ -33,6 +35,7 @@ class ItemBag;
 class ChatInput;
 class PerformCache;
 class CharOrderTable;
+class Person;
 class PictureButton;
 class MenuButton;
 class WFont;
@@ -226,6 +229,51 @@ public:
     MouseTrail mouse_trail;
     TcaAnimation mouse_trail_anim;
 
+    // --- HUD: drawing pieces and character panels (WinGameHud.cpp, HudPanels.cpp) ---
+    // The person's level insignia (27, 9, 3, 1 greedy, 15 pixels apart) from the
+    // game-area point (x, y); nothing for a null person or a level of 0 or less.
+    void DrawLevelIcons(WCanvas* canvas, const Person* person, int x, int y);
+    // The level of the person's insignia row, its width (15 x icons) written to
+    // `width`; 0, `width` untouched, for a null person or a level of 0 or less.
+    int MeasureLevelIcons(const Person* person, int* width) const;
+    // A filled rectangle at the absolute canvas point (x, y), colour 0xRRGGBB.
+    static void FillRect(WCanvas* canvas, int x, int y, int width, int height, uint32_t rgb);
+    // Visible bytes of a text up to its first line feed (colour escapes skipped).
+    static int VisibleTextLength(const char* text) { return ::VisibleTextLength(text); }
+    // Cached portraits (model 99: the NPC portrait `npcId`), or null.
+    TcbImage* GetBigPortrait(int model, int npcId) { return portrait_big.Get(model, npcId); }
+    TcbImage* GetSmallPortrait(int model, int npcId) { return portrait_small.Get(model, npcId); }
+    // The blind-area fog: only cells near the player show, inside an open box.
+    void DrawBlindFog(WCanvas* canvas);
+    // Loads the insignia, fog and panel pictures (the main pack open).
+    void LoadHudPictures();
+    // The HUD steps of the frame: clock, status row, target and team panels;
+    // the role and pet panels; the role panel's frame.
+    void DrawCharacterPanels(WCanvas* canvas);
+    void DrawRolePanels(WCanvas* canvas);
+    void DrawRoleFrame(WCanvas* canvas);
+    // Recuts the hero's life, energy or experience bar after role attribute `code`.
+    void UpdateRoleBars(int code);
+
+    TcbImage level_icons[4];  // worth 1, 3, 9, 27
+    int insignia_dirty = 0;   // a shown level changed: the next insignia row redraws
+    PortraitCache portrait_big{PortraitCache::Size::kBig};
+    PortraitCache portrait_small{PortraitCache::Size::kSmall};
+    TcbImage blind_area;
+    WBitmap hud_bitmaps[2];  // 48 x 32 black (the fog's cell), 16 x 16
+    uint8_t blind_mode = 0;  // the server hides what lies beyond the player's reach
+    TcbImage leader_mark;
+    TcbImage target_frame;
+    TcbImage team_frame;
+    TcbImage pet_slot_marks[2];
+    TcbImage role_frames[2];
+    int orb_mode = 0;                 // 1: the vigour orb shows (and role frame 1)
+    int orb_target = 0;               // wipe angle the orb moves toward
+    uint8_t in_team = 0;              // the panel of team members is open
+    uint8_t chat_follows_newest = 1;  // the chat box shows its newest line
+    uint8_t mp_bar_shows_vigour = 0;  // the role has a vigour maximum
+    HudPanelState hud_state;
+
     // ---- Bars and chat area (WinGameBars.cpp): the main bar with its pop-up
     // part and lowering slide, the hotkey bar with its cooldown clocks, the chat
     // area with the channel list, and the chat tool bar's panels. ----
@@ -293,15 +341,8 @@ public:
     TcbImage select_ring2;
     TcaAnimation freeze_anim;
     TcaAnimation magic_sel_anim;
-    // Corner pieces and the 16 x 16 black square of the translucent backings.
-    TcbImage minimap_corners[4];
-    WBitmap backing_square;
-    // Fonts of the bars' texts (shared from the font cache, taken at the first
-    // draw): 14 px, 14 px bold, 16 px.
-    void TakeBarFonts();
-    WFont* bar_font = nullptr;
-    WFont* bar_font_bold = nullptr;
-    WFont* bar_font_plain = nullptr;
+    // Corner pieces of the translucent backings.
+    TcbImage minimap_corners[4];  // the square of the backings is hud_bitmaps[1]
     // The picture of skill icon n (0-based); the skill window sets it.
     std::function<TcbImage*(int n)> skill_icon_picture;
 

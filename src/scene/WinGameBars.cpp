@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
+#include "scene/HudPieces.h"
 #include "scene/ItemBag.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
@@ -23,7 +24,6 @@
 #include "ui/ChatInput.h"
 #include "ui/DrawScope.h"
 #include "ui/EmoteIconSet.h"
-#include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
 #include "ui/TextBox.h"
@@ -120,14 +120,6 @@ void WinGame::LoadBarPictures(const char* skin) {
                               "menu/main/map/b_r_b.tcb"};
     for (int k = 0; k < 4; ++k)
         if (minimap_corners[k].Load(corners[k]) != 0) minimap_corners[k].Release();
-    backing_square.Create(kSquare, kSquare);
-    backing_square.Clear(0);
-}
-
-void WinGame::TakeBarFonts() {
-    if (!bar_font) bar_font = g_fontCache.Get(FontDesc::Of(14, 0, 400, nullptr));
-    if (!bar_font_bold) bar_font_bold = g_fontCache.Get(FontDesc::Of(14, 0, 700, nullptr));
-    if (!bar_font_plain) bar_font_plain = g_fontCache.Get(FontDesc::Of(16, 0, 400, nullptr));
 }
 
 void WinGame::StepBarSlides() {
@@ -259,7 +251,6 @@ void WinGame::PlaceChatToolbar() {
 
 void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
     if (!canvas || !menu_others || menu_others->panel_mode == 0) return;
-    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     canvas->Change();
     if (menu_others->panel_mode == 1) {
@@ -271,7 +262,7 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
                               v.y + 50 + 40 * r);
             }
         }
-        DrawBacking(canvas, minimap_corners, backing_square, v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
     } else if (menu_others->panel_mode == 2) {
         for (int row = 0; row < MenuOthers::kTextRows; ++row) {
             for (int col = 0; col < MenuOthers::kTextColumns; ++col) {
@@ -279,20 +270,18 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
                 if (!t.shown) continue;
                 char text[MenuOthers::kTextSize + 1];
                 std::snprintf(text, sizeof text, "%s", t.text);
-                ::DrawText(canvas, bar_font, v.x + 30 + 70 * col, v.y + 50 + 20 * row, text, kWhite, 0);
+                ::DrawText(canvas, g_hudText.label, v.x + 30 + 70 * col, v.y + 50 + 20 * row, text, kWhite, 0);
             }
         }
         if (g_roleAttr && g_roleAttr->vip_flag) {
             static constexpr char kVipText[] = "VIP字符颜色";
             static constexpr uint32_t kColours[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF,
                                                      0xFF00FF, 0x00FFFF, 0xFFFFFF};
-            ::DrawText(canvas, bar_font, v.x + 381, v.y + 388, kVipText, 0xF3F90F, 0);
+            ::DrawText(canvas, g_hudText.label, v.x + 381, v.y + 388, kVipText, 0xF3F90F, 0);
             const int cols = TextColumns(kVipText);
-            // TODO(#30): the seven colour squares with FillRect.
-            (void)cols;
-            (void)kColours;
+            for (int k = 0; k < 7; ++k) FillRect(canvas, v.x + 411 + 7 * cols + 23 * k, v.y + 388, 13, 13, kColours[k]);
         }
-        DrawBacking(canvas, minimap_corners, backing_square, v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);
     }
 }
 
@@ -331,16 +320,15 @@ void WinGame::DrawMainBar(WCanvas* canvas) {
 
 void WinGame::DrawChannelList(WCanvas* canvas) {
     if (!canvas || !channel_list_open) return;
-    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     if (channel_list_dirty) canvas->Change();
     for (int i = 0; i < channel_entry_count - 1 && i < kChannelCount; ++i) {
         const int y = 388 + 17 * i;
         if (i == channel_selected) {
-            DrawPlainText(canvas, bar_font_plain, v.x + 26, v.y + y, channel_entries[i].label, 0xEFEA67);
+            DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0xEFEA67);
             DrawPicture(canvas, channel_sel_image, v.x + 15, v.y + y);
         } else {
-            DrawPlainText(canvas, bar_font_plain, v.x + 26, v.y + y, channel_entries[i].label, 0x8CA5F8);
+            DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0x8CA5F8);
         }
     }
     DrawPicture(canvas, channel_frame, v.x + 23, v.y + 380);
@@ -348,7 +336,6 @@ void WinGame::DrawChannelList(WCanvas* canvas) {
 
 void WinGame::DrawChatArea(WCanvas* canvas) {
     if (!canvas) return;
-    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     auto baseFlag = [&] {
         if (redraw || BarSlideRuns())
@@ -370,7 +357,7 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         chat_input->Draw(canvas, v.x, v.y);
     }
     if (channel_list_dirty) canvas->Change();
-    DrawPlainText(canvas, bar_font_plain, v.x + 1, v.y + 539, channel_label, kWhite);
+    DrawPlainText(canvas, g_hudText.plain, v.x + 1, v.y + 539, channel_label, kWhite);
     channel_list_dirty = 0;
     baseFlag();
     DrawPicture(canvas, chat_picture, v.x, v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
@@ -381,16 +368,15 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
     const int cols = box.geom.w / kSquare + 1;
     const int n = box.shown_rows, a = box.back_rows, b = box.gap_rows;
     if (chat_shown_rows >= 1 && n >= -1)
-        DrawBacking(canvas, minimap_corners, backing_square, v.x + box.geom.x - 3,
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + box.geom.x - 3,
                     v.y + box.geom.y + kSquare * (a + b) + 15, cols, n + 2, 0, kChatFillAlpha);
     if (box.scrolled_back)
-        DrawBacking(canvas, minimap_corners, backing_square, v.x + box.geom.x - 5, v.y + box.geom.y, cols, a + 1, 0,
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + box.geom.x - 5, v.y + box.geom.y, cols, a + 1, 0,
                     kChatFillAlpha);
 }
 
 void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     if (!canvas) return;
-    TakeBarFonts();
     const ViewOrigin v = CurrentViewOrigin();
     MenuSkill* skills = windows ? windows->skill.get() : nullptr;
     // TODO(#17): MenuSkill::TickCooldowns arms and expires the skill timers here.
@@ -401,7 +387,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
     char text[16];
     std::snprintf(text, sizeof text, "%d", page + 1);
-    ::DrawText(canvas, bar_font_bold, v.x + 359, v.y + 575, text, kWhite, 0);
+    ::DrawText(canvas, g_hudText.label_bold, v.x + 359, v.y + 575, text, kWhite, 0);
 
     if (!g_checkMap && skills) {
         const uint32_t now = timeGetTime();
@@ -413,13 +399,13 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
             char label[8];
             std::snprintf(label, sizeof label, "F%d", k + 1);
             auto drawLabel = [&] {
-                ::DrawText(canvas, bar_font, x - u + 19, v.y + 583, label, 0x00FF00, 0);
-                ::DrawText(canvas, bar_font, x - u + 20, v.y + 584, label, kBlack, 0);
+                ::DrawText(canvas, g_hudText.label, x - u + 19, v.y + 583, label, 0x00FF00, 0);
+                ::DrawText(canvas, g_hudText.label, x - u + 20, v.y + 584, label, kBlack, 0);
             };
             auto drawCount = [&](int value, int tx, int ty, uint32_t colour) {
                 std::snprintf(text, sizeof text, "%d", value);
-                ::DrawText(canvas, bar_font, tx, ty, text, colour, 0);
-                ::DrawText(canvas, bar_font, tx + 1, ty + 1, text, kBlack, 0);
+                ::DrawText(canvas, g_hudText.label, tx, ty, text, colour, 0);
+                ::DrawText(canvas, g_hudText.label, tx + 1, ty + 1, text, kBlack, 0);
             };
 
             if (casting_shown && casting_slot == s && casting_ready) {

@@ -16,7 +16,9 @@
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "engine/WFont.h"
 #include "scene/GameWindows.h"
+#include "scene/HudPieces.h"
 #include "scene/ItemBag.h"
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
@@ -37,6 +39,14 @@ bool FontsInstalled() {
            std::filesystem::exists(FontFacePath(FallbackFontFace()));
 }
 
+std::unique_ptr<WFont> MakeFont(int height, int width, int weight) {
+    HFONT desc = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    auto f = std::make_unique<WFont>();
+    EXPECT_TRUE(f->Create(desc, 0, 1024));
+    DeleteObject(desc);
+    return f;
+}
+
 class BarsGoldenTest : public GlobalsFixture {
 protected:
     void SetUp() override {
@@ -55,6 +65,12 @@ protected:
         }
         art_ = std::make_unique<picture_test::MemoryPack>("golden.dat", members);
         clock_ = std::make_unique<FakeClockScope>(1000000);
+        label_ = MakeFont(14, 7, 400);
+        bold_ = MakeFont(14, 7, 700);
+        plain_ = MakeFont(16, 8, 400);
+        g_hudText.label = label_.get();
+        g_hudText.label_bold = bold_.get();
+        g_hudText.plain = plain_.get();
         Objects().game.Make(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override {
@@ -64,6 +80,10 @@ protected:
         }
         for (int n : {1, 2}) g_itemIcons[n].reset();
         buttons_.clear();
+        g_hudText.label = g_hudText.label_bold = g_hudText.plain = nullptr;
+        label_.reset();
+        bold_.reset();
+        plain_.reset();
         clock_.reset();
         art_.reset();
         if (bag_open_) WFile::CloseDataFile("item/bag.dat");
@@ -91,6 +111,7 @@ protected:
     std::unique_ptr<picture_test::MemoryPack> art_;
     std::unique_ptr<FakeClockScope> clock_;
     std::vector<std::unique_ptr<PictureButton>> buttons_;
+    std::unique_ptr<WFont> label_, bold_, plain_;
     bool bag_open_ = false;
 };
 

@@ -14,6 +14,16 @@ public:
     static constexpr int kTextSize = 200;
     int member_ids[kMembers] = {};  // 0 = empty
     char member_texts[kMembers][kTextSize] = {};
+    // What the HUD's team panel reads of each slot (its id in member_ids).
+    // TODO(#17): the team records fill them.
+    struct Member {
+        int32_t level = 0;
+        char name[20] = {};
+        int32_t life = 0, max_life = 0;
+        int32_t energy = 0, max_energy = 0;
+        int32_t portrait = 0;  // portrait code; below 10000 a player's face
+    };
+    Member members[kMembers];
 
     // What the server handed over, kept until the team window reads it itself.
     RecordInbox inbox;  // TODO(#17): the team window reads and draws it

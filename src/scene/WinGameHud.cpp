@@ -1,0 +1,156 @@
+// The game object's HUD drawing pieces: level insignia, filled rectangles, the
+// blind-area fog and the loading of the HUD's pictures.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+#include "engine/WPixel.h"
+#include "platform/Clock.h"
+#include "scene/GameMap.h"
+#include "scene/HudPanels.h"
+#include "scene/HudPieces.h"
+#include "scene/Person.h"
+#include "scene/PersonPaint.h"
+#include "scene/WinGame.h"
+#include "ui/ViewOrigin.h"
+
+namespace {
+
+// The skin folder of the panel frames.
+// TODO(#30): the main-bar builder loads these with the player's skin.
+constexpr const char* kPanelSkin = "blue";
+
+// The box of the canvas the fog leaves open, and the square around the player
+// whose cells stay visible inside it.
+constexpr int kFogReachX = 10, kFogReachY = 15, kFogClear = 4;
+
+void LoadOrEmpty(TcbImage& image, const char* path) {
+    if (image.Load(path) != 0) image.Release();
+}
+
+}  // namespace
+
+void WinGame::LoadHudPictures() {
+    static constexpr const char* kLevelFiles[4] = {"menu/main/level01.tcb", "menu/main/level03.tcb",
+                                                   "menu/main/level09.tcb", "menu/main/level27.tcb"};
+    for (int i = 0; i < 4; ++i) LoadOrEmpty(level_icons[i], kLevelFiles[i]);
+    LoadOrEmpty(blind_area, "menu/main/blindarea.tcb");
+    LoadOrEmpty(leader_mark, "menu/main/leadermark.tcb");
+    hud_bitmaps[0].Create(48, 32);
+    hud_bitmaps[0].Clear(0);
+    hud_bitmaps[1].Create(16, 16);
+    hud_bitmaps[1].Clear(0);
+    char path[64];
+    std::snprintf(path, sizeof path, "menu/main/%s/status3.tcb", kPanelSkin);
+    LoadOrEmpty(target_frame, path);
+    std::snprintf(path, sizeof path, "menu/main/%s/teamstatus.tcb", kPanelSkin);
+    LoadOrEmpty(team_frame, path);
+    std::snprintf(path, sizeof path, "menu/main/%s/mypetstatus.tcb", kPanelSkin);
+    for (TcbImage& mark : pet_slot_marks) LoadOrEmpty(mark, path);
+    std::snprintf(path, sizeof path, "menu/main/%s/status1.tcb", kPanelSkin);
+    for (TcbImage& frame : role_frames) LoadOrEmpty(frame, path);
+}
+
+void WinGame::DrawLevelIcons(WCanvas* canvas, const Person* person, int x, int y) {
+    if (!canvas || !person) return;
+    const uint8_t saved = canvas->change;
+    if (insignia_dirty != 0 || redraw == 1)
+        RaiseChange(*canvas);
+    else
+        LowerChange(*canvas);
+    int32_t level = person->icon_level;
+    if (level > 0) {
+        const ViewOrigin o = CurrentViewOrigin();
+        // level27, level09, level03, level01 for the units 27, 9, 3, 1.
+        const TcbImage* pictures[4] = {&level_icons[3], &level_icons[2], &level_icons[1], &level_icons[0]};
+        int64_t px = int64_t(o.x) + x;
+        const int64_t right = canvas->GetW();
+        for (int u = 0; u < 4 && level > 0; ++u) {
+            const int unit = kLevelIconUnits[u];
+            while (level >= unit) {
+                // A row past the canvas's right edge shows nothing more; a huge
+                // level from a peer must not cost a draw per icon.
+                if (px >= right) {
+                    level = 0;
+                    break;
+                }
+                DrawSprite(*canvas, Picture(pictures[u]), int(px), o.y + y);
+                px += kLevelIconStep;
+                level -= unit;
+            }
+        }
+    }
+    insignia_dirty = 0;
+    canvas->change = saved;
+}
+
+int WinGame::MeasureLevelIcons(const Person* person, int* width) const {
+    if (!person || person->icon_level <= 0) return 0;
+    if (width) *width = int(std::min<int64_t>(LevelIconCount(person->icon_level) * kLevelIconStep, INT32_MAX));
+    return person->icon_level;
+}
+
+void WinGame::FillRect(WCanvas* canvas, int x, int y, int width, int height, uint32_t rgb) {
+    if (!canvas || width <= 0 || height <= 0) return;
+    WLine line;
+    if (!line.Create(width, RgbToPixel(rgb))) return;
+    // Rows outside the canvas draw nothing; they are not walked.
+    const int first = std::max(0, -y);
+    const int last = std::min(height, canvas->GetH() - y);
+    for (int i = first; i < last; ++i) {
+        canvas->SetPos(x, y + i);
+        canvas->Draw(line, 0);
+    }
+}
+
+void WinGame::DrawBlindFog(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    RaiseChange(*canvas);
+    DrawSprite(*canvas, Picture(&blind_area), o.x + 430, o.y + 302);
+    if (g_hero && map && hud_bitmaps[0].IsValid()) {
+        for (int dx = kFogReachX; dx >= -kFogReachX; --dx)
+            for (int dy = kFogReachY; dy >= -kFogReachY; --dy) {
+                const int cx = g_hero->x + dx, cy = g_hero->y + dy;
+                if (cx < 0 || cx >= map->walk_w || cy < 0 || cy >= map->walk_h) continue;
+                if (std::abs(dx) <= kFogClear && std::abs(dy) <= kFogClear) continue;
+                canvas->SetPos(o.x + 406 + dx * 48, o.y + (9 - dy) * 32);
+                canvas->Draw(hud_bitmaps[0], 0);
+            }
+    }
+    LowerChange(*canvas);
+    struct Box {
+        int x, y, w, h;
+    };
+    static constexpr Box kCovered[4] = {{0, 0, 992, 172}, {0, 556, 992, 172}, {0, 172, 208, 384}, {784, 172, 208, 384}};
+    for (const Box& b : kCovered) {
+        canvas->SetPos(b.x, b.y);
+        canvas->SetOvlRect(b.w, b.h);
+    }
+}
+
+void WinGame::DrawCharacterPanels(WCanvas* canvas) {
+    if (!canvas) return;
+    DrawHudClock(*canvas, std::time(nullptr));
+    DrawStatusRow(*this, hud_state, *canvas, timeGetTime());
+    DrawTargetPanel(*this, hud_state, *canvas);
+    DrawTeamPanel(*this, *canvas);
+}
+
+void WinGame::DrawRolePanels(WCanvas* canvas) {
+    if (!canvas) return;
+    DrawRolePanel(*this, hud_state, *canvas);
+    DrawPetPanel(*this, *canvas);
+}
+
+void WinGame::DrawRoleFrame(WCanvas* canvas) {
+    if (!canvas || orb_mode < 0 || orb_mode > 1) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    DrawSpriteAlpha(*canvas, Picture(&role_frames[orb_mode]), o.x, o.y, 255);
+}
+
+void WinGame::UpdateRoleBars(int code) { CutRoleBars(*this, code); }

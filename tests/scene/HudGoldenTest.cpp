@@ -1,0 +1,156 @@
+// A golden picture of the character panels over the demo town on the demo art
+// (the packs the build makes in demo/): the role panel with a low life bar, its
+// insignia and a half-spent vigour orb, two status icons with their times, a
+// selected target and a team of two. Skipped when the demo data was not built.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ClientObjects.h"
+#include "control/TargetState.h"
+#include "core/TextTable.h"
+#include "engine/FontFaces.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "engine/WFont.h"
+#include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/HudPieces.h"
+#include "scene/Person.h"
+#include "scene/PictureCaches.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "windows/social/TeamModel.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+constexpr const char* kPacks[] = {"menu/share.dat", "surface/tile.dat", "menu/pic.dat"};
+
+bool FontsInstalled() {
+    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
+           std::filesystem::exists(FontFacePath(FallbackFontFace()));
+}
+
+std::unique_ptr<WFont> MakeFont(int height, int width) {
+    HFONT desc = CreateFontA(height, width, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    auto f = std::make_unique<WFont>();
+    EXPECT_TRUE(f->Create(desc, 0, 1024));
+    DeleteObject(desc);
+    return f;
+}
+
+class HudGoldenTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/main.dat")) GTEST_SKIP() << "demo data not built";
+        if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        InstallFakeClock(50000);
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        for (const char* p : kPacks) WFile::OpenDataFile(p);
+        label_ = MakeFont(14, 7);
+        wrapped_ = MakeFont(13, 6);
+        plain_ = MakeFont(16, 8);
+        g_hudText.label = label_.get();
+        g_hudText.wrapped = wrapped_.get();
+        g_hudText.plain = plain_.get();
+        MakeGameObjects();
+        ready_ = true;
+    }
+    void TearDown() override {
+        if (ready_) {
+            g_statusIconsBig[0].reset();
+            FreeClientGlobals();
+            g_hudText.label = g_hudText.wrapped = g_hudText.plain = nullptr;
+            for (const char* p : kPacks) WFile::CloseDataFile(p);
+            RemoveFakeClock();
+        }
+        GlobalsFixture::TearDown();
+    }
+    std::unique_ptr<WFont> label_, wrapped_, plain_;
+    bool ready_ = false;
+};
+
+TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
+    WinGame& game = *g_game;
+    ASSERT_TRUE(game.map->Load("map/080"));
+    game.map->SetViewCenter(40, 30);
+    game.RebuildGroundNow();
+
+    // The player: a wounded level-23 leader with vigour and two statuses.
+    Person& hero = *g_hero;
+    hero.id = 1001;
+    hero.real_id = 1001;
+    hero.x = 40;
+    hero.y = 30;
+    hero.cloth = 10001;
+    hero.icon_level = 23;
+    RoleAttr& role = *g_roleAttr;
+    std::strcpy(role.name, "Wanderer");
+    role.level = 23;
+    role.max_hp = 100;
+    role.hp = 30;
+    role.max_mp = 100;
+    role.mp = 70;
+    role.next_level_exp = 1000;
+    role.exp = 400;
+    role.max_vigour = 10;
+    role.vigour = 6;
+    role.team_leader = 1;
+    for (int code : {20, 22, 40}) game.UpdateRoleBars(code);
+    game.orb_mode = 1;
+    game.hud_state.orb_angle = 142;  // one step before the wipe of 6 of 10
+    g_statusIconsBig[0] = std::make_unique<TcbImage>();
+    ASSERT_EQ(g_statusIconsBig[0]->Load("menu/pic/state/def_big.tcb"), 0);
+    for (int k = 0; k < 2; ++k) {
+        PersonStatus& st = hero.statuses[hero.status_count++];
+        st.status_slot = 0;
+        st.top_row = uint8_t(k);
+        st.duration = k == 0 ? 30 : 5;
+    }
+
+    // The target: a wolf at two fifths of its life.
+    Person* wolf = Objects().persons.Make(0);
+    wolf->id = 2001;
+    wolf->real_id = 2001;
+    std::strcpy(wolf->charname, "Grey Wolf");
+    wolf->cloth = 53;
+    wolf->life_bar = 20;
+    wolf->icon_level = 5;
+    g_targetPerson = wolf;
+    g_targetId = 2001;
+
+    // A team of two: the player leads, a friend follows.
+    TeamModel& team = *(game.windows->team = std::make_unique<TeamModel>());
+    team.member_ids[0] = 1001;
+    team.member_ids[1] = 1002;
+    TeamModel::Member& friendSlot = team.members[1];
+    std::strcpy(friendSlot.name, "Mira");
+    friendSlot.level = 19;
+    friendSlot.max_life = 80;
+    friendSlot.life = 60;
+    friendSlot.max_energy = 50;
+    friendSlot.energy = 20;
+    friendSlot.portrait = 11001;
+    game.in_team = 1;
+
+    WCanvas back(992, 728);
+    game.Draw(&back);
+    back.Clear(0);
+    const RgbaImage all = golden::FromCanvas(back);
+    // The top of the game area, where the panels lie over the town.
+    RgbaImage shown(520, 180);
+    for (int y = 0; y < shown.h; ++y)
+        for (int x = 0; x < shown.w; ++x) shown.Set(x, y, all.Rgb(x, y));
+    golden::Check(shown, "hud_panels", "tests/scene/golden");
+}
+
+}  // namespace
