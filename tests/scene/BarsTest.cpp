@@ -13,6 +13,7 @@
 #include "engine/WPixel.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
@@ -192,6 +193,25 @@ TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
         EXPECT_EQ(canvas.PixelAt(100, 100) != 0xFFFF, c.at_100_100);
         EXPECT_EQ(canvas.PixelAt(40, 45) != 0xFFFF, c.at_40_45);
         EXPECT_EQ(canvas.PixelAt(650, 300) != 0xFFFF, c.at_650_300);
+    }
+}
+
+TEST_F(BarSlideTest, VipColourSquaresFollowTheirLabel) {
+    WinGame& g = *g_game;
+    Objects().role_attr.Make();
+    g_roleAttr->vip_flag = 1;
+    g.menu_others->panel_mode = 2;
+    WCanvas canvas(800, 600);
+    g.DrawChatToolbarPanel(&canvas);
+    canvas.Clear(0xFFFF);
+    // The label is as wide as 11 half-width columns: the squares start at 488,
+    // 23 pixels apart, where the tool bar's presses find them.
+    const uint32_t colours[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(canvas.PixelAt(488 + 23 * k + 6, 394), RgbToPixel(colours[k]));
+        EXPECT_EQ(canvas.PixelAt(488 + 23 * k, 388), RgbToPixel(colours[k]));
+        EXPECT_EQ(canvas.PixelAt(488 + 23 * k + 12, 400), RgbToPixel(colours[k]));
     }
 }
 
