@@ -357,6 +357,9 @@ public:
     uint8_t casting_shown = 0;
     int casting_slot = -1;
     uint8_t casting_ready = 0;
+    // Colour letter of VIP chat lines (R G Y B M C W) picked on the tool bar's
+    // text panel; 0 none. TODO(#31): the chat line's sender adds it.
+    char vip_letter = 0;
     // ---- end of the bars and chat area ----
 
 private:
