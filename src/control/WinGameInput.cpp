@@ -211,8 +211,9 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (desc_popup) desc_popup->subject = w;
         return 1;
     }
-    // TODO(#31): the head-up display, chat-box links, actors and cursor modes
-    // take the move here.
+    // The head-up display's numbers (experience, gauges, insignia) take it.
+    if (UpdateHudTooltip(x, y)) return 1;
+    // TODO(#31): chat-box links, actors and cursor modes take the move here.
     return 0;
 }
 

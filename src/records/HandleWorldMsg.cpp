@@ -11,12 +11,11 @@
 #include "platform/Clock.h"
 #include "records/WorldCommon.h"
 #include "scene/GameMap.h"
+#include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
-#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "ui/TcbImage.h"
 
 int64_t g_serverClockBase = 0;
 
@@ -79,26 +78,15 @@ void MapName(RecordView rec) {
     GbkToDisplayInPlace(g_roleAttr->map_name);
 }
 
-// The icon of a ground item, loaded on first use; numbers outside the table
-// draw nothing.
-void LoadGroundIcon(int number) {
-    if (number < 0 || number >= kItemIconCount || g_itemIcons[number]) return;
-    char path[32];
-    std::snprintf(path, sizeof path, number >= 10000 ? "item/bag/%05d.tcb" : "item/bag/%04d.tcb", number);
-    auto icon = std::make_unique<TcbImage>();
-    if (icon->Load(path) != 0 || !icon->HasPicture()) {
-        if (icon->Load("item/bag/01.tcb") != 0) return;
-    }
-    g_itemIcons[number] = std::move(icon);
-}
-
 // Type 46: an item lying on the ground.
 void GroundItem(RecordView rec) {
     if (!Holds(rec, 13)) return;
     const int32_t id = rec.I32(2);
     const int x = rec.I16(6), y = rec.I16(8);
     const int icon = rec.I16(10);
-    LoadGroundIcon(icon >= 0 && icon < kItemIconCount ? icon : 0);
+    // Loaded now, so that drawing never reads the pack; a number outside the
+    // table shows the fallback icon.
+    LoadItemIcon(icon);
     if (id >= 0) {
         for (Person* p : g_persons) {
             if (p && p->id == id && p->iFlag == 3) {
@@ -114,8 +102,7 @@ void GroundItem(RecordView rec) {
     p->iFlag = 3;
     p->x = x;
     p->y = y;
-    // An icon number outside the table shows the first icon instead.
-    p->item_icon = icon >= 0 && icon < kItemIconCount ? icon : 0;
+    p->item_icon = icon;
     p->is_trans = 0;
     p->cType = rec.U8(12);
     p->deltax = p->deltay = 0;

@@ -6,6 +6,7 @@
 #include "control/ShortcutBar.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "ui/TcaAnimation.h"
@@ -162,9 +163,8 @@ void GameCursor::Draw(WCanvas* canvas, int x, int y) {
         case 32:
             if (drag_id > 0) {
                 DrawAnim(canvas, 16);
-                if (drag_id < kItemIconCount) {
-                    TcbImage* icon = g_itemIcons[drag_id].get();
-                    if (icon && icon->HasPicture()) icon->sprite.SetUserData(255);
+                if (TcbImage* icon = FindItemIcon(drag_id)) {
+                    if (icon->HasPicture()) icon->sprite.SetUserData(255);
                     DrawAt(canvas, icon, px, held_y);
                 }
             } else if (!DrawAnim(canvas, mode)) {

@@ -7,6 +7,7 @@
 #include "core/Charset.h"
 #include "core/Utf8.h"
 #include "platform/Clock.h"
+#include "scene/ItemIcons.h"
 
 namespace {
 
@@ -123,10 +124,7 @@ void ItemBag::PublishTotal(const char* itemName, int total, KeyScope scope) {
     if (hooks.update_item_count) hooks.update_item_count(itemName, total);
 }
 
-TcbImage* ItemBag::GetIcon(int slot) const {
-    if (!Valid(slot) || !hooks.icon_picture) return nullptr;
-    return hooks.icon_picture(icon[slot]);
-}
+TcbImage* ItemBag::GetIcon(int slot) const { return Valid(slot) ? LoadItemIcon(icon[slot]) : nullptr; }
 
 uint32_t ItemBag::GetQualityColor(int slot) const {
     switch (GetQuality(slot)) {

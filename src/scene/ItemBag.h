@@ -65,8 +65,6 @@ public:
         std::function<void(int32_t money)> money_changed;
         // Notice banner.
         std::function<void(const char* text)> show_notice;
-        // The picture of an icon number (the item icon table).
-        std::function<TcbImage*(int icon)> icon_picture;
     };
 
     ItemBag() { Reset(); }
@@ -113,6 +111,7 @@ public:
     const char* GetDesc(int slot) const { return Valid(slot) ? desc[slot] : nullptr; }
     int GetKind(int slot) const { return Valid(slot) ? kind[slot] : -1; }
     int32_t GetIconId(int slot) const { return Valid(slot) ? icon[slot] : -1; }
+    // The slot's icon picture from the item icon table (loaded on first use).
     TcbImage* GetIcon(int slot) const;
     int GetQuality(int slot) const { return Valid(slot) ? quality[slot] : -1; }
     int32_t GetLevelReq(int slot) const { return Valid(slot) ? level_req[slot] : 0; }

@@ -7,11 +7,11 @@
 #include "engine/WCanvas.h"
 #include "platform/Random.h"
 #include "scene/CharOrderTable.h"
+#include "scene/ItemIcons.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
-#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
@@ -84,9 +84,9 @@ void DrawItem(WCanvas& c, Person& p) {
         else
             p.sparkle_tick = 4 * (F + 8 * (Rand() % 10));
     }
-    // Icon numbers come from other players' records: only the table's range.
-    if (p.item_icon < 0 || p.item_icon >= kItemIconCount) return;
-    const WSprite* icon = Picture(g_itemIcons[p.item_icon].get());
+    // Icon numbers come from other players' records: outside the table the
+    // fallback icon stands in.
+    const WSprite* icon = Picture(FindItemIcon(p.item_icon));
     if (p.is_trans >= 1)
         DrawSpriteAlpha(c, icon, x, y, kTransIconAlpha);
     else

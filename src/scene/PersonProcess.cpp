@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "scene/GameMap.h"
+#include "scene/ItemIcons.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -53,9 +54,10 @@ int FrameCountOf(const PerformCache* cache, int slot) {
 }  // namespace
 
 void Person::DrawGroundItem(WCanvas* canvas) {
-    // Icon numbers come from other players' records: only the table's range.
-    if (!canvas || item_icon < 0 || item_icon >= kItemIconCount) return;
-    TcbImage* icon = g_itemIcons[item_icon].get();
+    if (!canvas) return;
+    // Icon numbers come from other players' records: outside the table the
+    // fallback icon stands in.
+    TcbImage* icon = FindItemIcon(item_icon);
     if (!icon || !icon->HasPicture()) return;
     const PersonScene& s = g_personScene;
     const int hx = g_hero ? g_hero->x : x, hy = g_hero ? g_hero->y : y;

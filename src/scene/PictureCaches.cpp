@@ -8,6 +8,7 @@
 SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
 SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
 std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
+std::unique_ptr<TcbImage> g_itemIconFallback;
 std::unique_ptr<TcbImage> g_itemIcons2[kItemIconCount];
 std::unique_ptr<TcbImage> g_skillPictures[kSkillPictureCount];
 std::unique_ptr<TcbImage> g_statusIconsSmall[kStatusIconCount];
@@ -28,6 +29,7 @@ void FreeAll(std::unique_ptr<T> (&table)[N]) {
 void ClearPictureCaches() {
     // Whatever a table still holds is freed: a cleared table never leaks.
     FreeAll(g_itemIcons);
+    g_itemIconFallback.reset();
     FreeAll(g_itemIcons2);
     FreeAll(g_skillPictures);
     FreeAll(g_statusIconsSmall);

@@ -31,6 +31,8 @@ struct SpriteSetIndexEntry {
 extern SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
 extern SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
 extern std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
+// The picture item icon numbers outside the table share (scene/ItemIcons.h).
+extern std::unique_ptr<TcbImage> g_itemIconFallback;
 extern std::unique_ptr<TcbImage> g_itemIcons2[kItemIconCount];
 extern std::unique_ptr<TcbImage> g_skillPictures[kSkillPictureCount];
 extern std::unique_ptr<TcbImage> g_statusIconsSmall[kStatusIconCount];

@@ -27,6 +27,8 @@
 #include "scene/ItemBag.h"
 #include "scene/MapRenderThread.h"
 #include "scene/MapScene.h"
+#include "scene/Marquee.h"
+#include "scene/ParticleSystem.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -131,7 +133,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     ground_tiles->ScanAnimations();
     scenery = std::make_unique<SceneryCache>();
     map = std::make_unique<GameMap>();
-    map->message = [this](const char* text) { AddAnnouncement(text); };
+    map->message = [this](const char* text) {
+        if (chat_box && text) chat_box->AddMessage(text, 0);
+    };
     ground = std::make_unique<MapRenderThread>(*map, *ground_tiles, *scenery);
     ground->no_draw.store(no_draw != 0);
     map->ground = ground.get();
@@ -265,20 +269,28 @@ void WinGame::Draw(WCanvas* canvas) {
         SendLine(line, 2);
         idle_send_time = now;
     }
+    // The canvas keeps the first paint on top: the console's debug lines, the
+    // marquee, the description popup, the chat tool bar's panel, the particles.
+    DrawConsoleDebugLines(canvas);
     StepBarSlides();
-    // The canvas keeps the first paint on top: the description popup first.
+    DrawMarquee(canvas, 180, 40);
     if (desc_popup) desc_popup->Draw(canvas);
     PlaceChatToolbar();
     DrawChatToolbarPanel(canvas);
+    DrawParticleSystems(canvas);
     // Front to back: the topmost window is drawn first and stays on top.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
         if (w && w->IsShown()) w->Draw(canvas);
     }
+    // The numbers of a resting mouse stay current.
+    UpdateHudTooltip(mouse_x, mouse_y);
     // The bars and the HUD over the scene, top-most first: the main bar, the
-    // character panels, the channel list and chat area, the role panel with its
-    // pets, the hotkey bar, the role panel's frame, then the blind-area fog.
+    // frame's debug lines, the character panels, the channel list and chat area,
+    // the role panel with its pets, the hotkey bar, the role panel's frame, then
+    // the blind-area fog.
     DrawMainBar(canvas);
+    DrawFrameDebugLines(canvas);
     DrawCharacterPanels(canvas);
     DrawChannelList(canvas);
     DrawChatArea(canvas);
@@ -301,7 +313,9 @@ void WinGame::DrawMap(WCanvas* canvas) {
     if (ground) {
         ground->stamp.store(int(frame_counter));
         ground->dirty.store(redraw == 1);
-        ground->TakePosted([this](const char* text) { AddAnnouncement(text); });
+        ground->TakePosted([this](const char* text) {
+            if (chat_box && text) chat_box->AddMessage(text, 0);
+        });
     }
     const ViewOrigin view = CurrentViewOrigin();
     MapScene scene{*map, *scenery};
@@ -322,7 +336,9 @@ void WinGame::DrawMap(WCanvas* canvas) {
 void WinGame::RebuildGroundNow() {
     if (!map || !ground) return;
     ground->RebuildNow(map->view_tx, map->view_ty);
-    ground->TakePosted([this](const char* text) { AddAnnouncement(text); });
+    ground->TakePosted([this](const char* text) {
+        if (chat_box && text) chat_box->AddMessage(text, 0);
+    });
 }
 
 void WinGame::Reset() {
@@ -361,8 +377,4 @@ void WinGame::Reset() {
     if (desc_popup) desc_popup->subject = nullptr;
     mouse_trail.Clear();
     OPENSSL_cleanse(login_key, sizeof login_key);
-}
-
-void WinGame::AddAnnouncement(const char* text) {
-    if (chat_box && text) chat_box->AddMessage(text, 0);
 }

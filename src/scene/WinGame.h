@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "control/ShortcutBar.h"
 #include "engine/WObject.h"
@@ -35,6 +36,8 @@ class ItemBag;
 class ChatInput;
 class PerformCache;
 class CharOrderTable;
+class Marquee;
+class ParticleSystem;
 class Person;
 class PictureButton;
 class MenuButton;
@@ -111,6 +114,33 @@ public:
     static constexpr int kMinMaxchar = 10;
     static constexpr int kMaxMaxchar = 200;
     static constexpr int kChatInputLimit = 200;
+
+    // --- item icons and HUD texts: HUD tooltip, marquee, debug lines, particle
+    // systems (HudTooltip.cpp, WinGameHudText.cpp) ---
+    // Sets the description popup's text when (x, y) (game-area pixels) lies on
+    // the experience bar, the HP or second gauge or the VIP insignia (returns 1),
+    // or on a pet's gauges (text set, returns 0); 0 and the popup untouched
+    // otherwise.
+    int UpdateHudTooltip(int x, int y);
+    // One frame of the announcement marquee, its strip at the game-area point
+    // (x, y).
+    void DrawMarquee(WCanvas* canvas, int x, int y);
+    // The debug lines of the console switches (drawn early, on top) and of the
+    // ini switches and the blocking warning (drawn after the main bar).
+    void DrawConsoleDebugLines(WCanvas* canvas);
+    void DrawFrameDebugLines(WCanvas* canvas);
+    // Every particle system, in list order.
+    void DrawParticleSystems(WCanvas* canvas);
+    std::unique_ptr<Marquee> marquee;
+    // TODO(#30): the debug console's "/ps" commands (chat command line) create
+    // and configure the systems.
+    std::vector<std::unique_ptr<ParticleSystem>> particle_systems;
+    // Set when a map-test edit changed the map's blocking; the console's "save"
+    // clears it. While set, a warning line is shown.
+    uint8_t click_walk_flag = 0;
+    // The character sheet's HP and MP percentages of a pet (by id) for the pet
+    // tooltips; empty or false: the sheet has none and those regions show nothing.
+    std::function<bool(int32_t pet_id, int* hp_percent, int* mp_percent)> pet_sheet_percent;
 
 protected:
     // Showing or hiding the game screen closes the chat line (kept open while

@@ -17,6 +17,7 @@
 #include "scene/HudBars.h"
 #include "scene/HudPieces.h"
 #include "scene/ItemBag.h"
+#include "scene/ItemIcons.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -422,8 +423,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
             if (slot.icon > 0) {
                 drawLabel();
                 if (slot.count > 1) drawCount(slot.count, x, v.y + 559, kWhite);
-                // TODO(#30): LoadItemIcon (the item icon cache) loads the icon on first use.
-                TcbImage* icon = slot.icon < kItemIconCount ? g_itemIcons[slot.icon].get() : nullptr;
+                TcbImage* icon = LoadItemIcon(slot.icon);  // loaded on first use, then kept
                 if (item_bag && item_bag->HasCooldown(slot.ref)) {
                     const hud_bars::ItemClock clock =
                         hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.ref),

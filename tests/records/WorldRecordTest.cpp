@@ -16,9 +16,11 @@
 #include "records/DispatchServerMsg.h"
 #include "records/HandleWorldMsg.h"
 #include "scene/GameMap.h"
+#include "scene/ItemIcons.h"
 #include "scene/NpcTaskTable.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -451,15 +453,17 @@ TEST_F(WorldRecordTest, NpcTaskRecords) {
     EXPECT_EQ(g_npcTaskTable.entries[0].records[0].codes[0], 9);
 }
 
-// Ground items: out-of-range icon numbers fall back to the first icon; a second
-// record moves the item.
+// Ground items: an icon number outside the table shows the fallback icon; a
+// second record moves the item.
 TEST_F(WorldRecordTest, GroundItems) {
     EnterWorld();
     Send(std::move(RecordBuilder::Short(46).I32(9).I16(4).I16(5).I16(-3).U8(1).Text("Herb")));
     Person* item = Person::Find(9);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->iFlag, 3);
-    EXPECT_EQ(item->item_icon, 0);
+    EXPECT_EQ(item->item_icon, -3);
+    ASSERT_NE(g_itemIconFallback, nullptr);  // loaded with the record, not when drawn
+    EXPECT_EQ(FindItemIcon(item->item_icon), g_itemIconFallback.get());
     EXPECT_STREQ(item->charname, "Herb");
     Send(std::move(RecordBuilder::Short(46).I32(9).I16(6).I16(7).I16(12000).U8(1).Text("Herb")));
     EXPECT_EQ(Person::Find(9), item);

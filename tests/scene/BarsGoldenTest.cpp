@@ -20,6 +20,7 @@
 #include "scene/GameWindows.h"
 #include "scene/HudPieces.h"
 #include "scene/ItemBag.h"
+#include "scene/ItemIcons.h"
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -122,11 +123,9 @@ TEST_F(BarsGoldenTest, BarsAndChatArea) {
 
     // Hotkeys of page 1: an item stack cooling down half-way, a skill in its
     // lead phase, one in its last seconds (selected), one being readied.
-    for (int n : {1, 2}) {
-        g_itemIcons[n] = std::make_unique<TcbImage>();
-        ASSERT_EQ(g_itemIcons[n]->Load(n == 1 ? "item/bag/0001.tcb" : "item/bag/0002.tcb"), 0);
-    }
-    g.skill_icon_picture = [](int n) { return n == 1 ? g_itemIcons[2].get() : nullptr; };
+    // The skill icons borrow an item icon (a sword).
+    ASSERT_TRUE(LoadItemIcon(2)->HasPicture());
+    g.skill_icon_picture = [](int n) { return n == 1 ? LoadItemIcon(2) : nullptr; };
     g.windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
     MenuSkill& skills = *g.windows->skill;
     MenuSkill::KeySlot& item = skills.key_slots[0];
