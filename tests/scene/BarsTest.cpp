@@ -175,6 +175,34 @@ TEST_F(BarSlideTest, TheFrameDrawsTheBarsUnderTheWindowsAndSlidesThem) {
     EXPECT_EQ(g.bar_drop, 4);                                 // one slide step per frame
 }
 
+TEST_F(BarSlideTest, PopupButtonsShowFromTheFirstFrameOfTheirSlide) {
+    WinGame& g = *g_game;
+    picture_test::MemoryPack art("golden.dat", {{"golden/b/1.tcb", paint_test::SolidTcb(28, 28, 0x00FF00)},
+                                                {"golden/b/2.tcb", paint_test::SolidTcb(28, 28, 0x00FF00)}});
+    for (auto& b : buttons_) b->LoadPictures("golden/b");
+    struct Case {
+        const char* name;
+        uint8_t showing, open;
+        bool popup_drawn;
+    };
+    const Case cases[] = {{"hidden", 0, 0, false}, {"first frame of the slide", 1, 0, true}, {"open", 0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.popup_showing = c.showing;
+        g.popup_hiding = 0;
+        g.popup_open = c.open;
+        g.popup_offset = c.open ? 0 : WinGame::kPopupHidden;
+        if (c.showing) g.StepBarSlides();
+        // Placed on the canvas whatever the offset: the test asks whether they are drawn.
+        for (int i = 10; i < 16; ++i) buttons_[i]->geom.y = 200;
+        WCanvas canvas(800, 600);
+        g.DrawMainBar(&canvas);
+        canvas.Clear(0);
+        EXPECT_EQ(canvas.PixelAt(10 + 30 * 9 + 10, 510), RgbToPixel(0x00FF00));  // button 9 always
+        EXPECT_EQ(canvas.PixelAt(10 + 30 * 12 + 10, 210) != 0, c.popup_drawn);
+    }
+}
+
 TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
     WinGame& g = *g_game;
     ASSERT_TRUE(g.menu_others);
