@@ -21,7 +21,6 @@
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "scene/HudPieces.h"
-#include "scene/HudText.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -116,7 +115,6 @@ void InstallClientHooks() {
     g_viewOrigin = AppViewOrigin;
     g_hudText.windowed = [] { return !g_app || g_app->windowed != 0; };
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
-    g_hudTextFont = []() -> WFont* { return g_app ? g_app->font_14 : nullptr; };
     g_frontEndHooks.end_session = [] {
         // The status a closed connection gives: code 9 ends play.
         uint8_t record[4] = {3, 255, 9, 0};
@@ -135,5 +133,4 @@ void RemoveClientHooks() {
     g_viewOrigin = nullptr;
     g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
-    g_hudTextFont = nullptr;
 }

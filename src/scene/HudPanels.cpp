@@ -7,6 +7,7 @@
 
 #include "control/TargetState.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "scene/GameChecks.h"
@@ -95,12 +96,14 @@ int PortraitModel(const Person& p, bool* faceUsed) {
     return *faceUsed ? p.face + 10000 : p.cloth;
 }
 
-// Bounded copy of a fixed text field that need not be terminated.
+// Bounded copy of a fixed text field that need not be terminated; a character
+// the field's end cut in two is dropped.
 template <size_t N>
 void CopyField(char (&dst)[N], const char* src, size_t srcSize) {
     const size_t n = strnlen(src, std::min(srcSize, N - 1));
     std::memcpy(dst, src, n);
     dst[n] = '\0';
+    CutHalfGbkChar(dst);
 }
 
 }  // namespace
@@ -155,8 +158,7 @@ void DrawHudClock(WCanvas& canvas, std::time_t now) {
     DrawHudText(canvas, HudFont::kLabel, 350, 0, text, kWhite, true);
 }
 
-void DrawStatusRow(WinGame& game, HudPanelState& s, WCanvas& canvas, uint32_t now) {
-    (void)game;
+void DrawStatusRow(WinGame& /*game*/, HudPanelState& s, WCanvas& canvas, uint32_t now) {
     Person* hero = g_hero;
     RoleAttr* role = g_roleAttr;
     if (!hero || !role) return;

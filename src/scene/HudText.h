@@ -1,10 +1,7 @@
 // The application's 14-pixel text font for the texts the game screen draws
-// itself (the marquee, the debug lines). The application sets the hook; without
-// it those texts are not drawn (the marquee still scrolls).
+// itself (the marquee, the debug lines): the HUD's label font. Without it those
+// texts are not drawn (the marquee still scrolls).
 #pragma once
-#include <functional>
+#include "scene/HudPieces.h"
 
-class WFont;
-
-extern std::function<WFont*()> g_hudTextFont;
-inline WFont* HudTextFont() { return g_hudTextFont ? g_hudTextFont() : nullptr; }
+inline WFont* HudTextFont() { return g_hudText.label; }

@@ -136,6 +136,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     map->message = [this](const char* text) {
         if (chat_box && text) chat_box->AddMessage(text, 0);
     };
+    map->release_minimap = [this] { ReleaseMinimap(); };
     ground = std::make_unique<MapRenderThread>(*map, *ground_tiles, *scenery);
     ground->no_draw.store(no_draw != 0);
     map->ground = ground.get();
@@ -221,6 +222,7 @@ void WinGame::LoadPictures() {
 
     number_fonts = std::make_unique<NumberFonts>();
     number_fonts->Load();
+    LoadMinimapPictures();
 }
 
 void WinGame::HookPersonScene() {
@@ -286,12 +288,13 @@ void WinGame::Draw(WCanvas* canvas) {
     // The numbers of a resting mouse stay current.
     UpdateHudTooltip(mouse_x, mouse_y);
     // The bars and the HUD over the scene, top-most first: the main bar, the
-    // frame's debug lines, the character panels, the channel list and chat area,
-    // the role panel with its pets, the hotkey bar, the role panel's frame, then
-    // the blind-area fog.
+    // frame's debug lines, the character panels, the location panel with the
+    // minimap, the channel list and chat area, the role panel with its pets, the
+    // hotkey bar, the role panel's frame, then the blind-area fog.
     DrawMainBar(canvas);
     DrawFrameDebugLines(canvas);
     DrawCharacterPanels(canvas);
+    DrawLocationPanel(canvas);
     DrawChannelList(canvas);
     DrawChatArea(canvas);
     DrawRolePanels(canvas);
@@ -359,6 +362,7 @@ void WinGame::Reset() {
     if (windows) windows->Reset();
     channel_list_open = 0;
     StopBarSlides();  // the bars back at rest, their buttons at home
+    in_team = 0;      // the team panel closes with the session
     redraw = 1;
     g_personScene.show_players = 1;
     // Hide every open window. The stack is copied first: each hide takes its

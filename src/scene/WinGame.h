@@ -16,6 +16,7 @@
 #include "scene/HudPanels.h"
 #include "scene/HudPieces.h"
 #include "ui/HideableWindow.h"
+#include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 
 class ChatBox;
@@ -357,7 +358,7 @@ public:
     MenuButton* main_bar_buttons_b[4] = {};  // minimap switches
     MenuButton* main_bar_small_buttons[3] = {};
     MenuButton* main_bar_extra_button = nullptr;  // entry 1 or 2 of main_bar_small_buttons
-    int panel_toggle_a = 0;
+    // panel_toggle_a (the minimap switch) picks the minimap buttons shown.
     uint8_t chat_notice = 0;
     // 1 while the chat box and its backing show (the chat channel window decides).
     uint8_t channel_state_flag = 1;
@@ -391,6 +392,44 @@ public:
     // text panel; 0 none. TODO(#31): the chat line's sender adds it.
     char vip_letter = 0;
     // ---- end of the bars and chat area ----
+
+    // --- Minimap and location panel (top-right corner; WinGameMinimap.cpp) ---
+    // The map's name, the player's goal cell, the round minimap with its marks
+    // and the map-title lines; one frame step of Draw.
+    void DrawLocationPanel(WCanvas* canvas);
+    // Forgets the minimap picture (and a failed load) so that the next frame
+    // loads the current map's one; the map loader calls it on a map change.
+    void ReleaseMinimap();
+    int panel_toggle_a = 1;   // 1 = the minimap and the coordinates are shown
+    int panel_toggle_b = 0;   // 1 = the minimap is translucent
+    TcbImage minimap_tcb;     // the current map's minimap when it is a TCB picture
+    WBitmap minimap_picture;  // else its BMP or JPG picture, or the grey stand-in
+    WBitmap minimap_canvas;   // work bitmap: the picture and its marks
+    TcbImage map_circle;      // ring over the minimap
+    TcbImage map_frame;       // frame of the corner
+    TcbImage minimap_jump;
+    TcbImage minimap_npc_kinds[10];
+    TcbImage minimap_org1, minimap_org2;
+    TcbImage minimap_dot_pink, minimap_dot_yellow;
+    TcbImage minimap_mate;
+    TcaAnimation minimap_hero;
+    // The shift that put the player's mark in the middle of mask_round in the
+    // last frame (a click on the minimap maps back to a cell with it).
+    int minimap_offset_x = 0, minimap_offset_y = 0;
+    // The map whose minimap is loaded, or whose minimap is missing (reported
+    // once, not retried until the map changes); -1 = none yet.
+    int minimap_map = -1;
+    bool minimap_missing = false;
+    int minimap_tick = 0;        // the minimap counts as changed every tenth frame
+    int hero_mark_frame = 0;     // frame of minimap_hero
+    int minimap_load_count = 0;  // minimap pictures loaded (the load log counts them)
+
+private:
+    void LoadMinimapPictures();  // the minimap's part of the screen's pictures
+    void EnsureMinimapPicture();
+    void PaintMinimapMarks();
+    void DrawMapTitle(WCanvas* canvas, int right);
+    // --- end of the minimap and location panel ---
 
 private:
     bool share_pack_open_ = false;

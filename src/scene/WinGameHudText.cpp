@@ -13,7 +13,6 @@
 #include "ui/ChatBox.h"
 #include "ui/ViewOrigin.h"
 
-std::function<WFont*()> g_hudTextFont;
 
 void WinGame::AddAnnouncement(const char* text) {
     if (!text) return;

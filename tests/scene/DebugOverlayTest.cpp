@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         g_debugConsole = DebugConsoleState{};
-        g_hudTextFont = nullptr;
+        g_hudText.label = nullptr;
         GlobalsFixture::TearDown();
     }
     Person hero;
@@ -155,7 +155,7 @@ TEST_F(DebugOverlayTest, IniLinesAndTheBlockingWarning) {
 TEST_F(DebugOverlayTest, TheGameDrawsItsLinesWithTheChangeFlag) {
     WFont* font = MenuTextFont(14);
     if (!font || !font->HasFace()) GTEST_SKIP() << "no font files";
-    g_hudTextFont = [font] { return font; };
+    g_hudText.label = font;
     MakeGameObjects();
     WinGame& game = *g_game;
     struct Case {

@@ -347,6 +347,55 @@ TEST_F(HudPanelsTest, TeamMembersTakePlacesInOrderAndThePlayerNone) {
     DrawTeamPanel(*game_, closed);
     closed.Clear(0);
     EXPECT_EQ(closed.PixelAt(6 + 60, 105 + 40), 0);
+    // A name that fills its field without an end is cut at a whole character.
+    game_->chat_follows_newest = 1;
+    std::memset(team.members[2].name, 'a', sizeof team.members[2].name);
+    std::memcpy(team.members[2].name + 18, "\xe4\xb8", 2);
+    WCanvas again(800, 600);
+    DrawTeamPanel(*game_, again);
+    // The session's end closes the panel.
+    game_->Reset();
+    EXPECT_EQ(game_->in_team, 0);
+}
+
+// --- pet panel ----------------------------------------------------------------
+
+TEST_F(HudPanelsTest, PetBarsShowTheirValuesOutOfFifty) {
+    for (int i = 0; i < 8; ++i) SolidBar(game_->pet_bars[i], 10, 40, kBarRgb);
+    role_->pet_count = 1;
+    role_->selected_pet = 0;
+    role_->sheet_pet = 0;
+    int32_t* pet = role_->pets[0];
+    pet[0] = 77;
+    pet[20] = 25;
+    pet[21] = 60;
+    WCanvas canvas(400, 200);
+    DrawPetPanel(*game_, canvas);
+    EXPECT_EQ(game_->pet_bars[6].GetH(), 20);  // half of 50: half the bar
+    EXPECT_EQ(game_->pet_bars[7].GetH(), 40);  // above 49: whole
+    pet[20] = -10;
+    role_->selected_pet = 7;  // no such entry: no portrait, the bars still drawn
+    DrawPetPanel(*game_, canvas);
+    EXPECT_FALSE(game_->pet_bars[6].IsValid());
+    role_->selected_pet = 99;  // none selected: nothing is touched
+    pet[20] = 50;
+    DrawPetPanel(*game_, canvas);
+    EXPECT_FALSE(game_->pet_bars[6].IsValid());
+
+    // A pet shown on the left takes its bars from the character sheet's record.
+    role_->selected_pet = 0;
+    pet[26] = 1;
+    DrawPetPanel(*game_, canvas);
+    EXPECT_EQ(game_->pet_bars[2].GetH(), 40);  // no sheet record: nothing drawn
+    g_sheetPetRecord = [](int32_t id, HudPetRecord* out) {
+        if (id != 77) return false;
+        *out = HudPetRecord{30, 60, 0, 0};
+        return true;
+    };
+    DrawPetPanel(*game_, canvas);
+    g_sheetPetRecord = nullptr;
+    EXPECT_EQ(game_->pet_bars[2].GetH(), 20);
+    EXPECT_EQ(game_->pet_bars[3].GetH(), 40);  // a maximum of 0: whole
 }
 
 TEST(HudBarsTest, GapsAndWidthsStayInsideTheirPictures) {

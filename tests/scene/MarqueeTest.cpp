@@ -29,7 +29,7 @@ protected:
         MakeGameObjects();
     }
     void TearDown() override {
-        g_hudTextFont = nullptr;
+        g_hudText.label = nullptr;
         GlobalsFixture::TearDown();
     }
     std::string LastChatLine() const {
@@ -110,7 +110,7 @@ TEST_F(MarqueeTest, TextsScrollOneAfterTheOtherAndTheScrollStops) {
 TEST_F(MarqueeTest, GlyphsStayInsideTheStripAndTheKeyIsNeverShown) {
     WFont* font = MenuTextFont(14);
     if (!font || !font->HasFace()) GTEST_SKIP() << "no font files";
-    g_hudTextFont = [font] { return font; };
+    g_hudText.label = font;
     // Wide texts, multi-byte characters, escapes and a lone trailing ESC.
     std::string text;
     for (int i = 0; i < 300; ++i) text += "\xe4\xb8\x80W\x1b[1;31m";

@@ -210,7 +210,10 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Glow(a);
     else if (kind == "ring")
         f = art::Ring(a);
-    else if (kind == "diamond")
+    else if (kind == "hoop") {  // a ring placed by its top-left corner
+        f = art::Ring(a);
+        f.anchor_x = f.anchor_y = 0;
+    } else if (kind == "diamond")
         f.images.push_back(art::Diamond(a));
     else if (kind == "pulse")
         f = art::Pulse(a);

@@ -186,6 +186,36 @@ bool MapBuilder::Member(const std::string& ext, Bytes& out) const {
     return true;
 }
 
+RgbaImage MapBuilder::MinimapImage(int scale) const {
+    // Colours of the ground sets of the demo's tile sheets (grass, dirt, stone,
+    // water, sand, flowers); other sets show grey.
+    static const uint32_t kSetColours[] = {0x4E8A3A, 0xA07A4A, 0x8C8C88, 0x3A6EA8, 0xD8C48A, 0x6A9A48};
+    constexpr int kBorder = 50;
+    scale = Clamp(scale, 1, 8);
+    const int w = walk_w_ * scale, h = walk_h_ * scale;
+    RgbaImage img(w + 2 * kBorder, h + 2 * kBorder);
+    img.Fill(0x2A2A22);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            // The inverse of the client's mark scale (the map's y axis points
+            // up), so that a cell's mark lands on the cell's own colour.
+            const int cx = px * walk_w_ / w, cy = std::min(walk_h_ - 1, (h - py) * walk_h_ / h);
+            // The tile under the walking cell, as the client finds it.
+            const long long ti = 48LL * cx + 32LL * tile_w_ - 64LL * cy, tj = 48LL * cx - 32LL * tile_w_ + 64LL * cy;
+            const int i = int(ti >= 0 ? ti / 64 : -((-ti + 63) / 64)), j = int(tj >= 0 ? tj / 64 : -((-tj + 63) / 64));
+            uint32_t rgb = 0x606060;
+            if (InTiles(i, j)) {
+                const uint32_t set = ground_[TileAt(i, j)] & 31;
+                if (set < sizeof kSetColours / sizeof kSetColours[0]) rgb = kSetColours[set];
+            }
+            const int block = block_[WalkAt(cx, cy)];
+            if (block == 2) rgb = 0x5A3A28;
+            if (block == 1) rgb = 0x404858;
+            img.Set(kBorder + px, kBorder + py, rgb);
+        }
+    return img;
+}
+
 void MapBuilder::AddTo(ZipWriter& zip, int number) const {
     char stem[16];
     std::snprintf(stem, sizeof stem, "%03d", number);

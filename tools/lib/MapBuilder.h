@@ -93,6 +93,11 @@ public:
     bool Member(const std::string& ext, Bytes& out) const;
     static const std::vector<std::string>& MemberExts();
 
+    // A top-down minimap picture of the map: each walking cell `scale` x `scale`
+    // pixels in the colour of its ground set (blocked cells darker), the map's y
+    // axis up, inside a 50-pixel border, as the client scales its marks.
+    RgbaImage MinimapImage(int scale = 2) const;
+
     // The pack of map `number` (members "map/NNN/NNN.map" ...), opened as "map/NNN.dat".
     void AddTo(ZipWriter& zip, int number) const;
     Bytes Pack(int number) const;

@@ -1,13 +1,16 @@
 // mapbuild: writes a map package from its text source (see MapBuilder.h).
 //   mapbuild SOURCE.txt NUMBER OUT.dat
 // NUMBER names the members inside the pack ("080/080.map" for 80); the client
-// opens the result as "map/NNN.dat".
+// opens the result as "map/NNN.dat". The pack also gets the map's minimap
+// picture "map/NNN/NNN.tcb", drawn from its ground.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "MapBuilder.h"
 #include "PictureIo.h"
+#include "PictureWriter.h"
+#include "ZipWriter.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -31,8 +34,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mapbuild: %s: %s\n", argv[1], err.c_str());
         return 1;
     }
-    if (!map.WritePack(argv[3], int(number), &err)) {
-        std::fprintf(stderr, "mapbuild: %s\n", err.c_str());
+    ZipWriter zip;
+    map.AddTo(zip, int(number));
+    const Bytes minimap = BuildTcb(map.MinimapImage(), false, 0, 0, &err);
+    if (minimap.empty()) {
+        std::fprintf(stderr, "mapbuild: minimap: %s\n", err.c_str());
+        return 1;
+    }
+    char member[32];
+    std::snprintf(member, sizeof member, "map/%03ld/%03ld.tcb", number, number);
+    zip.Add(member, minimap);
+    if (!zip.WriteFile(argv[3])) {
+        std::fprintf(stderr, "mapbuild: cannot write %s\n", argv[3]);
         return 1;
     }
     return 0;

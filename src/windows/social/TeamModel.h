@@ -22,6 +22,7 @@ public:
         int32_t life = 0, max_life = 0;
         int32_t energy = 0, max_energy = 0;
         int32_t portrait = 0;  // portrait code; below 10000 a player's face
+        int32_t x = 0, y = 0;  // walking cell (the minimap's mark; 0, 0 = not known)
     };
     Member members[kMembers];
 

@@ -1,0 +1,235 @@
+// The location panel of the game screen: the map's name and the player's goal
+// cell, the round minimap centred on the player with its marks, and the
+// server's map-title lines beside it. Drawn every frame, front to back: the
+// texts first, so that they stay over the minimap and its frame.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Charset.h"
+#include "core/Config.h"
+#include "engine/WCanvas.h"
+#include "platform/Clock.h"
+#include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/HudPieces.h"
+#include "scene/Minimap.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+#include "ui/DrawScope.h"
+#include "ui/ViewOrigin.h"
+#include "windows/social/TeamModel.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kCoordsColour = 0x58FDFF;
+constexpr int kTickPeriod = 9;
+// Maps numbered above this one are the organisations' maps: they show the
+// organisation marks.
+constexpr int kLastPlainMap = 899;
+
+void DrawAt(WCanvas& canvas, const WObject& obj, int x, int y, int mode = 0) {
+    canvas.SetPos(x, y);
+    canvas.Draw(obj, mode);
+}
+
+int PictureWidth(const TcbImage& tcb) { return tcb.HasPicture() ? tcb.sprite.GetW() : 0; }
+
+void PaintMark(WBitmap& into, const TcbImage& mark, minimap::Point at) {
+    if (mark.HasPicture()) into.Paint(mark.sprite, at.x, at.y);
+}
+
+}  // namespace
+
+void WinGame::LoadMinimapPictures() {
+    // TODO(#19): the skin of the main bar ("pink" when the settings say so).
+    const char* skin = "blue";
+    char path[64];
+    std::snprintf(path, sizeof path, "menu/main/map/%s/mapcircle.tcb", skin);
+    if (map_circle.Load(path) != 0) map_circle.Release();
+    std::snprintf(path, sizeof path, "menu/main/map/%s/mapframe.tcb", skin);
+    if (map_frame.Load(path) != 0) map_frame.Release();
+    minimap_jump.Load("menu/main/map/jmppos.tcb");
+    for (int i = 0; i < 10; ++i) {
+        std::snprintf(path, sizeof path, "menu/main/map/npcpos_%d.tcb", i + 1);
+        minimap_npc_kinds[i].Load(path);
+    }
+    minimap_org1.Load("menu/main/map/orgpos1.tcb");
+    minimap_org2.Load("menu/main/map/orgpos2.tcb");
+    minimap_dot_pink.Load("menu/main/map/pink.tcb");
+    minimap_dot_yellow.Load("menu/main/map/yellow.tcb");
+    minimap_mate.Load("menu/main/map/matepos.tcb");
+    if (minimap_hero.Load("menu/main/map/heropos.tca") != 0) minimap_hero.Release();
+    minimap_canvas.Create(minimap::kCanvasW, minimap::kCanvasH);
+    minimap_canvas.Clear(0);
+}
+
+void WinGame::ReleaseMinimap() {
+    minimap_tcb.Release();
+    minimap_picture.Release();
+    minimap_map = -1;
+    minimap_missing = false;
+}
+
+void WinGame::EnsureMinimapPicture() {
+    const int map_id = g_roleAttr ? g_roleAttr->map_id : 0;
+    if (minimap_map != map_id) ReleaseMinimap();
+    if (minimap_missing || minimap_tcb.HasPicture() || minimap_picture.IsValid()) return;
+    minimap_map = map_id;
+    char file[48];
+    const minimap::Loaded got = minimap::LoadPicture(map_id, minimap_tcb, minimap_picture, file, sizeof file);
+    if (got == minimap::Loaded::Bitmap) {
+        if (g_walkMessage) minimap::LogLoad(minimap_load_count, timeGetTime(), file);
+        ++minimap_load_count;
+    }
+    if (got != minimap::Loaded::None) return;
+    // A missing minimap is said once per map: retrying every frame would reopen
+    // the pack and flood the chat box with the same line.
+    minimap_missing = true;
+    minimap_picture.Create(minimap::kFallbackSide, minimap::kFallbackSide);
+    minimap_picture.Clear(minimap::kFallbackPixel);
+    const int n = std::clamp(map_id, 0, 999);
+    char text[96];
+    std::snprintf(text, sizeof text, "打开map/%03d/%03d地图出错", n, n);
+    GbkToDisplayInPlace(text);
+    if (chat_box) chat_box->AddMessage(text, 0);
+}
+
+void WinGame::PaintMinimapMarks() {
+    const bool tcb = minimap_tcb.HasPicture();
+    const int pic_w = tcb ? minimap_tcb.sprite.GetW() : minimap_picture.GetW();
+    const int pic_h = tcb ? minimap_tcb.sprite.GetH() : minimap_picture.GetH();
+    // A picture larger than the work bitmap would lose the player's mark.
+    if (minimap_canvas.GetW() < pic_w || minimap_canvas.GetH() < pic_h)
+        minimap_canvas.Create(std::max(pic_w, minimap_canvas.GetW()), std::max(pic_h, minimap_canvas.GetH()));
+    // Marks near the edge must not leave traces of earlier frames around the picture.
+    minimap_canvas.Clear(0);
+    minimap_canvas.SetOrigin(0, 0);
+    if (tcb)
+        minimap_canvas.Paint(minimap_tcb.sprite, 0, 0);
+    else
+        minimap_canvas.Paint(minimap_picture, 0, 0);
+
+    const int walk_w = map ? map->walk_w : 0, walk_h = map ? map->walk_h : 0;
+    auto at = [&](int x, int y) { return minimap::MarkPoint(x, y, pic_w, pic_h, walk_w, walk_h); };
+    RoleAttr& role = *g_roleAttr;
+    if (map && role.in_instance == 0) {
+        const int count = std::clamp(map->portal_count, 0, GameMap::kMaxPortals);
+        for (int i = 0; i < count; ++i) {
+            const MapPortal& p = map->portals[i];
+            if (p.id == 0) PaintMark(minimap_canvas, minimap_jump, at(p.x, p.y));
+            if (p.id > 0) PaintMark(minimap_canvas, minimap_npc_kinds[0], at(p.x, p.y));
+        }
+    }
+    if (role.map_id > kLastPlainMap) {
+        if (role.focus_mark.id > 0) PaintMark(minimap_canvas, minimap_org1, at(role.focus_mark.x, role.focus_mark.y));
+        for (const RoleAttr::Mark& m : role.marks_a)
+            if (m.id != 0) PaintMark(minimap_canvas, minimap_org2, at(m.x, m.y));
+        for (const RoleAttr::Mark& m : role.marks_b)
+            if (m.id != 0) PaintMark(minimap_canvas, minimap_org2, at(m.x, m.y));
+    }
+    for (auto& pet : role.pets) {
+        if (pet[0] == 0) continue;
+        if (pet[23] == 2) pet[24] = role.map_id;  // a pet with the player is on this map
+        if (pet[24] == role.map_id) PaintMark(minimap_canvas, minimap_dot_pink, at(pet[12], pet[13]));
+    }
+    for (const RoleAttr::Mark& m : role.team_marks)
+        if (m.id != 0) PaintMark(minimap_canvas, minimap_dot_yellow, at(m.x, m.y));
+    if (windows && windows->team) {
+        const TeamModel& team = *windows->team;
+        for (int i = 0; i < TeamModel::kMembers && team.member_ids[i] != 0; ++i) {
+            const TeamModel::Member& m = team.members[i];
+            if (int64_t(m.x) + m.y > 0) PaintMark(minimap_canvas, minimap_mate, at(m.x, m.y));
+        }
+    }
+
+    const minimap::Point hero = g_hero ? at(g_hero->x, g_hero->y) : at(0, 0);
+    if (minimap_hero.count > 0) {
+        if (++hero_mark_frame >= minimap_hero.count) hero_mark_frame = 0;
+        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_frame)) minimap_canvas.Paint(*f, hero.x, hero.y);
+    }
+    minimap_offset_x = mask_round.GetW() / 2 - hero.x;
+    minimap_offset_y = mask_round.GetH() / 2 - hero.y;
+}
+
+void WinGame::DrawLocationPanel(WCanvas* canvas) {
+    if (!canvas || !g_roleAttr) return;
+    const ViewOrigin origin = CurrentViewOrigin();
+    const int ox = origin.x, oy = origin.y;
+    const uint8_t saved_change = canvas->change;
+    if (redraw)
+        canvas->change = 1;
+    else if (!canvas->all_change)
+        canvas->change = 0;
+
+    // The map's name and the player's goal cell, shadowed.
+    const char* name = g_roleAttr->map_name;
+    const size_t name_bytes = strnlen(name, sizeof g_roleAttr->map_name);
+    char text[sizeof g_roleAttr->map_name + 1];
+    std::memcpy(text, name, name_bytes);
+    text[name_bytes] = '\0';
+    DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
+    if (panel_toggle_a != 0 && g_hero) {
+        char coords[32];
+        minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
+        DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
+        DrawHudText(*canvas, HudFont::kWrapped, 700, 64, coords, kBlack, false);
+    }
+    {
+        DrawScope scope(canvas);
+        if (map_frame.HasPicture()) DrawAt(*canvas, map_frame.sprite, ox + 800 - PictureWidth(map_frame), oy);
+    }
+
+    if (panel_toggle_a == 1) EnsureMinimapPicture();
+    const int panel_w = panel_toggle_a == 1
+                            ? (minimap_tcb.HasPicture() ? minimap_tcb.sprite.GetW() : minimap_picture.GetW())
+                            : minimap::NamePanelWidth(name_bytes);
+    DrawMapTitle(canvas, minimap::TitleRightEdge(panel_w));
+
+    if (panel_toggle_a > 0) {
+        const bool changed = canvas->change != 0;
+        if (++minimap_tick > kTickPeriod || redraw) {
+            minimap_tick = 0;
+            canvas->change = 1;
+        } else if (!canvas->all_change) {
+            canvas->change = 0;
+        }
+        // Without its ring the minimap keeps the ring's usual place.
+        const int circle_w = map_circle.HasPicture() ? PictureWidth(map_circle) : mask_round.GetW() + 12;
+        if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
+        if (mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid())) {
+            mask_round.ClearColor(0);
+            PaintMinimapMarks();
+            mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
+            mask_round.Paint(minimap_canvas, 0, 0);
+            mask_round.SetOrigin(0, 0);
+            mask_round.SetUserData(panel_toggle_b == 1 ? 150 : 255);
+            DrawAt(*canvas, mask_round, ox + 806 - circle_w, oy + 34, 3);
+        }
+        if (!canvas->all_change) canvas->change = 0;
+        if (changed) canvas->change = 1;
+    }
+    canvas->change = saved_change;
+}
+
+void WinGame::DrawMapTitle(WCanvas* canvas, int right) {
+    if (!windows) return;
+    const char* title = windows->screen.map_title;
+    if (!title[0]) return;
+    const ViewOrigin origin = CurrentViewOrigin();
+    char line[200];
+    int k = 0;
+    // Lines below the screen are not drawn.
+    for (const char* p = title; k * 16 < 600 && (p = minimap::NextTitleLine(p, line, sizeof line)); ++k) {
+        const int y = origin.y + 20 + 16 * k;
+        const int visible = VisibleTextLength(line);
+        DrawHudText(*canvas, HudFont::kLabel, right - 7 * visible, 20 + 16 * k, line, kWhite, false);
+        hud_bitmaps[1].SetUserData(100);
+        for (int j = 0; j < minimap::TitleBandSquares(visible); ++j)
+            DrawAt(*canvas, hud_bitmaps[1], origin.x + right - 16 * j - 16, y, 3);
+    }
+}
