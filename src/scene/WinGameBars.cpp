@@ -4,13 +4,11 @@
 // Positions are in the game area (added to the view origin); the canvas keeps
 // the first paint on top, so each block draws its top-most pieces first.
 #include <cstdio>
-#include <cstring>
 
 #include "control/KeyBinding.h"
 #include "core/Config.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
-#include "engine/WFont.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameWindows.h"
@@ -18,7 +16,6 @@
 #include "scene/HudPieces.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
-#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
