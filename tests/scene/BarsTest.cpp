@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "PaintFixtures.h"
 #include "app/ClientObjects.h"
 #include "control/ShortcutBar.h"
+#include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
+#include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
+#include "scene/HudPieces.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -240,6 +244,45 @@ TEST_F(BarSlideTest, VipColourSquaresFollowTheirLabel) {
         EXPECT_EQ(canvas.PixelAt(488 + 23 * k + 6, 394), RgbToPixel(colours[k]));
         EXPECT_EQ(canvas.PixelAt(488 + 23 * k, 388), RgbToPixel(colours[k]));
         EXPECT_EQ(canvas.PixelAt(488 + 23 * k + 12, 400), RgbToPixel(colours[k]));
+    }
+}
+
+TEST_F(BarSlideTest, HotkeyLabelsOfPageTwoAndTheTenthSevenPixelsLeft) {
+    const FontFaceEntry& face = FindFontFace("Tahoma", 400);
+    if (!std::filesystem::exists(FontFacePath(face))) GTEST_SKIP() << "font packages not installed";
+    HFONT desc = CreateFontA(14, 7, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    WFont font;
+    ASSERT_TRUE(font.Create(desc, 0, 1024));
+    DeleteObject(desc);
+    g_hudText.label = &font;
+    WinGame& g = *g_game;
+    g.windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+    MenuSkill& skills = *g.windows->skill;
+    // Page 2 shows slots 20..29, each holding a skill without a cooldown.
+    for (int k = 0; k < 10; ++k) {
+        skills.life_skills[k + 1].id = 100 + k;
+        skills.key_slots[20 + k].skill = 100 + k;
+        skills.key_slots[20 + k].ref = k + 1;
+    }
+    g.bound_number = 2;
+    WCanvas canvas(800, 600);
+    g.DrawHotkeyBar(&canvas);
+    canvas.Clear(0);
+    g_hudText.label = nullptr;
+    // The first green column of each label, from its slot's start.
+    auto firstGreen = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 583; y < 600; ++y)
+                if (canvas.PixelAt(x, y) == RgbToPixel(0x00FF00)) return x;
+        return -1;
+    };
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        const int slotX = 35 * k + 2;
+        const int expected = slotX + 19 - (k == 9 ? 7 : 0);
+        const int x = firstGreen(slotX + 5, slotX + 35);
+        EXPECT_GE(x, expected);
+        EXPECT_LE(x, expected + 3);  // the glyph's own side bearing
     }
 }
 
