@@ -20,6 +20,7 @@
 #include "net/SendLine.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
+#include "scene/GameWindows.h"
 #include "scene/HudPieces.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-MenuSetting* Settings() { return g_game ? g_game->menu_setting.get() : nullptr; }
+MenuSetting* Settings() { return g_game ? g_game->windows->setting.get() : nullptr; }
 
 bool LogToChat(const char* text) {
     if (!g_game || !g_game->chat_box) return false;

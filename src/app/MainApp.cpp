@@ -32,6 +32,7 @@
 #include "records/DispatchServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
@@ -309,8 +310,8 @@ void MainApp::EnterMapTestMode() {
         g_game->map->AddToDrawCell(hx, hy, g_hero, 1);
     }
     DeleteFrontEndScreens();
-    if (!g_game->menu_item_wnd) g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
-    if (!g_game->menu_setting) g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+    if (!g_game->windows->item_wnd) g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    if (!g_game->windows->setting) g_game->windows->setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
     game_x = game_x_copy = 96;
     game_y = game_y_copy = 64;
     CurrentCanvas()->MoveTo(game_x, game_y);
@@ -399,7 +400,7 @@ void MainApp::Idle() {
 
     DrawScreens(canvas);
     Present(canvas);
-    if (g_game) g_game->frame_flag = 0;
+    if (g_game) g_game->force_redraw = 0;
 }
 
 void MainApp::DrawScreens(WCanvas* canvas) {
@@ -494,8 +495,8 @@ int MainApp::OnUser1001(WPARAM, LPARAM) { return 1; }
 
 int MainApp::OnClose(WPARAM, LPARAM) {
     if (g_game && g_game->IsShown()) {
-        if (!g_game->menu_quit) g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-        g_game->menu_quit->Show(true);
+        if (!g_game->windows->quit) g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+        g_game->windows->quit->Show(true);
         return -1;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "platform/Clock.h"
+#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "windows/info/MenuTalk.h"
 
@@ -108,7 +109,7 @@ int MainApp::OnMouseWheel(WPARAM wParam, LPARAM) {
     if (RouteWheelToHandler(wParam)) return 0;
     if (!GameShown()) return 0;
     const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
-    MenuTalk* talk = g_game->menu_talk.get();
+    MenuTalk* talk = g_game->windows->talk.get();
     if (talk && g_game->window_count > 0 && g_game->window_stack[0] == talk) return talk->ScrollText(delta);
     return g_game->ScrollChat(delta > 0 ? 1 : 0);
 }

@@ -7,6 +7,7 @@
 #include "engine/WScreenshot.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
+#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "windows/info/MenuSetting.h"
 
@@ -33,7 +34,7 @@ void MainApp::ApplyDisplayMode() {
     client_x = 0;
     client_y = 0;
     WCanvas* canvas = CurrentCanvas();
-    MenuSetting* setting = g_game ? g_game->menu_setting.get() : nullptr;
+    MenuSetting* setting = g_game ? g_game->windows->setting.get() : nullptr;
     if (windowed) {
         surface.RestoreDesktop();
         surface.Release();

@@ -41,7 +41,9 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -222,7 +224,7 @@ namespace {
 constexpr size_t kIniMaxBytes = size_t(1) << 20;
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
+bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     const char* cmd = commandLine ? commandLine : "";
 
     // 1. The crash handler writes stamped dumps into the program folder.
@@ -231,7 +233,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     // The program folder is the working folder before any file is touched.
     if (chdir(ProgramDir().c_str()) != 0) {
         Message("请在游戏目录或者用快捷方式执行游戏", "提示");
-        return 1;
+        *exitCode = 1;
+        return false;
     }
 
     // 3. Display texts.
@@ -272,13 +275,15 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
         if (!Call(g_launcherOps.can_list_processes, true)) {
             Message("快照调用失败！", "警告");
             FreeTextTable();
-            return -1;
+            *exitCode = -1;
+            return false;
         }
         if (Call(g_launcherOps.launcher_running, false)) {
             if (g_launcherOps.terminate_launcher) g_launcherOps.terminate_launcher();
             Message("Please open Client again", "Tips");
             FreeTextTable();
-            return 0;
+            *exitCode = 0;
+            return false;
         }
         if (CopyLauncherUpdate()) WriteLog("update play.exe succeed");
     }
@@ -306,7 +311,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
         }
         WriteLog("run play.exe and execute vd.exe !");
         FreeTextTable();
-        return 1;
+        *exitCode = 1;
+        return false;
     }
 
     // 13.
@@ -349,7 +355,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     // 19. The game object.
     WriteLog("new wingame");
     objects.game.Make(instance, 0, 0, 800, 600);
-    if (g_game->menu_others) g_game->menu_others->Show(true);
+    if (g_game->windows->others) g_game->windows->others->Show(true);
+    // The actors' texts use the application's fonts.
+    g_personPaint.text_font13 = g_app->font_13;
+    g_personPaint.text_font14 = g_app->font_14;
+    g_personPaint.name_font = g_app->font_13_c;
+    g_personPaint.name_outline_font = g_app->font_13_d;
+    g_personPaint.label_font = g_app->font_13;
     WriteLog("new hero");
 
     // 20.
@@ -368,6 +380,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     objects.console_sound.Make(g_app->hwnd, 1000000);
     LoadMusicTable();
     SetMapMusic(true);
+    return true;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
+    int exitCode = 0;
+    if (!StartClient(instance, commandLine, &exitCode)) return exitCode;
 
     // 24. The loop.
     WriteLog("Execute");
@@ -381,13 +399,16 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
         std::fprintf(stderr, "vdclient: could not write the screenshot %s\n", g_runOptions.screenshot.c_str());
         status = 1;
     }
+    EndClient();
+    return status;
+}
 
-    // Shutdown.
+void EndClient() {
+    if (!g_app) return;
     WShowCursor(true);
     g_app->cursor_shown = 1;
     FreeGlobalObjects();
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
-    return status;
 }

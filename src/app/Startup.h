@@ -54,6 +54,11 @@ bool CopyLauncherUpdate();
 
 // The whole run: start-up, the engine's loop, shutdown. Returns the exit code.
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show);
+// WinMain's parts (the end-to-end test runs the loop's frames itself): the
+// start-up up to the loop, true when the client goes on (false: the run ends
+// there with *exitCode); EndClient is the shutdown after the loop.
+bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode);
+void EndClient();
 
 // Shutdown of the connection: waits for the receive thread to go idle (at most
 // 2,000 ms, polling every 15 ms), then stops and frees the link. Returns true

@@ -13,6 +13,7 @@
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
@@ -108,7 +109,7 @@ void InsertPicked(WinGame& game, const char* text) {
 // colour or a colour text (panel 2). The panel closes on a pick; true when the
 // press was taken.
 bool PressChatToolbarPanel(WinGame& game, int x, int y) {
-    MenuOthers* bar = game.menu_others.get();
+    MenuOthers* bar = game.windows ? game.windows->others.get() : nullptr;
     if (!Shown(bar)) return false;
     if (bar->panel_mode == 1) {
         if (x < 30 || x > 629 || y < 50 || y > 449) return false;
@@ -153,7 +154,7 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // The quit dialog is not in the window stack; while shown it takes every press.
-    if (Shown(menu_quit.get())) return menu_quit->OnLButtonDown(wParam, lParam);
+    if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
     // TODO(#31): the world map and the sect map take the press first.
     // TODO(#18): the open popup menus are offered the press next.
     if (PressChatToolbarPanel(*this, x, y)) return 1;
@@ -165,7 +166,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
     if (MenuWindow* w = WindowAt(*this, x, y)) {
         // The chat tool bar keeps its place; any other window comes to the front.
-        if (w != menu_others.get() && window_stack[0] != w) {
+        if (w != windows->others.get() && window_stack[0] != w) {
             UpdateWindowStack(w);
             w->redraw = 1;
         }
@@ -183,7 +184,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
-    if (Shown(menu_quit.get())) return menu_quit->OnMouseMove(wParam, lParam);
+    if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
     // TODO(#31): the world map and the sect map take the move first.
     // TODO(#18): the open popup menus are offered the move next.
 
@@ -218,7 +219,7 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
-    if (Shown(menu_quit.get())) return 0;
+    if (Shown(windows->quit.get())) return 0;
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (WindowAt(*this, x, y)) return 0;
     // TODO(#30): the right button's actions on actors and the skill cursor.
@@ -231,19 +232,19 @@ int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
     // TODO(#31): the world map and the sect map take the key first.
-    if (key == kVkEscape && Shown(menu_quit.get())) {
-        menu_quit->Show(false);
+    if (key == kVkEscape && Shown(windows->quit.get())) {
+        windows->quit->Show(false);
         return 1;
     }
     // TODO(#31): Esc goes to the shop's sell and the trade windows here.
 
     // A window may show or hide others while it handles the key: offer it to the
     // windows as the stack stood when the key came.
-    MenuWindow* windows[kWindowStackSize];
+    MenuWindow* open[kWindowStackSize];
     const int count = StackCount(*this);
-    for (int i = 0; i < count; ++i) windows[i] = window_stack[i];
+    for (int i = 0; i < count; ++i) open[i] = window_stack[i];
     for (int i = 0; i < count; ++i)
-        if (Shown(windows[i]) && windows[i]->OnKeyDown(key, lParam) == 0) return 1;
+        if (Shown(open[i]) && open[i]->OnKeyDown(key, lParam) == 0) return 1;
 
     if (key == kVkF12) {
         // Every open window back to where it first stood; a window that was
@@ -300,12 +301,12 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
     if (key == kVkOem3) {
         // The key left of 1 opens the chat tool bar on its emote panel, or
         // closes the open panel and leaves the bar shown.
-        if (!menu_others) menu_others = std::make_unique<MenuOthers>(nullptr, 0, 0, 0, 0);
-        if (menu_others->IsShown() && menu_others->panel_mode > 0) {
-            menu_others->panel_mode = 0;
+        if (!windows->others) windows->others = std::make_unique<MenuOthers>(nullptr, 0, 0, 0, 0);
+        if (windows->others->IsShown() && windows->others->panel_mode > 0) {
+            windows->others->panel_mode = 0;
         } else {
-            menu_others->Show(true);
-            menu_others->panel_mode = 1;
+            windows->others->Show(true);
+            windows->others->panel_mode = 1;
         }
         return -1;
     }

@@ -217,6 +217,13 @@ void InitImage() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG); });
 }
 
+// SDL keeps its error text per thread and frees it only for its own threads: a
+// thread of ours that decoded a picture (the map render thread) frees it when
+// it ends.
+struct SdlThreadState {
+    ~SdlThreadState() { SDL_TLSCleanup(); }
+};
+
 // Decodes into w x h ARGB pixels, row 0 at the top. false on failure.
 bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>& argb, int& w, int& h) {
     if (!bytes || size == 0 || size > 0x7FFFFFFF) return false;
@@ -226,6 +233,8 @@ bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>&
     if (tgaOnly && kind != Kind::Tga) return false;
     if (kind == Kind::Tga) return DecodeTga(b, size, argb, w, h);
     InitImage();
+    static thread_local SdlThreadState thread_state;
+    (void)thread_state;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return false;
     SDL_Surface* s = nullptr;

@@ -19,6 +19,7 @@
 #include "net/SendLine.h"
 #include "platform/Profile.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
 #include "ui/FontCache.h"
@@ -92,7 +93,7 @@ void MenuQuit::Show(bool flag) {
         MenuWindow* stack[WinGame::kWindowStackSize];
         const int n = std::clamp(g_game->window_count, 0, WinGame::kWindowStackSize);
         std::copy(g_game->window_stack, g_game->window_stack + n, stack);
-        const MenuWindow* keep = g_game->menu_others.get();
+        const MenuWindow* keep = g_game->windows->others.get();
         for (int i = 0; i < n; ++i)
             if (stack[i] && stack[i] != keep && stack[i] != this) stack[i]->Show(false);
         // TODO(#21): the box-opening window stays shown too, once it exists.

@@ -26,7 +26,7 @@ KeyBindingHook g_keyBindingHook;
 namespace {
 
 void ShowItemWindow() {
-    if (g_game) Ensure(g_game->menu_item_wnd)->Show(true);
+    if (g_game) Ensure(g_game->windows->item_wnd)->Show(true);
 }
 
 template <class Entry, size_t N>

@@ -74,7 +74,7 @@ MenuSysMsn* SysMsn() {
 
 void ApplyTalk(RecordView rec) {
     if (!g_game) return;
-    MenuTalk& talk = *Ensure(g_game->menu_talk);
+    MenuTalk& talk = *Ensure(g_game->windows->talk);
     talk.talk_mode = 0;
     const uint8_t sub = rec.U8(2);
     switch (sub) {
@@ -125,7 +125,7 @@ void IncomingMessage(GameWindows& w, MenuFriend& friends, RecordView rec) {
     GameScreenState& s = w.screen;
     const int32_t sender = rec.I32(3);
     s.mail_waiting = 0;
-    if (Refused(friends, g_game->menu_setting.get(), sender)) return;
+    if (Refused(friends, g_game->windows->setting.get(), sender)) return;
     bool known = false;
     for (const auto& e : friends.contacts) known = known || e.id == sender;
     if (g_recordHooks.play_sound) g_recordHooks.play_sound(known ? 1100 : 1101);
@@ -234,7 +234,7 @@ void HandleNpcTalkMsg(RecordView rec) { ApplyTalk(rec); }
 void HandleNpcTalkLongMsg(RecordView rec) {
     if (!g_game) return;
     if (rec.U8(2) == 0) {
-        MenuTalk& talk = *Ensure(g_game->menu_talk);
+        MenuTalk& talk = *Ensure(g_game->windows->talk);
         talk.talk_mode = 0;
         talk.Show(true);
         return;

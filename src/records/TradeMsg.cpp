@@ -41,7 +41,7 @@ constexpr size_t kPetListText = 61;
 constexpr int kDescCells = 10;  // item descriptions fill the first ten cells
 
 void ShowItemWindow(bool show) {
-    if (g_game && g_game->menu_item_wnd) g_game->menu_item_wnd->Show(show);
+    if (g_game && g_game->windows->item_wnd) g_game->windows->item_wnd->Show(show);
 }
 
 void EmptyCell(MenuExchange& t, int cell) {
@@ -193,10 +193,10 @@ void HandleItemDescMsg(RecordView rec) {
     }
     // The bag converts the text itself.
     if (g_game->item_bag && g_game->item_bag->OnDescriptionRecord(rec)) return;
-    if (g_game->menu_item_wnd && g_game->desc_popup) {
+    if (g_game->windows->item_wnd && g_game->desc_popup) {
         const int row = id == 25 ? 0 : id == 49 ? 1 : id == 73 ? 2 : -1;
         if (row >= 0) {
-            CopyDisplay(text, g_game->menu_item_wnd->extra_desc[row]);
+            CopyDisplay(text, g_game->windows->item_wnd->extra_desc[row]);
             return;
         }
     }
@@ -317,7 +317,7 @@ void HandlePawnListMsg(RecordView rec) {
     if (rec.U8(3) == 0) {
         pawn.BeginPage(rec);
         if (!pawn.IsShown()) pawn.Show(true);
-        if (g_game->menu_item_wnd && !g_game->menu_item_wnd->IsShown()) g_game->menu_item_wnd->Show(true);
+        if (g_game->windows->item_wnd && !g_game->windows->item_wnd->IsShown()) g_game->windows->item_wnd->Show(true);
     } else if (LengthOf(rec) < 6) {
         pawn.ClearSlot(rec);
     } else {

@@ -9,6 +9,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
+#include "scene/WinGame.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
 
@@ -28,9 +29,8 @@ constexpr int kMarkerOriginY = 302;
 
 bool ValidMode(int m) { return m >= 0 && m <= GameCursor::kLastMode; }
 
-// The game object's shortcut bar. The game object does not hold one yet, so the
-// dragged shortcut slots show the pointer alone until it does.
-ShortcutBar* GameShortcutBar() { return nullptr; }
+// The game object's shortcut bar (none without a game object).
+ShortcutBar* GameShortcutBar() { return g_game ? &g_game->shortcut_bar : nullptr; }
 
 // The picture number of a skill dragged from the skill window (modes 17 and 20:
 // group * 100 + entry of the current page's table; modes 21 and 22: an entry of

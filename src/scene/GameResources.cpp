@@ -33,19 +33,25 @@ void PaletteTint(uint16_t* palette, uint32_t rgb) {
     }
 }
 
-void NumberFonts::Load() {
+bool NumberFonts::LoadTinted(TcaAnimation& font, int size, int colour) {
     constexpr size_t kPaletteBytes = 256 * sizeof(uint16_t);
-    for (int j = 0; j < kSizes; ++j) {
-        for (int k = 0; k < kColours; ++k) {
-            TcaAnimation& font = fonts[k][j];
-            if (font.Load(kFiles[size_t(j)]) != 0 || !font.buffer || font.buffer_size < kPaletteBytes) continue;
-            // The palette sits at the start of the animation's own buffer.
-            uint16_t palette[256];
-            std::memcpy(palette, font.buffer.get(), kPaletteBytes);
-            PaletteTint(palette, kTints[size_t(k)]);
-            std::memcpy(font.buffer.get(), palette, kPaletteBytes);
-        }
+    if (size < 0 || size >= kSizes || colour < 0 || colour >= kColours) return false;
+    if (font.Load(kFiles[size_t(size)]) != 0) return false;
+    if (!font.buffer || font.buffer_size < kPaletteBytes) {
+        font.Release();
+        return false;
     }
+    // The palette sits at the start of the animation's own buffer.
+    uint16_t palette[256];
+    std::memcpy(palette, font.buffer.get(), kPaletteBytes);
+    PaletteTint(palette, kTints[size_t(colour)]);
+    std::memcpy(font.buffer.get(), palette, kPaletteBytes);
+    return true;
+}
+
+void NumberFonts::Load() {
+    for (int j = 0; j < kSizes; ++j)
+        for (int k = 0; k < kColours; ++k) LoadTinted(fonts[k][j], j, k);
 }
 
 void MouseTrail::Step(bool add, int x, int y) {

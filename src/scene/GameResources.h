@@ -34,6 +34,9 @@ struct NumberFonts {
     // Loads every size into each colour and tints the palettes of those that
     // loaded; a missing file leaves its entries empty.
     void Load();
+    // Loads size `size` into `font` and tints it with colour `colour`; false (the
+    // font left empty) when the file is missing or too short for a palette.
+    static bool LoadTinted(TcaAnimation& font, int size, int colour);
 
     TcaAnimation fonts[kColours][kSizes];
 };

@@ -1,7 +1,9 @@
 #include "scene/GameWindows.h"
 
 #include "control/WorldMap.h"
+#include "frontend/MenuQuit.h"
 #include "scene/WindowStack.h"
+#include "ui/MenuInputCount.h"
 #include "ui/MenuMessageWnd.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuDecompoundWnd.h"
@@ -21,10 +23,15 @@
 #include "windows/info/MenuNotice.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuQuest.h"
+#include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTakeTask.h"
+#include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTips.h"
 #include "windows/info/MenuToffHall.h"
+#include "windows/info/MenuTutorial.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuAuto.h"
+#include "windows/social/MenuChannel.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
@@ -32,9 +39,11 @@
 #include "windows/social/MenuGourd.h"
 #include "windows/social/MenuGourdChannel.h"
 #include "windows/social/MenuGroupMenu.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
+#include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
 #include "windows/social/TeamModel.h"
 #include "windows/trade/MenuArk.h"
@@ -44,6 +53,7 @@
 #include "windows/trade/MenuErnie.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
 #include "windows/trade/MenuRepair.h"
 #include "windows/trade/MenuSell.h"
@@ -64,13 +74,11 @@ void OpenIfMade(const std::unique_ptr<W>& window) {
 }  // namespace
 
 void GameWindows::Reset() {
-    if (team) {
-        for (int i = 0; i < TeamModel::kMembers; ++i) {
-            team->member_ids[i] = 0;
-            team->member_texts[i][0] = '\0';
-        }
-    }
-    // The windows the game object does not hold itself, in the game's reset order.
+    if (world_map) world_map->Reset();
+    if (team)
+        for (int i = 0; i < TeamModel::kMembers; ++i) team->ClearSlot(i);
+    // Back to their start state, in the game's reset order.
+    OpenIfMade(talk);
     OpenIfMade(pawn);
     OpenIfMade(answer);
     OpenIfMade(give);
@@ -81,16 +89,22 @@ void GameWindows::Reset() {
     OpenIfMade(buy);
     OpenIfMade(sell);
     OpenIfMade(find);
+    OpenIfMade(setting);
     OpenIfMade(quest);
+    OpenIfMade(others);
     OpenIfMade(look);
     OpenIfMade(make);
     OpenIfMade(steal);
     OpenIfMade(org);
     OpenIfMade(notice);
     OpenIfMade(learn);
+    OpenIfMade(channel);
     OpenIfMade(sys_msn);
     OpenIfMade(progress);
     OpenIfMade(tips);
+    OpenIfMade(quit);
+    OpenIfMade(input_count);
+    OpenIfMade(item_wnd);
     OpenIfMade(message_box);
     OpenIfMade(chat_wnd);
     OpenIfMade(skill);
@@ -98,6 +112,8 @@ void GameWindows::Reset() {
     OpenIfMade(compound);
     OpenIfMade(compete);
     OpenIfMade(decompound);
+    OpenIfMade(apply_join_org);
+    OpenIfMade(look_org);
     OpenIfMade(equip_proficiency);
     OpenIfMade(spar_compound);
     OpenIfMade(org_list_zz);

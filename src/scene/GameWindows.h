@@ -10,6 +10,14 @@
 class MenuWindow;
 class MenuButton;
 class MenuMessageWnd;
+class MenuInputCount;
+// The game screen's own windows.
+class MenuTalk;
+class MenuSetting;
+class MenuOthers;
+class MenuQuit;
+class MenuItemWnd;
+class MenuTutorial;
 // Trade and items.
 class MenuExchange;
 class MenuBuy;
@@ -37,6 +45,9 @@ class MenuGourd;
 class MenuGourdChannel;
 class MenuGroupMenu;
 class MenuDak;
+class MenuChannel;
+class MenuLookOrg;
+class MenuApplyJoinOrg;
 class TeamModel;
 // Quests and information.
 class MenuTips;
@@ -107,6 +118,14 @@ struct GameScreenState {
     BannerLines banner_lines;
 };
 
+// Every window slot of the game: null until the code that first needs the window
+// makes it (a slot is filled only while it is null), then kept until the game
+// goes; only the battlefield list is deleted by the reset. The game screen's
+// always-present controls (chat line and boxes, cursor, banner, item bag,
+// description popup) are members of the game object itself.
+// TODO(#17): slots of the windows not built yet: org donate, auto fight, find
+// friend, org state, pet quality, pet compound, pet exchange, help, tutorial
+// history, gourd quest, check org state and the compound-stone window.
 struct GameWindows {
     GameWindows();
     ~GameWindows();
@@ -114,10 +133,20 @@ struct GameWindows {
     GameWindows& operator=(const GameWindows&) = delete;
 
     // When play ends: every window made so far goes back to its start state
-    // (Open with 0), the battlefield list is deleted (the next record makes a new
-    // one), the party table and the screen state the next login must not see are
-    // cleared. Windows never made are skipped.
+    // (Open with 0), the world map and the party table are cleared, the
+    // battlefield list is deleted (the next record makes a new one) and the
+    // screen state the next login must not see is cleared. Windows never made
+    // are skipped. Hiding the open windows is the game object's step.
     void Reset();
+
+    // The game screen's own windows.
+    std::unique_ptr<MenuTalk> talk;          // the NPC dialogue
+    std::unique_ptr<MenuSetting> setting;    // made with the game object
+    std::unique_ptr<MenuOthers> others;      // the chat toolbar, made with the game object
+    std::unique_ptr<MenuQuit> quit;          // the quit dialog
+    std::unique_ptr<MenuItemWnd> item_wnd;   // the character's items
+    std::unique_ptr<MenuTutorial> tutorial;  // made with the game object
+    std::unique_ptr<MenuInputCount> input_count;
 
     std::unique_ptr<MenuMessageWnd> message_box;  // the server's message box
 
@@ -147,6 +176,9 @@ struct GameWindows {
     std::unique_ptr<MenuGourdChannel> gourd_channel;
     std::unique_ptr<MenuGroupMenu> group_menu;
     std::unique_ptr<MenuDak> dak;
+    std::unique_ptr<MenuChannel> channel;
+    std::unique_ptr<MenuLookOrg> look_org;
+    std::unique_ptr<MenuApplyJoinOrg> apply_join_org;
     std::unique_ptr<TeamModel> team;
 
     std::unique_ptr<MenuTips> tips;

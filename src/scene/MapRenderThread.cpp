@@ -45,8 +45,8 @@ int FrameCount(SceneryCache& scenery, int group, int image) {
 MapRenderThread::MapRenderThread(GameMap& map, GroundTiles& tiles, SceneryCache& scenery, bool start_thread,
                                  int ground_w, int ground_h)
     : map_(map), tiles_(tiles), scenery_(scenery) {
-    canvases_[0].Create(ground_w, ground_h);
-    canvases_[1].Create(ground_w, ground_h);
+    canvases_[0] = std::make_unique<PooledCanvas>(ground_w, ground_h);
+    canvases_[1] = std::make_unique<PooledCanvas>(ground_w, ground_h);
     if (start_thread) thread_ = std::thread(&MapRenderThread::ThreadMain, this);
 }
 
@@ -196,8 +196,8 @@ void MapRenderThread::RebuildNow(int view_tx, int view_ty) {
     job.stamp = CacheStamp(stamp.load());
     job.dirty = dirty.load();
     GroundRenderResult result;
-    RenderGround(canvases_[cur], nullptr, 0, 0, map_, tiles_, scenery_, job, result);
-    canvases_[cur].Clear(0);
+    RenderGround(*canvases_[cur], nullptr, 0, 0, map_, tiles_, scenery_, job, result);
+    canvases_[cur]->Clear(0);
     Post(result);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -225,7 +225,7 @@ void MapRenderThread::DrawGround(WCanvas& dst, int view_tx, int view_ty, int ori
     const int x = 32 * ((origin_tx_ + origin_ty_) - (view_tx + view_ty)) + origin_px + 48;
     const int y = 16 * ((origin_tx_ - origin_ty_) - (view_tx - view_ty) + 2) + origin_py;
     dst.SetPos(x, y);
-    dst.Draw(canvases_[index_]);
+    dst.Draw(*canvases_[index_]);
 }
 
 MapRenderThread::Snapshot MapRenderThread::Current() const {
@@ -294,9 +294,9 @@ bool MapRenderThread::RenderRequested() {
     job.stamp = CacheStamp(stamp.load());
     job.dirty = dirty.load();
     job.keep_going = [this] { return state_.load() == 1 && !stop_.load(); };
-    WCanvas& target = canvases_[1 - cur];
+    WCanvas& target = *canvases_[1 - cur];
     GroundRenderResult result;
-    RenderGround(target, &canvases_[cur], prev_i, prev_j, map_, tiles_, scenery_, job, result);
+    RenderGround(target, canvases_[cur].get(), prev_i, prev_j, map_, tiles_, scenery_, job, result);
     Post(result);
     if (!result.completed) return false;
     target.Clear(0);

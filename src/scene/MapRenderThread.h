@@ -17,11 +17,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/WCanvas.h"
+#include "scene/PooledCanvas.h"
 
 class GameMap;
 class GroundTiles;
@@ -102,7 +104,7 @@ public:
     };
     Snapshot Current() const;
     int State() const { return state_.load(); }
-    const WCanvas& Canvas(int index) const { return canvases_[index & 1]; }
+    const WCanvas& Canvas(int index) const { return *canvases_[index & 1]; }
     int Flips() const { return flips_.load(); }
 
     // Set by the game: the ini key NoDraw, the frame stamp and the window's
@@ -120,7 +122,8 @@ private:
     GameMap& map_;
     GroundTiles& tiles_;
     SceneryCache& scenery_;
-    WCanvas canvases_[2];
+    // The two ground canvases, from the shared canvas block list.
+    std::unique_ptr<PooledCanvas> canvases_[2];
 
     mutable std::mutex mutex_;  // guards the fields below and the flip
     std::condition_variable wake_;

@@ -1,9 +1,10 @@
 // PersonPaint: what the actor painting shares between all actors: the pictures
 // of the game screen (shadow, rings, labels, digit fonts, bubble frame, stall
 // sign), the text fonts it borrows, the ages of the player's gain and level-up
-// labels and the debug switches. The game screen fills it once its packs are
-// open (TODO(#26)); a missing picture or font draws nothing, so actors also paint
-// in tests with only the pieces a test provides.
+// labels and the debug switches. The game object fills the pictures once its
+// packs are open (WinGame::FillPersonPaint) and the start-up lends the fonts; a
+// missing picture or font draws nothing, so actors also paint in tests with only
+// the pieces a test provides.
 //
 // The canvas composes front to back: whatever is drawn first at a pixel stays
 // on top. Every painter here therefore draws its topmost piece first.
@@ -55,7 +56,7 @@ struct PersonPaint {
     uint8_t overhead_flag = 1;  // names shown over actors
     int32_t char_test_mode = 0;
     int32_t char_test_state = 0;
-    int32_t drawn_actor_count = 0;  // actor draws this frame (TODO(#26): the frame resets it)
+    int32_t drawn_actor_count = 0;  // actor draws this frame (WinGame::DrawMap resets it)
     Person* actor_target = nullptr;
     int32_t actor_target_id = 0;
     int32_t exp_gain_age = 0, pet_gain_age = 0, level_up_age = 0;

@@ -11,13 +11,16 @@
 
 #include "control/ChatCommand.h"
 #include "core/Config.h"
+#include "core/RandomTable.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
-#include "frontend/MenuQuit.h"
+#include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "platform/Random.h"
+#include "scene/AmbientCreatures.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
@@ -25,27 +28,39 @@
 #include "scene/GameWindows.h"
 #include "scene/GroundTiles.h"
 #include "scene/ItemBag.h"
+#include "scene/MapEffectList.h"
 #include "scene/MapRenderThread.h"
 #include "scene/MapScene.h"
+#include "scene/MapWalkerGroup.h"
 #include "scene/Marquee.h"
+#include "scene/NpcTaskTable.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/SceneryCache.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
+#include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/PictureButton.h"
+#include "ui/PopupMenu.h"
+#include "ui/TcaAnimation.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
 #include "windows/info/MenuSetting.h"
-#include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTutorial.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
-#include "windows/trade/MenuItemWnd.h"
+#include "windows/social/TeamModel.h"
+#include "windows/trade/MenuBuy.h"
 
 WinGame* g_game = nullptr;
+RandomTable* g_randomTable = nullptr;
 
 namespace {
 
@@ -94,6 +109,10 @@ constexpr ChannelDef kChannels[WinGame::kChannelCount] = {
 }  // namespace
 
 WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
+    windows = std::make_unique<GameWindows>();
+    random_table = std::make_unique<RandomTable>();
+    random_table->SetRange(-32768, 32767);
+    g_randomTable = random_table.get();
     ReadSettings();
 
     chat_input = std::make_unique<ChatInput>(this, 78, 543, 245, 18);
@@ -107,6 +126,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     const bool main_pack_open = WFile::OpenDataFile(kMainPack);
 
     notice_banner = std::make_unique<NoticeBanner>();
+    screen_overlay.Create(kOverlayW, kOverlayH);
+    screen_overlay.Clear(0);
     LoadPictures();
     LoadHudPictures();
     // TODO(#31): the main bar's builder loads the skin chosen in the settings.
@@ -119,18 +140,30 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, 80, nullptr);
     text_box->SetCapacity(4, 300);
     text_box->expiry = 1;
-    menu_others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+    windows->others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
     BuildChannels();
     std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[channel]);
 
     item_bag = std::make_unique<ItemBag>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
     cursor = std::make_unique<GameCursor>();
-    windows = std::make_unique<GameWindows>();
     g_tooltipHook = &ShowDescText;
 
     ground_tiles = std::make_unique<GroundTiles>();
     ground_tiles->ScanAnimations();
+    windows->team = std::make_unique<TeamModel>();
+    windows->friends = std::make_unique<MenuFriend>(instance, 0, 0, 0, 0);
+    windows->chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
+    windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
+    windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
+    // TODO(#17): shortcut_bar's layout flags, chat_first and skin are copied from
+    // the settings window once it reads its [syssetting] keys.
+    BuildMainBar();
+    g_npcTaskTable.Clear();
+    chat_toolbar_flag = 0;
+    // TODO(#17): the tutorial window takes its 13 hints.
+    windows->tutorial = std::make_unique<MenuTutorial>(instance, 0, 0, 0, 0);
+
     scenery = std::make_unique<SceneryCache>();
     map = std::make_unique<GameMap>();
     map->message = [this](const char* text) {
@@ -140,12 +173,44 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     ground = std::make_unique<MapRenderThread>(*map, *ground_tiles, *scenery);
     ground->no_draw.store(no_draw != 0);
     map->ground = ground.get();
+    minimap_canvas.Create(kMinimapW, kMinimapH);
+    minimap_picture.Create(kMinimapPicture, kMinimapPicture);
+    minimap_picture.Clear(0);
+    hud_bitmaps[0].Create(48, 32);
+    hud_bitmaps[0].Clear(0);
+    hud_bitmaps[1].Create(16, 16);
+    hud_bitmaps[1].Clear(0);
     char_order = std::make_unique<CharOrderTable>();
     perform = std::make_unique<PerformCache>();
     HookPersonScene();
     idle_send_time = timeGetTime();
+    // A walk line may go at once.
+    walk_ready_at = idle_send_time - 250;
+    CopyUtf8(hover_title, sizeof hover_title, GetTextLine(kHoverTitleLine));
+    CopyUtf8(skin_label, sizeof skin_label, "蓝色");
+    marquee_canvas.Create(kMarqueeW, kMarqueeH);
+    marquee_canvas.Clear(kMarqueeKey);
+    ban_str_filter = std::make_unique<BanStrFilter>("menu/chatwnd/banstr.dat");
 
     if (main_pack_open) WFile::CloseDataFile(kMainPack);
+}
+
+void WinGame::BuildMainBar() {
+    // The controls are made once; a later call (a skin change) keeps them.
+    for (int i = 0; i < kMainBarButtons; ++i) {
+        if (!main_bar_buttons[i]) main_bar_buttons[i] = std::make_unique<PictureButton>(this, 0, 0, 0, 0, 2);
+        main_bar_order[i] = main_bar_buttons[i].get();
+        main_bar_home_y[i] = MainBarHomeY(i);
+    }
+    main_bar_count = kMainBarButtons;
+    for (auto& b : main_bar_small_buttons)
+        if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
+    for (auto& b : main_bar_buttons_b)
+        if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
+    for (auto& b : main_bar_buttons_c)
+        if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
+    // TODO(#30): entry 2 while the auto-hunt runs.
+    main_bar_extra_button = main_bar_small_buttons[1].get();
 }
 
 void WinGame::ReadSettings() {
@@ -220,9 +285,8 @@ void WinGame::LoadPictures() {
     LoadItemPicture(block2_image, "item/block2.tga", 48, 32, 0xF800);
     LoadItemPicture(item_image, "item/item.tga", 64, 32, 0xF800);
 
-    number_fonts = std::make_unique<NumberFonts>();
-    number_fonts->Load();
     LoadMinimapPictures();
+    FillPersonPaint();
 }
 
 void WinGame::HookPersonScene() {
@@ -235,21 +299,87 @@ void WinGame::HookPersonScene() {
     g_personScene.LoadBarPictures();
 }
 
+namespace {
+
+template <class P>
+std::unique_ptr<P> LoadOrNull(const char* path) {
+    auto p = std::make_unique<P>();
+    if (p->Load(path) != 0) return nullptr;
+    return p;
+}
+
+}  // namespace
+
+void WinGame::FillPersonPaint() {
+    // The pictures every actor's drawing shares; a missing one draws nothing.
+    PersonPaint& pp = g_personPaint;
+    pp.shadow = LoadOrNull<TcbImage>("menu/share/shadow.tcb");
+    if (!pp.shadow) pp.shadow = LoadOrNull<TcbImage>("menu/share/select2.tcb");
+    pp.sel_blue_anim = LoadOrNull<TcaAnimation>("menu/share/sel_blue.tca");
+    pp.sel_red_anim = LoadOrNull<TcaAnimation>("menu/share/sel_red.tca");
+    pp.exp_add_anim = LoadOrNull<TcaAnimation>("menu/share/expadd.tca");
+    pp.level_up_anim = LoadOrNull<TcaAnimation>("menu/share/lvup.tca");
+    pp.dodge_anim = LoadOrNull<TcaAnimation>("menu/share/dodge.tca");
+    pp.sparkle[0] = LoadOrNull<TcaAnimation>("perform/9/9046.tca");
+    pp.sparkle[1] = LoadOrNull<TcaAnimation>("perform/9/9047.tca");
+    pp.critical_icon = LoadOrNull<TcbImage>("menu/main/critical.tcb");
+    pp.magic_icons[0] = LoadOrNull<TcbImage>("menu/share/magic.tcb");
+    pp.magic_icons[1] = LoadOrNull<TcbImage>("menu/share/magic2.tcb");
+    static constexpr const char* kFrame[PersonPaint::kFramePieces] = {
+        "menu/main/wordback.tcb",   "menu/main/wordcor1.tcb", "menu/main/wordcor2.tcb",
+        "menu/main/wordcor3.tcb",   "menu/main/wordcor4.tcb", "menu/main/wordtop.tcb",
+        "menu/main/wordbottom.tcb", "menu/main/wordleft.tcb", "menu/main/wordright.tcb"};
+    for (int i = 0; i < PersonPaint::kFramePieces; ++i) pp.text_frame[i] = LoadOrNull<TcbImage>(kFrame[i]);
+    static constexpr const char* kStall[2][3] = {
+        {"menu/share/sell1.tcb", "menu/share/sell2.tcb", "menu/share/sell3.tcb"},
+        {"menu/share/sell1_2.tcb", "menu/share/sell2_2.tcb", "menu/share/sell3_2.tcb"}};
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 3; ++i) pp.stall[k][i] = LoadOrNull<TcbImage>(kStall[k][i]);
+    // The floating numbers: every size in each colour, tinted.
+    for (int k = 0; k < NumberFonts::kColours; ++k)
+        for (int j = 0; j < NumberFonts::kSizes; ++j) {
+            auto font = std::make_unique<TcaAnimation>();
+            pp.number_fonts[k][j] = NumberFonts::LoadTinted(*font, j, k) ? std::move(font) : nullptr;
+        }
+    pp.overhead_flag = 1;
+    pp.drawn_actor_count = 0;
+}
+
+void WinGame::ClearPersonPaint() {
+    PersonPaint& pp = g_personPaint;
+    pp.shadow.reset();
+    pp.sel_blue_anim.reset();
+    pp.sel_red_anim.reset();
+    pp.exp_add_anim.reset();
+    pp.level_up_anim.reset();
+    pp.dodge_anim.reset();
+    for (auto& a : pp.sparkle) a.reset();
+    pp.critical_icon.reset();
+    for (auto& p : pp.magic_icons) p.reset();
+    for (auto& p : pp.text_frame) p.reset();
+    for (auto& row : pp.stall)
+        for (auto& p : row) p.reset();
+    for (auto& row : pp.number_fonts)
+        for (auto& f : row) f.reset();
+    // The borrowed fonts belong to the application, which may go first.
+    pp.text_font13 = pp.text_font14 = pp.name_font = pp.name_outline_font = pp.label_font = nullptr;
+}
+
 WinGame::~WinGame() {
     // The render thread stops and is joined first: it writes into the ground
     // canvases and reads the map, the tiles and the scenery.
     map_stop = 1;
     if (ground) ground->Stop();
     if (map) map->ground = nullptr;
+    if (g_randomTable == random_table.get()) g_randomTable = nullptr;
     // Windows leave with an empty stack, so no entry is left pointing at one.
     for (auto& e : window_stack) e = nullptr;
     window_count = 0;
     windows.reset();
-    menu_talk.reset();
-    menu_setting.reset();
-    menu_item_wnd.reset();
-    menu_others.reset();
-    menu_quit.reset();
+    main_popup.reset();
+    for (auto& m : popup_menus) m.reset();
+    popup_host.reset();
+    ClearPersonPaint();
     if (g_personScene.map == map.get()) {
         g_personScene.map = nullptr;
         g_personScene.set_view_center = nullptr;
@@ -271,6 +401,7 @@ void WinGame::Draw(WCanvas* canvas) {
         SendLine(line, 2);
         idle_send_time = now;
     }
+    StepAmbientSpawn();
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawConsoleDebugLines(canvas);
@@ -283,7 +414,9 @@ void WinGame::Draw(WCanvas* canvas) {
     // Front to back: the topmost window is drawn first and stays on top.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
-        if (w && w->IsShown()) w->Draw(canvas);
+        if (!w || !w->IsShown()) continue;
+        if (force_redraw || redraw == 1) w->redraw = 1;
+        w->Draw(canvas);
     }
     // The numbers of a resting mouse stay current.
     UpdateHudTooltip(mouse_x, mouse_y);
@@ -301,7 +434,7 @@ void WinGame::Draw(WCanvas* canvas) {
     DrawHotkeyBar(canvas);
     DrawRoleFrame(canvas);
     if (blind_mode) DrawBlindFog(canvas);
-    DrawMap(canvas);
+    DrawSceneLayers(canvas);
     // The ground goes last, under everything.
     if (map && ground) {
         if (no_draw)
@@ -311,8 +444,48 @@ void WinGame::Draw(WCanvas* canvas) {
     }
 }
 
+void WinGame::StepAmbientSpawn() {
+    // A spawn chance every 33 frames on maps that list ambient creatures: one
+    // in five, while fewer than four run.
+    if (!map || map->ambient_id_count <= 0) return;
+    const int n = map->ambient_id_count < GameMap::kAmbientIds ? map->ambient_id_count : GameMap::kAmbientIds;
+    if (ambient_tick_++ != 32) return;
+    ambient_tick_ = 0;
+    if (Rand() % 5 != 0 || g_ambient.count >= kMaxAmbientCreatures) return;
+    // Counted only when it came: a model that fails to load must not use up a
+    // place for the rest of the map.
+    if (g_ambient.Spawn(map->ambient_ids[Rand() % n])) ++g_ambient.count;
+}
+
+void WinGame::DrawSceneLayers(WCanvas* canvas) {
+    if (!canvas) return;
+    Person* hero = g_hero;
+    const ViewOrigin view = CurrentViewOrigin();
+    const int32_t stamp = int32_t(frame_counter);
+    auto draw_creature = [](Person& p, WCanvas* c) { p.Draw(c); };
+    if (hero) {
+        // Upper layer: map effects above the scene, then the flying creatures.
+        canvas->Change();
+        g_mapEffects.DrawEffects(canvas, perform.get(), view.map_x, view.map_y, hero->x, hero->y, true);
+        canvas->Change();
+        g_ambient.Prune();
+        g_ambient.Draw(canvas, true, draw_creature);
+        // TODO(#30): the dying hero's dimming and the mouse trail.
+        g_ambient.Draw(canvas, false, draw_creature);
+    }
+    DrawMap(canvas);
+    if (hero) {
+        // Under the scene: the fading bodies, then the ground-level effects.
+        canvas->Change();
+        g_mapEffects.DrawBodies(canvas, view.map_x, view.map_y, hero->x, hero->y, stamp,
+                                [](Person& p, WCanvas* c, int x, int y) { p.DrawAt(c, x, y); });
+        g_mapEffects.DrawEffects(canvas, perform.get(), view.map_x, view.map_y, hero->x, hero->y, false);
+    }
+}
+
 void WinGame::DrawMap(WCanvas* canvas) {
     if (!map || !scenery || !canvas) return;
+    g_personPaint.drawn_actor_count = 0;
     if (ground) {
         ground->stamp.store(int(frame_counter));
         ground->dirty.store(redraw == 1);
@@ -320,6 +493,12 @@ void WinGame::DrawMap(WCanvas* canvas) {
             if (chat_box && text) chat_box->AddMessage(text, 0);
         });
     }
+    // TODO(#27): the per-frame step of every pooled actor comes first.
+    const int groups =
+        map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count : GameMap::kWalkerGroups;
+    for (int i = 0; i < groups; ++i) map->walker_groups[i].Process();
+    if (g_hero && g_hero->id > 0) g_hero->DriveHero(canvas);
+
     const ViewOrigin view = CurrentViewOrigin();
     MapScene scene{*map, *scenery};
     scene.ground = ground.get();
@@ -329,10 +508,9 @@ void WinGame::DrawMap(WCanvas* canvas) {
     scene.hero = g_hero;
     scene.view_base_x = view.map_x;
     scene.view_base_y = view.map_y;
+    scene.block_image = &block_image;
+    scene.block2_image = &block2_image;
     scene.draw_actor = [](Person& p, WCanvas& c) { p.Draw(&c); };
-    // TODO(#29): the marker pictures of the blocking views.
-    // TODO(#30): the frame's other steps: map effects and bodies (g_mapEffects),
-    // ambient creatures (g_ambient), map walkers, DriveHero.
     scene.Draw(*canvas);
 }
 
@@ -351,18 +529,36 @@ void WinGame::Reset() {
         cursor->LeaveMode();
         cursor->SetMode(0);
     }
+    shortcut_bar.Clear();
+    for (auto& e : whisper_history) e.id = 0;
+    whisper_history_head = 0;
+    g_personPaint.overhead_flag = 1;
+    chat_toolbar_flag = 0;
     if (item_bag) item_bag->Reset();
     // Every window made so far goes back to its start state; the battlefield
-    // list is deleted.
-    if (menu_talk) menu_talk->Open(0);
-    if (menu_setting) menu_setting->Open(0);
-    if (menu_others) menu_others->Open(0);
-    if (menu_quit) menu_quit->Open(0);
-    if (menu_item_wnd) menu_item_wnd->Open(0);
-    if (windows) windows->Reset();
+    // list is deleted (GameWindows::Reset).
+    if (windows) {
+        windows->Reset();
+        windows->screen.banner_lines.counter[0] = windows->screen.banner_lines.counter[1] = 0;
+    }
+    // The main-bar buttons back at their home places.
+    const int bar = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
+    for (int i = 0; i < bar; ++i) {
+        main_bar_home_y[i] = MainBarHomeY(i);
+        if (PictureButton* b = main_bar_order[i]) {
+            b->state = StateButton::kNormal;
+            b->geom.y = main_bar_home_y[i];
+            b->geom.dirty = 1;
+        }
+    }
+    status_value = 0;
+    panel_toggle_b = 0;
+    in_team = 0;
+    team_list_shown = 0;
+    bound_number = 0;
     channel_list_open = 0;
     StopBarSlides();  // the bars back at rest, their buttons at home
-    in_team = 0;      // the team panel closes with the session
+    force_redraw = 1;
     redraw = 1;
     g_personScene.show_players = 1;
     // Hide every open window. The stack is copied first: each hide takes its
@@ -377,7 +573,25 @@ void WinGame::Reset() {
     for (auto& e : window_stack) e = nullptr;
     window_count = 0;
     // The chat toolbar is the one window open after the reset.
-    if (menu_others) menu_others->Show(true);
+    if (windows && windows->others) windows->others->Show(true);
+    panel_toggle_a = 1;
+    channel_state_flag = 1;
+    login_flag = 0;
+    step_time_left = 0;
+    popup_choice = 0;
+    for (int& v : auto_fight_state) v = 0;
+    auto_fight_button_state = 0;
+    // The popup menus are made again on their next use.
+    main_popup.reset();
+    for (auto& m : popup_menus) m.reset();
+    popup_host.reset();
+    popup_state = 0;
+    for (int& v : record_counters) v = 0;
+    CopyUtf8(hover_title, sizeof hover_title, GetTextLine(kHoverTitleLine));
+    if (main_bar_extra_button && main_bar_small_buttons[1]) {
+        // Normal state: its press ends with it.
+        main_bar_small_buttons[1]->state = StateButton::kNormal;
+    }
     if (desc_popup) desc_popup->subject = nullptr;
     mouse_trail.Clear();
     OPENSSL_cleanse(login_key, sizeof login_key);

@@ -24,11 +24,6 @@ class TextBox;
 class DescPopup;
 class GameCursor;
 class NoticeBanner;
-class MenuQuit;
-class MenuOthers;
-class MenuItemWnd;
-class MenuSetting;
-class MenuTalk;
 class GameMap;
 class GroundTiles;
 class SceneryCache;
@@ -40,8 +35,11 @@ class CharOrderTable;
 class Marquee;
 class ParticleSystem;
 class Person;
-class PictureButton;
+class BanStrFilter;
 class MenuButton;
+class PictureButton;
+class PopupMenu;
+class RandomTable;
 class WFont;
 struct GameWindows;
 
@@ -159,15 +157,8 @@ public:
     std::unique_ptr<NoticeBanner> notice_banner;
     std::unique_ptr<DescPopup> desc_popup;  // the game's tooltip
 
-    // Window slots (null until first needed).
-    std::unique_ptr<MenuQuit> menu_quit;
-    std::unique_ptr<MenuOthers> menu_others;
-    std::unique_ptr<MenuItemWnd> menu_item_wnd;
-    std::unique_ptr<MenuSetting> menu_setting;
-    std::unique_ptr<MenuTalk> menu_talk;  // the NPC dialogue
-
-    // The player's items, and the windows and screen state the server's records
-    // open and set (made on first need).
+    // The player's items, and every window slot of the game with the screen
+    // state the server's records set (GameWindows).
     std::unique_ptr<ItemBag> item_bag;
     std::unique_ptr<GameWindows> windows;
 
@@ -193,14 +184,14 @@ public:
     int chat_shown_rows = 7;
 
     // Frame state kept by the frame loop.
-    uint32_t frame_counter = 0;
+    uint32_t frame_counter = 4;  // the frame stamp, one more per frame
     uint32_t frame_last_time = 0;
     uint32_t frame_longest = 0;
     uint32_t frame_sum = 0;
     int frame_count_zero = 0;
-    uint8_t frame_flag = 0;  // per-frame flag, cleared after presenting
+    uint8_t force_redraw = 1;  // every window drawn this frame redraws in full; cleared after presenting
     uint32_t walk_sent_at = 0;
-    uint32_t walk_round_trip = 0;
+    uint32_t walk_round_trip = 300;  // ms from the last walk line to the server's answer
     int ground_origin_x = 0;
     int ground_origin_y = 0;
 
@@ -256,7 +247,6 @@ public:
     WAlphaBitmap item_image;
     WAlphaBitmap block_image;
     WAlphaBitmap block2_image;
-    std::unique_ptr<NumberFonts> number_fonts;
     MouseTrail mouse_trail;
     TcaAnimation mouse_trail_anim;
 
@@ -308,7 +298,6 @@ public:
     // ---- Bars and chat area (WinGameBars.cpp): the main bar with its pop-up
     // part and lowering slide, the hotkey bar with its cooldown clocks, the chat
     // area with the channel list, and the chat tool bar's panels. ----
-    static constexpr int kMainBarButtons = 16;
     static constexpr int kPopupButtons = 6;      // the last buttons of the bar order
     static constexpr int kPopupFirstDrawn = 10;  // bar-order index from which buttons show only with the pop-up
     static constexpr int kPopupHidden = 250;     // pop-up offset when hidden
@@ -338,10 +327,8 @@ public:
     void PickChannelEntry(int i);
     bool BarSlideRuns() const { return bar_lowering || bar_raising; }
 
-    // The bar's buttons belong to the main bar's builder; these point at them.
-    PictureButton* main_bar_order[kMainBarButtons] = {};
-    int main_bar_count = 0;
-    int main_bar_home_y[kMainBarButtons] = {};
+    // The main bar's buttons (main_bar_order, main_bar_buttons_b, ...) are the
+    // builder's, declared with the game object's members.
     uint8_t popup_showing = 0;
     uint8_t popup_hiding = 0;
     uint8_t popup_open = 0;
@@ -355,14 +342,7 @@ public:
     int bar_small_home_y[kBarSmallButtons] = {};
     MenuButton* chat_toggle_button = nullptr;
     int chat_toggle_home_y = 0;
-    MenuButton* main_bar_buttons_b[4] = {};  // minimap switches
-    MenuButton* main_bar_small_buttons[3] = {};
-    MenuButton* main_bar_extra_button = nullptr;  // entry 1 or 2 of main_bar_small_buttons
-    // panel_toggle_a (the minimap switch) picks the minimap buttons shown.
     uint8_t chat_notice = 0;
-    // 1 while the chat box and its backing show (the chat channel window decides).
-    uint8_t channel_state_flag = 1;
-    ShortcutBar shortcut_bar;
 
     TcbImage moon_picture;
     TcbImage hotkey_bar_picture;
@@ -383,7 +363,6 @@ public:
     int others_base_y = 0;        // home y of the chat tool bar
     int chat_box_home_y = 156;
     int chat_input_home_y = 543;
-    int bound_number = 0;     // hotkey page shown, 0..3
     int hotkey_selected = 0;  // slot + 1 carrying the selection ring, 0 none
     uint8_t casting_shown = 0;
     int casting_slot = -1;
@@ -424,6 +403,112 @@ public:
     int hero_mark_frame = 0;     // frame of minimap_hero
     int minimap_load_count = 0;  // minimap pictures loaded (the load log counts them)
 
+    // --- gameobj: members of the game object and its lifecycle ---
+    // (Start values here and in the constructor; WinGame::Reset gives back those
+    // the next login must find as at start.)
+    struct WhisperEntry {  // a recent private-chat partner
+        char name[20] = {};
+        int32_t id = 0;  // 0 = unused
+    };
+    struct AreaSelect {  // box selection of an area skill
+        uint8_t active = 0;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    struct MeleeState {  // the pending melee action of map clicks and shortcuts
+        uint8_t pending = 0;
+        int32_t values[5] = {-1, -1, -1, -1, 0};
+    };
+    struct HintBox {  // the hover-description box: shown flag, anchor, close point
+        uint8_t shown = 0;
+        int32_t anchor_x = 0, anchor_y = 0, close_x = 0, close_y = 0, extra = 0;
+    };
+    static constexpr int kWhisperHistory = 20;
+    static constexpr size_t kSystemTextSize = 2048;
+    static constexpr int kMainBarButtons = 16;
+    static constexpr int kPopupMenus = 6;
+    static constexpr int kMinimapW = 500, kMinimapH = 300, kMinimapPicture = 160;
+    static constexpr int kOverlayW = 992, kOverlayH = 728;
+    static constexpr int kMarqueeW = 420, kMarqueeH = 14;
+    static constexpr uint16_t kMarqueeKey = 0xF81F;
+    static constexpr int kHoverTitleLine = 1845;
+
+    // Fills the actors' shared pictures (g_personPaint) from the open packs, and
+    // empties them again when the game object goes.
+    void FillPersonPaint();
+    void ClearPersonPaint();
+    // One frame's ambient-creature spawn chance, and the scene's layers around
+    // the map: upper effects and creatures, DrawMap, bodies and ground effects.
+    void StepAmbientSpawn();
+    void DrawSceneLayers(WCanvas* canvas);
+    static constexpr int kMaxAmbientCreatures = 4;
+
+    // Builds the main bar's controls for `skin` (TODO(#30): their places,
+    // pictures, tips and callbacks, and the skin pictures).
+    void BuildMainBar();
+    // Main-bar button i back to its home place: y = min(920 - 40 i, 560).
+    static int MainBarHomeY(int i) { return 920 - 40 * i < 560 ? 920 - 40 * i : 560; }
+
+    uint8_t channel_state_flag = 1;                 // chat channel window state for the attribute records
+    char system_text[kSystemTextSize] = {};         // the server's system text, moved to the chat box by the frame
+    WhisperEntry whisper_history[kWhisperHistory];  // TODO(#31): the chat line fills and cycles it
+    int whisper_history_head = 1;
+    int whisper_history_cursor = 1;
+    uint8_t mail_fetch_pending = 1;  // TODO(#30): the main bar's mail button sends "mail" first
+    uint8_t map_debug_flag = 0;      // the map's cell grid
+    uint8_t chat_toolbar_flag = 0;
+    int skin = 0;  // main-bar skin: 0 blue, 1 pink
+    int status_value = 0;
+    uint32_t walk_ready_at = 0;  // no walk line before this tick
+    int skill_counter = 0;
+    int skill_counter_reload = 2;
+    int overlay_frame = 0;  // alpha of screen_overlay over the scene
+    int step_time_left = 0;
+    int bound_number = 0;  // hotkey page 0..3
+    uint8_t team_list_shown = 0;
+    uint8_t team_list_dirty = 0;
+    uint8_t panel_toggle_dirty = 1;
+    int drop_item_id = 0;
+    int auto_fight_state[3] = {};  // TODO(#31): the auto-fight feature
+    int auto_fight_button_state = 0;
+    int popup_choice = 0;
+    uint8_t popup_flag = 0;
+    int popup_state = 0;
+    int record_counters[3] = {};
+    char hover_title[99] = {};
+    char skin_label[49] = {};
+    HintBox hint_box;
+    MeleeState melee_state;    // TODO(#31): map clicks and the shortcut bar
+    ShortcutBar shortcut_bar;  // TODO(#31): the bar's slots and layout flags
+    AreaSelect area_select;    // TODO(#31): the area skill's box selection
+
+    // Pictures the game screen draws into (minimap composition, the map's
+    // minimap picture, the dimming overlay, the marquee line, work bitmaps).
+    WBitmap screen_overlay;
+    WBitmap marquee_canvas;  // TODO(#30): the marquee queue writes into it
+
+    // The main bar's controls, made by BuildMainBar; main_bar_order lists the
+    // sixteen buttons in bar order with the y each returns to.
+    std::unique_ptr<PictureButton> main_bar_buttons[kMainBarButtons];
+    PictureButton* main_bar_order[kMainBarButtons] = {};
+    int main_bar_count = kMainBarButtons;
+    int main_bar_home_y[kMainBarButtons] = {};
+    std::unique_ptr<MenuButton> main_bar_small_buttons[3];
+    MenuButton* main_bar_extra_button = nullptr;  // entry 1 or 2 of main_bar_small_buttons
+    std::unique_ptr<MenuButton> main_bar_buttons_b[4];
+    std::unique_ptr<MenuButton> main_bar_buttons_c[4];
+
+    // Popup menus of the game screen, made on first use (TODO(#31): their
+    // builders); the reset deletes them.
+    std::unique_ptr<MenuWindow> popup_host;
+    std::unique_ptr<PopupMenu> popup_menus[kPopupMenus];
+    std::unique_ptr<PopupMenu> main_popup;
+
+    // The chat filter of received and typed texts ("menu/chatwnd/banstr.dat").
+    std::unique_ptr<BanStrFilter> ban_str_filter;
+    // The game's pre-drawn random numbers, -32768..32767 (g_randomTable).
+    std::unique_ptr<RandomTable> random_table;
+    // --- end gameobj ---
+
 private:
     void LoadMinimapPictures();  // the minimap's part of the screen's pictures
     void EnsureMinimapPicture();
@@ -432,6 +517,7 @@ private:
     // --- end of the minimap and location panel ---
 
 private:
+    int ambient_tick_ = 0;  // frames since the last ambient spawn chance, 0..32
     bool share_pack_open_ = false;
     void ReadSettings();
     void BuildChannels();
@@ -440,3 +526,5 @@ private:
 };
 
 extern WinGame* g_game;
+// The game object's random table (null without a game object).
+extern RandomTable* g_randomTable;

@@ -210,8 +210,9 @@ void WinGame::StopBarSlides() {
     const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
     for (int i = 0; i < count; ++i) {
         if (PictureButton* b = main_bar_order[i]) {
-            const bool popupPart = i >= count - kPopupButtons;
-            b->geom.y = main_bar_home_y[i] + (popupPart ? popup_offset : 0);
+            // Every button at its home place, as after a reset; the pop-up part
+            // shows again only through its slide.
+            b->geom.y = main_bar_home_y[i];
             b->geom.dirty = 1;
         }
     }
@@ -242,16 +243,18 @@ void WinGame::PickChannelEntry(int i) {
 }
 
 void WinGame::PlaceChatToolbar() {
-    if (!menu_others) return;
-    menu_others->y = others_base_y;
-    if (menu_others->home_y == MenuWindow::kHomeUnset) menu_others->home_y = others_base_y;
+    MenuOthers* others = windows ? windows->others.get() : nullptr;
+    if (!others) return;
+    others->y = others_base_y;
+    if (others->home_y == MenuWindow::kHomeUnset) others->home_y = others_base_y;
 }
 
 void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
-    if (!canvas || !menu_others || menu_others->panel_mode == 0) return;
+    MenuOthers* others = windows ? windows->others.get() : nullptr;
+    if (!canvas || !others || others->panel_mode == 0) return;
     const ViewOrigin v = CurrentViewOrigin();
     canvas->Change();
-    if (menu_others->panel_mode == 1) {
+    if (others->panel_mode == 1) {
         if (g_emoteIcons) {
             for (int i = 0; i < kEmotePlaces; ++i) {
                 if (!g_emoteIcons->Icon(i)) continue;  // an icon without frames
@@ -261,10 +264,10 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
             }
         }
         DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
-    } else if (menu_others->panel_mode == 2) {
+    } else if (others->panel_mode == 2) {
         for (int row = 0; row < MenuOthers::kTextRows; ++row) {
             for (int col = 0; col < MenuOthers::kTextColumns; ++col) {
-                const MenuOthers::PanelText& t = menu_others->panel_texts[row][col];
+                const MenuOthers::PanelText& t = others->panel_texts[row][col];
                 if (!t.shown) continue;
                 char text[MenuOthers::kTextSize + 1];
                 std::snprintf(text, sizeof text, "%s", t.text);
@@ -305,12 +308,12 @@ void WinGame::DrawMainBar(WCanvas* canvas) {
     auto draw = [&](MenuButton* b) {
         if (b) b->Draw(canvas, v.x, v.y, kButtonAlpha);
     };
-    draw(main_bar_buttons_b[panel_toggle_a ? 0 : 1]);
+    draw(main_bar_buttons_b[panel_toggle_a ? 0 : 1].get());
     if (panel_toggle_a) {
-        draw(main_bar_buttons_b[2]);
-        draw(main_bar_buttons_b[3]);
+        draw(main_bar_buttons_b[2].get());
+        draw(main_bar_buttons_b[3].get());
     }
-    draw(main_bar_small_buttons[0]);
+    draw(main_bar_small_buttons[0].get());
     draw(main_bar_extra_button);
     DrawPicture(canvas, moon_picture, v.x + 643, v.y + 68);
     if (channel_state_flag && chat_box && chat_box->scrolled_back) draw(chat_toggle_button);

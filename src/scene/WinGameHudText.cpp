@@ -13,7 +13,6 @@
 #include "ui/ChatBox.h"
 #include "ui/ViewOrigin.h"
 
-
 void WinGame::AddAnnouncement(const char* text) {
     if (!text) return;
     if (!marquee) marquee = std::make_unique<Marquee>();

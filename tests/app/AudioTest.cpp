@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "core/Audio.h"
 #include "engine/WSound.h"
+#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -38,8 +39,8 @@ protected:
     MenuSetting& MakeGame(bool shown) {
         Objects().game.Make(nullptr, 0, 0, 0, 0);
         g_game->Show(shown);
-        if (!g_game->menu_setting) g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
-        return *g_game->menu_setting;
+        if (!g_game->windows->setting) g_game->windows->setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+        return *g_game->windows->setting;
     }
     void OnMap(int map) {
         if (!g_roleAttr) Objects().role_attr.Make();

@@ -11,6 +11,7 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "scene/GameWindows.h"
 #include "scene/WindowStack.h"
 #include "support/InputFixture.h"
 #include "windows/info/MenuSetting.h"
@@ -268,10 +269,10 @@ TEST_F(InputRoutingTest, WheelWithoutReceiverGoesToTheGame) {
     g_game->Show(true);
     // The chat box scrolls, or the dialogue when it is the topmost window.
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
-    g_game->menu_talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
-    g_game->menu_talk->Show(true);
-    UpdateWindowStack(g_game->menu_talk.get());
-    ASSERT_EQ(g_game->window_stack[0], g_game->menu_talk.get());
+    g_game->windows->talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
+    g_game->windows->talk->Show(true);
+    UpdateWindowStack(g_game->windows->talk.get());
+    ASSERT_EQ(g_game->window_stack[0], g_game->windows->talk.get());
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
     EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 0);
 }
@@ -419,7 +420,7 @@ TEST_F(InputRoutingTest, EditFocusAndTheChatLine) {
 
 TEST_F(InputRoutingTest, AltEnterSwitchesFullScreen) {
     Objects().game.Make(nullptr, 0, 0, 800, 600);
-    g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+    g_game->windows->setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
     ASSERT_TRUE(app->CreateMainWindow());
     const LPARAM alt = KF_ALTDOWN_LPARAM;
 
@@ -436,13 +437,13 @@ TEST_F(InputRoutingTest, AltEnterSwitchesFullScreen) {
     EXPECT_TRUE(app->surface.IsActive());
     EXPECT_EQ(app->surface.GetCanvas(), app->CurrentCanvas());
     EXPECT_TRUE(WGetBackend().IsFullScreen());
-    EXPECT_EQ(g_game->menu_setting->full_screen, 1);
+    EXPECT_EQ(g_game->windows->setting->full_screen, 1);
 
     EXPECT_EQ(app->SendMessage(WM_SYSCHAR, VK_RETURN, alt), -1);
     EXPECT_EQ(app->windowed, 1);
     EXPECT_FALSE(app->surface.IsActive());
     EXPECT_FALSE(WGetBackend().IsFullScreen());
-    EXPECT_EQ(g_game->menu_setting->full_screen, 0);
+    EXPECT_EQ(g_game->windows->setting->full_screen, 0);
 
     // Another Alt character changes nothing here.
     EXPECT_EQ(app->SendMessage(WM_SYSCHAR, 'x', alt), -1);

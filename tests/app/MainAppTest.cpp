@@ -12,6 +12,7 @@
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -69,11 +70,11 @@ TEST_F(MainAppTest, MessageMapHandlers) {
     // During play it opens the quit dialog instead, made once.
     g_game->Show(true);
     EXPECT_EQ(app->SendMessage(WM_CLOSE, 0, 0), -1);
-    ASSERT_NE(g_game->menu_quit, nullptr);
-    EXPECT_TRUE(g_game->menu_quit->IsShown());
-    MenuQuit* first = g_game->menu_quit.get();
+    ASSERT_NE(g_game->windows->quit, nullptr);
+    EXPECT_TRUE(g_game->windows->quit->IsShown());
+    MenuQuit* first = g_game->windows->quit.get();
     EXPECT_EQ(app->OnClose(0, 0), -1);
-    EXPECT_EQ(g_game->menu_quit.get(), first);
+    EXPECT_EQ(g_game->windows->quit.get(), first);
 
     // Focus: losing it clears the flag; getting it back marks everything changed.
     app->focus_min = 1;
@@ -148,7 +149,7 @@ TEST_F(MainAppTest, FrameDrawsScreensInOrderAndRecordsTraffic) {
     EXPECT_EQ(rec.find("\n"), rec.rfind("\n"));  // one line only
     EXPECT_FALSE(g_net->HasIncoming());
     EXPECT_EQ(app->frame_count, 1);
-    EXPECT_EQ(g_game->frame_counter, 1u);
+    EXPECT_EQ(g_game->frame_counter, 4u + 1u);  // the frame stamp starts at 4
     app->MainWindow().Destroy();
     Objects().net.Reset();
 }

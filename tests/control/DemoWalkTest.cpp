@@ -3,16 +3,10 @@
 // record, and the hero queues the steps at once.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "TestServerDemo.h"
 #include "control/Walking.h"
 #include "net/NetLink.h"
 #include "net/SendLine.h"
@@ -20,6 +14,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
+#include "support/DemoServerFixture.h"
 #include "support/GlobalsFixture.h"
 
 namespace {
@@ -53,14 +48,8 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         MakeGameObjects();
-        std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string error;
-        ASSERT_TRUE(script.Parse(text.str(), &error)) << error;
-        server = std::make_unique<DemoServer>(script, log);
-        ASSERT_TRUE(server->Listen());
-        thread = std::thread([this] { server->Serve(stop); });
+        ASSERT_TRUE(server.Start(demo_test::DemoScriptText(), &error)) << error;
     }
     void TearDown() override {
         g_personScene.map = nullptr;
@@ -69,8 +58,7 @@ protected:
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;
         if (g_net) g_net->Close();
-        stop.store(true);
-        if (thread.joinable()) thread.join();
+        server.Stop();
         GlobalsFixture::TearDown();
     }
     void Line(std::string line) {
@@ -78,15 +66,11 @@ protected:
         ASSERT_EQ(SendLine(line.data(), int(line.size())), 1);
     }
 
-    DemoScript script;
-    std::ostringstream log;
-    std::unique_ptr<DemoServer> server;
-    std::atomic<bool> stop{false};
-    std::thread thread;
+    demo_test::DemoServerRun server;
 };
 
 TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
-    g_net->Connect(server->Address().c_str());
+    g_net->Connect(server.Address().c_str());
     ASSERT_FALSE(NextRecord(*g_net).empty());  // the greeting
     Line("LOGIN walker 00112233445566778899AABBCCDDEEFF 1");
     // The hero's record places it; the map is Greenvale (open ground here: the
@@ -125,9 +109,9 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     EXPECT_EQ(S16(walk, 12), 20);
 
     g_net->Close();
-    stop.store(true);
-    thread.join();
-    EXPECT_NE(log.str().find("<- go 20,20 11 "), std::string::npos) << log.str();
+    server.Stop();
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("<- go 20,20 11 "), std::string::npos) << log;
 }
 
 }  // namespace

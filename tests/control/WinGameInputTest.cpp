@@ -14,6 +14,7 @@
 #include "engine/WEngine.h"
 #include "frontend/MenuQuit.h"
 #include "platform/MessageBox.h"
+#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
@@ -136,7 +137,7 @@ TEST_F(WinGameInputTest, PressGoesToTheFrontmostWindowUnderThePointer) {
 }
 
 TEST_F(WinGameInputTest, TheChatToolBarKeepsItsPlaceWhenPressed) {
-    MenuOthers* bar = g_game->menu_others.get();
+    MenuOthers* bar = g_game->windows->others.get();
     bar->SetPos(600, 500);
     bar->w = 100;
     bar->h = 50;
@@ -262,22 +263,22 @@ TEST_F(WinGameInputTest, AltFunctionKeysActAsFunctionKeys) {
 }
 
 TEST_F(WinGameInputTest, KeyLeftOfOneOpensAndClosesTheChatToolbarPanel) {
-    ASSERT_TRUE(g_game->menu_others);
-    g_game->menu_others->Show(false);
+    ASSERT_TRUE(g_game->windows->others);
+    g_game->windows->others->Show(false);
     EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
-    EXPECT_TRUE(g_game->menu_others->IsShown());
-    EXPECT_EQ(g_game->menu_others->panel_mode, 1);
+    EXPECT_TRUE(g_game->windows->others->IsShown());
+    EXPECT_EQ(g_game->windows->others->panel_mode, 1);
     EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
-    EXPECT_EQ(g_game->menu_others->panel_mode, 0);
-    EXPECT_TRUE(g_game->menu_others->IsShown());  // the bar stays
+    EXPECT_EQ(g_game->windows->others->panel_mode, 0);
+    EXPECT_TRUE(g_game->windows->others->IsShown());  // the bar stays
     EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
-    EXPECT_EQ(g_game->menu_others->panel_mode, 1);
+    EXPECT_EQ(g_game->windows->others->panel_mode, 1);
 }
 
 TEST_F(WinGameInputTest, PressesOnTheChatToolbarTextPanelPickAndCloseIt) {
     Objects().role_attr.Make();
     g_roleAttr->vip_flag = 1;
-    MenuOthers& bar = *g_game->menu_others;
+    MenuOthers& bar = *g_game->windows->others;
     bar.Show(true);
     std::snprintf(bar.panel_texts[1][2].text, sizeof bar.panel_texts[1][2].text, "%s", "wave");
     bar.panel_texts[1][2].shown = 1;
@@ -336,8 +337,8 @@ TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
 }
 
 TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
-    g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    g_game->menu_quit->Show(true);
+    g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    g_game->windows->quit->Show(true);
     // Showing it hides the stacked windows; it is not one of them.
     EXPECT_TRUE(Stack().empty());
     // A window shown again while it is up still comes after it: presses and
@@ -349,15 +350,15 @@ TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
     EXPECT_TRUE(log.empty());
     // Esc closes it before any window sees the key.
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
-    EXPECT_FALSE(g_game->menu_quit->IsShown());
+    EXPECT_FALSE(g_game->windows->quit->IsShown());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
     EXPECT_EQ(log, (Log{"a:key27"}));
 }
 
 TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
-    g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
-    MenuItemWnd* items = g_game->menu_item_wnd.get();
+    g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    MenuItemWnd* items = g_game->windows->item_wnd.get();
     items->Show(true);
     EXPECT_EQ(Stack().front(), items);
     EXPECT_EQ(g_game->window_count, 4);

@@ -12,6 +12,7 @@
 #include "engine/WFile.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
+#include "scene/GameWindows.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
 
@@ -45,8 +46,8 @@ TEST_F(DemoArtGoldenTest, LoginScreen) {
 }
 
 TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
-    g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    MenuQuit& quit = *g_game->menu_quit;
+    g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    MenuQuit& quit = *g_game->windows->quit;
     quit.Show(true);
     WCanvas canvas(800, 600);
     canvas.Clear(0);

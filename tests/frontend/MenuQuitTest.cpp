@@ -16,6 +16,7 @@
 #include "frontend/MenuStaff.h"
 #include "net/NetLink.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "support/GoldenPicture.h"
 #include "ui/MenuButton.h"
@@ -53,8 +54,8 @@ protected:
             MemoryPack::Members{{"menu/quit/back.tcb", BuildTcb(Panel(kW, kH, 0xC0C0C0, 0xE0E0E0, 10, 10, 300, 80))}}));
         packs.push_back(std::make_unique<MemoryPack>(
             "menu/share.dat", MemoryPack::Members{{"menu/share/share_button3.tca", SolidTca(4, 64, 14)}}));
-        g_game->menu_quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-        quit = g_game->menu_quit.get();
+        g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+        quit = g_game->windows->quit.get();
         g_game->Show(true);
         Objects().net.Make();
         Objects().hero.Make();

@@ -4,17 +4,12 @@
 // was not built).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "SelectionFixtures.h"
-#include "TestServerDemo.h"
 #include "app/ClientObjects.h"
 #include "core/Config.h"
 #include "core/TextTable.h"
@@ -27,6 +22,7 @@
 #include "net/NetLink.h"
 #include "scene/CharOrderTable.h"
 #include "scene/Person.h"
+#include "support/DemoServerFixture.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
 
@@ -34,27 +30,14 @@ using namespace frontend_test;
 
 namespace {
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class SelectionDemoRoadTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         std::string error;
-        ASSERT_TRUE(script_.Parse(ReadWholeFile(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script"), &error))
-            << error;
-        server_ = std::make_unique<DemoServer>(script_, log_);
-        ASSERT_TRUE(server_->Listen());
-        const std::string address = server_->Address();
-        const size_t colon = address.rfind(':');
-        std::snprintf(g_serverHost, sizeof g_serverHost, "%s", address.substr(0, colon).c_str());
-        g_serverPort = std::atoi(address.substr(colon + 1).c_str());
-        thread_ = std::thread([this] { server_->Serve(stop_); });
+        ASSERT_TRUE(server_.Start(demo_test::DemoScriptText(), &error)) << error;
+        std::snprintf(g_serverHost, sizeof g_serverHost, "%s", "127.0.0.1");
+        g_serverPort = server_.Port();
         Objects().net.Make();
         g_net->resync_pause_ms = 0;
         g_game->frame_counter = 100;
@@ -69,8 +52,7 @@ protected:
     }
     void StopServer() {
         if (g_net) g_net->Close();
-        stop_.store(true);
-        if (thread_.joinable()) thread_.join();
+        server_.Stop();
     }
     // Hands the login records (type 73) to the dispatcher until `done` holds;
     // the world records that follow entering are left alone.
@@ -92,11 +74,7 @@ protected:
         return done();
     }
 
-    DemoScript script_;
-    std::ostringstream log_;
-    std::unique_ptr<DemoServer> server_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    demo_test::DemoServerRun server_;
     int accepted_ = 0;
 };
 
@@ -109,7 +87,7 @@ TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
     g_net->Connect((std::string(g_serverHost) + ":" + std::to_string(g_serverPort)).c_str());
     if (!PumpUntil([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) {
         StopServer();
-        FAIL() << "no character list; server log:\n" << log_.str();
+        FAIL() << "no character list; server log:\n" << server_.Log();
     }
     MenuSelPerson& sel = *g_menuSelPerson;
     EXPECT_TRUE(sel.IsShown());
@@ -141,7 +119,7 @@ TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
     const int before = accepted_;
     ASSERT_TRUE(PumpUntil([&] { return accepted_ > before; }));
     StopServer();
-    const std::string log = log_.str();
+    const std::string log = server_.Log();
     // The server's log masks the password field.
     const std::string field(32, '*');
     EXPECT_NE(log.find("<- LOGIN anyone " + field + "\n"), std::string::npos) << log;

@@ -71,8 +71,8 @@ TEST_F(SocialRecordTest, RefusedSendersAreDroppedSilently) {
     Feed(RecordBuilder::Short(77).U8(0));
     W().friends->blacklist.push_back(66);
     W().friends->contacts.push_back({67, "stranger", 1, 0, 0});
-    g_game->menu_setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
-    g_game->menu_setting->mail_from_strangers = 0;
+    g_game->windows->setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+    g_game->windows->setting->mail_from_strangers = 0;
     int sounds = 0;
     g_recordHooks.play_sound = [&](int) { ++sounds; };
     Sent();
@@ -123,7 +123,7 @@ TEST_F(SocialRecordTest, TeamMemberTextIsReadOnlyThroughTheRecord) {
 
 TEST_F(SocialRecordTest, NpcTalkModesAndTips) {
     Feed(RecordBuilder::Short(58).U8(4).U16(12).Raw("hello"));
-    MenuTalk& talk = *g_game->menu_talk;
+    MenuTalk& talk = *g_game->windows->talk;
     EXPECT_EQ(talk.talk_mode, 1);
     EXPECT_EQ(talk.portrait, 12);
     EXPECT_EQ(talk.dialog, "hello");
@@ -203,11 +203,11 @@ TEST_F(SocialRecordTest, MailNoticeBlinksOnlyWhileMailWaits) {
 
 TEST_F(SocialRecordTest, LongNpcTalkShowsTheWholePayload) {
     Feed(RecordBuilder::Long(58).U8(0));
-    EXPECT_TRUE(g_game->menu_talk->IsShown());
+    EXPECT_TRUE(g_game->windows->talk->IsShown());
     Feed(RecordBuilder::Long(58).U8(1).Raw(std::string(600, 'w')));
-    EXPECT_EQ(g_game->menu_talk->dialog.size(), 600u);
+    EXPECT_EQ(g_game->windows->talk->dialog.size(), 600u);
     Feed(RecordBuilder::Long(58).Raw("Xwhole"));
-    EXPECT_EQ(g_game->menu_talk->dialog, "Xwhole");
+    EXPECT_EQ(g_game->windows->talk->dialog, "Xwhole");
 }
 
 TEST_F(SocialRecordTest, GourdChannelIsShownAndSystemMessagesAreKept) {

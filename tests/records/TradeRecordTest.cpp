@@ -92,9 +92,9 @@ TEST_F(TradeRecordTest, ItemDescriptionFillsTradeCellAndBagButNotPartnerCells) {
 }
 
 TEST_F(TradeRecordTest, ItemDescriptionOfTheDiceWindowAndExtraRows) {
-    g_game->menu_item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     Feed(RecordBuilder::Short(49).I32(49).Text("row two"));
-    EXPECT_STREQ(g_game->menu_item_wnd->extra_desc[1], "row two");
+    EXPECT_STREQ(g_game->windows->item_wnd->extra_desc[1], "row two");
     W().throw_sice = std::make_unique<MenuThrowSice>(nullptr, 0, 0, 0, 0);
     W().throw_sice->subject_id = 3000;
     W().throw_sice->Show(true);

@@ -142,7 +142,7 @@ TEST_F(BarSlideTest, HidingTheGameEndsTheSlidesAtTheirStart) {
     EXPECT_EQ(g.popup_showing, 0);
     EXPECT_EQ(g.popup_offset, 250);
     EXPECT_EQ(buttons_[0]->geom.y, 500);
-    EXPECT_EQ(buttons_[15]->geom.y, 750);
+    EXPECT_EQ(buttons_[15]->geom.y, 500);  // home; hidden until the pop-up slides again
     EXPECT_EQ(g.shortcut_bar.slot_y[0], 400);
 }
 
@@ -209,7 +209,7 @@ TEST_F(BarSlideTest, PopupButtonsShowFromTheFirstFrameOfTheirSlide) {
 
 TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
     WinGame& g = *g_game;
-    ASSERT_TRUE(g.menu_others);
+    ASSERT_TRUE(g.windows->others);
     struct Case {
         int mode;
         bool at_100_100, at_40_45, at_650_300;
@@ -218,7 +218,7 @@ TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
     const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        g.menu_others->panel_mode = c.mode;
+        g.windows->others->panel_mode = c.mode;
         WCanvas canvas(800, 600);
         g.DrawChatToolbarPanel(&canvas);
         canvas.Clear(0xFFFF);
@@ -232,7 +232,7 @@ TEST_F(BarSlideTest, VipColourSquaresFollowTheirLabel) {
     WinGame& g = *g_game;
     Objects().role_attr.Make();
     g_roleAttr->vip_flag = 1;
-    g.menu_others->panel_mode = 2;
+    g.windows->others->panel_mode = 2;
     WCanvas canvas(800, 600);
     g.DrawChatToolbarPanel(&canvas);
     canvas.Clear(0xFFFF);

@@ -10,18 +10,13 @@
 #include "engine/FontFaces.h"
 #include "engine/WFont.h"
 #include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
 
 using namespace paint_test;
 
 namespace {
 
-std::unique_ptr<WFont> MakeFont(int height, int width) {
-    HFONT desc = CreateFontA(height, width, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
+using test_fonts::MakeFont;
 
 // A figure of 8 directions with a patterned 20 x 70 frame.
 std::vector<uint8_t> FigureSet(int seed) {

@@ -26,25 +26,16 @@
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
 #include "windows/social/TeamModel.h"
 
 namespace {
 
+using test_fonts::FontsInstalled;
+using test_fonts::MakeFont;
+
 const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
 constexpr const char* kPacks[] = {"menu/share.dat", "surface/tile.dat", "menu/pic.dat"};
-
-bool FontsInstalled() {
-    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
-           std::filesystem::exists(FontFacePath(FallbackFontFace()));
-}
-
-std::unique_ptr<WFont> MakeFont(int height, int width) {
-    HFONT desc = CreateFontA(height, width, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
 
 class HudGoldenTest : public GlobalsFixture {
 protected:

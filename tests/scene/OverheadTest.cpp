@@ -11,19 +11,14 @@
 #include "core/InputState.h"
 #include "engine/FontFaces.h"
 #include "engine/WFont.h"
+#include "support/TestFonts.h"
 #include "ui/EmoteIconSet.h"
 
 using namespace paint_test;
 
 namespace {
 
-std::unique_ptr<WFont> MakeFont(int height, int width) {
-    HFONT desc = CreateFontA(height, width, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
+using test_fonts::MakeFont;
 
 class OverheadTest : public PaintFixture {
 protected:

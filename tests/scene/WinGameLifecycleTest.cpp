@@ -151,8 +151,8 @@ TEST_F(WinGameLifecycleTest, ResetRightAfterConstruction) {
     EXPECT_EQ(game->windows->bf_list, nullptr);
     EXPECT_EQ(game->windows->quest, nullptr);
     ASSERT_EQ(game->window_count, 1);
-    EXPECT_EQ(game->window_stack[0], game->menu_others.get());
-    EXPECT_TRUE(game->menu_others->IsShown());
+    EXPECT_EQ(game->window_stack[0], game->windows->others.get());
+    EXPECT_TRUE(game->windows->others->IsShown());
     game->Reset();
     EXPECT_EQ(game->window_count, 1);
 }
@@ -176,7 +176,7 @@ TEST_F(WinGameLifecycleTest, ResetDeletesTheBattlefieldListAndHidesTheOthers) {
     EXPECT_FALSE(w.tips->IsShown());
     EXPECT_STREQ(w.screen.map_title, "");
     ASSERT_EQ(game->window_count, 1);
-    EXPECT_EQ(game->window_stack[0], game->menu_others.get());
+    EXPECT_EQ(game->window_stack[0], game->windows->others.get());
     for (int i = 1; i < WinGame::kWindowStackSize; ++i) EXPECT_EQ(game->window_stack[i], nullptr);
 
     // The next record that needs the list makes a new one.

@@ -18,13 +18,19 @@
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuQuest.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/social/MenuApplyJoinOrg.h"
+#include "windows/social/MenuChannel.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFriend.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/TeamModel.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuShop.h"
 
 namespace {
@@ -62,6 +68,12 @@ TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
     Fill(w.pet_cmd);  // left as it is by the reset, but hidden with the others
     Fill(w.dak);
     Fill(w.bf_list);
+    Fill(w.talk);
+    Fill(w.item_wnd);
+    Fill(w.channel);
+    Fill(w.look_org);
+    Fill(w.apply_join_org);
+    Fill(w.setting);  // made with the game object: the slot is not filled again
     w.team = std::make_unique<TeamModel>();
     w.team->member_ids[3] = 42;
     std::snprintf(w.team->member_texts[3], TeamModel::kTextSize, "%s", "mate");
@@ -81,7 +93,7 @@ TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
     EXPECT_EQ(w.team->member_ids[3], 0);
     EXPECT_STREQ(w.team->member_texts[3], "");
     ASSERT_EQ(game->window_count, 1);
-    EXPECT_EQ(game->window_stack[0], game->menu_others.get());
+    EXPECT_EQ(game->window_stack[0], game->windows->others.get());
 
     // Play again: a slot is reused, the list is made anew, the stack follows.
     Fill(w.quest);

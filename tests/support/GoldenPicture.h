@@ -18,6 +18,14 @@ namespace golden {
 constexpr int kChannelTolerance = 24;          // per colour channel
 constexpr double kPixelShareTolerance = 0.01;  // share of pixels that may differ by more
 
+// How far a picture may stray from its golden one: a pixel differs when one of
+// its colour channels is off by more than `channel`; at most `pixel_share` of
+// the pixels may differ.
+struct Tolerance {
+    int channel = kChannelTolerance;
+    double pixel_share = kPixelShareTolerance;
+};
+
 inline RgbaImage FromCanvas(const WCanvas& canvas) {
     RgbaImage img(canvas.GetW(), canvas.GetH());
     for (int y = 0; y < canvas.GetH(); ++y)
@@ -34,7 +42,8 @@ inline bool Has(const RgbaImage& img, uint32_t rgb) {
 
 // Compares `actual` with <folder>/<name>.png below the source tree (or writes it
 // on request).
-inline void Check(const RgbaImage& actual, const std::string& name, const std::string& folder = "tests/ui/golden") {
+inline void Check(const RgbaImage& actual, const std::string& name, const std::string& folder,
+                  const Tolerance& tolerance) {
     const std::string golden = std::string(VD_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
     const std::string actualPath = std::string(VD_BINARY_DIR) + "/golden_" + name + ".actual.png";
     const char* update = std::getenv("VD_UPDATE_GOLDEN");
@@ -55,12 +64,12 @@ inline void Check(const RgbaImage& actual, const std::string& name, const std::s
                 const uint8_t* a = actual.At(x, y);
                 const uint8_t* e = expected.At(x, y);
                 for (int k = 0; k < 3; ++k)
-                    if (std::abs(int(a[k]) - int(e[k])) > kChannelTolerance) {
+                    if (std::abs(int(a[k]) - int(e[k])) > tolerance.channel) {
                         ++off;
                         break;
                     }
             }
-        same = off <= int(kPixelShareTolerance * actual.w * actual.h);
+        same = off <= int(tolerance.pixel_share * actual.w * actual.h);
     }
     if (!same) {
         PngWriteFile(actualPath, actual, nullptr);
@@ -68,6 +77,10 @@ inline void Check(const RgbaImage& actual, const std::string& name, const std::s
                       << actual.h << " vs " << expected.w << "x" << expected.h << "); the drawn picture is "
                       << actualPath;
     }
+}
+
+inline void Check(const RgbaImage& actual, const std::string& name, const std::string& folder = "tests/ui/golden") {
+    Check(actual, name, folder, Tolerance{});
 }
 
 }  // namespace golden

@@ -25,21 +25,16 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
 #include "ui/LinkToken.h"
 #include "ui/TextDraw.h"
 #include "ui/TextLayout.h"
 
 namespace {
 
-constexpr int kW = 400, kH = 24;
+using test_fonts::MakeFont;
 
-std::unique_ptr<WFont> MakeFont(int height, int width, int weight, const char* face) {
-    HFONT desc = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, face);
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
+constexpr int kW = 400, kH = 24;
 
 // The rightmost column anything was drawn in, or -1.
 int RightmostInk(const WCanvas& c) {

@@ -14,8 +14,11 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "support/PictureFixtures.h"
+#include "support/TestFonts.h"
 
 namespace button_test {
+
+inline bool FontsInstalled() { return test_fonts::FontsInstalled(true); }
 
 // Colours that survive RGB565 unchanged, one per frame.
 constexpr uint32_t kFrameColours[] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8FC00, 0x00FCF8};
@@ -31,12 +34,6 @@ inline Bytes SolidTca(int count, int w, int h) {
     std::vector<RgbaImage> frames;
     for (int i = 0; i < count; ++i) frames.push_back(Solid(w, h, kFrameColours[i]));
     return BuildTca(frames);
-}
-
-inline bool FontsInstalled() {
-    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 700))) &&
-           std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
-           std::filesystem::exists(FontFacePath(FallbackFontFace()));
 }
 
 struct Glyph {

@@ -13,21 +13,16 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "support/TestFonts.h"
 #include "ui/TextDraw.h"
 
 namespace {
 
+using test_fonts::MakeFont;
+
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kRed = 0xFF0000;
-
-std::unique_ptr<WFont> MakeFont(int height, int width, int weight, const char* face) {
-    HFONT desc = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, face);
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
 
 struct Glyph {
     uint32_t code;

@@ -16,6 +16,7 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "support/PictureFixtures.h"
+#include "support/TestFonts.h"
 #include "ui/TcbImage.h"
 #include "ui/TextLayout.h"
 
@@ -23,18 +24,8 @@ using namespace picture_test;
 
 namespace {
 
-bool FontsInstalled() {
-    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
-           std::filesystem::exists(FontFacePath(FallbackFontFace()));
-}
-
-std::unique_ptr<WFont> MakeFont(int height, const char* face = "Tahoma") {
-    HFONT desc = CreateFontA(height, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, face);
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
+using test_fonts::FontsInstalled;
+using test_fonts::MakeFont;
 
 // Lines of a wrapped text.
 std::vector<std::string> Lines(const char* text) {

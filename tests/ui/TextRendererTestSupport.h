@@ -12,18 +12,13 @@
 #include "core/Utf8.h"
 #include "engine/FontFaces.h"
 #include "engine/WFont.h"
+#include "support/TestFonts.h"
 
 class WCanvas;
 
 namespace text_test {
 
-inline std::unique_ptr<WFont> MakeFont(int height = 13, const char* face = "Tahoma") {
-    HFONT desc = CreateFontA(height, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, face);
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
+using test_fonts::MakeFont;
 
 // Gives every character of the UTF-8 text the pen step `width`.
 inline void Pin(WFont& font, const char* text, int width) {

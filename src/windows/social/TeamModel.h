@@ -9,6 +9,12 @@
 class TeamModel {
 public:
     void ApplyTeamRecord(HINSTANCE instance, RecordView record);
+    // Empties member slot i (0..11; others are ignored).
+    void ClearSlot(int i) {
+        if (i < 0 || i >= kMembers) return;
+        member_ids[i] = 0;
+        member_texts[i][0] = '\0';
+    }
 
     static constexpr int kMembers = 12;
     static constexpr int kTextSize = 200;

@@ -1,0 +1,330 @@
+// The whole road a player takes on the demo, end to end: the client's own
+// start-up on the built demo data (a copy of build/<preset>/demo), the demo
+// server on loopback, and nothing but window messages - clicks at screen
+// coordinates, keys and typed text - through the main window's input routing:
+// server list, login, character list, creation of a new character, entering the
+// world, a click on the ground and the hero walking there. Frames are stepped
+// one by one on the fake clock; the only waits are for the server's answers.
+//
+// At each step the presented frame is compared with its golden picture in
+// docs/screens/ (the README shows the same files), and the lines the server
+// received are checked at the end.
+//
+// Regenerate the pictures on purpose (after a change to a screen, the HUD or
+// the demo art) with one command, then look at them before committing:
+//   VD_UPDATE_GOLDEN=1 build/release/test_e2e
+// (ctest passes the environment on too: VD_UPDATE_GOLDEN=1 ctest --preset
+// release -R DemoRoad). A mismatch writes the drawn picture next to the build
+// (build/<preset>/golden_<step>.actual.png) and names it in the failure.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
+#include "app/Startup.h"
+#include "control/Walking.h"
+#include "engine/WApplication.h"
+#include "engine/WBackend.h"
+#include "engine/WEngine.h"
+#include "engine/WPixel.h"
+#include "engine/WScreenshot.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "scene/MapRenderThread.h"
+#include "scene/Person.h"
+#include "scene/WinGame.h"
+#include "support/DemoServerFixture.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "ui/EditBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const char* const kScreens = "docs/screens";
+// The road draws the same pixels on every run; the tolerance leaves room for
+// another FreeType's anti-aliasing, while a missing control or text (a few
+// thousand pixels) fails.
+constexpr golden::Tolerance kScreenTolerance{24, 0.002};
+constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
+constexpr int kAnswerTimeoutMs = 20000;  // generous: the sanitizer builds are slow
+
+constexpr int kVkReturn = 0x0D;
+constexpr int kVkTab = 0x09;
+
+LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+// vd.ini without the remembered servers of earlier runs (as scripts/run.sh does).
+std::string WithoutRecentServers(const std::string& ini) {
+    std::istringstream in(ini);
+    std::string out, line;
+    bool skip = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') skip = line.rfind("[DEFAULT SERVER]", 0) == 0;
+        if (!skip) out += line + "\n";
+    }
+    return out;
+}
+
+class DemoRoadTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        ASSERT_TRUE(fs::exists(kDemoDir + "/menu/share.dat") && fs::exists(kDemoDir + "/map/001.dat"))
+            << "the demo data is missing: build the 'demo' target first";
+        // The client writes into its program folder (settings, logs): it runs on a copy.
+        fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+        std::string error;
+        ASSERT_TRUE(server.Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()), &error)) << error;
+        // The demo's server list names this server only, as scripts/run.sh writes it.
+        WriteFile("server.lst",
+                  "[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 " + std::to_string(server.Port()) + " 0 1\r\n[END]\r\n");
+        WriteFile("vd.ini", WithoutRecentServers(ReadFile("vd.ini")));
+
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+        WResetBackend();
+        InstallFakeClock(100000);
+        SRand(7);
+        int exitCode = 0;
+        ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
+        started = true;
+        // The start-up seeds the randomness from the time of day: the test's own seed again.
+        SRand(7);
+        // What the engine's loop does before its first frame.
+        ASSERT_TRUE(g_app->AfterCreate());
+    }
+    void TearDown() override {
+        if (g_net) g_net->Close();
+        server.Stop();
+        if (started) EndClient();
+        RemoveFakeClock();
+        GlobalsFixture::TearDown();
+        WResetBackend();
+    }
+
+    // ---- the loop's work, one frame at a time ----
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_app->Idle();
+            g_fakeNow += kFrameMs;
+        }
+    }
+    // Runs frames until `done` holds, waiting (a little) for the server's
+    // records before each; false when it did not come to hold in time.
+    template <class F>
+    bool FramesUntil(F&& done, int wait_ms = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(wait_ms);
+            Frames(1);
+        }
+        return true;
+    }
+
+    // ---- window messages, as the window delivers them ----
+    void Move(int x, int y) {
+        WSetCursorPos(x, y);
+        g_app->SendMessage(WM_MOUSEMOVE, 0, Point(x, y));
+    }
+    // A left click: move, press, a frame, release; then `settle` frames (by
+    // default enough that the next click at the same point is no double click).
+    void Click(int x, int y, int settle = 12) {
+        Move(x, y);
+        g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+        Frames(1);
+        g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
+        Frames(settle);
+    }
+    void Key(int vkey, int ch) {
+        g_app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 1);
+        if (ch) g_app->SendMessage(WM_CHAR, WPARAM(ch), 1);
+        g_app->SendMessage(WM_KEYUP, WPARAM(vkey), LPARAM(0xC0000001u));
+        Frames(1);
+    }
+    // Typed text: each character as its key (letters by their upper-case code).
+    void Type(const std::string& text) {
+        for (char c : text) {
+            const int vkey = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : uint8_t(c);
+            Key(vkey, uint8_t(c));
+        }
+    }
+
+    // The presented frame against docs/screens/<name>.png.
+    void Screen(const std::string& name) {
+        std::vector<uint16_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(WGetLastFrame(pixels, w, h)) << "no frame presented before " << name;
+        RgbaImage image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.Set(x, y, PixelToRgb(pixels[size_t(y) * size_t(w) + size_t(x)]));
+        golden::Check(image, name, kScreens, kScreenTolerance);
+    }
+
+    // The server's answer to the line the client sends when a new connection
+    // greets it, taken in the same frames on every run: waits (on the real
+    // clock) for the greeting, runs a frame (more only while the greeting is
+    // still on its way) until the line has reached the server, then waits for
+    // the `records` of the answer. `mark` is the log's length before the
+    // action that connected.
+    bool AnswerOnNewConnection(size_t mark, const std::string& line, int records) {
+        if (!server.WaitForLog("client connected\n", kAnswerTimeoutMs, 1, mark)) {
+            ADD_FAILURE() << "no connection greeted; server log:\n" << server.Log();
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+        while (!server.WaitForLog(line, 50, 0, mark)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the server did not receive " << line << "server log:\n" << server.Log();
+                return false;
+            }
+            Frames(1);
+        }
+        if (!server.WaitForLog(line, kAnswerTimeoutMs, records, mark)) {
+            ADD_FAILURE() << "the server did not answer " << line << "server log:\n" << server.Log();
+            return false;
+        }
+        return true;
+    }
+
+    // The ground render thread has no render pending or running.
+    static bool GroundSettled() { return !g_game || !g_game->ground || g_game->ground->State() == 0; }
+
+    demo_test::DemoServerRun server;
+    bool started = false;
+};
+
+TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
+    const std::string hidden(32, '*');  // the server's log masks the password field
+
+    // 1. The server list: the group, then its one server.
+    ASSERT_NE(g_menuServer, nullptr);
+    ASSERT_TRUE(g_menuServer->IsShown());
+    Frames(3);
+    Click(173, 190);
+    ASSERT_EQ(g_menuServer->selected_group, 0);
+    Click(400, 184);
+    ASSERT_EQ(g_menuServer->selected_server, 0);
+    Screen("01_server_list");
+    Click(731, 453);  // "Login"
+    ASSERT_NE(g_menuLogin, nullptr);
+    ASSERT_TRUE(g_menuLogin->IsShown()) << "the server list's login button did not open the login screen";
+
+    // 2. Login: account and password typed into their boxes.
+    Click(400, 160);
+    Type("wanderer");
+    Key(kVkTab, 0);
+    Type("secret1");
+    EXPECT_STREQ(g_menuLogin->Account(), "wanderer");
+    Frames(5);
+    Screen("02_login");
+    size_t mark = server.Log().size();
+    Key(kVkReturn, '\r');
+    // The greeting is answered with the login line; the server's whole answer
+    // (accepted, two characters) is waited for before the frame that takes it.
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 3));
+    ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson && g_menuSelPerson->IsShown(); }))
+        << "no character list after the login; server log:\n"
+        << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson->FilledCount() == 2; })) << server.Log();
+    EXPECT_FALSE(g_menuLogin && g_menuLogin->IsShown());
+
+    // 3. The character list: two characters, the third slot empty.
+    MenuSelPerson& sel = *g_menuSelPerson;
+    EXPECT_STREQ(sel.figures[0]->charname, "Ayla");
+    EXPECT_STREQ(sel.figures[1]->charname, "Bram");
+    Frames(10);
+    Screen("03_selection");
+
+    // 4. A new character in the third slot.
+    Click(575, 150);
+    EXPECT_EQ(sel.selected, 2);
+    Click(730, 432);  // "Create"
+    ASSERT_NE(g_menuNewLogin, nullptr);
+    ASSERT_TRUE(g_menuNewLogin->IsShown()) << "the create button did not open the creation screen";
+    EXPECT_EQ(g_menuNewLogin->target_slot, 3);
+    Click(370, 483);
+    Type("Quill");
+    Click(318, 283);  // the next hair
+    EXPECT_STREQ(g_menuNewLogin->Name(), "Quill");
+    Frames(5);
+    Screen("04_creation");
+    mark = server.Log().size();
+    Click(730, 449, 0);  // "Create"
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n", 4));
+    ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
+        << "the new character did not reach the list; server log:\n"
+        << server.Log();
+    EXPECT_FALSE(g_menuNewLogin && g_menuNewLogin->IsShown());
+    EXPECT_STREQ(sel.figures[2]->charname, "Quill");
+
+    // 5. The new character chosen; Enter enters the world with it.
+    Click(575, 150);
+    EXPECT_EQ(sel.selected, 2);
+    Frames(10);
+    Screen("05_new_character");
+    mark = server.Log().size();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " 3\n", 0));
+    ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1003; }))
+        << "the world did not open; server log:\n"
+        << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
+    EXPECT_EQ(g_hero->x, 20);
+    EXPECT_EQ(g_hero->y, 20);
+    Frames(15);
+    Screen("06_world");
+
+    // 6. A click on the ground three cells east of the hero: the walk lines go
+    // out (two steps, then the last one) and the hero walks there.
+    Click(432 + 3 * 48, 304);
+    ASSERT_TRUE(server.WaitForLog("<- go 20,20 ", kAnswerTimeoutMs)) << "no walk line; server log:\n" << server.Log();
+    EXPECT_TRUE(FramesUntil([] { return g_hero->x == 23 && g_hero->end_x == 23 && g_hero->QueuedCount() == 0; }, 1))
+        << "the hero stands at (" << g_hero->x << ", " << g_hero->y << ") on the way to (" << g_hero->end_x << ", "
+        << g_hero->end_y << ")";
+    EXPECT_EQ(g_hero->y, 20);
+    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
+    Frames(15);
+    Screen("07_walk");
+
+    // The lines the server received, in the order of the road.
+    g_net->Close();
+    server.Stop();
+    const std::string log = server.Log();
+    const std::vector<std::string> lines = {
+        "<- LOGIN wanderer " + hidden + "\n",
+        "<- version 0\n<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n",
+        "<- LOGIN wanderer " + hidden + " 3\n",
+        "<- go 20,20 11 ",
+        "<- go 22,20 1 ",
+    };
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << log;
+        at = found + line.size();
+    }
+    // The password itself never reaches the server's log.
+    EXPECT_EQ(log.find("secret1"), std::string::npos);
+}
+
+}  // namespace
