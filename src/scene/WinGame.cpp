@@ -130,8 +130,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     screen_overlay.Clear(0);
     LoadPictures();
     LoadHudPictures();
-    // TODO(#31): the main bar's builder loads the skin chosen in the settings.
-    LoadBarPictures("blue");
+    // The bars' pictures of the skin (TODO(#17): skin comes from the settings).
+    LoadBarPictures(skin ? "pink" : "blue");
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
