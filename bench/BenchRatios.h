@@ -1,9 +1,11 @@
 // Ratios of a benchmark program's figures to their peer baselines, printed after
 // the usual table. Every figure is measured in the same run as its baseline, so
-// the ratio is what to read; the absolute times depend on the machine.
+// the ratio is what to read; the absolute times depend on the machine. With
+// --benchmark_repetitions=N the ratios are of the median times.
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -28,7 +30,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations <= 0) continue;
-            seconds_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+            seconds_[r.run_name.str()].push_back(r.real_accumulated_time / double(r.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -36,16 +38,16 @@ public:
     void PrintRatios(const std::vector<Ratio>& ratios) const {
         std::printf("\nRatios (same run):\n");
         for (const Ratio& q : ratios) {
-            auto a = seconds_.find(q.ours), b = seconds_.find(q.baseline);
-            if (a == seconds_.end() || b == seconds_.end() || a->second <= 0 || b->second <= 0) continue;
+            const double a = Median(q.ours), b = Median(q.baseline);
+            if (a <= 0 || b <= 0) continue;
             if (q.target <= 0) {
-                std::printf("  %-58s %6.2fx the speed\n", q.label, b->second / a->second);
+                std::printf("  %-58s %6.2fx the speed\n", q.label, b / a);
             } else if (q.time_ratio) {
-                double v = a->second / b->second;
+                double v = a / b;
                 std::printf("  %-58s %6.2fx the time   (target <= %.2f) %s\n", q.label, v, q.target,
                             v <= q.target ? "ok" : "MISSED");
             } else {
-                double v = b->second / a->second;
+                double v = b / a;
                 std::printf("  %-58s %6.2fx the speed  (target >= %.2f) %s\n", q.label, v, q.target,
                             v >= q.target ? "ok" : "MISSED");
             }
@@ -53,7 +55,16 @@ public:
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    // The median time per iteration over the repetitions (--benchmark_repetitions).
+    double Median(const std::string& name) const {
+        auto it = seconds_.find(name);
+        if (it == seconds_.end() || it->second.empty()) return 0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        const size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+    std::map<std::string, std::vector<double>> seconds_;
 };
 
 // The main of a benchmark program: the table, then the ratios.

@@ -1,6 +1,6 @@
 // Arbitrary byte arrivals, split anywhere, into the connection's receive step, in
 // each handshake state: nothing may be read or written out of bounds, and every
-// queued record must fit the main thread's buffer.
+// queued record must fit the main thread's buffer and come out whole.
 //
 // Input: byte 0 picks the state (and the cipher mode); then repeatedly one byte
 // gives the size of the next arrival (1..256) and that many bytes follow.
@@ -63,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int n = link.Receive(out);
             if (n <= 0) break;
             if (n > NetLink::kMaxRecord) abort();
+            // Every record comes out whole, exactly as framed (a long record under
+            // six bytes is only framed with what follows it).
+            const bool tiny_long = n < 6 && out[0] == 0xFF && n > 1 && out[1] == 0xFF;
+            if (!tiny_long && FramedRecordLength(out, n) != n) abort();
         }
         if (link.BufferedBytes() < 0 || link.BufferedBytes() > NetLink::kReceiveBufferSize || link.ReadyBytes() < 0 ||
             link.ReadyBytes() > link.BufferedBytes())

@@ -89,8 +89,106 @@ inline unsigned Compose(uint16_t& p, unsigned r, uint16_t c, unsigned a) {
     return r - share;
 }
 
-// The sources of a span: the colour and alpha of its k-th pixel. `kOpaque`
-// sources give alpha 255 everywhere, so open groups are simply filled.
+// Eight pixels at a time: colours and alphas in 16-bit lanes (GCC and clang
+// vector extensions; SSE2 on x86-64, NEON on ARM).
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef int16_t I16x8 __attribute__((vector_size(16)));
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+
+struct Lanes {
+    U16x8 c;      // colours
+    U16x8 a;      // alphas 0..255 (0 leaves the pixel alone)
+    uint64_t a8;  // the same alphas a byte each, lowest lane first
+};
+
+inline U16x8 Splat(unsigned v) { return U16x8{} + uint16_t(v); }
+inline U16x8 LoadColours(const uint16_t* s) {
+    U16x8 v;
+    std::memcpy(&v, s, sizeof v);
+    return v;
+}
+inline U16x8 LoadBytes(const uint8_t* s) {
+    U8x8 b;
+    std::memcpy(&b, s, sizeof b);
+    return __builtin_convertvector(b, U16x8);
+}
+// m ? a : b, lane by lane (m from a comparison: all ones or zero)
+inline U16x8 Select(I16x8 m, U16x8 a, U16x8 b) { return (U16x8(m) & a) | (~U16x8(m) & b); }
+// Div255 in every lane (v up to 255 * 255)
+inline U16x8 Div255x8(U16x8 v) {
+    v += 127;
+    return (v + 1 + (v >> 8)) >> 8;
+}
+inline U16x8 Min16(U16x8 v, unsigned top) { return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v); }
+inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Splat(kKey)), U16x8{}, a); }
+
+// Compose, eight pixels at once: p holds the 8 pixels, `shares` their remaining
+// shares a byte each (lowest byte first); returns the new shares. The same
+// arithmetic as Compose, lane by lane: share = a * r / 255 (r itself for a = 255),
+// a pixel with nothing drawn yet takes its share of the colour, one partly drawn
+// adds it saturating, and a share of 0 leaves the pixel as it was.
+inline uint64_t Compose8(uint16_t* p, uint64_t shares, const Lanes& l) {
+    U8x8 rb;
+    std::memcpy(&rb, &shares, sizeof rb);
+    const U16x8 r = __builtin_convertvector(rb, U16x8);
+    const U16x8 s = Div255x8(l.a * r);
+    const U16x8 old = LoadColours(p);
+    const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
+    const U16x8 red = Min16(Div255x8((l.c >> 11) * s) + (base >> 11), 31);
+    const U16x8 green = Min16(Div255x8(((l.c >> 5) & 63) * s) + ((base >> 5) & 63), 63);
+    const U16x8 blue = Min16(Div255x8((l.c & 31) * s) + (base & 31), 31);
+    const U16x8 out = Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue);
+    std::memcpy(p, &out, sizeof out);
+    const U8x8 nr = __builtin_convertvector(r - s, U8x8);
+    uint64_t next;
+    std::memcpy(&next, &nr, sizeof next);
+    return next;
+}
+
+// High bit of every byte of v that is zero.
+inline uint64_t ZeroBytes(uint64_t v) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+// Every byte of v 0 or 255.
+inline bool WholeOrNone(uint64_t v) { return (ZeroBytes(v) | ZeroBytes(~v)) == 0x8080808080808080ull; }
+// The lanes as bytes (values up to 255), lowest lane in the lowest byte.
+inline uint64_t Bytes(U16x8 v) {
+    const U8x8 b = __builtin_convertvector(v, U8x8);
+    uint64_t out;
+    std::memcpy(&out, &b, sizeof out);
+    return out;
+}
+// Lanes of colours c and alphas a.
+inline Lanes MakeLanes(U16x8 c, U16x8 a) { return {c, a, Bytes(a)}; }
+// Lanes all ones where the byte of v (0 or 255) is 255.
+inline U16x8 ByteMask(uint64_t v) {
+    U8x8 b;
+    std::memcpy(&b, &v, sizeof b);
+    const U16x8 w = __builtin_convertvector(b, U16x8);
+    return w | (w << 8);
+}
+inline void StoreColours(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
+
+// Compose8 over eight open pixels (nothing drawn there yet this frame), alphas
+// also as the bytes a8: each pixel takes its alpha's share of its colour and
+// keeps the rest open; an alpha of 0 leaves the pixel as it was.
+inline uint64_t ComposeOpen8(uint16_t* p, const Lanes& l, uint64_t a8) {
+    const U16x8 old = LoadColours(p);
+    if (WholeOrNone(a8)) {
+        StoreColours(p, Select(I16x8(ByteMask(a8)), l.c, old));
+    } else {
+        const U16x8 s = l.a;
+        const U16x8 red = Div255x8((l.c >> 11) * s), green = Div255x8(((l.c >> 5) & 63) * s);
+        const U16x8 blue = Div255x8((l.c & 31) * s);
+        StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
+    }
+    return ~a8;
+}
+
+// The sources of a span: the colour and alpha of its k-th pixel, and of eight
+// pixels from the k-th on (Load8). `kOpaque` sources give alpha 255 everywhere,
+// so open groups are simply filled (Fill).
 template <bool Opaque>
 struct RunSrc {
     static constexpr bool kOpaque = Opaque;
@@ -98,6 +196,7 @@ struct RunSrc {
     unsigned a;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int) const { return a; }
+    Lanes Load8(int) const { return {Splat(c), Splat(a), uint64_t(a) * 0x0101010101010101ull}; }
     void Fill(uint16_t* d, int, int n) const { Fill16(d, n, c); }
 };
 
@@ -108,6 +207,11 @@ struct CopySrc {
     unsigned a;
     uint16_t Colour(int k) const { return s[k]; }
     unsigned Alpha(int k) const { return Key && s[k] == kKey ? 0 : a; }
+    Lanes Load8(int k) const {
+        const U16x8 c = LoadColours(s + k);
+        if (Key) return MakeLanes(c, WithoutKey(c, Splat(a)));
+        return {c, Splat(a), uint64_t(a) * 0x0101010101010101ull};
+    }
     void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, size_t(n) * sizeof(uint16_t)); }
 };
 
@@ -119,21 +223,39 @@ struct IndexedSrc {
     unsigned a;
     uint16_t Colour(int k) const { return pal[idx[k]]; }
     unsigned Alpha(int k) const { return Key && pal[idx[k]] == kKey ? 0 : a; }
+    Lanes Load8(int k) const {
+        uint16_t c[kGroup];
+        for (int i = 0; i < kGroup; ++i) c[i] = pal[idx[k + i]];
+        const U16x8 v = LoadColours(c);
+        if (Key) return MakeLanes(v, WithoutKey(v, Splat(a)));
+        return {v, Splat(a), uint64_t(a) * 0x0101010101010101ull};
+    }
     void Fill(uint16_t* d, int k, int n) const {
         for (int i = 0; i < n; ++i) d[i] = pal[idx[k + i]];
     }
 };
 
+template <bool Whole, bool Key>  // Whole: the alphas are taken as they are (a = 255)
 struct AlphaSrc {
     static constexpr bool kOpaque = false;
     const uint16_t* s;
     const uint8_t* alpha;
     unsigned a;
-    bool key;
     uint16_t Colour(int k) const { return s[k]; }
     unsigned Alpha(int k) const {
-        if (key && s[k] == kKey) return 0;
-        return a == 255 ? alpha[k] : Div255(alpha[k] * a);
+        if (Key && s[k] == kKey) return 0;
+        return Whole ? alpha[k] : Div255(alpha[k] * a);
+    }
+    Lanes Load8(int k) const {
+        const U16x8 c = LoadColours(s + k);
+        if (Whole && !Key) {
+            uint64_t a8;
+            std::memcpy(&a8, alpha + k, sizeof a8);
+            return {c, LoadBytes(alpha + k), a8};
+        }
+        U16x8 al = LoadBytes(alpha + k);
+        if (!Whole) al = Div255x8(al * Splat(a));
+        return MakeLanes(c, Key ? WithoutKey(c, al) : al);
     }
     void Fill(uint16_t*, int, int) const {}
 };
@@ -162,17 +284,31 @@ struct Shade {
     }
 };
 
+// Glyph rows are short and mostly fall on open pixels: they are composed pixel
+// by pixel, colours over open pixels taken from the shade.
 struct CoverageSrc {
-    static constexpr bool kOpaque = false;
     const uint8_t* cov;
     const uint8_t* lut;
     uint16_t c;
     unsigned a;
-    Shade* shade;
+    const Shade* shade;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int k) const { return a == 255 ? lut[cov[k]] : Div255(lut[cov[k]] * a); }
     void Fill(uint16_t*, int, int) const {}
 };
+
+// `n` pixels of a source from its k-th on, into lanes `lane`.. of a group; the
+// other lanes get alpha 0.
+template <class Src>
+Lanes LoadPart(const Src& src, int k, int lane, int n) {
+    uint16_t c[kGroup] = {};
+    uint8_t a[kGroup] = {};
+    for (int i = 0; i < n; ++i) {
+        c[lane + i] = src.Colour(k + i);
+        a[lane + i] = uint8_t(src.Alpha(k + i));
+    }
+    return MakeLanes(LoadColours(c), LoadBytes(a));
+}
 }  // namespace
 
 WCanvas::WCanvas() = default;
@@ -235,17 +371,13 @@ void WCanvas::OpenAll() {
     }
 }
 
-// High bit of every byte of v that is zero.
-inline uint64_t ZeroBytes(uint64_t v) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-
-// The one composition loop. Covered groups are skipped word-wise; open groups
-// that an opaque source fills whole are written in one stretch without reading
-// or writing shares. In a mixed group an opaque source writes where the share is
-// whole and leaves covered pixels alone, found eight shares at a time; share
-// arithmetic is left to pixels partly covered already and to blended sources.
+// The one composition loop, group by group. Covered groups are skipped a word
+// of group bits at a time. Open groups that an opaque source fills whole are
+// written in one stretch without reading or writing shares; an open group whose
+// eight alphas are all whole simply takes the colours; alphas and shares that
+// are all whole or none need no arithmetic. Every other group is composed eight
+// pixels at once (Compose8). Glyph rows, short and mostly over open pixels, go
+// pixel by pixel with their colours from the shade.
 template <class Src>
 void WCanvas::Span(int x, int y, int n, const Src& source) {
     const Src src = source;  // a local copy: its fields stay in registers
@@ -258,122 +390,118 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
     uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
     const int x0 = x, end = x + n;
     const int grouped_end = std::min(end, groups_ << kGroupShift);
-    // a blended run of one colour over open pixels: the same result everywhere
-    uint16_t open_colour = 0;
-    uint8_t open_share = 0;
-    if constexpr (std::is_same_v<Src, RunSrc<false>>) {
-        open_colour = AddShare(0, src.c, src.a, true);
-        open_share = uint8_t(255 - src.a);
-    }
-    while (x < grouped_end) {
-        const int g = x >> kGroupShift, wi = g >> 6, bit = g & 63;
-        const uint64_t fw = F[wi], ow = O[wi];
-        if (fw >> bit & 1) {
-            // this and the following covered groups of the word
-            const uint64_t uncovered = ~fw >> bit;
-            x = (g + (uncovered ? __builtin_ctzll(uncovered) : 64 - bit)) << kGroupShift;
-            continue;
+    if constexpr (std::is_same_v<Src, CoverageSrc>) {
+        while (x < grouped_end) {
+            const int g = x >> kGroupShift, wi = g >> 6, bit = g & 63;
+            const uint64_t fw = F[wi];
+            if (fw >> bit & 1) {
+                // this and the following covered groups of the word
+                const uint64_t uncovered = ~fw >> bit;
+                x = (g + (uncovered ? __builtin_ctzll(uncovered) : 64 - bit)) << kGroupShift;
+                continue;
+            }
+            const int gs = g << kGroupShift;
+            const int b = std::min(gs + kGroup, grouped_end);
+            uint64_t shares;
+            if (O[wi] >> bit & 1) {
+                O[wi] &= ~(uint64_t(1) << bit);
+                shares = ~uint64_t(0);
+                const Shade& shade = *src.shade;
+                for (int k = x; k < b; ++k) {
+                    const unsigned v = src.cov[k - x0];
+                    unsigned a;
+                    if (v < unsigned(Shade::kLevels)) {
+                        a = shade.alpha[v];
+                        if (!a) continue;
+                        P[k] = shade.colour[v];
+                    } else {
+                        a = src.Alpha(k - x0);
+                        if (!a) continue;
+                        P[k] = AddShare(0, src.c, a, true);
+                    }
+                    shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
+                }
+            } else {
+                shares = Load8(R + gs);
+                for (int k = x; k < b; ++k) {
+                    const int sh = 8 * (k - gs);
+                    const unsigned r = unsigned(shares >> sh) & 0xFF;
+                    const unsigned nr = Compose(P[k], r, src.c, src.Alpha(k - x0));
+                    shares = (shares & ~(uint64_t(0xFF) << sh)) | (uint64_t(nr) << sh);
+                }
+            }
+            Store8(R + gs, shares);
+            if (shares == 0) {
+                F[wi] |= uint64_t(1) << bit;
+                grew = true;
+            }
+            x = b;
         }
-        const int gs = g << kGroupShift;
-        const int b = std::min(gs + kGroup, grouped_end);
-        // the bytes of the group's shares this span touches
-        const uint64_t range = (~uint64_t(0) >> (64 - 8 * (b - x))) << (8 * (x - gs));
-        if (ow >> bit & 1) {
-            if constexpr (Src::kOpaque) {
-                if (x == gs) {
-                    // the open groups from here that the span fills whole
-                    const uint64_t closed = ~ow >> bit;
-                    int run = closed ? __builtin_ctzll(closed) : 64 - bit;
-                    run = std::min(run, (grouped_end - x) >> kGroupShift);
-                    if (run > 0) {
-                        src.Fill(P + x, x - x0, run << kGroupShift);
+    } else if (x0 < grouped_end) {
+        const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive
+        for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
+            uint64_t fw = F[wi], ow = O[wi];
+            uint64_t todo = ~fw;
+            if (wi == g0 >> 6) todo &= ~uint64_t(0) << (g0 & 63);
+            if (wi == g1 >> 6 && (g1 & 63) != 63) todo &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+            while (todo) {
+                const int bit = __builtin_ctzll(todo);
+                const uint64_t one = uint64_t(1) << bit;
+                const int gs = ((wi << 6) + bit) << kGroupShift;
+                const int lo = std::max(x0, gs), hi = std::min(grouped_end, gs + kGroup);
+                const bool whole = lo == gs && hi == gs + kGroup;
+                if constexpr (Src::kOpaque) {
+                    if ((ow & one) && whole) {
+                        // the open groups from here that the span fills whole
+                        const uint64_t closed = ~ow >> bit;
+                        int run = closed ? __builtin_ctzll(closed) : 64 - bit;
+                        run = std::min(run, (grouped_end - gs) >> kGroupShift);
+                        src.Fill(P + gs, gs - x0, run << kGroupShift);
                         const uint64_t mask = (run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit;
-                        O[wi] = ow & ~mask;
-                        F[wi] = fw | mask;
+                        ow &= ~mask;
+                        fw |= mask;
+                        todo &= ~mask;
                         grew = true;
-                        x += run << kGroupShift;
                         continue;
                     }
                 }
-                // part of an open group: its pixels simply take the colours
-                src.Fill(P + x, x - x0, b - x);
-                Store8(R + gs, ~range);
-                O[wi] = ow & ~(uint64_t(1) << bit);
-                x = b;
-                continue;
-            } else {
-                O[wi] = ow & ~(uint64_t(1) << bit);
-                if constexpr (std::is_same_v<Src, CoverageSrc>) {
-                    // glyph coverage over open pixels: colours from the shade
-                    uint64_t shares = ~uint64_t(0);
-                    const Shade& shade = *src.shade;
-                    for (int k = x; k < b; ++k) {
-                        const unsigned v = src.cov[k - x0];
-                        unsigned a;
-                        if (v < unsigned(Shade::kLevels)) {
-                            a = shade.alpha[v];
-                            if (!a) continue;
-                            P[k] = shade.colour[v];
-                        } else {
-                            a = src.Alpha(k - x0);
-                            if (!a) continue;
-                            P[k] = AddShare(0, src.c, a, true);
-                        }
-                        shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
+                todo &= todo - 1;
+                const Lanes l = whole ? src.Load8(gs - x0) : LoadPart(src, lo - x0, lo - gs, hi - lo);
+                const uint64_t a8 = l.a8;
+                if (a8 == 0) continue;  // nothing drawn here
+                uint64_t shares;
+                if (ow & one) {
+                    ow &= ~one;
+                    if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
+                        std::memcpy(P + gs, &l.c, sizeof l.c);
+                        fw |= one;
+                        grew = true;
+                        continue;
                     }
-                    Store8(R + gs, shares);
-                    x = b;
-                    continue;
+                    shares = ComposeOpen8(P + gs, l, a8);
+                } else {
+                    shares = Load8(R + gs);
+                    if (WholeOrNone(a8) && WholeOrNone(shares)) {
+                        // whole alphas over open pixels take the colours, the rest stays
+                        const uint64_t put = a8 & shares;
+                        if (put) StoreColours(P + gs, Select(I16x8(ByteMask(put)), l.c, LoadColours(P + gs)));
+                        shares &= ~a8;
+                    } else {
+                        shares = Compose8(P + gs, shares, l);
+                    }
                 }
-                if constexpr (std::is_same_v<Src, RunSrc<false>>) {
-                    for (int k = x; k < b; ++k) P[k] = open_colour;
-                    Store8(R + gs, ~range | (range & (uint64_t(open_share) * 0x0101010101010101ull)));
-                    x = b;
-                    continue;
-                }
-                Store8(R + gs, ~uint64_t(0));
-            }
-        }
-        if constexpr (Src::kOpaque) {
-            uint64_t shares = Load8(R + gs);
-            if ((shares & range) == 0) {  // all of it covered already
-                x = b;
-                continue;
-            }
-            const uint64_t hi = range & 0x8080808080808080ull;
-            const uint64_t whole = ZeroBytes(~shares) & hi;
-            if ((whole | (ZeroBytes(shares) & hi)) == hi) {
-                // every touched share is whole or none: write where whole
-                for (uint64_t w = whole; w; w &= w - 1) {
-                    const int k = gs + (__builtin_ctzll(w) >> 3);
-                    P[k] = src.Colour(k - x0);
-                }
-                shares &= ~range;
                 Store8(R + gs, shares);
                 if (shares == 0) {
-                    F[wi] |= uint64_t(1) << bit;
+                    fw |= one;
                     grew = true;
                 }
-                x = b;
-                continue;
             }
+            F[wi] = fw;
+            O[wi] = ow;
         }
-        // the shares stay in a register while the pixels are composed
-        uint64_t shares = Load8(R + gs);
-        for (int k = x; k < b; ++k) {
-            const int sh = 8 * (k - gs);
-            const unsigned r = unsigned(shares >> sh) & 0xFF;
-            const unsigned nr = Compose(P[k], r, src.Colour(k - x0), src.Alpha(k - x0));
-            shares = (shares & ~(uint64_t(0xFF) << sh)) | (uint64_t(nr) << sh);
-        }
-        Store8(R + gs, shares);
-        if (shares == 0) {
-            F[wi] |= uint64_t(1) << bit;
-            grew = true;
-        }
-        x = b;
     }
-    for (; x < end; ++x) R[x] = uint8_t(Compose(P[x], R[x], src.Colour(x - x0), src.Alpha(x - x0)));
+    for (x = std::max(x0, grouped_end); x < end; ++x)
+        R[x] = uint8_t(Compose(P[x], R[x], src.Colour(x - x0), src.Alpha(x - x0)));
     if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
 }
 
@@ -417,7 +545,18 @@ void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint
 
 void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
-    Span(x, y, n, AlphaSrc{src, alpha, std::min(a, 255u), key});
+    a = std::min(a, 255u);
+    if (a == 255) {
+        if (key)
+            Span(x, y, n, AlphaSrc<true, true>{src, alpha, 255});
+        else
+            Span(x, y, n, AlphaSrc<true, false>{src, alpha, 255});
+    } else {
+        if (key)
+            Span(x, y, n, AlphaSrc<false, true>{src, alpha, a});
+        else
+            Span(x, y, n, AlphaSrc<false, false>{src, alpha, a});
+    }
 }
 
 void WCanvas::ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c,
@@ -435,9 +574,18 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
 }
 
-// Whether the group bits `words` mark every group that columns x..x + n - 1 touch.
-static bool GroupsSet(const uint64_t* words, int x, int n) {
-    const int g0 = x >> kGroupShift, g1 = (x + n - 1) >> kGroupShift;  // inclusive
+void WCanvas::Prefetch(int x, int y, int n) const {
+    const size_t row = size_t(y) * size_t(w_);
+    const uint16_t* P = pix_.data() + row;
+    const uint8_t* R = rem_.data() + row;
+    for (int k = x; k < x + n; k += 32) __builtin_prefetch(P + k, 1);
+    __builtin_prefetch(P + x + n - 1, 1);
+    for (int k = x; k < x + n; k += 64) __builtin_prefetch(R + k, 1);
+    __builtin_prefetch(R + x + n - 1, 1);
+}
+
+// GroupsSet over more than one word: groups g0..g1 (inclusive).
+bool WCanvas::ManyGroupsSet(const uint64_t* words, int g0, int g1) {
     for (int w = g0 >> 6; w <= g1 >> 6; ++w) {
         uint64_t mask = ~uint64_t(0);
         if (w == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);

@@ -19,9 +19,9 @@
 // Inside, each row is cut into groups of 8 pixels, and two bits per group say
 // "all covered" and "all still open". Draws skip covered groups whole (and the
 // sprite draws skip lines and runs that fall only on them), fill open groups
-// without reading shares, and do share arithmetic only where a group is mixed.
-// The shares of open and covered groups are not stored one by one; Remaining
-// and RemainingAt give the true values.
+// without reading shares, and do share arithmetic only where a group is mixed,
+// eight pixels at once. The shares of open and covered groups are not stored
+// one by one; Remaining and RemainingAt give the true values.
 //
 // All drawing clips to the canvas. The canvas may be drawn on from one thread at
 // a time; a canvas one thread draws while another reads a different canvas is fine.
@@ -142,6 +142,24 @@ public:
     bool SpanCovered(int x, int y, int n) const;
     // The same for the w x h rectangle at (x, y) (unclipped), rows 8 at a time.
     bool RectCovered(int x, int y, int w, int h) const;
+    // Row y's covered groups for draws that test many spans of one row: bit g % 64
+    // of word g / 64 is set when the 8 pixels from column 8g on are all covered.
+    // Columns from GroupedWidth() on are not in groups (never known covered).
+    const uint64_t* CoveredGroups(int y) const { return full_.data() + size_t(y) * size_t(row_words_); }
+    int GroupedWidth() const { return groups_ * 8; }
+    // Asks the processor to fetch the pixels and shares of row y's columns
+    // x..x + n - 1 (unclipped, as above) ahead of a draw there.
+    void Prefetch(int x, int y, int n) const;
+    // Whether the groups `words` mark cover columns x..x + n - 1 (n > 0, within the
+    // grouped width).
+    static bool GroupsSet(const uint64_t* words, int x, int n) {
+        const int g0 = x >> 3, g1 = (x + n - 1) >> 3;  // inclusive
+        if ((g0 >> 6) == (g1 >> 6)) {
+            const uint64_t mask = (~uint64_t(0) >> (63 - (g1 - g0))) << (g0 & 63);
+            return (words[g0 >> 6] & mask) == mask;
+        }
+        return ManyGroupsSet(words, g0, g1);
+    }
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
     // SetOvlRect and the span helpers call it; code that plots straight into the
@@ -151,6 +169,7 @@ public:
     }
 
 private:
+    static bool ManyGroupsSet(const uint64_t* words, int g0, int g1);
     template <class Src>
     void Span(int x, int y, int n, const Src& src);
     void OpenAll();

@@ -324,9 +324,13 @@ const WGlyph* WFont::GetCharForDraw(uint32_t code) { return Lookup(code, false);
 
 WGlyph* WFont::Lookup(uint32_t code, bool wider) {
     if (!created_) return nullptr;
-    auto it = std::lower_bound(table_.begin(), table_.end(), code,
-                               [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
+    uint32_t& hint = hint_[code % kHints];
+    auto it = hint < table_.size() && table_[hint].code == code
+                  ? table_.begin() + static_cast<std::ptrdiff_t>(hint)
+                  : std::lower_bound(table_.begin(), table_.end(), code,
+                                     [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
     if (it != table_.end() && it->code == code) {
+        hint = static_cast<uint32_t>(it - table_.begin());
         Mark(*it);
         WGlyph& g = slots_[it->slot];
         if (wider && !g.wider) Fill(g, code, true);
@@ -336,6 +340,7 @@ WGlyph* WFont::Lookup(uint32_t code, bool wider) {
     it = std::lower_bound(table_.begin(), table_.end(), code,
                           [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
     it = table_.insert(it, WGlyphEntry{code, slot, 0});
+    hint = static_cast<uint32_t>(it - table_.begin());
     Mark(*it);
     WGlyph& g = slots_[slot];
     Fill(g, code, wider);

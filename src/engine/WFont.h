@@ -156,6 +156,11 @@ private:
     FaceUse fallback_;
     std::vector<WGlyph> slots_;
     std::vector<WGlyphEntry> table_;  // sorted by code; capacity = cache size
+    // Where a code's entry was last found in table_, by the code's low bits: text
+    // repeats its glyphs, so most lookups need no search. Checked before use
+    // (entries move when others come or go).
+    static constexpr uint32_t kHints = 256;
+    uint32_t hint_[kHints] = {};
     std::vector<uint32_t> free_;
     uint32_t next_serial_ = 1;
     uint32_t evict_cursor_ = 0;

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
@@ -8,21 +10,74 @@
 namespace {
 constexpr size_t kHeaderSize = 16;
 
-struct CanvasSink {
-    WCanvas& dst;
-    int left;  // canvas column of the sprite's column 0
-    int y;     // canvas row
+// One line of a sprite drawn onto a canvas, gathered first: the colour and
+// alpha of every pixel from the canvas column `base` on (alpha 0 where nothing
+// is drawn), then composed in one span. Operations that fall wholly on covered
+// pixels are not decoded.
+struct LineSink {
+    uint16_t* colour;
+    uint8_t* alpha;
+    int off;                  // buffer index of the sprite's column 0
+    int left;                 // canvas column of the sprite's column 0
+    const uint64_t* covered;  // the row's covered groups
+    int grouped_w;
     const uint16_t* pal;
     unsigned user_alpha;  // 255 unless mode 3
     bool key;             // mode 4: 0xF81F is transparent
+    int lo = 0, hi = 0;   // the buffer indexes written: [lo, hi)
 
-    void Run(int x, int n, uint8_t index, unsigned a) {
-        uint16_t c = pal[index];
+    void Mark(int i, int n) {
+        lo = std::min(lo, i);
+        hi = std::max(hi, i + n);
+    }
+
+    // Narrows sprite columns [x, x + n) to the part from the first group not yet
+    // covered to the last one; false when every group there is covered.
+    bool Open(int& x, int& n) const {
+        const int cx = left + x, cend = cx + n;
+        if (cend > grouped_w) return true;  // reaches the columns kept one by one
+        const int g0 = cx >> 3, g1 = (cend - 1) >> 3;
+        if ((g0 >> 6) != (g1 >> 6)) return !WCanvas::GroupsSet(covered, cx, n);
+        const uint64_t mask = (~uint64_t(0) >> (63 - (g1 - g0))) << (g0 & 63);
+        const uint64_t open = ~covered[g0 >> 6] & mask;
+        if (!open) return false;
+        const int first = ((g0 & ~63) + __builtin_ctzll(open)) << 3;
+        const int last = ((g0 & ~63) + 63 - __builtin_clzll(open) + 1) << 3;
+        const int a = std::max(cx, first), b = std::min(cend, last);
+        x += a - cx;
+        n = b - a;
+        return true;
+    }
+    [[gnu::always_inline]] void Run(int x, int n, uint8_t index, unsigned a) {
+        if (!Open(x, n) || n <= 0) return;
+        const uint16_t c = pal[index];
         if (key && c == 0xF81F) return;
         if (user_alpha != 255) a = (a * user_alpha + 127) / 255;
-        dst.ComposeRun(left + x, y, n, c, a);
+        uint16_t* d = colour + (off + x);
+        if (n >= 8) {
+            const uint64_t v = uint64_t(c) * 0x0001000100010001ull;
+            int k = 0;
+            for (; k + 4 <= n; k += 4) std::memcpy(d + k, &v, sizeof v);
+            for (; k < n; ++k) d[k] = c;
+        } else {
+            for (int k = 0; k < n; ++k) d[k] = c;
+        }
+        std::memset(alpha + (off + x), int(a), size_t(n));
+        Mark(off + x, n);
     }
-    void Literal(int x, int n, const uint8_t* idx) { dst.ComposeIndexed(left + x, y, n, idx, pal, user_alpha, key); }
+    [[gnu::always_inline]] void Literal(int x, int n, const uint8_t* idx) {
+        const int x_in = x;
+        if (!Open(x, n) || n <= 0) return;
+        idx += x - x_in;
+        uint16_t* c = colour + (off + x);
+        uint8_t* a = alpha + (off + x);
+        for (int k = 0; k < n; ++k) c[k] = pal[idx[k]];
+        std::memset(a, int(user_alpha), size_t(n));
+        Mark(off + x, n);
+        if (key)
+            for (int k = 0; k < n; ++k)
+                if (c[k] == 0xF81F) a[k] = 0;
+    }
 };
 
 struct DecodeSink {
@@ -108,17 +163,36 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (mode == 3) ua = unsigned(std::clamp(user_data_, 0, 255));
     if (ua == 0) return;
     // left + x0 and top + row lie on the canvas from here on
-    CanvasSink sink{dst, int(left), 0, pal, ua, mode == 4};
     const uint8_t* end = data_ + size_;
     const int cx0 = int(left + x0), n = x1 - x0;
     if (dst.RectCovered(cx0, int(top + y0), n, y1 - y0)) return;  // wholly hidden
+    // the line buffers start at the group of the first column, so that the
+    // span's groups are whole
+    const int base = cx0 & ~7;
+    const int width = std::min(dst.GetW(), ((cx0 + n + 7) & ~7)) - base;
+    static thread_local std::vector<uint16_t> colours;
+    static thread_local std::vector<uint8_t> alphas;
+    if (colours.size() < size_t(width)) {
+        colours.resize(size_t(width));
+        alphas.resize(size_t(width));
+    }
+    LineSink sink{colours.data(), alphas.data(), int(left) - base, int(left), nullptr, dst.GroupedWidth(), pal, ua,
+                  mode == 4};
     for (int row = y0; row < y1; ++row) {
         const int cy = int(top + row);
-        if (dst.SpanCovered(cx0, cy, n)) continue;  // the whole line would be hidden
+        if (row + 1 < y1) dst.Prefetch(base, cy + 1, width);  // the next line's pixels, while this one is drawn
+        if (dst.SpanCovered(cx0, cy, n)) continue;            // the whole line would be hidden
         const uint8_t* p = LineStart(row);
         if (!p) continue;
-        sink.y = cy;
+        sink.covered = dst.CoveredGroups(cy);
+        std::memset(alphas.data(), 0, size_t(width));
+        sink.lo = width;
+        sink.hi = 0;
         DecodeSpriteLine(p, end, x0, x1, sink);
+        if (sink.lo >= sink.hi) continue;  // nothing to draw on this line
+        // from the group of the first pixel written to the group of the last
+        const int from = sink.lo & ~7, to = std::min(width, (sink.hi + 7) & ~7);
+        dst.ComposeAlpha(base + from, cy, to - from, colours.data() + from, alphas.data() + from, 255);
     }
 }
 

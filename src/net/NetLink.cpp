@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +44,8 @@ NetLink::~NetLink() {
     ClearSchedule(dec_schedule);
     OPENSSL_cleanse(session_key, sizeof session_key);
     cipher.Release();
-    in_ring_.Clear();
-    rx_pos_ = rx_end_ = 0;
+    in_queue_.Clear();
+    ResetTaken();
     cmd_ring_.Clear();
     OPENSSL_cleanse(rbuf_.data(), rbuf_.size());
 }
@@ -78,8 +79,8 @@ void NetLink::Connect(const char* address) {
         }
     }
     stop.store(0);
-    in_ring_.Clear();
-    rx_pos_ = rx_end_ = 0;
+    in_queue_.Clear();
+    ResetTaken();
     if (refused) PushStatus(NetStatusConnectFailed);
     thread_running_.store(true);
     thread_ = std::thread(&NetLink::ThreadProc, this);
@@ -127,34 +128,43 @@ int NetLink::Send(const void* data, int length) {
 
 int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
 
-int NetLink::Receive(void* buffer, int capacity) {
-    if (!buffer) return 0;
+int NetLink::NextEntry(const unsigned char*& rec) {
     for (;;) {
         if (rx_pos_ >= rx_end_) {
-            // One lock for everything queued so far. Only this touches the link's
-            // shared state; records already taken are the main thread's own.
+            // One lock and one swap of buffers for everything queued so far. Only
+            // this touches the link's shared state; entries taken are the main
+            // thread's own.
             BusyScope busy;
-            rx_pos_ = 0;
-            rx_end_ = in_ring_.TakeAll(rx_cache_.data(), int(rx_cache_.size()));
-            if (rx_end_ <= 0) {
-                rx_end_ = 0;
-                return 0;
+            ResetTaken();
+            if (!in_queue_.TakeAll(rx_cache_, &rx_pos_, &rx_end_)) {
+                ResetTaken();
+                return -1;
             }
         }
-        const unsigned char* rec = rx_cache_.data() + rx_pos_;
-        const int len = rec[0] | (rec[1] << 8);
-        if (len < 2 || len > rx_end_ - rx_pos_) {  // cannot happen; never read past what was taken
-            rx_pos_ = rx_end_ = 0;
-            return 0;
+        const unsigned char* at = rx_cache_.data() + rx_pos_;
+        if (rx_pos_ < rx_run_end_) {
+            rec = at;
+            const int n = RunRecordLength(at, rx_run_end_ - rx_pos_);
+            rx_pos_ += n;
+            return n;
         }
+        const int left = rx_end_ - rx_pos_;
+        const int len = left >= 2 ? at[0] | (at[1] << 8) : -1;
+        if (len == 0 && left >= RecordQueue::kRunHeader) {
+            const int run = at[2] | (at[3] << 8);
+            if (run <= left - RecordQueue::kRunHeader) {
+                rx_pos_ += RecordQueue::kRunHeader;
+                rx_run_end_ = rx_pos_ + run;
+                continue;
+            }
+        }
+        if (len < 2 || len > left) {  // cannot happen; never read past what was taken
+            ResetTaken();
+            return -1;
+        }
+        rec = at + 2;
         rx_pos_ += len;
-        const int payload = len - 2;
-        if (payload > capacity) {
-            rx_dropped_.fetch_add(1);
-            continue;
-        }
-        std::memcpy(buffer, rec + 2, size_t(payload));
-        return payload;
+        return len - 2;
     }
 }
 
@@ -166,7 +176,7 @@ bool NetLink::IsConnected() const {
 // ---------------------------------------------------------------- rings
 
 int NetLink::PushIncoming(const void* bytes, int length) {
-    int dropped = in_ring_.Push(bytes, length);
+    int dropped = in_queue_.Push(bytes, length);
     if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
     return dropped;
 }
@@ -193,7 +203,7 @@ int NetLink::PopIncoming(void* buffer) { return Receive(buffer, kMaxRecord); }
 
 int NetLink::PopCommand(void* buffer) { return cmd_ring_.Pop(buffer, kCommandBufferSize); }
 
-bool NetLink::HasIncoming() const { return rx_pos_ < rx_end_ || !in_ring_.Empty(); }
+bool NetLink::HasIncoming() const { return rx_pos_ < rx_end_ || !in_queue_.Empty(); }
 
 bool NetLink::HasCommand() const { return stop.load() == 0 && !cmd_ring_.Empty(); }
 
@@ -221,19 +231,7 @@ void NetLink::PushReceiveError(int error) {
 
 // ---------------------------------------------------------------- framing
 
-int NetLink::RecordLength(const unsigned char* buffer, int count) {
-    if (!buffer || count < 1) return 0;
-    if (count >= 6 && buffer[0] == 0xFF && buffer[1] == 0xFF) {
-        int l = buffer[2] | (buffer[3] << 8);
-        if (l > count - 3) return 0;
-        if (buffer[l + 2] != 0) return -1;
-        return l + 3;
-    }
-    int n = buffer[0];
-    if (n > count - 1) return 0;
-    if (buffer[n] != 0) return -1;
-    return n + 1;
-}
+int NetLink::RecordLength(const unsigned char* buffer, int count) { return FramedRecordLength(buffer, count); }
 
 int NetLink::SplitRecords(const unsigned char* buffer, int count) {
     const int length = RecordLength(buffer, count);
@@ -273,48 +271,67 @@ int NetLink::Resync(const unsigned char* buffer, int count) {
     return n;
 }
 
-// The complete records of the ready bytes go to the queue in batches (one lock
-// each); zero bytes between records (block padding) are skipped.
+void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
+    const int dropped = records == 1 ? in_queue_.Push(bytes, length) : in_queue_.PushRun(bytes, length, records);
+    if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
+}
+
+// The complete records of the ready bytes go to the queue as runs: records that
+// follow one another are moved with one copy and one lock. Zero bytes between
+// records (block padding) are skipped, not counted as records.
 void NetLink::FrameRecords() {
-    constexpr int kBatch = 256;
-    RecordRing::Span spans[kBatch];
-    int batched = 0;
     const unsigned char* buf = rbuf_.data();
-    auto flush = [&] {
-        if (batched == 0) return;
-        int dropped = in_ring_.PushMany(buf, spans, batched);
-        if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
-        batched = 0;
+    const int max_record = in_queue_.MaxPayload(), max_run = in_queue_.MaxRun();
+    int run_start = 0, run_records = 0;
+    auto flush = [&](int end) {
+        if (run_records > 0) QueueRun(buf + run_start, end - run_start, run_records);
+        run_records = 0;
     };
     int pos = 0;
     bool resyncing = false;
     while (pos < ready_) {
         if (buf[pos] == 0) {  // padding, not a record
-            ++pos;
+            flush(pos);
+            do ++pos;
+            while (pos < ready_ && buf[pos] == 0);
             resyncing = false;
             continue;
         }
         const int count = ready_ - pos;
         const int r = RecordLength(buf + pos, count);
         if (r > 0) {
-            spans[batched++] = RecordRing::Span{pos, r};
-            if (batched == kBatch) flush();
-            pos += r;
             resyncing = false;
+            if (r > max_record) {  // too large for the queue: refused, as a lone push would be
+                flush(pos);
+                pos += r;
+                continue;
+            }
+            if (run_records > 0 && pos + r - run_start > max_run) flush(pos);
+            if (run_records == 0) run_start = pos;
+            ++run_records;
+            pos += r;
+            // The short records that follow, as long as they are whole and end
+            // with their 0: the common case, checked in one tight loop.
+            const int limit = std::min(ready_, run_start + max_run);
+            for (;;) {
+                const int n = buf[pos];
+                if (n == 0 || n == 0xFF || pos + n >= limit || buf[pos + n] != 0) break;
+                pos += n + 1;
+                ++run_records;
+            }
             continue;
         }
+        flush(pos);  // the status records keep their place among the records
         if (r == 0 && !resyncing) break;
-        flush();  // the status records keep their place among the records
         if (r < 0) {
             resyncing = true;
             PushStatus(NetStatusBadFraming);
         }
         pos += Resync(buf + pos, count);
     }
-    flush();
+    flush(pos);
     if (pos > 0) {
-        std::memmove(rbuf_.data(), rbuf_.data() + pos, size_t(filled_ - pos));
-        std::memset(rbuf_.data() + filled_ - pos, 0, size_t(pos));
+        if (pos < filled_) std::memmove(rbuf_.data(), rbuf_.data() + pos, size_t(filled_ - pos));
         filled_ -= pos;
         ready_ -= pos;
     }
@@ -499,8 +516,8 @@ void NetLink::ThreadProc() {
         if (open) ReceiveStep();
     }
     CloseSocket();
-    in_ring_.Clear();
-    rx_pos_ = rx_end_ = 0;
+    in_queue_.Clear();
+    ResetTaken();
     cmd_ring_.Clear();
     thread_running_.store(false);
 }

@@ -3,9 +3,9 @@
 // The main thread calls Connect, Close, Send and Receive; a receive thread per
 // connection runs the commands (connect, close, send), all socket input and output,
 // the key exchange, deciphering, the framing of the server's records and the status
-// records. Two rings join the threads, each behind its own lock: the command ring
+// records. Two queues join the threads, each behind its own lock: the command ring
 // (main -> receive thread, plus the thread's own key-exchange reply) and the incoming
-// ring (receive thread -> main).
+// record queue (receive thread -> main; records move in runs, see RecordQueue.h).
 //
 // Ownership of the socket: only the receive thread opens and closes it; the main
 // thread may only shut it down (Close, Connect over a running thread, destruction),
@@ -14,11 +14,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "net/Cipher.h"
+#include "net/RecordQueue.h"
 #include "net/RecordRing.h"
 #include "net/RecordView.h"
 #include "net/RsaKey.h"
@@ -70,7 +72,9 @@ public:
     static constexpr int kNoGreetingBytes = 40;
     static constexpr int kKeyReplySize = 90;
     static constexpr int kKeyBlockSize = 65;
-    static constexpr int kMaxResyncText = 252;  // keeps the text record's length byte right
+    // Keeps the text record's length byte right and below 0xFF: a record that
+    // starts FF FF is read as the long form.
+    static constexpr int kMaxResyncText = 251;
     static constexpr int kConnectTimeoutMs = 15000;
 
     NetLink();
@@ -90,9 +94,22 @@ public:
     // refuses the data (null, empty, longer than 2,045 bytes), otherwise 1.
     int Send(const void* data, int length);
     // Takes the oldest received record into `buffer` (59,997 bytes) and returns its
-    // length, or 0 when none is queued. Never blocks.
+    // length, or 0 when none is queued. Never blocks. A record longer than
+    // `capacity` is dropped (counted in DroppedRecords) and the next one is taken.
     int Receive(void* buffer);
-    int Receive(void* buffer, int capacity);
+    int Receive(void* buffer, int capacity) {
+        if (!buffer) return 0;
+        for (;;) {
+            const unsigned char* rec = nullptr;
+            const int n = NextRecord(rec);
+            if (n < 0) return 0;
+            if (n <= capacity) {
+                std::memcpy(buffer, rec, size_t(n));
+                return n;
+            }
+            rx_dropped_.fetch_add(1);
+        }
+    }
 
     // Rings.
     int PushIncoming(const void* bytes, int length);
@@ -135,9 +152,9 @@ public:
     bool IsConnected() const;
     bool ThreadRunning() const { return thread_running_.load(); }
     // Waits until a record is queued for Receive, at most `ms` milliseconds.
-    bool WaitIncoming(int ms) const { return rx_pos_ < rx_end_ || in_ring_.WaitNotEmpty(ms); }
+    bool WaitIncoming(int ms) const { return rx_pos_ < rx_end_ || in_queue_.WaitNotEmpty(ms); }
     // Incoming records lost to a full queue or too large for the Receive buffer.
-    uint64_t DroppedRecords() const { return in_ring_.Dropped() + rx_dropped_.load(); }
+    uint64_t DroppedRecords() const { return in_queue_.Dropped() + rx_dropped_.load(); }
 
     // Fields shared with the rest of the client.
     void* window = nullptr;        // the main window, stored by start-up
@@ -181,11 +198,29 @@ private:
         bool reported = false;
     };
     DropReport in_drops_, cmd_drops_;
-    RecordRing in_ring_{kIncomingRingSize};
-    // Records the main thread has taken out of in_ring_ in one go and hands out
-    // one by one through Receive (main thread only).
+    RecordQueue in_queue_{kIncomingRingSize};
+    // The entries the main thread has taken out of in_queue_ in one go and hands
+    // out record by record through Receive (main thread only); rx_run_end_ is the
+    // end of the run entry being cut, while rx_pos_ lies inside one.
     std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kIncomingRingSize);
-    int rx_pos_ = 0, rx_end_ = 0;
+    int rx_pos_ = 0, rx_end_ = 0, rx_run_end_ = 0;
+    void ResetTaken() { rx_pos_ = rx_end_ = rx_run_end_ = 0; }
+    // The next taken record: its bytes in `rec` and its length, or -1 when none is
+    // queued. Records of a run are cut here; the rest is NextEntry's.
+    int NextRecord(const unsigned char*& rec) {
+        if (rx_pos_ < rx_run_end_) {
+            rec = rx_cache_.data() + rx_pos_;
+            const int left = rx_run_end_ - rx_pos_;
+            // a short record that fits, else the full rule
+            int n = RunRecordLength(rec, left);
+            rx_pos_ += n;
+            return n;
+        }
+        return NextEntry(rec);
+    }
+    int NextEntry(const unsigned char*& rec);
+    // Queues the run of `records` complete records framed back to back at `bytes`.
+    void QueueRun(const unsigned char* bytes, int length, int records);
     std::atomic<uint64_t> rx_dropped_{0};
     // The length of the record that starts `count` plain bytes: as SplitRecords
     // returns it, without queueing anything.

@@ -69,61 +69,6 @@ int RecordRing::Push2(const void* head, int head_length, const void* body, int b
     return dropped;
 }
 
-int RecordRing::PushMany(const unsigned char* base, const Span* spans, int count) {
-    if (!base || !spans || count <= 0) return 0;
-    long total = 0;
-    bool plain = true;  // every record acceptable
-    for (int i = 0; i < count; ++i) {
-        if (spans[i].offset < 0 || spans[i].length < 0 || spans[i].length >= capacity_ - 2) plain = false;
-        total += long(spans[i].length) + 2;
-    }
-    int dropped = 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (plain && total <= long(capacity_ - 1 - Used()) && total <= long(capacity_ - write_)) {
-            // room for all of them in one stretch: no drops, no wrap
-            unsigned char* out = data_.data() + write_;
-            for (int i = 0; i < count; ++i) {
-                const int len = spans[i].length, record = len + 2;
-                out[0] = static_cast<unsigned char>(record & 0xFF);
-                out[1] = static_cast<unsigned char>(record >> 8);
-                std::memcpy(out + 2, base + spans[i].offset, size_t(len));
-                out += record;
-            }
-            write_ = Wrap(write_ + int(total));
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const Span& s = spans[i];
-                if (s.offset < 0 || s.length < 0 || s.length >= capacity_ - 2) continue;
-                dropped += PushLocked(base + s.offset, s.length, nullptr, 0);
-            }
-        }
-    }
-    not_empty_.notify_all();
-    return dropped;
-}
-
-int RecordRing::TakeAll(unsigned char* out, int capacity) {
-    if (!out || capacity <= 0) return 0;
-    std::lock_guard<std::mutex> lock(mutex_);
-    int used = Used();
-    if (used > capacity) {
-        // whole records only
-        const int queued = used;
-        used = 0;
-        for (int at = read_; used < queued;) {
-            int len = RecordLengthAt(at);
-            if (len < 2 || len > queued - used || used + len > capacity) break;
-            used += len;
-            at = Wrap(at + len);
-        }
-    }
-    if (used <= 0) return 0;
-    CopyOut(read_, out, used, wipe_);
-    read_ = Wrap(read_ + used);
-    return used;
-}
-
 int RecordRing::Pop(void* buffer, int capacity) {
     if (!buffer) return 0;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -25,21 +25,10 @@ public:
     int Push(const void* payload, int length);
     // Appends one record made of two parts (a header and a body) without a copy.
     int Push2(const void* head, int head_length, const void* body, int body_length);
-    // Appends several records cut from one buffer, in order, under one lock and
-    // with one wake-up. A record Push would refuse is left out. Returns the number
-    // of older records dropped to make room.
-    struct Span {
-        int offset;
-        int length;
-    };
-    int PushMany(const unsigned char* base, const Span* spans, int count);
     // Removes the oldest record and copies its payload into `buffer`; returns the
     // payload length, 0 when the ring is empty or `buffer` is null. A record larger
     // than `capacity` is dropped (counted in Dropped) and the next one is taken.
     int Pop(void* buffer, int capacity);
-    // Moves every queued record (as many whole ones as fit `capacity`) into
-    // `out` at once, each still with its 2-byte length; returns the bytes moved.
-    int TakeAll(unsigned char* out, int capacity);
     bool Empty() const;
     void Clear();
     // Waits until the ring holds a record, at most `ms` milliseconds.

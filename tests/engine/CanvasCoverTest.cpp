@@ -201,4 +201,52 @@ TEST(CanvasCover, PartlyCoveredRunShowsThroughItsUncoveredPixels) {
     }
 }
 
+// Random layers of every span kind, at every offset against the groups of 8
+// and over every state a pixel can be in (open, covered, partly covered), give
+// exactly what the one-pixel rule gives.
+TEST(CanvasCover, EightAtOnceMatchesThePixelRule) {
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    // alphas: mostly the ends of the scale, as sprites have them
+    auto alpha = [&next]() -> unsigned {
+        const uint32_t k = next(6);
+        return k < 2 ? 255 : k == 2 ? 0 : 1 + next(254);
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        WCanvas c(70, 3);  // 70: the last 6 pixels of a row lie past the groups of 8
+        Reference ref(70, 3);
+        for (int layer = 0; layer < 12; ++layer) {
+            const int y = int(next(3)), x = int(next(70));
+            const int n = 1 + int(next(uint32_t(70 - x)));
+            std::vector<uint16_t> colours(static_cast<size_t>(n));
+            std::vector<uint8_t> alphas(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) {
+                colours[size_t(k)] = uint16_t(next(4) == 0 ? 0xFFFF : next(65536));
+                alphas[size_t(k)] = uint8_t(alpha());
+            }
+            const unsigned a = next(2) ? 255 : alpha();
+            switch (next(3)) {
+                case 0:
+                    c.ComposeAlpha(x, y, n, colours.data(), alphas.data(), a);
+                    for (int k = 0; k < n; ++k)
+                        ref.Compose(x + k, y, colours[size_t(k)], (alphas[size_t(k)] * a + 127) / 255);
+                    break;
+                case 1:
+                    c.ComposeRun(x, y, n, colours[0], a);
+                    for (int k = 0; k < n; ++k) ref.Compose(x + k, y, colours[0], a);
+                    break;
+                default:
+                    c.ComposeCopy(x, y, n, colours.data(), a);
+                    for (int k = 0; k < n; ++k) ref.Compose(x + k, y, colours[size_t(k)], a);
+                    break;
+            }
+        }
+        ExpectSame(c, ref);
+    }
+}
+
 }  // namespace

@@ -386,6 +386,28 @@ TEST_F(FontFiles, CacheIsBoundedAndAGlyphSurvivesEviction) {
     EXPECT_EQ(f->RenderCount(), renders);
 }
 
+TEST_F(FontFiles, LookupsFindTheirOwnRecordThroughEvictionsAndSharedHints) {
+    // Codes 256 apart share a lookup hint; a small cache moves and evicts entries
+    // all the time. Every lookup must still give the record of its own code, and
+    // a cached one without rendering it again.
+    auto f = MakeFont(13, 0, 400, "Tahoma", 16);
+    const uint32_t codes[] = {'a', 'a' + 256, 'a' + 512, 'b', 0x4E00 + 'a', 'c', 0x4E00 + 'b'};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        f->cache_stamp = f->cache_clock + 1;
+        for (uint32_t c : codes) {
+            const WGlyph* g = f->GetCharForDraw(c);
+            ASSERT_NE(g, nullptr);
+            ASSERT_EQ(g->code, c);
+            const uint64_t renders = f->RenderCount();
+            ASSERT_EQ(f->GetCharForDraw(c), g);
+            ASSERT_EQ(f->RenderCount(), renders);
+        }
+        // fresh codes push older entries out and shift the table
+        for (uint32_t k = 0; k < 12; ++k) f->GetCharForDraw(0x5000 + uint32_t(round) * 12 + k);
+    }
+}
+
 TEST_F(FontFiles, UnderlineAndStrikeOutAreDrawnIntoTheCell) {
     FontHandle plain(CreateFontA(16, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma"));
     FontHandle under(CreateFontA(16, 0, 0, 0, 400, 0, 1, 1, 1, 0, 0, 2, 0, "Tahoma"));

@@ -44,6 +44,27 @@ TEST_F(NetLinkFeed, TwoRecordsComeOutInOrderAndZeroBytesAreSkipped) {
     EXPECT_EQ(link.BufferedBytes(), 0);
 }
 
+TEST_F(NetLinkFeed, RecordsBackToBackComeOutOneByOneWhateverTheArrivals) {
+    Plain();
+    // Long records under six bytes are read up to what follows them: they must come
+    // out whole wherever they stand among the others.
+    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00}, tiny5{0xFF, 0xFF, 0x02, 0x00, 0x00};
+    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
+    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
+    const ByteVec stream = Cat({tiny4, a, b, c, a, tiny5, {0, 0}, a, c, {0}});
+    const std::vector<ByteVec> want{tiny4, a, b, c, a, tiny5, a, c};
+    for (size_t step : {size_t(1), size_t(5), size_t(16), stream.size()}) {
+        SCOPED_TRACE(step);
+        std::vector<ByteVec> got;
+        for (size_t at = 0; at < stream.size(); at += step) {
+            Feed(ByteVec(stream.begin() + long(at), stream.begin() + long(std::min(stream.size(), at + step))));
+            for (ByteVec& r : DrainRecords(link)) got.push_back(std::move(r));
+        }
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(link.BufferedBytes(), 0);
+    }
+}
+
 TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
     Plain();
     struct Case {
@@ -94,6 +115,8 @@ TEST_F(NetLinkFeed, ResyncTextIsCutSoItsLengthByteStaysRight) {
     const ByteVec& text = recs[2];
     ASSERT_EQ(text.size(), size_t(NetLink::kMaxResyncText + 4));
     EXPECT_EQ(text[0], NetLink::kMaxResyncText + 3);
+    EXPECT_LT(text[0], 0xFF);  // FF FF would read as a long record
+    EXPECT_FALSE(RecordView::Of(text.data(), text.size()).IsLong());
     EXPECT_EQ(text[1], 0xFF);
     EXPECT_EQ(text[2], NetStatusResyncText);
     EXPECT_EQ(text.back(), 0);

@@ -1,0 +1,105 @@
+#include "net/RecordQueue.h"
+
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+RecordQueue::RecordQueue(int capacity) : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(capacity_), 0) {}
+
+int RecordQueue::CountRecords(const unsigned char* bytes, int length) {
+    int count = 0;
+    for (int at = 0; at < length; ++count) at += RunRecordLength(bytes + at, length - at);
+    return count;
+}
+
+// Called with the lock held; the sizes are checked by the caller.
+int RecordQueue::Append(const unsigned char* head, int head_length, const unsigned char* body, int body_length) {
+    const int need = head_length + body_length;
+    int dropped = 0;
+    while (head_ < tail_ && capacity_ - 1 - (tail_ - head_) < need) {
+        const unsigned char* e = data_.data() + head_;
+        const int left = tail_ - head_;
+        int size = left >= 2 ? e[0] | (e[1] << 8) : 0;
+        int records = 1;
+        if (size == 0 && left >= kRunHeader) {  // a run
+            const int run = e[2] | (e[3] << 8);
+            size = kRunHeader + run;
+            if (size <= left) records = CountRecords(e + kRunHeader, run);
+        }
+        if (size < 2 || size > left) {  // cannot happen; never loop on broken entries
+            head_ = tail_;
+            break;
+        }
+        head_ += size;
+        dropped += records;
+    }
+    if (head_ == tail_) head_ = tail_ = 0;
+    dropped_ += uint64_t(dropped);
+    if (capacity_ - tail_ < need) {
+        // the free room is split: bring the queued entries to the start
+        std::memmove(data_.data(), data_.data() + head_, size_t(tail_ - head_));
+        tail_ -= head_;
+        head_ = 0;
+    }
+    std::memcpy(data_.data() + tail_, head, size_t(head_length));
+    if (body_length > 0) std::memcpy(data_.data() + tail_ + head_length, body, size_t(body_length));
+    tail_ += need;
+    return dropped;
+}
+
+int RecordQueue::Push(const void* record, int length) {
+    if (!record || length < 0 || length > MaxPayload()) return -1;
+    const unsigned char head[2] = {static_cast<unsigned char>((length + 2) & 0xFF),
+                                   static_cast<unsigned char>((length + 2) >> 8)};
+    int dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped = Append(head, 2, static_cast<const unsigned char*>(record), length);
+    }
+    not_empty_.notify_all();
+    return dropped;
+}
+
+int RecordQueue::PushRun(const unsigned char* bytes, int length, int records) {
+    if (!bytes || records < 2 || length < 2 || length > MaxRun() || length > 0xFFFF) return -1;
+    const unsigned char head[kRunHeader] = {0, 0, static_cast<unsigned char>(length & 0xFF),
+                                            static_cast<unsigned char>(length >> 8)};
+    int dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped = Append(head, kRunHeader, bytes, length);
+    }
+    not_empty_.notify_all();
+    return dropped;
+}
+
+bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (head_ == tail_) return false;
+    buffer.resize(size_t(capacity_));
+    std::swap(buffer, data_);
+    *begin = head_;
+    *end = tail_;
+    head_ = tail_ = 0;
+    return true;
+}
+
+bool RecordQueue::Empty() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return head_ == tail_;
+}
+
+void RecordQueue::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    head_ = tail_ = 0;
+}
+
+bool RecordQueue::WaitNotEmpty(int ms) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return not_empty_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return head_ != tail_; });
+}
+
+uint64_t RecordQueue::Dropped() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dropped_;
+}

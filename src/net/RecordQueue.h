@@ -1,0 +1,91 @@
+// The queue of received records between the receive thread and the main thread,
+// guarded by its own lock. The receive thread appends single records (status
+// records, a lone record) or whole runs of records framed back to back, each run
+// with one copy; the main thread takes everything queued in one swap of buffers,
+// without copying, and cuts the records out itself (NetLink::Receive).
+//
+// Entries, as the taker sees them:
+//   single record: 16-bit little-endian length L (counting its own two bytes), then
+//                  L - 2 bytes of the record;
+//   run:           two zero bytes, a 16-bit little-endian length R, then R bytes of
+//                  at least two complete records, back to back.
+// Room is counted as a ring of `capacity` bytes would count it: the queued bytes
+// stay below `capacity`. When a new entry lacks room the oldest entries are
+// dropped until it fits: the newest entry is always kept.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// The length of the record that starts `count` plain bytes, by the server's framing:
+// a short record is byte 0 = N, N - 1 bytes and a 0 at byte N; a long one (bytes 0
+// and 1 are 0xFF, at least 6 bytes to see) has L in bytes 2-3 and its 0 at byte
+// L + 2. Returns the record's size, 0 when it is incomplete, -1 when its
+// terminating 0 is missing.
+inline int FramedRecordLength(const unsigned char* buffer, int count) {
+    if (!buffer || count < 1) return 0;
+    if (count >= 6 && buffer[0] == 0xFF && buffer[1] == 0xFF) {
+        const int l = buffer[2] | (buffer[3] << 8);
+        if (l > count - 3) return 0;
+        if (buffer[l + 2] != 0) return -1;
+        return l + 3;
+    }
+    const int n = buffer[0];
+    if (n > count - 1) return 0;
+    if (buffer[n] != 0) return -1;
+    return n + 1;
+}
+
+// The next record of a run entry with `left` bytes still to take: as framed, and
+// never past the entry (a record that does not parse takes the rest).
+inline int RunRecordLength(const unsigned char* bytes, int left) {
+    const int n = FramedRecordLength(bytes, left);
+    return n > 0 && n <= left ? n : left;
+}
+
+class RecordQueue {
+public:
+    static constexpr int kRunHeader = 4;
+
+    explicit RecordQueue(int capacity);
+
+    // Largest record a single entry takes: capacity - 3.
+    int MaxPayload() const { return capacity_ - 3; }
+    // Largest run: capacity - 1 - kRunHeader bytes.
+    int MaxRun() const { return capacity_ - 1 - kRunHeader; }
+    int Capacity() const { return capacity_; }
+
+    // Appends one record. Returns the number of older records dropped to make room,
+    // or -1 when it is refused (null data, negative length, longer than MaxPayload).
+    int Push(const void* record, int length);
+    // Appends `records` (at least 2) complete records held back to back in `length`
+    // bytes (at most MaxRun). Returns the records dropped, or -1 when refused.
+    int PushRun(const unsigned char* bytes, int length, int records);
+
+    // Hands every queued entry to the caller: `buffer` is swapped with the queue's
+    // own storage (both keep `capacity` bytes), the entries lie in [*begin, *end).
+    // False when nothing is queued (the buffer is left as it is).
+    bool TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end);
+
+    bool Empty() const;
+    void Clear();
+    // Waits until something is queued, at most `ms` milliseconds.
+    bool WaitNotEmpty(int ms) const;
+    // Records dropped so far to make room.
+    uint64_t Dropped() const;
+
+    // The number of records of one run entry's bytes (for counting drops).
+    static int CountRecords(const unsigned char* bytes, int length);
+
+private:
+    int Append(const unsigned char* head, int head_length, const unsigned char* body, int body_length);
+
+    const int capacity_;
+    std::vector<unsigned char> data_;
+    int head_ = 0;  // first queued byte
+    int tail_ = 0;  // one past the last queued byte
+    uint64_t dropped_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable not_empty_;
+};

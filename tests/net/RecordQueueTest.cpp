@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "net/RecordQueue.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The records of everything queued, oldest first, cut as the link's Receive cuts them.
+std::vector<Bytes> TakeRecords(RecordQueue& q) {
+    std::vector<Bytes> out;
+    std::vector<unsigned char> buf;
+    int at = 0, end = 0;
+    if (!q.TakeAll(buf, &at, &end)) return out;
+    while (at < end) {
+        const unsigned char* e = buf.data() + at;
+        const int len = e[0] | (e[1] << 8);
+        if (len == 0) {
+            const int run = e[2] | (e[3] << 8);
+            for (int k = at + RecordQueue::kRunHeader; k < at + RecordQueue::kRunHeader + run;) {
+                const int n = RunRecordLength(buf.data() + k, at + RecordQueue::kRunHeader + run - k);
+                out.emplace_back(buf.data() + k, buf.data() + k + n);
+                k += n;
+            }
+            at += RecordQueue::kRunHeader + run;
+        } else {
+            out.emplace_back(e + 2, e + len);
+            at += len;
+        }
+    }
+    return out;
+}
+
+Bytes Short(unsigned char type, int payload) {
+    Bytes r{static_cast<unsigned char>(payload + 2), type};
+    r.insert(r.end(), size_t(payload), 0x41);
+    r.push_back(0);
+    return r;
+}
+
+TEST(RecordQueue, RunsAndSingleRecordsComeOutInOrder) {
+    RecordQueue q(256);
+    Bytes a = Short(1, 3), b = Short(2, 0), c = Short(3, 7);
+    // A long record under six bytes is cut right at a run's end and inside one.
+    Bytes tiny_long{0xFF, 0xFF, 0x02, 0x00, 0x00}, tiny_long4{0xFF, 0xFF, 0x01, 0x00};
+    Bytes run1 = a;
+    run1.insert(run1.end(), b.begin(), b.end());
+    run1.insert(run1.end(), tiny_long4.begin(), tiny_long4.end());
+    run1.insert(run1.end(), c.begin(), c.end());
+    run1.insert(run1.end(), tiny_long.begin(), tiny_long.end());
+    const Bytes status{3, 0xFF, 10, 0};
+    EXPECT_EQ(q.Push(status.data(), int(status.size())), 0);
+    EXPECT_EQ(q.PushRun(run1.data(), int(run1.size()), 5), 0);
+    EXPECT_EQ(q.Push(a.data(), int(a.size())), 0);
+    auto recs = TakeRecords(q);
+    std::vector<Bytes> want{status, a, b, tiny_long4, c, tiny_long, a};
+    EXPECT_EQ(recs, want);
+    EXPECT_TRUE(q.Empty());
+    EXPECT_TRUE(TakeRecords(q).empty());
+}
+
+TEST(RecordQueue, RefusesWhatCanNeverFit) {
+    RecordQueue q(64);
+    Bytes big(64, 1);
+    struct Case {
+        const char* name;
+        int result;
+    } cases[] = {
+        {"single of capacity - 2", q.Push(big.data(), 62)},
+        {"null single", q.Push(nullptr, 1)},
+        {"negative single", q.Push(big.data(), -1)},
+        {"run over MaxRun", q.PushRun(big.data(), q.MaxRun() + 1, 2)},
+        {"run of one record", q.PushRun(big.data(), 8, 1)},
+        {"null run", q.PushRun(nullptr, 8, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result, -1);
+    }
+    EXPECT_TRUE(q.Empty());
+    EXPECT_EQ(q.Push(big.data(), q.MaxPayload()), 0);  // the largest single fits alone
+    EXPECT_EQ(TakeRecords(q).size(), 1u);
+}
+
+TEST(RecordQueue, OverflowDropsTheOldestEntriesCountingTheirRecords) {
+    RecordQueue q(64);
+    Bytes a = Short(1, 10), b = Short(2, 10);  // 13 bytes each
+    Bytes run = a;
+    run.insert(run.end(), b.begin(), b.end());
+    ASSERT_EQ(q.PushRun(run.data(), int(run.size()), 2), 0);  // 30 bytes queued
+    ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);            // 45
+    // 45 + 15 = 60 < 64 still fits; the next one needs the room of the run.
+    ASSERT_EQ(q.Push(b.data(), int(b.size())), 0);
+    EXPECT_EQ(q.Push(a.data(), int(a.size())), 2);
+    EXPECT_EQ(q.Dropped(), 2u);
+    auto recs = TakeRecords(q);
+    EXPECT_EQ(recs, (std::vector<Bytes>{a, b, a}));
+}
+
+TEST(RecordQueue, EntriesMoveToTheStartWhenTheFreeRoomIsSplit) {
+    RecordQueue q(40);
+    Bytes big = Short(1, 15), small = Short(2, 5), last = Short(3, 15);  // 20, 10 and 20 queued
+    ASSERT_EQ(q.Push(big.data(), int(big.size())), 0);
+    ASSERT_EQ(q.Push(small.data(), int(small.size())), 0);
+    // Dropping the first leaves 10 bytes free at each end: the rest moves.
+    EXPECT_EQ(q.Push(last.data(), int(last.size())), 1);
+    EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{small, last}));
+}
+
+}  // namespace
