@@ -1,9 +1,14 @@
 #include "app/ClientHooks.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
+#include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
@@ -17,12 +22,21 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
+#include "records/PlayerStateMsg.h"
+#include "records/WorldCommon.h"
+#include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudPieces.h"
+#include "scene/ItemBag.h"
+#include "scene/Person.h"
+#include "scene/PersonPaint.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
@@ -30,7 +44,10 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuRepair.h"
 
 namespace {
 
@@ -57,9 +74,100 @@ void ResetAppView() {
     if (WCanvas* c = g_app->CurrentCanvas()) c->MoveTo(0, 0);
 }
 
+// The player's view moved: the game area sits at (x, y) on the back canvas.
+void MoveAppOrigin(int x, int y) {
+    if (!g_app) return;
+    g_app->game_x = g_app->game_x_copy = x;
+    g_app->game_y = g_app->game_y_copy = y;
+    if (WCanvas* c = g_app->CurrentCanvas()) c->MoveTo(x, y);
+}
+
 ViewOrigin AppViewOrigin() {
     if (!g_app) return {};
     return {g_app->game_x, g_app->game_y, g_app->game_x_copy, g_app->game_y_copy, g_app->left_down != 0};
+}
+
+// The settings window's sound option gates the actors' own sounds (action and
+// effect sounds), whether or not the game screen is shown.
+bool ActorSoundsOn() {
+    const MenuSetting* s = Settings();
+    return s && s->sound_option > 0;
+}
+
+// Received texts lose their banned words through the game's chat word list.
+void MaskReceivedText(char* text) {
+    if (text && g_game && g_game->ban_str_filter) g_game->ban_str_filter->Mask(text);
+}
+
+// A rush record starts a flying effect through the scene (its flight, then an
+// arrival animation on the target cell).
+void LaunchRecordRush(const RushArgs& a) {
+    RushLaunch r;
+    r.owner_id = a.source_id;
+    r.from_x = a.start_x;
+    r.from_y = a.start_y;
+    r.to_x = a.end_x;
+    r.to_y = a.end_y;
+    r.perform = a.value18;
+    r.perform2 = a.value22;
+    r.a = a.byte24;
+    r.b = a.byte25;
+    r.c = a.one;
+    r.d = a.k;
+    g_personScene.LaunchRush(r);
+}
+
+// Following a target or walking to a pick-up routes over the game's map with
+// the walking code's path finder.
+std::string FindRoute(int fromX, int fromY, int toX, int toY) {
+    if (!g_personScene.map) return {};
+    char digits[PathFinder::kDigitBuffer] = {};
+    // One byte stays zero: the finder writes no end mark after the digits.
+    g_walker.Finder().Search(*g_personScene.map, fromX, fromY, toX, toY, digits, PathFinder::kDigitBuffer - 1);
+    return digits;
+}
+
+// The skill window, made when a bag change first needs its key slots.
+MenuSkill* SkillWindow() {
+    if (!g_game) return nullptr;
+    std::unique_ptr<MenuSkill>& slot = g_game->windows->skill;
+    if (!slot) slot = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+    return slot.get();
+}
+
+// A stacked item's same-name total goes to the occupied key slots holding it.
+void SetKeyTotal(const char* name, int total, ItemBag::KeyScope scope) {
+    MenuSkill* skill = SkillWindow();
+    if (!skill || !name) return;
+    for (MenuSkill::KeySlot& k : skill->key_slots) {
+        if (k.kind <= 0 || std::strcmp(k.name, name) != 0) continue;
+        k.count = total;
+        g_game->windows->screen.key_bar_dirty = 1;
+        if (scope == ItemBag::KeyScope::First) return;
+    }
+}
+
+// The last stack of an item is gone: its first key slot is emptied.
+bool ClearKeySlot(const char* name) {
+    MenuSkill* skill = SkillWindow();
+    if (!skill || !name) return false;
+    for (MenuSkill::KeySlot& k : skill->key_slots) {
+        if (k.kind <= 0 || std::strcmp(k.name, name) != 0) continue;
+        k = MenuSkill::KeySlot{};
+        g_game->windows->screen.key_bar_dirty = 1;
+        return true;
+    }
+    return false;
+}
+
+// The carried money shows in the item and repair windows (made when missing).
+void TellMoney(int32_t money) {
+    if (!g_game) return;
+    GameWindows& w = *g_game->windows;
+    if (!w.item_wnd) w.item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    if (!w.repair) w.repair = std::make_unique<MenuRepair>(nullptr, 0, 0, 0, 0);
+    w.item_wnd->SetMoney(money);
+    w.repair->SetMoney(money);
 }
 
 void DeleteScreens() {
@@ -100,9 +208,39 @@ void InstallClientHooks() {
     };
     // The traffic echo console switch also prints the walk lines.
     g_walker.hooks.echo_traffic = [] { return g_echoTraffic >= 1; };
+    g_walkDriver.hooks.find_path = FindRoute;
+    g_walkDriver.hooks.set_cursor_mode = [](int mode) {
+        if (g_game && g_game->cursor) g_game->cursor->SetMode(mode);
+    };
+    // Held-button walking is driven by g_walker once a frame (MainApp), so the
+    // walk driver's held-walk hooks stay empty.
     g_recordHooks.reset_view = ResetAppView;
     g_recordHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
+    g_recordHooks.mask_words = MaskReceivedText;
+    g_recordHooks.play_sound = PlaySoundById;
+    // update_item_count and g_keyBindingHook stay empty until the shortcut bar
+    // keeps its slots and SetKeyBinding binds keys (both are empty today).
+    g_playerStateHooks.show_dodge = [](Person* p) {
+        if (p) p->ShowDodge();
+    };
+    g_playerStateHooks.push_action = [](Person* p, int code, int mode, int arg, const uint16_t v[4]) {
+        if (p) p->PushAction(int8_t(code), int8_t(mode), arg, v[0], v[1], v[2], v[3]);
+    };
+    g_playerStateHooks.launch_rush = LaunchRecordRush;
+    g_playerStateHooks.perform_slot = world::PerformSlot;
+    g_personPaint.effect_sounds = ActorSoundsOn;
+    g_personScene.action_sounds = ActorSoundsOn;
+    g_personScene.move_origin = MoveAppOrigin;
+    g_personScene.show_game = [] {
+        if (g_game) g_game->Show(true);
+    };
+    g_personScene.clear_back = [] {
+        if (WCanvas* c = g_app ? g_app->CurrentCanvas() : nullptr) c->Clear();
+    };
+    // The worn weapon is bag slot 98.
+    g_personScene.worn_weapon_level = [] { return g_game && g_game->item_bag ? g_game->item_bag->GetLevelReq(98) : 0; };
+    // pet_life_share stays empty until the character sheet keeps its pet records.
     g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
@@ -113,6 +251,7 @@ void InstallClientHooks() {
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;
+    g_frontEndHooks.chat_channel = [] { return g_game ? WinGame::ClampChannel(g_game->channel) : 0; };
     g_viewOrigin = AppViewOrigin;
     g_hudText.windowed = [] { return !g_app || g_app->windowed != 0; };
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
@@ -123,12 +262,52 @@ void InstallClientHooks() {
     };
 }
 
+void InstallObjectHooks() {
+    if (g_game && g_game->item_bag) {
+        ItemBag::Hooks& h = g_game->item_bag->hooks;
+        h.set_key_total = SetKeyTotal;
+        h.clear_key_slot = ClearKeySlot;
+        h.money_changed = TellMoney;
+        h.show_notice = [](const char* text) {
+            if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+        };
+        // The shortcut bar's counts and slot swaps, the skill window's item
+        // hotkeys, the make window's materials and the trade window's
+        // descriptions stay empty until those windows keep them.
+    }
+    if (g_roleAttr) {
+        RoleAttr::Hooks& h = g_roleAttr->hooks;
+        h.title_changed = [] {
+            if (g_app) g_app->SetTitle();
+        };
+        // Hiding marks the player's own figure (its first hidden byte); the
+        // skill window's cooldown of hiding waits for the window's cooldowns.
+        h.hidden_changed = [](int mode) {
+            if (g_hero) g_hero->hidden1 = mode == 1 ? 1 : 0;
+        };
+        // Task marks and the dying hero are handled by the attribute records
+        // themselves; the shop's money and the talents wait for their windows.
+    }
+}
+
 void RemoveClientHooks() {
+    if (g_game && g_game->item_bag) g_game->item_bag->hooks = {};
+    if (g_roleAttr) g_roleAttr->hooks = {};
     g_logSink = nullptr;
     g_audioHooks = {};
     g_editFocusHooks = {};
     g_sendLineHooks = {};
     g_recordHooks = {};
+    g_walker.hooks.echo_traffic = nullptr;
+    g_walkDriver.hooks.find_path = nullptr;
+    g_walkDriver.hooks.set_cursor_mode = nullptr;
+    g_personScene.show_game = nullptr;
+    g_playerStateHooks = {};
+    g_personPaint.effect_sounds = nullptr;
+    g_personScene.action_sounds = nullptr;
+    g_personScene.move_origin = nullptr;
+    g_personScene.clear_back = nullptr;
+    g_personScene.worn_weapon_level = nullptr;
     g_frontEndScreenHooks = {};
     g_frontEndHooks = {};
     g_viewOrigin = nullptr;

@@ -6,3 +6,7 @@
 
 void InstallClientHooks();
 void RemoveClientHooks();
+
+// The hooks of the objects made after start-up: the game's item bag and the
+// role record. Run once both exist; a later object needs them again.
+void InstallObjectHooks();

@@ -366,6 +366,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // 20.
     objects.role_attr.Make();
+    InstallObjectHooks();
 
     // 21. The main window (the loop keeps the one made here).
     bool created = g_app->CreateMainWindow();
