@@ -212,10 +212,12 @@ void MainApp::CreateFonts() {
     g_hudText.label = font_14;
     g_hudText.wrapped = font_13;
     g_hudText.plain = font_16;
+    g_hudText.label_bold = font_14_bold;
 }
 
 void MainApp::DestroyFonts() {
     g_hudText.label = g_hudText.wrapped = g_hudText.plain = nullptr;
+    g_hudText.label_bold = nullptr;
     WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
                                  &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
                                  &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};

@@ -11,4 +11,12 @@ public:
     TcbImage* GetSkillIcon(int slot);
     TcbImage* GetActionIcon(int slot);
     void Clear();
+
+    // Moves every slot's y by dy (the main bar's lowering slide) and asks for a
+    // repaint.
+    void ShiftSlots(int dy);
+
+    static constexpr int kSlots = 20;
+    int slot_y[kSlots] = {};
+    int dirty = 1;
 };

@@ -3,16 +3,27 @@
 // (the first that takes one ends the offering); keys likewise, a window taking a
 // key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
 // area (g_dragWindow) follows the mouse while the left button is held.
+#include <cstdio>
+#include <memory>
+
 #include "control/Walking.h"
+#include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
+#include "ui/EditBox.h"
+#include "ui/EmoteIconSet.h"
+#include "ui/MemoEdit.h"
+#include "ui/MenuButton.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -21,6 +32,7 @@ constexpr int kVkEscape = 27;
 constexpr int kVkF1 = 112;
 constexpr int kVkF10 = 121;
 constexpr int kVkF12 = 123;
+constexpr int kVkOem3 = 192;  // the key left of 1
 constexpr int kVkCtrl = 17;
 constexpr int kCharCtrlS = 19;
 // Cursor modes that Ctrl keeps; releasing Ctrl leaves them through mode 52.
@@ -51,10 +63,90 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
 
 // Button releases go to the first window under the pointer; always taken.
 int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
-    // TODO(#30): the main bar's small buttons and the chat box's scroll-back
-    // button come first.
+    // The main bar's small buttons and, while the chat box shows its scroll-back
+    // pane, the pane's button take the release first.
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    for (int i = 0; i < game.bar_small_count && i < WinGame::kBarSmallButtons; ++i) {
+        MenuButton* b = game.bar_small_buttons[i];
+        if (b && b->HitTest(x, y)) {
+            b->OnLButtonUp(wParam, lParam);
+            return 1;
+        }
+    }
+    if (game.chat_box && game.chat_box->scrolled_back && game.chat_toggle_button &&
+        game.chat_toggle_button->HitTest(x, y)) {
+        game.chat_toggle_button->OnLButtonUp(wParam, lParam);
+        return 1;
+    }
     if (MenuWindow* w = WindowAt(game, MouseX(lParam), MouseY(lParam))) w->OnLButtonUp(wParam, lParam);
     return 1;
+}
+
+// The chat line's emote cursor, shown while a code picked from the tool bar waits.
+constexpr int kCursorChatPick = 63;
+
+// A text picked from the chat tool bar's panel goes where the player types: the
+// focused edit control while the chat line is not typing, else the chat line,
+// which then types.
+void InsertPicked(WinGame& game, const char* text) {
+    const bool typing = game.chat_typing != 0;
+    if (!typing && g_focusEdit) {
+        if (g_focusEditKind == kEditKindBox)
+            static_cast<EditBox*>(g_focusEdit)->InsertText(text);
+        else if (g_focusEditKind == kEditKindMemo)
+            static_cast<MemoEdit*>(g_focusEdit)->InsertText(text);
+        return;
+    }
+    if (!game.chat_input) return;
+    game.chat_input->InsertText(text);
+    if (!typing) {
+        game.chat_typing = 1;
+        if (game.cursor) game.cursor->SetMode(kCursorChatPick);
+    }
+}
+
+// A press on the chat tool bar's open panel: an emote code (panel 1), a VIP
+// colour or a colour text (panel 2). The panel closes on a pick; true when the
+// press was taken.
+bool PressChatToolbarPanel(WinGame& game, int x, int y) {
+    MenuOthers* bar = game.windows ? game.windows->others.get() : nullptr;
+    if (!Shown(bar)) return false;
+    if (bar->panel_mode == 1) {
+        if (x < 30 || x > 629 || y < 50 || y > 449) return false;
+        const int n = (x - 30) / 60 + ((y - 50) / 40) * 10;
+        if (n >= 89 || !g_emoteIcons || !g_emoteIcons->Icon(n)) return false;
+        char code[8];
+        std::snprintf(code, sizeof code, "#%02d", n);
+        InsertPicked(game, code);
+        bar->panel_mode = 0;
+        return true;
+    }
+    if (bar->panel_mode == 2) {
+        if (g_roleAttr && g_roleAttr->vip_flag && y >= 390 && y <= 403) {
+            static constexpr char kLetters[] = "RGYBMCW";
+            for (int i = 0; i < 7; ++i) {
+                if (x >= 489 + 23 * i && x <= 502 + 23 * i) {
+                    game.vip_letter = kLetters[i];
+                    bar->panel_mode = 0;
+                    return true;
+                }
+            }
+        }
+        if (x < 30 || x > 729 || y < 50 || y > 449) return false;
+        const int col = (x - 30) / 70, row = (y - 50) / 20;
+        if (col >= MenuOthers::kTextColumns || row >= MenuOthers::kTextRows) return false;
+        const MenuOthers::PanelText& entry = bar->panel_texts[row][col];
+        if (entry.text[0] == '\0') return false;
+        char text[MenuOthers::kTextSize + 2];
+        std::snprintf(text, sizeof text, "*%.*s", MenuOthers::kTextSize, entry.text);
+        ClearEditFocus();
+        if (game.chat_input) game.chat_input->InsertText(text);
+        game.chat_typing = 1;
+        if (game.cursor) game.cursor->SetMode(kCursorChatPick);
+        bar->panel_mode = 0;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,7 +157,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
     // TODO(#31): the world map and the sect map take the press first.
     // TODO(#18): the open popup menus are offered the press next.
-    // TODO(#30): the chat tool bar's emote panels come next.
+    if (PressChatToolbarPanel(*this, x, y)) return 1;
 
     g_mouseDown = 1;
     g_dragWindow = nullptr;
@@ -206,7 +298,18 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
         OnKeyDown(key, lParam);
         return -1;
     }
-    // TODO(#30): the key left of 1 opens the chat tool bar's panels.
+    if (key == kVkOem3) {
+        // The key left of 1 opens the chat tool bar on its emote panel, or
+        // closes the open panel and leaves the bar shown.
+        if (!windows->others) windows->others = std::make_unique<MenuOthers>(nullptr, 0, 0, 0, 0);
+        if (windows->others->IsShown() && windows->others->panel_mode > 0) {
+            windows->others->panel_mode = 0;
+        } else {
+            windows->others->Show(true);
+            windows->others->panel_mode = 1;
+        }
+        return -1;
+    }
     return 0;
 }
 
@@ -239,7 +342,7 @@ void WinGame::OnShownChanged() {
         chat_typing = 0;
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;
-        // TODO(#30): the main bar's slide stops and its small buttons go back.
+        StopBarSlides();
     }
 }
 

@@ -51,9 +51,10 @@ int VisibleTextLength(const char* text);
 // The application's fonts and display mode the HUD draws with (not owned); the
 // application fills them once its fonts exist. A missing font draws nothing.
 struct HudText {
-    WFont* label = nullptr;    // 14-pixel labels (DrawText)
-    WFont* wrapped = nullptr;  // 13-pixel texts (DrawWrappedText, no wrap width)
-    WFont* plain = nullptr;    // 16-pixel single lines (DrawPlainText)
+    WFont* label = nullptr;       // 14-pixel labels (DrawText)
+    WFont* wrapped = nullptr;     // 13-pixel texts (DrawWrappedText, no wrap width)
+    WFont* plain = nullptr;       // 16-pixel single lines (DrawPlainText)
+    WFont* label_bold = nullptr;  // 14-pixel bold labels (the hotkey page)
     // True while the game runs in a window; the clock shows in full screen only.
     std::function<bool()> windowed;
 };

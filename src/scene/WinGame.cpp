@@ -133,6 +133,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     screen_overlay.Clear(0);
     LoadPictures();
     LoadHudPictures();
+    // The bars' pictures of the skin (TODO(#17): skin comes from the settings).
+    LoadBarPictures(skin ? "pink" : "blue");
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
@@ -143,6 +145,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     text_box->expiry = 1;
     windows->others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
     BuildChannels();
+    std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[channel]);
 
     item_bag = std::make_unique<ItemBag>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
@@ -402,17 +405,14 @@ void WinGame::Draw(WCanvas* canvas) {
         idle_send_time = now;
     }
     StepAmbientSpawn();
-    // The canvas keeps the first paint on top: the console's debug lines and
-    // the marquee, then the description popup.
+    // The canvas keeps the first paint on top: the console's debug lines, the
+    // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawConsoleDebugLines(canvas);
+    StepBarSlides();
     DrawMarquee(canvas, 180, 40);
     if (desc_popup) desc_popup->Draw(canvas);
-    if (chat_box) {
-        chat_box->Draw(canvas, 0, 0);
-        chat_box->changed = 0;
-    }
-    if (text_box) text_box->Draw(canvas, 0, 0);
-    if (chat_input) chat_input->Draw(canvas, 0, 0);
+    PlaceChatToolbar();
+    DrawChatToolbarPanel(canvas);
     DrawParticleSystems(canvas);
     // Front to back: the topmost window is drawn first and stays on top.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
@@ -423,13 +423,18 @@ void WinGame::Draw(WCanvas* canvas) {
     }
     // The numbers of a resting mouse stay current.
     UpdateHudTooltip(mouse_x, mouse_y);
+    // The bars and the HUD over the scene, top-most first: the main bar, the
+    // frame's debug lines, the character panels, the location panel with the
+    // minimap, the channel list and chat area, the role panel with its pets, the
+    // hotkey bar, the role panel's frame, then the blind-area fog.
+    DrawMainBar(canvas);
     DrawFrameDebugLines(canvas);
-    // The HUD over the scene, top-most first: the character panels, the
-    // location panel with the minimap, the role panel with its pets, the role
-    // panel's frame, then the blind-area fog.
     DrawCharacterPanels(canvas);
     DrawLocationPanel(canvas);
+    DrawChannelList(canvas);
+    DrawChatArea(canvas);
     DrawRolePanels(canvas);
+    DrawHotkeyBar(canvas);
     DrawRoleFrame(canvas);
     if (blind_mode) DrawBlindFog(canvas);
     DrawSceneLayers(canvas);
@@ -581,6 +586,7 @@ void WinGame::Reset() {
     team_list_shown = 0;
     bound_number = 0;
     channel_list_open = 0;
+    StopBarSlides();  // the bars back at rest, their buttons at home
     force_redraw = 1;
     redraw = 1;
     g_personScene.show_players = 1;

@@ -40,6 +40,7 @@ class MenuButton;
 class PictureButton;
 class PopupMenu;
 class RandomTable;
+class WFont;
 struct GameWindows;
 
 // First-time hints already seen ([TUTORIAL] of vd.ini), in the file's key order.
@@ -293,6 +294,83 @@ public:
     uint8_t chat_follows_newest = 1;  // the chat box shows its newest line
     uint8_t mp_bar_shows_vigour = 0;  // the role has a vigour maximum
     HudPanelState hud_state;
+
+    // ---- Bars and chat area (WinGameBars.cpp): the main bar with its pop-up
+    // part and lowering slide, the hotkey bar with its cooldown clocks, the chat
+    // area with the channel list, and the chat tool bar's panels. ----
+    static constexpr int kPopupButtons = 6;      // the last buttons of the bar order
+    static constexpr int kPopupFirstDrawn = 10;  // bar-order index from which buttons show only with the pop-up
+    static constexpr int kPopupHidden = 250;     // pop-up offset when hidden
+    static constexpr int kPopupStep = 10;        // pixels per frame
+    static constexpr int kBarDropMax = 56;       // main bar fully lowered
+    static constexpr int kBarDropStep = 4;       // pixels per frame
+    static constexpr int kBarFollowerStep = 3;   // shortcut and pet bars, per frame
+    static constexpr int kBarSmallButtons = 8;
+    static constexpr int kHotkeyPages = 4;
+    static constexpr int kHotkeysPerPage = 10;
+
+    // One step of each slide (once per frame).
+    void StepBarSlides();
+    // Ends every bar slide at its start: pop-up hidden, bar raised.
+    void StopBarSlides();
+    // Loads the pictures of the bars and the chat area for `skin` ("blue", "pink").
+    void LoadBarPictures(const char* skin);
+    // The drawing steps of the frame, top-most first.
+    void PlaceChatToolbar();
+    void DrawChatToolbarPanel(WCanvas* canvas);
+    void DrawMainBar(WCanvas* canvas);
+    void DrawChannelList(WCanvas* canvas);
+    void DrawChatArea(WCanvas* canvas);
+    void DrawHotkeyBar(WCanvas* canvas);
+    // Toggles the channel list (the channel button) and picks entry `i` of it.
+    void ToggleChannelList();
+    void PickChannelEntry(int i);
+    bool BarSlideRuns() const { return bar_lowering || bar_raising; }
+
+    // The main bar's buttons (main_bar_order, main_bar_buttons_b, ...) are the
+    // builder's, declared with the game object's members.
+    uint8_t popup_showing = 0;
+    uint8_t popup_hiding = 0;
+    uint8_t popup_open = 0;
+    int popup_offset = kPopupHidden;
+    uint8_t bar_lowering = 0;
+    uint8_t bar_raising = 0;
+    uint8_t bar_lowered = 0;
+    int bar_drop = 0;
+    MenuButton* bar_small_buttons[kBarSmallButtons] = {};
+    int bar_small_count = 0;
+    int bar_small_home_y[kBarSmallButtons] = {};
+    MenuButton* chat_toggle_button = nullptr;
+    int chat_toggle_home_y = 0;
+    uint8_t chat_notice = 0;
+
+    TcbImage moon_picture;
+    TcbImage hotkey_bar_picture;
+    TcbImage chat_picture;
+    TcbImage channel_frame;
+    TcbImage channel_sel_image;
+    TcbImage select_ring2;
+    TcaAnimation freeze_anim;
+    TcaAnimation magic_sel_anim;
+    // Corner pieces of the translucent backings.
+    TcbImage minimap_corners[4];  // the square of the backings is hud_bitmaps[1]
+    // The picture of skill icon n (0-based); the skill window sets it.
+    std::function<TcbImage*(int n)> skill_icon_picture;
+
+    uint8_t channel_list_dirty = 0;
+    char channel_label[50] = {};  // the current channel's name, under the chat box
+    int channel_selected = -1;    // highlighted entry of channel_entries
+    int others_base_y = 0;        // home y of the chat tool bar
+    int chat_box_home_y = 156;
+    int chat_input_home_y = 543;
+    int hotkey_selected = 0;  // slot + 1 carrying the selection ring, 0 none
+    uint8_t casting_shown = 0;
+    int casting_slot = -1;
+    uint8_t casting_ready = 0;
+    // Colour letter of VIP chat lines (R G Y B M C W) picked on the tool bar's
+    // text panel; 0 none. TODO(#31): the chat line's sender adds it.
+    char vip_letter = 0;
+    // ---- end of the bars and chat area ----
 
     // --- Minimap and location panel (top-right corner; WinGameMinimap.cpp) ---
     // The map's name, the player's goal cell, the round minimap with its marks

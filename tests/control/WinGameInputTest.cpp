@@ -2,6 +2,7 @@
 // windows from the front, window dragging, F12 and the quit dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "frontend/MenuQuit.h"
 #include "platform/MessageBox.h"
 #include "scene/GameWindows.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
+#include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -257,6 +260,55 @@ TEST_F(WinGameInputTest, AltFunctionKeysActAsFunctionKeys) {
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(g_game->HandleKeyUp(17, 0), 0);
     EXPECT_EQ(g_game->HandleChar('x', 0), 0);
+}
+
+TEST_F(WinGameInputTest, KeyLeftOfOneOpensAndClosesTheChatToolbarPanel) {
+    ASSERT_TRUE(g_game->windows->others);
+    g_game->windows->others->Show(false);
+    EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
+    EXPECT_TRUE(g_game->windows->others->IsShown());
+    EXPECT_EQ(g_game->windows->others->panel_mode, 1);
+    EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
+    EXPECT_EQ(g_game->windows->others->panel_mode, 0);
+    EXPECT_TRUE(g_game->windows->others->IsShown());  // the bar stays
+    EXPECT_EQ(g_game->HandleSysKeyDown(192, 0), -1);
+    EXPECT_EQ(g_game->windows->others->panel_mode, 1);
+}
+
+TEST_F(WinGameInputTest, PressesOnTheChatToolbarTextPanelPickAndCloseIt) {
+    Objects().role_attr.Make();
+    g_roleAttr->vip_flag = 1;
+    MenuOthers& bar = *g_game->windows->others;
+    bar.Show(true);
+    std::snprintf(bar.panel_texts[1][2].text, sizeof bar.panel_texts[1][2].text, "%s", "wave");
+    bar.panel_texts[1][2].shown = 1;
+    auto press = [](int x, int y) { return g_game->OnLButtonDown(0, LPARAM((y << 16) | x)); };
+    struct Case {
+        const char* name;
+        int x, y;
+        int panel_after;
+        char letter;
+        const char* chat;
+    };
+    const Case cases[] = {
+        {"third colour box", 489 + 46 + 5, 395, 0, 'Y', ""},
+        {"last colour box, right edge", 502 + 138, 403, 0, 'W', ""},
+        {"between two boxes", 489 + 15, 395, 2, 0, ""},  // no text entry there either
+        {"an empty text entry", 35, 55, 2, 0, ""},
+        {"the text entry of row 1, column 2", 30 + 140 + 5, 50 + 20 + 5, 0, 0, "*wave"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.panel_mode = 2;
+        g_game->vip_letter = 0;
+        g_game->chat_typing = 0;
+        g_game->chat_input->Clear();
+        press(c.x, c.y);
+        EXPECT_EQ(bar.panel_mode, c.panel_after);
+        EXPECT_EQ(g_game->vip_letter, c.letter);
+        EXPECT_STREQ(g_game->chat_input->text, c.chat);
+        EXPECT_EQ(g_game->chat_typing, c.chat[0] ? 1 : 0);
+    }
 }
 
 TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {

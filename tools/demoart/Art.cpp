@@ -362,6 +362,27 @@ Frames Sparks(const Args& a) {
     return f;
 }
 
+Frames Clock(const Args& a) {
+    int w = Side(a.Int(0, 32), 32), h = Side(a.Int(1, 32), 32);
+    uint32_t c = a.Colour(2, 0x000000);
+    int n = std::clamp(a.Int(3, 147), 1, 200);
+    const double kTurn = 2 * 3.14159265358979;
+    Frames f;
+    for (int k = 0; k < n; ++k) {
+        RgbaImage img(w, h);
+        // Frame k leaves the first k/n of a turn (clockwise from the top) clear.
+        const double clear = kTurn * k / n;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double angle = std::atan2(x + 0.5 - w / 2.0, h / 2.0 - (y + 0.5));
+                if (angle < 0) angle += kTurn;
+                if (angle >= clear) Blend(img, x, y, c, 170);
+            }
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
 Frames Banner(const Args& a) {
     int w = Side(a.Int(0, 120), 120), h = Side(a.Int(1, 90), 90);
     uint32_t c = a.Colour(2, 0xA02828);

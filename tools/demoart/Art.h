@@ -44,6 +44,7 @@ RgbaImage Diamond(const Args& a);  // W H COLOUR [ALPHA]: a translucent ground d
 Frames Pulse(const Args& a);
 RgbaImage Light(const Args& a, int index);  // W H COLOUR: a glow, brighter with index
 Frames Sparks(const Args& a);               // W H COLOUR FRAMES
+Frames Clock(const Args& a);                // W H COLOUR FRAMES: a cooldown wipe, full to empty
 Frames Banner(const Args& a);               // W H COLOUR FRAMES TEXT: a waving flag
 RgbaImage Face(const Args& a, int index);   // W H female|male
 RgbaImage Choice(const Args& a);            // W H female|male on|off

@@ -227,6 +227,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Sparks(a);
     else if (kind == "banner")
         f = art::Banner(a);
+    else if (kind == "clock")
+        f = art::Clock(a);
     else if (kind == "face")
         f.images.push_back(art::Face(a, index));
     else if (kind == "choice")

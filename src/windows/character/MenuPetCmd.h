@@ -13,6 +13,11 @@ public:
     ~MenuPetCmd() override;
 
     void SyncWithPets();
+    // Moves the bar up or down by dy (it follows the main bar's lowering slide).
+    void ShiftY(int dy) {
+        SetY(y + dy);
+        redraw = 1;
+    }
 
     int sync_count = 0;  // SyncWithPets calls
 };

@@ -28,10 +28,20 @@ public:
     static constexpr int kLevelTextSize = 500;
     static constexpr int kKeyNameSize = 200;
 
+    // A skill's hotkey picture and cooldown: the cooldown lasts cooldown_ms and
+    // ends at cooldown_end (a timeGetTime value, 0 = none); its last lead_s
+    // seconds are shown apart from the lead before them.
+    struct SkillTiming {
+        int32_t icon = 0;
+        uint32_t cooldown_ms = 0;
+        uint32_t lead_s = 0;
+        uint32_t cooldown_end = 0;
+    };
     struct LevelEntry {
         int32_t id = 0;
         int32_t value = 0;
         char text[kLevelTextSize] = {};
+        SkillTiming timing;
     };
     struct SkillGroup {
         int32_t id = 0;
@@ -41,11 +51,16 @@ public:
     struct LifeSkill {
         int32_t id = 0;
         char text[kLevelTextSize] = {};
+        SkillTiming timing;
     };
     struct KeySlot {
         int32_t kind = 0;  // 0 = empty
         char name[kKeyNameSize] = {};
         int32_t count = 0;
+        int32_t icon = 0;   // item icon number; 0 = a skill slot
+        int32_t skill = 0;  // skill number of a skill slot
+        int32_t ref = 0;    // the item's bag slot, or the skill's place in the tables
+        int32_t ready = 0;  // readiness of a skill being readied (below 1 = not ready)
     };
 
     SkillGroup table_a[kGroups];

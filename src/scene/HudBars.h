@@ -1,0 +1,41 @@
+// HudBars: the arithmetic behind the hotkey bar's slots, kept apart from the
+// drawing so that it can be checked on its own: which skill table entry a key
+// slot names, and the cooldown clocks of items and skills.
+#pragma once
+#include <cstdint>
+
+#include "windows/character/MenuSkill.h"
+
+namespace hud_bars {
+
+// Frames of the cooldown clock a skill's phase runs through.
+constexpr int kClockFrames = 147;
+
+// The timing of the skill a key slot names, or null when the tables do not hold
+// that skill (the slot is then stale). Numbers above 1000 are looked up in the
+// two grouped tables at reference t, entry (t - 1) mod 100 + 14 x ((t - 1) div
+// 100); smaller numbers in the life skills at entry t. References outside the
+// tables name nothing.
+const MenuSkill::SkillTiming* FindKeySkill(const MenuSkill& skills, int skill, int ref);
+
+// An item's cooldown clock: the frame of a clock of `frames` frames after
+// `now - start` of `length_s` seconds, and the whole seconds left counted up
+// (0 once the cooldown is over).
+struct ItemClock {
+    int frame = 0;
+    int seconds = 0;
+};
+ItemClock ItemClockAt(uint32_t now, uint32_t start, uint32_t length_s, int frames);
+
+// A skill's cooldown of `length_ms` ending at `end`, whose last `lead_s` seconds
+// form the second phase: the lead phase counts in white, the last phase in red;
+// each runs the clock (frames 0..146) once.
+struct SkillClock {
+    enum Phase { kNone, kLead, kLast };
+    Phase phase = kNone;
+    int seconds = 0;  // whole seconds left in the phase, counted up
+    int frame = 0;
+};
+SkillClock SkillClockAt(uint32_t now, uint32_t length_ms, uint32_t lead_s, uint32_t end);
+
+}  // namespace hud_bars

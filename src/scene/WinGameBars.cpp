@@ -1,0 +1,471 @@
+// The game screen's bars and chat area: the main bar's slides and buttons, the
+// hotkey bar with its cooldown clocks, the channel list, the chat box with its
+// translucent backings, and the chat tool bar's emote and colour panels.
+// Positions are in the game area (added to the view origin); the canvas keeps
+// the first paint on top, so each block draws its top-most pieces first.
+#include <cstdio>
+
+#include "control/KeyBinding.h"
+#include "core/Config.h"
+#include "core/Utf8.h"
+#include "engine/WCanvas.h"
+#include "net/SendLine.h"
+#include "platform/Clock.h"
+#include "scene/GameWindows.h"
+#include "scene/HudBars.h"
+#include "scene/HudPieces.h"
+#include "scene/ItemBag.h"
+#include "scene/ItemIcons.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
+#include "ui/DrawScope.h"
+#include "ui/EmoteIconSet.h"
+#include "ui/MenuButton.h"
+#include "ui/PictureButton.h"
+#include "ui/TextBox.h"
+#include "ui/TextDraw.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/social/MenuOthers.h"
+
+namespace {
+
+constexpr int kButtonAlpha = 140;
+constexpr int kCornerAlpha = 105;
+constexpr int kPanelFillAlpha = 100;
+constexpr int kChatFillAlpha = 96;
+constexpr int kSquare = 16;
+constexpr int kScreenH = 600;
+constexpr int kEmotePlaces = 89;  // the 90th place of the grid stays empty
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+// Frame counter of the casting marker's animation (three loop frames a picture).
+int g_castingTick = 0;
+
+void LowerUnlessAll(WCanvas* c) {
+    if (!c->all_change) c->change = 0;
+}
+
+void DrawPicture(WCanvas* c, TcbImage& pic, int x, int y, int alpha = 255, int mode = 0) {
+    if (!pic.HasPicture()) return;
+    pic.sprite.SetUserData(alpha);
+    c->SetPos(x, y);
+    c->Draw(pic.sprite, mode);
+}
+
+void DrawAnimFrame(WCanvas* c, TcaAnimation& anim, int frame, int x, int y, int alpha = 255, int mode = 0) {
+    if (!anim.frames || frame < 0 || frame >= anim.count) return;
+    FrameSprite& f = anim.frames[size_t(frame)];
+    if (!f.IsValid()) return;
+    f.SetUserData(alpha);
+    c->SetPos(x, y);
+    c->Draw(f, mode);
+}
+
+// A translucent backing of rows x cols squares: the four corner pictures at the
+// corners, the black square blended elsewhere.
+void DrawBacking(WCanvas* c, TcbImage (&corners)[4], WBitmap& square, int x0, int y0, int cols, int rows,
+                 int cornerMode, int fillAlpha) {
+    square.SetUserData(fillAlpha);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            const int x = x0 + kSquare * col, y = y0 + kSquare * row;
+            const bool top = row == 0, bottom = row == rows - 1, left = col == 0, right = col == cols - 1;
+            if ((top || bottom) && (left || right)) {
+                const int k = (bottom ? 2 : 0) + (right ? 1 : 0);
+                DrawPicture(c, corners[k], x, y, kCornerAlpha, cornerMode);
+            } else if (square.IsValid()) {
+                c->SetPos(x, y);
+                c->Draw(square, 3);
+            }
+        }
+    }
+}
+
+// Width of a text in half-width columns: one for an ASCII character, two for
+// any other (the 14-pixel font draws those twice as wide).
+int TextColumns(const char* text) {
+    int cols = 0;
+    for (int i = 0; text[i];) {
+        const int step = Utf8StepOf(uint8_t(text[i]));
+        cols += step == 1 ? 1 : 2;
+        for (int k = 0; k < step && text[i]; ++k) ++i;
+    }
+    return cols;
+}
+
+}  // namespace
+
+void WinGame::LoadBarPictures(const char* skin) {
+    char path[96];
+    auto skinPicture = [&](TcbImage& pic, const char* name) {
+        std::snprintf(path, sizeof path, "menu/main/%s/%s", skin, name);
+        if (pic.Load(path) != 0) pic.Release();
+    };
+    skinPicture(moon_picture, "moon.tcb");
+    skinPicture(hotkey_bar_picture, "f1_f10.tcb");
+    skinPicture(chat_picture, "chat.tcb");
+    skinPicture(channel_frame, "channelframe.tcb");
+    if (channel_sel_image.Load("menu/main/channel_sel.tcb") != 0) channel_sel_image.Release();
+    if (select_ring2.Load("menu/share/select2.tcb") != 0) select_ring2.Release();
+    if (freeze_anim.Load("menu/main/freeze.tca") != 0) freeze_anim.Release();
+    if (magic_sel_anim.Load("menu/share/magicsel.tca") != 0) magic_sel_anim.Release();
+    const char* corners[4] = {"menu/main/map/b_l_t.tcb", "menu/main/map/b_r_t.tcb", "menu/main/map/b_l_b.tcb",
+                              "menu/main/map/b_r_b.tcb"};
+    for (int k = 0; k < 4; ++k)
+        if (minimap_corners[k].Load(corners[k]) != 0) minimap_corners[k].Release();
+}
+
+void WinGame::StepBarSlides() {
+    bool popupMoved = false;
+    if (popup_showing) {
+        popup_offset -= kPopupStep;
+        if (popup_offset <= 0) {
+            popup_offset = 0;
+            popup_showing = 0;
+            popup_open = 1;
+            redraw = 1;
+        }
+        popupMoved = true;
+    } else if (popup_hiding) {
+        popup_offset += kPopupStep;
+        if (popup_offset >= kPopupHidden) {
+            popup_offset = kPopupHidden;
+            popup_hiding = 0;
+            popup_open = 0;
+            redraw = 1;
+        }
+        popupMoved = true;
+    }
+    const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
+    if (popupMoved) {
+        for (int i = count - kPopupButtons < 0 ? 0 : count - kPopupButtons; i < count; ++i) {
+            if (PictureButton* b = main_bar_order[i]) {
+                b->geom.y = main_bar_home_y[i] + popup_offset;
+                b->geom.dirty = 1;
+            }
+        }
+    }
+
+    // The bar lowers or rises only while the pop-up part is closed.
+    if (popup_open) return;
+    int dir = 0;
+    if (bar_lowering) {
+        bar_drop += kBarDropStep;
+        if (bar_drop >= kBarDropMax) {
+            bar_drop = kBarDropMax;
+            bar_lowering = 0;
+            bar_lowered = 1;
+            redraw = 1;
+        }
+        dir = 1;
+    } else if (bar_raising) {
+        bar_drop -= kBarDropStep;
+        if (bar_drop <= 0) {
+            bar_drop = 0;
+            bar_raising = 0;
+            bar_lowered = 0;
+            redraw = 1;
+        }
+        dir = -1;
+    }
+    if (dir == 0) return;
+    for (int i = 0; i < count; ++i) {
+        if (PictureButton* b = main_bar_order[i]) {
+            b->geom.y = main_bar_home_y[i] + bar_drop;
+            b->geom.dirty = 1;
+        }
+    }
+    const int small =
+        bar_small_count < 0 ? 0 : (bar_small_count > kBarSmallButtons ? kBarSmallButtons : bar_small_count);
+    for (int i = 0; i < small; ++i) {
+        if (MenuButton* b = bar_small_buttons[i]) {
+            b->geom.y = bar_small_home_y[i];
+            b->geom.dirty = 1;
+        }
+    }
+    if (chat_toggle_button) {
+        chat_toggle_button->geom.y = chat_toggle_home_y;
+        chat_toggle_button->geom.dirty = 1;
+    }
+    shortcut_bar.ShiftSlots(dir * kBarFollowerStep);
+    if (windows && windows->pet_cmd) windows->pet_cmd->ShiftY(dir * kBarFollowerStep);
+}
+
+void WinGame::StopBarSlides() {
+    // The followers moved 3 pixels for every 4 the bar dropped: move them back.
+    const int back = -(bar_drop / kBarDropStep) * kBarFollowerStep;
+    if (back != 0) {
+        shortcut_bar.ShiftSlots(back);
+        if (windows && windows->pet_cmd) windows->pet_cmd->ShiftY(back);
+    }
+    popup_showing = popup_hiding = popup_open = 0;
+    popup_offset = kPopupHidden;
+    bar_lowering = bar_raising = bar_lowered = 0;
+    bar_drop = 0;
+    const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
+    for (int i = 0; i < count; ++i) {
+        if (PictureButton* b = main_bar_order[i]) {
+            // Every button at its home place, as after a reset; the pop-up part
+            // shows again only through its slide.
+            b->geom.y = main_bar_home_y[i];
+            b->geom.dirty = 1;
+        }
+    }
+    for (int i = 0; i < bar_small_count && i < kBarSmallButtons; ++i) {
+        if (MenuButton* b = bar_small_buttons[i]) {
+            b->geom.y = bar_small_home_y[i];
+            b->geom.dirty = 1;
+        }
+    }
+    redraw = 1;
+}
+
+void WinGame::ToggleChannelList() {
+    channel_list_open = channel_list_open ? 0 : 1;
+    channel_list_dirty = 1;
+    redraw = 1;
+}
+
+void WinGame::PickChannelEntry(int i) {
+    // The last entry is the current channel and is not listed.
+    if (i < 0 || i >= channel_entry_count - 1 || i >= kChannelCount) return;
+    if (channel_entries[i].select) channel_entries[i].select();
+    // The picked entry goes to the last place, the one it replaces comes to its place.
+    SelectChannelEntry(i);
+    std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[ClampChannel(channel)]);
+    channel_selected = -1;
+    channel_list_dirty = 1;
+}
+
+void WinGame::PlaceChatToolbar() {
+    MenuOthers* others = windows ? windows->others.get() : nullptr;
+    if (!others) return;
+    others->y = others_base_y;
+    if (others->home_y == MenuWindow::kHomeUnset) others->home_y = others_base_y;
+}
+
+void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
+    MenuOthers* others = windows ? windows->others.get() : nullptr;
+    if (!canvas || !others || others->panel_mode == 0) return;
+    const ViewOrigin v = CurrentViewOrigin();
+    canvas->Change();
+    if (others->panel_mode == 1) {
+        if (g_emoteIcons) {
+            for (int i = 0; i < kEmotePlaces; ++i) {
+                if (!g_emoteIcons->Icon(i)) continue;  // an icon without frames
+                const int c = i % 10, r = i / 10;
+                DrawAnimFrame(canvas, *g_emoteIcons->icons[i], g_emoteIcons->frames[i], v.x + 30 + 60 * c,
+                              v.y + 50 + 40 * r);
+            }
+        }
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
+    } else if (others->panel_mode == 2) {
+        for (int row = 0; row < MenuOthers::kTextRows; ++row) {
+            for (int col = 0; col < MenuOthers::kTextColumns; ++col) {
+                const MenuOthers::PanelText& t = others->panel_texts[row][col];
+                if (!t.shown) continue;
+                char text[MenuOthers::kTextSize + 1];
+                std::snprintf(text, sizeof text, "%s", t.text);
+                ::DrawText(canvas, g_hudText.label, v.x + 30 + 70 * col, v.y + 50 + 20 * row, text, kWhite, 0);
+            }
+        }
+        if (g_roleAttr && g_roleAttr->vip_flag) {
+            static constexpr char kVipText[] = "VIP字符颜色";
+            static constexpr uint32_t kColours[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF,
+                                                     0xFF00FF, 0x00FFFF, 0xFFFFFF};
+            ::DrawText(canvas, g_hudText.label, v.x + 381, v.y + 388, kVipText, 0xF3F90F, 0);
+            const int cols = TextColumns(kVipText);
+            for (int k = 0; k < 7; ++k) FillRect(canvas, v.x + 411 + 7 * cols + 23 * k, v.y + 388, 13, 13, kColours[k]);
+        }
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);
+    }
+}
+
+void WinGame::DrawMainBar(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin v = CurrentViewOrigin();
+    if (redraw || BarSlideRuns() || chat_notice)
+        canvas->Change();
+    else
+        LowerUnlessAll(canvas);
+    const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
+    {
+        DrawScope scope(canvas, draw_depth, dirty);
+        const bool popupShows = popup_open || popup_showing;
+        for (int i = 0; i < count; ++i) {
+            if (i >= kPopupFirstDrawn && !popupShows) continue;
+            if (PictureButton* b = main_bar_order[i]) b->Draw(canvas, v.x, v.y, kButtonAlpha);
+        }
+        for (int i = 0; i < bar_small_count && i < kBarSmallButtons; ++i)
+            if (MenuButton* b = bar_small_buttons[i]) b->Draw(canvas, v.x, v.y, kButtonAlpha);
+    }
+    chat_notice = 0;
+    auto draw = [&](MenuButton* b) {
+        if (b) b->Draw(canvas, v.x, v.y, kButtonAlpha);
+    };
+    draw(main_bar_buttons_b[panel_toggle_a ? 0 : 1].get());
+    if (panel_toggle_a) {
+        draw(main_bar_buttons_b[2].get());
+        draw(main_bar_buttons_b[3].get());
+    }
+    draw(main_bar_small_buttons[0].get());
+    draw(main_bar_extra_button);
+    DrawPicture(canvas, moon_picture, v.x + 643, v.y + 68);
+    if (channel_state_flag && chat_box && chat_box->scrolled_back) draw(chat_toggle_button);
+}
+
+void WinGame::DrawChannelList(WCanvas* canvas) {
+    if (!canvas || !channel_list_open) return;
+    const ViewOrigin v = CurrentViewOrigin();
+    if (channel_list_dirty) canvas->Change();
+    for (int i = 0; i < channel_entry_count - 1 && i < kChannelCount; ++i) {
+        const int y = 388 + 17 * i;
+        if (i == channel_selected) {
+            DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0xEFEA67);
+            DrawPicture(canvas, channel_sel_image, v.x + 15, v.y + y);
+        } else {
+            DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0x8CA5F8);
+        }
+    }
+    DrawPicture(canvas, channel_frame, v.x + 23, v.y + 380);
+}
+
+void WinGame::DrawChatArea(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin v = CurrentViewOrigin();
+    auto baseFlag = [&] {
+        if (redraw || BarSlideRuns())
+            canvas->Change();
+        else
+            LowerUnlessAll(canvas);
+    };
+    baseFlag();
+    if (channel_state_flag && chat_box) {
+        if (chat_box->changed) canvas->Change();
+        chat_box->geom.y = chat_box_home_y;
+        chat_box->geom.dirty = 1;
+        chat_box->Draw(canvas, v.x, v.y);
+        chat_box->changed = 0;
+    }
+    if (g_emoteIcons) g_emoteIcons->Tick();
+    if (chat_input) {
+        chat_input->geom.y = chat_input_home_y;
+        chat_input->Draw(canvas, v.x, v.y);
+    }
+    if (channel_list_dirty) canvas->Change();
+    DrawPlainText(canvas, g_hudText.plain, v.x + 1, v.y + 539, channel_label, kWhite);
+    channel_list_dirty = 0;
+    baseFlag();
+    DrawPicture(canvas, chat_picture, v.x, v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
+    if (text_box) text_box->Draw(canvas, v.x, v.y, -1);
+
+    if (!channel_state_flag || !chat_box) return;
+    const ChatBox& box = *chat_box;
+    const int cols = box.geom.w / kSquare + 1;
+    const int n = box.shown_rows, a = box.back_rows, b = box.gap_rows;
+    if (chat_shown_rows >= 1 && n >= -1)
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + box.geom.x - 3,
+                    v.y + box.geom.y + kSquare * (a + b) + 15, cols, n + 2, 0, kChatFillAlpha);
+    if (box.scrolled_back)
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + box.geom.x - 5, v.y + box.geom.y, cols, a + 1, 0,
+                    kChatFillAlpha);
+}
+
+void WinGame::DrawHotkeyBar(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin v = CurrentViewOrigin();
+    MenuSkill* skills = windows ? windows->skill.get() : nullptr;
+    // TODO(#17): MenuSkill::TickCooldowns arms and expires the skill timers here.
+    if (redraw == 1) shortcut_bar.dirty = 1;
+    // TODO(#31): ShortcutBar::Draw draws the shortcut bar here.
+
+    canvas->Change();
+    const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", page + 1);
+    ::DrawText(canvas, g_hudText.label_bold, v.x + 359, v.y + 575, text, kWhite, 0);
+
+    if (!g_checkMap && skills) {
+        const uint32_t now = timeGetTime();
+        for (int k = 0; k < kHotkeysPerPage; ++k) {
+            const int s = page * kHotkeysPerPage + k;
+            MenuSkill::KeySlot& slot = skills->key_slots[s];
+            const int x = v.x + 35 * k + 2, y = v.y + 564;
+            const int u = k == kHotkeysPerPage - 1 ? 7 : 0;
+            char label[8];
+            std::snprintf(label, sizeof label, "F%d", k + 1);
+            auto drawLabel = [&] {
+                ::DrawText(canvas, g_hudText.label, x - u + 19, v.y + 583, label, 0x00FF00, 0);
+                ::DrawText(canvas, g_hudText.label, x - u + 20, v.y + 584, label, kBlack, 0);
+            };
+            auto drawCount = [&](int value, int tx, int ty, uint32_t colour) {
+                std::snprintf(text, sizeof text, "%d", value);
+                ::DrawText(canvas, g_hudText.label, tx, ty, text, colour, 0);
+                ::DrawText(canvas, g_hudText.label, tx + 1, ty + 1, text, kBlack, 0);
+            };
+
+            if (casting_shown && casting_slot == s && casting_ready) {
+                if (slot.ready < 1) {
+                    casting_shown = 0;
+                    casting_slot = -1;
+                } else {
+                    const int frames = magic_sel_anim.count;
+                    if (++g_castingTick >= 3 * frames) g_castingTick = 0;
+                    DrawAnimFrame(canvas, magic_sel_anim, g_castingTick / 3, x - 2, v.y + 562);
+                }
+            }
+
+            if (slot.icon > 0) {
+                drawLabel();
+                if (slot.count > 1) drawCount(slot.count, x, v.y + 559, kWhite);
+                TcbImage* icon = LoadItemIcon(slot.icon);  // loaded on first use, then kept
+                if (item_bag && item_bag->HasCooldown(slot.ref)) {
+                    const hud_bars::ItemClock clock =
+                        hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.ref),
+                                              uint32_t(item_bag->GetCooldown(slot.ref)), freeze_anim.count);
+                    if (clock.seconds != 0) drawCount(clock.seconds, x + 19, v.y + 565, kWhite);
+                    DrawAnimFrame(canvas, freeze_anim, clock.frame, x, v.y + 565, 230, 3);
+                }
+                if (icon) DrawPicture(canvas, *icon, x + 15, v.y + 579);
+                continue;
+            }
+
+            if (slot.skill < 1 || slot.ref < 1) continue;
+            const MenuSkill::SkillTiming* skill = hud_bars::FindKeySkill(*skills, slot.skill, slot.ref);
+            if (!skill) {
+                // The skill is gone: empty the slot, tell the server, unbind the key.
+                slot.skill = 0;
+                slot.ref = 0;
+                char line[32];
+                const int len = std::snprintf(line, sizeof line, "key %d 0\r\n", s + 1);
+                SendLine(line, len);
+                SetKeyBinding(s + 1, "0");
+                continue;
+            }
+            const hud_bars::SkillClock clock =
+                hud_bars::SkillClockAt(now, skill->cooldown_ms, skill->lead_s, skill->cooldown_end);
+            if (clock.phase != hud_bars::SkillClock::kNone) {
+                const uint32_t colour = clock.phase == hud_bars::SkillClock::kLead ? kWhite : 0xFF0000;
+                drawCount(clock.seconds, x + 1, v.y + 565, colour);
+                drawLabel();
+                DrawAnimFrame(canvas, freeze_anim, clock.frame, x, y);
+            } else {
+                drawLabel();
+            }
+            if (skill_icon_picture)
+                if (TcbImage* icon = skill_icon_picture(skill->icon - 1)) DrawPicture(canvas, *icon, x, y);
+            if (s + 1 == hotkey_selected) DrawPicture(canvas, select_ring2, x, y);
+        }
+    }
+
+    if (redraw || BarSlideRuns())
+        canvas->Change();
+    else
+        LowerUnlessAll(canvas);
+    DrawPicture(canvas, hotkey_bar_picture, v.x, v.y + kScreenH - hotkey_bar_picture.h);
+}

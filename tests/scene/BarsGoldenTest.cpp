@@ -1,0 +1,179 @@
+// A golden picture of the bars and the chat area on the demo art (the packs the
+// build makes in demo/): main bar with its pop-up part open, the hotkey bar with
+// an item and two skills cooling down, the casting marker and the selection
+// ring, the open channel list, and the chat box over its translucent backing.
+// Skipped when the demo data or the fonts are missing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "PaintFixtures.h"
+#include "app/ClientObjects.h"
+#include "core/TextTable.h"
+#include "engine/FontFaces.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "engine/WFont.h"
+#include "scene/GameWindows.h"
+#include "scene/HudPieces.h"
+#include "scene/ItemBag.h"
+#include "scene/ItemIcons.h"
+#include "scene/PictureCaches.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "ui/ChatBox.h"
+#include "ui/PictureButton.h"
+#include "windows/character/MenuSkill.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+bool FontsInstalled() {
+    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 700))) &&
+           std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
+           std::filesystem::exists(FontFacePath(FallbackFontFace()));
+}
+
+std::unique_ptr<WFont> MakeFont(int height, int width, int weight) {
+    HFONT desc = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    auto f = std::make_unique<WFont>();
+    EXPECT_TRUE(f->Create(desc, 0, 1024));
+    DeleteObject(desc);
+    return f;
+}
+
+class BarsGoldenTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/main.dat")) GTEST_SKIP() << "demo data not built";
+        if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        bag_open_ = WFile::OpenDataFile("item/bag.dat");
+        const uint32_t colours[6] = {0x4060A0, 0x40A060, 0xA06040, 0x8040A0, 0xA0A040, 0x40A0A0};
+        picture_test::MemoryPack::Members members;
+        for (int i = 0; i < 6; ++i) {
+            const std::string folder = "golden/bar" + std::to_string(i);
+            members[folder + "/1.tcb"] = paint_test::SolidTcb(30, 30, colours[i]);
+            members[folder + "/2.tcb"] = paint_test::SolidTcb(30, 30, colours[i] | 0x202020);
+        }
+        art_ = std::make_unique<picture_test::MemoryPack>("golden.dat", members);
+        clock_ = std::make_unique<FakeClockScope>(1000000);
+        label_ = MakeFont(14, 7, 400);
+        bold_ = MakeFont(14, 7, 700);
+        plain_ = MakeFont(16, 8, 400);
+        g_hudText.label = label_.get();
+        g_hudText.label_bold = bold_.get();
+        g_hudText.plain = plain_.get();
+        Objects().game.Make(nullptr, 0, 0, 800, 600);
+    }
+    void TearDown() override {
+        if (g_game) {
+            for (int i = 0; i < WinGame::kMainBarButtons; ++i) g_game->main_bar_order[i] = nullptr;
+            Objects().game.Reset();
+        }
+        for (int n : {1, 2}) g_itemIcons[n].reset();
+        buttons_.clear();
+        g_hudText.label = g_hudText.label_bold = g_hudText.plain = nullptr;
+        label_.reset();
+        bold_.reset();
+        plain_.reset();
+        clock_.reset();
+        art_.reset();
+        if (bag_open_) WFile::CloseDataFile("item/bag.dat");
+        GlobalsFixture::TearDown();
+    }
+
+    // A bar of 16 buttons: ten in a row over the hotkey bar, the last six in a
+    // column above its right end (the pop-up part).
+    void BuildBar(WinGame& g) {
+        for (int i = 0; i < WinGame::kMainBarButtons; ++i) {
+            const bool popup = i >= 10;
+            const int x = popup ? 760 : 430 + 32 * i, y = popup ? 330 + 32 * (i - 10) : 522;
+            auto b = std::make_unique<PictureButton>(&g, x, y, 0, 0, 2);
+            b->LoadPictures(("golden/bar" + std::to_string(i % 6)).c_str());
+            b->translucent = 1;
+            g.main_bar_order[i] = b.get();
+            g.main_bar_home_y[i] = y;
+            buttons_.push_back(std::move(b));
+        }
+        g.main_bar_count = WinGame::kMainBarButtons;
+        g.popup_open = 1;
+        g.popup_offset = 0;
+    }
+
+    std::unique_ptr<picture_test::MemoryPack> art_;
+    std::unique_ptr<FakeClockScope> clock_;
+    std::vector<std::unique_ptr<PictureButton>> buttons_;
+    std::unique_ptr<WFont> label_, bold_, plain_;
+    bool bag_open_ = false;
+};
+
+TEST_F(BarsGoldenTest, BarsAndChatArea) {
+    WinGame& g = *g_game;
+    BuildBar(g);
+    const uint32_t now = 1000000;
+
+    // Hotkeys of page 1: an item stack cooling down half-way, a skill in its
+    // lead phase, one in its last seconds (selected), one being readied.
+    // The skill icons borrow an item icon (a sword).
+    ASSERT_TRUE(LoadItemIcon(2)->HasPicture());
+    g.skill_icon_picture = [](int n) { return n == 1 ? LoadItemIcon(2) : nullptr; };
+    g.windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+    MenuSkill& skills = *g.windows->skill;
+    MenuSkill::KeySlot& item = skills.key_slots[0];
+    item.icon = 1;
+    item.count = 5;
+    item.ref = 4;
+    g.item_bag->cooldown_secs[4] = 30;
+    g.item_bag->cooldown_start[4] = now - 15000;
+    for (int k = 1; k <= 3; ++k) {
+        MenuSkill::LevelEntry& e = skills.table_a[0].levels[k - 1];
+        e.id = 1000 + k;
+        e.timing.icon = 2;
+        e.timing.cooldown_ms = 10000;
+        e.timing.lead_s = 2;
+        MenuSkill::KeySlot& slot = skills.key_slots[k];
+        slot.skill = 1000 + k;
+        slot.ref = k;
+        slot.ready = 1;
+    }
+    skills.table_a[0].levels[0].timing.cooldown_end = now + 6000;  // lead phase, 5 s
+    skills.table_a[0].levels[1].timing.cooldown_end = now + 1500;  // last phase, 2 s
+    g.hotkey_selected = 3;
+    g.casting_shown = 1;
+    g.casting_slot = 3;
+    g.casting_ready = 1;
+
+    // The chat area: a few lines, the channel list open on its third entry.
+    g.chat_box->AddMessage("Welcome to Greenvale.", 0);
+    g.chat_box->AddMessage("\x1b[1;33mKim\x1b[2;37;0m: anyone for the well?", 0);
+    g.chat_box->AddMessage("The market opens at dawn.", 0);
+    // The demo texts carry no channel names: English ones, in list order (the
+    // current channel, "Say", last).
+    const char* names[WinGame::kChannelCount] = {"VIP",  "World", "Team",   "Guild", "Friends",
+                                                 "Sect", "Trade", "Rumour", "Say"};
+    for (int i = 0; i < WinGame::kChannelCount; ++i)
+        std::snprintf(g.channel_entries[i].label, sizeof g.channel_entries[i].label, "%s", names[i]);
+    std::snprintf(g.channel_label, sizeof g.channel_label, "%s", names[WinGame::kChannelCount - 1]);
+    g.channel_list_open = 1;
+    g.channel_selected = 2;
+    g.channel_list_dirty = 1;
+
+    WCanvas canvas(800, 600);
+    g.DrawMainBar(&canvas);
+    g.DrawChannelList(&canvas);
+    g.DrawChatArea(&canvas);
+    g.DrawHotkeyBar(&canvas);
+    canvas.Clear(0x2945);  // a dark slate where the scene would be
+    golden::Check(golden::FromCanvas(canvas), "bars_and_chat_demo", "tests/scene/golden");
+}
+
+}  // namespace
