@@ -377,6 +377,7 @@ void MainApp::Idle() {
                 uint32_t d = uint32_t(TimeDiff(t, g_game->frame_last_time));
                 if (d > g_game->frame_longest) g_game->frame_longest = d;
                 g_game->frame_sum += d;
+                ++g_game->frame_count_zero;  // the map drawing averages and trims the samples
             }
             g_hero->if_blit = g_game->frame_counter;
             g_hero->Process(0, 0);

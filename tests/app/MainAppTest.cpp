@@ -16,6 +16,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 
 namespace {
@@ -152,6 +153,26 @@ TEST_F(MainAppTest, FrameDrawsScreensInOrderAndRecordsTraffic) {
     EXPECT_EQ(g_game->frame_counter, 4u + 1u);  // the frame stamp starts at 4
     app->MainWindow().Destroy();
     Objects().net.Reset();
+}
+
+// The frame loop times the player's frames: the first only notes the time, each
+// later one adds its interval and counts it, so the actors' frame time (sum over
+// count) follows the real frame rate.
+TEST_F(MainAppTest, FrameStatisticsCountTheFramesTheyTime) {
+    FakeClockScope clock(1000);
+    MainApp* app = MakeApp();
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
+    Person* hero = Objects().hero.Make();
+    hero->id = 7;
+    ASSERT_TRUE(app->CreateMainWindow());
+    for (int i = 0; i < 4; ++i) {
+        g_fakeNow += 30;
+        app->Idle();
+    }
+    EXPECT_EQ(g_game->frame_count_zero, 3);
+    EXPECT_GE(g_game->frame_sum, 90u);
+    EXPECT_GE(g_game->frame_longest, 30u);
+    app->MainWindow().Destroy();
 }
 
 }  // namespace
