@@ -173,7 +173,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // TODO(#30): cursor modes, the chat line, chat-box links and the head-up
+    // TODO(player control): cursor modes, the chat line, chat-box links and the head-up
     // display take the press before the ground; actors and items on the ground
     // come with the rest of the press handling.
     g_pressX = x;
@@ -222,7 +222,7 @@ int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (Shown(windows->quit.get())) return 0;
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (WindowAt(*this, x, y)) return 0;
-    // TODO(#30): the right button's actions on actors and the skill cursor.
+    // TODO(player control): the right button's actions on actors and the skill cursor.
     if (g_walker.mouse_swap == 1 && g_walker.PressToWalk(1, x, y)) {
         g_rightDown = 1;
         return 1;
@@ -287,7 +287,7 @@ int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
     g_rightHeld = 0;
     g_rightHeldTime = 0;
     if (g_walker.mouse_swap == 1) g_walker.hold_walk = 0;
-    // TODO(#30): the pet command bar takes the release when it is in front.
+    // TODO(windows): the pet command bar takes the release when it is in front.
     return RouteButtonUp(*this, wParam, lParam);
 }
 

@@ -139,7 +139,7 @@ void ChangeMap(RecordView rec) {
         rec.CopyText(instance ? 12 : 8, 19, role->map_name);
         CutHalfGbkChar(role->map_name);
         GbkToDisplayInPlace(role->map_name);
-        // TODO(#23): companions with state 2 take the new map number; TODO(#19)
+        // TODO(#23): companions with state 2 take the new map number; TODO(windows):
         // an open question dialog is hidden in an instance; the map music.
         role->map_id = number;
         role->focus_mark = {};

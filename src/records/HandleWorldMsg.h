@@ -10,5 +10,5 @@
 void HandleWorldMsg(RecordView record);
 
 // The server clock of record 116: the local millisecond tick at which the
-// server's clock read 0. TODO(#19): the application keeps it.
+// server's clock read 0. Kept here for the whole session.
 extern int64_t g_serverClockBase;

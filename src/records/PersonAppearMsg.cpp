@@ -243,7 +243,7 @@ void HandlePersonAppearMsg(RecordView rec) {
         p->is_player = 2;
     else
         p->is_player = cls < 128 ? 1 : 0;  // TODO(#22): 2 for the members of the player's team
-    // TODO(#19): the person window's own figure mirrors the player's look.
+    // TODO(windows): the person window's own figure mirrors the player's look.
     p->cType = cls;
     ReadNames(rec, tail + 5, p);
     // TODO(#27): a monster first seen at full health shows its hint.

@@ -206,7 +206,7 @@ bool ApplyPersonCode(RecordView rec) {
 }  // namespace
 
 void HandleRoleAttrMsg(RecordView rec) {
-    // TODO(#19): the item and skill windows are made here when missing.
+    // TODO(windows): the item and skill windows are made here when missing.
     if (!Holds(rec, 3)) return;
     const uint8_t code = rec.U8(kCode);
     switch (code) {
@@ -218,7 +218,7 @@ void HandleRoleAttrMsg(RecordView rec) {
         case 6:
             if (Holds(rec, 7)) RenameBagItem(g_game, rec.I32(3), rec);
             return;
-        case 72: ItemBagRecord(g_game, rec); return;  // TODO(#19): the item and repair windows' money
+        case 72: ItemBagRecord(g_game, rec); return;  // the bag tells the money windows
         case 240:
             if (Holds(rec, 4)) g_personScene.walk_enabled = rec.U8(3) != 0 ? 1 : 0;
             return;
@@ -226,7 +226,7 @@ void HandleRoleAttrMsg(RecordView rec) {
             // Nothing at all while the player's figure is dying.
             if (g_hero && g_hero->if_die) return;
             break;
-        // TODO(#19): codes 80 (stall name), 120..127 and 166 (settings), 130..137
+        // TODO(windows): codes 80 (stall name), 120..127 and 166 (settings), 130..137
         // (channels), 143 (mouse buttons) and 144 (display mode) go to their
         // windows and the application once those exist.
         default: break;

@@ -163,7 +163,7 @@ void HandlePersonLookMsg(RecordView rec) {
             }
             break;
     }
-    // TODO(#19): the person window's own figure mirrors the player's look.
+    // TODO(windows): the person window's own figure mirrors the player's look.
     p->LoadImages();
 }
 

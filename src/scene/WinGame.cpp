@@ -11,6 +11,7 @@
 
 #include "control/ChatCommand.h"
 #include "control/TargetState.h"
+#include "control/Walking.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "core/RandomTable.h"
@@ -42,6 +43,7 @@
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
@@ -134,7 +136,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     LoadPictures();
     LoadHudPictures();
     // The bars' pictures of the skin (TODO(#17): skin comes from the settings).
-    LoadBarPictures(skin ? "pink" : "blue");
+    LoadBarPictures(SkinFolder());
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
@@ -191,8 +193,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     walk_ready_at = idle_send_time - 250;
     CopyUtf8(hover_title, sizeof hover_title, GetTextLine(kHoverTitleLine));
     CopyUtf8(skin_label, sizeof skin_label, "蓝色");
-    marquee_canvas.Create(kMarqueeW, kMarqueeH);
-    marquee_canvas.Clear(kMarqueeKey);
+    marquee = std::make_unique<Marquee>();  // its 420 x 14 strip keyed 0xF81F
     ban_str_filter = std::make_unique<BanStrFilter>("menu/chatwnd/banstr.dat");
 
     if (main_pack_open) WFile::CloseDataFile(kMainPack);
@@ -212,7 +213,7 @@ void WinGame::BuildMainBar() {
         if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
     for (auto& b : main_bar_buttons_c)
         if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
-    // TODO(#30): entry 2 while the auto-hunt runs.
+    // TODO(auto-fight): entry 2 while the auto-hunt runs.
     main_bar_extra_button = main_bar_small_buttons[1].get();
 }
 
@@ -405,11 +406,13 @@ void WinGame::Draw(WCanvas* canvas) {
         idle_send_time = now;
     }
     StepAmbientSpawn();
+    UpdateKeepMoving(now);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawConsoleDebugLines(canvas);
     StepBarSlides();
     DrawMarquee(canvas, 180, 40);
+    DrawScreenOverlay(canvas, overlay_frame);
     if (desc_popup) desc_popup->Draw(canvas);
     PlaceChatToolbar();
     DrawChatToolbarPanel(canvas);
@@ -473,7 +476,8 @@ void WinGame::DrawSceneLayers(WCanvas* canvas) {
         canvas->Change();
         g_ambient.Prune();
         g_ambient.Draw(canvas, true, draw_creature);
-        // TODO(#30): the dying hero's dimming and the mouse trail.
+        DrawDyingHero(canvas, *hero);
+        DrawMouseTrail(canvas, *hero, view);
         g_ambient.Draw(canvas, false, draw_creature);
     }
     DrawMap(canvas);
@@ -483,6 +487,57 @@ void WinGame::DrawSceneLayers(WCanvas* canvas) {
         g_mapEffects.DrawBodies(canvas, view.map_x, view.map_y, hero->x, hero->y, stamp,
                                 [](Person& p, WCanvas* c, int x, int y) { p.DrawAt(c, x, y); });
         g_mapEffects.DrawEffects(canvas, perform.get(), view.map_x, view.map_y, hero->x, hero->y, false);
+    }
+}
+
+void WinGame::UpdateKeepMoving(uint32_t now) {
+    if (!g_roleAttr) return;
+    // The walking button (the right one when the buttons are swapped) held for
+    // more than 500 ms keeps the player walking toward the mouse, and the frame
+    // draws the trail; once it is let go the trail stops growing.
+    const bool right = g_walker.mouse_swap != 0;
+    const uint8_t held = right ? g_rightHeld : g_leftHeld;
+    const uint32_t since = right ? g_rightHeldTime : g_leftHeldTime;
+    if (!held)
+        g_roleAttr->keep_moving = 0;
+    else if (now - since > 500)
+        g_roleAttr->keep_moving = 1;
+}
+
+void WinGame::DrawScreenOverlay(WCanvas* canvas, int alpha) {
+    if (!canvas || alpha <= 0 || !screen_overlay.IsValid()) return;
+    screen_overlay.SetUserData(alpha > 255 ? 255 : alpha);
+    canvas->SetPos(0, 0);
+    canvas->Draw(screen_overlay, 3);
+}
+
+void WinGame::DrawDyingHero(WCanvas* canvas, Person& hero) {
+    if (!hero.if_die || hero.action != 3) return;
+    if (hero.cur_frame < hero.maxframe)
+        canvas->Change();
+    else if (!canvas->all_change)
+        canvas->UnChange();
+    // The hero stays above the dimming, which darkens to 154 as the death plays.
+    hero.Draw(canvas);
+    const int64_t frames = hero.maxframe > 0 ? hero.maxframe : 1;
+    const int64_t alpha = std::clamp<int64_t>(int64_t(hero.cur_frame) * 154 / frames, 0, 154);
+    DrawScreenOverlay(canvas, int(alpha));
+    if (!canvas->all_change) canvas->UnChange();
+}
+
+void WinGame::DrawMouseTrail(WCanvas* canvas, const Person& hero, const ViewOrigin& view) {
+    const int64_t base_x = int64_t(hero.x) * 48 - (map ? map->step_offset_x : 0) - 406;
+    const int64_t base_y = (map ? map->step_offset_y : 0) + int64_t(hero.y) * 32 + 318;
+    // Points are kept in map pixels, so they stay on their spot while the view scrolls.
+    const bool add = g_roleAttr && g_roleAttr->keep_moving == 1;
+    mouse_trail.Step(add, int(base_x + mouse_x), int(base_y - mouse_y));
+    if (mouse_trail.Points().empty()) return;
+    canvas->Change();
+    for (const MouseTrail::Point& p : mouse_trail.Points()) {
+        const FrameSprite* frame = mouse_trail_anim.Frame(p.age / 3);
+        if (!frame) continue;
+        canvas->SetPos(int(view.x + (p.x - base_x)), int(view.y + (base_y - p.y)));
+        canvas->Draw(*frame);
     }
 }
 

@@ -33,6 +33,7 @@ class ChatInput;
 class PerformCache;
 class CharOrderTable;
 class Marquee;
+struct ViewOrigin;
 class ParticleSystem;
 class Person;
 class BanStrFilter;
@@ -131,7 +132,7 @@ public:
     // Every particle system, in list order.
     void DrawParticleSystems(WCanvas* canvas);
     std::unique_ptr<Marquee> marquee;
-    // TODO(#30): the debug console's "/ps" commands (chat command line) create
+    // TODO(debug console): the debug console's "/ps" commands (chat command line) create
     // and configure the systems.
     std::vector<std::unique_ptr<ParticleSystem>> particle_systems;
     // Set when a map-test edit changed the map's blocking; the console's "save"
@@ -428,8 +429,6 @@ public:
     static constexpr int kPopupMenus = 6;
     static constexpr int kMinimapW = 500, kMinimapH = 300, kMinimapPicture = 160;
     static constexpr int kOverlayW = 992, kOverlayH = 728;
-    static constexpr int kMarqueeW = 420, kMarqueeH = 14;
-    static constexpr uint16_t kMarqueeKey = 0xF81F;
     static constexpr int kHoverTitleLine = 1845;
 
     // Fills the actors' shared pictures (g_personPaint) from the open packs, and
@@ -440,9 +439,17 @@ public:
     // the map: upper effects and creatures, DrawMap, bodies and ground effects.
     void StepAmbientSpawn();
     void DrawSceneLayers(WCanvas* canvas);
+    // The dimming picture over everything drawn after it (alpha 0 = nothing);
+    // the dying hero above a dimming that deepens with its death; the trail of
+    // points the held mouse button leaves while walking.
+    // The held walking button's keep-moving switch (after 500 ms held).
+    void UpdateKeepMoving(uint32_t now);
+    void DrawScreenOverlay(WCanvas* canvas, int alpha);
+    void DrawDyingHero(WCanvas* canvas, Person& hero);
+    void DrawMouseTrail(WCanvas* canvas, const Person& hero, const ViewOrigin& view);
     static constexpr int kMaxAmbientCreatures = 4;
 
-    // Builds the main bar's controls for `skin` (TODO(#30): their places,
+    // Builds the main bar's controls for `skin` (TODO(main bar): their places,
     // pictures, tips and callbacks, and the skin pictures).
     void BuildMainBar();
     // Main-bar button i back to its home place: y = min(920 - 40 i, 560).
@@ -453,10 +460,12 @@ public:
     WhisperEntry whisper_history[kWhisperHistory];  // TODO(#31): the chat line fills and cycles it
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
-    uint8_t mail_fetch_pending = 1;  // TODO(#30): the main bar's mail button sends "mail" first
+    uint8_t mail_fetch_pending = 1;  // TODO(main bar): the mail button sends "mail" first
     uint8_t map_debug_flag = 0;      // the map's cell grid
     uint8_t chat_toolbar_flag = 0;
     int skin = 0;  // main-bar skin: 0 blue, 1 pink
+    // The skin's picture folder under "menu/main".
+    const char* SkinFolder() const { return skin ? "pink" : "blue"; }
     int status_value = 0;
     uint32_t walk_ready_at = 0;  // no walk line before this tick
     int skill_counter = 0;
@@ -484,7 +493,6 @@ public:
     // Pictures the game screen draws into (minimap composition, the map's
     // minimap picture, the dimming overlay, the marquee line, work bitmaps).
     WBitmap screen_overlay;
-    WBitmap marquee_canvas;  // TODO(#30): the marquee queue writes into it
 
     // The main bar's controls, made by BuildMainBar; main_bar_order lists the
     // sixteen buttons in bar order with the y each returns to.

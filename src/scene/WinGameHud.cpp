@@ -20,10 +20,6 @@
 
 namespace {
 
-// The skin folder of the panel frames.
-// TODO(#30): the main-bar builder loads these with the player's skin.
-constexpr const char* kPanelSkin = "blue";
-
 // The box of the canvas the fog leaves open, and the square around the player
 // whose cells stay visible inside it.
 constexpr int kFogReachX = 10, kFogReachY = 15, kFogClear = 4;
@@ -45,13 +41,13 @@ void WinGame::LoadHudPictures() {
     hud_bitmaps[1].Create(16, 16);
     hud_bitmaps[1].Clear(0);
     char path[64];
-    std::snprintf(path, sizeof path, "menu/main/%s/status3.tcb", kPanelSkin);
+    std::snprintf(path, sizeof path, "menu/main/%s/status3.tcb", SkinFolder());
     LoadOrEmpty(target_frame, path);
-    std::snprintf(path, sizeof path, "menu/main/%s/teamstatus.tcb", kPanelSkin);
+    std::snprintf(path, sizeof path, "menu/main/%s/teamstatus.tcb", SkinFolder());
     LoadOrEmpty(team_frame, path);
-    std::snprintf(path, sizeof path, "menu/main/%s/mypetstatus.tcb", kPanelSkin);
+    std::snprintf(path, sizeof path, "menu/main/%s/mypetstatus.tcb", SkinFolder());
     for (TcbImage& mark : pet_slot_marks) LoadOrEmpty(mark, path);
-    std::snprintf(path, sizeof path, "menu/main/%s/status1.tcb", kPanelSkin);
+    std::snprintf(path, sizeof path, "menu/main/%s/status1.tcb", SkinFolder());
     for (TcbImage& frame : role_frames) LoadOrEmpty(frame, path);
 }
 

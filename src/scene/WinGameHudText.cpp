@@ -51,7 +51,7 @@ void WinGame::DrawFrameDebugLines(WCanvas* canvas) {
     v.frame_time_samples = frame_count_zero;
     v.since_last_frame = int(timeGetTime() - frame_last_time);
     v.walk_round_trip = int(walk_round_trip);
-    // TODO(#19): the walk timing's step time and the hero's attack frame.
+    v.step_time_left = step_time_left;  // the attack frame stays 0: no figure keeps one
     v.view_x = view.x;
     v.view_y = view.y;
     v.view_base_x = view.map_x;

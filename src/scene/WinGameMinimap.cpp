@@ -46,8 +46,7 @@ void PaintMark(WBitmap& into, const TcbImage& mark, minimap::Point at) {
 }  // namespace
 
 void WinGame::LoadMinimapPictures() {
-    // TODO(#19): the skin of the main bar ("pink" when the settings say so).
-    const char* skin = "blue";
+    const char* skin = SkinFolder();
     char path[64];
     std::snprintf(path, sizeof path, "menu/main/map/%s/mapcircle.tcb", skin);
     if (map_circle.Load(path) != 0) map_circle.Release();

@@ -10,8 +10,12 @@
 #include "MapDrawFixture.h"
 #include "MapFixtures.h"
 #include "app/ClientObjects.h"
+#include "control/Walking.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/MenuWindow.h"
+#include "ui/ViewOrigin.h"
 
 namespace {
 
@@ -118,6 +122,93 @@ TEST(KeepAliveTest, AnEmptyLineAfter150SecondsWithoutOne) {
         SCOPED_TRACE(testing::Message() << c.now << " after " << c.last);
         EXPECT_EQ(WinGame::KeepAliveDue(c.now, c.last), c.due);
     }
+}
+
+// The red share of a white pixel under black dimming of `alpha`.
+int RedUnder(int alpha) {
+    WCanvas back(992, 728);
+    g_game->DrawScreenOverlay(&back, alpha);
+    back.Clear(0xFFFF);
+    return back.PixelAt(500, 400) >> 11;
+}
+
+TEST_F(GameFrameTest, DimmingDarkensEverythingDrawnAfterIt) {
+    struct Case {
+        int alpha, red_min, red_max;
+    } cases[] = {{0, 31, 31}, {-5, 31, 31}, {128, 14, 17}, {255, 0, 0}, {400, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const int red = RedUnder(c.alpha);
+        EXPECT_GE(red, c.red_min);
+        EXPECT_LE(red, c.red_max);
+    }
+}
+
+TEST_F(GameFrameTest, TheDyingHerosDimmingDeepensWithItsDeath) {
+    auto owned = std::make_unique<Person>();
+    Person& hero = *owned;
+    hero.if_die = 1;
+    hero.action = 3;
+    struct Case {
+        int cur, max, red_min, red_max;  // alpha = cur * 154 / max, at most 154
+    } cases[] = {{0, 10, 31, 31}, {5, 10, 21, 23}, {10, 10, 11, 13}, {30, 10, 11, 13}, {3, 0, 11, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cur << "/" << c.max);
+        hero.cur_frame = c.cur;
+        hero.maxframe = c.max;
+        WCanvas back(992, 728);
+        g_game->DrawDyingHero(&back, hero);
+        back.Clear(0xFFFF);
+        const int red = back.PixelAt(500, 400) >> 11;
+        EXPECT_GE(red, c.red_min);
+        EXPECT_LE(red, c.red_max);
+    }
+    // A hero that is not dying draws no dimming.
+    hero.if_die = 0;
+    WCanvas back(992, 728);
+    g_game->DrawDyingHero(&back, hero);
+    back.Clear(0xFFFF);
+    EXPECT_EQ(back.PixelAt(500, 400), 0xFFFF);
+}
+
+TEST_F(GameFrameTest, AHeldWalkingButtonLeavesATrailThatFadesAfterTheRelease) {
+    Objects().role_attr.Make();
+    struct Case {
+        int swap;
+        uint8_t left, right;
+        uint32_t held_ms;
+        int keep;
+    } cases[] = {
+        {0, 1, 0, 501, 1}, {0, 1, 0, 500, 0}, {0, 0, 1, 900, 0}, {1, 0, 1, 900, 1}, {1, 1, 0, 900, 0}, {0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "swap " << c.swap << " left " << int(c.left) << " ms " << c.held_ms);
+        g_roleAttr->keep_moving = 0;
+        g_walker.mouse_swap = c.swap;
+        g_leftHeld = c.left;
+        g_rightHeld = c.right;
+        g_leftHeldTime = g_rightHeldTime = 10000;
+        g_game->UpdateKeepMoving(10000 + c.held_ms);
+        EXPECT_EQ(g_roleAttr->keep_moving, c.keep);
+    }
+    g_walker.mouse_swap = 0;
+    g_leftHeld = g_rightHeld = 0;
+
+    // Points join once a frame while the player keeps moving, and age out
+    // (3 frames per animation frame) once it stops.
+    auto owned = std::make_unique<Person>();
+    Person& hero = *owned;
+    hero.x = 40;
+    hero.y = 30;
+    g_game->mouse_trail.SetFrameCount(2);
+    WCanvas back(992, 728);
+    g_roleAttr->keep_moving = 1;
+    for (int i = 0; i < 3; ++i) g_game->DrawMouseTrail(&back, hero, ViewOrigin{});
+    EXPECT_EQ(g_game->mouse_trail.Points().size(), 3u);
+    g_roleAttr->keep_moving = 0;
+    for (int i = 0; i < 6; ++i) g_game->DrawMouseTrail(&back, hero, ViewOrigin{});
+    EXPECT_TRUE(g_game->mouse_trail.Points().empty());
+    Objects().role_attr.Reset();
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ protected:
 
 TEST_F(MarqueeTest, AnnouncementsAreEchoedAndQueuedUpTo512) {
     WinGame& game = *g_game;
-    EXPECT_EQ(game.marquee, nullptr);  // made with the first announcement
+    ASSERT_NE(game.marquee, nullptr);  // made with the game object, idle
+    EXPECT_TRUE(game.marquee->queue.empty());
+    EXPECT_EQ(game.marquee->running, 0);
     for (int i = 0; i < 512; ++i) game.AddAnnouncement(("news " + std::to_string(i)).c_str());
     ASSERT_NE(game.marquee, nullptr);
     EXPECT_EQ(game.marquee->queue.size(), 512u);

@@ -17,6 +17,7 @@
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
 #include "scene/MapEffectList.h"
+#include "scene/Marquee.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
@@ -78,9 +79,9 @@ TEST_F(WinGameMembersTest, StartValues) {
         {"overlay w", g->screen_overlay.GetW(), 992},
         {"overlay h", g->screen_overlay.GetH(), 728},
         {"overlay pixel", g->screen_overlay.Row(727)[991], 0},
-        {"marquee w", g->marquee_canvas.GetW(), 420},
-        {"marquee h", g->marquee_canvas.GetH(), 14},
-        {"marquee pixel", g->marquee_canvas.Row(13)[419], 0xF81F},
+        {"marquee w", g->marquee ? g->marquee->strip.GetW() : 0, 420},
+        {"marquee h", g->marquee ? g->marquee->strip.GetH() : 0, 14},
+        {"marquee pixel", g->marquee ? g->marquee->strip.Row(13)[419] : 0, 0xF81F},
         {"hud bitmap 0 w", g->hud_bitmaps[0].GetW(), 48},
         {"hud bitmap 1 h", g->hud_bitmaps[1].GetH(), 16},
         {"random min", g_randomTable ? g_randomTable->Minimum() : 1, -32768},
