@@ -285,7 +285,8 @@ struct Shade {
 };
 
 // Glyph rows are short and mostly fall on open pixels: they are composed pixel
-// by pixel, colours over open pixels taken from the shade.
+// by pixel, colours over open pixels (also those left open in a shared group)
+// taken from the shade; pixels with nothing to draw are passed over.
 struct CoverageSrc {
     const uint8_t* cov;
     const uint8_t* lut;
@@ -377,7 +378,8 @@ void WCanvas::OpenAll() {
 // eight alphas are all whole simply takes the colours; alphas and shares that
 // are all whole or none need no arithmetic. Every other group is composed eight
 // pixels at once (Compose8). Glyph rows, short and mostly over open pixels, go
-// pixel by pixel with their colours from the shade.
+// pixel by pixel with their colours from the shade; a group they draw nothing
+// on stays as it was.
 template <class Src>
 void WCanvas::Span(int x, int y, int n, const Src& source) {
     const Src src = source;  // a local copy: its fields stay in registers
@@ -391,6 +393,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
     const int x0 = x, end = x + n;
     const int grouped_end = std::min(end, groups_ << kGroupShift);
     if constexpr (std::is_same_v<Src, CoverageSrc>) {
+        const Shade& shade = *src.shade;
         while (x < grouped_end) {
             const int g = x >> kGroupShift, wi = g >> 6, bit = g & 63;
             const uint64_t fw = F[wi];
@@ -404,9 +407,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
             const int b = std::min(gs + kGroup, grouped_end);
             uint64_t shares;
             if (O[wi] >> bit & 1) {
-                O[wi] &= ~(uint64_t(1) << bit);
                 shares = ~uint64_t(0);
-                const Shade& shade = *src.shade;
                 for (int k = x; k < b; ++k) {
                     const unsigned v = src.cov[k - x0];
                     unsigned a;
@@ -421,21 +422,36 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                     }
                     shares ^= uint64_t(a) << (8 * (k - gs));  // 255 - a
                 }
+                x = b;
+                if (shares == ~uint64_t(0)) continue;  // nothing drawn: the group stays open
+                O[wi] &= ~(uint64_t(1) << bit);
             } else {
                 shares = Load8(R + gs);
+                const uint64_t before = shares;
                 for (int k = x; k < b; ++k) {
+                    const unsigned v = src.cov[k - x0];
+                    if (v == 0 && shade.alpha[0] == 0) continue;  // nothing drawn
                     const int sh = 8 * (k - gs);
                     const unsigned r = unsigned(shares >> sh) & 0xFF;
+                    if (r == 255 && v < unsigned(Shade::kLevels)) {
+                        // nothing drawn here yet: the shade's colour, no Compose
+                        const unsigned a = shade.alpha[v];
+                        if (!a) continue;
+                        P[k] = shade.colour[v];
+                        shares ^= uint64_t(a) << sh;  // 255 - a
+                        continue;
+                    }
                     const unsigned nr = Compose(P[k], r, src.c, src.Alpha(k - x0));
                     shares = (shares & ~(uint64_t(0xFF) << sh)) | (uint64_t(nr) << sh);
                 }
+                x = b;
+                if (shares == before) continue;  // nothing drawn
             }
             Store8(R + gs, shares);
             if (shares == 0) {
                 F[wi] |= uint64_t(1) << bit;
                 grew = true;
             }
-            x = b;
         }
     } else if (x0 < grouped_end) {
         const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive

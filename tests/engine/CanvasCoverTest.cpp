@@ -249,4 +249,48 @@ TEST(CanvasCover, EightAtOnceMatchesThePixelRule) {
     }
 }
 
+// Glyph coverage blocks over every state a pixel can be in, at every offset
+// against the groups of 8: exactly what the one-pixel rule gives, for the
+// coverage levels of the engine's scale and for values past it.
+TEST(CanvasCover, GlyphCoverageMatchesThePixelRule) {
+    uint32_t seed = 11;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    uint8_t lut[256];
+    for (int v = 0; v < 256; ++v) lut[v] = uint8_t(v >= 16 ? std::min(255, 190 + v) : (v * 255 + 8) / 16);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        WCanvas c(70, 6);  // 70: the last 6 pixels of a row lie past the groups of 8
+        Reference ref(70, 6);
+        for (int layer = 0; layer < 14; ++layer) {
+            const int y = int(next(6)), x = int(next(70));
+            const int w = 1 + int(next(uint32_t(std::min(70 - x, 20)))), h = 1 + int(next(uint32_t(6 - y)));
+            const uint16_t colour = uint16_t(next(4) == 0 ? 0xFFFF : next(65536));
+            const unsigned a = next(3) ? 255 : 1 + next(255);
+            if (next(3) == 0) {  // something else first: covered and partly covered pixels
+                for (int r = y; r < y + h; ++r) {
+                    c.ComposeRun(x, r, w, colour, a);
+                    for (int k = 0; k < w; ++k) ref.Compose(x + k, r, colour, a);
+                }
+                continue;
+            }
+            const int stride = w + int(next(3));
+            std::vector<uint8_t> cov(size_t(stride) * size_t(h));
+            for (uint8_t& v : cov) {
+                const uint32_t k = next(8);
+                v = uint8_t(k < 3 ? 0 : k == 3 ? 16 : k == 4 ? 17 + next(60) : next(16));
+            }
+            c.ComposeCoverage(x, y, w, h, stride, cov.data(), lut, colour, a);
+            for (int r = 0; r < h; ++r)
+                for (int k = 0; k < w; ++k) {
+                    const unsigned v = lut[cov[size_t(r) * size_t(stride) + size_t(k)]];
+                    ref.Compose(x + k, y + r, colour, (v * a + 127) / 255);
+                }
+        }
+        ExpectSame(c, ref);
+    }
+}
+
 }  // namespace
