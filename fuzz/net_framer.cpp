@@ -59,14 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (chunk > size - at) chunk = size - at;
         link.Feed(data + at, int(chunk));
         at += chunk;
-        for (;;) {
-            int n = link.Receive(out);
+        for (bool in_place = (chunk & 1) != 0;; in_place = !in_place) {
+            // Both ways of taking, in turn: copied out, and where the record lies.
+            unsigned char* rec = out;
+            const int n = in_place ? link.Take(rec) : link.Receive(out);
             if (n <= 0) break;
             if (n > NetLink::kMaxRecord) abort();
             // Every record comes out whole, exactly as framed (a long record under
             // six bytes is only framed with what follows it).
-            const bool tiny_long = n < 6 && out[0] == 0xFF && n > 1 && out[1] == 0xFF;
-            if (!tiny_long && FramedRecordLength(out, n) != n) abort();
+            const bool tiny_long = n < 6 && rec[0] == 0xFF && n > 1 && rec[1] == 0xFF;
+            if (!tiny_long && FramedRecordLength(rec, n) != n) abort();
+            if (in_place) std::memset(rec, 0xA5, size_t(n));  // the taker may rewrite it
         }
         if (link.BufferedBytes() < 0 || link.BufferedBytes() > NetLink::kReceiveBufferSize || link.ReadyBytes() < 0 ||
             link.ReadyBytes() > link.BufferedBytes())

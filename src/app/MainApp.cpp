@@ -113,14 +113,6 @@ bool CreateBanFilter() {
     return ok;
 }
 
-// The frame loop's record buffer (cleared before every record).
-uint8_t g_recordBuffer[kRecordBufferSize];
-
-namespace {
-// Bytes past a record that a handler may have written into.
-constexpr size_t kRecordScratch = 1024;
-}  // namespace
-
 }  // namespace
 
 MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
@@ -320,30 +312,27 @@ void MainApp::EnterMapTestMode() {
 void MainApp::TakeRecords() {
     if (g_playMode >= 1) return;
     if (!g_net) return;
-    int n = g_net->Receive(g_recordBuffer, NetLink::kMaxRecord);
+    // Records are dispatched where they lie in the batch the link took from its
+    // queue, without a copy; they stay valid until the next Take.
+    unsigned char* rec = nullptr;
+    int n = g_net->Take(rec);
     if (n <= 0) return;
-    if (g_playMode < 0) {
-        // A replay has ended: the one record taken per frame is dropped.
-        std::memset(g_recordBuffer, 0, size_t(n) + 1);
-        return;
-    }
+    // A replay has ended: the one record taken per frame is dropped.
+    if (g_playMode < 0) return;
     TrafficRecorder recorder;
     if (g_record) recorder.BeginFrame();
     // A frame takes a bounded share of the incoming work, so that a server that
-    // floods records cannot stall drawing and input; the rest waits in the ring.
+    // floods records cannot stall drawing and input; the rest waits in the link.
     int records = 0;
     size_t bytes = 0;
     for (;;) {
-        if (recorder.IsOpen()) recorder.Record(g_recordBuffer, size_t(n) + 1);
-        if (!g_net->stop.load() && g_recordBuffer[0] != 0) DispatchServerMsg(g_recordBuffer, sizeof g_recordBuffer);
-        // Handlers write at most short texts past the record (the status texts);
-        // clearing the whole 60 KB buffer per record would cost more than the record.
-        std::memset(g_recordBuffer, 0, std::min(sizeof g_recordBuffer, std::max(size_t(n) + 1, kRecordScratch)));
+        if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
+        if (!g_net->stop.load() && rec[0] != 0) DispatchServerMsg(rec, size_t(n));
         if (!g_net) break;  // a handler may have ended the link
         ++records;
         bytes += size_t(n);
         if (records >= kRecordsPerFrame || bytes >= kRecordBytesPerFrame) break;
-        n = g_net->Receive(g_recordBuffer, NetLink::kMaxRecord);
+        n = g_net->Take(rec);
         if (n <= 0) break;
     }
 }

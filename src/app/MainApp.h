@@ -154,6 +154,3 @@ private:
 };
 
 extern MainApp* g_app;
-
-// The record buffer size of the frame loop (the longest record plus its NUL).
-constexpr size_t kRecordBufferSize = RecordView::kBufferSize + 1;

@@ -128,7 +128,7 @@ int NetLink::Send(const void* data, int length) {
 
 int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
 
-int NetLink::NextEntry(const unsigned char*& rec) {
+int NetLink::NextEntry(unsigned char*& rec) {
     for (;;) {
         if (rx_pos_ >= rx_end_) {
             // One lock and one swap of buffers for everything queued so far. Only
@@ -141,7 +141,7 @@ int NetLink::NextEntry(const unsigned char*& rec) {
                 return -1;
             }
         }
-        const unsigned char* at = rx_cache_.data() + rx_pos_;
+        unsigned char* at = rx_cache_.data() + rx_pos_;
         if (rx_pos_ < rx_run_end_) {
             rec = at;
             const int n = RunRecordLength(at, rx_run_end_ - rx_pos_);
@@ -516,8 +516,9 @@ void NetLink::ThreadProc() {
         if (open) ReceiveStep();
     }
     CloseSocket();
+    // The batch already taken is the main thread's (it may be dispatching from it
+    // now); Connect sets it aside.
     in_queue_.Clear();
-    ResetTaken();
     cmd_ring_.Clear();
     thread_running_.store(false);
 }

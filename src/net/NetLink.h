@@ -93,6 +93,23 @@ public:
     // line. During the key exchange the bytes go out as they are. Returns 0 when it
     // refuses the data (null, empty, longer than 2,045 bytes), otherwise 1.
     int Send(const void* data, int length);
+    // Takes the oldest received record without copying it: `record` points at its
+    // bytes where they lie in the batch the main thread took from the queue. They
+    // stay valid and writable until the next Take or Receive (Connect and Close
+    // leave them in place). Returns the record's length (at most kMaxRecord), or 0
+    // when none is queued. Never blocks.
+    int Take(unsigned char*& record) {
+        for (;;) {
+            unsigned char* rec = nullptr;
+            const int n = NextRecord(rec);
+            if (n < 0) return 0;
+            if (n <= kMaxRecord) {
+                record = rec;
+                return n;
+            }
+            rx_dropped_.fetch_add(1);
+        }
+    }
     // Takes the oldest received record into `buffer` (59,997 bytes) and returns its
     // length, or 0 when none is queued. Never blocks. A record longer than
     // `capacity` is dropped (counted in DroppedRecords) and the next one is taken.
@@ -100,7 +117,7 @@ public:
     int Receive(void* buffer, int capacity) {
         if (!buffer) return 0;
         for (;;) {
-            const unsigned char* rec = nullptr;
+            unsigned char* rec = nullptr;
             const int n = NextRecord(rec);
             if (n < 0) return 0;
             if (n <= capacity) {
@@ -207,18 +224,24 @@ private:
     void ResetTaken() { rx_pos_ = rx_end_ = rx_run_end_ = 0; }
     // The next taken record: its bytes in `rec` and its length, or -1 when none is
     // queued. Records of a run are cut here; the rest is NextEntry's.
-    int NextRecord(const unsigned char*& rec) {
+    int NextRecord(unsigned char*& rec) {
         if (rx_pos_ < rx_run_end_) {
             rec = rx_cache_.data() + rx_pos_;
             const int left = rx_run_end_ - rx_pos_;
-            // a short record that fits, else the full rule
-            int n = RunRecordLength(rec, left);
+            // The receive thread framed the run's records whole: a short record is
+            // byte 0 + 1 bytes, only byte 0 = 0xFF needs the full rule; never past
+            // the run.
+            int n = rec[0] + 1;
+            if (rec[0] == 0xFF)
+                n = RunRecordLength(rec, left);
+            else if (n > left)
+                n = left;
             rx_pos_ += n;
             return n;
         }
         return NextEntry(rec);
     }
-    int NextEntry(const unsigned char*& rec);
+    int NextEntry(unsigned char*& rec);
     // Queues the run of `records` complete records framed back to back at `bytes`.
     void QueueRun(const unsigned char* bytes, int length, int records);
     std::atomic<uint64_t> rx_dropped_{0};

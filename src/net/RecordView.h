@@ -35,8 +35,9 @@ public:
 
     // A plain bounded view over `size` bytes (no header interpretation):
     // reads at byte `size` or later give 0.
-    RecordView(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0), capacity_(0) {}
-    RecordView(uint8_t* data, size_t size) : data_(data), size_(data ? size : 0), capacity_(data ? size : 0) {}
+    RecordView(const uint8_t* data, size_t size) : data_(data), size_(data ? Clamp(size) : 0), capacity_(0) {}
+    RecordView(uint8_t* data, size_t size)
+        : data_(data), size_(data ? Clamp(size) : 0), capacity_(data ? Clamp(size) : 0) {}
 
     // The record held at the start of a buffer of `capacity` bytes, its extent
     // taken from its header (N + 1 bytes short, L + 3 bytes long) and cut to the
@@ -81,8 +82,8 @@ public:
         RecordView v;
         if (offset >= size_) return v;
         v.data_ = data_ + offset;
-        v.size_ = size_ - offset;
-        v.capacity_ = capacity_ > offset ? capacity_ - offset : 0;
+        v.size_ = uint32_t(size_ - offset);
+        v.capacity_ = capacity_ > offset ? uint32_t(capacity_ - offset) : 0;
         return v;
     }
     // The long record as a short-form handler sees it: the address moved by 3.
@@ -179,13 +180,16 @@ private:
         dst[n] = 0;
         return n;
     }
-    size_t ExtentFromHeader() const {
+    uint32_t ExtentFromHeader() const {
         if (size_ == 0) return 0;
-        size_t want = IsLong() ? size_t(L()) + 3 : size_t(data_[0]) + 1;
+        const uint32_t want = IsLong() ? uint32_t(L()) + 3 : uint32_t(data_[0]) + 1;
         return std::min(want, size_);
     }
+    static uint32_t Clamp(size_t n) { return n < 0xFFFFFFFFu ? uint32_t(n) : 0xFFFFFFFFu; }
 
     const uint8_t* data_ = nullptr;
-    size_t size_ = 0;      // readable bytes (the record's extent)
-    size_t capacity_ = 0;  // writable bytes of the buffer (0: read-only)
+    // 32-bit sizes keep a view at 16 bytes, passed in registers: views reach at
+    // most 4 GiB - 1 bytes.
+    uint32_t size_ = 0;      // readable bytes (the record's extent)
+    uint32_t capacity_ = 0;  // writable bytes of the buffer (0: read-only)
 };

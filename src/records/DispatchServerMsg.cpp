@@ -107,8 +107,33 @@ size_t FormatHex(RecordView rec, char* out) {
     return size_t(p - out);
 }
 
+// The short types whose handlers write a text over their record: the status
+// texts (255) and the attribute echo lines (61).
+constexpr uint8_t kTypeRoleAttr = 61;
+constexpr uint8_t kTypeStatus = 255;
+// Room those texts (at most 512 bytes) and the traffic echo, which reads them
+// back, need from the record's start.
+constexpr size_t kTextRoom = 1024;
+
+void DispatchShort(RecordView rec);
+
+// A record taken where it lies among others (its buffer ends with it) is copied
+// into a buffer of its own when a handler or the echo needs room past it; all
+// other records are handled in place. A caller's buffer with room past the record
+// is used as it is. False when the record needs no copy.
+bool DispatchWithRoom(RecordView rec) {
+    if (rec.Capacity() != rec.Size() || rec.Size() != size_t(rec.N()) + 1) return false;
+    const uint8_t type = rec.U8(1);
+    if (g_echoTraffic < 1 && type != kTypeStatus && type != kTypeRoleAttr) return false;
+    uint8_t room[kTextRoom] = {};
+    rec.CopyBytes(0, room, rec.Size());  // a short record: at most 256 bytes
+    DispatchShort(RecordView::Of(room, sizeof room));
+    return true;
+}
+
 void DispatchShort(RecordView rec) {
     if (rec.N() == 0) return;  // a single 00 byte between records
+    if (DispatchWithRoom(rec)) return;
     if (g_echoTraffic < 1) {
         HandleServerMsg(rec);
         return;

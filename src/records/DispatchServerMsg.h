@@ -19,7 +19,10 @@
 
 // `record` holds one record in the short or long form at the start of a writable
 // buffer; `size` is the number of bytes the buffer holds from `record` on. Nothing
-// is read or written outside the record and the buffer.
+// is read or written outside the record and the buffer. `size` may be the record's
+// own length (a record dispatched where it lies in the link's batch): the few
+// handlers that write a text past their record then get a buffer of the
+// dispatcher's.
 void DispatchServerMsg(uint8_t* record, size_t size);
 
 // The debug console's traffic echo: on at 1 or more.

@@ -65,6 +65,33 @@ TEST_F(NetLinkFeed, RecordsBackToBackComeOutOneByOneWhateverTheArrivals) {
     }
 }
 
+TEST_F(NetLinkFeed, TakeHandsOutTheSameRecordsAsReceiveWhereTheyLie) {
+    Plain();
+    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00};
+    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
+    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
+    Feed(Cat({a, b, {0, 0}, c, tiny4, a}));
+    link.PushStatus(NetStatusClosed);  // a single entry after the run
+    const std::vector<ByteVec> want{a, b, c, tiny4, a, {3, 0xFF, NetStatusClosed, 0}};
+    std::vector<ByteVec> got;
+    unsigned char* rec = nullptr;
+    for (int n; (n = link.Take(rec)) > 0;) {
+        ASSERT_NE(rec, nullptr);
+        got.emplace_back(rec, rec + n);
+        // The taken record is the caller's to rewrite, and stays put while more
+        // records arrive behind it.
+        std::memset(rec, 0xEE, size_t(n));
+        Feed(a);
+        EXPECT_EQ(ByteVec(rec, rec + n), ByteVec(size_t(n), 0xEE));
+        if (got.size() == want.size()) break;
+    }
+    EXPECT_EQ(got, want);
+    // What arrived meanwhile follows, whole, by either way of taking.
+    auto rest = DrainRecords(link);
+    EXPECT_EQ(rest, std::vector<ByteVec>(want.size(), a));
+    EXPECT_EQ(link.Take(rec), 0);
+}
+
 TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
     Plain();
     struct Case {

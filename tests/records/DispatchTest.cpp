@@ -163,6 +163,39 @@ TEST_F(DispatchTest, EchoPrintsBytesAndTheTextTheHandlerLeft) {
     EXPECT_EQ(ChatLines().size(), 2u);
 }
 
+// A record dispatched where it lies among others (the buffer ends with it): it is
+// handled in place, except where a handler writes a text past it or the echo reads
+// one back; nothing after the record is touched either way.
+TEST_F(DispatchTest, RecordsAmongOthersAreHandledInPlaceAndTextsGetRoom) {
+    const std::vector<uint8_t> next{5, 200, 'a', 'b', 'c', 0};
+    auto batchOf = [&](std::vector<uint8_t> rec) {
+        rec.insert(rec.end(), next.begin(), next.end());
+        return rec;
+    };
+    g_shortRoutes[200] = &Spy;
+    // Spy reads the text at view byte 3: after the one-byte number
+    auto plain = batchOf(RecordBuilder::Short(200).U8(9).Text("hi").Build());
+    const size_t plainSize = plain.size() - next.size();
+    DispatchServerMsg(plain.data(), plainSize);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].start, plain.data());
+    EXPECT_EQ(g_seen[0].text, "hi");
+
+    struct Case {
+        int echo;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{0, {}}, Case{1, {"3 ff fe 0 无此命令"}}}) {
+        SCOPED_TRACE(c.echo);
+        g_game->chat_box->Clear();
+        g_echoTraffic = c.echo;
+        auto status = batchOf({3, 0xFF, 0xFE, 0});
+        DispatchServerMsg(status.data(), 4);
+        EXPECT_EQ(ChatLines(), c.lines);
+        EXPECT_EQ(std::vector<uint8_t>(status.begin() + 4, status.end()), next);
+    }
+}
+
 // The greeting's login key never reaches the echo: not as bytes, not as text.
 TEST_F(DispatchTest, EchoNeverShowsTheLoginKey) {
     g_echoTraffic = 1;
