@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PaintFixtures.h"
+#include "SolidWindow.h"
 #include "app/ClientObjects.h"
 #include "control/ShortcutBar.h"
 #include "engine/FontFaces.h"
@@ -146,26 +147,13 @@ TEST_F(BarSlideTest, HidingTheGameEndsTheSlidesAtTheirStart) {
     EXPECT_EQ(g.shortcut_bar.slot_y[0], 400);
 }
 
-// A window that paints its whole rectangle white.
-class WhiteWindow : public MenuWindow {
-public:
-    WhiteWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
-    bool IsShown() override { return true; }
-    void Draw(WCanvas* canvas) override {
-        WBitmap b(w, h);
-        b.Clear(0xFFFF);
-        canvas->SetPos(x, y);
-        canvas->Draw(b);
-    }
-};
-
 TEST_F(BarSlideTest, TheFrameDrawsTheBarsUnderTheWindowsAndSlidesThem) {
     WinGame& g = *g_game;
     picture_test::MemoryPack art("golden.dat", {{"golden/f1_f10.tcb", paint_test::SolidTcb(800, 40, 0xFF0000)},
                                                 {"golden/chat.tcb", paint_test::SolidTcb(400, 20, 0x0000FF)}});
     ASSERT_EQ(g.hotkey_bar_picture.Load("golden/f1_f10.tcb"), 0);
     ASSERT_EQ(g.chat_picture.Load("golden/chat.tcb"), 0);
-    WhiteWindow w(0, 550, 100, 50);
+    SolidWindow w(0, 550, 100, 50);
     g.window_stack[0] = &w;
     g.window_count = 1;
     g.bar_lowering = 1;

@@ -9,6 +9,7 @@
 
 #include "MapDrawFixture.h"
 #include "MapFixtures.h"
+#include "SolidWindow.h"
 #include "app/ClientObjects.h"
 #include "control/Walking.h"
 #include "scene/Person.h"
@@ -22,19 +23,6 @@ namespace {
 using map_draw::Rgb565;
 using map_draw::Shade;
 using map_draw::TerrainRgb;
-
-// A window that paints its whole rectangle in one colour.
-class SolidWindow : public MenuWindow {
-public:
-    SolidWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
-    bool IsShown() override { return true; }
-    void Draw(WCanvas* canvas) override {
-        WBitmap b(w, h);
-        b.Clear(0xFFFF);
-        canvas->SetPos(x, y);
-        canvas->Draw(b);
-    }
-};
 
 class GameFrameTest : public map_draw::MapDrawFixture {
 protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "SolidWindow.h"
 #include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -336,18 +337,6 @@ namespace {
 
 // The game frame draws its particle systems before the open windows, so they
 // lie on top of them.
-class SolidWindow : public MenuWindow {
-public:
-    SolidWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
-    bool IsShown() override { return true; }
-    void Draw(WCanvas* canvas) override {
-        WBitmap b(w, h);
-        b.Clear(0x001F);
-        canvas->SetPos(x, y);
-        canvas->Draw(b);
-    }
-};
-
 TEST_F(ParticleSystemTest, TheFrameDrawsEverySystemOverTheWindows) {
     MakeGameObjects();
     WinGame& game = *g_game;
@@ -359,7 +348,7 @@ TEST_F(ParticleSystemTest, TheFrameDrawsEverySystemOverTheWindows) {
         ps->bursts[0].y = 100;
         game.particle_systems.push_back(std::move(ps));
     }
-    SolidWindow w(90, 90, 20, 20);
+    SolidWindow w(90, 90, 20, 20, 0x001F);
     game.window_stack[0] = &w;
     game.window_count = 1;
     WCanvas canvas(992, 728);
