@@ -30,7 +30,7 @@
 #include "records/WorldCommon.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"

@@ -12,7 +12,7 @@
 #include "engine/WObject.h"
 #include "scene/GameChecks.h"
 #include "scene/GameWindows.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"

@@ -2,6 +2,6 @@
 // itself (the marquee, the debug lines): the HUD's label font. Without it those
 // texts are not drawn (the marquee still scrolls).
 #pragma once
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 
 inline WFont* HudTextFont() { return g_hudText.label; }

@@ -13,8 +13,8 @@
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "scene/GameResources.h"
+#include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
-#include "scene/HudPieces.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
@@ -251,7 +251,7 @@ public:
     MouseTrail mouse_trail;
     TcaAnimation mouse_trail_anim;
 
-    // --- HUD: drawing pieces and character panels (WinGameHud.cpp, HudPanels.cpp) ---
+    // --- HUD: shared drawing and character panels (WinGameHud.cpp, HudPanels.cpp) ---
     // The person's level insignia (27, 9, 3, 1 greedy, 15 pixels apart) from the
     // game-area point (x, y); nothing for a null person or a level of 0 or less.
     void DrawLevelIcons(WCanvas* canvas, const Person* person, int x, int y);

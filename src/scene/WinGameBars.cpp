@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/RoleAttr.h"

@@ -1,4 +1,4 @@
-// The game object's HUD drawing pieces: level insignia, filled rectangles, the
+// The game object's shared HUD drawing: level insignia, filled rectangles, the
 // blind-area fog and the loading of the HUD's pictures.
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include "engine/WPixel.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
+#include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
-#include "scene/HudPieces.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/WinGame.h"

@@ -18,7 +18,7 @@
 #include "engine/WFile.h"
 #include "engine/WFont.h"
 #include "scene/GameWindows.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/PictureCaches.h"

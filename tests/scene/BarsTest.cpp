@@ -17,7 +17,7 @@
 #include "engine/WPixel.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"

@@ -18,7 +18,7 @@
 #include "engine/WFont.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"

@@ -21,7 +21,7 @@
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/Minimap.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"

@@ -1,4 +1,4 @@
-// HudPieces: small drawing routines the game screen's HUD blocks share: the
+// HudCommon: small drawing routines the game screen's HUD blocks share: the
 // level insignia walk, the grey clock wipe over a picture, filled rectangles,
 // the visible length of a text with colour escapes, the portrait caches and the
 // fonts and switches the HUD borrows from the application.

@@ -1,4 +1,4 @@
-// The HUD's drawing pieces: the level insignia walk, the grey clock wipe, filled
+// The HUD's shared drawing: the level insignia walk, the grey clock wipe, filled
 // rectangles, the visible length of texts with colour escapes, the portrait
 // caches and the blind-area fog.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"

@@ -1,4 +1,4 @@
-#include "scene/HudPieces.h"
+#include "scene/HudCommon.h"
 
 #include <algorithm>
 #include <cmath>
