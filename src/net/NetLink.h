@@ -98,34 +98,17 @@ public:
     // stay valid and writable until the next Take or Receive (Connect and Close
     // leave them in place). Returns the record's length (at most kMaxRecord), or 0
     // when none is queued. Never blocks.
-    int Take(unsigned char*& record) {
-        for (;;) {
-            unsigned char* rec = nullptr;
-            const int n = NextRecord(rec);
-            if (n < 0) return 0;
-            if (n <= kMaxRecord) {
-                record = rec;
-                return n;
-            }
-            rx_dropped_.fetch_add(1);
-        }
-    }
+    int Take(unsigned char*& record) { return NextFitting(record, kMaxRecord); }
     // Takes the oldest received record into `buffer` (59,997 bytes) and returns its
     // length, or 0 when none is queued. Never blocks. A record longer than
     // `capacity` is dropped (counted in DroppedRecords) and the next one is taken.
     int Receive(void* buffer);
     int Receive(void* buffer, int capacity) {
         if (!buffer) return 0;
-        for (;;) {
-            unsigned char* rec = nullptr;
-            const int n = NextRecord(rec);
-            if (n < 0) return 0;
-            if (n <= capacity) {
-                std::memcpy(buffer, rec, size_t(n));
-                return n;
-            }
-            rx_dropped_.fetch_add(1);
-        }
+        unsigned char* rec = nullptr;
+        const int n = NextFitting(rec, capacity);
+        if (n > 0) std::memcpy(buffer, rec, size_t(n));
+        return n;
     }
 
     // Rings.
@@ -224,6 +207,20 @@ private:
     void ResetTaken() { rx_pos_ = rx_end_ = rx_run_end_ = 0; }
     // The next taken record: its bytes in `rec` and its length, or -1 when none is
     // queued. Records of a run are cut here; the rest is NextEntry's.
+    // The next record of at most `capacity` bytes (longer ones are dropped and
+    // counted), or 0 when none is queued.
+    int NextFitting(unsigned char*& record, int capacity) {
+        for (;;) {
+            unsigned char* rec = nullptr;
+            const int n = NextRecord(rec);
+            if (n < 0) return 0;
+            if (n <= capacity) {
+                record = rec;
+                return n;
+            }
+            rx_dropped_.fetch_add(1);
+        }
+    }
     int NextRecord(unsigned char*& rec) {
         if (rx_pos_ < rx_run_end_) {
             rec = rx_cache_.data() + rx_pos_;
