@@ -8,6 +8,13 @@ class Person;
 
 extern Person* g_targetPerson;  // null: no target
 extern int32_t g_targetId;      // -1: no target
+// The actor last picked by a click and the id it carried then (same rule: the
+// Person may since hold another actor).
+extern Person* g_selectedPerson;
+extern int32_t g_selectedId;
+// 1: clicks and hovering pick other players; 0: they pass through them (F11).
+extern uint8_t g_clickPlayers;
 
-// Drops the selection (tests, a new session).
+// Drops the target and the selection and lets clicks pick players again (tests,
+// a new session).
 void ResetTargetState();

@@ -15,6 +15,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 
 char g_pendingPath[kPendingPathSize] = {};
@@ -89,6 +90,10 @@ void Walker::EchoText(const char* text) {
 void Walker::ClearFollowUps() {
     attack_repeat = attack_target_id = walk_target = follow_id = 0;
     pickup_x = pickup_y = 0;
+    // The per-step driver carries out attacks and pick-ups set by map clicks.
+    g_walkDriver.attack_on = g_walkDriver.attack_stage = 0;
+    g_walkDriver.follow_person = nullptr;
+    g_walkDriver.pickup_x = g_walkDriver.pickup_y = 0;
     std::memset(g_pendingPath, 0, sizeof g_pendingPath);
     g_pendingPathIndex = 0;
 }

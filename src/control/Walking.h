@@ -80,6 +80,14 @@ public:
 
     // The finder shared by the main thread's searches, made on first use.
     PathFinder& Finder();
+    // Sends "go end_x,end_y digits" (at most `limit` digits) and queues the steps
+    // (map actions walk toward their targets through it).
+    void SendWalk(const char* digits, int count, int limit, bool alwaysPending, const char* echoFormat);
+    // Whether a new walk line may go now (the 500 ms after the last have passed).
+    bool WalkDue(uint32_t now) const { return !walked || int32_t(now - next_walk_time) > 0; }
+    // Drops the follow-ups a new walk cancels: attack, follow, pick-up, the
+    // pending rest of a path.
+    void ClearFollowUps();
 
     // What walking acts on (tests set them). Unset: the hero, the role record,
     // the game's cursor and the scene's map; without them every walk is refused.
@@ -115,13 +123,10 @@ private:
     bool Ready() const;  // hero, role and map are set
     bool InGrid(int x, int y) const;
     bool Occupied(int x, int y) const;
-    // Sends "go end_x,end_y digits" (at most `limit` digits) and queues the steps.
-    void SendWalk(const char* digits, int count, int limit, bool alwaysPending, const char* echoFormat);
     // A walk echo: `format` is one of this file's own texts with two numbers.
     void Echo(const char* format, int a, int b);
     void EchoText(const char* text);
     void SetPending(const char* digits, int count, int from);
-    void ClearFollowUps();
     int DirectSteps(int sx, int sy, int goalX, int goalY, int single, bool setMarker);
 
     std::unique_ptr<PathFinder> finder_;

@@ -178,6 +178,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     // come with the rest of the press handling.
     g_pressX = x;
     g_pressY = y;
+    if (g_walker.mouse_swap == 0 && ClickMap(x, y)) return 1;
     if (g_walker.mouse_swap == 0 && g_walker.PressToWalk(0, x, y)) return 1;
     return 0;
 }
@@ -214,8 +215,7 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     }
     // The head-up display's numbers (experience, gauges, insignia) take it.
     if (UpdateHudTooltip(x, y)) return 1;
-    // TODO(#31): chat-box links, actors and cursor modes take the move here.
-    return 0;
+    return HoverGameScreen(x, y);
 }
 
 int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {

@@ -114,6 +114,7 @@ constexpr ChannelDef kChannels[WinGame::kChannelCount] = {
 }  // namespace
 
 WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
+    g_clickPlayers = 1;
     windows = std::make_unique<GameWindows>();
     random_table = std::make_unique<RandomTable>();
     random_table->SetRange(-32768, 32767);
@@ -562,7 +563,7 @@ void WinGame::DrawMap(WCanvas* canvas) {
         map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count : GameMap::kWalkerGroups;
     for (int i = 0; i < groups; ++i) map->walker_groups[i].Process();
     // TODO(#27): the walker groups' debug view (the console's walker_debug).
-    // TODO(#31): the area skill's selection box over the scene.
+    area_select.Draw(canvas);
     if (g_hero && g_hero->id > 0) g_hero->DriveHero(canvas);
 
     const ViewOrigin view = CurrentViewOrigin();
@@ -607,6 +608,7 @@ void WinGame::RebuildGroundNow() {
 }
 
 void WinGame::Reset() {
+    g_clickPlayers = 1;
     if (chat_box) chat_box->Clear();
     if (text_box) text_box->Clear();
     if (cursor) {

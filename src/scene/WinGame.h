@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "control/AreaSelect.h"
 #include "control/ShortcutBar.h"
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
@@ -411,10 +412,6 @@ public:
         char name[20] = {};
         int32_t id = 0;  // 0 = unused
     };
-    struct AreaSelect {  // box selection of an area skill
-        uint8_t active = 0;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    };
     struct MeleeState {  // the pending melee action of map clicks and shortcuts
         uint8_t pending = 0;
         int32_t values[5] = {-1, -1, -1, -1, 0};
@@ -488,7 +485,7 @@ public:
     HintBox hint_box;
     MeleeState melee_state;    // TODO(#31): map clicks and the shortcut bar
     ShortcutBar shortcut_bar;  // TODO(#31): the bar's slots and layout flags
-    AreaSelect area_select;    // TODO(#31): the area skill's box selection
+    AreaSelect area_select;    // the area skill's box selection (control/AreaSelect)
 
     // Pictures the game screen draws into (minimap composition, the map's
     // minimap picture, the dimming overlay, the marquee line, work bitmaps).
@@ -524,6 +521,35 @@ public:
     // The translucent box behind a ground item's hovered name (made on first use).
     WBitmap item_name_box;
     // --- end map drawing ---
+
+    // --- map actions, target tests and hover (control/MapActions.cpp,
+    // control/TargetState.cpp, control/Hover.cpp) ---
+    // A press on the map at the game-area point (px, py): closes the NPC
+    // dialogue, finishes a cursor command waiting for a target, picks up,
+    // attacks, talks, looks, invites or gives. False only for a plain press on
+    // empty ground: the caller walks there.
+    bool ClickMap(int px, int py);
+    // The actor or ground item under the point, or null.
+    Person* PersonAtPoint(int px, int py);
+    // Picks up every ground item in the six by six cells around the player;
+    // true when a line was sent.
+    bool PickUpAround();
+    // Whether a click or hover may take the actor as a target: not an NPC and
+    // not the player's own figure or a team member (is_player 2).
+    static bool IsSelectable(const Person* p);
+    // The team panel's member slot (0..11) under the point, or -1.
+    int TeamRowAt(int x, int y) const;
+    // The id of the pet whose HUD icon lies under the point, or -1.
+    int PetAt(int x, int y) const;
+    // The hover steps of a move that no window or HUD button took: chat-box
+    // links, team and pet icons, status icons, the key slots and the actor
+    // under the pointer with its cursor shape. 1 when the move was taken.
+    int HoverGameScreen(int x, int y);
+    int32_t desc_item = 0;          // the item last asked for through a chat-box item link
+    uint32_t status_desc_time = 0;  // the last status description request
+    bool status_desc_asked = false;
+    int hovered_key_slot = 0;  // key slot + 1 under the pointer, 0 none
+    // --- end map actions ---
 
 private:
     void LoadMinimapPictures();  // the minimap's part of the screen's pictures
