@@ -1,0 +1,477 @@
+// Map actions: what a press on the map sends for each kind of actor or item
+// under the pointer and each cursor mode, and the actor picked under a point.
+// The hero stands on cell (20, 20) of a 60 x 60 map; lines are read back from
+// the link's command queue.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "control/MapActions.h"
+#include "control/TargetState.h"
+#include "control/Walking.h"
+#include "core/Config.h"
+#include "core/InputState.h"
+#include "net/NetLink.h"
+#include "scene/GameChecks.h"
+#include "scene/GameCursor.h"
+#include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+
+namespace {
+
+constexpr int kHeroX = 20, kHeroY = 20;
+constexpr int32_t kMonsterId = 0x1a2b, kNpcId = 0x2c, kPlayerId = 0x3d, kPlayerNumber = 555, kItemId = 0x4e;
+
+enum class Kind { kMonster, kNpc, kPlayer, kTeamMate, kItem };
+
+class MapActionsTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        MakeGameObjects();
+        InstallFakeClock(50000);
+        g_keyMods = &mods;
+        g_game->Show(true);
+        map = std::make_unique<GameMap>();
+        map->SetWalkSize(60, 60);
+        g_personScene.map = map.get();
+        g_hero->id = 1;
+        g_hero->real_id = 77;
+        g_hero->iFlag = 1;
+        g_hero->is_player = 2;
+        g_hero->maxframe = 8;
+        g_hero->PlaceAt(kHeroX, kHeroY);
+        cursor = g_game->cursor.get();
+        Sent();
+    }
+    void TearDown() override {
+        g_keyMods = nullptr;
+        g_walker.walked = false;
+        g_walker.next_walk_time = 0;
+        g_walker.ClearFollowUps();
+        g_walker.block_brush = 0;
+        g_walkDriver.Reset();
+        g_pendingPathIndex = 0;
+        g_checkMap = 0;
+        g_personScene.hover_person = nullptr;
+        g_personScene.map = nullptr;
+        Objects().persons.ResetAll();
+        map.reset();
+        RemoveFakeClock();
+        GlobalsFixture::TearDown();
+    }
+
+    // Every line that reached the link since the last call; walk lines lose
+    // their time value.
+    std::vector<std::string> Sent() {
+        std::vector<std::string> out;
+        unsigned char cmd[NetLink::kCommandBufferSize];
+        for (int n; (n = g_net->PopCommand(cmd)) > 2;) {
+            std::string line(cmd + 2, cmd + n);
+            if (line.rfind("go ", 0) == 0 && line.rfind("go >", 0) != 0)
+                line = line.substr(0, line.rfind(' ')) + "\r\n";
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    Person* Spawn(int index, Kind kind, int cx, int cy) {
+        Person* p = Objects().persons.Make(index);
+        p->iFlag = 2;
+        p->maxframe = 8;
+        switch (kind) {
+            case Kind::kMonster: p->id = kMonsterId + index; break;
+            case Kind::kNpc:
+                p->id = kNpcId;
+                p->cType = 128;
+                p->hair = 3001;
+                break;
+            case Kind::kPlayer:
+                p->id = kPlayerId;
+                p->is_player = 1;
+                p->real_id = kPlayerNumber;
+                break;
+            case Kind::kTeamMate:
+                p->id = kPlayerId + 1;
+                p->is_player = 2;
+                p->real_id = kPlayerNumber + 1;
+                break;
+            case Kind::kItem:
+                p->id = kItemId;
+                p->iFlag = 3;
+                p->x = p->end_x = cx;
+                p->y = p->end_y = cy;
+                map->AddToCell(cx, cy, p, 2);
+                return p;
+        }
+        p->PlaceAt(cx, cy);
+        return p;
+    }
+    // The screen point of an actor's feet on cell (cx, cy), and a point on its body.
+    static int U(int cx) { return (cx - kHeroX) * 48 + 430; }
+    static int T(int cy) { return (kHeroY - cy) * 32 + 302; }
+    static int BodyX(int cx) { return U(cx); }
+    static int BodyY(int cy) { return T(cy) - 30; }
+    // A point on empty ground in cell (cx, cy).
+    static int GroundX(int cx) { return (cx - kHeroX) * 48 + 430; }
+    static int GroundY(int cy) { return (kHeroY - cy) * 32 + 302; }
+
+    KeyModifiers mods;
+    std::unique_ptr<GameMap> map;
+    GameCursor* cursor = nullptr;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(MapActionsTest, PlainClickOnEachKind) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"monster", Kind::kMonster, {"look 1a2c#\r\n"}},
+        {"npc", Kind::kNpc, {"look 2c#\r\n"}},
+        {"player", Kind::kPlayer, {"look 555\r\n"}},
+        {"team mate", Kind::kTeamMate, {"look 556\r\n"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Person* p = Spawn(1, k.kind, 23, 20);
+        cursor->SetMode(0);
+        EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+        EXPECT_EQ(Sent(), k.expected);
+        EXPECT_EQ(g_selectedPerson, p);
+        EXPECT_EQ(g_targetId, p->id);
+        EXPECT_TRUE(IsTargetValid());
+        p->Leave();
+    }
+    // Talking to the NPC made the dialogue with its portrait.
+    ASSERT_TRUE(g_game->windows->talk);
+    EXPECT_EQ(g_game->windows->talk->portrait, 3001);
+}
+
+TEST_F(MapActionsTest, StallSignsAndTheDeadPlayer) {
+    Person* seller = Spawn(1, Kind::kPlayer, 23, 20);
+    seller->shopflag = 1;
+    std::strcpy(seller->shopname, "abcd");
+    // The sign: 14 + 25 pixels each side, from 128 to 105 above the feet.
+    EXPECT_TRUE(g_game->ClickMap(U(23) + 38, T(20) - 110));
+    EXPECT_EQ(Sent(), Lines{"list 555\r\n"});
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_EQ(Sent(), Lines{"look 555\r\n"});
+
+    g_hero->shopflag = 1;
+    std::strcpy(g_hero->shopname, "ab");
+    EXPECT_TRUE(g_game->ClickMap(430, 302 - 110));
+    EXPECT_EQ(Sent(), Lines{"store\r\n"});
+
+    g_hero->shopflag = 0;
+    g_hero->if_die = 1;
+    EXPECT_TRUE(g_game->ClickMap(430, 280));
+    EXPECT_EQ(Sent(), Lines{"desc me\r\n"});
+}
+
+TEST_F(MapActionsTest, AttackWalksUpAndStrikesWithinOneCell) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        int cx;
+        bool shift;
+        Lines expected;
+        int32_t follow_up;  // the driver's pending attack afterwards
+    };
+    const Case cases[] = {
+        {"monster beside", Kind::kMonster, 21, false, {"go 20,20 1\r\n", "kill 1a2c#\r\n"}, 0},
+        {"monster beside, repeated", Kind::kMonster, 21, true, {"go 20,20 1\r\n", "kill 1a2c#\r\n"}, kMonsterId + 1},
+        {"monster two cells away", Kind::kMonster, 22, false, {"go 20,20 11\r\n"}, kMonsterId + 1},
+        {"player beside", Kind::kPlayer, 21, false, {"go 20,20 1\r\n", "kill 555\r\n"}, 0},
+        {"npc without Shift", Kind::kNpc, 21, false, {}, 0},
+        {"npc with Shift", Kind::kNpc, 21, true, {"go 20,20 1\r\n", "kill 2c#\r\n"}, kNpcId},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Person* p = Spawn(1, k.kind, k.cx, 20);
+        cursor->SetMode(mapact::kModeAttackEntry);
+        mods.shift = k.shift;
+        g_walker.walked = false;
+        g_hero->begin = g_hero->end;
+        g_hero->end_x = kHeroX;
+        EXPECT_TRUE(g_game->ClickMap(BodyX(k.cx), BodyY(20)));
+        EXPECT_EQ(Sent(), k.expected);
+        EXPECT_EQ(g_walkDriver.attack_on, k.follow_up);
+        g_walker.ClearFollowUps();
+        p->Leave();
+    }
+}
+
+TEST_F(MapActionsTest, AttackRefusals) {
+    Person* monster = Spawn(1, Kind::kMonster, 22, 20);
+    struct Case {
+        const char* name;
+        void (*setup)(Person& target);
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"in place", [](Person&) { g_roleAttr->attack_on_click = 1; }, {"kill 1a2b#\r\n"}},
+        {"stall open", [](Person&) { g_roleAttr->stall_open = 1; }, {}},
+        {"target dead", [](Person& t) { t.if_die = 1; }, {}},
+        {"player rushing", [](Person&) { g_hero->rush = 3; }, {}},
+        {"walk throttled",
+         [](Person&) { g_walker.walked = true, g_walker.next_walk_time = g_fakeNow + 100; },
+         {"kill 1a2b#\r\n"}},
+        {"no body to strike with", [](Person&) { g_hero->maxframe = 2; }, {"go 20,20 11\r\n"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        monster->id = kMonsterId;
+        monster->if_die = 0;
+        g_roleAttr->attack_on_click = g_roleAttr->stall_open = 0;
+        g_hero->rush = 0;
+        g_hero->maxframe = 8;
+        g_hero->begin = g_hero->end;
+        g_hero->end_x = kHeroX;
+        g_walker.walked = false;
+        k.setup(*monster);
+        cursor->SetMode(mapact::kModeAttack);
+        EXPECT_TRUE(g_game->ClickMap(BodyX(22), BodyY(20)));
+        EXPECT_EQ(Sent(), k.expected);
+    }
+}
+
+TEST_F(MapActionsTest, AWalkLineCarriesTheStepLimitAndKeepsNoRest) {
+    Spawn(1, Kind::kMonster, 25, 20);
+    std::strcpy(g_pendingPath, "x1111");
+    g_pendingPathIndex = 1;
+    cursor->SetMode(mapact::kModeAttack);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(25), BodyY(20)));
+    EXPECT_EQ(Sent(), Lines{"go 20,20 11\r\n"});
+    EXPECT_EQ(g_pendingPathIndex, 0);
+    EXPECT_EQ(g_hero->end_x, 22);
+    EXPECT_EQ(g_walkDriver.follow_person, g_persons[1]);
+}
+
+TEST_F(MapActionsTest, PendingCursorCommands) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* word;
+        Kind kind;
+        bool ctrl;
+        Lines expected;
+        int mode_after;
+    };
+    const Case cases[] = {
+        {"skill on a monster", 2, "pf 1101", Kind::kMonster, false, {"pf 1101 1a2c#\r\n"}, 0},
+        {"skill on a player", 2, "pf 1101", Kind::kPlayer, false, {"pf 1101 555\r\n"}, 0},
+        {"character command, player", 5, "exchange", Kind::kPlayer, false, {"exchange 555\r\n"}, 68},
+        {"character command, monster", 8, "tame", Kind::kMonster, false, {"tame 1a2c#\r\n"}, 56},
+        {"cell command on an actor", 6, "throw", Kind::kMonster, false, {"throw 23,20\r\n"}, 0},
+        {"team invitation", 4, "", Kind::kPlayer, false, {"team + 555\r\n"}, 0},
+        {"team invitation entry", 57, "", Kind::kPlayer, false, {"team + 555\r\n"}, 0},
+        {"team invitation of a monster", 4, "", Kind::kMonster, false, {}, 4},
+        {"description with Ctrl", 29, "", Kind::kPlayer, true, {"desc user 555\r\n"}, 29},
+        {"description entry with Ctrl", 51, "", Kind::kPlayer, true, {"desc user 555\r\n"}, 51},
+        {"look mode without Ctrl", 29, "", Kind::kPlayer, false, {}, 52},
+        {"carried item", 16, "", Kind::kMonster, false, {"look 1a2c#\r\n"}, 0},
+        {"dead-self mode", 24, "", Kind::kMonster, false, {}, 24},
+        {"talk mode on a monster", 25, "", Kind::kMonster, false, {}, 48},
+        {"talk mode on an npc", 25, "", Kind::kNpc, false, {"look 2c#\r\n"}, 25},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Person* p = Spawn(1, k.kind, 23, 20);
+        cursor->SetMode(k.mode, k.word);
+        mods.ctrl = k.ctrl;
+        EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+        EXPECT_EQ(Sent(), k.expected);
+        EXPECT_EQ(cursor->mode, k.mode_after);
+        p->Leave();
+    }
+}
+
+TEST_F(MapActionsTest, CellCommandsAndPickUps) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool alt;
+        int cx, cy;
+        bool item;
+        Lines expected;
+        int mode_after;
+    };
+    const Case cases[] = {
+        {"cell command", 14, false, 23, 21, false, {"cast 23,21\r\n"}, 0},
+        {"pick-up cursor in reach, no item", 7, false, 23, 23, false, {"get 23 23\r\n"}, 46},
+        {"item in reach", 0, false, 22, 22, true, {"get 22 22\r\n"}, 46},
+        {"alt on an item", 0, true, 22, 22, true, {"get 22 22\r\n"}, 0},
+        {"item out of reach", 0, false, 25, 20, true, {"go 20,20 11\r\n"}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Person* item = k.item ? Spawn(1, Kind::kItem, k.cx, k.cy) : nullptr;
+        cursor->SetMode(k.mode, "cast");
+        mods.alt = k.alt;
+        g_walker.walked = false;
+        g_hero->begin = g_hero->end;
+        g_hero->end_x = kHeroX;
+        EXPECT_TRUE(g_game->ClickMap(GroundX(k.cx), GroundY(k.cy) - 4));
+        EXPECT_EQ(Sent(), k.expected);
+        EXPECT_EQ(cursor->mode, k.mode_after);
+        if (item) item->Leave();
+    }
+    // The walk to the far item leaves the pick-up to the per-step driver.
+    EXPECT_EQ(g_walkDriver.pickup_x, 25);
+    EXPECT_EQ(g_walkDriver.pickup_y, 20);
+}
+
+TEST_F(MapActionsTest, EmptyGround) {
+    // A plain press walks (the caller's part); a press ends a waiting command.
+    EXPECT_FALSE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    cursor->SetMode(5, "exchange");
+    EXPECT_FALSE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_EQ(cursor->mode, 68);
+    // Shift turns the standing player toward the point instead.
+    mods.shift = 1;
+    g_hero->action = 1;
+    EXPECT_TRUE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_EQ(Sent(), (Lines{"go >1\r\n", "act 11\r\n"}));
+    EXPECT_TRUE(g_game->ClickMap(GroundX(20), GroundY(24)));
+    EXPECT_EQ(Sent(), (Lines{"go >7\r\n", "act 11\r\n"}));
+    g_hero->action = 3;
+    EXPECT_TRUE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_EQ(Sent(), Lines{});
+    // A dead player's press on the ground is taken without a walk.
+    mods.shift = 0;
+    g_hero->if_die = 1;
+    EXPECT_TRUE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_EQ(Sent(), Lines{});
+}
+
+TEST_F(MapActionsTest, TheDialogueOnlyCloses) {
+    Spawn(1, Kind::kMonster, 23, 20);
+    g_game->windows->talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
+    g_game->windows->talk->Show(true);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_FALSE(g_game->windows->talk->IsShown());
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_EQ(Sent(), Lines{"look 1a2c#\r\n"});
+}
+
+TEST_F(MapActionsTest, GiveOpensTheWindowsForTheReceiver) {
+    Person* player = Spawn(1, Kind::kPlayer, 23, 20);
+    cursor->SetMode(3);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    ASSERT_TRUE(g_game->windows->give);
+    EXPECT_EQ(g_game->windows->give->receiver_real_id, kPlayerNumber);
+    ASSERT_TRUE(g_game->windows->item_wnd);
+    EXPECT_TRUE(g_game->windows->item_wnd->IsShown());
+    EXPECT_EQ(cursor->mode, 70);
+    // Not to the dead.
+    g_game->windows->give->receiver_real_id = 0;
+    player->if_die = 1;
+    cursor->SetMode(3);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_EQ(g_game->windows->give->receiver_real_id, 0);
+    EXPECT_EQ(cursor->mode, 3);
+}
+
+TEST_F(MapActionsTest, HiddenActorsAndTheChatCommandMode) {
+    Person* monster = Spawn(1, Kind::kMonster, 23, 20);
+    monster->hidden2 = 1;
+    g_game->chat_typing = 1;
+    cursor->SetMode(28);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_EQ(g_game->chat_typing, 0);
+    EXPECT_EQ(cursor->mode, 64);
+    EXPECT_EQ(g_selectedPerson, nullptr);
+}
+
+TEST_F(MapActionsTest, WithClickPlayersOffPressesPassThroughPlayers) {
+    Spawn(1, Kind::kPlayer, 22, 22);
+    g_clickPlayers = 0;
+    EXPECT_FALSE(g_game->ClickMap(BodyX(22), BodyY(22)));  // nothing else there: a walk
+    Spawn(2, Kind::kItem, 22, 23);
+    // The body's point lies in cell (22, 23), whose item is picked up.
+    EXPECT_TRUE(g_game->ClickMap(BodyX(22), BodyY(22)));
+    EXPECT_EQ(Sent(), Lines{"get 22 23\r\n"});
+    g_clickPlayers = 1;
+    cursor->SetMode(0);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(22), BodyY(22)));
+    EXPECT_EQ(Sent(), Lines{"look 555\r\n"});
+}
+
+TEST_F(MapActionsTest, PersonAtPoint) {
+    Person* monster = Spawn(1, Kind::kMonster, 23, 20);
+    Person* npc = Spawn(2, Kind::kNpc, 17, 20);
+    // Body boxes: 16 pixels each side and 65 up for most, 35 and 82 for NPC models.
+    struct Case {
+        const char* name;
+        int x, y;
+        Person* expected;
+    };
+    const Case cases[] = {
+        {"monster left edge", U(23) - 16, T(20) - 1, monster},
+        {"monster right edge", U(23) + 16, T(20) - 1, nullptr},
+        {"monster top", U(23), T(20) - 65, monster},
+        {"above the monster", U(23), T(20) - 66, nullptr},
+        {"npc wide", U(17) - 35, T(20) - 81, npc},
+        {"own figure", 430, 280, g_hero},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(g_game->PersonAtPoint(k.x, k.y), k.expected);
+    }
+    // An actor in action 3 is not taken by its body.
+    monster->action = 3;
+    EXPECT_EQ(g_game->PersonAtPoint(U(23), T(20) - 1), nullptr);
+    // Alt: the own figure in the pressed column, even above its body.
+    mods.alt = 1;
+    EXPECT_EQ(g_game->PersonAtPoint(430, 302 - 70), g_hero);
+    EXPECT_EQ(g_game->PersonAtPoint(430, 302 - 100), nullptr);
+}
+
+TEST_F(MapActionsTest, PickUpAroundReadsOnlyCellsInsideTheMap) {
+    g_hero->Leave();
+    g_hero->id = 1;
+    g_hero->PlaceAt(1, 1);
+    Spawn(1, Kind::kItem, 0, 0);
+    Spawn(2, Kind::kItem, 3, 3);
+    Spawn(3, Kind::kItem, 4, 1);  // outside the six by six cells
+    EXPECT_TRUE(g_game->PickUpAround());
+    EXPECT_EQ(Sent(), (Lines{"get 0 0\r\n", "get 3 3\r\n"}));
+    g_hero->Leave();
+    g_hero->id = 1;
+    g_hero->PlaceAt(40, 40);
+    EXPECT_FALSE(g_game->PickUpAround());
+}
+
+TEST_F(MapActionsTest, AStaleTargetIsDropped) {
+    Person* monster = Spawn(1, Kind::kMonster, 23, 20);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    Sent();
+    ASSERT_TRUE(IsTargetValid());
+    // The pool entry now holds another actor.
+    monster->id = kMonsterId + 99;
+    EXPECT_FALSE(IsTargetValid());
+    EXPECT_EQ(g_targetPerson, nullptr);
+    EXPECT_EQ(g_targetId, -1);
+}
+
+}  // namespace
