@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
+#include "control/HeroOnMapFixture.h"
 #include "control/Hover.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
@@ -24,54 +25,15 @@
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "ui/DescPopup.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {
 
-constexpr int kHeroX = 20, kHeroY = 20;
-
 LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
 
-class HoverTest : public GlobalsFixture {
+class HoverTest : public HeroOnMapFixture {
 protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        InstallFakeClock(70000);
-        g_keyMods = &mods;
-        g_game->Show(true);
-        map = std::make_unique<GameMap>();
-        map->SetWalkSize(60, 60);
-        g_personScene.map = map.get();
-        g_hero->id = 1;
-        g_hero->real_id = 77;
-        g_hero->iFlag = 1;
-        g_hero->is_player = 2;
-        g_hero->PlaceAt(kHeroX, kHeroY);
-        cursor = g_game->cursor.get();
-        Sent();
-    }
-    void TearDown() override {
-        g_keyMods = nullptr;
-        g_checkMap = 0;
-        g_rightDown = 0;
-        g_walker.block_brush = 0;
-        std::memset(g_statusIconIds, 0, sizeof g_statusIconIds);
-        g_personScene.hover_person = nullptr;
-        g_personScene.map = nullptr;
-        Objects().persons.ResetAll();
-        map.reset();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-    }
-    std::vector<std::string> Sent() {
-        std::vector<std::string> out;
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        for (int n; (n = g_net->PopCommand(cmd)) > 2;) out.emplace_back(cmd + 2, cmd + n);
-        return out;
-    }
     Person* Spawn(int index, int cx, int cy, int8_t isPlayer, uint8_t type, int flag = 2) {
         Person* p = Objects().persons.Make(index);
         p->id = 0x1a2b;
@@ -88,8 +50,6 @@ protected:
         }
         return p;
     }
-    static int BodyX(int cx) { return (cx - kHeroX) * 48 + 430; }
-    static int BodyY(int cy) { return (kHeroY - cy) * 32 + 302 - 30; }
     void AddStatus(Person& p, int slot, int32_t statusId, bool topRow, const char* text = "") {
         g_statusIconIds[slot] = statusId;
         PersonStatus& s = p.statuses[p.status_count++];
@@ -97,13 +57,7 @@ protected:
         s.top_row = topRow ? 1 : 0;
         std::strcpy(s.text, text);
     }
-
-    KeyModifiers mods;
-    std::unique_ptr<GameMap> map;
-    GameCursor* cursor = nullptr;
 };
-
-using Lines = std::vector<std::string>;
 
 TEST_F(HoverTest, CursorShapeOverEachKind) {
     struct Case {

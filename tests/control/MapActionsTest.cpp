@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
+#include "control/HeroOnMapFixture.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -26,69 +27,18 @@
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
-constexpr int kHeroX = 20, kHeroY = 20;
 constexpr int32_t kMonsterId = 0x1a2b, kNpcId = 0x2c, kPlayerId = 0x3d, kPlayerNumber = 555, kItemId = 0x4e;
 
 enum class Kind { kMonster, kNpc, kPlayer, kTeamMate, kItem };
 
-class MapActionsTest : public GlobalsFixture {
+class MapActionsTest : public HeroOnMapFixture {
 protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        InstallFakeClock(50000);
-        g_keyMods = &mods;
-        g_game->Show(true);
-        map = std::make_unique<GameMap>();
-        map->SetWalkSize(60, 60);
-        g_personScene.map = map.get();
-        g_hero->id = 1;
-        g_hero->real_id = 77;
-        g_hero->iFlag = 1;
-        g_hero->is_player = 2;
-        g_hero->maxframe = 8;
-        g_hero->PlaceAt(kHeroX, kHeroY);
-        cursor = g_game->cursor.get();
-        Sent();
-    }
-    void TearDown() override {
-        g_keyMods = nullptr;
-        g_walker.walked = false;
-        g_walker.next_walk_time = 0;
-        g_walker.ClearFollowUps();
-        g_walker.block_brush = 0;
-        g_walkDriver.Reset();
-        g_pendingPathIndex = 0;
-        g_checkMap = 0;
-        g_personScene.hover_person = nullptr;
-        g_personScene.map = nullptr;
-        Objects().persons.ResetAll();
-        map.reset();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-    }
-
-    // Every line that reached the link since the last call; walk lines lose
-    // their time value.
-    std::vector<std::string> Sent() {
-        std::vector<std::string> out;
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        for (int n; (n = g_net->PopCommand(cmd)) > 2;) {
-            std::string line(cmd + 2, cmd + n);
-            if (line.rfind("go ", 0) == 0 && line.rfind("go >", 0) != 0)
-                line = line.substr(0, line.rfind(' ')) + "\r\n";
-            out.push_back(line);
-        }
-        return out;
-    }
-
     Person* Spawn(int index, Kind kind, int cx, int cy) {
         Person* p = Objects().persons.Make(index);
         p->iFlag = 2;
@@ -121,21 +71,7 @@ protected:
         p->PlaceAt(cx, cy);
         return p;
     }
-    // The screen point of an actor's feet on cell (cx, cy), and a point on its body.
-    static int U(int cx) { return (cx - kHeroX) * 48 + 430; }
-    static int T(int cy) { return (kHeroY - cy) * 32 + 302; }
-    static int BodyX(int cx) { return U(cx); }
-    static int BodyY(int cy) { return T(cy) - 30; }
-    // A point on empty ground in cell (cx, cy).
-    static int GroundX(int cx) { return (cx - kHeroX) * 48 + 430; }
-    static int GroundY(int cy) { return (kHeroY - cy) * 32 + 302; }
-
-    KeyModifiers mods;
-    std::unique_ptr<GameMap> map;
-    GameCursor* cursor = nullptr;
 };
-
-using Lines = std::vector<std::string>;
 
 TEST_F(MapActionsTest, PlainClickOnEachKind) {
     struct Case {
@@ -329,7 +265,7 @@ TEST_F(MapActionsTest, CellCommandsAndPickUps) {
         g_walker.walked = false;
         g_hero->begin = g_hero->end;
         g_hero->end_x = kHeroX;
-        EXPECT_TRUE(g_game->ClickMap(GroundX(k.cx), GroundY(k.cy) - 4));
+        EXPECT_TRUE(g_game->ClickMap(U(k.cx), T(k.cy) - 4));
         EXPECT_EQ(Sent(), k.expected);
         EXPECT_EQ(cursor->mode, k.mode_after);
         if (item) item->Leave();
@@ -341,24 +277,24 @@ TEST_F(MapActionsTest, CellCommandsAndPickUps) {
 
 TEST_F(MapActionsTest, EmptyGround) {
     // A plain press walks (the caller's part); a press ends a waiting command.
-    EXPECT_FALSE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_FALSE(g_game->ClickMap(U(25), T(20)));
     cursor->SetMode(5, "exchange");
-    EXPECT_FALSE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_FALSE(g_game->ClickMap(U(25), T(20)));
     EXPECT_EQ(cursor->mode, 68);
     // Shift turns the standing player toward the point instead.
     mods.shift = 1;
     g_hero->action = 1;
-    EXPECT_TRUE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_TRUE(g_game->ClickMap(U(25), T(20)));
     EXPECT_EQ(Sent(), (Lines{"go >1\r\n", "act 11\r\n"}));
-    EXPECT_TRUE(g_game->ClickMap(GroundX(20), GroundY(24)));
+    EXPECT_TRUE(g_game->ClickMap(U(20), T(24)));
     EXPECT_EQ(Sent(), (Lines{"go >7\r\n", "act 11\r\n"}));
     g_hero->action = 3;
-    EXPECT_TRUE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_TRUE(g_game->ClickMap(U(25), T(20)));
     EXPECT_EQ(Sent(), Lines{});
     // A dead player's press on the ground is taken without a walk.
     mods.shift = 0;
     g_hero->if_die = 1;
-    EXPECT_TRUE(g_game->ClickMap(GroundX(25), GroundY(20)));
+    EXPECT_TRUE(g_game->ClickMap(U(25), T(20)));
     EXPECT_EQ(Sent(), Lines{});
 }
 
