@@ -25,6 +25,7 @@
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
 #include "ui/DescPopup.h"
 #include "windows/character/MenuSkill.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureWriter.h"
 #include "app/ClientObjects.h"
 #include "control/HeroOnMapFixture.h"
 #include "control/MapActions.h"
@@ -23,10 +24,14 @@
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "ui/TcbImage.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -408,6 +413,40 @@ TEST_F(MapActionsTest, AStaleTargetIsDropped) {
     EXPECT_FALSE(IsTargetValid());
     EXPECT_EQ(g_targetPerson, nullptr);
     EXPECT_EQ(g_targetId, -1);
+}
+
+TEST_F(MapActionsTest, GroundItemIconsAreHitOnTheirPixels) {
+    // An 8 x 8 icon anchored at (3, 6) whose left half is transparent.
+    RgbaImage picture(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) picture.Set(x, y, 0xFF0000);
+    picture_test::MemoryPack pack("item.dat", {{"item/42.tcb", BuildTcb(picture, true, 3, 6)}});
+    g_itemIcons[42] = std::make_unique<TcbImage>();
+    ASSERT_EQ(g_itemIcons[42]->Load("item/42.tcb"), 0);
+    Person* item = Objects().persons.Make(1);
+    item->id = kItemId;
+    item->iFlag = 3;
+    item->item_icon = 42;
+    item->PlaceAt(23, 20);
+    const int left = U(23) - 3, top = T(20) - 6;
+    struct Case {
+        const char* name;
+        int x, y;
+        Person* expected;
+    };
+    const Case cases[] = {
+        {"opaque pixel", left + 5, top + 2, item},      {"transparent pixel", left + 1, top + 2, nullptr},
+        {"last column", left + 7, top + 7, item},       {"left of the icon", left - 1, top + 2, nullptr},
+        {"below the icon", left + 5, top + 8, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(g_game->PersonAtPoint(k.x, k.y), k.expected);
+    }
+    // An icon number outside the table (from another player's record) is no index.
+    item->item_icon = 123456;
+    EXPECT_EQ(g_game->PersonAtPoint(left + 5, top + 2), nullptr);
+    g_itemIcons[42].reset();
 }
 
 }  // namespace
