@@ -26,6 +26,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "windows/character/MenuSkill.h"
 
@@ -239,6 +240,37 @@ TEST_F(HoverTest, MapTestModeClearsBlockingUnderTheDraggedRightButton) {
     EXPECT_EQ(g_game->HoverGameScreen(BodyX(25), 302), 1);
     EXPECT_EQ(map->GetBlock(25, 20), 0);
     EXPECT_EQ(g_walker.blocks_edited, 1);
+}
+
+TEST_F(HoverTest, ChatBoxItemLinksAskOncePerItem) {
+    ChatBox& box = *g_game->chat_box;
+    box.measure = [](uint32_t code) { return code < 0x80 ? 7 : 13; };
+    box.AddMessage("\t+255,Bob=88\t- and \t*65280,[Sword]=5,6,7\t/", 0);
+    // Find a point on each link by its own hit tests.
+    int itemX = -1, itemY = -1, playerX = -1, playerY = -1;
+    for (int y = 150; y < 540 && itemX < 0; ++y)
+        for (int x = 0; x < 400; ++x) {
+            int a = 0, b = 0, c = 0, n = 0;
+            if (playerX < 0 && box.HitTestPlayerLink(x, y, &n, nullptr, 0)) playerX = x, playerY = y;
+            if (box.HitTestItemLink(x, y, &a, &b, &c)) {
+                itemX = x, itemY = y;
+                break;
+            }
+        }
+    ASSERT_GE(itemX, 0);
+    ASSERT_GE(playerX, 0);
+    cursor->SetMode(53);
+    EXPECT_EQ(g_game->HoverGameScreen(itemX, itemY), 1);
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_EQ(cursor->mode, 54);
+    mods.shift = 1;
+    EXPECT_EQ(g_game->HoverGameScreen(itemX, itemY), 1);
+    EXPECT_EQ(Sent(), Lines{"desc 5 6#\r\n"});
+    EXPECT_EQ(g_game->desc_item, 6);
+    EXPECT_EQ(g_game->hint_box.shown, 1);
+    EXPECT_EQ(g_game->HoverGameScreen(itemX + 1, itemY), 1);
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_EQ(g_game->HoverGameScreen(playerX, playerY), 1);
 }
 
 }  // namespace
