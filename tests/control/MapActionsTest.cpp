@@ -116,6 +116,13 @@ TEST_F(MapActionsTest, StallSignsAndTheDeadPlayer) {
     EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
     EXPECT_EQ(Sent(), Lines{"look 555\r\n"});
 
+    // No attack on a stall keeper: the attack cursor just ends.
+    cursor->SetMode(1);
+    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_EQ(cursor->mode, 54);
+    cursor->SetMode(0);
+
     g_hero->shopflag = 1;
     std::strcpy(g_hero->shopname, "ab");
     EXPECT_TRUE(g_game->ClickMap(430, 302 - 110));
@@ -232,6 +239,8 @@ TEST_F(MapActionsTest, PendingCursorCommands) {
         {"dead-self mode", 24, "", Kind::kMonster, false, {}, 24},
         {"talk mode on a monster", 25, "", Kind::kMonster, false, {}, 48},
         {"talk mode on an npc", 25, "", Kind::kNpc, false, {"look 2c#\r\n"}, 25},
+        {"talk entry on an npc", 47, "", Kind::kNpc, false, {"look 2c#\r\n"}, 47},
+        {"dead-self entry", 41, "", Kind::kPlayer, false, {}, 41},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
