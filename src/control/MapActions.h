@@ -48,7 +48,8 @@ bool CellAt(int px, int py, int* q, int* r);
 // The screen point of the actor's feet (the player's own figure is fixed).
 void ScreenAnchor(const Person& p, int* u, int* t);
 // Whether the point lies in the actor's body box, on its stall sign (the box
-// a click opens the stall list with) or on its raised sign label (hover).
+// a click opens the stall list with) or on the sign's label as shown over a
+// list's first actor while Alt shows every name.
 bool InBody(const Person& p, int px, int py);
 bool OnStallSign(const Person& p, int px, int py);
 bool OnSignLabel(const Person& p, int px, int py);
