@@ -97,9 +97,9 @@ int32_t StatusId(const Person& p, int i) {
 
 int StatusCount(const Person& p) { return std::clamp(p.status_count, int32_t(0), int32_t(Person::kStatusSlots)); }
 
-// The entry of the target's status list drawn at icon column `col` of row
-// `row` (0 the upper row, filled by the entries marked for it).
-int TargetStatusAt(const Person& p, int col, int row) {
+// The entry of the status list drawn at icon column `col` of row `row` (0 the
+// upper row, filled by the entries marked for it), as the HUD lays them out.
+int StatusAt(const Person& p, int col, int row) {
     int seen = 0;
     for (int i = 0; i < StatusCount(p); ++i) {
         const int slot = p.statuses[i].status_slot;
@@ -171,7 +171,7 @@ int WinGame::HoverGameScreen(int x, int y) {
     }
     if (g_hero && x >= kStatusRowLeft && x < kStatusRowRight && y >= 2 && y < 24) {
         const int n = (x - kStatusRowLeft) / kStatusStep;
-        DescribeStatus(*this, *g_hero, n, kStatusStep * n + 191, 44);
+        DescribeStatus(*this, *g_hero, StatusAt(*g_hero, n, 0), kStatusStep * n + 191, 44);
         return 1;
     }
     if (IsTargetValid()) {
@@ -180,7 +180,7 @@ int WinGame::HoverGameScreen(int x, int y) {
         const int left = 330 + (target_frame.HasPicture() ? target_frame.sprite.GetW() : 0);
         if (x >= left && y >= 2 && y < 2 + 2 * kTargetIconRowGap) {
             const int col = (x - left) / kTargetIconStep, row = (y - 2) / kTargetIconRowGap;
-            const int i = TargetStatusAt(*g_targetPerson, col, row);
+            const int i = StatusAt(*g_targetPerson, col, row);
             if (DescribeStatus(*this, *g_targetPerson, i, left + kTargetIconStep * col + 9, 44)) return 1;
         }
     }

@@ -143,6 +143,7 @@ TEST_F(HoverTest, TheGameScreenHandsUnclaimedMovesToHover) {
 
 TEST_F(HoverTest, OwnStatusDescriptionsAtMostOnceASecond) {
     AddStatus(*g_hero, 0, 501, true);
+    AddStatus(*g_hero, 6, 506, false);  // drawn on the second row: no place on the first
     AddStatus(*g_hero, 1, 502, true);
     AddStatus(*g_hero, 2, 503, true, "held text");
     EXPECT_EQ(g_game->HoverGameScreen(181, 10), 1);
