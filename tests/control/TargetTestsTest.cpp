@@ -195,4 +195,28 @@ TEST_F(TargetTestsTest, TheBoxMarksSelectableActorsInside) {
     EXPECT_EQ(player->selected, 0);
 }
 
+TEST_F(TargetTestsTest, TheBoxIsDrawnAroundItsCells) {
+    AreaSelect& a = g_game->area_select;
+    a.anchor_x = 21;
+    a.anchor_y = 21;
+    a.corner_x = 20;
+    a.corner_y = 20;
+    a.SetActive(true);
+    WCanvas canvas(800, 600);
+    a.Draw(&canvas);
+    // Two cells each way: 96 x 64 pixels, lower-left corner at (406, 320).
+    struct Case {
+        int x, y;
+        bool line;
+    };
+    const Case cases[] = {
+        {406, 320, true}, {501, 320, true},  {406, 256, true},  {450, 256, true},  {406, 300, true},
+        {502, 300, true}, {450, 300, false}, {405, 320, false}, {450, 255, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
+        EXPECT_EQ(canvas.PixelAt(k.x, k.y) == AreaSelect::kLineColour, k.line);
+    }
+}
+
 }  // namespace
