@@ -43,6 +43,17 @@ protected:
         p->cType = type;
         return p;
     }
+    // The game's selection, active from (ax, ay) to (cx, cy), drawn once.
+    static AreaSelect& DrawBox(WCanvas& canvas, int ax, int ay, int cx, int cy) {
+        AreaSelect& a = g_game->area_select;
+        a.anchor_x = ax;
+        a.anchor_y = ay;
+        a.corner_x = cx;
+        a.corner_y = cy;
+        a.SetActive(true);
+        a.Draw(&canvas);
+        return a;
+    }
     TeamModel& Team(std::initializer_list<int> ids) {
         g_game->windows->team = std::make_unique<TeamModel>();
         int i = 0;
@@ -167,14 +178,8 @@ TEST_F(TargetTestsTest, TheBoxMarksSelectableActorsInside) {
     Person* freed = Make(7, 11, 21);
     freed->id = -1;
     g_selectedPerson = selected;
-    AreaSelect& a = g_game->area_select;
-    a.anchor_x = 10;
-    a.anchor_y = 20;
-    a.corner_x = 13;
-    a.corner_y = 22;
-    a.SetActive(true);
     WCanvas canvas(800, 600);
-    a.Draw(&canvas);
+    AreaSelect& a = DrawBox(canvas, 10, 20, 13, 22);
     EXPECT_EQ(monster->selected, 1);
     EXPECT_EQ(npc->selected, 0);
     EXPECT_EQ(mate->selected, 0);
@@ -196,14 +201,8 @@ TEST_F(TargetTestsTest, TheBoxMarksSelectableActorsInside) {
 }
 
 TEST_F(TargetTestsTest, TheBoxIsDrawnAroundItsCells) {
-    AreaSelect& a = g_game->area_select;
-    a.anchor_x = 21;
-    a.anchor_y = 21;
-    a.corner_x = 20;
-    a.corner_y = 20;
-    a.SetActive(true);
     WCanvas canvas(800, 600);
-    a.Draw(&canvas);
+    DrawBox(canvas, 21, 21, 20, 20);
     // Two cells each way: 96 x 64 pixels, lower-left corner at (406, 320).
     struct Case {
         int x, y;
