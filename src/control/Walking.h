@@ -110,8 +110,8 @@ public:
     int click_players = 0;  // other persons stop direct steps
     int block_brush = 0;    // map test mode: Ctrl+click clears blocking
     uint8_t blocks_edited = 0;
-    // Pending follow-up actions a new walk cancels. TODO(#28): shared with the
-    // attack and pick-up code once it lands.
+    // Pending follow-up actions a new walk cancels, set by map clicks beside the
+    // per-step driver's copies (g_walkDriver), which carry them out.
     int attack_repeat = 0, attack_target_id = 0, walk_target = 0, follow_id = 0;
     int pickup_x = 0, pickup_y = 0;
 
