@@ -9,5 +9,12 @@ class Person;
 extern Person* g_targetPerson;  // null: no target
 extern int32_t g_targetId;      // -1: no target
 
+// The character last clicked and the id it had then; valid while the Person
+// still carries that id (> 0) and is not dead.
+extern Person* g_selectedPerson;
+extern int32_t g_selectedId;
+// The selected character when the selection is still valid, else null.
+Person* ValidSelection();
+
 // Drops the selection (tests, a new session).
 void ResetTargetState();

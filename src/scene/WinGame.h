@@ -517,6 +517,32 @@ public:
     std::unique_ptr<RandomTable> random_table;
     // --- end gameobj ---
 
+    // ---- skills: skill, key-slot and item use (control/SkillUse.cpp) ----
+    // Sends the line of skill `skill_id` by its target kind (1/11 none, 3/13 a
+    // character, 4/14 and 6 a map cell), or arms the cursor to pick the target.
+    void UseSkill(int skill_id, int target_kind);
+    // Uses key slot 0..39 of the skill window (nothing without the window).
+    void UseKeySlot(int slot);
+    // Uses the best bag stack of that name: the highest slot below 30 items,
+    // else the lowest slot holding it.
+    void UseItemByName(const char* name);
+    void UseKeySlotItem(int slot);
+    // The key slot used automatically on right clicks (key number 100).
+    uint8_t auto_slot_on = 0;
+    int auto_slot = -1;
+    uint8_t auto_slot_mark = 0;
+    // The key slot the player used last, and that one was used (-1, 0 none).
+    int slot_in_use = -1;
+    uint8_t slot_used = 0;
+    // The shortcut-bar skill last used: id and target kind (-1, -1 after a key
+    // slot use).
+    struct ShortcutSkill {
+        int id = -1;
+        int kind = -1;
+    };
+    ShortcutSkill shortcut_skill;
+    // ---- end skills ----
+
     // --- map drawing: overlays over the actors (DrawMap) ---
     // The ground and scenery numbers of each tile, shown in the map test mode
     // (TODO(#31): the key handler switches it, as map_debug_flag).

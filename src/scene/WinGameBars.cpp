@@ -3,6 +3,7 @@
 // translucent backings, and the chat tool bar's emote and colour panels.
 // Positions are in the game area (added to the view origin); the canvas keeps
 // the first paint on top, so each block draws its top-most pieces first.
+#include <algorithm>
 #include <cstdio>
 
 #include "control/KeyBinding.h"
@@ -380,9 +381,9 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     if (!canvas) return;
     const ViewOrigin v = CurrentViewOrigin();
     MenuSkill* skills = windows ? windows->skill.get() : nullptr;
-    // TODO(#17): MenuSkill::TickCooldowns arms and expires the skill timers here.
+    if (skills) skills->TickCooldowns();
     if (redraw == 1) shortcut_bar.dirty = 1;
-    // TODO(#31): ShortcutBar::Draw draws the shortcut bar here.
+    shortcut_bar.Draw(canvas);
 
     canvas->Change();
     const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
@@ -420,14 +421,14 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 }
             }
 
-            if (slot.icon > 0) {
+            if (slot.item_icon > 0) {
                 drawLabel();
-                if (slot.count > 1) drawCount(slot.count, x, v.y + 559, kWhite);
-                TcbImage* icon = LoadItemIcon(slot.icon);  // loaded on first use, then kept
-                if (item_bag && item_bag->HasCooldown(slot.ref)) {
+                if (slot.item_count > 1) drawCount(slot.item_count, x, v.y + 559, kWhite);
+                TcbImage* icon = LoadItemIcon(slot.item_icon);  // loaded on first use, then kept
+                if (item_bag && item_bag->HasCooldown(slot.pos)) {
                     const hud_bars::ItemClock clock =
-                        hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.ref),
-                                              uint32_t(item_bag->GetCooldown(slot.ref)), freeze_anim.count);
+                        hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.pos),
+                                              uint32_t(item_bag->GetCooldown(slot.pos)), freeze_anim.count);
                     if (clock.seconds != 0) drawCount(clock.seconds, x + 19, v.y + 565, kWhite);
                     DrawAnimFrame(canvas, freeze_anim, clock.frame, x, v.y + 565, 230, 3);
                 }
@@ -435,12 +436,12 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 continue;
             }
 
-            if (slot.skill < 1 || slot.ref < 1) continue;
-            const MenuSkill::SkillTiming* skill = hud_bars::FindKeySkill(*skills, slot.skill, slot.ref);
+            if (slot.id < 1 || slot.pos < 1) continue;
+            const MenuSkill::SkillEntry* skill = hud_bars::FindKeySkill(*skills, slot.id, slot.pos);
             if (!skill) {
                 // The skill is gone: empty the slot, tell the server, unbind the key.
-                slot.skill = 0;
-                slot.ref = 0;
+                slot.id = 0;
+                slot.pos = 0;
                 char line[32];
                 const int len = std::snprintf(line, sizeof line, "key %d 0\r\n", s + 1);
                 SendLine(line, len);
@@ -448,7 +449,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 continue;
             }
             const hud_bars::SkillClock clock =
-                hud_bars::SkillClockAt(now, skill->cooldown_ms, skill->lead_s, skill->cooldown_end);
+                hud_bars::SkillClockAt(now, skill->cd_total, uint32_t(std::max(skill->cd_tail, 0)), skill->cd_end);
             if (clock.phase != hud_bars::SkillClock::kNone) {
                 const uint32_t colour = clock.phase == hud_bars::SkillClock::kLead ? kWhite : 0xFF0000;
                 drawCount(clock.seconds, x + 1, v.y + 565, colour);
