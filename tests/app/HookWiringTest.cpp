@@ -193,6 +193,24 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              EXPECT_TRUE(g_game->windows->skill->key_slots[3].Empty());
              EXPECT_NE(g_game->notice_banner->text.find("herb"), std::string::npos);
          }},
+        {"a key binding record binds the key slot",
+         [] {
+             HerbInBag(2, 701, 4);
+             g_game->item_bag->icon[2] = 12;
+             uint8_t record[] = {7, 75, 9, 'h', 'e', 'r', 'b', 0};
+             HandleServerMsg(record, sizeof record);
+             EXPECT_STREQ(g_game->windows->skill->key_slots[8].item_name, "herb");
+             EXPECT_EQ(g_game->windows->skill->key_slots[8].item_count, 4);
+         }},
+        {"a bag count reaches the shortcut bar",
+         [] {
+             HerbInBag(2, 701, 4);
+             g_game->shortcut_bar.BindItemByName(3, "herb");
+             g_game->item_bag->SetCount(701, 6);
+             EXPECT_EQ(g_game->shortcut_bar.count[3], 6);
+             g_game->item_bag->SwapSlots(3, 40);  // record positions: slots 2 and 39
+             EXPECT_EQ(g_game->shortcut_bar.bag_slot[3], 39);
+         }},
         {"the carried money reaches the item window",
          [] {
              g_game->item_bag->SetMoney(1234567);

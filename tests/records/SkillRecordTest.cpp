@@ -92,11 +92,11 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
 
     Feed(RecordBuilder::Short(44).U8(1));
     EXPECT_EQ(W().pet_cmd->sync_count, 1);
-    Feed(RecordBuilder::Short(83).I16(5));
+    Feed(RecordBuilder::Short(83).I16(5).U16(1).I32(0).Raw("g"));
     EXPECT_EQ(W().skill->sect.groups[0].id, 5);
     Feed(RecordBuilder::Short(83).I16(0));
     EXPECT_EQ(W().skill->sect.groups[0].id, 0);
-    Feed(RecordBuilder::Short(85).I16(7));
+    Feed(RecordBuilder::Short(85).I16(7).U16(1).I32(0).Raw("a"));
     EXPECT_EQ(W().skill->assistant.groups[0].id, 7);
     Feed(RecordBuilder::Short(86).Raw("look"));
     EXPECT_EQ(W().look->inbox.bytes[0], 'l');

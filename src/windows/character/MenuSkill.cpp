@@ -34,6 +34,10 @@ constexpr size_t kIdAt = 2, kLevelAt = 4, kTailAt = 5, kCooldownAt = 7, kNameAt 
 // Message 83 / 85 fields.
 constexpr size_t kGroupIdAt = 2, kGroupLevelAt = 4, kRemovedGroupAt = 4, kValueAt = 6, kGroupNameAt = 10;
 
+// True when the record holds every byte before `end` (its terminating 0 comes
+// at `end` or later).
+bool Holds(RecordView rec, size_t end) { return rec.Size() > end; }
+
 uint32_t Seconds(int32_t s) { return s > 0 ? uint32_t(s) * 1000u : 0u; }
 
 void SendKey(int key, int32_t id) {
@@ -175,7 +179,7 @@ MenuSkill::SkillEntry* MenuSkill::KeySlotSkill(const KeySlot& slot) {
 void MenuSkill::OnSkillMessage(RecordView rec) {
     const uint16_t id = rec.U16(kIdAt);
     if (id == kRemovalForm) {
-        if (!rec.Has(kRemovedIdAt, 2)) return;
+        if (!Holds(rec, kRemovedIdAt + 2)) return;
         const int removed = rec.U16(kRemovedIdAt);
         if (removed == 0) return;
         if (removed < kFirstSkillId) {
@@ -190,7 +194,7 @@ void MenuSkill::OnSkillMessage(RecordView rec) {
         return;
     }
     // The fixed fields must all be there; the name may be empty.
-    if (id == 0 || !rec.Has(kIdAt, kNameAt - kIdAt)) return;
+    if (id == 0 || !Holds(rec, kNameAt)) return;
 
     if (id < kFirstSkillId) {
         SkillEntry* e = nullptr;
@@ -322,24 +326,25 @@ void SetGroupFlag(int group_id, bool on) {
 }  // namespace
 
 void MenuSkill::UpdateSkillGroup(RecordView rec) {
-    if (!rec.Has(kGroupIdAt, 2)) return;
+    if (!Holds(rec, kGroupIdAt + 2)) return;
     const uint16_t id = rec.U16(kGroupIdAt);
     if (id == 0) return;
     if (id == kRemovalForm) {
-        if (!rec.Has(kRemovedGroupAt, 2)) return;
+        if (!Holds(rec, kRemovedGroupAt + 2)) return;
         const int removed = rec.U16(kRemovedGroupAt);
         SetGroupFlag(removed, false);
         RemoveSectGroup(removed);
         RemoveAssistantGroup(removed);
         return;
     }
+    if (!Holds(rec, kGroupNameAt)) return;
     if (MenuLearn* learn = Learn()) learn->SetOfferLevel(id, rec.U16(kGroupLevelAt));
     SetGroupFlag(id, true);
     StoreGroup(sect, kSectList, rec, false);
 }
 
 void MenuSkill::AddSkillGroup(RecordView rec) {
-    if (!rec.Has(kGroupIdAt, 2)) return;
+    if (!Holds(rec, kGroupNameAt)) return;
     const uint16_t id = rec.U16(kGroupIdAt);
     if (id == 0) return;
     if (MenuLearn* learn = Learn()) learn->SetOfferLevel(id, rec.U16(kGroupLevelAt));
@@ -363,11 +368,15 @@ void MenuSkill::StoreGroup(SkillList& list, int list_no, RecordView rec, bool as
         SkillGroup& g = list.groups[i];
         if (g.id != 0) continue;
         if (assistant_list && IsHiddenArt(name)) return;
+        // A group coming back after the lists were cleared finds its skills
+        // still here; skills another group left behind go.
+        const bool own = std::all_of(std::begin(g.skills), std::end(g.skills),
+                                     [id](const SkillEntry& e) { return e.id == 0 || e.id / kSkillsPerGroupId == id; });
+        if (!own) ClearSkills(g);
         g.id = id;
         g.level = level;
         g.value = value;
         CopyDisplayText(name, g.name);
-        ClearSkills(g);
         list.top = std::max(list.top, i);
         UpdateScrollRange(list_no);
         return;
