@@ -99,19 +99,7 @@ void ShowDescription(char* desc, size_t cap, DescPopup& popup, const char* reque
 }
 
 void DrawPicture(WCanvas* c, TcbImage* pic, int x, int y, int alpha = 255, int mode = 0) {
-    if (!pic || !pic->HasPicture()) return;
-    pic->sprite.SetUserData(alpha);
-    c->SetPos(x, y);
-    c->Draw(pic->sprite, mode);
-}
-
-void DrawWipe(WCanvas* c, TcaAnimation& anim, int frame, int x, int y, int alpha = 255, int mode = 0) {
-    if (!anim.frames || frame < 0 || frame >= anim.count) return;
-    FrameSprite& f = anim.frames[size_t(frame)];
-    if (!f.IsValid()) return;
-    f.SetUserData(alpha);
-    c->SetPos(x, y);
-    c->Draw(f, mode);
+    if (pic) DrawHudPicture(c, *pic, x, y, alpha, mode);
 }
 
 void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
@@ -680,7 +668,7 @@ void ShortcutBar::Draw(WCanvas* canvas) {
                     const hud_bars::ItemClock clock =
                         hud_bars::ItemClockAt(now, bag->GetCooldownStart(bag_slot[i]),
                                               uint32_t(bag->GetCooldown(bag_slot[i])), g_game->freeze_anim.count);
-                    DrawWipe(canvas, g_game->freeze_anim, clock.frame, X, Y + 1, kItemWipeAlpha, kBlend);
+                    DrawHudFrame(canvas, g_game->freeze_anim, clock.frame, X, Y + 1, kItemWipeAlpha, kBlend);
                     canvas->Change();
                 }
                 if (icon[i] >= 2)
@@ -697,7 +685,7 @@ void ShortcutBar::Draw(WCanvas* canvas) {
                     std::snprintf(text, sizeof text, "%d", clock.seconds);
                     DrawShadowed(canvas, X + 1, Y + 1, text,
                                  clock.phase == hud_bars::SkillClock::kLead ? kWhite : kRed);
-                    if (g_game) DrawWipe(canvas, g_game->freeze_anim, clock.frame, X, Y);
+                    if (g_game) DrawHudFrame(canvas, g_game->freeze_anim, clock.frame, X, Y);
                     canvas->Change();
                 }
                 if (r->icon >= 1) DrawPicture(canvas, MenuSkill::GetSkillIcon(r->icon), X, Y);

@@ -78,40 +78,11 @@ bool IsHiddenArt(std::string_view name) {
     return std::find(std::begin(kHiddenArts), std::end(kHiddenArts), name) != std::end(kHiddenArts);
 }
 
-// The content of a key slot without its type marker.
-struct KeyContent {
-    char item_name[kKeyNameSize] = {};
-    int32_t item_icon = 0, item_count = 0, item_kind = 0, id = 0, pos = 0;
-    uint32_t last_use = 0;
-    int32_t ready = 0;
-};
-KeyContent TakeContent(const KeySlot& k) {
-    KeyContent c;
-    std::memcpy(c.item_name, k.item_name, sizeof c.item_name);
-    c.item_icon = k.item_icon;
-    c.item_count = k.item_count;
-    c.item_kind = k.item_kind;
-    c.id = k.id;
-    c.pos = k.pos;
-    c.last_use = k.last_use;
-    c.ready = k.ready;
-    return c;
-}
-void PutContent(KeySlot& k, const KeyContent& c) {
-    std::memcpy(k.item_name, c.item_name, sizeof k.item_name);
-    k.item_icon = c.item_icon;
-    k.item_count = c.item_count;
-    k.item_kind = c.item_kind;
-    k.id = c.id;
-    k.pos = c.pos;
-    k.last_use = c.last_use;
-    k.ready = c.ready;
-}
-void SendContent(int key, const KeyContent& c) {
-    if (c.item_icon != 0)
-        SendKey(key, c.item_name);
+void SendContent(int key, const KeySlot& k) {
+    if (k.HasItem())
+        SendKey(key, k.item_name);
     else
-        SendKey(key, c.id);
+        SendKey(key, k.id);
 }
 
 }  // namespace
@@ -567,18 +538,17 @@ void MenuSkill::MoveHotkey(int a, int b) {
     const int to = from == a ? b : a;
     KeySlot& src = key_slots[from];
     KeySlot& dst = key_slots[to];
-    std::swap(src.type, dst.type);
-    const KeyContent moving = TakeContent(src);
+    // The type markers change places with the contents, as whole slots do.
     if (dst.Empty()) {
         SendKeyEmpty(from + 1);
-        SendContent(to + 1, moving);
-        PutContent(dst, moving);
-        PutContent(src, KeyContent{});
+        SendContent(to + 1, src);
+        const int32_t target_type = dst.type;
+        dst = src;
+        src = KeySlot{};
+        src.type = target_type;
         return;
     }
-    const KeyContent aside = TakeContent(dst);
-    PutContent(dst, moving);
-    SendContent(to + 1, moving);
-    PutContent(src, aside);
-    SendContent(from + 1, aside);
+    std::swap(src, dst);
+    SendContent(to + 1, dst);
+    SendContent(from + 1, src);
 }
