@@ -252,8 +252,9 @@ void ShortcutBar::UsePetItem(const char* item) {
 }
 
 void ShortcutBar::SendPetItemLine(int32_t item_id, std::optional<int32_t> companion, std::optional<int32_t> selected) {
-    const int32_t pet = companion ? *companion : (selected ? *selected : 0);
     if (!companion && !selected) return;
+    // A summoned pet without a pet chosen on the pet page goes out as pet 0.
+    const int32_t pet = companion ? (selected ? *companion : 0) : *selected;
     char line[64];
     const int n = std::snprintf(line, sizeof line, "use %x# pet %x#\r\n", unsigned(item_id), unsigned(pet));
     if (n > 0) SendLine(line, n);

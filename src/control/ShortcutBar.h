@@ -75,9 +75,9 @@ public:
     // Moves every slot's y by dy (the main bar's lowering slide).
     void ShiftSlots(int dy);
 
-    // The "use %x# pet %x#" line for an item: the summoned pet first, else the
-    // selected one; nothing without either (0 stands in for a missing
-    // selection beside a summoned pet).
+    // The "use %x# pet %x#" line for an item: the summoned pet when a pet is
+    // also chosen on the pet page, 0 when only a pet is summoned, the chosen
+    // one when none is summoned; nothing without either.
     static void SendPetItemLine(int32_t item_id, std::optional<int32_t> companion_pet,
                                 std::optional<int32_t> selected_pet);
 

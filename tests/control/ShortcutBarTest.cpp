@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,39 @@ TEST_F(ShortcutBarTest, KeyStripDropsBothWays) {
     EXPECT_STREQ(Skills().key_slots[0].item_name, "herb");
     EXPECT_EQ(Skills().key_slots[0].pos, 3);
     EXPECT_TRUE(Skills().key_slots[2].Empty());
+}
+
+TEST_F(ShortcutBarTest, SkillWindowBindingsTellTheServer) {
+    PutItem(3, 0x30, "herb", 2);
+    Bar().BindItemByName(6, "herb");
+    Bar().AssignSlot(6, ShortcutBar::kSkill, 1234, 1, 2, 3);
+    EXPECT_EQ(Sent(), Lines{"key 47 1234\r\n"});
+    EXPECT_EQ(Bar().table[6], 1);
+    EXPECT_STREQ(Bar().name[6], "");  // no item name left to report later
+    Bar().UnbindSlot(6);
+    EXPECT_EQ(Sent(), Lines{"key 47 0\r\n"});
+    EXPECT_EQ(Bar().kind[6], ShortcutBar::kEmpty);
+    Bar().ClearSlot(19);
+    EXPECT_EQ(Sent(), Lines{"key 60 0\r\n"});
+}
+
+TEST_F(ShortcutBarTest, PetItemLineByTheSummonedAndTheChosenPet) {
+    struct Case {
+        const char* name;
+        std::optional<int32_t> companion, selected;
+        Lines expect;
+    };
+    const Case cases[] = {
+        {"both", 0x51, 0x52, {"use 9# pet 51#\r\n"}},
+        {"summoned only", 0x51, std::nullopt, {"use 9# pet 0#\r\n"}},
+        {"selected only", std::nullopt, 0x52, {"use 9# pet 52#\r\n"}},
+        {"neither", std::nullopt, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShortcutBar::SendPetItemLine(9, c.companion, c.selected);
+        EXPECT_EQ(Sent(), c.expect);
+    }
 }
 
 TEST_F(ShortcutBarTest, ItemNamesNeverCarryASecondLine) {
