@@ -209,7 +209,7 @@ bool ShortcutBar::UseSkillSlot(int s) {
 void ShortcutBar::UseSlot(int s) {
     switch (kind[s]) {
         case kAction:
-            // TODO(skill window): MenuSkill::UseSkill (row[s]) uses the action.
+            if (MenuSkill* skills = Skills()) skills->UseSkill(row[s]);
             break;
         case kItem:
             if (IsPetSlot(s))

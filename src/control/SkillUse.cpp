@@ -180,8 +180,9 @@ void WinGame::UseKeySlot(int slot) {
     MenuSkill* skills = Skills(*this);
     if (!skills || slot < 0 || slot >= MenuSkill::kKeySlots) return;
     const MenuSkill::KeySlot& k = skills->key_slots[slot];
+    if (k.HasItem()) return;  // items go through UseKeySlotItem
     if (k.id < skills::kFirstSkillId) {
-        // TODO(skill window): MenuSkill::UseSkill (k.pos - 1) uses the action.
+        skills->UseSkill(k.pos - 1);
         return;
     }
     const MenuSkill::SkillEntry* r = skills->KeySlotSkill(k);

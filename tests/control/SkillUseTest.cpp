@@ -133,6 +133,43 @@ TEST_F(SkillUseTest, KeySlotUsesItsSkillUnlessItCools) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(SkillUseTest, ActionsByTheirTargetKind) {
+    MenuSkill::SkillEntry* a = Skills().actions;
+    a[1] = {};
+    a[1].id = 12;
+    a[1].level = 11;
+    a[2].id = 13;
+    a[2].level = 13;
+    a[3].id = 14;
+    a[3].level = 19;
+    a[4].id = 15;
+    a[4].level = 14;
+    Skills().key_slots[0].id = 12;
+    Skills().key_slots[0].pos = 2;  // action entry 1
+    g_game->UseKeySlot(0);
+    EXPECT_EQ(Sent(), Lines{"pf2 12\r\n"});
+    Skills().UseSkill(2);  // no target: the cursor waits for one
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Cursor().mode, 2);
+    EXPECT_STREQ(Cursor().command, "pf 13");
+    Skills().UseSkill(3);
+    EXPECT_EQ(Sent(), Lines{"pf2 14\r\n"});
+    Target(AddPerson(3, 0x2a, 22, 22));
+    Skills().UseSkill(2);
+    Skills().UseSkill(3);
+    EXPECT_EQ(Sent(), (Lines{"pf2 13 2a#\r\n", "pf2 14 2a#\r\n"}));
+    Cursor().mouse_x = 406 + 24 + 2 * 48;  // two cells east, one north
+    Cursor().mouse_y = 318 - 16 - 32;
+    Skills().UseSkill(4);
+    EXPECT_EQ(Sent(), Lines{"pf2 15 22 21\r\n"});
+    for (int n : {-1, 0, 5, 64, 1000}) Skills().UseSkill(n);
+    // An item key slot is not an action.
+    Skills().key_slots[1].item_icon = 3;
+    Skills().key_slots[1].pos = 2;
+    g_game->UseKeySlot(1);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(SkillUseTest, NumberSkillsOpenTheNumberDialogInstead) {
     PutSkill(0, 0, 4091, 1);
     Skills().key_slots[0].id = 4091;

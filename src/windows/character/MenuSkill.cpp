@@ -6,9 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "control/TargetState.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/GameChecks.h"
+#include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "windows/character/MenuLearn.h"
@@ -108,6 +112,47 @@ int MenuSkill::Open(int arg) {
 }
 
 MenuLearn* MenuSkill::Learn() const { return g_game && g_game->windows ? g_game->windows->learn.get() : nullptr; }
+
+// ---------------------------------------------------------------- use
+
+void MenuSkill::UseSkill(int n) {
+    if (n <= 0 || n >= kActions) return;  // TODO(mapact): entry 0, following the hovered team member
+    const SkillEntry& a = actions[n];
+    if (a.id <= 0) return;
+    char line[64];
+    int len = 0;
+    auto target = []() -> Person* {
+        Person* t = IsTargetValid() ? g_targetPerson : nullptr;
+        return t && !t->if_die ? t : nullptr;
+    };
+    switch (a.level) {
+        case 11: len = std::snprintf(line, sizeof line, "pf2 %d\r\n", int(a.id)); break;
+        case 13:
+        case 19:
+            if (Person* t = target()) {
+                if (t->is_player)
+                    len = std::snprintf(line, sizeof line, "pf2 %d %d\r\n", int(a.id), int(t->real_id));
+                else
+                    len = std::snprintf(line, sizeof line, "pf2 %d %x#\r\n", int(a.id), unsigned(t->id));
+            } else if (a.level == 19) {
+                len = std::snprintf(line, sizeof line, "pf2 %d\r\n", int(a.id));
+            } else if (g_game && g_game->cursor) {
+                std::snprintf(line, sizeof line, "pf %d", int(a.id));
+                g_game->cursor->SetMode(2, line);
+            }
+            break;
+        case 14: {
+            const GameCursor* c = g_game ? g_game->cursor.get() : nullptr;
+            if (!g_hero || !c) return;
+            const int cx = (g_hero->x * 48 + c->mouse_x - 406) / 48;
+            const int cy = (g_hero->y * 32 - c->mouse_y + 318) / 32;
+            len = std::snprintf(line, sizeof line, "pf2 %d %d %d\r\n", int(a.id), cx, cy);
+            break;
+        }
+        default: break;
+    }
+    if (len > 0) SendLine(line, len);
+}
 
 // ---------------------------------------------------------------- lookups
 

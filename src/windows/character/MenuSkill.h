@@ -66,6 +66,12 @@ public:
     void ClearHotkey(int slot);
     void MoveHotkey(int a, int b);
 
+    // --- use ---
+    // Uses action entry n (0..63) by its target kind: 11 "pf2 %d"; 13 and 19 on
+    // the valid attack target (13 without one arms the cursor, 19 goes out
+    // bare); 14 on the cell under the pointer.
+    void UseSkill(int n);
+
     // --- lookups ---
     struct SkillPlace {
         int table = 0;  // 0 sect, 1 assistant
