@@ -270,6 +270,26 @@ TEST_F(SkillTableRecordTest, DescriptionsOfGroupsSkillsAndActions) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(SkillTableRecordTest, CraftingCategoriesJoinTheAssistantList) {
+    S().SetAssistantGroup(500, nullptr, "no name", 3, 4, 1);
+    EXPECT_EQ(S().assistant.groups[0].id, 0);
+    AssistantGroup(124, "art", 2);
+    S().SetAssistantGroup(500, "Smithing", "Hammers", 3, 4, 1);
+    EXPECT_EQ(S().assistant.groups[1].id, 500);
+    EXPECT_EQ(S().assistant.groups[1].craft_flag, 1);
+    EXPECT_EQ(S().assistant.top, 1);
+    S().SetAssistantGroup(500, "Smithing II", nullptr, -1, -1, -1);
+    EXPECT_STREQ(S().assistant.groups[1].name, "Smithing II");
+    EXPECT_STREQ(S().assistant.groups[1].desc, "Hammers");
+    EXPECT_EQ(S().assistant.groups[1].level, 3);
+    EXPECT_EQ(S().assistant.groups[1].value, 4);
+    // Removing the art before it moves the category, not its craft flag.
+    Feed(RecordBuilder::Short(83).U16(0xFFFF).U16(124));
+    EXPECT_EQ(S().assistant.groups[0].id, 500);
+    EXPECT_EQ(S().assistant.groups[0].craft_flag, 0);
+    EXPECT_EQ(S().assistant.groups[1].craft_flag, 1);
+}
+
 TEST_F(SkillTableRecordTest, ScrollRangeCountsListedGroups) {
     for (int g = 0; g < 8; ++g) SectGroup(100 + g);
     EXPECT_EQ(S().scroll_lines[0], 1);
