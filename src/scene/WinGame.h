@@ -487,7 +487,7 @@ public:
     char skin_label[49] = {};
     HintBox hint_box;
     MeleeState melee_state;    // TODO(#31): map clicks and the shortcut bar
-    ShortcutBar shortcut_bar;  // TODO(#31): the bar's slots and layout flags
+    ShortcutBar shortcut_bar;  // the 20-slot shortcut bar (control/ShortcutBar.h)
     AreaSelect area_select;    // TODO(#31): the area skill's box selection
 
     // Pictures the game screen draws into (minimap composition, the map's
