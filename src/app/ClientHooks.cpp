@@ -8,6 +8,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
+#include "control/KeyBinding.h"
 #include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "core/Audio.h"
@@ -27,6 +28,7 @@
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "records/PlayerStateMsg.h"
+#include "records/SkillMsg.h"
 #include "records/WorldCommon.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
@@ -140,8 +142,8 @@ void SetKeyTotal(const char* name, int total, ItemBag::KeyScope scope) {
     MenuSkill* skill = SkillWindow();
     if (!skill || !name) return;
     for (MenuSkill::KeySlot& k : skill->key_slots) {
-        if (k.kind <= 0 || std::strcmp(k.name, name) != 0) continue;
-        k.count = total;
+        if (!k.HasItem() || std::strcmp(k.item_name, name) != 0) continue;
+        k.item_count = total;
         g_game->windows->screen.key_bar_dirty = 1;
         if (scope == ItemBag::KeyScope::First) return;
     }
@@ -152,7 +154,7 @@ bool ClearKeySlot(const char* name) {
     MenuSkill* skill = SkillWindow();
     if (!skill || !name) return false;
     for (MenuSkill::KeySlot& k : skill->key_slots) {
-        if (k.kind <= 0 || std::strcmp(k.name, name) != 0) continue;
+        if (!k.HasItem() || std::strcmp(k.item_name, name) != 0) continue;
         k = MenuSkill::KeySlot{};
         g_game->windows->screen.key_bar_dirty = 1;
         return true;
@@ -219,8 +221,10 @@ void InstallClientHooks() {
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
     g_recordHooks.mask_words = MaskReceivedText;
     g_recordHooks.play_sound = PlaySoundById;
-    // update_item_count and g_keyBindingHook stay empty until the shortcut bar
-    // keeps its slots and SetKeyBinding binds keys (both are empty today).
+    g_recordHooks.update_item_count = [](const char* name, int total) {
+        if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);
+    };
+    g_keyBindingHook = SetKeyBinding;
     g_playerStateHooks.show_dodge = [](Person* p) {
         if (p) p->ShowDodge();
     };
@@ -263,6 +267,7 @@ void InstallClientHooks() {
 }
 
 void InstallObjectHooks() {
+    if (g_game) g_game->skill_icon_picture = [](int n) { return MenuSkill::GetSkillIcon(n + 1); };
     if (g_game && g_game->item_bag) {
         ItemBag::Hooks& h = g_game->item_bag->hooks;
         h.set_key_total = SetKeyTotal;
@@ -271,19 +276,29 @@ void InstallObjectHooks() {
         h.show_notice = [](const char* text) {
             if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
         };
-        // The shortcut bar's counts and slot swaps, the skill window's item
-        // hotkeys, the make window's materials and the trade window's
-        // descriptions stay empty until those windows keep them.
+        h.update_item_count = [](const char* name, int total) {
+            if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);
+        };
+        h.swap_bag_slots = [](int a, int b) {
+            if (g_game) g_game->shortcut_bar.SwapBagSlots(a, b);
+        };
+        h.remap_item_hotkeys = [](int a, int b) {
+            if (g_game && g_game->windows->skill) g_game->windows->skill->RemapItemHotkeys(a, b);
+        };
+        // The make window's materials and the trade window's descriptions stay
+        // empty until those windows keep them.
     }
     if (g_roleAttr) {
         RoleAttr::Hooks& h = g_roleAttr->hooks;
         h.title_changed = [] {
             if (g_app) g_app->SetTitle();
         };
-        // Hiding marks the player's own figure (its first hidden byte); the
-        // skill window's cooldown of hiding waits for the window's cooldowns.
+        // Hiding marks the player's own figure (its first hidden byte); when it
+        // ends, the hiding skill's cooldown runs into its tail.
         h.hidden_changed = [](int mode) {
             if (g_hero) g_hero->hidden1 = mode == 1 ? 1 : 0;
+            if (mode != 1)
+                if (MenuSkill* skill = SkillWindow()) skill->StartCooldown(9000);
         };
         // Task marks and the dying hero are handled by the attribute records
         // themselves; the shop's money and the talents wait for their windows.
@@ -298,6 +313,7 @@ void RemoveClientHooks() {
     g_editFocusHooks = {};
     g_sendLineHooks = {};
     g_recordHooks = {};
+    g_keyBindingHook = nullptr;
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
     g_walkDriver.hooks.set_cursor_mode = nullptr;

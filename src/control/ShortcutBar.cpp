@@ -1,12 +1,704 @@
 #include "control/ShortcutBar.h"
 
-void ShortcutBar::UpdateItemCount(const char*, int) {}
-TcbImage* ShortcutBar::GetItemIcon(int) { return nullptr; }
-TcbImage* ShortcutBar::GetSkillIcon(int) { return nullptr; }
-TcbImage* ShortcutBar::GetActionIcon(int) { return nullptr; }
-void ShortcutBar::Clear() {}
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "control/SkillUse.h"
+#include "core/InputState.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "net/SendLine.h"
+#include "platform/Clock.h"
+#include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/HudBars.h"
+#include "scene/HudCommon.h"
+#include "scene/ItemBag.h"
+#include "scene/ItemIcons.h"
+#include "scene/WinGame.h"
+#include "ui/DescPopup.h"
+#include "ui/NoticeBanner.h"
+#include "ui/TcaAnimation.h"
+#include "ui/TextDraw.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuSkill.h"
+
+namespace {
+
+constexpr const char* kMainPack = "menu/main.dat";
+constexpr const char* kGridPicture = "menu/main/grid.tcb";
+constexpr const char* kPetOnlyNotice = "This place only can be put Pet Item";
+constexpr const char* kNoExchangeNotice = "Can not to be exchange";
+constexpr const char* kKeyLabels[ShortcutBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "Z", "X",
+                                                         "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
+constexpr int kColumnY[8] = {185, 221, 257, 293, 329, 365, 401, 437};
+constexpr int kColumnX = 764, kPetY[2] = {483, 519}, kRowY = 520, kRowRight = 727, kRowStep = 36;
+constexpr int kPetItemKinds[] = {9, 10, 11, 26};
+constexpr int kBusyModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
+constexpr int kItemDragMode = 16, kSkillDragMode = 17, kActionDragMode = 21;
+constexpr int kBarItemDrag = 33, kBarSkillDrag = 34, kBarActionDrag = 35;
+constexpr int kDescRetrySeconds = 10;
+constexpr int kPetGridAlpha = 153, kItemWipeAlpha = 150;
+constexpr int kBlend = 3;
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kGreen = 0x00FF00;
+
+bool IsBusy(int mode) { return std::find(std::begin(kBusyModes), std::end(kBusyModes), mode) != std::end(kBusyModes); }
+bool IsKeySlotDrag(int mode) { return mode == 19 || mode == 20 || mode == 22; }
+
+void SendKey(int key, int32_t id) {
+    char line[40];
+    const int n = std::snprintf(line, sizeof line, "key %d %d\r\n", key, int(id));
+    if (n > 0) SendLine(line, n);
+}
+
+// An item name goes out up to its first control byte, so that it never
+// carries a second line into the command.
+void SendKey(int key, const char* item) {
+    char line[32 + ShortcutBar::kNameSize];
+    size_t len = 0;
+    while (len < ShortcutBar::kNameSize && item[len] && uint8_t(item[len]) >= 0x20) ++len;
+    const int n = std::snprintf(line, sizeof line, "key %d %.*s\r\n", key, int(len), item);
+    if (n > 0) SendLine(line, std::min(n, int(sizeof line) - 1));
+}
+
+GameCursor* Cursor() { return g_game ? g_game->cursor.get() : nullptr; }
+int CursorMode() { return Cursor() ? Cursor()->mode : 0; }
+void EndDrag() {
+    if (GameCursor* c = Cursor()) c->SetMode(0);
+}
+MenuSkill* Skills() { return g_game && g_game->windows ? g_game->windows->skill.get() : nullptr; }
+ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
+bool ShiftHeld() { return g_keyMods && g_keyMods->shift; }
+void Notice(const char* text) {
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+}
+
+int KeyPage() {
+    const int page = g_game ? g_game->bound_number : 0;
+    return std::clamp(page, 0, WinGame::kHotkeyPages - 1);
+}
+
+// A description on demand: empty = ask now; "X<seconds>" = asked then, asked
+// again after ten seconds; anything else is copied into the popup.
+template <typename... Args>
+void ShowDescription(char* desc, size_t cap, DescPopup& popup, const char* request, Args... args) {
+    const long now = long(std::time(nullptr));
+    const bool asked = desc[0] == 'X';
+    if (desc[0] == 0 || (asked && now - std::strtol(desc + 1, nullptr, 10) > kDescRetrySeconds)) {
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, request, args...);
+        if (n > 0) SendLine(line, std::min(n, int(sizeof line) - 1));
+        std::snprintf(desc, cap, "X%ld", now);
+        return;
+    }
+    if (!asked) std::snprintf(popup.text, sizeof popup.text, "%s", desc);
+}
+
+void DrawPicture(WCanvas* c, TcbImage* pic, int x, int y, int alpha = 255, int mode = 0) {
+    if (pic) DrawHudPicture(c, *pic, x, y, alpha, mode);
+}
+
+void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
+    ::DrawText(c, g_hudText.label, x, y, text, colour, 0);
+    ::DrawText(c, g_hudText.label, x + 1, y + 1, text, kBlack, 0);
+}
+
+}  // namespace
+
+ShortcutBar::ShortcutBar() {
+    const bool open = WFile::OpenDataFile(kMainPack);
+    if (grid.Load(kGridPicture) != 0) grid.Release();
+    Reset();
+    if (open) WFile::CloseDataFile(kMainPack);
+}
+
+ShortcutBar::~ShortcutBar() = default;
+
+void ShortcutBar::Reset() {
+    for (int s = 0; s < kSlots; ++s) EmptySlot(s);
+    for (int s = 0; s < 8; ++s) {
+        x[s] = kColumnX;
+        y[s] = kColumnY[s];
+    }
+    for (int s = 8; s < 10; ++s) {
+        x[s] = kColumnX;
+        y[s] = kPetY[s - 8];
+    }
+    for (int s = 10; s < kSlots; ++s) {
+        x[s] = kRowRight - kRowStep * (s - 10);
+        y[s] = kRowY;
+    }
+    hovered = -1;
+    dirty = 1;
+}
+
+void ShortcutBar::GetVisibleRange(int* first, int* end) const {
+    *first = right_column_on ? 0 : 8;
+    *end = bottom_row_on ? kSlots : 10;
+}
+
+bool ShortcutBar::Visible(int slot) const {
+    int first = 0, end = 0;
+    GetVisibleRange(&first, &end);
+    return slot >= first && slot < end;
+}
+
+int ShortcutBar::HitSlot(LPARAM lParam) const {
+    const int px = int(uint32_t(lParam) & 0xFFFF), py = int((uint32_t(lParam) >> 16) & 0xFFFF);
+    int first = 0, end = 0;
+    GetVisibleRange(&first, &end);
+    for (int s = first; s < end; ++s)
+        if (x[s] <= px && px <= x[s] + cell_w && y[s] <= py && py <= y[s] + cell_h) return s;
+    return -1;
+}
+
+void ShortcutBar::EmptySlot(int s) {
+    kind[s] = kEmpty;
+    id[s] = table[s] = row[s] = column[s] = 0;
+    ForgetItem(s);
+}
+
+void ShortcutBar::ForgetItem(int s) {
+    std::memset(name[s], 0, sizeof name[s]);
+    count[s] = bag_slot[s] = icon[s] = 0;
+}
+
+void ShortcutBar::ForgetName(const char* item, int except) {
+    for (int s = 0; s < kSlots; ++s)
+        if (s != except && kind[s] == kItem && std::strcmp(name[s], item) == 0) EmptySlot(s);
+}
+
+// ---------------------------------------------------------------- keys and use
+
+int ShortcutBar::SlotForKey(int vk) const {
+    if (g_game && g_game->chat_typing) return -1;
+    if (bottom_row_on) {
+        if (vk == '0' || vk == 96) return 10;
+        if (vk >= '1' && vk <= '9') return 68 - vk;
+        if (vk >= 97 && vk <= 105) return 116 - vk;
+    }
+    int slot = -1;
+    if (right_column_on) {
+        static constexpr char kLetters[] = "QWERASDF";
+        for (int i = 0; i < 8; ++i)
+            if (vk == kLetters[i] || vk == kLetters[i] + ('a' - 'A')) slot = i;
+    }
+    if (vk == 'Z' || vk == 'z') return 8;
+    if (vk == 'X' || vk == 'x') return 9;
+    return slot;
+}
+
+skills::SkillEntry* ShortcutBar::SkillRecord(int s) const {
+    MenuSkill* skills = Skills();
+    return skills ? skills->SkillAt(table[s], row[s], column[s]) : nullptr;
+}
+
+bool ShortcutBar::UseSkillSlot(int s) {
+    skills::SkillEntry* r = SkillRecord(s);
+    if (!r || r->id <= 0) return false;
+    if (r->cd_total != 0 || !g_game) return true;
+    g_game->UseSkill(id[s], r->level);
+    g_game->shortcut_skill = {id[s], r->level};
+    return true;
+}
+
+void ShortcutBar::UseSlot(int s) {
+    switch (kind[s]) {
+        case kAction:
+            if (MenuSkill* skills = Skills()) skills->UseSkill(row[s]);
+            break;
+        case kItem:
+            if (IsPetSlot(s))
+                UsePetItem(name[s]);
+            else if (g_game)
+                g_game->UseItemByName(name[s]);
+            break;
+        case kSkill: UseSkillSlot(s); break;
+        default: break;
+    }
+}
+
+void ShortcutBar::Activate(int slot) {
+    if (!Visible(slot)) return;
+    dirty = 1;
+    if (g_game) {
+        g_game->slot_used = 0;
+        g_game->slot_in_use = -1;
+        g_game->shortcut_skill = {};
+    }
+    if (kind[slot] != kSkill) {
+        UseSlot(slot);
+        return;
+    }
+    const skills::SkillEntry* r = SkillRecord(slot);
+    if (!UseSkillSlot(slot) || !g_game) return;
+    if (IsCloseCombatSkill(r->id)) FollowCloseCombatTarget(*g_game);
+}
+
+void ShortcutBar::UsePetItem(const char* item) {
+    dirty = 1;
+    ItemBag* bag = Bag();
+    if (!bag || !item) return;
+    const int slot = BestBagSlot(*bag, item);
+    if (slot < 0) return;
+    if (!g_game->windows || !g_game->windows->person) return;
+    // TODO(character sheet): the summoned pet and the pet selected on the pet
+    // page come from the sheet's pet records.
+    SendPetItemLine(bag->id[slot], std::nullopt, std::nullopt);
+}
+
+void ShortcutBar::SendPetItemLine(int32_t item_id, std::optional<int32_t> companion, std::optional<int32_t> selected) {
+    if (!companion && !selected) return;
+    // A summoned pet without a pet chosen on the pet page goes out as pet 0.
+    const int32_t pet = companion ? (selected ? *companion : 0) : *selected;
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "use %x# pet %x#\r\n", unsigned(item_id), unsigned(pet));
+    if (n > 0) SendLine(line, n);
+}
+
+// ---------------------------------------------------------------- mouse
+
+int ShortcutBar::OnLButtonDown(WPARAM, LPARAM lParam) {
+    dirty = 1;
+    const int s = HitSlot(lParam);
+    if (s < 0) return 0;
+    GameCursor* cursor = Cursor();
+    const int mode = CursorMode();
+    MenuSkill* skills = Skills();
+    switch (mode) {
+        case kSkillDragMode: {
+            if (IsPetSlot(s) || !skills || !cursor) return 1;
+            if (skills->page_kind != 1 && skills->page_kind != 2) return 1;
+            const int t = skills->page_kind - 1, v = cursor->drag_id;
+            const skills::SkillEntry* r = v >= 0 ? skills->SkillAt(t, v / 100, v % 100) : nullptr;
+            if (!r || r->id <= 0) return 1;
+            EmptySlot(s);
+            kind[s] = kSkill;
+            id[s] = r->id;
+            table[s] = t;
+            row[s] = v / 100;
+            column[s] = v % 100;
+            EndDrag();
+            SendKey(s + kFirstKey, id[s]);
+            return 1;
+        }
+        case kItemDragMode: {
+            ItemBag* bag = Bag();
+            if (!bag || !cursor) return 1;
+            int a = 0, b_id = 0, b = -1;
+            if (std::sscanf(cursor->command, "%d %d %d", &a, &b_id, &b) != 3) b = -1;
+            if (IsPetSlot(s)) {
+                const int k = bag->GetKind(b);
+                const bool pet_item =
+                    std::find(std::begin(kPetItemKinds), std::end(kPetItemKinds), k) != std::end(kPetItemKinds);
+                if (!bag->HasItem(b) || !pet_item) {
+                    EndDrag();
+                    Notice(kPetOnlyNotice);
+                    return 1;
+                }
+            }
+            if (b < 0 || b >= ItemBag::kBagSlots || !bag->HasItem(b)) return 1;
+            ForgetName(bag->name[b], s);
+            EmptySlot(s);
+            kind[s] = kItem;
+            skills::CopyText(bag->name[b], name[s]);
+            count[s] = bag->CountSameName(b);
+            icon[s] = bag->GetIconId(b);
+            bag_slot[s] = b;
+            LoadItemIcon(icon[s]);
+            EndDrag();
+            SendKey(s + kFirstKey, name[s]);
+            return 1;
+        }
+        case kActionDragMode: {
+            if (IsPetSlot(s) || !skills || !cursor) return 1;
+            const int v = cursor->drag_id;
+            if (v < 0 || v >= MenuSkill::kActions || skills->actions[v].id <= 0) return 1;
+            EmptySlot(s);
+            kind[s] = kAction;
+            id[s] = skills->actions[v].id;
+            row[s] = v;
+            EndDrag();
+            SendKey(s + kFirstKey, id[s]);
+            return 1;
+        }
+        case kBarItemDrag:
+        case kBarSkillDrag:
+        case kBarActionDrag: {
+            const int t = cursor ? cursor->drag_id : -1;
+            if (IsPetSlot(s) == IsPetSlot(t))
+                SwapSlots(s, t);
+            else
+                Notice(kNoExchangeNotice);
+            EndDrag();
+            return 1;
+        }
+        default: break;
+    }
+    if (IsKeySlotDrag(mode)) {
+        int k = -1;
+        if (!cursor || std::sscanf(cursor->command, "%d", &k) != 1) k = -1;
+        // The cursor carries the key number; the key slot is one less.
+        TakeFromKeySlot(s, k - 1);
+        return 1;
+    }
+    if (IsBusy(mode)) return 1;
+    if (kind[s] == kEmpty) return 1;
+    if (ShiftHeld()) {
+        if (cursor) {
+            cursor->SetMode(kind[s] == kAction ? kBarActionDrag : (kind[s] == kItem ? kBarItemDrag : kBarSkillDrag));
+            cursor->drag_id = s;
+        }
+        return 1;
+    }
+    UseSlot(s);
+    return 1;
+}
+
+int ShortcutBar::OnRButtonDown(WPARAM, LPARAM lParam) {
+    dirty = 1;
+    const int s = HitSlot(lParam);
+    if (s < 0) return 0;
+    if (!IsBusy(CursorMode())) UseSlot(s);
+    return 1;
+}
+
+int ShortcutBar::OnHover(WPARAM wParam, LPARAM lParam) {
+    hovered = -1;
+    const int s = HitSlot(lParam);
+    if (s < 0) return 0;
+    if (GameCursor* cursor = Cursor(); cursor && !IsBusy(cursor->mode)) cursor->LeaveMode();
+    DescPopup* popup = g_game ? g_game->desc_popup.get() : nullptr;
+    if (!popup) return 1;
+    auto anchor = [&](int subject) {
+        popup->slot = subject;
+        popup->SetAnchor(y[s] - 20, y[s] - 20, x[s], 1);
+        popup->text[0] = 0;
+    };
+    switch (kind[s]) {
+        case kAction: {
+            MenuSkill* skills = Skills();
+            popup->Clear(wParam, lParam);
+            anchor(row[s] + 1);
+            hovered = s;
+            if (skills && row[s] >= 0 && row[s] < MenuSkill::kActions) {
+                skills::SkillEntry& a = skills->actions[row[s]];
+                ShowDescription(a.desc, sizeof a.desc, *popup, "desc pf %d\r\n", int(id[s]));
+            }
+            break;
+        }
+        case kItem: {
+            ItemBag* bag = Bag();
+            if (!bag || !bag->HasItem(bag_slot[s])) break;
+            anchor(bag_slot[s] + 1);
+            ShowDescription(bag->desc[bag_slot[s]], ItemBag::kDescSize, *popup, "desc %x#\r\n",
+                            unsigned(bag->id[bag_slot[s]]));
+            break;
+        }
+        case kSkill: {
+            popup->Clear(wParam, lParam);
+            skills::SkillEntry* r = SkillRecord(s);
+            if (!r || r->id <= 0) break;
+            anchor(column[s] + 1);
+            hovered = s;
+            ShowDescription(r->desc, sizeof r->desc, *popup, "desc pf %d\r\n", int(r->id));
+            break;
+        }
+        default: break;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- bindings
+
+void ShortcutBar::AssignSlot(int slot, int k, int skill_id, int t, int r, int c) {
+    if (!Valid(slot)) return;
+    ForgetItem(slot);
+    kind[slot] = int8_t(k);
+    id[slot] = skill_id;
+    table[slot] = t;
+    row[slot] = r;
+    column[slot] = c;
+    SendKey(slot + kFirstKey, skill_id);
+    dirty = 1;
+}
+
+void ShortcutBar::UnbindSlot(int slot) {
+    if (!Valid(slot)) return;
+    kind[slot] = kEmpty;
+    id[slot] = table[slot] = row[slot] = column[slot] = 0;
+    ForgetItem(slot);
+    SendKey(slot + kFirstKey, int32_t(0));
+    dirty = 1;
+}
+
+void ShortcutBar::ClearSlot(int slot) {
+    if (!Valid(slot)) return;
+    EmptySlot(slot);
+    SendKey(slot + kFirstKey, int32_t(0));
+    dirty = 1;
+}
+
+void ShortcutBar::SwapSlots(int a, int b) {
+    if (!Valid(a) || !Valid(b) || a == b) return;
+    std::swap(kind[a], kind[b]);
+    std::swap(id[a], id[b]);
+    std::swap(table[a], table[b]);
+    std::swap(row[a], row[b]);
+    std::swap(column[a], column[b]);
+    std::swap(count[a], count[b]);
+    std::swap(bag_slot[a], bag_slot[b]);
+    std::swap(icon[a], icon[b]);
+    std::swap(name[a], name[b]);
+    for (int s : {a, b}) {
+        if (id[s] != 0) SendKey(s + kFirstKey, id[s]);
+        if (name[s][0]) SendKey(s + kFirstKey, name[s]);
+    }
+    dirty = 1;
+}
+
+void ShortcutBar::BindItemByName(int slot, const char* item) {
+    ItemBag* bag = Bag();
+    if (!Valid(slot) || !item || !item[0] || !bag) return;
+    int b = -1;
+    for (int i = 0; i < ItemBag::kBagSlots && b < 0; ++i)
+        if (bag->id[i] > 0 && std::strcmp(bag->name[i], item) == 0) b = i;
+    if (b < 0) return;
+    ForgetName(item, -1);
+    EmptySlot(slot);
+    kind[slot] = kItem;
+    count[slot] = bag->CountSameName(b);
+    skills::CopyText(bag->name[b], name[slot]);
+    icon[slot] = bag->GetIconId(b);
+    bag_slot[slot] = b;
+    LoadItemIcon(icon[slot]);
+    dirty = 1;
+}
+
+void ShortcutBar::BindById(int slot, int skill_id) {
+    if (!Valid(slot)) return;
+    dirty = 1;
+    MenuSkill* skills = Skills();
+    if (!skills) return;
+    if (skill_id == 0) {
+        // "0" is the server's word for an empty key.
+        EmptySlot(slot);
+        return;
+    }
+    if (skill_id < skills::kFirstSkillId) {
+        const auto a = skills->FindAction(skill_id);
+        if (!a) return;
+        EmptySlot(slot);
+        kind[slot] = kAction;
+        id[slot] = skill_id;
+        row[slot] = *a;
+        return;
+    }
+    const auto p = skills->FindSkill(skill_id);
+    if (!p) return;
+    EmptySlot(slot);
+    kind[slot] = kSkill;
+    id[slot] = skill_id;
+    table[slot] = p->table;
+    row[slot] = p->group;
+    column[slot] = p->skill;
+}
+
+void ShortcutBar::UpdateItemCount(const char* item, int total) {
+    if (!item) return;
+    for (int s = 0; s < kSlots; ++s) {
+        if (kind[s] != kItem || std::strcmp(name[s], item) != 0) continue;
+        if (total == 0)
+            ClearSlot(s);
+        else
+            count[s] = total;
+        dirty = 1;
+        return;
+    }
+}
+
+void ShortcutBar::SwapBagSlots(int a, int b) {
+    for (int s = 0; s < kSlots; ++s) {
+        if (kind[s] != kItem) continue;
+        if (bag_slot[s] == a)
+            bag_slot[s] = b;
+        else if (bag_slot[s] == b)
+            bag_slot[s] = a;
+    }
+    dirty = 1;
+}
+
+void ShortcutBar::MoveToKeySlot(int slot, int k) {
+    MenuSkill* skills = Skills();
+    if (!Valid(slot) || k < 0 || k >= MenuSkill::kKeySlots || !skills) return;
+    MenuSkill::KeySlot& key = skills->key_slots[k];
+    if (key.id != 0 || key.item_name[0]) SendKey(k + 1, int32_t(0));
+    key = MenuSkill::KeySlot{};
+    switch (kind[slot]) {
+        case kSkill:
+            key.id = id[slot];
+            key.type = table[slot] == 1 ? 2 : 0;
+            key.pos = column[slot] + row[slot] * 100 + 1;
+            SendKey(k + 1, key.id);
+            break;
+        case kItem: {
+            const int first = KeyPage() * WinGame::kHotkeysPerPage;
+            for (int s = first; s < first + WinGame::kHotkeysPerPage; ++s)
+                if (s != k && skills->key_slots[s].item_icon == icon[slot] && skills->key_slots[s].HasItem())
+                    skills->ClearHotkey(s);
+            skills::CopyText(name[slot], key.item_name);
+            key.item_icon = icon[slot];
+            key.item_count = count[slot];
+            ItemBag* bag = Bag();
+            key.item_kind = bag ? bag->GetKind(bag_slot[slot]) : 0;
+            key.pos = bag_slot[slot];
+            SendKey(k + 1, key.item_name);
+            break;
+        }
+        case kAction:
+            key.id = id[slot];
+            key.pos = row[slot] + 1;
+            SendKey(k + 1, key.id);
+            break;
+        default: break;
+    }
+    ClearSlot(slot);
+    EndDrag();
+    if (g_game && g_game->windows) g_game->windows->screen.key_bar_dirty = 1;
+}
+
+void ShortcutBar::TakeFromKeySlot(int slot, int k) {
+    MenuSkill* skills = Skills();
+    if (!Valid(slot) || k < 0 || k >= MenuSkill::kKeySlots || !skills) return;
+    if (kind[slot] != kEmpty) ClearSlot(slot);
+    const MenuSkill::KeySlot& key = skills->key_slots[k];
+    if (key.item_name[0]) {
+        ForgetName(key.item_name, -1);
+        EmptySlot(slot);
+        kind[slot] = kItem;
+        skills::CopyText(key.item_name, name[slot]);
+        count[slot] = key.item_count;
+        icon[slot] = key.item_icon;
+        bag_slot[slot] = key.pos;
+        SendKey(slot + kFirstKey, name[slot]);
+    } else if (key.id != 0) {
+        EmptySlot(slot);
+        const int p = key.pos - 1;
+        if (key.id >= skills::kFirstSkillId) {
+            kind[slot] = kSkill;
+            table[slot] = key.type == 2 ? 1 : 0;
+            row[slot] = p / 100;
+            column[slot] = p % 100;
+        } else {
+            kind[slot] = kAction;
+            row[slot] = p;
+        }
+        id[slot] = key.id;
+        SendKey(slot + kFirstKey, id[slot]);
+    } else {
+        EndDrag();
+        return;
+    }
+    skills->ClearHotkey(k);
+    EndDrag();
+    dirty = 1;
+    if (g_game && g_game->windows) g_game->windows->screen.key_bar_dirty = 1;
+}
+
+// ---------------------------------------------------------------- icons
+
+TcbImage* ShortcutBar::GetSkillIcon(int slot) {
+    if (!Valid(slot) || kind[slot] != kSkill) return nullptr;
+    const skills::SkillEntry* r = SkillRecord(slot);
+    return r ? MenuSkill::GetSkillIcon(r->icon) : nullptr;
+}
+
+TcbImage* ShortcutBar::GetActionIcon(int slot) {
+    MenuSkill* skills = Skills();
+    if (!Valid(slot) || kind[slot] != kAction || !skills || row[slot] < 0 || row[slot] >= MenuSkill::kActions)
+        return nullptr;
+    return MenuSkill::GetSkillIcon(skills->actions[row[slot]].icon);
+}
+
+TcbImage* ShortcutBar::GetItemIcon(int slot) {
+    if (!Valid(slot) || kind[slot] != kItem) return nullptr;
+    return LoadItemIcon(icon[slot]);
+}
+
+// ---------------------------------------------------------------- drawing
 
 void ShortcutBar::ShiftSlots(int dy) {
-    for (int& y : slot_y) y += dy;
+    for (int& v : y) v += dy;
     dirty = 1;
+}
+
+void ShortcutBar::Draw(WCanvas* canvas) {
+    if (!canvas) return;
+    if (dirty == 1)
+        canvas->Change();
+    else if (!canvas->all_change)
+        canvas->change = 0;
+    const ViewOrigin v = CurrentViewOrigin();
+    const uint32_t now = timeGetTime();
+    MenuSkill* skills = Skills();
+    ItemBag* bag = Bag();
+    int first = 0, end = 0;
+    GetVisibleRange(&first, &end);
+    char text[16];
+    for (int i = first; i < end; ++i) {
+        const int X = x[i] + v.x, Y = y[i] + v.y;
+        if (!g_game || !g_game->chat_first) {
+            ::DrawText(canvas, g_hudText.label, X + 26, Y + 21, kKeyLabels[i], kGreen, 0);
+            ::DrawText(canvas, g_hudText.label, X + 27, Y + 22, kKeyLabels[i], kBlack, 0);
+        }
+        switch (kind[i]) {
+            case kAction:
+                if (skills && row[i] >= 0 && row[i] < MenuSkill::kActions && skills->actions[row[i]].icon >= 2)
+                    DrawPicture(canvas, MenuSkill::GetSkillIcon(skills->actions[row[i]].icon), X, Y);
+                break;
+            case kItem: {
+                if (count[i] > 1) {
+                    std::snprintf(text, sizeof text, "%d", int(count[i]));
+                    DrawShadowed(canvas, X, Y, text, kWhite);
+                }
+                if (bag && g_game && bag->HasCooldown(bag_slot[i])) {
+                    const hud_bars::ItemClock clock =
+                        hud_bars::ItemClockAt(now, bag->GetCooldownStart(bag_slot[i]),
+                                              uint32_t(bag->GetCooldown(bag_slot[i])), g_game->freeze_anim.count);
+                    DrawHudFrame(canvas, g_game->freeze_anim, clock.frame, X, Y + 1, kItemWipeAlpha, kBlend);
+                    canvas->Change();
+                }
+                if (icon[i] >= 2)
+                    if (TcbImage* pic = FindItemIcon(icon[i]); pic && pic->HasPicture())
+                        DrawPicture(canvas, pic, X + cell_w / 2 - pic->w / 2, Y + cell_h / 2 - pic->h / 2);
+                break;
+            }
+            case kSkill: {
+                const skills::SkillEntry* r = SkillRecord(i);
+                if (!r) break;
+                const hud_bars::SkillClock clock =
+                    hud_bars::SkillClockAt(now, r->cd_total, uint32_t(std::max(r->cd_tail, 0)), r->cd_end);
+                if (clock.phase != hud_bars::SkillClock::kNone) {
+                    std::snprintf(text, sizeof text, "%d", clock.seconds);
+                    DrawShadowed(canvas, X + 1, Y + 1, text,
+                                 clock.phase == hud_bars::SkillClock::kLead ? kWhite : kRed);
+                    if (g_game) DrawHudFrame(canvas, g_game->freeze_anim, clock.frame, X, Y);
+                    canvas->Change();
+                }
+                if (r->icon >= 1) DrawPicture(canvas, MenuSkill::GetSkillIcon(r->icon), X, Y);
+                break;
+            }
+            default: break;
+        }
+        if (i == hovered && g_game) DrawPicture(canvas, &g_game->select_ring2, X + 1, Y + 1);
+        if (IsPetSlot(i))
+            DrawPicture(canvas, &grid, X, Y, kPetGridAlpha, kBlend);
+        else
+            DrawPicture(canvas, &grid, X, Y);
+    }
+    dirty = 0;
 }

@@ -14,6 +14,12 @@ Person* g_selectedPerson = nullptr;
 int32_t g_selectedId = -1;
 uint8_t g_clickPlayers = 1;
 
+Person* ValidSelection() {
+    Person* p = g_selectedPerson;
+    if (!p || p->id <= 0 || p->id != g_selectedId || p->if_die) return nullptr;
+    return p;
+}
+
 void ResetTargetState() {
     g_targetPerson = nullptr;
     g_targetId = -1;

@@ -15,6 +15,10 @@ extern int32_t g_selectedId;
 // 1: clicks and hovering pick other players; 0: they pass through them (F11).
 extern uint8_t g_clickPlayers;
 
+// The selected character when the selection is still valid (the Person still
+// carries that id, above 0, and is not dead), else null.
+Person* ValidSelection();
+
 // Drops the target and the selection and lets clicks pick players again (tests,
 // a new session).
 void ResetTargetState();

@@ -274,6 +274,13 @@ int Walker::StepTowardScreenPoint(int sx, int sy) {
     return r == 1 || lines_sent_ != sentBefore ? 1 : 0;
 }
 
+bool Walker::WalkTowardTarget(const char* digits, int count) {
+    if (!Ready() || !digits || count <= 0) return false;
+    if (walked && Diff(timeGetTime(), next_walk_time) <= 0) return false;
+    SendWalk(digits, count, walk_step_limit > 0 ? walk_step_limit : 1, false, nullptr);
+    return true;
+}
+
 void Walker::WalkToCell(int x, int y) {
     if (!Ready() || g_checkMap) return;
     const uint32_t now = timeGetTime();

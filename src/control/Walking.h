@@ -63,6 +63,10 @@ public:
     int WalkToScreenPoint(int sx, int sy, int single);
     // A short walk to a cell: two digits now, the rest pending.
     void WalkToCell(int x, int y);
+    // The walk toward an attack target along `digits` (a path from the hero's
+    // goal cell): once next_walk_time has passed, its first walk_step_limit
+    // digits go out and are queued; false when nothing was sent.
+    bool WalkTowardTarget(const char* digits, int count);
     // One or two direct steps toward a screen point (the followed character).
     int StepTowardScreenPoint(int sx, int sy);
     // The walking part of the per-step driver: sends the pending rest and keeps

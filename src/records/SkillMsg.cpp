@@ -35,15 +35,6 @@ void ForgetLevelTexts(Entry (&levels)[N]) {
         if (l.value > 0) l.text[0] = 0;
 }
 
-void SkillGroupDesc(MenuSkill::SkillGroup (&table)[MenuSkill::kGroups], int id, std::string_view text) {
-    for (auto& g : table) {
-        if (g.id != id) continue;
-        CopyDisplay(text, g.desc);
-        if (text.empty()) ForgetLevelTexts(g.levels);
-        return;
-    }
-}
-
 // The offered skill of the learning window holding `id`: up to the first 0.
 int OfferOf(const MenuLearn& learn, int id) {
     for (int i = 0; i < MenuLearn::kOffers && learn.offer_ids[i] != 0; ++i)
@@ -87,9 +78,7 @@ void HandleSkillDescMsg(RecordView rec) {
         const int n = std::snprintf(line, sizeof line, "desc skl %d\r\n", id);
         if (n > 0) SendText(std::string_view(line, size_t(n)));
     }
-    MenuSkill& skill = *Ensure(w->skill);
-    SkillGroupDesc(skill.table_a, id, text);
-    SkillGroupDesc(skill.table_b, id, text);
+    Ensure(w->skill)->SetGroupDesc(id, text);
     if (w->org) {
         char shown[MenuLearn::kDescSize];
         CopyDisplay(text, shown);
@@ -118,33 +107,11 @@ void HandleSkillPartDescMsg(RecordView rec) {
     const int id = rec.I16(2);
     const std::string_view text = rec.Text(4);
     MenuSkill& skill = *Ensure(w->skill);
-    constexpr int kFirstCombatSkill = 1000;
-    if (id < kFirstCombatSkill) {
-        for (auto& life : skill.life_skills)
-            if (life.id == id) {
-                CopyDisplay(text, life.text);
-                return;
-            }
-        return;
-    }
-    if (w->learn)
+    if (id >= skills::kFirstSkillId && w->learn)
         for (auto& row : w->learn->levels)
             for (auto& l : row)
                 if (l.id == id) CopyDisplay(text, l.text);
-    for (auto& g : skill.table_a)
-        for (auto& l : g.levels)
-            if (l.id == id) {
-                CopyDisplay(text, l.text);
-                return;
-            }
-    for (auto& g : skill.table_b) {
-        if (g.id == 0) break;
-        for (auto& l : g.levels)
-            if (l.id == id) {
-                CopyDisplay(text, l.text);
-                return;
-            }
-    }
+    skill.SetSkillDesc(id, text);
 }
 
 void HandleBindKeyMsg(RecordView rec) {

@@ -263,7 +263,7 @@ void HandleItemCountMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (w && w->skill) {
         for (auto& slot : w->skill->key_slots)
-            if (slot.kind > 0 && std::strcmp(slot.name, bag.name[k]) == 0) slot.count = total;
+            if (slot.HasItem() && std::strcmp(slot.item_name, bag.name[k]) == 0) slot.item_count = total;
         w->screen.key_bar_dirty = 1;
     }
     if (g_recordHooks.update_item_count) g_recordHooks.update_item_count(bag.name[k], total);

@@ -9,12 +9,14 @@
 #include "records/WorldCommon.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/NpcTaskTable.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/character/MenuSkill.h"
 
 namespace {
 
@@ -366,7 +368,9 @@ void HandlePersonMagicMsg(RecordView rec) {
         } else if (id == 9000) {
             p->SetHidden(flag ? 1 : 0);
             if (p == g_hero && g_roleAttr) g_roleAttr->hidden_mode = flag ? 1 : 2;
-            // TODO(#27): the skill cooldown and the right-click pick.
+            // The player's hiding ended: the hiding skill's cooldown runs into its tail.
+            if (p == g_hero && !flag && g_game && g_game->windows->skill) g_game->windows->skill->StartCooldown(3631);
+            // TODO(#27): the right-click pick.
             continue;
         } else if (id == 32540 || id == 41710) {
             id = id + 1 + (p->cur_dir + 3) % 8;

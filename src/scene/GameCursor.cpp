@@ -6,12 +6,14 @@
 #include "control/ShortcutBar.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/MenuSkill.h"
 
 namespace {
 
@@ -33,10 +35,15 @@ bool ValidMode(int m) { return m >= 0 && m <= GameCursor::kLastMode; }
 ShortcutBar* GameShortcutBar() { return g_game ? &g_game->shortcut_bar : nullptr; }
 
 // The picture number of a skill dragged from the skill window (modes 17 and 20:
-// group * 100 + entry of the current page's table; modes 21 and 22: an entry of
-// the single-skill list). The skill window is not part of the game object yet,
-// so there is no picture to show.
-int DraggedSkillPicture(int /*mode*/, int /*dragId*/) { return 0; }
+// group * 100 + entry of the table of the page it came from; modes 21 and 22:
+// an entry of the action list); 0 when there is none.
+int DraggedSkillPicture(int mode, int dragId) {
+    const MenuSkill* skills = g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
+    if (!skills || dragId < 0) return 0;
+    if (mode == 21 || mode == 22) return dragId < MenuSkill::kActions ? skills->actions[dragId].icon : 0;
+    const MenuSkill::SkillEntry* e = skills->SkillAt(skills->page_kind - 1, dragId / 100, dragId % 100);
+    return e ? e->icon : 0;
+}
 
 // Skill picture by its number (1-based), or null.
 TcbImage* SkillPicture(int number) {

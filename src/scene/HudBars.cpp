@@ -4,28 +4,24 @@
 
 namespace hud_bars {
 
-namespace {
-constexpr int kGroupedSkillFloor = 1000;  // numbers above it live in the grouped tables
-}  // namespace
-
-const MenuSkill::SkillTiming* FindKeySkill(const MenuSkill& skills, int skill, int ref) {
+const MenuSkill::SkillEntry* FindKeySkill(const MenuSkill& skills, int skill, int ref) {
     if (skill < 1 || ref < 1) return nullptr;
-    if (skill > kGroupedSkillFloor) {
+    if (skill >= skills::kFirstSkillId) {
         // A stale or edited reference may point anywhere: only entries inside
         // the 64 x 14 tables count.
         const int64_t t = int64_t(ref) - 1;
-        const int64_t index = t % 100 + int64_t(MenuSkill::kLevels) * (t / 100);
-        if (index < 0 || index >= int64_t(MenuSkill::kGroups) * MenuSkill::kLevels) return nullptr;
-        const int group = int(index / MenuSkill::kLevels), level = int(index % MenuSkill::kLevels);
-        const MenuSkill::LevelEntry& a = skills.table_a[group].levels[level];
-        if (a.id == skill) return &a.timing;
-        const MenuSkill::LevelEntry& b = skills.table_b[group].levels[level];
-        if (b.id == skill) return &b.timing;
+        const int64_t index = t % 100 + int64_t(MenuSkill::kGroupSkills) * (t / 100);
+        if (index < 0 || index >= int64_t(MenuSkill::kGroups) * MenuSkill::kGroupSkills) return nullptr;
+        const int group = int(index / MenuSkill::kGroupSkills), entry = int(index % MenuSkill::kGroupSkills);
+        const MenuSkill::SkillEntry& a = skills.sect.groups[group].skills[entry];
+        if (a.id == skill) return &a;
+        const MenuSkill::SkillEntry& b = skills.assistant.groups[group].skills[entry];
+        if (b.id == skill) return &b;
         return nullptr;
     }
-    if (ref >= MenuSkill::kLifeSkills) return nullptr;
-    const MenuSkill::LifeSkill& life = skills.life_skills[ref];
-    return life.id == skill ? &life.timing : nullptr;
+    if (ref > MenuSkill::kActions) return nullptr;
+    const MenuSkill::SkillEntry& action = skills.actions[ref - 1];
+    return action.id == skill ? &action : nullptr;
 }
 
 ItemClock ItemClockAt(uint32_t now, uint32_t start, uint32_t length_s, int frames) {

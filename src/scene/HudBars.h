@@ -11,12 +11,12 @@ namespace hud_bars {
 // Frames of the cooldown clock a skill's phase runs through.
 constexpr int kClockFrames = 147;
 
-// The timing of the skill a key slot names, or null when the tables do not hold
-// that skill (the slot is then stale). Numbers above 1000 are looked up in the
-// two grouped tables at reference t, entry (t - 1) mod 100 + 14 x ((t - 1) div
-// 100); smaller numbers in the life skills at entry t. References outside the
-// tables name nothing.
-const MenuSkill::SkillTiming* FindKeySkill(const MenuSkill& skills, int skill, int ref);
+// The record of the skill or action a key slot names, or null when the tables
+// do not hold it (the slot is then stale). Skill ids (1000 and above) are looked
+// up in the two grouped tables at reference t, entry (t - 1) mod 100 + 14 x
+// ((t - 1) div 100); actions at entry t - 1 of the action table. References
+// outside the tables name nothing.
+const MenuSkill::SkillEntry* FindKeySkill(const MenuSkill& skills, int skill, int ref);
 
 // An item's cooldown clock: the frame of a clock of `frames` frames after
 // `now - start` of `length_s` seconds, and the whole seconds left counted up

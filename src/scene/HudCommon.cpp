@@ -7,6 +7,7 @@
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
+#include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
@@ -191,4 +192,20 @@ TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
     }
     entries_.push_back(std::move(entry));
     return entries_.back()->image.get();
+}
+
+void DrawHudPicture(WCanvas* c, TcbImage& pic, int x, int y, int alpha, int mode) {
+    if (!pic.HasPicture()) return;
+    pic.sprite.SetUserData(alpha);
+    c->SetPos(x, y);
+    c->Draw(pic.sprite, mode);
+}
+
+void DrawHudFrame(WCanvas* c, TcaAnimation& anim, int frame, int x, int y, int alpha, int mode) {
+    if (!anim.frames || frame < 0 || frame >= anim.count) return;
+    FrameSprite& f = anim.frames[size_t(frame)];
+    if (!f.IsValid()) return;
+    f.SetUserData(alpha);
+    c->SetPos(x, y);
+    c->Draw(f, mode);
 }

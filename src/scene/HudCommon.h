@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class TcaAnimation;
 class TcbImage;
 class WAlphaBitmap;
 class WCanvas;
@@ -64,6 +65,11 @@ extern HudText g_hudText;
 // then in black one pixel right and down (under it, the canvas being front to
 // back). Kinds of text as HudText names them.
 enum class HudFont { kLabel, kWrapped, kPlain };
+
+// A picture, or frame `frame` of an animation, at the canvas point (x, y) with
+// its alpha and blend mode; a missing picture or frame draws nothing.
+void DrawHudPicture(WCanvas* canvas, TcbImage& picture, int x, int y, int alpha = 255, int mode = 0);
+void DrawHudFrame(WCanvas* canvas, TcaAnimation& anim, int frame, int x, int y, int alpha = 255, int mode = 0);
 void DrawHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, uint32_t rgb, bool shadow);
 
 // --- portraits ------------------------------------------------------------

@@ -11,6 +11,7 @@ std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
 std::unique_ptr<TcbImage> g_itemIconFallback;
 std::unique_ptr<TcbImage> g_itemIcons2[kItemIconCount];
 std::unique_ptr<TcbImage> g_skillPictures[kSkillPictureCount];
+int32_t g_skillIconIds[kSkillPictureCount] = {};
 std::unique_ptr<TcbImage> g_statusIconsSmall[kStatusIconCount];
 std::unique_ptr<TcbImage> g_statusIconsBig[kStatusIconCount];
 int g_statusIconIds[kStatusIconCount] = {};
@@ -32,6 +33,7 @@ void ClearPictureCaches() {
     g_itemIconFallback.reset();
     FreeAll(g_itemIcons2);
     FreeAll(g_skillPictures);
+    for (int32_t& id : g_skillIconIds) id = 0;
     FreeAll(g_statusIconsSmall);
     FreeAll(g_statusIconsBig);
     for (int& id : g_statusIconIds) id = 0;

@@ -35,6 +35,8 @@ extern std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
 extern std::unique_ptr<TcbImage> g_itemIconFallback;
 extern std::unique_ptr<TcbImage> g_itemIcons2[kItemIconCount];
 extern std::unique_ptr<TcbImage> g_skillPictures[kSkillPictureCount];
+// The skill or action id each skill picture belongs to (0 = free entry).
+extern int32_t g_skillIconIds[kSkillPictureCount];
 extern std::unique_ptr<TcbImage> g_statusIconsSmall[kStatusIconCount];
 extern std::unique_ptr<TcbImage> g_statusIconsBig[kStatusIconCount];
 extern int g_statusIconIds[kStatusIconCount];

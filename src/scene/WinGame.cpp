@@ -162,8 +162,11 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     windows->chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
     windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
     windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
-    // TODO(#17): shortcut_bar's layout flags, chat_first and skin are copied from
-    // the settings window once it reads its [syssetting] keys.
+    // The shortcut bar's column and row show unless switched off in [syssetting].
+    shortcut_bar.right_column_on = ReadIniInt("syssetting", "shortcut_right", "0") == 0 ? 1 : 0;
+    shortcut_bar.bottom_row_on = ReadIniInt("syssetting", "shortcut_down", "0") == 0 ? 1 : 0;
+    // TODO(#17): chat_first and skin are copied from the settings window once it
+    // reads its [syssetting] keys.
     BuildMainBar();
     g_npcTaskTable.Clear();
     chat_toolbar_flag = 0;
@@ -615,7 +618,7 @@ void WinGame::Reset() {
         cursor->LeaveMode();
         cursor->SetMode(0);
     }
-    shortcut_bar.Clear();
+    shortcut_bar.Reset();
     for (auto& e : whisper_history) e.id = 0;
     whisper_history_head = 0;
     g_personPaint.overhead_flag = 1;

@@ -484,7 +484,7 @@ public:
     char skin_label[49] = {};
     HintBox hint_box;
     MeleeState melee_state;    // TODO(#31): map clicks and the shortcut bar
-    ShortcutBar shortcut_bar;  // TODO(#31): the bar's slots and layout flags
+    ShortcutBar shortcut_bar;  // the 20-slot shortcut bar (control/ShortcutBar.h)
     AreaSelect area_select;    // the area skill's box selection (control/AreaSelect)
 
     // Pictures the game screen draws into (minimap composition, the map's
@@ -513,6 +513,32 @@ public:
     // The game's pre-drawn random numbers, -32768..32767 (g_randomTable).
     std::unique_ptr<RandomTable> random_table;
     // --- end gameobj ---
+
+    // ---- skills: skill, key-slot and item use (control/SkillUse.cpp) ----
+    // Sends the line of skill `skill_id` by its target kind (1/11 none, 3/13 a
+    // character, 4/14 and 6 a map cell), or arms the cursor to pick the target.
+    void UseSkill(int skill_id, int target_kind);
+    // Uses key slot 0..39 of the skill window (nothing without the window).
+    void UseKeySlot(int slot);
+    // Uses the best bag stack of that name: the highest slot below 30 items,
+    // else the lowest slot holding it.
+    void UseItemByName(const char* name);
+    void UseKeySlotItem(int slot);
+    // The key slot used automatically on right clicks (key number 100).
+    uint8_t auto_slot_on = 0;
+    int auto_slot = -1;
+    uint8_t auto_slot_mark = 0;
+    // The key slot the player used last, and that one was used (-1, 0 none).
+    int slot_in_use = -1;
+    uint8_t slot_used = 0;
+    // The shortcut-bar skill last used: id and target kind (-1, -1 after a key
+    // slot use).
+    struct ShortcutSkill {
+        int id = -1;
+        int kind = -1;
+    };
+    ShortcutSkill shortcut_skill;
+    // ---- end skills ----
 
     // --- map drawing: overlays over the actors (DrawMap) ---
     // The ground and scenery numbers of each tile, shown in the map test mode

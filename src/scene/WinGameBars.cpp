@@ -3,6 +3,7 @@
 // translucent backings, and the chat tool bar's emote and colour panels.
 // Positions are in the game area (added to the view origin); the canvas keeps
 // the first paint on top, so each block draws its top-most pieces first.
+#include <algorithm>
 #include <cstdio>
 
 #include "control/KeyBinding.h"
@@ -50,22 +51,6 @@ void LowerUnlessAll(WCanvas* c) {
     if (!c->all_change) c->change = 0;
 }
 
-void DrawPicture(WCanvas* c, TcbImage& pic, int x, int y, int alpha = 255, int mode = 0) {
-    if (!pic.HasPicture()) return;
-    pic.sprite.SetUserData(alpha);
-    c->SetPos(x, y);
-    c->Draw(pic.sprite, mode);
-}
-
-void DrawAnimFrame(WCanvas* c, TcaAnimation& anim, int frame, int x, int y, int alpha = 255, int mode = 0) {
-    if (!anim.frames || frame < 0 || frame >= anim.count) return;
-    FrameSprite& f = anim.frames[size_t(frame)];
-    if (!f.IsValid()) return;
-    f.SetUserData(alpha);
-    c->SetPos(x, y);
-    c->Draw(f, mode);
-}
-
 // A translucent backing of rows x cols squares: the four corner pictures at the
 // corners, the black square blended elsewhere.
 void DrawBacking(WCanvas* c, TcbImage (&corners)[4], WBitmap& square, int x0, int y0, int cols, int rows,
@@ -77,7 +62,7 @@ void DrawBacking(WCanvas* c, TcbImage (&corners)[4], WBitmap& square, int x0, in
             const bool top = row == 0, bottom = row == rows - 1, left = col == 0, right = col == cols - 1;
             if ((top || bottom) && (left || right)) {
                 const int k = (bottom ? 2 : 0) + (right ? 1 : 0);
-                DrawPicture(c, corners[k], x, y, kCornerAlpha, cornerMode);
+                DrawHudPicture(c, corners[k], x, y, kCornerAlpha, cornerMode);
             } else if (square.IsValid()) {
                 c->SetPos(x, y);
                 c->Draw(square, 3);
@@ -259,8 +244,8 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
             for (int i = 0; i < kEmotePlaces; ++i) {
                 if (!g_emoteIcons->Icon(i)) continue;  // an icon without frames
                 const int c = i % 10, r = i / 10;
-                DrawAnimFrame(canvas, *g_emoteIcons->icons[i], g_emoteIcons->frames[i], v.x + 30 + 60 * c,
-                              v.y + 50 + 40 * r);
+                DrawHudFrame(canvas, *g_emoteIcons->icons[i], g_emoteIcons->frames[i], v.x + 30 + 60 * c,
+                             v.y + 50 + 40 * r);
             }
         }
         DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
@@ -315,7 +300,7 @@ void WinGame::DrawMainBar(WCanvas* canvas) {
     }
     draw(main_bar_small_buttons[0].get());
     draw(main_bar_extra_button);
-    DrawPicture(canvas, moon_picture, v.x + 643, v.y + 68);
+    DrawHudPicture(canvas, moon_picture, v.x + 643, v.y + 68);
     if (channel_state_flag && chat_box && chat_box->scrolled_back) draw(chat_toggle_button);
 }
 
@@ -327,12 +312,12 @@ void WinGame::DrawChannelList(WCanvas* canvas) {
         const int y = 388 + 17 * i;
         if (i == channel_selected) {
             DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0xEFEA67);
-            DrawPicture(canvas, channel_sel_image, v.x + 15, v.y + y);
+            DrawHudPicture(canvas, channel_sel_image, v.x + 15, v.y + y);
         } else {
             DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0x8CA5F8);
         }
     }
-    DrawPicture(canvas, channel_frame, v.x + 23, v.y + 380);
+    DrawHudPicture(canvas, channel_frame, v.x + 23, v.y + 380);
 }
 
 void WinGame::DrawChatArea(WCanvas* canvas) {
@@ -361,7 +346,7 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
     DrawPlainText(canvas, g_hudText.plain, v.x + 1, v.y + 539, channel_label, kWhite);
     channel_list_dirty = 0;
     baseFlag();
-    DrawPicture(canvas, chat_picture, v.x, v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
+    DrawHudPicture(canvas, chat_picture, v.x, v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
     if (text_box) text_box->Draw(canvas, v.x, v.y, -1);
 
     if (!channel_state_flag || !chat_box) return;
@@ -380,9 +365,9 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     if (!canvas) return;
     const ViewOrigin v = CurrentViewOrigin();
     MenuSkill* skills = windows ? windows->skill.get() : nullptr;
-    // TODO(#17): MenuSkill::TickCooldowns arms and expires the skill timers here.
+    if (skills) skills->TickCooldowns();
     if (redraw == 1) shortcut_bar.dirty = 1;
-    // TODO(#31): ShortcutBar::Draw draws the shortcut bar here.
+    shortcut_bar.Draw(canvas);
 
     canvas->Change();
     const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
@@ -416,31 +401,31 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 } else {
                     const int frames = magic_sel_anim.count;
                     if (++g_castingTick >= 3 * frames) g_castingTick = 0;
-                    DrawAnimFrame(canvas, magic_sel_anim, g_castingTick / 3, x - 2, v.y + 562);
+                    DrawHudFrame(canvas, magic_sel_anim, g_castingTick / 3, x - 2, v.y + 562);
                 }
             }
 
-            if (slot.icon > 0) {
+            if (slot.item_icon > 0) {
                 drawLabel();
-                if (slot.count > 1) drawCount(slot.count, x, v.y + 559, kWhite);
-                TcbImage* icon = LoadItemIcon(slot.icon);  // loaded on first use, then kept
-                if (item_bag && item_bag->HasCooldown(slot.ref)) {
+                if (slot.item_count > 1) drawCount(slot.item_count, x, v.y + 559, kWhite);
+                TcbImage* icon = LoadItemIcon(slot.item_icon);  // loaded on first use, then kept
+                if (item_bag && item_bag->HasCooldown(slot.pos)) {
                     const hud_bars::ItemClock clock =
-                        hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.ref),
-                                              uint32_t(item_bag->GetCooldown(slot.ref)), freeze_anim.count);
+                        hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.pos),
+                                              uint32_t(item_bag->GetCooldown(slot.pos)), freeze_anim.count);
                     if (clock.seconds != 0) drawCount(clock.seconds, x + 19, v.y + 565, kWhite);
-                    DrawAnimFrame(canvas, freeze_anim, clock.frame, x, v.y + 565, 230, 3);
+                    DrawHudFrame(canvas, freeze_anim, clock.frame, x, v.y + 565, 230, 3);
                 }
-                if (icon) DrawPicture(canvas, *icon, x + 15, v.y + 579);
+                if (icon) DrawHudPicture(canvas, *icon, x + 15, v.y + 579);
                 continue;
             }
 
-            if (slot.skill < 1 || slot.ref < 1) continue;
-            const MenuSkill::SkillTiming* skill = hud_bars::FindKeySkill(*skills, slot.skill, slot.ref);
+            if (slot.id < 1 || slot.pos < 1) continue;
+            const MenuSkill::SkillEntry* skill = hud_bars::FindKeySkill(*skills, slot.id, slot.pos);
             if (!skill) {
                 // The skill is gone: empty the slot, tell the server, unbind the key.
-                slot.skill = 0;
-                slot.ref = 0;
+                slot.id = 0;
+                slot.pos = 0;
                 char line[32];
                 const int len = std::snprintf(line, sizeof line, "key %d 0\r\n", s + 1);
                 SendLine(line, len);
@@ -448,18 +433,18 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 continue;
             }
             const hud_bars::SkillClock clock =
-                hud_bars::SkillClockAt(now, skill->cooldown_ms, skill->lead_s, skill->cooldown_end);
+                hud_bars::SkillClockAt(now, skill->cd_total, uint32_t(std::max(skill->cd_tail, 0)), skill->cd_end);
             if (clock.phase != hud_bars::SkillClock::kNone) {
                 const uint32_t colour = clock.phase == hud_bars::SkillClock::kLead ? kWhite : 0xFF0000;
                 drawCount(clock.seconds, x + 1, v.y + 565, colour);
                 drawLabel();
-                DrawAnimFrame(canvas, freeze_anim, clock.frame, x, y);
+                DrawHudFrame(canvas, freeze_anim, clock.frame, x, y);
             } else {
                 drawLabel();
             }
             if (skill_icon_picture)
-                if (TcbImage* icon = skill_icon_picture(skill->icon - 1)) DrawPicture(canvas, *icon, x, y);
-            if (s + 1 == hotkey_selected) DrawPicture(canvas, select_ring2, x, y);
+                if (TcbImage* icon = skill_icon_picture(skill->icon - 1)) DrawHudPicture(canvas, *icon, x, y);
+            if (s + 1 == hotkey_selected) DrawHudPicture(canvas, select_ring2, x, y);
         }
     }
 
@@ -467,5 +452,5 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
         canvas->Change();
     else
         LowerUnlessAll(canvas);
-    DrawPicture(canvas, hotkey_bar_picture, v.x, v.y + kScreenH - hotkey_bar_picture.h);
+    DrawHudPicture(canvas, hotkey_bar_picture, v.x, v.y + kScreenH - hotkey_bar_picture.h);
 }

@@ -61,8 +61,8 @@ protected:
         std::strcpy(bag.name[slot], "herb");
         if (!g_game->windows->skill) g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
         MenuSkill::KeySlot& k = g_game->windows->skill->key_slots[3];
-        k.kind = 1;
-        std::strcpy(k.name, "herb");
+        k.item_icon = 7;
+        std::strcpy(k.item_name, "herb");
     }
     static MenuSetting& Settings() { return *g_game->windows->setting; }
     static Person* FlyingEffect() {
@@ -183,15 +183,33 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              HerbInBag(0, 501, 2);
              HerbInBag(1, 502, 3);
              g_game->item_bag->SetCount(501, 4);
-             EXPECT_EQ(g_game->windows->skill->key_slots[3].count, 7);
+             EXPECT_EQ(g_game->windows->skill->key_slots[3].item_count, 7);
          }},
         {"the last stack used up empties its key slot and tells the player",
          [] {
              g_game->item_bag->Reset();
              HerbInBag(5, 601, 1);
              g_game->item_bag->RemoveItem(601);
-             EXPECT_EQ(g_game->windows->skill->key_slots[3].kind, 0);
+             EXPECT_TRUE(g_game->windows->skill->key_slots[3].Empty());
              EXPECT_NE(g_game->notice_banner->text.find("herb"), std::string::npos);
+         }},
+        {"a key binding record binds the key slot",
+         [] {
+             HerbInBag(2, 701, 4);
+             g_game->item_bag->icon[2] = 12;
+             uint8_t record[] = {7, 75, 9, 'h', 'e', 'r', 'b', 0};
+             HandleServerMsg(record, sizeof record);
+             EXPECT_STREQ(g_game->windows->skill->key_slots[8].item_name, "herb");
+             EXPECT_EQ(g_game->windows->skill->key_slots[8].item_count, 4);
+         }},
+        {"a bag count reaches the shortcut bar",
+         [] {
+             HerbInBag(2, 701, 4);
+             g_game->shortcut_bar.BindItemByName(3, "herb");
+             g_game->item_bag->SetCount(701, 6);
+             EXPECT_EQ(g_game->shortcut_bar.count[3], 6);
+             g_game->item_bag->SwapSlots(3, 40);  // record positions: slots 2 and 39
+             EXPECT_EQ(g_game->shortcut_bar.bag_slot[3], 39);
          }},
         {"the carried money reaches the item window",
          [] {

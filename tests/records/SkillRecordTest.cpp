@@ -21,35 +21,38 @@ class SkillRecordTest : public RecordFixture {};
 TEST_F(SkillRecordTest, EmptySkillDescriptionAsksForItAndForgetsLevelTexts) {
     Feed(RecordBuilder::Short(83).I16(0));  // makes the skill window
     MenuSkill& s = *W().skill;
-    s.table_a[1].id = 1200;
-    s.table_a[1].levels[0] = {1201, 3, "kept?"};
-    s.table_a[1].levels[1] = {1202, 0, "stays"};
-    s.table_b[0].id = 1200;
+    s.sect.groups[1].id = 1200;
+    s.sect.groups[1].skills[0].id = 1201;
+    s.sect.groups[1].skills[0].icon = 3;
+    std::strcpy(s.sect.groups[1].skills[0].desc, "kept?");
+    s.sect.groups[1].skills[1].id = 1202;
+    std::strcpy(s.sect.groups[1].skills[1].desc, "stays");
+    s.assistant.groups[0].id = 1200;
     Sent();
     Feed(RecordBuilder::Short(53).I16(1200));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl 1200\r\n"});
-    EXPECT_STREQ(s.table_a[1].levels[0].text, "");
-    EXPECT_STREQ(s.table_a[1].levels[1].text, "stays");
+    EXPECT_STREQ(s.sect.groups[1].skills[0].desc, "");
+    EXPECT_STREQ(s.sect.groups[1].skills[1].desc, "stays");
     Feed(RecordBuilder::Short(53).I16(1200).Raw("both tables"));
-    EXPECT_STREQ(s.table_a[1].desc, "both tables");
-    EXPECT_STREQ(s.table_b[0].desc, "both tables");
+    EXPECT_STREQ(s.sect.groups[1].desc, "both tables");
+    EXPECT_STREQ(s.assistant.groups[0].desc, "both tables");
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(SkillRecordTest, LevelTextOfLifeSkillsAndCombatSkills) {
     Feed(RecordBuilder::Short(83).I16(0));
     MenuSkill& s = *W().skill;
-    s.life_skills[2].id = 999;
-    s.table_a[0].levels[5].id = 999;
-    s.table_a[3].levels[2].id = 1000;
+    s.actions[2].id = 999;
+    s.sect.groups[0].skills[5].id = 999;
+    s.sect.groups[3].skills[2].id = 1000;
     Feed(RecordBuilder::Short(55).I16(999).Raw("life"));
-    EXPECT_STREQ(s.life_skills[2].text, "life");
-    EXPECT_STREQ(s.table_a[0].levels[5].text, "");
+    EXPECT_STREQ(s.actions[2].desc, "life");
+    EXPECT_STREQ(s.sect.groups[0].skills[5].desc, "");
     Feed(RecordBuilder::Short(80));  // makes the learning window
     W().learn->levels[7][1].id = 1000;
     Feed(RecordBuilder::Short(55).I16(1000).Raw("combat"));
     EXPECT_STREQ(W().learn->levels[7][1].text, "combat");
-    EXPECT_STREQ(s.table_a[3].levels[2].text, "combat");
+    EXPECT_STREQ(s.sect.groups[3].skills[2].desc, "combat");
 }
 
 TEST_F(SkillRecordTest, TeacherOfferAndProficiency) {
@@ -89,12 +92,12 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
 
     Feed(RecordBuilder::Short(44).U8(1));
     EXPECT_EQ(W().pet_cmd->sync_count, 1);
-    Feed(RecordBuilder::Short(83).I16(5));
-    EXPECT_STREQ(W().skill->inbox.op, "UpdateSkillGroup");
+    Feed(RecordBuilder::Short(83).I16(5).U16(1).I32(0).Raw("g"));
+    EXPECT_EQ(W().skill->sect.groups[0].id, 5);
     Feed(RecordBuilder::Short(83).I16(0));
-    EXPECT_EQ(W().skill->clear_count, 1);
-    Feed(RecordBuilder::Short(85).U8(1));
-    EXPECT_STREQ(W().skill->inbox.op, "AddSkillGroup");
+    EXPECT_EQ(W().skill->sect.groups[0].id, 0);
+    Feed(RecordBuilder::Short(85).I16(7).U16(1).I32(0).Raw("a"));
+    EXPECT_EQ(W().skill->assistant.groups[0].id, 7);
     Feed(RecordBuilder::Short(86).Raw("look"));
     EXPECT_EQ(W().look->inbox.bytes[0], 'l');
     Feed(RecordBuilder::Short(161).U8(3));

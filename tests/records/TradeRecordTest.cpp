@@ -108,8 +108,8 @@ TEST_F(TradeRecordTest, CountOnFirstPageUpdatesKeySlotsElseOnlyTheCount) {
     PutItem(31, 12, "herb", 1);
     W().skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
     auto& key = W().skill->key_slots[4];
-    key.kind = 1;
-    std::strcpy(key.name, "herb");
+    key.item_icon = 7;
+    std::strcpy(key.item_name, "herb");
     std::string shortcut;
     int shortcutTotal = -1;
     g_recordHooks.update_item_count = [&](const char* n, int total) {
@@ -118,15 +118,15 @@ TEST_F(TradeRecordTest, CountOnFirstPageUpdatesKeySlotsElseOnlyTheCount) {
     };
     Feed(RecordBuilder::Short(78).I32(10).I16(5));
     EXPECT_EQ(g_game->item_bag->GetCount(0), 5);
-    EXPECT_EQ(key.count, 9);  // 5 + 3 + 1
+    EXPECT_EQ(key.item_count, 9);  // 5 + 3 + 1
     EXPECT_EQ(Screen().key_bar_dirty, 1);
     EXPECT_EQ(shortcut, "herb");
     EXPECT_EQ(shortcutTotal, 9);
-    key.count = 0;
+    key.item_count = 0;
     shortcutTotal = -1;
     Feed(RecordBuilder::Short(78).I32(12).I16(4));  // bag position 31: slot 30
     EXPECT_EQ(g_game->item_bag->GetCount(30), 4);
-    EXPECT_EQ(key.count, 0);
+    EXPECT_EQ(key.item_count, 0);
     EXPECT_EQ(shortcutTotal, -1);
     g_recordHooks.update_item_count = nullptr;
 }

@@ -129,24 +129,24 @@ TEST_F(BarsGoldenTest, BarsAndChatArea) {
     g.windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
     MenuSkill& skills = *g.windows->skill;
     MenuSkill::KeySlot& item = skills.key_slots[0];
-    item.icon = 1;
-    item.count = 5;
-    item.ref = 4;
+    item.item_icon = 1;
+    item.item_count = 5;
+    item.pos = 4;
     g.item_bag->cooldown_secs[4] = 30;
     g.item_bag->cooldown_start[4] = now - 15000;
     for (int k = 1; k <= 3; ++k) {
-        MenuSkill::LevelEntry& e = skills.table_a[0].levels[k - 1];
+        MenuSkill::SkillEntry& e = skills.sect.groups[0].skills[k - 1];
         e.id = 1000 + k;
-        e.timing.icon = 2;
-        e.timing.cooldown_ms = 10000;
-        e.timing.lead_s = 2;
+        e.icon = 2;
+        e.cd_total = k <= 2 ? 10000 : 0;  // the third one is readied, not cooling
+        e.cd_tail = 2;
         MenuSkill::KeySlot& slot = skills.key_slots[k];
-        slot.skill = 1000 + k;
-        slot.ref = k;
+        slot.id = 1000 + k;
+        slot.pos = k;
         slot.ready = 1;
     }
-    skills.table_a[0].levels[0].timing.cooldown_end = now + 6000;  // lead phase, 5 s
-    skills.table_a[0].levels[1].timing.cooldown_end = now + 1500;  // last phase, 2 s
+    skills.sect.groups[0].skills[0].cd_end = now + 6000;  // lead phase, 5 s
+    skills.sect.groups[0].skills[1].cd_end = now + 1500;  // last phase, 2 s
     g.hotkey_selected = 3;
     g.casting_shown = 1;
     g.casting_slot = 3;

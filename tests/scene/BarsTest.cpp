@@ -44,7 +44,7 @@ protected:
         }
         g.main_bar_count = WinGame::kMainBarButtons;
         for (int i = 10; i < 16; ++i) buttons_[i]->geom.y = 500 + WinGame::kPopupHidden;
-        for (int k = 0; k < ShortcutBar::kSlots; ++k) g.shortcut_bar.slot_y[k] = 400;
+        for (int k = 0; k < ShortcutBar::kSlots; ++k) g.shortcut_bar.y[k] = 400;
     }
     void TearDown() override {
         Objects().game.Reset();
@@ -95,20 +95,20 @@ TEST_F(BarSlideTest, BarLowersFourPixelsAFrameAndTheShortcutAndPetBarsThree) {
         EXPECT_EQ(g.bar_drop, c.drop);
         EXPECT_EQ(g.bar_lowered, c.lowered);
         EXPECT_EQ(buttons_[0]->geom.y, 500 + c.drop);
-        EXPECT_EQ(g.shortcut_bar.slot_y[19], c.follower);
+        EXPECT_EQ(g.shortcut_bar.y[19], c.follower);
         EXPECT_EQ(g.windows->pet_cmd->y, c.follower - 100);
     }
     // The slide has ended: a further frame moves nothing.
     g.StepBarSlides();
     EXPECT_EQ(g.bar_drop, 56);
-    EXPECT_EQ(g.shortcut_bar.slot_y[0], 442);
+    EXPECT_EQ(g.shortcut_bar.y[0], 442);
 
     g.bar_raising = 1;
     for (int i = 0; i < 14; ++i) g.StepBarSlides();
     EXPECT_EQ(g.bar_drop, 0);
     EXPECT_EQ(g.bar_lowered, 0);
     EXPECT_EQ(g.bar_raising, 0);
-    EXPECT_EQ(g.shortcut_bar.slot_y[0], 400);
+    EXPECT_EQ(g.shortcut_bar.y[0], 400);
     EXPECT_EQ(g.windows->pet_cmd->y, 300);
 }
 
@@ -144,7 +144,7 @@ TEST_F(BarSlideTest, HidingTheGameEndsTheSlidesAtTheirStart) {
     EXPECT_EQ(g.popup_offset, 250);
     EXPECT_EQ(buttons_[0]->geom.y, 500);
     EXPECT_EQ(buttons_[15]->geom.y, 500);  // home; hidden until the pop-up slides again
-    EXPECT_EQ(g.shortcut_bar.slot_y[0], 400);
+    EXPECT_EQ(g.shortcut_bar.y[0], 400);
 }
 
 TEST_F(BarSlideTest, TheFrameDrawsTheBarsUnderTheWindowsAndSlidesThem) {
@@ -248,9 +248,9 @@ TEST_F(BarSlideTest, HotkeyLabelsOfPageTwoAndTheTenthSevenPixelsLeft) {
     MenuSkill& skills = *g.windows->skill;
     // Page 2 shows slots 20..29, each holding a skill without a cooldown.
     for (int k = 0; k < 10; ++k) {
-        skills.life_skills[k + 1].id = 100 + k;
-        skills.key_slots[20 + k].skill = 100 + k;
-        skills.key_slots[20 + k].ref = k + 1;
+        skills.actions[k].id = 100 + k;
+        skills.key_slots[20 + k].id = 100 + k;
+        skills.key_slots[20 + k].pos = k + 1;
     }
     g.bound_number = 2;
     WCanvas canvas(800, 600);
@@ -347,27 +347,29 @@ TEST(ItemClockTest, ThirtySecondCooldownHalfWay) {
 TEST(KeySkillTest, ReferencesNameEntriesInsideTheTablesOnly) {
     auto skills = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
     // Reference 203: entry 2 + 14 x 2 = 30, group 2 level 2.
-    skills->table_a[2].levels[2].id = 1203;
-    skills->table_b[2].levels[2].id = 1300;
-    skills->table_b[63].levels[13].id = 4000;  // the last entry: reference 6314
-    skills->life_skills[5].id = 12;
+    skills->sect.groups[2].skills[2].id = 1203;
+    skills->assistant.groups[2].skills[2].id = 1300;
+    skills->assistant.groups[63].skills[13].id = 4000;  // the last entry: reference 6314
+    skills->actions[4].id = 12;                         // action entry 4: reference 5
+    skills->actions[63].id = 13;
     struct Case {
         const char* name;
         int skill, ref;
-        const MenuSkill::SkillTiming* expect;
+        const MenuSkill::SkillEntry* expect;
     };
     const Case cases[] = {
-        {"first table", 1203, 203, &skills->table_a[2].levels[2].timing},
-        {"second table", 1300, 203, &skills->table_b[2].levels[2].timing},
+        {"first table", 1203, 203, &skills->sect.groups[2].skills[2]},
+        {"second table", 1300, 203, &skills->assistant.groups[2].skills[2]},
         {"empty entry", 1203, 204, nullptr},
         {"other skill", 1500, 203, nullptr},
-        {"last entry", 4000, 6314, &skills->table_b[63].levels[13].timing},
+        {"last entry", 4000, 6314, &skills->assistant.groups[63].skills[13]},
         {"one past the last entry", 4000, 6315, nullptr},
         {"past the tables", 1203, 6400, nullptr},
         {"huge reference", 1203, 2147483647, nullptr},
-        {"life skill", 12, 5, &skills->life_skills[5].timing},
-        {"life skill past its table", 12, 64, nullptr},
-        {"life skill mismatch", 13, 5, nullptr},
+        {"action", 12, 5, &skills->actions[4]},
+        {"last action", 13, 64, &skills->actions[63]},
+        {"action past its table", 13, 65, nullptr},
+        {"action mismatch", 13, 5, nullptr},
         {"no skill", 0, 5, nullptr},
         {"no reference", 1203, 0, nullptr},
     };

@@ -44,7 +44,7 @@ protected:
 TEST_F(HotkeyWireTest, AVanishedSkillEmptiesItsSlotAndTellsTheServerOnce) {
     WinGame& g = *g_game;
     MenuSkill& skills = *g.windows->skill;
-    skills.table_a[2].levels[3].id = 1204;  // reference 204 holds skill 1204
+    skills.sect.groups[2].skills[3].id = 1204;  // reference 204 holds skill 1204
     struct Slot {
         int s, skill, ref;
     };
@@ -52,8 +52,8 @@ TEST_F(HotkeyWireTest, AVanishedSkillEmptiesItsSlotAndTellsTheServerOnce) {
     // slot 3 (page 0) is stale too but not shown.
     const Slot slots[] = {{23, 1203, 203}, {25, 1204, 204}, {3, 1203, 203}};
     for (const Slot& sl : slots) {
-        skills.key_slots[sl.s].skill = sl.skill;
-        skills.key_slots[sl.s].ref = sl.ref;
+        skills.key_slots[sl.s].id = sl.skill;
+        skills.key_slots[sl.s].pos = sl.ref;
     }
     g.bound_number = 2;
     WCanvas canvas(800, 600);
@@ -64,10 +64,10 @@ TEST_F(HotkeyWireTest, AVanishedSkillEmptiesItsSlotAndTellsTheServerOnce) {
     const std::vector<std::string> lines = server.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "key 24 0\r\n");
-    EXPECT_EQ(skills.key_slots[23].skill, 0);
-    EXPECT_EQ(skills.key_slots[23].ref, 0);
-    EXPECT_EQ(skills.key_slots[25].skill, 1204);
-    EXPECT_EQ(skills.key_slots[3].skill, 1203);
+    EXPECT_EQ(skills.key_slots[23].id, 0);
+    EXPECT_EQ(skills.key_slots[23].pos, 0);
+    EXPECT_EQ(skills.key_slots[25].id, 1204);
+    EXPECT_EQ(skills.key_slots[3].id, 1203);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ public:
     void OnSkillMessage(RecordView record);
     void OpenForTeacher(RecordView record);
     void SetOffer(RecordView record);
+    // The shown level of the offered group `group_id` (the skill records keep
+    // it in step with the player's groups).
+    void SetOfferLevel(int group_id, int level);
 
     static constexpr int kOffers = 40;
     static constexpr int kDescSize = 1100;
@@ -31,6 +34,7 @@ public:
     };
 
     int32_t offer_ids[kOffers] = {};  // a 0 ends the list
+    int32_t offer_levels[kOffers] = {};
     char first_desc[kOffers][kDescSize] = {};
     char second_desc[kOffers][kDescSize] = {};
     LevelEntry levels[kGroups][kLevels];  // row k: the levels of offered skill k

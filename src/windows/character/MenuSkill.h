@@ -1,74 +1,114 @@
-// MenuSkill: the skill window: the skill groups with their level texts, the life skills and the 40 key slots.
-// TODO(#17): its controls and drawing come with the window; the records fill
-// the fields below.
+// MenuSkill: the skill window. It holds the player's skill tables (the sect and
+// the assistant list of up to 64 groups of 14 skills, the 64 actions and 64
+// named action sets), the 40 key slots and the skill cooldowns; the server's
+// skill records fill them even while the window has never been opened.
+// TODO(skill window): the window's controls, pages, drawing and input.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "scene/GameWindow.h"
-#include "ui/RecordInbox.h"
+#include "windows/character/SkillTables.h"
+
+class MenuLearn;
 
 class MenuSkill : public GameWindow {
 public:
+    using SkillEntry = skills::SkillEntry;
+    using SkillGroup = skills::SkillGroup;
+    using SkillList = skills::SkillList;
+    using SkillSet = skills::SkillSet;
+    using KeySlot = skills::KeySlot;
+
+    static constexpr int kGroups = skills::kGroups;
+    static constexpr int kGroupSkills = skills::kGroupSkills;
+    static constexpr int kActions = skills::kActions;
+    static constexpr int kSets = skills::kSets;
+    static constexpr int kKeySlots = skills::kKeySlots;
+    static constexpr int kSectList = 1, kAssistantList = 2;  // list numbers of UpdateScrollRange
+    static constexpr int kVisibleRows = 8;
+
     MenuSkill(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSkill() override;
 
-    void OnSkillMessage(RecordView record);
-    void ClearSkillGroups();
-    void UpdateSkillGroup(RecordView record);
-    void AddSkillGroup(RecordView record);
-    void AddSkillSet(RecordView record);
+    // Empties the key slots, both lists, the sets (not their descriptions) and
+    // the actions; the icon cache stays. Returns 0.
+    int Open(int arg) override;
 
-    static constexpr int kGroups = 64;
-    static constexpr int kLevels = 14;
-    static constexpr int kLifeSkills = 64;
-    static constexpr int kKeySlots = 40;
-    static constexpr int kGroupDescSize = 200;
-    static constexpr int kLevelTextSize = 500;
-    static constexpr int kKeyNameSize = 200;
+    // --- server records (short-form shape: byte 0 N, byte 1 type) ---
+    void OnSkillMessage(RecordView record);    // 80
+    void ClearSkillGroups();                   // 83 with group id 0
+    void UpdateSkillGroup(RecordView record);  // 83
+    void AddSkillGroup(RecordView record);     // 85
+    // 165 sub-type 5, from its byte 3: count, ids, name length, name, description.
+    void AddSkillSet(RecordView payload);
+    // 53: a group description (an empty one is asked for again).
+    void SetGroupDesc(int group_id, std::string_view text);
+    // 55: the description of a skill or an action.
+    void SetSkillDesc(int id, std::string_view text);
 
-    // A skill's hotkey picture and cooldown: the cooldown lasts cooldown_ms and
-    // ends at cooldown_end (a timeGetTime value, 0 = none); its last lead_s
-    // seconds are shown apart from the lead before them.
-    struct SkillTiming {
-        int32_t icon = 0;
-        uint32_t cooldown_ms = 0;
-        uint32_t lead_s = 0;
-        uint32_t cooldown_end = 0;
-    };
-    struct LevelEntry {
-        int32_t id = 0;
-        int32_t value = 0;
-        char text[kLevelTextSize] = {};
-        SkillTiming timing;
-    };
-    struct SkillGroup {
-        int32_t id = 0;
-        char desc[kGroupDescSize] = {};
-        LevelEntry levels[kLevels];
-    };
-    struct LifeSkill {
-        int32_t id = 0;
-        char text[kLevelTextSize] = {};
-        SkillTiming timing;
-    };
-    struct KeySlot {
-        int32_t kind = 0;  // 0 = empty
-        char name[kKeyNameSize] = {};
-        int32_t count = 0;
-        int32_t icon = 0;   // item icon number; 0 = a skill slot
-        int32_t skill = 0;  // skill number of a skill slot
-        int32_t ref = 0;    // the item's bag slot, or the skill's place in the tables
-        int32_t ready = 0;  // readiness of a skill being readied (below 1 = not ready)
-    };
+    void RemoveSectGroup(int group_id);
+    void RemoveAssistantGroup(int group_id);
+    // Adds or updates an assistant group; -1 for level, value or craft keeps
+    // the stored value; without a name nothing happens.
+    void SetAssistantGroup(int group_id, const char* name, const char* desc, int level, int value, int craft);
+    // The scroll range of list 1 (sect) or 2 (assistant).
+    void UpdateScrollRange(int list);
 
-    SkillGroup table_a[kGroups];
-    SkillGroup table_b[kGroups];
-    LifeSkill life_skills[kLifeSkills];
+    // --- cooldowns ---
+    void StartCooldown(int skill_id);
+    void TickCooldowns();
+
+    // --- key slots (0..39; key numbers in lines are slot + 1) ---
+    void RemapItemHotkeys(int bag_a, int bag_b);
+    void ClearHotkey(int slot);
+    void MoveHotkey(int a, int b);
+
+    // --- use ---
+    // Uses action entry n (0..63) by its target kind: 11 "pf2 %d"; 13 and 19 on
+    // the valid attack target (13 without one arms the cursor, 19 goes out
+    // bare); 14 on the cell under the pointer.
+    void UseSkill(int n);
+
+    // --- lookups ---
+    struct SkillPlace {
+        int table = 0;  // 0 sect, 1 assistant
+        int group = 0;
+        int skill = 0;
+    };
+    std::optional<SkillPlace> FindSkill(int skill_id) const;
+    // Action entry 0..limit-1 holding the id.
+    std::optional<int> FindAction(int action_id, int limit = kActions) const;
+    // The record at a place, or null outside the tables.
+    SkillEntry* SkillAt(int table, int group, int skill);
+    const SkillEntry* SkillAt(int table, int group, int skill) const;
+    // The record a key slot's pos names (table by its type), or null.
+    SkillEntry* KeySlotSkill(const KeySlot& slot);
+    static TcbImage* GetSkillIcon(int icon) { return skills::IconPicture(icon); }
+
+    SkillList& List(int table) { return table == 1 ? assistant : sect; }
+    const SkillList& List(int table) const { return table == 1 ? assistant : sect; }
+
+    SkillList sect;       // sect page
+    SkillList assistant;  // assistant page (crafting categories too)
+    SkillEntry actions[kActions];
+    SkillSet sets[kSets];
+    int set_top = 0, set_first = 0, set_selected = 0;
     KeySlot key_slots[kKeySlots];
-    int clear_count = 0;  // ClearSkillGroups calls
+    int highlighted_cell = 0;  // 1-based grid cell drawn with a frame; 0 none
+    // The page a skill is dragged from: 1 the sect table, 2 the assistant table.
+    // TODO(skill window): the window sets it when a drag starts.
+    int page_kind = 1;
+    // Lines of the scroll bars (sect, assistant), kept for the window's bars.
+    int scroll_lines[2] = {1, 1};
 
-    // What the server handed over, kept until the window reads it itself.
-    RecordInbox inbox;  // TODO(#17): the window reads and draws it
+private:
+    // One skill of message 80 tried on list index g of one list.
+    bool ApplySkill(SkillList& list, bool assistant_list, int g, RecordView rec);
+    void StoreGroup(SkillList& list, int list_no, RecordView rec, bool assistant_list);
+    void RemoveGroup(SkillList& list, int group_id, bool follow_keys);
+    bool RemoveSkillFrom(SkillList& list, int skill_id);
+    MenuLearn* Learn() const;
 };

@@ -1,0 +1,225 @@
+#include "control/SkillUse.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control/PathFinder.h"
+#include "control/TargetState.h"
+#include "control/Walking.h"
+#include "core/InputState.h"
+#include "net/SendLine.h"
+#include "scene/GameChecks.h"
+#include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/info/MenuAnswer.h"
+
+namespace {
+
+constexpr int kCloseCombatSkills[] = {2110, 2111, 2112, 2113, 2114, 2116, 2119, 2123, 2210, 2211, 2212, 2213, 2215,
+                                      2410, 2411, 2412, 2414, 2416, 2510, 2512, 2513, 2514, 2515, 2516, 2517};
+
+constexpr int kCharacterPickMode = 2;  // the cursor waits for a character
+constexpr int kCellPickMode = 14;      // the cursor waits for a map cell
+constexpr int kAreaSpan = 6;           // cells an area selection spans from its anchor
+constexpr int kFullStack = 30;         // stacks below this are used up first
+constexpr int kItemOnCharacter = 24;   // item kinds: used on the selected character
+constexpr int kMapItem = 25;           //             opens the world map for a teleport
+
+int Send(const char* format, auto... args) {
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, format, args...);
+    if (n <= 0) return 0;
+    return SendLine(line, std::min(n, int(sizeof line) - 1));
+}
+
+void ArmCursor(WinGame& game, int mode, const char* word, int skill, int variant = -1) {
+    if (!game.cursor) return;
+    char command[GameCursor::kCommandSize];
+    std::snprintf(command, sizeof command, word, skill);
+    game.cursor->SetMode(mode, command);
+    if (variant >= 0) game.cursor->variant = variant;
+}
+
+bool AltHeld() { return g_keyMods && g_keyMods->alt; }
+
+MenuSkill* Skills(WinGame& game) { return game.windows ? game.windows->skill.get() : nullptr; }
+
+// Opens the area selection around the player toward the pointer cell.
+void StartAreaSelection(WinGame& game) {
+    Person* hero = g_hero;
+    if (!hero) return;
+    g_walker.hold_walk = 0;
+    std::memset(g_pendingPath, 0, sizeof g_pendingPath);
+    g_pendingPathIndex = 0;
+    AreaSelect& area = game.area_select;
+    area.anchor_x = area.corner_x = hero->end_x;
+    area.anchor_y = area.corner_y = hero->end_y;
+    area.span_x = area.span_y = kAreaSpan;
+    area.SetActive(true);
+    // The corner joins the pointer cell within the spans (the view's shift counted).
+    area.Follow(game.mouse_x, game.mouse_y);
+}
+
+}  // namespace
+
+int BestBagSlot(const ItemBag& bag, const char* name) {
+    if (!name || !name[0]) return -1;
+    int slot = -1;
+    for (int s = ItemBag::kBagSlots - 1; s >= 0; --s) {
+        if (bag.id[s] <= 0 || std::strcmp(bag.name[s], name) != 0) continue;
+        slot = s;
+        if (bag.count[s] < kFullStack) break;
+    }
+    return slot;
+}
+
+bool IsCloseCombatSkill(int skill_id) {
+    return std::find(std::begin(kCloseCombatSkills), std::end(kCloseCombatSkills), skill_id) !=
+           std::end(kCloseCombatSkills);
+}
+
+void FollowCloseCombatTarget(WinGame& game) {
+    if (!IsTargetValid()) return;
+    Person* t = g_targetPerson;
+    Person* hero = g_hero;
+    if (!t || !hero || t->if_die || t->id == -1) return;
+    if (std::abs(hero->end_x - t->end_x) < 2 && std::abs(hero->end_y - t->end_y) < 2) {
+        Send("kill %x#\r\n", unsigned(t->id));
+        if (game.cursor) game.cursor->SetMode(0);
+        return;
+    }
+    if (t->hidden1) return;
+    g_targetPerson = t;
+    g_targetId = t->id;
+    if (t->iFlag < 3) {
+        g_selectedPerson = t;
+        g_selectedId = t->id;
+    }
+    GameMap* map = g_walker.map ? g_walker.map : g_personScene.map;
+    if (!map) return;
+    char digits[PathFinder::kDigitBuffer] = {};
+    g_walker.Finder().Search(*map, hero->end_x, hero->end_y, t->end_x, t->end_y, digits, PathFinder::kDigitBuffer - 1);
+    g_walker.attack_repeat = 0;
+    const int n = int(strnlen(digits, sizeof digits));
+    if (!g_walker.WalkTowardTarget(digits, n)) return;
+    g_walker.attack_target_id = t->id;
+    g_walker.walk_target = t->id;
+}
+
+void NumberReplyFormat(int skill_id, char* out, int size) {
+    if (!out || size <= 0) return;
+    std::snprintf(out, size_t(size), "pf %d.%%s", skill_id);
+}
+
+void RememberNumberText(const char* text) {
+    if (!text || !g_roleAttr) return;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || v < INT32_MIN || v > INT32_MAX) return;
+    g_roleAttr->RememberNumber(int32_t(v));
+}
+
+// ---------------------------------------------------------------- WinGame
+
+void WinGame::UseSkill(int skill, int kind) {
+    using namespace target_kind;
+    const bool second = kind == kNone2 || kind == kCharacter2 || kind == kCell2;
+    const char* word = second ? "pf2 %d" : "pf %d";
+    if (skill == kAreaSkill) StartAreaSelection(*this);
+    switch (kind) {
+        case kNone:
+        case kNone2: Send(second ? "pf2 %d\r\n" : "pf %d\r\n", skill); return;
+        case kCharacter:
+        case kCharacter2: {
+            const char* own = second ? "pf2 %d %d\r\n" : "pf %d %d\r\n";
+            if (AltHeld()) {
+                Send(own, skill, g_hero ? int(g_hero->real_id) : 0);
+                return;
+            }
+            if (Person* s = ValidSelection()) {
+                if (s->is_player)
+                    Send(own, skill, int(s->real_id));
+                else
+                    Send(second ? "pf2 %d %x#\r\n" : "pf %d %x#\r\n", skill, unsigned(s->id));
+                return;
+            }
+            ArmCursor(*this, kCharacterPickMode, word, skill);
+            return;
+        }
+        case kCell:
+        case kCell2: {
+            if (IsPickedCellSkill(skill)) {
+                ArmCursor(*this, kCellPickMode, word, skill, 1);
+                return;
+            }
+            if (Person* s = ValidSelection()) {
+                Send(second ? "pf2 %d %d,%d\r\n" : "pf %d %d,%d\r\n", skill, int(s->end_x), int(s->end_y));
+                return;
+            }
+            ArmCursor(*this, kCellPickMode, word, skill, 0);
+            return;
+        }
+        case kPickedCell: ArmCursor(*this, kCellPickMode, "pf %d", skill); return;
+        default: return;
+    }
+}
+
+void WinGame::UseKeySlot(int slot) {
+    MenuSkill* skills = Skills(*this);
+    if (!skills || slot < 0 || slot >= MenuSkill::kKeySlots) return;
+    const MenuSkill::KeySlot& k = skills->key_slots[slot];
+    if (k.HasItem()) return;  // items go through UseKeySlotItem
+    if (k.id < skills::kFirstSkillId) {
+        skills->UseSkill(k.pos - 1);
+        return;
+    }
+    const MenuSkill::SkillEntry* r = skills->KeySlotSkill(k);
+    if (!r || r->cd_total != 0) return;
+    if (IsNumberSkill(k.id)) {
+        if (!windows) return;
+        if (!windows->answer) windows->answer = std::make_unique<MenuAnswer>(nullptr, 0, 0, 0, 0);
+        // TODO(number dialog): the dialog takes RememberNumberText as its accept
+        // callback, lists the number history newest first, asks text line 1811
+        // and replies with NumberReplyFormat (k.id) filled with the typed number.
+        windows->answer->Show(true);
+        return;
+    }
+    UseSkill(k.id, r->level);
+}
+
+void WinGame::UseItemByName(const char* name) {
+    if (!item_bag) return;
+    const ItemBag& bag = *item_bag;
+    const int slot = BestBagSlot(bag, name);
+    if (slot < 0) return;
+    const unsigned id = unsigned(bag.id[slot]);
+    switch (bag.kind[slot]) {
+        case kItemOnCharacter: {
+            Person* s = ValidSelection();
+            if (!s) return;
+            if (s->is_player >= 1)
+                Send("use %x# for %d\r\n", id, int(s->real_id));
+            else
+                Send("use %x# for %x#\r\n", id, unsigned(s->id));
+            return;
+        }
+        case kMapItem:
+            // TODO(route): WorldMap::OpenForTeleport (id) opens the world map.
+            return;
+        default: Send("use %x#\r\n", id); return;
+    }
+}
+
+void WinGame::UseKeySlotItem(int slot) {
+    MenuSkill* skills = Skills(*this);
+    if (!skills || slot < 0 || slot >= MenuSkill::kKeySlots) return;
+    UseItemByName(skills->key_slots[slot].item_name);
+}

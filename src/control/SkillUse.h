@@ -1,0 +1,46 @@
+// Skill, key-slot and item use: the end of the fighting road. The shortcut bar,
+// the F1..F10 keys and the key strip, the right button, the skill window and the
+// auto-hunt all end in WinGame::UseSkill, WinGame::UseKeySlot and
+// WinGame::UseItemByName (declared with the game object, defined in
+// SkillUse.cpp), which turn a use into a "pf", "pf2" or "use" line or arm the
+// cursor to pick the target.
+#pragma once
+
+class ItemBag;
+class WinGame;
+
+// Target kinds of a skill (the second argument of WinGame::UseSkill).
+namespace target_kind {
+constexpr int kNone = 1, kNone2 = 11;  // "pf %d" / "pf2 %d"
+constexpr int kCharacter = 3, kCharacter2 = 13;
+constexpr int kCell = 4, kCell2 = 14;
+constexpr int kPickedCell = 6;  // always picked with the cursor
+}  // namespace target_kind
+
+// Skills that open an area selection, that always pick their cell with the
+// cursor, and that ask for a number first.
+constexpr int kAreaSkill = 2216;
+constexpr bool IsPickedCellSkill(int id) { return id == 5912 || id == 5913; }
+constexpr bool IsNumberSkill(int id) { return id == 4091 || id == 4254; }
+
+// The bag slot an item of that name is used from: scanning slots 95 down to 0,
+// the first stack below 30 items, else the lowest slot holding the name; -1
+// when the bag has none.
+int BestBagSlot(const ItemBag& bag, const char* name);
+
+// The close-combat skills: using one by key or from the auto slot also walks
+// the player to the current target, or attacks it when it is adjacent.
+bool IsCloseCombatSkill(int skill_id);
+
+// The close-combat follow-up of a key use: with a valid target within one cell
+// (alive, id not -1) "kill %x#" goes out and the cursor mode becomes 0; else a
+// live, visible target is selected and the player walks toward it (at most one
+// walk line per 500 ms). Nothing without a valid target.
+void FollowCloseCombatTarget(WinGame& game);
+
+// The reply format the number dialog of skill `skill_id` fills with the typed
+// number: "pf <id>.%s".
+void NumberReplyFormat(int skill_id, char* out, int size);
+// The number dialog's accept: a text that reads as a number goes to the role's
+// number history (a repeat moves to the back; the oldest of eleven is dropped).
+void RememberNumberText(const char* text);
