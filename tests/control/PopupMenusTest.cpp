@@ -409,6 +409,7 @@ TEST_F(PopupMenusTest, TargetCommandsDoNothingOnceThePersonServesAnotherActor) {
          }},
         {"the same id now names another player", [](Person* t, Person*) { t->real_id = 7000; }},
     };
+    g_roleAttr->org_rank = 5;  // the invitation is in the menu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         target->id = 0x1a2;
