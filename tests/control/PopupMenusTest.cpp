@@ -67,18 +67,9 @@ protected:
         g_walker.hooks.echo = [](const char*) {};
         Sent();
     }
+    // The fixture puts the walker, the follow and the hovered actor back.
     void TearDown() override {
-        g_walker.hooks = {};
-        g_walker.mouse_swap = 0;
-        g_walker.walked = false;
-        g_walker.next_walk_time = 0;
-        g_walker.ReleaseButtons();
-        g_pendingPathIndex = 0;
-        g_personScene.hover_person = nullptr;
         g_personScene.map = nullptr;
-        g_walkDriver.follow_person = nullptr;
-        g_walkDriver.follow_id = 0;
-        ResetTargetState();
         map.reset();
         RemoveFakeClock();
         GlobalsFixture::TearDown();
