@@ -23,6 +23,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
@@ -417,6 +418,33 @@ TEST_F(PopupMenusTest, TargetCommandsDoNothingOnceThePersonServesAnotherActor) {
         EXPECT_EQ(Sent(), "");
         EXPECT_EQ(g_walkDriver.follow_person, nullptr);
     }
+}
+
+TEST_F(PopupMenusTest, ShiftOnAChatLinkOpensThePlayersMenu) {
+    ChatBox& box = *g_game->chat_box;
+    box.measure = [](uint32_t code) { return code < 0x80 ? 7 : 13; };
+    box.SetCapacity(50, 300);
+    box.SetShownLines(7);
+    box.AddMessage("\t+255,Bob=77\t- waves", 0);
+    // The row of the link: the first point of the box's column that hits it.
+    int y = -1;
+    for (int py = box.geom.y; py < box.geom.y + box.geom.h && y < 0; ++py)
+        if (box.HitTestPlayerLink(box.geom.x + 5, py, nullptr, nullptr, 0)) y = py;
+    ASSERT_GE(y, 0);
+    const LPARAM p = Point(box.geom.x + 5, y);
+
+    g_game->OnRButtonDown(0, p);  // without Shift the link is not a menu
+    EXPECT_FALSE(Open(WinGame::kLinkMenu));
+    g_game->HandleRButtonUp(0, p);
+
+    g_keyMods->shift = 1;
+    EXPECT_EQ(g_game->OnRButtonDown(0, p), 1);
+    g_keyMods->shift = 0;
+    ASSERT_TRUE(Open(WinGame::kLinkMenu));
+    EXPECT_EQ(g_game->link_id, 77);
+    EXPECT_STREQ(g_game->link_name, "Bob");
+    EXPECT_TRUE(Choose(WinGame::kLinkMenu, 34));
+    EXPECT_EQ(Sent(), "black + 77 Bob\r\n");
 }
 
 TEST_F(PopupMenusTest, ALinkNameCannotAddALineOfItsOwn) {
