@@ -541,6 +541,34 @@ TEST_F(PopupMenusTest, PendingCursorModesEndAndTheModalScreensComeFirst) {
     EXPECT_EQ(g_targetPerson, nullptr);
 }
 
+TEST_F(PopupMenusTest, ACellCommandEndsUnlessItWalksAndTheAutomaticSlotDropsTheAreaBox) {
+    struct Case {
+        const char* command;
+        int after;
+    };
+    const Case cases[] = {{"use 300", 0}, {"use 2216", 14}, {"look", 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        g_game->cursor->SetMode(14, c.command);
+        EXPECT_EQ(g_game->OnRButtonDown(0, Point(500, 300)), 0);
+        EXPECT_EQ(g_game->cursor->mode, c.after);
+        g_game->HandleRButtonUp(0, Point(500, 300));
+    }
+
+    // With an automatic slot, a right press on the map ends the area box and
+    // the cursor's mode.
+    g_game->auto_slot_on = 1;
+    g_game->auto_slot = 3;
+    g_game->area_select.active = 1;
+    g_game->cursor->SetMode(14, "use 2216");
+    g_game->slot_used = 1;
+    g_game->OnRButtonDown(0, Point(500, 300));
+    EXPECT_EQ(g_game->area_select.active, 0);
+    EXPECT_EQ(g_game->cursor->mode, 0);
+    EXPECT_EQ(g_game->slot_used, 0);
+    EXPECT_EQ(g_game->slot_in_use, -1);
+}
+
 TEST_F(PopupMenusTest, CtrlOnASkillKeySlotSwitchesItsAutomaticUse) {
     MenuSkill* skills = (g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0)).get();
     skills->key_slots[12].skill = 300;
