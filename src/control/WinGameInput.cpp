@@ -218,17 +218,8 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     return HoverGameScreen(x, y);
 }
 
-int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
-    if (Shown(windows->quit.get())) return 0;
-    const int x = MouseX(lParam), y = MouseY(lParam);
-    if (WindowAt(*this, x, y)) return 0;
-    // TODO(player control): the right button's actions on actors and the skill cursor.
-    if (g_walker.mouse_swap == 1 && g_walker.PressToWalk(1, x, y)) {
-        g_rightDown = 1;
-        return 1;
-    }
-    return 0;
-}
+// The right press: the popup menus, key slots and target locking (PopupMenus.cpp).
+int WinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) { return RightButtonDown(wParam, lParam); }
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
     // TODO(#31): the world map and the sect map take the key first.

@@ -364,15 +364,21 @@ void HandleMisc162Msg(RecordView rec) {
     const int32_t v = rec.I32(3);
     switch (rec.U8(2)) {
         case 1:
-            if (r) {
-                char text[sizeof RoleAttr::TextEntry::text];
-                CopyDisplay(rec.Text(7), text);
-                r->SetTextEntry(v, text);
+        case 2: {
+            // The key is the four bytes at 3 as a text; a record that ends
+            // before them is dropped.
+            if (!r || LengthOf(rec) < 7) break;
+            char key[sizeof RoleAttr::TextEntry::key] = {};
+            for (size_t k = 0; k < 4; ++k) key[k] = char(rec.U8(3 + k));
+            if (rec.U8(2) == 2) {
+                r->RemoveTextEntry(key);
+                break;
             }
+            char text[sizeof RoleAttr::TextEntry::text];
+            CopyDisplay(rec.Text(7), text);
+            r->SetTextEntry(key, text);
             break;
-        case 2:
-            if (r) r->RemoveTextEntry(v);
-            break;
+        }
         case 3:
             if (r) r->aux_flag = rec.U8(3);
             break;

@@ -62,10 +62,7 @@ void RoleAttr::Reset() {
 
 void RoleAttr::ClearNumberHistory() { std::deque<int32_t>().swap(number_history); }
 
-// TODO(#17): the pet list record and the keyed texts of message 162.
-void RoleAttr::UpdatePet(RecordView) {}
-void RoleAttr::SetTextEntry(int, const char*) {}
-void RoleAttr::RemoveTextEntry(int) {}
+// UpdatePet, SetTextEntry and RemoveTextEntry: control/Companions.cpp.
 
 int RoleAttr::FindPet(int32_t petId) const {
     for (int i = 0; i < kPetSlots; ++i) {

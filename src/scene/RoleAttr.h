@@ -56,11 +56,14 @@ public:
     void Reset();
     // Drops the remembered number history; called before the record is freed.
     void ClearNumberHistory();
-    // Applies the companion (pet) list record: up to 4 entries.
+    // Applies the companion (pet) list record of message 44, given from its
+    // byte 2 (sub-kind, pet id, data): up to 4 entries (control/Companions.cpp).
     void UpdatePet(RecordView record);
-    // Adds or replaces a keyed text entry (at most 30); removes one.
-    void SetTextEntry(int key, const char* text);
-    void RemoveTextEntry(int key);
+    // Sets the text of a keyed text entry (the key at most 5 bytes, the text at
+    // most 59, already converted for display); nothing once 30 are held.
+    void SetTextEntry(const char* key, const char* text);
+    // Removes the first entry with the key: 0, or the count when none has it.
+    int RemoveTextEntry(const char* key);
 
     // Entry 0..3 holding the pet `petId`; the search stops at the first empty
     // entry, so -1 also when the pet lies after a gap.

@@ -418,6 +418,7 @@ void WinGame::Draw(WCanvas* canvas) {
     DrawMarquee(canvas, 180, 40);
     DrawScreenOverlay(canvas, overlay_frame);
     if (desc_popup) desc_popup->Draw(canvas);
+    DrawPopupMenus(canvas);
     PlaceChatToolbar();
     DrawChatToolbarPanel(canvas);
     DrawParticleSystems(canvas);

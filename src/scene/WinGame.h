@@ -540,6 +540,58 @@ public:
     ShortcutSkill shortcut_skill;
     // ---- end skills ----
 
+    // --- popup: the right button and the popup command menus
+    // (control/PopupMenus.cpp); the in-team flag and the auto-fight settings
+    // button (control/Companions.cpp) ---
+    // The popup_menus slots: the selected player's, a team member's, the own
+    // portrait's with the leader's two submenus, and a chat link's player's.
+    static constexpr int kTargetMenu = 0, kMemberMenu = 1, kSelfMenu = 2, kLootModeMenu = 3, kLootTypeMenu = 4,
+                         kLinkMenu = 5;
+    // The right press on the game screen (OnRButtonDown hands it here).
+    int RightButtonDown(WPARAM wParam, LPARAM lParam);
+    // Runs the command of a chosen menu item (also the main bar's attack-mode menu).
+    void OnPopupCommand(int command);
+    // Each clears its menu (made with popup_host on first use) and fills it.
+    void BuildTargetMenu(int32_t playerId);
+    void BuildMemberMenu(int32_t memberId);
+    void BuildSelfMenu();
+    void BuildLootModeMenu();
+    void BuildLootTypeMenu();
+    void BuildLinkMenu(int32_t playerId);
+    // The menu of a popup_menus slot, made on first use (null for a bad slot).
+    PopupMenu* PopupMenuAt(int slot);
+    // The open menus, submenus before the menus they hang from (the canvas keeps
+    // the first paint on top).
+    void DrawPopupMenus(WCanvas* canvas);
+    // The in-team flag of the team panel; joining plays the team sound.
+    void SetInTeam(int flag);
+    // The player follows the team's leader (the team's follow state).
+    bool FollowsLeader() const;
+
+    int32_t link_id = 0;  // the player of the last chat link right-clicked
+    char link_name[20] = {};
+    // The team member the member menu was opened for.
+    int32_t menu_target_id = 0;
+    char menu_target_name[20] = {};
+    // The target menu's player: its Person's id and real id when the menu was
+    // built; its commands act only while the target is still that player.
+    int32_t target_menu_id = -1;
+    int32_t target_menu_real_id = 0;
+    // Captions of the team's loot mode and loot type. TODO(windows): the team
+    // record sets them.
+    char loot_mode_text[50] = {};
+    char loot_type_text[50] = {};
+    // (The automatic key slot, the last used key slot and shortcut skill are the
+    // skill-use block's.)
+    // The actor a right press locked as target, with the id it had then.
+    Person* locked_person = nullptr;
+    int32_t locked_id = -1;
+    uint8_t target_locked = 0;
+    int attack_mode = 0;  // 0..3, chosen in the attack-mode menu
+    uint8_t attack_mode_sent = 0;
+    uint8_t team_hover = 0;  // the pointer is over the team panel
+    // --- end popup ---
+
     // --- map drawing: overlays over the actors (DrawMap) ---
     // The ground and scenery numbers of each tile, shown in the map test mode
     // (TODO(#31): the key handler switches it, as map_debug_flag).

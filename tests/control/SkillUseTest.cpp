@@ -92,11 +92,11 @@ TEST_F(SkillUseTest, AreaSkillOpensTheSelectionAtMostFiveCellsAway) {
     g_game->mouse_y = 318 - 16;
     g_game->UseSkill(kAreaSkill, 1);
     EXPECT_EQ(Sent(), Lines{"pf 2216\r\n"});
-    const WinGame::AreaSelect& a = g_game->area_select;
+    const AreaSelect& a = g_game->area_select;
     EXPECT_EQ(a.active, 1);
-    EXPECT_EQ(a.x1, 20);
-    EXPECT_EQ(a.x2, 25);
-    EXPECT_EQ(a.y2, 20);
+    EXPECT_EQ(a.anchor_x, 20);
+    EXPECT_EQ(a.corner_x, 25);
+    EXPECT_EQ(a.corner_y, 20);
     EXPECT_EQ(g_walker.hold_walk, 0);
     EXPECT_EQ(g_pendingPathIndex, 0);
 }

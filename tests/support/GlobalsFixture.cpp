@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
 #include "control/TargetState.h"
+#include "control/Walking.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
@@ -14,7 +15,9 @@
 #include "engine/WFile.h"
 #include "net/NetLink.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/FontCache.h"
@@ -44,6 +47,17 @@ void ResetSharedState() {
     ResetTargetState();
     ClearEditFocus();
     g_tooltipHook = nullptr;
+    // Player control: the walker's hooks and held buttons, the pending walk, the
+    // followed actor and the actor under the pointer.
+    g_walker.hooks = {};
+    g_walker.mouse_swap = 0;
+    g_walker.walked = false;
+    g_walker.next_walk_time = 0;
+    g_walker.ReleaseButtons();
+    g_pendingPathIndex = 0;
+    g_walkDriver.follow_person = nullptr;
+    g_walkDriver.follow_id = 0;
+    g_personScene.hover_person = nullptr;
 }
 }  // namespace
 

@@ -1,0 +1,208 @@
+// The companion list and the keyed texts of the role record, kept as the
+// server's records 44 and 162 say, and the small game-screen setters beside
+// them. Everything the records carry is untrusted: pet ids are looked up, never
+// used as indexes, and texts are copied with bounds.
+#include "control/Companions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "core/Audio.h"
+#include "core/Charset.h"
+#include "net/RecordView.h"
+#include "scene/GameWindows.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/ControlHolders.h"
+#include "ui/MenuWindow.h"
+#include "windows/character/MenuPerson.h"
+
+CompanionHooks g_companionHooks;
+
+namespace {
+
+constexpr int kTeamJoinSound = 1102;
+constexpr int kKeySize = int(sizeof RoleAttr::TextEntry::key);
+constexpr int kTextSize = int(sizeof RoleAttr::TextEntry::text);
+
+char* NameOf(RoleAttr& role, int entry) { return reinterpret_cast<char*>(&role.pets[entry][companion::kName]); }
+
+bool OwnPet(const RoleAttr& role, int entry) { return (role.pets[entry][companion::kMark] & 0xFF) != 0; }
+
+int OwnPetIndex(int32_t petId) {
+    if (!g_companionHooks.own_pet_index) return -1;
+    const int j = g_companionHooks.own_pet_index(petId);
+    return j >= 0 && j < 10 ? j : -1;
+}
+
+void SetSheetCompanion(int k) {
+    if (g_companionHooks.set_sheet_companion) g_companionHooks.set_sheet_companion(k);
+}
+
+// A key as the entries hold it: at most 5 bytes, never half a character.
+void NormalKey(char (&out)[kKeySize], const char* key) {
+    std::memset(out, 0, sizeof out);
+    CopyStringN(out, key, kKeySize, kKeySize - 1);
+}
+
+int TextEntryCount(const RoleAttr& role) { return std::clamp(role.text_entry_count, 0, RoleAttr::kTextEntries); }
+
+}  // namespace
+
+const char* CompanionName(const RoleAttr& role, int entry) {
+    if (entry < 0 || entry >= RoleAttr::kPetSlots) return "";
+    return reinterpret_cast<const char*>(&role.pets[entry][companion::kName]);
+}
+
+void RoleAttr::UpdatePet(RecordView rec) {
+    // TODO(windows): the character sheet reads the list once it is built.
+    if (g_game && g_game->windows && !g_game->windows->person)
+        g_game->windows->person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+    // The record's last byte is its terminating 0: fields must end before it.
+    const size_t end = rec.Size() ? rec.Size() - 1 : 0;
+    const auto fits = [end](size_t off, size_t n) { return off + n <= end; };
+    if (!fits(0, 5)) return;
+    const int kind = rec.U8(0);
+    const int32_t id = rec.I32(1);
+    // Id 0 marks a free entry; no record may name it.
+    if (id == 0) return;
+
+    int count = std::clamp(pet_count, 0, kPetSlots);
+    int i = -1;
+    for (int k = 0; k < kPetSlots; ++k)
+        if (pets[k][companion::kId] == id) {
+            i = k;
+            break;
+        }
+    const int j = OwnPetIndex(id);
+
+    if (kind == 1) {
+        char name[companion::kNameSize];
+        const std::string_view text = rec.Text(5);
+        char raw[companion::kNameSize + 8] = {};
+        std::memcpy(raw, text.data(), std::min(text.size(), sizeof raw - 1));
+        std::memset(name, 0, sizeof name);
+        CopyStringN(name, raw, companion::kNameSize, companion::kNameSize - 1);
+        GbkToDisplayInPlace(name);
+        if (i < 0) {
+            for (int k = 0; k < kPetSlots && i < 0; ++k)
+                if (pets[k][companion::kId] == 0) i = k;
+            if (i < 0) return;  // four are listed: a fifth is not kept
+            std::fill(std::begin(pets[i]), std::end(pets[i]), 0);
+            pets[i][companion::kId] = id;
+            count = std::min(count + 1, kPetSlots);
+            if (j >= 0) {
+                pets[i][companion::kMark] |= 1;
+                SetSheetCompanion(j);
+                sheet_pet = count - 1;
+            }
+        }
+        std::memcpy(NameOf(*this, i), name, companion::kNameSize);
+        pets[i][companion::kMap] = map_id;
+        pet_count = count;
+        if (selected_pet == -1) selected_pet = 0;
+        return;
+    }
+    if (i < 0) return;  // not listed: only an add may name a new pet
+
+    switch (kind) {
+        case 0: {
+            for (int k = i; k + 1 < kPetSlots; ++k) std::copy(std::begin(pets[k + 1]), std::end(pets[k + 1]), pets[k]);
+            std::fill(std::begin(pets[kPetSlots - 1]), std::end(pets[kPetSlots - 1]), 0);
+            if (j >= 0) {
+                SetSheetCompanion(-1);
+                sheet_pet = -1;
+            }
+            count = std::max(count - 1, 0);
+            pet_count = count;
+            if (selected_pet > count - 1) selected_pet = count - 1;
+            if (selected_pet >= 0) {
+                const int k = OwnPetIndex(pets[selected_pet][companion::kId]);
+                if (k >= 0) {
+                    SetSheetCompanion(k);
+                    sheet_pet = count - 1;
+                }
+            }
+            return;
+        }
+        case 2:
+            if (!fits(5, 12)) return;
+            for (int k = 0; k < 6; ++k) pets[i][companion::kCmdCodes + k] = rec.U16(5 + 2 * size_t(k));
+            break;
+        case 3:
+        case 4:
+            if (!fits(5, 1)) return;
+            if (!OwnPet(*this, i)) pets[i][kind == 3 ? companion::kHealth : companion::kMana] = rec.I8(5);
+            break;
+        case 5:
+            if (!fits(5, 2)) return;
+            pets[i][companion::kState] = rec.U16(5);
+            break;
+        case 6:
+            if (!fits(5, 1)) return;
+            pets[i][companion::kMode] = rec.I8(5);
+            break;
+        case 7:
+            if (!fits(5, 4)) return;
+            pets[i][companion::kValue7] = rec.U16(5);
+            pets[i][companion::kValue7 + 1] = rec.U16(7);
+            break;
+        case 8:
+            if (!fits(5, 4)) return;
+            pets[i][companion::kValue8] = rec.I32(5);
+            break;
+        default: return;
+    }
+    // The HUD cuts the companion gauges from the health and mana values every
+    // frame, so a changed value shows in the next frame.
+}
+
+void RoleAttr::SetTextEntry(const char* key, const char* text) {
+    if (!key || !text) return;
+    const int count = TextEntryCount(*this);
+    // Thirty held: nothing changes, not even an existing key's text.
+    if (count >= kTextEntries) return;
+    char k[kKeySize];
+    NormalKey(k, key);
+    int at = -1;
+    for (int n = 0; n < count && at < 0; ++n)
+        if (std::strncmp(text_entries[n].key, k, kKeySize) == 0) at = n;
+    if (at < 0) {
+        at = count;
+        text_entries[at] = TextEntry{};
+        std::memcpy(text_entries[at].key, k, sizeof k);
+        text_entry_count = count + 1;
+    }
+    std::memset(text_entries[at].text, 0, kTextSize);
+    CopyStringN(text_entries[at].text, text, kTextSize, kTextSize - 1);
+}
+
+int RoleAttr::RemoveTextEntry(const char* key) {
+    const int count = TextEntryCount(*this);
+    if (!key) return count;
+    char k[kKeySize];
+    NormalKey(k, key);
+    for (int n = 0; n < count; ++n) {
+        if (std::strncmp(text_entries[n].key, k, kKeySize) != 0) continue;
+        for (int m = n; m + 1 < count; ++m) text_entries[m] = text_entries[m + 1];
+        text_entries[count - 1] = TextEntry{};
+        text_entry_count = count - 1;
+        return 0;
+    }
+    return count;
+}
+
+void WinGame::SetInTeam(int flag) {
+    const uint8_t f = flag ? 1 : 0;
+    if (f != in_team) team_list_dirty = 1;
+    if (in_team == 0 && f == 1) PlaySoundById(kTeamJoinSound);
+    in_team = f;
+    if (f == 0) team_hover = 0;
+}
+
+void OnAutoFightButton(MenuWindow* settings) {
+    if (!settings) return;
+    settings->Show(!settings->IsShown());
+}

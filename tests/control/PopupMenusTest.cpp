@@ -1,0 +1,598 @@
+// The right button on the game screen and the popup command menus: which menu
+// a right press opens on each kind of target, what each menu holds, the line
+// each item sends, and menus whose player's Person was reused meanwhile.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "control/TargetState.h"
+#include "control/Walking.h"
+#include "core/InputState.h"
+#include "frontend/MenuQuit.h"
+#include "net/NetLink.h"
+#include "scene/GameCursor.h"
+#include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
+#include "ui/PopupMenu.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuDak.h"
+#include "windows/social/MenuFind.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/TeamModel.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+
+namespace {
+
+using Ints = std::vector<int>;
+
+LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+constexpr int kOwnRealId = 1000;
+constexpr LPARAM kOwnPortrait = LPARAM(40 | (40 << 16));
+constexpr LPARAM kTargetPortrait = LPARAM(380 | (20 << 16));
+
+class PopupMenusTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        MakeGameObjects();
+        if (!g_keyMods) Objects().key_mods.Make();
+        InstallFakeClock(50000);
+        g_game->Show(true);
+        g_hero->id = 1;
+        g_hero->real_id = kOwnRealId;
+        g_hero->x = g_hero->end_x = 20;
+        g_hero->y = g_hero->end_y = 20;
+        map = std::make_unique<GameMap>();
+        map->SetWalkSize(60, 60);
+        g_personScene.map = map.get();
+        g_walker.hooks.send_timed = [this](const char* line) {
+            walks.push_back(line);
+            return 1;
+        };
+        g_walker.hooks.echo = [](const char*) {};
+        Sent();
+    }
+    // The fixture puts the walker, the follow and the hovered actor back.
+    void TearDown() override {
+        g_personScene.map = nullptr;
+        map.reset();
+        RemoveFakeClock();
+        GlobalsFixture::TearDown();
+    }
+
+    // What reached the connection since the last call, lines joined ("" = nothing).
+    std::string Sent() {
+        std::string all;
+        unsigned char cmd[NetLink::kCommandBufferSize];
+        for (int n; (n = g_net->PopCommand(cmd)) > 0;)
+            if (n > 2) all.append(cmd + 2, cmd + n);
+        return all;
+    }
+
+    // A player (or monster) in pool slot `slot`.
+    Person* Actor(int slot, int32_t id, int32_t realId, int8_t isPlayer) {
+        Person* p = Objects().persons.Make(slot);
+        p->id = id;
+        p->real_id = realId;
+        p->is_player = isPlayer;
+        p->iFlag = 2;
+        return p;
+    }
+    void Select(Person* p) {
+        g_targetPerson = p;
+        g_targetId = p->id;
+    }
+    TeamModel& Team(Ints ids) {
+        auto& t = g_game->windows->team;
+        if (!t) t = std::make_unique<TeamModel>();
+        for (int i = 0; i < TeamModel::kMembers; ++i) t->member_ids[i] = i < int(ids.size()) ? ids[size_t(i)] : 0;
+        return *t;
+    }
+    MenuFriend& Friends() {
+        auto& f = g_game->windows->friends;
+        if (!f) f = std::make_unique<MenuFriend>(nullptr, 0, 0, 0, 0);
+        return *f;
+    }
+    void AddFriend(int id) {
+        FriendEntry e;
+        e.id = id;
+        Friends().contacts.push_back(e);
+    }
+    static Ints Values(const PopupMenu* m) {
+        Ints v;
+        if (m)
+            for (int i = 0; i < m->GetCount(); ++i) v.push_back(m->values[i]);
+        return v;
+    }
+    PopupMenu* Menu(int slot) { return g_game->popup_menus[slot].get(); }
+    bool Open(int slot) { return Menu(slot) && Menu(slot)->IsOpen(); }
+    // Chooses the row holding `command` of an open menu as the mouse does.
+    bool Choose(int slot, int command) {
+        PopupMenu* m = Menu(slot);
+        if (!m || !m->IsOpen()) return false;
+        // Without the frame pictures of the share pack the menu has no width.
+        if (m->width <= 0) m->width = 120;
+        for (int i = 0; i < m->GetCount(); ++i)
+            if (m->values[i] == command) {
+                const int x = m->x + 3, y = m->y + i * m->row_height + m->row_height / 2;
+                m->OnMouseMove(0, Point(x, y));
+                return m->OnClick(0, Point(x, y)) == 1;
+            }
+        return false;
+    }
+
+    std::unique_ptr<GameMap> map;
+    std::vector<std::string> walks;
+};
+
+TEST_F(PopupMenusTest, TheSelectedPlayersMenuFollowsTeamFriendsAndRank) {
+    struct Case {
+        const char* name;
+        int32_t player;
+        Ints team;
+        bool isFriend;
+        uint8_t rank;
+        Ints expected;
+    };
+    const Case cases[] = {
+        {"stranger", 5000, {}, false, 0, {20, 21, 22, 23, 24, 25, 26, 28}},
+        {"own, no team", kOwnRealId, {}, false, 5, {21, 26, 28}},
+        {"own, in a team", kOwnRealId, {kOwnRealId, 7}, false, 5, {21, 28}},
+        {"friend and member, rank 5", 5000, {kOwnRealId, 5000}, true, 5, {20, 21, 22, 23, 24, 27, 28}},
+        {"member after a gap is not found", 5000, {kOwnRealId, 0, 5000}, false, 0, {20, 21, 22, 23, 24, 25, 26, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Team(c.team);
+        Friends().contacts.clear();
+        if (c.isFriend) AddFriend(int(c.player));
+        g_roleAttr->org_rank = c.rank;
+        g_game->BuildTargetMenu(c.player);
+        EXPECT_EQ(Values(Menu(WinGame::kTargetMenu)), c.expected);
+    }
+}
+
+TEST_F(PopupMenusTest, MemberSelfAndLinkMenusFollowTheirConditions) {
+    Team({kOwnRealId, 42});
+    AddFriend(42);
+    g_roleAttr->team_leader = 1;
+    g_game->BuildMemberMenu(42);
+    EXPECT_EQ(Values(Menu(WinGame::kMemberMenu)), (Ints{10, 11, 12, 50, 51, 52, 53, 54, 13}));
+    g_game->BuildMemberMenu(43);
+    EXPECT_EQ(Values(Menu(WinGame::kMemberMenu)), (Ints{10, 11, 12, 50, 51, 52, 53, 54, 55, 13}));
+    g_roleAttr->team_leader = 0;
+    g_game->BuildMemberMenu(43);
+    EXPECT_EQ(Values(Menu(WinGame::kMemberMenu)), (Ints{50, 51, 52, 58, 53, 54, 55, 13}));
+
+    struct SelfCase {
+        uint8_t inTeam, leader;
+        Ints expected;
+    };
+    const SelfCase selfCases[] = {
+        {0, 0, {18, 41}}, {1, 1, {0, 1, 40, 2, 3}}, {1, 0, {4, 16, 58, 14, 15}}, {0, 1, {18, 41}}};
+    for (const SelfCase& c : selfCases) {
+        SCOPED_TRACE("in team " + std::to_string(c.inTeam) + " leader " + std::to_string(c.leader));
+        g_game->in_team = c.inTeam;
+        g_roleAttr->team_leader = c.leader;
+        g_game->BuildSelfMenu();
+        EXPECT_EQ(Values(Menu(WinGame::kSelfMenu)), c.expected);
+    }
+    g_game->BuildLootModeMenu();
+    EXPECT_EQ(Values(Menu(WinGame::kLootModeMenu)), (Ints{4, 5, 6, 7, 8}));
+    g_game->BuildLootTypeMenu();
+    EXPECT_EQ(Values(Menu(WinGame::kLootTypeMenu)), (Ints{16, 17}));
+
+    struct LinkCase {
+        const char* name;
+        int32_t player;
+        uint8_t rank;
+        Ints expected;
+    };
+    Friends().blacklist = {66};
+    const LinkCase linkCases[] = {
+        {"stranger, rank 5", 77, 5, {30, 31, 32, 33, 34, 35}},
+        {"team member and friend", 42, 5, {30, 33, 34, 35}},
+        {"blacklisted, rank 0", 66, 0, {30, 31, 32, 33}},
+        {"own", kOwnRealId, 5, {30, 32, 33, 34}},
+    };
+    for (const LinkCase& c : linkCases) {
+        SCOPED_TRACE(c.name);
+        g_roleAttr->org_rank = c.rank;
+        g_game->BuildLinkMenu(c.player);
+        EXPECT_EQ(Values(Menu(WinGame::kLinkMenu)), c.expected);
+    }
+}
+
+TEST_F(PopupMenusTest, ARightPressOpensTheMenuOfWhatLiesUnderIt) {
+    Person* player = Actor(0, 100, 5000, 1);
+    Person* monster = Actor(1, 200, 0, 0);
+    struct Case {
+        const char* name;
+        Person* selected;
+        LPARAM point;
+        int openSlot;  // -1: no menu opens
+    };
+    const Case cases[] = {
+        {"own portrait", nullptr, kOwnPortrait, WinGame::kSelfMenu},
+        {"selected player's portrait", player, kTargetPortrait, WinGame::kTargetMenu},
+        {"selected monster's portrait", monster, kTargetPortrait, -1},
+        {"portrait area without a selection", nullptr, kTargetPortrait, -1},
+        {"the ground", player, Point(500, 300), -1},
+    };
+    for (int swap = 0; swap <= 1; ++swap)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " swap " + std::to_string(swap));
+            g_walker.mouse_swap = swap;
+            for (auto& m : g_game->popup_menus)
+                if (m) m->open = 0;
+            ResetTargetState();
+            if (c.selected) Select(c.selected);
+            g_game->OnRButtonDown(0, c.point);
+            for (int slot = 0; slot < WinGame::kPopupMenus; ++slot) EXPECT_EQ(Open(slot), slot == c.openSlot) << slot;
+            g_game->HandleRButtonUp(0, c.point);
+        }
+    EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(PopupMenusTest, ALeadersOwnMenuBuildsTheLootSubmenus) {
+    g_game->in_team = 1;
+    g_roleAttr->team_leader = 1;
+    std::snprintf(g_game->loot_mode_text, sizeof g_game->loot_mode_text, "%s", "free");
+    g_game->OnRButtonDown(0, kOwnPortrait);
+    ASSERT_TRUE(Open(WinGame::kSelfMenu));
+    EXPECT_STREQ(Menu(WinGame::kSelfMenu)->GetText(0), "free");
+    EXPECT_EQ(Values(Menu(WinGame::kLootModeMenu)), (Ints{4, 5, 6, 7, 8}));
+    EXPECT_EQ(Values(Menu(WinGame::kLootTypeMenu)), (Ints{16, 17}));
+    // Picking from the submenu sends and closes the own menu with it.
+    Menu(WinGame::kLootModeMenu)->ShowAt(100, 40);
+    EXPECT_TRUE(Choose(WinGame::kLootModeMenu, 6));
+    EXPECT_EQ(Sent(), "team gain mode 2\r\n");
+    EXPECT_FALSE(Open(WinGame::kSelfMenu));
+}
+
+TEST_F(PopupMenusTest, ChoosingAnItemOfTheTargetMenuSendsItsLine) {
+    Select(Actor(0, 0x1a2, 5000, 1));
+    g_game->OnRButtonDown(0, kTargetPortrait);
+    ASSERT_TRUE(Open(WinGame::kTargetMenu));
+    EXPECT_TRUE(Choose(WinGame::kTargetMenu, 23));
+    EXPECT_EQ(Sent(), "exchange 5000\r\n");
+    EXPECT_FALSE(Open(WinGame::kTargetMenu));
+}
+
+TEST_F(PopupMenusTest, EachCommandSendsItsLine) {
+    Person* target = Actor(0, 0x1a2, 5000, 1);
+    Team({kOwnRealId, 42, 43});
+    struct Case {
+        int command;
+        uint8_t leader;
+        const char* line;
+    };
+    const Case cases[] = {
+        {2, 0, "team - 1000\r\n"},
+        {14, 0, "team - 1000\r\n"},
+        {4, 1, "team gain mode 0\r\n"},
+        {8, 1, "team gain mode 4\r\n"},
+        {4, 0, ""},
+        {16, 0, ""},
+        {10, 0, "team = 42\r\n"},
+        {12, 0, "team - 42\r\n"},
+        {16, 1, "team gain type 1\r\n"},
+        {17, 1, "team gain type 2\r\n"},
+        {18, 0, "team + 1000\r\n"},
+        {21, 0, "desc char 5000\r\n"},
+        {23, 0, "exchange 5000\r\n"},
+        {25, 0, "friend + 5000\r\n"},
+        {26, 0, "team + 5000\r\n"},
+        {27, 0, "org invite 5000\r\n"},
+        {31, 0, "team + 77\r\n"},
+        {32, 0, "friend + 77\r\n"},
+        {33, 0, "desc char 77\r\n"},
+        {34, 0, "black + 77 Bob\r\n"},
+        {35, 0, "org invite 77\r\n"},
+        {51, 0, "desc char 42\r\n"},
+        {53, 0, "exchange 42\r\n"},
+        {55, 0, "friend + 42\r\n"},
+        {56, 0, "team + 42\r\n"},
+        {58, 0, "team follow 1000\r\n"},
+        {59, 0, "set !attack 0\r\n"},
+        {62, 0, "set !attack 3\r\n"},
+        {3, 1, ""},
+        {11, 1, ""},
+        {13, 1, ""},
+        {15, 0, ""},
+        {19, 0, ""},
+        {28, 0, ""},
+        {41, 0, ""},
+        {54, 1, ""},
+        {99, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        g_roleAttr->team_leader = c.leader;
+        g_game->link_id = 77;
+        std::snprintf(g_game->link_name, sizeof g_game->link_name, "%s", "Bob");
+        g_game->menu_target_id = 42;
+        Select(target);
+        g_game->target_menu_id = target->id;
+        g_game->target_menu_real_id = target->real_id;
+        g_game->OnPopupCommand(c.command);
+        EXPECT_EQ(Sent(), c.line);
+    }
+    EXPECT_EQ(g_game->attack_mode, 3);
+    EXPECT_EQ(g_game->attack_mode_sent, 1);
+}
+
+TEST_F(PopupMenusTest, CommandsThatOpenWindowsOrFollow) {
+    Person* target = Actor(0, 0x1a2, 5000, 1);
+    Person* member = Actor(1, 0x1b3, 42, 2);
+    Select(target);
+    g_game->target_menu_id = target->id;
+    g_game->target_menu_real_id = target->real_id;
+
+    g_game->OnPopupCommand(22);
+    EXPECT_EQ(g_walkDriver.follow_person, target);
+    EXPECT_EQ(g_walkDriver.follow_id, 5000);
+
+    g_game->OnPopupCommand(24);
+    ASSERT_TRUE(g_game->windows->give);
+    EXPECT_EQ(g_game->windows->give->receiver_real_id, 5000);
+    ASSERT_TRUE(g_game->windows->item_wnd);
+    EXPECT_TRUE(g_game->windows->item_wnd->IsShown());
+
+    g_game->OnPopupCommand(20);
+    ASSERT_TRUE(g_game->windows->chat_wnd);
+    EXPECT_TRUE(g_game->windows->chat_wnd->IsShown());
+
+    g_game->OnPopupCommand(40);
+    ASSERT_TRUE(g_game->windows->find);
+    EXPECT_TRUE(g_game->windows->find->IsShown());
+
+    // Following a member by real id: the free slot that still carries it is skipped.
+    Person* stale = Actor(2, -1, 43, 2);
+    (void)stale;
+    g_game->menu_target_id = 43;
+    g_game->OnPopupCommand(52);
+    EXPECT_EQ(g_walkDriver.follow_person, target);
+    g_game->menu_target_id = 42;
+    g_game->OnPopupCommand(52);
+    EXPECT_EQ(g_walkDriver.follow_person, member);
+    EXPECT_EQ(g_walkDriver.follow_id, 42);
+    g_game->menu_target_id = kOwnRealId;
+    g_game->OnPopupCommand(52);
+    EXPECT_EQ(g_walkDriver.follow_person, g_hero);
+
+    g_game->link_id = 77;
+    g_game->OnPopupCommand(30);
+    EXPECT_STREQ(g_game->chat_input->text, "/tell 77 ");
+    EXPECT_EQ(g_game->chat_typing, 1);
+    EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(PopupMenusTest, TargetCommandsDoNothingOnceThePersonServesAnotherActor) {
+    Person* target = Actor(0, 0x1a2, 5000, 1);
+    Person* other = Actor(1, 0x1c4, 6000, 1);
+    struct Case {
+        const char* name;
+        void (*change)(Person* target, Person* other);
+    };
+    const Case cases[] = {
+        {"the Person now shows another actor", [](Person* t, Person*) { t->id = 0x999, t->real_id = 7000; }},
+        {"the Person was freed", [](Person* t, Person*) { t->id = -1; }},
+        {"another player was selected",
+         [](Person*, Person* o) {
+             g_targetPerson = o;
+             g_targetId = o->id;
+         }},
+        {"the same id now names another player", [](Person* t, Person*) { t->real_id = 7000; }},
+    };
+    g_roleAttr->org_rank = 5;  // the invitation is in the menu
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->id = 0x1a2;
+        target->real_id = 5000;
+        Select(target);
+        g_game->OnRButtonDown(0, kTargetPortrait);
+        ASSERT_TRUE(Open(WinGame::kTargetMenu));
+        c.change(target, other);
+        for (int command : {21, 23, 25, 26, 27}) {
+            Menu(WinGame::kTargetMenu)->ShowAt(380, 20);
+            EXPECT_TRUE(Choose(WinGame::kTargetMenu, command)) << command;
+        }
+        g_game->OnPopupCommand(22);
+        EXPECT_EQ(Sent(), "");
+        EXPECT_EQ(g_walkDriver.follow_person, nullptr);
+    }
+}
+
+TEST_F(PopupMenusTest, ShiftOnAChatLinkOpensThePlayersMenu) {
+    ChatBox& box = *g_game->chat_box;
+    box.measure = [](uint32_t code) { return code < 0x80 ? 7 : 13; };
+    box.SetCapacity(50, 300);
+    box.SetShownLines(7);
+    box.AddMessage("\t+255,Bob=77\t- waves", 0);
+    // The row of the link: the first point of the box's column that hits it.
+    int y = -1;
+    for (int py = box.geom.y; py < box.geom.y + box.geom.h && y < 0; ++py)
+        if (box.HitTestPlayerLink(box.geom.x + 5, py, nullptr, nullptr, 0)) y = py;
+    ASSERT_GE(y, 0);
+    const LPARAM p = Point(box.geom.x + 5, y);
+
+    g_game->OnRButtonDown(0, p);  // without Shift the link is not a menu
+    EXPECT_FALSE(Open(WinGame::kLinkMenu));
+    g_game->HandleRButtonUp(0, p);
+
+    g_keyMods->shift = 1;
+    EXPECT_EQ(g_game->OnRButtonDown(0, p), 1);
+    g_keyMods->shift = 0;
+    ASSERT_TRUE(Open(WinGame::kLinkMenu));
+    EXPECT_EQ(g_game->link_id, 77);
+    EXPECT_STREQ(g_game->link_name, "Bob");
+    EXPECT_TRUE(Choose(WinGame::kLinkMenu, 34));
+    EXPECT_EQ(Sent(), "black + 77 Bob\r\n");
+}
+
+TEST_F(PopupMenusTest, ALinkNameCannotAddALineOfItsOwn) {
+    g_game->link_id = 77;
+    std::snprintf(g_game->link_name, sizeof g_game->link_name, "%s", "Bo\r\nteam - 9");
+    g_game->OnPopupCommand(34);
+    EXPECT_EQ(Sent(), "black + 77 Bo\r\n");
+}
+
+TEST_F(PopupMenusTest, TheRightButtonLocksOrWalksByTheSwapSetting) {
+    Person* monster = Actor(0, 200, 0, 0);
+    g_personScene.hover_person = monster;
+    const LPARAM p = Point(432 - 2 * 48, 304);
+
+    g_walker.mouse_swap = 0;
+    EXPECT_EQ(g_game->OnRButtonDown(0, p), 0);
+    EXPECT_EQ(g_targetPerson, monster);
+    EXPECT_EQ(g_targetId, 200);
+    EXPECT_EQ(g_game->locked_person, monster);
+    EXPECT_EQ(g_game->target_locked, 1);
+    EXPECT_EQ(g_rightDown, 1);
+    EXPECT_TRUE(walks.empty());
+    EXPECT_EQ(Sent(), "");
+    g_game->HandleRButtonUp(0, p);
+
+    ResetTargetState();
+    g_game->target_locked = 0;
+    g_walker.mouse_swap = 1;
+    EXPECT_EQ(g_game->OnRButtonDown(0, p), 1);
+    EXPECT_EQ(walks.size(), 1u);
+    EXPECT_EQ(g_rightHeld, 1);
+    EXPECT_EQ(g_game->cursor->mode, 18);
+    EXPECT_EQ(g_targetPerson, nullptr);
+    EXPECT_EQ(g_game->target_locked, 0);
+    g_game->HandleRButtonUp(0, p);
+    EXPECT_EQ(g_rightHeld, 0);
+}
+
+TEST_F(PopupMenusTest, CtrlAsksForTheDescriptionOfTheHoveredActor) {
+    struct Case {
+        const char* name;
+        int8_t isPlayer;
+        int32_t isTrans;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"player", 1, 1, "desc char 5000\r\n"},
+        {"npc", 0, 1, "desc npc 1a2#\r\n"},
+        {"not highlighted", 1, 0, ""},
+    };
+    g_keyMods->ctrl = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Person* p = Actor(0, 0x1a2, 5000, c.isPlayer);
+        p->is_trans = c.isTrans;
+        g_personScene.hover_person = p;
+        g_game->OnRButtonDown(0, Point(600, 300));
+        EXPECT_EQ(Sent(), c.line);
+        g_game->HandleRButtonUp(0, Point(600, 300));
+    }
+    g_keyMods->ctrl = 0;
+}
+
+TEST_F(PopupMenusTest, PendingCursorModesEndAndTheModalScreensComeFirst) {
+    struct Case {
+        int mode, after;
+    };
+    const Case cases[] = {{67, 68}, {5, 68}, {3, 70}, {16, 0}};
+    g_personScene.hover_person = Actor(0, 200, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_game->cursor->SetMode(c.mode);
+        EXPECT_EQ(g_game->OnRButtonDown(0, Point(500, 300)), 1);
+        EXPECT_EQ(g_game->cursor->mode, c.after);
+        EXPECT_EQ(g_targetPerson, nullptr);
+    }
+
+    // The sect map with the NPC dialogue open: the press only hides the dialogue.
+    GameWindows& w = *g_game->windows;
+    w.dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
+    w.talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
+    w.dak->Show(true);
+    w.talk->Show(true);
+    EXPECT_EQ(g_game->OnRButtonDown(0, kOwnPortrait), 1);
+    EXPECT_FALSE(w.talk->IsShown());
+    EXPECT_FALSE(Open(WinGame::kSelfMenu));
+    w.dak->Show(false);
+
+    // The quit dialog takes the press before anything else.
+    w.quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    w.quit->Show(true);
+    g_game->OnRButtonDown(0, kOwnPortrait);
+    EXPECT_FALSE(Open(WinGame::kSelfMenu));
+    EXPECT_EQ(g_targetPerson, nullptr);
+}
+
+TEST_F(PopupMenusTest, ACellCommandEndsUnlessItWalksAndTheAutomaticSlotDropsTheAreaBox) {
+    struct Case {
+        const char* command;
+        int after;
+    };
+    const Case cases[] = {{"use 300", 0}, {"use 2216", 14}, {"look", 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        g_game->cursor->SetMode(14, c.command);
+        EXPECT_EQ(g_game->OnRButtonDown(0, Point(500, 300)), 0);
+        EXPECT_EQ(g_game->cursor->mode, c.after);
+        g_game->HandleRButtonUp(0, Point(500, 300));
+    }
+
+    // With an automatic slot, a right press on the map ends the area box and
+    // the cursor's mode.
+    g_game->auto_slot_on = 1;
+    g_game->auto_slot = 3;
+    g_game->area_select.active = 1;
+    g_game->cursor->SetMode(14, "use 2216");
+    g_game->slot_used = 1;
+    g_game->OnRButtonDown(0, Point(500, 300));
+    EXPECT_EQ(g_game->area_select.active, 0);
+    EXPECT_EQ(g_game->cursor->mode, 0);
+    EXPECT_EQ(g_game->slot_used, 0);
+    EXPECT_EQ(g_game->slot_in_use, -1);
+}
+
+TEST_F(PopupMenusTest, CtrlOnASkillKeySlotSwitchesItsAutomaticUse) {
+    MenuSkill* skills = (g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0)).get();
+    skills->key_slots[12].skill = 300;
+    g_game->bound_number = 1;
+    const LPARAM slot12 = Point(2 + 35 * 2 + 5, 570);
+    g_keyMods->ctrl = 1;
+    EXPECT_EQ(g_game->OnRButtonDown(0, slot12), 1);
+    EXPECT_EQ(g_game->auto_slot_on, 1);
+    EXPECT_EQ(g_game->auto_slot, 12);
+    EXPECT_EQ(g_game->auto_slot_mark, 1);
+    EXPECT_EQ(g_game->OnRButtonDown(0, slot12), 0);
+    EXPECT_EQ(g_game->auto_slot_on, 0);
+    EXPECT_EQ(g_game->auto_slot, -1);
+    // A rushing player does not automate a slot.
+    g_hero->rush = 3;
+    EXPECT_EQ(g_game->OnRButtonDown(0, slot12), 1);
+    EXPECT_EQ(g_game->auto_slot_on, 0);
+    g_keyMods->ctrl = 0;
+    g_hero->rush = 0;
+    // Key slots never lock the actor under the pointer.
+    g_personScene.hover_person = Actor(0, 200, 0, 0);
+    g_game->OnRButtonDown(0, slot12);
+    EXPECT_EQ(g_targetPerson, nullptr);
+    EXPECT_EQ(Sent(), "");
+}
+
+}  // namespace
