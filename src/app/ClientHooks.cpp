@@ -263,6 +263,12 @@ void InstallClientHooks() {
 }
 
 void InstallObjectHooks() {
+    if (g_game) {
+        // Enter opens the chat line: its own character must not be typed into it.
+        g_game->swallow_next_char = [] {
+            if (g_app) g_app->suppress_char = 1;
+        };
+    }
     if (g_game && g_game->item_bag) {
         ItemBag::Hooks& h = g_game->item_bag->hooks;
         h.set_key_total = SetKeyTotal;

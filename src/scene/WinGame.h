@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/ShortcutBar.h"
+#include "control/WhisperHistory.h"
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
@@ -407,11 +408,8 @@ public:
     // --- gameobj: members of the game object and its lifecycle ---
     // (Start values here and in the constructor; WinGame::Reset gives back those
     // the next login must find as at start.)
-    struct WhisperEntry {  // a recent private-chat partner
-        char name[20] = {};
-        int32_t id = 0;  // 0 = unused
-    };
-    struct AreaSelect {  // box selection of an area skill
+    using WhisperEntry = WhisperHistory::Entry;  // a recent private-chat partner (id 0 = unused)
+    struct AreaSelect {                          // box selection of an area skill
         uint8_t active = 0;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
@@ -457,7 +455,7 @@ public:
 
     uint8_t channel_state_flag = 1;                 // chat channel window state for the attribute records
     char system_text[kSystemTextSize] = {};         // the server's system text, moved to the chat box by the frame
-    WhisperEntry whisper_history[kWhisperHistory];  // TODO(#31): the chat line fills and cycles it
+    WhisperEntry whisper_history[kWhisperHistory];  // TODO(chat): the chat line fills it
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
     uint8_t mail_fetch_pending = 1;  // TODO(main bar): the mail button sends "mail" first
@@ -516,6 +514,61 @@ public:
     // The game's pre-drawn random numbers, -32768..32767 (g_randomTable).
     std::unique_ptr<RandomTable> random_table;
     // --- end gameobj ---
+
+    // --- game screen input: entry, left press, keys (WinGameInput.cpp, GameKeys.cpp) ---
+    // Hands a button release to the small buttons and the windows; always 1.
+    int RouteButtonUp(WPARAM wParam, LPARAM lParam);
+    // Up (0, older) and Down (1, newer) in a chat line that starts with '/':
+    // the next whisper target in front of the text after the first blank; 0.
+    int CycleWhisperTarget(int direction);
+    // Selects the next actor of the Tab list (built anew after a turn or once
+    // walked through).
+    void TabTarget();
+    // F1..F10 on the current key page: the key slot's item or skill; 1 when used.
+    int UseFunctionKey(int key);
+    // The game screen's own keys, after the modal screens and the windows.
+    int GameKeyDown(int key, LPARAM lParam);
+    // A left press on key slot s of the strip: 1 or 0 ends the press with that
+    // result, -1 lets it go on.
+    int PressKeySlot(int s);
+    // A press in a cursor mode that waits for a character (give, invite, the
+    // commands), on the person under the pointer; 1 = taken.
+    int PressCursorCommandOn(Person* p);
+    // A press on the map itself (walk, select, cell commands); the result of
+    // the press.
+    int PressMap(int x, int y);
+    // The application's "drop the next character" switch (set by the app).
+    std::function<void()> swallow_next_char;
+
+    struct TabEntry {
+        Person* person = nullptr;
+        int distance = 0;  // squared distance in cells
+    };
+    static constexpr int kTabEntries = 400;
+    TabEntry tab_list[kTabEntries];
+    int tab_count = 0;
+    int tab_next = 0;
+    int tab_dir = -1;  // the facing the list was built for; -1 forces a rebuild
+    uint32_t last_act_time = 0;
+    bool act_sent = false;  // last_act_time holds a real time
+    Person* locked_person = nullptr;
+    uint8_t target_locked = 0;
+    uint8_t key_drag_done = 0;  // a key slot was just moved on the strip
+    uint8_t auto_slot_on = 0;
+    int auto_slot = -1;
+    uint8_t auto_slot_mark = 0;
+    int slot_in_use = -1;
+    uint8_t slot_used = 0;
+    int shortcut_skill[2] = {-1, -1};
+    int desc_item = 0;  // the item id the link description shows
+    int32_t link_id = 0;
+    char link_name[21] = {};
+    // The developers' test keys (debug console modes): cloth index 0..17,
+    // weapon 0..6 and its level 1..14, two animation counters.
+    int test_cloth = 0, test_weapon = 0, test_weapon_level = 1;
+    int test_anim_a = 1, test_anim_b = 1;
+    uint8_t item_positions_shown = 0;  // map test: item positions
+    // --- end game screen input ---
 
     // --- map drawing: overlays over the actors (DrawMap) ---
     // The ground and scenery numbers of each tile, shown in the map test mode

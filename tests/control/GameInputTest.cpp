@@ -71,8 +71,10 @@ protected:
 TEST_F(GameInputTest, PressOnTheGroundWalksAndTheReleaseEndsTheHold) {
     // Three cells east of the hero's screen cell.
     const int x = 432 + 3 * 48, y = 304;
-    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(x, y)), 1);
+    // A walk does not consume the press.
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(x, y)), 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"go 20,20 11\r\n"}));
+    EXPECT_EQ(g_game->cursor->mode, 18);  // the walk-target marker
     EXPECT_EQ(g_hero->end_x, 22);
     EXPECT_EQ(g_hero->QueuedCount(), 2);
     EXPECT_EQ(g_leftHeld, 1);
@@ -93,7 +95,8 @@ TEST_F(GameInputTest, TheWalkingButtonFollowsTheSwapSetting) {
         int result;
         size_t lines;
     };
-    const Case cases[] = {{0, false, 1, 1}, {0, true, 0, 0}, {1, true, 1, 1}, {1, false, 0, 0}};
+    // The left button's walk leaves the press unconsumed; the right's takes it.
+    const Case cases[] = {{0, false, 0, 1}, {0, true, 0, 0}, {1, true, 1, 1}, {1, false, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.swap) + (k.right ? " right" : " left"));
         TearDown();
