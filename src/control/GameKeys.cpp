@@ -425,7 +425,10 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             break;
     }
     // The tail: the chat line while it types, else the shortcut bar's keys.
-    if (chat_typing && chat_input) chat_input->OnKeyDown(key, lParam);
+    if (chat_typing && chat_input) {
+        chat_input->focused = 1;  // the typing line has the keyboard
+        chat_input->OnKeyDown(key, lParam);
+    }
     if (!chat_first && !chat_typing && !g_focusEdit) {
         // TODO(shortcut bar): ShortcutBar::SlotForKey (key, lParam), then
         // ShortcutBar::Activate with the slot it gives.

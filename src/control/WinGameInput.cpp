@@ -483,13 +483,16 @@ int WinGame::PressCursorCommandOn(Person* p) {
     if (!p || !cursor) return 0;
     switch (cursor->mode) {
         case kModeCommand:
-        case kModeCommand2:
+        case kModeCommand2: {
+            char command[GameCursor::kCommandSize];
+            CopyLineSafe(command, sizeof command, cursor->command);
             if (p->is_player < 1)
-                SendFormatted("%.99s %x#\r\n", cursor->command, unsigned(p->id));
+                SendFormatted("%s %x#\r\n", command, unsigned(p->id));
             else
-                SendFormatted("%.99s %d\r\n", cursor->command, int(p->real_id));
+                SendFormatted("%s %d\r\n", command, int(p->real_id));
             cursor->LeaveMode();
             break;
+        }
         case kModeGive:
             if (!p->if_die && p->iFlag != 1) {
                 if (!windows->give) windows->give = std::make_unique<MenuGive>(nullptr, 0, 0, 0, 0);
@@ -532,14 +535,16 @@ int WinGame::PressMap(int x, int y) {
     if (g_walker.mouse_swap == 0) return 0;
 
     if (cursor && cursor->mode == kModeCellCommand) {
-        // A command that waits for a cell: "<word> <number>", the number not
-        // the automatic walk's skill.
+        // A command that waits for a cell ("<word> <number>", the number not
+        // the automatic walk's skill) gets the cell under the pointer.
         char word[GameCursor::kCommandSize] = {};
         int number = 0;
         if (std::sscanf(cursor->command, "%99s %d", word, &number) == 2 && number != 2216) {
             int cx = 0, cy = 0;
             if (g_hero) g_walker.ScreenToCell(x, y, &cx, &cy);
-            SendFormatted("%s %d,%d\r\n", word, cx, cy);
+            char command[GameCursor::kCommandSize];
+            CopyLineSafe(command, sizeof command, cursor->command);
+            SendFormatted("%s %d,%d\r\n", command, cx, cy);
             cursor->SetMode(0);
             // TODO(skills): the prepared skill becomes the last used one.
             return 0;
@@ -842,7 +847,10 @@ int WinGame::HandleChar(int ch, LPARAM lParam) {
         SendFormatted("pf 4131.@\r\n");
         return 0;
     }
-    if (chat_typing && chat_input) return chat_input->OnChar(ch, lParam);
+    if (chat_typing && chat_input) {
+        chat_input->focused = 1;  // the typing line has the keyboard
+        return chat_input->OnChar(ch, lParam);
+    }
     return 0;
 }
 

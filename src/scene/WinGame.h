@@ -408,8 +408,9 @@ public:
     // --- gameobj: members of the game object and its lifecycle ---
     // (Start values here and in the constructor; WinGame::Reset gives back those
     // the next login must find as at start.)
-    using WhisperEntry = WhisperHistory::Entry;  // a recent private-chat partner (id 0 = unused)
-    struct AreaSelect {                          // box selection of an area skill
+    // A recent private-chat partner (id 0 = unused).
+    using WhisperEntry = WhisperHistory::Entry;
+    struct AreaSelect {  // box selection of an area skill
         uint8_t active = 0;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };

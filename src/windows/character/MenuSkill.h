@@ -57,11 +57,12 @@ public:
         int32_t kind = 0;  // 0 = empty
         char name[kKeyNameSize] = {};
         int32_t count = 0;
-        int32_t icon = 0;       // item icon number; 0 = a skill slot
-        int32_t skill = 0;      // skill number of a skill slot
-        int32_t ref = 0;        // the item's bag slot, or the skill's place in the tables
-        int32_t ready = 0;      // readiness of a skill being readied (below 1 = not ready)
-        uint32_t last_use = 0;  // when the slot was last used (0 = never); one use a second
+        int32_t icon = 0;   // item icon number; 0 = a skill slot
+        int32_t skill = 0;  // skill number of a skill slot
+        int32_t ref = 0;    // the item's bag slot, or the skill's place in the tables
+        int32_t ready = 0;  // readiness of a skill being readied (below 1 = not ready)
+        // When the slot was last used (0 = never); one use a second.
+        uint32_t last_use = 0;
     };
 
     SkillGroup table_a[kGroups];
