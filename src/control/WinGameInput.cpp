@@ -6,9 +6,11 @@
 // screen itself: the HUD, the cursor's pending command, and the map. A window
 // grabbed by a press on its free area (g_dragWindow) follows the mouse while
 // the left button is held.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -60,30 +62,8 @@ using namespace game_input;
 // ---------------------------------------------------------------- shared helpers
 
 bool game_input::IsBusyCursorMode(int mode) {
-    switch (mode) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 8:
-        case 14:
-        case 16:
-        case 17:
-        case 19:
-        case 20:
-        case 21:
-        case 22:
-        case 23:
-        case 32:
-        case 33:
-        case 34:
-        case 35:
-        case 55:
-        case 57:
-        case 67:
-        case 69: return true;
-        default: return false;
-    }
+    static constexpr int kBusy[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
+    return std::find(std::begin(kBusy), std::end(kBusy), mode) != std::end(kBusy);
 }
 
 bool game_input::Shown(MenuWindow* w) { return w && w->IsShown(); }

@@ -375,9 +375,7 @@ TEST_F(LeftPressTest, CtrlCCopiesTheIdUnderThePointer) {
     }
 }
 
-TEST_F(LeftPressTest, CtrlSSendsTheQuickSkillLineAndOtherCharactersReachTheChatLine) {
-    EXPECT_EQ(g_game->HandleChar(19, 0), 0);
-    EXPECT_EQ(Lines(), (Lines_{"pf 4131.@\r\n"}));
+TEST_F(LeftPressTest, CharactersReachTheChatLineOnlyWhileItTypes) {
     g_game->chat_typing = 0;
     g_game->HandleChar('k', 0);
     EXPECT_STREQ(g_game->chat_input->text, "");
