@@ -51,6 +51,9 @@ inline int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }
 inline int MouseY(LPARAM lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFF); }
 
 bool Shown(MenuWindow* w);
+// The modifier keys as the key handlers last saw them.
+bool ShiftHeld();
+bool CtrlHeld();
 // The window at the front of the game's window stack, or null.
 MenuWindow* FrontWindow(const WinGame& game);
 // The number of windows in the stack, kept within the array.
@@ -59,6 +62,9 @@ int StackCount(const WinGame& game);
 // The person becomes the selection and the attack target (with their ids);
 // ground items and effects (iFlag 3 and above) are never picked.
 void SelectAndTarget(Person* p);
+
+// The chat line shows its caret and takes keys while the game says it types.
+void SyncChatFocus(WinGame& game);
 
 // Sends one command line built from `format` (which ends in CR LF).
 void SendFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

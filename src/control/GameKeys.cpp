@@ -48,9 +48,6 @@ constexpr uint32_t kActInterval = 1000;   // one gesture ("act N") a second
 constexpr uint32_t kSlotInterval = 1000;  // one use of a key slot a second
 constexpr int kTabRange = 8;              // cells from the player on either axis
 
-bool ShiftHeld() { return g_keyMods && g_keyMods->shift; }
-bool CtrlHeld() { return g_keyMods && g_keyMods->ctrl; }
-
 // The window in slot `w`, made on first use with the game's default place.
 template <class W>
 W& Made(std::unique_ptr<W>& w) {
@@ -306,6 +303,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
                 // The Enter (or blank) character that follows must not land in the line.
                 if (swallow_next_char) swallow_next_char();
                 chat_typing = 1;
+                SyncChatFocus(*this);
             }
             return 0;
         case kVkCtrl: {
@@ -385,6 +383,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
                 char text[32];
                 std::snprintf(text, sizeof text, "/tell %d ", int(g_roleAttr->whisper_id));
                 chat_typing = 1;
+                SyncChatFocus(*this);
                 chat_input->Clear();
                 chat_input->SetText(text);
                 return 1;
@@ -426,9 +425,10 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
     }
     // The tail: the chat line while it types, else the shortcut bar's keys.
     if (chat_typing && chat_input) {
-        chat_input->focused = 1;  // the typing line has the keyboard
+        SyncChatFocus(*this);
         chat_input->OnKeyDown(key, lParam);
     }
+    SyncChatFocus(*this);
     if (!chat_first && !chat_typing && !g_focusEdit) {
         // TODO(shortcut bar): ShortcutBar::SlotForKey (key, lParam), then
         // ShortcutBar::Activate with the slot it gives.

@@ -67,6 +67,8 @@ bool game_input::IsBusyCursorMode(int mode) {
 }
 
 bool game_input::Shown(MenuWindow* w) { return w && w->IsShown(); }
+bool game_input::ShiftHeld() { return g_keyMods && g_keyMods->shift; }
+bool game_input::CtrlHeld() { return g_keyMods && g_keyMods->ctrl; }
 
 int game_input::StackCount(const WinGame& game) {
     const int n = game.window_count;
@@ -97,6 +99,10 @@ void game_input::SendFormatted(const char* format, ...) {
     SendLine(line, n);
 }
 
+void game_input::SyncChatFocus(WinGame& game) {
+    if (game.chat_input) game.chat_input->focused = game.chat_typing ? 1 : 0;
+}
+
 bool game_input::Elapsed(uint32_t now, uint32_t last, uint32_t ms) {
     return last == 0 || int64_t(int32_t(now - last)) > int64_t(ms);
 }
@@ -121,9 +127,6 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
     return nullptr;
 }
 
-bool ShiftHeld() { return g_keyMods && g_keyMods->shift; }
-bool CtrlHeld() { return g_keyMods && g_keyMods->ctrl; }
-
 // A text picked from the chat tool bar's panel goes where the player types: the
 // focused edit control while the chat line is not typing, else the chat line,
 // which then types.
@@ -140,6 +143,7 @@ void InsertPicked(WinGame& game, const char* text) {
     game.chat_input->InsertText(text);
     if (!typing) {
         game.chat_typing = 1;
+        SyncChatFocus(game);
         if (game.cursor) game.cursor->SetMode(kModeChatPick);
     }
 }
@@ -181,6 +185,7 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
         ClearEditFocus();
         if (game.chat_input) game.chat_input->InsertText(text);
         game.chat_typing = 1;
+        SyncChatFocus(game);
         if (game.cursor) game.cursor->SetMode(kModeChatPick);
         bar->panel_mode = 0;
         return true;
@@ -318,6 +323,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         chat_input->Clear();
         chat_input->SetText(text);
         chat_typing = 1;
+        SyncChatFocus(*this);
         return 1;
     }
     // The target frame: attack the target (the press may go on elsewhere).
@@ -828,8 +834,10 @@ int WinGame::HandleChar(int ch, LPARAM lParam) {
         return 0;
     }
     if (chat_typing && chat_input) {
-        chat_input->focused = 1;  // the typing line has the keyboard
-        return chat_input->OnChar(ch, lParam);
+        SyncChatFocus(*this);
+        const int r = chat_input->OnChar(ch, lParam);
+        SyncChatFocus(*this);  // Enter may have sent the line and closed it
+        return r;
     }
     return 0;
 }
@@ -849,8 +857,9 @@ int WinGame::CycleWhisperTarget(int direction) {
 
 void WinGame::OnShownChanged() {
     if (!chat_first) chat_typing = 0;
+    if (!IsShown()) chat_typing = 0;
+    SyncChatFocus(*this);
     if (!IsShown()) {
-        chat_typing = 0;
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;
         StopBarSlides();

@@ -144,6 +144,7 @@ TEST_F(GameKeysTest, EnterOpensTheChatLineAndSwallowsItsCharacter) {
         SetMods(false, c.ctrl);
         EXPECT_EQ(g_game->OnKeyDown(13, 0), c.result);
         EXPECT_EQ(g_game->chat_typing, c.typing_after);
+        EXPECT_EQ(g_game->chat_input->focused, c.typing_after);  // the caret shows while it types
         EXPECT_EQ(swallowed, c.swallowed);
     }
 }
