@@ -408,3 +408,42 @@ TEST_F(GameKeysTest, UnknownKeysAndCharactersDoNothingHarmful) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameKeysTest, ShiftPagesTheChatBox) {
+    ChatBox& box = *g_game->chat_box;
+    char text[32];
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(text, sizeof text, "line %d", i);
+        box.AddMessage(text, 0);
+    }
+    // The box shows its newest lines while it is not scrolled back and its view
+    // is the newest page.
+    const int newest = box.view;
+    auto atNewest = [&] { return box.view == newest && !box.scrolled_back; };
+    struct Step {
+        const char* name;
+        int key;
+        bool shift;
+        bool at_newest;  // the box shows its newest lines afterwards
+    };
+    const Step steps[] = {
+        {"PgUp without Shift is no paging", 33, false, true},
+        {"Shift+PgUp", 33, true, false},
+        {"Shift+End", 35, true, true},
+        {"Shift+Up", 38, true, false},
+        {"Shift+End after it", 35, true, true},
+        {"Shift+Home", 36, true, false},
+        {"Shift+PgDn", 34, true, false},
+        {"Shift+End again", 35, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        SetMods(s.shift, false);
+        EXPECT_EQ(g_game->OnKeyDown(s.key, 0), 0);
+        EXPECT_EQ(atNewest(), s.at_newest);
+    }
+}
+
+}  // namespace
