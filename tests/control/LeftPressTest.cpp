@@ -425,3 +425,73 @@ TEST_F(LeftPressTest, PlayTimeCountsTenthsFromTheLastUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChatLinkTest : public LeftPressTest {
+protected:
+    // The y of a point on the shown row of the chat box's line holding `text`; -1 none.
+    int RowY(const char* text) {
+        ChatBox& box = *g_game->chat_box;
+        for (int r = box.gap_rows + box.back_rows; r < box.page_rows; ++r) {
+            int line = -1, upper = -1;
+            const int y = box.geom.y + r * box.line_h + 2;
+            if (box.HitTestLine(box.geom.x + 1, y, &line, &upper) && std::strstr(box.ring.Line(line) + 1, text))
+                return y;  // byte 0 of a stored line is its marker
+        }
+        return -1;
+    }
+};
+
+TEST_F(ChatLinkTest, ShiftPressOnAPlayerLinkStartsAWhisperAndOnAnItemLinkAsksForIt) {
+    ChatBox& box = *g_game->chat_box;
+    box.AddMessage("\t+255,Bob=77\t- and \t*65280,[Sword]=5,6,7\t/", 0);
+    const int y = RowY("Bob");
+    ASSERT_GE(y, 0);
+    const int x = box.geom.x + 5;
+
+    // Without Shift the link is not taken: the press reaches the ground.
+    Press(x, y);
+    EXPECT_STREQ(g_game->chat_input->text, "");
+    SetMods(true, false);
+    EXPECT_EQ(Press(x, y), 1);
+    EXPECT_STREQ(g_game->chat_input->text, "/tell 77 ");
+    EXPECT_EQ(g_game->chat_typing, 1);
+    EXPECT_EQ(g_game->link_id, 77);
+    EXPECT_STREQ(g_game->link_name, "Bob");
+
+    // The item link: "Bob" and " and " before it, six pixels a character.
+    Lines();
+    g_game->cursor->SetMode(7);
+    EXPECT_EQ(Press(box.geom.x + 18 + 30 + 3, y), 1);
+    EXPECT_EQ(Lines(), (Lines_{"desc 5 6#\r\n"}));
+    EXPECT_EQ(g_game->hint_box.shown, 1);
+    EXPECT_EQ(g_game->desc_item, 6);
+    EXPECT_NE(g_game->cursor->mode, 7);  // a plain mode is left
+    // The same item again is not asked for twice.
+    EXPECT_EQ(Press(box.geom.x + 18 + 30 + 3, y), 1);
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(ChatLinkTest, CtrlCOnALinesSenderCopiesItsNumber) {
+    ChatBox& box = *g_game->chat_box;
+    box.AddMessage("Ann\x1b]hello there", 4242);
+    const int y = RowY("hello");
+    ASSERT_GE(y, 0);
+    struct Case {
+        int x;
+        const char* copied;
+    };
+    const Case cases[] = {{box.geom.x + 2, "4242"}, {box.geom.x + 200, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        WClipboard_SetText("before");
+        g_game->mouse_x = c.x;
+        g_game->mouse_y = y;
+        const int r = g_game->HandleChar(3, 0);
+        EXPECT_EQ(r == -1, c.copied != nullptr);
+        EXPECT_EQ(WClipboard_GetText(), c.copied ? c.copied : "before");
+    }
+}
+
+}  // namespace
