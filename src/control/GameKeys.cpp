@@ -264,12 +264,12 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
         case 'V': Toggle(w.skill); break;
         case 'X':
             if (!cursor) break;
-            if (cursor->mode == kModeCommand)
+            if (cursor->mode == kModeCommand) {
                 cursor->SetMode(kModeLeaveCommand);
-            else if (Shown(w.exchange.get()))
-                ;  // TODO(windows): OnExchangeCancel ends the running trade.
-            else
+            } else if (!Shown(w.exchange.get())) {
                 cursor->SetMode(kModeEnterCommand, "exchange");
+            }
+            // TODO(windows): with the trade shown, OnExchangeCancel ends the running trade.
             break;
         default: break;
     }
