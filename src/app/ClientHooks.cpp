@@ -267,7 +267,13 @@ void InstallClientHooks() {
 }
 
 void InstallObjectHooks() {
-    if (g_game) g_game->skill_icon_picture = [](int n) { return MenuSkill::GetSkillIcon(n + 1); };
+    if (g_game) {
+        g_game->skill_icon_picture = [](int n) { return MenuSkill::GetSkillIcon(n + 1); };
+        // Enter opens the chat line: its own character must not be typed into it.
+        g_game->swallow_next_char = [] {
+            if (g_app) g_app->suppress_char = 1;
+        };
+    }
     if (g_game && g_game->item_bag) {
         ItemBag::Hooks& h = g_game->item_bag->hooks;
         h.set_key_total = SetKeyTotal;

@@ -5,8 +5,10 @@
 
 #include "core/Utf8.h"
 
-int WhisperHistory::CycleWhisperTarget(int direction, char* text, int* length) {
-    if (!text || !length) return 0;
+int WhisperHistory::Cycle(Entry* entries, int* headIn, int* cursorIn, int direction, char* text, int* length) {
+    if (!entries || !headIn || !cursorIn || !text || !length) return 0;
+    int& head = *headIn;
+    int& cursor = *cursorIn;
     // Indexes kept in range whatever a caller stored.
     head = ((head % kEntries) + kEntries) % kEntries;
     cursor = ((cursor % kEntries) + kEntries) % kEntries;

@@ -18,7 +18,11 @@ public:
     // Direction 0 steps to older entries, 1 to newer; `text` (room for 256
     // bytes) and `length` are the chat line's. The line is left as it is when
     // the cursor comes back to the head. Returns 0.
-    int CycleWhisperTarget(int direction, char* text, int* length);
+    int CycleWhisperTarget(int direction, char* text, int* length) {
+        return Cycle(entries, &head, &cursor, direction, text, length);
+    }
+    // The same on a ring kept elsewhere (kEntries entries).
+    static int Cycle(Entry* ring, int* head, int* cursor, int direction, char* text, int* length);
 
     Entry entries[kEntries];
     int head = 0;    // the entry the chat line fills next

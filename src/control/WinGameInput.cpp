@@ -1,19 +1,37 @@
 // Input of the game screen: mouse, keys and characters on the game's windows.
-// Presses, moves and releases are offered to the open windows from the front
-// (the first that takes one ends the offering); keys likewise, a window taking a
-// key by returning 0 from its OnKeyDown. A window grabbed by a press on its free
-// area (g_dragWindow) follows the mouse while the left button is held.
+// Every entry first lets an open modal screen (the sect map) take the event;
+// then presses, moves and releases are offered to the open windows from the
+// front (the first that takes one ends the offering), keys likewise, a window
+// taking a key by returning 0 from its OnKeyDown. What is left acts on the game
+// screen itself: the HUD, the cursor's pending command, and the map. A window
+// grabbed by a press on its free area (g_dragWindow) follows the mouse while
+// the left button is held.
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
+#include "control/GameInput.h"
+#include "control/KeyBinding.h"
+#include "control/TargetState.h"
 #include "control/Walking.h"
+#include "core/Audio.h"
+#include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "engine/WClipboard.h"
 #include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
@@ -24,31 +42,79 @@
 #include "ui/EmoteIconSet.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuInputCount.h"
+#include "ui/PictureButton.h"
+#include "ui/PopupMenu.h"
+#include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuDianCard.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuSell.h"
+
+using namespace game_input;
+
+// ---------------------------------------------------------------- shared helpers
+
+bool game_input::IsBusyCursorMode(int mode) {
+    static constexpr int kBusy[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
+    return std::find(std::begin(kBusy), std::end(kBusy), mode) != std::end(kBusy);
+}
+
+bool game_input::Shown(MenuWindow* w) { return w && w->IsShown(); }
+bool game_input::ShiftHeld() { return g_keyMods && g_keyMods->shift; }
+bool game_input::CtrlHeld() { return g_keyMods && g_keyMods->ctrl; }
+
+int game_input::StackCount(const WinGame& game) {
+    const int n = game.window_count;
+    return n < 0 ? 0 : (n > WinGame::kWindowStackSize ? WinGame::kWindowStackSize : n);
+}
+
+MenuWindow* game_input::FrontWindow(const WinGame& game) {
+    return StackCount(game) > 0 ? game.window_stack[0] : nullptr;
+}
+
+void game_input::SelectAndTarget(Person* p) {
+    if (!p || p->iFlag >= 3) return;
+    g_selectedPerson = p;
+    g_selectedId = p->id;
+    g_targetPerson = p;
+    g_targetId = p->id;
+}
+
+void game_input::SendFormatted(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n <= 0) return;
+    // A line longer than the buffer is not sent cut: it would lose its CR LF.
+    if (n >= int(sizeof line)) return;
+    SendLine(line, n);
+}
+
+void game_input::SyncChatFocus(WinGame& game) {
+    if (game.chat_input) game.chat_input->focused = game.chat_typing ? 1 : 0;
+}
+
+bool game_input::Elapsed(uint32_t now, uint32_t last, uint32_t ms) {
+    return last == 0 || int64_t(int32_t(now - last)) > int64_t(ms);
+}
 
 namespace {
 
-constexpr int kVkEscape = 27;
-constexpr int kVkF1 = 112;
-constexpr int kVkF10 = 121;
-constexpr int kVkF12 = 123;
-constexpr int kVkOem3 = 192;  // the key left of 1
-constexpr int kVkCtrl = 17;
-constexpr int kCharCtrlS = 19;
-// Cursor modes that Ctrl keeps; releasing Ctrl leaves them through mode 52.
-constexpr int kCursorShopDrag = 32;  // an NPC-shop item dragged toward the bag
-constexpr int kCtrlModeA = 29, kCtrlModeB = 51, kCtrlModeLeave = 52;
-
-// Mouse positions: x in the low and y in the high 16 bits.
-int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }
-int MouseY(LPARAM lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFF); }
-
-bool Shown(MenuWindow* w) { return w && w->IsShown(); }
-
-// The number of windows in the stack, kept within the array.
-int StackCount(const WinGame& game) {
-    const int n = game.window_count;
-    return n < 0 ? 0 : (n > WinGame::kWindowStackSize ? WinGame::kWindowStackSize : n);
+// The sect map is a modal screen: while shown it takes every event.
+// TODO(world map): the world map comes first, with its own key, character,
+// press and release handlers.
+MenuDak* OpenModal(const WinGame& game) {
+    MenuDak* dak = game.windows ? game.windows->dak.get() : nullptr;
+    return Shown(dak) ? dak : nullptr;
 }
 
 // The first shown window of the stack, from the front, that contains the point.
@@ -60,30 +126,6 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
     }
     return nullptr;
 }
-
-// Button releases go to the first window under the pointer; always taken.
-int RouteButtonUp(const WinGame& game, WPARAM wParam, LPARAM lParam) {
-    // The main bar's small buttons and, while the chat box shows its scroll-back
-    // pane, the pane's button take the release first.
-    const int x = MouseX(lParam), y = MouseY(lParam);
-    for (int i = 0; i < game.bar_small_count && i < WinGame::kBarSmallButtons; ++i) {
-        MenuButton* b = game.bar_small_buttons[i];
-        if (b && b->HitTest(x, y)) {
-            b->OnLButtonUp(wParam, lParam);
-            return 1;
-        }
-    }
-    if (game.chat_box && game.chat_box->scrolled_back && game.chat_toggle_button &&
-        game.chat_toggle_button->HitTest(x, y)) {
-        game.chat_toggle_button->OnLButtonUp(wParam, lParam);
-        return 1;
-    }
-    if (MenuWindow* w = WindowAt(game, MouseX(lParam), MouseY(lParam))) w->OnLButtonUp(wParam, lParam);
-    return 1;
-}
-
-// The chat line's emote cursor, shown while a code picked from the tool bar waits.
-constexpr int kCursorChatPick = 63;
 
 // A text picked from the chat tool bar's panel goes where the player types: the
 // focused edit control while the chat line is not typing, else the chat line,
@@ -101,7 +143,8 @@ void InsertPicked(WinGame& game, const char* text) {
     game.chat_input->InsertText(text);
     if (!typing) {
         game.chat_typing = 1;
-        if (game.cursor) game.cursor->SetMode(kCursorChatPick);
+        SyncChatFocus(game);
+        if (game.cursor) game.cursor->SetMode(kModeChatPick);
     }
 }
 
@@ -142,27 +185,122 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
         ClearEditFocus();
         if (game.chat_input) game.chat_input->InsertText(text);
         game.chat_typing = 1;
-        if (game.cursor) game.cursor->SetMode(kCursorChatPick);
+        SyncChatFocus(game);
+        if (game.cursor) game.cursor->SetMode(kModeChatPick);
         bar->panel_mode = 0;
         return true;
     }
     return false;
 }
 
+// The open popup menus, newest first: the first open one whose owner is shown
+// and that takes the click ends the press.
+bool PressPopupMenus(WPARAM wParam, LPARAM lParam) {
+    // A menu's callback may make or drop menus: walk a copy of the registry.
+    const std::vector<PopupMenu*> menus = g_popupMenus;
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+        PopupMenu* m = *it;
+        if (!m || !Shown(m->owner) || !m->IsOpen()) continue;
+        if (m->OnClick(wParam, lParam) >= 1) return true;
+    }
+    return false;
+}
+
+// Strictly inside a box (all four edges excluded).
+bool StrictlyInside(int x, int y, int left, int top, int w, int h) {
+    return x > left && x < left + w && y > top && y < top + h;
+}
+
+// The amount dialog, made on first use.
+MenuInputCount& InputCount(WinGame& game) {
+    if (!game.windows->input_count) game.windows->input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
+    return *game.windows->input_count;
+}
+
+// An item name from the server goes into a command line: only up to its first
+// control byte, so that it cannot end the line early or start another.
+void CopyLineSafe(char* out, size_t size, const char* text) {
+    size_t n = 0;
+    while (text && n + 1 < size && uint8_t(text[n]) >= 0x20) {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = 0;
+}
+
+// Puts a text on the clipboard and prints it in the chat box; false (nothing
+// printed) when the clipboard could not take it.
+bool CopyAndPrint(WinGame& game, const char* clip, const char* shown) {
+    if (!WClipboard_SetText(clip)) return false;
+    if (game.chat_box) game.chat_box->AddMessage(shown, 0);
+    return true;
+}
+
+// Ctrl+C: the id of the person under the pointer, of the item under the
+// pointer in the item window, or the number of the chat line under it.
+bool CopyIdUnderPointer(WinGame& game) {
+    Person* hover = g_personScene.hover_person;
+    if (hover && hover->id >= 1 && hover->is_trans >= 1) {
+        char text[32];
+        if (hover->is_player == 0)
+            std::snprintf(text, sizeof text, "%x#", unsigned(hover->id));
+        else
+            std::snprintf(text, sizeof text, "%d", int(hover->real_id));
+        return CopyAndPrint(game, text, text);
+    }
+    MenuItemWnd* items = game.windows->item_wnd.get();
+    if (items && FrontWindow(game) == items && game.mouse_x >= items->x && game.mouse_x < items->x + items->w &&
+        game.mouse_y >= items->y && game.mouse_y < items->y + items->h) {
+        // TODO(windows): the item window's hovered bag slot; until the window
+        // tracks it no slot is under the pointer.
+        const int slot = -1;
+        if (!game.item_bag || !game.item_bag->HasItem(slot)) return false;
+        const int32_t id = game.item_bag->GetId(slot);
+        char clip[32], shown[160];
+        std::snprintf(clip, sizeof clip, "%x#", unsigned(id));
+        std::snprintf(shown, sizeof shown, "%s%.32s(%x#)%s", "你复制了物品", game.item_bag->GetName(slot), unsigned(id),
+                      "的信息");
+        return CopyAndPrint(game, clip, shown);
+    }
+    ChatBox* box = game.chat_box.get();
+    int line = 0, upper = 0;
+    if (!box || !box->HitTestLine(game.mouse_x, game.mouse_y, &line, &upper)) return false;
+    if (line < 0 || size_t(line) >= box->ring.value.size()) return false;
+    const int value = box->ring.value[size_t(line)];
+    if (value <= 0 || game.mouse_x - box->geom.x > box->GetTagWidth(line)) return false;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return CopyAndPrint(game, text, text);
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- mouse
 
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
+    // TODO(windows): a highlighted storage slot loses its highlight first.
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
-    // TODO(#31): the world map and the sect map take the press first.
-    // TODO(#18): the open popup menus are offered the press next.
+    // TODO(world map): while open it takes the press (WorldMap::OnClick), after
+    // the area selection is turned off.
+    if (MenuDak* dak = OpenModal(*this)) {
+        area_select.active = 0;
+        if (Shown(windows->talk.get())) return windows->talk->OnLButtonDown(wParam, lParam);
+        return dak->OnLButtonDown(wParam, lParam);
+    }
+    if (PressPopupMenus(wParam, lParam)) return 1;
     if (PressChatToolbarPanel(*this, x, y)) return 1;
 
     g_mouseDown = 1;
     g_dragWindow = nullptr;
+    g_pressX = x;
+    g_pressY = y;
     mouse_x = x;
     mouse_y = y;
+
+    // TODO(windows): the tutorial takes the press while it captures the pointer.
+    // TODO(main bar): the level book's icon (720..800, 276..356) calls OnBookClick.
 
     if (MenuWindow* w = WindowAt(*this, x, y)) {
         // The chat tool bar keeps its place; any other window comes to the front.
@@ -173,20 +311,351 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // TODO(player control): cursor modes, the chat line, chat-box links and the head-up
-    // display take the press before the ground; actors and items on the ground
-    // come with the rest of the press handling.
-    g_pressX = x;
-    g_pressY = y;
-    if (g_walker.mouse_swap == 0 && ClickMap(x, y)) return 1;
-    if (g_walker.mouse_swap == 0 && g_walker.PressToWalk(0, x, y)) return 1;
+    // TODO(windows): cursor mode 23 with a dragged storage slot drops the drag.
+
+    if (chat_typing && chat_input &&
+        StrictlyInside(x, y, chat_input->geom.x, chat_input->geom.y, chat_input->geom.w, chat_input->geom.h))
+        return chat_input->OnLButtonDown(wParam, lParam);
+    if (ShiftHeld() && chat_box && chat_input &&
+        chat_box->HitTestPlayerLink(x, y, &link_id, link_name, int(sizeof link_name))) {
+        char text[40];
+        std::snprintf(text, sizeof text, "/tell %d ", int(link_id));
+        chat_input->Clear();
+        chat_input->SetText(text);
+        chat_typing = 1;
+        SyncChatFocus(*this);
+        return 1;
+    }
+    // The target frame: attack the target (the press may go on elsewhere).
+    if (IsTargetValid() && x >= 330 && x <= 442 && y >= 2 && y <= 34) {
+        g_walker.attack_target_id = g_targetPerson->id;
+        g_walker.walk_target = g_targetPerson->id;
+        return 0;
+    }
+    // TODO(main bar): the attack-mode button of the current attack mode.
+    int a = 0, b = 0, c = 0;
+    if (ShiftHeld() && chat_box && chat_box->HitTestItemLink(x, y, &a, &b, &c)) {
+        if (cursor && !IsBusyCursorMode(cursor->mode)) cursor->LeaveMode();
+        hint_box.shown = 1;
+        hint_box.anchor_x = x;
+        hint_box.anchor_y = y;
+        if (b != desc_item) {
+            desc_item = b;
+            windows->screen.hover_text[0] = 0;
+            SendFormatted("desc %d %x#\r\n", a, unsigned(b));
+        }
+        return 1;
+    }
+    // The link description's close square.
+    if (hint_box.shown && x >= hint_box.close_x && x <= hint_box.close_x + 15 && y >= hint_box.close_y &&
+        y <= hint_box.close_y + 15) {
+        hint_box.shown = 0;
+        return 1;
+    }
+    const bool slides = bar_lowering || bar_raising || popup_showing || popup_hiding;
+    if (!slides && x >= 17 && x <= 65 && y >= 24 && y <= 72) {
+        // The own portrait selects the player's own figure.
+        if (g_hero && g_hero->iFlag < 3) SelectAndTarget(g_hero);
+        return 1;
+    }
+    // TODO(target tests): the team panel's rows and the pet icons
+    // (WinGame::TeamRowAt, WinGame::PetAt) select them and finish a skill that
+    // waits for a target.
+
+    // The main bar: its fixed buttons, then the pop-up column while it is open.
+    const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
+    const int fixed = count > kPopupButtons ? count - kPopupButtons : 0;
+    for (int i = 0; i < count; ++i) {
+        if (i >= fixed && (!popup_open || popup_hiding)) break;
+        PictureButton* button = main_bar_order[i];
+        if (button && button->HitTest(x, y)) {
+            PlaySoundById(1000);
+            button->OnLButtonDown(wParam, lParam);
+            return 1;
+        }
+    }
+    // TODO(shortcut bar): ShortcutBar::OnLButtonDown takes presses on its slots.
+    for (int i = 0; i < bar_small_count && i < kBarSmallButtons; ++i) {
+        MenuButton* button = bar_small_buttons[i];
+        if (button && button->HitTest(x, y)) {
+            PlaySoundById(1000);
+            button->OnLButtonDown(wParam, lParam);
+            return 1;
+        }
+    }
+    if (chat_box && chat_box->scrolled_back && chat_toggle_button && chat_toggle_button->HitTest(x, y)) {
+        chat_toggle_button->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
+    // TODO(main bar): the minimap's buttons.
+    if (channel_list_open && x >= 15 && x <= 70 && y >= 388 && y <= 524) {
+        PickChannelEntry((y - 388) / 17);
+        return 1;
+    }
+    // The key-slot strip (F1..F10 of the current page). The strip does not move
+    // with the main bar's slide.
+    constexpr int kKeybarY = 0;
+    if (x >= 2 && x <= 351 && y >= kKeybarY + 563) {
+        const int column = (x - 2) / 35 < 9 ? (x - 2) / 35 : 9;
+        const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
+        const int r = PressKeySlot(column + kHotkeysPerPage * page);
+        if (r >= 0) return r;
+    }
+    if (cursor && cursor->mode == kModeBagDrag) {
+        // A bag item dragged onto the map is dropped, asking for the amount of a
+        // pile. The command word reads "<icon> <item id> <name>".
+        if (g_hero && g_hero->if_die) return 0;
+        int icon = 0, id = 0;
+        if (std::sscanf(cursor->command, "%d %d", &icon, &id) == 2 && id > 0 && item_bag) {
+            for (int slot = 0; slot < ItemBag::kBagSlots; ++slot) {
+                if (item_bag->GetId(slot) != id) continue;
+                const int pile = item_bag->GetCount(slot);
+                if (pile > 1) {
+                    MenuInputCount& dialog = InputCount(*this);
+                    drop_item_id = id;
+                    dialog.SetMaxCount(pile);
+                    // TODO(chat): OnDropAmount sends the drop with the amount.
+                    dialog.Show(true);
+                } else {
+                    SendFormatted("drop %x#1\r\n", unsigned(id));
+                }
+                cursor->SetMode(0);
+                return 1;
+            }
+        }
+    }
+    if (chat_box && chat_box->scrolled_back && y >= chat_box->geom.y &&
+        y <= chat_box->geom.y + chat_box->back_rows * chat_box->line_h && x <= chat_box->geom.x + chat_box->geom.w) {
+        chat_box->ScrollToEnd();
+        return 1;
+    }
+    if (g_hero && g_hero->if_die) {
+        SendFormatted("desc me\r\n");
+        return 1;
+    }
+    // The lower HUD takes the press (the bottom bar moves down with the slide).
+    const int hudbarY = bar_drop;
+    if ((y > kKeybarY + 526 && x < 360) || y > hudbarY + 550) return 1;
+    // TODO(map actions): in the modes that wait for a character (give, invite,
+    // the commands and their opening animations) the person under the pointer,
+    // WinGame::PersonAtPoint (x, y), goes to PressCursorCommandOn.
+    if (cursor) {
+        if (cursor->mode == kModeKeySkill || cursor->mode == kModeKeyAction) {
+            // A key slot picked up and dropped on the map is emptied.
+            int n = 0;
+            if (std::sscanf(cursor->command, "%d", &n) == 1 && n >= 1 && n <= MenuSkill::kKeySlots) {
+                SendFormatted("key %d 0\r\n", n);
+                cursor->SetMode(0);
+                SetKeyBinding(n, "0");
+            }
+            return 0;
+        }
+        if (cursor->mode == kModeBarDrag2 || cursor->mode == kModeBarDrag3) {
+            // A shortcut-bar slot dropped on the map is emptied.
+            const int v = cursor->drag_id;
+            if (v >= 0 && v < ShortcutBar::kSlots) {
+                SendFormatted("key %d 0\r\n", v + 41);
+                // TODO(shortcut bar): empty bar slot v.
+                cursor->SetMode(0);
+                // TODO(skills): the prepared skill becomes the last used one.
+            }
+            return 0;
+        }
+    }
+    return PressMap(x, y);
+}
+
+int WinGame::PressCursorCommandOn(Person* p) {
+    if (!p || !cursor) return 0;
+    switch (cursor->mode) {
+        case kModeCommand:
+        case kModeCommand2: {
+            char command[GameCursor::kCommandSize];
+            CopyLineSafe(command, sizeof command, cursor->command);
+            if (p->is_player < 1)
+                SendFormatted("%s %x#\r\n", command, unsigned(p->id));
+            else
+                SendFormatted("%s %d\r\n", command, int(p->real_id));
+            cursor->LeaveMode();
+            break;
+        }
+        case kModeGive:
+            if (!p->if_die && p->iFlag != 1) {
+                if (!windows->give) windows->give = std::make_unique<MenuGive>(nullptr, 0, 0, 0, 0);
+                windows->give->OpenFor(p);
+                if (!windows->item_wnd) windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+                windows->item_wnd->Show(true);
+                cursor->LeaveMode();
+            }
+            break;
+        case kModeInvite:
+        case kModeEnterInvite:
+            if (p->is_player >= 1 && !p->if_die) {
+                SendFormatted("team + %d\r\n", int(p->real_id));
+                cursor->SetMode(0);
+            }
+            break;
+        default:  // the opening animations of the other commands do nothing yet
+            break;
+    }
+    return 1;
+}
+
+int WinGame::PressMap(int x, int y) {
+    if (g_walker.mouse_swap == 0) {
+        // What lies under the pointer is acted on first; only a press it does not
+        // take walks.
+        g_pressX = x;
+        g_pressY = y;
+        if (ClickMap(x, y)) return 1;
+        // TODO(tutorial): ShowFirstMoveHint.
+        if (g_walker.PressToWalk(0, x, y) && cursor) cursor->SetMode(kModeWalkMarker);
+    } else {
+        Person* hover = g_personScene.hover_person;
+        if (hover && hover->id >= 1) {
+            SelectAndTarget(hover);
+            locked_person = hover;
+            target_locked = 1;
+            // TODO(tutorial): ShowFirstLockHint.
+        }
+    }
+    if (g_selectedPerson && g_selectedPerson->if_die) target_locked = 0;
+    // TODO(target tests): r = WinGame::TeamRowAt (x, y) for the automatic slot below.
+    if (g_walker.mouse_swap == 0) return 0;
+
+    if (cursor && cursor->mode == kModeCellCommand) {
+        // A command that waits for a cell ("<word> <number>", the number not
+        // the automatic walk's skill) gets the cell under the pointer.
+        char word[GameCursor::kCommandSize] = {};
+        int number = 0;
+        if (std::sscanf(cursor->command, "%99s %d", word, &number) == 2 && number != 2216) {
+            int cx = 0, cy = 0;
+            if (g_hero) g_walker.ScreenToCell(x, y, &cx, &cy);
+            char command[GameCursor::kCommandSize];
+            CopyLineSafe(command, sizeof command, cursor->command);
+            SendFormatted("%s %d,%d\r\n", command, cx, cy);
+            cursor->SetMode(0);
+            // TODO(skills): the prepared skill becomes the last used one.
+            return 0;
+        }
+    }
+    if (auto_slot_on) {
+        slot_in_use = -1;
+        slot_used = 0;
+        // TODO(skills): the automatic key slot's skill (WinGame::UseKeySlot with
+        // its one-second throttle, the melee follow-up on the target), then
+        // AreaSelect off and cursor mode 0.
+    }
     return 0;
+}
+
+int WinGame::PressKeySlot(int s) {
+    MenuSkill* skills = windows->skill.get();
+    if (!skills || s < 0 || s >= MenuSkill::kKeySlots) return -1;
+    MenuSkill::KeySlot& slot = skills->key_slots[s];
+    const int mode = cursor ? cursor->mode : 0;
+    switch (mode) {
+        case kModeBagDrag: {
+            // A bag item dropped on the strip: every slot of the page holding the
+            // same item lets it go, then this slot takes it.
+            int icon = 0, id = 0, bagSlot = -1;
+            std::sscanf(cursor->command, "%d %d %d", &icon, &id, &bagSlot);
+            const int first = (s / kHotkeysPerPage) * kHotkeysPerPage;
+            for (int k = first; k < first + kHotkeysPerPage; ++k) {
+                if (skills->key_slots[k].icon != icon) continue;
+                SendFormatted("key %d 0\r\n", k + 1);
+                skills->key_slots[k] = MenuSkill::KeySlot{};
+            }
+            bool held = false;
+            for (int b = 0; b < ItemBag::kBagSlots && item_bag; ++b)
+                if (item_bag->HasItem(b) && item_bag->GetIconId(b) == icon) held = true;
+            if (held && bagSlot >= 0 && bagSlot < ItemBag::kBagSlots) {
+                char name[64];
+                CopyLineSafe(name, sizeof name, item_bag->GetName(bagSlot));
+                SendFormatted("key %d %s\r\n", s + 1, name);
+                SetKeyBinding(s + 1, name);
+            }
+            cursor->SetMode(0);
+            windows->screen.key_bar_dirty = 1;
+            return 1;
+        }
+        case kModeSkillDrag:
+        case kModeActionDrag:
+            // TODO(skills): the dragged skill or action (the skill window's
+            // tables) binds to the slot: "key %d %d" and SetKeyBinding.
+            return 1;
+        case kModeKeyItem:
+        case kModeKeySkill:
+        case kModeKeyAction:
+            // TODO(skills): MenuSkill::MoveHotkey (s, picked slot - 1).
+            cursor->SetMode(0);
+            windows->screen.key_bar_dirty = 1;
+            key_drag_done = 1;
+            return 1;
+        case kModeBarDrag1:
+        case kModeBarDrag2:
+        case kModeBarDrag3:
+            // TODO(shortcut bar): ShortcutBar::MoveToKeySlot (drag value, s).
+            return 1;
+        default: break;
+    }
+    const bool itemSlot = slot.icon > 0;
+    const bool skillSlot = !itemSlot && slot.skill > 0 && slot.ref > 0;
+    if (ShiftHeld()) {
+        // Shift picks the slot up.
+        if (!cursor) return 1;
+        char word[16];
+        std::snprintf(word, sizeof word, "%d", s + 1);
+        if (itemSlot) {
+            cursor->SetMode(kModeKeyItem, word);
+            cursor->drag_id = slot.icon;
+            if (!windows->item_wnd) windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+            windows->item_wnd->Show(true);
+        } else if (slot.ref > 0) {
+            // TODO(skills): a skill of the second table turns the skill window to page 2.
+            cursor->SetMode(slot.skill <= 1000 ? kModeKeyAction : kModeKeySkill, word);
+            cursor->drag_id = slot.ref - 1;
+        }
+        return 1;
+    }
+    if (itemSlot && !key_drag_done) {
+        // TODO(skills): WinGame::UseKeySlotItem (s).
+        return 1;
+    }
+    if (CtrlHeld() && skillSlot) {
+        if (s == auto_slot) {
+            auto_slot_on = 0;
+            auto_slot = -1;
+            auto_slot_mark = 0;
+            return -1;
+        }
+        if (g_checkMap || (g_hero && g_hero->rush) || (g_roleAttr && g_roleAttr->stall_open && slot.skill != 12))
+            return 0;
+        auto_slot_on = 1;
+        auto_slot = s;
+        auto_slot_mark = 1;
+        SendFormatted("key 100 %d\r\n", s);
+        return 1;
+    }
+    if (key_drag_done || !skillSlot) {
+        key_drag_done = 0;
+        return -1;
+    }
+    const uint32_t now = timeGetTime();
+    if (!Elapsed(now, slot.last_use, 999)) return 0;
+    slot.last_use = now;
+    // TODO(skills): WinGame::UseKeySlot (s) and the melee follow-up.
+    slot_used = 1;
+    slot_in_use = s;
+    shortcut_skill[0] = shortcut_skill[1] = -1;
+    return -1;
 }
 
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
-    // TODO(#31): the world map and the sect map take the move first.
+    // TODO(world map): the world map takes the move first.
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnMouseMove(wParam, lParam);
     // TODO(#18): the open popup menus are offered the move next.
 
     if (g_mouseDown == 1 && Shown(g_dragWindow)) {
@@ -221,53 +690,33 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 // The right press: the popup menus, key slots and target locking (PopupMenus.cpp).
 int WinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) { return RightButtonDown(wParam, lParam); }
 
-int WinGame::OnKeyDown(int key, LPARAM lParam) {
-    // TODO(#31): the world map and the sect map take the key first.
-    if (key == kVkEscape && Shown(windows->quit.get())) {
-        windows->quit->Show(false);
-        return 1;
-    }
-    // TODO(#31): Esc goes to the shop's sell and the trade windows here.
-
-    // A window may show or hide others while it handles the key: offer it to the
-    // windows as the stack stood when the key came.
-    MenuWindow* open[kWindowStackSize];
-    const int count = StackCount(*this);
-    for (int i = 0; i < count; ++i) open[i] = window_stack[i];
-    for (int i = 0; i < count; ++i)
-        if (Shown(open[i]) && open[i]->OnKeyDown(key, lParam) == 0) return 1;
-
-    if (key == kVkF12) {
-        // Every open window back to where it first stood; a window that was
-        // never moved has no home yet and stays.
-        for (int i = 0, n = StackCount(*this); i < n; ++i) {
-            MenuWindow* w = window_stack[i];
-            if (!w) continue;
-            if (w->home_x != MenuWindow::kHomeUnset) w->x = w->home_x;
-            if (w->home_y != MenuWindow::kHomeUnset) w->y = w->home_y;
-            w->redraw = 1;
-        }
-    }
-    // TODO(#31): the game's own keys, the chat line and the shortcut bar's keys
-    // follow.
-    return 0;
-}
-
 int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
-    // TODO(#31): the world map and the sect map take the release first.
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnLButtonUp(wParam, lParam);
     g_mouseDown = 0;
     g_dragWindow = nullptr;
     g_pressX = g_pressY = -1;
     g_leftHeld = 0;
     g_leftHeldTime = 0;
+    // The hero stops following the pointer when the walking button is let go.
     if (g_walker.mouse_swap == 0) g_walker.hold_walk = 0;
-    // TODO(#16): a shop item dropped on the item window asks for an amount (the
-    // amount dialog); the tutorial's pointer capture comes next.
-    if (cursor && cursor->mode == kCursorShopDrag) {
+    MenuItemWnd* items = windows->item_wnd.get();
+    if (Shown(items) && items->HitTest(MouseX(lParam), MouseY(lParam))) {
+        if (cursor && cursor->mode == kModeShopDrag) {
+            // An NPC-shop item dropped on the bag: how many to buy.
+            cursor->SetMode(0);
+            MenuInputCount& dialog = InputCount(*this);
+            dialog.SetMaxCount(30);
+            dialog.SetCount(1);
+            // TODO(windows): OnItemWndBuyCount, the shop's buy with the amount.
+            dialog.Show(true);
+            return 1;
+        }
+    } else if (cursor && cursor->mode == kModeShopDrag) {
         cursor->SetMode(0);
         cursor->drag_id = 0;
     }
-    return RouteButtonUp(*this, wParam, lParam);
+    // TODO(windows): the tutorial takes the release while it captures the pointer.
+    return RouteButtonUp(wParam, lParam);
 }
 
 int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
@@ -278,17 +727,63 @@ int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
     g_rightHeld = 0;
     g_rightHeldTime = 0;
     if (g_walker.mouse_swap == 1) g_walker.hold_walk = 0;
-    // TODO(windows): the pet command bar takes the release when it is in front.
-    return RouteButtonUp(*this, wParam, lParam);
+    // The pet command bar in front takes right releases itself.
+    MenuPetCmd* pets = windows->pet_cmd.get();
+    if (pets && FrontWindow(*this) == pets) return pets->OnLButtonUp(wParam, lParam);
+    return RouteButtonUp(wParam, lParam);
+}
+
+// Button releases go to the small buttons, then to the first window under the
+// pointer; always taken.
+int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
+    const int x = MouseX(lParam), y = MouseY(lParam);
+    for (int i = 0; i < bar_small_count && i < kBarSmallButtons; ++i) {
+        MenuButton* b = bar_small_buttons[i];
+        if (b && b->HitTest(x, y)) {
+            b->OnLButtonUp(wParam, lParam);
+            return 1;
+        }
+    }
+    if (chat_box && chat_box->scrolled_back && chat_toggle_button && chat_toggle_button->HitTest(x, y)) {
+        chat_toggle_button->OnLButtonUp(wParam, lParam);
+        return 1;
+    }
+    if (MenuWindow* w = WindowAt(*this, x, y)) w->OnLButtonUp(wParam, lParam);
+    return 1;
+}
+
+// ---------------------------------------------------------------- keys
+
+int WinGame::OnKeyDown(int key, LPARAM lParam) {
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
+    if (key == kVkEscape && Shown(windows->quit.get())) {
+        windows->quit->Show(false);
+        return 1;
+    }
+    if (key == kVkEscape) {
+        // The stall and the trade take Esc wherever they stand in the stack.
+        if (Shown(windows->sell.get())) return windows->sell->OnKeyDown(key, lParam);
+        if (Shown(windows->exchange.get())) return windows->exchange->OnKeyDown(key, lParam);
+    }
+
+    // A window may show or hide others while it handles the key: offer it to the
+    // windows as the stack stood when the key came.
+    MenuWindow* open[kWindowStackSize];
+    const int count = StackCount(*this);
+    for (int i = 0; i < count; ++i) open[i] = window_stack[i];
+    for (int i = 0; i < count; ++i)
+        if (Shown(open[i]) && open[i]->OnKeyDown(key, lParam) == 0) return 1;
+    return GameKeyDown(key, lParam);
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
-    // TODO(#31): while the world map or the sect map is open the key is swallowed, 1.
+    if (OpenModal(*this)) return 1;
     if (key >= kVkF1 && key <= kVkF10) {
         // Alt+F1..F10 act as F1..F10.
         OnKeyDown(key, lParam);
         return -1;
     }
+    constexpr int kVkOem3 = 192;  // the key left of 1
     if (key == kVkOem3) {
         // The key left of 1 opens the chat tool bar on its emote panel, or
         // closes the open panel and leaves the bar shown.
@@ -304,33 +799,60 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
     return 0;
 }
 
-int WinGame::HandleSysChar(int, LPARAM) { return 0; }
-
 int WinGame::HandleKeyUp(int key, LPARAM) {
-    // TODO(#31): the world map and the sect map take the release first.
-    if (key == kVkCtrl && cursor && (cursor->mode == kCtrlModeA || cursor->mode == kCtrlModeB))
-        cursor->SetMode(kCtrlModeLeave);
+    // TODO(windows): the sect map's own key-up handler.
+    if (OpenModal(*this)) return 0;
+    if (key == kVkCtrl && cursor && (cursor->mode == kModeCtrlA || cursor->mode == kModeCtrlB))
+        cursor->SetMode(kModeCtrlLeave);
     return 0;
 }
 
-int WinGame::HandleChar(int ch, LPARAM) {
-    // TODO(#31): the world map and the sect map take the character first.
-    // TODO(#16): the amount dialog, and the shop, trade and book windows, take it
-    // when in front.
-    // TODO(#31): Ctrl+C copies the id under the pointer (actors and the chat box's
-    // lines); other characters go to the chat line while it types.
-    if (ch == kCharCtrlS) {
-        char line[] = "pf 4131.@\r\n";
-        SendLine(line, int(sizeof line) - 1);
+int WinGame::HandleChar(int ch, LPARAM lParam) {
+    // TODO(windows): the sect map's own character handler (it keeps them all).
+    if (OpenModal(*this)) return 1;
+    MenuWindow* front = FrontWindow(*this);
+    if (MenuInputCount* dialog = windows->input_count.get(); dialog && front == dialog)
+        return dialog->OnChar(ch, lParam);
+    // TODO(windows): typing in the stall (its edit box unfocused), the shop, the
+    // point-card market and the book (its edit box focused) while in front, and
+    // in the trade while shown, goes to their own character handlers.
+    if (front && (front == windows->sell.get() || front == windows->buy.get() || front == windows->dian_card.get()))
         return 0;
+    if (Shown(windows->exchange.get())) return 0;
+
+    constexpr int kCharCtrlC = 3, kCharCtrlS = 19;
+    if (ch == kCharCtrlC && CopyIdUnderPointer(*this)) return -1;
+    if (ch == kCharCtrlS) {
+        SendFormatted("pf 4131.@\r\n");
+        return 0;
+    }
+    if (chat_typing && chat_input) {
+        SyncChatFocus(*this);
+        const int r = chat_input->OnChar(ch, lParam);
+        SyncChatFocus(*this);  // Enter may have sent the line and closed it
+        return r;
     }
     return 0;
 }
 
+int WinGame::CycleWhisperTarget(int direction) {
+    if (!chat_input) return 0;
+    char text[ChatInput::kTextSize];
+    std::memcpy(text, chat_input->text, sizeof text);
+    text[sizeof text - 1] = 0;
+    int length = int(std::strlen(text));
+    WhisperHistory::Cycle(whisper_history, &whisper_history_head, &whisper_history_cursor, direction, text, &length);
+    if (std::strcmp(text, chat_input->text) != 0) chat_input->SetText(text);
+    return 0;
+}
+
+// ---------------------------------------------------------------- showing, play time
+
 void WinGame::OnShownChanged() {
     if (!chat_first) chat_typing = 0;
+    if (!IsShown()) chat_typing = 0;
+    SyncChatFocus(*this);
     if (!IsShown()) {
-        chat_typing = 0;
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;
         StopBarSlides();

@@ -10,6 +10,7 @@
 
 #include "control/AreaSelect.h"
 #include "control/ShortcutBar.h"
+#include "control/WhisperHistory.h"
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
@@ -408,10 +409,8 @@ public:
     // --- gameobj: members of the game object and its lifecycle ---
     // (Start values here and in the constructor; WinGame::Reset gives back those
     // the next login must find as at start.)
-    struct WhisperEntry {  // a recent private-chat partner
-        char name[20] = {};
-        int32_t id = 0;  // 0 = unused
-    };
+    // A recent private-chat partner (id 0 = unused).
+    using WhisperEntry = WhisperHistory::Entry;
     struct MeleeState {  // the pending melee action of map clicks and shortcuts
         uint8_t pending = 0;
         int32_t values[5] = {-1, -1, -1, -1, 0};
@@ -454,7 +453,7 @@ public:
 
     uint8_t channel_state_flag = 1;                 // chat channel window state for the attribute records
     char system_text[kSystemTextSize] = {};         // the server's system text, moved to the chat box by the frame
-    WhisperEntry whisper_history[kWhisperHistory];  // TODO(#31): the chat line fills and cycles it
+    WhisperEntry whisper_history[kWhisperHistory];  // TODO(chat): the chat line fills it
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
     uint8_t mail_fetch_pending = 1;  // TODO(main bar): the mail button sends "mail" first
@@ -569,7 +568,7 @@ public:
     bool FollowsLeader() const;
 
     int32_t link_id = 0;  // the player of the last chat link right-clicked
-    char link_name[20] = {};
+    char link_name[21] = {};
     // The team member the member menu was opened for.
     int32_t menu_target_id = 0;
     char menu_target_name[20] = {};
@@ -591,6 +590,52 @@ public:
     uint8_t attack_mode_sent = 0;
     uint8_t team_hover = 0;  // the pointer is over the team panel
     // --- end popup ---
+
+    // --- game screen input: entry, left press, keys (WinGameInput.cpp, GameKeys.cpp) ---
+    // Hands a button release to the small buttons and the windows; always 1.
+    int RouteButtonUp(WPARAM wParam, LPARAM lParam);
+    // Up (0, older) and Down (1, newer) in a chat line that starts with '/':
+    // the next whisper target in front of the text after the first blank; 0.
+    int CycleWhisperTarget(int direction);
+    // Selects the next actor of the Tab list (built anew after a turn or once
+    // walked through).
+    void TabTarget();
+    // F1..F10 on the current key page: the key slot's item or skill; 1 when used.
+    int UseFunctionKey(int key);
+    // The game screen's own keys, after the modal screens and the windows.
+    int GameKeyDown(int key, LPARAM lParam);
+    // A left press on key slot s of the strip: 1 or 0 ends the press with that
+    // result, -1 lets it go on.
+    int PressKeySlot(int s);
+    // A press in a cursor mode that waits for a character (give, invite, the
+    // commands), on the person under the pointer; 1 = taken.
+    int PressCursorCommandOn(Person* p);
+    // A press on the map itself (walk, select, cell commands); the result of
+    // the press.
+    int PressMap(int x, int y);
+    // The application's "drop the next character" switch (set by the app).
+    std::function<void()> swallow_next_char;
+
+    struct TabEntry {
+        Person* person = nullptr;
+        int distance = 0;  // squared distance in cells
+    };
+    static constexpr int kTabEntries = 400;
+    TabEntry tab_list[kTabEntries];
+    int tab_count = 0;
+    int tab_next = 0;
+    int tab_dir = -1;  // the facing the list was built for; -1 forces a rebuild
+    uint32_t last_act_time = 0;
+    bool act_sent = false;  // last_act_time holds a real time
+    uint8_t key_drag_done = 0;  // a key slot was just moved on the strip
+    // The developers' test keys (debug console modes): cloth index 0..17,
+    // weapon 0..6 and its level 1..14, two animation counters.
+    int test_cloth = 0, test_weapon = 0, test_weapon_level = 1;
+    int test_anim_a = 1, test_anim_b = 1;
+    uint8_t item_positions_shown = 0;  // map test: item positions
+    // (The locked target, the automatic key slot, the chat link's player and the
+    // described item are the popup, skill-use and hover blocks'.)
+    // --- end game screen input ---
 
     // --- map drawing: overlays over the actors (DrawMap) ---
     // The ground and scenery numbers of each tile, shown in the map test mode

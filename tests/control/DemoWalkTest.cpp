@@ -93,8 +93,9 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     g_personScene.map = &map;  // TODO(#26): the game object's map
     g_game->Show(true);
 
-    // Three cells east of the hero's screen cell.
-    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(432 + 3 * 48, 304)), 1);
+    // Three cells east of the hero's screen cell. A walk does not consume the
+    // press (0): nothing after the game screen would take it anyway.
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(432 + 3 * 48, 304)), 0);
     g_game->HandleLButtonUp(0, Point(432 + 3 * 48, 304));
     EXPECT_EQ(g_hero->end_x, 22);
     EXPECT_EQ(g_hero->QueuedCount(), 2);

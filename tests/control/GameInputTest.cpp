@@ -8,71 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
+#include "GameScreenFixture.h"
 #include "control/Walking.h"
 #include "control/WhisperHistory.h"
-#include "net/NetLink.h"
-#include "scene/GameCursor.h"
-#include "scene/GameMap.h"
 #include "scene/Person.h"
-#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 
 namespace {
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
-
-class GameInputTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        InstallFakeClock(50000);
-        g_game->Show(true);
-        map = std::make_unique<GameMap>();
-        map->SetWalkSize(60, 60);
-        g_personScene.map = map.get();  // TODO(#26): the game object's map
-        g_hero->id = 1;
-        g_hero->x = g_hero->end_x = 20;
-        g_hero->y = g_hero->end_y = 20;
-        g_walker.hooks.send_timed = [this](const char* line) {
-            lines.push_back(line);
-            return 1;
-        };
-        g_walker.hooks.echo = [](const char*) {};
-        lines.clear();
-    }
-    void TearDown() override {
-        g_walker.hooks = {};
-        g_walker.mouse_swap = 0;
-        g_walker.walked = false;
-        g_walker.next_walk_time = 0;
-        g_walker.ReleaseButtons();
-        g_pendingPathIndex = 0;
-        g_personScene.map = nullptr;
-        map.reset();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-    }
-    // What reached the connection since the last call ("" = nothing).
-    std::string Sent() {
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        const int n = g_net->PopCommand(cmd);
-        return n > 2 ? std::string(cmd + 2, cmd + n) : std::string();
-    }
-
-    std::unique_ptr<GameMap> map;
-    std::vector<std::string> lines;
-};
+class GameInputTest : public GameScreenFixture {};
 
 TEST_F(GameInputTest, PressOnTheGroundWalksAndTheReleaseEndsTheHold) {
     // Three cells east of the hero's screen cell.
     const int x = 432 + 3 * 48, y = 304;
-    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(x, y)), 1);
-    EXPECT_EQ(lines, (std::vector<std::string>{"go 20,20 11\r\n"}));
+    // A walk does not consume the press.
+    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(x, y)), 0);
+    EXPECT_EQ(walks, (std::vector<std::string>{"go 20,20 11\r\n"}));
+    EXPECT_EQ(g_game->cursor->mode, 18);  // the walk-target marker
     EXPECT_EQ(g_hero->end_x, 22);
     EXPECT_EQ(g_hero->QueuedCount(), 2);
     EXPECT_EQ(g_leftHeld, 1);
@@ -93,7 +47,8 @@ TEST_F(GameInputTest, TheWalkingButtonFollowsTheSwapSetting) {
         int result;
         size_t lines;
     };
-    const Case cases[] = {{0, false, 1, 1}, {0, true, 0, 0}, {1, true, 1, 1}, {1, false, 0, 0}};
+    // The left button's walk leaves the press unconsumed; the right's takes it.
+    const Case cases[] = {{0, false, 0, 1}, {0, true, 0, 0}, {1, true, 1, 1}, {1, false, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.swap) + (k.right ? " right" : " left"));
         TearDown();
@@ -101,7 +56,7 @@ TEST_F(GameInputTest, TheWalkingButtonFollowsTheSwapSetting) {
         g_walker.mouse_swap = k.swap;
         const LPARAM p = Point(432 - 2 * 48, 304);
         EXPECT_EQ(k.right ? g_game->OnRButtonDown(0, p) : g_game->OnLButtonDown(MK_LBUTTON, p), k.result);
-        EXPECT_EQ(lines.size(), k.lines);
+        EXPECT_EQ(walks.size(), k.lines);
         if (k.right && k.result) {
             EXPECT_EQ(g_rightDown, 1);
             g_game->HandleRButtonUp(0, p);
@@ -125,9 +80,8 @@ TEST_F(GameInputTest, ReleasingCtrlEndsTheCtrlCursorModes) {
 }
 
 TEST_F(GameInputTest, CtrlSSendsTheQuickSkillLine) {
-    Sent();
     EXPECT_EQ(g_game->HandleChar(19, 0), 0);
-    EXPECT_EQ(Sent(), "pf 4131.@\r\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"pf 4131.@\r\n"}));
 }
 
 }  // namespace
