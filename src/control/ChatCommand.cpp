@@ -66,7 +66,7 @@ void SayRaw(const char* text) {
 // A literal of the program goes through the display conversion.
 void Say(const char* text) { SayRaw(GbkToDisplay(text)); }
 void Notice(const char* text) {
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(GbkToDisplay(text));
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);  // converts for display itself
 }
 
 // Sends "<word> <text>\r\n" (or "<text>\r\n" without a word); the typed text is
