@@ -215,8 +215,8 @@ void SetFrameCount(const char* text) {
 
 void ToggleNewChar(const char*) {
     g_debugConsole.new_char_test = g_debugConsole.new_char_test ? 0 : 1;
-    // TODO(scene): the test clothes, weapon and weapon level of the appearance
-    // test, given to the hero while it runs.
+    // The figure code dresses the hero in the test clothes while the test runs
+    // (TODO(scene): the test clothes, weapon and grade).
     if (g_debugConsole.new_char_test && Hero()) Hero()->LoadImages();
 }
 
@@ -249,26 +249,24 @@ void Nothing(const char*) {}
 void ListUsers(const char*) {
     char line[256];
     int count = 0;
-    int drawn = 0;
+    const int32_t stamp = g_personScene.FrameStamp();
     for (Person* p : g_persons) {
         if (!p || p->id == -1 || p->iFlag >= 3) continue;
         ++count;
-        const bool shown = p->if_blit != 0;
-        drawn += shown ? 1 : 0;
         // The names are display texts already; only the literal is converted.
         char mark[32] = {};
-        if (!shown) std::snprintf(mark, sizeof mark, "%s", GbkToDisplay("没有绘画"));
+        if (p->if_blit != stamp) std::snprintf(mark, sizeof mark, "%s", GbkToDisplay("没有绘画"));
         std::snprintf(line, sizeof line, "%s%s(%x):%d,%d %d,%d(%d %d)", mark, p->charname, unsigned(p->id), p->x, p->y,
-                      p->cur_x, p->cur_y, p->deltax, p->deltay);
+                      p->cur_x, p->cur_y, int(p->if_blit), int(stamp));
         SayRaw(line);
     }
     if (const Person* h = Hero()) {
-        std::snprintf(line, sizeof line, "自己:%d,%d[%d,%d](%d %d)", h->x, h->y, h->cur_x, h->cur_y, h->deltax,
-                      h->deltay);
+        std::snprintf(line, sizeof line, "自己:%d,%d[%d,%d](%d %d)", h->x, h->y, h->cur_x, h->cur_y, int(h->if_blit),
+                      int(stamp));
         Say(line);
     }
     std::snprintf(line, sizeof line, "现在你周围共用%d个物体, 记录%d, 绘画了%d", count, g_personScene.persons_made,
-                  drawn);
+                  g_personPaint.drawn_actor_count);
     Say(line);
 }
 
@@ -317,10 +315,13 @@ void SaveBlocks(const char*) {
 
 void ToggleDebug(const char*) { g_debug = g_debug ? 0 : 1; }
 
+// The frame timing the debug line shows starts again.
 void ResetCounters(const char*) {
     if (!g_game) return;
-    for (int& v : g_game->record_counters) v = 0;
-    // TODO(app): the application's counter of the same debug line.
+    g_game->frame_longest = 0;
+    g_game->frame_sum = 0;
+    g_game->frame_count_zero = 0;
+    // TODO(app): the application's frame counter of the same line.
 }
 
 // ---- particle tests ----

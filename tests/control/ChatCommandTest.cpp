@@ -309,6 +309,9 @@ TEST_F(ChatCommandTest, FollowCommands) {
 
 TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
     g_game->chat_box->AddMessage("old", 0);
+    g_game->frame_sum = 500;
+    g_game->frame_longest = 90;
+    g_game->frame_count_zero = 12;
     struct Case {
         const char* typed;
         std::function<bool()> check;
@@ -328,6 +331,7 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
         {"setframecount= 12", [] { return g_personScene.frame_count_override == 12; }},
         {"debug_framecount", [] { return g_personScene.frame_count_override == 0; }},
         {"play\t3", [] { return g_playMode == 3; }},
+        {"reset", [] { return g_game->frame_sum == 0 && g_game->frame_longest == 0 && g_game->frame_count_zero == 0; }},
         {"font x", [] { return true; }},
         {"test 5", [] { return true; }},
     };
@@ -442,6 +446,29 @@ TEST_F(ChatCommandTest, UserListsTheActorsAround) {
     EXPECT_NE(all.find("Mate(30):"), std::string::npos);
     EXPECT_NE(all.find("自己:"), std::string::npos);
     EXPECT_NE(all.find("现在你周围共用1个物体"), std::string::npos);
+}
+
+TEST_F(ChatCommandTest, GroundItemsAndActorsAreFoundById) {
+    g_game->map->SetWalkSize(60, 60);
+    Person* item = MakePerson(0, 0x41, 0, 0, "item");
+    item->iFlag = 3;
+    item->x = 5;
+    item->y = 6;
+    Person* actor = MakePerson(1, 0x42, 900, 1, "Someone");
+    g_game->map->AddToCell(9, 8, actor, 0);
+    Enter("checkitem");
+    ASSERT_NE(g_game->map->Cell(5, 6), nullptr);
+    EXPECT_EQ(g_game->map->Cell(5, 6)->extra, item);
+
+    Enter("findchar 41#");
+    EXPECT_NE(AllChat().find("在直角系(5, 6)有此物品"), std::string::npos);
+    g_game->chat_box->Clear();
+    Enter("findchar 66");
+    EXPECT_NE(AllChat().find("在直角系(9, 8) 第1个，有此人物"), std::string::npos);
+    g_game->chat_box->Clear();
+    Enter("writecharstate 42#");
+    EXPECT_NE(AllChat().find("real_id= 900"), std::string::npos);
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ChatCommandTest, ParticleBurstNeedsFourNumbers) {
