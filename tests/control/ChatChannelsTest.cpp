@@ -16,6 +16,7 @@
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "support/NetTestUtil.h"
 #include "ui/ChatBox.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
@@ -47,13 +48,7 @@ protected:
         chat_wnd = g_game->windows->chat_wnd.get();
         Sent();
     }
-    Lines Sent() {
-        Lines out;
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        for (int n; (n = g_net->PopCommand(cmd)) > 0;)
-            if (n > 2) out.emplace_back(cmd + 2, cmd + n);
-        return out;
-    }
+    Lines Sent() { return TakeSentLines(*g_net); }
     void Receive(const Bytes& b) { g_game->ReceiveMail(RecordView(b.data(), b.size())); }
     void FillChat(int lines) {
         for (int i = 0; i < lines; ++i) g_game->chat_box->AddMessage(("line " + std::to_string(i)).c_str(), 0);

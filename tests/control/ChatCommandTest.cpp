@@ -27,6 +27,7 @@
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "support/NetTestUtil.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/NoticeBanner.h"
@@ -67,13 +68,7 @@ protected:
         OnChatInputEnter(text.c_str());
     }
     // Every line that reached the connection since the last call.
-    Lines Sent() {
-        Lines out;
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        for (int n; (n = g_net->PopCommand(cmd)) > 0;)
-            if (n > 2) out.emplace_back(cmd + 2, cmd + n);
-        return out;
-    }
+    Lines Sent() { return TakeSentLines(*g_net); }
     std::string LastChatLine() {
         const ChatBox& box = *g_game->chat_box;
         return box.LineCount() ? box.lines.back().text : std::string();
