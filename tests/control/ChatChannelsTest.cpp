@@ -13,6 +13,7 @@
 #include "control/ChatChannels.h"
 #include "control/ChatCommand.h"
 #include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -209,6 +210,25 @@ TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
         EXPECT_LT(m.text.size(), MailRecord::kFieldOut * 2 + MailRecord::kTextOut + 4);
         EXPECT_EQ(m.text.find('\x1b'), std::string::npos);
     }
+    Sent();
+}
+
+TEST_F(ChatChannelsTest, MailRecordsArriveThroughTheDispatcher) {
+    // The short record: N, type 77, the mail, its 0.
+    const Bytes mail = Mail(1, 55, "t", "Alice", "hello");
+    Bytes record(mail.size() + 2);
+    record[0] = uint8_t(mail.size());
+    record[1] = 77;
+    std::memcpy(record.data() + 2, mail.data(), mail.size());
+    record.resize(256);  // the dispatcher's buffers are writable and roomy
+    HandleServerMsg(record.data(), record.size());
+    ASSERT_EQ(friends->messages.size(), 1u);
+    EXPECT_EQ(friends->messages.back().text, "Alice t\nhello");
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"});
+
+    // A record that ends inside the sender id is read as far as it goes.
+    uint8_t cut[8] = {4, 77, 0, 9, 0};
+    HandleServerMsg(cut, sizeof cut);
     Sent();
 }
 
