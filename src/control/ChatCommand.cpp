@@ -1,7 +1,11 @@
 #include "control/ChatCommand.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,16 +102,32 @@ bool IsSafeFileName(const char* name) {
 Person* Hero() { return g_hero; }
 GameMap* Map() { return g_game ? g_game->map.get() : nullptr; }
 
+// Typed numbers are read with strtoll and held to int: a number too long for
+// "%d" must not be undefined. Each reader moves `p` past what it took.
+bool NextInt(const char*& p, int* out, int base = 10) {
+    char* end = nullptr;
+    const long long v = std::strtoll(p, &end, base);
+    if (end == p) return false;
+    *out = base == 16 ? int(uint32_t(std::clamp<long long>(v, 0, UINT32_MAX)))
+                      : int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    p = end;
+    return true;
+}
+// Blanks, then the character `c`.
+bool Expect(const char*& p, char c) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p != c) return false;
+    ++p;
+    return true;
+}
+// "x,y" (blanks allowed around the comma).
+bool ReadPair(const char* p, int* x, int* y) { return NextInt(p, x) && Expect(p, ',') && NextInt(p, y); }
+bool ReadOne(const char* p, int* n) { return NextInt(p, n); }
+
 // Reads a person id: hexadecimal when the text ends with '#' ("%x#"), else decimal.
 bool ReadPersonId(const char* args, int* id) {
     const size_t n = std::strlen(args);
-    unsigned hex = 0;
-    if (n > 0 && args[n - 1] == '#') {
-        if (std::sscanf(args, "%x", &hex) != 1) return false;
-        *id = int(hex);
-        return true;
-    }
-    return std::sscanf(args, "%d", id) == 1;
+    return NextInt(args, id, n > 0 && args[n - 1] == '#' ? 16 : 10);
 }
 
 // ---- made-up records for the dispatcher ----
@@ -130,7 +150,7 @@ void Dodge(const char*) {
 
 void Throw(const char* text) {
     int dx = 0, dy = 0;
-    if (!Hero() || std::sscanf(text, "throw %d,%d", &dx, &dy) != 2) return;
+    if (!Hero() || !ReadPair(text + std::strlen("throw "), &dx, &dy)) return;
     const Person& h = *Hero();
     uint8_t record[28] = {26, 139};
     PutU16(record + 10, h.x);
@@ -153,7 +173,7 @@ void MouseSwapOff(const char*) { g_walker.mouse_swap = 0; }
 
 void CharTest(const char* text) {
     int n = 0;
-    if (std::sscanf(text, "chartest %d", &n) != 1 || n < 0 || n > 6) return;
+    if (!ReadOne(text + std::strlen("chartest "), &n) || n < 0 || n > 6) return;
     g_personPaint.char_test_mode = n;
     if (Hero()) Hero()->LoadImages();
 }
@@ -208,7 +228,7 @@ void ToggleFrameCount(const char*) {
 
 void SetFrameCount(const char* text) {
     int n = 0;
-    if (!g_debugConsole.frame_count_test || std::sscanf(text, "setframecount= %d", &n) != 1) return;
+    if (!g_debugConsole.frame_count_test || !ReadOne(text + std::strlen("setframecount= "), &n)) return;
     g_debugConsole.frame_count_test_value = n < 1 ? 1 : n;
     ApplyFrameCountOverride();
 }
@@ -221,9 +241,8 @@ void ToggleNewChar(const char*) {
 }
 
 void Trans(const char* text) {
-    char word[16];
     int n = 0;
-    if (!g_game || std::sscanf(text, "%15s\t%d", word, &n) != 2) return;
+    if (!g_game || !ReadOne(text + std::strlen("trans "), &n)) return;
     n = n < 0 ? 0 : (n > 100 ? 100 : n);
     g_game->overlay_frame = n * 255 / 100;
     g_game->redraw = 1;
@@ -239,7 +258,7 @@ void ToggleBlocks(const char*) {
 
 void Replay(const char* text) {
     int n = 0;
-    if (std::sscanf(text + std::strlen("play\t"), "%d", &n) != 1) return;
+    if (!ReadOne(text + std::strlen("play\t"), &n)) return;
     g_playMode = n;
     // TODO(app): the open replay file is closed and its counters start again.
 }
@@ -356,7 +375,14 @@ void ParticleBurst(const char* text) {
     auto* list = Systems();
     const char* open = std::strrchr(text, '(');
     int v[6] = {0, 0, 0, 0, -1, -1};
-    const int got = open ? std::sscanf(open, "(%d, %d, %d, %d, %d, %d)", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) : 0;
+    int got = 0;
+    if (open) {
+        const char* p = open + 1;
+        while (got < 6 && NextInt(p, &v[got])) {
+            ++got;
+            if (!Expect(p, ',')) break;
+        }
+    }
     if (got < 4) {
         if (g_game && g_game->chat_input) g_game->chat_input->SetText(GbkToDisplay(kBurstUsage));
         return;
@@ -406,10 +432,10 @@ void ParticleShape(const char*) {
 // ---- map test mode ----
 
 void FindObject(const char* text) {
-    char word[16];
     int a = 0, b = 0;
     GameMap* map = Map();
-    if (!map || std::sscanf(text, "%15s %d %d", word, &a, &b) != 3) return;
+    const char* p = text + std::strlen("findobj");
+    if (!map || !NextInt(p, &a) || !NextInt(p, &b)) return;
     char line[160];
     for (int i = 0; i < map->tile_w; ++i)
         for (int j = 0; j < map->tile_h; ++j) {
@@ -453,7 +479,7 @@ void OpenMap(const char* text) {
     int number = 0;
     for (const char* c = name; *c; ++c)
         if (std::isdigit(uint8_t(*c))) {
-            std::sscanf(c, "%d", &number);
+            ReadOne(c, &number);
             break;
         }
     g_roleAttr->map_id = number;
@@ -464,7 +490,7 @@ void OpenMap(const char* text) {
 void GoTo(const char* text) {
     int x = 0, y = 0;
     GameMap* map = Map();
-    if (!map || std::sscanf(text + std::strlen("go "), "%d,%d", &x, &y) != 2) return;
+    if (!map || !ReadPair(text + std::strlen("go "), &x, &y)) return;
     if (x < 0 || y < 0 || x >= map->walk_w || y >= map->walk_h) return;
     PlaceHero(x, y);
 }
@@ -481,7 +507,7 @@ bool Follow(const char* text) {
     else if (StartsWith(text, "follow"))
         args = text + 6;
     int n = 0;
-    if (!args || std::sscanf(args, "%d", &n) != 1) return false;
+    if (!args || !ReadOne(args, &n)) return false;
     if (Hero() && n == Hero()->real_id) {
         Notice("你无法跟随自己");
         return true;
@@ -618,7 +644,7 @@ void SendNamedMail(const char* text) {
     const char* open = std::strchr(text, '(');
     const char* close = open ? std::strchr(open, ')') : nullptr;
     int id = 0;
-    if (!open || !close || std::sscanf(open + 1, "%d", &id) != 1 || id == 0) {
+    if (!open || !close || !ReadOne(open + 1, &id) || id == 0) {
         SendText(nullptr, text + 1);
         return;
     }
@@ -638,7 +664,7 @@ void SendSlashLine(const char* text) {
     if (std::isdigit(second)) {
         int n = 0;
         const char* blank = std::strchr(text, ' ');
-        if (blank && std::sscanf(text + 1, "%d", &n) == 1) {
+        if (blank && ReadOne(text + 1, &n)) {
             char prefix[24];
             std::snprintf(prefix, sizeof prefix, "mail %d", n);
             SendText(prefix, blank + 1);

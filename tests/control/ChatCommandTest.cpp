@@ -120,6 +120,8 @@ TEST_F(ChatCommandTest, SlashFormsSendMailOrTheRawLine) {
     const Case cases[] = {
         {"/12 hello there", {"mail 12 hello there\r\n"}},
         {"/12", {"12\r\n"}},
+        // A number past int is held at its largest value, never undefined.
+        {"/99999999999999999999 hi", {"mail 2147483647 hi\r\n"}},
         {"/who", {"who\r\n"}},
         {"/张三(42)hi", {"mail 42 hi\r\n"}},
         {"/张三 no id", {"张三 no id\r\n"}},
@@ -287,7 +289,7 @@ TEST_F(ChatCommandTest, FollowCommands) {
     const Case cases[] = {
         {"/follow 500", "", "你决定跟随(500)Mate", 500}, {"follow 501", "你只能跟随队友", "", 500},
         {"follow 1007", "你无法跟随自己", "", 500},      {"follow 999", "", "", 500},  // nobody with that id: nothing
-        {"/follow 0", "你决定不跟随任何人", "", 0},
+        {"follow 99999999999999999999", "", "", 500},    {"/follow 0", "你决定不跟随任何人", "", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -317,6 +319,7 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
         {"trans 50", [] { return g_game->overlay_frame == 127; }},
         {"trans 400", [] { return g_game->overlay_frame == 255; }},
         {"trans -3", [] { return g_game->overlay_frame == 0; }},
+        {"trans 99999999999999999999", [] { return g_game->overlay_frame == 255; }},
         {"block", [] { return g_game->scene_mode == 1; }},
         {"block", [] { return g_game->scene_mode == 0; }},
         {"debug", [] { return g_debug == 1; }},
