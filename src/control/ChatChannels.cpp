@@ -86,6 +86,7 @@ int WinGame::ScrollChat(int kind) {
     switch (kind) {
         case kChatScrollNewer: chat_box->LineDown(); break;
         case kChatScrollOlder:
+            // TODO(windows): the private chat window's own scroll-back ends here too.
             chat_follows_newest = 0;
             chat_box->LineUp();
             break;

@@ -135,7 +135,8 @@ bool ReadPersonId(const char* args, int* id) {
 void Feed(uint8_t* record, size_t capacity) {
     if (g_chatCommandHooks.feed_record) g_chatCommandHooks.feed_record(record, capacity);
 }
-void PutU16(uint8_t* at, int v) {
+// The low 16 bits, as the record carries them.
+void PutU16(uint8_t* at, int64_t v) {
     at[0] = uint8_t(v & 0xFF);
     at[1] = uint8_t((v >> 8) & 0xFF);
 }
@@ -155,8 +156,8 @@ void Throw(const char* text) {
     uint8_t record[28] = {26, 139};
     PutU16(record + 10, h.x);
     PutU16(record + 12, h.y);
-    PutU16(record + 14, h.x + dx);
-    PutU16(record + 16, h.y + dy);
+    PutU16(record + 14, int64_t(h.x) + dx);
+    PutU16(record + 16, int64_t(h.y) + dy);
     PutU16(record + 18, 16101);
     record[20] = 0;
     record[21] = 3;
@@ -329,7 +330,9 @@ void SaveBlocks(const char*) {
     }
     WritePlane(out, *map, 2);
     WritePlane(out, *map, 1);
-    if (out) g_game->click_walk_flag = 0;
+    out.close();
+    // Only a file written whole counts as saved.
+    if (!out.fail()) g_game->click_walk_flag = 0;
 }
 
 void ToggleDebug(const char*) { g_debug = g_debug ? 0 : 1; }
