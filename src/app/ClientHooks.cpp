@@ -8,6 +8,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
+#include "control/ChatCommand.h"
 #include "control/KeyBinding.h"
 #include "control/PathFinder.h"
 #include "control/Walking.h"
@@ -255,10 +256,12 @@ void InstallClientHooks() {
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;
-    g_frontEndHooks.chat_channel = [] { return g_game ? WinGame::ClampChannel(g_game->channel) : 0; };
+    g_frontEndHooks.chat_channel = [] { return g_game ? g_game->GetChannelIndex() : 0; };
     g_viewOrigin = AppViewOrigin;
     g_hudText.windowed = [] { return !g_app || g_app->windowed != 0; };
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
+    // The debug console's made-up records go the way received ones go.
+    g_chatCommandHooks.feed_record = [](uint8_t* record, size_t capacity) { HandleServerMsg(record, capacity); };
     g_frontEndHooks.end_session = [] {
         // The status a closed connection gives: code 9 ends play.
         uint8_t record[4] = {3, 255, 9, 0};
@@ -318,6 +321,7 @@ void RemoveClientHooks() {
     g_audioHooks = {};
     g_editFocusHooks = {};
     g_sendLineHooks = {};
+    g_chatCommandHooks = {};
     g_recordHooks = {};
     g_keyBindingHook = nullptr;
     g_walker.hooks.echo_traffic = nullptr;

@@ -1,6 +1,32 @@
-// The chat command line: what the player types into the chat input, including
-// the debug console's commands.
+// The chat command line: what the player types into the chat input. A line
+// goes out as chat on a channel (chosen by its prefix or by the channel list),
+// as private mail, or unchanged as a command line; a set of console words
+// (some only in map test mode) looks at or changes the client's own state
+// instead and sends nothing.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+// What the chat command line needs from above the game layer.
+struct ChatCommandHooks {
+    // Hands a record made by the console ("dodge", "throw") to the main record
+    // dispatcher as if it had been received. Unset: the record is dropped.
+    std::function<void(uint8_t* record, size_t capacity)> feed_record;
+};
+extern ChatCommandHooks g_chatCommandHooks;
 
 // The chat input's submit callback.
 void OnChatInputEnter(const char* line);
+
+// Limits of a typed line: the whole line, the text of a chat or mail line, and
+// the text of a channel line (all in bytes, cut on whole characters).
+inline constexpr size_t kChatLineMax = 246;
+inline constexpr size_t kChatTextMax = 240;
+inline constexpr size_t kChannelTextMax = 200;
+// The longest item name inside an item or player link of a chat line.
+inline constexpr size_t kLinkNameMax = 49;
+
+// Copies `text` into `out` (size bytes) cut to at most `limit` bytes and never
+// inside a UTF-8 character. Returns the length.
+size_t CutWholeChars(const char* text, size_t limit, char* out, size_t size);

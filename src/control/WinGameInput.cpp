@@ -869,6 +869,4 @@ void WinGame::AddElapsedPlayTime() {
     play_time_tick += tenths * 100;
 }
 
-int WinGame::ScrollChat(int) { return 0; }
 void WinGame::StepTowardScreenPoint(int x, int y) { g_walker.StepTowardScreenPoint(x, y); }
-void WinGame::ReceiveMail(RecordView) {}

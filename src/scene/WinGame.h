@@ -85,6 +85,9 @@ public:
     int HandleSysChar(int ch, LPARAM lParam);
     int HandleKeyUp(int key, LPARAM lParam);
     int HandleChar(int ch, LPARAM lParam);  // -1 = consumed
+    // The chat box's scrolling (ChatChannels.cpp): kind 0 one line newer, 1 one
+    // line older (the box stops following the newest line), 2 back to the
+    // newest. Always 1.
     int ScrollChat(int mode);
     // Sends one or two walk steps toward a screen point.
     void StepTowardScreenPoint(int x, int y);
@@ -104,9 +107,13 @@ public:
     // Renders the ground for the current view now, on this thread (after a jump).
     void RebuildGroundNow();
 
-    // Swaps the selection list's entry of `channel` with the last entry, so that
-    // the current channel's entry is last.
-    void SelectChannelEntry(int channel);
+    // Swaps the selection list's entry `entry` with the last entry, so that the
+    // picked entry is last (the current channel).
+    void SelectChannelEntry(int entry);
+    // --- chat channels (control/ChatChannels.cpp) ---
+    // The current channel 0..8, as the quit dialog keeps it in vd.ini.
+    int GetChannelIndex() const;
+    // --- end chat channels ---
     // The command word of the current channel ("say", "chat", ... "vipchat").
     const char* ChannelWord() const { return channel_words[ClampChannel(channel)]; }
 

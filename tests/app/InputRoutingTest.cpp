@@ -267,14 +267,15 @@ TEST_F(InputRoutingTest, WheelWithoutReceiverGoesToTheGame) {
     EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 0);
     Objects().game.Make(nullptr, 0, 0, 800, 600);
     g_game->Show(true);
-    // The chat box scrolls, or the dialogue when it is the topmost window.
-    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
+    // The chat box scrolls (its scroll answers 1), or the dialogue when it is
+    // the topmost window.
+    EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 1);
     g_game->windows->talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
     g_game->windows->talk->Show(true);
     UpdateWindowStack(g_game->windows->talk.get());
     ASSERT_EQ(g_game->window_stack[0], g_game->windows->talk.get());
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
-    EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 0);
+    EXPECT_EQ(app->SendMessage(WM_MBUTTONUP, 0, 0), 1);
 }
 
 TEST_F(InputRoutingTest, SystemCursorShownOnlyOffTheGameArea) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,3 +56,12 @@ bool WaitFor(F cond, int ms = 3000) {
 }
 
 inline ByteVec Status(uint8_t code) { return {3, 0xFF, code, 0}; }
+
+// Every command line queued on the link since the last call, oldest first.
+inline std::vector<std::string> TakeSentLines(NetLink& link) {
+    std::vector<std::string> out;
+    unsigned char cmd[NetLink::kCommandBufferSize];
+    for (int n; (n = link.PopCommand(cmd)) > 0;)
+        if (n > 2) out.emplace_back(cmd + 2, cmd + n);  // after the two-byte length
+    return out;
+}

@@ -37,3 +37,8 @@ bool MenuFriend::IsFriend(int id) {
     return e && !e->stranger;
 }
 bool MenuFriend::FindPendingChat() { return pending_chat != 0; }
+void MenuFriend::QueueMessage(int32_t id, const char* name, const char* text, bool shown) {
+    messages.push_back({id, name ? name : "", text ? text : "", shown});
+    if (messages.size() > kMaxMessages) messages.pop_front();
+    if (!shown) pending_chat = 1;
+}

@@ -5,6 +5,7 @@
 #include "net/RecordView.h"
 #include "ui/RecordInbox.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 #include "engine/WTypes.h"
@@ -34,11 +35,24 @@ public:
     bool IsStranger(int id);
     bool IsFriend(int id);
     bool FindPendingChat();
+    // Keeps a received private message; one not shown in an open chat window
+    // waits to be read (the pending-chat mark).
+    void QueueMessage(int32_t id, const char* name, const char* text, bool shown);
 
     std::vector<FriendEntry> contacts;  // friends and strangers
     std::vector<int> blacklist;         // blocked player ids
     // A private chat waits to be read (set by the chat window).
     uint8_t pending_chat = 0;
+    // Received private messages, oldest first (at most kMaxMessages).
+    // TODO(windows): the window lists them and clears the mark once read.
+    struct Message {
+        int32_t id = 0;
+        std::string name;
+        std::string text;
+        bool read = false;
+    };
+    static constexpr size_t kMaxMessages = 200;
+    std::deque<Message> messages;
 
     // What the server handed over, kept until the window reads it itself.
     RecordInbox inbox;  // TODO(#17): the window reads and draws it

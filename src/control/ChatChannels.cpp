@@ -1,0 +1,129 @@
+#include "control/ChatChannels.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "core/Charset.h"
+#include "core/Utf8.h"
+#include "net/BanFilter.h"
+#include "net/SendLine.h"
+#include "scene/GameWindows.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
+#include "ui/ColorCode.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuDak.h"
+#include "windows/social/MenuFriend.h"
+
+size_t CopyWithoutColorEscapes(const char* text, size_t length, char* out, size_t size) {
+    if (!out || size == 0) return 0;
+    size_t n = 0;
+    for (size_t i = 0; text && i < length && text[i];) {
+        if (uint8_t(text[i]) == kEscByte) {
+            const int skip = ColorEscapeLength(text + i, length - i);
+            i += skip > 0 ? size_t(skip) : 1;
+            continue;
+        }
+        size_t step = size_t(Utf8StepOf(uint8_t(text[i])));
+        if (i + step > length) break;  // a character cut off by the field's end
+        if (n + step > size - 1) break;
+        std::memcpy(out + n, text + i, step);
+        n += step;
+        i += step;
+    }
+    out[n] = '\0';
+    return n;
+}
+
+namespace {
+
+void CopyField(RecordView mail, size_t at, size_t width, char* out, size_t size) {
+    const std::string_view t = mail.Text(at, width);
+    CopyWithoutColorEscapes(t.data(), t.size(), out, size);
+    GbkToDisplayInPlace(out);
+}
+
+// The field's text without the blanks the server pads it with.
+std::string_view Trimmed(const char* text) {
+    std::string_view s(text);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+bool GetMailMoreFlag(RecordView mail) { return mail.U8(MailRecord::kMoreAt) != 0; }
+int32_t GetMailSenderId(RecordView mail) { return mail.I32(MailRecord::kIdAt); }
+void GetMailSenderName(RecordView mail, char* out, size_t size) {
+    CopyField(mail, MailRecord::kNameAt, MailRecord::kNameSize, out, size);
+}
+void GetMailTime(RecordView mail, char* out, size_t size) {
+    CopyField(mail, MailRecord::kTimeAt, MailRecord::kTimeSize, out, size);
+}
+void GetMailText(RecordView mail, char* out, size_t size) {
+    CopyField(mail, MailRecord::kTextAt, size_t(-1), out, size);
+}
+
+int OnChannelButton() {
+    if (g_game) g_game->ToggleChannelList();
+    return 1;
+}
+
+void OnDropAmount(int amount) {
+    if (!g_game) return;
+    char line[48];
+    const int n = std::snprintf(line, sizeof line, "drop %x#%d\r\n", unsigned(g_game->drop_item_id), amount);
+    if (n > 0 && size_t(n) < sizeof line) SendLine(line, n);
+}
+
+int WinGame::GetChannelIndex() const { return ClampChannel(channel); }
+
+int WinGame::ScrollChat(int kind) {
+    // TODO(route): the open world map stops the scrolling as the sect map does.
+    if (windows && windows->dak && windows->dak->IsShown()) return 1;
+    if (!chat_box) return 1;
+    switch (kind) {
+        case kChatScrollNewer: chat_box->LineDown(); break;
+        case kChatScrollOlder:
+            // TODO(windows): the private chat window's own scroll-back ends here too.
+            chat_follows_newest = 0;
+            chat_box->LineUp();
+            break;
+        case kChatScrollNewest:
+            chat_follows_newest = 1;
+            chat_box->ScrollToEnd();
+            break;
+        default: return 1;
+    }
+    chat_box->changed = 1;
+    return 1;
+}
+
+void WinGame::ReceiveMail(RecordView mail) {
+    if (!windows) return;
+    char name[MailRecord::kFieldOut];
+    GetMailSenderName(mail, name, sizeof name);
+    int32_t id = GetMailSenderId(mail);
+    if (Trimmed(name) == Trimmed(GbkToDisplay(kSystemMailSender))) id = 0;
+    MenuFriend* friends = windows->friends.get();
+    if (friends && friends->IsBlacklisted(id)) return;
+
+    char time[MailRecord::kFieldOut];
+    char text[MailRecord::kTextOut];
+    GetMailTime(mail, time, sizeof time);
+    GetMailText(mail, text, sizeof text);
+    char shown[MailRecord::kFieldOut * 2 + MailRecord::kTextOut + 4];
+    std::snprintf(shown, sizeof shown, "%s %s\n%s", name, time, text);
+    if (ban_str_filter) ban_str_filter->Mask(shown);
+
+    const bool open = windows->chat_wnd && windows->chat_wnd->AddIfPartner(id, name, shown);
+    if (friends) {
+        friends->QueueMessage(id, name, shown, open);
+        windows->screen.mail_kind = friends->FindPendingChat() ? 1 : 0;
+    }
+    if (GetMailMoreFlag(mail)) {
+        char line[] = "mail\r\n";
+        SendLine(line, int(sizeof line) - 1);
+    }
+}

@@ -1,0 +1,249 @@
+// The chat channel list, the chat box's scrolling, the drop amount and the
+// incoming private mail (server message 77), hostile records included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "control/ChatChannels.h"
+#include "control/ChatCommand.h"
+#include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
+#include "scene/GameWindows.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/NetTestUtil.h"
+#include "ui/ChatBox.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuDak.h"
+#include "windows/social/MenuFriend.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Lines = std::vector<std::string>;
+
+// A mail payload: more flag, sender id, time (19 bytes), name (12), text.
+Bytes Mail(uint8_t more, int32_t id, const std::string& time, const std::string& name, const std::string& text) {
+    Bytes b(MailRecord::kTextAt + text.size() + 1, 0);
+    b[0] = more;
+    for (int k = 0; k < 4; ++k) b[1 + k] = uint8_t(uint32_t(id) >> (8 * k));
+    std::memcpy(b.data() + MailRecord::kTimeAt, time.data(), std::min(time.size(), MailRecord::kTimeSize));
+    std::memcpy(b.data() + MailRecord::kNameAt, name.data(), std::min(name.size(), MailRecord::kNameSize));
+    if (!text.empty()) std::memcpy(b.data() + MailRecord::kTextAt, text.data(), text.size());
+    return b;
+}
+
+class ChatChannelsTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        MakeGameObjects();
+        g_game->Show(true);
+        friends = g_game->windows->friends.get();
+        chat_wnd = g_game->windows->chat_wnd.get();
+        Sent();
+    }
+    Lines Sent() { return TakeSentLines(*g_net); }
+    void Receive(const Bytes& b) { g_game->ReceiveMail(RecordView(b.data(), b.size())); }
+    void FillChat(int lines) {
+        for (int i = 0; i < lines; ++i) g_game->chat_box->AddMessage(("line " + std::to_string(i)).c_str(), 0);
+    }
+
+    MenuFriend* friends = nullptr;
+    MenuChatWnd* chat_wnd = nullptr;
+};
+
+TEST_F(ChatChannelsTest, PickingAnEntryMakesItTheCurrentChannel) {
+    WinGame& g = *g_game;
+    // At start entry 8 holds the saved channel (0, "say"), entry 0 the VIP one.
+    std::snprintf(g.channel_entries[8].label, sizeof g.channel_entries[8].label, "%s", "Local");
+    std::snprintf(g.channel_entries[3].label, sizeof g.channel_entries[3].label, "%s", "Country");
+    g.channel_list_open = 1;
+    g.PickChannelEntry(3);
+    EXPECT_EQ(g.channel, 3);
+    EXPECT_EQ(g.GetChannelIndex(), 3);
+    EXPECT_STREQ(g.ChannelWord(), "ct");
+    EXPECT_EQ(g.channel_list_open, 0);
+    EXPECT_STREQ(g.channel_entries[3].label, "Local");
+    EXPECT_STREQ(g.channel_entries[8].label, "Country");
+    // Entry 3 now carries "say": picking it goes back.
+    g.PickChannelEntry(3);
+    EXPECT_EQ(g.GetChannelIndex(), 0);
+    EXPECT_STREQ(g.channel_entries[8].label, "Local");
+    // The last entry is not listed and rows past it are ignored.
+    g.PickChannelEntry(8);
+    g.PickChannelEntry(-1);
+    EXPECT_EQ(g.GetChannelIndex(), 0);
+
+    // A chat line then goes to the picked channel.
+    g.PickChannelEntry(3);
+    g.chat_typing = 1;
+    OnChatInputEnter("hi");
+    EXPECT_EQ(Sent(), Lines{"ct hi\r\n"});
+}
+
+TEST_F(ChatChannelsTest, ChannelButtonTogglesTheList) {
+    EXPECT_EQ(OnChannelButton(), 1);
+    EXPECT_EQ(g_game->channel_list_open, 1);
+    EXPECT_EQ(g_game->channel_list_dirty, 1);
+    EXPECT_EQ(OnChannelButton(), 1);
+    EXPECT_EQ(g_game->channel_list_open, 0);
+}
+
+TEST_F(ChatChannelsTest, DropAmountSendsTheItemAndCount) {
+    const struct {
+        int id, amount;
+        const char* sent;
+    } cases[] = {{0x1a2b, 5, "drop 1a2b#5\r\n"}, {7, 1, "drop 7#1\r\n"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sent);
+        g_game->drop_item_id = k.id;
+        OnDropAmount(k.amount);
+        EXPECT_EQ(Sent(), Lines{k.sent});
+    }
+}
+
+TEST_F(ChatChannelsTest, ScrollingStopsAtTheOldestAndNewestLines) {
+    ChatBox& box = *g_game->chat_box;
+    FillChat(40);
+    const int newest = box.view;
+    EXPECT_EQ(g_game->ScrollChat(kChatScrollOlder), 1);
+    EXPECT_EQ(g_game->chat_follows_newest, 0);
+    EXPECT_EQ(box.scrolled_back, 1);
+    for (int i = 0; i < 500; ++i) g_game->ScrollChat(kChatScrollOlder);
+    EXPECT_EQ(box.back_view, box.ring.oldest);
+    for (int i = 0; i < 500; ++i) g_game->ScrollChat(kChatScrollNewer);
+    EXPECT_EQ(box.back_view, box.TopLineFor(box.back_rows));
+    box.changed = 0;
+    EXPECT_EQ(g_game->ScrollChat(kChatScrollNewest), 1);
+    EXPECT_EQ(g_game->chat_follows_newest, 1);
+    EXPECT_EQ(box.scrolled_back, 0);
+    EXPECT_EQ(box.view, newest);
+    EXPECT_EQ(box.changed, 1);
+    // Unknown kinds do nothing and still answer 1.
+    box.changed = 0;
+    EXPECT_EQ(g_game->ScrollChat(7), 1);
+    EXPECT_EQ(g_game->ScrollChat(-1), 1);
+    EXPECT_EQ(box.changed, 0);
+    // An empty box scrolls nowhere.
+    box.Clear();
+    for (int kind : {0, 1, 2}) EXPECT_EQ(g_game->ScrollChat(kind), 1);
+}
+
+TEST_F(ChatChannelsTest, TheSectMapStopsTheScrolling) {
+    FillChat(40);
+    g_game->windows->dak = std::make_unique<MenuDak>(nullptr, 0, 0, 10, 10);
+    g_game->windows->dak->Show(true);
+    EXPECT_EQ(g_game->ScrollChat(kChatScrollOlder), 1);
+    EXPECT_EQ(g_game->chat_box->scrolled_back, 0);
+    EXPECT_EQ(g_game->chat_follows_newest, 1);
+}
+
+TEST_F(ChatChannelsTest, MailIsQueuedAndTheNextOneAskedFor) {
+    Receive(Mail(1, 55, "2026-12-12 10:00:00", "Alice", "hello\x1b[31mred"));
+    ASSERT_EQ(friends->messages.size(), 1u);
+    const MenuFriend::Message& m = friends->messages.back();
+    EXPECT_EQ(m.id, 55);
+    EXPECT_EQ(m.name, "Alice");
+    EXPECT_EQ(m.text, "Alice 2026-12-12 10:00:00\nhellored");
+    EXPECT_FALSE(m.read);
+    EXPECT_EQ(friends->pending_chat, 1);
+    EXPECT_EQ(g_game->windows->screen.mail_kind, 1);
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"});
+
+    // The open chat with the sender shows it; no more mail waits.
+    chat_wnd->partner_id = 56;
+    chat_wnd->Show(true);
+    Receive(Mail(0, 56, "t", "Bob", "hi"));
+    ASSERT_EQ(chat_wnd->lines.size(), 1u);
+    EXPECT_TRUE(friends->messages.back().read);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ChatChannelsTest, BlacklistedAndSystemSenders) {
+    friends->blacklist.push_back(66);
+    Receive(Mail(1, 66, "t", "Mallory", "spam"));
+    EXPECT_TRUE(friends->messages.empty());
+    EXPECT_TRUE(Sent().empty());  // not even the next one is asked for
+
+    const std::string systemNames[] = {"万事通   ", "万事通"};
+    for (const std::string& name : systemNames) {
+        SCOPED_TRACE(name);
+        Receive(Mail(0, 1234, "t", name, "news"));
+        ASSERT_FALSE(friends->messages.empty());
+        EXPECT_EQ(friends->messages.back().id, 0);
+    }
+}
+
+TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        size_t messages;  // queued afterwards (0: dropped)
+    };
+    Bytes noNul = Mail(0, 9, std::string(19, 't'), std::string(12, 'n'), std::string(3000, 'x'));
+    noNul.pop_back();
+    Bytes cut = Mail(0, 9, "t", "name", "text");
+    cut.resize(30);  // ends inside the name
+    Bytes escapes = Mail(0, 9, "t", "n\x1b", "\x1b[1;3");
+    const Case cases[] = {
+        {"empty", {}, 1},
+        {"two bytes", {1, 9}, 1},
+        {"cut in the name", cut, 1},
+        {"fields without terminators", noNul, 1},
+        {"unfinished escapes", escapes, 1},
+        {"format marks", Mail(0, 9, "%s%n", "%n%n", "%s%s%s%n"), 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        friends->messages.clear();
+        Receive(k.bytes);
+        ASSERT_EQ(friends->messages.size(), k.messages);
+        const MenuFriend::Message& m = friends->messages.back();
+        EXPECT_LE(m.name.size(), MailRecord::kNameSize);
+        EXPECT_LT(m.text.size(), MailRecord::kFieldOut * 2 + MailRecord::kTextOut + 4);
+        EXPECT_EQ(m.text.find('\x1b'), std::string::npos);
+    }
+    Sent();
+}
+
+TEST_F(ChatChannelsTest, MailRecordsArriveThroughTheDispatcher) {
+    // The short record: N, type 77, the mail, its 0.
+    const Bytes mail = Mail(1, 55, "t", "Alice", "hello");
+    Bytes record(mail.size() + 2);
+    record[0] = uint8_t(mail.size());
+    record[1] = 77;
+    std::memcpy(record.data() + 2, mail.data(), mail.size());
+    record.resize(256);  // the dispatcher's buffers are writable and roomy
+    HandleServerMsg(record.data(), record.size());
+    ASSERT_EQ(friends->messages.size(), 1u);
+    EXPECT_EQ(friends->messages.back().text, "Alice t\nhello");
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"});
+
+    // A record that ends inside the sender id is read as far as it goes.
+    uint8_t cut[8] = {4, 77, 0, 9, 0};
+    HandleServerMsg(cut, sizeof cut);
+    Sent();
+}
+
+TEST_F(ChatChannelsTest, MailReadersCutOnWholeCharacters) {
+    // The 12-byte name field ends two bytes into the fourth character, which
+    // is dropped whole.
+    const Bytes b = Mail(0, 1, "t", "a中中中中", "文");
+    char name[MailRecord::kFieldOut];
+    GetMailSenderName(RecordView(b.data(), b.size()), name, sizeof name);
+    EXPECT_STREQ(name, "a中中中");
+    char small[5];
+    GetMailText(RecordView(b.data(), b.size()), small, sizeof small);
+    EXPECT_STREQ(small, "文");
+    GetMailSenderName(RecordView(b.data(), b.size()), small, sizeof small);
+    EXPECT_STREQ(small, "a中");
+}
+
+}  // namespace
