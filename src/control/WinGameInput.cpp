@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "frontend/MenuQuit.h"
@@ -149,13 +150,20 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
     return false;
 }
 
+// The world map while it is open: it takes every input event first.
+WorldMap* ShownWorldMap(WinGame& game) {
+    WorldMap* m = game.windows ? game.windows->world_map.get() : nullptr;
+    return m && m->IsShown() ? m : nullptr;
+}
+
 }  // namespace
 
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
-    // TODO(#31): the world map and the sect map take the press first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnClick(x, y);
+    // TODO(#31): the sect map takes the press first.
     // TODO(#18): the open popup menus are offered the press next.
     if (PressChatToolbarPanel(*this, x, y)) return 1;
 
@@ -185,7 +193,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
-    // TODO(#31): the world map and the sect map take the move first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnMouseMove(x, y);
+    // TODO(#31): the sect map takes the move first.
     // TODO(#18): the open popup menus are offered the move next.
 
     if (g_mouseDown == 1 && Shown(g_dragWindow)) {
@@ -221,6 +230,7 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
     if (Shown(windows->quit.get())) return 0;
     const int x = MouseX(lParam), y = MouseY(lParam);
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnRButtonDown(x, y);
     if (WindowAt(*this, x, y)) return 0;
     // TODO(player control): the right button's actions on actors and the skill cursor.
     if (g_walker.mouse_swap == 1 && g_walker.PressToWalk(1, x, y)) {
@@ -231,7 +241,8 @@ int WinGame::OnRButtonDown(WPARAM, LPARAM lParam) {
 }
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
-    // TODO(#31): the world map and the sect map take the key first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
+    // TODO(#31): the sect map takes the key first.
     if (key == kVkEscape && Shown(windows->quit.get())) {
         windows->quit->Show(false);
         return 1;
@@ -263,7 +274,8 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
-    // TODO(#31): the world map and the sect map take the release first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnLButtonUp(MouseX(lParam), MouseY(lParam));
+    // TODO(#31): the sect map takes the release first.
     g_mouseDown = 0;
     g_dragWindow = nullptr;
     g_pressX = g_pressY = -1;
@@ -292,7 +304,8 @@ int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
-    // TODO(#31): while the world map or the sect map is open the key is swallowed, 1.
+    if (ShownWorldMap(*this)) return 1;
+    // TODO(#31): while the sect map is open the key is swallowed, 1.
     if (key >= kVkF1 && key <= kVkF10) {
         // Alt+F1..F10 act as F1..F10.
         OnKeyDown(key, lParam);
@@ -316,14 +329,16 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
 int WinGame::HandleSysChar(int, LPARAM) { return 0; }
 
 int WinGame::HandleKeyUp(int key, LPARAM) {
-    // TODO(#31): the world map and the sect map take the release first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyUp(key);
+    // TODO(#31): the sect map takes the release first.
     if (key == kVkCtrl && cursor && (cursor->mode == kCtrlModeA || cursor->mode == kCtrlModeB))
         cursor->SetMode(kCtrlModeLeave);
     return 0;
 }
 
 int WinGame::HandleChar(int ch, LPARAM) {
-    // TODO(#31): the world map and the sect map take the character first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnChar(ch);
+    // TODO(#31): the sect map takes the character first.
     // TODO(#16): the amount dialog, and the shop, trade and book windows, take it
     // when in front.
     // TODO(#31): Ctrl+C copies the id under the pointer (actors and the chat box's
