@@ -109,6 +109,7 @@ bool RouteSearch::Take(bool* delivered, std::string* digits) {
 }
 
 void RouteSearch::Run(int sx, int sy, int gx, int gy) {
+    if (on_thread_start) on_thread_start();
     auto finder = std::make_unique<PathFinder>();
     auto scratch = std::make_unique<PathFinder>();
     PathFinder::CoarseInput in;

@@ -65,6 +65,9 @@ public:
     // True from Start until the outcome was taken.
     bool Busy() const;
 
+    // Runs on the thread before it searches (tests hold a search there).
+    std::function<void()> on_thread_start;
+
 private:
     void Run(int sx, int sy, int gx, int gy);
 
@@ -187,6 +190,7 @@ public:
     void PollRouteThread();
     bool RouteThreadBusy() const { return route_search_.Busy(); }
     void JoinRouteThread() { route_search_.Join(); }
+    RouteSearch& RouteThread() { return route_search_; }
 
     Hooks hooks;
 
