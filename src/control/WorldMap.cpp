@@ -274,6 +274,10 @@ void WorldMap::Reset() {
     search_result[0] = 0;
     search_pending = 0;
     waiting_notice = 0;
+    // A route of the ended session must not walk on in the next one.
+    goal_map = -1;
+    route_active = 0;
+    route_length = 0;
 }
 
 void WorldMap::SetWorldView(int marks) {
@@ -443,27 +447,31 @@ int WorldMap::PlaceAt(int x, int y) const {
     return -1;
 }
 
+namespace {
+
+// The area view's scale of a place of W x H cells: its scaled height K and top T.
+bool AreaScale(const WorldMap::PlaceRecord& p, long long* k, long long* t) {
+    if (p.width <= 0 || p.height <= 0) return false;
+    *k = (long long)p.height * 25600 / ((long long)p.width * 48);
+    *t = (WorldMap::kScreenH - *k) / 2;
+    return *k > 0;
+}
+
+}  // namespace
+
 bool WorldMap::CellToScreen(int cx, int cy, int* px, int* py) const {
-    if (current_place < 0) return false;
-    const PlaceRecord& p = places[size_t(current_place)];
-    const long long W = p.width, H = p.height;
-    if (W <= 0 || H <= 0) return false;
-    const long long K = H * 25600 / (W * 48);
-    if (K <= 0) return false;
-    const long long T = (kScreenH - K) / 2;
+    long long K = 0, T = 0;
+    if (current_place < 0 || !AreaScale(places[size_t(current_place)], &K, &T)) return false;
+    const long long W = places[size_t(current_place)].width, H = places[size_t(current_place)].height;
     *px = int(cx * 800LL / W);
     *py = int((H - cy) * K / H + T);
     return true;
 }
 
 bool WorldMap::ScreenToCell(int px, int py, int* cx, int* cy) const {
-    if (current_place < 0) return false;
-    const PlaceRecord& p = places[size_t(current_place)];
-    const long long W = p.width, H = p.height;
-    if (W <= 0 || H <= 0) return false;
-    const long long K = H * 25600 / (W * 48);
-    if (K <= 0) return false;
-    const long long T = (kScreenH - K) / 2;
+    long long K = 0, T = 0;
+    if (current_place < 0 || !AreaScale(places[size_t(current_place)], &K, &T)) return false;
+    const long long W = places[size_t(current_place)].width, H = places[size_t(current_place)].height;
     if (py < T || py > T + K) return false;
     *cx = int(px * W / 800);
     *cy = int(H - (py - T) * H / K);

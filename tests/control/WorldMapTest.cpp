@@ -19,6 +19,8 @@
 #include "core/EditFocus.h"
 #include "core/TextTable.h"
 #include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
@@ -261,6 +263,35 @@ TEST_F(WorldMapTest, PlaceMarksOfRecord137) {
     }
 }
 
+TEST_F(WorldMapTest, Record137ThroughTheDispatcher) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> record;  // length byte, type, payload, NUL
+        int marks;
+    };
+    auto record = [](const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> r = {uint8_t(payload.size() + 2), 137};
+        r.insert(r.end(), payload.begin(), payload.end());
+        r.push_back(0);
+        return r;
+    };
+    const Case cases[] = {
+        {"whole record", record(Marks(4, {{0, 2, 10, 10}, {3, 2, 11, 11}})), 2},
+        {"cut after the header", record(Marks(4, {{0, 2, 10, 10}}, 2)), 0},
+        {"no payload", {2, 137, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_game->cursor->SetMode(18);
+        std::vector<uint8_t> bytes = c.record;
+        bytes.resize(bytes.size() + 8, 0);
+        HandleServerMsg(bytes.data(), bytes.size());
+        EXPECT_EQ(wm->places[1].mark_count, c.marks);
+        EXPECT_EQ(wm->shown, 1);
+        EXPECT_EQ(g_game->cursor->mode, 0);
+    }
+}
+
 TEST_F(WorldMapTest, AreaTransformAndItsInverse) {
     OpenArea(0);  // 100 x 60 cells: K = 320, T = 140
     struct Case {
@@ -411,7 +442,9 @@ TEST_F(WorldMapTest, ResetClosesAndClearsTheRouteBuffers) {
     std::strcpy(wm->coarse_path, "11");
     std::strcpy(wm->search_result, "22");
     wm->search_pending = 1;
+    wm->goal_map = 1;
     g_game->windows->Reset();
+    EXPECT_EQ(wm->goal_map, -1);
     EXPECT_EQ(wm->shown, 0);
     EXPECT_EQ(wm->coarse_path[0], 0);
     EXPECT_EQ(wm->search_result[0], 0);
