@@ -202,7 +202,7 @@ WorldMap::WorldMap() {
 
     list_panel = std::make_unique<MenuWindow>(520, 7, 200, 200);
     place_list =
-        std::make_unique<UiComboBox>(list_panel.get(), 0, 0, 0, 0, "menu/worldmap/down.tca",
+        std::make_unique<UiComboBox>(list_panel.get(), 0, 0, 140, 160, "menu/worldmap/down.tca",
                                      "menu/worldmap/titleback.tca", "menu/worldmap/list.tcb", "menu/share/scroll.tca");
     place_list->Set([this](int, int row) {
         if (row < 0 || row >= int(places.size())) return;

@@ -32,6 +32,9 @@
 #include "support/NetTestUtil.h"
 #include "support/PictureFixtures.h"
 #include "ui/EditBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/UiComboBox.h"
+#include "ui/UiImageButton.h"
 
 namespace {
 
@@ -45,6 +48,13 @@ std::vector<uint8_t> Solid(int w, int h, uint32_t rgb, bool leftHalfClear = fals
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.Set(x, y, rgb, leftHalfClear && x < w / 2 ? 0 : 255);
     return BuildTcb(img);
+}
+
+std::vector<uint8_t> Frames(int w, int h, int count) {
+    RgbaImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.Set(x, y, 0x808080, 255);
+    return BuildTca(std::vector<RgbaImage>(size_t(count), img));
 }
 
 std::vector<uint8_t> Inverted(const std::string& s) {
@@ -75,6 +85,9 @@ protected:
             {"menu/worldmap/castle/002.tcb", Solid(20, 20, 0x4080C0, true)},
             {"menu/worldmap/map/001.tcb", Solid(8, 8, 0x20A040)},
             {"menu/worldmap/map/002.tcb", Solid(8, 8, 0x20A040)},
+            {"menu/worldmap/down.tca", Frames(12, 12, 4)},
+            {"menu/worldmap/titleback.tca", Frames(120, 24, 1)},
+            {"menu/worldmap/list.tcb", Solid(140, 160, 0x202020)},
         };
         packs.push_back(std::make_unique<MemoryPack>("menu/worldmap.dat", world));
         packs.push_back(std::make_unique<MemoryPack>(
@@ -435,6 +448,25 @@ TEST_F(WorldMapTest, CoordinateInputsAndTheGoButton) {
         EXPECT_EQ(wm->goal_marker_x >= 0, c.marker);
         EXPECT_EQ(notices.size(), c.notices);
     }
+}
+
+TEST_F(WorldMapTest, ChoosingAPlaceInTheList) {
+    wm->ShowArea(1);
+    UiComboBox& box = *wm->place_list;
+    ASSERT_EQ(box.list->row_count, 3);
+    // The drop button opens the list (on its release).
+    const int bx = box.drop_button->GetScreenX() + 2, by = box.drop_button->GetScreenY() + 2;
+    wm->OnClick(bx, by);
+    wm->OnLButtonUp(bx, by);
+    ASSERT_TRUE(box.IsListShown());
+    // The second row: Stonebridge, map 2.
+    const int rx = box.list->GetScreenX() + 20;
+    const int ry = box.list->GetScreenY() + box.list->top_margin + box.list->row_height + 2;
+    wm->OnClick(rx, ry);
+    EXPECT_EQ(wm->current_place, 1);
+    EXPECT_EQ(wm->area_view, 1);
+    EXPECT_FALSE(box.IsListShown());
+    EXPECT_TRUE(lines.empty());  // the click chose a place, it walked nowhere
 }
 
 TEST_F(WorldMapTest, ResetClosesAndClearsTheRouteBuffers) {
