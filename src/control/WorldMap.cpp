@@ -799,6 +799,8 @@ void WorldMap::DrawArea(WCanvas* canvas) {
         canvas->SetPos(309, 540);
         canvas->Draw(input_back_->sprite, 0);
     }
+    // TODO(route): the role record's point-hiding flag hides the points of the
+    // player's own map, once the record keeps it.
     for (const MapPoint& p : points) {
         const TcbImage* pic = point_pictures_[p.kind].get();
         if (!pic || !pic->HasPicture() || !CellToScreen(p.x, p.y, &px, &py)) continue;
