@@ -34,6 +34,7 @@ constexpr const char* kPack = "menu/worldmap.dat";
 constexpr const char* kSharePack = "menu/share.dat";
 constexpr const char* kMainPack = "menu/main.dat";
 constexpr const char* kTipsPack = "map/tips.dat";
+constexpr const char* kPacks[3] = {kPack, kSharePack, kMainPack};
 constexpr int kKeyTab = 9, kKeyEscape = 27;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -139,9 +140,9 @@ WorldMap::PlaceRecord::PlaceRecord(PlaceRecord&&) noexcept = default;
 WorldMap::PlaceRecord& WorldMap::PlaceRecord::operator=(PlaceRecord&&) noexcept = default;
 
 WorldMap::WorldMap() {
-    WFile::OpenDataFile(kPack);
-    WFile::OpenDataFile(kSharePack);
-    WFile::OpenDataFile(kMainPack);
+    // Only the packs that opened are closed again (a pack opened later by
+    // someone else keeps its count).
+    for (int i = 0; i < 3; ++i) packs_open_[i] = WFile::OpenDataFile(kPacks[i]);
     background_ = std::make_unique<TcbImage>();
     if (background_->Load("menu/worldmap/back.tcb") == 0)
         std::copy_n(background_->palette, 256, background_palette_.begin());
@@ -220,9 +221,8 @@ WorldMap::~WorldMap() {
     route_search_.Cancel();
     route_search_.Join();
     place_list.reset();
-    WFile::CloseDataFile(kMainPack);
-    WFile::CloseDataFile(kSharePack);
-    WFile::CloseDataFile(kPack);
+    for (int i = 2; i >= 0; --i)
+        if (packs_open_[i]) WFile::CloseDataFile(kPacks[i]);
 }
 
 void WorldMap::LoadPlaceList() {

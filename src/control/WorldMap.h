@@ -282,5 +282,6 @@ private:
     uint8_t background_greyed_ = 0;
     std::unique_ptr<TcaAnimation> flag_, charpos_;
     std::unique_ptr<TcbImage> point_pictures_[11];
+    bool packs_open_[3] = {};
     RouteSearch route_search_;
 };
