@@ -12,6 +12,7 @@
 #include "control/KeyBinding.h"
 #include "control/PathFinder.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -173,6 +174,8 @@ void TellMoney(int32_t money) {
     w.repair->SetMoney(money);
 }
 
+WorldMap* WorldMapIfMade() { return g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr; }
+
 void DeleteScreens() {
     ClientObjects& o = Objects();
     o.menu_agreement.Reset();
@@ -214,6 +217,18 @@ void InstallClientHooks() {
     g_walkDriver.hooks.find_path = FindRoute;
     g_walkDriver.hooks.set_cursor_mode = [](int mode) {
         if (g_game && g_game->cursor) g_game->cursor->SetMode(mode);
+    };
+    // The world map's automatic route: planned each frame, continued after each
+    // sent walk, stopped by a walk of the player's own.
+    g_walkDriver.hooks.route_step = [] {
+        if (WorldMap* w = WorldMapIfMade()) w->DriveRoute();
+    };
+    g_walker.hooks.pending_walk_sent = [] {
+        if (WorldMap* w = WorldMapIfMade()) w->OnPendingWalkSent();
+    };
+    g_walker.hooks.stop_route = [] {
+        WorldMap* w = WorldMapIfMade();
+        return w && w->StopRoute();
     };
     // Held-button walking is driven by g_walker once a frame (MainApp), so the
     // walk driver's held-walk hooks stay empty.
@@ -327,6 +342,9 @@ void RemoveClientHooks() {
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
     g_walkDriver.hooks.set_cursor_mode = nullptr;
+    g_walkDriver.hooks.route_step = nullptr;
+    g_walker.hooks.pending_walk_sent = nullptr;
+    g_walker.hooks.stop_route = nullptr;
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;

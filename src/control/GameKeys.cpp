@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "control/WorldMap.h"
 #include "control/GameInput.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -211,8 +212,13 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
             break;
         case 'D':
         case 'M':
-            // TODO(world map): WorldMap::Close when shown, else SetWorldView (0)
-            // (and ShowWorld for M).
+            if (!w.world_map) w.world_map = std::make_unique<WorldMap>();
+            if (w.world_map->IsShown()) {
+                w.world_map->Close();
+            } else {
+                w.world_map->SetWorldView(0);
+                if (std::toupper(ch & 0xFF) == 'M') w.world_map->ShowWorld();
+            }
             if (cursor) cursor->SetMode(0);
             break;
         case 'E': Toggle(w.item_wnd); break;

@@ -11,6 +11,7 @@
 // the linear insertion. A finder holds fixed pools and allocates nothing during
 // a search; reuse one per thread.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 class GameMap;
@@ -35,7 +36,7 @@ public:
     struct CoarseInput {
         const int* counts = nullptr;
         const GameMap* map = nullptr;
-        const volatile uint8_t* search_pending = nullptr;
+        const std::atomic<uint8_t>* search_pending = nullptr;
         PathFinder* scratch = nullptr;
     };
 

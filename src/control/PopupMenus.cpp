@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "control/WorldMap.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/Config.h"
@@ -427,7 +428,7 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
 
     // The modal screens first.
     if (w && Shown(w->quit.get())) return w->quit->OnRButtonDown(wParam, lParam);
-    // TODO(route): the world map, when shown, takes the press and its result is returned.
+    if (WorldMap* m = w ? w->world_map.get() : nullptr; m && m->IsShown()) return m->OnRButtonDown(x, y);
     if (w && Shown(w->dak.get())) {
         if (Shown(w->talk.get())) {
             w->talk->Show(false);

@@ -190,6 +190,12 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
         return 1;
     }
     if (Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = X, Cursor()->cell_y = Y;
+    SendPathWalk(digits, n, single);
+    return 0;
+}
+
+void Walker::SendPathWalk(const char* digits, int n, int single) {
+    if (!Ready() || !digits || n <= 0) return;
     const int limit = walk_step_limit > 0 ? walk_step_limit : 1;
     int count = n;
     if (single == 1 && n > 1) {
@@ -201,7 +207,6 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
         g_pendingPathIndex = limit;
     }
     SendWalk(digits, count, count, false, "你发送了走路指令3,最终坐标%d,%d");
-    return 0;
 }
 
 int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker) {
@@ -315,6 +320,7 @@ void Walker::Drive(int pointerX, int pointerY) {
         const int count = left < limit ? left : limit;
         g_pendingPathIndex = from + count < kPendingPathSize && g_pendingPath[from + count] ? from + count : 0;
         if (count > 0) SendWalk(g_pendingPath + from, count, count, false, "你发送了走路指令3,最终坐标%d,%d");
+        if (g_pendingPathIndex == 0 && hooks.pending_walk_sent) hooks.pending_walk_sent();
         return;
     }
     const uint8_t walkingHeld = mouse_swap ? g_rightHeld : g_leftHeld;

@@ -53,6 +53,9 @@ public:
         // notice is printed by the route's owner).
         std::function<bool()> stop_route;
         std::function<bool()> ctrl_held;  // unset: the key state's Ctrl
+        // The driver has just sent the last part of the pending walk (the
+        // automatic route plans its next step).
+        std::function<void()> pending_walk_sent;
     };
 
     Walker();
@@ -81,6 +84,14 @@ public:
     void ScreenToCell(int sx, int sy, int* x, int* y) const;
     // The direction digit toward a screen point from the hero's cell centre.
     static char DirectionToward(int sx, int sy);
+
+    // A path's direction digits sent from the hero's end cell as a click's path
+    // walk: at most walk_step_limit now (one with `single` 1), the rest pending.
+    void SendPathWalk(const char* digits, int n, int single);
+    // The pending walk and the follow-up actions a new walk cancels, cleared.
+    void ClearPendingWalk() { ClearFollowUps(); }
+    // Digits (at most 98) become the pending walk from index 1.
+    void SetPendingWalk(const char* digits, int count) { SetPending(digits, count > 98 ? 98 : count, 1); }
 
     // The finder shared by the main thread's searches, made on first use.
     PathFinder& Finder();

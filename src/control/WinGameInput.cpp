@@ -20,6 +20,7 @@
 #include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Config.h"
+#include "control/WorldMap.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WClipboard.h"
@@ -109,9 +110,8 @@ bool game_input::Elapsed(uint32_t now, uint32_t last, uint32_t ms) {
 
 namespace {
 
-// The sect map is a modal screen: while shown it takes every event.
-// TODO(world map): the world map comes first, with its own key, character,
-// press and release handlers.
+// The sect map is a modal screen: while shown it takes every event (after the
+// world map, ShownWorldMap).
 MenuDak* OpenModal(const WinGame& game) {
     MenuDak* dak = game.windows ? game.windows->dak.get() : nullptr;
     return Shown(dak) ? dak : nullptr;
@@ -273,6 +273,12 @@ bool CopyIdUnderPointer(WinGame& game) {
     return CopyAndPrint(game, text, text);
 }
 
+// The world map while it is open: it takes every input event first.
+WorldMap* ShownWorldMap(WinGame& game) {
+    WorldMap* m = game.windows ? game.windows->world_map.get() : nullptr;
+    return m && m->IsShown() ? m : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- mouse
@@ -282,8 +288,10 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     // TODO(windows): a highlighted storage slot loses its highlight first.
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
-    // TODO(world map): while open it takes the press (WorldMap::OnClick), after
-    // the area selection is turned off.
+    if (WorldMap* m = ShownWorldMap(*this)) {
+        area_select.active = 0;
+        return m->OnClick(x, y);
+    }
     if (MenuDak* dak = OpenModal(*this)) {
         area_select.active = 0;
         if (Shown(windows->talk.get())) return windows->talk->OnLButtonDown(wParam, lParam);
@@ -654,7 +662,7 @@ int WinGame::PressKeySlot(int s) {
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
-    // TODO(world map): the world map takes the move first.
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnMouseMove(x, y);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnMouseMove(wParam, lParam);
     // TODO(#18): the open popup menus are offered the move next.
 
@@ -691,6 +699,7 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 int WinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) { return RightButtonDown(wParam, lParam); }
 
 int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnLButtonUp(MouseX(lParam), MouseY(lParam));
     if (MenuDak* dak = OpenModal(*this)) return dak->OnLButtonUp(wParam, lParam);
     g_mouseDown = 0;
     g_dragWindow = nullptr;
@@ -755,6 +764,7 @@ int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- keys
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
     if (key == kVkEscape && Shown(windows->quit.get())) {
         windows->quit->Show(false);
@@ -777,7 +787,7 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
-    if (OpenModal(*this)) return 1;
+    if (ShownWorldMap(*this) || OpenModal(*this)) return 1;
     if (key >= kVkF1 && key <= kVkF10) {
         // Alt+F1..F10 act as F1..F10.
         OnKeyDown(key, lParam);
@@ -800,6 +810,7 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleKeyUp(int key, LPARAM) {
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyUp(key);
     // TODO(windows): the sect map's own key-up handler.
     if (OpenModal(*this)) return 0;
     if (key == kVkCtrl && cursor && (cursor->mode == kModeCtrlA || cursor->mode == kModeCtrlB))
@@ -808,6 +819,7 @@ int WinGame::HandleKeyUp(int key, LPARAM) {
 }
 
 int WinGame::HandleChar(int ch, LPARAM lParam) {
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnChar(ch);
     // TODO(windows): the sect map's own character handler (it keeps them all).
     if (OpenModal(*this)) return 1;
     MenuWindow* front = FrontWindow(*this);

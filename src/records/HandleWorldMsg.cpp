@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/Utf8.h"
 #include "platform/Clock.h"
+#include "records/RecordText.h"
 #include "records/WorldCommon.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -163,6 +166,8 @@ void ChangeMap(RecordView rec) {
         std::snprintf(path, sizeof path, "map/minimap/%03d.dat", number);
         map->LoadMinimapGrid(path);
     }
+    // After the load, so that the world map's coarse counts describe the new map.
+    if (GameWindows* w = records::Windows()) records::Ensure(w->world_map)->SetCurrentMap(number);
     if (g_recordMode > 0) g_recordMode = 1;
     if (g_game)
         g_game->frame_counter += 32;

@@ -203,8 +203,6 @@ void WalkDriver::PickUpOrContinue(Person& hero) {
             auto_walk_pos += walk_chunk;
         else
             auto_walk_pos = 0;
-        // TODO(#31): the world map hands out the next piece of a route across
-        // maps here, or prints its stop message.
     }
 }
 
@@ -220,7 +218,7 @@ void WalkDriver::Drive(Person& hero, WCanvas* canvas) {
     if (walk_pending && TimeDiff(now, walk_sent_at) >= int32_t(kPendingMs)) walk_pending = 0;
     const bool held = s.hold_to_walk == 1 || (hooks.walk_button_held && hooks.walk_button_held());
     if (hooks.auto_fight) hooks.auto_fight();
-    // TODO(#31): the world map's route across maps plans its next leg here.
+    if (hooks.route_step) hooks.route_step();
 
     bool drawBars = true;
     if (attack_on == 0 && held && Due(now) && hero.RingEmpty()) {

@@ -54,6 +54,8 @@ public:
         std::function<bool()> progress_locked;
         // The game cursor returns to its normal mode after a pick-up.
         std::function<void(int mode)> set_cursor_mode;
+        // The world map's automatic route, once per frame before the walk.
+        std::function<void()> route_step;
     };
 
     WalkDriver();

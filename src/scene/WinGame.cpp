@@ -12,6 +12,7 @@
 #include "control/ChatCommand.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "core/RandomTable.h"
@@ -411,6 +412,8 @@ void WinGame::Draw(WCanvas* canvas) {
     }
     StepAmbientSpawn();
     UpdateKeepMoving(now);
+    // The open world map covers the whole game area: drawn first, it stays on top.
+    if (windows->world_map && windows->world_map->IsShown()) windows->world_map->Draw(canvas);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawConsoleDebugLines(canvas);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -314,7 +315,7 @@ TEST(PathFinderTest, CoarseLinkedModeFollowsFineSearchesAndStopsWhenCancelled) {
     auto map = OpenMap(200, 200);
     PathFinder finder;
     PathFinder scratch;  // the route thread's finder for the fine tests
-    volatile uint8_t pending = 1;
+    std::atomic<uint8_t> pending{1};
     PathFinder::CoarseInput in;
     in.map = map.get();
     in.search_pending = &pending;

@@ -5,6 +5,7 @@
 // From the hand-written texts in SRC it writes into OUT:
 //   vl.dat                   the display-text table (two leading bytes, CR LF lines)
 //   newmap.txt               the banned-word list, every byte inverted
+//   tips/NNN.txt             the world map's place tips (worldmap/tips), inverted
 //   png/NAME.png             placeholder pictures (framed boxes with a stripe)
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteBytes(out / "newmap.txt", Invert(text))) return 1;
+    // The world map's place tips, stored inverted as the client reads them.
+    std::error_code made;
+    fs::create_directories(out / "tips", made);
+    for (const char* name : {"001.txt", "002.txt"}) {
+        if (!ReadText(src / "worldmap" / "tips" / name, text)) {
+            std::fprintf(stderr, "demogen: cannot read %s\n", (src / "worldmap" / "tips" / name).c_str());
+            return 1;
+        }
+        if (!WriteBytes(out / "tips" / name, Invert(text))) return 1;
+    }
 
     struct Pic {
         const char* name;

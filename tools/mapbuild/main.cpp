@@ -3,6 +3,10 @@
 // NUMBER names the members inside the pack ("080/080.map" for 80); the client
 // opens the result as "map/NNN.dat". The pack also gets the map's minimap
 // picture "map/NNN/NNN.tcb", drawn from its ground.
+//   mapbuild SOURCE.txt NUMBER OUT.dat AREA.tcb
+// also writes the world map's area picture of the map: the minimap's cells
+// stretched over 800 pixels, as high as the world map scales the map.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,8 +17,8 @@
 #include "ZipWriter.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: mapbuild SOURCE.txt NUMBER OUT.dat\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: mapbuild SOURCE.txt NUMBER OUT.dat [AREA.tcb]\n");
         return 2;
     }
     char* end = nullptr;
@@ -47,6 +51,24 @@ int main(int argc, char** argv) {
     if (!zip.WriteFile(argv[3])) {
         std::fprintf(stderr, "mapbuild: cannot write %s\n", argv[3]);
         return 1;
+    }
+    if (argc == 5) {
+        // Walking cell (x, y) lies at minimap pixel (50 + x, 50 + H - 1 - y).
+        const RgbaImage cells = map.MinimapImage(1);
+        const int w = map.WalkW(), h = map.WalkH();
+        const int areaH = h * 25600 / (w * 48);
+        RgbaImage area(800, areaH > 0 ? areaH : 1);
+        for (int py = 0; py < area.h; ++py)
+            for (int px = 0; px < area.w; ++px) {
+                const int sx = std::min(cells.w - 1, 50 + px * w / 800);
+                const int sy = std::min(cells.h - 1, 50 + py * h / area.h);
+                area.Set(px, py, cells.Rgb(sx, sy), 255);
+            }
+        const Bytes picture = BuildTcb(area, false, 0, 0, &err);
+        if (picture.empty() || !WriteFileBytes(argv[4], picture, &err)) {
+            std::fprintf(stderr, "mapbuild: area picture: %s\n", err.c_str());
+            return 1;
+        }
     }
     return 0;
 }

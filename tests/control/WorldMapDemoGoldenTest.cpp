@@ -1,0 +1,81 @@
+// Golden pictures of the world map on the demo data (the packs the build makes
+// in demo/): the world view with its places and the area view of the town with
+// the player, its points and the tips. Skipped when the demo data was not built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "control/WorldMap.h"
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "scene/HudCommon.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+class WorldMapDemoGoldenTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/worldmap.dat")) GTEST_SKIP() << "demo data not built";
+        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        MakeGameObjects();
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        font = test_fonts::MakeFont(14);
+        g_hudText.label = font.get();
+        g_roleAttr->map_id = 1;
+        g_hero->x = g_hero->end_x = 40;
+        g_hero->y = g_hero->end_y = 30;
+        map = std::make_unique<WorldMap>();
+    }
+    void TearDown() override {
+        map.reset();
+        g_hudText.label = nullptr;
+        font.reset();
+        GlobalsFixture::TearDown();
+    }
+    RgbaImage Drawn() {
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        map->Draw(&canvas);
+        return golden::FromCanvas(canvas);
+    }
+
+    std::unique_ptr<WFont> font;
+    std::unique_ptr<WorldMap> map;
+};
+
+TEST_F(WorldMapDemoGoldenTest, WorldView) {
+    ASSERT_EQ(map->places.size(), 2u);
+    EXPECT_EQ(map->graph.map_count, 2);
+    map->SetWorldView(1);
+    map->names_on = 1;
+    map->OnMouseMove(500, 140);  // over the meadow's label: its tips show
+    ASSERT_EQ(map->hovered_place, 1);
+    golden::Check(Drawn(), "worldmap_world_demo", "tests/control/golden");
+}
+
+TEST_F(WorldMapDemoGoldenTest, AreaViewOfTheTown) {
+    map->SetWorldView(0);
+    ASSERT_EQ(map->area_view, 1);
+    ASSERT_EQ(map->current_place, 0);
+    map->tips_direction = 1;
+    for (int i = 0; i < 5; ++i) Drawn();  // the tips unfold a line a frame
+    int x = 0, y = 0;
+    ASSERT_TRUE(map->CellToScreen(40, 56, &x, &y));
+    map->OnMouseMove(x, y);  // near the north gate: its name and the cell show
+    EXPECT_NEAR(map->hovered_y, 56, 1);
+    golden::Check(Drawn(), "worldmap_area_demo", "tests/control/golden");
+}
+
+}  // namespace

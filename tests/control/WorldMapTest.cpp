@@ -1,0 +1,726 @@
+// The world map screen: its place list and pictures from packs made in memory,
+// the place marks of record 137, clicks and the lines they send, and the
+// automatic route with its step driver (fake clock) and its search thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureTypes.h"
+#include "PictureWriter.h"
+#include "control/PathFinder.h"
+#include "control/Walking.h"
+#include "control/WorldMap.h"
+#include "core/EditFocus.h"
+#include "core/TextTable.h"
+#include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
+#include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/NetTestUtil.h"
+#include "support/PictureFixtures.h"
+#include "ui/EditBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/UiComboBox.h"
+#include "ui/UiImageButton.h"
+
+namespace {
+
+using picture_test::MemoryPack;
+using Members = MemoryPack::Members;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::vector<uint8_t> Solid(int w, int h, uint32_t rgb, bool leftHalfClear = false) {
+    RgbaImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.Set(x, y, rgb, leftHalfClear && x < w / 2 ? 0 : 255);
+    return BuildTcb(img);
+}
+
+std::vector<uint8_t> Frames(int w, int h, int count) {
+    RgbaImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.Set(x, y, 0x808080, 255);
+    return BuildTca(std::vector<RgbaImage>(size_t(count), img));
+}
+
+std::vector<uint8_t> Inverted(const std::string& s) {
+    std::vector<uint8_t> out(s.begin(), s.end());
+    for (uint8_t& b : out) b = uint8_t(~b);
+    return out;
+}
+
+// Places: map 1 (100 x 60 cells), map 2 (80 x 80), map 3 without an area picture.
+const char* kPlaces =
+    "001 (100,060) (200,150) (180,120) 10\n"
+    "002 (080,080) (400,300) (380,280) 11\n"
+    "003 (050,050) (600,400) (000,000) 12\n";
+
+class WorldMapTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        MakeGameObjects();
+        InstallFakeClock(100000);
+        std::string table = "\xFF\xFE";
+        for (int i = 0; i < 13; ++i) table += i == 10 ? "Greenvale\n" : i == 11 ? "Stonebridge\n" : "line\n";
+        LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+        Members world = {
+            {"menu/worldmap/place.txt", Bytes(place_text)},
+            {"menu/worldmap/back.tcb", Solid(8, 8, 0x304050)},
+            {"menu/worldmap/castle/001.tcb", Solid(20, 20, 0xC08040)},
+            {"menu/worldmap/castle/002.tcb", Solid(20, 20, 0x4080C0, true)},
+            {"menu/worldmap/map/001.tcb", Solid(8, 8, 0x20A040)},
+            {"menu/worldmap/map/002.tcb", Solid(8, 8, 0x20A040)},
+            {"menu/worldmap/down.tca", Frames(12, 12, 4)},
+            {"menu/worldmap/titleback.tca", Frames(120, 24, 1)},
+            {"menu/worldmap/list.tcb", Solid(140, 160, 0x202020)},
+        };
+        packs.push_back(std::make_unique<MemoryPack>("menu/worldmap.dat", world));
+        packs.push_back(std::make_unique<MemoryPack>(
+            "map/001.dat", Members{{"map/001/001.pos", Bytes("0 (10,10) 10\n3 (50,30) 11\nbroken\n1 (1,1) 10\n")}}));
+        packs.push_back(std::make_unique<MemoryPack>(
+            "map/tips.dat", Members{{"map/tips/001.txt", Inverted("Welcome\n<#0xFF0000,1,red#> town\n")}}));
+        packs.push_back(
+            std::make_unique<MemoryPack>("map/jmp.dat", Members{{"map/jmp/001.ini", Bytes("J 0 a 0,0,25,20 x 2 0\n")},
+                                                                {"map/jmp/002.ini", Bytes("K 0 a 0,0,5,5 x 3 0\n")}}));
+        WriteFile("map/mapnum.dat", "3\n1\n2\n3\n");
+        WriteFile("map/maplink.dat", "1,2\n2,3\n");
+
+        map = std::make_unique<GameMap>();
+        map->SetWalkSize(120, 80);
+        g_personScene.map = map.get();
+        g_hero->id = 1;
+        g_hero->action = 1;
+        PlaceHero(20, 20);
+        g_roleAttr->map_id = 1;
+        g_walker.hooks.send_timed = [this](const char* line) {
+            lines.push_back(line);
+            return 1;
+        };
+        g_walker.hooks.echo = [](const char*) {};
+        g_game->windows->world_map = std::make_unique<WorldMap>();
+        wm = g_game->windows->world_map.get();
+        wm->hooks.chat = [this](const char* text) { chat.push_back(text); };
+        wm->hooks.notice = [this](const char* text) { notices.push_back(text); };
+        g_walker.hooks.pending_walk_sent = [this] { wm->OnPendingWalkSent(); };
+    }
+    void TearDown() override {
+        g_game->windows->world_map.reset();
+        g_walker.hooks = {};
+        g_walker.walked = false;
+        g_walker.next_walk_time = 0;
+        g_walker.hold_walk = 0;
+        g_walker.ReleaseButtons();
+        g_pendingPathIndex = 0;
+        g_personScene.map = nullptr;
+        map.reset();
+        packs.clear();
+        RemoveFakeClock();
+        GlobalsFixture::TearDown();
+    }
+    void PlaceHero(int x, int y) {
+        g_hero->x = g_hero->end_x = x;
+        g_hero->y = g_hero->end_y = y;
+        g_hero->begin = g_hero->end;
+    }
+    // What reached the connection since the last call ("" = nothing).
+    std::string Sent() {
+        unsigned char cmd[NetLink::kCommandBufferSize];
+        const int n = g_net->PopCommand(cmd);
+        return n > 2 ? std::string(cmd + 2, cmd + n) : std::string();
+    }
+    // The screen point of a cell of the current place.
+    void CellPoint(int cx, int cy, int* x, int* y) { ASSERT_TRUE(wm->CellToScreen(cx, cy, x, y)); }
+    void OpenArea(int place) {
+        wm->shown = 1;
+        wm->OpenPlace(place);
+        ASSERT_EQ(wm->area_view, 1);
+    }
+    void ClickCell(int cx, int cy) {
+        int x = 0, y = 0;
+        CellPoint(cx, cy, &x, &y);
+        wm->OnMouseMove(x, y);
+        wm->OnClick(x, y);
+    }
+    bool ChatHas(const std::string& text) const { return std::find(chat.begin(), chat.end(), text) != chat.end(); }
+    // The hero walks every queued step and the server confirms the walk.
+    void Arrive() {
+        g_hero->begin = g_hero->end;
+        g_hero->x = g_hero->end_x;
+        g_hero->y = g_hero->end_y;
+        g_roleAttr->walk_pending = 0;
+    }
+    void Wall(int x, int fromY, int toY) {
+        for (int y = fromY; y <= toY; ++y) map->SetBlock(x, y, 1);
+    }
+
+    std::string place_text = kPlaces;
+    std::vector<std::unique_ptr<MemoryPack>> packs;
+    std::unique_ptr<GameMap> map;
+    WorldMap* wm = nullptr;
+    std::vector<std::string> lines, chat, notices;
+};
+
+const std::string kEsc = "\x1b";
+
+TEST_F(WorldMapTest, PlacesPointsAndTipsComeFromThePacks) {
+    ASSERT_EQ(wm->places.size(), 3u);
+    EXPECT_STREQ(wm->places[0].name, "Greenvale");
+    EXPECT_STREQ(wm->places[1].name, "Stonebridge");
+    EXPECT_EQ(wm->places[1].width, 80);
+    EXPECT_EQ(wm->places[0].picture_x, 180);
+    EXPECT_TRUE(wm->places[0].castle);
+    EXPECT_FALSE(wm->places[2].castle);
+    // Map 3 has no area picture: it cannot be opened.
+    wm->OpenPlace(2);
+    EXPECT_EQ(wm->current_place, -1);
+    EXPECT_EQ(wm->area_view, 0);
+    // Points stop at the first broken line.
+    wm->OpenPlace(0);
+    ASSERT_EQ(wm->points.size(), 2u);
+    EXPECT_EQ(wm->points[1].kind, 3);
+    EXPECT_STREQ(wm->points[1].name, "Stonebridge");
+    wm->LoadTips(0);
+    EXPECT_STREQ(wm->tips_text, "Welcome\n<#0xFF0000,1,red#> town\n");
+    // The graph is loaded with the world map.
+    EXPECT_EQ(wm->graph.map_count, 3);
+}
+
+TEST_F(WorldMapTest, BrokenPlaceFiles) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t places;
+    };
+    std::string many;
+    for (int i = 1; i <= 230; ++i) many += "005 (050,050) (001,001) (000,000) 1\n";
+    const Case cases[] = {
+        {"not a place line", "hello\n", 0},
+        {"seven numbers end the list", "001 (100,060) (200,150) (180,120)\n002 (080,080) (4,3) (3,2) 11\n", 0},
+        {"a bad line ends the list", std::string(kPlaces).substr(0, 37) + "bad\n" + kPlaces, 1},
+        {"at most 200 places", many, 200},
+        {"a name line outside the table", "001 (100,060) (200,150) (180,120) 99999\n", 1},
+        {"empty file", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_game->windows->world_map.reset();
+        packs.erase(packs.begin());
+        packs.insert(packs.begin(), std::make_unique<MemoryPack>("menu/worldmap.dat",
+                                                                 Members{{"menu/worldmap/place.txt", Bytes(c.text)}}));
+        WorldMap w;
+        EXPECT_EQ(w.places.size(), c.places);
+        // Nothing of a place is drawn or opened that was not read.
+        w.OpenPlace(int(c.places));
+        EXPECT_EQ(w.current_place, -1);
+    }
+}
+
+// Record 137 payloads: u16 header, then 16 entries of map, x, y.
+std::vector<uint8_t> Marks(int header, const std::vector<std::array<int, 4>>& entries, size_t cut = 1000) {
+    std::vector<uint8_t> p(2 + 16 * 6, 0);
+    p[0] = uint8_t(header);
+    p[1] = uint8_t(header >> 8);
+    for (const auto& [k, map, x, y] : entries) {
+        const size_t at = 2 + 6 * size_t(k);
+        for (int i = 0; i < 3; ++i) {
+            const int v = i == 0 ? map : i == 1 ? x : y;
+            p[at + 2 * i] = uint8_t(v);
+            p[at + 2 * i + 1] = uint8_t(v >> 8);
+        }
+    }
+    if (cut < p.size()) p.resize(cut);
+    return p;
+}
+
+TEST_F(WorldMapTest, PlaceMarksOfRecord137) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> payload;
+        int header;
+        std::vector<int> counts;  // marks of places 1, 2, 3
+        int first_entry_place1;   // entry number of place 1's first mark (0 none)
+    };
+    const Case cases[] = {
+        {"entries count all 16", Marks(7, {{5, 1, 10, 20}, {9, 2, 3, 4}}), 7, {1, 1, 0}, 6},
+        {"a map no place has is dropped", Marks(7, {{0, 99, 1, 1}, {1, 1, 5, 5}}), 7, {1, 0, 0}, 2},
+        {"map 0 is an empty entry", Marks(1, {{0, 0, 5, 5}}), 1, {0, 0, 0}, 0},
+        {"the first place with the map takes it", Marks(2, {{15, 3, 65535, 65535}}), 2, {0, 0, 1}, 0},
+        {"a cut record reads as zeros", Marks(3, {{0, 1, 5, 5}, {4, 1, 6, 6}}, 10), 3, {1, 0, 0}, 1},
+        {"an empty record", {}, 0, {0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wm->places[0].mark_count = 9;  // old marks go
+        wm->SetPlaceMarks(RecordView(c.payload.data(), c.payload.size()));
+        EXPECT_EQ(wm->marks_header, c.header);
+        EXPECT_EQ(wm->marks_view, 1);
+        EXPECT_EQ(wm->shown, 1);
+        EXPECT_EQ(wm->area_view, 0);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(wm->places[i].mark_count, c.counts[i]) << i;
+        if (c.first_entry_place1) EXPECT_EQ(wm->places[0].marks[0].entry, c.first_entry_place1);
+    }
+}
+
+TEST_F(WorldMapTest, Record137ThroughTheDispatcher) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> record;  // length byte, type, payload, NUL
+        int marks;
+    };
+    auto record = [](const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> r = {uint8_t(payload.size() + 2), 137};
+        r.insert(r.end(), payload.begin(), payload.end());
+        r.push_back(0);
+        return r;
+    };
+    const Case cases[] = {
+        {"whole record", record(Marks(4, {{0, 2, 10, 10}, {3, 2, 11, 11}})), 2},
+        {"cut after the header", record(Marks(4, {{0, 2, 10, 10}}, 2)), 0},
+        {"no payload", {2, 137, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_game->cursor->SetMode(18);
+        std::vector<uint8_t> bytes = c.record;
+        bytes.resize(bytes.size() + 8, 0);
+        HandleServerMsg(bytes.data(), bytes.size());
+        EXPECT_EQ(wm->places[1].mark_count, c.marks);
+        EXPECT_EQ(wm->shown, 1);
+        EXPECT_EQ(g_game->cursor->mode, 0);
+    }
+}
+
+TEST_F(WorldMapTest, AreaTransformAndItsInverse) {
+    OpenArea(0);  // 100 x 60 cells: K = 320, T = 140
+    struct Case {
+        int cx, cy, px, py;
+    };
+    const Case cases[] = {{0, 60, 0, 140}, {50, 30, 400, 300}, {99, 0, 792, 460}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + "," + std::to_string(c.cy));
+        int px = 0, py = 0, cx = 0, cy = 0;
+        ASSERT_TRUE(wm->CellToScreen(c.cx, c.cy, &px, &py));
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+        ASSERT_TRUE(wm->ScreenToCell(px, py, &cx, &cy));
+        EXPECT_EQ(cx, c.cx);
+        EXPECT_EQ(cy, c.cy);
+    }
+    int cx = 0, cy = 0;
+    EXPECT_FALSE(wm->ScreenToCell(400, 139, &cx, &cy));
+    EXPECT_FALSE(wm->ScreenToCell(400, 461, &cx, &cy));
+    // Above the picture: no cell, no coordinates, and a click walks nowhere.
+    wm->OnMouseMove(400, 100);
+    EXPECT_EQ(wm->hovered_x, -1);
+    wm->OnClick(400, 100);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(wm->goal_map, -1);
+}
+
+TEST_F(WorldMapTest, ClicksAndTheLinesTheySend) {
+    // Teleport: the item is used on the clicked cell of the place's map.
+    OpenArea(0);
+    wm->OpenForTeleport(0x1a2b);
+    ClickCell(50, 30);
+    EXPECT_EQ(Sent(), "use 1a2b# for 1 50 30\r\n");
+    EXPECT_EQ(wm->shown, 0);
+    EXPECT_EQ(wm->teleport_mode, 0);
+
+    // Marks: a mark within 5 pixels on both axes is picked; 6 pixels is not.
+    const auto payload = Marks(7, {{2, 1, 50, 30}});
+    wm->SetPlaceMarks(RecordView(payload.data(), payload.size()));
+    wm->OpenPlace(0);
+    int x = 0, y = 0;
+    CellPoint(50, 30, &x, &y);
+    wm->OnMouseMove(x + 6, y);
+    wm->OnClick(x + 6, y);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(wm->shown, 1);
+    EXPECT_TRUE(lines.empty());  // marks mode starts no walk
+    wm->OnMouseMove(x + 5, y - 5);
+    wm->OnClick(x + 5, y - 5);
+    EXPECT_EQ(Sent(), "pf 7.3\r\n");
+    EXPECT_EQ(wm->shown, 0);
+}
+
+TEST_F(WorldMapTest, ButtonsKeysAndTheChangeMapCircle) {
+    struct Case {
+        const char* name;
+        int x, y;
+        int area_after;
+    };
+    const Case cases[] = {
+        {"43 pixels from the circle's centre", 711 + 43, 506, 0},
+        {"44 pixels", 711 + 44, 506, 1},
+        {"the return button (no picture: its corner)", 770, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenArea(0);
+        wm->OnClick(c.x, c.y);
+        EXPECT_EQ(wm->area_view, c.area_after);
+        EXPECT_EQ(wm->shown, 1);
+    }
+    // The change-map button opens the area of the player's own map.
+    wm->ShowWorld();
+    wm->OnClick(711, 506);
+    EXPECT_EQ(wm->area_view, 1);
+    EXPECT_EQ(wm->current_place, 0);
+    EXPECT_EQ(wm->third_button, wm->go_button.get());
+    // Esc: area to world, then closed.
+    wm->OnKeyDown(27);
+    EXPECT_EQ(wm->area_view, 0);
+    EXPECT_EQ(wm->third_button, wm->names_button.get());
+    wm->OnKeyDown(27);
+    EXPECT_EQ(wm->shown, 0);
+    // 'm' and the right button close.
+    wm->SetWorldView(0);
+    EXPECT_EQ(wm->area_view, 1);
+    wm->OnChar('m');
+    EXPECT_EQ(wm->shown, 0);
+    wm->SetWorldView(1);
+    wm->OnRButtonDown(10, 10);
+    EXPECT_EQ(wm->shown, 0);
+}
+
+TEST_F(WorldMapTest, WorldViewHoverAndLabelTies) {
+    wm->SetWorldView(1);
+    // The castle of place 2 is clear on its left half: no hit there.
+    wm->OnMouseMove(385, 290);
+    EXPECT_EQ(wm->hovered_place, -1);
+    wm->OnMouseMove(395, 290);
+    EXPECT_EQ(wm->hovered_place, 1);
+    EXPECT_EQ(wm->places[1].brightened, 1);
+    wm->OnMouseMove(200, 150);
+    EXPECT_EQ(wm->hovered_place, 0);
+    EXPECT_EQ(wm->places[1].brightened, 0);
+    // Two labels within reach: the earlier place wins.
+    wm->places[1].label_x = 203;
+    wm->places[1].label_y = 152;
+    EXPECT_EQ(wm->PlaceAt(201, 151), 0);
+    wm->OnClick(200, 150);
+    EXPECT_EQ(wm->area_view, 1);
+    EXPECT_EQ(wm->current_place, 0);
+    EXPECT_EQ(wm->places[1].greyed, 1);
+}
+
+TEST_F(WorldMapTest, CoordinateInputsAndTheGoButton) {
+    OpenArea(0);
+    wm->ShowArea(1);
+    // The edge pixel of a box does not focus it, but its number is read.
+    wm->edit_x->SetText("42");
+    wm->OnClick(351, 570);
+    EXPECT_EQ(wm->edit_x->focus, 0);
+    EXPECT_EQ(wm->typed_x, 42);
+    wm->OnClick(360, 570);
+    EXPECT_EQ(wm->edit_x->focus, 1);
+    struct Case {
+        const char* name;
+        int x, y;
+        bool marker;
+        size_t notices;
+    };
+    // The boxes keep 0..999; other values come from what was read before.
+    const Case cases[] = {{"inside", 10, 20, true, 0}, {"above 999", 1000, 5, false, 1}, {"negative", -1, 5, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wm->goal_marker_x = -1;
+        const bool boxed = c.x >= 0 && c.x <= 999;
+        wm->edit_x->SetText(boxed ? std::to_string(c.x).c_str() : "");
+        wm->edit_y->SetText(std::to_string(c.y).c_str());
+        wm->typed_x = c.x;
+        wm->OnGoButton();
+        EXPECT_EQ(wm->goal_marker_x >= 0, c.marker);
+        EXPECT_EQ(notices.size(), c.notices);
+    }
+}
+
+TEST_F(WorldMapTest, ChoosingAPlaceInTheList) {
+    wm->ShowArea(1);
+    UiComboBox& box = *wm->place_list;
+    ASSERT_EQ(box.list->row_count, 3);
+    // The drop button opens the list (on its release).
+    const int bx = box.drop_button->GetScreenX() + 2, by = box.drop_button->GetScreenY() + 2;
+    wm->OnClick(bx, by);
+    wm->OnLButtonUp(bx, by);
+    ASSERT_TRUE(box.IsListShown());
+    // The second row: Stonebridge, map 2.
+    const int rx = box.list->GetScreenX() + 20;
+    const int ry = box.list->GetScreenY() + box.list->top_margin + box.list->row_height + 2;
+    wm->OnClick(rx, ry);
+    EXPECT_EQ(wm->current_place, 1);
+    EXPECT_EQ(wm->area_view, 1);
+    EXPECT_FALSE(box.IsListShown());
+    EXPECT_TRUE(lines.empty());  // the click chose a place, it walked nowhere
+}
+
+TEST_F(WorldMapTest, ResetClosesAndClearsTheRouteBuffers) {
+    wm->SetWorldView(1);
+    std::strcpy(wm->coarse_path, "11");
+    std::strcpy(wm->search_result, "22");
+    wm->search_pending = 1;
+    wm->goal_map = 1;
+    g_game->windows->Reset();
+    EXPECT_EQ(wm->goal_map, -1);
+    EXPECT_EQ(wm->shown, 0);
+    EXPECT_EQ(wm->coarse_path[0], 0);
+    EXPECT_EQ(wm->search_result[0], 0);
+    EXPECT_EQ(wm->search_pending, 0);
+}
+
+// --- the route ---
+
+TEST_F(WorldMapTest, ANearGoalIsWalkedDirectlyAndEndsTheRoute) {
+    wm->StartRoute(1, 23, 22);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("go 20,20 ", 0), 0u);
+    EXPECT_EQ(wm->goal_map, -1);
+    EXPECT_FALSE(wm->RouteThreadBusy());
+    EXPECT_TRUE(ChatHas(""));
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding End"));
+}
+
+TEST_F(WorldMapTest, AFarGoalWalksItsFirstCoarseStepAtOnce) {
+    wm->StartRoute(1, 90, 20);
+    EXPECT_FALSE(wm->RouteThreadBusy());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "go 20,20 11\r\n");
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding Start"));
+    EXPECT_EQ(wm->goal_map, 1);
+    EXPECT_GT(g_pendingPathIndex, 0);
+}
+
+TEST_F(WorldMapTest, TheStepDriverWalksTheRouteToItsGoal) {
+    wm->StartRoute(1, 90, 25);
+    // Each round: the hero finishes its steps, time passes, the driver sends.
+    for (int round = 0; round < 200 && wm->goal_map != -1; ++round) {
+        Arrive();
+        g_fakeNow += 600;
+        wm->DriveRoute();
+        g_walker.Drive(0, 0);
+    }
+    EXPECT_EQ(wm->goal_map, -1);
+    // The last step's walk still goes out, to the goal cell itself.
+    for (int round = 0; round < 20 && (g_pendingPathIndex > 0 || !g_hero->RingEmpty()); ++round) {
+        Arrive();
+        g_fakeNow += 600;
+        g_walker.Drive(0, 0);
+    }
+    Arrive();
+    EXPECT_EQ(g_hero->x, 90);
+    EXPECT_EQ(g_hero->y, 25);
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding End"));
+    EXPECT_FALSE(ChatHas(kEsc + "YAuto Finding Stop"));
+}
+
+TEST_F(WorldMapTest, AClickOnTheMapStopsTheRoute) {
+    wm->StartRoute(1, 90, 20);
+    ASSERT_EQ(wm->goal_map, 1);
+    Arrive();
+    g_fakeNow += 600;
+    g_walker.WalkToScreenPoint(432 + 48, 304, 0);
+    EXPECT_EQ(wm->goal_map, -1);
+    EXPECT_EQ(wm->coarse_path[0], 0);
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
+}
+
+TEST_F(WorldMapTest, UnreachableMapsAndMissingJumpLinesDropTheRoute) {
+    struct Case {
+        const char* name;
+        int current, goal;
+    };
+    const Case cases[] = {{"a map outside the graph", 1, 9}, {"no link back", 3, 1}, {"no jump line", 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        chat.clear();
+        g_roleAttr->map_id = c.current;
+        wm->StartRoute(c.goal, 30, 30);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(wm->goal_map, -1);
+        EXPECT_EQ(wm->route_active, 0);
+        EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
+    }
+}
+
+TEST_F(WorldMapTest, ARouteAcrossMapsGoesThroughTheJumpCell) {
+    wm->StartRoute(2, 40, 40);
+    EXPECT_EQ(wm->route_active, 1);
+    EXPECT_EQ(wm->route_length, 2);
+    EXPECT_EQ(wm->route_maps[1], 2);
+    EXPECT_EQ(wm->goal_map, 2);
+    // The jump cell (25, 20) is near: walked directly.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "go 20,20 11\r\n");
+    // On the next map the driver plans again toward the goal itself.
+    g_roleAttr->map_id = 2;
+    g_roleAttr->walk_pending = 0;
+    PlaceHero(36, 36);
+    g_pendingPathIndex = 0;
+    g_fakeNow += 600;
+    lines.clear();
+    wm->DriveRoute();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("go 36,36 ", 0), 0u);
+    EXPECT_EQ(wm->goal_map, -1);  // within one coarse cell: reached
+}
+
+TEST_F(WorldMapTest, JumpPoints) {
+    wm->route_length = 3;
+    wm->route_maps[0] = 1;
+    wm->route_maps[1] = 2;
+    wm->route_maps[2] = 3;
+    wm->goal_x = 7;
+    wm->goal_y = 8;
+    wm->route_active = 1;
+    int x = 0, y = 0;
+    ASSERT_TRUE(wm->FindJumpPoint(0, &x, &y));
+    EXPECT_EQ(x, 25);
+    EXPECT_EQ(y, 20);
+    // The last position is the goal cell itself.
+    ASSERT_TRUE(wm->FindJumpPoint(2, &x, &y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(wm->route_active, 0);
+    // Beyond it nothing changes.
+    wm->route_active = 1;
+    EXPECT_FALSE(wm->FindJumpPoint(3, &x, &y));
+    EXPECT_EQ(wm->route_active, 1);
+    // Map 2's file has no jump line to map 3: the route is dropped.
+    g_roleAttr->map_id = 2;
+    EXPECT_FALSE(wm->FindJumpPoint(1, &x, &y));
+    EXPECT_EQ(wm->route_active, 0);
+    EXPECT_EQ(wm->route_length, 0);
+}
+
+TEST_F(WorldMapTest, AWallCutsTheCoarsePathAtTheLastReachableCell) {
+    // A wall the coarse counts let through (5 blocked cells per coarse cell).
+    Wall(42, 0, 79);
+    char coarse[WorldMap::kPathSize] = "1111111";
+    char fine[WorldMap::kPathSize + 1] = {};
+    wm->ExpandCoarsePath(20, 20, 70, 20, coarse, fine);
+    EXPECT_EQ(std::string(coarse), "111");
+    EXPECT_EQ(wm->search_pending, 1);
+    EXPECT_EQ(wm->route_x, 38);  // the representative cell of coarse cell 5
+    EXPECT_EQ(std::string(fine).size(), 18u);
+    wm->search_pending = 0;
+}
+
+// --- the route thread (threaded: the thread-sanitizer stage runs these) ---
+
+class RouteThreadTest : public WorldMapTest {
+protected:
+    // A wall with one gap at its far end: the quick search walks into it and
+    // the linked search on the thread finds the way round.
+    void WallWithGap() {
+        Wall(42, 0, 70);
+        Wall(42, 72, 79);
+    }
+    bool WaitForOutcome() {
+        return WaitFor([this] {
+            wm->PollRouteThread();
+            return !wm->RouteThreadBusy();
+        });
+    }
+};
+
+TEST_F(RouteThreadTest, TheThreadFindsTheWayAndTheDriverTakesIt) {
+    WallWithGap();
+    wm->StartRoute(1, 70, 20);
+    EXPECT_EQ(wm->waiting_notice, 1);
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(wm->search_pending, 0);
+    EXPECT_NE(wm->search_result[0], 0);
+    EXPECT_TRUE(ChatHas(kEsc + "Y路径生成完毕"));
+    // The driver takes the result once the walk before it has been sent.
+    for (int round = 0; round < 10 && wm->search_result[0]; ++round) {
+        Arrive();
+        g_fakeNow += 600;
+        g_walker.Drive(0, 0);
+        g_hero->action = 2;  // walking: the driver does not plan anew
+        wm->DriveRoute();
+        g_hero->action = 1;
+    }
+    EXPECT_EQ(wm->search_result[0], 0);
+    EXPECT_GT(g_pendingPathIndex, 0);
+}
+
+TEST_F(RouteThreadTest, AClickOnTheWorldMapCancelsTheThread) {
+    WallWithGap();
+    std::atomic<bool> release{false};
+    wm->RouteThread().on_thread_start = [&release] { WaitFor([&release] { return release.load(); }); };
+    wm->StartRoute(1, 70, 20);
+    ASSERT_EQ(wm->search_pending, 1);
+    g_fakeNow += 600;
+    Arrive();
+    g_walker.walked = false;
+    OpenArea(0);
+    ClickCell(60, 40);
+    EXPECT_EQ(wm->search_pending, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], kEsc + "YAuto Finding Stop");
+    release = true;
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(wm->search_result[0], 0);
+}
+
+TEST_F(RouteThreadTest, WalkingAwayDropsTheThreadsResult) {
+    WallWithGap();
+    // The search waits until the player has walked away.
+    std::atomic<bool> release{false};
+    wm->RouteThread().on_thread_start = [&release] { WaitFor([&release] { return release.load(); }); };
+    wm->StartRoute(1, 70, 20);
+    ASSERT_EQ(wm->search_pending, 1);
+    g_pendingPathIndex = 0;
+    std::memset(wm->coarse_path, 0, sizeof wm->coarse_path);
+    g_hero->action = 2;
+    PlaceHero(wm->route_x + 1, wm->route_y);
+    wm->DriveRoute();
+    EXPECT_TRUE(ChatHas(kEsc + "Ywaiting"));
+    EXPECT_EQ(wm->search_pending, 0);
+    release = true;
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(wm->search_result[0], 0);
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
+}
+
+TEST_F(RouteThreadTest, TheWorldMapGoesWhileTheThreadSearches) {
+    WallWithGap();
+    wm->StartRoute(1, 70, 20);
+    ASSERT_TRUE(wm->RouteThreadBusy());
+    // The destructor cancels and joins the thread: no leak, no late write.
+    g_game->windows->world_map.reset();
+    wm = nullptr;
+    g_walker.hooks.pending_walk_sent = nullptr;
+}
+
+TEST_F(RouteThreadTest, ANewSearchReplacesARunningOne) {
+    WallWithGap();
+    for (int i = 0; i < 3; ++i) {
+        wm->search_pending = 0;
+        Arrive();
+        g_walker.walked = false;
+        g_pendingPathIndex = 0;
+        PlaceHero(20, 20 + i);
+        wm->StartRoute(1, 70, 20);
+    }
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(wm->search_pending, 0);
+    EXPECT_NE(wm->search_result[0], 0);
+}
+
+}  // namespace
