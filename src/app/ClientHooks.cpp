@@ -8,6 +8,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
+#include "control/AutoFight.h"
 #include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "core/Audio.h"
@@ -212,6 +213,10 @@ void InstallClientHooks() {
     g_walkDriver.hooks.set_cursor_mode = [](int mode) {
         if (g_game && g_game->cursor) g_game->cursor->SetMode(mode);
     };
+    // The auto-hunt runs once a frame from the walk driver, before its route duties.
+    g_walkDriver.hooks.auto_fight = [] {
+        if (g_hero) g_autoHunt.AutoFight(*g_hero);
+    };
     // Held-button walking is driven by g_walker once a frame (MainApp), so the
     // walk driver's held-walk hooks stay empty.
     g_recordHooks.reset_view = ResetAppView;
@@ -301,6 +306,7 @@ void RemoveClientHooks() {
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
     g_walkDriver.hooks.set_cursor_mode = nullptr;
+    g_walkDriver.hooks.auto_fight = nullptr;
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;
