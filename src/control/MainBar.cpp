@@ -81,23 +81,26 @@ W& Ensure(std::unique_ptr<W>& slot) {
     return *slot;
 }
 
+// A shown window hides; a hidden one (made on first use) shows, and then
+// `shown` runs (a line for the server, a page to open).
 template <class W>
-void Toggle(std::unique_ptr<W>& slot) {
+void Toggle(std::unique_ptr<W>& slot, const std::function<void(W&)>& shown = nullptr) {
     W& w = Ensure(slot);
-    w.Show(!w.IsShown());
+    if (w.IsShown()) {
+        w.Show(false);
+        return;
+    }
+    w.Show(true);
+    if (shown) shown(w);
 }
 
 // The character sheet on one of its pages, or hidden when it is shown.
 void ToggleSheet(int page) {
     GameWindows* w = Windows();
     if (!w) return;
-    MenuPerson& sheet = Ensure(w->person);
-    if (sheet.IsShown()) {
-        sheet.Show(false);
-        return;
-    }
-    (void)page;  // TODO(windows): MenuPerson::SelectPage (page) once the sheet has its pages.
-    sheet.Show(true);
+    // TODO(windows): MenuPerson::SelectPage (page) once the sheet has its pages.
+    (void)page;
+    Toggle(w->person);
 }
 
 GameCursor* Cursor() { return g_game ? g_game->cursor.get() : nullptr; }
@@ -169,29 +172,17 @@ void OnMainBarHelp() {
 }
 
 void OnMainBarQuest() {
-    GameWindows* w = Windows();
-    if (!w) return;
-    MenuQuest& quest = Ensure(w->quest);
-    if (quest.IsShown()) {
-        quest.Show(false);
-        return;
-    }
-    Send("quest list");
-    quest.Show(true);
+    if (GameWindows* w = Windows()) Toggle<MenuQuest>(w->quest, [](MenuQuest&) { Send("quest list"); });
 }
 
 void OnMainBarGroup() {
     GameWindows* w = Windows();
     if (!w) return;
-    MenuGroupMenu& group = Ensure(w->group_menu);
-    if (group.IsShown()) {
-        group.Show(false);
-        return;
-    }
-    group.Show(true);
-    char text[48];
-    std::snprintf(text, sizeof text, "team gInfo %d", g_hero ? g_hero->real_id : 0);
-    Send(text);
+    Toggle<MenuGroupMenu>(w->group_menu, [](MenuGroupMenu&) {
+        char text[48];
+        std::snprintf(text, sizeof text, "team gInfo %d", g_hero ? g_hero->real_id : 0);
+        Send(text);
+    });
 }
 
 void OnMainBarCompound() {
@@ -425,9 +416,10 @@ void WinGame::BuildMainBar() {
         b->LoadPictures(path);
         main_bar_order[i] = b.get();
         if (resting) {
+            // At rest every button stands at home; the closed column is simply
+            // not drawn (nor pressed) until it slides in.
             main_bar_home_y[i] = def.y;
-            // The column out of sight unless it is open.
-            b->geom.y = def.y + (i >= kMainBarButtons - kPopupButtons && !popup_open ? popup_offset : 0);
+            b->geom.y = def.y;
             b->geom.dirty = 1;
         }
     }

@@ -498,7 +498,7 @@ public:
     WhisperEntry whisper_history[kWhisperHistory];  // TODO(#31): the chat line fills and cycles it
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
-    uint8_t mail_fetch_pending = 1;  // TODO(main bar): the mail button sends "mail" first
+    uint8_t mail_fetch_pending = 1;  // the mail button first fetches the stored mail ("mail")
     uint8_t map_debug_flag = 0;      // the map's cell grid
     uint8_t chat_toolbar_flag = 0;
     int skin = 0;  // main-bar skin: 0 blue, 1 pink

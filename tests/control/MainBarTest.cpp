@@ -85,9 +85,8 @@ TEST_F(MainBarTest, SixteenButtonsTakeTheirPlacesTipsAndPresses) {
         EXPECT_TRUE(b->on_click);
     }
     EXPECT_EQ(G().main_bar_count, 16);
-    // The column rests out of sight until it slides in.
     EXPECT_EQ(G().main_bar_order[9]->geom.y, 560);
-    EXPECT_EQ(G().main_bar_order[10]->geom.y, 520 + WinGame::kPopupHidden);
+    EXPECT_EQ(G().main_bar_order[10]->geom.y, 520);
 }
 
 // The window that a button shows and hides.
