@@ -16,6 +16,7 @@
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
@@ -265,7 +266,8 @@ Person* AutoHunt::Selected() const {
     if (hooks.selected) return hooks.selected();
     // TODO(map actions): the selected person (g_selectedPerson) once the map
     // actions keep it apart from the attack target.
-    return g_targetId > 0 ? g_targetPerson : nullptr;
+    // A pool entry that now holds another actor is no target any more.
+    return IsTargetValid() ? g_targetPerson : nullptr;
 }
 
 void AutoHunt::Select(Person* p) {

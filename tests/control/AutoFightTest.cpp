@@ -10,6 +10,7 @@
 #include "app/ClientObjects.h"
 #include "control/AutoFight.h"
 #include "control/TargetState.h"
+#include "control/Walking.h"
 #include "core/TextTable.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
@@ -414,6 +415,24 @@ TEST_F(AutoHuntTest, TheWalkDriverRunsTheTick) {
     ASSERT_TRUE(g_walkDriver.hooks.auto_fight);
     g_walkDriver.hooks.auto_fight();
     EXPECT_NE(selected, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoHuntTest, WithoutHooksItUsesTheGamesTargetAndTheWalkDriversAttack) {
+    g_autoHunt.hooks = {};
+    Person& m = Monster(4, 52, 50, 33);
+    EXPECT_EQ(g_autoHunt.ChooseHuntTarget(*hero), &m);
+    EXPECT_EQ(g_targetPerson, &m);
+    EXPECT_EQ(g_targetId, 33);
+    // No skill window: not in reach, so the walk driver approaches and strikes.
+    EXPECT_EQ(g_walkDriver.follow_person, &m);
+    EXPECT_EQ(g_walkDriver.attack_on, 1);
+    EXPECT_EQ(g_walker.attack_target_id, 33) << "a held button does not walk elsewhere meanwhile";
+    g_walkDriver.Reset();  // the person goes with the test
+    g_walker.attack_target_id = 0;
 }
 
 }  // namespace
