@@ -7,7 +7,6 @@
 #include <string>
 
 #include "control/AutoFight.h"
-#include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/TextTable.h"
@@ -260,8 +259,8 @@ void OnMinimapHide() {
 int OnPlayerVisibility() {
     const uint8_t shown = g_personScene.show_players ? 0 : 1;
     g_personScene.show_players = shown;
-    // Hidden players are not in the way of clicks and direct steps either.
-    g_walker.click_players = shown;
+    // TODO(map actions): clicks pass through the hidden players (g_clickPlayers)
+    // once the map actions keep that switch.
     if (g_game) g_game->redraw = 1;
     return shown;
 }
