@@ -12,6 +12,7 @@
 #include "control/AutoFight.h"
 #include "control/MainBar.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
@@ -25,6 +26,7 @@
 #include "ui/NoticeBanner.h"
 #include "ui/PictureButton.h"
 #include "ui/PopupMenu.h"
+#include "ui/TcaAnimation.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuQuest.h"
@@ -453,6 +455,48 @@ TEST_F(MainBarTest, SkinChangeReloadsPicturesAndKeepsTheControls) {
         EXPECT_EQ(shop->geom.x, 380);
         EXPECT_STREQ(shop->tip, "L248");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainBarTest, BookNoticeTurnsAPageEveryFourFramesWhileSet) {
+    using picture_test::MakeFrame;
+    std::string err;
+    picture_test::MemoryPack pack(
+        "menu/booktest.dat",
+        {{"menu/booktest/book.tca",
+          BuildTca(std::vector<RgbaImage>{MakeFrame(8, 8, 1), MakeFrame(8, 8, 2), MakeFrame(8, 8, 3)}, false, 0, 0,
+                   &err)}});
+    WinGame& g = G();
+    g.book_notice_anim = std::make_unique<TcaAnimation>();
+    ASSERT_EQ(g.book_notice_anim->Load("menu/booktest/book.tca"), 0);
+    WCanvas canvas(800, 600);
+    g.DrawBookNotice(&canvas);
+    EXPECT_EQ(g.book_notice_frame, 0) << "not shown: not animated";
+    g.book_notice = 1;
+    std::vector<int> frames;
+    for (int i = 0; i < 13; ++i) {
+        g.DrawBookNotice(&canvas);
+        frames.push_back(g.book_notice_frame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 0, 0}));
+}
+
+TEST_F(MainBarTest, TheAttackModeButtonShowsWithTheMinimap) {
+    WinGame& g = G();
+    WCanvas canvas(800, 600);
+    g.popup_flag = 1;
+    g.popup_choice = 7;  // out of range: nothing drawn, no fault
+    g.DrawAttackModeButton(&canvas);
+    EXPECT_EQ(g.popup_flag, 0);
+    g.popup_choice = 2;
+    g.panel_toggle_a = 0;
+    g.DrawAttackModeButton(&canvas);
+    g.panel_toggle_a = 1;
+    g.DrawAttackModeButton(&canvas);
+    g.DrawAttackModeButton(nullptr);
 }
 
 }  // namespace
