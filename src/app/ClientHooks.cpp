@@ -10,6 +10,7 @@
 #include "app/WheelHandler.h"
 #include "control/ChatCommand.h"
 #include "control/KeyBinding.h"
+#include "control/AutoFight.h"
 #include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
@@ -230,6 +231,10 @@ void InstallClientHooks() {
         WorldMap* w = WorldMapIfMade();
         return w && w->StopRoute();
     };
+    // The auto-hunt runs once a frame from the walk driver, before its route duties.
+    g_walkDriver.hooks.auto_fight = [] {
+        if (g_hero) g_autoHunt.AutoFight(*g_hero);
+    };
     // Held-button walking is driven by g_walker once a frame (MainApp), so the
     // walk driver's held-walk hooks stay empty.
     g_recordHooks.reset_view = ResetAppView;
@@ -345,6 +350,7 @@ void RemoveClientHooks() {
     g_walkDriver.hooks.route_step = nullptr;
     g_walker.hooks.pending_walk_sent = nullptr;
     g_walker.hooks.stop_route = nullptr;
+    g_walkDriver.hooks.auto_fight = nullptr;
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;

@@ -201,14 +201,21 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
     switch (std::toupper(ch & 0xFF)) {
         case 'A':
         case 'Z':
-            // TODO(main bar): WinGame::PrevKeyPage (A) and WinGame::NextKeyPage (Z).
+            if (std::toupper(ch & 0xFF) == 'A')
+                PrevKeyPage();
+            else
+                NextKeyPage();
             break;
         case 'B':
             // TODO(windows): MenuPerson::SelectPage (2).
             Toggle(w.person);
             break;
         case 'C':
-            // TODO(main bar): WinGame::ShowMainBar / WinGame::HideMainBar while no slide runs.
+            // Each refuses while a slide runs.
+            if (bar_lowered)
+                ShowMainBar();
+            else
+                HideMainBar();
             break;
         case 'D':
         case 'M':

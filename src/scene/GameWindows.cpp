@@ -1,5 +1,6 @@
 #include "scene/GameWindows.h"
 
+#include "control/AutoFight.h"
 #include "control/WorldMap.h"
 #include "frontend/MenuQuit.h"
 #include "scene/WindowStack.h"
@@ -135,6 +136,7 @@ void GameWindows::Reset() {
     OpenIfMade(book);
     OpenIfMade(ernie);
     OpenIfMade(toff_hall);
+    OpenIfMade(auto_fight);
 
     screen.map_title[0] = '\0';
     screen.team_notice = 0;

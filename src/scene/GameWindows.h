@@ -73,6 +73,7 @@ class MenuDecompoundWnd;
 class MenuEquipProficiency;
 class MenuSparCompound;
 class MenuHairChange;
+class MenuAutoFight;
 
 // The give request of the last give record: who the player is asked to give to.
 struct GiveRequest {
@@ -123,7 +124,7 @@ struct GameScreenState {
 // goes; only the battlefield list is deleted by the reset. The game screen's
 // always-present controls (chat line and boxes, cursor, banner, item bag,
 // description popup) are members of the game object itself.
-// TODO(#17): slots of the windows not built yet: org donate, auto fight, find
+// TODO(#17): slots of the windows not built yet: org donate, find
 // friend, org state, pet quality, pet compound, pet exchange, help, tutorial
 // history, gourd quest, check org state and the compound-stone window.
 struct GameWindows {
@@ -204,6 +205,7 @@ struct GameWindows {
     std::unique_ptr<MenuEquipProficiency> equip_proficiency;
     std::unique_ptr<MenuSparCompound> spar_compound;
     std::unique_ptr<MenuHairChange> hair_change;
+    std::unique_ptr<MenuAutoFight> auto_fight;  // the auto-fight settings
 
     GameScreenState screen;
 };

@@ -137,8 +137,6 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     screen_overlay.Clear(0);
     LoadPictures();
     LoadHudPictures();
-    // The bars' pictures of the skin (TODO(#17): skin comes from the settings).
-    LoadBarPictures(SkinFolder());
 
     chat_box = std::make_unique<ChatBox>(this, 24, 156, maxchar * 14, 360);
     chat_box->SetCapacity(300, 300);
@@ -166,8 +164,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     // The shortcut bar's column and row show unless switched off in [syssetting].
     shortcut_bar.right_column_on = ReadIniInt("syssetting", "shortcut_right", "0") == 0 ? 1 : 0;
     shortcut_bar.bottom_row_on = ReadIniInt("syssetting", "shortcut_down", "0") == 0 ? 1 : 0;
-    // TODO(#17): chat_first and skin are copied from the settings window once it
-    // reads its [syssetting] keys.
+    // TODO(#17): chat_first is copied from the settings window once it reads its
+    // [syssetting] keys.
+    // The main bar with the skin's pictures of the bars and the HUD.
     BuildMainBar();
     g_npcTaskTable.Clear();
     chat_toolbar_flag = 0;
@@ -204,28 +203,12 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     if (main_pack_open) WFile::CloseDataFile(kMainPack);
 }
 
-void WinGame::BuildMainBar() {
-    // The controls are made once; a later call (a skin change) keeps them.
-    for (int i = 0; i < kMainBarButtons; ++i) {
-        if (!main_bar_buttons[i]) main_bar_buttons[i] = std::make_unique<PictureButton>(this, 0, 0, 0, 0, 2);
-        main_bar_order[i] = main_bar_buttons[i].get();
-        main_bar_home_y[i] = MainBarHomeY(i);
-    }
-    main_bar_count = kMainBarButtons;
-    for (auto& b : main_bar_small_buttons)
-        if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
-    for (auto& b : main_bar_buttons_b)
-        if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
-    for (auto& b : main_bar_buttons_c)
-        if (!b) b = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
-    // TODO(auto-fight): entry 2 while the auto-hunt runs.
-    main_bar_extra_button = main_bar_small_buttons[1].get();
-}
-
 void WinGame::ReadSettings() {
     // vd.ini is the one in the program folder (g_iniFileName), whatever the
     // working directory; keys are read in the file's documented order.
     no_draw = ReadIniInt("LOGIN", "NoDraw", "0");
+    // The main bar's skin: 1 pink, anything else blue.
+    skin = ReadIniInt("syssetting", "skin", "0") == 1 ? 1 : 0;
     cmd = ReadIniInt("LOGIN", "cmd", "0");
     // The channel indexes the nine channel tables: an edited file must not
     // reach past them.
@@ -419,6 +402,7 @@ void WinGame::Draw(WCanvas* canvas) {
     DrawConsoleDebugLines(canvas);
     StepBarSlides();
     DrawMarquee(canvas, 180, 40);
+    DrawBookNotice(canvas);
     DrawScreenOverlay(canvas, overlay_frame);
     if (desc_popup) desc_popup->Draw(canvas);
     DrawPopupMenus(canvas);
@@ -432,7 +416,8 @@ void WinGame::Draw(WCanvas* canvas) {
         if (force_redraw || redraw == 1) w->redraw = 1;
         w->Draw(canvas);
     }
-    // The numbers of a resting mouse stay current.
+    // The button of the attack mode; the numbers of a resting mouse stay current.
+    DrawAttackModeButton(canvas);
     UpdateHudTooltip(mouse_x, mouse_y);
     // The bars and the HUD over the scene, top-most first: the main bar, the
     // frame's debug lines, the character panels, the location panel with the
@@ -674,6 +659,7 @@ void WinGame::Reset() {
     popup_choice = 0;
     for (int& v : auto_fight_state) v = 0;
     auto_fight_button_state = 0;
+    ResetMainBar();
     // The popup menus are made again on their next use.
     main_popup.reset();
     for (auto& m : popup_menus) m.reset();

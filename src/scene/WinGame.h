@@ -276,7 +276,8 @@ public:
     TcbImage* GetSmallPortrait(int model, int npcId) { return portrait_small.Get(model, npcId); }
     // The blind-area fog: only cells near the player show, inside an open box.
     void DrawBlindFog(WCanvas* canvas);
-    // Loads the insignia, fog and panel pictures (the main pack open).
+    // Loads the insignia and fog pictures (the main pack open); the panels'
+    // skin pictures come with the main bar.
     void LoadHudPictures();
     // The HUD steps of the frame: clock, status row, target and team panels;
     // the role and pet panels; the role panel's frame.
@@ -452,18 +453,55 @@ public:
     void DrawMouseTrail(WCanvas* canvas, const Person& hero, const ViewOrigin& view);
     static constexpr int kMaxAmbientCreatures = 4;
 
-    // Builds the main bar's controls for `skin` (TODO(main bar): their places,
-    // pictures, tips and callbacks, and the skin pictures).
-    void BuildMainBar();
     // Main-bar button i back to its home place: y = min(920 - 40 i, 560).
     static int MainBarHomeY(int i) { return 920 - 40 * i < 560 ? 920 - 40 * i : 560; }
+
+    // ---- main bar and auto-hunt (control/MainBar.cpp, control/AutoFight.cpp) ----
+    // Makes the main bar's controls on first use (places, tips, presses) and
+    // loads the pictures of the current skin into them and into the HUD; a
+    // later call (a skin change) only reloads the pictures.
+    void BuildMainBar();
+    // The skin's pictures of the HUD panels and of the minimap's ring and frame.
+    void LoadHudSkinPictures();
+    void LoadMinimapSkinPictures();
+    // True while the column or the bar slides.
+    bool AnyMainBarSlideRuns() const;
+    // The key-slot strip's page, one back or on (wrapping over the four pages).
+    void PrevKeyPage();
+    void NextKeyPage();
+    // Alt+C and the bar's hide and show buttons: slide the whole bar out of
+    // sight (an open column closes first) and back. Refused while a slide runs.
+    void HideMainBar();
+    void ShowMainBar();
+    // The minimap button that takes presses in the minimap's state.
+    MenuButton* MinimapLiveButton() const;
+    // The attack-mode menu's pick (command values 59..62): the server is told
+    // "set !attack %d" and the bar shows the mode's button.
+    void ChooseAttackMode(int command);
+    // The auto-hunt's switch (the bar's start and stop buttons).
+    void SetAutoHunt(bool on);
+    // When play ends: the auto-hunt off, the hide button live again.
+    void ResetMainBar();
+    // Frame steps: the button of the current attack mode, the level book's notice.
+    void DrawAttackModeButton(WCanvas* canvas);
+    void DrawBookNotice(WCanvas* canvas);
+    // The small buttons beside the chat (hide and show share a place; the live
+    // one is in bar_small_buttons), the chat box's newest-line button.
+    std::unique_ptr<MenuButton> bar_hide_button, bar_show_button, channel_button, key_up_button, key_down_button,
+        mail_button, chat_newest_button;
+    // The level book's notice: shown while set, a press on it opens the book.
+    uint8_t book_notice = 0;
+    std::unique_ptr<TcaAnimation> book_notice_anim;
+    int book_notice_x = 720, book_notice_y = 276;
+    int book_notice_frame = 0, book_notice_tick = 0;
+    // ---- end of the main bar and auto-hunt ----
 
     uint8_t channel_state_flag = 1;                 // chat channel window state for the attribute records
     char system_text[kSystemTextSize] = {};         // the server's system text, moved to the chat box by the frame
     WhisperEntry whisper_history[kWhisperHistory];  // TODO(chat): the chat line fills it
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
-    uint8_t mail_fetch_pending = 1;  // TODO(main bar): the mail button sends "mail" first
+    uint8_t mail_fetch_pending = 1;  // the mail button first fetches the stored mail ("mail")
     uint8_t map_debug_flag = 0;      // the map's cell grid
     uint8_t chat_toolbar_flag = 0;
     int skin = 0;  // main-bar skin: 0 blue, 1 pink

@@ -192,6 +192,8 @@ void WinGame::StopBarSlides() {
     popup_offset = kPopupHidden;
     bar_lowering = bar_raising = bar_lowered = 0;
     bar_drop = 0;
+    if (bar_small_buttons[0] && bar_small_buttons[0] == bar_show_button.get())
+        bar_small_buttons[0] = bar_hide_button.get();
     const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
     for (int i = 0; i < count; ++i) {
         if (PictureButton* b = main_bar_order[i]) {
@@ -293,7 +295,7 @@ void WinGame::DrawMainBar(WCanvas* canvas) {
     auto draw = [&](MenuButton* b) {
         if (b) b->Draw(canvas, v.x, v.y, kButtonAlpha);
     };
-    draw(main_bar_buttons_b[panel_toggle_a ? 0 : 1].get());
+    draw(MinimapLiveButton());
     if (panel_toggle_a) {
         draw(main_bar_buttons_b[2].get());
         draw(main_bar_buttons_b[3].get());

@@ -40,6 +40,9 @@ void WinGame::LoadHudPictures() {
     hud_bitmaps[0].Clear(0);
     hud_bitmaps[1].Create(16, 16);
     hud_bitmaps[1].Clear(0);
+}
+
+void WinGame::LoadHudSkinPictures() {
     char path[64];
     std::snprintf(path, sizeof path, "menu/main/%s/status3.tcb", SkinFolder());
     LoadOrEmpty(target_frame, path);

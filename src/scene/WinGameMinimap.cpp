@@ -45,13 +45,17 @@ void PaintMark(WBitmap& into, const TcbImage& mark, minimap::Point at) {
 
 }  // namespace
 
-void WinGame::LoadMinimapPictures() {
+void WinGame::LoadMinimapSkinPictures() {
     const char* skin = SkinFolder();
     char path[64];
     std::snprintf(path, sizeof path, "menu/main/map/%s/mapcircle.tcb", skin);
     if (map_circle.Load(path) != 0) map_circle.Release();
     std::snprintf(path, sizeof path, "menu/main/map/%s/mapframe.tcb", skin);
     if (map_frame.Load(path) != 0) map_frame.Release();
+}
+
+void WinGame::LoadMinimapPictures() {
+    char path[64];
     minimap_jump.Load("menu/main/map/jmppos.tcb");
     for (int i = 0; i < 10; ++i) {
         std::snprintf(path, sizeof path, "menu/main/map/npcpos_%d.tcb", i + 1);
