@@ -72,7 +72,7 @@ private:
 }
 
 enum class Taking {
-    HandOff,     // taken where it lies, handed to dispatch (MainApp::TakeRecords)
+    HandOff,     // taken where it lies, handed to dispatch (NetLink::TakeEach, as MainApp::TakeRecords)
     Dispatched,  // the same, through DispatchServerMsg to the counting routes
     Copied,      // the earlier way: copied out by Receive into the frame loop's
                  // buffer, dispatched from there, the buffer cleared past it
@@ -80,15 +80,20 @@ enum class Taking {
 
 // Takes every queued record as the frame loop does.
 void Drain(NetLink& link, Taking taking, std::vector<uint8_t>& buffer, int64_t& records) {
-    unsigned char* rec = nullptr;
     switch (taking) {
         case Taking::HandOff:
-            for (int n; (n = link.Take(rec)) > 0; ++records)
-                if (!link.stop.load() && rec[0] != 0) HandOff(rec, size_t(n));
+            link.TakeEach([&](unsigned char* r, int n) {
+                if (!link.stop.load() && r[0] != 0) HandOff(r, size_t(n));
+                ++records;
+                return true;
+            });
             break;
         case Taking::Dispatched:
-            for (int n; (n = link.Take(rec)) > 0; ++records)
-                if (!link.stop.load() && rec[0] != 0) DispatchServerMsg(rec, size_t(n));
+            link.TakeEach([&](unsigned char* r, int n) {
+                if (!link.stop.load() && r[0] != 0) DispatchServerMsg(r, size_t(n));
+                ++records;
+                return true;
+            });
             break;
         case Taking::Copied:
             for (int n; (n = link.Receive(buffer.data(), NetLink::kMaxRecord)) > 0; ++records) {

@@ -311,30 +311,30 @@ void MainApp::EnterMapTestMode() {
 
 void MainApp::TakeRecords() {
     if (g_playMode >= 1) return;
-    if (!g_net) return;
+    NetLink* const link = g_net;
+    if (!link) return;
+    if (g_playMode < 0) {
+        // A replay has ended: the one record taken per frame is dropped.
+        unsigned char* rec = nullptr;
+        link->Take(rec);
+        return;
+    }
     // Records are dispatched where they lie in the batch the link took from its
     // queue, without a copy; they stay valid until the next Take.
-    unsigned char* rec = nullptr;
-    int n = g_net->Take(rec);
-    if (n <= 0) return;
-    // A replay has ended: the one record taken per frame is dropped.
-    if (g_playMode < 0) return;
     TrafficRecorder recorder;
-    if (g_record) recorder.BeginFrame();
     // A frame takes a bounded share of the incoming work, so that a server that
     // floods records cannot stall drawing and input; the rest waits in the link.
     int records = 0;
     size_t bytes = 0;
-    for (;;) {
+    link->TakeEach([&](unsigned char* rec, int n) {
+        if (records == 0 && g_record) recorder.BeginFrame();
         if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
-        if (!g_net->stop.load() && rec[0] != 0) DispatchServerMsg(rec, size_t(n));
-        if (!g_net) break;  // a handler may have ended the link
+        if (!link->stop.load() && rec[0] != 0) DispatchServerMsg(rec, size_t(n));
+        if (g_net != link) return false;  // a handler ended the link
         ++records;
         bytes += size_t(n);
-        if (records >= kRecordsPerFrame || bytes >= kRecordBytesPerFrame) break;
-        n = g_net->Take(rec);
-        if (n <= 0) break;
-    }
+        return records < kRecordsPerFrame && bytes < kRecordBytesPerFrame;
+    });
 }
 
 void MainApp::Idle() {

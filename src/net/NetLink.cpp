@@ -27,7 +27,8 @@ const unsigned char kDerSuffix[5] = {0x02, 0x03, 0x01, 0x00, 0x01};
 
 }  // namespace
 
-NetLink::NetLink() : rbuf_(size_t(kReceiveBufferSize), 0) {
+NetLink::NetLink()
+    : run_lengths_(size_t(RecordQueue(kIncomingRingSize).MaxRun() / 2 + 1)), rbuf_(size_t(kReceiveBufferSize), 0) {
     BusyScope busy;
     cipher.Load(ProgramFile(kCipherModuleName));
 }
@@ -142,21 +143,15 @@ int NetLink::NextEntry(unsigned char*& rec) {
             }
         }
         unsigned char* at = rx_cache_.data() + rx_pos_;
-        if (rx_pos_ < rx_run_end_) {
-            rec = at;
-            const int n = RunRecordLength(at, rx_run_end_ - rx_pos_);
-            rx_pos_ += n;
-            return n;
-        }
         const int left = rx_end_ - rx_pos_;
         const int len = left >= 2 ? at[0] | (at[1] << 8) : -1;
-        if (len == 0 && left >= RecordQueue::kRunHeader) {
-            const int run = at[2] | (at[3] << 8);
-            if (run <= left - RecordQueue::kRunHeader) {
-                rx_pos_ += RecordQueue::kRunHeader;
-                rx_run_end_ = rx_pos_ + run;
-                continue;
-            }
+        RecordQueue::Run run;
+        if (len == 0 && RecordQueue::ReadRun(rx_cache_.data(), rx_pos_, left, run)) {
+            rx_run_ = run;
+            rx_run_next_ = 0;
+            rx_pos_ = run.records;
+            rx_run_end_ = run.end;
+            return NextRecord(rec);
         }
         if (len < 2 || len > left) {  // cannot happen; never read past what was taken
             ResetTaken();
@@ -272,7 +267,8 @@ int NetLink::Resync(const unsigned char* buffer, int count) {
 }
 
 void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
-    const int dropped = records == 1 ? in_queue_.Push(bytes, length) : in_queue_.PushRun(bytes, length, records);
+    const int dropped =
+        records == 1 ? in_queue_.Push(bytes, length) : in_queue_.PushRun(bytes, length, run_lengths_.data(), records);
     if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
 }
 
@@ -281,7 +277,10 @@ void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
 // records (block padding) are skipped, not counted as records.
 void NetLink::FrameRecords() {
     const unsigned char* buf = rbuf_.data();
-    const int max_record = in_queue_.MaxPayload(), max_run = in_queue_.MaxRun();
+    uint16_t* lengths = run_lengths_.data();
+    // A run's records and its index (two bytes a record) fit the queue's largest
+    // run; records are at least 2 bytes, so runs of at most half of it always do.
+    const int max_record = in_queue_.MaxPayload(), max_run = in_queue_.MaxRun(), max_run_bytes = max_run / 2;
     int run_start = 0, run_records = 0;
     auto flush = [&](int end) {
         if (run_records > 0) QueueRun(buf + run_start, end - run_start, run_records);
@@ -306,18 +305,18 @@ void NetLink::FrameRecords() {
                 pos += r;
                 continue;
             }
-            if (run_records > 0 && pos + r - run_start > max_run) flush(pos);
+            if (run_records > 0 && pos + r - run_start + 2 * (run_records + 1) > max_run) flush(pos);
             if (run_records == 0) run_start = pos;
-            ++run_records;
+            lengths[run_records++] = uint16_t(r);
             pos += r;
             // The short records that follow, as long as they are whole and end
             // with their 0: the common case, checked in one tight loop.
-            const int limit = std::min(ready_, run_start + max_run);
+            const int limit = std::min(ready_, run_start + max_run_bytes);
             for (;;) {
                 const int n = buf[pos];
                 if (n == 0 || n == 0xFF || pos + n >= limit || buf[pos + n] != 0) break;
                 pos += n + 1;
-                ++run_records;
+                lengths[run_records++] = uint16_t(n + 1);
             }
             continue;
         }

@@ -99,6 +99,43 @@ public:
     // leave them in place). Returns the record's length (at most kMaxRecord), or 0
     // when none is queued. Never blocks.
     int Take(unsigned char*& record) { return NextFitting(record, kMaxRecord); }
+    // Hands the queued records, oldest first, to `handle(record, length)` where they
+    // lie in the taken batch, as Take does, until `handle` returns false or none is
+    // left. The records of a run are cut from its index right here, without a call
+    // and a round trip through the link's fields per record. `handle` may end the
+    // link: once it returns false the link is not touched again.
+    template <class Handle>
+    void TakeEach(Handle&& handle) {
+        for (;;) {
+            if (rx_run_next_ < rx_run_.count) {
+                unsigned char* const base = rx_cache_.data();
+                const unsigned char* const index = base + rx_run_.index;
+                const int count = rx_run_.count, end = rx_run_end_;
+                int k = rx_run_next_, pos = rx_pos_;
+                while (k < count) {
+                    // Never past the run (records of a run are shorter than kMaxRecord).
+                    int n = index[2 * k] | (index[2 * k + 1] << 8);
+                    if (n > end - pos) n = end - pos;
+                    if (n <= 0) {  // cannot happen: the queue checks the index
+                        rx_run_next_ = count;
+                        rx_pos_ = end;
+                        break;
+                    }
+                    unsigned char* const rec = base + pos;
+                    pos += n;
+                    if (++k == count) pos = end;  // the next entry starts at the run's end
+                    rx_run_next_ = k;
+                    rx_pos_ = pos;
+                    if (!handle(rec, n)) return;
+                    if (rx_run_next_ != k || rx_pos_ != pos) break;  // the batch was set aside (Connect)
+                }
+                continue;
+            }
+            unsigned char* rec = nullptr;
+            const int n = Take(rec);
+            if (n <= 0 || !handle(rec, n)) return;
+        }
+    }
     // Takes the oldest received record into `buffer` (59,997 bytes) and returns its
     // length, or 0 when none is queued. Never blocks. A record longer than
     // `capacity` is dropped (counted in DroppedRecords) and the next one is taken.
@@ -204,7 +241,14 @@ private:
     // end of the run entry being cut, while rx_pos_ lies inside one.
     std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kIncomingRingSize);
     int rx_pos_ = 0, rx_end_ = 0, rx_run_end_ = 0;
-    void ResetTaken() { rx_pos_ = rx_end_ = rx_run_end_ = 0; }
+    // The run being cut: its index of record lengths and the next one to use.
+    RecordQueue::Run rx_run_;
+    int rx_run_next_ = 0;
+    void ResetTaken() {
+        rx_pos_ = rx_end_ = rx_run_end_ = 0;
+        rx_run_ = RecordQueue::Run{};
+        rx_run_next_ = 0;
+    }
     // The next taken record: its bytes in `rec` and its length, or -1 when none is
     // queued. Records of a run are cut here; the rest is NextEntry's.
     // The next record of at most `capacity` bytes (longer ones are dropped and
@@ -222,25 +266,27 @@ private:
         }
     }
     int NextRecord(unsigned char*& rec) {
-        if (rx_pos_ < rx_run_end_) {
-            rec = rx_cache_.data() + rx_pos_;
+        if (rx_run_next_ < rx_run_.count) {
+            // The receive thread framed the run's records whole and wrote their
+            // lengths beside them; never past the run all the same.
+            int n = RecordQueue::RunLength(rx_cache_.data(), rx_run_, rx_run_next_++);
             const int left = rx_run_end_ - rx_pos_;
-            // The receive thread framed the run's records whole: a short record is
-            // byte 0 + 1 bytes, only byte 0 = 0xFF needs the full rule; never past
-            // the run.
-            int n = rec[0] + 1;
-            if (rec[0] == 0xFF)
-                n = RunRecordLength(rec, left);
-            else if (n > left)
-                n = left;
-            rx_pos_ += n;
-            return n;
+            if (n > left) n = left;
+            if (n > 0) {
+                rec = rx_cache_.data() + rx_pos_;
+                rx_pos_ = rx_run_next_ == rx_run_.count ? rx_run_end_ : rx_pos_ + n;
+                return n;
+            }
+            rx_run_next_ = rx_run_.count;  // cannot happen: the queue checks the index
+            rx_pos_ = rx_run_end_;
         }
         return NextEntry(rec);
     }
     int NextEntry(unsigned char*& rec);
     // Queues the run of `records` complete records framed back to back at `bytes`.
     void QueueRun(const unsigned char* bytes, int length, int records);
+    // The lengths of the records of the run being framed (receive thread only).
+    std::vector<uint16_t> run_lengths_;
     std::atomic<uint64_t> rx_dropped_{0};
     // The length of the record that starts `count` plain bytes: as SplitRecords
     // returns it, without queueing anything.

@@ -1,30 +1,41 @@
 #include "net/RecordQueue.h"
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <utility>
 
 RecordQueue::RecordQueue(int capacity) : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(capacity_), 0) {}
 
-int RecordQueue::CountRecords(const unsigned char* bytes, int length) {
-    int count = 0;
-    for (int at = 0; at < length; ++count) at += RunRecordLength(bytes + at, length - at);
-    return count;
+bool RecordQueue::ReadRun(const unsigned char* buffer, int at, int left, Run& run) {
+    if (!buffer || left < kRunHeader) return false;
+    const unsigned char* e = buffer + at;
+    if (e[0] != 0 || e[1] != 0) return false;
+    run.bytes = e[2] | (e[3] << 8);
+    run.count = e[4] | (e[5] << 8);
+    const int size = kRunHeader + 2 * run.count + run.bytes;
+    if (run.count < 2 || size > left) return false;
+    run.index = at + kRunHeader;
+    run.records = run.index + 2 * run.count;
+    run.end = at + size;
+    return true;
 }
 
 // Called with the lock held; the sizes are checked by the caller.
-int RecordQueue::Append(const unsigned char* head, int head_length, const unsigned char* body, int body_length) {
-    const int need = head_length + body_length;
+int RecordQueue::Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
+                        const unsigned char* body, int body_length) {
+    const int index_length = 2 * index_count;
+    const int need = head_length + index_length + body_length;
     int dropped = 0;
     while (head_ < tail_ && capacity_ - 1 - (tail_ - head_) < need) {
         const unsigned char* e = data_.data() + head_;
         const int left = tail_ - head_;
         int size = left >= 2 ? e[0] | (e[1] << 8) : 0;
         int records = 1;
-        if (size == 0 && left >= kRunHeader) {  // a run
-            const int run = e[2] | (e[3] << 8);
-            size = kRunHeader + run;
-            if (size <= left) records = CountRecords(e + kRunHeader, run);
+        Run run;
+        if (size == 0 && ReadRun(data_.data(), head_, left, run)) {
+            size = run.end - head_;
+            records = run.count;
         }
         if (size < 2 || size > left) {  // cannot happen; never loop on broken entries
             head_ = tail_;
@@ -41,8 +52,19 @@ int RecordQueue::Append(const unsigned char* head, int head_length, const unsign
         tail_ -= head_;
         head_ = 0;
     }
-    std::memcpy(data_.data() + tail_, head, size_t(head_length));
-    if (body_length > 0) std::memcpy(data_.data() + tail_ + head_length, body, size_t(body_length));
+    unsigned char* out = data_.data() + tail_;
+    std::memcpy(out, head, size_t(head_length));
+    out += head_length;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (index_count > 0) std::memcpy(out, index, size_t(index_length));
+    } else {
+        for (int k = 0; k < index_count; ++k) {
+            out[2 * k] = static_cast<unsigned char>(index[k] & 0xFF);
+            out[2 * k + 1] = static_cast<unsigned char>(index[k] >> 8);
+        }
+    }
+    out += index_length;
+    if (body_length > 0) std::memcpy(out, body, size_t(body_length));
     tail_ += need;
     return dropped;
 }
@@ -54,20 +76,26 @@ int RecordQueue::Push(const void* record, int length) {
     int dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        dropped = Append(head, 2, static_cast<const unsigned char*>(record), length);
+        dropped = Append(head, 2, nullptr, 0, static_cast<const unsigned char*>(record), length);
     }
     not_empty_.notify_all();
     return dropped;
 }
 
-int RecordQueue::PushRun(const unsigned char* bytes, int length, int records) {
-    if (!bytes || records < 2 || length < 2 || length > MaxRun() || length > 0xFFFF) return -1;
-    const unsigned char head[kRunHeader] = {0, 0, static_cast<unsigned char>(length & 0xFF),
-                                            static_cast<unsigned char>(length >> 8)};
+int RecordQueue::PushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records) {
+    if (!bytes || !lengths || records < 2 || length < 2 || length > 0xFFFF || records > 0xFFFF ||
+        length + 2 * records > MaxRun())
+        return -1;
+    const unsigned char head[kRunHeader] = {0,
+                                            0,
+                                            static_cast<unsigned char>(length & 0xFF),
+                                            static_cast<unsigned char>(length >> 8),
+                                            static_cast<unsigned char>(records & 0xFF),
+                                            static_cast<unsigned char>(records >> 8)};
     int dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        dropped = Append(head, kRunHeader, bytes, length);
+        dropped = Append(head, kRunHeader, lengths, records, bytes, length);
     }
     not_empty_.notify_all();
     return dropped;

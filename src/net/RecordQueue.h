@@ -7,8 +7,13 @@
 // Entries, as the taker sees them:
 //   single record: 16-bit little-endian length L (counting its own two bytes), then
 //                  L - 2 bytes of the record;
-//   run:           two zero bytes, a 16-bit little-endian length R, then R bytes of
-//                  at least two complete records, back to back.
+//   run:           two zero bytes, a 16-bit little-endian length R, a 16-bit
+//                  little-endian count K (at least 2), the K records' lengths as
+//                  16-bit little-endian numbers (the index), then the R bytes of
+//                  the K complete records, back to back. The index lets the taker
+//                  cut the records without reading them; it lies before the
+//                  records, so a handler that writes into its record in place
+//                  never changes how the rest are cut.
 // Room is counted as a ring of `capacity` bytes would count it: the queued bytes
 // stay below `capacity`. When a new entry lacks room the oldest entries are
 // dropped until it fits: the newest entry is always kept.
@@ -37,22 +42,33 @@ inline int FramedRecordLength(const unsigned char* buffer, int count) {
     return n + 1;
 }
 
-// The next record of a run entry with `left` bytes still to take: as framed, and
-// never past the entry (a record that does not parse takes the rest).
-inline int RunRecordLength(const unsigned char* bytes, int left) {
-    const int n = FramedRecordLength(bytes, left);
-    return n > 0 && n <= left ? n : left;
-}
-
 class RecordQueue {
 public:
-    static constexpr int kRunHeader = 4;
+    static constexpr int kRunHeader = 6;
+
+    // A run entry as the taker reads it (offsets from the start of the taken buffer).
+    struct Run {
+        int index = 0;    // the first length of the index
+        int count = 0;    // records
+        int records = 0;  // the first record's first byte
+        int bytes = 0;    // the records' bytes
+        int end = 0;      // one past the entry
+    };
+    // Reads the run entry at `at` of `buffer` with `left` bytes up to the end of the
+    // taken entries. False when it is no run or does not fit in `left`.
+    static bool ReadRun(const unsigned char* buffer, int at, int left, Run& run);
+    // The length at position `k` of a run's index.
+    static int RunLength(const unsigned char* buffer, const Run& run, int k) {
+        const unsigned char* l = buffer + run.index + 2 * k;
+        return l[0] | (l[1] << 8);
+    }
 
     explicit RecordQueue(int capacity);
 
     // Largest record a single entry takes: capacity - 3.
     int MaxPayload() const { return capacity_ - 3; }
-    // Largest run: capacity - 1 - kRunHeader bytes.
+    // Largest run: its records' bytes plus two bytes of index per record take at
+    // most capacity - 1 - kRunHeader bytes (and the records at most 65535).
     int MaxRun() const { return capacity_ - 1 - kRunHeader; }
     int Capacity() const { return capacity_; }
 
@@ -60,8 +76,11 @@ public:
     // or -1 when it is refused (null data, negative length, longer than MaxPayload).
     int Push(const void* record, int length);
     // Appends `records` (at least 2) complete records held back to back in `length`
-    // bytes (at most MaxRun). Returns the records dropped, or -1 when refused.
-    int PushRun(const unsigned char* bytes, int length, int records);
+    // bytes, `lengths` giving each one's size (length + 2 x records at most MaxRun).
+    // Returns the records dropped, or -1 when refused. The index is the framer's
+    // and is not checked here: the taker never cuts past the run by it, and the
+    // next entry starts at the run's end whatever the index says.
+    int PushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records);
 
     // Hands every queued entry to the caller: `buffer` is swapped with the queue's
     // own storage (both keep `capacity` bytes), the entries lie in [*begin, *end).
@@ -75,11 +94,9 @@ public:
     // Records dropped so far to make room.
     uint64_t Dropped() const;
 
-    // The number of records of one run entry's bytes (for counting drops).
-    static int CountRecords(const unsigned char* bytes, int length);
-
 private:
-    int Append(const unsigned char* head, int head_length, const unsigned char* body, int body_length);
+    int Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
+               const unsigned char* body, int body_length);
 
     const int capacity_;
     std::vector<unsigned char> data_;

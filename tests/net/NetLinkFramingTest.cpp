@@ -92,6 +92,46 @@ TEST_F(NetLinkFeed, TakeHandsOutTheSameRecordsAsReceiveWhereTheyLie) {
     EXPECT_EQ(link.Take(rec), 0);
 }
 
+TEST_F(NetLinkFeed, TakeEachStopsWhereTheHandlerSaysAndTheNextTakeGoesOn) {
+    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00};
+    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
+    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
+    // Two runs and a single entry between them.
+    const ByteVec first = Cat({a, b, c, {0, 0}}), second = Cat({tiny4, a, c});
+    const ByteVec status{3, 0xFF, NetStatusClosed, 0};
+    const std::vector<ByteVec> want{a, b, c, status, tiny4, a, c};
+    // Stopping after each count of records, then taking the rest one way or the
+    // other, always gives every record once and in order.
+    for (size_t stop_after = 1; stop_after <= want.size(); ++stop_after) {
+        for (bool rest_by_take : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "stop after " << stop_after << (rest_by_take ? ", Take" : ", TakeEach"));
+            NetLink fresh;
+            fresh.handshake_state.store(HandshakePlain);
+            fresh.Feed(first.data(), int(first.size()));
+            fresh.PushStatus(NetStatusClosed);
+            fresh.Feed(second.data(), int(second.size()));
+            std::vector<ByteVec> got;
+            fresh.TakeEach([&](unsigned char* rec, int n) {
+                got.emplace_back(rec, rec + n);
+                std::memset(rec, 0xEE, size_t(n));  // rewriting a record in place changes nothing after it
+                return got.size() < stop_after;
+            });
+            EXPECT_EQ(got.size(), stop_after);
+            if (rest_by_take) {
+                for (ByteVec& r : DrainRecords(fresh)) got.push_back(std::move(r));
+            } else {
+                fresh.TakeEach([&](unsigned char* rec, int n) {
+                    got.emplace_back(rec, rec + n);
+                    return true;
+                });
+            }
+            EXPECT_EQ(got, want);
+            unsigned char* rec = nullptr;
+            EXPECT_EQ(fresh.Take(rec), 0);
+        }
+    }
+}
+
 TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
     Plain();
     struct Case {

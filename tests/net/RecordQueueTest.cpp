@@ -8,7 +8,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// The records of everything queued, oldest first, cut as the link's Receive cuts them.
+// The records of everything queued, oldest first, cut by the runs' indexes as the link cuts them.
 std::vector<Bytes> TakeRecords(RecordQueue& q) {
     std::vector<Bytes> out;
     std::vector<unsigned char> buf;
@@ -17,14 +17,20 @@ std::vector<Bytes> TakeRecords(RecordQueue& q) {
     while (at < end) {
         const unsigned char* e = buf.data() + at;
         const int len = e[0] | (e[1] << 8);
+        RecordQueue::Run run;
         if (len == 0) {
-            const int run = e[2] | (e[3] << 8);
-            for (int k = at + RecordQueue::kRunHeader; k < at + RecordQueue::kRunHeader + run;) {
-                const int n = RunRecordLength(buf.data() + k, at + RecordQueue::kRunHeader + run - k);
+            if (!RecordQueue::ReadRun(buf.data(), at, end - at, run)) {
+                ADD_FAILURE() << "a broken run entry at " << at;
+                break;
+            }
+            int k = run.records;
+            for (int i = 0; i < run.count; ++i) {
+                const int n = RecordQueue::RunLength(buf.data(), run, i);
                 out.emplace_back(buf.data() + k, buf.data() + k + n);
                 k += n;
             }
-            at += RecordQueue::kRunHeader + run;
+            EXPECT_EQ(k, run.end);
+            at = run.end;
         } else {
             out.emplace_back(e + 2, e + len);
             at += len;
@@ -52,7 +58,8 @@ TEST(RecordQueue, RunsAndSingleRecordsComeOutInOrder) {
     run1.insert(run1.end(), tiny_long.begin(), tiny_long.end());
     const Bytes status{3, 0xFF, 10, 0};
     EXPECT_EQ(q.Push(status.data(), int(status.size())), 0);
-    EXPECT_EQ(q.PushRun(run1.data(), int(run1.size()), 5), 0);
+    const uint16_t lengths1[] = {6, 3, 4, 10, 5};
+    EXPECT_EQ(q.PushRun(run1.data(), int(run1.size()), lengths1, 5), 0);
     EXPECT_EQ(q.Push(a.data(), int(a.size())), 0);
     auto recs = TakeRecords(q);
     std::vector<Bytes> want{status, a, b, tiny_long4, c, tiny_long, a};
@@ -64,6 +71,7 @@ TEST(RecordQueue, RunsAndSingleRecordsComeOutInOrder) {
 TEST(RecordQueue, RefusesWhatCanNeverFit) {
     RecordQueue q(64);
     Bytes big(64, 1);
+    const uint16_t halves[] = {4, 4}, halves_of_max[] = {27, 27};
     struct Case {
         const char* name;
         int result;
@@ -71,9 +79,10 @@ TEST(RecordQueue, RefusesWhatCanNeverFit) {
         {"single of capacity - 2", q.Push(big.data(), 62)},
         {"null single", q.Push(nullptr, 1)},
         {"negative single", q.Push(big.data(), -1)},
-        {"run over MaxRun", q.PushRun(big.data(), q.MaxRun() + 1, 2)},
-        {"run of one record", q.PushRun(big.data(), 8, 1)},
-        {"null run", q.PushRun(nullptr, 8, 2)},
+        {"run whose index does not fit MaxRun", q.PushRun(big.data(), q.MaxRun() - 3, halves_of_max, 2)},
+        {"run of one record", q.PushRun(big.data(), 8, halves, 1)},
+        {"null run", q.PushRun(nullptr, 8, halves, 2)},
+        {"null index", q.PushRun(big.data(), 8, nullptr, 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,13 +94,14 @@ TEST(RecordQueue, RefusesWhatCanNeverFit) {
 }
 
 TEST(RecordQueue, OverflowDropsTheOldestEntriesCountingTheirRecords) {
-    RecordQueue q(64);
+    RecordQueue q(72);
     Bytes a = Short(1, 10), b = Short(2, 10);  // 13 bytes each
     Bytes run = a;
     run.insert(run.end(), b.begin(), b.end());
-    ASSERT_EQ(q.PushRun(run.data(), int(run.size()), 2), 0);  // 30 bytes queued
-    ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);            // 45
-    // 45 + 15 = 60 < 64 still fits; the next one needs the room of the run.
+    const uint16_t lengths[] = {13, 13};
+    ASSERT_EQ(q.PushRun(run.data(), int(run.size()), lengths, 2), 0);  // 36 bytes queued
+    ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);                     // 51
+    // 51 + 15 = 66 < 72 still fits; the next one needs the room of the run.
     ASSERT_EQ(q.Push(b.data(), int(b.size())), 0);
     EXPECT_EQ(q.Push(a.data(), int(a.size())), 2);
     EXPECT_EQ(q.Dropped(), 2u);
