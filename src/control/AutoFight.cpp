@@ -254,11 +254,11 @@ bool AutoHunt::SlotSkill(HuntSkill* skill) const {
     MenuSkill* skills = g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
     if (!skills) return false;
     const MenuSkill::KeySlot& k = skills->key_slots[KeySlot()];
-    skill->id = k.skill;
-    skill->pos = k.ref;
-    // TODO(skills): the skill's level from its entry in the sect table (group
-    // (pos - 1) / 100, skill (pos - 1) mod 100) once the tables keep levels.
-    skill->level = 0;
+    skill->id = k.id;
+    skill->pos = k.pos;
+    // The level of the skill the slot names (0 for an item or action slot).
+    const MenuSkill::SkillEntry* entry = k.HasItem() ? nullptr : skills->KeySlotSkill(skills->key_slots[KeySlot()]);
+    skill->level = entry ? entry->level : 0;
     return true;
 }
 

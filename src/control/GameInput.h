@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
+#include "ui/UiCursor.h"
 
 class MenuWindow;
 class Person;
@@ -42,9 +43,9 @@ constexpr int kModeEnterCommand2 = 55, kModeEnterInvite = 57, kModeLeaveInvite =
 constexpr int kModeEnterCommand = 67, kModeLeaveCommand = 68, kModeEnterGive = 69, kModeLeaveGive = 70;
 constexpr int kModeChatPick = 63;
 
-// The modes that wait for a target, a drop or a command and survive hovering;
-// Esc and a press on a chat item link leave every other mode alone.
-bool IsBusyCursorMode(int mode);
+// The modes that wait for a target, a drop or a command and survive hovering
+// (Esc and a press on a chat item link leave only the others) are
+// IsBusyCursorMode's (ui/UiCursor.h).
 
 // Mouse positions: x in the low and y in the high 16 bits.
 inline int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "control/WorldMap.h"
 #include "control/GameInput.h"
+#include "control/SkillUse.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
@@ -456,21 +457,21 @@ int WinGame::UseFunctionKey(int key) {
     const int k = (key - kVkF1) + kHotkeysPerPage * page;
     MenuSkill::KeySlot& slot = skills->key_slots[k];
     if (g_checkMap || (g_hero && g_hero->rush)) return 0;
-    if (g_roleAttr && g_roleAttr->stall_open && slot.skill != 12) return 0;
+    if (g_roleAttr && g_roleAttr->stall_open && slot.id != 12) return 0;
     const uint32_t now = timeGetTime();
     if (!Elapsed(now, slot.last_use, kSlotInterval)) return 0;
     slot.last_use = now;
-    if (slot.icon > 0) {
-        // TODO(skills): WinGame::UseKeySlotItem (k).
+    if (slot.HasItem()) {
+        UseKeySlotItem(k);
         return 1;
     }
-    if (slot.skill > 0 && slot.ref > 0) {
+    if (slot.id > 0 && slot.pos > 0) {
         slot_used = 1;
         slot_in_use = k;
-        shortcut_skill[0] = shortcut_skill[1] = -1;
-        // TODO(skills): WinGame::UseKeySlot (k) and, for the melee skills, the
-        // melee follow-up on the target ("kill %x#" within one cell, else the
-        // attack walk to it).
+        shortcut_skill = {};
+        UseKeySlot(k);
+        // The melee skills also walk to the target, or strike it within one cell.
+        if (IsCloseCombatSkill(slot.id)) FollowCloseCombatTarget(*this);
         return 1;
     }
     return 0;

@@ -190,15 +190,15 @@ int WinGame::HoverGameScreen(int x, int y) {
         LeaveUnlessBusy(c);
         const MenuSkill::KeySlot& slot = skills->key_slots[s];
         const int tipX = kKeySlotWidth * s - kKeySlotWidth * kKeySlotsPerPage * page;
-        if (slot.kind != 0 && slot.icon != 0) {
-            char text[MenuSkill::kKeyNameSize + 32];
-            const char* effect = hover::PotionEffectText(slot.icon);
-            std::snprintf(text, sizeof text, effect ? "%.*s %s" : "%.*s", int(strnlen(slot.name, sizeof slot.name)),
-                          slot.name, effect);
+        if (slot.HasItem()) {
+            char text[sizeof slot.item_name + 32];
+            const char* effect = hover::PotionEffectText(slot.item_icon);
+            std::snprintf(text, sizeof text, effect ? "%.*s %s" : "%.*s",
+                          int(strnlen(slot.item_name, sizeof slot.item_name)), slot.item_name, effect);
             ShowTip(desc_popup.get(), text, tipX + 33, kTipY);
             return 1;
         }
-        if (slot.kind != 0) {
+        if (!slot.Empty()) {
             hovered_key_slot = s + 1;
             if (desc_popup) desc_popup->SetAnchor(kTipY, kTipY, tipX + 39, 1);
             // TODO(skills): the skill's description from its table entry, asked for

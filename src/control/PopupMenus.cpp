@@ -5,14 +5,17 @@
 // and organisation rights; every item carries a command number that
 // WinGame::OnPopupCommand turns into a line for the server.
 #include "control/PopupMenus.h"
+#include "control/GameInput.h"
+#include "control/SkillUse.h"
+#include "platform/Clock.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "control/WorldMap.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -387,15 +390,15 @@ int KeySlotAt(const WinGame& game, int x, int y) {
 // A right press on key slot s of the strip. An item slot is used; Ctrl on a
 // skill slot makes it the automatic slot (or ends that); anything else uses
 // the slot.
-int PressKeySlot(WinGame& game, int s) {
+int RightPressKeySlot(WinGame& game, int s) {
     MenuSkill* skills = game.windows ? game.windows->skill.get() : nullptr;
     const MenuSkill::KeySlot* slot = skills ? &skills->key_slots[s] : nullptr;
-    if (slot && slot->icon != 0) {
-        // TODO(skills): WinGame::UseKeySlotItem (s).
+    if (slot && slot->HasItem()) {
+        game.UseKeySlotItem(s);
         return 1;
     }
     const bool ctrl = g_keyMods && g_keyMods->ctrl;
-    if (ctrl && slot && slot->skill != 0) {
+    if (ctrl && slot && slot->id != 0) {
         if (s == game.auto_slot) {
             game.auto_slot_on = 0;
             game.auto_slot = -1;
@@ -403,7 +406,7 @@ int PressKeySlot(WinGame& game, int s) {
             return 0;
         }
         const bool rushing = g_hero && g_hero->rush != 0;
-        const bool stall = g_roleAttr && g_roleAttr->stall_open && slot->skill != kSkillStall;
+        const bool stall = g_roleAttr && g_roleAttr->stall_open && slot->id != kSkillStall;
         if (!g_checkMap && !rushing && !stall) {
             game.auto_slot_on = 1;
             game.auto_slot = s;
@@ -411,10 +414,17 @@ int PressKeySlot(WinGame& game, int s) {
         }
         return 1;
     }
-    // TODO(skills): at most once per 1,000 ms since the slot's last use:
-    // WinGame::UseKeySlot (s), then slot_used = 1, slot_in_use = s,
-    // shortcut_skill = (-1, -1) and, for the melee skills, the melee follow-up
-    // of the map actions (mapact) with slot s.
+    if (!skills) return 0;
+    // At most once per 1,000 ms since the slot's last use.
+    MenuSkill::KeySlot& used = skills->key_slots[s];
+    const uint32_t now = timeGetTime();
+    if (!game_input::Elapsed(now, used.last_use, 999)) return 0;
+    used.last_use = now;
+    game.UseKeySlot(s);
+    game.slot_used = 1;
+    game.slot_in_use = s;
+    game.shortcut_skill = {};
+    if (IsCloseCombatSkill(used.id)) FollowCloseCombatTarget(game);
     return 0;
 }
 
@@ -473,7 +483,7 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     // TODO(skills): ShortcutBar::OnRButtonDown takes the press first (1).
 
     const int slot = KeySlotAt(*this, x, y);
-    if (slot >= 0) return PressKeySlot(*this, slot);
+    if (slot >= 0) return RightPressKeySlot(*this, slot);
 
     Person* hover = g_personScene.hover_person;
     if (ctrl && !g_checkMap && hover && hover->id > 0 && hover->is_trans > 0) {
@@ -527,7 +537,7 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
         slot_used = 0;
         MenuSkill* skills = windows ? windows->skill.get() : nullptr;
         const bool walkSkill = skills && auto_slot >= 0 && auto_slot < MenuSkill::kKeySlots &&
-                               skills->key_slots[auto_slot].skill == popup_cmd::kAutoWalkSkill;
+                               skills->key_slots[auto_slot].id == popup_cmd::kAutoWalkSkill;
         if (walkSkill) {
             // TODO(skills): at most once per 1,000 ms since the slot's last
             // use: hold_walk 0, the pending walk emptied, WinGame::UseKeySlot.

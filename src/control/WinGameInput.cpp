@@ -16,11 +16,12 @@
 
 #include "control/GameInput.h"
 #include "control/KeyBinding.h"
+#include "control/SkillUse.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Config.h"
-#include "control/WorldMap.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WClipboard.h"
@@ -61,11 +62,6 @@
 using namespace game_input;
 
 // ---------------------------------------------------------------- shared helpers
-
-bool game_input::IsBusyCursorMode(int mode) {
-    static constexpr int kBusy[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
-    return std::find(std::begin(kBusy), std::end(kBusy), mode) != std::end(kBusy);
-}
 
 bool game_input::Shown(MenuWindow* w) { return w && w->IsShown(); }
 bool game_input::ShiftHeld() { return g_keyMods && g_keyMods->shift; }
@@ -570,7 +566,7 @@ int WinGame::PressKeySlot(int s) {
             std::sscanf(cursor->command, "%d %d %d", &icon, &id, &bagSlot);
             const int first = (s / kHotkeysPerPage) * kHotkeysPerPage;
             for (int k = first; k < first + kHotkeysPerPage; ++k) {
-                if (skills->key_slots[k].icon != icon) continue;
+                if (skills->key_slots[k].item_icon != icon) continue;
                 SendFormatted("key %d 0\r\n", k + 1);
                 skills->key_slots[k] = MenuSkill::KeySlot{};
             }
@@ -607,8 +603,8 @@ int WinGame::PressKeySlot(int s) {
             return 1;
         default: break;
     }
-    const bool itemSlot = slot.icon > 0;
-    const bool skillSlot = !itemSlot && slot.skill > 0 && slot.ref > 0;
+    const bool itemSlot = slot.HasItem();
+    const bool skillSlot = !itemSlot && slot.id > 0 && slot.pos > 0;
     if (ShiftHeld()) {
         // Shift picks the slot up.
         if (!cursor) return 1;
@@ -616,18 +612,18 @@ int WinGame::PressKeySlot(int s) {
         std::snprintf(word, sizeof word, "%d", s + 1);
         if (itemSlot) {
             cursor->SetMode(kModeKeyItem, word);
-            cursor->drag_id = slot.icon;
+            cursor->drag_id = slot.item_icon;
             if (!windows->item_wnd) windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
             windows->item_wnd->Show(true);
-        } else if (slot.ref > 0) {
-            // TODO(skills): a skill of the second table turns the skill window to page 2.
-            cursor->SetMode(slot.skill <= 1000 ? kModeKeyAction : kModeKeySkill, word);
-            cursor->drag_id = slot.ref - 1;
+        } else if (slot.pos > 0) {
+            // TODO(skill window): a skill of the second table turns the window to page 2.
+            cursor->SetMode(slot.id <= 1000 ? kModeKeyAction : kModeKeySkill, word);
+            cursor->drag_id = slot.pos - 1;
         }
         return 1;
     }
     if (itemSlot && !key_drag_done) {
-        // TODO(skills): WinGame::UseKeySlotItem (s).
+        UseKeySlotItem(s);
         return 1;
     }
     if (CtrlHeld() && skillSlot) {
@@ -637,8 +633,7 @@ int WinGame::PressKeySlot(int s) {
             auto_slot_mark = 0;
             return -1;
         }
-        if (g_checkMap || (g_hero && g_hero->rush) || (g_roleAttr && g_roleAttr->stall_open && slot.skill != 12))
-            return 0;
+        if (g_checkMap || (g_hero && g_hero->rush) || (g_roleAttr && g_roleAttr->stall_open && slot.id != 12)) return 0;
         auto_slot_on = 1;
         auto_slot = s;
         auto_slot_mark = 1;
@@ -652,10 +647,12 @@ int WinGame::PressKeySlot(int s) {
     const uint32_t now = timeGetTime();
     if (!Elapsed(now, slot.last_use, 999)) return 0;
     slot.last_use = now;
-    // TODO(skills): WinGame::UseKeySlot (s) and the melee follow-up.
     slot_used = 1;
     slot_in_use = s;
-    shortcut_skill[0] = shortcut_skill[1] = -1;
+    shortcut_skill = {};
+    UseKeySlot(s);
+    // The melee skills also walk to the target, or strike it within one cell.
+    if (IsCloseCombatSkill(slot.id)) FollowCloseCombatTarget(*this);
     return -1;
 }
 

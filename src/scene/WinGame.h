@@ -671,7 +671,7 @@ public:
     int tab_next = 0;
     int tab_dir = -1;  // the facing the list was built for; -1 forces a rebuild
     uint32_t last_act_time = 0;
-    bool act_sent = false;  // last_act_time holds a real time
+    bool act_sent = false;      // last_act_time holds a real time
     uint8_t key_drag_done = 0;  // a key slot was just moved on the strip
     // The developers' test keys (debug console modes): cloth index 0..17,
     // weapon 0..6 and its level 1..14, two animation counters.

@@ -209,11 +209,11 @@ TEST_F(GameKeysTest, EscapeEmptiesATypedChatLineAndLeavesCommandModes) {
 
 TEST_F(GameKeysTest, FunctionKeysUseTheKeySlotsOfThePageOncePerSecond) {
     MenuSkill& skills = Skills();
-    skills.key_slots[4].skill = 301;
-    skills.key_slots[4].ref = 102;
-    skills.key_slots[14].skill = 302;
-    skills.key_slots[14].ref = 103;
-    skills.key_slots[6].icon = 55;  // an item slot
+    skills.key_slots[4].id = 301;
+    skills.key_slots[4].pos = 102;
+    skills.key_slots[14].id = 302;
+    skills.key_slots[14].pos = 103;
+    skills.key_slots[6].item_icon = 55;  // an item slot
     struct Step {
         const char* name;
         uint32_t advance;
@@ -235,14 +235,14 @@ TEST_F(GameKeysTest, FunctionKeysUseTheKeySlotsOfThePageOncePerSecond) {
     }
     // The empty slot still took the time: a second press within a second does nothing.
     EXPECT_EQ(skills.key_slots[0].last_use, g_fakeNow);
-    EXPECT_EQ(g_game->shortcut_skill[0], -1);
+    EXPECT_EQ(g_game->shortcut_skill.id, -1);
 
     // A stall allows only the stall skill (12); map test mode and a rush none.
     g_game->bound_number = 0;
     g_fakeNow += 5000;
     g_roleAttr->stall_open = 1;
     EXPECT_EQ(g_game->OnKeyDown(116, 0), 0);
-    skills.key_slots[4].skill = 12;
+    skills.key_slots[4].id = 12;
     EXPECT_EQ(g_game->OnKeyDown(116, 0), 1);
     g_roleAttr->stall_open = 0;
     g_fakeNow += 5000;

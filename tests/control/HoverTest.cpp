@@ -194,13 +194,11 @@ TEST_F(HoverTest, TargetStatusDescriptions) {
 TEST_F(HoverTest, KeySlotItemTips) {
     g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
     MenuSkill::KeySlot& slot = g_game->windows->skill->key_slots[3];
-    slot.kind = 1;
-    slot.icon = 9111;
-    std::strcpy(slot.name, "Potion");
+    slot.item_icon = 9111;
+    std::strcpy(slot.item_name, "Potion");
     MenuSkill::KeySlot& other = g_game->windows->skill->key_slots[14];
-    other.kind = 1;
-    other.icon = 500;
-    std::strcpy(other.name, "Rope");
+    other.item_icon = 500;
+    std::strcpy(other.item_name, "Rope");
     cursor->SetMode(53);
     EXPECT_EQ(g_game->HoverGameScreen(2 + 35 * 3 + 1, 570), 1);
     EXPECT_STREQ(g_game->desc_popup->text, "Potion 加法力450");

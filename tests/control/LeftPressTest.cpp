@@ -176,8 +176,8 @@ TEST_F(LeftPressTest, TheTargetFrameAttacksTheTargetAndLeavesThePressOpen) {
 
 TEST_F(LeftPressTest, CtrlPressOnASkillSlotMakesItTheAutomaticSlot) {
     MenuSkill& skills = Skills();
-    skills.key_slots[3].skill = 301;
-    skills.key_slots[3].ref = 102;
+    skills.key_slots[3].id = 301;
+    skills.key_slots[3].pos = 102;
     SetMods(false, true);
     const int x = 2 + 3 * 35 + 10, y = 570;
     EXPECT_EQ(Press(x, y), 1);
@@ -197,10 +197,10 @@ TEST_F(LeftPressTest, CtrlPressOnASkillSlotMakesItTheAutomaticSlot) {
 
 TEST_F(LeftPressTest, ShiftPicksUpAKeySlotAndAPressOnTheMapEmptiesIt) {
     MenuSkill& skills = Skills();
-    skills.key_slots[12].skill = 2001;  // a skill (ids above 1000)
-    skills.key_slots[12].ref = 305;
-    skills.key_slots[13].icon = 77;  // an item
-    g_game->bound_number = 1;        // the second page: slots 10..19
+    skills.key_slots[12].id = 2001;  // a skill (ids above 1000)
+    skills.key_slots[12].pos = 305;
+    skills.key_slots[13].item_icon = 77;  // an item
+    g_game->bound_number = 1;             // the second page: slots 10..19
     SetMods(true, false);
     EXPECT_EQ(Press(2 + 2 * 35 + 5, 570), 1);
     EXPECT_EQ(g_game->cursor->mode, 20);

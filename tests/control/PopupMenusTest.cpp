@@ -571,7 +571,7 @@ TEST_F(PopupMenusTest, ACellCommandEndsUnlessItWalksAndTheAutomaticSlotDropsTheA
 
 TEST_F(PopupMenusTest, CtrlOnASkillKeySlotSwitchesItsAutomaticUse) {
     MenuSkill* skills = (g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0)).get();
-    skills->key_slots[12].skill = 300;
+    skills->key_slots[12].id = 300;
     g_game->bound_number = 1;
     const LPARAM slot12 = Point(2 + 35 * 2 + 5, 570);
     g_keyMods->ctrl = 1;
