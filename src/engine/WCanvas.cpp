@@ -4,6 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/WBackend.h"
 #include "engine/WObject.h"
 
@@ -114,12 +118,23 @@ inline U16x8 LoadBytes(const uint8_t* s) {
 }
 // m ? a : b, lane by lane (m from a comparison: all ones or zero)
 inline U16x8 Select(I16x8 m, U16x8 a, U16x8 b) { return (U16x8(m) & a) | (~U16x8(m) & b); }
-// Div255 in every lane (v up to 255 * 255)
+// Div255 in every lane (v up to 255 * 255): (v + 128) * 257 / 65536, the same
+// values, as one multiplication keeping the high half where there is one.
 inline U16x8 Div255x8(U16x8 v) {
+#if defined(__SSE2__)
+    return U16x8(_mm_mulhi_epu16(__m128i(v + 128), __m128i(Splat(257))));
+#else
     v += 127;
     return (v + 1 + (v >> 8)) >> 8;
+#endif
 }
-inline U16x8 Min16(U16x8 v, unsigned top) { return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v); }
+inline U16x8 Min16(U16x8 v, unsigned top) {
+#if defined(__SSE2__)
+    return U16x8(_mm_min_epi16(__m128i(v), __m128i(Splat(top))));  // lanes below 32768
+#else
+    return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
+#endif
+}
 inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Splat(kKey)), U16x8{}, a); }
 
 // Compose, eight pixels at once: p holds the 8 pixels, `shares` their remaining
