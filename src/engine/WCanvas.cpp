@@ -160,13 +160,8 @@ inline uint64_t Compose8(uint16_t* p, uint64_t shares, const Lanes& l) {
     return next;
 }
 
-// High bit of every byte of v that is zero.
-inline uint64_t ZeroBytes(uint64_t v) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-// Every byte of v 0 or 255.
-inline bool WholeOrNone(uint64_t v) { return (ZeroBytes(v) | ZeroBytes(~v)) == 0x8080808080808080ull; }
+// Every byte of v 0 or 255: each byte is its top bit spread over the byte.
+inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
 // The lanes as bytes (values up to 255), lowest lane in the lowest byte.
 inline uint64_t Bytes(U16x8 v) {
     const U8x8 b = __builtin_convertvector(v, U8x8);
@@ -574,9 +569,63 @@ void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint
     }
 }
 
+// Colours with their own alphas from the start of a group on (the sprite lines
+// come this way): one plain pass over the groups, the cheap cases first.
+void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha) {
+    bool grew = false;
+    rem_whole_ = false;
+    const size_t row = size_t(y) * size_t(w_);
+    uint16_t* const P = pix_.data() + row;
+    uint8_t* const R = rem_.data() + row;
+    uint64_t* const F = full_.data() + size_t(y) * size_t(row_words_);
+    uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
+    const int grouped_end = std::min(x + n, groups_ << kGroupShift);
+    int k = x;
+    for (; k + kGroup <= grouped_end; k += kGroup) {
+        const uint64_t a8 = Load8(alpha + (k - x));
+        if (a8 == 0) continue;  // nothing drawn here
+        const int g = k >> kGroupShift, wi = g >> 6;
+        const uint64_t bit = uint64_t(1) << (g & 63);
+        if (F[wi] & bit) continue;  // covered
+        const uint16_t* s = src + (k - x);
+        uint64_t shares;
+        if (O[wi] & bit) {
+            O[wi] &= ~bit;
+            if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
+                std::memcpy(P + k, s, kGroup * sizeof(uint16_t));
+                F[wi] |= bit;
+                grew = true;
+                continue;
+            }
+            shares = ComposeOpen8(P + k, {LoadColours(s), LoadBytes(alpha + (k - x)), a8}, a8);
+        } else {
+            shares = Load8(R + k);
+            if (WholeOrNone(a8) && WholeOrNone(shares)) {
+                // whole alphas over open pixels take the colours, the rest stays
+                const uint64_t put = a8 & shares;
+                if (put) StoreColours(P + k, Select(I16x8(ByteMask(put)), LoadColours(s), LoadColours(P + k)));
+                shares &= ~a8;
+            } else {
+                shares = Compose8(P + k, shares, {LoadColours(s), LoadBytes(alpha + (k - x)), a8});
+            }
+        }
+        Store8(R + k, shares);
+        if (shares == 0) {
+            F[wi] |= bit;
+            grew = true;
+        }
+    }
+    if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+    if (k < x + n) Span(k, y, x + n - k, AlphaSrc<true, false>{src + (k - x), alpha + (k - x), 255});
+}
+
 void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
     a = std::min(a, 255u);
+    if (a == 255 && !key && (x & (kGroup - 1)) == 0) {
+        ComposeLine(x, y, n, src, alpha);
+        return;
+    }
     if (a == 255) {
         if (key)
             Span(x, y, n, AlphaSrc<true, true>{src, alpha, 255});
@@ -603,16 +652,6 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
     shade.Use(c, a, lut);
     CoverageSrc src{coverage, lut, c, a, &shade};
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
-}
-
-void WCanvas::Prefetch(int x, int y, int n) const {
-    const size_t row = size_t(y) * size_t(w_);
-    const uint16_t* P = pix_.data() + row;
-    const uint8_t* R = rem_.data() + row;
-    for (int k = x; k < x + n; k += 32) __builtin_prefetch(P + k, 1);
-    __builtin_prefetch(P + x + n - 1, 1);
-    for (int k = x; k < x + n; k += 64) __builtin_prefetch(R + k, 1);
-    __builtin_prefetch(R + x + n - 1, 1);
 }
 
 // GroupsSet over more than one word: groups g0..g1 (inclusive).

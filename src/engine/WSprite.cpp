@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -71,7 +72,16 @@ struct LineSink {
         idx += x - x_in;
         uint16_t* c = colour + (off + x);
         uint8_t* a = alpha + (off + x);
-        for (int k = 0; k < n; ++k) c[k] = pal[idx[k]];
+        int k = 0;
+        for (; k + 4 <= n; k += 4) {
+            // four colours in one store, the first at the lowest address
+            constexpr int kFirst = std::endian::native == std::endian::little ? 0 : 48;
+            const uint64_t four = (uint64_t(pal[idx[k]]) << kFirst) | (uint64_t(pal[idx[k + 1]]) << (16 ^ kFirst)) |
+                                  (uint64_t(pal[idx[k + 2]]) << (32 ^ kFirst)) |
+                                  (uint64_t(pal[idx[k + 3]]) << (48 ^ kFirst));
+            std::memcpy(c + k, &four, sizeof four);
+        }
+        for (; k < n; ++k) c[k] = pal[idx[k]];
         std::memset(a, int(user_alpha), size_t(n));
         Mark(off + x, n);
         if (key)
@@ -171,7 +181,7 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     const int base = cx0 & ~7;
     const int width = std::min(dst.GetW(), ((cx0 + n + 7) & ~7)) - base;
     static thread_local std::vector<uint16_t> colours;
-    static thread_local std::vector<uint8_t> alphas;
+    static thread_local std::vector<uint8_t> alphas;  // all 0 between lines
     if (colours.size() < size_t(width)) {
         colours.resize(size_t(width));
         alphas.resize(size_t(width));
@@ -185,7 +195,6 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
         const uint8_t* p = LineStart(row);
         if (!p) continue;
         sink.covered = dst.CoveredGroups(cy);
-        std::memset(alphas.data(), 0, size_t(width));
         sink.lo = width;
         sink.hi = 0;
         DecodeSpriteLine(p, end, x0, x1, sink);
@@ -193,6 +202,7 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
         // from the group of the first pixel written to the group of the last
         const int from = sink.lo & ~7, to = std::min(width, (sink.hi + 7) & ~7);
         dst.ComposeAlpha(base + from, cy, to - from, colours.data() + from, alphas.data() + from, 255);
+        std::memset(alphas.data() + sink.lo, 0, size_t(sink.hi - sink.lo));
     }
 }
 
