@@ -55,15 +55,23 @@ struct LineSink {
         if (key && c == 0xF81F) return;
         if (user_alpha != 255) a = (a * user_alpha + 127) / 255;
         uint16_t* d = colour + (off + x);
+        uint8_t* al = alpha + (off + x);
         if (n >= 8) {
-            const uint64_t v = uint64_t(c) * 0x0001000100010001ull;
-            int k = 0;
-            for (; k + 4 <= n; k += 4) std::memcpy(d + k, &v, sizeof v);
-            for (; k < n; ++k) d[k] = c;
+            // eight pixels a step, the last step ending at the run's end
+            const uint64_t v = uint64_t(c) * 0x0001000100010001ull, av = uint64_t(a) * 0x0101010101010101ull;
+            const uint64_t block[2] = {v, v};
+            for (int k = 0;; k += 8) {
+                if (k + 8 > n) k = n - 8;
+                std::memcpy(d + k, block, sizeof block);
+                std::memcpy(al + k, &av, sizeof av);
+                if (k + 8 == n) break;
+            }
         } else {
-            for (int k = 0; k < n; ++k) d[k] = c;
+            for (int k = 0; k < n; ++k) {
+                d[k] = c;
+                al[k] = uint8_t(a);
+            }
         }
-        std::memset(alpha + (off + x), int(a), size_t(n));
         Mark(off + x, n);
     }
     [[gnu::always_inline]] void Literal(int x, int n, const uint8_t* idx) {
@@ -82,7 +90,13 @@ struct LineSink {
             std::memcpy(c + k, &four, sizeof four);
         }
         for (; k < n; ++k) c[k] = pal[idx[k]];
-        std::memset(a, int(user_alpha), size_t(n));
+        if (n >= 8) {
+            const uint64_t av = uint64_t(user_alpha) * 0x0101010101010101ull;
+            for (k = 0; k + 8 < n; k += 8) std::memcpy(a + k, &av, sizeof av);
+            std::memcpy(a + n - 8, &av, sizeof av);
+        } else {
+            for (k = 0; k < n; ++k) a[k] = uint8_t(user_alpha);
+        }
         Mark(off + x, n);
         if (key)
             for (int k = 0; k < n; ++k)
