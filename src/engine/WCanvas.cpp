@@ -581,39 +581,46 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
     uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
     const int grouped_end = std::min(x + n, groups_ << kGroupShift);
     int k = x;
-    for (; k + kGroup <= grouped_end; k += kGroup) {
-        const uint64_t a8 = Load8(alpha + (k - x));
-        if (a8 == 0) continue;  // nothing drawn here
-        const int g = k >> kGroupShift, wi = g >> 6;
-        const uint64_t bit = uint64_t(1) << (g & 63);
-        if (F[wi] & bit) continue;  // covered
-        const uint16_t* s = src + (k - x);
-        uint64_t shares;
-        if (O[wi] & bit) {
-            O[wi] &= ~bit;
-            if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
-                std::memcpy(P + k, s, kGroup * sizeof(uint16_t));
-                F[wi] |= bit;
-                grew = true;
-                continue;
-            }
-            shares = ComposeOpen8(P + k, {LoadColours(s), LoadBytes(alpha + (k - x)), a8}, a8);
-        } else {
-            shares = Load8(R + k);
-            if (WholeOrNone(a8) && WholeOrNone(shares)) {
-                // whole alphas over open pixels take the colours, the rest stays
-                const uint64_t put = a8 & shares;
-                if (put) StoreColours(P + k, Select(I16x8(ByteMask(put)), LoadColours(s), LoadColours(P + k)));
-                shares &= ~a8;
+    while (k + kGroup <= grouped_end) {
+        // the groups of one word of group bits, its bits kept in registers
+        const int wi = k >> (kGroupShift + 6);
+        const int stop = std::min(grouped_end & ~(kGroup - 1), (wi + 1) << (kGroupShift + 6));
+        uint64_t fw = F[wi], ow = O[wi];
+        for (; k < stop; k += kGroup) {
+            const uint64_t a8 = Load8(alpha + (k - x));
+            if (a8 == 0) continue;  // nothing drawn here
+            const uint64_t bit = uint64_t(1) << ((k >> kGroupShift) & 63);
+            if (fw & bit) continue;  // covered
+            const uint16_t* s = src + (k - x);
+            uint64_t shares;
+            if (ow & bit) {
+                ow &= ~bit;
+                if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
+                    std::memcpy(P + k, s, kGroup * sizeof(uint16_t));
+                    fw |= bit;
+                    grew = true;
+                    continue;
+                }
+                shares = ComposeOpen8(P + k, {LoadColours(s), LoadBytes(alpha + (k - x)), a8}, a8);
             } else {
-                shares = Compose8(P + k, shares, {LoadColours(s), LoadBytes(alpha + (k - x)), a8});
+                shares = Load8(R + k);
+                if (WholeOrNone(a8) && WholeOrNone(shares)) {
+                    // whole alphas over open pixels take the colours, the rest stays
+                    const uint64_t put = a8 & shares;
+                    if (put) StoreColours(P + k, Select(I16x8(ByteMask(put)), LoadColours(s), LoadColours(P + k)));
+                    shares &= ~a8;
+                } else {
+                    shares = Compose8(P + k, shares, {LoadColours(s), LoadBytes(alpha + (k - x)), a8});
+                }
+            }
+            Store8(R + k, shares);
+            if (shares == 0) {
+                fw |= bit;
+                grew = true;
             }
         }
-        Store8(R + k, shares);
-        if (shares == 0) {
-            F[wi] |= bit;
-            grew = true;
-        }
+        F[wi] = fw;
+        O[wi] = ow;
     }
     if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
     if (k < x + n) Span(k, y, x + n - k, AlphaSrc<true, false>{src + (k - x), alpha + (k - x), 255});
