@@ -196,6 +196,41 @@ inline uint64_t ComposeOpen8(uint16_t* p, const Lanes& l, uint64_t a8) {
     return ~a8;
 }
 
+// Compose8 over a group that is not all open: alphas and shares that are all
+// whole or none need no arithmetic (whole alphas over open pixels take the
+// colours, the rest stays).
+inline uint64_t ComposeMixed8(uint16_t* p, uint64_t shares, const Lanes& l) {
+    if (WholeOrNone(l.a8) && WholeOrNone(shares)) {
+        const uint64_t put = l.a8 & shares;
+        if (put) StoreColours(p, Select(I16x8(ByteMask(put)), l.c, LoadColours(p)));
+        return shares & ~l.a8;
+    }
+    return Compose8(p, shares, l);
+}
+
+// One group not covered, alphas l.a8 not all 0, its shares at r unless its bit
+// is set in `ow` (open: the bit goes). Whole alphas over an open group are the
+// colours. Returns true when the group ends covered (its bit set in `fw`).
+[[gnu::always_inline]] inline bool ComposeGroup(uint16_t* p, uint8_t* r, const Lanes& l, uint64_t bit, uint64_t& ow,
+                                                uint64_t& fw) {
+    uint64_t shares;
+    if (ow & bit) {
+        ow &= ~bit;
+        if (l.a8 == ~uint64_t(0)) {
+            StoreColours(p, l.c);
+            fw |= bit;
+            return true;
+        }
+        shares = ComposeOpen8(p, l, l.a8);
+    } else {
+        shares = ComposeMixed8(p, Load8(r), l);
+    }
+    Store8(r, shares);
+    if (shares != 0) return false;
+    fw |= bit;
+    return true;
+}
+
 // The sources of a span: the colour and alpha of its k-th pixel, and of eight
 // pixels from the k-th on (Load8). `kOpaque` sources give alpha 255 everywhere,
 // so open groups are simply filled (Fill).
@@ -395,11 +430,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
     const Src src = source;  // a local copy: its fields stay in registers
     bool grew = false;       // a group became covered: the band summary must be redone
     rem_whole_ = false;
-    const size_t row = size_t(y) * size_t(w_);
-    uint16_t* const P = pix_.data() + row;
-    uint8_t* const R = rem_.data() + row;
-    uint64_t* const F = full_.data() + size_t(y) * size_t(row_words_);
-    uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
+    const auto [P, R, F, O] = RowAt(y);
     const int x0 = x, end = x + n;
     const int grouped_end = std::min(end, groups_ << kGroupShift);
     if constexpr (std::is_same_v<Src, CoverageSrc>) {
@@ -495,32 +526,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 const Lanes l = whole ? src.Load8(gs - x0) : LoadPart(src, lo - x0, lo - gs, hi - lo);
                 const uint64_t a8 = l.a8;
                 if (a8 == 0) continue;  // nothing drawn here
-                uint64_t shares;
-                if (ow & one) {
-                    ow &= ~one;
-                    if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
-                        std::memcpy(P + gs, &l.c, sizeof l.c);
-                        fw |= one;
-                        grew = true;
-                        continue;
-                    }
-                    shares = ComposeOpen8(P + gs, l, a8);
-                } else {
-                    shares = Load8(R + gs);
-                    if (WholeOrNone(a8) && WholeOrNone(shares)) {
-                        // whole alphas over open pixels take the colours, the rest stays
-                        const uint64_t put = a8 & shares;
-                        if (put) StoreColours(P + gs, Select(I16x8(ByteMask(put)), l.c, LoadColours(P + gs)));
-                        shares &= ~a8;
-                    } else {
-                        shares = Compose8(P + gs, shares, l);
-                    }
-                }
-                Store8(R + gs, shares);
-                if (shares == 0) {
-                    fw |= one;
-                    grew = true;
-                }
+                if (ComposeGroup(P + gs, R + gs, l, one, ow, fw)) grew = true;
             }
             F[wi] = fw;
             O[wi] = ow;
@@ -574,11 +580,7 @@ void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint
 void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha) {
     bool grew = false;
     rem_whole_ = false;
-    const size_t row = size_t(y) * size_t(w_);
-    uint16_t* const P = pix_.data() + row;
-    uint8_t* const R = rem_.data() + row;
-    uint64_t* const F = full_.data() + size_t(y) * size_t(row_words_);
-    uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
+    const auto [P, R, F, O] = RowAt(y);
     const int grouped_end = std::min(x + n, groups_ << kGroupShift);
     int k = x;
     while (k + kGroup <= grouped_end) {
@@ -591,33 +593,8 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
             if (a8 == 0) continue;  // nothing drawn here
             const uint64_t bit = uint64_t(1) << ((k >> kGroupShift) & 63);
             if (fw & bit) continue;  // covered
-            const uint16_t* s = src + (k - x);
-            uint64_t shares;
-            if (ow & bit) {
-                ow &= ~bit;
-                if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
-                    std::memcpy(P + k, s, kGroup * sizeof(uint16_t));
-                    fw |= bit;
-                    grew = true;
-                    continue;
-                }
-                shares = ComposeOpen8(P + k, {LoadColours(s), LoadBytes(alpha + (k - x)), a8}, a8);
-            } else {
-                shares = Load8(R + k);
-                if (WholeOrNone(a8) && WholeOrNone(shares)) {
-                    // whole alphas over open pixels take the colours, the rest stays
-                    const uint64_t put = a8 & shares;
-                    if (put) StoreColours(P + k, Select(I16x8(ByteMask(put)), LoadColours(s), LoadColours(P + k)));
-                    shares &= ~a8;
-                } else {
-                    shares = Compose8(P + k, shares, {LoadColours(s), LoadBytes(alpha + (k - x)), a8});
-                }
-            }
-            Store8(R + k, shares);
-            if (shares == 0) {
-                fw |= bit;
-                grew = true;
-            }
+            const Lanes l{LoadColours(src + (k - x)), LoadBytes(alpha + (k - x)), a8};
+            if (ComposeGroup(P + k, R + k, l, bit, ow, fw)) grew = true;
         }
         F[wi] = fw;
         O[wi] = ow;

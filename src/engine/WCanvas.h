@@ -181,6 +181,17 @@ private:
     template <class Src>
     void Span(int x, int y, int n, const Src& src);
     void OpenAll();
+    // Row y's pixels, shares and covered and open group bits.
+    struct RowData {
+        uint16_t* pix;
+        uint8_t* rem;
+        uint64_t* full;
+        uint64_t* open;
+    };
+    RowData RowAt(int y) {
+        const size_t row = size_t(y) * size_t(w_), words = size_t(y) * size_t(row_words_);
+        return {pix_.data() + row, rem_.data() + row, full_.data() + words, open_.data() + words};
+    }
     void ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha);
 
     int w_ = 0, h_ = 0;
