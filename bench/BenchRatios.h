@@ -29,8 +29,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations <= 0) continue;
-            seconds_[r.run_name.str()].push_back(r.real_accumulated_time / double(r.iterations));
+            if (r.error_occurred || r.iterations <= 0) continue;
+            if (r.run_type == Run::RT_Iteration) {
+                seconds_[r.run_name.str()].push_back(r.real_accumulated_time / double(r.iterations));
+            } else if (r.aggregate_name == "median" && r.aggregate_unit == benchmark::kTime) {
+                // --benchmark_report_aggregates_only: the repetitions come as their median
+                medians_[r.run_name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -58,13 +63,17 @@ private:
     // The median time per iteration over the repetitions (--benchmark_repetitions).
     double Median(const std::string& name) const {
         auto it = seconds_.find(name);
-        if (it == seconds_.end() || it->second.empty()) return 0;
+        if (it == seconds_.end() || it->second.empty()) {
+            auto m = medians_.find(name);
+            return m == medians_.end() ? 0 : m->second;
+        }
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
         const size_t m = v.size() / 2;
         return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
     }
     std::map<std::string, std::vector<double>> seconds_;
+    std::map<std::string, double> medians_;
 };
 
 // The main of a benchmark program: the table, then the ratios.

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/WBackend.h"
 #include "engine/WObject.h"
 
@@ -114,12 +118,23 @@ inline U16x8 LoadBytes(const uint8_t* s) {
 }
 // m ? a : b, lane by lane (m from a comparison: all ones or zero)
 inline U16x8 Select(I16x8 m, U16x8 a, U16x8 b) { return (U16x8(m) & a) | (~U16x8(m) & b); }
-// Div255 in every lane (v up to 255 * 255)
+// Div255 in every lane (v up to 255 * 255): (v + 128) * 257 / 65536, the same
+// values, as one multiplication keeping the high half where there is one.
 inline U16x8 Div255x8(U16x8 v) {
+#if defined(__SSE2__)
+    return U16x8(_mm_mulhi_epu16(__m128i(v + 128), __m128i(Splat(257))));
+#else
     v += 127;
     return (v + 1 + (v >> 8)) >> 8;
+#endif
 }
-inline U16x8 Min16(U16x8 v, unsigned top) { return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v); }
+inline U16x8 Min16(U16x8 v, unsigned top) {
+#if defined(__SSE2__)
+    return U16x8(_mm_min_epi16(__m128i(v), __m128i(Splat(top))));  // lanes below 32768
+#else
+    return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
+#endif
+}
 inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Splat(kKey)), U16x8{}, a); }
 
 // Compose, eight pixels at once: p holds the 8 pixels, `shares` their remaining
@@ -145,13 +160,8 @@ inline uint64_t Compose8(uint16_t* p, uint64_t shares, const Lanes& l) {
     return next;
 }
 
-// High bit of every byte of v that is zero.
-inline uint64_t ZeroBytes(uint64_t v) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-// Every byte of v 0 or 255.
-inline bool WholeOrNone(uint64_t v) { return (ZeroBytes(v) | ZeroBytes(~v)) == 0x8080808080808080ull; }
+// Every byte of v 0 or 255: each byte is its top bit spread over the byte.
+inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
 // The lanes as bytes (values up to 255), lowest lane in the lowest byte.
 inline uint64_t Bytes(U16x8 v) {
     const U8x8 b = __builtin_convertvector(v, U8x8);
@@ -184,6 +194,41 @@ inline uint64_t ComposeOpen8(uint16_t* p, const Lanes& l, uint64_t a8) {
         StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
     }
     return ~a8;
+}
+
+// Compose8 over a group that is not all open: alphas and shares that are all
+// whole or none need no arithmetic (whole alphas over open pixels take the
+// colours, the rest stays).
+inline uint64_t ComposeMixed8(uint16_t* p, uint64_t shares, const Lanes& l) {
+    if (WholeOrNone(l.a8) && WholeOrNone(shares)) {
+        const uint64_t put = l.a8 & shares;
+        if (put) StoreColours(p, Select(I16x8(ByteMask(put)), l.c, LoadColours(p)));
+        return shares & ~l.a8;
+    }
+    return Compose8(p, shares, l);
+}
+
+// One group not covered, alphas l.a8 not all 0, its shares at r unless its bit
+// is set in `ow` (open: the bit goes). Whole alphas over an open group are the
+// colours. Returns true when the group ends covered (its bit set in `fw`).
+[[gnu::always_inline]] inline bool ComposeGroup(uint16_t* p, uint8_t* r, const Lanes& l, uint64_t bit, uint64_t& ow,
+                                                uint64_t& fw) {
+    uint64_t shares;
+    if (ow & bit) {
+        ow &= ~bit;
+        if (l.a8 == ~uint64_t(0)) {
+            StoreColours(p, l.c);
+            fw |= bit;
+            return true;
+        }
+        shares = ComposeOpen8(p, l, l.a8);
+    } else {
+        shares = ComposeMixed8(p, Load8(r), l);
+    }
+    Store8(r, shares);
+    if (shares != 0) return false;
+    fw |= bit;
+    return true;
 }
 
 // The sources of a span: the colour and alpha of its k-th pixel, and of eight
@@ -385,11 +430,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
     const Src src = source;  // a local copy: its fields stay in registers
     bool grew = false;       // a group became covered: the band summary must be redone
     rem_whole_ = false;
-    const size_t row = size_t(y) * size_t(w_);
-    uint16_t* const P = pix_.data() + row;
-    uint8_t* const R = rem_.data() + row;
-    uint64_t* const F = full_.data() + size_t(y) * size_t(row_words_);
-    uint64_t* const O = open_.data() + size_t(y) * size_t(row_words_);
+    const auto [P, R, F, O] = RowAt(y);
     const int x0 = x, end = x + n;
     const int grouped_end = std::min(end, groups_ << kGroupShift);
     if constexpr (std::is_same_v<Src, CoverageSrc>) {
@@ -485,32 +526,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 const Lanes l = whole ? src.Load8(gs - x0) : LoadPart(src, lo - x0, lo - gs, hi - lo);
                 const uint64_t a8 = l.a8;
                 if (a8 == 0) continue;  // nothing drawn here
-                uint64_t shares;
-                if (ow & one) {
-                    ow &= ~one;
-                    if (a8 == ~uint64_t(0)) {  // whole alphas over open pixels: the colours
-                        std::memcpy(P + gs, &l.c, sizeof l.c);
-                        fw |= one;
-                        grew = true;
-                        continue;
-                    }
-                    shares = ComposeOpen8(P + gs, l, a8);
-                } else {
-                    shares = Load8(R + gs);
-                    if (WholeOrNone(a8) && WholeOrNone(shares)) {
-                        // whole alphas over open pixels take the colours, the rest stays
-                        const uint64_t put = a8 & shares;
-                        if (put) StoreColours(P + gs, Select(I16x8(ByteMask(put)), l.c, LoadColours(P + gs)));
-                        shares &= ~a8;
-                    } else {
-                        shares = Compose8(P + gs, shares, l);
-                    }
-                }
-                Store8(R + gs, shares);
-                if (shares == 0) {
-                    fw |= one;
-                    grew = true;
-                }
+                if (ComposeGroup(P + gs, R + gs, l, one, ow, fw)) grew = true;
             }
             F[wi] = fw;
             O[wi] = ow;
@@ -559,9 +575,41 @@ void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint
     }
 }
 
+// Colours with their own alphas from the start of a group on (the sprite lines
+// come this way): one plain pass over the groups, the cheap cases first.
+void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha) {
+    bool grew = false;
+    rem_whole_ = false;
+    const auto [P, R, F, O] = RowAt(y);
+    const int grouped_end = std::min(x + n, groups_ << kGroupShift);
+    int k = x;
+    while (k + kGroup <= grouped_end) {
+        // the groups of one word of group bits, its bits kept in registers
+        const int wi = k >> (kGroupShift + 6);
+        const int stop = std::min(grouped_end & ~(kGroup - 1), (wi + 1) << (kGroupShift + 6));
+        uint64_t fw = F[wi], ow = O[wi];
+        for (; k < stop; k += kGroup) {
+            const uint64_t a8 = Load8(alpha + (k - x));
+            if (a8 == 0) continue;  // nothing drawn here
+            const uint64_t bit = uint64_t(1) << ((k >> kGroupShift) & 63);
+            if (fw & bit) continue;  // covered
+            const Lanes l{LoadColours(src + (k - x)), LoadBytes(alpha + (k - x)), a8};
+            if (ComposeGroup(P + k, R + k, l, bit, ow, fw)) grew = true;
+        }
+        F[wi] = fw;
+        O[wi] = ow;
+    }
+    if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+    if (k < x + n) Span(k, y, x + n - k, AlphaSrc<true, false>{src + (k - x), alpha + (k - x), 255});
+}
+
 void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
     a = std::min(a, 255u);
+    if (a == 255 && !key && (x & (kGroup - 1)) == 0) {
+        ComposeLine(x, y, n, src, alpha);
+        return;
+    }
     if (a == 255) {
         if (key)
             Span(x, y, n, AlphaSrc<true, true>{src, alpha, 255});
@@ -588,16 +636,6 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
     shade.Use(c, a, lut);
     CoverageSrc src{coverage, lut, c, a, &shade};
     for (int r = 0; r < h; ++r, src.cov += stride) Span(x, y + r, w, src);
-}
-
-void WCanvas::Prefetch(int x, int y, int n) const {
-    const size_t row = size_t(y) * size_t(w_);
-    const uint16_t* P = pix_.data() + row;
-    const uint8_t* R = rem_.data() + row;
-    for (int k = x; k < x + n; k += 32) __builtin_prefetch(P + k, 1);
-    __builtin_prefetch(P + x + n - 1, 1);
-    for (int k = x; k < x + n; k += 64) __builtin_prefetch(R + k, 1);
-    __builtin_prefetch(R + x + n - 1, 1);
 }
 
 // GroupsSet over more than one word: groups g0..g1 (inclusive).

@@ -149,7 +149,15 @@ public:
     int GroupedWidth() const { return groups_ * 8; }
     // Asks the processor to fetch the pixels and shares of row y's columns
     // x..x + n - 1 (unclipped, as above) ahead of a draw there.
-    void Prefetch(int x, int y, int n) const;
+    void Prefetch(int x, int y, int n) const {
+        const size_t row = size_t(y) * size_t(w_);
+        const uint16_t* P = pix_.data() + row;
+        const uint8_t* R = rem_.data() + row;
+        for (int k = x; k < x + n; k += 32) __builtin_prefetch(P + k, 1);
+        __builtin_prefetch(P + x + n - 1, 1);
+        for (int k = x; k < x + n; k += 64) __builtin_prefetch(R + k, 1);
+        __builtin_prefetch(R + x + n - 1, 1);
+    }
     // Whether the groups `words` mark cover columns x..x + n - 1 (n > 0, within the
     // grouped width).
     static bool GroupsSet(const uint64_t* words, int x, int n) {
@@ -173,6 +181,18 @@ private:
     template <class Src>
     void Span(int x, int y, int n, const Src& src);
     void OpenAll();
+    // Row y's pixels, shares and covered and open group bits.
+    struct RowData {
+        uint16_t* pix;
+        uint8_t* rem;
+        uint64_t* full;
+        uint64_t* open;
+    };
+    RowData RowAt(int y) {
+        const size_t row = size_t(y) * size_t(w_), words = size_t(y) * size_t(row_words_);
+        return {pix_.data() + row, rem_.data() + row, full_.data() + words, open_.data() + words};
+    }
+    void ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha);
 
     int w_ = 0, h_ = 0;
     int pos_x_ = 0, pos_y_ = 0;

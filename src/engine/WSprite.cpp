@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -54,15 +55,23 @@ struct LineSink {
         if (key && c == 0xF81F) return;
         if (user_alpha != 255) a = (a * user_alpha + 127) / 255;
         uint16_t* d = colour + (off + x);
+        uint8_t* al = alpha + (off + x);
         if (n >= 8) {
-            const uint64_t v = uint64_t(c) * 0x0001000100010001ull;
-            int k = 0;
-            for (; k + 4 <= n; k += 4) std::memcpy(d + k, &v, sizeof v);
-            for (; k < n; ++k) d[k] = c;
+            // eight pixels a step, the last step ending at the run's end
+            const uint64_t v = uint64_t(c) * 0x0001000100010001ull, av = uint64_t(a) * 0x0101010101010101ull;
+            const uint64_t block[2] = {v, v};
+            for (int k = 0;; k += 8) {
+                if (k + 8 > n) k = n - 8;
+                std::memcpy(d + k, block, sizeof block);
+                std::memcpy(al + k, &av, sizeof av);
+                if (k + 8 == n) break;
+            }
         } else {
-            for (int k = 0; k < n; ++k) d[k] = c;
+            for (int k = 0; k < n; ++k) {
+                d[k] = c;
+                al[k] = uint8_t(a);
+            }
         }
-        std::memset(alpha + (off + x), int(a), size_t(n));
         Mark(off + x, n);
     }
     [[gnu::always_inline]] void Literal(int x, int n, const uint8_t* idx) {
@@ -71,8 +80,23 @@ struct LineSink {
         idx += x - x_in;
         uint16_t* c = colour + (off + x);
         uint8_t* a = alpha + (off + x);
-        for (int k = 0; k < n; ++k) c[k] = pal[idx[k]];
-        std::memset(a, int(user_alpha), size_t(n));
+        int k = 0;
+        for (; k + 4 <= n; k += 4) {
+            // four colours in one store, the first at the lowest address
+            constexpr int kFirst = std::endian::native == std::endian::little ? 0 : 48;
+            const uint64_t four = (uint64_t(pal[idx[k]]) << kFirst) | (uint64_t(pal[idx[k + 1]]) << (16 ^ kFirst)) |
+                                  (uint64_t(pal[idx[k + 2]]) << (32 ^ kFirst)) |
+                                  (uint64_t(pal[idx[k + 3]]) << (48 ^ kFirst));
+            std::memcpy(c + k, &four, sizeof four);
+        }
+        for (; k < n; ++k) c[k] = pal[idx[k]];
+        if (n >= 8) {
+            const uint64_t av = uint64_t(user_alpha) * 0x0101010101010101ull;
+            for (k = 0; k + 8 < n; k += 8) std::memcpy(a + k, &av, sizeof av);
+            std::memcpy(a + n - 8, &av, sizeof av);
+        } else {
+            for (k = 0; k < n; ++k) a[k] = uint8_t(user_alpha);
+        }
         Mark(off + x, n);
         if (key)
             for (int k = 0; k < n; ++k)
@@ -171,7 +195,7 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     const int base = cx0 & ~7;
     const int width = std::min(dst.GetW(), ((cx0 + n + 7) & ~7)) - base;
     static thread_local std::vector<uint16_t> colours;
-    static thread_local std::vector<uint8_t> alphas;
+    static thread_local std::vector<uint8_t> alphas;  // all 0 between lines
     if (colours.size() < size_t(width)) {
         colours.resize(size_t(width));
         alphas.resize(size_t(width));
@@ -185,7 +209,6 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
         const uint8_t* p = LineStart(row);
         if (!p) continue;
         sink.covered = dst.CoveredGroups(cy);
-        std::memset(alphas.data(), 0, size_t(width));
         sink.lo = width;
         sink.hi = 0;
         DecodeSpriteLine(p, end, x0, x1, sink);
@@ -193,6 +216,7 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
         // from the group of the first pixel written to the group of the last
         const int from = sink.lo & ~7, to = std::min(width, (sink.hi + 7) & ~7);
         dst.ComposeAlpha(base + from, cy, to - from, colours.data() + from, alphas.data() + from, 255);
+        std::memset(alphas.data() + sink.lo, 0, size_t(sink.hi - sink.lo));
     }
 }
 

@@ -249,6 +249,76 @@ TEST(CanvasCover, EightAtOnceMatchesThePixelRule) {
     }
 }
 
+// Random sprites of every operation and length, at every offset against the
+// groups of 8, partly off the canvas and over one another (opaque, blended and
+// colour-keyed): exactly what the one-pixel rule gives.
+TEST(CanvasCover, SpritesMatchThePixelRule) {
+    uint32_t seed = 5;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<uint16_t> pal = testsprite::Palette();
+    pal[5] = 0xF81F;  // the colour key
+    auto index = [&next]() { return uint8_t(next(5) == 0 ? 5 : next(256)); };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        WCanvas c(70, 6);  // 70: the last 6 pixels of a row lie past the groups of 8
+        Reference ref(70, 6);
+        for (int layer = 0; layer < 10; ++layer) {
+            const int w = 1 + int(next(60)), h = 1 + int(next(4));
+            std::vector<std::vector<uint8_t>> lines;
+            for (int y = 0; y < h; ++y) {
+                std::vector<uint8_t> l;
+                for (int x = 0; x < w;) {
+                    const int n = 1 + int(next(uint32_t(std::min(w - x, 31))));
+                    switch (next(5)) {
+                        case 0:  // skip
+                            l.push_back(uint8_t(0xC0 | n));
+                            break;
+                        case 1:  // run
+                            l.insert(l.end(), {uint8_t(0x80 | n), index()});
+                            break;
+                        case 2:  // literal indexes
+                            l.push_back(uint8_t(0x40 | n));
+                            for (int k = 0; k < n; ++k) l.push_back(index());
+                            break;
+                        case 3:  // one pixel with an alpha
+                            l.insert(l.end(), {uint8_t(0x20 | next(32)), index()});
+                            x += 1;
+                            continue;
+                        default:  // run with an alpha
+                            l.insert(l.end(), {uint8_t(n), index(), uint8_t(next(32))});
+                            break;
+                    }
+                    x += n;
+                }
+                l.push_back(0);
+                lines.push_back(l);
+            }
+            const std::vector<uint8_t> data = testsprite::Build(0, 0, w, lines);
+            WSprite sprite;
+            ASSERT_TRUE(sprite.Create(pal.data(), data.data(), data.size()));
+            const int mode = int(next(3)) == 0 ? 3 : next(2) ? 0 : 4;
+            const unsigned user_alpha = mode == 3 ? 1 + next(255) : 255;
+            sprite.SetUserData(int(user_alpha));
+            const int sx = int(next(80)) - 10, sy = int(next(8)) - 2;
+            c.SetPos(sx, sy);
+            c.Draw(sprite, mode);
+            std::vector<uint16_t> p;
+            std::vector<uint8_t> a;
+            sprite.Decode(p, a);
+            for (int yy = 0; yy < h; ++yy)
+                for (int xx = 0; xx < w; ++xx) {
+                    const size_t i = size_t(yy) * size_t(w) + size_t(xx);
+                    if (a[i] == 0 || (mode == 4 && p[i] == 0xF81F)) continue;
+                    ref.Compose(sx + xx, sy + yy, p[i], (a[i] * user_alpha + 127) / 255);
+                }
+        }
+        ExpectSame(c, ref);
+    }
+}
+
 // Glyph coverage blocks over every state a pixel can be in, at every offset
 // against the groups of 8: exactly what the one-pixel rule gives, for the
 // coverage levels of the engine's scale and for values past it.
