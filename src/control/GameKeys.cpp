@@ -409,7 +409,8 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             break;
         case 'Z':
             if (!ctrl) break;
-            // TODO(main bar): OnMailButton while a private chat is pending.
+            // While a private chat is waiting, as the mail button.
+            if (windows->screen.mail_kind) OnMailButton();
             return 1;
         case kVkAdd:
         case kVkSubtract:

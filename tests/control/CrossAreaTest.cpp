@@ -17,6 +17,7 @@
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
+#include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
@@ -97,6 +98,22 @@ TEST_F(CrossAreaTest, TheShortcutBarTakesPressesKeysAndHovers) {
     }
     EXPECT_EQ(Bar().hovered, 0);
     EXPECT_TRUE(walks.empty());
+}
+
+TEST_F(CrossAreaTest, AHoveredActionKeySlotShowsItsDescription) {
+    Skills().actions[2].id = 12;
+    Skills().key_slots[0].id = 12;
+    Skills().key_slots[0].pos = 3;
+    ASSERT_TRUE(g_game->desc_popup);
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(10, 570)), 1);
+    EXPECT_EQ(Lines(), Lines_{"desc pf 12\r\n"});
+    EXPECT_EQ(Skills().actions[2].desc[0], 'X');  // asked: not again at once
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(12, 570)), 1);
+    EXPECT_TRUE(Lines().empty());
+    std::snprintf(Skills().actions[2].desc, sizeof Skills().actions[2].desc, "%s", "Sits down");
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(10, 570)), 1);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_STREQ(g_game->desc_popup->text, "Sits down");
 }
 
 TEST_F(CrossAreaTest, ABarSlotDroppedOnTheMapIsEmptied) {
@@ -306,6 +323,18 @@ TEST_F(CrossAreaTest, MainBarButtonsReachTheirAreas) {
     EXPECT_EQ(g.attack_mode, 2);
     EXPECT_EQ(g.attack_mode_sent, 1);
     EXPECT_EQ(g.main_popup->open, 0);
+}
+
+TEST_F(CrossAreaTest, CtrlZActsAsTheMailButtonWhileAChatWaits) {
+    g_game->mail_fetch_pending = 1;
+    SetMods(false, true);
+    g_game->windows->screen.mail_kind = 0;
+    EXPECT_EQ(g_game->OnKeyDown('Z', 0), 1);
+    EXPECT_TRUE(Lines().empty());
+    g_game->windows->screen.mail_kind = 1;
+    EXPECT_EQ(g_game->OnKeyDown('Z', 0), 1);
+    EXPECT_EQ(Lines(), Lines_{"mail\r\n"});
+    EXPECT_EQ(g_game->mail_fetch_pending, 0);
 }
 
 TEST_F(CrossAreaTest, F11AndThePlayersButtonFlipOneSwitch) {
