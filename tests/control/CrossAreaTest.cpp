@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameScreenFixture.h"
+#include "SkillFixture.h"
 #include "control/AutoFight.h"
 #include "control/ShortcutBar.h"
 #include "control/WorldMap.h"
@@ -44,12 +45,7 @@ protected:
     static ShortcutBar& Bar() { return g_game->shortcut_bar; }
     // A sect skill at group g, entry s.
     static MenuSkill::SkillEntry& PutSkill(int g, int s, int id, int level) {
-        MenuSkill::SkillGroup& group = Skills().sect.groups[g];
-        group.id = id / 10;
-        MenuSkill::SkillEntry& e = group.skills[s];
-        e.id = id;
-        e.level = level;
-        return e;
+        return PutSectSkill(Skills(), g, s, id, level);
     }
     // Key slot k holding the sect skill at group g, entry s.
     static void BindKeySlot(int k, int g, int s, int id) {
