@@ -379,6 +379,9 @@ TEST_F(CrossAreaTest, TheAutomaticSlotStrikesTheLockedTarget) {
         // Within the second the slot waits.
         c.press();
         EXPECT_TRUE(Lines().empty());
+        monster->Leave();
+        g_targetPerson = g_selectedPerson = nullptr;
+        g_targetId = g_selectedId = -1;
         FakeSleep(1000);
     }
 }
@@ -408,6 +411,9 @@ TEST_F(CrossAreaTest, ASkillAimedOnTheMapFollowsUpInCloseCombat) {
         EXPECT_EQ(!walks.empty(), c.walks);
         EXPECT_EQ(g_targetPerson, monster);
         monster->Leave();
+        // The next case makes a new person in the same pool entry.
+        g_targetPerson = g_selectedPerson = nullptr;
+        g_targetId = g_selectedId = -1;
         FakeSleep(1000);
     }
 }
