@@ -249,6 +249,16 @@ int AutoHunt::KeySlot() const {
     return 10 * (page < 0 || page >= WinGame::kHotkeyPages ? 0 : page);
 }
 
+MenuAutoFight* AutoFightSettings() {
+    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    if (!w) return nullptr;
+    if (!w->auto_fight) {
+        w->auto_fight = std::make_unique<MenuAutoFight>(nullptr, 0, 0, 0, 0);
+        w->auto_fight->Open(0);
+    }
+    return w->auto_fight.get();
+}
+
 bool AutoHunt::SlotSkill(HuntSkill* skill) const {
     if (hooks.slot_skill) return hooks.slot_skill(KeySlot(), skill);
     MenuSkill* skills = g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
@@ -264,10 +274,10 @@ bool AutoHunt::SlotSkill(HuntSkill* skill) const {
 
 Person* AutoHunt::Selected() const {
     if (hooks.selected) return hooks.selected();
-    // TODO(map actions): the selected person (g_selectedPerson) once the map
-    // actions keep it apart from the attack target.
-    // A pool entry that now holds another actor is no target any more.
-    return IsTargetValid() ? g_targetPerson : nullptr;
+    // A pool entry that now holds another actor is no target any more (a dead
+    // one still is: the hunt waits for it to fall).
+    Person* p = g_selectedPerson;
+    return p && g_selectedId > 0 && p->id == g_selectedId ? p : nullptr;
 }
 
 void AutoHunt::Select(Person* p) {
@@ -275,8 +285,8 @@ void AutoHunt::Select(Person* p) {
         hooks.select(p);
         return;
     }
-    g_targetPerson = p;
-    g_targetId = p ? p->id : -1;
+    g_selectedPerson = g_targetPerson = p;
+    g_selectedId = g_targetId = p ? p->id : -1;
 }
 
 void AutoHunt::SetPendingAttack(Person* p) {
@@ -308,7 +318,9 @@ bool AutoHunt::RouteSet() const { return hooks.route_set && hooks.route_set(); }
 void AutoHunt::StartRoute(int x, int y) {
     if (hooks.start_route)
         hooks.start_route(x, y);
-    else  // TODO(route): WorldMap::StartRoute (current map, x, y) walks far goals by the coarse route.
+    else if (WorldMap* m = g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr)
+        m->StartRoute(g_roleAttr ? g_roleAttr->map_id : -1, x, y);  // far goals go by the coarse route
+    else
         g_walker.WalkToCell(x, y);
 }
 
@@ -366,7 +378,9 @@ void AutoHunt::Wander(Person& hero, uint32_t now) {
     if (!SearchPending()) {
         if (hooks.walk_to_point)
             hooks.walk_to_point(x, y);
-        else  // TODO(route): WorldMap::WalkToPoint (x, y, 0) walks far goals by the coarse route.
+        else if (WorldMap* m = g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr)
+            m->WalkToPoint(x, y, 0);  // far goals go by the coarse route
+        else
             g_walker.WalkToCell(x, y);
     }
     SetPendingAttack(nullptr);
@@ -408,8 +422,10 @@ void AutoHunt::AutoFight(Person& hero) {
     }
     // 4. Cast when the target is in reach.
     if (Passed(cast_time, now) && TargetInReach(hero)) {
-        if (hooks.use_key_slot) hooks.use_key_slot(KeySlot());
-        // TODO(skills): else WinGame::UseKeySlot (slot) fires the key slot.
+        if (hooks.use_key_slot)
+            hooks.use_key_slot(KeySlot());
+        else if (g_game)
+            g_game->UseKeySlot(KeySlot());
         SetStamp(cast_time, now + kCastMs);
         if (hooks.drop_route) hooks.drop_route();
         return;

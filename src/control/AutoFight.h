@@ -74,6 +74,10 @@ private:
     MenuButton* ButtonAt(LPARAM lParam) const;
 };
 
+// The auto-fight settings window of the game, made (centred, hidden) on first
+// use; null without the game's windows.
+MenuAutoFight* AutoFightSettings();
+
 // The auto-hunt's key slot's skill as the skill tables hold it.
 struct HuntSkill {
     int32_t id = 0;     // skill id

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/AutoFight.h"
 #include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
@@ -133,7 +134,7 @@ int WorldMap::CurrentMap() const {
     const RoleAttr* r = Role();
     return r ? r->map_id : -1;
 }
-bool WorldMap::AutoHunt() const { return hooks.auto_hunt_on && hooks.auto_hunt_on(); }
+bool WorldMap::AutoHunt() const { return hooks.auto_hunt_on ? hooks.auto_hunt_on() : g_autoHunt.On(); }
 
 void WorldMap::SayLiteral(const char* text) {
     if (hooks.chat)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/Utf8.h"
 #include "net/BanFilter.h"
@@ -80,7 +81,8 @@ void OnDropAmount(int amount) {
 int WinGame::GetChannelIndex() const { return ClampChannel(channel); }
 
 int WinGame::ScrollChat(int kind) {
-    // TODO(route): the open world map stops the scrolling as the sect map does.
+    // The modal screens (the world map, the sect map) stop the scrolling.
+    if (windows && windows->world_map && windows->world_map->IsShown()) return 1;
     if (windows && windows->dak && windows->dak->IsShown()) return 1;
     if (!chat_box) return 1;
     switch (kind) {

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "control/AutoFight.h"
+#include "control/Companions.h"
 #include "control/GameInput.h"
+#include "control/MainBar.h"
 #include "control/SkillUse.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -305,7 +308,8 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
     switch (key) {
         case kVkTab: TabTarget(); break;
         case kVkSpace:
-            // TODO(map actions): WinGame::PickUpAround; then as Enter.
+            // Picks up what lies around the player, then acts as Enter.
+            PickUpAround();
             [[fallthrough]];
         case kVkEnter:
             if (key == kVkEnter && ctrl) {
@@ -347,7 +351,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             }
             break;
         case kVkHome:
-            // TODO(auto-fight): MenuAutoFight, made on first use, shown or hidden.
+            OnAutoFightButton(AutoFightSettings());
             if (shift && chat_box) {
                 chat_box->ScrollToTop();
                 return 0;
@@ -405,7 +409,8 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             break;
         case 'Z':
             if (!ctrl) break;
-            // TODO(main bar): OnMailButton while a private chat is pending.
+            // While a private chat is waiting, as the mail button.
+            if (windows->screen.mail_kind) OnMailButton();
             return 1;
         case kVkAdd:
         case kVkSubtract:
@@ -417,7 +422,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
                     test_anim_a = (test_anim_a - 1 + step + 11) % 11 + 1;
             }
             break;
-        case kVkF11: g_walker.click_players = g_walker.click_players ? 0 : 1; return 1;
+        case kVkF11: OnPlayerVisibility(); return 1;
         case kVkF12:
             // Every open window back to where it first stood; a window that was
             // never moved has no home yet and stays.
@@ -444,8 +449,8 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
     }
     SyncChatFocus(*this);
     if (!chat_first && !chat_typing && !g_focusEdit) {
-        // TODO(shortcut bar): ShortcutBar::SlotForKey (key, lParam), then
-        // ShortcutBar::Activate with the slot it gives.
+        const int s = shortcut_bar.SlotForKey(key);
+        if (s != -1) shortcut_bar.Activate(s);
     }
     return 0;
 }

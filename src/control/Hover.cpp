@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "control/MapActions.h"
+#include "control/ShortcutBar.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/Config.h"
@@ -201,8 +203,21 @@ int WinGame::HoverGameScreen(int x, int y) {
         if (!slot.Empty()) {
             hovered_key_slot = s + 1;
             if (desc_popup) desc_popup->SetAnchor(kTipY, kTipY, tipX + 39, 1);
-            // TODO(skills): the skill's description from its table entry, asked for
-            // with "desc pf %d" while missing (again once its mark is 11 s old).
+            // An action (ids up to 1000) shows its entry's description, asked
+            // for while missing.
+            if (desc_popup && slot.id > 0 && slot.id <= 1000) {
+                std::optional<int> a;
+                if (slot.pos >= 1 && slot.pos <= MenuSkill::kActions && skills->actions[slot.pos - 1].id == slot.id)
+                    a = slot.pos - 1;
+                else
+                    a = skills->FindAction(slot.id);
+                if (a) {
+                    char request[32];
+                    std::snprintf(request, sizeof request, "desc pf %d\r\n", int(slot.id));
+                    MenuSkill::SkillEntry& entry = skills->actions[*a];
+                    ShowAskedDescription(entry.desc, sizeof entry.desc, *desc_popup, request);
+                }
+            }
             return 1;
         }
     }

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "control/AutoFight.h"
+#include "control/ChatChannels.h"
+#include "control/Companions.h"
+#include "control/TargetState.h"
 #include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/TextTable.h"
@@ -257,19 +260,19 @@ void OnMinimapHide() {
 }
 
 int OnPlayerVisibility() {
-    const uint8_t shown = g_personScene.show_players ? 0 : 1;
-    g_personScene.show_players = shown;
-    // TODO(map actions): clicks pass through the hidden players (g_clickPlayers)
-    // once the map actions keep that switch.
+    // One switch: hidden players are drawn as their stall signs only and the
+    // pointer passes through them.
+    g_clickPlayers = g_clickPlayers ? 0 : 1;
+    g_personScene.show_players = g_clickPlayers;
     if (g_game) g_game->redraw = 1;
-    return shown;
+    return g_clickPlayers;
 }
 
 void OnWorldMapButton() {
     GameWindows* w = Windows();
     if (!w) return;
     if (!w->world_map) w->world_map = std::make_unique<WorldMap>();
-    // TODO(route): WorldMap::SetWorldView (0) opens the world map's overview.
+    w->world_map->SetWorldView(0);
     if (GameCursor* c = Cursor()) c->SetMode(0);
 }
 
@@ -288,7 +291,7 @@ void OnAttackModeButton() {
     menu.Clear();
     for (int i = 0; i < kAttackModes; ++i)
         menu.AddItem(Line(kTipAttackModes + i), kAttackModeCommand + i, [](int value) {
-            if (g_game) g_game->ChooseAttackMode(value);
+            if (g_game) g_game->OnPopupCommand(value);
         });
     if (menu.GetCount() > 0) menu.ShowAt(kPopupX, kPopupY);
 }
@@ -347,7 +350,9 @@ void WinGame::ChooseAttackMode(int command) {
     char text[32];
     std::snprintf(text, sizeof text, "set !attack %d", mode);
     Send(text);
-    popup_choice = mode;
+    attack_mode = mode;
+    attack_mode_sent = 1;
+    if (main_popup) main_popup->open = 0;
     popup_flag = 1;
 }
 
@@ -368,8 +373,8 @@ void WinGame::DrawAttackModeButton(WCanvas* canvas) {
         canvas->Change();
     else if (!canvas->all_change)
         canvas->change = 0;
-    if (panel_toggle_a && popup_choice >= 0 && popup_choice < kAttackModes)
-        if (MenuButton* b = main_bar_buttons_c[popup_choice].get()) {
+    if (panel_toggle_a && attack_mode >= 0 && attack_mode < kAttackModes)
+        if (MenuButton* b = main_bar_buttons_c[attack_mode].get()) {
             const ViewOrigin v = CurrentViewOrigin();
             b->Draw(canvas, v.x, v.y, MenuButton::kAbsoluteAlpha);
         }
@@ -432,10 +437,7 @@ void WinGame::BuildMainBar() {
         bar_show_button = MakeButton(this, 0, 526, TipWithKey(kTipShowBar, "%s (Alt+C)").c_str(), [] {
             if (g_game) g_game->ShowMainBar();
         });
-        // TODO(chat channels): OnChannelButton takes the channel button's press.
-        channel_button = MakeButton(this, 54, 539, nullptr, [] {
-            if (g_game) g_game->ToggleChannelList();
-        });
+        channel_button = MakeButton(this, 54, 539, nullptr, [] { OnChannelButton(); });
         key_up_button = MakeButton(this, 358, 565, Line(kTipKeyPageUp), [] {
             if (g_game) g_game->PrevKeyPage();
         });
@@ -463,8 +465,7 @@ void WinGame::BuildMainBar() {
             main_bar_buttons_c[i] = MakeButton(this, 661, 152, Line(kTipAttackModes + i), OnAttackModeButton);
             main_bar_buttons_c[i]->LoadImage(kAttackPictures[i]);
         }
-        // TODO(companions): OnAutoFightButton takes the settings button's press.
-        main_bar_small_buttons[0] = MakeButton(this, 542, -6, nullptr, nullptr);
+        main_bar_small_buttons[0] = MakeButton(this, 542, -6, nullptr, [] { OnAutoFightButton(AutoFightSettings()); });
         main_bar_small_buttons[1] = MakeButton(this, 640, 30, nullptr, OnAutoHuntStart);
         main_bar_small_buttons[2] = MakeButton(this, 640, 30, nullptr, OnAutoHuntStop);
         book_notice_anim = std::make_unique<TcaAnimation>();

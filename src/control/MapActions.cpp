@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "control/PathFinder.h"
+#include "control/SkillUse.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/Config.h"
@@ -27,8 +28,6 @@
 #include "scene/WinGame.h"
 #include "ui/TcbImage.h"
 #include "windows/info/MenuTalk.h"
-#include "windows/trade/MenuGive.h"
-#include "windows/trade/MenuItemWnd.h"
 
 namespace mapact {
 
@@ -450,29 +449,16 @@ bool WinGame::ClickMap(int px, int py) {
         case kModeSkillTarget:
             SendCharCommand(cursor->command, *p, false);
             cursor->SetMode(kModePlain);
-            // TODO(skills): record the prepared skill as the last one used and
-            // the melee follow-up (key slot skill, cooldown, step to the target).
+            // TODO(skills): record the prepared skill as the last one used.
+            FollowAimedSkill(*this);
             break;
+        // Give, invite and the character commands: the left press's own step
+        // for them runs the same code.
         case kModeGive:
-            if (p->if_die || IsOwn(p)) break;
-            if (!windows->give) windows->give = std::make_unique<MenuGive>(nullptr, 0, 0, 0, 0);
-            windows->give->OpenFor(p);
-            if (!windows->item_wnd) windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
-            windows->item_wnd->Show(true);
-            cursor->LeaveMode();
-            break;
         case kModeTeamInvite:
         case kModeTeamInviteEntry:
-            if (p->is_player > 0 && !p->if_die) {
-                SendFormatted("team + %d", int(p->real_id));
-                cursor->SetMode(kModePlain);
-            }
-            break;
         case kModeCharCommand:
-        case kModeCharCommand2:
-            SendCharCommand(cursor->command, *p, true);
-            cursor->LeaveMode();
-            break;
+        case kModeCharCommand2: PressCursorCommandOn(p); break;
         case kModeDeadSelf:
         case kModeDeadSelfEntry: break;
         default: leaveMode(); break;

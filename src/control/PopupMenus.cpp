@@ -347,12 +347,7 @@ void WinGame::OnPopupCommand(int c) {
         case 59:
         case 60:
         case 61:
-        case 62:
-            SendFormatted("set !attack %d\r\n", c - popup_cmd::kAttackModeFirst);
-            attack_mode = c - popup_cmd::kAttackModeFirst;
-            if (main_popup) main_popup->open = 0;
-            attack_mode_sent = 1;
-            return;
+        case 62: ChooseAttackMode(c); return;
         default: break;
     }
     // The commands on the selected player.
@@ -480,7 +475,7 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    // TODO(skills): ShortcutBar::OnRButtonDown takes the press first (1).
+    if (shortcut_bar.OnRButtonDown(wParam, lParam)) return 1;
 
     const int slot = KeySlotAt(*this, x, y);
     if (slot >= 0) return RightPressKeySlot(*this, slot);
@@ -518,40 +513,31 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    // TODO(mapact): the team panel: r = WinGame::TeamRowAt (x, y); for r >= 0
-    // BuildMemberMenu (member id of row r) and, when it has items, show it at
-    // the point with menu_target_id and menu_target_name (19 characters) set
-    // to that member. The press goes on.
-    const int row = -1;
+    // A team member's row opens the member menu; the press goes on.
+    if (const int r = TeamRowAt(x, y); r >= 0 && windows && windows->team) {
+        const TeamModel& team = *windows->team;
+        const int32_t member = team.member_ids[r];
+        BuildMemberMenu(member);
+        PopupMenu* m = PopupMenuAt(kMemberMenu);
+        if (m->GetCount() > 0) {
+            m->ShowAt(x, y);
+            menu_target_id = member;
+            std::snprintf(menu_target_name, sizeof menu_target_name, "%.19s", team.members[r].name);
+        }
+    }
 
     if (!g_hero || g_hero->if_die || g_hero->iBusy) return 0;
     if ((y > kKeybarY + 526 && x < 360) || (y > kHudbarY + 521 && x > 727) || y > kHudbarY + 550) return 0;
 
-    // TODO(mapact): the selected person (g_selectedPerson); the locked target
-    // stands in for it until then.
-    Person* selected = locked_person && locked_person->id == locked_id ? locked_person : nullptr;
+    Person* selected = g_selectedPerson;
     if (selected && selected->if_die) target_locked = 0;
+    const int row = TeamRowAt(x, y);
 
     if (g_walker.mouse_swap == 0 && auto_slot_on) {
-        slot_in_use = -1;
-        slot_used = 0;
-        MenuSkill* skills = windows ? windows->skill.get() : nullptr;
-        const bool walkSkill = skills && auto_slot >= 0 && auto_slot < MenuSkill::kKeySlots &&
-                               skills->key_slots[auto_slot].id == popup_cmd::kAutoWalkSkill;
-        if (walkSkill) {
-            // TODO(skills): at most once per 1,000 ms since the slot's last
-            // use: hold_walk 0, the pending walk emptied, WinGame::UseKeySlot.
-            return 0;
-        }
-        area_select.active = 0;
-        if (cursor) cursor->SetMode(0);
         const bool hovering = hover && hover->id > 0;
-        if (row == -1 && target_locked && !hovering && selected && selected != g_hero) {
-            // TODO(skills): at most once per 1,000 ms: WinGame::UseKeySlot
-            // (auto_slot) and, for the melee skills with a valid target, "kill
-            // %x#" when it stands within one cell, else the melee follow-up.
-            if (cursor) cursor->SetMode(0);
-        }
+        const bool targetFree = row == -1 && target_locked && !hovering && selected && selected != g_hero;
+        const AutoSlotUse use = UseAutoSlot(*this, targetFree, false);
+        if (use == AutoSlotUse::kWalkSkill || use == AutoSlotUse::kThrottled) return 0;
     }
 
     if (cursor && cursor->mode == kCursorCellCommand) {
@@ -565,8 +551,12 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
 
     if (g_walker.mouse_swap == 1) {
         g_rightDown = 1;
-        // TODO(mapact): WinGame::ClickMap (x, y) acts on what lies under the
-        // pointer first; the walk follows only when it returns false.
+        // What lies under the pointer is acted on first; only a press it does
+        // not take walks.
+        if (ClickMap(x, y)) {
+            if (g_walker.hold_walk == 1) EndHoldWalk();
+            return 0;
+        }
         // TODO(windows): the first-move hint.
         if (!g_walker.PressToWalk(1, x, y)) return 0;
         if (cursor) {
@@ -581,9 +571,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     g_rightDown = 1;
     if (hover && hover->id > 0) {
         if (hover->iFlag < 3) {
-            // TODO(mapact): it also becomes g_selectedPerson (and g_selectedId).
-            g_targetPerson = hover;
-            g_targetId = hover->id;
+            g_selectedPerson = g_targetPerson = hover;
+            g_selectedId = g_targetId = hover->id;
         }
         locked_person = hover;
         locked_id = hover->id;

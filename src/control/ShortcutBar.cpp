@@ -82,20 +82,11 @@ int KeyPage() {
     return std::clamp(page, 0, WinGame::kHotkeyPages - 1);
 }
 
-// A description on demand: empty = ask now; "X<seconds>" = asked then, asked
-// again after ten seconds; anything else is copied into the popup.
 template <typename... Args>
 void ShowDescription(char* desc, size_t cap, DescPopup& popup, const char* request, Args... args) {
-    const long now = long(std::time(nullptr));
-    const bool asked = desc[0] == 'X';
-    if (desc[0] == 0 || (asked && now - std::strtol(desc + 1, nullptr, 10) > kDescRetrySeconds)) {
-        char line[64];
-        const int n = std::snprintf(line, sizeof line, request, args...);
-        if (n > 0) SendLine(line, std::min(n, int(sizeof line) - 1));
-        std::snprintf(desc, cap, "X%ld", now);
-        return;
-    }
-    if (!asked) std::snprintf(popup.text, sizeof popup.text, "%s", desc);
+    char line[64];
+    if (std::snprintf(line, sizeof line, request, args...) <= 0) line[0] = 0;
+    ShowAskedDescription(desc, cap, popup, line);
 }
 
 void DrawPicture(WCanvas* c, TcbImage* pic, int x, int y, int alpha = 255, int mode = 0) {
@@ -108,6 +99,21 @@ void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
 }
 
 }  // namespace
+
+// Text as the server sent it, or a request for it: empty = ask now;
+// "X<seconds>" = asked then, asked again after ten seconds.
+void ShowAskedDescription(char* desc, size_t cap, DescPopup& popup, const char* request) {
+    const long now = long(std::time(nullptr));
+    const bool asked = desc[0] == 'X';
+    if (desc[0] == 0 || (asked && now - std::strtol(desc + 1, nullptr, 10) > kDescRetrySeconds)) {
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%s", request);
+        if (n > 0) SendLine(line, std::min(n, int(sizeof line) - 1));
+        std::snprintf(desc, cap, "X%ld", now);
+        return;
+    }
+    if (!asked) std::snprintf(popup.text, sizeof popup.text, "%s", desc);
+}
 
 ShortcutBar::ShortcutBar() {
     const bool open = WFile::OpenDataFile(kMainPack);

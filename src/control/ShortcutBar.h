@@ -15,7 +15,13 @@
 #include "ui/TcbImage.h"
 #include "windows/character/SkillTables.h"
 
+class DescPopup;
 class WCanvas;
+
+// A slot's description in the popup: the text once the server sent it; while
+// it is missing (empty) `request` is sent and the text becomes "X<seconds>",
+// asked again once that mark is more than ten seconds old.
+void ShowAskedDescription(char* desc, size_t cap, DescPopup& popup, const char* request);
 
 class ShortcutBar {
 public:

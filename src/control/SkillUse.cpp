@@ -8,8 +8,10 @@
 #include "control/PathFinder.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/InputState.h"
 #include "net/SendLine.h"
+#include "platform/Clock.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
@@ -26,12 +28,13 @@ namespace {
 constexpr int kCloseCombatSkills[] = {2110, 2111, 2112, 2113, 2114, 2116, 2119, 2123, 2210, 2211, 2212, 2213, 2215,
                                       2410, 2411, 2412, 2414, 2416, 2510, 2512, 2513, 2514, 2515, 2516, 2517};
 
-constexpr int kCharacterPickMode = 2;  // the cursor waits for a character
-constexpr int kCellPickMode = 14;      // the cursor waits for a map cell
-constexpr int kAreaSpan = 6;           // cells an area selection spans from its anchor
-constexpr int kFullStack = 30;         // stacks below this are used up first
-constexpr int kItemOnCharacter = 24;   // item kinds: used on the selected character
-constexpr int kMapItem = 25;           //             opens the world map for a teleport
+constexpr int kCharacterPickMode = 2;       // the cursor waits for a character
+constexpr int kCellPickMode = 14;           // the cursor waits for a map cell
+constexpr int kAreaSpan = 6;                // cells an area selection spans from its anchor
+constexpr int kFullStack = 30;              // stacks below this are used up first
+constexpr int kItemOnCharacter = 24;        // item kinds: used on the selected character
+constexpr int kMapItem = 25;                //             opens the world map for a teleport
+constexpr uint32_t kSlotThrottleMs = 1000;  // a key slot is used at most once a second
 
 int Send(const char* format, auto... args) {
     char line[256];
@@ -86,12 +89,15 @@ bool IsCloseCombatSkill(int skill_id) {
            std::end(kCloseCombatSkills);
 }
 
-void FollowCloseCombatTarget(WinGame& game) {
+namespace {
+
+void FollowTarget(WinGame& game, int useAgainSlot) {
     if (!IsTargetValid()) return;
     Person* t = g_targetPerson;
     Person* hero = g_hero;
     if (!t || !hero || t->if_die || t->id == -1) return;
     if (std::abs(hero->end_x - t->end_x) < 2 && std::abs(hero->end_y - t->end_y) < 2) {
+        if (useAgainSlot >= 0) game.UseKeySlot(useAgainSlot);
         Send("kill %x#\r\n", unsigned(t->id));
         if (game.cursor) game.cursor->SetMode(0);
         return;
@@ -112,6 +118,61 @@ void FollowCloseCombatTarget(WinGame& game) {
     if (!g_walker.WalkTowardTarget(digits, n)) return;
     g_walker.attack_target_id = t->id;
     g_walker.walk_target = t->id;
+}
+
+}  // namespace
+
+void FollowCloseCombatTarget(WinGame& game) { FollowTarget(game, -1); }
+
+void StrikeOrFollowTarget(WinGame& game, int slot) { FollowTarget(game, slot); }
+
+void FollowAimedSkill(WinGame& game) {
+    MenuSkill* skills = Skills(game);
+    if (!skills) return;
+    const MenuSkill::SkillEntry* entry = nullptr;
+    int skill = 0;
+    if (!game.chat_first && game.shortcut_skill.id != -1 && game.shortcut_skill.kind != -1) {
+        skill = game.shortcut_skill.id;
+        if (auto place = skills->FindSkill(skill)) entry = skills->SkillAt(place->table, place->group, place->skill);
+    } else {
+        const int s = game.slot_in_use;
+        if (s < 0 || s >= MenuSkill::kKeySlots) return;
+        const MenuSkill::KeySlot& k = skills->key_slots[s];
+        if (k.id <= 0 || k.pos <= 0) return;
+        skill = k.id;
+        entry = skills->KeySlotSkill(k);
+    }
+    if (!entry || !IsCloseCombatSkill(skill) || !IsTargetValid() || entry->cd_total != 0) return;
+    FollowTarget(game, game.slot_in_use);
+}
+
+AutoSlotUse UseAutoSlot(WinGame& game, bool targetFree, bool strikeAgain) {
+    game.slot_in_use = -1;
+    game.slot_used = 0;
+    MenuSkill* skills = Skills(game);
+    const int s = game.auto_slot;
+    MenuSkill::KeySlot* k = skills && s >= 0 && s < MenuSkill::kKeySlots ? &skills->key_slots[s] : nullptr;
+    const uint32_t now = timeGetTime();
+    const bool due = k && now - k->last_use >= kSlotThrottleMs;
+    if (k && k->id == kAreaSkill) {
+        if (!due) return AutoSlotUse::kWalkSkill;
+        k->last_use = now;
+        g_walker.hold_walk = 0;
+        std::memset(g_pendingPath, 0, sizeof g_pendingPath);
+        g_pendingPathIndex = 0;
+        game.UseKeySlot(s);
+        return AutoSlotUse::kWalkSkill;
+    }
+    game.area_select.SetActive(false);
+    if (game.cursor) game.cursor->SetMode(0);
+    if (!targetFree || !k) return AutoSlotUse::kNone;
+    if (!due) return AutoSlotUse::kThrottled;
+    k->last_use = now;
+    game.UseKeySlot(s);
+    const MenuSkill::SkillEntry* entry = skills->KeySlotSkill(*k);
+    if (IsCloseCombatSkill(k->id) && entry && entry->cd_total == 0) FollowTarget(game, strikeAgain ? s : -1);
+    if (game.cursor) game.cursor->SetMode(0);
+    return AutoSlotUse::kUsed;
 }
 
 void NumberReplyFormat(int skill_id, char* out, int size) {
@@ -212,7 +273,10 @@ void WinGame::UseItemByName(const char* name) {
             return;
         }
         case kMapItem:
-            // TODO(route): WorldMap::OpenForTeleport (id) opens the world map.
+            // The world map picks the teleport's goal; it sends the use itself.
+            if (!windows) return;
+            if (!windows->world_map) windows->world_map = std::make_unique<WorldMap>();
+            windows->world_map->OpenForTeleport(int(id));
             return;
         default: Send("use %x#\r\n", id); return;
     }

@@ -37,6 +37,22 @@ bool IsCloseCombatSkill(int skill_id);
 // live, visible target is selected and the player walks toward it (at most one
 // walk line per 500 ms). Nothing without a valid target.
 void FollowCloseCombatTarget(WinGame& game);
+// The same follow-up when the skill on a map press was just used: a target
+// within one cell gets key slot `slot` once more before the "kill" line.
+void StrikeOrFollowTarget(WinGame& game, int slot);
+// The follow-up after a skill that waited for a character was aimed: the
+// remembered shortcut-bar skill (unless chat_first), else the key slot in use;
+// only close-combat skills that are not cooling down go on.
+void FollowAimedSkill(WinGame& game);
+
+// The automatic key slot (the slot the player switched on with Ctrl) on a
+// press on the map. The walking area skill is used at once (its pending walk
+// dropped); any other skill only while a live target is locked and the press
+// is free of it (`targetFree`), then with the close-combat follow-up, which
+// with `strikeAgain` uses the slot once more on a target within one cell.
+// kThrottled: the slot was used less than a second ago.
+enum class AutoSlotUse { kNone, kWalkSkill, kUsed, kThrottled };
+AutoSlotUse UseAutoSlot(WinGame& game, bool targetFree, bool strikeAgain);
 
 // The reply format the number dialog of skill `skill_id` fills with the typed
 // number: "pf <id>.%s".

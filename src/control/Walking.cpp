@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/PathFinder.h"
+#include "control/TargetState.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "net/SendLine.h"
@@ -56,7 +57,8 @@ bool Walker::InGrid(int x, int y) const {
     return x >= 0 && y >= 0 && x < m->walk_w && y < m->walk_h;
 }
 bool Walker::Occupied(int x, int y) const {
-    if (!click_players || hold_walk == 1) return false;
+    // While other players are clickable they also stand in the way.
+    if (!g_clickPlayers || hold_walk == 1) return false;
     const CellList* c = Map()->Cell(x, y);
     return c && c->first;
 }

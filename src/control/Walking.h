@@ -121,9 +121,8 @@ public:
     int walk_step_limit = 2;
     uint8_t walk_search_failed = 0;
     int hold_walk = 0;
-    int mouse_swap = 0;     // 0: the left button walks, 1: the right
-    int click_players = 0;  // other persons stop direct steps
-    int block_brush = 0;    // map test mode: Ctrl+click clears blocking
+    int mouse_swap = 0;   // 0: the left button walks, 1: the right
+    int block_brush = 0;  // map test mode: Ctrl+click clears blocking
     uint8_t blocks_edited = 0;
     // Pending follow-up actions a new walk cancels, set by map clicks beside the
     // per-step driver's copies (g_walkDriver), which carry them out.

@@ -14,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "control/ChatChannels.h"
 #include "control/GameInput.h"
 #include "control/KeyBinding.h"
+#include "control/MainBar.h"
 #include "control/SkillUse.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -52,6 +54,7 @@
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
+#include "windows/social/TeamModel.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuExchange.h"
@@ -279,6 +282,78 @@ WorldMap* ShownWorldMap(WinGame& game) {
 
 // ---------------------------------------------------------------- mouse
 
+namespace {
+
+bool WaitsForCharacter(int mode) {
+    switch (mode) {
+        case kModeGive:
+        case kModeInvite:
+        case kModeCommand:
+        case kModeCommand2:
+        case kModeEnterCommand2:
+        case kModeEnterInvite:
+        case kModeEnterCommand:
+        case kModeEnterGive: return true;
+        default: return false;
+    }
+}
+
+// The first live person with that id (the player's own figure first), or null.
+Person* PersonWithId(int32_t id) {
+    if (g_hero && g_hero->id == id) return g_hero;
+    for (Person* p : g_persons)
+        if (p && p->id == id) return p;
+    return nullptr;
+}
+
+// The first person whose real id is that team member's (own figure first).
+Person* PersonWithRealId(int32_t realId) {
+    if (g_hero && g_hero->real_id == realId) return g_hero;
+    for (Person* p : g_persons)
+        if (p && p->id != -1 && p->real_id == realId) return p;
+    return nullptr;
+}
+
+// A skill that waits for a character (cursor mode 2) is aimed at `number`, or
+// told to be out of reach with `refusal`; the cursor is plain afterwards.
+void FinishWaitingSkill(WinGame& game, bool found, int number, const char* refusal) {
+    if (!game.cursor || game.cursor->mode != kModeSkillTarget) return;
+    if (found) {
+        char command[GameCursor::kCommandSize];
+        CopyLineSafe(command, sizeof command, game.cursor->command);
+        SendFormatted("%s %d\r\n", command, number);
+    } else if (game.chat_box) {
+        game.chat_box->AddMessage(refusal, 0);
+    }
+    game.cursor->SetMode(0);
+}
+
+// The team panel's rows and the pet icons select their figure and finish a
+// skill waiting for a target; true when the press is taken.
+bool PressTeamOrPet(WinGame& game, int x, int y) {
+    const int row = game.TeamRowAt(x, y);
+    if (row == -1) {
+        const int pet = game.PetAt(x, y);
+        if (pet == -1) return false;
+        Person* p = pet >= 1 ? PersonWithId(pet) : nullptr;
+        if (p) SelectAndTarget(p);
+        FinishWaitingSkill(game, p != nullptr, pet, "法术无法使用：你离你的宠物太远。");
+        return true;
+    }
+    const TeamModel* team = game.windows ? game.windows->team.get() : nullptr;
+    const int member = team && row < TeamModel::kMembers ? team->member_ids[row] : 0;
+    Person* p = member > 0 ? PersonWithRealId(member) : nullptr;
+    if (p) SelectAndTarget(p);
+    char refusal[96];
+    char name[sizeof TeamModel::Member::name + 1] = {};
+    if (team && row < TeamModel::kMembers) CopyLineSafe(name, sizeof name, team->members[row].name);
+    std::snprintf(refusal, sizeof refusal, "法术无法使用：你离 %s 太远。", name);
+    FinishWaitingSkill(game, p != nullptr, member, refusal);
+    return true;
+}
+
+}  // namespace
+
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // TODO(windows): a highlighted storage slot loses its highlight first.
@@ -304,7 +379,11 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     mouse_y = y;
 
     // TODO(windows): the tutorial takes the press while it captures the pointer.
-    // TODO(main bar): the level book's icon (720..800, 276..356) calls OnBookClick.
+    // The level book's notice opens the book.
+    if (book_notice && x >= 720 && x <= 800 && y >= 276 && y <= 356) {
+        OnBookClick();
+        return 1;
+    }
 
     if (MenuWindow* w = WindowAt(*this, x, y)) {
         // The chat tool bar keeps its place; any other window comes to the front.
@@ -336,7 +415,15 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         g_walker.walk_target = g_targetPerson->id;
         return 0;
     }
-    // TODO(main bar): the attack-mode button of the current attack mode.
+    // The attack-mode button of the current mode.
+    if (attack_mode >= 0 && attack_mode < int(std::size(main_bar_buttons_c))) {
+        MenuButton* b = main_bar_buttons_c[attack_mode].get();
+        if (b && b->HitTest(x, y)) {
+            PlaySoundById(1000);
+            b->OnLButtonDown(wParam, lParam);
+            return 1;
+        }
+    }
     int a = 0, b = 0, c = 0;
     if (ShiftHeld() && chat_box && chat_box->HitTestItemLink(x, y, &a, &b, &c)) {
         if (cursor && !IsBusyCursorMode(cursor->mode)) cursor->LeaveMode();
@@ -362,9 +449,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (g_hero && g_hero->iFlag < 3) SelectAndTarget(g_hero);
         return 1;
     }
-    // TODO(target tests): the team panel's rows and the pet icons
-    // (WinGame::TeamRowAt, WinGame::PetAt) select them and finish a skill that
-    // waits for a target.
+    if (PressTeamOrPet(*this, x, y)) return 1;
 
     // The main bar: its fixed buttons, then the pop-up column while it is open.
     const int count = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
@@ -378,7 +463,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    // TODO(shortcut bar): ShortcutBar::OnLButtonDown takes presses on its slots.
+    if (shortcut_bar.OnLButtonDown(wParam, lParam)) return 1;
     for (int i = 0; i < bar_small_count && i < kBarSmallButtons; ++i) {
         MenuButton* button = bar_small_buttons[i];
         if (button && button->HitTest(x, y)) {
@@ -391,7 +476,18 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         chat_toggle_button->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // TODO(main bar): the minimap's buttons.
+    // The minimap's buttons (edges included): the live one of its pair, the
+    // auto-fight settings and auto-hunt buttons, and while the minimap shows,
+    // player visibility and the world map. Disabled ones only click.
+    MenuButton* const minimapButtons[] = {MinimapLiveButton(), main_bar_small_buttons[0].get(), main_bar_extra_button,
+                                          panel_toggle_a ? main_bar_buttons_b[2].get() : nullptr,
+                                          panel_toggle_a ? main_bar_buttons_b[3].get() : nullptr};
+    for (MenuButton* b : minimapButtons) {
+        if (!b || x < b->geom.x || x > b->geom.x + b->geom.w || y < b->geom.y || y > b->geom.y + b->geom.h) continue;
+        PlaySoundById(1000);
+        if (b->state != StateButton::kDisabled) b->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
     if (channel_list_open && x >= 15 && x <= 70 && y >= 388 && y <= 524) {
         PickChannelEntry((y - 388) / 17);
         return 1;
@@ -418,7 +514,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                     MenuInputCount& dialog = InputCount(*this);
                     drop_item_id = id;
                     dialog.SetMaxCount(pile);
-                    // TODO(chat): OnDropAmount sends the drop with the amount.
+                    dialog.on_count = OnDropAmount;
                     dialog.Show(true);
                 } else {
                     SendFormatted("drop %x#1\r\n", unsigned(id));
@@ -440,9 +536,13 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     // The lower HUD takes the press (the bottom bar moves down with the slide).
     const int hudbarY = bar_drop;
     if ((y > kKeybarY + 526 && x < 360) || y > hudbarY + 550) return 1;
-    // TODO(map actions): in the modes that wait for a character (give, invite,
-    // the commands and their opening animations) the person under the pointer,
-    // WinGame::PersonAtPoint (x, y), goes to PressCursorCommandOn.
+    if (cursor && WaitsForCharacter(cursor->mode)) {
+        // Give, invite and the commands (and their opening animations) finish on
+        // the person under the pointer; other players only while clickable.
+        Person* p = PersonAtPoint(x, y);
+        if (p && p->iFlag == 2 && p->is_player > 0 && !g_clickPlayers) p = nullptr;
+        if (p) return PressCursorCommandOn(p);
+    }
     if (cursor) {
         if (cursor->mode == kModeKeySkill || cursor->mode == kModeKeyAction) {
             // A key slot picked up and dropped on the map is emptied.
@@ -458,8 +558,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             // A shortcut-bar slot dropped on the map is emptied.
             const int v = cursor->drag_id;
             if (v >= 0 && v < ShortcutBar::kSlots) {
-                SendFormatted("key %d 0\r\n", v + 41);
-                // TODO(shortcut bar): empty bar slot v.
+                // Tells the server "key <v + 41> 0" and empties the slot.
+                shortcut_bar.ClearSlot(v);
                 cursor->SetMode(0);
                 // TODO(skills): the prepared skill becomes the last used one.
             }
@@ -524,7 +624,7 @@ int WinGame::PressMap(int x, int y) {
         }
     }
     if (g_selectedPerson && g_selectedPerson->if_die) target_locked = 0;
-    // TODO(target tests): r = WinGame::TeamRowAt (x, y) for the automatic slot below.
+    const int row = TeamRowAt(x, y);
     if (g_walker.mouse_swap == 0) return 0;
 
     if (cursor && cursor->mode == kModeCellCommand) {
@@ -544,11 +644,10 @@ int WinGame::PressMap(int x, int y) {
         }
     }
     if (auto_slot_on) {
-        slot_in_use = -1;
-        slot_used = 0;
-        // TODO(skills): the automatic key slot's skill (WinGame::UseKeySlot with
-        // its one-second throttle, the melee follow-up on the target), then
-        // AreaSelect off and cursor mode 0.
+        const Person* hover = g_personScene.hover_person;
+        const bool targetFree =
+            row == -1 && target_locked && !(hover && hover->id >= 1) && g_selectedPerson && g_selectedPerson != g_hero;
+        if (UseAutoSlot(*this, targetFree, true) == AutoSlotUse::kThrottled) return 1;
     }
     return 0;
 }
@@ -584,23 +683,46 @@ int WinGame::PressKeySlot(int s) {
             return 1;
         }
         case kModeSkillDrag:
-        case kModeActionDrag:
-            // TODO(skills): the dragged skill or action (the skill window's
-            // tables) binds to the slot: "key %d %d" and SetKeyBinding.
+        case kModeActionDrag: {
+            // A skill (drag value row x 100 + column of the window's page) or
+            // an action (its entry) dragged from the skill window binds to s.
+            const int v = cursor->drag_id;
+            int32_t id = 0;
+            if (mode == kModeSkillDrag) {
+                if (skills->page_kind != 1 && skills->page_kind != 2) return 1;
+                const int table = skills->page_kind == 2 ? 1 : 0;
+                const MenuSkill::SkillEntry* entry = v >= 0 ? skills->SkillAt(table, v / 100, v % 100) : nullptr;
+                if (!entry) return 1;
+                id = entry->id;
+                slot.type = table == 1 ? 2 : 0;
+            } else {
+                if (v < 0 || v >= MenuSkill::kActions) return 1;
+                id = skills->actions[v].id;
+            }
+            slot.id = id;
+            slot.pos = v + 1;
+            cursor->SetMode(0);
+            windows->screen.key_bar_dirty = 1;
+            SendFormatted("key %d %d\r\n", s + 1, int(id));
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", int(id));
+            SetKeyBinding(s + 1, text);
             return 1;
+        }
         case kModeKeyItem:
         case kModeKeySkill:
-        case kModeKeyAction:
-            // TODO(skills): MenuSkill::MoveHotkey (s, picked slot - 1).
+        case kModeKeyAction: {
+            // A key slot picked up with Shift trades places with s.
+            int n = 0;
+            if (std::sscanf(cursor->command, "%d", &n) == 1) skills->MoveHotkey(s, n - 1);
             cursor->SetMode(0);
             windows->screen.key_bar_dirty = 1;
             key_drag_done = 1;
             return 1;
+        }
         case kModeBarDrag1:
         case kModeBarDrag2:
-        case kModeBarDrag3:
-            // TODO(shortcut bar): ShortcutBar::MoveToKeySlot (drag value, s).
-            return 1;
+        case kModeBarDrag3: shortcut_bar.MoveToKeySlot(cursor->drag_id, s); return 1;
         default: break;
     }
     const bool itemSlot = slot.HasItem();
@@ -616,7 +738,8 @@ int WinGame::PressKeySlot(int s) {
             if (!windows->item_wnd) windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
             windows->item_wnd->Show(true);
         } else if (slot.pos > 0) {
-            // TODO(skill window): a skill of the second table turns the window to page 2.
+            // The skill window's page follows the table the picked skill is from.
+            if (slot.id > 1000) skills->page_kind = slot.type == 2 ? 2 : 1;
             cursor->SetMode(slot.id <= 1000 ? kModeKeyAction : kModeKeySkill, word);
             cursor->drag_id = slot.pos - 1;
         }
@@ -687,6 +810,8 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (desc_popup) desc_popup->subject = w;
         return 1;
     }
+    // The shortcut bar's slots show their tips.
+    if (shortcut_bar.OnHover(wParam, lParam)) return 1;
     // The head-up display's numbers (experience, gauges, insignia) take it.
     if (UpdateHudTooltip(x, y)) return 1;
     return HoverGameScreen(x, y);

@@ -128,12 +128,12 @@ public:
         char name[kNameSize] = {};
     };
     // What the world map reaches outside player control. Unset: the game's chat
-    // box, notice banner and send path; auto-hunt off.
+    // box, notice banner and send path; the game's auto-hunt.
     struct Hooks {
         std::function<void(const char* text)> chat;
         std::function<void(const char* text)> notice;
         std::function<int(char* line, int length)> send_line;
-        std::function<bool()> auto_hunt_on;  // TODO(auto-fight): the auto-hunt sets it
+        std::function<bool()> auto_hunt_on;
     };
 
     WorldMap();

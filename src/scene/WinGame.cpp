@@ -656,7 +656,7 @@ void WinGame::Reset() {
     channel_state_flag = 1;
     login_flag = 0;
     step_time_left = 0;
-    popup_choice = 0;
+    attack_mode = 0;
     for (int& v : auto_fight_state) v = 0;
     auto_fight_button_state = 0;
     ResetMainBar();

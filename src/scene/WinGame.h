@@ -476,7 +476,8 @@ public:
     // The minimap button that takes presses in the minimap's state.
     MenuButton* MinimapLiveButton() const;
     // The attack-mode menu's pick (command values 59..62): the server is told
-    // "set !attack %d" and the bar shows the mode's button.
+    // "set !attack %d", attack_mode changes, the menu closes and the bar shows
+    // the mode's button.
     void ChooseAttackMode(int command);
     // The auto-hunt's switch (the bar's start and stop buttons).
     void SetAutoHunt(bool on);
@@ -520,7 +521,6 @@ public:
     int drop_item_id = 0;
     int auto_fight_state[3] = {};  // TODO(#31): the auto-fight feature
     int auto_fight_button_state = 0;
-    int popup_choice = 0;
     uint8_t popup_flag = 0;
     int popup_state = 0;
     int record_counters[3] = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameScreenFixture.h"
+#include "control/AutoFight.h"
 #include "core/Config.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
@@ -258,11 +259,11 @@ TEST_F(GameKeysTest, FunctionKeysUseTheKeySlotsOfThePageOncePerSecond) {
 }
 
 TEST_F(GameKeysTest, F11FlipsWhetherPlayersArePickedAndF9WithShiftTheNames) {
-    const int before = g_walker.click_players;
+    const int before = g_clickPlayers;
     EXPECT_EQ(g_game->OnKeyDown(122, 0), 1);
-    EXPECT_EQ(g_walker.click_players, before ? 0 : 1);
+    EXPECT_EQ(g_clickPlayers, before ? 0 : 1);
     EXPECT_EQ(g_game->OnKeyDown(122, 0), 1);
-    EXPECT_EQ(g_walker.click_players, before);
+    EXPECT_EQ(g_clickPlayers, before);
 }
 
 TEST_F(GameKeysTest, TabSelectsTheNearestInTurnOrderedByTheFacing) {
@@ -443,6 +444,11 @@ TEST_F(GameKeysTest, ShiftPagesTheChatBox) {
         SetMods(s.shift, false);
         EXPECT_EQ(g_game->OnKeyDown(s.key, 0), 0);
         EXPECT_EQ(atNewest(), s.at_newest);
+        // Home also shows the auto-fight settings; hidden again, they leave the
+        // keys to the game screen.
+        MenuAutoFight* settings = g_game->windows->auto_fight.get();
+        EXPECT_EQ(settings && settings->IsShown(), s.key == 36);
+        if (settings) settings->Show(false);
     }
 }
 

@@ -51,7 +51,7 @@ protected:
         if (g_keyMods) g_keyMods->Reset();
         g_walker.hooks = {};
         g_walker.mouse_swap = 0;
-        g_walker.click_players = 0;
+        g_clickPlayers = 1;
         g_walker.block_brush = 0;
         g_walker.walked = false;
         g_walker.next_walk_time = 0;

@@ -200,19 +200,23 @@ TEST_F(LeftPressTest, ShiftPicksUpAKeySlotAndAPressOnTheMapEmptiesIt) {
     skills.key_slots[12].id = 2001;  // a skill (ids above 1000)
     skills.key_slots[12].pos = 305;
     skills.key_slots[13].item_icon = 77;  // an item
-    g_game->bound_number = 1;             // the second page: slots 10..19
+    std::snprintf(skills.key_slots[13].item_name, sizeof skills.key_slots[13].item_name, "%s", "Potion");
+    g_game->bound_number = 1;  // the second page: slots 10..19
     SetMods(true, false);
     EXPECT_EQ(Press(2 + 2 * 35 + 5, 570), 1);
     EXPECT_EQ(g_game->cursor->mode, 20);
     EXPECT_STREQ(g_game->cursor->command, "13");
     EXPECT_EQ(g_game->cursor->drag_id, 304);
-    EXPECT_EQ(Press(2 + 3 * 35 + 5, 570), 1);  // another slot: moved there
+    EXPECT_EQ(Press(2 + 3 * 35 + 5, 570), 1);  // another slot: the two trade places
     EXPECT_EQ(g_game->cursor->mode, 0);
     EXPECT_EQ(g_game->key_drag_done, 1);
+    EXPECT_EQ(Lines(), (Lines_{"key 13 Potion\r\n", "key 14 2001\r\n"}));
+    EXPECT_EQ(skills.key_slots[13].id, 2001);
+    EXPECT_EQ(skills.key_slots[12].item_icon, 77);
 
-    EXPECT_EQ(Press(2 + 3 * 35 + 5, 570), 1);  // the item slot
+    EXPECT_EQ(Press(2 + 2 * 35 + 5, 570), 1);  // the item, now in slot 13
     EXPECT_EQ(g_game->cursor->mode, 19);
-    EXPECT_STREQ(g_game->cursor->command, "14");
+    EXPECT_STREQ(g_game->cursor->command, "13");
     EXPECT_EQ(g_game->cursor->drag_id, 77);
     EXPECT_TRUE(g_game->windows->item_wnd && g_game->windows->item_wnd->IsShown());
 

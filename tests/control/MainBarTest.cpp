@@ -11,6 +11,7 @@
 #include "PictureWriter.h"
 #include "control/AutoFight.h"
 #include "control/MainBar.h"
+#include "control/TargetState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "scene/GameCursor.h"
@@ -368,7 +369,7 @@ TEST_F(MainBarTest, ChoosingAnAttackModeTellsTheServer) {
         g.popup_flag = 0;
         g.ChooseAttackMode(c.command);
         EXPECT_EQ(sent, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
-        EXPECT_EQ(g.popup_choice, c.mode);
+        EXPECT_EQ(g.attack_mode, c.mode);
         EXPECT_EQ(g.popup_flag, c.line ? 1 : 0);
     }
 }
@@ -393,10 +394,13 @@ TEST_F(MainBarTest, BookMailChatAndPlayerButtons) {
     EXPECT_EQ(g.chat_follows_newest, 1);
 
     g_personScene.show_players = 1;
+    g_clickPlayers = 1;
     EXPECT_EQ(OnPlayerVisibility(), 0);
     EXPECT_EQ(g_personScene.show_players, 0);
+    EXPECT_EQ(g_clickPlayers, 0);
     EXPECT_EQ(OnPlayerVisibility(), 1);
     EXPECT_EQ(g_personScene.show_players, 1);
+    EXPECT_EQ(g_clickPlayers, 1);
 
     g.cursor->SetMode(18);
     OnWorldMapButton();
@@ -488,10 +492,10 @@ TEST_F(MainBarTest, TheAttackModeButtonShowsWithTheMinimap) {
     WinGame& g = G();
     WCanvas canvas(800, 600);
     g.popup_flag = 1;
-    g.popup_choice = 7;  // out of range: nothing drawn, no fault
+    g.attack_mode = 7;  // out of range: nothing drawn, no fault
     g.DrawAttackModeButton(&canvas);
     EXPECT_EQ(g.popup_flag, 0);
-    g.popup_choice = 2;
+    g.attack_mode = 2;
     g.panel_toggle_a = 0;
     g.DrawAttackModeButton(&canvas);
     g.panel_toggle_a = 1;

@@ -26,6 +26,16 @@
 #include "support/GlobalsFixture.h"
 #include "windows/character/MenuSkill.h"
 
+// A sect group at list index g of `skills` with skill `id` at entry s.
+inline MenuSkill::SkillEntry& PutSectSkill(MenuSkill& skills, int g, int s, int id, int level) {
+    MenuSkill::SkillGroup& group = skills.sect.groups[g];
+    group.id = id / 10;
+    MenuSkill::SkillEntry& e = group.skills[s];
+    e.id = id;
+    e.level = level;
+    return e;
+}
+
 class SkillFixture : public GlobalsFixture {
 protected:
     void SetUp() override {
@@ -81,12 +91,7 @@ protected:
     }
     // A sect group at list index g with skill `id` at entry s.
     static MenuSkill::SkillEntry& PutSkill(int g, int s, int id, int level = 1) {
-        MenuSkill::SkillGroup& group = Skills().sect.groups[g];
-        group.id = id / 10;
-        MenuSkill::SkillEntry& e = group.skills[s];
-        e.id = id;
-        e.level = level;
-        return e;
+        return PutSectSkill(Skills(), g, s, id, level);
     }
     // A pool person at cell (x, y).
     static Person* AddPerson(int slot, int id, int x, int y, int8_t player = 0) {

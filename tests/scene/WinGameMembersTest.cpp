@@ -125,7 +125,7 @@ TEST_F(WinGameMembersTest, ResetGivesBackTheStartValuesAndLeavesTheRest) {
     g->force_redraw = 0;
     g->login_flag = 1;
     g->step_time_left = 40;
-    g->popup_choice = 2;
+    g->attack_mode = 2;
     g->auto_fight_state[1] = 3;
     g->auto_fight_button_state = 1;
     g->popup_state = 4;
@@ -163,7 +163,7 @@ TEST_F(WinGameMembersTest, ResetGivesBackTheStartValuesAndLeavesTheRest) {
         {"force_redraw", g->force_redraw, 1},
         {"login_flag", g->login_flag, 0},
         {"step_time_left", g->step_time_left, 0},
-        {"popup_choice", g->popup_choice, 0},
+        {"attack_mode", g->attack_mode, 0},
         {"auto fight", g->auto_fight_state[1], 0},
         {"auto_fight_button_state", g->auto_fight_button_state, 0},
         {"popup_state", g->popup_state, 0},
