@@ -11,6 +11,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
@@ -19,13 +20,16 @@
 #include "scene/ItemIcons.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
+#include "windows/social/MenuGourd.h"
 
 GiftPoints g_giftPoints;
 GiftPoints g_petGiftPoints;
@@ -80,11 +84,18 @@ const Cell* CellAt(int px, int py) {
 
 }  // namespace
 
+namespace {
+
+void LoadGiftPoints() {
+    if (!g_roleAttr) return;
+    for (int k = 0; k < 5; ++k) g_giftPoints.talent[size_t(k)] = *RoleTalent(*g_roleAttr, k);
+    g_giftPoints.free_points = g_roleAttr->attribute_points;
+}
+
+}  // namespace
+
 void ResetGiftPoints() {
-    if (g_roleAttr) {
-        for (int k = 0; k < 5; ++k) g_giftPoints.talent[size_t(k)] = *RoleTalent(*g_roleAttr, k);
-        g_giftPoints.free_points = g_roleAttr->attribute_points;
-    }
+    LoadGiftPoints();
     if (g_game && g_game->windows && g_game->windows->person) g_game->windows->person->RefreshGiftButtons();
 }
 
@@ -114,6 +125,7 @@ MenuPerson::MenuPerson(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(p
 }
 
 MenuPerson::~MenuPerson() {
+    if (release_box) RemoveFromWindowStack(release_box.get());
     for (MenuButton* b : active_buttons)
         if (g_hoverButton == b) g_hoverButton = nullptr;
     if (g_dragWindow == this) g_dragWindow = nullptr;
@@ -132,9 +144,7 @@ void MenuPerson::MakeButtons() {
     help->SetTip(GetTextLine(1484));
     make(close, "menu/share/close.tca", 293, 15, 0, [this] { Show(false); });
     close->SetTip(GetTextLine(42));
-    make(gourd, "menu/person/gourdbtn.tca", 202, 98, 0, [this] {
-        if (hooks.toggle_gourd) hooks.toggle_gourd();
-    });
+    make(gourd, "menu/person/gourdbtn.tca", 202, 98, 0, [this] { ToggleGourd(); });
     gourd->SetTip(GetTextLine(1457));
     for (int k = 0; k < 5; ++k) {
         make(plus[size_t(k)], kAdd, 274, kTalentRowY[k], 0, [this, k] { OnGiftPlus(k); });
@@ -181,6 +191,36 @@ void MenuPerson::Send(const char* fmt, ...) {
         SendLine(line, n);
 }
 
+void MenuPerson::ConfirmLine(const char* line, const char* text) {
+    if (hooks.confirm_line) return hooks.confirm_line(line, text);
+    if (!release_box) {
+        release_box = std::make_unique<MenuMessageWnd>(this, 0, 0, 0, 0);
+        release_box->send_line = [this](const char* l) { Send("%s", l ? l : ""); };
+        release_box->on_show = [](MenuWindow* window) { UpdateWindowStack(window); };
+    }
+    release_box->SetReplyLine(line);
+    release_box->SetText(text);
+    release_box->Show(true);
+}
+
+void MenuPerson::MaskBanned(char* text) {
+    if (hooks.mask_banned) return hooks.mask_banned(text);
+    if (g_game && g_game->ban_str_filter) g_game->ban_str_filter->Mask(text);
+}
+
+void MenuPerson::ToggleGourd() {
+    if (hooks.toggle_gourd) return hooks.toggle_gourd();
+    if (!g_game || !g_game->windows) return;
+    auto& slot = g_game->windows->gourd;
+    if (!slot) slot = std::make_unique<MenuGourd>(nullptr, 0, 0, 0, 0);
+    if (slot->IsShown()) {
+        slot->Show(false);
+        return;
+    }
+    slot->Show(true);
+    Send("hulu 0\r\n");
+}
+
 void MenuPerson::SetPage(int n, SheetPage p) {
     if (n < 0 || n >= kPageCount) return;
     pages[size_t(n)] = std::move(p);
@@ -190,7 +230,9 @@ void MenuPerson::SetPage(int n, SheetPage p) {
 int MenuPerson::Open(int) {
     SetShownFlag(false);
     SetPos(800 - w, (600 - h) / 2 - 12);
-    ResetGiftPoints();
+    // Also while the sheet is being made, before its slot holds it.
+    LoadGiftPoints();
+    RefreshGiftButtons();
     figure_dir = 0;
     pet_figure_dir = 0;
     ClearPets();
@@ -204,7 +246,8 @@ int MenuPerson::Open(int) {
 void MenuPerson::Show(bool flag) {
     SetShownFlag(flag);
     redraw = 1;
-    ResetGiftPoints();
+    LoadGiftPoints();
+    RefreshGiftButtons();
     OnShownChanged();
     if (pet_menu) pet_menu->open = 0;
     if (!flag) {

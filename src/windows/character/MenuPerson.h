@@ -22,6 +22,7 @@
 class EditBox;
 class ListCtrl;
 class MenuButton;
+class MenuMessageWnd;
 class PopupMenu;
 class WCanvas;
 class WFont;
@@ -148,9 +149,13 @@ public:
     std::unique_ptr<EditBox> rename_box;
     std::unique_ptr<PopupMenu> pet_menu;
     std::unique_ptr<TcbImage> back, pet_back;
+    std::unique_ptr<MenuMessageWnd> release_box;  // asks before a pet is set free
 
 private:
     void Send(const char* fmt, ...);
+    void ConfirmLine(const char* line, const char* text);
+    void MaskBanned(char* text);
+    void ToggleGourd();
     MenuButton* ButtonAt(int px, int py) const;
     void MakeButtons();
     void DrawMainPage(WCanvas* canvas);

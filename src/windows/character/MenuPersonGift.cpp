@@ -139,7 +139,7 @@ void MenuPerson::OnPetRename() {
     char name[EditBox::kTextSize] = {};
     std::memcpy(name, s + begin, end - begin);
     rename_box->SetText(name);
-    if (hooks.mask_banned) hooks.mask_banned(name);
+    MaskBanned(name);
     Send("pet %x# rename %s\r\n", unsigned(p->id), name);
     if (rename_box->focused) ClearEditFocus();
 }

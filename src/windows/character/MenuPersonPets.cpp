@@ -412,7 +412,7 @@ void MenuPerson::OnPetMenu(int value) {
             // Sent only when the player confirms in the message box.
             char line[64];
             std::snprintf(line, sizeof line, "pet %x# free\r\n", unsigned(p->id));
-            if (hooks.confirm_line) hooks.confirm_line(line, GetTextLine(1473));
+            ConfirmLine(line, GetTextLine(1473));
             break;
         }
         default: break;
