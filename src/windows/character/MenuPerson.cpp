@@ -62,9 +62,6 @@ constexpr uint32_t kEquipThrottleMs = 1000;
 // Cursor modes that stay while the pointer moves over the sheet.
 constexpr int kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
 
-int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
-int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF)); }
-
 int32_t* RoleTalent(RoleAttr& r, int k) {
     int32_t* t[5] = {&r.constitution_talent, &r.spirit_talent, &r.strength_talent, &r.endurance_talent,
                      &r.agility_talent};
@@ -138,6 +135,7 @@ void MenuPerson::MakeButtons() {
         slot->LoadImage(image);
         slot->on_click = std::move(fn);
     };
+    // TODO(windows): the help window's topic "help\\0017.dat" once the help window has its slot.
     make(help, "menu/share/help.tca", 24, 15, 0, [this] {
         if (hooks.open_help) hooks.open_help();
     });
@@ -307,7 +305,7 @@ void MenuPerson::SetButton(MenuButton* b, bool on) {
 // --- input ---
 
 int MenuPerson::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    const int px = LParamX(lParam) - x, py = LParamY(lParam) - y;
     if (rename_box && rename_box->focused) ClearEditFocus();
     if (py >= 35 && py <= 62 && px >= 25 && px <= 202) {
         SelectPage(px <= 82 ? 0 : px <= 141 ? 1 : 2);
@@ -329,7 +327,7 @@ int MenuPerson::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuPerson::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    const int px = LParamX(lParam) - x, py = LParamY(lParam) - y;
     if (MenuButton* b = ButtonAt(px, py)) b->OnLButtonUp(wParam, lParam);
     if (page == 1 && pet_list) pet_list->OnLButtonUp(wParam, lParam);
     if (pages[size_t(page)].left_up) pages[size_t(page)].left_up(px, py);
@@ -337,7 +335,7 @@ int MenuPerson::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuPerson::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
-    const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    const int px = LParamX(lParam) - x, py = LParamY(lParam) - y;
     if (ButtonAt(px, py)) return 1;
     if (page == 1 && selected_pet >= 0 && rename_box) {
         const ControlGeom& g = rename_box->geometry;
@@ -351,7 +349,7 @@ int MenuPerson::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuPerson::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    const int px = LParamX(lParam) - x, py = LParamY(lParam) - y;
     DescPopup* popup = g_game ? g_game->desc_popup.get() : nullptr;
     if (popup) popup->Clear(wParam, lParam);
     hovered_slot = 0;
@@ -396,7 +394,8 @@ int MenuPerson::MainPageLeftDown(int px, int py) {
         const int slot = bag->picked_slot;
         const int kind = bag->GetKind(slot);
         const uint32_t now = timeGetTime();
-        if (g_roleAttr && g_roleAttr->action_pending) return 1;
+        // TODO(windows): also refused while the role's item-use block flag is set,
+        // once the attribute record keeps it.
         if (equip_sent && int32_t(now - last_equip_time) < int32_t(kEquipThrottleMs)) return 1;
         if (!bag->HasItem(slot) || kind == 3 || kind == 24 || kind == 25) return 1;
         // TODO(trade windows): also refused while the item window shows a pet's
