@@ -21,6 +21,7 @@
 #include "ui/MenuButton.h"
 #include "ui/MenuMessageWnd.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/social/MenuGourd.h"
 
 namespace {
 
@@ -363,6 +364,33 @@ TEST_F(MenuPersonTest, WornItemsAreTakenOffAndEquippingIsThrottled) {
     g_game->cursor->SetMode(16);
     p.OnLButtonDown(0, At(p, 160, 150));  // within a second of the first
     EXPECT_EQ(sent, (std::vector<std::string>{"use 99#\r\n"}));
+}
+
+TEST_F(MenuPersonTest, GourdButtonTogglesTheGourdWindowAndAsksOnShowing) {
+    MenuPerson& p = P();
+    p.Show(true);
+    p.OnLButtonDown(0, At(p, 215, 110));
+    ASSERT_TRUE(W().gourd);
+    EXPECT_TRUE(W().gourd->IsShown());
+    p.OnLButtonDown(0, At(p, 215, 110));
+    EXPECT_FALSE(W().gourd->IsShown());
+    EXPECT_EQ(sent, (std::vector<std::string>{"hulu 0\r\n"}));
+}
+
+TEST_F(MenuPersonTest, SummonCountdownRunsDownFromTheLastStamp) {
+    Feed(PetAdd(1, 1, "a"));
+    int minutes = -1, seconds = -1;
+    EXPECT_FALSE(P().GetSummonCountdown(&minutes, &seconds));  // nothing selected
+    P().SelectPet(0);
+    EXPECT_FALSE(P().GetSummonCountdown(&minutes, &seconds));  // no timer
+    Feed(RecordBuilder::Short(161).U8(4).U32(1).I32(125));
+    ASSERT_TRUE(P().GetSummonCountdown(&minutes, &seconds));
+    EXPECT_EQ(minutes, 2);
+    EXPECT_EQ(seconds, 0);
+    P().pet_stamps[0] -= 100;  // 100 seconds ago
+    ASSERT_TRUE(P().GetSummonCountdown(&minutes, &seconds));
+    EXPECT_EQ(minutes, 0);
+    EXPECT_EQ(seconds, 25);
 }
 
 }  // namespace
