@@ -378,6 +378,8 @@ void MenuPerson::SelectPet(int index) {
 }
 
 void MenuPerson::OnPetListEvent(int event, int row) {
+    // Only presses choose a pet; the list also reports the row under the pointer.
+    if (event != ListCtrl::kEventClick && event != ListCtrl::kEventRightClick) return;
     SelectPet(row);
     if (event != 1 || !SelectedPet()) return;
     const PetRecord& p = *SelectedPet();

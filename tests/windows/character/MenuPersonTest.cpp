@@ -20,6 +20,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuMessageWnd.h"
+#include "ui/PopupMenu.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/social/MenuGourd.h"
 
@@ -364,6 +365,25 @@ TEST_F(MenuPersonTest, WornItemsAreTakenOffAndEquippingIsThrottled) {
     g_game->cursor->SetMode(16);
     p.OnLButtonDown(0, At(p, 160, 150));  // within a second of the first
     EXPECT_EQ(sent, (std::vector<std::string>{"use 99#\r\n"}));
+}
+
+TEST_F(MenuPersonTest, PressesOnTheListChooseAPetHoveringDoesNot) {
+    Feed(PetAdd(1, 1, "a"));
+    Feed(PetAdd(2, 2, "b"));
+    MenuPerson& p = P();
+    p.Show(true);
+    p.SelectPage(1);
+    const int rowY = [&](int row) { return 75 + p.pet_list->top_margin + p.pet_list->row_height * row + 2; }(1);
+    p.OnMouseMove(0, At(p, 40, rowY));
+    EXPECT_EQ(p.selected_pet, -1);
+    p.OnLButtonDown(0, At(p, 40, rowY));
+    EXPECT_EQ(p.selected_pet, 1);
+    EXPECT_EQ(p.ActiveButtons().size(), 21u);
+    // A right press selects too and opens the pet menu.
+    p.OnRButtonDown(0, At(p, 40, 75 + p.pet_list->top_margin + 2));
+    EXPECT_EQ(p.selected_pet, 0);
+    EXPECT_TRUE(p.pet_menu->open);
+    EXPECT_TRUE(p.IsShown());
 }
 
 TEST_F(MenuPersonTest, GourdButtonTogglesTheGourdWindowAndAsksOnShowing) {
