@@ -49,6 +49,7 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -329,8 +330,11 @@ void InstallObjectHooks() {
             if (mode != 1)
                 if (MenuSkill* skill = SkillWindow()) skill->StartCooldown(9000);
         };
+        // A talent or free-point change from the server drops the sheet's
+        // pending allocation.
+        h.talents_changed = ResetGiftPoints;
         // Task marks and the dying hero are handled by the attribute records
-        // themselves; the shop's money and the talents wait for their windows.
+        // themselves; the shop's money waits for its window.
     }
 }
 

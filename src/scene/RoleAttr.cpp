@@ -355,6 +355,7 @@ void RoleAttr::ApplyInitExperience(RecordView rec) {
     next_level_exp = rec.I32(25) == 0 ? 1 : rec.I32(25);
     cash = rec.I32(29);
     deposit = rec.I32(33);
+    Call(hooks.talents_changed);  // the free points came with it
 }
 
 void RoleAttr::ApplyInitMorals(RecordView rec) {

@@ -42,7 +42,7 @@ public:
     // and other windows hook in here (each may be left empty).
     struct Hooks {
         std::function<void()> title_changed;                  // codes 4, 160: rebuild the window title
-        std::function<void()> talents_changed;                // codes 10..14, 43: refresh pending points
+        std::function<void()> talents_changed;                // codes 10..14, 43, 162, 164: refresh pending points
         std::function<void()> task_marks_changed;             // codes 33, 44: recompute NPC task marks
         std::function<void(int32_t cash)> cash_changed;       // code 70: the shop's goods list
         std::function<void(int hidden_mode)> hidden_changed;  // code 241: hero and skill cooldown

@@ -100,8 +100,10 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     EXPECT_EQ(W().skill->assistant.groups[0].id, 7);
     Feed(RecordBuilder::Short(86).Raw("look"));
     EXPECT_EQ(W().look->inbox.bytes[0], 'l');
-    Feed(RecordBuilder::Short(161).U8(3));
-    EXPECT_STREQ(W().person->inbox.op, "OnPetMessage");
+    Feed(RecordBuilder::Short(161).U8(1).U32(0x2a).I32(0).Zeros(4 * 25).U8(0).Text("pet", 19));
+    ASSERT_TRUE(W().person);
+    EXPECT_EQ(W().person->OwnPetCount(), 1);
+    EXPECT_EQ(W().person->pets[0].id, 0x2au);
     Feed(RecordBuilder::Short(96).U8(1));
     EXPECT_FALSE(W().decompound);
     Feed(RecordBuilder::Long(96).U8(10));

@@ -1,0 +1,68 @@
+// Golden picture of the character sheet on the demo data (the packs the build
+// makes in demo/): the attribute page with points being spent. Skipped when the
+// demo data was not built.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "scene/GameWindows.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
+#include "windows/character/MenuPerson.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+class MenuPersonGoldenTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/person.dat")) GTEST_SKIP() << "demo data not built";
+        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        MakeGameObjects();
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        RoleAttr& r = *g_roleAttr;
+        std::strcpy(r.name, "Aldric");
+        r.level = 12;
+        r.constitution_talent = 8;
+        r.spirit_talent = 6;
+        r.strength_talent = 9;
+        r.endurance_talent = 7;
+        r.agility_talent = 5;
+        r.attribute_points = 4;
+        r.hp = 120, r.max_hp = 150, r.mp = 40, r.max_mp = 60;
+        r.attack_min = 10, r.attack_max = 18;
+        r.exp = 3200, r.next_level_exp = 5000;
+        g_game->windows->person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        if (g_game) g_game->windows->person.reset();
+        GlobalsFixture::TearDown();
+    }
+};
+
+TEST_F(MenuPersonGoldenTest, AttributePageWithPointsBeingSpent) {
+    MenuPerson& p = *g_game->windows->person;
+    ASSERT_EQ(p.w, 320);
+    p.SetPos(0, 0);
+    p.Show(true);
+    p.OnGiftPlus(2);
+    p.OnGiftPlus(2);
+    WCanvas canvas(p.w, p.h);
+    canvas.Clear(0);
+    p.Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "person_sheet_demo", "tests/windows/character/golden");
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+// The character sheet: the pet message with good, truncated and hostile
+// records, the pages and their clicks, the talent points of the role and of a
+// pet, and every line the sheet sends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureWriter.h"
+#include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "support/RecordBuilder.h"
+#include "ui/EditBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuMessageWnd.h"
+#include "ui/PopupMenu.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/social/MenuGourd.h"
+
+namespace {
+
+using picture_test::MakeFrame;
+using picture_test::MemoryPack;
+
+LPARAM At(const MenuPerson& p, int px, int py) {
+    return LPARAM(uint32_t(p.x + px) & 0xFFFF) | (LPARAM(uint32_t(p.y + py) & 0xFFFF) << 16);
+}
+
+// A pet record of sub-type 1: order, the 25 stats (talents 1..5 at stats 15..19,
+// free points at 20), flag, name.
+RecordBuilder PetAdd(uint32_t id, int32_t order, std::string_view name, int32_t talent = 10, int32_t freePoints = 3) {
+    RecordBuilder b = RecordBuilder::Short(161).U8(1).U32(id).I32(order);
+    for (int i = 0; i < 25; ++i) b.I32(i >= 15 && i < 20 ? talent : i == 20 ? freePoints : i);
+    b.U8(0).Text(name, 19);
+    return b;
+}
+
+class MenuPersonTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        MakeGameObjects();
+        std::string err;
+        auto tca = [&](int w, int h) {
+            return BuildTca(
+                std::vector<RgbaImage>{MakeFrame(w, h, 2), MakeFrame(w, h, 3), MakeFrame(w, h, 4), MakeFrame(w, h, 5)},
+                false, 0, 0, &err);
+        };
+        person_pack = std::make_unique<MemoryPack>(
+            "menu/person.dat",
+            MemoryPack::Members{{"menu/person/back.tcb", BuildTcb(MakeFrame(320, 540, 1), false, 0, 0, &err)},
+                                {"menu/person/add.tca", tca(14, 14)},
+                                {"menu/person/sub.tca", tca(14, 14)},
+                                {"menu/person/left.tca", tca(18, 18)},
+                                {"menu/person/right.tca", tca(18, 18)},
+                                {"menu/person/gourdbtn.tca", tca(30, 30)}});
+        share_pack = std::make_unique<MemoryPack>("menu/share.dat",
+                                                  MemoryPack::Members{{"menu/share/help.tca", tca(16, 16)},
+                                                                      {"menu/share/close.tca", tca(16, 16)},
+                                                                      {"menu/share/share_button.tca", tca(64, 22)},
+                                                                      {"menu/share/share_button2.tca", tca(64, 22)}});
+        g_roleAttr->constitution_talent = 10;
+        g_roleAttr->spirit_talent = 11;
+        g_roleAttr->strength_talent = 12;
+        g_roleAttr->endurance_talent = 13;
+        g_roleAttr->agility_talent = 14;
+        g_roleAttr->attribute_points = 3;
+        W().person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+        P().hooks.send_line = [this](const char* line) { sent.emplace_back(line); };
+    }
+    void TearDown() override {
+        W().person.reset();
+        share_pack.reset();
+        person_pack.reset();
+        GlobalsFixture::TearDown();
+    }
+    GameWindows& W() { return *g_game->windows; }
+    MenuPerson& P() { return *W().person; }
+    void Feed(const RecordBuilder& b) {
+        const std::vector<uint8_t> buf = b.Build();
+        P().OnPetMessage(RecordView(buf.data(), buf.size()));
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> n;
+        for (int i = 0; i < P().own_count; ++i) n.push_back(P().pets[size_t(i)].name);
+        return n;
+    }
+    static bool On(const std::unique_ptr<MenuButton>& b) { return b->state != 0; }
+
+    std::unique_ptr<MemoryPack> person_pack, share_pack;
+    std::vector<std::string> sent;
+};
+
+TEST_F(MenuPersonTest, OpensAtTheRightEdgeOnTheAttributePage) {
+    EXPECT_EQ(P().w, 320);
+    EXPECT_EQ(P().x, 800 - 320);
+    EXPECT_EQ(P().y, (600 - 540) / 2 - 12);
+    EXPECT_FALSE(P().IsShown());
+    EXPECT_EQ(P().CurrentPage(), 0);
+    EXPECT_EQ(P().ActiveButtons().size(), 17u);
+}
+
+TEST_F(MenuPersonTest, PetsStandInOrderANewOneBeforeEqualOrders) {
+    Feed(PetAdd(1, 5, "first"));
+    Feed(PetAdd(2, 3, "low"));
+    Feed(PetAdd(3, 5, "second"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"low", "second", "first"}));
+    EXPECT_EQ(P().pet_list->GetRowCount(), 3);
+    EXPECT_STREQ(P().pet_list->GetCell(1, 0), "second");
+    Feed(PetAdd(4, 9, "fourth"));
+    Feed(PetAdd(5, 1, "fifth"));  // a fifth pet is refused
+    EXPECT_EQ(P().own_count, 4);
+    EXPECT_EQ(Names().back(), "fourth");
+}
+
+TEST_F(MenuPersonTest, TruncatedAndHostileRecordsAreDroppedWithoutHarm) {
+    // A sub-type 1 record cut anywhere before its flag byte adds nothing.
+    const std::vector<uint8_t> full = PetAdd(7, 1, "x").Build();
+    for (size_t n = 0; n + 21 < full.size(); ++n) {
+        SCOPED_TRACE(n);
+        P().OnPetMessage(RecordView(full.data(), n));
+    }
+    EXPECT_EQ(P().own_count, 0);
+    // A name running to the record's end without its terminator stays inside 19 bytes.
+    Feed(RecordBuilder::Short(161).U8(1).U32(8).I32(0).Zeros(100).U8(0).Raw(std::string(40, 'n')));
+    ASSERT_EQ(P().own_count, 1);
+    EXPECT_EQ(P().pets[0].name, std::string(19, 'n'));
+    // A name cut inside a character loses the partial character.
+    Feed(RecordBuilder::Short(161).U8(9).U32(8).Raw(std::string(18, 'a') + "\xE4\xBD\xA0"));
+    EXPECT_EQ(P().pets[0].name, std::string(18, 'a'));
+    // Every sub-type with every short length, for a listed and an unknown id.
+    for (int sub = 0; sub < 256; ++sub)
+        for (uint32_t id : {8u, 99u, 0u})
+            for (size_t len = 0; len < 14; ++len) {
+                std::vector<uint8_t> rec = RecordBuilder::Short(161).U8(uint8_t(sub)).U32(id).Zeros(12).Build();
+                if (sub == 10) continue;  // removal is tested below
+                P().OnPetMessage(RecordView(rec.data(), std::min(len, rec.size())));
+            }
+    EXPECT_EQ(P().own_count, 1);
+    EXPECT_EQ(P().pets[0].id, 8u);
+    // Removal of an unknown id changes nothing.
+    Feed(RecordBuilder::Short(161).U8(10).U32(1234));
+    EXPECT_EQ(P().own_count, 1);
+}
+
+TEST_F(MenuPersonTest, RemovalKeepsTheActiveAndSelectedPetsRight) {
+    Feed(PetAdd(1, 1, "a"));
+    Feed(PetAdd(2, 2, "b"));
+    Feed(PetAdd(3, 3, "c"));
+    P().active_pet = 2;
+    Feed(RecordBuilder::Short(161).U8(10).U32(1));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(P().active_pet, 1);
+    EXPECT_TRUE(P().pets[2].Empty());
+    Feed(RecordBuilder::Short(161).U8(10).U32(3));
+    EXPECT_EQ(P().active_pet, -1);
+    P().SelectPet(0);
+    Feed(RecordBuilder::Short(161).U8(10).U32(2));
+    EXPECT_EQ(P().own_count, 0);
+    EXPECT_EQ(P().selected_pet, -1);
+    EXPECT_EQ(P().pet_list->GetRowCount(), 0);
+}
+
+TEST_F(MenuPersonTest, SkillsFillWithoutGapsAndRemoveShiftsTheRest) {
+    Feed(PetAdd(1, 1, "a"));
+    auto skill = [](int32_t id, uint8_t b) {
+        return RecordBuilder::Short(161).U8(19).U32(1).I32(id).U8(b).U8(0).I16(5).I16(2).Text("s" + std::to_string(id),
+                                                                                              19);
+    };
+    for (int id = 101; id <= 110; ++id) Feed(skill(id, 1));
+    Feed(skill(111, 1));  // no empty entry left
+    Feed(skill(105, 1));  // already present
+    const PetRecord& p = P().pets[0];
+    EXPECT_EQ(p.skills[9].skill_id, 110);
+    EXPECT_EQ(p.skills[0].remaining_ms, 2000);
+    EXPECT_TRUE(p.skill_icons[0]);
+    Feed(skill(104, 0));
+    EXPECT_EQ(p.skills[3].skill_id, 105);
+    EXPECT_EQ(p.skills[8].skill_id, 110);
+    EXPECT_TRUE(p.skills[9].Empty());
+    EXPECT_FALSE(p.skill_icons[9]);
+    EXPECT_EQ(p.skills[8].name, "s110");
+}
+
+TEST_F(MenuPersonTest, CooldownRestartNeedsIdZeroAndAnActivePet) {
+    Feed(PetAdd(1, 1, "a"));
+    Feed(RecordBuilder::Short(161).U8(19).U32(1).I32(50).U8(1).U8(0).I16(8).I16(0).Text("s", 19));
+    P().active_pet = 0;
+    Feed(RecordBuilder::Short(161).U8(27).U32(1).I32(50).U8(0xFF).I16(3));
+    EXPECT_EQ(P().pets[0].skills[0].remaining_ms, 0);
+    Feed(RecordBuilder::Short(161).U8(27).U32(0).I32(50).U8(0xFF).I16(0));
+    EXPECT_EQ(P().pets[0].skills[0].remaining_ms, 8000);  // 0 takes the base seconds
+}
+
+TEST_F(MenuPersonTest, StatsTimerAndShownByteArrive) {
+    Feed(PetAdd(1, 1, "a"));
+    Feed(RecordBuilder::Short(161).U8(4).U32(1).I32(90));
+    EXPECT_EQ(P().pets[0].timer, 90);
+    EXPECT_EQ(P().pet_list->GetRowColor(0), 0xFF0000u);
+    Feed(RecordBuilder::Short(161).U8(13).U32(1).I32(-4).I32(40));
+    EXPECT_EQ(P().pets[0].range1_min, -4);
+    EXPECT_EQ(P().pets[0].range1_max, 40);
+    P().SelectPage(1);
+    P().SelectPet(0);
+    EXPECT_EQ(P().ActiveButtons().size(), 21u);
+    EXPECT_EQ(P().ActiveButtons()[6], P().summon.get());
+    Feed(RecordBuilder::Short(161).U8(3).U32(1).U8(1));
+    EXPECT_EQ(P().ActiveButtons()[6], P().recall.get());
+}
+
+TEST_F(MenuPersonTest, RoleTalentPointsAreSpentAndConfirmedAsTotals) {
+    MenuPerson& p = P();
+    EXPECT_FALSE(On(p.confirm));
+    for (int i = 0; i < 3; ++i) p.OnGiftPlus(0);
+    EXPECT_EQ(g_giftPoints.talent[0], 13);
+    EXPECT_EQ(g_giftPoints.free_points, 0);
+    for (auto& b : p.plus) EXPECT_FALSE(On(b));
+    p.OnGiftPlus(1);  // no point left
+    EXPECT_EQ(g_giftPoints.talent[1], 11);
+    p.OnGiftMinus(0);
+    for (auto& b : p.plus) EXPECT_TRUE(On(b));
+    EXPECT_TRUE(On(p.minus[0]));
+    EXPECT_FALSE(On(p.minus[1]));
+    p.OnGiftMinus(1);  // nothing to take back on an untouched row
+    EXPECT_EQ(g_giftPoints.talent[1], 11);
+    EXPECT_TRUE(On(p.confirm));
+    p.OnGiftConfirm();
+    EXPECT_EQ(sent, (std::vector<std::string>{"gift 12 11 12 13 14\r\n"}));
+    for (auto& b : p.minus) EXPECT_FALSE(On(b));
+    // The server's answer throws the allocation away.
+    g_roleAttr->constitution_talent = 12;
+    g_roleAttr->attribute_points = 1;
+    ResetGiftPoints();
+    EXPECT_EQ(g_giftPoints.talent[0], 12);
+    EXPECT_FALSE(On(p.confirm));
+    p.OnGiftUpgrade();
+    EXPECT_EQ(sent.back(), "gift upgrade\r\n");
+}
+
+TEST_F(MenuPersonTest, CancelRestoresTheRoleValues) {
+    P().OnGiftPlus(2);
+    P().OnGiftCancel();
+    EXPECT_EQ(g_giftPoints.talent[2], 12);
+    EXPECT_EQ(g_giftPoints.free_points, 3);
+    EXPECT_FALSE(On(P().confirm));
+    EXPECT_FALSE(On(P().minus[2]));
+}
+
+TEST_F(MenuPersonTest, PetTalentPointsAreConfirmedAsIncrements) {
+    Feed(PetAdd(0x2a, 1, "a", 10, 3));
+    P().SelectPage(1);
+    P().SelectPet(0);
+    EXPECT_FALSE(On(P().pet_confirm));
+    EXPECT_TRUE(On(P().pet_plus[0]));
+    P().OnPetGiftPlus(0);
+    P().OnPetGiftPlus(0);
+    EXPECT_TRUE(On(P().pet_minus[0]));
+    EXPECT_TRUE(On(P().pet_confirm));
+    P().OnPetGiftConfirm();
+    EXPECT_EQ(sent, (std::vector<std::string>{"pet 2a# gift 2 0 0 0 0\r\n"}));
+    // New values for the selected pet reload the allocation.
+    RecordBuilder stats = RecordBuilder::Short(161).U8(6).U32(0x2a);
+    for (int i = 0; i < 24; ++i) stats.I32(i == 15 ? 12 : i >= 16 && i < 20 ? 10 : i == 20 ? 1 : 0);
+    Feed(stats);
+    EXPECT_EQ(g_petGiftPoints.talent[0], 12);
+    EXPECT_EQ(g_petGiftPoints.free_points, 1);
+    EXPECT_FALSE(On(P().pet_minus[0]));
+    EXPECT_FALSE(On(P().pet_confirm));
+}
+
+TEST_F(MenuPersonTest, PetCommandsSendTheirLines) {
+    Feed(PetAdd(0xbeef, 1, "a"));
+    P().SelectPage(1);
+    P().SelectPet(0);
+    P().OnPetSummon();
+    P().OnPetRecall();
+    P().OnPetMenu(3);
+    P().OnPetMenu(4);
+    P().OnPetMenu(5);
+    P().OnPetMenu(7);
+    EXPECT_EQ(sent, (std::vector<std::string>{"pet beef# show\r\n", "pet beef# hide\r\n", "pet beef# show\r\n",
+                                              "pet beef# hide\r\n", "pet beef# lock\r\n"}));
+    sent.clear();
+    // Setting a pet free waits for the player's consent.
+    P().OnPetMenu(6);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_TRUE(P().release_box);
+    EXPECT_TRUE(P().release_box->IsShown());
+    P().release_box->ConfirmFirst();
+    EXPECT_EQ(sent, (std::vector<std::string>{"pet beef# free\r\n"}));
+}
+
+TEST_F(MenuPersonTest, RenameTrimsBlanksInTheBoxAndSends) {
+    Feed(PetAdd(0x10, 1, "a"));
+    P().SelectPage(1);
+    P().SelectPet(0);
+    EXPECT_STREQ(P().rename_box->text, "a");
+    P().rename_box->SetText("  Rex ");
+    P().OnPetRename();
+    EXPECT_STREQ(P().rename_box->text, "Rex");
+    EXPECT_EQ(sent, (std::vector<std::string>{"pet 10# rename Rex\r\n"}));
+    // A name with a format sign goes out as text.
+    P().rename_box->SetText("%s%n");
+    P().OnPetRename();
+    EXPECT_EQ(sent.back(), "pet 10# rename %s%n\r\n");
+}
+
+TEST_F(MenuPersonTest, TabsChoosePagesAndTheOrgPageAsksEachTime) {
+    MenuPerson& p = P();
+    p.Show(true);
+    p.OnLButtonDown(0, At(p, 100, 40));
+    EXPECT_EQ(p.CurrentPage(), 1);
+    EXPECT_EQ(p.ActiveButtons().size(), 2u);  // help and close without a pet
+    p.OnLButtonDown(0, At(p, 150, 40));
+    p.OnLButtonDown(0, At(p, 150, 40));
+    EXPECT_EQ(p.CurrentPage(), 2);
+    EXPECT_EQ(sent, (std::vector<std::string>{"org status\r\n", "org status\r\n"}));
+    // A plugged-in page adds its buttons and sees its selection.
+    int selected = 0;
+    SheetPage org;
+    org.selected = [&] { ++selected; };
+    org.buttons = [&](std::vector<MenuButton*>& list) { list.push_back(p.upgrade.get()); };
+    p.SetPage(2, org);
+    EXPECT_EQ(p.ActiveButtons().size(), 3u);
+    p.SelectPage(2);
+    EXPECT_EQ(selected, 1);
+    p.SelectPage(7);  // ignored
+    EXPECT_EQ(p.CurrentPage(), 2);
+}
+
+TEST_F(MenuPersonTest, RightClickHidesOnFreeAreaButNotOnAButton) {
+    MenuPerson& p = P();
+    p.Show(true);
+    p.OnRButtonDown(0, At(p, 300, 20));  // the close button
+    EXPECT_TRUE(p.IsShown());
+    p.OnRButtonDown(0, At(p, 160, 150));
+    EXPECT_FALSE(p.IsShown());
+}
+
+TEST_F(MenuPersonTest, WornItemsAreTakenOffAndEquippingIsThrottled) {
+    MenuPerson& p = P();
+    ItemBag& bag = *g_game->item_bag;
+    bag.id[96] = 0x51;
+    bag.id[103] = 0x77;
+    p.Show(true);
+    p.OnRButtonDown(0, At(p, 40, 110));   // slot 96
+    p.OnRButtonDown(0, At(p, 280, 250));  // slot 103 is used
+    EXPECT_EQ(sent, (std::vector<std::string>{"remove 1\r\n", "use 77#\r\n"}));
+    sent.clear();
+    // A press on slot 103 does not pick its item up.
+    p.OnLButtonDown(0, At(p, 280, 250));
+    EXPECT_NE(g_game->cursor->CursorMode(), 16);
+    bag.id[5] = 0x99;
+    bag.kind[5] = 1;
+    bag.picked_slot = 5;
+    g_game->cursor->SetMode(16);
+    p.OnLButtonDown(0, At(p, 160, 150));
+    g_game->cursor->SetMode(16);
+    p.OnLButtonDown(0, At(p, 160, 150));  // within a second of the first
+    EXPECT_EQ(sent, (std::vector<std::string>{"use 99#\r\n"}));
+}
+
+TEST_F(MenuPersonTest, PressesOnTheListChooseAPetHoveringDoesNot) {
+    Feed(PetAdd(1, 1, "a"));
+    Feed(PetAdd(2, 2, "b"));
+    MenuPerson& p = P();
+    p.Show(true);
+    p.SelectPage(1);
+    const int rowY = [&](int row) { return 75 + p.pet_list->top_margin + p.pet_list->row_height * row + 2; }(1);
+    p.OnMouseMove(0, At(p, 40, rowY));
+    EXPECT_EQ(p.selected_pet, -1);
+    p.OnLButtonDown(0, At(p, 40, rowY));
+    EXPECT_EQ(p.selected_pet, 1);
+    EXPECT_EQ(p.ActiveButtons().size(), 21u);
+    // A right press selects too and opens the pet menu.
+    p.OnRButtonDown(0, At(p, 40, 75 + p.pet_list->top_margin + 2));
+    EXPECT_EQ(p.selected_pet, 0);
+    EXPECT_TRUE(p.pet_menu->open);
+    EXPECT_TRUE(p.IsShown());
+}
+
+TEST_F(MenuPersonTest, GourdButtonTogglesTheGourdWindowAndAsksOnShowing) {
+    MenuPerson& p = P();
+    p.Show(true);
+    p.OnLButtonDown(0, At(p, 215, 110));
+    ASSERT_TRUE(W().gourd);
+    EXPECT_TRUE(W().gourd->IsShown());
+    p.OnLButtonDown(0, At(p, 215, 110));
+    EXPECT_FALSE(W().gourd->IsShown());
+    EXPECT_EQ(sent, (std::vector<std::string>{"hulu 0\r\n"}));
+}
+
+TEST_F(MenuPersonTest, SummonCountdownRunsDownFromTheLastStamp) {
+    Feed(PetAdd(1, 1, "a"));
+    int minutes = -1, seconds = -1;
+    EXPECT_FALSE(P().GetSummonCountdown(&minutes, &seconds));  // nothing selected
+    P().SelectPet(0);
+    EXPECT_FALSE(P().GetSummonCountdown(&minutes, &seconds));  // no timer
+    Feed(RecordBuilder::Short(161).U8(4).U32(1).I32(125));
+    ASSERT_TRUE(P().GetSummonCountdown(&minutes, &seconds));
+    EXPECT_EQ(minutes, 2);
+    EXPECT_EQ(seconds, 0);
+    P().pet_stamps[0] -= 100;  // 100 seconds ago
+    ASSERT_TRUE(P().GetSummonCountdown(&minutes, &seconds));
+    EXPECT_EQ(minutes, 0);
+    EXPECT_EQ(seconds, 25);
+}
+
+}  // namespace
