@@ -585,8 +585,8 @@ int WinGame::PressKeySlot(int s) {
         }
         case kModeSkillDrag:
         case kModeActionDrag:
-            // TODO(skills): the dragged skill or action (the skill window's
-            // tables) binds to the slot: "key %d %d" and SetKeyBinding.
+            // The skill window's drag binds the dragged skill or action.
+            skills->DropOnKeySlot(s);
             return 1;
         case kModeKeyItem:
         case kModeKeySkill:
