@@ -25,6 +25,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/character/SkillLevelBar.h"
 #include "windows/character/SkillTables.h"
 
 namespace {
@@ -127,6 +128,8 @@ MenuLearn::~MenuLearn() {
 
 int MenuLearn::Open(int arg) {
     GameWindow::Open(arg);
+    // A hidden window keeps no keyboard.
+    if (amount_box && g_focusEdit == amount_box.get()) ClearEditFocus();
     SetPos(30, (550 - h) / 2);
     if (amount_box) amount_box->SetText("10");
     selected = -1;
@@ -294,19 +297,6 @@ void MenuLearn::Learn(bool all) {
 
 // ---------------------------------------------------------------- drawing
 
-void MenuLearn::DrawLevelBar(WCanvas* canvas, int level, int max_level, int bx, int by) {
-    if (max_level <= 0) return;
-    int p = (level + 1) * 100 / max_level;
-    if (p > 100) p = 100;
-    if (p < 0) p = 1;
-    level_bar->geom.x = bx;
-    level_bar->geom.y = by;
-    level_bar->SetThumbLength(kLevelBarW * p / 100);
-    level_bar->pos_x = 0;
-    level_bar->geom.dirty = 1;
-    level_bar->Render(canvas, 0, 255);
-}
-
 void MenuLearn::Draw(WCanvas* canvas) {
     if (!canvas) return;
     scroll_bar->Draw(canvas);
@@ -320,7 +310,7 @@ void MenuLearn::Draw(WCanvas* canvas) {
             char levels[32];
             const int len = std::snprintf(levels, sizeof levels, "%d/%d", int(o.level), int(o.max_level));
             Wrapped(canvas, x + 162 - 4 * len, y + ry + 2, levels, kBlack);
-            DrawLevelBar(canvas, o.level, o.max_level, 79, ry + 3);
+            DrawSkillLevelBar(canvas, *level_bar, kLevelBarW, o.level, o.max_level, 79, ry + 3);
         }
         if (o.id != 0) DrawHudPicture(canvas, row_image, x + 135, y + ry);
         if (i == selected) {

@@ -105,7 +105,6 @@ public:
 
 private:
     void UpdateScrollRange();
-    void DrawLevelBar(WCanvas* canvas, int level, int max_level, int bx, int by);
     MenuButton* ButtonAt(int dx, int dy) const;
     void PointPopupAtCell(int cell);
 };

@@ -159,7 +159,6 @@ private:
     void DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assistant_page);
     void DrawBasicPage(WCanvas* canvas);
     void DrawCell(WCanvas* canvas, const SkillEntry& e, int cell, int pitch, bool cooldown);
-    void DrawLevelBar(WCanvas* canvas, int level, int cap, int x, int y);
     MenuButton* ButtonAt(int dx, int dy) const;
     void PointPopupAtCell(int cell, bool basic);
     // Action entry 0: follow the hovered team member, or nobody.

@@ -35,6 +35,7 @@
 #include "ui/UiCursor.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/character/SkillLevelBar.h"
 
 using namespace skills;
 
@@ -235,19 +236,6 @@ MenuButton* MenuSkill::ButtonAt(int dx, int dy) const {
 
 // ---------------------------------------------------------------- drawing
 
-void MenuSkill::DrawLevelBar(WCanvas* canvas, int level, int cap, int bx, int by) {
-    if (cap <= 0 || !level_bar) return;
-    int p = (level + 1) * 100 / cap;
-    if (p > 100) p = 100;
-    if (p < 0) p = 1;
-    level_bar->geom.x = bx;
-    level_bar->geom.y = by;
-    level_bar->SetThumbLength(kLevelBarW * p / 100);
-    level_bar->pos_x = 0;
-    level_bar->geom.dirty = 1;
-    level_bar->Render(canvas, 0, 255);
-}
-
 void MenuSkill::DrawCell(WCanvas* canvas, const SkillEntry& e, int cell, int pitch, bool cooldown) {
     TcbImage* icon = IconPicture(e.icon);
     if (!icon) return;
@@ -306,7 +294,7 @@ void MenuSkill::DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assis
             Wrapped(canvas, x + 160, ry + 2, level, sel ? kWhite : kRed);
         else
             Wrapped(canvas, x + 160, sel ? ry + 2 : ry, level, sel ? kWhite : kBlack);
-        DrawLevelBar(canvas, g.level, level_cap, 80, ry - y + 3);
+        if (level_bar) DrawSkillLevelBar(canvas, *level_bar, kLevelBarW, g.level, level_cap, 80, ry - y + 3);
         DrawHudPicture(canvas, row_image, x + 135, ry);
         if (sel) {
             canvas->SetPos(x + kListX, ry - 1);

@@ -180,7 +180,7 @@ TEST_F(LearnWindowTest, HostileTeacherRecordsStayInsideTheWindow) {
     EXPECT_EQ(L().scroll_bar->GetLineCount(), MenuLearn::kOffers - MenuLearn::kVisibleRows + 1);
     L().scroll_bar->SetLine(1000);
     L().OnScroll();
-    EXPECT_LE(L().first + MenuLearn::kVisibleRows - 1, MenuLearn::kOffers - 1 + MenuLearn::kVisibleRows);
+    EXPECT_EQ(L().first, MenuLearn::kOffers - MenuLearn::kVisibleRows);  // the last row shows offer 39
     Draw();
     // Stray selections and skill indexes.
     for (int sel : {-7, 39, 40, 1000}) {

@@ -14,7 +14,6 @@
 
 #include "app/ClientObjects.h"
 #include "core/TextTable.h"
-#include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
@@ -27,6 +26,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
+#include "support/TestFonts.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
 
@@ -34,20 +34,6 @@ namespace {
 
 const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
 constexpr char kFolder[] = "tests/windows/character/golden";
-
-bool FontsInstalled() {
-    return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 700))) &&
-           std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 400))) &&
-           std::filesystem::exists(FontFacePath(FallbackFontFace()));
-}
-
-std::unique_ptr<WFont> MakeFont(int height, int width, int weight) {
-    HFONT desc = CreateFontA(height, width, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
-    auto f = std::make_unique<WFont>();
-    EXPECT_TRUE(f->Create(desc, 0, 1024));
-    DeleteObject(desc);
-    return f;
-}
 
 // The game's texts the two windows show, by line number.
 void LoadWindowTexts() {
@@ -74,13 +60,13 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/skill.dat")) GTEST_SKIP() << "demo data not built";
-        if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         WFile::SetBaseDir(kDemoDir);
         LoadWindowTexts();
         pic_open_ = WFile::OpenDataFile("menu/pic.dat");
         clock_ = std::make_unique<FakeClockScope>(1000000);
-        label_ = MakeFont(14, 7, 400);
-        wrapped_ = MakeFont(13, 6, 400);
+        label_ = test_fonts::MakeFont(14, 7, 400);
+        wrapped_ = test_fonts::MakeFont(13, 6, 400);
         g_hudText.label = label_.get();
         g_hudText.wrapped = wrapped_.get();
         MakeGameObjects();
