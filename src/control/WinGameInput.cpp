@@ -683,32 +683,10 @@ int WinGame::PressKeySlot(int s) {
             return 1;
         }
         case kModeSkillDrag:
-        case kModeActionDrag: {
-            // A skill (drag value row x 100 + column of the window's page) or
-            // an action (its entry) dragged from the skill window binds to s.
-            const int v = cursor->drag_id;
-            int32_t id = 0;
-            if (mode == kModeSkillDrag) {
-                if (skills->page_kind != 1 && skills->page_kind != 2) return 1;
-                const int table = skills->page_kind == 2 ? 1 : 0;
-                const MenuSkill::SkillEntry* entry = v >= 0 ? skills->SkillAt(table, v / 100, v % 100) : nullptr;
-                if (!entry) return 1;
-                id = entry->id;
-                slot.type = table == 1 ? 2 : 0;
-            } else {
-                if (v < 0 || v >= MenuSkill::kActions) return 1;
-                id = skills->actions[v].id;
-            }
-            slot.id = id;
-            slot.pos = v + 1;
-            cursor->SetMode(0);
-            windows->screen.key_bar_dirty = 1;
-            SendFormatted("key %d %d\r\n", s + 1, int(id));
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", int(id));
-            SetKeyBinding(s + 1, text);
+        case kModeActionDrag:
+            // The skill window's drag binds the dragged skill or action.
+            skills->DropOnKeySlot(s);
             return 1;
-        }
         case kModeKeyItem:
         case kModeKeySkill:
         case kModeKeyAction: {

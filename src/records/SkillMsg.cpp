@@ -29,19 +29,6 @@ void ShowItemWindow() {
     if (g_game) Ensure(g_game->windows->item_wnd)->Show(true);
 }
 
-template <class Entry, size_t N>
-void ForgetLevelTexts(Entry (&levels)[N]) {
-    for (auto& l : levels)
-        if (l.value > 0) l.text[0] = 0;
-}
-
-// The offered skill of the learning window holding `id`: up to the first 0.
-int OfferOf(const MenuLearn& learn, int id) {
-    for (int i = 0; i < MenuLearn::kOffers && learn.offer_ids[i] != 0; ++i)
-        if (learn.offer_ids[i] == id) return i;
-    return -1;
-}
-
 }  // namespace
 
 void HandleOpenMixWindowMsg(RecordView rec) {
@@ -84,21 +71,12 @@ void HandleSkillDescMsg(RecordView rec) {
         CopyDisplay(text, shown);
         w->org->SetSkillDesc(id, shown);
     }
-    if (w->learn) {
-        MenuLearn& learn = *w->learn;
-        const int k = OfferOf(learn, id);
-        if (k >= 0) {
-            CopyDisplay(text, learn.first_desc[k]);
-            if (text.empty()) ForgetLevelTexts(learn.levels[k]);
-        }
-    }
+    if (w->learn) w->learn->SetGroupDesc(id, text);
 }
 
 void HandleLearnSkillDescMsg(RecordView rec) {
     GameWindows* w = Windows();
-    if (!w || !w->learn) return;
-    const int k = OfferOf(*w->learn, rec.I16(2));
-    if (k >= 0) CopyDisplay(rec.Text(4), w->learn->second_desc[k]);
+    if (w && w->learn) w->learn->SetOfferDesc(rec.I16(2), rec.Text(4));
 }
 
 void HandleSkillPartDescMsg(RecordView rec) {
@@ -107,10 +85,7 @@ void HandleSkillPartDescMsg(RecordView rec) {
     const int id = rec.I16(2);
     const std::string_view text = rec.Text(4);
     MenuSkill& skill = *Ensure(w->skill);
-    if (id >= skills::kFirstSkillId && w->learn)
-        for (auto& row : w->learn->levels)
-            for (auto& l : row)
-                if (l.id == id) CopyDisplay(text, l.text);
+    if (id >= skills::kFirstSkillId && w->learn) w->learn->SetSkillDesc(id, text);
     skill.SetSkillDesc(id, text);
 }
 

@@ -5,6 +5,7 @@
 
 #include "records/RecordFixture.h"
 #include "records/SkillMsg.h"
+#include "ui/EditBox.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuDecompoundWnd.h"
 #include "windows/character/MenuEquipProficiency.h"
@@ -49,16 +50,18 @@ TEST_F(SkillRecordTest, LevelTextOfLifeSkillsAndCombatSkills) {
     EXPECT_STREQ(s.actions[2].desc, "life");
     EXPECT_STREQ(s.sect.groups[0].skills[5].desc, "");
     Feed(RecordBuilder::Short(80));  // makes the learning window
-    W().learn->levels[7][1].id = 1000;
+    W().learn->skills[7][1].id = 1000;
     Feed(RecordBuilder::Short(55).I16(1000).Raw("combat"));
-    EXPECT_STREQ(W().learn->levels[7][1].text, "combat");
+    EXPECT_STREQ(W().learn->skills[7][1].desc, "combat");
     EXPECT_STREQ(s.sect.groups[3].skills[2].desc, "combat");
 }
 
 TEST_F(SkillRecordTest, TeacherOfferAndProficiency) {
-    Feed(RecordBuilder::Short(115).U8(0).U8(0).Raw("teacher"));
-    EXPECT_STREQ(W().learn->inbox.op, "OpenForTeacher");
-    EXPECT_EQ(W().learn->inbox.bytes[0], 't');
+    Feed(RecordBuilder::Short(115).U8(0).U8(0).U32(0x5a).I16(25).I16(3));
+    EXPECT_TRUE(W().learn->teacher);
+    EXPECT_EQ(W().learn->teacher_id, 0x5au);
+    EXPECT_STREQ(W().learn->amount_box->text, "25");
+    EXPECT_TRUE(W().learn->IsShown());
     Feed(RecordBuilder::Short(37).U8(0).U8(80));
     EXPECT_EQ(W().equip_proficiency->rate_percent, 80);
     EXPECT_FALSE(W().equip_proficiency->IsShown());
@@ -67,15 +70,15 @@ TEST_F(SkillRecordTest, TeacherOfferAndProficiency) {
 TEST_F(SkillRecordTest, LearningWindowDescriptionsStopAtTheEndOfTheOffers) {
     Feed(RecordBuilder::Short(80));
     MenuLearn& l = *W().learn;
-    l.offer_ids[0] = 1300;
-    l.offer_ids[1] = 1301;
-    l.offer_ids[3] = 1303;  // after the 0 that ends the list
+    l.offers[0].id = 1300;
+    l.offers[1].id = 1301;
+    l.offers[3].id = 1303;  // after the 0 that ends the list
     Feed(RecordBuilder::Short(53).I16(1301).Raw("first"));
     Feed(RecordBuilder::Short(54).I16(1301).Raw("second"));
-    EXPECT_STREQ(l.first_desc[1], "first");
-    EXPECT_STREQ(l.second_desc[1], "second");
+    EXPECT_STREQ(l.offers[1].group_desc, "first");
+    EXPECT_STREQ(l.offers[1].desc, "second");
     Feed(RecordBuilder::Short(54).I16(1303).Raw("hidden"));
-    EXPECT_STREQ(l.second_desc[3], "");
+    EXPECT_STREQ(l.offers[3].desc, "");
 }
 
 TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
@@ -114,8 +117,8 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
 
 TEST_F(SkillRecordTest, BrokenRecordsAreDroppedWithoutACrash) {
     Feed(RecordBuilder::Short(80));
-    W().learn->offer_ids[0] = 1;  // offers up to the end of the list
-    for (auto& id : W().learn->offer_ids) id = 1;
+    W().learn->teacher = true;  // offers up to the end of the list
+    for (auto& o : W().learn->offers) o.id = 1;
     FeedBrokenRecords({37, 44, 53, 54, 55, 75, 80, 83, 85, 86, 96, 115, 161});
 }
 

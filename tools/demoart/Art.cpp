@@ -118,10 +118,8 @@ std::string Args::Option(const std::string& key, const std::string& fallback) co
     return it == options.end() ? fallback : it->second;
 }
 
-RgbaImage Screen(const Args& a) {
-    RgbaImage img(Side(a.Int(1, 800), 800), Side(a.Int(2, 600), 600));
-    Theme t = ThemeOf(a.Word(0));
-    Landscape(img, t);
+// The panels, tracks, slots, fields and texts named by a line's options.
+static void Furnish(RgbaImage& img, const Args& a) {
     int r[4];
     auto range = [&](const char* key, auto fn) {
         auto [b, e] = a.options.equal_range(key);
@@ -151,6 +149,13 @@ RgbaImage Screen(const Args& a) {
         int scale = std::clamp(ParseIntOr(s.substr(c2 + 1, c3 - c2 - 1), 1), 1, 6);
         TextOutlined(img, x, y, s.substr(c3 + 1), scale, 0xF8E0A0, 0x20140A);
     }
+}
+
+RgbaImage Screen(const Args& a) {
+    RgbaImage img(Side(a.Int(1, 800), 800), Side(a.Int(2, 600), 600));
+    Theme t = ThemeOf(a.Word(0));
+    Landscape(img, t);
+    Furnish(img, a);
     std::string title = a.Option("title");
     if (!title.empty()) {
         Panel(img, img.w / 2 - TextWidth(title, 4) / 2 - 24, 10, TextWidth(title, 4) + 48, 48, 0x5A2A1A, 0x2A120A,
@@ -224,6 +229,7 @@ RgbaImage Box(const Args& a) {
     uint32_t c = a.Colour(2, 0x2A2238);
     RgbaImage img(w, h);
     Panel(img, 0, 0, w, h, Shade(c, 1.2), Shade(c, 0.6), 0xC09050, 235, std::min(10, std::min(w, h) / 3));
+    Furnish(img, a);
     std::string title = a.Word(3);
     if (!title.empty()) {
         int scale = TextWidth(title, 2) < w - 12 ? 2 : 1;

@@ -1,44 +1,110 @@
-// MenuLearn: the skill-learning window: the offered skills with their two descriptions and level texts.
-// TODO(#17): its controls and drawing come with the window; the records fill
-// the fields below.
+// MenuLearn: the skill-learning window. A teacher (record 115) offers up to 40
+// skill groups with the player's level and the teacher's highest level; the
+// window shows the chosen group's text, its skills and the costs of the next
+// level, and sends one of the two "learn" lines.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
+#include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "scene/DescSubject.h"
 #include "scene/GameWindow.h"
-#include "ui/RecordInbox.h"
+#include "ui/TcbImage.h"
 
-class MenuLearn : public GameWindow {
+class EditBox;
+class MenuButton;
+class ScrollBar;
+
+class MenuLearn : public GameWindow, public DescSubject {
 public:
+    static constexpr int kOffers = 40;
+    static constexpr int kSkillRows = 64;
+    static constexpr int kRowSkills = 14;
+    static constexpr int kNameSize = 200;
+    static constexpr int kDescSize = 1100;
+    static constexpr int kSkillNameSize = 20;
+    static constexpr int kSkillDescSize = 256;
+    static constexpr int kVisibleRows = 7;
+
+    // One offered group; id 0 marks a free offer.
+    struct LearnOffer {
+        int32_t id = 0;
+        int32_t level = 0;      // the player's level in the group
+        int32_t max_level = 0;  // the highest level this teacher teaches
+        char name[kNameSize] = {};
+        char group_desc[kDescSize] = {};  // record 53's text (kept, not drawn)
+        char desc[kDescSize] = {};        // record 54's text; empty = not asked yet
+    };
+    // One skill of an offered group (row i belongs to offer i).
+    struct LearnSkillEntry {
+        int32_t id = 0;
+        int32_t icon = 0;  // 1-based index into the skill icon cache
+        char name[kSkillNameSize] = {};
+        int32_t level = 0;
+        char desc[kSkillDescSize] = {};  // empty = never asked; "X<seconds>" = asked then
+    };
+
     MenuLearn(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuLearn() override;
 
+    // --- records (short-form shapes) ---
+    // 80: a skill of an offered group (only while a teacher's offers are open).
     void OnSkillMessage(RecordView record);
-    void OpenForTeacher(RecordView record);
-    void SetOffer(RecordView record);
-    // The shown level of the offered group `group_id` (the skill records keep
-    // it in step with the player's groups).
+    // 115 with bytes 2 and 3 zero, from its byte 4: teacher id, amount, second number.
+    void OpenForTeacher(RecordView payload);
+    // 115 otherwise, from its byte 2: group id, level, highest level, name.
+    void SetOffer(RecordView payload);
+    // 83 and group removals: the shown level of the offered group.
     void SetOfferLevel(int group_id, int level);
+    // 53: the group text; an empty one also forgets the group's skill texts.
+    void SetGroupDesc(int group_id, std::string_view text);
+    // 54: the offer's own text.
+    void SetOfferDesc(int group_id, std::string_view text);
+    // 55: the text of every offered skill with that id.
+    void SetSkillDesc(int skill_id, std::string_view text);
+    // The offer holding `group_id` up to the first free one, or -1.
+    int OfferOf(int group_id) const;
 
-    static constexpr int kOffers = 40;
-    static constexpr int kDescSize = 1100;
-    static constexpr int kGroups = 64;
-    static constexpr int kLevels = 14;
-    static constexpr int kLevelTextSize = 255;
+    // --- window ---
+    void Show(bool flag) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnHover(int x, int y) override;
+    // Hidden, placed, every offer and skill emptied. Returns 0.
+    int Open(int arg) override;
+    bool Describe(int slot, DescPopupText& out) override;
 
-    struct LevelEntry {
-        int32_t id = 0;
-        int32_t value = 0;
-        char text[kLevelTextSize] = {};
-    };
+    // The two learn buttons: "learn <teacher># !! <group>" and "... ! <group>".
+    void Learn(bool all);
+    // The skill cell under the window point (16 + 34 col, 329 + 34 row, six
+    // columns, a 1-pixel gutter), -1 none.
+    static int CellAt(int dx, int dy);
+    // The scroll bar's move: one row up, or twelve down when that offer exists.
+    void OnScroll();
 
-    int32_t offer_ids[kOffers] = {};  // a 0 ends the list
-    int32_t offer_levels[kOffers] = {};
-    char first_desc[kOffers][kDescSize] = {};
-    char second_desc[kOffers][kDescSize] = {};
-    LevelEntry levels[kGroups][kLevels];  // row k: the levels of offered skill k
+    LearnOffer offers[kOffers];
+    LearnSkillEntry skills[kSkillRows][kRowSkills];
+    uint32_t teacher_id = 0;
+    bool teacher = false;  // a teacher's offers are open
+    int32_t second_number = 0;
+    int selected = -1;
+    int first = 0;
 
-    // What the server handed over, kept until the window reads it itself.
-    RecordInbox inbox;  // TODO(#17): the window reads and draws it
+    std::unique_ptr<MenuButton> learn_all_button, learn_one_button, close_button, help_button;
+    std::unique_ptr<EditBox> amount_box;
+    std::unique_ptr<ScrollBar> scroll_bar, level_bar;
+    TcbImage back;
+    TcbImage row_image;
+    WBitmap selection_bar;
+
+private:
+    void UpdateScrollRange();
+    MenuButton* ButtonAt(int dx, int dy) const;
+    void PointPopupAtCell(int cell);
 };

@@ -15,6 +15,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/ScrollBar.h"
 #include "windows/character/MenuLearn.h"
 
 using namespace skills;
@@ -91,10 +92,6 @@ void SendContent(int key, const KeySlot& k) {
 
 }  // namespace
 
-MenuSkill::MenuSkill(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) { Open(0); }
-
-MenuSkill::~MenuSkill() = default;
-
 int MenuSkill::Open(int arg) {
     for (KeySlot& k : key_slots) k = KeySlot{};
     for (SkillList* list : {&sect, &assistant}) {
@@ -108,7 +105,9 @@ int MenuSkill::Open(int arg) {
     for (SkillEntry& a : actions) a = SkillEntry{};
     set_top = set_first = set_selected = 0;
     highlighted_cell = 0;
-    return GameWindow::Open(arg);
+    GameWindow::Open(arg);
+    ResetWindow();
+    return 0;
 }
 
 MenuLearn* MenuSkill::Learn() const { return g_game && g_game->windows ? g_game->windows->learn.get() : nullptr; }
@@ -116,7 +115,11 @@ MenuLearn* MenuSkill::Learn() const { return g_game && g_game->windows ? g_game-
 // ---------------------------------------------------------------- use
 
 void MenuSkill::UseSkill(int n) {
-    if (n <= 0 || n >= kActions) return;  // TODO(mapact): entry 0, following the hovered team member
+    if (n == 0) {
+        FollowHoveredPerson();
+        return;
+    }
+    if (n < 0 || n >= kActions) return;
     const SkillEntry& a = actions[n];
     if (a.id <= 0) return;
     char line[64];
@@ -482,6 +485,8 @@ void MenuSkill::UpdateScrollRange(int list_no) {
     for (int n = 1; n < kGroups; ++n)
         if (list.groups[n].id == 0) {
             scroll_lines[list_no - 1] = n <= kVisibleRows ? 1 : n - (kVisibleRows - 1);
+            if (ScrollBar* bar = list_no == kSectList ? sect_bar.get() : assistant_bar.get())
+                bar->SetLineCount(scroll_lines[list_no - 1]);
             return;
         }
 }

@@ -2,19 +2,25 @@
 // the assistant list of up to 64 groups of 14 skills, the 64 actions and 64
 // named action sets), the 40 key slots and the skill cooldowns; the server's
 // skill records fill them even while the window has never been opened.
-// TODO(skill window): the window's controls, pages, drawing and input.
+// The window itself (pages, drawing, mouse and keys) is MenuSkillWindow.cpp.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "scene/DescSubject.h"
 #include "scene/GameWindow.h"
+#include "ui/TcbImage.h"
 #include "windows/character/SkillTables.h"
 
+class MenuButton;
 class MenuLearn;
+class ScrollBar;
 
-class MenuSkill : public GameWindow {
+class MenuSkill : public GameWindow, public DescSubject {
 public:
     using SkillEntry = skills::SkillEntry;
     using SkillGroup = skills::SkillGroup;
@@ -33,9 +39,52 @@ public:
     MenuSkill(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSkill() override;
 
-    // Empties the key slots, both lists, the sets (not their descriptions) and
-    // the actions; the icon cache stays. Returns 0.
+    // Hides the window, shows the sect page and places it; empties the key
+    // slots, both lists, the sets (not their descriptions) and the actions; the
+    // icon cache stays. Returns 0.
     int Open(int arg) override;
+
+    // --- the window (MenuSkillWindow.cpp) ---
+    enum Page { kSectPage = 0, kAssistantPage = 1, kBasicPage = 2 };
+    static constexpr int kCursorSkillDrag = 17, kCursorActionDrag = 21;
+
+    void Show(bool flag) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    // F1..F10 and the shortcut bar's keys over a grid cell bind what lies
+    // there; 0 when the key was taken.
+    int OnKeyDown(int vkey, LPARAM lParam) override;
+    // Screen coordinates: the popup's subject and the descriptions asked for.
+    int OnHover(int x, int y) override;
+    bool Describe(int slot, DescPopupText& out) override;
+
+    // Switches to a page (its background and list scroll bar).
+    void SetPage(int p);
+    // The key strip's drop of this window's drag (cursor mode 17 or 21) on key
+    // slot 0..39: binds the dragged skill or action; false for another mode.
+    bool DropOnKeySlot(int slot);
+    // The grid cell under the window point (dx, dy): sect and assistant pages
+    // 35 x 34 cells with a dead 2-pixel gutter, basic page 34 x 34 cells; the
+    // key geometry is the sect page's on every page. -1 none.
+    int GridCellAt(int dx, int dy, bool key_geometry) const;
+    // The row 0..7 of a group or set list under (dx, dy), -1 none.
+    static int ListRowAt(int dx, int dy);
+    // The action entry shown in a basic-page cell (without sets: the entry
+    // itself; with sets: the selected set's id looked up), or -1.
+    int BasicCellAction(int cell) const;
+    bool HasSets() const { return set_top != 0 || sets[0].ids[0] != 0; }
+
+    int page = kSectPage;
+    int level_cap = 140;
+    std::unique_ptr<MenuButton> close_button, help_button;
+    std::unique_ptr<ScrollBar> sect_bar, assistant_bar, set_bar, level_bar;
+    TcbImage page_backs[3];  // sect, assistant, basic
+    TcbImage row_image;
+    WBitmap selection_bar;
+    WAlphaBitmap make_profi;  // kept for the crafting categories; not drawn
 
     // --- server records (short-form shape: byte 0 N, byte 1 type) ---
     void OnSkillMessage(RecordView record);    // 80
@@ -67,7 +116,8 @@ public:
     void MoveHotkey(int a, int b);
 
     // --- use ---
-    // Uses action entry n (0..63) by its target kind: 11 "pf2 %d"; 13 and 19 on
+    // Uses action entry n (0..63). Entry 0 follows the team member under the
+    // pointer (or stops following); the others by their target kind: 11 "pf2 %d"; 13 and 19 on
     // the valid attack target (13 without one arms the cursor, 19 goes out
     // bare); 14 on the cell under the pointer.
     void UseSkill(int n);
@@ -99,12 +149,20 @@ public:
     KeySlot key_slots[kKeySlots];
     int highlighted_cell = 0;  // 1-based grid cell drawn with a frame; 0 none
     // The page a skill is dragged from: 1 the sect table, 2 the assistant table.
-    // TODO(skill window): the window sets it when a drag starts.
     int page_kind = 1;
     // Lines of the scroll bars (sect, assistant), kept for the window's bars.
     int scroll_lines[2] = {1, 1};
 
 private:
+    void BuildWindow();
+    void ResetWindow();
+    void DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assistant_page);
+    void DrawBasicPage(WCanvas* canvas);
+    void DrawCell(WCanvas* canvas, const SkillEntry& e, int cell, int pitch, bool cooldown);
+    MenuButton* ButtonAt(int dx, int dy) const;
+    void PointPopupAtCell(int cell, bool basic);
+    // Action entry 0: follow the hovered team member, or nobody.
+    void FollowHoveredPerson();
     // One skill of message 80 tried on list index g of one list.
     bool ApplySkill(SkillList& list, bool assistant_list, int g, RecordView rec);
     void StoreGroup(SkillList& list, int list_no, RecordView rec, bool assistant_list);
