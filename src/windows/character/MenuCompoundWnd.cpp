@@ -25,6 +25,7 @@
 #include "ui/TextDraw.h"
 #include "ui/TreeCtrl.h"
 #include "ui/UiCursor.h"
+#include "windows/character/CraftCommon.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuMake.h"
 #include "windows/character/MenuSkill.h"
@@ -38,17 +39,15 @@ constexpr uint32_t kTextColour = 0x000000;
 constexpr int kScreenH = 600;
 constexpr int kHomeX = 480;
 
-int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
-int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF)); }
-
-const char* Line(int n) { return GbkToDisplay(GetTextLine(n)); }
+using craft::Bag;
+using craft::Line;
+using craft::PointX;
+using craft::PointY;
 
 // Edges included.
 bool InBox(int px, int py, int left, int top, int right, int bottom) {
     return px >= left && px <= right && py >= top && py <= bottom;
 }
-
-ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
 
 void Wrapped(WCanvas* canvas, int x, int y, const char* text, int width) {
     if (g_hudText.wrapped && text && text[0])
@@ -57,10 +56,6 @@ void Wrapped(WCanvas* canvas, int x, int y, const char* text, int width) {
 
 void Label(WCanvas* canvas, int x, int y, const char* text) {
     if (g_hudText.label && text && text[0]) DrawText(canvas, g_hudText.label, x, y, text, kTextColour, 0);
-}
-
-void Icon(WCanvas* canvas, int picture, int x, int y) {
-    if (TcbImage* icon = LoadItemIcon(picture)) DrawHudPicture(canvas, *icon, x, y);
 }
 
 // The items of a material the bag holds allow have / need makes; a need of 0
@@ -215,14 +210,7 @@ void MenuCompoundWnd::RebuildButtons() {
 
 // ---- making ----
 
-void MenuCompoundWnd::Send(const char* text) {
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, "%s", text);
-    if (send_line)
-        send_line(line, n);
-    else
-        SendLine(line, n);
-}
+void MenuCompoundWnd::Send(const char* text) { craft::Send(send_line, text); }
 
 void MenuCompoundWnd::Make() {
     if (!recipe) return;
@@ -300,7 +288,7 @@ void MenuCompoundWnd::Draw(WCanvas* canvas) {
     if (recipe) {
         if (const ProductEntry* p = products.Find(recipe->product_id)) {
             Wrapped(canvas, x + 63, y + 149, p->name, w - 63 - 8);
-            Icon(canvas, p->picture, x + 31, y + 167);
+            craft::DrawItemIcon(canvas, p->picture, x + 31, y + 167);
         }
         if (const ProductEntry* a = products.Find(recipe->aux_id))
             Wrapped(canvas, x + 96, y + 168, a->name, w - 96 - 8);
@@ -309,8 +297,8 @@ void MenuCompoundWnd::Draw(WCanvas* canvas) {
             const ProductEntry* e = products.Find(recipe->material_id[i]);
             if (!e || i < first_material || i >= first_material + kShownMaterials) continue;
             const int d = i - first_material, c = d % 2, r = d / 2;
-            Icon(canvas, e->picture, x + 31 + 100 * c, y + 213 + 38 * r);
-            Wrapped(canvas, x + 54 + 100 * c, y + 202 + 37 * r, e->name, 100 - 26);
+            craft::DrawItemIcon(canvas, e->picture, x + 31 + 100 * c, y + 213 + 38 * r);
+            Wrapped(canvas, x + 54 + 100 * c, y + 202 + 37 * r, e->name, 58);
             char need[16];
             std::snprintf(need, sizeof need, "%d", recipe->material_need[i]);
             Label(canvas, x + 54 + 100 * c, y + 214 + 37 * r, need);
@@ -363,20 +351,14 @@ int MenuCompoundWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 void MenuCompoundWnd::RequestDesc(int productId, uint32_t gapMs) {
-    const uint32_t now = timeGetTime();
-    if (last_desc_request != 0 && now - last_desc_request <= gapMs) return;
-    last_desc_request = now ? now : 1;
+    if (!desc_requests.Due(gapMs)) return;
     char line[48];
     std::snprintf(line, sizeof line, "desc product %d\r\n", productId);
     Send(line);
 }
 
 void MenuCompoundWnd::ShowDesc(const char* text, int top, int bottom, int centreX) {
-    DescPopup* popup = g_game ? g_game->desc_popup.get() : nullptr;
-    if (!popup) return;
-    popup->SetAnchor(y + top, y + bottom, x + centreX, 1);
-    popup->subject = nullptr;
-    CopyField(popup->text, sizeof popup->text, text);
+    craft::ShowDesc(text, y + top, y + bottom, x + centreX);
 }
 
 int MenuCompoundWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {

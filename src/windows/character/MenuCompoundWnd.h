@@ -17,6 +17,7 @@
 #include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
 #include "ui/TreeNode.h"
+#include "windows/character/CraftCommon.h"
 #include "windows/character/ProductTable.h"
 
 class MenuButton;
@@ -124,10 +125,10 @@ public:
     int max = 0;
     int gender = -1;
     int craft_index = -1;
-    uint32_t last_desc_request = 0;
+    craft::DescThrottle desc_requests;  // product and material descriptions share it
 
     // Where lines go (unset: SendLine).
-    std::function<int(char* line, int length)> send_line;
+    craft::SendHook send_line;
 
 private:
     void RebuildButtons();

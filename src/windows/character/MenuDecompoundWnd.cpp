@@ -7,7 +7,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
-#include "net/SendLine.h"
 #include "scene/GameCursor.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
@@ -15,6 +14,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/character/CraftCommon.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ constexpr int kCarryMode = 16;
 constexpr int kHelpTipLine = 1484, kCloseTipLine = 42, kDecomposeLine = 1, kCancelLine = 380;
 constexpr int kHintLine = 94, kTitleLine = 95;
 
-int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
-int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF)); }
-
-const char* Line(int n) { return GbkToDisplay(GetTextLine(n)); }
-
-ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
+using craft::Bag;
+using craft::Line;
+using craft::PointX;
+using craft::PointY;
 
 }  // namespace
 
@@ -87,12 +85,8 @@ void MenuDecompoundWnd::SetActionsEnabled(bool on) {
 
 void MenuDecompoundWnd::Decompose() {
     char line[64];
-    const int n =
-        std::snprintf(line, sizeof line, "pf4 %x# %d %x#\r\n", uint32_t(target_id), kDecomposeCode, uint32_t(item_id));
-    if (send_line)
-        send_line(line, n);
-    else
-        SendLine(line, n);
+    std::snprintf(line, sizeof line, "pf4 %x# %d %x#\r\n", uint32_t(target_id), kDecomposeCode, uint32_t(item_id));
+    craft::Send(send_line, line);
     bag_slot = -1;
     item_placed = 0;
     SetActionsEnabled(false);
@@ -112,7 +106,7 @@ void MenuDecompoundWnd::Draw(WCanvas* canvas) {
     }
     const ItemBag* bag = Bag();
     if (item_placed && bag_slot >= 0 && bag && bag->HasItem(bag_slot))
-        if (TcbImage* icon = bag->GetIcon(bag_slot)) DrawHudPicture(canvas, *icon, x + kIconX, y + kIconY);
+        craft::DrawIcon(canvas, bag->GetIcon(bag_slot), x + kIconX, y + kIconY);
     for (MenuButton* b : buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (back.HasPicture()) {
         canvas->SetPos(x, y);

@@ -10,6 +10,7 @@
 #include "net/RecordView.h"
 #include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
+#include "windows/character/CraftCommon.h"
 
 class MenuButton;
 class WCanvas;
@@ -47,7 +48,7 @@ public:
     TcbImage back;
 
     // Where lines go (unset: SendLine).
-    std::function<int(char* line, int length)> send_line;
+    craft::SendHook send_line;
 
 private:
     MenuButton* ButtonAt(LPARAM lParam) const;

@@ -21,6 +21,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/character/CraftCommon.h"
 #include "windows/character/ProductTable.h"
 
 namespace {
@@ -32,16 +33,10 @@ constexpr uint32_t kTextColour = 0x000000;
 constexpr int kCarryMode = 16;
 constexpr int kMakeCaptionLine = 71, kMakeAllCaptionLine = 72, kMaterialsLine = 252, kSlotsLine = 253, kRateLine = 255;
 
-int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
-int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF)); }
-
-const char* Line(int n) { return GbkToDisplay(GetTextLine(n)); }
-
-ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
-
-void Icon(WCanvas* canvas, int picture, int x, int y) {
-    if (TcbImage* icon = LoadItemIcon(picture)) DrawHudPicture(canvas, *icon, x, y);
-}
+using craft::Bag;
+using craft::Line;
+using craft::PointX;
+using craft::PointY;
 
 uint32_t SlotHex(const MenuMake::Slot& s) { return uint32_t(s.item_id); }
 
@@ -153,14 +148,7 @@ void MenuMake::OnProductMessage(RecordView rec) {
     }
 }
 
-void MenuMake::Send(const char* text) {
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, "%s", text);
-    if (send_line)
-        send_line(line, n);
-    else
-        SendLine(line, n);
-}
+void MenuMake::Send(const char* text) { craft::Send(send_line, text); }
 
 void MenuMake::SendQuery() {
     char line[96];
@@ -240,7 +228,7 @@ void MenuMake::Draw(WCanvas* canvas) {
     const ItemBag* bag = Bag();
     for (int l = 0; l < row_count && l < kRows; ++l) {
         const Row& row = rows[l];
-        Icon(canvas, row.picture, x + 37 + 82 * (l % 3), y + 182 + 41 * (l / 3));
+        craft::DrawItemIcon(canvas, row.picture, x + 37 + 82 * (l % 3), y + 182 + 41 * (l / 3));
         const int have = bag ? bag->CountByIcon(row.picture) : 0;
         char text[kNameSize + 32];
         std::snprintf(text, sizeof text, "%s (%d/%d)", row.name, have, row.need);
@@ -252,7 +240,7 @@ void MenuMake::Draw(WCanvas* canvas) {
         }
     }
     for (int j = 0; j < kSlots; ++j)
-        if (slots[j].item_id != 0) Icon(canvas, slots[j].icon, x + 37 + 82 * j, y + 306);
+        if (slots[j].item_id != 0) craft::DrawItemIcon(canvas, slots[j].icon, x + 37 + 82 * j, y + 306);
     if (label) {
         char text[160];
         std::snprintf(text, sizeof text, "%s:    %d %%", Line(kRateLine), rate);
@@ -319,19 +307,8 @@ int MenuMake::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-bool MenuMake::DescDue(uint32_t gapMs) {
-    const uint32_t now = timeGetTime();
-    if (last_desc_request != 0 && now - last_desc_request <= gapMs) return false;
-    last_desc_request = now ? now : 1;
-    return true;
-}
-
 void MenuMake::ShowDesc(const char* text, int top, int centreX) {
-    DescPopup* popup = g_game ? g_game->desc_popup.get() : nullptr;
-    if (!popup) return;
-    popup->SetAnchor(y + top, y + top, x + centreX, 1);
-    popup->subject = nullptr;
-    CopyField(popup->text, sizeof popup->text, text);
+    craft::ShowDesc(text, y + top, y + top, x + centreX);
 }
 
 int MenuMake::OnMouseMove(WPARAM wParam, LPARAM lParam) {
@@ -348,7 +325,7 @@ int MenuMake::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         const int c = l % 3, r = l / 3;
         if (rows[l].desc[0]) {
             ShowDesc(rows[l].desc, 199 + 41 * r, 20 + 82 * c);
-        } else if (DescDue(kRowDescMs)) {
+        } else if (desc_requests.Due(kRowDescMs)) {
             std::snprintf(line, sizeof line, "desc product %d\r\n", rows[l].id);
             Send(line);
         }
@@ -366,7 +343,7 @@ int MenuMake::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (bag->GetId(s) != slots[j].item_id) continue;
         const char* desc = bag->GetDesc(s);
         if (!desc[0] || desc[0] == 'X') {
-            if (DescDue(kSlotDescMs)) {
+            if (desc_requests.Due(kSlotDescMs)) {
                 std::snprintf(line, sizeof line, "desc %x#\r\n", uint32_t(slots[j].item_id));
                 Send(line);
             }

@@ -14,6 +14,7 @@
 #include "net/RecordView.h"
 #include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
+#include "windows/character/CraftCommon.h"
 
 class MenuButton;
 class ScrollBar;
@@ -89,7 +90,7 @@ public:
     int32_t recipe_id = 0, aux_id = 0, gender_flag = 0;
     int rate = 0, rate_b = 0;
     int count = 0, max = 0;
-    uint32_t last_desc_request = 0;
+    craft::DescThrottle desc_requests;  // rows and slots share it
 
     std::unique_ptr<MenuButton> make_button, make_all_button, close_button, help_button, less_button, more_button;
     MenuButton* buttons[kButtons] = {};  // make, close, help, make all, less, more
@@ -97,12 +98,11 @@ public:
     TcbImage back;
 
     // Where lines go (unset: SendLine).
-    std::function<int(char* line, int length)> send_line;
+    craft::SendHook send_line;
 
 private:
     MenuButton* ButtonAt(LPARAM lParam) const;
     void Send(const char* text);
-    bool DescDue(uint32_t gapMs);
     void ShowDesc(const char* text, int top, int centreX);
     void ClearSlot(int j);
 };
