@@ -35,9 +35,6 @@ Frames Button(const Args& a);      // W H COLOUR LABEL
 Frames Arrow(const Args& a);       // W H DIR COLOUR (DIR: up down left right turnl turnr)
 RgbaImage Bar(const Args& a);      // W H COLOUR [ALPHA]
 RgbaImage Box(const Args& a);      // W H COLOUR [TITLE]
-// A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
-// boxes), field:X,Y,W,H (text areas), track:X,Y,W,H (scroll tracks).
-RgbaImage Window(const Args& a);
 Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
 Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
 RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)
@@ -58,5 +55,9 @@ RgbaImage TileSheet(const Args& a);  // TERRAIN
 Frames Scenery(const Args& a);  // KIND
 // A figure sprite set: 8 directions x frames. STYLE ANIM FRAMES [weapon]
 Frames Figure(const Args& a);
+
+// A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
+// boxes), field:X,Y,W,H (text areas), track:X,Y,W,H (scroll tracks).
+RgbaImage Window(const Args& a);
 
 }  // namespace art

@@ -11,6 +11,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
+#include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "windows/character/ProductTable.h"
 
@@ -24,6 +25,14 @@ void Send(const SendHook& hook, const char* text) {
         hook(line, n);
     else
         SendLine(line, n);
+}
+
+std::unique_ptr<MenuButton> MakeButton(MenuWindow* owner, int x, int y, const char* image, const char* caption,
+                                       std::function<void()> click) {
+    auto b = std::make_unique<MenuButton>(owner, x, y, 0, 0, caption);
+    b->LoadImage(image);
+    b->on_click = std::move(click);
+    return b;
 }
 
 const char* Line(int n) { return GbkToDisplay(GetTextLine(n)); }

@@ -4,10 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/WTypes.h"
 
 class ItemBag;
+class MenuButton;
+class MenuWindow;
 class TcbImage;
 class WCanvas;
 
@@ -20,6 +23,11 @@ inline int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) &
 using SendHook = std::function<int(char* line, int length)>;
 // Sends one line (with its CR LF) through the hook or SendLine.
 void Send(const SendHook& hook, const char* text);
+
+// A window's image button at (x, y): its frames from `image`, an optional
+// caption and the click run on the press.
+std::unique_ptr<MenuButton> MakeButton(MenuWindow* owner, int x, int y, const char* image, const char* caption,
+                                       std::function<void()> click);
 
 // Display text line n.
 const char* Line(int n);

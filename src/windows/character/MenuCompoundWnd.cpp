@@ -89,10 +89,7 @@ MenuCompoundWnd::MenuCompoundWnd(HINSTANCE, int px, int py, int pw, int ph) : Ga
         h = back.h;
     }
     auto button = [this](int bx, int by, const char* image, const char* caption, std::function<void()> click) {
-        auto b = std::make_unique<MenuButton>(this, bx, by, 0, 0, caption);
-        b->LoadImage(image);
-        b->on_click = std::move(click);
-        return b;
+        return craft::MakeButton(this, bx, by, image, caption, std::move(click));
     };
     help_button = button(16, 7, "menu/share/help.tca", nullptr, nullptr);
     close_button = button(200, 7, "menu/share/close.tca", nullptr, [this] { Show(!IsShown()); });

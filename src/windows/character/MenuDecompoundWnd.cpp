@@ -40,10 +40,7 @@ MenuDecompoundWnd::MenuDecompoundWnd(HINSTANCE, int px, int py, int pw, int ph) 
     }
     const bool shareOpened = WFile::OpenDataFile(kSharePack);
     auto button = [this](int bx, int by, const char* image, const char* caption, std::function<void()> click) {
-        auto b = std::make_unique<MenuButton>(this, bx, by, 0, 0, caption);
-        b->LoadImage(image);
-        b->on_click = std::move(click);
-        return b;
+        return craft::MakeButton(this, bx, by, image, caption, std::move(click));
     };
     help_button = button(14, 8, "menu/share/help.tca", nullptr, nullptr);
     help_button->SetTip(Line(kHelpTipLine));

@@ -51,10 +51,7 @@ MenuMake::MenuMake(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, p
         h = back.h;
     }
     auto button = [this](int bx, int by, const char* image, const char* caption, std::function<void()> click) {
-        auto b = std::make_unique<MenuButton>(this, bx, by, 0, 0, caption);
-        b->LoadImage(image);
-        b->on_click = std::move(click);
-        return b;
+        return craft::MakeButton(this, bx, by, image, caption, std::move(click));
     };
     make_button = button(152, 377, "menu/share/share_button.tca", Line(kMakeCaptionLine), [this] { SendMake(count); });
     make_all_button =

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "CraftFixture.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -16,7 +17,6 @@
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "ui/TreeCtrl.h"
-#include "CraftFixture.h"
 
 namespace {
 
