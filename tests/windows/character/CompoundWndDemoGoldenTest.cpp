@@ -39,11 +39,11 @@ protected:
         W().compound = std::make_unique<MenuCompoundWnd>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
-        W().compound.reset();
+        if (g_game) W().compound.reset();  // a skipped set-up made no game
         g_hudText.label = g_hudText.wrapped = nullptr;
         label.reset();
         wrapped.reset();
-        WFile::CloseDataFile("item/bag.dat");
+        if (WFile::IsDataFileOpen("item/bag.dat")) WFile::CloseDataFile("item/bag.dat");
         GlobalsFixture::TearDown();
     }
 
