@@ -49,6 +49,7 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/MenuMake.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
@@ -315,8 +316,10 @@ void InstallObjectHooks() {
         h.remap_item_hotkeys = [](int a, int b) {
             if (g_game && g_game->windows->skill) g_game->windows->skill->RemapItemHotkeys(a, b);
         };
-        // The make window's materials and the trade window's descriptions stay
-        // empty until those windows keep them.
+        h.item_removed = [](int32_t id) {
+            if (g_game && g_game->windows->make) g_game->windows->make->OnItemRemoved(id);
+        };
+        // The trade window's descriptions stay empty until that window keeps them.
     }
     if (g_roleAttr) {
         RoleAttr::Hooks& h = g_roleAttr->hooks;

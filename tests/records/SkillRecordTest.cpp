@@ -107,12 +107,13 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     ASSERT_TRUE(W().person);
     EXPECT_EQ(W().person->OwnPetCount(), 1);
     EXPECT_EQ(W().person->pets[0].id, 0x2au);
-    Feed(RecordBuilder::Short(96).U8(1));
+    Feed(RecordBuilder::Short(96).U8(1).U16(5).U16(2).I32(0).Text("craft"));
     EXPECT_FALSE(W().decompound);
-    Feed(RecordBuilder::Long(96).U8(10));
+    ASSERT_TRUE(W().compound);
+    EXPECT_NE(W().compound->FindCraft(5), nullptr);
+    Feed(RecordBuilder::Long(96).U8(10).I32(0x1234));
     EXPECT_TRUE(W().decompound->IsShown());
-    EXPECT_EQ(W().decompound->inbox.bytes[1], 96);  // the moved view: byte 1 the type
-    EXPECT_EQ(W().compound->inbox.calls, 2);
+    EXPECT_EQ(W().decompound->target_id, 0x1234);  // the moved view: the same offsets as the short form
 }
 
 TEST_F(SkillRecordTest, BrokenRecordsAreDroppedWithoutACrash) {

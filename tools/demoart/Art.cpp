@@ -238,6 +238,29 @@ RgbaImage Box(const Args& a) {
     return img;
 }
 
+RgbaImage Window(const Args& a) {
+    RgbaImage img = Box(a);
+    int r[4];
+    auto range = [&](const char* key, auto fn) {
+        auto [b, e] = a.options.equal_range(key);
+        for (auto it = b; it != e; ++it)
+            if (Rect4(it->second, r)) fn();
+    };
+    range("field", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 200);
+        Outline(img, r[0], r[1], r[2], r[3], 0x8A7048);
+    });
+    range("slot", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x4A3C28, 220);
+        Outline(img, r[0], r[1], r[2], r[3], 0xE0C080);
+    });
+    range("track", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
+        Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
+    });
+    return img;
+}
+
 Frames Glow(const Args& a) {
     int w = Side(a.Int(0, 100), 100), h = Side(a.Int(1, 100), 100);
     uint32_t c = a.Colour(2, 0xFFD060);

@@ -56,4 +56,8 @@ Frames Scenery(const Args& a);  // KIND
 // A figure sprite set: 8 directions x frames. STYLE ANIM FRAMES [weapon]
 Frames Figure(const Args& a);
 
+// A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
+// boxes), field:X,Y,W,H (text areas), track:X,Y,W,H (scroll tracks).
+RgbaImage Window(const Args& a);
+
 }  // namespace art

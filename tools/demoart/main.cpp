@@ -206,6 +206,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Bar(a));
     else if (kind == "box")
         f.images.push_back(art::Box(a));
+    else if (kind == "window")
+        f.images.push_back(art::Window(a));
     else if (kind == "glow")
         f = art::Glow(a);
     else if (kind == "ring")

@@ -1,0 +1,89 @@
+// Golden picture of the crafting window on the demo data (the packs the build
+// makes in demo/): the herbalist's craft from the demo server's compound
+// records, a recipe chosen, and the bag of the demo hero. Skipped when the demo
+// data was not built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "CraftFixture.h"
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "scene/HudCommon.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
+#include "ui/TreeCtrl.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+class CompoundWndDemoGoldenTest : public CraftFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/compoundwnd.dat")) GTEST_SKIP() << "demo data not built";
+        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        MakeGameObjects();
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        WFile::OpenDataFile("item/bag.dat");
+        label = test_fonts::MakeFont(14);
+        wrapped = test_fonts::MakeFont(13);
+        g_hudText.label = label.get();
+        g_hudText.wrapped = wrapped.get();
+        W().compound = std::make_unique<MenuCompoundWnd>(nullptr, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        if (g_game) W().compound.reset();  // a skipped set-up made no game
+        g_hudText.label = g_hudText.wrapped = nullptr;
+        label.reset();
+        wrapped.reset();
+        if (WFile::IsDataFileOpen("item/bag.dat")) WFile::CloseDataFile("item/bag.dat");
+        GlobalsFixture::TearDown();
+    }
+
+    std::unique_ptr<WFont> label, wrapped;
+};
+
+TEST_F(CompoundWndDemoGoldenTest, TheHerbalistsCraft) {
+    MenuCompoundWnd& c = Craft();
+    ASSERT_EQ(c.products.Count(), 5u);
+    EXPECT_STREQ(c.products.Find(5)->name, "Tonic");  // the display name of vlpd.txt
+    // What the demo server sends at login.
+    const char* craftName = MenuCompoundWnd::kCraftNames[7];
+    Feed(RecordBuilder::Short(96).U8(1).U16(8).U16(3).I32(0).Raw(craftName));
+    Feed(RecordBuilder::Short(96).U8(4).U16(8).U16(1).Raw("Remedies"));
+    Feed(RecordBuilder::Short(96).U8(6).U16(8).U16(1).I32(801).Raw("Herb Tonic"));
+    Feed(RecordBuilder::Short(96).U8(8).U16(8).U16(1).I32(801).U16(5).I8(0).I8(0).U16(0).U16(1).U16(2).U16(3).U16(1));
+    Feed(RecordBuilder::Short(96).U8(6).U16(8).U16(1).I32(802).Raw("Travel Bread"));
+    PutItem(0, 501, 1, 5);  // healing herbs
+    PutItem(2, 503, 3, 3);  // bread
+    // The skill window's assistant page opens the craft.
+    c.SelectCraft(craftName);
+    c.SetCraftIndex(craftName);
+    c.Show(true);
+    c.SetPos(0, 0);
+    // The player opens the group and clicks the tonic.
+    TreeNode* group = c.tree->display_root->GetChild(0);
+    ASSERT_NE(group, nullptr);
+    group->expanded = 1;
+    c.tree->Relayout();
+    RecipeNode* tonic = Recipe(8, 1, 801);
+    ASSERT_NE(tonic, nullptr);
+    const int rowY = c.tree->GetScreenY() + tonic->row * c.tree->row_height + 2;
+    c.OnLButtonDown(0, LPARAM((uint32_t(rowY) << 16) | uint32_t(c.tree->GetScreenX() + 40)));
+    ASSERT_EQ(c.recipe, &tonic->record);
+    WCanvas canvas(c.w, c.h);
+    canvas.Clear(0);
+    c.Draw(&canvas);
+    EXPECT_EQ(c.max, 2);
+    EXPECT_EQ(c.count, 2);
+    golden::Check(golden::FromCanvas(canvas), "compoundwnd_demo", "tests/windows/character/golden");
+}
+
+}  // namespace
