@@ -42,6 +42,8 @@ public:
     void TakeRecord(PetRecord* pet);
     // The icon of skill i of the record (null for an empty skill or none).
     TcbImage* Icon(int i) const;
+    // TODO(windows): the game's tooltip (DescPopup::describe) asks the window
+    // under the pointer for this once the describe hook is set.
     // The description of the hovered skill the tooltip shows; null while there
     // is none or it has not arrived.
     const char* HoverDescription(int slot) const;
