@@ -157,7 +157,9 @@ void MenuPetCompound::Recolour(int list, int greyRow) {
 
 void MenuPetCompound::Pick(int list, int event, int row) {
     const int other = 1 - list;
-    choice_row[list] = row + list_pos[list];
+    // A click beside the rows reports no row: it picks nothing (after a scroll
+    // row -1 plus the position would name another pet).
+    choice_row[list] = row < 0 ? -1 : row + list_pos[list];
     const int index = choice_row[list];
     if (event == 0 && HavePetBook() && index >= 0 && index < OwnPetCount()) {
         choice[list] = OwnPet(index)->id;
@@ -304,7 +306,6 @@ int MenuPetCompound::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                 UpdateFuse();
             }
             cursor->LeaveMode();
-            return 1;
         }
     } else if (lists[1]->ClickAt(wParam, lParam)) {
         return 1;

@@ -61,6 +61,15 @@ TEST_F(PetCompoundTest, ListsShowThreeAndScroll) {
     EXPECT_EQ(Names(1), (Lines{"Ann", "Bob", "Cid"}));
 }
 
+TEST_F(PetCompoundTest, AClickBesideTheRowsPicksNothingAfterAScroll) {
+    win->OnPetCompoundScrollDown1();
+    win->OnPetCompoundPickFirst(0, -1);  // the list reports no row
+    EXPECT_EQ(win->choice[0], 0u);
+    EXPECT_EQ(win->choice_row[0], -1);
+    win->OnPetCompoundPickFirst(0, 2);  // Dot, the third row shown
+    EXPECT_EQ(win->choice[0], 0xd4u);
+}
+
 TEST_F(PetCompoundTest, TwoPetsOnTheSecondPage) {
     win->OnLButtonDown(0, At(120, 15));  // the second tab
     ASSERT_EQ(win->page, 1);
