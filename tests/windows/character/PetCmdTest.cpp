@@ -69,29 +69,35 @@ TEST_F(PetCmdTest, CommandsReachTheSelectedCompanions) {
     struct Case {
         const char* name;
         int selected;
-        void (MenuPetCmd::*command)();
+        void (*command)(MenuPetCmd&);
         Lines lines;
     };
     const Case cases[] = {
-        {"nothing selected", -1, &MenuPetCmd::OnPetCmdWait, {}},
-        {"wait, one", 1, &MenuPetCmd::OnPetCmdWait, {"pet b2# 22 77\r\n"}},
-        {"wait, all", 99, &MenuPetCmd::OnPetCmdWait, {"pet a1# 12 77\r\n", "pet b2# 22 77\r\n", "pet c3# 32 77\r\n"}},
-        {"follow, one", 2, &MenuPetCmd::OnPetCmdFollow, {"pet c3# 31 77\r\n"}},
-        {"follow alt, all", 99, &MenuPetCmd::OnPetCmdFollowAlt, {"pet a1# 11\r\n", "pet b2# 21\r\n", "pet c3# 31\r\n"}},
-        {"wait alt, one", 0, &MenuPetCmd::OnPetCmdWaitAlt, {"pet a1# 12\r\n"}},
-        {"attack mode", 0, &MenuPetCmd::OnPetCmdModeAttack, {"pet a1# mode 1\r\n"}},
+        {"nothing selected", -1, [](MenuPetCmd& b) { b.OnPetCmdWait(); }, {}},
+        {"wait, one", 1, [](MenuPetCmd& b) { b.OnPetCmdWait(); }, {"pet b2# 22 77\r\n"}},
+        {"wait, all",
+         99,
+         [](MenuPetCmd& b) { b.OnPetCmdWait(); },
+         {"pet a1# 12 77\r\n", "pet b2# 22 77\r\n", "pet c3# 32 77\r\n"}},
+        {"follow, one", 2, [](MenuPetCmd& b) { b.OnPetCmdFollow(); }, {"pet c3# 31 77\r\n"}},
+        {"follow alt, all",
+         99,
+         [](MenuPetCmd& b) { b.OnPetCmdFollowAlt(); },
+         {"pet a1# 11\r\n", "pet b2# 21\r\n", "pet c3# 31\r\n"}},
+        {"wait alt, one", 0, [](MenuPetCmd& b) { b.OnPetCmdWaitAlt(); }, {"pet a1# 12\r\n"}},
+        {"attack mode", 0, [](MenuPetCmd& b) { b.OnPetCmdModeAttack(); }, {"pet a1# mode 1\r\n"}},
         {"defend mode, all",
          99,
-         &MenuPetCmd::OnPetCmdModeDefend,
+         [](MenuPetCmd& b) { b.OnPetCmdModeDefend(); },
          {"pet a1# mode 2\r\n", "pet b2# mode 2\r\n", "pet c3# mode 2\r\n"}},
-        {"passive mode", 2, &MenuPetCmd::OnPetCmdModePassive, {"pet c3# mode 0\r\n"}},
-        {"selection beyond the list", 3, &MenuPetCmd::OnPetCmdWait, {}},
+        {"passive mode", 2, [](MenuPetCmd& b) { b.OnPetCmdModePassive(); }, {"pet c3# mode 0\r\n"}},
+        {"selection beyond the list", 3, [](MenuPetCmd& b) { b.OnPetCmdWait(); }, {}},
     };
     ThreeCompanions();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_roleAttr->selected_pet = c.selected;
-        (bar->*c.command)();
+        c.command(*bar);
         EXPECT_EQ(Sent(), c.lines);
     }
 }
