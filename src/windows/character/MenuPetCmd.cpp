@@ -147,8 +147,8 @@ MenuPetCmd::MenuPetCmd(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(p
         b.CallbackSlot::Set(select);
         b.ClickHandler::SetCallback(select);
     }
-    // TODO(windows): the skill buttons' own clicks are never reached (a press in
-    // the skill area is handled by the bar), so they carry none.
+    // The skill buttons carry no clicks of their own: a press in the skill area
+    // is the bar's (it casts), so theirs could never be reached.
     if (opened) WFile::CloseDataFile(kPack);
     Open(0);
 }

@@ -12,6 +12,7 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
+#include "ui/ControlHolders.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 #include "windows/character/PetRecords.h"
@@ -76,8 +77,11 @@ int MenuPetExchange::LayoutValues(PanelText (&out)[kValues]) const {
         std::snprintf(t.text, sizeof t.text, fmt, args...);
     };
     // The name centred over its 106 pixels (one pixel a byte).
-    const char* name = GbkToDisplay(r.name.c_str());
-    put(0, kNameY, "%s", name);
+    PanelText& title = out[n++];
+    title.y = kNameY;
+    title.colour = 0xFFFFFF;
+    title.text[0] = '\0';
+    CopyStringN(title.text, GbkToDisplay(r.name.c_str()), kTextSize, kTextSize - 1);  // never half a character
     out[0].x = kNameLeft + (kNameWidth - int(std::strlen(out[0].text))) / 2;
     put(85, 62, "%d / %d", r.pool1_cur, r.pool1_max);
     put(85, 76, "%d / %d", r.pool2_cur, r.pool2_max);

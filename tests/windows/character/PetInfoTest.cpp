@@ -72,13 +72,17 @@ TEST_F(PetInfoTest, PanelTakesHostileValues) {
         const char* percentText;
         const char* valueText;
         int nameX;
+        size_t shownBytes;  // of the name
     };
     const std::string longName(300, 'A');
+    std::string accents;
+    for (int i = 0; i < 40; ++i) accents += "\xC3\xA9";  // 80 bytes of two-byte characters
     const Case cases[] = {
-        {"format characters stay text", "%s%n%x", 0, 0, "0.00 %", "0", 94 + (106 - 6) / 2},
-        {"extremes", "Rex", INT_MIN, INT_MAX, "-21474836.48 %", "2147483647", 94 + (106 - 3) / 2},
-        {"negative", "", -1, INT_MIN, "-0.01 %", "-2147483648", 94 + 106 / 2},
-        {"a name longer than the buffer", longName, 5, 5, "0.05 %", "5", 94 + (106 - 63) / 2},
+        {"format characters stay text", "%s%n%x", 0, 0, "0.00 %", "0", 94 + (106 - 6) / 2, 6},
+        {"extremes", "Rex", INT_MIN, INT_MAX, "-21474836.48 %", "2147483647", 94 + (106 - 3) / 2, 3},
+        {"negative", "", -1, INT_MIN, "-0.01 %", "-2147483648", 94 + 106 / 2, 0},
+        {"a name longer than the buffer", longName, 5, 5, "0.05 %", "5", 94 + (106 - 63) / 2, 63},
+        {"no character cut in two", accents, 5, 5, "0.05 %", "5", 94 + (106 - 62) / 2, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +96,7 @@ TEST_F(PetInfoTest, PanelTakesHostileValues) {
         panel->record = &pet;
         MenuPetExchange::PanelText out[MenuPetExchange::kValues];
         ASSERT_EQ(panel->LayoutValues(out), MenuPetExchange::kValues);
-        EXPECT_EQ(std::string(out[0].text), c.petName.substr(0, 63));
+        EXPECT_EQ(std::string(out[0].text), c.petName.substr(0, c.shownBytes));
         EXPECT_EQ(out[0].x, c.nameX);
         EXPECT_EQ(ValueAt(85, 160), c.percentText);
         EXPECT_EQ(ValueAt(85, 146), c.valueText);
