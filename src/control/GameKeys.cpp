@@ -392,8 +392,11 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
         case '2':
         case '3':
             if (!ctrl) break;
-            // TODO(windows): OnPetCmdAttack / OnPetCmdFollow / OnPetCmdWait when
-            // the pet command bar exists.
+            if (MenuPetCmd* pets = windows ? windows->pet_cmd.get() : nullptr) {
+                if (key == '1') pets->OnPetCmdAttack();
+                if (key == '2') pets->OnPetCmdFollow();
+                if (key == '3') pets->OnPetCmdWait();
+            }
             return 1;
         case 'R':
             if (!ctrl) break;

@@ -838,7 +838,7 @@ int WinGame::HandleRButtonUp(WPARAM wParam, LPARAM lParam) {
     if (g_walker.mouse_swap == 1) g_walker.hold_walk = 0;
     // The pet command bar in front takes right releases itself.
     MenuPetCmd* pets = windows->pet_cmd.get();
-    if (pets && FrontWindow(*this) == pets) return pets->OnLButtonUp(wParam, lParam);
+    if (pets && FrontWindow(*this) == pets) return pets->OnRButtonUp(wParam, lParam);
     return RouteButtonUp(wParam, lParam);
 }
 

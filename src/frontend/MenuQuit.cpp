@@ -26,6 +26,7 @@
 #include "ui/FontDesc.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -192,8 +193,8 @@ void MenuQuit::OnBackToServerList() {
     SendQuitAndWait();
     FrontEndPause(kQuitPauseMs);
     Show(false);
-    // TODO(#21): the pet command bar moves up 42 pixels with the bar expanded,
-    // once the bar and the pet bar exist.
+    // The pet command bar leaves the collapsed main bar's lower place.
+    if (g_game && g_game->bar_lowered && g_game->windows && g_game->windows->pet_cmd) g_game->windows->pet_cmd->y -= 42;
     EnsureServerScreen();
     EnsureLoginScreen();
     EnsureNewLoginScreen();

@@ -15,6 +15,9 @@
 #include "windows/character/MenuMake.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuPetCompound.h"
+#include "windows/character/MenuPetExchange.h"
+#include "windows/character/MenuPetQuality.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/MenuSparCompound.h"
 #include "windows/info/MenuAnswer.h"
@@ -137,6 +140,11 @@ void GameWindows::Reset() {
     OpenIfMade(ernie);
     OpenIfMade(toff_hall);
     OpenIfMade(auto_fight);
+    // The pet windows.
+    OpenIfMade(pet_cmd);
+    OpenIfMade(pet_compound);
+    OpenIfMade(pet_quality);
+    OpenIfMade(pet_exchange);
 
     screen.map_title[0] = '\0';
     screen.team_notice = 0;

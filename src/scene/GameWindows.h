@@ -67,6 +67,9 @@ class MenuLearn;
 class MenuLook;
 class MenuPerson;
 class MenuPetCmd;
+class MenuPetCompound;
+class MenuPetQuality;
+class MenuPetExchange;
 class MenuCompoundWnd;
 class MenuMake;
 class MenuDecompoundWnd;
@@ -199,6 +202,10 @@ struct GameWindows {
     std::unique_ptr<MenuLook> look;
     std::unique_ptr<MenuPerson> person;
     std::unique_ptr<MenuPetCmd> pet_cmd;
+    // Pet windows: fusion, quality, information panel.
+    std::unique_ptr<MenuPetCompound> pet_compound;
+    std::unique_ptr<MenuPetQuality> pet_quality;
+    std::unique_ptr<MenuPetExchange> pet_exchange;
     std::unique_ptr<MenuCompoundWnd> compound;
     std::unique_ptr<MenuMake> make;
     std::unique_ptr<MenuDecompoundWnd> decompound;

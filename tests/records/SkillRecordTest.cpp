@@ -93,8 +93,11 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     EXPECT_EQ(boundText, "F6 text");
     g_keyBindingHook = nullptr;
 
-    Feed(RecordBuilder::Short(44).U8(1));
-    EXPECT_EQ(W().pet_cmd->sync_count, 1);
+    Feed(RecordBuilder::Short(44).U8(1));  // too short to name a companion
+    ASSERT_NE(W().pet_cmd, nullptr);
+    EXPECT_FALSE(W().pet_cmd->IsShown());
+    Feed(RecordBuilder::Short(44).U8(1).I32(0x21).Raw("Rex"));
+    EXPECT_TRUE(W().pet_cmd->IsShown());
     Feed(RecordBuilder::Short(83).I16(5).U16(1).I32(0).Raw("g"));
     EXPECT_EQ(W().skill->sect.groups[0].id, 5);
     Feed(RecordBuilder::Short(83).I16(0));

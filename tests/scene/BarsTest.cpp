@@ -79,6 +79,7 @@ TEST_F(BarSlideTest, PopupOpensTenPixelsAFrameOver25Frames) {
 TEST_F(BarSlideTest, BarLowersFourPixelsAFrameAndTheShortcutAndPetBarsThree) {
     WinGame& g = *g_game;
     g.windows->pet_cmd = std::make_unique<MenuPetCmd>(nullptr, 0, 300, 100, 40);
+    g.windows->pet_cmd->y = 300;  // the bar opens at its home place; start it 100 above the follower row
     g.bar_lowering = 1;
     struct Case {
         int frame, drop, follower;
