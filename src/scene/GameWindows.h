@@ -73,6 +73,7 @@ class MenuDecompoundWnd;
 class MenuEquipProficiency;
 class MenuSparCompound;
 class MenuHairChange;
+class MenuJSCompound;
 class MenuAutoFight;
 
 // The give request of the last give record: who the player is asked to give to.
@@ -205,6 +206,7 @@ struct GameWindows {
     std::unique_ptr<MenuEquipProficiency> equip_proficiency;
     std::unique_ptr<MenuSparCompound> spar_compound;
     std::unique_ptr<MenuHairChange> hair_change;
+    std::unique_ptr<MenuJSCompound> js_compound;  // the five-slot mixing window
     std::unique_ptr<MenuAutoFight> auto_fight;  // the auto-fight settings
 
     GameScreenState screen;

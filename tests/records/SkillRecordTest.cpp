@@ -60,7 +60,7 @@ TEST_F(SkillRecordTest, TeacherOfferAndProficiency) {
     EXPECT_STREQ(W().learn->inbox.op, "OpenForTeacher");
     EXPECT_EQ(W().learn->inbox.bytes[0], 't');
     Feed(RecordBuilder::Short(37).U8(0).U8(80));
-    EXPECT_EQ(W().equip_proficiency->rate_percent, 80);
+    EXPECT_EQ(W().equip_proficiency->rate, 80);
     EXPECT_FALSE(W().equip_proficiency->IsShown());
 }
 
@@ -99,7 +99,7 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     Feed(RecordBuilder::Short(85).I16(7).U16(1).I32(0).Raw("a"));
     EXPECT_EQ(W().skill->assistant.groups[0].id, 7);
     Feed(RecordBuilder::Short(86).Raw("look"));
-    EXPECT_EQ(W().look->inbox.bytes[0], 'l');
+    EXPECT_EQ(W().look->entries[7].icon, 0x6F6F);  // subtype 'l': the eighth worn item
     Feed(RecordBuilder::Short(161).U8(3));
     EXPECT_STREQ(W().person->inbox.op, "OnPetMessage");
     Feed(RecordBuilder::Short(96).U8(1));
