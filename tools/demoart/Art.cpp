@@ -118,10 +118,8 @@ std::string Args::Option(const std::string& key, const std::string& fallback) co
     return it == options.end() ? fallback : it->second;
 }
 
-RgbaImage Screen(const Args& a) {
-    RgbaImage img(Side(a.Int(1, 800), 800), Side(a.Int(2, 600), 600));
-    Theme t = ThemeOf(a.Word(0));
-    Landscape(img, t);
+// The panels, tracks, figure slots and fields an art line names ("panel:X,Y,W,H" ...).
+static void DrawPlaces(RgbaImage& img, const Args& a) {
     int r[4];
     auto range = [&](const char* key, auto fn) {
         auto [b, e] = a.options.equal_range(key);
@@ -141,6 +139,13 @@ RgbaImage Screen(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
     });
+}
+
+RgbaImage Screen(const Args& a) {
+    RgbaImage img(Side(a.Int(1, 800), 800), Side(a.Int(2, 600), 600));
+    Theme t = ThemeOf(a.Word(0));
+    Landscape(img, t);
+    DrawPlaces(img, a);
     auto [b, e] = a.options.equal_range("text");
     for (auto it = b; it != e; ++it) {
         // X,Y,SCALE,TEXT
@@ -224,6 +229,7 @@ RgbaImage Box(const Args& a) {
     uint32_t c = a.Colour(2, 0x2A2238);
     RgbaImage img(w, h);
     Panel(img, 0, 0, w, h, Shade(c, 1.2), Shade(c, 0.6), 0xC09050, 235, std::min(10, std::min(w, h) / 3));
+    DrawPlaces(img, a);
     std::string title = a.Word(3);
     if (!title.empty()) {
         int scale = TextWidth(title, 2) < w - 12 ? 2 : 1;

@@ -34,7 +34,7 @@ RgbaImage Screen(const Args& a);
 Frames Button(const Args& a);      // W H COLOUR LABEL
 Frames Arrow(const Args& a);       // W H DIR COLOUR (DIR: up down left right turnl turnr)
 RgbaImage Bar(const Args& a);      // W H COLOUR [ALPHA]
-RgbaImage Box(const Args& a);      // W H COLOUR [TITLE]
+RgbaImage Box(const Args& a);      // W H COLOUR [TITLE], with panel:, track:, slot:, field: as Screen
 Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
 Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
 RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)

@@ -27,8 +27,8 @@ struct OrgMemberRow {
     int32_t value_a = 0;
     int32_t level = 0;
     uint8_t value_b = 0;
-    char name[20] = {};  // 12 bytes received
-    char title[16] = {};
+    char name[20] = {};   // 12 bytes received
+    char title[17] = {};  // 16 bytes received, and room for the end
     uint16_t value_c = 0;
     uint8_t value_d = 0;
     int32_t weight = 0;  // rank weight of the title
@@ -37,7 +37,7 @@ struct OrgMemberRow {
 struct OrgJoinRow {
     int32_t id = 0;  // 0 = empty row
     uint16_t level = 0;
-    char name[16] = {};
+    char name[17] = {};  // 16 bytes received, and room for the end
     uint16_t value_a = 0;
     uint8_t value_b = 0;
 };

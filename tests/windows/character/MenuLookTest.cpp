@@ -21,16 +21,7 @@ namespace {
 
 using wintest::At;
 
-// The payload of a look record: everything after the long form's type byte,
-// in a buffer of exactly its size.
-struct Payload {
-    std::vector<uint8_t> bytes;
-    explicit Payload(const RecordBuilder& b) {
-        auto r = b.Build();
-        bytes.assign(r.begin() + 5, r.end() - 1);  // no header, no terminating 0
-    }
-    RecordView View() { return RecordView(bytes.data(), bytes.size()); }
-};
+using wintest::Payload;
 
 class MenuLookTest : public wintest::WindowFixture {
 protected:
