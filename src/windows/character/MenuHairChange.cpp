@@ -83,12 +83,7 @@ MenuHairChange::MenuHairChange(HINSTANCE, int x, int y, int w, int h) : GameWind
     Open(0);
 }
 
-MenuHairChange::~MenuHairChange() {
-    if (g_hoverButton)
-        for (MenuButton* b : buttons)
-            if (g_hoverButton == static_cast<HoverButton*>(b)) g_hoverButton = nullptr;
-    if (g_dragWindow == this) g_dragWindow = nullptr;
-}
+MenuHairChange::~MenuHairChange() { ForgetWindow(this, buttons, kButtonCount); }
 
 int MenuHairChange::Open(int) {
     SetShownFlag(false);

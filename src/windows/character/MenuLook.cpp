@@ -63,12 +63,7 @@ MenuLook::MenuLook(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     Open(0);
 }
 
-MenuLook::~MenuLook() {
-    if (g_hoverButton)
-        for (MenuButton* b : buttons)
-            if (g_hoverButton == static_cast<HoverButton*>(b)) g_hoverButton = nullptr;
-    if (g_dragWindow == this) g_dragWindow = nullptr;
-}
+MenuLook::~MenuLook() { ForgetWindow(this, buttons, kButtonCount); }
 
 int MenuLook::Open(int) {
     SetShownFlag(false);

@@ -50,12 +50,7 @@ MixWindow::MixWindow(const Layout& l, int x, int y, int w, int h) : GameWindow(x
     Open(0);
 }
 
-MixWindow::~MixWindow() {
-    if (g_hoverButton)
-        for (MenuButton* b : buttons)
-            if (g_hoverButton == static_cast<HoverButton*>(b)) g_hoverButton = nullptr;
-    if (g_dragWindow == this) g_dragWindow = nullptr;
-}
+MixWindow::~MixWindow() { ForgetWindow(this, buttons, 2); }
 
 int MixWindow::Open(int) {
     SetShownFlag(false);

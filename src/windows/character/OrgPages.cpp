@@ -55,6 +55,31 @@ void ReadName(RecordView r, size_t off, size_t width, char (&dst)[Cap]) {
 
 int32_t HeroId() { return g_hero ? g_hero->real_id : 0; }
 
+// Removes the used row holding `id`: the rows below move up and the last is
+// cleared. False when no row holds it.
+template <class Row, size_t N>
+bool RemoveRow(Row (&rows)[N], int32_t id) {
+    for (size_t i = 0; i < N; ++i)
+        if (rows[i].id != 0 && rows[i].id == id) {
+            std::move(rows + i + 1, rows + N, rows + i);
+            rows[N - 1] = Row{};
+            return true;
+        }
+    return false;
+}
+
+// A detail record of a member or applicant: id, a byte, two ints, an 8-byte name.
+OrgDetail ReadDetail(RecordView r) {
+    OrgDetail d;
+    d.id = r.I32(1);
+    d.value_a = r.U8(5);
+    d.value_b = r.I32(6);
+    d.value_c = r.I32(10);
+    CopyText(r.Text(14, 8), d.name);
+    GbkToDisplayInPlace(d.name);
+    return d;
+}
+
 }  // namespace
 
 OrgPages::OrgPages(MenuWindow* w) : owner(w) {
@@ -225,13 +250,7 @@ void OrgPages::ReadMember(RecordView r) {
 }
 
 void OrgPages::ReadMemberDetail(RecordView r) {
-    member_detail = OrgDetail{};
-    member_detail.id = r.I32(1);
-    member_detail.value_a = r.U8(5);
-    member_detail.value_b = r.I32(6);
-    member_detail.value_c = r.I32(10);
-    CopyText(r.Text(14, 8), member_detail.name);
-    GbkToDisplayInPlace(member_detail.name);
+    member_detail = ReadDetail(r);
     for (const OrgMemberRow& m : members)
         if (m.id != 0 && m.id == member_detail.id) {
             member_detail.order = m.order;
@@ -258,34 +277,14 @@ void OrgPages::ReadJoin(RecordView r) {
     }
 }
 
-void OrgPages::ReadJoinDetail(RecordView r) {
-    join_detail = OrgDetail{};
-    join_detail.id = r.I32(1);
-    join_detail.value_a = r.U8(5);
-    join_detail.value_b = r.I32(6);
-    join_detail.value_c = r.I32(10);
-    CopyText(r.Text(14, 8), join_detail.name);
-    GbkToDisplayInPlace(join_detail.name);
-}
+void OrgPages::ReadJoinDetail(RecordView r) { join_detail = ReadDetail(r); }
 
 void OrgPages::RemoveMember(int32_t id) {
-    for (int i = 0; i < kMemberRows; ++i)
-        if (members[i].id != 0 && members[i].id == id) {
-            std::move(members + i + 1, members + kMemberRows, members + i);
-            members[kMemberRows - 1] = OrgMemberRow{};
-            member_detail = OrgDetail{};
-            return;
-        }
+    if (RemoveRow(members, id)) member_detail = OrgDetail{};
 }
 
 void OrgPages::RemoveJoin(int32_t id) {
-    for (int i = 0; i < kJoinRows; ++i)
-        if (joins[i].id != 0 && joins[i].id == id) {
-            std::move(joins + i + 1, joins + kJoinRows, joins + i);
-            joins[kJoinRows - 1] = OrgJoinRow{};
-            join_detail = OrgDetail{};
-            return;
-        }
+    if (RemoveRow(joins, id)) join_detail = OrgDetail{};
 }
 
 // ---- commands ----
@@ -362,8 +361,14 @@ void OrgPages::OnMemberMenu(int value) {
 
 // ---- mouse ----
 
-int OrgPages::RowAt(int ry, int first) const {
-    return first + std::clamp((ry - kRowTop) / kRowHeight, 0, kShownRows - 1);
+int OrgPages::RowAt(int ry, int first) { return first + std::clamp((ry - kRowTop) / kRowHeight, 0, kShownRows - 1); }
+
+template <class Row, size_t N>
+bool OrgPages::SelectRowAt(int rx, int ry, int first, const Row (&rows)[N], int& selected) {
+    if (rx <= 19 || rx >= 295 || ry <= 339 || ry >= 515) return false;
+    const int row = RowAt(ry, first);
+    if (row < int(N) && rows[row].id != 0) selected = row;
+    return true;
 }
 
 int OrgPages::OnLButtonDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
@@ -373,26 +378,14 @@ int OrgPages::OnLButtonDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
         if (rx >= 190 && rx <= 270) return SelectSubPage(2), 1;
     }
     switch (sub_page) {
-        case 0: {
+        case 0:
             if (member_submenu->OnClick(wParam, lParam) || member_menu->OnClick(wParam, lParam)) return 1;
             if (member_bar->OnLButtonDown(wParam, lParam)) return 1;
-            if (rx > 19 && rx < 295 && ry > 339 && ry < 515) {
-                const int row = RowAt(ry, member_first);
-                if (row < kMemberRows && members[row].id != 0) member_selected = row;
-                return 1;
-            }
-            return 0;
-        }
-        case 1: {
+            return SelectRowAt(rx, ry, member_first, members, member_selected) ? 1 : 0;
+        case 1:
             if (join_menu->OnClick(wParam, lParam)) return 1;
             if (join_bar->OnLButtonDown(wParam, lParam)) return 1;
-            if (rx > 19 && rx < 295 && ry > 339 && ry < 515) {
-                const int row = RowAt(ry, join_first);
-                if (row < kJoinRows && joins[row].id != 0) join_selected = row;
-                return 1;
-            }
-            return 0;
-        }
+            return SelectRowAt(rx, ry, join_first, joins, join_selected) ? 1 : 0;
         default: return note_bar->OnLButtonDown(wParam, lParam) ? 1 : 0;
     }
 }

@@ -4,6 +4,7 @@
 // (OnOrgMessage), the mouse in window coordinates and the drawing, and its
 // buttons call the command operations here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -161,5 +162,10 @@ private:
     void RemoveJoin(int32_t id);
     void OpenMemberMenu(const OrgMemberRow& row, LPARAM lParam);
     void Confirm(const char* line, int textLine);
-    int RowAt(int ry, int first) const;
+    // The row under window y `ry` with `first` shown first.
+    static int RowAt(int ry, int first);
+    // A press on the rows' area selects the used row under it; false when the
+    // press lies outside the area.
+    template <class Row, size_t N>
+    static bool SelectRowAt(int rx, int ry, int first, const Row (&rows)[N], int& selected);
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/Hover.h"
+#include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -53,6 +54,13 @@ bool HoverButtons(MenuButton* const* list, int count, int rx, int ry, WPARAM wPa
     return true;
 }
 
+void ForgetWindow(MenuWindow* window, MenuButton* const* list, int count) {
+    for (int i = 0; i < count; ++i)
+        if (list[i] && g_hoverButton == static_cast<HoverButton*>(list[i])) g_hoverButton = nullptr;
+    if (g_dragWindow == window) g_dragWindow = nullptr;
+    if (DescPopup* popup = Popup(); popup && popup->subject == window) popup->subject = nullptr;
+}
+
 DescPopup* Popup() { return g_game ? g_game->desc_popup.get() : nullptr; }
 
 GameCursor* Cursor() { return g_game ? g_game->cursor.get() : nullptr; }
@@ -77,7 +85,7 @@ void CopyText(std::string_view text, char* dst, size_t cap) {
     size_t n = text.size() < cap - 1 ? text.size() : cap - 1;
     if (n < text.size())
         while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(dst, text.data(), n);
+    if (n) std::memcpy(dst, text.data(), n);
     std::memset(dst + n, 0, cap - n);
 }
 

@@ -52,6 +52,10 @@ void DrawButtons(WCanvas* canvas, MenuButton* const* list, int count, int ox, in
 // button and its tip under it. False when no button is there.
 bool HoverButtons(MenuButton* const* list, int count, int rx, int ry, WPARAM wParam, LPARAM lParam);
 
+// What a window going away must not leave behind: its buttons as the hovered
+// button, itself as the dragged window or as the description popup's subject.
+void ForgetWindow(MenuWindow* window, MenuButton* const* list, int count);
+
 // The game's description popup and cursor (null without a game).
 DescPopup* Popup();
 GameCursor* Cursor();
