@@ -207,7 +207,7 @@ struct GameWindows {
     std::unique_ptr<MenuSparCompound> spar_compound;
     std::unique_ptr<MenuHairChange> hair_change;
     std::unique_ptr<MenuJSCompound> js_compound;  // the five-slot mixing window
-    std::unique_ptr<MenuAutoFight> auto_fight;  // the auto-fight settings
+    std::unique_ptr<MenuAutoFight> auto_fight;    // the auto-fight settings
 
     GameScreenState screen;
 };
