@@ -29,6 +29,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuQuest.h"
@@ -188,8 +189,11 @@ void OnMainBarGroup() {
 }
 
 void OnMainBarCompound() {
-    // TODO(windows): the mixing window (MenuJSCompound) is shown here, never
-    // hidden, once it exists.
+    // The five-slot mixing window shows; a second press leaves it open.
+    GameWindows* w = Windows();
+    if (!w) return;
+    MenuJSCompound& mix = Ensure(w->js_compound);
+    if (!mix.IsShown()) mix.Show(true);
 }
 
 void OnMainBarTeam() { SwitchCursor(kCursorTeam, kCursorTeamEnter, kCursorTeamLeave, nullptr); }

@@ -409,7 +409,8 @@ void HandleMisc162Msg(RecordView rec) {
             break;
         }
         case 12:
-            if (g_hero) g_hero->hunt_mark = v;
+            // The same value is the player's face number, which the hair window reads.
+            if (g_hero) g_hero->hunt_mark = g_hero->face = v;
             GroupColour(rec, v);
             break;
         case 13: GroupColour(rec, v); break;

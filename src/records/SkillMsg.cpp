@@ -35,7 +35,7 @@ void HandleOpenMixWindowMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (!w) return;
     switch (rec.U8(2)) {
-        case 0: Ensure(w->equip_proficiency)->rate_percent = rec.U8(3); break;
+        case 0: Ensure(w->equip_proficiency)->rate = rec.U8(3); break;
         case 2:
             Ensure(w->spar_compound)->Show(true);
             ShowItemWindow();

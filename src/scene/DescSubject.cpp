@@ -11,13 +11,6 @@ namespace {
 constexpr long kRetrySeconds = 10;
 }
 
-DescSubject::~DescSubject() = default;
-
-bool DescribeSubject(MenuWindow* subject, int slot, DescPopupText& out) {
-    auto* s = dynamic_cast<DescSubject*>(subject);
-    return s && s->Describe(slot, out);
-}
-
 bool AskDescription(char* desc, size_t cap, const char* line, long now) {
     if (!desc || cap < 2 || !line) return false;
     if (desc[0] != 0 && !(desc[0] == 'X' && now - std::strtol(desc + 1, nullptr, 10) > kRetrySeconds)) return false;

@@ -1,25 +1,12 @@
-// DescSubject: a game window that describes its own slots in the game's
-// tooltip (DescPopup). The popup's subject is the window and a slot number the
-// window chose; the game's describe hook asks the window for the text.
+// Descriptions on demand for the game's tooltip (DescPopup): the windows that
+// describe their own slots (GameWindow::DescribeSlot) ask the server for a text
+// they do not have yet.
 #pragma once
 #include <cstddef>
 
 #include "ui/DescPopup.h"
 
-class MenuWindow;
-
 using DescPopupText = DescPopup::Description;
-
-class DescSubject {
-public:
-    virtual ~DescSubject();
-    // Fills `out` for `slot`; false when the window has nothing there.
-    virtual bool Describe(int slot, DescPopupText& out) = 0;
-};
-
-// The describe hook of the game's tooltip: subjects that are DescSubjects
-// describe themselves; others have nothing.
-bool DescribeSubject(MenuWindow* subject, int slot, DescPopupText& out);
 
 // A description asked for on demand. `desc` holds the text, or nothing (never
 // asked) or "X<seconds>" (asked at that time). When it was never asked for, or

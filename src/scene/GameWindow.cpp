@@ -7,3 +7,10 @@
 GameWindow::~GameWindow() { RemoveFromWindowStack(this); }
 
 void GameWindow::OnShownChanged() { UpdateWindowStack(this); }
+
+bool GameWindow::DescribeSlot(int, DescPopup::Description&) { return false; }
+
+bool GameWindow::DescribeSubject(MenuWindow* subject, int slot, DescPopup::Description& out) {
+    auto* window = dynamic_cast<GameWindow*>(subject);
+    return window && window->DescribeSlot(slot, out);
+}

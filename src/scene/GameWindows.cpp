@@ -10,6 +10,7 @@
 #include "windows/character/MenuDecompoundWnd.h"
 #include "windows/character/MenuEquipProficiency.h"
 #include "windows/character/MenuHairChange.h"
+#include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuLook.h"
 #include "windows/character/MenuMake.h"
@@ -120,6 +121,8 @@ void GameWindows::Reset() {
     OpenIfMade(look_org);
     OpenIfMade(equip_proficiency);
     OpenIfMade(spar_compound);
+    OpenIfMade(js_compound);
+    OpenIfMade(hair_change);
     OpenIfMade(org_list_zz);
     OpenIfMade(org_list_sl);
     // Taken out of the window stack before it goes, so that hiding the open

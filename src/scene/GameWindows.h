@@ -76,6 +76,7 @@ class MenuDecompoundWnd;
 class MenuEquipProficiency;
 class MenuSparCompound;
 class MenuHairChange;
+class MenuJSCompound;
 class MenuAutoFight;
 
 // The give request of the last give record: who the player is asked to give to.
@@ -212,7 +213,8 @@ struct GameWindows {
     std::unique_ptr<MenuEquipProficiency> equip_proficiency;
     std::unique_ptr<MenuSparCompound> spar_compound;
     std::unique_ptr<MenuHairChange> hair_change;
-    std::unique_ptr<MenuAutoFight> auto_fight;  // the auto-fight settings
+    std::unique_ptr<MenuJSCompound> js_compound;  // the five-slot mixing window
+    std::unique_ptr<MenuAutoFight> auto_fight;    // the auto-fight settings
 
     GameScreenState screen;
 };

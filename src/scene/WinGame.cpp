@@ -26,10 +26,10 @@
 #include "platform/Random.h"
 #include "scene/AmbientCreatures.h"
 #include "scene/CharOrderTable.h"
-#include "scene/DescSubject.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindow.h"
 #include "scene/GameWindows.h"
 #include "scene/GroundTiles.h"
 #include "scene/ItemBag.h"
@@ -152,7 +152,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
 
     item_bag = std::make_unique<ItemBag>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
-    desc_popup->describe = DescribeSubject;  // windows that describe their own slots
+    desc_popup->describe = &GameWindow::DescribeSubject;  // windows describe their own slots
     cursor = std::make_unique<GameCursor>();
     g_tooltipHook = &ShowDescText;
 

@@ -63,7 +63,7 @@ TEST_F(SkillRecordTest, TeacherOfferAndProficiency) {
     EXPECT_STREQ(W().learn->amount_box->text, "25");
     EXPECT_TRUE(W().learn->IsShown());
     Feed(RecordBuilder::Short(37).U8(0).U8(80));
-    EXPECT_EQ(W().equip_proficiency->rate_percent, 80);
+    EXPECT_EQ(W().equip_proficiency->rate, 80);
     EXPECT_FALSE(W().equip_proficiency->IsShown());
 }
 
@@ -105,7 +105,7 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     Feed(RecordBuilder::Short(85).I16(7).U16(1).I32(0).Raw("a"));
     EXPECT_EQ(W().skill->assistant.groups[0].id, 7);
     Feed(RecordBuilder::Short(86).Raw("look"));
-    EXPECT_EQ(W().look->inbox.bytes[0], 'l');
+    EXPECT_EQ(W().look->entries[7].icon, 0x6F6F);  // subtype 'l': the eighth worn item
     Feed(RecordBuilder::Short(161).U8(1).U32(0x2a).I32(0).Zeros(4 * 25).U8(0).Text("pet", 19));
     ASSERT_TRUE(W().person);
     EXPECT_EQ(W().person->OwnPetCount(), 1);

@@ -1,16 +1,17 @@
-// MenuEquipProficiency: the equipment-proficiency window.
-// TODO(#17): its controls and drawing come with the window; the records fill
-// the fields below.
+// MenuEquipProficiency: the equipment-proficiency mixing window: two slots, the
+// rate asked of the server ("mix3 ? ...", answered by record 37 subtype 0) and
+// the "mix3" line.
 #pragma once
-#include <cstdint>
-
 #include "engine/WTypes.h"
-#include "scene/GameWindow.h"
+#include "windows/character/MixWindow.h"
 
-class MenuEquipProficiency : public GameWindow {
+class MenuEquipProficiency : public MixWindow {
 public:
+    static const Layout kLayout;
+
     MenuEquipProficiency(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuEquipProficiency() override;
 
-    int32_t rate_percent = 0;  // the percentage it shows
+protected:
+    void DrawTexts(WCanvas* canvas, int ox, int oy) override;
 };

@@ -469,7 +469,7 @@ int MenuLearn::OnHover(int sx, int sy) {
     return 0;
 }
 
-bool MenuLearn::Describe(int slot, DescPopupText& out) {
+bool MenuLearn::DescribeSlot(int slot, DescPopup::Description& out) {
     if (slot < 1 || slot > kRowSkills || selected < 0 || selected >= kOffers) return false;
     out.text = skills[selected][slot - 1].desc;
     return true;

@@ -18,7 +18,7 @@ class EditBox;
 class MenuButton;
 class ScrollBar;
 
-class MenuLearn : public GameWindow, public DescSubject {
+class MenuLearn : public GameWindow {
 public:
     static constexpr int kOffers = 40;
     static constexpr int kSkillRows = 64;
@@ -78,7 +78,7 @@ public:
     int OnHover(int x, int y) override;
     // Hidden, placed, every offer and skill emptied. Returns 0.
     int Open(int arg) override;
-    bool Describe(int slot, DescPopupText& out) override;
+    bool DescribeSlot(int slot, DescPopup::Description& out) override;
 
     // The two learn buttons: "learn <teacher># !! <group>" and "... ! <group>".
     void Learn(bool all);

@@ -20,7 +20,7 @@ class MenuButton;
 class MenuLearn;
 class ScrollBar;
 
-class MenuSkill : public GameWindow, public DescSubject {
+class MenuSkill : public GameWindow {
 public:
     using SkillEntry = skills::SkillEntry;
     using SkillGroup = skills::SkillGroup;
@@ -59,7 +59,7 @@ public:
     int OnKeyDown(int vkey, LPARAM lParam) override;
     // Screen coordinates: the popup's subject and the descriptions asked for.
     int OnHover(int x, int y) override;
-    bool Describe(int slot, DescPopupText& out) override;
+    bool DescribeSlot(int slot, DescPopup::Description& out) override;
 
     // Switches to a page (its background and list scroll bar).
     void SetPage(int p);

@@ -628,7 +628,7 @@ int MenuSkill::OnHover(int sx, int sy) {
     return 1;
 }
 
-bool MenuSkill::Describe(int slot, DescPopupText& out) {
+bool MenuSkill::DescribeSlot(int slot, DescPopup::Description& out) {
     if (page == kBasicPage) {
         const int n = BasicCellAction(slot - 1000);
         if (slot < 1000 || n < 0) return false;

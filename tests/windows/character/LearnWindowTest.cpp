@@ -188,8 +188,8 @@ TEST_F(LearnWindowTest, HostileTeacherRecordsStayInsideTheWindow) {
         Draw();
         L().OnHover(L().x + 20, L().y + 335);
         DescPopup::Description d;
-        L().Describe(1, d);
-        L().Describe(15, d);
+        L().DescribeSlot(1, d);
+        L().DescribeSlot(15, d);
     }
     // Skill records that stop early or carry no name.
     for (const auto& r :
@@ -210,7 +210,7 @@ TEST_F(LearnWindowTest, SkillTextsFollowTheRecordsAndTheHoverAsksForThem) {
     EXPECT_TRUE(Sent().empty());  // asked a moment ago
     L().SetSkillDesc(6501, "Many arrows.");
     DescPopup::Description d;
-    ASSERT_TRUE(L().Describe(1, d));
+    ASSERT_TRUE(L().DescribeSlot(1, d));
     EXPECT_STREQ(d.text, "Many arrows.");
     L().SetGroupDesc(650, "");  // an empty group text forgets the skills' texts
     EXPECT_STREQ(L().skills[0][0].desc, "");

@@ -309,9 +309,9 @@ TEST_F(SkillWindowTest, DescriptionsAreAskedOnHoverAtMostEveryTenSeconds) {
     // A text that arrived is what the popup shows.
     std::snprintf(s.sect.groups[0].skills[0].desc, sizeof s.sect.groups[0].skills[0].desc, "%s", "A cut.");
     DescPopup::Description d;
-    EXPECT_TRUE(s.Describe(1, d));
+    EXPECT_TRUE(s.DescribeSlot(1, d));
     EXPECT_STREQ(d.text, "A cut.");
-    EXPECT_FALSE(s.Describe(99, d));
+    EXPECT_FALSE(s.DescribeSlot(99, d));
 }
 
 TEST_F(SkillWindowTest, OpenResetsTheWindowAndTheLevelCapFollowsTheLifeValue) {
