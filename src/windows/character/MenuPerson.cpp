@@ -29,6 +29,10 @@
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
+#include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuPetCompound.h"
+#include "windows/character/MenuPetQuality.h"
+#include "windows/character/PetBook.h"
 #include "windows/social/MenuGourd.h"
 
 GiftPoints g_giftPoints;
@@ -116,12 +120,42 @@ MenuPerson::MenuPerson(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(p
     pages[0].draw = [this](WCanvas* c) { DrawMainPage(c); };
     pages[1].draw = [this](WCanvas* c) { DrawPetPage(c); };
     pages[1].background = pet_back.get();
+    ConnectPetWindows();
     Open(0);
     if (shareOpened) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);
 }
 
+// The pet windows read this sheet's pet table and follow its changes.
+void MenuPerson::ConnectPetWindows() {
+    g_petBook = [this] { return PetBook{pets.data(), own_count, active_pet}; };
+    auto slots = [] { return g_game ? g_game->windows.get() : nullptr; };
+    hooks.pets_changed = [slots](int op, int slot) {
+        if (GameWindows* w = slots(); w && w->pet_compound) w->pet_compound->UpdatePetRow(op, slot);
+    };
+    hooks.toggle_fusion = [slots] {
+        GameWindows* w = slots();
+        if (!w) return;
+        if (!w->pet_compound) w->pet_compound = std::make_unique<MenuPetCompound>(nullptr, 0, 0, 0, 0);
+        w->pet_compound->Show(!w->pet_compound->IsShown());
+    };
+    hooks.show_pet_quality = [slots](const PetRecord* p) {
+        GameWindows* w = slots();
+        if (!w || !p) return;
+        if (!w->pet_quality) w->pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
+        w->pet_quality->TakeRecord(const_cast<PetRecord*>(p));
+        w->pet_quality->Show(!w->pet_quality->IsShown());
+    };
+    hooks.pet_skills_changed = [slots] {
+        if (GameWindows* w = slots(); w && w->pet_cmd) w->pet_cmd->LoadSkillSlots();
+    };
+    hooks.pet_command_value = [slots](int v) {
+        if (GameWindows* w = slots(); w && w->pet_cmd) w->pet_cmd->auto_cast_on = uint8_t(v);
+    };
+}
+
 MenuPerson::~MenuPerson() {
+    g_petBook = nullptr;
     if (release_box) RemoveFromWindowStack(release_box.get());
     for (MenuButton* b : active_buttons)
         if (g_hoverButton == b) g_hoverButton = nullptr;

@@ -80,6 +80,9 @@ public:
     };
 
     MenuPerson(HINSTANCE instance, int x, int y, int w, int h);
+    // Lends the pet table to the pet windows (g_petBook) and sets the hooks that
+    // keep them in step; tests may replace the hooks afterwards.
+    void ConnectPetWindows();
     ~MenuPerson() override;
 
     void Show(bool flag) override;

@@ -16,8 +16,8 @@ struct PetBook {
     int active = -1;             // the own pet that is out as a companion; -1 none
 };
 
-// Where the table comes from. TODO(windows): the character sheet (MenuPerson)
-// sets this when it is made and clears it when it goes.
+// Where the table comes from: the character sheet (MenuPerson) sets it when it
+// is made and clears it when it goes.
 extern std::function<PetBook()> g_petBook;
 
 // The table now (no slots when unset).
