@@ -11,7 +11,9 @@
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 
-std::vector<PopupMenu*> g_popupMenus;
+// Never destroyed: menus owned by objects that outlive the statics of this file
+// (a client kept until the very end of the process) still unregister safely.
+std::vector<PopupMenu*>& g_popupMenus = *new std::vector<PopupMenu*>();
 
 namespace {
 

@@ -27,7 +27,7 @@ class WCanvas;
 class WFont;
 
 // The registry of live menus, oldest first.
-extern std::vector<PopupMenu*> g_popupMenus;
+extern std::vector<PopupMenu*>& g_popupMenus;
 
 class PopupMenu {
 public:

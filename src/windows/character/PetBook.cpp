@@ -8,7 +8,8 @@
 
 #include "net/SendLine.h"
 
-std::function<PetBook()> g_petBook;
+// Never destroyed: the sheet that clears it may go after this file's statics.
+std::function<PetBook()>& g_petBook = *new std::function<PetBook()>();
 int64_t (*g_petSecondsSource)() = nullptr;
 
 namespace {

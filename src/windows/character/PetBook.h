@@ -18,7 +18,7 @@ struct PetBook {
 
 // Where the table comes from: the character sheet (MenuPerson) sets it when it
 // is made and clears it when it goes.
-extern std::function<PetBook()> g_petBook;
+extern std::function<PetBook()>& g_petBook;
 
 // The table now (no slots when unset).
 PetBook CurrentPetBook();
