@@ -1,4 +1,4 @@
-// The inspect window as a player sees it on the demo data (the packs the build
+// The look window (another character's worn items and figure) as a player sees it on the demo data (the packs the build
 // makes in demo/): three worn items with their names (Alt held) and counts and
 // the figure. Skipped when the demo data was not built.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace {
 
 const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
 
-class InspectDemoGoldenTest : public wintest::WindowFixture {
+class LookWindowPictureTest : public wintest::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -50,7 +50,7 @@ protected:
     bool icons_open = false;
 };
 
-TEST_F(InspectDemoGoldenTest, WornItemsAndFigure) {
+TEST_F(LookWindowPictureTest, WornItemsAndFigure) {
     Feed(RecordBuilder::Long(86).U8(0).Raw("Rowan(3)\na\nb\nc\nd\n"));
     Feed(RecordBuilder::Long(86).U8('e').I16(2).I16(1).U8(2).Text("Sword", 20).Raw("a plain sword"));
     Feed(RecordBuilder::Long(86).U8('f').I16(4).I16(1).U8(1).Text("Cap", 20).Raw("a cap"));
@@ -64,7 +64,7 @@ TEST_F(InspectDemoGoldenTest, WornItemsAndFigure) {
     WCanvas canvas(look->w + 10, look->h + 10);
     canvas.Clear(0);
     look->Draw(&canvas);
-    golden::Check(golden::FromCanvas(canvas), "inspect_demo", "tests/windows/character/golden");
+    golden::Check(golden::FromCanvas(canvas), "look_window", "tests/windows/character/golden");
 }
 
 }  // namespace
