@@ -10,6 +10,8 @@ class MenuWindow;
 class Person;
 class WinGame;
 
+class GameCursor;
+
 namespace game_input {
 
 constexpr int kVkTab = 9;
@@ -69,6 +71,10 @@ void SyncChatFocus(WinGame& game);
 
 // Sends one command line built from `format` (which ends in CR LF).
 void SendFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// True when the cursor holds a command that waits for a cell ("<word> <number>",
+// the number not the automatic walk's skill).
+bool WaitsForCell(const GameCursor* cursor);
 
 // True when more than `ms` milliseconds passed since `last` (0 = never).
 bool Elapsed(uint32_t now, uint32_t last, uint32_t ms);

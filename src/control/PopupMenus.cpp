@@ -540,13 +540,9 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
         if (use == AutoSlotUse::kWalkSkill || use == AutoSlotUse::kThrottled) return 0;
     }
 
-    if (cursor && cursor->mode == kCursorCellCommand) {
-        char word[GameCursor::kCommandSize];
-        int number = 0;
-        if (std::sscanf(cursor->command, "%99s %d", word, &number) == 2 && number != popup_cmd::kAutoWalkSkill) {
-            cursor->SetMode(0);
-            return 0;
-        }
+    if (cursor && cursor->mode == kCursorCellCommand && game_input::WaitsForCell(cursor.get())) {
+        cursor->SetMode(0);
+        return 0;
     }
 
     if (g_walker.mouse_swap == 1) {

@@ -18,6 +18,7 @@
 #include "control/GameInput.h"
 #include "control/KeyBinding.h"
 #include "control/MainBar.h"
+#include "control/PopupMenus.h"
 #include "control/SkillUse.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -101,6 +102,13 @@ void game_input::SendFormatted(const char* format, ...) {
 
 void game_input::SyncChatFocus(WinGame& game) {
     if (game.chat_input) game.chat_input->focused = game.chat_typing ? 1 : 0;
+}
+
+bool game_input::WaitsForCell(const GameCursor* cursor) {
+    if (!cursor) return false;
+    char word[GameCursor::kCommandSize] = {};
+    int number = 0;
+    return std::sscanf(cursor->command, "%99s %d", word, &number) == 2 && number != popup_cmd::kAutoWalkSkill;
 }
 
 bool game_input::Elapsed(uint32_t now, uint32_t last, uint32_t ms) {
@@ -627,21 +635,16 @@ int WinGame::PressMap(int x, int y) {
     const int row = TeamRowAt(x, y);
     if (g_walker.mouse_swap == 0) return 0;
 
-    if (cursor && cursor->mode == kModeCellCommand) {
-        // A command that waits for a cell ("<word> <number>", the number not
-        // the automatic walk's skill) gets the cell under the pointer.
-        char word[GameCursor::kCommandSize] = {};
-        int number = 0;
-        if (std::sscanf(cursor->command, "%99s %d", word, &number) == 2 && number != 2216) {
-            int cx = 0, cy = 0;
-            if (g_hero) g_walker.ScreenToCell(x, y, &cx, &cy);
-            char command[GameCursor::kCommandSize];
-            CopyLineSafe(command, sizeof command, cursor->command);
-            SendFormatted("%s %d,%d\r\n", command, cx, cy);
-            cursor->SetMode(0);
-            // TODO(skills): the prepared skill becomes the last used one.
-            return 0;
-        }
+    if (cursor && cursor->mode == kModeCellCommand && WaitsForCell(cursor.get())) {
+        // The command gets the cell under the pointer.
+        int cx = 0, cy = 0;
+        if (g_hero) g_walker.ScreenToCell(x, y, &cx, &cy);
+        char command[GameCursor::kCommandSize];
+        CopyLineSafe(command, sizeof command, cursor->command);
+        SendFormatted("%s %d,%d\r\n", command, cx, cy);
+        cursor->SetMode(0);
+        // TODO(skills): the prepared skill becomes the last used one.
+        return 0;
     }
     if (auto_slot_on) {
         const Person* hover = g_personScene.hover_person;
