@@ -17,6 +17,7 @@
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
+#include "windows/trade/MenuArkRing.h"
 #include "windows/trade/MenuErnie.h"
 
 using namespace winparts;
@@ -39,11 +40,7 @@ MenuBook::MenuBook(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
         PackScope own("menu/book.dat");
         PackScope share("menu/share.dat");
         back.Load("menu/book/back.tcb");
-        if (back.HasPicture()) {
-            this->w = back.w;
-            this->h = back.h;
-        }
-        SetPos((800 - this->w) / 2, (600 - this->h) / 2);
+        SizeAndCentre(*this, back);
         help_button = MakeButton(this, 20, 10, "menu/book/help.tca", 0, 0, [] {});
         close_button = MakeButton(this, 367, 10, "menu/book/close.tca", 0, 0, [this] { Show(false); });
         query_button =

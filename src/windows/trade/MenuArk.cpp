@@ -63,14 +63,18 @@ MenuArk::MenuArk(HINSTANCE, int x, int y, int w, int h) : PrizeRingWindow(x, y, 
 
 MenuArk::~MenuArk() = default;
 
-int MenuArk::Open(int arg) {
-    GameWindow::Open(arg);
-    phase = 2;
+void MenuArk::CloseBox() {
     box_state = 1;
     box_frame = 1;
     light_index = 0;
     light_fade = 0;
     ResetFlames();
+}
+
+int MenuArk::Open(int arg) {
+    GameWindow::Open(arg);
+    phase = 2;
+    CloseBox();
     // The bag is emptied with the game: nothing held is worth replaying.
     held.clear();
     hold = 0;
@@ -81,11 +85,7 @@ void MenuArk::Show(bool flag) {
     if (flag) {
         spinning = 0;
         result = 0;
-        box_state = 1;
-        box_frame = 1;
-        light_index = 0;
-        light_fade = 0;
-        ResetFlames();
+        CloseBox();
         ClearCells();
         w = kBoxW;
         h = kBoxH;
@@ -183,11 +183,7 @@ void MenuArk::UpdateFlames() {
 
 void MenuArk::EnterRing() {
     phase = kRingPhase;
-    if (ring_back.HasPicture()) {
-        w = ring_back.w;
-        h = ring_back.h;
-    }
-    SetPos((800 - w) / 2, (600 - h) / 2);
+    SizeAndCentre(*this, ring_back);
     if (play_button) play_button->SetPos(kPlayX, kPlayY);
     redraw = 1;
 }

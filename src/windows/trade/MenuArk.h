@@ -70,6 +70,8 @@ public:
     TcaAnimation red_fire, blue_fire;
 
 private:
+    // The box closed again: its first picture, no light, new flames.
+    void CloseBox();
     void StartFlame(Flame& f);
     void EnterRing();
     void DrawOpening(WCanvas* canvas, int ox, int oy);

@@ -30,15 +30,9 @@ constexpr int kIconOffset = 15;
 constexpr int kMarkOffset = 5;
 constexpr int kTipAnchor = 30;
 
-uint32_t QualityColour(uint8_t quality) {
-    switch (quality) {
-        case 1: return 0x00FFFF;
-        case 2: return 0xFFFF00;
-        case 3: return 0xF076FC;
-        case 4: return 0x00FF00;
-        default: return 0xFFFFFF;
-    }
-}
+// Name colours of the qualities 0..4 (others white).
+constexpr uint32_t kQualityColour[5] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xF076FC, 0x00FF00};
+uint32_t QualityColour(uint8_t quality) { return quality < 5 ? kQualityColour[quality] : 0xFFFFFF; }
 
 void ApplyToBag(RecordView rec) {
     if (g_game && g_game->item_bag) g_game->item_bag->OnItemRecord(rec);
@@ -52,6 +46,14 @@ void LoadOwnItemIcon(TcbImage& image, int icon) {
     std::snprintf(path, sizeof path, "item/bag/%04d.tcb", icon);
     if (image.Load(path) == 0 && image.HasPicture()) return;
     if (image.Load(kItemIconFallbackPath) != 0) image.Release();
+}
+
+void SizeAndCentre(MenuWindow& window, const TcbImage& back) {
+    if (back.HasPicture()) {
+        window.w = back.w;
+        window.h = back.h;
+    }
+    window.SetPos((800 - window.w) / 2, (600 - window.h) / 2);
 }
 
 bool PrizeRingWindow::Cell::ShowsIcon() const { return icon && icon->HasPicture(); }

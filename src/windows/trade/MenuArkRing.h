@@ -20,6 +20,7 @@
 #include "ui/TcaAnimation.h"
 
 class MenuButton;
+class MenuWindow;
 class TcbImage;
 class WCanvas;
 
@@ -27,6 +28,10 @@ class WCanvas;
 // `image` (numbers of five digits keep them), or "item/bag/01.tcb" when that
 // picture is missing or empty.
 void LoadOwnItemIcon(TcbImage& image, int icon);
+
+// Gives the window the size of its background picture (when it loaded) and
+// centres it on the 800 x 600 screen (also its home when it has none yet).
+void SizeAndCentre(MenuWindow& window, const TcbImage& back);
 
 class PrizeRingWindow : public GameWindow {
 public:

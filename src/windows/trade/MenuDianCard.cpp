@@ -20,6 +20,7 @@
 #include "ui/TextLayout.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
+#include "windows/trade/MenuArkRing.h"
 
 using namespace winparts;
 
@@ -141,11 +142,7 @@ void MenuDianCard::SetActive(std::initializer_list<MenuButton*> list) {
 void MenuDianCard::LayoutPage() {
     if (page < 0 || page > 2) return;
     TcbImage& back = page == 0 ? sales_back : trade_back;
-    if (back.HasPicture()) {
-        w = back.w;
-        h = back.h;
-    }
-    SetPos((800 - w) / 2, (600 - h) / 2);
+    SizeAndCentre(*this, back);
     background = &back;
     if (page == 0) {
         SetActive({size_buttons[0].get(), size_buttons[1].get(), size_buttons[2].get(), duration_buttons[0].get(),

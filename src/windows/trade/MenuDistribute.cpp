@@ -30,11 +30,7 @@ MenuDistribute::MenuDistribute(HINSTANCE, int x, int y, int w, int h) : GameWind
         PackScope own("menu/distribute.dat");
         PackScope share("menu/share.dat");
         back.Load("menu/distribute/back.tcb");
-        if (back.HasPicture()) {
-            this->w = back.w;
-            this->h = back.h;
-        }
-        SetPos((800 - this->w) / 2, (600 - this->h) / 2);
+        SizeAndCentre(*this, back);
         give_button = MakeButton(this, 30, 168, "menu/share/share_button.tca", 0, 0, [this] { Give(); });
     }
     list = std::make_unique<ListCtrl>(this, 7, 48, 103, 108);

@@ -20,11 +20,7 @@ MenuErnie::MenuErnie(HINSTANCE, int x, int y, int w, int h) : PrizeRingWindow(x,
     {
         PackScope pack("menu/ernie.dat");
         back.Load("menu/ernie/back.tcb");
-        if (back.HasPicture()) {
-            this->w = back.w;
-            this->h = back.h;
-        }
-        SetPos((800 - this->w) / 2, (600 - this->h) / 2);
+        SizeAndCentre(*this, back);
         play_button = MakeButton(this, kPlayX, kPlayY, "menu/ernie/play.tca", 0, 0, [this] { OnPlay(); });
         // ESC and a colour letter colour the tip.
         const char* line = GetTextLine(kPlayTipLine);

@@ -63,11 +63,7 @@ MenuShop::MenuShop(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
         board.Load("menu/shop/bulletinboard.tcb");
         trade.Load("menu/shop/trade.tcb");
         sel.Load("menu/shop/sel.tca");
-        if (board.HasPicture()) {
-            this->w = board.w;
-            this->h = board.h;
-        }
-        SetPos((800 - this->w) / 2, (600 - this->h) / 2);
+        SizeAndCentre(*this, board);
         close_button = MakeButton(this, 710, 12, "menu/share/close.tca", 0, kCloseTip, [this] { Show(false); });
         for (int c = 0; c < kCategories; ++c) {
             const int tabW = tabs[0] ? tabs[0]->geom.w : 0;

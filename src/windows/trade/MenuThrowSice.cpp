@@ -61,11 +61,7 @@ MenuThrowSice::MenuThrowSice(HINSTANCE, int x, int y, int w, int h) : GameWindow
         PackScope pack("menu/throwsice.dat");
         back.Load("menu/throwsice/back.tcb");
         elapsed.Load("menu/throwsice/elapsed.tcb");
-        if (back.HasPicture()) {
-            this->w = back.w;
-            this->h = back.h;
-        }
-        SetPos((800 - this->w) / 2, (600 - this->h) / 2);
+        SizeAndCentre(*this, back);
         close_button = MakeButton(this, 155, 6, "menu/throwsice/close.tca", 0, kCloseTip, [this] { Show(false); });
         join_button = MakeButton(this, 128, 17, "menu/throwsice/participatein.tca", 0, 0, [this] { Join(); });
     }
