@@ -45,7 +45,7 @@ TEST_F(MenuThrowSiceTest, TheBarFillsOverTheDurationAndClosesTheWindow) {
     };
     for (Case c : {Case{10, 0, 0}, Case{10, 5000, 39}, Case{10, 9999, 77}, Case{10, 10000, 78}, Case{0, 60000, 0},
                    Case{-5, 60000, 0}, Case{300, 150000, 39}, Case{3600, 1800000, 39}}) {
-        SCOPED_TRACE(c.seconds * 1000000 + int(c.after_ms));
+        SCOPED_TRACE(std::to_string(c.seconds) + " s, after " + std::to_string(c.after_ms) + " ms");
         Offer(1, 512, c.seconds, "x");
         EXPECT_EQ(dice->BarLength(dice->start_tick + c.after_ms), c.bar);
     }
