@@ -28,6 +28,8 @@
 #include "ui/TextDraw.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/social/MenuOthers.h"
+#include "windows/trade/MenuArk.h"
+#include "windows/trade/MenuShop.h"
 
 namespace {
 
@@ -95,9 +97,9 @@ void MenuQuit::Show(bool flag) {
         const int n = std::clamp(g_game->window_count, 0, WinGame::kWindowStackSize);
         std::copy(g_game->window_stack, g_game->window_stack + n, stack);
         const MenuWindow* keep = g_game->windows->others.get();
+        const MenuWindow* box = g_game->windows->ark.get();  // a running box game stays in view
         for (int i = 0; i < n; ++i)
-            if (stack[i] && stack[i] != keep && stack[i] != this) stack[i]->Show(false);
-        // TODO(#21): the box-opening window stays shown too, once it exists.
+            if (stack[i] && stack[i] != keep && stack[i] != box && stack[i] != this) stack[i]->Show(false);
     }
     redraw = 1;
 }
@@ -211,6 +213,7 @@ void MenuQuit::OnBackToServerList() {
     // the server list.
     if (g_frontEndHooks.end_session) g_frontEndHooks.end_session();
     PlayMapMusic(-1);
-    // TODO(#21): the mall's balance and a pending world-map route are cleared
-    // here once those windows exist.
+    // The mall's first balance starts again at 0 for the next character.
+    if (g_game && g_game->windows && g_game->windows->shop) g_game->windows->shop->ClearFirstBalance();
+    // TODO(#21): a pending world-map route is cleared here once it exists.
 }

@@ -134,13 +134,12 @@ TEST_F(TradeRecordTest, CountOnFirstPageUpdatesKeySlotsElseOnlyTheCount) {
 TEST_F(TradeRecordTest, MallBalanceIsTruncatedTowardZero) {
     Feed(RecordBuilder::Short(69).U8(2).I32(-25));
     EXPECT_EQ(W().dian_card->point_balance, -2);
-    EXPECT_EQ(std::string(W().shop->inbox.op), "OnShopMessage");
-    EXPECT_EQ(W().shop->inbox.bytes[0], 2);
+    EXPECT_STREQ(W().shop->amount_text1, "-2");  // the mall got the payload from its subtype
     // The long form never touches the market.
     W().dian_card->point_balance = 7;
     Feed(RecordBuilder::Long(69).U8(2).I32(-100));
     EXPECT_EQ(W().dian_card->point_balance, 7);
-    EXPECT_EQ(W().shop->inbox.calls, 2);
+    EXPECT_STREQ(W().shop->amount_text1, "-10");
 }
 
 TEST_F(TradeRecordTest, RepairCostQuestionAndConfirmation) {
@@ -164,7 +163,7 @@ TEST_F(TradeRecordTest, BagRecordsWaitWhileTheBoxSpins) {
     W().ark->hold = 1;
     PutItem(1, 44, "gem");
     EXPECT_FALSE(g_game->item_bag->HasItem(0));
-    EXPECT_EQ(std::string(W().ark->inbox.op), "DeferItemMessage");
+    EXPECT_EQ(W().ark->held.size(), 1u);
     W().ark->spin_finished = 1;
     PutItem(1, 44, "gem");
     EXPECT_TRUE(g_game->item_bag->HasItem(0));
@@ -250,9 +249,6 @@ TEST_F(TradeRecordTest, MoreRecordsReachTheirWindows) {
     };
     Case cases[] = {
         {RecordBuilder::Short(123).U8(0x31), []() -> RecordInbox& { return W().sell->inbox; }, "OnStallMessage"},
-        {RecordBuilder::Short(145).U8(0x31), []() -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
-        {RecordBuilder::Short(146).U8(0x31), []() -> RecordInbox& { return W().dian_card->inbox; }, "OnConsignMessage"},
-        {RecordBuilder::Long(145).U8(0x31), []() -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.op);
@@ -262,6 +258,20 @@ TEST_F(TradeRecordTest, MoreRecordsReachTheirWindows) {
         ASSERT_FALSE(in.bytes.empty());
         EXPECT_EQ(in.bytes[0], 0x31);  // the view starts at the payload
     }
+    // The box game (short and long form) and the card market read the payload
+    // from its subtype byte: subtype 1 shows them with the kind or page after it.
+    for (RecordBuilder rec : {RecordBuilder::Short(145), RecordBuilder::Long(145)}) {
+        W().ark.reset();
+        Feed(rec.U8(1).U8(2).I32(0x55));
+        ASSERT_TRUE(W().ark);
+        EXPECT_TRUE(W().ark->IsShown());
+        EXPECT_EQ(W().ark->phase, 1);
+        EXPECT_EQ(W().ark->box_id, 0x55);
+    }
+    Feed(RecordBuilder::Short(146).U8(1).U8(2));
+    ASSERT_TRUE(W().dian_card);
+    EXPECT_TRUE(W().dian_card->IsShown());
+    EXPECT_EQ(W().dian_card->page, 1);
 }
 
 TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {
