@@ -39,7 +39,7 @@ protected:
 TEST_F(TradeRecordTest, TradeStartKeepsNineteenBytesOfTheName) {
     Feed(RecordBuilder::Short(38).U8(1).U32(77).Text(std::string(30, 'n')));
     MenuExchange& t = *W().exchange;
-    EXPECT_EQ(t.partner_id, 77);
+    EXPECT_EQ(t.trade_id, 77);
     EXPECT_EQ(std::string(t.partner_name), std::string(19, 'n'));
     EXPECT_TRUE(t.IsShown());
 }
@@ -47,22 +47,22 @@ TEST_F(TradeRecordTest, TradeStartKeepsNineteenBytesOfTheName) {
 TEST_F(TradeRecordTest, PartnerOfferEnablesAcceptOnlyAfterOwnSubmission) {
     Feed(Offer(2, 555, 1234));
     MenuExchange& t = *W().exchange;
-    EXPECT_EQ(t.cell_id[6], 555);
-    EXPECT_EQ(t.cell_value1[6], -2);
-    EXPECT_EQ(t.cell_value2[6], 7);
-    EXPECT_EQ(t.cell_flag[6], 1);
+    EXPECT_EQ(t.cells[6].id, 555);
+    EXPECT_EQ(t.cells[6].icon, -2);
+    EXPECT_EQ(t.cells[6].count, 7);
+    EXPECT_EQ(t.cells[6].kind, 1);
     EXPECT_EQ(t.partner_money, 1234);
-    EXPECT_EQ(t.partner_submitted, 1);
-    EXPECT_EQ(t.accept_state, 0);
-    t.own_submitted = 1;
+    EXPECT_EQ(t.partner_locked, 1);
+    EXPECT_FALSE(t.AcceptEnabled());
+    t.own_locked = 1;
     Feed(Offer(2, 556, 1));
-    EXPECT_EQ(t.accept_state, 1);
+    EXPECT_TRUE(t.AcceptEnabled());
     // Withdrawn: the partner's side emptied, the button off.
     Feed(RecordBuilder::Short(38).U8(3));
-    EXPECT_EQ(t.cell_id[6], 0);
+    EXPECT_EQ(t.cells[6].id, 0);
     EXPECT_EQ(t.partner_money, 0);
-    EXPECT_EQ(t.partner_submitted, 0);
-    EXPECT_EQ(t.accept_state, 0);
+    EXPECT_EQ(t.partner_locked, 0);
+    EXPECT_FALSE(t.AcceptEnabled());
 }
 
 TEST_F(TradeRecordTest, OfferCutShortIsDropped) {
@@ -72,23 +72,25 @@ TEST_F(TradeRecordTest, OfferCutShortIsDropped) {
     bytes[0] = 39;
     bytes[39] = 0;
     DispatchServerMsg(bytes.data(), bytes.size());
-    EXPECT_FALSE(W().exchange);
+    ASSERT_TRUE(W().exchange);
+    EXPECT_EQ(W().exchange->cells[6].id, 0);
+    EXPECT_EQ(W().exchange->partner_locked, 0);
 }
 
 TEST_F(TradeRecordTest, ItemDescriptionFillsTradeCellAndBagButNotPartnerCells) {
     PutItem(1, 900, "sword");
     Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
     MenuExchange& t = *W().exchange;
-    t.cell_id[2] = 900;
-    t.cell_id[10] = 901;
+    t.cells[2].id = 900;
+    t.cells[10].id = 901;
     Feed(RecordBuilder::Short(49).I32(900).Text("a fine sword"));
-    EXPECT_STREQ(t.cell_desc[2], "a fine sword");
+    EXPECT_STREQ(t.cells[2].desc, "a fine sword");
     EXPECT_STREQ(g_game->item_bag->GetDesc(0), "a fine sword");
     Feed(RecordBuilder::Short(49).I32(901).Text("not here"));
-    EXPECT_STREQ(t.cell_desc[10], "");
+    EXPECT_STREQ(t.cells[10].desc, "");
     // Subtype 6 is the partner's way.
     Feed(RecordBuilder::Short(38).U8(6).I32(901).Text("partner item"));
-    EXPECT_STREQ(t.cell_desc[10], "partner item");
+    EXPECT_STREQ(t.cells[10].desc, "partner item");
 }
 
 TEST_F(TradeRecordTest, ItemDescriptionOfTheDiceWindowAndExtraRows) {
@@ -188,8 +190,6 @@ TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
         uint8_t first;  // the first byte the window sees
     };
     Case cases[] = {
-        {RecordBuilder::Short(40).U8(0).U8(0x21), []() -> RecordInbox& { return W().buy->inbox; }, "OpenShop", 0x21},
-        {RecordBuilder::Short(41).U8(3), []() -> RecordInbox& { return W().buy->inbox; }, "AddGoods", 3},
         {RecordBuilder::Short(91).U8(1).U8(0), []() -> RecordInbox& { return W().pawn->inbox; }, "BeginPage", 4},
         {RecordBuilder::Short(91).U8(1).U8(1), []() -> RecordInbox& { return W().pawn->inbox; }, "ClearSlot", 4},
         {RecordBuilder::Short(91).U8(1).U8(1).U32(9), []() -> RecordInbox& { return W().pawn->inbox; }, "SetSlot", 8},
@@ -207,12 +207,13 @@ TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
 }
 
 TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
-    Feed(RecordBuilder::Short(40).U8(1));  // makes the shop window
-    W().buy->goods_index[3] = 7;
+    Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x33));
+    Feed(RecordBuilder::Short(40).U8(9).I32(10).I16(1).I16(1).U8(0).U8(1).Text("tea"));
+    Feed(RecordBuilder::Short(40).U8(7).I32(10).I16(1).I16(1).U8(0).U8(1).Text("rice"));
     Feed(RecordBuilder::Short(51).U8(7).Raw("goods seven"));
-    EXPECT_STREQ(W().buy->goods_desc[3], "goods seven");
+    EXPECT_STREQ(W().buy->goods[1].desc, "goods seven");
     Feed(RecordBuilder::Short(51).U8(8).Raw("no row"));
-    for (const auto& d : W().buy->goods_desc) EXPECT_STRNE(d, "no row");
+    for (const auto& g : W().buy->goods) EXPECT_STRNE(g.desc, "no row");
     Feed(RecordBuilder::Short(91).U8(1).U8(0));
     W().pawn->slot_index[95] = 200;
     Feed(RecordBuilder::Short(52).U8(200).Raw("pawned"));
@@ -249,7 +250,6 @@ TEST_F(TradeRecordTest, MoreRecordsReachTheirWindows) {
         const char* op;
     };
     Case cases[] = {
-        {RecordBuilder::Short(123).U8(0x31), []() -> RecordInbox& { return W().sell->inbox; }, "OnStallMessage"},
         {RecordBuilder::Short(145).U8(0x31), []() -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
         {RecordBuilder::Short(146).U8(0x31), []() -> RecordInbox& { return W().dian_card->inbox; }, "OnConsignMessage"},
         {RecordBuilder::Long(145).U8(0x31), []() -> RecordInbox& { return W().ark->inbox; }, "OnArkMessage"},
@@ -275,7 +275,9 @@ TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {
     for (int s = 0; s < ItemBag::kSlotCount; ++s) EXPECT_NE(g_game->item_bag->GetId(s), 71);
     // Subtypes above their tables.
     Feed(RecordBuilder::Short(38).U8(8).U32(1).Text("x"));
-    EXPECT_FALSE(W().exchange);
+    ASSERT_TRUE(W().exchange);
+    EXPECT_FALSE(W().exchange->IsShown());
+    EXPECT_EQ(W().exchange->trade_id, 0);
     FeedBrokenRecords({38, 40, 41, 43, 45, 48, 49, 51, 52, 69, 78, 82, 91, 92, 97, 123, 144, 145, 146, 178});
 }
 

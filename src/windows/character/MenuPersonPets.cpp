@@ -296,7 +296,6 @@ void MenuPerson::RemoveOwnPet(int slot) {
     selected_pet = sel >= 0 && sel < own_count ? sel : -1;
     BuildPageButtons(page);
     if (hooks.pets_changed) hooks.pets_changed(kPetRemoved, slot);
-    // TODO(trade windows): the stall's sell list drops the row (MenuSell::RemovePetRow).
 }
 
 void MenuPerson::LoadSkillIcon(PetRecord& p, int i) {
