@@ -140,7 +140,9 @@ MenuBuy::~MenuBuy() {
                          add_button.get(), sub_button.get(),    pet_buy_button.get()};
     ForgetWindow(this, all, kButtonCount);
     if (g_focusEdit == count_box.get()) ClearEditFocus();
+    // The list points at the fonts, the engine fonts at their GDI fonts.
     goods_list.reset();
+    for (auto* f : {&font_a, &font_b, &font_c, &font_d}) f->reset();
     for (HFONT* f : {&gdi_a, &gdi_b, &gdi_c, &gdi_d})
         if (*f) DeleteObject(*f);
 }
