@@ -8,6 +8,7 @@
 #include "scene/ItemBag.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuMessageWnd.h"
+#include "ui/TradeGoodsList.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuBuy.h"
@@ -218,6 +219,16 @@ TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
     W().pawn->slot_index[95] = 200;
     Feed(RecordBuilder::Short(52).U8(200).Raw("pawned"));
     EXPECT_STREQ(W().pawn->slot_desc[95], "pawned");
+}
+
+TEST_F(TradeRecordTest, MoneyReachesTheShopOnlyWhileItIsShown) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x33));
+    MenuBuy& buy = *W().buy;
+    Feed(RecordBuilder::Short(61).U8(70).U32(1250));
+    EXPECT_EQ(buy.goods_list->money, 1250);
+    buy.Show(false);
+    Feed(RecordBuilder::Short(61).U8(70).U32(99));
+    EXPECT_EQ(buy.goods_list->money, 1250);
 }
 
 TEST_F(TradeRecordTest, RepairPageSizesAndHiding) {

@@ -103,6 +103,8 @@ public:
     Goods goods[kGoodsRows];
     int goods_count = 0;
     // Indexed by goods number - 1: what a good dragged off the grid reads.
+    // TODO(items): the item window buys a good dropped on it from these and
+    // the drag record (drag_kind, drag_owner, drag_index).
     int32_t number_goods[kGoodsRows] = {};
     int32_t number_price[kGoodsRows] = {};
     int32_t number_icon[kGoodsRows] = {};

@@ -80,7 +80,7 @@ MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     };
     messages_button = make(150, 220, "menu/share/share_button2.tca", 391, 0, &MenuSell::OnSellMessages);
     close_stall_button = make(150, 291, "menu/share/share_button2.tca", 392, 0, &MenuSell::OnSellCloseStall);
-    // TODO(help): the stall's help topic, once its file is known.
+    // The stall's help button shows its tip only.
     help_button = make(16, 8, "menu/share/help.tca", 0, 1484, nullptr);
     close_button = make(201, 8, "menu/share/close.tca", 0, 42, &MenuSell::OnSellClose);
     put_on_sale_button = make(16, 291, "menu/share/sharebutton.tca", 395, 0, &MenuSell::OnSellPutOnSale);
