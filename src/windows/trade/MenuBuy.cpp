@@ -66,11 +66,6 @@ void MakeFont(std::unique_ptr<WFont>& font, HFONT& gdi, int height, int width, i
         CreateTextFont(font, gdi, height, width, weight, 0, kFontCache, "Tahoma", 1);
 }
 
-bool Inside(const EditBox& box, int px, int py) {
-    const ControlGeom& g = box.geometry;
-    return px > g.x && px < g.x + g.w && py > g.y && py < g.y + g.h;
-}
-
 int ReadNumber(const EditBox& box) { return int(std::strtol(box.text, nullptr, 10)); }
 
 void Label(WCanvas* canvas, int ox, int oy, int x, int y, int line) {
@@ -477,7 +472,7 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         cursor->SetMode(0);
         return 0;
     }
-    if (count_box->focused && !Inside(*count_box, px, py)) CommitCountBox();
+    if (count_box->focused && !InsideBox(*count_box, px, py)) CommitCountBox();
     if (const int cell = CellAt(px, py); cell >= 0) {
         if (cell >= goods_count) return 0;
         if (cursor) {
@@ -494,7 +489,7 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         RecomputeTotal();
         return 1;
     }
-    if (Inside(*count_box, px, py)) {
+    if (InsideBox(*count_box, px, py)) {
         ClearEditFocus();
         count_box->SetText("");
         const int stack = selected >= 0 && selected < goods_count ? goods[selected].stack : 0;

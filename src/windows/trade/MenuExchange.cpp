@@ -51,17 +51,6 @@ MenuItemWnd* ItemWindow() {
     return w ? w->item_wnd.get() : nullptr;
 }
 
-void SetButton(MenuButton* b, bool on) {
-    if (!b) return;
-    b->state = on ? StateButton::kNormal : StateButton::kDisabled;
-    b->geom.dirty = 1;
-}
-
-bool InsideBox(const EditBox& box, int px, int py) {
-    const ControlGeom& g = box.geometry;
-    return px > g.x && px < g.x + g.w && py > g.y && py < g.y + g.h;
-}
-
 int ReadNumber(const EditBox& box) { return int(std::strtol(box.text, nullptr, 10)); }
 
 // Modes in which the pointer over a cell keeps its shape.
@@ -169,15 +158,15 @@ void MenuExchange::ResetOffers() {
 }
 
 void MenuExchange::SetAccept(bool on) {
-    SetButton(accept_button.get(), on);
+    EnableButton(accept_button.get(), on);
     redraw = 1;
 }
 
 bool MenuExchange::AcceptEnabled() const { return accept_button->state != StateButton::kDisabled; }
 
 void MenuExchange::SetPetButtons(bool on) {
-    SetButton(offer_pet_button.get(), on);
-    SetButton(withdraw_pet_button.get(), on);
+    EnableButton(offer_pet_button.get(), on);
+    EnableButton(withdraw_pet_button.get(), on);
 }
 
 void MenuExchange::ClearPartnerRecords() {

@@ -44,17 +44,6 @@ constexpr char kNameTooLong[] = "名字不能超过20个字符！";
 GameWindows* Slots() { return g_game ? g_game->windows.get() : nullptr; }
 ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
 
-bool InsideBox(const EditBox& box, int px, int py) {
-    const ControlGeom& g = box.geometry;
-    return px > g.x && px < g.x + g.w && py > g.y && py < g.y + g.h;
-}
-
-void SetButton(MenuButton* b, bool on) {
-    if (!b) return;
-    b->state = on ? StateButton::kNormal : StateButton::kDisabled;
-    b->geom.dirty = 1;
-}
-
 void SetNumber(EditBox& box, int value, bool emptyWhenZero) {
     char text[16] = {};
     if (!(emptyWhenZero && value == 0)) std::snprintf(text, sizeof text, "%d", value);
@@ -89,8 +78,8 @@ MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     sub_button = make(84, 224, "menu/sell/sub.tca", 0, 0, &MenuSell::OnSellCountDown);
     up_button = make(12, 79, "menu/sell/upbutton.tca", 0, 0, nullptr);
     down_button = make(12, 221, "menu/sell/downbutton.tca", 0, 0, nullptr);
-    SetButton(put_on_sale_button.get(), false);
-    SetButton(take_off_button.get(), false);
+    EnableButton(put_on_sale_button.get(), false);
+    EnableButton(take_off_button.get(), false);
     name_box = std::make_unique<EditBox>(this, 58, 10, 130, 18, 0);
     name_box->on_enter = [this](const char*) { OnSellNameEnter(); };
     price_box = std::make_unique<EditBox>(this, 90, 246, 80, 18, 0);
@@ -241,7 +230,7 @@ void MenuSell::OnStallMessage(RecordView r) {
                 }
             }
             if (r.U8(1) != 0) {
-                SetButton(close_stall_button.get(), true);
+                EnableButton(close_stall_button.get(), true);
                 if (g_roleAttr) g_roleAttr->stall_open = 1;
                 if (hero) hero->shopflag = 1;
                 Show(true);
@@ -303,8 +292,8 @@ void MenuSell::OnStallMessage(RecordView r) {
 // ---------------------------------------------------------------- buttons
 
 void MenuSell::SetOnSaleButtons(bool onSale) {
-    SetButton(put_on_sale_button.get(), !onSale);
-    SetButton(take_off_button.get(), onSale);
+    EnableButton(put_on_sale_button.get(), !onSale);
+    EnableButton(take_off_button.get(), onSale);
 }
 
 int MenuSell::ReadPrice() const { return int(std::strtol(price_box->text, nullptr, 10)); }

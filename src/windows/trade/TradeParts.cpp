@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "scene/WinGame.h"
+#include "ui/EditBox.h"
+#include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 
 namespace tradeparts {
@@ -33,6 +35,17 @@ uint32_t QualityColour(int quality) {
 
 void Notice(const char* text) {
     if (g_game && g_game->notice_banner && text) g_game->notice_banner->Show(text);
+}
+
+bool InsideBox(const EditBox& box, int px, int py) {
+    const ControlGeom& g = box.geometry;
+    return px > g.x && px < g.x + g.w && py > g.y && py < g.y + g.h;
+}
+
+void EnableButton(MenuButton* b, bool on) {
+    if (!b) return;
+    b->state = on ? StateButton::kNormal : StateButton::kDisabled;
+    b->geom.dirty = 1;
 }
 
 }  // namespace tradeparts

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class EditBox;
+class MenuButton;
+
 namespace tradeparts {
 
 // Seconds after which an unanswered description request is sent again.
@@ -21,5 +24,10 @@ uint32_t QualityColour(int quality);
 
 // A line in the game's notice banner (nothing without a game).
 void Notice(const char* text);
+
+// True when the window point lies strictly inside the box.
+bool InsideBox(const EditBox& box, int px, int py);
+// Enables or disables a button (null: nothing).
+void EnableButton(MenuButton* button, bool on);
 
 }  // namespace tradeparts
