@@ -285,8 +285,9 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
                 cursor->SetMode(kModeLeaveCommand);
             } else if (!Shown(w.exchange.get())) {
                 cursor->SetMode(kModeEnterCommand, "exchange");
+            } else {
+                w.exchange->OnExchangeCancel();
             }
-            // TODO(windows): with the trade shown, OnExchangeCancel ends the running trade.
             break;
         default: break;
     }

@@ -928,12 +928,13 @@ int WinGame::HandleChar(int ch, LPARAM lParam) {
     MenuWindow* front = FrontWindow(*this);
     if (MenuInputCount* dialog = windows->input_count.get(); dialog && front == dialog)
         return dialog->OnChar(ch, lParam);
-    // TODO(windows): typing in the stall (its edit box unfocused), the shop, the
-    // point-card market and the book (its edit box focused) while in front, and
-    // in the trade while shown, goes to their own character handlers.
-    if (front && (front == windows->sell.get() || front == windows->buy.get() || front == windows->dian_card.get()))
-        return 0;
-    if (Shown(windows->exchange.get())) return 0;
+    // TODO(windows): typing in the point-card market and the book (its edit box
+    // focused) while in front goes to their own character handlers.
+    if (front && front == windows->sell.get() && !windows->sell->name_box->focused)
+        return windows->sell->OnChar(ch, lParam);
+    if (front && front == windows->buy.get()) return windows->buy->OnChar(ch, lParam);
+    if (front && (front == windows->sell.get() || front == windows->dian_card.get())) return 0;
+    if (Shown(windows->exchange.get())) return windows->exchange->OnChar(ch, lParam);
 
     constexpr int kCharCtrlC = 3, kCharCtrlS = 19;
     if (ch == kCharCtrlC && CopyIdUnderPointer(*this)) return -1;

@@ -7,11 +7,13 @@
 #include "core/Charset.h"
 #include "core/Utf8.h"
 #include "records/WorldCommon.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "windows/trade/MenuBuy.h"
 
 namespace {
 
@@ -243,6 +245,8 @@ void HandleRoleAttrMsg(RecordView rec) {
     }
     if (!role->ApplyAttribute(rec)) return;
     if (code == 44) RefreshNpcMarks(-1);
+    if (code == 70 && g_game && g_game->windows && g_game->windows->buy && g_game->windows->buy->IsShown())
+        g_game->windows->buy->SyncMoney();
     // The HUD's life, energy and experience bars follow the values.
     if (g_game) g_game->UpdateRoleBars(code);
     EchoStored(rec, *role);

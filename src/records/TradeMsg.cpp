@@ -31,48 +31,8 @@ using namespace records;
 
 namespace {
 
-constexpr int kPartnerFirst = 6;
-constexpr int kOfferCells = 6;
-constexpr size_t kOfferCellSize = 9;
-constexpr size_t kOfferFirst = 3;
-constexpr size_t kOfferMoney = 57;
-constexpr size_t kOfferMinN = kOfferMoney + 4;  // N: the money ends before byte N
-constexpr size_t kPetListText = 61;
-constexpr int kDescCells = 10;  // item descriptions fill the first ten cells
-
 void ShowItemWindow(bool show) {
     if (g_game && g_game->windows->item_wnd) g_game->windows->item_wnd->Show(show);
-}
-
-void EmptyCell(MenuExchange& t, int cell) {
-    t.cell_id[cell] = 0;
-    t.cell_flag[cell] = 0;
-    std::memset(t.cell_name[cell], 0, sizeof t.cell_name[cell]);
-    std::memset(t.cell_desc[cell], 0, sizeof t.cell_desc[cell]);
-}
-
-void SetAccept(MenuExchange& t, uint8_t state) {
-    t.accept_state = state;
-    t.accept_redraw = 1;
-    t.redraw = 1;
-}
-
-// Subtypes 2 and 7: the partner's six cells and money.
-void TakePartnerOffer(MenuExchange& t, RecordView rec) {
-    for (int i = 0; i < kOfferCells; ++i) {
-        const size_t off = kOfferFirst + kOfferCellSize * size_t(i);
-        const int cell = kPartnerFirst + i;
-        t.cell_id[cell] = rec.I32(off);
-        t.cell_value1[cell] = rec.I16(off + 4);
-        t.cell_value2[cell] = rec.I16(off + 6);
-        t.cell_flag[cell] = rec.U8(off + 8);
-    }
-    t.partner_money = int(rec.U32(kOfferMoney));
-}
-
-void PartnerSubmitted(MenuExchange& t) {
-    t.partner_submitted = 1;
-    if (t.own_submitted == 1) SetAccept(t, 1);
 }
 
 void OnRepairCostConfirmed(MenuRepair* repair) {
@@ -82,60 +42,7 @@ void OnRepairCostConfirmed(MenuRepair* repair) {
 }  // namespace
 
 void HandleTradeMsg(RecordView rec) {
-    GameWindows* w = Windows();
-    if (!w) return;
-    const uint8_t sub = rec.U8(2);
-    if (sub > 7) return;
-    // A partner offer cut short would show cells and money the partner never
-    // offered: it is dropped whole.
-    if ((sub == 2 || sub == 7) && LengthOf(rec) < kOfferMinN) return;
-    MenuExchange& t = *Ensure(w->exchange);
-    switch (sub) {
-        case 0:
-            t.Show(false);
-            ShowItemWindow(false);
-            break;
-        case 1:
-            t.partner_id = int(rec.U32(3));
-            CopyDisplay(rec.Text(7), t.partner_name);
-            for (int c = 0; c < MenuExchange::kCells; ++c) EmptyCell(t, c);
-            t.ResetOffers();
-            t.Show(true);
-            ShowItemWindow(true);
-            break;
-        case 2:
-            TakePartnerOffer(t, rec);
-            PartnerSubmitted(t);
-            break;
-        case 3:
-            for (int c = kPartnerFirst; c < MenuExchange::kCells; ++c) EmptyCell(t, c);
-            t.partner_submitted = 0;
-            t.partner_money = 0;
-            t.ClearPartnerPets();
-            t.own_confirmed = 0;
-            SetAccept(t, 0);
-            break;
-        case 4: t.own_submitted = 0; break;
-        case 5: SetAccept(t, 0); break;
-        case 6: {
-            char text[sizeof t.cell_desc[0]];
-            CopyDisplay(rec.Text(7), text);
-            const int32_t id = rec.I32(3);
-            for (int c = kPartnerFirst; c < MenuExchange::kCells; ++c)
-                if (t.cell_id[c] == id) std::memcpy(t.cell_desc[c], text, sizeof text);
-            break;
-        }
-        case 7: {
-            t.ClearPartnerPets();
-            TakePartnerOffer(t, rec);
-            char pets[1024];
-            CopyDisplay(rec.Text(kPetListText), pets);
-            t.SetPartnerPets(pets);
-            PartnerSubmitted(t);
-            break;
-        }
-        default: break;
-    }
+    if (GameWindows* w = Windows()) Ensure(w->exchange)->OnTradeMessage(rec.Sub(2));
 }
 
 static void ShopOpen(RecordView rec, int mode) {
@@ -183,14 +90,7 @@ void HandleItemDescMsg(RecordView rec) {
     GameWindows* w = Windows();
     const int32_t id = rec.I32(2);
     const std::string_view text = rec.Text(6);
-    if (w && w->exchange) {
-        MenuExchange& t = *w->exchange;
-        for (int c = 0; c < kDescCells; ++c) {
-            if (t.cell_id[c] != id) continue;
-            CopyDisplay(text, t.cell_desc[c]);
-            break;
-        }
-    }
+    if (w && w->exchange) w->exchange->SetOwnDesc(id, text);
     // The bag converts the text itself.
     if (g_game->item_bag && g_game->item_bag->OnDescriptionRecord(rec)) return;
     if (g_game->windows->item_wnd && g_game->desc_popup) {
@@ -211,13 +111,7 @@ void HandleItemDescMsg(RecordView rec) {
 void HandleShopItemDescMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (!w) return;
-    MenuBuy& buy = *Ensure(w->buy);
-    const int index = rec.U8(2);
-    for (int r = 0; r < MenuBuy::kGoodsRows; ++r) {
-        if (buy.goods_index[r] != index) continue;
-        CopyDisplay(rec.Text(3), buy.goods_desc[r]);
-        return;
-    }
+    Ensure(w->buy)->SetGoodsDesc(rec.U8(2), rec.Text(3));
 }
 
 void HandlePawnItemDescMsg(RecordView rec) {

@@ -134,6 +134,8 @@ TEST_F(IntegrationTest, TheTaskFlagBlockFillsTheRole) {
 
 // The fixture gives every test fresh shared state, whatever the last one left.
 TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
+    // What the game's own windows cache while it is made (button captions).
+    const int freshFonts = g_fontCache.count;
     FontDesc desc;
     desc.height = 12;
     desc.weight = 400;
@@ -152,7 +154,7 @@ TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
 
     TearDown();
     SetUp();
-    EXPECT_EQ(g_fontCache.count, 0);
+    EXPECT_EQ(g_fontCache.count, freshFonts);
     EXPECT_EQ(g_fontCache.Find(desc), -1);
     EXPECT_EQ(g_mouseDown, 0);
     EXPECT_EQ(g_doubleClick, 0);

@@ -8,6 +8,7 @@
 #include "scene/ItemBag.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuMessageWnd.h"
+#include "ui/TradeGoodsList.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuBuy.h"
@@ -39,7 +40,7 @@ protected:
 TEST_F(TradeRecordTest, TradeStartKeepsNineteenBytesOfTheName) {
     Feed(RecordBuilder::Short(38).U8(1).U32(77).Text(std::string(30, 'n')));
     MenuExchange& t = *W().exchange;
-    EXPECT_EQ(t.partner_id, 77);
+    EXPECT_EQ(t.trade_id, 77);
     EXPECT_EQ(std::string(t.partner_name), std::string(19, 'n'));
     EXPECT_TRUE(t.IsShown());
 }
@@ -47,22 +48,22 @@ TEST_F(TradeRecordTest, TradeStartKeepsNineteenBytesOfTheName) {
 TEST_F(TradeRecordTest, PartnerOfferEnablesAcceptOnlyAfterOwnSubmission) {
     Feed(Offer(2, 555, 1234));
     MenuExchange& t = *W().exchange;
-    EXPECT_EQ(t.cell_id[6], 555);
-    EXPECT_EQ(t.cell_value1[6], -2);
-    EXPECT_EQ(t.cell_value2[6], 7);
-    EXPECT_EQ(t.cell_flag[6], 1);
+    EXPECT_EQ(t.cells[6].id, 555);
+    EXPECT_EQ(t.cells[6].icon, -2);
+    EXPECT_EQ(t.cells[6].count, 7);
+    EXPECT_EQ(t.cells[6].kind, 1);
     EXPECT_EQ(t.partner_money, 1234);
-    EXPECT_EQ(t.partner_submitted, 1);
-    EXPECT_EQ(t.accept_state, 0);
-    t.own_submitted = 1;
+    EXPECT_EQ(t.partner_locked, 1);
+    EXPECT_FALSE(t.AcceptEnabled());
+    t.own_locked = 1;
     Feed(Offer(2, 556, 1));
-    EXPECT_EQ(t.accept_state, 1);
+    EXPECT_TRUE(t.AcceptEnabled());
     // Withdrawn: the partner's side emptied, the button off.
     Feed(RecordBuilder::Short(38).U8(3));
-    EXPECT_EQ(t.cell_id[6], 0);
+    EXPECT_EQ(t.cells[6].id, 0);
     EXPECT_EQ(t.partner_money, 0);
-    EXPECT_EQ(t.partner_submitted, 0);
-    EXPECT_EQ(t.accept_state, 0);
+    EXPECT_EQ(t.partner_locked, 0);
+    EXPECT_FALSE(t.AcceptEnabled());
 }
 
 TEST_F(TradeRecordTest, OfferCutShortIsDropped) {
@@ -72,23 +73,25 @@ TEST_F(TradeRecordTest, OfferCutShortIsDropped) {
     bytes[0] = 39;
     bytes[39] = 0;
     DispatchServerMsg(bytes.data(), bytes.size());
-    EXPECT_FALSE(W().exchange);
+    ASSERT_TRUE(W().exchange);
+    EXPECT_EQ(W().exchange->cells[6].id, 0);
+    EXPECT_EQ(W().exchange->partner_locked, 0);
 }
 
 TEST_F(TradeRecordTest, ItemDescriptionFillsTradeCellAndBagButNotPartnerCells) {
     PutItem(1, 900, "sword");
     Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
     MenuExchange& t = *W().exchange;
-    t.cell_id[2] = 900;
-    t.cell_id[10] = 901;
+    t.cells[2].id = 900;
+    t.cells[10].id = 901;
     Feed(RecordBuilder::Short(49).I32(900).Text("a fine sword"));
-    EXPECT_STREQ(t.cell_desc[2], "a fine sword");
+    EXPECT_STREQ(t.cells[2].desc, "a fine sword");
     EXPECT_STREQ(g_game->item_bag->GetDesc(0), "a fine sword");
     Feed(RecordBuilder::Short(49).I32(901).Text("not here"));
-    EXPECT_STREQ(t.cell_desc[10], "");
+    EXPECT_STREQ(t.cells[10].desc, "");
     // Subtype 6 is the partner's way.
     Feed(RecordBuilder::Short(38).U8(6).I32(901).Text("partner item"));
-    EXPECT_STREQ(t.cell_desc[10], "partner item");
+    EXPECT_STREQ(t.cells[10].desc, "partner item");
 }
 
 TEST_F(TradeRecordTest, ItemDescriptionOfTheDiceWindowAndExtraRows) {
@@ -180,84 +183,6 @@ TEST_F(TradeRecordTest, GiveRequestOpensTheGiveWindowForTheNamedReceiver) {
 }
 
 TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
-    struct Case {
-        RecordBuilder rec;
-        std::function<RecordInbox&()> inbox;
-        const char* op;
-        uint8_t first;  // the first byte the window sees
-    };
-    Case cases[] = {
-        {RecordBuilder::Short(40).U8(0).U8(0x21), []() -> RecordInbox& { return W().buy->inbox; }, "OpenShop", 0x21},
-        {RecordBuilder::Short(41).U8(3), []() -> RecordInbox& { return W().buy->inbox; }, "AddGoods", 3},
-        {RecordBuilder::Short(91).U8(1).U8(0), []() -> RecordInbox& { return W().pawn->inbox; }, "BeginPage", 4},
-        {RecordBuilder::Short(91).U8(1).U8(1), []() -> RecordInbox& { return W().pawn->inbox; }, "ClearSlot", 4},
-        {RecordBuilder::Short(91).U8(1).U8(1).U32(9), []() -> RecordInbox& { return W().pawn->inbox; }, "SetSlot", 8},
-        {RecordBuilder::Short(178).U8(0x44), []() -> RecordInbox& { return W().steal->inbox; }, "OnStealMessage", 0x44},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.op);
-        Feed(c.rec);
-        RecordInbox& in = c.inbox();
-        EXPECT_STREQ(in.op, c.op);
-        ASSERT_FALSE(in.bytes.empty());
-        EXPECT_EQ(in.bytes[0], c.first);
-    }
-    EXPECT_TRUE(W().steal->IsShown());
-}
-
-TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
-    Feed(RecordBuilder::Short(40).U8(1));  // makes the shop window
-    W().buy->goods_index[3] = 7;
-    Feed(RecordBuilder::Short(51).U8(7).Raw("goods seven"));
-    EXPECT_STREQ(W().buy->goods_desc[3], "goods seven");
-    Feed(RecordBuilder::Short(51).U8(8).Raw("no row"));
-    for (const auto& d : W().buy->goods_desc) EXPECT_STRNE(d, "no row");
-    Feed(RecordBuilder::Short(91).U8(1).U8(0));
-    W().pawn->slot_index[95] = 200;
-    Feed(RecordBuilder::Short(52).U8(200).Raw("pawned"));
-    EXPECT_STREQ(W().pawn->slot_desc[95], "pawned");
-}
-
-TEST_F(TradeRecordTest, RepairPageSizesAndHiding) {
-    Feed(RecordBuilder::Short(97).U8(1));
-    MenuRepair& r = *W().repair;
-    EXPECT_EQ(r.large, 1);
-    EXPECT_TRUE(r.IsShown());
-    Feed(RecordBuilder::Short(97).U8(0));
-    EXPECT_EQ(r.large, 0);
-    EXPECT_FALSE(r.IsShown());
-    Feed(RecordBuilder::Short(82).U8(2));
-    EXPECT_TRUE(r.IsShown());
-    EXPECT_STREQ(r.inbox.op, "Setup");
-    EXPECT_EQ(r.inbox.bytes[0], 2);
-}
-
-TEST_F(TradeRecordTest, TradeCloseAndGiveWithoutOpening) {
-    Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
-    Feed(RecordBuilder::Short(38).U8(0));
-    EXPECT_FALSE(W().exchange->IsShown());
-    Feed(RecordBuilder::Short(144).U8(0).U8(2).I32(9).Raw("name"));
-    EXPECT_EQ(Screen().give_request.target_id, 9);
-    EXPECT_FALSE(W().give);
-}
-
-TEST_F(TradeRecordTest, MoreRecordsReachTheirWindows) {
-    struct Case {
-        RecordBuilder rec;
-        std::function<RecordInbox&()> inbox;
-        const char* op;
-    };
-    Case cases[] = {
-        {RecordBuilder::Short(123).U8(0x31), []() -> RecordInbox& { return W().sell->inbox; }, "OnStallMessage"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.op);
-        Feed(c.rec);
-        RecordInbox& in = c.inbox();
-        EXPECT_STREQ(in.op, c.op);
-        ASSERT_FALSE(in.bytes.empty());
-        EXPECT_EQ(in.bytes[0], 0x31);  // the view starts at the payload
-    }
     // The box game (short and long form) and the card market read the payload
     // from its subtype byte: subtype 1 shows them with the kind or page after it.
     for (RecordBuilder rec : {RecordBuilder::Short(145), RecordBuilder::Long(145)}) {
@@ -285,7 +210,9 @@ TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {
     for (int s = 0; s < ItemBag::kSlotCount; ++s) EXPECT_NE(g_game->item_bag->GetId(s), 71);
     // Subtypes above their tables.
     Feed(RecordBuilder::Short(38).U8(8).U32(1).Text("x"));
-    EXPECT_FALSE(W().exchange);
+    ASSERT_TRUE(W().exchange);
+    EXPECT_FALSE(W().exchange->IsShown());
+    EXPECT_EQ(W().exchange->trade_id, 0);
     FeedBrokenRecords({38, 40, 41, 43, 45, 48, 49, 51, 52, 69, 78, 82, 91, 92, 97, 123, 144, 145, 146, 178});
 }
 

@@ -34,6 +34,8 @@
 #include "windows/character/MenuPetQuality.h"
 #include "windows/character/PetBook.h"
 #include "windows/social/MenuGourd.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuSell.h"
 
 GiftPoints g_giftPoints;
 GiftPoints g_petGiftPoints;
@@ -131,7 +133,11 @@ void MenuPerson::ConnectPetWindows() {
     g_petBook = [this] { return PetBook{pets.data(), own_count, active_pet}; };
     auto slots = [] { return g_game ? g_game->windows.get() : nullptr; };
     hooks.pets_changed = [slots](int op, int slot) {
-        if (GameWindows* w = slots(); w && w->pet_compound) w->pet_compound->UpdatePetRow(op, slot);
+        GameWindows* w = slots();
+        if (!w) return;
+        if (w->pet_compound) w->pet_compound->UpdatePetRow(op, slot);
+        if (w->exchange) w->exchange->UpdatePetRow(op, slot);
+        if (op == kPetRemoved && w->sell) w->sell->RemovePetRow(slot);
     };
     hooks.toggle_fusion = [slots] {
         GameWindows* w = slots();

@@ -296,7 +296,6 @@ void MenuPerson::RemoveOwnPet(int slot) {
     selected_pet = sel >= 0 && sel < own_count ? sel : -1;
     BuildPageButtons(page);
     if (hooks.pets_changed) hooks.pets_changed(kPetRemoved, slot);
-    // TODO(trade windows): the stall's sell list drops the row (MenuSell::RemovePetRow).
 }
 
 void MenuPerson::LoadSkillIcon(PetRecord& p, int i) {
@@ -351,14 +350,16 @@ void MenuPerson::PetSkillChanged() {
 }
 
 PetRecord* MenuPerson::DescriptionTarget() {
-    // TODO(trade windows): the shop's or the partner's selected pet when those
-    // windows keep a pet selection.
+    // TODO(character): the shop's or the partner's selected pet: the shop keeps
+    // MenuBuy::selected_pet (slot 20 + it while MenuBuy::pet_preview is set), the
+    // trade MenuExchange::selected_partner_row (slot 10 + it).
     return selected_pet >= 0 && selected_pet < own_count ? &pets[size_t(selected_pet)] : nullptr;
 }
 
 void MenuPerson::ApplyPartnerOrShop(int, uint32_t, RecordView) {
-    // TODO(trade windows): partner and shop pets (slots 10..29) once the trade
-    // window and the shop keep their pet rows.
+    // TODO(character): partner and shop pets (slots 10..29). A partner pet's
+    // details go to slot 10 + w->exchange->FindPetRow(id) (nothing for -1), then
+    // w->exchange->ShowPetInfo(w->exchange->shown_partner_pet).
 }
 
 // --- selection, menu and countdown ---

@@ -1,0 +1,33 @@
+// What the shop, trade and stall windows share: the "asked for, waiting"
+// marker of item descriptions, name colours and the notice banner.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class EditBox;
+class MenuButton;
+
+namespace tradeparts {
+
+// Seconds after which an unanswered description request is sent again.
+constexpr int kDescRetrySeconds = 10;
+
+// True when `desc` is empty or a request marker ("X<seconds>") older than the
+// retry time: the caller sends its request, and the marker of `now` is stored.
+// A description that holds text, or a fresh marker, gives false.
+bool TakeDescRequest(char* desc, size_t cap, int64_t now);
+// A description ready to show: neither empty nor a request marker.
+bool DescReady(const char* desc);
+
+// Name colour of an item quality 1..4 (white otherwise).
+uint32_t QualityColour(int quality);
+
+// A line in the game's notice banner (nothing without a game).
+void Notice(const char* text);
+
+// True when the window point lies strictly inside the box.
+bool InsideBox(const EditBox& box, int px, int py);
+// Enables or disables a button (null: nothing).
+void EnableButton(MenuButton* button, bool on);
+
+}  // namespace tradeparts

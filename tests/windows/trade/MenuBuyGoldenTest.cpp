@@ -1,0 +1,70 @@
+// The shop window as the player sees it, drawn from the demo data: an NPC shop
+// with three goods, the second chosen twice. Skipped when the demo data was not
+// built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "records/TradeMsg.h"
+#include "scene/GameWindows.h"
+#include "scene/HudCommon.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "support/RecordBuilder.h"
+#include "support/TestFonts.h"
+#include "windows/trade/MenuBuy.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+class MenuBuyGoldenTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/buy.dat")) GTEST_SKIP() << "demo data not built";
+        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        WFile::OpenDataFile("item/bag.dat");
+        MakeGameObjects();
+        font = test_fonts::MakeFont(13);
+        g_hudText.wrapped = font.get();
+    }
+    void TearDown() override {
+        g_hudText.wrapped = nullptr;
+        font.reset();
+        GlobalsFixture::TearDown();
+    }
+    static void Feed(const RecordBuilder& b) {
+        auto bytes = b.Build();
+        HandleShopOpenMsg(RecordView(bytes.data(), bytes.size()));
+    }
+    std::unique_ptr<WFont> font;
+};
+
+TEST_F(MenuBuyGoldenTest, NpcShopWithAChosenGood) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x21).Raw(std::string(12, 'o')));
+    Feed(RecordBuilder::Short(40).U8(1).I32(12).I16(1).I16(0).U8(0).U8(1).Text("Herb"));
+    Feed(RecordBuilder::Short(40).U8(2).I32(1500).I16(2).I16(0).U8(0).U8(3).Text("Sword"));
+    Feed(RecordBuilder::Short(40).U8(3).I32(4).I16(3).I16(0).U8(0).U8(0).Text("Bread"));
+    g_roleAttr->cash = 10000;
+    MenuBuy& buy = *g_game->windows->buy;
+    buy.SetPos(10, 10);
+    buy.OnLButtonDown(0, LPARAM((uint32_t(10 + 33 + 5) << 16) | uint32_t(10 + 13 + 34 + 5)));
+    buy.OnShopAdd();
+    ASSERT_EQ(buy.total, 3000);
+    WCanvas canvas(250, 340);
+    canvas.Clear(0);
+    buy.Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "buy_npc_shop_demo", "tests/windows/trade/golden");
+}
+
+}  // namespace

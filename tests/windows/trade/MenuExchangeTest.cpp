@@ -1,0 +1,254 @@
+// The trade window: the trade record's subtypes, items dropped into the offer,
+// the lock, unlock, accept and cancel lines, and the pets of both sides.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "records/TradeMsg.h"
+#include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/RecordBuilder.h"
+#include "ui/EditBox.h"
+#include "ui/ListCtrl.h"
+#include "ui/MenuInputCount.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/trade/MenuExchange.h"
+
+namespace {
+
+using wintest::At;
+using wintest::Sent;
+
+class MenuExchangeTest : public wintest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
+        t = W().exchange.get();
+        ASSERT_TRUE(t);
+        t->SetPos(0, 0);
+        Sent();
+    }
+    static GameWindows& W() { return *g_game->windows; }
+    static void Feed(const RecordBuilder& b) {
+        auto bytes = b.Build();
+        HandleTradeMsg(RecordView(bytes.data(), bytes.size()));
+    }
+    static RecordBuilder Offer(uint8_t sub, int32_t firstId) {
+        auto b = RecordBuilder::Short(38).U8(sub);
+        for (int i = 0; i < 6; ++i) b.I32(i == 0 ? firstId : 0).I16(3).I16(2).U8(1);
+        return b.U32(500);
+    }
+    // Holds bag slot `slot` (an item `id` of `count`) on the cursor and drops it
+    // on own cell `cell`.
+    int Drop(int slot, int32_t id, int count, int cell) {
+        ItemBag& bag = *g_game->item_bag;
+        bag.id[slot] = id;
+        bag.count[slot] = count;
+        bag.picked_slot = slot;
+        g_game->cursor->SetMode(16);
+        return t->OnLButtonDown(0, At(13 + 40 * (cell % 3) + 5, 28 + 40 * (cell / 3) + 5));
+    }
+    void Tick() { t->OnLButtonDown(0, At(180, 115)); }
+    void MakeSheet(const std::vector<std::string>& names) {
+        W().person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+        MenuPerson& p = *W().person;
+        for (size_t i = 0; i < names.size(); ++i) {
+            p.pets[i].id = uint32_t(100 + i);
+            p.pets[i].name = names[i];
+        }
+        p.own_count = int(names.size());
+    }
+    MenuExchange* t = nullptr;
+};
+
+TEST_F(MenuExchangeTest, LockLineCarriesTheWholeOffer) {
+    ASSERT_EQ(Drop(0, 0x1A2B, 1, 0), 1);
+    t->count_boxes[0]->SetText("3");
+    Tick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange + 5 1a2b#3 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#\r\n"});
+    EXPECT_EQ(t->own_locked, 1);
+    // A locked offer takes no items.
+    EXPECT_EQ(Drop(1, 0x77, 1, 1), 0);
+    EXPECT_EQ(t->cells[1].id, 0);
+    Tick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange # 5\r\n"});
+    EXPECT_EQ(t->own_locked, 0);
+}
+
+TEST_F(MenuExchangeTest, DroppedStackAsksHowMany) {
+    struct Case {
+        int count;
+        bool asks;
+    };
+    for (Case c : {Case{1, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.count);
+        t->Open(0);
+        t->SetPos(0, 0);
+        Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
+        if (W().input_count) W().input_count->Show(false);
+        EXPECT_EQ(Drop(3, 0x40 + c.count, c.count, 2), 1);
+        EXPECT_EQ(t->cells[2].id, 0x40 + c.count);
+        EXPECT_STREQ(t->count_boxes[2]->text, "1");
+        EXPECT_EQ(g_game->cursor->mode, 0);
+        const bool shown = W().input_count && W().input_count->IsShown();
+        EXPECT_EQ(shown, c.asks);
+        if (shown) {
+            W().input_count->on_count(4);
+            EXPECT_STREQ(t->count_boxes[2]->text, "4");
+        }
+    }
+}
+
+TEST_F(MenuExchangeTest, FullOrRepeatedOffersChangeNothing) {
+    for (int c = 0; c < 6; ++c) ASSERT_EQ(Drop(c, 0x100 + c, 1, c), 1);
+    // A seventh item: every cell is full, the click is taken, nothing moves.
+    EXPECT_EQ(Drop(10, 0x999, 1, 4), 1);
+    EXPECT_EQ(t->cells[4].id, 0x104);
+    // The same item again into a freed cell is refused and the click passes.
+    t->OnRButtonDown(0, At(13 + 5, 28 + 5));
+    EXPECT_EQ(t->cells[0].id, 0);
+    EXPECT_EQ(Drop(1, 0x101, 1, 0), 0);
+    EXPECT_EQ(t->cells[0].id, 0);
+    // Without a held item nothing is taken.
+    g_game->cursor->SetMode(0);
+    EXPECT_EQ(t->OnLButtonDown(0, At(18, 33)), 1);
+    EXPECT_EQ(t->cells[0].id, 0);
+}
+
+TEST_F(MenuExchangeTest, AcceptFollowsBothLocks) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool accept;
+    };
+    const Step steps[] = {
+        {"partner locks first", [&] { Feed(Offer(2, 0x55)); }, false},
+        {"own lock makes both", [&] { Tick(); }, true},
+        {"partner withdraws", [&] { Feed(RecordBuilder::Short(38).U8(3)); }, false},
+        {"partner locks again", [&] { Feed(Offer(7, 0x56)); }, true},
+        {"server disables", [&] { Feed(RecordBuilder::Short(38).U8(5)); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(t->AcceptEnabled(), s.accept);
+    }
+    EXPECT_EQ(t->cells[6].id, 0x56);
+    EXPECT_EQ(t->partner_money, 500);
+}
+
+TEST_F(MenuExchangeTest, AcceptedOfferCannotBeUnlockedButCancelWorks) {
+    Tick();
+    Feed(Offer(2, 0x55));
+    Sent();
+    t->OnExchangeAccept();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange = 5\r\n"});
+    Tick();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(t->own_locked, 1);
+    // A right click on the free area cancels.
+    t->OnRButtonDown(0, At(200, 260));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 5\r\n"});
+    EXPECT_FALSE(t->IsShown());
+}
+
+TEST_F(MenuExchangeTest, PartnerPetText) {
+    struct Case {
+        const char* text;
+        int count;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"|12|Lion|34|Wolf|", 2, {"Lion", "Wolf"}},
+        {"|12|Lion|34|Wo", 1, {"Lion"}},  // a pair cut off by the end is not read
+        {"|1|aaaaaaaaaaaaaaaaaaaaaaaaa|2|b|", 1, {"aaaaaaaaaaaaaaaaaaaa"}},
+        {"|1|a|2|b|3|c|4|d|5|e|6|f|7|g|8|h|9|i|10|j|11|k|", 10, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        t->SetPartnerPets(c.text);
+        EXPECT_EQ(t->partner_pet_count, c.count);
+        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(std::string(t->partner_pets[i].name), c.names[i]);
+        EXPECT_EQ(t->partner_list->GetRowCount(), std::min(c.count, 3));
+    }
+    t->SetPartnerPets("|12|Lion|34|Wolf|");
+    EXPECT_EQ(t->FindPetRow(34), 1);
+    EXPECT_EQ(t->FindPetRow(56), -1);
+    t->SetPartnerPets("12|Tiger|");
+    EXPECT_EQ(t->partner_pet_count, 2);
+    EXPECT_EQ(std::string(t->partner_pets[0].name), "Lion");
+    // The partner's pets come with subtype 7.
+    auto b = Offer(7, 0);
+    b.Text("|9|Cat|");
+    Feed(b);
+    EXPECT_EQ(t->FindPetRow(9), 0);
+}
+
+TEST_F(MenuExchangeTest, AtMostThreePetsAreOffered) {
+    MakeSheet({"a", "b", "c", "d"});
+    t->Show(true);
+    EXPECT_EQ(t->own_list->GetRowCount(), 3);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        t->own_first = n < 3 ? 0 : 1;
+        t->OnOwnPetList(0, n - t->own_first);
+        t->OnExchangeOfferPet();
+    }
+    EXPECT_EQ(t->offered_pets[0], 100);
+    EXPECT_EQ(t->offered_pets[2], 102);
+    // The offered pet again changes nothing; withdrawing frees its slot.
+    t->OnOwnPetList(0, 0);
+    t->own_first = 0;
+    t->OnOwnPetList(0, 1);
+    EXPECT_EQ(t->buttons[2], t->withdraw_pet_button.get());
+    t->OnExchangeWithdrawPet();
+    EXPECT_EQ(t->offered_pets[1], 0);
+    Tick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange + 5 0#0 0#0 0#0 0#0 0#0 0#0 $0 64# 0# 66#\r\n"});
+}
+
+TEST_F(MenuExchangeTest, OwnPetRowsFollowTheSheet) {
+    MakeSheet({"a", "b"});
+    t->Show(true);
+    MenuPerson& p = *W().person;
+    p.pets[2].id = 102;
+    p.pets[2].name = "c";
+    p.own_count = 3;
+    t->UpdatePetRow(MenuPerson::kPetAdded, 2);
+    EXPECT_EQ(t->own_pets[2].id, 102);
+    EXPECT_EQ(t->own_list->GetRowCount(), 3);
+    p.pets[0] = std::move(p.pets[1]);
+    p.pets[1] = std::move(p.pets[2]);
+    p.pets[2].Clear();
+    p.own_count = 2;
+    t->UpdatePetRow(MenuPerson::kPetRemoved, 0);
+    EXPECT_EQ(t->own_pets[0].id, 101);
+    EXPECT_EQ(t->own_pets[1].id, 102);
+    EXPECT_EQ(t->own_pets[2].id, 0);
+    EXPECT_EQ(t->own_list->GetRowCount(), 2);
+}
+
+TEST_F(MenuExchangeTest, DescriptionRequestsByCellSide) {
+    Drop(0, 0x31, 1, 0);
+    Feed(Offer(2, 0x32));
+    Sent();
+    t->OnHover(13 + 5, 28 + 5);
+    t->OnHover(13 + 5, 160 + 5);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"desc 31#\r\n", "exchange ? 5 32\r\n"}));
+    t->OnHover(13 + 5, 160 + 5);
+    EXPECT_TRUE(Sent().empty());
+    Feed(RecordBuilder::Short(38).U8(6).I32(0x32).Text("partner sword"));
+    DescPopup::Description d;
+    EXPECT_TRUE(t->DescribeSlot(7, d));
+    EXPECT_STREQ(d.text, "partner sword");
+    EXPECT_FALSE(t->DescribeSlot(1, d));
+}
+
+}  // namespace
