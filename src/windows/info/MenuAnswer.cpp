@@ -43,7 +43,7 @@ int CountStars(const char* s) {
 
 }  // namespace
 
-std::string MenuAnswer::ReplyLine(std::string_view format, std::string_view typed) {
+std::string MenuAnswer::FillFormat(std::string_view format, char conversion, std::string_view value, size_t maxBytes) {
     std::string out;
     bool filled = false;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -53,8 +53,8 @@ std::string MenuAnswer::ReplyLine(std::string_view format, std::string_view type
                 ++i;
                 continue;
             }
-            if (format[i + 1] == 's' && !filled) {
-                out += typed;
+            if (format[i + 1] == conversion && !filled) {
+                out += value;
                 filled = true;
                 ++i;
                 continue;
@@ -62,8 +62,12 @@ std::string MenuAnswer::ReplyLine(std::string_view format, std::string_view type
         }
         out += format[i];
     }
-    out.resize(CutAt(out, kReplyMax));
+    out.resize(CutAt(out, maxBytes));
     return out;
+}
+
+std::string MenuAnswer::ReplyLine(std::string_view format, std::string_view typed) {
+    return FillFormat(format, 's', typed, kReplyMax);
 }
 
 MenuAnswer::MenuAnswer(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {

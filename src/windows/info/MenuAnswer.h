@@ -41,6 +41,10 @@ public:
     // directive) stays as it is; cut to 246 bytes without splitting a character.
     // The format comes from the server and is never handed to printf.
     static std::string ReplyLine(std::string_view format, std::string_view typed);
+    // A text from the server used as a format with one value: the first "%"
+    // `conversion` takes `value`, "%%" is a percent sign, the rest stays as it
+    // is; at most `maxBytes` bytes, never cutting a character.
+    static std::string FillFormat(std::string_view format, char conversion, std::string_view value, size_t maxBytes);
 
     MenuAnswer(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuAnswer() override;
