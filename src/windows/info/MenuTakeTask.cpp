@@ -92,13 +92,11 @@ void MenuTakeTask::SetTask(RecordView payload) {
     if (text.empty()) return;
     std::string_view task, reply;
     SplitTask(text, &task, &reply);
-    std::memcpy(task_text, task.data(), task.size());
-    task_text[task.size()] = 0;
+    CopyText(task, task_text);
     text_box->Clear();
     text_box->AddText(task_text);
     scroll_bar->SetLineCount(text_box->GetLineCount());
-    std::memset(reply_line, 0, sizeof reply_line);
-    std::memcpy(reply_line, reply.data(), reply.size());
+    CopyText(reply, reply_line);
     Show(true);
 }
 

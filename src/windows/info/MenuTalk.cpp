@@ -136,8 +136,7 @@ void MenuTalk::SetDialog(const char* text) {
     option_count = selected_option = 0;
     if (!text || !*text) return;
     const Parsed p = ParseDialog(text);
-    std::memcpy(dialog, p.spoken.data(), p.spoken.size());
-    dialog[p.spoken.size()] = 0;
+    CopyText(p.spoken, dialog);
     text_box->Clear();
     text_box->AddText(dialog);
     text_box->ScrollToTop();
@@ -154,8 +153,7 @@ void MenuTalk::SetDialog(const char* text) {
             std::snprintf(caption, sizeof caption, "%d.%.*s", k + 1, int(p.labels[k].size()), p.labels[k].data());
         options[k]->SetText(caption);
         options[k]->geom.w = 0;
-        std::memcpy(answers[k], p.answers[k].data(), p.answers[k].size());
-        answers[k][p.answers[k].size()] = 0;
+        CopyText(p.answers[k], answers[k]);
     }
     option_count = p.count;
     for (int k = 0; k < option_count; ++k) LayOutOption(k);

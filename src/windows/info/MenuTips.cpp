@@ -41,8 +41,7 @@ int MenuTips::Open(int) {
 void MenuTips::SetText(const char* t) {
     if (!t || !*t) return;
     const std::string_view tip = TipOf(t);
-    std::memcpy(text, tip.data(), tip.size());
-    text[tip.size()] = 0;
+    CopyText(tip, text);
     text_box->Clear();
     text_box->AddText(text);
     text_box->ScrollToTop();
