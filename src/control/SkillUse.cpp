@@ -9,7 +9,9 @@
 #include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
+#include "core/Charset.h"
 #include "core/InputState.h"
+#include "core/TextTable.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameChecks.h"
@@ -35,6 +37,7 @@ constexpr int kFullStack = 30;              // stacks below this are used up fir
 constexpr int kItemOnCharacter = 24;        // item kinds: used on the selected character
 constexpr int kMapItem = 25;                //             opens the world map for a teleport
 constexpr uint32_t kSlotThrottleMs = 1000;  // a key slot is used at most once a second
+constexpr int kNumberPromptLine = 1811;     // the number dialog's question
 
 int Send(const char* format, auto... args) {
     char line[256];
@@ -247,10 +250,22 @@ void WinGame::UseKeySlot(int slot) {
     if (IsNumberSkill(k.id)) {
         if (!windows) return;
         if (!windows->answer) windows->answer = std::make_unique<MenuAnswer>(nullptr, 0, 0, 0, 0);
-        // TODO(number dialog): the dialog takes RememberNumberText as its accept
-        // callback, lists the number history newest first, asks text line 1811
-        // and replies with NumberReplyFormat (k.id) filled with the typed number.
-        windows->answer->Show(true);
+        MenuAnswer& dialog = *windows->answer;
+        char format[32];
+        NumberReplyFormat(k.id, format, sizeof format);
+        dialog.EnableHistory(true);
+        dialog.ClearHistory();
+        if (g_roleAttr) {
+            const auto& numbers = g_roleAttr->NumberHistory();
+            for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
+                char value[16];
+                std::snprintf(value, sizeof value, "%d", int(*it));
+                dialog.AddHistoryItem(value);
+            }
+        }
+        dialog.Ask(GbkToDisplay(GetTextLine(kNumberPromptLine)), format);
+        dialog.after_send = RememberNumberText;
+        dialog.Show(true);
         return;
     }
     UseSkill(k.id, r->level);

@@ -19,6 +19,8 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuTalk.h"
 
 int64_t g_serverClockBase = 0;
 
@@ -142,8 +144,7 @@ void ChangeMap(RecordView rec) {
         rec.CopyText(instance ? 12 : 8, 19, role->map_name);
         CutHalfGbkChar(role->map_name);
         GbkToDisplayInPlace(role->map_name);
-        // TODO(#23): companions with state 2 take the new map number; TODO(windows):
-        // an open question dialog is hidden in an instance; the map music.
+        // TODO(#23): companions with state 2 take the new map number; the map music.
         role->map_id = number;
         role->focus_mark = {};
         for (auto& m : role->marks_a) m = {};
@@ -165,6 +166,12 @@ void ChangeMap(RecordView rec) {
         map->Load(path);
         std::snprintf(path, sizeof path, "map/minimap/%03d.dat", number);
         map->LoadMinimapGrid(path);
+    }
+    // A portrait belongs to the map's characters; a question dialog does not
+    // follow the player into an instance.
+    if (GameWindows* w = records::Windows()) {
+        if (w->talk) w->talk->SetPortrait(0);
+        if (w->answer && w->answer->IsShown() && role && role->in_instance) w->answer->Show(false);
     }
     // After the load, so that the world map's coarse counts describe the new map.
     if (GameWindows* w = records::Windows()) records::Ensure(w->world_map)->SetCurrentMap(number);

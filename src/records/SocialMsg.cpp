@@ -75,18 +75,18 @@ MenuSysMsn* SysMsn() {
 void ApplyTalk(RecordView rec) {
     if (!g_game) return;
     MenuTalk& talk = *Ensure(g_game->windows->talk);
-    talk.talk_mode = 0;
+    talk.keep_open = 0;
     const uint8_t sub = rec.U8(2);
     switch (sub) {
         case 0: talk.Show(false); return;
         case 1:
         case 2:
-            talk.talk_mode = sub == 2 ? 1 : 0;
+            talk.keep_open = sub == 2 ? 1 : 0;
             talk.SetDialog(DisplayText(rec, 3).c_str());
             break;
         case 3:
         case 4:
-            talk.talk_mode = sub == 4 ? 1 : 0;
+            talk.keep_open = sub == 4 ? 1 : 0;
             talk.SetPortrait(rec.U16(3));
             talk.SetDialog(DisplayText(rec, 5).c_str());
             break;
@@ -235,7 +235,7 @@ void HandleNpcTalkLongMsg(RecordView rec) {
     if (!g_game) return;
     if (rec.U8(2) == 0) {
         MenuTalk& talk = *Ensure(g_game->windows->talk);
-        talk.talk_mode = 0;
+        talk.keep_open = 0;
         talk.Show(true);
         return;
     }
@@ -359,8 +359,7 @@ void HandleMessageBoxMsg(RecordView rec) {
 void HandleProgressMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (!w) return;
-    // The header bytes are no text: the conversion starts at the payload.
-    ConvertInPlace(rec, 2);
+    // The window converts the label itself: the bytes before it are numbers.
     Ensure(w->progress)->ApplyRecord(rec);
 }
 

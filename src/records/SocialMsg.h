@@ -34,9 +34,9 @@ void HandleRankingMsg(RecordView record);         // 169
 // Long forms that differ from the short ones (address moved by 3, so byte 2 is
 // the first payload byte):
 //
-// 58: the dialogue window is made when missing, shown, talk_mode 0. Byte 2 is the
-//     subtype: 0 nothing more; 1 / 2 talk_mode 0 / 1 and the dialogue text from
-//     byte 3; 3 / 4 talk_mode 0 / 1, the portrait (u16 at byte 3) and the text from
+// 58: the dialogue window is made when missing, shown, keep_open 0. Byte 2 is the
+//     subtype: 0 nothing more; 1 / 2 keep_open 0 / 1 and the dialogue text from
+//     byte 3; 3 / 4 keep_open 0 / 1, the portrait (u16 at byte 3) and the text from
 //     byte 5; above 4 the whole payload from byte 2 as the text. Texts are
 //     display-converted; after 1 to 4 and above the window is shown again.
 void HandleNpcTalkLongMsg(RecordView record);

@@ -58,7 +58,9 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
+#include "windows/info/MenuProgress.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTips.h"
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
@@ -418,6 +420,9 @@ void WinGame::Draw(WCanvas* canvas) {
         if (force_redraw || redraw == 1) w->redraw = 1;
         w->Draw(canvas);
     }
+    // The tip and the progress bar are on no window stack: drawn while shown.
+    if (windows->tips && windows->tips->IsShown()) windows->tips->Draw(canvas);
+    if (windows->progress && windows->progress->IsShown()) windows->progress->Draw(canvas);
     // The button of the attack mode; the numbers of a resting mouse stay current.
     DrawAttackModeButton(canvas);
     UpdateHudTooltip(mouse_x, mouse_y);

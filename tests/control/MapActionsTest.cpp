@@ -79,6 +79,10 @@ protected:
 };
 
 TEST_F(MapActionsTest, PlainClickOnEachKind) {
+    std::string err;
+    picture_test::MemoryPack talkPack(
+        "menu/talk.dat",
+        {{"menu/talk/npcpic/3001.tcb", BuildTcb(picture_test::MakeFrame(8, 8, 1), false, 0, 0, &err)}});
     struct Case {
         const char* name;
         Kind kind;
@@ -103,7 +107,7 @@ TEST_F(MapActionsTest, PlainClickOnEachKind) {
     }
     // Talking to the NPC made the dialogue with its portrait.
     ASSERT_TRUE(g_game->windows->talk);
-    EXPECT_EQ(g_game->windows->talk->portrait, 3001);
+    EXPECT_EQ(g_game->windows->talk->PortraitNumber(), 3001);
 }
 
 TEST_F(MapActionsTest, StallSignsAndTheDeadPlayer) {

@@ -29,6 +29,7 @@
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
+#include "control/MapActions.h"
 #include "control/Walking.h"
 #include "engine/WApplication.h"
 #include "engine/WBackend.h"
@@ -43,6 +44,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "records/DispatchServerMsg.h"
+#include "scene/GameWindows.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
@@ -51,6 +53,12 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
+#include "ui/MenuButton.h"
+#include "ui/TextButton.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/info/MenuTakeTask.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTips.h"
 
 namespace {
 
@@ -326,6 +334,39 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_TRUE(FramesUntil([&] { return courier->x == courier_x + 4 && courier->QueuedCount() == 0; }, 1))
         << "the courier stands at (" << courier->x << ", " << courier->y << ")";
     EXPECT_EQ(courier->y, courier_y);
+
+    // 7. A click on Old Mira opens her dialogue with her portrait; her first
+    // option brings a task offer, and taking it fills the quest log and shows a tip.
+    Person* mira = Person::Find(3001);
+    ASSERT_NE(mira, nullptr);
+    int u = 0, t = 0;
+    mapact::ScreenAnchor(*mira, &u, &t);
+    // A point of her body box, searched upward from her feet.
+    int body = t;
+    while (body > t - 150 && !mapact::InBody(*mira, u, body)) --body;
+    ASSERT_TRUE(mapact::InBody(*mira, u, body)) << "no body box above (" << u << ", " << t << ")";
+    mark = server.Log().size();
+    Click(u, body - 4);
+    ASSERT_TRUE(server.WaitForLog("<- look bb9#\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    GameWindows& w = *g_game->windows;
+    ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
+    EXPECT_EQ(w.talk->option_count, 3);
+    EXPECT_EQ(w.talk->PortraitNumber(), 53);
+    const TextButton& work = *w.talk->options[0];
+    mark = server.Log().size();
+    Click(w.talk->x + work.geom.x + 8, w.talk->y + work.geom.y + work.geom.h / 2);
+    ASSERT_TRUE(server.WaitForLog("<- talk bb9# work\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return w.take_task && w.take_task->IsShown(); })) << server.Log();
+    EXPECT_FALSE(w.talk->IsShown());
+    const MenuButton& take = *w.take_task->take_button;
+    mark = server.Log().size();
+    Click(w.take_task->x + take.geom.x + take.geom.w / 2, w.take_task->y + take.geom.y + take.geom.h / 2);
+    ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return w.tips && w.tips->IsShown(); })) << server.Log();
+    ASSERT_TRUE(w.quest);
+    EXPECT_EQ(w.quest->entries[0].title, "Logs for the mill");
+    EXPECT_EQ(w.quest->entries[1].title, "  Fetch ten logs");
+    EXPECT_FALSE(w.take_task->IsShown());
 
     // The lines the server received, in the order of the road.
     g_net->Close();

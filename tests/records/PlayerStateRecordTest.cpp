@@ -154,7 +154,7 @@ TEST_F(PlayerStateRecordTest, RushesAndBattlefield) {
     g_playerStateHooks.launch_rush = nullptr;
     Feed(RecordBuilder::Long(165).U8(6).U8(0x51));
     EXPECT_TRUE(W().bf_list->IsShown());
-    EXPECT_STREQ(W().bf_list->inbox.op, "SetResult");
+    EXPECT_EQ(W().bf_list->n1, 0x51);
     Feed(RecordBuilder::Long(165).U8(1).Raw("no banner from the long form"));
     EXPECT_EQ(Screen().banner_lines.line[0], "");
 }

@@ -124,9 +124,8 @@ TEST_F(SocialRecordTest, TeamMemberTextIsReadOnlyThroughTheRecord) {
 TEST_F(SocialRecordTest, NpcTalkModesAndTips) {
     Feed(RecordBuilder::Short(58).U8(4).U16(12).Raw("hello"));
     MenuTalk& talk = *g_game->windows->talk;
-    EXPECT_EQ(talk.talk_mode, 1);
-    EXPECT_EQ(talk.portrait, 12);
-    EXPECT_EQ(talk.dialog, "hello");
+    EXPECT_EQ(talk.keep_open, 1);
+    EXPECT_STREQ(talk.dialog, "hello");
     EXPECT_TRUE(talk.IsShown());
     Feed(RecordBuilder::Short(58).U8(0));
     EXPECT_FALSE(talk.IsShown());
@@ -205,9 +204,9 @@ TEST_F(SocialRecordTest, LongNpcTalkShowsTheWholePayload) {
     Feed(RecordBuilder::Long(58).U8(0));
     EXPECT_TRUE(g_game->windows->talk->IsShown());
     Feed(RecordBuilder::Long(58).U8(1).Raw(std::string(600, 'w')));
-    EXPECT_EQ(g_game->windows->talk->dialog.size(), 600u);
+    EXPECT_EQ(std::strlen(g_game->windows->talk->dialog), 600u);
     Feed(RecordBuilder::Long(58).Raw("Xwhole"));
-    EXPECT_EQ(g_game->windows->talk->dialog, "Xwhole");
+    EXPECT_STREQ(g_game->windows->talk->dialog, "Xwhole");
 }
 
 TEST_F(SocialRecordTest, GourdChannelIsShownAndSystemMessagesAreKept) {

@@ -17,7 +17,7 @@
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/info/MenuQuest.h"
-#include "windows/info/MenuTips.h"
+#include "windows/info/MenuTakeTask.h"
 #include "windows/social/MenuOthers.h"
 
 #include <unistd.h>
@@ -162,10 +162,10 @@ TEST_F(WinGameLifecycleTest, ResetDeletesTheBattlefieldListAndHidesTheOthers) {
     GameWindows& w = *game->windows;
     w.bf_list = std::make_unique<MenuBfList>(nullptr, 0, 0, 0, 0);
     w.quest = std::make_unique<MenuQuest>(nullptr, 0, 0, 0, 0);
-    w.tips = std::make_unique<MenuTips>(nullptr, 0, 0, 0, 0);
+    w.take_task = std::make_unique<MenuTakeTask>(nullptr, 0, 0, 0, 0);
     // The list above the others: it is deleted while still listed.
     w.quest->Show(true);
-    w.tips->Show(true);
+    w.take_task->Show(true);
     w.bf_list->Show(true);
     ASSERT_EQ(game->window_count, 3);
     std::snprintf(w.screen.map_title, sizeof w.screen.map_title, "%s", "old map");
@@ -173,7 +173,7 @@ TEST_F(WinGameLifecycleTest, ResetDeletesTheBattlefieldListAndHidesTheOthers) {
     game->Reset();
     EXPECT_EQ(w.bf_list, nullptr);
     EXPECT_FALSE(w.quest->IsShown());
-    EXPECT_FALSE(w.tips->IsShown());
+    EXPECT_FALSE(w.take_task->IsShown());
     EXPECT_STREQ(w.screen.map_title, "");
     ASSERT_EQ(game->window_count, 1);
     EXPECT_EQ(game->window_stack[0], game->windows->others.get());
@@ -217,10 +217,10 @@ TEST_F(WinGameLifecycleTest, AWindowDeletedWhileOpenLeavesTheStack) {
     WinGame* game = Game();
     GameWindows& w = *game->windows;
     w.quest = std::make_unique<MenuQuest>(nullptr, 0, 0, 0, 0);
-    w.tips = std::make_unique<MenuTips>(nullptr, 0, 0, 0, 0);
+    w.take_task = std::make_unique<MenuTakeTask>(nullptr, 0, 0, 0, 0);
     w.quest->Show(true);
-    w.tips->Show(true);
-    w.tips.reset();
+    w.take_task->Show(true);
+    w.take_task.reset();
     ASSERT_EQ(game->window_count, 1);
     EXPECT_EQ(game->window_stack[0], w.quest.get());
     EXPECT_EQ(game->window_stack[1], nullptr);

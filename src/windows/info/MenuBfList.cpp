@@ -1,8 +1,222 @@
 #include "windows/info/MenuBfList.h"
 
-MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
-MenuBfList::~MenuBfList() = default;
+#include "core/Charset.h"
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "platform/Clock.h"
+#include "scene/RoleAttr.h"
+#include "ui/MenuButton.h"
+#include "ui/TextBox.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/WindowParts.h"
 
-void MenuBfList::SetResult(RecordView record) { inbox.Take("SetResult", record); }
-void MenuBfList::AddRankRow(RecordView record) { inbox.Take("AddRankRow", record); }
+using namespace winparts;
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 600;
+constexpr int kCountdownLine = 2331;
+constexpr size_t kResultTextMax = 799, kRowTextMax = 199;
+constexpr int kColumnX[MenuBfList::kFields] = {18, 32, 135, 205, 310, 368};
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kOwnGreen = 0x009600;
+
+// Splits `text` at '|' into up to `count` parts; returns the parts found. The
+// last part runs to the end of the text.
+int Split(std::string_view text, std::string_view* parts, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i == count - 1) {
+            parts[i] = text;
+            return count;
+        }
+        const size_t bar = text.find('|');
+        if (bar == std::string_view::npos) {
+            parts[i] = text;
+            return i;  // the separator after part i is missing
+        }
+        parts[i] = text.substr(0, bar);
+        text.remove_prefix(bar + 1);
+    }
+    return count;
+}
+
+void Number(char (&dst)[MenuBfList::kShortSize], int32_t v) { std::snprintf(dst, sizeof dst, "%d", int(v)); }
+
+}  // namespace
+
+MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
+    PackScope own("menu/bflist.dat");
+    back.Load("menu/bflist/back.tcb");
+    win_image.Load("menu/bflist/win.tcb");
+    lost_image.Load("menu/bflist/lost.tcb");
+    if (back.HasPicture()) {
+        this->w = back.w;
+        this->h = back.h;
+    }
+    std::vector<uint8_t> tga;
+    if (WFile::Load("menu/bflist/tiao.tga", tga) && !tga.empty() && !bar_source.LoadTGA(tga.data(), tga.size()))
+        bar_source.Release();
+    exit_button = MakeButton(this, 30, 480, "menu/bflist/exit.tca", 0, 0, [this] { OnExitClick(); });
+    buttons[0] = exit_button.get();
+    text_box = std::make_unique<TextBox>(this, 130, 50, 280, 300, nullptr);
+    text_box->default_colour = 0x00FF00;
+    text_box->SetCapacity(300, 300);
+    Open(0);
+}
+
+MenuBfList::~MenuBfList() { ForgetWindow(this, buttons, 1); }
+
+int MenuBfList::Open(int) {
+    SetShownFlag(false);
+    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    text_box->Clear();
+    return 0;
+}
+
+void MenuBfList::Show(bool flag) {
+    const bool closing = !flag && IsShown();
+    GameWindow::Show(flag);
+    if (closing) SendFormatted("%s%c%c", "desc changping leave", 13, 10);
+}
+
+void MenuBfList::SetResult(RecordView payload) {
+    own_row = -1;
+    rows_filled = 0;
+    std::memset(rows, 0, sizeof rows);
+    n1 = payload.I32(0);
+    f1 = float(payload.I32(4)) * 0.0001f;
+    f2 = float(payload.I32(8)) * 0.0001f;
+    n2 = payload.I32(12);
+    const std::string_view text = payload.Text(16, kResultTextMax);
+    won = !text.empty() && text[0] == '1' ? 1 : 0;
+    CutBars();
+    std::string_view parts[4];
+    const int found = Split(text.size() > 2 ? text.substr(2) : std::string_view{}, parts, 4);
+    char* fields[4] = {result_text, text_a, text_b, text_c};
+    const size_t caps[4] = {kResultSize, kShortSize, kShortSize, kShortSize};
+    // Parts end at their separator: from a missing one on, the fields keep
+    // their old values and the countdown is not renewed.
+    for (int i = 0; i < found; ++i) CopyText(parts[i], fields[i], caps[i]);
+    // The box shows the result text (drawn from it at every change, not per frame).
+    if (found > 0) SetBoxText(result_text);
+    if (found == 4) arrival = timeGetTime();
+}
+
+void MenuBfList::AddRankRow(RecordView payload) {
+    std::string_view parts[3];
+    if (Split(payload.Text(12, kRowTextMax), parts, 3) < 3) return;
+    const int32_t rank = payload.I32(0);
+    char fields[kFields][kShortSize] = {};
+    Number(fields[0], rank);
+    for (int i = 0; i < 3; ++i) CopyText(parts[i], fields[1 + i]);
+    Number(fields[4], payload.I32(4));
+    Number(fields[5], payload.I32(8));
+    const bool own = g_roleAttr && g_roleAttr->name[0] && std::strcmp(fields[1], g_roleAttr->name) == 0;
+    if (rank <= kRankRows) {
+        const int row = rows_filled < kRankRows ? rows_filled : rank - 1;
+        // A rank below 1 after ten rows names no row of the table.
+        if (row >= 0 && row < kRankRows) {
+            if (own) own_row = row;
+            std::memcpy(rows[row], fields, sizeof fields);
+            ++rows_filled;
+        }
+    }
+    if (rank > kRankRows || own) std::memcpy(rows[kRankRows], fields, sizeof fields);
+}
+
+void MenuBfList::SetBoxText(const char* text) {
+    char copy[kResultTextMax + 1];
+    CopyText(text ? text : "", copy);
+    GbkToDisplayInPlace(copy);
+    text_box->Clear();
+    text_box->AddText(copy);
+    text_box->ScrollToTop();
+}
+
+void MenuBfList::CutBars() {
+    bar1.Release();
+    bar2.Release();
+    const int bw = bar_source.GetW(), bh = bar_source.GetH();
+    if (bw <= 0 || bh <= 0) return;
+    auto cut = [&](WAlphaBitmap& dst, float f) {
+        const float width = float(bw) * f;
+        const int n = width <= 0 ? 0 : width >= float(bw) ? bw : int(width);
+        if (n > 0) dst.Create(bar_source, 0, 0, n, bh);
+    };
+    cut(bar1, f1);
+    cut(bar2, f2);
+}
+
+void MenuBfList::OnExitClick() { Show(false); }
+
+int MenuBfList::SecondsLeft(uint32_t now) const { return int32_t(arrival + kShownMs - now) / 1000; }
+
+int MenuBfList::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (MenuButton* b = ButtonAt(buttons, 1, PointX(lParam) - x, PointY(lParam) - y))
+        b->Press(wParam, lParam);
+    else
+        g_dragWindow = this;
+    return 1;
+}
+
+int MenuBfList::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (MenuButton* b = ButtonAt(buttons, 1, PointX(lParam) - x, PointY(lParam) - y)) b->OnLButtonUp(wParam, lParam);
+    return 1;
+}
+
+int MenuBfList::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    LeaveCursorUnlessBusy();
+    HoverButtons(buttons, 1, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam);
+    return 1;
+}
+
+int MenuBfList::OnRButtonDown(WPARAM, LPARAM) {
+    Show(false);
+    return 1;
+}
+
+int MenuBfList::OnKeyDown(int, LPARAM) { return 0; }
+
+void MenuBfList::Draw(WCanvas* canvas) {
+    const int s = SecondsLeft(timeGetTime());
+    if (s < 1) {
+        Show(false);
+        return;
+    }
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    const int ox = o.x + x, oy = o.y + y;
+    DrawButtons(canvas, buttons, 1, ox, oy);
+    char line[64];
+    std::snprintf(line, sizeof line, "(%02d%s)", s, GbkToDisplay(GetTextLine(kCountdownLine)));
+    DrawLabel(canvas, ox + 90, oy + 482, line, kBlack);
+    DrawPicture(canvas, won ? win_image : lost_image, ox + 6, oy + 50);
+    text_box->Draw(canvas, ox, oy);
+    DrawLabel(canvas, ox + 110, oy + 113, text_a, kWhite);
+    std::snprintf(line, sizeof line, "%d", int(n1));
+    DrawLabel(canvas, ox + 110, oy + 135, line, kWhite);
+    DrawLabel(canvas, ox + 192, oy + 135, text_c, kWhite);
+    DrawLabel(canvas, ox + 275, oy + 135, text_b, kWhite);
+    std::snprintf(line, sizeof line, "%d", int(n2));
+    DrawLabel(canvas, ox + 155, oy + 254, line, kWhite);
+    for (int r = 0; r < kRows; ++r) {
+        const int ry = r < kRankRows ? 300 + 16 * r : 300 + 16 * kRankRows + 2;
+        const uint32_t colour = r == own_row || r == kRankRows ? kOwnGreen : kBlack;
+        for (int c = 0; c < kFields; ++c) DrawLabel(canvas, ox + kColumnX[c], oy + ry, rows[r][c], colour);
+    }
+    if (bar1.GetW() > 0) {
+        canvas->SetPos(ox + 14, oy + 173);
+        canvas->Draw(bar1, 0);
+    }
+    if (bar2.GetW() > 0) {
+        canvas->SetPos(ox + 14, oy + 231);
+        canvas->Draw(bar2, 0);
+    }
+    DrawPicture(canvas, back, ox, oy);
+    redraw = 0;
+}

@@ -1,7 +1,90 @@
 #include "windows/info/MenuTips.h"
 
-MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include <cstring>
+
+#include "engine/WCanvas.h"
+#include "ui/TextBox.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/WindowParts.h"
+
+using namespace winparts;
+
+std::string_view MenuTips::TipOf(std::string_view t) {
+    t = t.substr(0, t.find("\n\x1b"));
+    if (t.size() <= size_t(kTextSize)) return t;
+    size_t n = kTextSize;
+    while (n > 0 && (uint8_t(t[n]) & 0xC0) == 0x80) --n;
+    return t.substr(0, n);
+}
+
+MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
+    PackScope own("menu/tips.dat");
+    back.Load("menu/tips/back.tcb");
+    if (back.HasPicture()) {
+        this->w = back.w;
+        this->h = back.h;
+    }
+    SetPos(405, 438);
+    text_box = std::make_unique<TextBox>(this, 12, 12, 364, 96, nullptr);
+    text_box->default_colour = 0xFFFFFF;
+    text_box->SetCapacity(300, 300);
+}
 
 MenuTips::~MenuTips() = default;
 
-void MenuTips::SetText(const char* t) { text = t ? t : ""; }
+int MenuTips::Open(int) {
+    SetShownFlag(false);
+    alpha = frame = 0;
+    return 0;
+}
+
+void MenuTips::SetText(const char* t) {
+    if (!t || !*t) return;
+    const std::string_view tip = TipOf(t);
+    CopyText(tip, text);
+    text_box->Clear();
+    text_box->AddText(text);
+    text_box->ScrollToTop();
+}
+
+void MenuTips::Show(bool flag) {
+    if (flag && !IsShown()) {
+        alpha = frame = 0;  // a new fade-in
+    } else if (flag && frame > kFadeFrames) {
+        frame = kFadeFrames;  // a new tip keeps it fully visible again
+    }
+    // Not on the window stack: the flag alone.
+    SetShownFlag(flag);
+    redraw = 1;
+}
+
+void MenuTips::Draw(WCanvas* canvas) {
+    ++frame;
+    bool text = true;
+    if (frame <= kFadeFrames) {
+        alpha = frame * 255 / kFadeFrames;
+    } else if (frame <= kFadeOutStart) {
+        alpha = 255;
+    } else if (frame <= kLastFrame) {
+        alpha = (kLastFrame - frame) * 255 / kFadeFrames;
+        text = alpha > kTextAlphaMin;
+    } else {
+        Show(false);
+        frame = alpha = 0;
+        return;
+    }
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    const int ox = o.x + x, oy = o.y + y;
+    if (text) text_box->Draw(canvas, ox, oy);
+    DrawPicture(canvas, back, ox, oy, alpha);
+}
+
+int MenuTips::OnLButtonDown(WPARAM, LPARAM) { return 1; }
+int MenuTips::OnLButtonUp(WPARAM, LPARAM) { return 1; }
+int MenuTips::OnRButtonDown(WPARAM, LPARAM) { return 1; }
+
+int MenuTips::OnMouseMove(WPARAM, LPARAM) {
+    LeaveCursorUnlessBusy();
+    return 1;
+}

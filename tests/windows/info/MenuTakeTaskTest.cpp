@@ -1,0 +1,121 @@
+// The task offer: how a record chooses the action button, where the task text
+// ends and the reply line starts, and what the buttons send.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/GameWindows.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/RecordBuilder.h"
+#include "ui/MenuButton.h"
+#include "ui/ScrollBar.h"
+#include "ui/TextBox.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/info/MenuTakeTask.h"
+
+namespace {
+
+using wintest::Payload;
+using wintest::Sent;
+using Lines = std::vector<std::string>;
+
+RecordBuilder Task(int kind, const std::string& text, uint16_t number = 7) {
+    return RecordBuilder::Long(87).U8(uint8_t(kind)).U8(0).U16(number).Raw(text);
+}
+
+class MenuTakeTaskTest : public wintest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        task = std::make_unique<MenuTakeTask>(nullptr, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        task.reset();
+        WindowFixture::TearDown();
+    }
+    void Feed(const RecordBuilder& b) {
+        Payload p(b);
+        task->SetTask(p.View());
+    }
+    std::unique_ptr<MenuTakeTask> task;
+};
+
+TEST(MenuTakeTaskSplit, TaskTextAndReplyLine) {
+    struct Case {
+        std::string text, task, reply;
+    } cases[] = {
+        {"Bring wood\nto the mill\x1btask take 3\nrest", "Bring wood\nto the mill", "task take 3"},
+        // The ESC may stand anywhere after the first LF; one before it is text.
+        {"a\x1bred\nb\x1breply", "a\x1bred\nb", "reply"},
+        {"no line feed\x1bnot a reply", "no line feed\x1bnot a reply", ""},
+        {"t\n\x1b" + std::string(230, 'r'), "t\n", std::string(200, 'r')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        std::string_view t, r;
+        MenuTakeTask::SplitTask(c.text, &t, &r);
+        EXPECT_EQ(t, c.task);
+        EXPECT_EQ(r, c.reply);
+    }
+}
+
+TEST_F(MenuTakeTaskTest, KindsChooseTheActionButton) {
+    struct Case {
+        int kind;
+        MenuButton* action;  // the third active button, null for none
+        bool shown;
+    } cases[] = {
+        {2, nullptr, true},  // before any offer: help and close only
+        {1, task->take_button.get(), true},
+        {4, task->take_button.get(), true},  // other kinds keep the last choice
+        {3, task->complete_button.get(), true},
+        {0, task->complete_button.get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Feed(Task(c.kind, "Help the smith\nplease\x1btask 5"));
+        EXPECT_EQ(task->active_count, c.action ? 3 : 2);
+        if (c.action) EXPECT_EQ(task->active[2], c.action);
+        EXPECT_EQ(task->IsShown(), c.shown);
+    }
+    EXPECT_EQ(task->task_number, 7);
+}
+
+TEST_F(MenuTakeTaskTest, TheActionSendsTheReplyLineAndCloses) {
+    Feed(Task(1, "Help the smith\nplease\x1btalk bb9# take.2\n"));
+    EXPECT_STREQ(task->reply_line, "talk bb9# take.2");
+    task->OnActionClick();
+    EXPECT_EQ(Sent(), Lines{"talk bb9# take.2\r\n"});
+    EXPECT_FALSE(task->IsShown());
+    // A text without a reply: the old reply line is gone, the button sends CR LF.
+    Feed(Task(1, "Just news\nnothing to do"));
+    EXPECT_STREQ(task->reply_line, "");
+    task->OnActionClick();
+    EXPECT_EQ(Sent(), Lines{"\r\n"});
+}
+
+TEST_F(MenuTakeTaskTest, AnEmptyTextIsNotShownAndTheScrollBarCoversEveryLine) {
+    Feed(Task(1, ""));
+    EXPECT_FALSE(task->IsShown());
+    Feed(Task(1, "1\n2\n3\n4\x1bx"));
+    EXPECT_EQ(task->scroll_bar->GetLineCount(), task->text_box->GetLineCount());
+    EXPECT_GE(task->text_box->GetLineCount(), 4);
+    task->OnHelpClick();
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_TRUE(task->IsShown());
+    task->OnRButtonDown(0, 0);
+    EXPECT_FALSE(task->IsShown());
+}
+
+TEST_F(MenuTakeTaskTest, AShortRecordIsReadOnlyThroughItsEnd) {
+    for (size_t n = 0; n < 4; ++n) {
+        std::vector<uint8_t> bytes(n, 1);
+        task->SetTask(RecordView(bytes.data(), bytes.size()));
+    }
+    EXPECT_STREQ(task->task_text, "");
+}
+
+}  // namespace
