@@ -26,7 +26,8 @@ constexpr Hint kMove{&TutorialFlags::first_move, "FirstMove", 2, "移动",
 constexpr Hint kLock{&TutorialFlags::first_lock, "FirstLock", 3, "锁定目标",
                      "你可以用鼠标右键点击一个目标以锁定该目标。"};
 constexpr Hint kClickPlayer{&TutorialFlags::first_click_player, "FirstClickPlayer", 5, "选定玩家",
-                            "锁定一个玩家后，右键点击屏幕" ESC "R正上方的玩家小头像" ESC "N可以打开与该玩家的交互菜单。"};
+                            "锁定一个玩家后，右键点击屏幕" ESC "R正上方的玩家小头像" ESC
+                            "N可以打开与该玩家的交互菜单。"};
 constexpr Hint kSeeBugbear{&TutorialFlags::first_see_bugbear, "FirstSeeBugbear", 5, "战斗",
                            "把鼠标移到怪物身上点击左键，就可以对怪物发动攻击，同时自己进入战斗状态。"};
 constexpr Hint kPersonWindow{&TutorialFlags::person_window, "PersonWindow", 39, "使用信物", kTokenText};

@@ -20,12 +20,12 @@
 
 namespace help {
 
-constexpr size_t kPageSize = 10240;        // page text, terminator included
-constexpr size_t kTitleSize = 256;         // page title, terminator included
-constexpr size_t kFileNameLimit = 256;     // a topic file name of this many bytes is refused
+constexpr size_t kPageSize = 10240;         // page text, terminator included
+constexpr size_t kTitleSize = 256;          // page title, terminator included
+constexpr size_t kFileNameLimit = 256;      // a topic file name of this many bytes is refused
 constexpr size_t kTreeFileLimit = 1 << 20;  // larger tree, desc or link files are cut here
-constexpr int kMaxDepth = 32;              // deeper entries are taken at this depth
-constexpr int kMaxNodes = 4096;            // entries beyond are not read
+constexpr int kMaxDepth = 32;               // deeper entries are taken at this depth
+constexpr int kMaxNodes = 4096;             // entries beyond are not read
 constexpr size_t kDescKeySize = 100, kDescTextSize = 500;
 constexpr size_t kLinkNameSize = 20, kLinkTargetSize = 100;
 constexpr int kMaxDescEntries = 1024, kMaxHyperlinks = 1024;

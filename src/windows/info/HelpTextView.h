@@ -36,8 +36,8 @@ public:
     // Draws from the first shown line at the canvas point (ox, oy) in `font`,
     // the text in `colour`; fills `links` with the links drawn and clears the
     // rest.
-    void Draw(WCanvas* canvas, std::string_view text, HelpLinkRecord* links, int linkCount, int ox, int oy,
-              WFont* font, uint32_t colour);
+    void Draw(WCanvas* canvas, std::string_view text, HelpLinkRecord* links, int linkCount, int ox, int oy, WFont* font,
+              uint32_t colour);
 
     int LineStart(int line) const { return line >= 0 && line < kMaxLines ? line_starts[line] : 0; }
     int line_starts[kMaxLines] = {};

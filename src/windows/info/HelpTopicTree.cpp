@@ -37,7 +37,11 @@ bool VisitShown(help::TopicNode& node, int depth, const std::function<bool(help:
 }  // namespace
 
 HelpTopicTree::HelpTopicTree(bool load, int nx, int ny, TcaAnimation* icons, TcbImage* selection, int rowHeight)
-    : x(nx), y(ny), row_height(rowHeight > 0 ? rowHeight : 14), clickable_height(row_height), icons_(icons),
+    : x(nx),
+      y(ny),
+      row_height(rowHeight > 0 ? rowHeight : 14),
+      clickable_height(row_height),
+      icons_(icons),
       selection_(selection) {
     if (!load) return;
     LoadTree();

@@ -6,8 +6,8 @@
 #include "core/Charset.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "core/Utf8.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "scene/Person.h"
 #include "ui/ListCtrl.h"
@@ -168,7 +168,8 @@ void MenuCompete::OnOkClick() {
     statement->focused = 0;
     // The statement goes out on one command line: its line breaks become blanks.
     std::string text = DisplayToGbk(statement->text);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     SendFormatted("talk %x# info.2.%d.%s%c%c", unsigned(owner_id), OwnId(), text.c_str(), 13, 10);
 }
 

@@ -34,16 +34,17 @@ struct Point {
     int x, y;
 };
 // Option cells; options 2 and 4 have none.
-constexpr Point kOptionCells[MenuSetting::kOptions] = {{18, 136}, {18, 118}, {-1, -1}, {18, 189}, {-1, -1}, {18, 172},
-                                                       {224, 172}, {18, 154}, {224, 118}, {224, 136}, {224, 154}};
+constexpr Point kOptionCells[MenuSetting::kOptions] = {{18, 136},  {18, 118},  {-1, -1},   {18, 189},
+                                                       {-1, -1},   {18, 172},  {224, 172}, {18, 154},
+                                                       {224, 118}, {224, 136}, {224, 154}};
 constexpr Point kAttackAt{18, 76}, kMusicAt{18, 288}, kSoundAt{18, 308};
 
 struct Label {
     int line, x, y;
 };
-constexpr Label kLabels[] = {{411, 150, 9},   {411, 60, 32},   {412, 40, 75},   {413, 21, 54},   {414, 40, 118},
-                             {415, 242, 118}, {416, 40, 136},  {420, 242, 136}, {417, 40, 154},  {421, 242, 154},
-                             {418, 40, 172},  {422, 242, 172}, {419, 40, 190},  {423, 15, 212},  {424, 240, 212},
+constexpr Label kLabels[] = {{411, 150, 9},   {411, 60, 32},   {412, 40, 75},   {413, 21, 54},  {414, 40, 118},
+                             {415, 242, 118}, {416, 40, 136},  {420, 242, 136}, {417, 40, 154}, {421, 242, 154},
+                             {418, 40, 172},  {422, 242, 172}, {419, 40, 190},  {423, 15, 212}, {424, 240, 212},
                              {425, 15, 235},  {426, 60, 265},  {427, 40, 290},  {428, 40, 310}};
 
 // The [syssetting] key in vd.ini as 0 or 1 (anything but "0" is 1).
@@ -57,7 +58,9 @@ void WriteKey(const char* key, int value) {
     WritePrivateProfileStringA(kSection, key, value ? "1" : "0", g_iniFileName.c_str());
 }
 
-bool InCell(Point c, int rx, int ry) { return c.x >= 0 && rx >= c.x && rx <= c.x + kCell && ry >= c.y && ry <= c.y + kCell; }
+bool InCell(Point c, int rx, int ry) {
+    return c.x >= 0 && rx >= c.x && rx <= c.x + kCell && ry >= c.y && ry <= c.y + kCell;
+}
 
 }  // namespace
 

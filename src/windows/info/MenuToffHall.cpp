@@ -4,8 +4,8 @@
 
 #include "core/Charset.h"
 #include "core/InputState.h"
-#include "core/Utf8.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "scene/HudCommon.h"

@@ -34,7 +34,9 @@ MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 
 MenuTutorial::~MenuTutorial() { SaveTips(); }
 
-std::string MenuTutorial::TipsPath() { return (std::filesystem::path(WFile::BaseDir()) / "menu/tutorial/info.dat").string(); }
+std::string MenuTutorial::TipsPath() {
+    return (std::filesystem::path(WFile::BaseDir()) / "menu/tutorial/info.dat").string();
+}
 
 void MenuTutorial::AddTip(int id, std::string_view title, std::string_view text) {
     std::string clean;
