@@ -7,11 +7,11 @@
 #include "core/Charset.h"
 #include "core/Utf8.h"
 #include "records/WorldCommon.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "windows/info/MenuSetting.h"
 

@@ -122,10 +122,9 @@ void MenuHelp::Draw(WCanvas* canvas) {
     tree->Draw(canvas, font);
     view.Draw(canvas, tree->page, tree->links, HelpTextView::kLinkCount, ox + kTextX, oy + kTextY, font, 0x000000);
     text_bar->Draw(canvas);
-    DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, ox + 140, oy + 35, tree->title.c_str(), kTitleColour,
-                    0, 0);
-    DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, ox + 141, oy + 36, tree->title.c_str(), kTitleShade,
-                    0, 0);
+    WFont* bold = g_hudText.label_bold ? g_hudText.label_bold : g_hudText.wrapped;
+    DrawWrappedText(canvas, bold, g_hudText.wrapped, ox + 140, oy + 35, tree->title.c_str(), kTitleColour, 0, 0);
+    DrawWrappedText(canvas, bold, g_hudText.wrapped, ox + 141, oy + 36, tree->title.c_str(), kTitleShade, 0, 0);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     DrawPicture(canvas, back, ox, oy);
     redraw = 0;
