@@ -1,6 +1,8 @@
 #include "windows/info/HelpData.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "engine/WFile.h"
@@ -132,62 +134,58 @@ std::string ParseTopicTree(std::string_view text, TopicNode& root) {
     return title;
 }
 
+namespace {
+
+// Scans for '#' bytes: each begins a pair of lines, its key (the rest of the
+// '#' line) and its value (the next line); the scan goes on at the end of the
+// value line. `take` returns false to stop.
+void ScanPairs(std::string_view text, size_t maxCount,
+               const std::function<bool(std::string_view key, std::string_view value)>& take) {
+    size_t pos = 0;
+    for (size_t n = 0; n < maxCount; ++n) {
+        const size_t mark = text.find('#', pos);
+        if (mark == std::string_view::npos) return;
+        size_t next = 0;
+        const std::string_view key = LineAt(text, mark + 1, &next);
+        const size_t valueStart = next;
+        const std::string_view value = LineAt(text, valueStart, &next);
+        if (!take(key, value)) return;
+        pos = next > valueStart ? next - 1 : next;
+        if (pos >= text.size()) return;
+    }
+}
+
+}  // namespace
+
 std::vector<DescEntry> ParseDescFile(std::string_view text) {
     std::vector<DescEntry> out;
-    size_t pos = 0;
-    while (out.size() < size_t(kMaxDescEntries)) {
-        const size_t mark = text.find('#', pos);
-        if (mark == std::string_view::npos) break;
-        size_t next = 0;
-        DescEntry e;
-        e.key = CutText(LineAt(text, mark + 1, &next), kDescKeySize);
-        const size_t textStart = next;
-        e.text = CutText(LineAt(text, textStart, &next), kDescTextSize);
-        out.push_back(std::move(e));
-        // Scanning goes on at the end of the text line (its LF).
-        pos = next > textStart ? next - 1 : next;
-        if (pos >= text.size()) break;
-    }
+    ScanPairs(text, kMaxDescEntries, [&out](std::string_view key, std::string_view value) {
+        out.push_back({CutText(key, kDescKeySize), CutText(value, kDescTextSize)});
+        return true;
+    });
     return out;
 }
 
 std::vector<Hyperlink> ParseHyperlinkFile(std::string_view text) {
     std::vector<Hyperlink> out;
-    size_t pos = 0;
-    while (out.size() < size_t(kMaxHyperlinks)) {
-        const size_t mark = text.find('#', pos);
-        if (mark == std::string_view::npos) break;
-        size_t next = 0;
-        const std::string_view name = LineAt(text, mark + 1, &next);
-        const size_t targetStart = next;
-        const std::string_view target = LineAt(text, targetStart, &next);
-        if (name.size() >= kLinkNameSize || target.size() >= kLinkTargetSize) break;
+    ScanPairs(text, kMaxHyperlinks, [&out](std::string_view name, std::string_view target) {
+        if (name.size() >= kLinkNameSize || target.size() >= kLinkTargetSize) return false;
         out.push_back({std::string(name), std::string(target)});
-        pos = next > targetStart ? next - 1 : next;
-        if (pos >= text.size()) break;
-    }
+        return true;
+    });
     return out;
 }
 
 bool ParseLinkMarkup(std::string_view text, size_t pos, LinkMarkup& out) {
     if (pos + 1 >= text.size() || text[pos] != '<' || text[pos + 1] != '#') return false;
     out = LinkMarkup{};
+    // The colour: up to eight hexadecimal digits (after an optional "0x").
     size_t i = pos + 2;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
-    uint32_t colour = 0;
-    for (int digits = 0; i < text.size() && digits < 8; ++i, ++digits) {
-        const char c = text[i];
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
-            break;
-        colour = colour << 4 | uint32_t(v);
-    }
+    char digits[11] = {};
+    for (size_t k = 0; k < 10 && i + k < text.size(); ++k) digits[k] = text[i + k];
+    char* stop = digits;
+    const uint32_t colour = uint32_t(std::strtoul(digits, &stop, 16));
+    i += size_t(stop - digits);
     out.colour = colour & 0xFFFFFF;
     out.end = text.size();
     const size_t comma = text.find(',', i);
