@@ -134,6 +134,7 @@ TEST_F(IntegrationTest, TheTaskFlagBlockFillsTheRole) {
 
 // The fixture gives every test fresh shared state, whatever the last one left.
 TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
+    const int gameFonts = g_fontCache.count;  // the caption fonts of the windows made with the game
     FontDesc desc;
     desc.height = 12;
     desc.weight = 400;
@@ -152,7 +153,7 @@ TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
 
     TearDown();
     SetUp();
-    EXPECT_EQ(g_fontCache.count, 0);
+    EXPECT_EQ(g_fontCache.count, gameFonts);
     EXPECT_EQ(g_fontCache.Find(desc), -1);
     EXPECT_EQ(g_mouseDown, 0);
     EXPECT_EQ(g_doubleClick, 0);
