@@ -36,6 +36,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/HelpTopic.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuFriend.h"
@@ -250,9 +251,7 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
             else
                 cursor->SetMode(kModeEnterGive, "");
             break;
-        case 'H':
-            // TODO(windows): MenuHelp, made on first use, shown or hidden.
-            break;
+        case 'H': ToggleHelpWindow(); break;
         case 'Q': {
             MenuQuest& quest = Made(w.quest);
             if (quest.IsShown()) {

@@ -32,6 +32,7 @@
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/HelpTopic.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuFriend.h"
@@ -170,9 +171,7 @@ void OnMainBarFriend() {
 void OnMainBarSetting() {
     if (GameWindows* w = Windows()) Toggle(w->setting);
 }
-void OnMainBarHelp() {
-    // TODO(windows): the help window (MenuHelp) shows and hides here once it exists.
-}
+void OnMainBarHelp() { ToggleHelpWindow(); }
 
 void OnMainBarQuest() {
     if (GameWindows* w = Windows()) Toggle<MenuQuest>(w->quest, [](MenuQuest&) { Send("quest list"); });

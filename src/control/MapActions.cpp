@@ -27,6 +27,7 @@
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/TcbImage.h"
+#include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
 
 namespace mapact {
@@ -410,7 +411,7 @@ bool WinGame::ClickMap(int px, int py) {
     if (p->iFlag < 3) {
         g_selectedPerson = g_targetPerson = p;
         g_selectedId = g_targetId = p->id;
-        // TODO(tutorial): the first-click hint when p is a player.
+        if (p->is_player > 0) ShowFirstClickPlayerHint();
     }
     if (CtrlHeld() && (mode == kModeLook || mode == kModeLookEntry) && p->is_player > 0) {
         SendFormatted("desc user %d", int(p->real_id));

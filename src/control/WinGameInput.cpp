@@ -52,6 +52,7 @@
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
@@ -620,7 +621,7 @@ int WinGame::PressMap(int x, int y) {
         g_pressX = x;
         g_pressY = y;
         if (ClickMap(x, y)) return 1;
-        // TODO(tutorial): ShowFirstMoveHint.
+        ShowFirstMoveHint();
         if (g_walker.PressToWalk(0, x, y) && cursor) cursor->SetMode(kModeWalkMarker);
     } else {
         Person* hover = g_personScene.hover_person;
@@ -628,7 +629,7 @@ int WinGame::PressMap(int x, int y) {
             SelectAndTarget(hover);
             locked_person = hover;
             target_locked = 1;
-            // TODO(tutorial): ShowFirstLockHint.
+            ShowFirstLockHint();
         }
     }
     if (g_selectedPerson && g_selectedPerson->if_die) target_locked = 0;

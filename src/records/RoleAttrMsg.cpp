@@ -14,6 +14,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "windows/trade/MenuBuy.h"
+#include "windows/info/MenuSetting.h"
 
 namespace {
 
@@ -126,6 +127,37 @@ void RefreshNpcMarks(int64_t raisedFlag) {
     }
 }
 
+// Codes 120..127, 143 and 166: the player's server-side options for the
+// settings window (made when missing). The value is an int32 when the record
+// holds one, else its single byte.
+void SettingRecord(RecordView rec) {
+    const uint8_t code = rec.U8(kCode);
+    if (!Holds(rec, 4)) return;
+    const int32_t value = Holds(rec, 7) ? rec.I32(3) : rec.U8(3);
+    if (code == 143) {
+        g_mouseSetting = value != 0 ? 1 : 0;
+        return;
+    }
+    if (!g_game || !g_game->windows) return;
+    auto& slot = g_game->windows->setting;
+    if (!slot) slot = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
+    MenuSetting& setting = *slot;
+    if (code == 166) {
+        // Bytes 0..5: options 0..5.
+        if (!Holds(rec, 9)) return;
+        for (int i = 0; i < 6; ++i) setting.SetOption(i, rec.U8(3 + size_t(i)));
+        setting.ClearSavedAttackMode();
+        return;
+    }
+    if (code == 120) {
+        setting.ClearSavedAttackMode();
+        return;
+    }
+    // 121..125 options 0..4, 126 option 6, 127 option 7.
+    const int index = code <= 125 ? code - 121 : code - 120;
+    setting.SetOption(index, value);
+}
+
 // The item bag of the game object once it has one (the item windows' branch
 // adds it).
 template <class Game>
@@ -228,9 +260,21 @@ void HandleRoleAttrMsg(RecordView rec) {
             // Nothing at all while the player's figure is dying.
             if (g_hero && g_hero->if_die) return;
             break;
-        // TODO(windows): codes 80 (stall name), 120..127 and 166 (settings), 130..137
-        // (channels), 143 (mouse buttons) and 144 (display mode) go to their
-        // windows and the application once those exist.
+        case 120:
+        case 121:
+        case 122:
+        case 123:
+        case 124:
+        case 125:
+        case 126:
+        case 127:
+        case 143:
+        case 166:
+            // TODO(windows): 166 also goes to the channel window.
+            SettingRecord(rec);
+            return;
+        // TODO(windows): codes 80 (stall name), 130..137 (channels) and 144
+        // (display mode) go to their windows and the application once those exist.
         default: break;
     }
     RoleAttr* role = g_roleAttr;

@@ -25,6 +25,7 @@
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
+#include "windows/info/MenuHelp.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuQuest.h"
@@ -142,6 +143,7 @@ void GameWindows::Reset() {
     OpenIfMade(book);
     OpenIfMade(ernie);
     OpenIfMade(toff_hall);
+    OpenIfMade(help);
     OpenIfMade(auto_fight);
     // The pet windows.
     OpenIfMade(pet_cmd);

@@ -60,6 +60,7 @@ class MenuBook;
 class MenuToffHall;
 class MenuNotice;
 class MenuBfList;
+class MenuHelp;
 class WorldMap;
 // Character, skills, pets and crafting.
 class MenuSkill;
@@ -129,7 +130,7 @@ struct GameScreenState {
 // always-present controls (chat line and boxes, cursor, banner, item bag,
 // description popup) are members of the game object itself.
 // TODO(#17): slots of the windows not built yet: org donate, find
-// friend, org state, pet quality, pet compound, pet exchange, help, tutorial
+// friend, org state, pet quality, pet compound, pet exchange, tutorial
 // history, gourd quest, check org state and the compound-stone window.
 struct GameWindows {
     GameWindows();
@@ -196,6 +197,7 @@ struct GameWindows {
     std::unique_ptr<MenuToffHall> toff_hall;
     std::unique_ptr<MenuNotice> notice;
     std::unique_ptr<MenuBfList> bf_list;
+    std::unique_ptr<MenuHelp> help;  // made by the first help button, Alt+H or the main bar
     std::unique_ptr<WorldMap> world_map;
 
     std::unique_ptr<MenuSkill> skill;

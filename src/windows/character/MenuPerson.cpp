@@ -33,6 +33,8 @@
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuPetQuality.h"
 #include "windows/character/PetBook.h"
+#include "windows/info/FirstTimeHints.h"
+#include "windows/info/HelpTopic.h"
 #include "windows/social/MenuGourd.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuSell.h"
@@ -175,9 +177,11 @@ void MenuPerson::MakeButtons() {
         slot->LoadImage(image);
         slot->on_click = std::move(fn);
     };
-    // TODO(windows): the help window's topic "help\\0017.dat" once the help window has its slot.
     make(help, "menu/share/help.tca", 24, 15, 0, [this] {
-        if (hooks.open_help) hooks.open_help();
+        if (hooks.open_help)
+            hooks.open_help();
+        else
+            ShowHelpTopic("help\\0017.dat", "人物属性");
     });
     help->SetTip(GetTextLine(1484));
     make(close, "menu/share/close.tca", 293, 15, 0, [this] { Show(false); });
@@ -292,7 +296,7 @@ void MenuPerson::Show(bool flag) {
         const int32_t now = int32_t(timeGetTime() / 1000);
         pet_stamps.fill(now);
     }
-    // TODO(windows): the first-time hint of the sheet when shown.
+    if (flag) ShowPersonWindowHint();
     if (rename_box && rename_box->focused) ClearEditFocus();
 }
 

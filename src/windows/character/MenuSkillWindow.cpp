@@ -36,6 +36,8 @@
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/SkillLevelBar.h"
+#include "windows/info/FirstTimeHints.h"
+#include "windows/info/HelpTopic.h"
 
 using namespace skills;
 
@@ -145,10 +147,15 @@ void MenuSkill::BuildWindow() {
     close_button->on_click = [this] { Show(false); };
     help_button = std::make_unique<MenuButton>(this, 16, 7, 0, 0);
     help_button->LoadImage("menu/share/help.tca");
-    // TODO(help window): open the help topic of the page shown ("help\0019.dat"
-    // sect, "help\0020.dat" assistant, "help\0021.dat" basic) once the help
-    // window exists.
-    help_button->on_click = [] {};
+    // The help topic of the page shown.
+    help_button->on_click = [this] {
+        if (page == kAssistantPage)
+            ShowHelpTopic("help\\0020.dat", "辅助");
+        else if (page == kBasicPage)
+            ShowHelpTopic("help\\0021.dat", "基础");
+        else
+            ShowHelpTopic("help\\0019.dat", "门派");
+    };
     auto listBar = [this] {
         auto bar = std::make_unique<ScrollBar>(this, 204, 52, 10, 137, kScrollPicture, ScrollBar::kStyleVertical);
         bar->SetLineCount(1);
@@ -195,7 +202,7 @@ void MenuSkill::SetPage(int p) {
 }
 
 void MenuSkill::Show(bool flag) {
-    // TODO(tutorial): the first-time hint of the skill window when showing.
+    if (flag) ShowSkillWindowHint();
     GameWindow::Show(flag);
     UpdateScrollRange(kSectList);
     dirty = 1;

@@ -1,5 +1,101 @@
 #include "windows/info/MenuTutorial.h"
 
-MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
-MenuTutorial::~MenuTutorial() = default;
+#include "engine/WFile.h"
+#include "windows/character/WindowParts.h"
+#include "windows/info/HelpData.h"
+
+MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
+    {
+        winparts::PackScope own("menu/tutorial.dat");
+        say_back.Load("menu/tutorial/say/back.tcb");
+        say_left.Load("menu/tutorial/say/left.tcb");
+        say_right.Load("menu/tutorial/say/right.tcb");
+        left_button.Load("menu/tutorial/say/leftbtn.tca");
+        right_button.Load("menu/tutorial/say/rightbtn.tca");
+        close_button.Load("menu/tutorial/say/closebtn.tca");
+        for (int i = 0; i < kSprites; ++i) {
+            char path[40];
+            std::snprintf(path, sizeof path, "menu/tutorial/sprite/%02d.tca", i);
+            if (sprites[i].Load(path) != 0 || sprites[i].count <= 0) {
+                sprites[i].Release();
+                sprites[i].Load("perform/1/1.tca");
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(WFile::BaseDir()) / "menu" / "tutorial" / "history", ec);
+    LoadTips();
+}
+
+MenuTutorial::~MenuTutorial() { SaveTips(); }
+
+std::string MenuTutorial::TipsPath() {
+    return (std::filesystem::path(WFile::BaseDir()) / "menu/tutorial/info.dat").string();
+}
+
+void MenuTutorial::AddTip(int id, std::string_view title, std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') clean += c;
+    for (TutorialTip& t : tips) {
+        if (t.id != id) continue;
+        t.done = 0;
+        t.title = help::CutText(title, kTitleSize);
+        t.text = help::CutText(clean, kTextSize);
+        return;
+    }
+    if (tips.size() >= kMaxTips) return;
+    tips.push_back({0, id, help::CutText(title, kTitleSize), help::CutText(clean, kTextSize)});
+}
+
+void MenuTutorial::ParseTips(std::string_view bytes) {
+    size_t pos = 0;
+    while (pos < bytes.size() && tips.size() < kMaxTips) {
+        size_t marks[3];
+        size_t at = pos;
+        bool whole = true;
+        for (size_t& m : marks) {
+            m = bytes.find('$', at);
+            if (m == std::string_view::npos) {
+                whole = false;
+                break;
+            }
+            at = m + 1;
+        }
+        if (!whole || at >= bytes.size()) break;
+        if (bytes[at] == '\n') {
+            const std::string id(bytes.substr(pos, marks[0] - pos));
+            TutorialTip t;
+            t.id = std::atoi(id.c_str());
+            t.title = help::CutText(bytes.substr(marks[0] + 1, marks[1] - marks[0] - 1), kTitleSize);
+            t.text = help::CutText(bytes.substr(marks[1] + 1, marks[2] - marks[1] - 1), kTextSize);
+            tips.push_back(std::move(t));
+        }
+        pos = at + 1;
+    }
+}
+
+void MenuTutorial::LoadTips() {
+    FILE* f = std::fopen(TipsPath().c_str(), "rb");
+    if (!f) return;
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; bytes.size() < kFileLimit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, n < kFileLimit - bytes.size() ? n : kFileLimit - bytes.size());
+    std::fclose(f);
+    ParseTips(bytes);
+}
+
+void MenuTutorial::SaveTips() const {
+    FILE* f = std::fopen(TipsPath().c_str(), "wb");
+    if (!f) return;
+    for (const TutorialTip& t : tips)
+        if (t.done == 0) std::fprintf(f, "%d$%s$%s$\n", t.id, t.title.c_str(), t.text.c_str());
+    std::fclose(f);
+}

@@ -1,0 +1,67 @@
+// The help window as the player sees it in the demo: the topic tree opened at
+// its first page, the page with its two links, the title above it. Skipped when
+// the demo data was not built or the font packages are missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "scene/HudCommon.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "support/TestFonts.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/info/MenuHelp.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+
+class MenuHelpGoldenTest : public wintest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/help.dat")) GTEST_SKIP() << "demo data not built";
+        if (!test_fonts::FontsInstalled(true)) GTEST_SKIP() << "font packages not installed";
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        wrapped = test_fonts::MakeFont(13);
+        bold = test_fonts::MakeFont(14, 0, 700);
+        g_hudText.wrapped = wrapped.get();
+        g_hudText.label_bold = bold.get();
+    }
+    void TearDown() override {
+        g_hudText.wrapped = g_hudText.label_bold = nullptr;
+        wrapped.reset();
+        bold.reset();
+        FreeTextTable();
+        WindowFixture::TearDown();
+    }
+    std::unique_ptr<WFont> wrapped, bold;
+};
+
+TEST_F(MenuHelpGoldenTest, FirstPageWithItsLinks) {
+    MenuHelp help(nullptr, 0, 0, 0, 0);
+    ASSERT_EQ(help.w, 390);
+    help.SetPos(5, 5);
+    help.Show(true);
+    // Open the root and the first folder, then its first page.
+    for (int row : {1, 2, 3}) {
+        const int y = help.y + MenuHelp::kTreeHitY + (row - 1) * help.tree->row_height + 2;
+        help.OnLButtonDown(0, wintest::At(help.x + MenuHelp::kTreeHitX + 30, y));
+    }
+    ASSERT_EQ(help.tree->selected_page, 1);
+    WCanvas canvas(400, 340);
+    canvas.Clear(0);
+    help.Draw(&canvas);
+    int live = 0;
+    for (const HelpLinkRecord& l : help.tree->links) live += l.width > 0 ? 1 : 0;
+    EXPECT_EQ(live, 2);
+    golden::Check(golden::FromCanvas(canvas), "help_window_demo", "tests/windows/info/golden");
+}
+
+}  // namespace
