@@ -1,5 +1,6 @@
 #include "windows/info/MenuTalk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "ui/TextButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
+#include "windows/info/HelpTopic.h"
 #include "windows/social/MenuDak.h"
 
 using namespace winparts;
@@ -243,9 +245,9 @@ std::string_view MenuTalk::HelpTopicName() const {
 void MenuTalk::OnHelpClick() {
     const std::string_view name = HelpTopicName();
     if (name.empty()) return;
-    // TODO(help): char title[24] = the name; ShowHelpTopic(MenuHelp::FindHyperlink(title), title)
-    // once the help window looks topics up by name (a name without a link shows its
-    // "no related link" page).
+    char title[24] = {};
+    std::memcpy(title, name.data(), std::min(name.size(), sizeof title - 1));
+    ShowHelpHyperlink(title);  // a name without a link shows the "no related link" page
 }
 
 void MenuTalk::OnCloseClick() {

@@ -16,6 +16,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextButton.h"
 #include "windows/character/WindowTestSupport.h"
+#include "windows/info/MenuHelp.h"
 #include "windows/info/MenuTalk.h"
 
 namespace {
@@ -269,6 +270,18 @@ TEST_F(MenuTalkTest, HelpTopicNameFromTheFirstLine) {
         Open(c.text);
         EXPECT_EQ(talk->HelpTopicName(), c.name);
     }
+}
+
+TEST_F(MenuTalkTest, TheHelpButtonOpensTheTopicNamedByTheFirstLine) {
+    Open("ab");  // names no topic: no help window
+    talk->OnHelpClick();
+    EXPECT_FALSE(W().help);
+    // A name without a hyperlink entry shows the help window's not-found page.
+    Open("Smithing:)\nmore");
+    talk->OnHelpClick();
+    ASSERT_TRUE(W().help);
+    EXPECT_TRUE(W().help->IsShown());
+    EXPECT_EQ(W().help->Title(), MenuHelp::kNotFound);
 }
 
 TEST_F(MenuTalkTest, OpenClearsEverything) {
