@@ -189,8 +189,8 @@ void MenuFriend::SetFriendDetails(int id, RecordView payload) {
 }
 
 void MenuFriend::SortFriends() {
-    const int selectedId =
-        selected_friend >= 0 && selected_friend < int(friends.size()) ? friends[size_t(selected_friend)]->id : -1;
+    const bool hadSelection = selected_friend >= 0 && selected_friend < int(friends.size());
+    const int selectedId = hadSelection ? friends[size_t(selected_friend)]->id : -1;
     const int line = friend_bar->GetLine();
     std::vector<int> icons;
     for (int r = 0; r < int(friends.size()); ++r) icons.push_back(friend_list->GetRowIcon(r));
@@ -216,7 +216,7 @@ void MenuFriend::SortFriends() {
         if (!placed[i] && old[i]->highlight) place(i, kOfflineColor);
     for (size_t i = 0; i < old.size(); ++i)
         if (!placed[i]) place(i, kOfflineColor);
-    if (selectedId != -1 || selected_friend >= 0) {
+    if (hadSelection) {
         selected_friend = FindFriendIndex(selectedId);
         friend_list->selected_row = selected_friend;
     }
