@@ -71,7 +71,8 @@ public:
     // Starts a chat: the boxes emptied, the partner and the title set.
     void SetPartner(int32_t id, const char* name);
 
-    // The send button (also Ctrl+Enter of the game screen).
+    // The send button.
+    // TODO(control): the game screen's Ctrl+Enter calls it when the window exists.
     void OnSend();
     // The close and next buttons and a right click: hides the window and
     // delivers the next piece of a long answer.
