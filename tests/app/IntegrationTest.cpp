@@ -134,6 +134,8 @@ TEST_F(IntegrationTest, TheTaskFlagBlockFillsTheRole) {
 
 // The fixture gives every test fresh shared state, whatever the last one left.
 TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
+    // The fonts of the windows the game makes at start-up (button captions, text boxes).
+    const int startFonts = g_fontCache.count;
     FontDesc desc;
     desc.height = 12;
     desc.weight = 400;
@@ -152,7 +154,7 @@ TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
 
     TearDown();
     SetUp();
-    EXPECT_EQ(g_fontCache.count, 0);
+    EXPECT_EQ(g_fontCache.count, startFonts);
     EXPECT_EQ(g_fontCache.Find(desc), -1);
     EXPECT_EQ(g_mouseDown, 0);
     EXPECT_EQ(g_doubleClick, 0);
