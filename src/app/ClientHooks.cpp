@@ -53,6 +53,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/social/MenuChatWnd.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuRepair.h"
 
@@ -244,6 +245,8 @@ void InstallClientHooks() {
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
     g_recordHooks.mask_words = MaskReceivedText;
     g_recordHooks.play_sound = PlaySoundById;
+    // The answer bot's later pieces arrive as private-message records.
+    g_chatWndHooks.handle_record = [](uint8_t* record, size_t size) { DispatchServerMsg(record, size); };
     g_recordHooks.update_item_count = [](const char* name, int total) {
         if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);
     };

@@ -107,7 +107,10 @@ void WinGame::ReceiveMail(RecordView mail) {
     char name[MailRecord::kFieldOut];
     GetMailSenderName(mail, name, sizeof name);
     int32_t id = GetMailSenderId(mail);
-    if (Trimmed(name) == Trimmed(GbkToDisplay(kSystemMailSender))) id = 0;
+    if (Trimmed(name) == Trimmed(GbkToDisplay(kSystemMailSender)))
+        id = 0;
+    else if (id == 0)
+        return;  // only the know-it-all writes as id 0
     MenuFriend* friends = windows->friends.get();
     if (friends && friends->IsBlacklisted(id)) return;
 
@@ -122,7 +125,7 @@ void WinGame::ReceiveMail(RecordView mail) {
     const bool open = windows->chat_wnd && windows->chat_wnd->AddIfPartner(id, name, shown);
     if (friends) {
         friends->QueueMessage(id, name, shown, open);
-        windows->screen.mail_kind = friends->FindPendingChat() ? 1 : 0;
+        friends->UpdateMailMark();
     }
     if (GetMailMoreFlag(mail)) {
         char line[] = "mail\r\n";

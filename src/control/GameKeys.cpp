@@ -236,7 +236,7 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
         case 'E': Toggle(w.item_wnd); break;
         case 'F': {
             MenuFriend& friends = Made(w.friends);
-            if (friends.pending_chat && !friends.FindPendingChat()) friends.pending_chat = 0;
+            friends.UpdateMailMark();
             // TODO(main bar): the small button row shows the mail button fifth
             // while a chat is pending.
             friends.Show(!friends.IsShown());

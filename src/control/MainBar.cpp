@@ -231,10 +231,9 @@ void OnMailButton() {
         Send("mail");
         g->mail_fetch_pending = 0;
     } else if (w->friends) {
-        w->screen.mail_kind = w->friends->FindPendingChat() ? 1 : 0;
+        w->friends->UpdateMailMark();
+        w->friends->OpenPendingChat();
     }
-    // TODO(windows): MenuFriend::OpenPendingChat opens the waiting private chat
-    // and flags the chat window to show, once the friend window keeps its chats.
 }
 
 void OnChatNewest() {

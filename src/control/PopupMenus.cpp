@@ -138,10 +138,7 @@ void Follow(Person* person, int32_t realId) {
 void OpenChat(WinGame& game, int32_t realId, const char* name) {
     if (!game.windows) return;
     MenuChatWnd* chat = Made(game.windows->chat_wnd);
-    // TODO(windows): the chat window's partner (realId) and its title "与%s聊天中"
-    // with the name (at most 39 bytes).
-    (void)realId;
-    (void)name;
+    chat->SetPartner(realId, name);
     chat->Show(true);
 }
 

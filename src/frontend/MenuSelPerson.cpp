@@ -290,7 +290,7 @@ void MenuSelPerson::OnEnterGame() {
     entered_id = figures[selected]->id;
     if (g_game && g_game->windows && !g_game->windows->chat_wnd)
         g_game->windows->chat_wnd = std::make_unique<MenuChatWnd>(nullptr, 0, 0, 0, 0);
-    // TODO(#17): the private chat window takes entered_id as its owner's id.
+    if (g_game && g_game->windows) g_game->windows->chat_wnd->own_id = entered_id;
 }
 
 void MenuSelPerson::SendSlotLogin() { SendSlotLoginLine(IsFilled(selected) ? selected : -1); }

@@ -95,21 +95,11 @@ void ApplyTalk(RecordView rec) {
     talk.Show(true);
 }
 
-// The mail indicator after a message from the system sender.
+// The mail mark after a message from the system sender, while new mail is
+// announced.
 void RefreshMailIndicator(GameWindows& w) {
-    GameScreenState& s = w.screen;
-    if (s.mail_check != 1) return;
-    const bool pending = w.friends && w.friends->FindPendingChat();
-    s.mail_kind = pending ? 1 : 0;
-    s.mail_seen = 1;
-    if (pending) {
-        s.blink_state = 5;
-        s.blink_button = s.mail_button;
-    } else {
-        s.blink_button = nullptr;
-        s.blink_state = 4;
-        s.mail_check = 0;
-    }
+    if (w.screen.mail_check != 1) return;
+    if (w.friends) w.friends->UpdateMailMark();
 }
 
 bool Refused(MenuFriend& friends, const MenuSetting* setting, int32_t sender) {
@@ -126,9 +116,7 @@ void IncomingMessage(GameWindows& w, MenuFriend& friends, RecordView rec) {
     const int32_t sender = rec.I32(3);
     s.mail_waiting = 0;
     if (Refused(friends, g_game->windows->setting.get(), sender)) return;
-    bool known = false;
-    for (const auto& e : friends.contacts) known = known || e.id == sender;
-    if (g_recordHooks.play_sound) g_recordHooks.play_sound(known ? 1100 : 1101);
+    if (g_recordHooks.play_sound) g_recordHooks.play_sound(friends.IsFriend(sender) ? 1100 : 1101);
 
     char text[1024];
     CopyDisplay(rec.Text(7), text);
@@ -146,13 +134,14 @@ void IncomingMessage(GameWindows& w, MenuFriend& friends, RecordView rec) {
         s.mail_check = 0;
     }
     notice.SetNotice("", sender, text);
-    const MenuAuto* a = w.auto_reply.get();
-    if (a && a->auto_reply_on && a->auto_reply_index >= 0 && a->auto_reply_index <= 9 && !autoReply) {
-        const char* reply = a->auto_reply_texts[a->auto_reply_index];
-        char line[320];
-        int n = std::snprintf(line, sizeof line, "mail %d \t%.*s\r\n", int(sender), 255,
-                              reply);  // a reply of at most 255 bytes always fits
-        if (n > 0 && size_t(n) < sizeof line) records::SendText(std::string_view(line, size_t(n)));
+    const char* reply = w.auto_reply && !autoReply ? w.auto_reply->ReplyText() : nullptr;
+    if (reply) {
+        // The TAB marks the answer as automatic for the receiving client; a
+        // line break of the answer would end the command early.
+        std::string answer(reply, strnlen(reply, MenuAuto::kAnswerSize - 1));
+        for (char& c : answer)
+            if (c == '\r' || c == '\n') c = ' ';
+        records::SendText("mail " + std::to_string(sender) + " \t" + answer + "\r\n");
     }
     records::SendText("mail\r\n");
 }
@@ -294,10 +283,7 @@ void HandlePrivateMessageMsg(RecordView rec) {
     if (LengthOf(rec) <= 4) {
         if (s.mail_waiting != 1) return;
         friends.FindPendingChat();
-        s.mail_seen = 1;
-        s.mail_kind = 1;
-        s.blink_state = 5;
-        s.blink_button = s.mail_button;
+        s.SetMailPending(true, g_game->frame_counter);
         s.mail_check = 1;
         return;
     }

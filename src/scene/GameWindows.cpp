@@ -41,6 +41,7 @@
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
+#include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourd.h"
 #include "windows/social/MenuGourdChannel.h"
@@ -95,6 +96,8 @@ void GameWindows::Reset() {
     OpenIfMade(buy);
     OpenIfMade(sell);
     OpenIfMade(find);
+    OpenIfMade(find_friend);
+    OpenIfMade(auto_reply);
     OpenIfMade(setting);
     OpenIfMade(quest);
     OpenIfMade(others);

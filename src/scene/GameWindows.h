@@ -35,6 +35,7 @@ class MenuDistribute;
 // Social life.
 class MenuFriend;
 class MenuFind;
+class MenuFindFriend;
 class MenuChatWnd;
 class MenuSysMsn;
 class MenuAuto;
@@ -102,14 +103,24 @@ struct GameScreenState {
     GiveRequest give_request;
     uint8_t key_bar_dirty = 0;  // the skill window's key slots changed
 
-    // Mail indicator of the HUD.
+    // Mail mark of the HUD: whether a private chat waits to be read. The
+    // friend window's search decides it; SetMailPending is the one writer.
     uint8_t mail_waiting = 0;
-    uint8_t mail_check = 0;
-    uint8_t mail_kind = 0;
-    uint8_t mail_seen = 0;
+    uint8_t mail_check = 0;              // new mail: cleared when nothing is pending
+    uint8_t mail_kind = 0;               // 1 while a private chat waits
+    uint8_t mail_seen = 0;               // set at every update of the mark
     MenuButton* blink_button = nullptr;  // the button that blinks, or none
-    uint8_t blink_state = 4;             // 5 blinking, 4 still
-    MenuButton* mail_button = nullptr;   // the HUD's mail button (set by the HUD)
+    uint8_t blink_state = 4;             // mail button frame: 5 pending, 4 still
+    uint32_t blink_start = 0;            // the frame the blinking began, 0 = none
+    void SetMailPending(bool pending, uint32_t frame) {
+        mail_kind = pending ? 1 : 0;
+        mail_seen = 1;
+        blink_state = pending ? 5 : 4;
+        blink_button = pending ? mail_button : nullptr;
+        blink_start = pending ? frame : 0;
+        if (!pending) mail_check = 0;
+    }
+    MenuButton* mail_button = nullptr;  // the HUD's mail button (set by the HUD)
     uint8_t sysmsg_flag = 0;
     uint8_t team_notice = 0;
 
@@ -129,8 +140,8 @@ struct GameScreenState {
 // goes; only the battlefield list is deleted by the reset. The game screen's
 // always-present controls (chat line and boxes, cursor, banner, item bag,
 // description popup) are members of the game object itself.
-// TODO(#17): slots of the windows not built yet: org donate, find
-// friend, org state, pet quality, pet compound, pet exchange, tutorial
+// TODO(#17): slots of the windows not built yet: org donate, org state, pet quality,
+// pet compound, pet exchange, tutorial
 // history, gourd quest, check org state and the compound-stone window.
 struct GameWindows {
     GameWindows();
@@ -172,6 +183,7 @@ struct GameWindows {
 
     std::unique_ptr<MenuFriend> friends;
     std::unique_ptr<MenuFind> find;
+    std::unique_ptr<MenuFindFriend> find_friend;
     std::unique_ptr<MenuChatWnd> chat_wnd;
     std::unique_ptr<MenuSysMsn> sys_msn;
     std::unique_ptr<MenuAuto> auto_reply;

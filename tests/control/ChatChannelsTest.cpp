@@ -19,6 +19,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/NetTestUtil.h"
 #include "ui/ChatBox.h"
+#include "ui/TextBox.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFriend.h"
@@ -53,6 +54,18 @@ protected:
     void Receive(const Bytes& b) { g_game->ReceiveMail(RecordView(b.data(), b.size())); }
     void FillChat(int lines) {
         for (int i = 0; i < lines; ++i) g_game->chat_box->AddMessage(("line " + std::to_string(i)).c_str(), 0);
+    }
+
+    // The stranger entry the friend model keeps for a sender, or null.
+    StrangerEntry* Entry(int id) {
+        const int s = friends->FindStrangerIndex(id);
+        return s >= 0 ? friends->strangers[size_t(s)].get() : nullptr;
+    }
+    // The last text queued for a sender, read or unread.
+    std::string Last(int id) {
+        StrangerEntry* e = Entry(id);
+        if (!e) return "";
+        return e->unread.empty() ? (e->read.empty() ? "" : e->read.back()) : e->unread.back();
     }
 
     MenuFriend* friends = nullptr;
@@ -147,37 +160,38 @@ TEST_F(ChatChannelsTest, TheSectMapStopsTheScrolling) {
 
 TEST_F(ChatChannelsTest, MailIsQueuedAndTheNextOneAskedFor) {
     Receive(Mail(1, 55, "2026-12-12 10:00:00", "Alice", "hello\x1b[31mred"));
-    ASSERT_EQ(friends->messages.size(), 1u);
-    const MenuFriend::Message& m = friends->messages.back();
-    EXPECT_EQ(m.id, 55);
-    EXPECT_EQ(m.name, "Alice");
-    EXPECT_EQ(m.text, "Alice 2026-12-12 10:00:00\nhellored");
-    EXPECT_FALSE(m.read);
-    EXPECT_EQ(friends->pending_chat, 1);
+    ASSERT_NE(Entry(55), nullptr);
+    EXPECT_STREQ(Entry(55)->name, "Alice");
+    ASSERT_EQ(Entry(55)->unread.size(), 1u);
+    EXPECT_EQ(Entry(55)->unread.back(), "Alice 2026-12-12 10:00:00\nhellored");
+    EXPECT_EQ(friends->pending_kind, 2);
     EXPECT_EQ(g_game->windows->screen.mail_kind, 1);
     EXPECT_EQ(Sent(), Lines{"mail\r\n"});
 
     // The open chat with the sender shows it; no more mail waits.
-    chat_wnd->partner_id = 56;
+    chat_wnd->SetPartner(56, "Bob");
     chat_wnd->Show(true);
     Receive(Mail(0, 56, "t", "Bob", "hi"));
-    ASSERT_EQ(chat_wnd->lines.size(), 1u);
-    EXPECT_TRUE(friends->messages.back().read);
+    EXPECT_GT(chat_wnd->current_box->GetLineCount(), 0);
+    ASSERT_NE(Entry(56), nullptr);
+    EXPECT_EQ(Entry(56)->read.size(), 1u);
+    EXPECT_TRUE(Entry(56)->unread.empty());
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(ChatChannelsTest, BlacklistedAndSystemSenders) {
-    friends->blacklist.push_back(66);
+    const uint8_t black[] = {1, 66, 0, 0, 0, 'M', 0};
+    friends->ApplyBlacklistRecord(RecordView(black, sizeof black));
     Receive(Mail(1, 66, "t", "Mallory", "spam"));
-    EXPECT_TRUE(friends->messages.empty());
+    EXPECT_TRUE(friends->strangers.empty());
     EXPECT_TRUE(Sent().empty());  // not even the next one is asked for
 
     const std::string systemNames[] = {"万事通   ", "万事通"};
     for (const std::string& name : systemNames) {
         SCOPED_TRACE(name);
         Receive(Mail(0, 1234, "t", name, "news"));
-        ASSERT_FALSE(friends->messages.empty());
-        EXPECT_EQ(friends->messages.back().id, 0);
+        ASSERT_FALSE(friends->strangers.empty());
+        EXPECT_EQ(friends->strangers.back()->id, 0);
     }
 }
 
@@ -185,7 +199,7 @@ TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
     struct Case {
         const char* what;
         Bytes bytes;
-        size_t messages;  // queued afterwards (0: dropped)
+        int id;  // the sender the text is queued for (-1: dropped)
     };
     Bytes noNul = Mail(0, 9, std::string(19, 't'), std::string(12, 'n'), std::string(3000, 'x'));
     noNul.pop_back();
@@ -193,22 +207,26 @@ TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
     cut.resize(30);  // ends inside the name
     Bytes escapes = Mail(0, 9, "t", "n\x1b", "\x1b[1;3");
     const Case cases[] = {
-        {"empty", {}, 1},
-        {"two bytes", {1, 9}, 1},
-        {"cut in the name", cut, 1},
-        {"fields without terminators", noNul, 1},
-        {"unfinished escapes", escapes, 1},
-        {"format marks", Mail(0, 9, "%s%n", "%n%n", "%s%s%s%n"), 1},
+        {"empty: id 0 but not the know-it-all", {}, -1},
+        {"two bytes", {1, 9}, 9},
+        {"cut in the name", cut, 9},
+        {"fields without terminators", noNul, 9},
+        {"unfinished escapes", escapes, 9},
+        {"format marks", Mail(0, 9, "%s%n", "%n%n", "%s%s%s%n"), 9},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        friends->messages.clear();
+        friends->Open(0);
         Receive(k.bytes);
-        ASSERT_EQ(friends->messages.size(), k.messages);
-        const MenuFriend::Message& m = friends->messages.back();
-        EXPECT_LE(m.name.size(), MailRecord::kNameSize);
-        EXPECT_LT(m.text.size(), MailRecord::kFieldOut * 2 + MailRecord::kTextOut + 4);
-        EXPECT_EQ(m.text.find('\x1b'), std::string::npos);
+        if (k.id < 0) {
+            EXPECT_TRUE(friends->strangers.empty());
+            continue;
+        }
+        ASSERT_NE(Entry(k.id), nullptr);
+        EXPECT_LE(std::strlen(Entry(k.id)->name), MailRecord::kNameSize);
+        const std::string text = Last(k.id);
+        EXPECT_LT(text.size(), MenuFriend::kMessageSize);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
     }
     Sent();
 }
@@ -222,8 +240,7 @@ TEST_F(ChatChannelsTest, MailRecordsArriveThroughTheDispatcher) {
     std::memcpy(record.data() + 2, mail.data(), mail.size());
     record.resize(256);  // the dispatcher's buffers are writable and roomy
     HandleServerMsg(record.data(), record.size());
-    ASSERT_EQ(friends->messages.size(), 1u);
-    EXPECT_EQ(friends->messages.back().text, "Alice t\nhello");
+    EXPECT_EQ(Last(55), "Alice t\nhello");
     EXPECT_EQ(Sent(), Lines{"mail\r\n"});
 
     // A record that ends inside the sender id is read as far as it goes.

@@ -72,7 +72,7 @@ TEST_F(GameKeysTest, AltLettersShowAndHideTheirWindows) {
         {'e', [&] { return static_cast<MenuWindow*>(w.item_wnd.get()); }, {}},
         {'V', [&] { return static_cast<MenuWindow*>(w.skill.get()); }, {}},
         {'s', [&] { return static_cast<MenuWindow*>(w.setting.get()); }, {}},
-        {'f', [&] { return static_cast<MenuWindow*>(w.friends.get()); }, {}},
+        {'f', [&] { return static_cast<MenuWindow*>(w.friends.get()); }, {"friend refresh\r\n"}},
         {'Q', [&] { return static_cast<MenuWindow*>(w.quest.get()); }, {"quest list\r\n"}},
         {'w', [&] { return static_cast<MenuWindow*>(w.person.get()); }, {}},
     };

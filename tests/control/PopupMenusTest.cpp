@@ -110,9 +110,9 @@ protected:
         return *f;
     }
     void AddFriend(int id) {
-        FriendEntry e;
-        e.id = id;
-        Friends().contacts.push_back(e);
+        auto e = std::make_unique<FriendEntry>();
+        e->id = id;
+        Friends().friends.push_back(std::move(e));
     }
     static Ints Values(const PopupMenu* m) {
         Ints v;
@@ -160,7 +160,7 @@ TEST_F(PopupMenusTest, TheSelectedPlayersMenuFollowsTeamFriendsAndRank) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Team(c.team);
-        Friends().contacts.clear();
+        Friends().friends.clear();
         if (c.isFriend) AddFriend(int(c.player));
         g_roleAttr->org_rank = c.rank;
         g_game->BuildTargetMenu(c.player);
@@ -204,7 +204,8 @@ TEST_F(PopupMenusTest, MemberSelfAndLinkMenusFollowTheirConditions) {
         uint8_t rank;
         Ints expected;
     };
-    Friends().blacklist = {66};
+    Friends().blacklist.clear();
+    Friends().blacklist.push_back(std::make_unique<BlacklistEntry>(BlacklistEntry{66, {}}));
     const LinkCase linkCases[] = {
         {"stranger, rank 5", 77, 5, {30, 31, 32, 33, 34, 35}},
         {"team member and friend", 42, 5, {30, 33, 34, 35}},

@@ -44,33 +44,34 @@ TEST_F(SocialRecordTest, ChatTextMarkerLinesAreHidden) {
 TEST_F(SocialRecordTest, IncomingMessageSendsAutoReplyAndMailRequest) {
     Feed(RecordBuilder::Short(77).U8(0));  // makes the windows
     W().auto_reply = std::make_unique<MenuAuto>(nullptr, 0, 0, 0, 0);
-    W().auto_reply->auto_reply_on = 1;
-    W().auto_reply->auto_reply_index = 2;
-    std::strcpy(W().auto_reply->auto_reply_texts[2], "away %s %n");
+    W().auto_reply->reply_on = 1;
+    W().auto_reply->selected = 2;
+    std::strcpy(W().auto_reply->answers[2], "away %s %n");
     Sent();
     Feed(Incoming(31, "hi there"));
-    EXPECT_EQ(W().notice->text, "hi there");
-    EXPECT_EQ(W().notice->number, 31);
+    EXPECT_STREQ(W().notice->notice, "hi there");
+    EXPECT_EQ(W().notice->sender_id, 31);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 31 \taway %s %n\r\n", "mail\r\n"}));
 }
 
 TEST_F(SocialRecordTest, AutoReplyMarkerAndIndexTenSendNoReply) {
     Feed(RecordBuilder::Short(77).U8(0));
     W().auto_reply = std::make_unique<MenuAuto>(nullptr, 0, 0, 0, 0);
-    W().auto_reply->auto_reply_on = 1;
+    W().auto_reply->reply_on = 1;
     Sent();
     Feed(Incoming(31, "line\n\tauto"));
-    EXPECT_EQ(W().notice->text, "line\n auto");
+    EXPECT_STREQ(W().notice->notice, "line\n auto");
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
-    W().auto_reply->auto_reply_index = 10;
+    W().auto_reply->selected = 10;
     Feed(Incoming(31, "again"));
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
 }
 
 TEST_F(SocialRecordTest, RefusedSendersAreDroppedSilently) {
     Feed(RecordBuilder::Short(77).U8(0));
-    W().friends->blacklist.push_back(66);
-    W().friends->contacts.push_back({67, "stranger", 1, 0, 0});
+    const uint8_t black[] = {1, 66, 0, 0, 0, 'M', 0};
+    W().friends->ApplyBlacklistRecord(RecordView(black, sizeof black));
+    W().friends->QueueMessage(67, "stranger", "earlier", true);
     g_game->windows->setting = std::make_unique<MenuSetting>(nullptr, 0, 0, 0, 0);
     g_game->windows->setting->mail_from_strangers = 0;
     int sounds = 0;
@@ -162,25 +163,26 @@ TEST_F(SocialRecordTest, MessageBoxAndSystemChat) {
 TEST_F(SocialRecordTest, FriendInformationSubtypes) {
     Feed(RecordBuilder::Short(70).U8(99).I32(1));  // makes the windows
     MenuFriend& f = *W().friends;
-    f.contacts.push_back({21, "a", 0, 0, 0});
-    f.contacts.push_back({22, "b", 0, 0, 0});
+    for (int id : {21, 22})
+        Feed(RecordBuilder::Short(70).U8(1).I32(id).U8(0).U8(0).U8(0).U8(0).U16(0).Text("t", 6).Text("u", 10).Text(
+            id == 21 ? "a" : "b", 19));
+    ASSERT_EQ(f.friends.size(), 2u);
     Feed(RecordBuilder::Short(70).U8(9).I32(21));
     Feed(RecordBuilder::Short(70).U8(10).I32(21));
-    EXPECT_EQ(f.contacts[0].online, 1);
-    EXPECT_EQ(f.contacts[0].highlight, 1);
+    EXPECT_EQ(f.friends[0]->online, 1);
+    EXPECT_EQ(f.friends[0]->highlight, 1);
     Feed(RecordBuilder::Short(70).U8(8).I32(21));
     Feed(RecordBuilder::Short(70).U8(11).I32(21));
-    EXPECT_EQ(f.contacts[0].online, 0);
-    EXPECT_EQ(f.contacts[0].highlight, 0);
+    EXPECT_EQ(f.friends[0]->online, 0);
+    EXPECT_EQ(f.friends[0]->highlight, 0);
     Feed(RecordBuilder::Short(70).U8(0).I32(22));
-    EXPECT_EQ(f.contacts.size(), 1u);
-    Feed(RecordBuilder::Short(70).U8(12).I32(21).Raw("details"));
-    EXPECT_STREQ(f.inbox.op, "SetFriendDetails");
-    EXPECT_EQ(f.inbox.arg, 21);
-    EXPECT_EQ(f.inbox.bytes[0], 'd');
+    ASSERT_EQ(f.friends.size(), 1u);
+    Feed(RecordBuilder::Short(70).U8(12).I32(21).I32(7).I32(8).I32(9).I32(10).U8(11));
+    EXPECT_EQ(f.friends[0]->details[0], 7);
+    EXPECT_EQ(f.friends[0]->detail_byte, 11);
     Feed(RecordBuilder::Short(70).U8(2).I32(23).Raw("found"));
-    EXPECT_STREQ(W().find->inbox.op, "ShowResult");
-    EXPECT_EQ(W().find->inbox.arg, 23);
+    EXPECT_EQ(W().find->result_id, 23);
+    EXPECT_STREQ(W().find->result_name, "found");
 }
 
 TEST_F(SocialRecordTest, MailNoticeBlinksOnlyWhileMailWaits) {

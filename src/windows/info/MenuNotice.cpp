@@ -1,11 +1,144 @@
 #include "windows/info/MenuNotice.h"
 
-MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include <cstring>
 
-MenuNotice::~MenuNotice() = default;
+#include "core/Audio.h"
+#include "core/Charset.h"
+#include "engine/WCanvas.h"
+#include "ui/MenuButton.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/WindowParts.h"
 
-void MenuNotice::SetNotice(const char* h, int n, const char* t) {
-    header = h ? h : "";
-    number = n;
-    text = t ? t : "";
+using namespace winparts;
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenBottom = 540;
+
+size_t CharLength(const char* s, size_t i) {
+    size_t n = 1;
+    while (s[i + n] && (uint8_t(s[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+// The start of the character that ends at `end`.
+size_t CharBefore(const char* s, size_t end) {
+    size_t i = end ? end - 1 : 0;
+    while (i > 0 && (uint8_t(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+// Cuts the text at `end` and marks the cut with "..": a wide last character
+// becomes "..", an ASCII one takes the character before it along.
+void CutAndMark(char* text, size_t end) {
+    if (end == 0) {
+        text[0] = 0;
+        return;
+    }
+    size_t from = CharBefore(text, end);
+    if (end - from == 1 && from > 0) from = CharBefore(text, from);
+    std::memcpy(text + from, "..", 2);
+    text[from + 2] = 0;
+}
+
+}  // namespace
+
+MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
+    PackScope own("menu/notice.dat");
+    back.Load("menu/notice/back.tcb");
+    if (back.HasPicture()) {
+        this->w = back.w;
+        this->h = back.h;
+    }
+    SetPos(kScreenW - this->w, kScreenBottom - this->h);
+    close_button = MakeButton(this, 350, 4, "menu/notice/close.tca", 0, 0, [this] { Show(false); });
+    countdown = 0;
+}
+
+MenuNotice::~MenuNotice() {
+    MenuButton* list[1] = {close_button.get()};
+    ForgetWindow(this, list, 1);
+}
+
+void MenuNotice::FitText(char* text) {
+    if (!text) return;
+    int line = 0, col = 0;
+    size_t i = 0;
+    while (text[i]) {
+        if (text[i] == '\n') {
+            ++i;
+            col = 0;
+            if (++line == kLines) {
+                if (text[i]) CutAndMark(text, i);
+                return;
+            }
+            continue;
+        }
+        const size_t len = CharLength(text, i);
+        if (i + len > kTextBytes) {
+            CutAndMark(text, i);
+            return;
+        }
+        i += len;
+        col += len == 1 ? 1 : 2;
+        if (col >= kColumns) {
+            col = 0;
+            if (++line == kLines) {
+                if (text[i]) CutAndMark(text, i);
+                return;
+            }
+        }
+    }
+}
+
+int MenuNotice::FadeAlpha(int frames) {
+    const int p = frames <= kFadeFrames ? frames * kAlphaPercent / kFadeFrames : kAlphaPercent;
+    return p * 255 / 100;
+}
+
+void MenuNotice::SetNotice(const char* secondText, int32_t id, const char* text) {
+    CopyText(secondText ? secondText : "", second);
+    CopyText(text ? text : "", notice);
+    FitText(notice);
+    GbkToDisplayInPlace(notice);
+    GbkToDisplayInPlace(second);
+    sender_id = id;
+    countdown = kFrames;
+    Show(true);
+}
+
+void MenuNotice::Show(bool flag) {
+    shown = flag ? 1 : 0;
+    if (!flag) countdown = 0;
+    GameWindow::Show(flag);
+}
+
+int MenuNotice::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (close_button->HitTest(PointX(lParam) - x, PointY(lParam) - y)) close_button->Press(wParam, lParam);
+    return 1;
+}
+
+int MenuNotice::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (close_button->HitTest(PointX(lParam) - x, PointY(lParam) - y)) close_button->OnLButtonUp(wParam, lParam);
+    return 1;
+}
+
+int MenuNotice::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    LeaveCursorUnlessBusy();
+    MenuButton* list[1] = {close_button.get()};
+    HoverButtons(list, 1, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam);
+    return 1;
+}
+
+void MenuNotice::Draw(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    const int ox = o.x + x, oy = o.y + y;
+    MenuButton* list[1] = {close_button.get()};
+    DrawButtons(canvas, list, 1, ox, oy);
+    DrawLabel(canvas, ox + 40, oy + 10, notice, 0xFFFFFF);
+    DrawPicture(canvas, back, ox, oy, FadeAlpha(countdown));
+    // At 0 the notice is over: it leaves the window stack as well.
+    if (--countdown <= 0) Show(false);
+    redraw = 0;
 }

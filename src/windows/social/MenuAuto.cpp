@@ -1,5 +1,222 @@
 #include "windows/social/MenuAuto.h"
 
-MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
-MenuAuto::~MenuAuto() = default;
+#include "core/Charset.h"
+#include "core/EditFocus.h"
+#include "core/InputState.h"
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "platform/Profile.h"
+#include "platform/ProgramDir.h"
+#include "scene/RoleAttr.h"
+#include "ui/ListCtrl.h"
+#include "ui/MemoEdit.h"
+#include "ui/MenuButton.h"
+#include "ui/SliderBar.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/WindowParts.h"
+
+using namespace winparts;
+
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 450;
+constexpr const char* kSection = "AUTO";
+constexpr int kTitleLine = 6, kLabelLine = 7;
+// The label row in front of the switch: a press there opens the answer list.
+constexpr int kLabelLeft = 26, kLabelRight = 96, kLabelTop = 33, kLabelBottom = 49;
+
+void AnswerKey(int i, char (&key)[16]) { std::snprintf(key, sizeof key, "ANSWER%d", i + 1); }
+
+}  // namespace
+
+MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
+    PackScope own("menu/Auto.dat");
+    PackScope share("menu/share.dat");
+    back.Load("menu/Auto/back.tcb");
+    if (back.HasPicture()) {
+        this->w = back.w;
+        this->h = back.h;
+    }
+    save_button = MakeButton(this, 12, 85, "menu/share/sharebutton.tca", 1380, 0, [this] { OnSave(); });
+    reset_button = MakeButton(this, 60, 85, "menu/share/sharebutton.tca", 8, 0, [this] { OnReset(); });
+    close_button = MakeButton(this, 108, 85, "menu/share/sharebutton.tca", 42, 0, [this] { Show(false); });
+    switch_button = MakeButton(this, 98, 33, "menu/Auto/dropdown.tca", 0, 0, [this] { OnSwitch(); });
+    MenuButton* list[kButtonCount] = {save_button.get(), reset_button.get(), close_button.get(), switch_button.get()};
+    std::copy(list, list + kButtonCount, buttons);
+    editor = std::make_unique<MemoEdit>(this, 46, 57, 80, 20);
+    answer_list = std::make_unique<ListCtrl>(this, 93, 51, 36, 45);
+    answer_list->LoadBackground("menu/auto/list.tcb");
+    answer_list->text_color = 0xFEFAA4;
+    for (int i = 1; i <= kAnswers; ++i) {
+        char row[16];
+        std::snprintf(row, sizeof row, "% 4d", i);
+        answer_list->AddRow(row);
+    }
+    slider = std::make_unique<SliderBar>(this, 132, 54, 5, 39, false);
+    slider->LoadThumb("menu/auto/bar.tca");
+    slider->on_change = [this](int value, int) { answer_list->ScrollTo(value); };
+    Open(0);
+}
+
+MenuAuto::~MenuAuto() {
+    if (g_focusEdit == editor.get()) ClearEditFocus();
+    ForgetWindow(this, buttons, kButtonCount);
+}
+
+int MenuAuto::Open(int) {
+    SetShownFlag(false);
+    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    load_pending = 1;
+    for (auto& a : answers) CopyText(GbkToDisplay(kDefaultAnswer), a);
+    reply_on = 0;
+    selected = 0;
+    editor->SetText(answers[0]);
+    slider->SetMax(kAnswers);
+    slider->SetPos(0);
+    answer_list->ScrollTo(0);
+    answer_list->SetShown(false);
+    slider->visible = 0;
+    save_button->state = StateButton::kDisabled;
+    return 0;
+}
+
+void MenuAuto::Show(bool flag) {
+    GameWindow::Show(flag);
+    dirty = 1;
+    if (flag && load_pending) LoadAnswers();
+    if (!flag) {
+        answer_list->SetShown(false);
+        slider->visible = 0;
+        save_button->state = StateButton::kDisabled;
+    }
+}
+
+std::string MenuAuto::AnswerFilePath(int32_t roleNumber) {
+    return ProgramFile("txt/" + std::to_string(roleNumber) + "_re.txt");
+}
+
+static int32_t RoleNumber() { return g_roleAttr ? g_roleAttr->role_number : 0; }
+
+void MenuAuto::LoadAnswers() {
+    const std::string path = AnswerFilePath(RoleNumber());
+    load_pending = 0;
+    if (!std::ifstream(path).is_open()) return;
+    for (int i = 0; i < kAnswers; ++i) {
+        char key[16];
+        AnswerKey(i, key);
+        GetPrivateProfileStringA(kSection, key, "", answers[i], kAnswerSize, path.c_str());
+    }
+}
+
+void MenuAuto::OnSave() {
+    if (selected >= 0 && selected < kAnswers) CopyText(editor->text, answers[selected]);
+    const std::string path = AnswerFilePath(RoleNumber());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    for (int i = 0; i < kAnswers; ++i) {
+        char key[16];
+        AnswerKey(i, key);
+        WritePrivateProfileStringA(kSection, key, answers[i], path.c_str());
+    }
+    save_button->state = StateButton::kDisabled;
+    ClearEditFocus();
+}
+
+void MenuAuto::OnReset() {
+    if (selected < 0) return;
+    if (selected < kAnswers) answers[selected][0] = 0;
+    editor->Clear();
+    editor->SetText(GbkToDisplay(kDefaultAnswer));
+}
+
+const char* MenuAuto::ReplyText() const {
+    if (!reply_on || selected < 0 || selected >= kAnswers) return nullptr;
+    return answers[selected];
+}
+
+// ---- input ----
+
+int MenuAuto::OnKeyDown(int, LPARAM) {
+    if (g_focusEdit == editor.get()) save_button->state = StateButton::kNormal;
+    return 1;  // not consumed: the key still reaches the editor
+}
+
+int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (slider->OnLButtonDown(wParam, lParam)) return 1;
+    if (answer_list->IsShown() && answer_list->ClickAt(wParam, lParam)) {
+        const int row = answer_list->selected_row;
+        if (row >= 0 && row < kAnswers) {
+            selected = row;
+            editor->SetText(answers[row]);
+        }
+        ClearEditFocus();
+        answer_list->SetShown(false);
+        slider->visible = 0;
+        return 1;
+    }
+    answer_list->SetShown(false);
+    slider->visible = 0;
+    const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
+    const ControlGeom& g = editor->geom;
+    if (rx >= g.x && rx <= g.x + g.w && ry >= g.y && ry <= g.y + g.h) {
+        SetEditFocus(editor.get(), kEditKindMemo);
+        editor->OnLButtonDown(rx, ry);
+        return 1;
+    }
+    if (MenuButton* b = ButtonAt(buttons, kButtonCount, rx, ry)) {
+        if (b->state != StateButton::kDisabled) b->Press(wParam, lParam);
+        return 1;
+    }
+    if (rx > kLabelLeft && rx < kLabelRight && ry > kLabelTop && ry < kLabelBottom) {
+        answer_list->SetShown(true);
+        slider->visible = 1;
+        return 1;
+    }
+    g_dragWindow = this;
+    return 0;
+}
+
+int MenuAuto::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    slider->OnLButtonUp(wParam, lParam);
+    MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y);
+    if (!b) return 0;
+    b->OnLButtonUp(wParam, lParam);
+    return 1;
+}
+
+int MenuAuto::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    LeaveCursorUnlessBusy();
+    slider->OnMouseMove(wParam, lParam);
+    if (answer_list->IsShown()) answer_list->HoverAt(wParam, lParam);
+    return HoverButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
+}
+
+int MenuAuto::OnRButtonDown(WPARAM, LPARAM lParam) {
+    if (ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y)) return 1;
+    Show(false);
+    ClearEditFocus();
+    return 0;
+}
+
+// ---- drawing (front to back) ----
+
+void MenuAuto::Draw(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    const int ox = o.x + x, oy = o.y + y;
+    DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
+    DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
+    DrawLabel(canvas, ox + 112, oy + 35, reply_on ? "回复" : "不回复", 0x000000);
+    DrawButtons(canvas, buttons, kButtonCount, ox, oy);
+    if (slider->visible) slider->Draw(canvas);
+    if (answer_list->IsShown()) answer_list->Render(canvas, 0, 255);
+    editor->Draw(canvas, o.x, o.y);
+    DrawPicture(canvas, back, ox, oy);
+    dirty = 0;
+    redraw = 0;
+}

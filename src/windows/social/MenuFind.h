@@ -1,20 +1,50 @@
-// MenuFind: the player search window.
+// MenuFind: looks a player up on the server by name or id ("friend ? ...") and
+// offers one action on the result, by its mode: add as friend, add to the
+// blacklist, or invite to the team.
 #pragma once
 #include <cstdint>
-
-#include "net/RecordView.h"
-#include "ui/RecordInbox.h"
+#include <memory>
 
 #include "engine/WTypes.h"
+#include "net/RecordView.h"
 #include "scene/GameWindow.h"
+#include "ui/TcbImage.h"
+
+class EditBox;
+class MenuButton;
 
 class MenuFind : public GameWindow {
 public:
+    enum Mode : int { kFriendMode = 0, kBlacklistMode = 1, kTeamMode = 2 };
+    static constexpr int kButtonCount = 4;
+    static constexpr size_t kNameSize = 20;
+    static constexpr size_t kResultNameBytes = 12;
+
     MenuFind(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuFind() override;
 
-    void ShowResult(int id, RecordView record);
+    void Show(bool flag) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int Open(int arg) override;
 
-    // What the server handed over, kept until the window reads it itself.
-    RecordInbox inbox;  // TODO(#17): the window reads and draws it
+    // The server's answer (friend record subtype 2): the name in the first 12
+    // payload bytes, cut at the first blank.
+    void ShowResult(int id, RecordView payload);
+    void OnSearch();
+    void OnAction();
+    // What the openers do: show it empty in `mode`, or hide it when shown.
+    void Toggle(int mode);
+
+    int mode = kFriendMode;
+    int32_t result_id = 0;
+    char result_name[kNameSize] = {};
+
+    TcbImage back;
+    std::unique_ptr<MenuButton> search_button, action_button, help_button, close_button;
+    MenuButton* buttons[kButtonCount] = {};
+    std::unique_ptr<EditBox> name_box, id_box;
 };

@@ -1,0 +1,252 @@
+// The private chat window: sending, the history, and the answer bot of the
+// know-it-all with its file, its keywords and its answers delivered in pieces.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control/ChatChannels.h"
+#include "core/TextTable.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameWindows.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
+#include "ui/ChatBox.h"
+#include "ui/MemoEdit.h"
+#include "ui/TextBox.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFriend.h"
+
+namespace {
+
+using wintest::Sent;
+using Lines = std::vector<std::string>;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+class MenuChatWndTest : public wintest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        std::string table = "xx\r\n";
+        for (int i = 1; i <= 1482; ++i) table += "line " + std::to_string(i) + "\r\n";
+        LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+        g_chatWndHooks.handle_record = [](uint8_t* r, size_t n) { DispatchServerMsg(r, n); };
+        std::strcpy(g_roleAttr->name, "Me");
+        chat = g_game->windows->chat_wnd.get();
+        friends = g_game->windows->friends.get();
+        chat->Open(0);
+        friends->Open(0);
+        chat->own_id = 77;
+    }
+    void TearDown() override {
+        g_chatWndHooks.handle_record = nullptr;
+        FreeTextTable();
+        WindowFixture::TearDown();
+    }
+    void AddFriend(int id, const char* name) {
+        std::vector<uint8_t> p(42, 0);
+        std::memcpy(p.data() + 22, name, std::strlen(name));
+        friends->UpdateFriend(id, RecordView(p.data(), p.size()));
+    }
+    void Type(const std::string& text) { chat->input->SetText(text.c_str()); }
+    MenuChatWnd* chat = nullptr;
+    MenuFriend* friends = nullptr;
+};
+
+TEST_F(MenuChatWndTest, SendingWritesLineBreaksAsTwoCharactersAndCutsAt256Bytes) {
+    AddFriend(5, "Ann");
+    struct Case {
+        std::string typed;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"hi\nthere", "mail 5 hi\\nthere\r\n"},
+        {"a\r\nb", "mail 5 a\\nb\r\n"},  // no CR reaches the line
+        {std::string(300, 'a'), "mail 5 " + std::string(256, 'a') + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        chat->SetPartner(5, "Ann");
+        chat->Show(true);
+        Type(c.typed);
+        chat->OnSend();
+        EXPECT_EQ(Sent(), Lines{c.sent});
+        EXPECT_EQ(chat->input->Length(), 0);
+    }
+    // Shown and kept whole: the friend's history has the heading and all 300 bytes.
+    const std::string& kept = friends->friends[0]->read.back();
+    EXPECT_EQ(kept.substr(0, 3), "Me ");
+    EXPECT_NE(kept.find(std::string(300, 'a')), std::string::npos);
+}
+
+TEST_F(MenuChatWndTest, NothingIsSentWithoutPartnerOrText) {
+    chat->SetPartner(-1, "nobody");
+    Type("hello");
+    chat->OnSend();
+    chat->SetPartner(5, "Ann");
+    Type("");
+    chat->OnSend();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(chat->current_box->GetLineCount(), 0);
+}
+
+TEST_F(MenuChatWndTest, IconCodesInTheOwnTextShowAsBlanks) {
+    chat->SetPartner(5, "Ann");
+    Type("a#95b");
+    chat->OnSend();
+    friends->QueueMessage(5, "Ann", "x", true);  // makes the stranger entry
+    Type("c#91d");
+    chat->OnSend();
+    EXPECT_NE(friends->strangers[0]->read.back().find("c   d"), std::string::npos);
+    EXPECT_EQ(Sent(), (Lines{"mail 5 a#95b\r\n", "mail 5 c#91d\r\n"}));
+}
+
+TEST_F(MenuChatWndTest, AddIfPartnerOnlyForTheShownPartner) {
+    chat->SetPartner(8, "Bo");
+    EXPECT_FALSE(chat->AddIfPartner(8, "Bo", "hidden"));
+    chat->Show(true);
+    EXPECT_FALSE(chat->AddIfPartner(9, "Cy", "other"));
+    EXPECT_TRUE(chat->AddIfPartner(8, "Bo", "shown"));
+    EXPECT_GT(chat->current_box->GetLineCount(), 0);
+    EXPECT_EQ(chat->current_box->GetLineCount(), chat->history_box->GetLineCount());
+}
+
+TEST_F(MenuChatWndTest, ParsingTheAnswerFile) {
+    const std::string file = "ignored before\n#hello\r\nfirst\r\nsecond\n#  \nonly\n#long" + std::string(200, 'k') +
+                             "\n#x#y\nyy\n" + std::string("\0#after", 7);
+    const auto k = MenuChatWnd::ParseAnswerFile(file);
+    ASSERT_EQ(k.size(), 5u);
+    EXPECT_EQ(k[0].keyword, "hello");
+    EXPECT_EQ(k[0].answers, (Lines{"first\r", "second"}));
+    EXPECT_EQ(k[1].keyword, "  ");
+    EXPECT_EQ(k[2].keyword.size(), MenuChatWnd::kKeywordMax);
+    EXPECT_TRUE(k[2].answers.empty());
+    EXPECT_EQ(k[3].keyword, "x");  // a '#' starts a new entry wherever it stands
+    EXPECT_EQ(k[4].keyword, "y");
+    EXPECT_EQ(k[4].answers, Lines{"yy"});
+}
+
+TEST_F(MenuChatWndTest, KeywordMatching) {
+    struct Case {
+        const char* text;
+        const char* keyword;
+        bool match;
+    };
+    const Case cases[] = {
+        {"where is the smith", "smith", true},
+        {"smi", "smith", false},
+        {"anything", "", true},
+        {"", "", true},
+        {"Smith", "smith", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MenuChatWnd::ContainsKeyword(c.text, c.keyword), c.match);
+    }
+}
+
+TEST_F(MenuChatWndTest, CuttingALongAnswerAtSentenceEnds) {
+    const std::string first = std::string(250, 'a') + "。";
+    const auto pieces = MenuChatWnd::CutPieces(first + "\r\n" + std::string(450, 'b'));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], first);
+    EXPECT_EQ(pieces[1], std::string(450, 'b'));  // leading CR LF removed
+
+    // A sentence end before 200 bytes does not cut; no sentence end at all
+    // cuts full pieces without breaking a character; at most 30 pieces.
+    EXPECT_EQ(MenuChatWnd::CutPieces("short。rest").size(), 1u);
+    std::string wide;
+    for (int i = 0; i < 600; ++i) wide += "字";
+    for (const std::string& p : MenuChatWnd::CutPieces(wide)) {
+        EXPECT_LT(p.size(), MenuChatWnd::kPieceSize);
+        EXPECT_EQ(p.size() % 3, 0u);
+    }
+    EXPECT_EQ(MenuChatWnd::CutPieces(std::string(40000, 'z')).size(), size_t(MenuChatWnd::kMaxPieces));
+}
+
+class AnswerBotTest : public MenuChatWndTest {
+protected:
+    void SetUp() override {
+        MenuChatWndTest::SetUp();
+        AddFriend(0, MenuFriend::kKnowItAllName);
+        chat->SetPartner(0, MenuFriend::kKnowItAllName);
+        chat->Show(true);
+    }
+    void Ask(const std::string& q) {
+        Type(q);
+        chat->OnSend();
+    }
+    const StrangerEntry& Bot() { return *friends->friends[0]; }
+};
+
+TEST_F(AnswerBotTest, QuestionsAreAnsweredInsideTheClient) {
+    picture_test::MemoryPack pack("menu/ChatWnd.dat",
+                                  {{"menu/ChatWnd/answer.dat", Bytes("#smith\nA1\nA2\n#sword\nB1\n")}});
+    Ask("smith and sword?");
+    EXPECT_TRUE(Sent().empty());  // nothing goes to the server
+    ASSERT_EQ(Bot().unread.size(), 1u);
+    const std::string& answer = Bot().unread.back();
+    // Both keywords, in file order; each keyword's answers last first.
+    EXPECT_NE(answer.find("A2\nA1\nB1\n"), std::string::npos);
+    EXPECT_EQ(answer.substr(0, 9), "line 1399");
+    EXPECT_FALSE(chat->IsShown());
+    EXPECT_EQ(chat->bot_busy, 1);
+    EXPECT_EQ(chat->bot_engaged, 77);
+    EXPECT_EQ(g_game->windows->screen.mail_kind, 1);
+
+    // Asked again while the answer is out: answered in the window itself.
+    chat->Show(true);
+    Ask("nothing known");
+    EXPECT_EQ(Bot().unread.size(), 1u);
+    EXPECT_NE(Bot().read.back().find("line 1398"), std::string::npos);
+}
+
+TEST_F(AnswerBotTest, AMissingFileIsReportedInTheChatBox) {
+    Ask("hello");
+    ASSERT_FALSE(g_game->chat_box->lines.empty());
+    EXPECT_NE(std::string(g_game->chat_box->lines.back().text).find("read file fail!"), std::string::npos);
+    EXPECT_TRUE(Bot().unread.empty());
+}
+
+TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
+    const std::string part1 = std::string(250, 'p') + "。", part2 = std::string(200, 'q');
+    picture_test::MemoryPack pack("menu/ChatWnd.dat",
+                                  {{"menu/ChatWnd/answer.dat", Bytes("#ask\n" + part1 + part2 + "\n")}});
+    Ask("ask");
+    ASSERT_EQ(Bot().unread.size(), 1u);
+    EXPECT_NE(Bot().unread.back().find(part1), std::string::npos);
+    EXPECT_EQ(Bot().unread.back().find('q'), std::string::npos);
+    EXPECT_EQ(chat->answer_pos, 1);
+    EXPECT_EQ(chat->last_piece, 1);
+
+    chat->OnClose();  // arms the replay
+    EXPECT_EQ(Bot().unread.size(), 1u);
+    chat->OnClose();  // the second piece, as a record of the know-it-all
+    ASSERT_EQ(Bot().unread.size(), 2u);
+    EXPECT_NE(Bot().unread.back().find(part2), std::string::npos);
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"});  // its more flag asks for stored mail
+    // The last piece delivered: the bot is idle again.
+    EXPECT_EQ(chat->answer_pos, 0);
+    EXPECT_EQ(chat->bot_busy, 0);
+    EXPECT_EQ(chat->bot_engaged, 0);
+    chat->OnClose();
+    EXPECT_EQ(Bot().unread.size(), 2u);
+}
+
+TEST_F(AnswerBotTest, HistoryShowsTheStoredConversation) {
+    friends->friends[0]->AddRead("one");
+    friends->friends[0]->AddRead("two");
+    const int before = chat->h;
+    chat->ShowHistory(true);
+    EXPECT_EQ(chat->history_for, 0);  // the know-it-all has id 0: read again each time
+    EXPECT_GT(chat->history_box->GetLineCount(), 0);
+    chat->ShowHistory(false);
+    EXPECT_EQ(chat->h, before);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The find-player window: searching by id or name, the server's result and the
+// one action of each mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/GameWindows.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "ui/EditBox.h"
+#include "ui/MenuButton.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/social/MenuFind.h"
+
+namespace {
+
+using wintest::Sent;
+using Lines = std::vector<std::string>;
+
+class MenuFindTest : public wintest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        find = std::make_unique<MenuFind>(nullptr, 0, 0, 0, 0);
+    }
+    void Result(int id, const std::string& name) {
+        find->ShowResult(id, RecordView(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
+    }
+    std::unique_ptr<MenuFind> find;
+};
+
+TEST_F(MenuFindTest, SearchPrefersTheId) {
+    struct Case {
+        const char* name;
+        const char* id;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"Ann", "42", {"friend ? 42\r\n"}},
+        {"Ann", "", {"friend ? Ann\r\n"}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        find->name_box->SetText(c.name);
+        find->id_box->SetText(c.id);
+        find->OnSearch();
+        EXPECT_EQ(Sent(), c.sent);
+    }
+}
+
+TEST_F(MenuFindTest, TheActionWaitsForAResultAndDependsOnTheMode) {
+    struct Case {
+        int mode;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {MenuFind::kFriendMode, {"friend + 9\r\n"}},
+        {MenuFind::kBlacklistMode, {"black + 9 Edited\r\n"}},
+        {MenuFind::kTeamMode, {"team + 9\r\n"}},
+        {5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        find->Open(0);
+        find->Toggle(c.mode);
+        ASSERT_TRUE(find->IsShown());
+        find->OnAction();
+        EXPECT_TRUE(Sent().empty());  // no result yet
+        EXPECT_EQ(find->action_button->state, StateButton::kDisabled);
+        Result(9, "Bob Smith\r\n");
+        EXPECT_STREQ(find->name_box->text, "Bob");  // the first word only
+        EXPECT_STREQ(find->id_box->text, "9");
+        EXPECT_NE(find->action_button->state, StateButton::kDisabled);
+        find->name_box->SetText("Edited");
+        find->OnAction();
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(find->IsShown(), c.sent.empty());
+    }
+}
+
+TEST_F(MenuFindTest, TypingInOneBoxEmptiesTheOther) {
+    find->Show(true);
+    find->name_box->SetText("Ann");
+    find->id_box->SetText("5");
+    const ControlGeom& n = find->name_box->geometry;
+    find->OnLButtonDown(0, wintest::At(find->x + n.x + 2, find->y + n.y + 2));
+    EXPECT_STREQ(find->id_box->text, "");
+    EXPECT_STREQ(find->name_box->text, "Ann");
+    find->id_box->SetText("5");
+    const ControlGeom& i = find->id_box->geometry;
+    find->OnLButtonDown(0, wintest::At(find->x + i.x + 2, find->y + i.y + 2));
+    EXPECT_STREQ(find->name_box->text, "");
+    // Hiding forgets what was typed and disables the action.
+    find->Show(false);
+    EXPECT_STREQ(find->id_box->text, "");
+}
+
+}  // namespace
