@@ -39,6 +39,7 @@
 #include "windows/info/HelpTopic.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuArk.h"
@@ -313,7 +314,8 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             [[fallthrough]];
         case kVkEnter:
             if (key == kVkEnter && ctrl) {
-                // TODO(windows): OnChatWndSend, the private chat's send, when that window exists.
+                // Ctrl+Enter sends the private chat's text.
+                if (windows->chat_wnd) windows->chat_wnd->OnSend();
                 return 1;
             }
             if (chat_first) break;

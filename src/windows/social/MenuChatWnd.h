@@ -72,7 +72,7 @@ public:
     void SetPartner(int32_t id, const char* name);
 
     // The send button.
-    // TODO(control): the game screen's Ctrl+Enter calls it when the window exists.
+    // Also the game screen's Ctrl+Enter.
     void OnSend();
     // The close and next buttons and a right click: hides the window and
     // delivers the next piece of a long answer.

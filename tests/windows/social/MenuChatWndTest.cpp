@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/ChatChannels.h"
+#include "core/InputState.h"
 #include "core/TextTable.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameWindows.h"
@@ -82,6 +83,17 @@ TEST_F(MenuChatWndTest, SendingWritesLineBreaksAsTwoCharactersAndCutsAt256Bytes)
     const std::string& kept = friends->friends[0]->read.back();
     EXPECT_EQ(kept.substr(0, 3), "Me ");
     EXPECT_NE(kept.find(std::string(300, 'a')), std::string::npos);
+}
+
+TEST_F(MenuChatWndTest, CtrlEnterOnTheGameScreenSends) {
+    AddFriend(5, "Ann");
+    chat->SetPartner(5, "Ann");
+    chat->Show(true);
+    Type("hi");
+    g_keyMods->ctrl = 1;
+    EXPECT_EQ(g_game->OnKeyDown(13, 0), 1);
+    g_keyMods->ctrl = 0;
+    EXPECT_EQ(Sent(), Lines{"mail 5 hi\r\n"});
 }
 
 TEST_F(MenuChatWndTest, NothingIsSentWithoutPartnerOrText) {
