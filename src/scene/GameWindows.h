@@ -48,6 +48,8 @@ class MenuDak;
 class MenuChannel;
 class MenuLookOrg;
 class MenuApplyJoinOrg;
+class MenuCheckOrgState;
+class MenuOrgState;
 class TeamModel;
 // Quests and information.
 class MenuTips;
@@ -129,8 +131,8 @@ struct GameScreenState {
 // always-present controls (chat line and boxes, cursor, banner, item bag,
 // description popup) are members of the game object itself.
 // TODO(#17): slots of the windows not built yet: org donate, find
-// friend, org state, pet quality, pet compound, pet exchange, help, tutorial
-// history, gourd quest, check org state and the compound-stone window.
+// friend, pet quality, pet compound, pet exchange, help, tutorial
+// history, gourd quest and the compound-stone window.
 struct GameWindows {
     GameWindows();
     ~GameWindows();
@@ -184,6 +186,8 @@ struct GameWindows {
     std::unique_ptr<MenuChannel> channel;
     std::unique_ptr<MenuLookOrg> look_org;
     std::unique_ptr<MenuApplyJoinOrg> apply_join_org;
+    std::unique_ptr<MenuCheckOrgState> check_org_state;
+    std::unique_ptr<MenuOrgState> org_state;
     std::unique_ptr<TeamModel> team;
 
     std::unique_ptr<MenuTips> tips;
