@@ -290,7 +290,10 @@ void MenuPerson::Show(bool flag) {
     }
     // TODO(windows): the first-time hint of the sheet when shown.
     if (rename_box && rename_box->focused) ClearEditFocus();
-    if (!flag && org) org->CloseTitles();
+    if (org) {
+        org->ForgetAsked();
+        if (!flag) org->CloseTitles();
+    }
 }
 
 void MenuPerson::SelectPage(int n) {

@@ -25,10 +25,7 @@ bool Before(int64_t a1, int64_t a2, int64_t b1, int64_t b2) { return a1 > b1 || 
 MenuCheckOrgState::MenuCheckOrgState(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
     PackScope pack("menu/checkorgstate.dat");
     PackScope share("menu/share.dat");
-    if (back.Load("menu/checkorgstate/back.tcb") == 0) {
-        w = back.w;
-        h = back.h;
-    }
+    LoadBackground(*this, back, "menu/checkorgstate/back.tcb");
     SetPos((800 - w) / 2, (600 - h) / 2);
     constexpr const char* kButton2 = "menu/share/share_button2.tca";
     close = MakeButton(this, 485, 6, "menu/share/close.tca", 0, 0, [this] { Show(false); });

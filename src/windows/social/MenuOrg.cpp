@@ -373,6 +373,8 @@ void MenuOrg::OnEditNote() {
 
 void MenuOrg::OnSendNote() {
     std::string text(DisplayToGbk(note->text));
+    // Line breaks travel as "^N"; a carriage return would end the line early.
+    std::erase(text, '\r');
     for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "^N");
     char head[64];
     std::snprintf(head, sizeof head, "talk %x# note.%d.", manager_id, note_index + 1);

@@ -17,10 +17,7 @@ MenuOrgChoice::MenuOrgChoice(int px, int py, int pw, int ph, const Layout& layou
     : GameWindow(px, py, pw, ph), layout_(layout) {
     PackScope pack(layout_.pack);
     PackScope share("menu/share.dat");
-    if (back.Load(layout_.background) == 0) {
-        w = back.w;
-        h = back.h;
-    }
+    LoadBackground(*this, back, layout_.background);
     action = MakeButton(this, layout_.action_x, layout_.action_y, layout_.action_image, layout_.action_caption, 0,
                         [this] { OnAction(); });
     help = MakeButton(this, layout_.help_x, 8, "menu/share/help.tca", 0, 0, nullptr);

@@ -8,13 +8,11 @@
 #include "windows/character/WindowParts.h"
 
 using namespace winparts;
+using namespace orgwin;
 
 MenuOrgListBase::MenuOrgListBase(int px, int py, int pw, int ph, const char* background) : GameWindow(px, py, pw, ph) {
     PackScope share("menu/share.dat");
-    if (back.Load(background) == 0) {
-        w = back.w;
-        h = back.h;
-    }
+    LoadBackground(*this, back, background);
     SetPos((800 - w) / 2, (600 - h) / 2);
     close = MakeButton(this, 670, 9, "menu/share/close.tca", 0, 0, [this] { Show(false); });
     bar = std::make_unique<ScrollBar>(this, 673, 65, 10, 165, "menu/share/scroll.tca", ScrollBar::kStyleVertical);

@@ -53,6 +53,17 @@ void RemoveEntry(std::array<Entry, N>& list, uint32_t id) {
         }
 }
 
+// A member or applicant detail record; its time at s+10 goes to `time`.
+template <class Detail>
+void ReadDetail(RecordView r, Detail& d, int32_t Detail::*time) {
+    d = Detail{};
+    d.id = r.I32(1);
+    d.sex = r.I8(5);
+    d.unused = r.I32(6);
+    d.*time = r.I32(10);
+    ReadText(r, 14, 8, d.school);
+}
+
 }  // namespace
 
 void MenuOrg::ApplyOrgRecord(RecordView r) {
@@ -68,12 +79,7 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
             break;
         case 11: AddMember(r); break;
         case 12: {
-            member_detail = OrgMemberDetail{};
-            member_detail.id = r.I32(1);
-            member_detail.sex = r.I8(5);
-            member_detail.unused = r.I32(6);
-            member_detail.second_time = r.I32(10);
-            ReadText(r, 14, 8, member_detail.school);
+            ReadDetail(r, member_detail, &OrgMemberDetail::second_time);
             for (const OrgMember& m : members)
                 if (m.id != 0 && m.id == uint32_t(member_detail.id)) {
                     member_detail.time = m.time;
@@ -90,14 +96,7 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
             FinishPage(kMembersPage);
             break;
         case 21: AddApplicant(r); break;
-        case 22:
-            applicant_detail = OrgApplicantDetail{};
-            applicant_detail.id = r.I32(1);
-            applicant_detail.sex = r.I8(5);
-            applicant_detail.unused = r.I32(6);
-            applicant_detail.time = r.I32(10);
-            ReadText(r, 14, 8, applicant_detail.school);
-            break;
+        case 22: ReadDetail(r, applicant_detail, &OrgApplicantDetail::time); break;
         case 23:
             RemoveEntry(applicants, r.U32(1));
             applicant_detail = OrgApplicantDetail{};

@@ -1,5 +1,6 @@
 #include "windows/social/MenuOrgShared.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuWindow.h"
+#include "ui/TcbImage.h"
 #include "windows/character/WindowParts.h"
 
 namespace orgwin {
@@ -37,8 +40,19 @@ void ButtonList::Draw(WCanvas* canvas, int ox, int oy) const {
 
 void ButtonList::Forget(MenuWindow* window) const { winparts::ForgetWindow(window, list.data(), int(list.size())); }
 
+void LoadBackground(MenuWindow& window, TcbImage& back, const char* path) {
+    if (back.Load(path) == 0) {
+        window.w = back.w;
+        window.h = back.h;
+    }
+}
+
 void ReadRaw(RecordView r, size_t off, size_t width, char* dst, size_t cap) {
-    winparts::CopyText(r.Text(off, width), dst, cap);
+    std::string_view t = r.Text(off, width);
+    // A received name never carries a line break; one would end the lines that
+    // send the name back to the server.
+    t = t.substr(0, std::min(t.find('\r'), t.find('\n')));
+    winparts::CopyText(t, dst, cap);
 }
 
 void ReadText(RecordView r, size_t off, size_t width, char* dst, size_t cap) {

@@ -10,6 +10,7 @@
 
 class MenuButton;
 class MenuWindow;
+class TcbImage;
 class WCanvas;
 
 namespace orgwin {
@@ -30,8 +31,11 @@ public:
     void Forget(MenuWindow* window) const;
 };
 
-// At most `width` bytes of the record's text at `off` (to its first 0), into
-// dst (cap bytes, terminated, no character cut), converted for display.
+// Loads a window's background from the open packs; it gives the window's size.
+void LoadBackground(MenuWindow& window, TcbImage& back, const char* path);
+
+// At most `width` bytes of the record's text at `off` (to its first 0 or line
+// break), into dst (cap bytes, terminated, no character cut), converted for display.
 void ReadText(RecordView r, size_t off, size_t width, char* dst, size_t cap);
 template <size_t Cap>
 void ReadText(RecordView r, size_t off, size_t width, char (&dst)[Cap]) {

@@ -175,7 +175,7 @@ int MenuOrg::SkillsLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
     if (skill_selected >= 0 && skill_selected < kSkills && skills[size_t(skill_selected)].id > 0)
         AskSkillDesc(skills[size_t(skill_selected)]);
     redraw = 1;
-    return 0;
+    return -1;  // the panel rule decides
 }
 
 int MenuOrg::SkillsRightDown(int rx, int ry, LPARAM lParam) {
@@ -229,7 +229,7 @@ void MenuOrg::DrawSkillsPage(WCanvas* canvas) {
         if (sel) Bar(canvas, x + 19, ry - 1, 248, 16, 0xEC48);
     }
     if (const OrgSkillEntry* e = SelectedSkill(); e && e->desc[0] && !IsPlaceholder(e->desc)) DrawSkillInfo(canvas, *e);
-    Text(canvas, x + skill_points->geometry.x, y + skill_points->geometry.y, skill_points->text, 0x000000);
+    skill_points->Draw(*canvas, x, y, 0);
 }
 
 void MenuOrg::DrawSkillInfo(WCanvas* canvas, const OrgSkillEntry& e) {

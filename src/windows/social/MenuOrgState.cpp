@@ -14,10 +14,7 @@ using namespace orgwin;
 MenuOrgState::MenuOrgState(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
     PackScope pack("menu/orgstate.dat");
     PackScope share("menu/share.dat");
-    if (back.Load("menu/orgstate/back.tcb") == 0) {
-        w = back.w;
-        h = back.h;
-    }
+    LoadBackground(*this, back, "menu/orgstate/back.tcb");
     help = MakeButton(this, 17, 7, "menu/share/help.tca", 0, 0, nullptr);
     close = MakeButton(this, 218, 7, "menu/share/close.tca", 0, 0, [this] { Show(false); });
     button1 = MakeButton(this, 17, 218, "menu/share/share_button2.tca", 3, 0, nullptr);

@@ -99,6 +99,15 @@ TEST_F(MenuApplyJoinOrgTest, NewListEmptiesTheOldAndAHundredRowsIsTheLimit) {
     EXPECT_STREQ(join->rows[0].name, "");
 }
 
+TEST_F(MenuApplyJoinOrgTest, ANameWithALineBreakCannotAddALine) {
+    Feed(*join, Start(53, 0x9a));
+    Feed(*join, Row(53, 1, "Evil\r\nexit"));
+    join->list->selected_row = 0;
+    Sent();
+    join->OnAction();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"talk 9a# join.Evil\r\n"});
+}
+
 TEST_F(MenuApplyJoinOrgTest, HoverDescribesTheRowUnderThePointerAfterScrolling) {
     Feed(*look, Start(54, 1));
     for (uint32_t id = 1; id <= 30; ++id) Feed(*look, Row(54, id, "org" + std::to_string(id)));
