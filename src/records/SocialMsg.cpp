@@ -12,6 +12,7 @@
 #include "ui/ChatBox.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/TextBox.h"
+#include "windows/character/MenuPerson.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
@@ -24,15 +25,19 @@
 #include "windows/info/MenuTips.h"
 #include "windows/info/MenuToffHall.h"
 #include "windows/social/ChatRecord.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourd.h"
 #include "windows/social/MenuGourdChannel.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
+#include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuSysMsn.h"
 #include "windows/social/TeamModel.h"
 
@@ -184,10 +189,31 @@ void SetMark(RoleAttr::Mark* marks, int count, int32_t id, int x, int y, bool re
 void OrgList(RecordView rec, auto& slot) {
     auto& list = *Ensure(slot);
     if (rec.U8(3) == 255) {
-        if (!list.IsShown()) list.Show(true);
-        list.ClearRows();
+        list.StartList();
     } else {
         list.AddRow(rec.Sub(3));
+    }
+}
+
+// Record 149 from its subtype byte: the subtypes of the other organisation
+// windows and of the character sheet go there (each made when missing), the
+// rest to the organisation window.
+void RouteOrgRecord(GameWindows& w, RecordView sub) {
+    const uint8_t s = sub.U8(0);
+    if (s == 14 || s == 70 || s == 71) {
+        Ensure(w.org_state)->ApplyRecord(sub);
+    } else if (s == 53) {
+        Ensure(w.apply_join_org)->ApplyRecord(sub);
+    } else if (s == 54) {
+        Ensure(w.look_org)->ApplyRecord(sub);
+    } else if (s == 80 || s == 81 || (s >= 91 && s <= 96)) {
+        Ensure(w.person)->OnOrgMessage(sub);
+    } else if (s == 97) {
+        MenuCheckOrgState& check = *Ensure(w.check_org_state);
+        check.ApplyRecord(sub);
+        check.Show(true);
+    } else if (w.org) {
+        w.org->ApplyOrgRecord(sub);
     }
 }
 
@@ -367,12 +393,16 @@ void HandleOrgMsg(RecordView rec) {
     switch (rec.U8(2)) {
         case 98: OrgList(rec, w->org_list_zz); break;
         case 99: OrgList(rec, w->org_list_sl); break;
-        default: Ensure(w->org)->ApplyOrgRecord(rec.Sub(2)); break;
+        default:
+            Ensure(w->org);
+            RouteOrgRecord(*w, rec.Sub(2));
+            break;
     }
 }
 
 void HandleOrgLongMsg(RecordView rec) {
-    if (GameWindows* w = Windows()) Ensure(w->org)->ApplyOrgRecord(rec.Sub(2));
+    // The long form only reaches a window the short form has made.
+    if (GameWindows* w = Windows(); w && w->org) RouteOrgRecord(*w, rec.Sub(2));
 }
 
 void HandleCompeteMsg(RecordView rec) {

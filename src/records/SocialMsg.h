@@ -46,6 +46,6 @@ void HandlePrivateMessageLongMsg(RecordView record);
 // 93: the text from byte 2, display-converted, goes to the game screen's system
 //     line and to the system message window (made when missing), not to the chat box.
 void HandleSystemChatLongMsg(RecordView record);
-// 149: no list subtypes; for every subtype the organisation window is made when
-//      missing and given the payload from byte 2.
+// 149: no list subtypes; routed as the short form (from the subtype byte) only
+//      while the organisation window exists.
 void HandleOrgLongMsg(RecordView record);

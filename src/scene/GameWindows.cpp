@@ -39,6 +39,7 @@
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChannel.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFindFriend.h"
@@ -50,6 +51,7 @@
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
+#include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
 #include "windows/social/TeamModel.h"
@@ -123,6 +125,8 @@ void GameWindows::Reset() {
     OpenIfMade(decompound);
     OpenIfMade(apply_join_org);
     OpenIfMade(look_org);
+    OpenIfMade(check_org_state);
+    OpenIfMade(org_state);
     OpenIfMade(equip_proficiency);
     OpenIfMade(spar_compound);
     OpenIfMade(js_compound);

@@ -49,6 +49,8 @@ class MenuDak;
 class MenuChannel;
 class MenuLookOrg;
 class MenuApplyJoinOrg;
+class MenuCheckOrgState;
+class MenuOrgState;
 class TeamModel;
 // Quests and information.
 class MenuTips;
@@ -140,9 +142,8 @@ struct GameScreenState {
 // goes; only the battlefield list is deleted by the reset. The game screen's
 // always-present controls (chat line and boxes, cursor, banner, item bag,
 // description popup) are members of the game object itself.
-// TODO(#17): slots of the windows not built yet: org donate, org state, pet quality,
-// pet compound, pet exchange, tutorial
-// history, gourd quest, check org state and the compound-stone window.
+// Not made here: the organisation donation, the tutorial history, the gourd
+// quest and the compound-stone windows (no part of the client opens them yet).
 struct GameWindows {
     GameWindows();
     ~GameWindows();
@@ -197,6 +198,8 @@ struct GameWindows {
     std::unique_ptr<MenuChannel> channel;
     std::unique_ptr<MenuLookOrg> look_org;
     std::unique_ptr<MenuApplyJoinOrg> apply_join_org;
+    std::unique_ptr<MenuCheckOrgState> check_org_state;
+    std::unique_ptr<MenuOrgState> org_state;
     std::unique_ptr<TeamModel> team;
 
     std::unique_ptr<MenuTips> tips;

@@ -6,16 +6,21 @@
 
 #include "records/RecordFixture.h"
 #include "ui/MenuMessageWnd.h"
+#include "windows/character/MenuPerson.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTips.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuAuto.h"
+#include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourdChannel.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListZz.h"
+#include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuSysMsn.h"
 #include "windows/social/TeamModel.h"
 
@@ -136,6 +141,29 @@ TEST_F(SocialRecordTest, NpcTalkModesAndTips) {
     EXPECT_FALSE(W().tips->IsShown());
 }
 
+TEST_F(SocialRecordTest, OrganisationSubtypesReachTheirWindows) {
+    struct Case {
+        uint8_t sub;
+        bool (*made)(GameWindows&);
+    };
+    const Case cases[] = {
+        {14, [](GameWindows& w) { return w.org_state != nullptr; }},
+        {53, [](GameWindows& w) { return w.apply_join_org != nullptr; }},
+        {54, [](GameWindows& w) { return w.look_org != nullptr; }},
+        {81, [](GameWindows& w) { return w.person != nullptr; }},
+        {97, [](GameWindows& w) { return w.check_org_state && w.check_org_state->IsShown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.sub));
+        Feed(RecordBuilder::Short(149).U8(c.sub).U32(1));
+        EXPECT_TRUE(c.made(W()));
+        EXPECT_NE(W().org, nullptr);  // every short subtype but the lists makes the organisation window
+    }
+    Feed(RecordBuilder::Short(149).U8(10).U32(0x77).U8(9).Text("Clan", 12));
+    EXPECT_EQ(W().org->manager_id, 0x77u);
+    EXPECT_TRUE(W().org->IsShown());
+}
+
 TEST_F(SocialRecordTest, OrganisationListShowsEmptyThenFills) {
     Feed(RecordBuilder::Short(149).U8(98).U8(255));
     EXPECT_TRUE(W().org_list_zz->IsShown());
@@ -144,8 +172,15 @@ TEST_F(SocialRecordTest, OrganisationListShowsEmptyThenFills) {
     EXPECT_EQ(W().org_list_zz->rows.size(), 1u);
     Feed(RecordBuilder::Short(149).U8(98).U8(255));
     EXPECT_TRUE(W().org_list_zz->rows.empty());
-    Feed(RecordBuilder::Long(149).U8(98).U8(1));
-    EXPECT_STREQ(W().org->inbox.op, "ApplyOrgRecord");
+    // The long form only reaches an organisation window that exists.
+    Feed(RecordBuilder::Long(149).U8(10).U32(0x42).U8(9).Text("guild", 12));
+    EXPECT_EQ(W().org, nullptr);
+    Feed(RecordBuilder::Short(149).U8(255));
+    ASSERT_NE(W().org, nullptr);
+    Feed(RecordBuilder::Long(149).U8(10).U32(0x42).U8(9).Text("guild", 12));
+    EXPECT_EQ(W().org->manager_id, 0x42u);
+    EXPECT_EQ(W().org->own_rank, 9);
+    EXPECT_STREQ(W().org->org_name, "guild");
 }
 
 TEST_F(SocialRecordTest, MessageBoxAndSystemChat) {

@@ -32,6 +32,7 @@
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuPetQuality.h"
+#include "windows/character/OrgPages.h"
 #include "windows/character/PetBook.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/HelpTopic.h"
@@ -125,6 +126,7 @@ MenuPerson::MenuPerson(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(p
     pages[1].draw = [this](WCanvas* c) { DrawPetPage(c); };
     pages[1].background = pet_back.get();
     ConnectPetWindows();
+    ConnectOrgPages();
     Open(0);
     if (shareOpened) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);
@@ -199,7 +201,7 @@ void MenuPerson::MakeButtons() {
     make(turn_left, kLeft, 96, 101, 0, [this] { figure_dir = (figure_dir + 1) % 8; });
     make(turn_right, kRight, 119, 101, 0, [this] { figure_dir = (figure_dir + 7) % 8; });
     make(upgrade, kShareButton2, 230, 515, 357, [this] { OnGiftUpgrade(); });
-    // TODO(org pages): the title list this button opens.
+    // The title list it opens is connected with the organisation pages.
     make(titles, "menu/person/showtitle.tca", 296, 73, 0, nullptr);
     make(pet_turn_left, kLeft, 155, 80, 0, [this] {
         if (selected_pet >= 0) pet_figure_dir = (pet_figure_dir + 1) % 8;
@@ -298,6 +300,10 @@ void MenuPerson::Show(bool flag) {
     }
     if (flag) ShowPersonWindowHint();
     if (rename_box && rename_box->focused) ClearEditFocus();
+    if (org) {
+        org->ForgetAsked();
+        if (!flag) org->CloseTitles();
+    }
 }
 
 void MenuPerson::SelectPage(int n) {
@@ -317,7 +323,7 @@ void MenuPerson::BuildPageButtons(int n) {
         for (auto& b : minus) active_buttons.push_back(b.get());
         for (MenuButton* b : {confirm.get(), cancel.get(), turn_left.get(), turn_right.get(), upgrade.get()})
             active_buttons.push_back(b);
-        // TODO(org pages): list the title button once the role's titles are kept.
+        if (g_roleAttr && g_roleAttr->text_entry_count > 0) active_buttons.push_back(titles.get());
     } else if (n == 1) {
         const PetRecord* pet = SelectedPet();
         if (pet) {
@@ -355,6 +361,7 @@ int MenuPerson::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         SelectPage(px <= 82 ? 0 : px <= 141 ? 1 : 2);
         return 1;
     }
+    if (TitleListTakesPress(px, py)) return 1;
     if (page == 0) {
         const int r = MainPageLeftDown(px, py);
         if (r >= 0) return r;
@@ -507,6 +514,7 @@ void MenuPerson::Draw(WCanvas* canvas) {
         reselect = 0;
         SelectPage(page);
     }
+    DrawTitleList(canvas);
     if (pet_menu && pet_menu->open) pet_menu->Draw(canvas, font, x, y);
     for (MenuButton* b : active_buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (font) {

@@ -4,7 +4,8 @@
 // fed by the pet message (record 161).
 //
 // Pages: pages 0 and 1 are built here; the organisation page (and any other)
-// plugs in through SetPage with a SheetPage of callbacks, kept in its own file.
+// plugs in through SetPage with a SheetPage of callbacks, kept in its own file
+// (MenuPersonOrg.cpp hosts OrgPages as page 2).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@ class EditBox;
 class ListCtrl;
 class MenuButton;
 class MenuMessageWnd;
+class OrgPages;
 class PopupMenu;
 class WCanvas;
 class WFont;
@@ -110,6 +112,10 @@ public:
     const PetRecord* SelectedPet() const;
     int OwnPetCount() const { return own_count; }
 
+    // Organisation records of kinds 'P' to the grave accent (byte 0 the kind).
+    void OnOrgMessage(RecordView record);
+    OrgPages* Org() const { return org.get(); }
+
     // Talent points.
     void RefreshGiftButtons();
     void LoadPetPoints();
@@ -154,6 +160,11 @@ public:
     std::unique_ptr<TcbImage> back, pet_back;
     std::unique_ptr<MenuMessageWnd> release_box;  // asks before a pet is set free
 
+    // Page 2: the organisation pages, their sub-page buttons and backgrounds.
+    std::unique_ptr<OrgPages> org;
+    std::unique_ptr<MenuButton> befriend, invite, chat, accept, refuse, spare;
+    std::array<std::unique_ptr<TcbImage>, 3> org_back;
+
 private:
     void Send(const char* fmt, ...);
     void ConfirmLine(const char* line, const char* text);
@@ -161,6 +172,10 @@ private:
     void ToggleGourd();
     MenuButton* ButtonAt(int px, int py) const;
     void MakeButtons();
+    void ConnectOrgPages();
+    // Page 0's open title list takes a press first; true when it took it.
+    bool TitleListTakesPress(int px, int py);
+    void DrawTitleList(WCanvas* canvas);
     void DrawMainPage(WCanvas* canvas);
     void DrawPetPage(WCanvas* canvas);
     int MainPageLeftDown(int px, int py);

@@ -1,27 +1,34 @@
-// MenuOrgListSl: an organisation list window.
+// MenuOrgListSl: a read-only list of organisations, each row a name and four
+// numbers, sent as a start record and one record per row.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "net/RecordView.h"
-#include "ui/RecordInbox.h"
-
 #include "engine/WTypes.h"
-#include "scene/GameWindow.h"
+#include "net/RecordView.h"
+#include "windows/social/MenuOrgListBase.h"
 
-class MenuOrgListSl : public GameWindow {
+struct OrgListSlRow {
+    char name[25] = {};  // 24 bytes received
+    int32_t a = 0, b = 0, c = 0, d = 0;
+};
+
+class MenuOrgListSl : public MenuOrgListBase {
 public:
+    // Rows beyond this are dropped: the server never lists that many.
+    static constexpr size_t kMaxRows = 1000;
+
     MenuOrgListSl(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOrgListSl() override;
 
-    void AddRow(RecordView record);
-    void ClearRows() { rows.clear(); }
+    // One row from the record's payload (from its first byte after the subtype).
+    void AddRow(RecordView payload);
+    int RowCount() const override { return int(rows.size()); }
 
-    // The rows as received (each row's bytes), at most kMaxRows.
-    // TODO(#17): the list control shows them
-    static constexpr size_t kMaxRows = 500;
-    std::vector<std::vector<uint8_t>> rows;
+    std::vector<OrgListSlRow> rows;
 
-    // What the server handed over, kept until the window reads it itself.
-    RecordInbox inbox;  // TODO(#17): the window reads and draws it
+protected:
+    void ClearRows() override { rows.clear(); }
+    void DrawHeadings(WCanvas* canvas) override;
+    void DrawRow(WCanvas* canvas, int index, int y) override;
 };

@@ -1,0 +1,502 @@
+// The organisation window: its records (also broken ones), the member order,
+// the war list, the savings ranking, notes, the tabs and their requests, the
+// popup menus and their confirmations, and the skill page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "scene/GameWindows.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "ui/EditBox.h"
+#include "ui/MemoEdit.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuMessageWnd.h"
+#include "ui/PopupMenu.h"
+#include "ui/ScrollBar.h"
+#include "ui/TextBox.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/social/MenuOrg.h"
+
+namespace {
+
+using wintest::At;
+using wintest::Payload;
+using wintest::Sent;
+
+RecordBuilder Org(uint8_t sub) { return RecordBuilder::Long(149).U8(sub); }
+
+// A page header: subtype, manager id, own rank, organisation name.
+RecordBuilder Header(uint8_t sub, int8_t rank, uint32_t manager = 0x1f) {
+    return Org(sub).U32(manager).I8(rank).Text("Clan", 12);
+}
+
+// The war page: rank, war mode, name.
+RecordBuilder War(int8_t rank, uint8_t mode) { return Org(50).U32(0x1f).I8(rank).U8(mode).Text("Clan", 12); }
+// The skill page: rank, skill points, name.
+RecordBuilder Skills(int8_t rank, int16_t points = 0) {
+    return Org(30).U32(0x1f).I8(rank).I16(points).I16(0).Text("Clan", 12);
+}
+// A note: subtype 40 or 41, rank, text to the end.
+RecordBuilder Note(uint8_t sub, int8_t rank, const std::string& text, uint32_t manager = 0x1f) {
+    return Org(sub).U32(manager).I8(rank).Raw(text);
+}
+
+RecordBuilder Member(uint32_t id, const std::string& title, uint8_t online, int32_t time, int32_t savings = 0,
+                     const std::string& name = "m") {
+    return Org(11).U32(id).I32(time).U8(online).I32(savings).I32(int32_t(id) * 10).U8(3).Text(name, 12).Text(title, 19);
+}
+
+class MenuOrgTest : public wintest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        InstallFakeClock(100000);
+        std::string table = "xx\r\n";
+        for (int i = 1; i <= 2400; ++i) table += "line " + std::to_string(i) + "\r\n";
+        LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+        org = std::make_unique<MenuOrg>(nullptr, 0, 0, 0, 0);
+        org->send_line = [this](const char* line) { lines.emplace_back(line); };
+        if (g_hero) g_hero->real_id = 7;
+    }
+    void TearDown() override {
+        org.reset();
+        FreeTextTable();
+        RemoveFakeClock();
+        WindowFixture::TearDown();
+    }
+    void Feed(const RecordBuilder& b) {
+        Payload p(b);
+        org->ApplyOrgRecord(p.View());
+    }
+    std::vector<uint32_t> MemberIds() const {
+        std::vector<uint32_t> ids;
+        for (const OrgMember& m : org->members)
+            if (m.id) ids.push_back(m.id);
+        return ids;
+    }
+    std::vector<std::string> Take() { return std::exchange(lines, {}); }
+    // A click at the window point.
+    int Left(int rx, int ry) { return org->OnLButtonDown(0, At(org->x + rx, org->y + ry)); }
+    int Right(int rx, int ry) { return org->OnRButtonDown(0, At(org->x + rx, org->y + ry)); }
+
+    std::unique_ptr<MenuOrg> org;
+    std::vector<std::string> lines;
+};
+
+TEST_F(MenuOrgTest, MembersAreOrderedByRankThenOnlineThenTime) {
+    struct Case {
+        const char* what;
+        std::vector<std::tuple<uint32_t, std::string, uint8_t, int32_t>> arrivals;
+        std::vector<uint32_t> order;
+    };
+    const Case cases[] = {
+        {"rank first", {{1, "帮众", 1, 5}, {2, "帮主", 0, 9}, {3, "长老", 1, 1}}, {2, 3, 1}},
+        {"online before offline", {{1, "堂主", 0, 1}, {2, "堂主", 1, 9}}, {2, 1}},
+        {"older first, on equal times the later arrival",
+         {{1, "香主", 1, 9}, {2, "香主", 1, 3}, {3, "香主", 1, 3}},
+         {3, 2, 1}},
+        {"unknown titles last", {{1, "路人", 1, 1}, {2, "－－", 1, 1}, {3, "商人", 1, 1}}, {3, 2, 1}},
+        {"a listed id keeps its place", {{1, "帮众", 1, 1}, {2, "长老", 1, 1}, {1, "帮主", 1, 1}}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feed(Header(10, 9));
+        for (const auto& [id, title, online, time] : c.arrivals) Feed(Member(id, title, online, time));
+        EXPECT_EQ(MemberIds(), c.order);
+    }
+}
+
+TEST_F(MenuOrgTest, FullMemberListDropsWhoSortsLastAndPushesOutTheLast) {
+    Feed(Header(10, 9));
+    for (uint32_t id = 1; id <= MenuOrg::kMembers; ++id) Feed(Member(id, "长老", 1, int32_t(id)));
+    Feed(Member(500, "帮众", 1, 0));
+    EXPECT_EQ(org->FilledMembers(), MenuOrg::kMembers);
+    EXPECT_EQ(org->members.back().id, uint32_t(MenuOrg::kMembers));
+    Feed(Member(501, "帮主", 0, 0));
+    EXPECT_EQ(org->members.front().id, 501u);
+    EXPECT_EQ(org->members.back().id, uint32_t(MenuOrg::kMembers - 1));
+    EXPECT_EQ(org->member_bar->GetLineCount(), MenuOrg::kMembers - 10);
+}
+
+TEST_F(MenuOrgTest, RemovalMovesLaterMembersUpAndClearsTheDetail) {
+    Feed(Header(10, 9));
+    for (uint32_t id : {1u, 2u, 3u}) Feed(Member(id, "帮众", 1, int32_t(id)));
+    Feed(Org(12).U32(2).I8(1).I32(0).I32(77).Text("school", 8));
+    EXPECT_EQ(org->member_detail.id, 2);
+    EXPECT_EQ(org->member_detail.time, 2);  // taken from the listed member
+    EXPECT_EQ(org->member_detail.small_value, 3);
+    Feed(Org(13).U32(9));  // not listed: only the detail goes
+    EXPECT_EQ(org->member_detail.id, 0);
+    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{1, 2, 3}));
+    Feed(Org(13).U32(1));
+    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{2, 3}));
+}
+
+TEST_F(MenuOrgTest, HeaderRankIsClampedAndDecidesTheNoteEditor) {
+    struct Case {
+        int8_t rank;
+        int kept;
+        bool read_only;
+    };
+    for (const Case& c :
+         {Case{0, 1, true}, Case{-3, 1, true}, Case{7, 7, true}, Case{8, 8, false}, Case{12, 9, false}}) {
+        SCOPED_TRACE(int(c.rank));
+        Feed(War(c.rank, 0));
+        EXPECT_EQ(org->own_rank, c.kept);
+        EXPECT_EQ(org->note->read_only != 0, c.read_only);
+        EXPECT_TRUE(org->IsShown());
+        EXPECT_EQ(org->page, MenuOrg::kWarPage);
+    }
+}
+
+TEST_F(MenuOrgTest, ApplicantsFillThirtyEntriesAndKeepTheirPositionOnANewList) {
+    Feed(Header(20, 9));
+    for (uint32_t id = 1; id <= 31; ++id) Feed(Org(21).U32(id).U16(uint16_t(id)).Text("a", 19));
+    EXPECT_EQ(org->FilledApplicants(), MenuOrg::kApplicants);
+    EXPECT_EQ(org->applicants.back().id, 30u);
+    org->applicant_selected = 4;
+    org->applicant_first = 2;
+    Feed(Header(20, 9));
+    EXPECT_EQ(org->FilledApplicants(), 0);
+    EXPECT_EQ(org->applicant_selected, 4);
+    EXPECT_EQ(org->applicant_first, 2);
+    Feed(Header(10, 9));
+    EXPECT_EQ(org->applicant_selected, -1);
+    EXPECT_EQ(org->applicant_first, 0);
+}
+
+TEST_F(MenuOrgTest, WarListSkipsRepeatedNamesAndNeverPassesItsEnd) {
+    Feed(War(9, 0));
+    Feed(Org(51).U32(1).I32(5).Text("Red Wolves", 12).Text("Blue", 12));
+    Feed(Org(51).U32(2).I32(6).Text("Red", 12).Text("Other", 12));  // same first name once cut at the blank
+    EXPECT_EQ(org->war_count, 1);
+    EXPECT_STREQ(org->war[0].first, "Red");
+    for (uint32_t id = 10; id < 70; ++id) Feed(Org(51).U32(id).I32(0).Text("n" + std::to_string(id), 12).Text("s", 12));
+    EXPECT_EQ(org->war_count, MenuOrg::kWarEntries - 1);
+    EXPECT_EQ(org->war[MenuOrg::kWarEntries - 1].id, 69u);  // later entries overwrite the last one
+    // A new war page keeps the list; hiding the window empties it.
+    Feed(War(9, 0));
+    EXPECT_EQ(org->war_count, MenuOrg::kWarEntries - 1);
+    org->Show(false);
+    EXPECT_EQ(org->FilledWar(), 0);
+    // Mode 1 shows one entry in place of the list.
+    Feed(War(9, 1));
+    Feed(Org(51).U32(3).I32(1).Text("One", 12).Text("Two", 12));
+    Feed(Org(51).U32(4).I32(1).Text("Four", 12).Text("Two", 12));
+    EXPECT_EQ(org->FilledWar(), 1);
+    EXPECT_EQ(org->war[0].id, 4u);
+    EXPECT_EQ(org->war_selected, 0);
+}
+
+TEST_F(MenuOrgTest, SavingsRankingListsTheFiftyLargestDepositorsInListOrderOnTies) {
+    Feed(Header(10, 9));
+    // 54 depositors among 80 members (every third has nothing) and one more.
+    for (uint32_t id = 1; id <= 80; ++id) Feed(Member(id, "帮众", 1, int32_t(id), int32_t(id % 3 == 0 ? 0 : id)));
+    Feed(Member(100, "帮众", 1, 100, 58));  // ties with member 58
+    Feed(Org(60).U32(0x1f).I32(999));
+    EXPECT_EQ(org->savings_total, 999);
+    EXPECT_EQ(org->page, MenuOrg::kSavingsPage);
+    std::vector<int32_t> savings;
+    std::vector<uint32_t> ids;
+    for (uint8_t index : org->ranking) {
+        ASSERT_NE(index, MenuOrg::kRankEnd);
+        savings.push_back(org->members[index].savings);
+        ids.push_back(org->members[index].id);
+    }
+    EXPECT_EQ(savings.size(), 50u);
+    EXPECT_EQ(savings.front(), 80);
+    EXPECT_EQ(savings.back(), 8);  // 1, 2, 4, 5 and 7 are left out
+    EXPECT_TRUE(std::is_sorted(savings.rbegin(), savings.rend()));
+    EXPECT_EQ(std::count(savings.begin(), savings.end(), 0), 0);
+    const auto tie = std::find(ids.begin(), ids.end(), 58u);
+    ASSERT_NE(tie, ids.end());
+    EXPECT_EQ(*(tie + 1), 100u);  // equal savings keep the member list's order
+    EXPECT_EQ(org->savings_box->GetLineCount(), 50);
+    // The player's own deposit changes and the ranking follows.
+    Feed(Member(7, "帮众", 1, 7, 7));
+    Feed(Org(62).I32(5000));
+    EXPECT_EQ(org->members[org->ranking[0]].id, 7u);
+}
+
+TEST_F(MenuOrgTest, NotesTurnCaretNIntoLineBreaksBothWays) {
+    Feed(Note(40, 9, "first^Nsecond"));
+    EXPECT_STREQ(org->note->text, "first\nsecond");
+    EXPECT_EQ(org->note_index, 0);
+    EXPECT_EQ(org->page, MenuOrg::kNotesPage);
+    Feed(Note(41, 9, "a^Nb^Nc", 0x2a));
+    EXPECT_EQ(org->note_index, 1);
+    org->OnSendNote();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"talk 2a# note.2.a^Nb^Nc\r\n"}));
+}
+
+TEST_F(MenuOrgTest, TabsAskTheServerOncePerShowing) {
+    Feed(Header(10, 9));
+    Take();
+    Left(100, 30);  // savings
+    Left(150, 30);  // skills
+    Left(100, 30);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"talk 1f# savings\r\n", "talk 1f# skill\r\n"}));
+    org->Show(false);
+    org->Show(true);
+    Left(100, 30);
+    Left(250, 30);  // war
+    Left(200, 30);  // notes
+    Left(10, 30);   // members
+    EXPECT_EQ(Take(), (std::vector<std::string>{"talk 1f# savings\r\n", "talk 1f# war\r\n", "talk 1f# note\r\n",
+                                                "talk 1f# info\r\n"}));
+}
+
+TEST_F(MenuOrgTest, ButtonsOfThePageFollowTheRank) {
+    Feed(Header(10, 1));
+    auto has = [&](const std::unique_ptr<MenuButton>& b) {
+        const std::vector<MenuButton*>& list = org->ActiveButtons();
+        return std::find(list.begin(), list.end(), b.get()) != list.end();
+    };
+    EXPECT_TRUE(has(org->column1));
+    Feed(Header(10, 2));
+    EXPECT_FALSE(has(org->column1));
+    for (int8_t rank : {1, 5, 7, 8, 9}) {
+        SCOPED_TRACE(int(rank));
+        Feed(Note(40, rank, "n"));
+        EXPECT_EQ(has(org->edit_note), rank >= 8);
+        EXPECT_EQ(has(org->send_note), rank >= 8);
+    }
+    // The savings request and organisation search buttons are never offered.
+    for (uint8_t sub : {10, 20, 30, 40, 50, 60}) {
+        Feed(Header(sub, 9));
+        EXPECT_FALSE(has(org->savings_request));
+        EXPECT_FALSE(has(org->org_search));
+    }
+}
+
+TEST_F(MenuOrgTest, RightClickAsksAboutAMemberOnceAndOpensTheMenuByRank) {
+    struct Case {
+        int8_t rank;
+        bool menu;
+    };
+    for (const Case& c : {Case{9, true}, Case{8, true}, Case{7, true}, Case{6, false}}) {
+        SCOPED_TRACE(int(c.rank));
+        Feed(Header(10, c.rank));
+        Feed(Member(42, "帮众", 1, 1));
+        Feed(Member(7, "帮众", 1, 2));
+        org->asked_member = -1;
+        org->member_menu->open = 0;
+        Take();
+        EXPECT_EQ(Right(50, 85), 1);  // the first row, where it is drawn
+        EXPECT_EQ(Right(50, 85), 1);
+        EXPECT_EQ(Take(), (std::vector<std::string>{"talk 1f# info.42\r\n"}));
+        EXPECT_EQ(org->member_selected, 0);
+        EXPECT_EQ(org->member_menu->IsOpen(), c.menu);
+        if (c.menu) {
+            EXPECT_TRUE(org->member_menu->arrows[0]);  // another member: the appoint item
+        }
+    }
+    // For the player himself there is no appoint item.
+    Feed(Header(10, 9));
+    Feed(Member(7, "帮众", 1, 2));
+    Right(50, 85);
+    EXPECT_FALSE(org->member_menu->arrows[0]);
+    // Outside the lists and buttons the window closes.
+    EXPECT_EQ(Right(250, 380), 0);
+    EXPECT_FALSE(org->IsShown());
+}
+
+TEST_F(MenuOrgTest, MemberCommandsWaitForConfirmation) {
+    struct Case {
+        int value;
+        bool appoint;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, true, "talk 1f# appoint.42.1\r\n"},  {6, true, "talk 1f# appoint.42.6\r\n"},
+        {7, true, "talk 1f# appoint.42.7\r\n"},  {11, true, "talk 1f# appoint.42.7\r\n"},
+        {12, true, "talk 1f# appoint.42.8\r\n"}, {1, false, "talk 1f# banish.42\r\n"},
+        {2, false, "talk 1f# demise.42\r\n"},
+    };
+    Feed(Header(10, 9));
+    org->OnAppoint(1);  // nobody selected
+    EXPECT_EQ(org->confirm_box, nullptr);
+    Feed(Member(42, "帮众", 1, 1));
+    org->member_selected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.appoint)
+            org->OnAppoint(c.value);
+        else
+            org->OnMemberMenu(c.value);
+        EXPECT_TRUE(Take().empty());
+        ASSERT_NE(org->confirm_box, nullptr);
+        EXPECT_STREQ(org->confirm_box->reply1, c.line);
+        org->confirm_box->ConfirmFirst();
+        EXPECT_EQ(Take(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(MenuOrgTest, AppointMenuOffersWhatTheTitleAllows) {
+    struct Case {
+        const char* title;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {
+        {"副帮主商人", {"line 1532", "line 1533"}},
+        {"长老商人", {"line 1535", "line 1536"}},
+        {"副帮主", {"line 1547"}},
+        {"香主", {"line 1553"}},
+        {"帮众", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        org->BuildAppointMenu(c.title);
+        std::vector<std::string> items;
+        for (int i = 0; i < org->appoint_menu->GetCount(); ++i) items.emplace_back(org->appoint_menu->GetText(i));
+        std::vector<std::string> want;
+        for (int v = 1525; v <= 1530; ++v) want.push_back("line " + std::to_string(v));
+        want.insert(want.end(), c.extra.begin(), c.extra.end());
+        for (const char* tail : {"line 2299", "line 1557", "line 1558"}) want.emplace_back(tail);
+        EXPECT_EQ(items, want);
+    }
+}
+
+TEST_F(MenuOrgTest, ApplicantMenuAndWarButtonNeedASelection) {
+    Feed(Header(20, 9));
+    org->OnApplicantMenu(1);
+    org->OnWar();
+    EXPECT_TRUE(Take().empty());
+    Feed(Org(21).U32(55).U16(3).Text("app", 19));
+    org->applicant_selected = 0;
+    org->OnApplicantMenu(1);
+    org->OnApplicantMenu(2);
+    Feed(War(9, 0));
+    Feed(Org(51).U32(0xab).I32(1).Text("W", 12).Text("X", 12));
+    org->war_selected = 0;
+    org->OnWar();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"talk 1f# accept.55\r\n", "talk 1f# refuse.55\r\n", "talk 1f# war.ab#\r\n"}));
+}
+
+TEST_F(MenuOrgTest, BrokenRecordsStayInsideTheirFields) {
+    // Every subtype cut short after each byte count, and texts without an end.
+    for (uint8_t sub : {10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33, 40, 41, 50, 51, 52, 60, 61, 62, 255}) {
+        for (size_t cut = 0; cut < 12; ++cut) {
+            std::vector<uint8_t> bytes{sub};
+            bytes.resize(1 + cut, 0x41);
+            org->ApplyOrgRecord(RecordView(bytes.data(), bytes.size()));
+        }
+        std::vector<uint8_t> long_text(3000, 'A');
+        long_text[0] = sub;
+        org->ApplyOrgRecord(RecordView(long_text.data(), long_text.size()));
+    }
+    EXPECT_LT(std::strlen(org->info), size_t(MenuOrg::kInfoSize));
+    EXPECT_LT(std::strlen(org->org_name), sizeof org->org_name);
+    for (const OrgMember& m : org->members) EXPECT_LT(std::strlen(m.title), sizeof m.title);
+    for (const OrgSkillEntry& s : org->skills) EXPECT_LT(std::strlen(s.name), sizeof s.name);
+}
+
+// ---- the skill page ----
+
+TEST_F(MenuOrgTest, SkillPageKeepsNamesButForgetsDescriptions) {
+    EXPECT_EQ(org->skills[0].id, 104);
+    EXPECT_STREQ(org->skills[0].name, "line 1982");
+    EXPECT_EQ(org->skills[18].id, 650);
+    Feed(Skills(9, 12));
+    Feed(Org(31).U16(900).I16(4).I32(10).Text("new skill"));
+    Feed(Org(31).U16(104).I16(2).I32(5).Text("renamed"));
+    org->SetSkillDesc(104, "first");
+    org->SetSkillDesc(900, "ninth");
+    org->SetSkillDesc(901, "nobody");
+    EXPECT_STREQ(org->skills[0].desc, "first");
+    EXPECT_STREQ(org->skills[19].desc, "ninth");
+    EXPECT_STREQ(org->skill_points->text, "12");
+    Feed(Skills(9, 3));
+    EXPECT_STREQ(org->skills[0].name, "renamed");
+    EXPECT_STREQ(org->skills[19].name, "new skill");
+    EXPECT_STREQ(org->skills[0].desc, "");
+    EXPECT_EQ(org->skills[0].level, 0);
+}
+
+TEST_F(MenuOrgTest, SkillDescriptionIsAskedOnceInTenSeconds) {
+    Feed(Skills(9));
+    Take();
+    Left(50, 70);
+    Left(50, 70);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"desc skl 104\r\n"}));
+    g_fakeNow += 11000;
+    Left(50, 70);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"desc skl 104\r\n"}));
+    org->SetSkillDesc(104, "text");
+    g_fakeNow += 60000;
+    Left(50, 70);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MenuOrgTest, LearnButtonsFollowWhatThePlayerCanPay) {
+    struct Case {
+        const char* what;
+        int own_level;  // -1: the player lacks the skill
+        int32_t exp, potential, cash;
+        bool potential_on, experience_on;
+    };
+    // Level 3: potential 19, money 237 * 0.08 = 18, experience (8.1 + 400) * 0.2 = 81.
+    const Case cases[] = {
+        {"enough of all", 3, 1000, 1000, 1000, true, true},
+        {"experience short", 3, 80, 1000, 1000, true, false},
+        {"potential short", 3, 1000, 18, 1000, false, true},
+        {"money short", 3, 1000, 1000, 17, false, false},
+        {"at the organisation's level", 5, 1000, 1000, 1000, false, false},
+        {"not learnt yet", -1, 1000, 1000, 1000, true, true},
+    };
+    Feed(Skills(9));
+    Feed(Org(31).U16(104).I16(5).I32(0).Text("Fist"));
+    org->SetSkillDesc(104, "a skill");
+    org->skill_selected = 0;
+    MenuSkill& skill = *[] {
+        auto& slot = g_game->windows->skill;
+        if (!slot) slot = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+        return slot.get();
+    }();
+    WCanvas canvas(400, 420);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(skill.sect.groups[0].name, c.own_level >= 0 ? "Fist" : "Other");
+        skill.sect.groups[0].level = uint16_t(c.own_level >= 0 ? c.own_level : 0);
+        g_roleAttr->exp = c.exp;
+        g_roleAttr->potential = c.potential;
+        g_roleAttr->cash = c.cash;
+        org->Draw(&canvas);
+        EXPECT_EQ(org->learn_potential->state != 0, c.potential_on);
+        EXPECT_EQ(org->learn_experience->state != 0, c.experience_on);
+    }
+}
+
+TEST_F(MenuOrgTest, LearnAndResearchNameTheSelectedSkill) {
+    Feed(Skills(9));
+    Take();
+    org->OnLearn(false);
+    org->OnResearch(1);
+    EXPECT_TRUE(Take().empty());
+    org->skill_selected = 1;
+    org->OnLearn(false);
+    org->OnLearn(true);
+    org->OnResearch(2);
+    org->OnResearch(0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"learn 1f# ! 109\r\n", "learn 1f# !! 109\r\n",
+                                                "talk 1f# research.109.2\r\n", "talk 1f# research.109.0\r\n"}));
+    org->OnAbandon();
+    ASSERT_NE(org->confirm_box, nullptr);
+    EXPECT_STREQ(org->confirm_box->reply1, "talk 1f# abandon.109\r\n");
+}
+
+}  // namespace
