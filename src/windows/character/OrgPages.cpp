@@ -311,10 +311,7 @@ void OrgPages::OnChat() {
     if (!m || !g_game || !g_game->windows) return;
     auto& slot = g_game->windows->chat_wnd;
     if (!slot) slot = std::make_unique<MenuChatWnd>(nullptr, 0, 0, 0, 0);
-    slot->partner_id = m->id;
-    char title[40];
-    std::snprintf(title, sizeof title, "与%s聊天中", m->name);
-    CopyText(title, slot->title);
+    slot->SetPartner(m->id, m->name);
     slot->Show(true);
 }
 

@@ -347,12 +347,7 @@ void MenuOrg::OnInvite() {
     if (!g_game || !g_game->windows) return;
     auto& slot = g_game->windows->find;
     if (!slot) slot = std::make_unique<MenuFind>(nullptr, 0, 0, 0, 0);
-    if (slot->IsShown()) {
-        slot->Show(false);
-        return;
-    }
-    // TODO(friends): empty the find window's two input boxes here once it has them.
-    slot->Show(true);
+    slot->Toggle(slot->mode);  // shown empty, or hidden when it was shown
 }
 
 void MenuOrg::OnDeposit() {

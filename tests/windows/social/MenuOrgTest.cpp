@@ -28,6 +28,7 @@
 #include "ui/TextBox.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/WindowTestSupport.h"
+#include "windows/social/MenuFind.h"
 #include "windows/social/MenuOrg.h"
 
 namespace {
@@ -500,3 +501,18 @@ TEST_F(MenuOrgTest, LearnAndResearchNameTheSelectedSkill) {
 }
 
 }  // namespace
+
+TEST_F(MenuOrgTest, TheInviteButtonShowsTheFindWindowEmptyOrHidesIt) {
+    auto& find = g_game->windows->find;
+    org->OnInvite();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->IsShown());
+    find->name_box->SetText("Tobin");
+    find->id_box->SetText("12");
+    org->OnInvite();
+    EXPECT_FALSE(find->IsShown());
+    org->OnInvite();
+    EXPECT_TRUE(find->IsShown());
+    EXPECT_STREQ(find->name_box->text, "");
+    EXPECT_STREQ(find->id_box->text, "");
+}
