@@ -94,7 +94,7 @@ TEST_F(TradeRecordTest, ItemDescriptionFillsTradeCellAndBagButNotPartnerCells) {
 TEST_F(TradeRecordTest, ItemDescriptionOfTheDiceWindowAndExtraRows) {
     g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     Feed(RecordBuilder::Short(49).I32(49).Text("row two"));
-    EXPECT_STREQ(g_game->windows->item_wnd->extra_desc[1], "row two");
+    EXPECT_STREQ(g_game->windows->item_wnd->bag_desc[1], "row two");
     W().throw_sice = std::make_unique<MenuThrowSice>(nullptr, 0, 0, 0, 0);
     W().throw_sice->subject_id = 3000;
     W().throw_sice->Show(true);
@@ -146,16 +146,19 @@ TEST_F(TradeRecordTest, MallBalanceIsTruncatedTowardZero) {
 TEST_F(TradeRecordTest, RepairCostQuestionAndConfirmation) {
     Feed(RecordBuilder::Short(82).U8(0).U32(1500).U32(3));
     MenuRepair& repair = *W().repair;
-    EXPECT_EQ(repair.repair_cost, 1500);
-    EXPECT_EQ(repair.repair_arg, 3);
+    EXPECT_EQ(repair.cost, 1500);
+    EXPECT_EQ(repair.cost_extra, 3);
     MenuMessageWnd& box = *W().message_box;
     EXPECT_NE(std::string(box.Text()).find("1500"), std::string::npos);
     EXPECT_EQ(std::string(box.Text()).find("%d"), std::string::npos);
+    Sent();
     box.ConfirmFirst();
-    EXPECT_EQ(repair.repair_sent, 1);
+    bool repairSent = false;
+    for (const std::string& line : Sent()) repairSent = repairSent || line == "repair >> 0# 0#\r\n";
+    EXPECT_TRUE(repairSent);
     // Other subtypes do nothing.
     Feed(RecordBuilder::Short(82).U8(9).U32(1));
-    EXPECT_EQ(repair.repair_cost, 1500);
+    EXPECT_EQ(repair.cost, 1500);
 }
 
 TEST_F(TradeRecordTest, BagRecordsWaitWhileTheBoxSpins) {
@@ -175,7 +178,8 @@ TEST_F(TradeRecordTest, GiveRequestOpensTheGiveWindowForTheNamedReceiver) {
     EXPECT_EQ(Screen().give_request.target_id, 4242);
     EXPECT_STREQ(Screen().give_request.name, "receivername");
     MenuGive& give = *W().give;
-    EXPECT_EQ(give.receiver_real_id, 4242);
+    EXPECT_EQ(give.player_mode, 1);
+    EXPECT_EQ(give.receiver_id, 4242);
     EXPECT_STREQ(give.receiver_name, "receivername");
     EXPECT_TRUE(give.IsShown());
 }
@@ -190,10 +194,6 @@ TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
     Case cases[] = {
         {RecordBuilder::Short(40).U8(0).U8(0x21), []() -> RecordInbox& { return W().buy->inbox; }, "OpenShop", 0x21},
         {RecordBuilder::Short(41).U8(3), []() -> RecordInbox& { return W().buy->inbox; }, "AddGoods", 3},
-        {RecordBuilder::Short(91).U8(1).U8(0), []() -> RecordInbox& { return W().pawn->inbox; }, "BeginPage", 4},
-        {RecordBuilder::Short(91).U8(1).U8(1), []() -> RecordInbox& { return W().pawn->inbox; }, "ClearSlot", 4},
-        {RecordBuilder::Short(91).U8(1).U8(1).U32(9), []() -> RecordInbox& { return W().pawn->inbox; }, "SetSlot", 8},
-        {RecordBuilder::Short(178).U8(0x44), []() -> RecordInbox& { return W().steal->inbox; }, "OnStealMessage", 0x44},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.op);
@@ -203,6 +203,19 @@ TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
         ASSERT_FALSE(in.bytes.empty());
         EXPECT_EQ(in.bytes[0], c.first);
     }
+}
+
+TEST_F(TradeRecordTest, StorageAndStealRecordsReachTheirWindows) {
+    Feed(RecordBuilder::Short(91).U8(1).U8(0).I32(0x77).U8(2));
+    ASSERT_TRUE(W().pawn);
+    EXPECT_EQ(W().pawn->keeper_id, 0x77);
+    EXPECT_TRUE(W().pawn->IsShown());
+    Feed(RecordBuilder::Short(91).U8(1).U8(3).I16(12).I16(4).U8(0).U8(1).Raw("ore"));
+    EXPECT_EQ(W().pawn->entries[2].number, 3);
+    EXPECT_EQ(W().pawn->entries[2].amount, 4);
+    Feed(RecordBuilder::Short(91).U8(1).U8(3));
+    EXPECT_EQ(W().pawn->entries[2].number, 0);
+    Feed(RecordBuilder::Short(178).U8(0x44));
     EXPECT_TRUE(W().steal->IsShown());
 }
 
@@ -214,23 +227,22 @@ TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
     Feed(RecordBuilder::Short(51).U8(8).Raw("no row"));
     for (const auto& d : W().buy->goods_desc) EXPECT_STRNE(d, "no row");
     Feed(RecordBuilder::Short(91).U8(1).U8(0));
-    W().pawn->slot_index[95] = 200;
-    Feed(RecordBuilder::Short(52).U8(200).Raw("pawned"));
-    EXPECT_STREQ(W().pawn->slot_desc[95], "pawned");
+    W().pawn->entries[95].number = 96;
+    Feed(RecordBuilder::Short(52).U8(96).Raw("pawned"));
+    EXPECT_STREQ(W().pawn->entries[95].desc, "pawned");
 }
 
 TEST_F(TradeRecordTest, RepairPageSizesAndHiding) {
     Feed(RecordBuilder::Short(97).U8(1));
     MenuRepair& r = *W().repair;
-    EXPECT_EQ(r.large, 1);
+    EXPECT_EQ(r.appraisal, 1);
     EXPECT_TRUE(r.IsShown());
     Feed(RecordBuilder::Short(97).U8(0));
-    EXPECT_EQ(r.large, 0);
+    EXPECT_EQ(r.appraisal, 0);
     EXPECT_FALSE(r.IsShown());
     Feed(RecordBuilder::Short(82).U8(2));
     EXPECT_TRUE(r.IsShown());
-    EXPECT_STREQ(r.inbox.op, "Setup");
-    EXPECT_EQ(r.inbox.bytes[0], 2);
+    EXPECT_EQ(r.mode_byte, 2);
 }
 
 TEST_F(TradeRecordTest, TradeCloseAndGiveWithoutOpening) {
