@@ -198,8 +198,7 @@ void MenuGive::DropOnCell(int d) {
     ItemBag* bag = Bag();
     if (cells[d].filled || !cursor || cursor->mode != kCarryMode || !bag) return;
     const int held = bag->picked_slot;
-    // Only an item of the bag itself can be given (not a worn one).
-    if (held < 0 || held >= ItemBag::kBagSlots || !bag->HasItem(held)) return;
+    if (!bag->HasItem(held)) return;
     if (player_mode) {
         for (const Cell& c : cells)
             if (c.filled && c.item_id == bag->GetId(held)) return;

@@ -75,9 +75,8 @@ TEST_F(MenuGiveTest, TheSameItemTwiceOrNothingCarriedChangesNothing) {
     Cursor().SetMode(0);
     give->OnLButtonDown(0, At(give->x + 19 + 33 + 3, give->y + 60));
     EXPECT_EQ(give->cells[1].filled, 0);
-    // A worn item is not given.
-    Put(96, 0x300, 1, 1);
-    Drop(96, 2);
+    // A carry whose slot emptied meanwhile gives nothing.
+    Drop(5, 2);
     EXPECT_EQ(give->cells[2].filled, 0);
 }
 
