@@ -304,8 +304,7 @@ void MenuItemWnd::OnPawnCount(int amount) {
 }
 
 int MenuItemWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y))
-        b->OnLButtonUp(wParam, lParam);
+    ReleaseButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam);
     return 1;
 }
 

@@ -344,10 +344,7 @@ void MenuPawn::ClickTab(int p) {
 }
 
 int MenuPawn::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y);
-    if (!b) return 0;
-    b->OnLButtonUp(wParam, lParam);
-    return 1;
+    return ReleaseButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
 int MenuPawn::OnMouseMove(WPARAM wParam, LPARAM lParam) {

@@ -274,8 +274,7 @@ int MenuRepair::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     LeaveCursorUnlessBusy();
-    // The repair-all button is not drawn in appraisal mode and takes nothing there.
-    const int first = appraisal ? 1 : 0;
+    const int first = appraisal ? 1 : 0;  // no repair-all button in appraisal mode
     return HoverButtons(buttons + first, kButtonCount - first, rx, ry, wParam, lParam) ? 1 : 0;
 }
 

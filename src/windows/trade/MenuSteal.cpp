@@ -215,10 +215,7 @@ int MenuSteal::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuSteal::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y);
-    if (!b) return 0;
-    b->OnLButtonUp(wParam, lParam);
-    return 1;
+    return ReleaseButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
 int MenuSteal::OnMouseMove(WPARAM wParam, LPARAM lParam) {
