@@ -168,14 +168,16 @@ bool ClearKeySlot(const char* name) {
     return false;
 }
 
-// The carried money shows in the item and repair windows (made when missing).
+// Role attribute 72 (kept by the bag as `money`) holds the kinds of the four
+// bags, two decimal digits each; the item and repair windows (made when
+// missing) show their pages by it.
 void TellMoney(int32_t money) {
     if (!g_game) return;
     GameWindows& w = *g_game->windows;
     if (!w.item_wnd) w.item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     if (!w.repair) w.repair = std::make_unique<MenuRepair>(nullptr, 0, 0, 0, 0);
-    w.item_wnd->SetMoney(money);
-    w.repair->SetMoney(money);
+    w.item_wnd->SetBagKinds(money);
+    w.repair->SetBagKinds(money);
 }
 
 WorldMap* WorldMapIfMade() { return g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr; }

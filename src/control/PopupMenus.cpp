@@ -44,6 +44,7 @@
 #include "windows/social/TeamModel.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
 
 namespace {
 
@@ -425,8 +426,8 @@ int RightPressKeySlot(WinGame& game, int s) {
 int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     GameWindows* w = windows.get();
-    // TODO(windows): the storage window drops its highlighted slot here
-    // (MenuPawn::SetSelectedSlot with -1).
+    // A storage entry being dragged shows in its place again.
+    if (w && w->pawn) w->pawn->EndEntryDrag();
 
     // The modal screens first.
     if (w && Shown(w->quit.get())) return w->quit->OnRButtonDown(wParam, lParam);

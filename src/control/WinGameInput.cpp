@@ -62,6 +62,7 @@
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
 #include "windows/trade/MenuSell.h"
 
 using namespace game_input;
@@ -259,9 +260,7 @@ bool CopyIdUnderPointer(WinGame& game) {
     MenuItemWnd* items = game.windows->item_wnd.get();
     if (items && FrontWindow(game) == items && game.mouse_x >= items->x && game.mouse_x < items->x + items->w &&
         game.mouse_y >= items->y && game.mouse_y < items->y + items->h) {
-        // TODO(windows): the item window's hovered bag slot; until the window
-        // tracks it no slot is under the pointer.
-        const int slot = -1;
+        const int slot = items->hovered_slot;
         if (!game.item_bag || !game.item_bag->HasItem(slot)) return false;
         const int32_t id = game.item_bag->GetId(slot);
         char clip[32], shown[160];
@@ -403,7 +402,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // TODO(windows): cursor mode 23 with a dragged storage slot drops the drag.
+    // A storage entry dragged out and let go on nothing shows in its place again.
+    if (cursor && cursor->mode == kModePawnDrag && windows->pawn) windows->pawn->EndEntryDrag();
 
     if (chat_typing && chat_input &&
         StrictlyInside(x, y, chat_input->geom.x, chat_input->geom.y, chat_input->geom.w, chat_input->geom.h))
@@ -820,7 +820,9 @@ int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
             MenuInputCount& dialog = InputCount(*this);
             dialog.SetMaxCount(30);
             dialog.SetCount(1);
-            // TODO(windows): OnItemWndBuyCount, the shop's buy with the amount.
+            // TODO(shop): dialog.on_count = OnItemWndBuyCount(amount, ShopDragged{owner and
+            // kind recorded when the drag began, goods number, the shop's total}); when it
+            // returns true and the shop's kind is not 0 the shop empties its goods grid.
             dialog.Show(true);
             return 1;
         }

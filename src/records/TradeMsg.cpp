@@ -93,13 +93,8 @@ void HandleItemDescMsg(RecordView rec) {
     if (w && w->exchange) w->exchange->SetOwnDesc(id, text);
     // The bag converts the text itself.
     if (g_game->item_bag && g_game->item_bag->OnDescriptionRecord(rec)) return;
-    if (g_game->windows->item_wnd && g_game->desc_popup) {
-        const int row = id == 25 ? 0 : id == 49 ? 1 : id == 73 ? 2 : -1;
-        if (row >= 0) {
-            CopyDisplay(text, g_game->windows->item_wnd->extra_desc[row]);
-            return;
-        }
-    }
+    // Keys 25, 49 and 73 describe the bags of pages 2..4.
+    if (g_game->windows->item_wnd && g_game->windows->item_wnd->TakeBagDescription(id, text)) return;
     if (!w) return;
     if (IsShown(w->throw_sice) && w->throw_sice->subject_id == id) {
         CopyDisplay(text, w->throw_sice->desc);
@@ -117,13 +112,7 @@ void HandleShopItemDescMsg(RecordView rec) {
 void HandlePawnItemDescMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (!w) return;
-    MenuPawn& pawn = *Ensure(w->pawn);
-    const int index = rec.U8(2);
-    for (int s = 0; s < MenuPawn::kSlots; ++s) {
-        if (pawn.slot_index[s] != index) continue;
-        CopyDisplay(rec.Text(3), pawn.slot_desc[s]);
-        return;
-    }
+    Ensure(w->pawn)->SetDescription(rec.U8(2), rec.Text(3));
 }
 
 void HandleItemMallMsg(RecordView rec) {
@@ -169,18 +158,16 @@ void HandleRepairMsg(RecordView rec) {
     MenuRepair& repair = *Ensure(w->repair);
     const uint8_t sub = rec.U8(2);
     if (sub == 1 || sub == 2) {
-        repair.large = 0;
-        repair.h = repair.small_size;
+        repair.SetAppraisal(false);
         repair.Setup(rec.Sub(2));
         repair.Show(true);
     } else if (sub == 0) {
-        repair.large = 0;
-        repair.h = repair.small_size;
-        repair.repair_cost = int(rec.U32(3));
-        repair.repair_arg = int(rec.U32(7));
+        repair.SetAppraisal(false);
+        repair.cost = rec.I32(3);
+        repair.cost_extra = rec.I32(7);
         MenuMessageWnd& box = *EnsureMessageBox(*w);
         char text[128];
-        std::snprintf(text, sizeof text, "修理费需要 %d 金。\n你确定修理吗？", repair.repair_cost);
+        std::snprintf(text, sizeof text, "修理费需要 %d 金。\n你确定修理吗？", int(repair.cost));
         box.SetText(text);
         MenuRepair* owner = &repair;
         box.owner_callback = [owner] { OnRepairCostConfirmed(owner); };
@@ -194,12 +181,10 @@ void HandleRepairShowMsg(RecordView rec) {
     if (rec.U8(2) == 1) {
         MenuRepair& repair = *Ensure(w->repair);
         repair.Setup(rec.Sub(2));
-        repair.large = 1;
-        repair.h = repair.large_size;
+        repair.SetAppraisal(true);
         repair.Show(true);
     } else if (w->repair) {
-        w->repair->h = w->repair->small_size;
-        w->repair->large = 0;
+        w->repair->SetAppraisal(false);
         w->repair->Show(false);
     }
 }
@@ -238,8 +223,8 @@ void HandleGiveRequestMsg(RecordView rec) {
     std::memset(g.name, 0, sizeof g.name);
     rec.CopyBytes(8, g.name, kNameBytes);
     // A stand-in for the receiver: the give window copies what it needs.
-    Person receiver(true);
-    receiver.iFlag = g.kind;
+    Person receiver(false);
+    receiver.is_player = g.kind;
     if (g.kind == 1)
         receiver.real_id = g.target_id;
     else

@@ -211,12 +211,12 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              g_game->item_bag->SwapSlots(3, 40);  // record positions: slots 2 and 39
              EXPECT_EQ(g_game->shortcut_bar.bag_slot[3], 39);
          }},
-        {"the carried money reaches the item window",
+        {"role attribute 72 gives the item window its bag kinds",
          [] {
              g_game->item_bag->SetMoney(1234567);
              ASSERT_NE(g_game->windows->item_wnd, nullptr);
              ASSERT_NE(g_game->windows->repair, nullptr);
-             EXPECT_EQ(g_game->windows->item_wnd->money_groups[0], 67);
+             EXPECT_EQ(g_game->windows->item_wnd->bag_kinds[0], 67);
          }},
         {"a new role number rebuilds the window title",
          [] {

@@ -332,16 +332,16 @@ TEST_F(MapActionsTest, GiveOpensTheWindowsForTheReceiver) {
     cursor->SetMode(3);
     EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
     ASSERT_TRUE(g_game->windows->give);
-    EXPECT_EQ(g_game->windows->give->receiver_real_id, kPlayerNumber);
+    EXPECT_EQ(g_game->windows->give->receiver_id, kPlayerNumber);
     ASSERT_TRUE(g_game->windows->item_wnd);
     EXPECT_TRUE(g_game->windows->item_wnd->IsShown());
     EXPECT_EQ(cursor->mode, 70);
     // Not to the dead.
-    g_game->windows->give->receiver_real_id = 0;
+    g_game->windows->give->receiver_id = 0;
     player->if_die = 1;
     cursor->SetMode(3);
     EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
-    EXPECT_EQ(g_game->windows->give->receiver_real_id, 0);
+    EXPECT_EQ(g_game->windows->give->receiver_id, 0);
     EXPECT_EQ(cursor->mode, 3);
 }
 

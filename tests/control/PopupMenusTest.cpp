@@ -352,7 +352,7 @@ TEST_F(PopupMenusTest, CommandsThatOpenWindowsOrFollow) {
 
     g_game->OnPopupCommand(24);
     ASSERT_TRUE(g_game->windows->give);
-    EXPECT_EQ(g_game->windows->give->receiver_real_id, 5000);
+    EXPECT_EQ(g_game->windows->give->receiver_id, 5000);
     ASSERT_TRUE(g_game->windows->item_wnd);
     EXPECT_TRUE(g_game->windows->item_wnd->IsShown());
 

@@ -97,7 +97,7 @@ TEST_F(TradeRecordTest, ItemDescriptionFillsTradeCellAndBagButNotPartnerCells) {
 TEST_F(TradeRecordTest, ItemDescriptionOfTheDiceWindowAndExtraRows) {
     g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     Feed(RecordBuilder::Short(49).I32(49).Text("row two"));
-    EXPECT_STREQ(g_game->windows->item_wnd->extra_desc[1], "row two");
+    EXPECT_STREQ(g_game->windows->item_wnd->bag_desc[1], "row two");
     W().throw_sice = std::make_unique<MenuThrowSice>(nullptr, 0, 0, 0, 0);
     W().throw_sice->subject_id = 3000;
     W().throw_sice->Show(true);
@@ -148,16 +148,19 @@ TEST_F(TradeRecordTest, MallBalanceIsTruncatedTowardZero) {
 TEST_F(TradeRecordTest, RepairCostQuestionAndConfirmation) {
     Feed(RecordBuilder::Short(82).U8(0).U32(1500).U32(3));
     MenuRepair& repair = *W().repair;
-    EXPECT_EQ(repair.repair_cost, 1500);
-    EXPECT_EQ(repair.repair_arg, 3);
+    EXPECT_EQ(repair.cost, 1500);
+    EXPECT_EQ(repair.cost_extra, 3);
     MenuMessageWnd& box = *W().message_box;
     EXPECT_NE(std::string(box.Text()).find("1500"), std::string::npos);
     EXPECT_EQ(std::string(box.Text()).find("%d"), std::string::npos);
+    Sent();
     box.ConfirmFirst();
-    EXPECT_EQ(repair.repair_sent, 1);
+    bool repairSent = false;
+    for (const std::string& line : Sent()) repairSent = repairSent || line == "repair >> 0# 0#\r\n";
+    EXPECT_TRUE(repairSent);
     // Other subtypes do nothing.
     Feed(RecordBuilder::Short(82).U8(9).U32(1));
-    EXPECT_EQ(repair.repair_cost, 1500);
+    EXPECT_EQ(repair.cost, 1500);
 }
 
 TEST_F(TradeRecordTest, BagRecordsWaitWhileTheBoxSpins) {
@@ -177,7 +180,8 @@ TEST_F(TradeRecordTest, GiveRequestOpensTheGiveWindowForTheNamedReceiver) {
     EXPECT_EQ(Screen().give_request.target_id, 4242);
     EXPECT_STREQ(Screen().give_request.name, "receivername");
     MenuGive& give = *W().give;
-    EXPECT_EQ(give.receiver_real_id, 4242);
+    EXPECT_EQ(give.player_mode, 1);
+    EXPECT_EQ(give.receiver_id, 4242);
     EXPECT_STREQ(give.receiver_name, "receivername");
     EXPECT_TRUE(give.IsShown());
 }
@@ -197,6 +201,66 @@ TEST_F(TradeRecordTest, PayloadRecordsReachTheirWindows) {
     ASSERT_TRUE(W().dian_card);
     EXPECT_TRUE(W().dian_card->IsShown());
     EXPECT_EQ(W().dian_card->page, 1);
+}
+
+TEST_F(TradeRecordTest, StorageAndStealRecordsReachTheirWindows) {
+    Feed(RecordBuilder::Short(91).U8(1).U8(0).I32(0x77).U8(2));
+    ASSERT_TRUE(W().pawn);
+    EXPECT_EQ(W().pawn->keeper_id, 0x77);
+    EXPECT_TRUE(W().pawn->IsShown());
+    Feed(RecordBuilder::Short(91).U8(1).U8(3).I16(12).I16(4).U8(0).U8(1).Raw("ore"));
+    EXPECT_EQ(W().pawn->entries[2].number, 3);
+    EXPECT_EQ(W().pawn->entries[2].amount, 4);
+    Feed(RecordBuilder::Short(91).U8(1).U8(3));
+    EXPECT_EQ(W().pawn->entries[2].number, 0);
+    Feed(RecordBuilder::Short(178).U8(0x44));
+    EXPECT_TRUE(W().steal->IsShown());
+}
+
+TEST_F(TradeRecordTest, GoodsAndPawnDescriptionsFindTheirRows) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x33));
+    Feed(RecordBuilder::Short(40).U8(9).I32(10).I16(1).I16(1).U8(0).U8(1).Text("tea"));
+    Feed(RecordBuilder::Short(40).U8(7).I32(10).I16(1).I16(1).U8(0).U8(1).Text("rice"));
+    Feed(RecordBuilder::Short(51).U8(7).Raw("goods seven"));
+    EXPECT_STREQ(W().buy->goods[1].desc, "goods seven");
+    Feed(RecordBuilder::Short(51).U8(8).Raw("no row"));
+    for (const auto& g : W().buy->goods) EXPECT_STRNE(g.desc, "no row");
+    Feed(RecordBuilder::Short(91).U8(1).U8(0));
+    W().pawn->entries[95].number = 96;
+    Feed(RecordBuilder::Short(52).U8(96).Raw("pawned"));
+    EXPECT_STREQ(W().pawn->entries[95].desc, "pawned");
+}
+
+TEST_F(TradeRecordTest, MoneyReachesTheShopOnlyWhileItIsShown) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x33));
+    MenuBuy& buy = *W().buy;
+    Feed(RecordBuilder::Short(61).U8(70).U32(1250));
+    EXPECT_EQ(buy.goods_list->money, 1250);
+    buy.Show(false);
+    Feed(RecordBuilder::Short(61).U8(70).U32(99));
+    EXPECT_EQ(buy.goods_list->money, 1250);
+}
+
+TEST_F(TradeRecordTest, RepairPageSizesAndHiding) {
+    Feed(RecordBuilder::Short(97).U8(1));
+    MenuRepair& r = *W().repair;
+    EXPECT_EQ(r.appraisal, 1);
+    EXPECT_TRUE(r.IsShown());
+    Feed(RecordBuilder::Short(97).U8(0));
+    EXPECT_EQ(r.appraisal, 0);
+    EXPECT_FALSE(r.IsShown());
+    Feed(RecordBuilder::Short(82).U8(2));
+    EXPECT_TRUE(r.IsShown());
+    EXPECT_EQ(r.mode_byte, 2);
+}
+
+TEST_F(TradeRecordTest, TradeCloseAndGiveWithoutOpening) {
+    Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("p"));
+    Feed(RecordBuilder::Short(38).U8(0));
+    EXPECT_FALSE(W().exchange->IsShown());
+    Feed(RecordBuilder::Short(144).U8(0).U8(2).I32(9).Raw("name"));
+    EXPECT_EQ(Screen().give_request.target_id, 9);
+    EXPECT_FALSE(W().give);
 }
 
 TEST_F(TradeRecordTest, ShortOverlongAndOutOfRangeRecordsAreDropped) {

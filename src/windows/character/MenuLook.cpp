@@ -16,6 +16,7 @@
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
+#include "windows/trade/ItemCells.h"
 
 using namespace winparts;
 
@@ -24,16 +25,6 @@ namespace {
 constexpr int kHelpTip = 1484, kCloseTip = 42;
 constexpr int kHoverMode = 43;
 constexpr uint8_t kFullFigure = 254, kPlainFigure = 255;
-
-uint32_t QualityColour(uint8_t quality) {
-    switch (quality) {
-        case 1: return 0x00FFFF;
-        case 2: return 0xFFFF00;
-        case 3: return 0xF076FC;
-        case 4: return 0x00FF00;
-        default: return 0xFFFFFF;
-    }
-}
 
 // The hover mode starts unless the cursor waits for a target, carries
 // something or already hovers.
@@ -245,7 +236,7 @@ void MenuLook::Draw(WCanvas* canvas) {
         if (!e.name[0]) continue;
         TcbImage* icon = LoadItemIcon(e.icon);
         if (alt) {
-            DrawLabel(canvas, ox + c.x, oy + c.y, e.name, QualityColour(e.quality), 44);
+            DrawLabel(canvas, ox + c.x, oy + c.y, e.name, itemcells::QualityColour(e.quality), 44);
             DrawLabel(canvas, ox + c.x + 1, oy + c.y + 1, e.name, 0x000000, 44);
         }
         if (e.count > 1) {

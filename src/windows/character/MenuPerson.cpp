@@ -39,6 +39,7 @@
 #include "windows/social/MenuGourd.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuSell.h"
+#include "windows/trade/MenuItemWnd.h"
 
 GiftPoints g_giftPoints;
 GiftPoints g_petGiftPoints;
@@ -155,6 +156,12 @@ void MenuPerson::ConnectPetWindows() {
         if (!w->pet_quality) w->pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
         w->pet_quality->TakeRecord(const_cast<PetRecord*>(p));
         w->pet_quality->Show(!w->pet_quality->IsShown());
+    };
+    hooks.show_pet_bag = [this, slots](int slot) {
+        GameWindows* w = slots();
+        if (!w || slot < 0 || slot >= own_count) return;
+        if (!w->item_wnd) w->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+        w->item_wnd->ShowPetBag(pets[size_t(slot)].name.c_str());
     };
     hooks.pet_skills_changed = [slots] {
         if (GameWindows* w = slots(); w && w->pet_cmd) w->pet_cmd->LoadSkillSlots();
@@ -449,8 +456,11 @@ int MenuPerson::MainPageLeftDown(int px, int py) {
         // once the attribute record keeps it.
         if (equip_sent && int32_t(now - last_equip_time) < int32_t(kEquipThrottleMs)) return 1;
         if (!bag->HasItem(slot) || kind == 3 || kind == 24 || kind == 25) return 1;
-        // TODO(trade windows): also refused while the item window shows a pet's
-        // bag with a pet selected, and for a box item while the box window is idle.
+        // An item carried out of a pet's bag is for the pet, not for the player.
+        if (const MenuItemWnd* items = g_game ? g_game->windows->item_wnd.get() : nullptr;
+            items && items->pet_bag && SelectedPet())
+            return 1;
+        // TODO(mall): also refused for a box item while the box window is idle.
         cursor->SetMode(0);
         last_equip_time = now;
         equip_sent = true;

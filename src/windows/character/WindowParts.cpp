@@ -42,6 +42,13 @@ MenuButton* ButtonAt(MenuButton* const* list, int count, int rx, int ry) {
     return nullptr;
 }
 
+bool ReleaseButtons(MenuButton* const* list, int count, int rx, int ry, WPARAM wParam, LPARAM lParam) {
+    MenuButton* b = ButtonAt(list, count, rx, ry);
+    if (!b) return false;
+    b->OnLButtonUp(wParam, lParam);
+    return true;
+}
+
 void DrawButtons(WCanvas* canvas, MenuButton* const* list, int count, int ox, int oy) {
     for (int i = 0; i < count; ++i)
         if (list[i]) list[i]->Draw(canvas, ox, oy, MenuButton::kAbsoluteAlpha);

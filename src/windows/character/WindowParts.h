@@ -46,6 +46,8 @@ std::unique_ptr<MenuButton> MakeButton(MenuWindow* owner, int x, int y, const ch
 
 // The first of `count` buttons whose rectangle strictly holds the window point.
 MenuButton* ButtonAt(MenuButton* const* list, int count, int rx, int ry);
+// The release of the button under the window point; false when none is there.
+bool ReleaseButtons(MenuButton* const* list, int count, int rx, int ry, WPARAM wParam, LPARAM lParam);
 // The buttons at the window origin (ox, oy), translucent ones with alpha 140.
 void DrawButtons(WCanvas* canvas, MenuButton* const* list, int count, int ox, int oy);
 // Hover of the button under the window point: its hover state, the hovered

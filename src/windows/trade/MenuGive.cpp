@@ -1,19 +1,302 @@
 #include "windows/trade/MenuGive.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "core/Charset.h"
+#include "core/EditFocus.h"
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/HudCommon.h"
+#include "scene/ItemBag.h"
 #include "scene/Person.h"
-MenuGive::MenuGive(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "ui/DescPopup.h"
+#include "ui/EditBox.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuInputCount.h"
+#include "ui/NoticeBanner.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/WindowParts.h"
+#include "windows/trade/ItemCells.h"
+#include "windows/trade/MenuItemWnd.h"
 
-MenuGive::~MenuGive() = default;
+using namespace winparts;
 
-void MenuGive::OpenFor(Person* receiver) {
-    if (!receiver) return;
-    receiver_id = receiver->id;
-    receiver_real_id = receiver->real_id;
-    receiver_kind = receiver->iFlag;
-    std::memcpy(receiver_name, receiver->charname, sizeof receiver_name - 1);
-    receiver_name[sizeof receiver_name - 1] = 0;
-    // TODO(#17): the give window's cells and drawing
+namespace {
+
+constexpr int kCarryMode = 16;
+constexpr int kGiveLine = 1, kOneItemLine = 1882;
+constexpr int kCellLeft = 18, kCellRight = 117, kCellStep = 33;
+constexpr int kRow0Top = 53, kRow0Bottom = 88, kRow1Top = 91, kRow1Bottom = 126;
+// Right presses inside this block never close the window.
+constexpr int kInnerLeft = 17, kInnerRight = 122, kInnerTop = 55, kInnerBottom = 149;
+
+MenuItemWnd* ItemWindow() { return g_game ? g_game->windows->item_wnd.get() : nullptr; }
+ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
+MenuInputCount* ExistingDialog() { return g_game ? g_game->windows->input_count.get() : nullptr; }
+
+// A box's number; 0 when it holds none.
+int BoxNumber(const EditBox& box) { return std::atoi(box.text); }
+
+bool BoxHit(const EditBox& box, int rx, int ry) {
+    return rx >= box.geometry.x && rx <= box.geometry.x + box.geometry.w && ry >= box.geometry.y &&
+           ry <= box.geometry.y + box.geometry.h;
+}
+
+}  // namespace
+
+MenuGive::MenuGive(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
+    {
+        PackScope own("menu/give.dat");
+        PackScope share("menu/share.dat");
+        if (back.Load("menu/give/back.tcb") == 0) {
+            w = back.w;
+            h = back.h;
+        }
+        give_button = MakeButton(this, 46, 155, "menu/share/share_button2.tca", kGiveLine, 0, [this] { Send(); });
+    }
+    for (int c = 0; c < kCells; ++c) {
+        count_boxes[c] = std::make_unique<EditBox>(this, 36 + 36 * (c % 3), 59 + 38 * (c / 3), 20, 16, 0);
+        count_boxes[c]->SetNumeric(1);
+        count_boxes[c]->SetMaxValue(kCountMax);
+    }
+    money_box = std::make_unique<EditBox>(this, 30, 138, 170, 18, 0);
+    money_box->SetNumeric(1);
+    Open(0);
+}
+
+MenuGive::~MenuGive() {
+    MenuButton* list[] = {give_button.get()};
+    ForgetWindow(this, list, 1);
+    for (auto& box : count_boxes)
+        if (g_focusEdit == box.get()) g_focusEdit = nullptr;
+    if (g_focusEdit == money_box.get()) g_focusEdit = nullptr;
+}
+
+int MenuGive::Open(int) {
+    SetShownFlag(false);
+    SetPos(20, (550 - h) / 2);
+    ClearCells();
+    money_box->SetText("");
+    receiver_name[0] = 0;
+    player_mode = 1;
+    receiver_id = 0;
+    hovered_cell = 0;
+    redraw = 1;
+    return 1;
+}
+
+void MenuGive::EmptyCell(int c) {
+    cells[c] = Cell{};
+    count_boxes[c]->SetText("");
+}
+
+void MenuGive::ClearCells() {
+    for (int c = 0; c < kCells; ++c) EmptyCell(c);
+}
+
+void MenuGive::OpenFor(const Person* receiver) {
+    money_box->SetText("");
+    money_box->SetMaxValue(g_roleAttr ? g_roleAttr->cash : 0);
+    ClearCells();
     Show(true);
+    if (!receiver) return;
+    if (receiver->is_player) {
+        player_mode = 1;
+        receiver_id = receiver->real_id;
+    } else {
+        player_mode = 0;
+        receiver_id = receiver->id;
+    }
+    CopyText(receiver->charname, receiver_name);
+}
+
+void MenuGive::Show(bool flag) {
+    MenuItemWnd* items = ItemWindow();
+    if (flag && !IsShown() && items && items->IsShown()) items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
+    GameWindow::Show(flag);
+    if (flag) return;
+    EditControl* boxes[kCells + 1] = {};
+    for (int c = 0; c < kCells; ++c) boxes[c] = count_boxes[c].get();
+    boxes[kCells] = money_box.get();
+    for (EditControl* box : boxes) {
+        if (g_focusEdit == box) ClearEditFocus();
+        box->focus = 0;
+    }
+    if (items) items->Show(false);
+    if (MenuInputCount* dialog = ExistingDialog()) dialog->Show(false);
+}
+
+int MenuGive::CellAt(int rx, int ry) {
+    if (rx <= kCellLeft || rx >= kCellRight) return -1;
+    int row = -1;
+    if (ry > kRow0Top && ry < kRow0Bottom) row = 0;
+    if (ry > kRow1Top && ry < kRow1Bottom) row = 1;
+    if (row < 0) return -1;
+    return (rx - kCellLeft) / kCellStep + 3 * row;
+}
+
+bool MenuGive::DescribeSlot(int slot, DescPopup::Description& out) {
+    if (slot < 1 || slot > kCells || !cells[slot - 1].filled) return false;
+    out.text = cells[slot - 1].desc;
+    return true;
+}
+
+void MenuGive::OnCount(int cell, int amount) {
+    if (cell < 0 || cell >= kCells || !cells[cell].filled) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", amount);
+    count_boxes[cell]->SetText(text);
+    redraw = 1;
+}
+
+void MenuGive::Send() {
+    int32_t ids[kCells];
+    int counts[kCells];
+    for (int c = 0; c < kCells; ++c) {
+        ids[c] = cells[c].item_id;
+        counts[c] = ids[c] ? BoxNumber(*count_boxes[c]) : 0;
+    }
+    const int money = BoxNumber(*money_box);
+    const char* format = player_mode ? "give %d %x#%d %x#%d %x#%d %x#%d %x#%d %x#%d $%d%c%c"
+                                     : "give %x# %x#%d %x#%d %x#%d %x#%d %x#%d %x#%d $%d%c%c";
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, format, unsigned(receiver_id), unsigned(ids[0]), counts[0],
+                                unsigned(ids[1]), counts[1], unsigned(ids[2]), counts[2], unsigned(ids[3]), counts[3],
+                                unsigned(ids[4]), counts[4], unsigned(ids[5]), counts[5], money, 13, 10);
+    if (n > 0 && n < int(sizeof line)) SendFormatted("%s", line);
+    if (!player_mode) EmptyCell(0);
+    Show(false);
+}
+
+// ---- input ----
+
+int MenuGive::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
+    if (give_button->HitTest(rx, ry)) {
+        give_button->Press(wParam, lParam);
+        return 1;
+    }
+    const int d = CellAt(rx, ry);
+    if (d < 0) {
+        SetEditFocus(money_box.get(), kEditKindBox);
+        money_box->focus = 1;
+        g_dragWindow = this;
+        return 0;
+    }
+    DropOnCell(d);
+    return 1;
+}
+
+void MenuGive::DropOnCell(int d) {
+    GameCursor* cursor = Cursor();
+    ItemBag* bag = Bag();
+    if (cells[d].filled || !cursor || cursor->mode != kCarryMode || !bag) return;
+    const int held = bag->picked_slot;
+    if (!bag->HasItem(held)) return;
+    if (player_mode) {
+        for (const Cell& c : cells)
+            if (c.filled && c.item_id == bag->GetId(held)) return;
+    } else if (d != 0) {
+        if (g_game->notice_banner) g_game->notice_banner->Show(GbkToDisplay(GetTextLine(kOneItemLine)));
+        d = 0;
+    }
+    if (bag->GetCount(held) > 1) {
+        if (MenuInputCount* dialog = itemcells::QuantityDialog()) {
+            dialog->SetMaxCount(bag->GetCount(held));
+            dialog->SetCount(1);
+            dialog->on_count = [this, d](int amount) { OnCount(d, amount); };
+            dialog->Show(true);
+        }
+    }
+    Cell& c = cells[d];
+    c.item_id = bag->GetId(held);
+    c.kind = bag->GetKind(held);
+    c.icon = bag->GetIconId(held);
+    CopyText(bag->GetDesc(held), c.desc);
+    c.filled = 1;
+    count_boxes[d]->SetText("1");
+    ClearEditFocus();
+    SetEditFocus(count_boxes[d].get(), kEditKindBox);
+    cursor->SetMode(0);
+    redraw = 1;
+}
+
+int MenuGive::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (!give_button->HitTest(PointX(lParam) - x, PointY(lParam) - y)) return 0;
+    give_button->OnLButtonUp(wParam, lParam);
+    return 1;
+}
+
+int MenuGive::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
+    LeaveCursorUnlessBusy();
+    MenuButton* list[] = {give_button.get()};
+    if (HoverButtons(list, 1, rx, ry, wParam, lParam)) return 1;
+    DescPopup* popup = Popup();
+    if (popup) popup->Clear(wParam, lParam);
+    hovered_cell = 0;
+    const int c = CellAt(rx, ry);
+    if (c < 0) return 0;
+    const int base = c < 3 ? kRow0Top : kRow1Top;
+    hovered_cell = c + 1;
+    if (popup) {
+        popup->SetAnchor(y + base + 33, y + base, x + 48 + 33 * (c % 3), 1);
+        popup->subject = this;
+        popup->slot = c + 1;
+    }
+    return 1;
+}
+
+int MenuGive::OnRButtonDown(WPARAM, LPARAM lParam) {
+    const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
+    if (give_button->HitTest(rx, ry) || BoxHit(*money_box, rx, ry)) return 1;
+    for (auto& box : count_boxes)
+        if (BoxHit(*box, rx, ry)) return 1;
+    if (const int c = CellAt(rx, ry); c >= 0) {
+        if (cells[c].filled) {
+            EmptyCell(c);
+            if (MenuInputCount* dialog = ExistingDialog()) dialog->Show(false);
+            redraw = 1;
+        }
+        return 1;
+    }
+    if (rx < kInnerLeft || rx > kInnerRight || ry < kInnerTop || ry > kInnerBottom) Show(false);
+    return 1;
+}
+
+// ---- drawing (front to back: what comes first stays on top) ----
+
+void MenuGive::Draw(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    const int ox = o.x + x, oy = o.y + y;
+    if (receiver_name[0]) {
+        char title[128];
+        if (player_mode)
+            std::snprintf(title, sizeof title, "%s(%d)", receiver_name, int(receiver_id));
+        else
+            std::snprintf(title, sizeof title, "%s", receiver_name);
+        DrawLabel(canvas, ox + (w - 6 * CountLineColumns(title)) / 2, oy + 10, title, 0x000000);
+    }
+    for (auto& box : count_boxes) box->Draw(*canvas, ox, oy, 0);
+    money_box->Draw(*canvas, ox, oy, 0);
+    for (int c = 0; c < kCells; ++c) {
+        const int cx = ox + 15 + 36 * (c % 3), cy = oy + 51 + 38 * (c / 3);
+        if (!cells[c].filled) {
+            // TODO(game scene): the game's blocked-cell picture at (cx, cy) for
+            // cells 1..5 when the receiver is not a player.
+            continue;
+        }
+        if (TcbImage* icon = itemcells::Icon(cells[c].icon)) DrawPicture(canvas, *icon, cx + 20, cy + 20);
+        // TODO(game scene): the game's cell-hover picture when c + 1 is hovered_cell.
+    }
+    give_button->Draw(canvas, ox, oy, MenuButton::kAbsoluteAlpha);
+    DrawPicture(canvas, back, ox, oy);
+    redraw = 0;
 }

@@ -90,9 +90,12 @@ TEST_F(MenuChatWndTest, CtrlEnterOnTheGameScreenSends) {
     chat->SetPartner(5, "Ann");
     chat->Show(true);
     Type("hi");
-    g_keyMods->ctrl = 1;
+    KeyModifiers mods;
+    mods.ctrl = 1;
+    KeyModifiers* const saved = g_keyMods;
+    g_keyMods = &mods;
     EXPECT_EQ(g_game->OnKeyDown(13, 0), 1);
-    g_keyMods->ctrl = 0;
+    g_keyMods = saved;
     EXPECT_EQ(Sent(), Lines{"mail 5 hi\r\n"});
 }
 

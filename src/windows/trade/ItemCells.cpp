@@ -1,0 +1,93 @@
+#include "windows/trade/ItemCells.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "control/Hover.h"
+#include "core/Charset.h"
+#include "core/TextTable.h"
+#include "platform/Clock.h"
+#include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemIcons.h"
+#include "scene/WinGame.h"
+#include "ui/MenuInputCount.h"
+
+namespace itemcells {
+
+namespace {
+constexpr uint32_t kRetrySeconds = 10;
+constexpr int kItemPointer = 43, kFrozenPointer = 31, kPointerLeave = 44;
+
+GameCursor* Cursor() { return g_game ? g_game->cursor.get() : nullptr; }
+}  // namespace
+
+bool DescRequestDue(char* desc, size_t size) {
+    if (!desc || size < 2) return false;
+    const uint32_t now = timeGetTime() / 1000;
+    if (desc[0] != 0) {
+        if (desc[0] != 'X') return false;
+        const uint32_t asked = uint32_t(std::strtoul(desc + 1, nullptr, 10));
+        if (now - asked <= kRetrySeconds) return false;
+    }
+    std::snprintf(desc, size, "X%u", unsigned(now));
+    return true;
+}
+
+void PointAtItem() {
+    GameCursor* c = Cursor();
+    if (!c || hover::IsBusyMode(c->mode) || c->mode == kFrozenPointer || c->mode == kItemPointer) return;
+    c->SetMode(kItemPointer);
+}
+
+void PointAtNothing() {
+    GameCursor* c = Cursor();
+    if (c && (c->mode == kFrozenPointer || c->mode == kItemPointer)) c->SetMode(kPointerLeave);
+}
+
+uint32_t QualityColour(int quality) {
+    switch (quality) {
+        case 1: return 0x00FFFF;
+        case 2: return 0xFFFF00;
+        case 3: return 0xF076FC;
+        case 4: return 0x00FF00;
+        default: return 0xFFFFFF;
+    }
+}
+
+void DecodeBagKinds(int32_t value, int32_t kinds[4]) {
+    // A negative value would give negative kinds; its size is taken instead.
+    int64_t v = value < 0 ? -int64_t(value) : value;
+    for (int i = 0; i < 4; ++i) {
+        kinds[i] = int32_t(v % 100);
+        v /= 100;
+    }
+}
+
+const char* BagTabCaption(int kind, int tab) {
+    int line = 206;
+    switch (kind) {
+        case 0: return nullptr;
+        case 1:
+        case 4:
+        case 6: line = 205; break;
+        case 2:
+        case 12: line = 204; break;
+        case 3:
+        case 24: line = tab == 0 ? 206 : 207; break;
+        default: break;
+    }
+    return GbkToDisplay(GetTextLine(line));
+}
+
+TcbImage* Icon(int picture) { return LoadItemIcon(picture); }
+
+MenuInputCount* QuantityDialog() {
+    if (!g_game) return nullptr;
+    auto& slot = g_game->windows->input_count;
+    if (!slot) slot = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
+    return slot.get();
+}
+
+}  // namespace itemcells

@@ -1,0 +1,39 @@
+// What the bag, repair, storage, give and steal windows share: the request
+// placeholder of item descriptions, the item pointer over a cell, item icons by
+// picture number and the game's quantity dialog.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class MenuInputCount;
+class TcbImage;
+
+namespace itemcells {
+
+// True when a description buffer should be asked for again: it is empty, or
+// holds the placeholder "X<seconds>" of a request more than 10 seconds old.
+// The buffer then takes a fresh placeholder with the current time.
+bool DescRequestDue(char* desc, size_t size);
+
+// The pointer over a cell with an item: the item pointer (mode 43) unless the
+// cursor carries something, waits for a target or already points.
+void PointAtItem();
+// The pointer over an empty cell: an item pointer plays its leave animation.
+void PointAtNothing();
+
+// Name colour 0xRRGGBB of an item quality (white for none).
+uint32_t QualityColour(int quality);
+
+// Role attribute 72: the kinds of the four bags, two decimal digits each
+// from the right (0 = the page has no bag).
+void DecodeBagKinds(int32_t value, int32_t kinds[4]);
+// The tab caption of a bag kind on tab `tab` (display text); null for none.
+const char* BagTabCaption(int kind, int tab);
+
+// The icon picture of an item picture number (loaded on first use).
+TcbImage* Icon(int picture);
+
+// The game's quantity dialog, made on first need; null without a game.
+MenuInputCount* QuantityDialog();
+
+}  // namespace itemcells

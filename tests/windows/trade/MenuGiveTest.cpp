@@ -1,0 +1,115 @@
+// The give window: receivers, carried items dropped on cells (with the
+// quantity dialog for stacks), the give lines of both modes and closing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "ui/EditBox.h"
+#include "ui/MenuInputCount.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/TradeWindowSupport.h"
+
+namespace {
+
+using tradetest::Lines;
+using wintest::At;
+using wintest::Sent;
+
+class MenuGiveTest : public tradetest::TradeFixture {
+protected:
+    void SetUp() override {
+        TradeFixture::SetUp();
+        g_game->windows->give = std::make_unique<MenuGive>(nullptr, 0, 0, 0, 0);
+        g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+        give = g_game->windows->give.get();
+        g_roleAttr->cash = 1000;
+    }
+    void OpenFor(bool player) {
+        Person p(false);
+        p.is_player = player ? 1 : 0;
+        p.id = 0x30;
+        p.real_id = 4242;
+        std::strcpy(p.charname, "Mei");
+        give->OpenFor(&p);
+        g_game->windows->item_wnd->Show(true);
+    }
+    // Carries bag slot `slot` onto cell `cell`.
+    void Drop(int slot, int cell) {
+        Bag().picked_slot = slot;
+        Cursor().SetMode(16);
+        give->OnLButtonDown(0, At(give->x + 19 + 33 * (cell % 3) + 3, give->y + (cell < 3 ? 60 : 100)));
+    }
+    MenuGive* give = nullptr;
+};
+
+TEST_F(MenuGiveTest, TwoItemsAndMoneyForAPlayer) {
+    OpenFor(true);
+    EXPECT_EQ(give->receiver_id, 4242);
+    Put(0, 0x100, 5, 1);
+    Put(1, 0x200, 5, 12);
+    Drop(0, 0);
+    Drop(1, 4);
+    MenuInputCount& dialog = *g_game->windows->input_count;
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_EQ(dialog.Amount(), 1);
+    dialog.on_count(5);
+    EXPECT_STREQ(give->count_boxes[4]->text, "5");
+    give->money_box->SetText("70");
+    give->Send();
+    EXPECT_EQ(Sent(), Lines{"give 4242 100#1 0#0 0#0 0#0 200#5 0#0 $70\r\n"});
+    EXPECT_FALSE(give->IsShown());
+    EXPECT_FALSE(g_game->windows->item_wnd->IsShown());
+}
+
+TEST_F(MenuGiveTest, TheSameItemTwiceOrNothingCarriedChangesNothing) {
+    OpenFor(true);
+    Put(0, 0x100, 5, 1);
+    Drop(0, 0);
+    Drop(0, 1);
+    EXPECT_EQ(give->cells[1].filled, 0);
+    Cursor().SetMode(0);
+    give->OnLButtonDown(0, At(give->x + 19 + 33 + 3, give->y + 60));
+    EXPECT_EQ(give->cells[1].filled, 0);
+    // A carry whose slot emptied meanwhile gives nothing.
+    Drop(5, 2);
+    EXPECT_EQ(give->cells[2].filled, 0);
+}
+
+TEST_F(MenuGiveTest, ANonPlayerTakesOneItemInTheFirstCell) {
+    OpenFor(false);
+    EXPECT_EQ(give->player_mode, 0);
+    EXPECT_EQ(give->receiver_id, 0x30);
+    Put(0, 0x100, 5, 1);
+    Drop(0, 4);
+    EXPECT_EQ(give->cells[0].item_id, 0x100);
+    EXPECT_EQ(give->cells[4].filled, 0);
+    give->Send();
+    EXPECT_EQ(Sent(), Lines{"give 30# 100#1 0#0 0#0 0#0 0#0 0#0 $0\r\n"});
+    EXPECT_EQ(give->cells[0].item_id, 0);
+}
+
+TEST_F(MenuGiveTest, RightClicksEmptyCellsAndCloseOnlyOutsideTheInnerBlock) {
+    OpenFor(true);
+    Put(0, 0x100, 5, 1);
+    Drop(0, 0);
+    give->OnRButtonDown(0, At(give->x + 22, give->y + 60));
+    EXPECT_EQ(give->cells[0].filled, 0);
+    give->OnRButtonDown(0, At(give->x + 120, give->y + 140));
+    EXPECT_TRUE(give->IsShown());
+    give->OnRButtonDown(0, At(give->x + 5, give->y + 5));
+    EXPECT_FALSE(give->IsShown());
+    EXPECT_EQ(Sent(), Lines{});
+}
+
+TEST_F(MenuGiveTest, TheMoneyBoxNeverHoldsMoreThanTheMoney) {
+    OpenFor(true);
+    give->money_box->SetText("5000");
+    EXPECT_STREQ(give->money_box->text, "1000");
+}
+
+}  // namespace
