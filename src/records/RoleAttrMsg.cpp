@@ -7,11 +7,13 @@
 #include "core/Charset.h"
 #include "core/Utf8.h"
 #include "records/WorldCommon.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "windows/social/MenuChannel.h"
 
 namespace {
 
@@ -203,6 +205,24 @@ bool ApplyPersonCode(RecordView rec) {
     return true;
 }
 
+// Codes 130..137 (one chat channel switch, state in byte 3) and 166 (all
+// eight, bytes 9..16): the channel window keeps them; the game shows its
+// channel button while one is on.
+void ChannelStates(RecordView rec) {
+    const uint8_t code = rec.U8(kCode);
+    // A record cut before its states changes nothing.
+    if (!g_game || !g_game->windows || !Holds(rec, code == 166 ? 16 : 3)) return;
+    auto& slot = g_game->windows->channel;
+    if (!slot) slot = std::make_unique<MenuChannel>(nullptr, 0, 0, 0, 0);
+    if (code == 166) {
+        for (int r = 0; r < MenuChannel::kRows; ++r) slot->SetChannelState(r, rec.U8(9 + size_t(r)));
+    } else {
+        slot->SetChannelState(code - 130, rec.U8(3));
+    }
+    g_game->channel_state_flag = slot->AllChannelsOff() ? 0 : 1;
+    slot->redraw = 1;
+}
+
 }  // namespace
 
 void HandleRoleAttrMsg(RecordView rec) {
@@ -222,12 +242,20 @@ void HandleRoleAttrMsg(RecordView rec) {
         case 240:
             if (Holds(rec, 4)) g_personScene.walk_enabled = rec.U8(3) != 0 ? 1 : 0;
             return;
+        case 130:
+        case 131:
+        case 132:
+        case 133:
+        case 134:
+        case 135:
+        case 136:
+        case 137: ChannelStates(rec); return;
+        case 166: ChannelStates(rec); break;
         case 20:
             // Nothing at all while the player's figure is dying.
             if (g_hero && g_hero->if_die) return;
             break;
-        // TODO(windows): codes 80 (stall name), 120..127 and 166 (settings), 130..137
-        // (channels), 143 (mouse buttons) and 144 (display mode) go to their
+        // TODO(windows): codes 80 (stall name), 120..127 and 166 (settings), 143 (mouse buttons) and 144 (display mode) go to their
         // windows and the application once those exist.
         default: break;
     }

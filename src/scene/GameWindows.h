@@ -43,6 +43,7 @@ class MenuOrgListZz;
 class MenuOrgListSl;
 class MenuGourd;
 class MenuGourdChannel;
+class MenuGourdQuest;
 class MenuGroupMenu;
 class MenuDak;
 class MenuChannel;
@@ -130,7 +131,7 @@ struct GameScreenState {
 // description popup) are members of the game object itself.
 // TODO(#17): slots of the windows not built yet: org donate, find
 // friend, org state, pet quality, pet compound, pet exchange, help, tutorial
-// history, gourd quest, check org state and the compound-stone window.
+// history, check org state and the compound-stone window.
 struct GameWindows {
     GameWindows();
     ~GameWindows();
@@ -179,6 +180,7 @@ struct GameWindows {
     std::unique_ptr<MenuOrgListSl> org_list_sl;
     std::unique_ptr<MenuGourd> gourd;
     std::unique_ptr<MenuGourdChannel> gourd_channel;
+    std::unique_ptr<MenuGourdQuest> gourd_quest;
     std::unique_ptr<MenuGroupMenu> group_menu;
     std::unique_ptr<MenuDak> dak;
     std::unique_ptr<MenuChannel> channel;
