@@ -119,7 +119,8 @@ void MenuDak::Show(bool flag) {
 }
 
 void MenuDak::OnPlaceClick() {
-    if (selected_place < 0 || selected_place >= kPlaces) return;
+    // Without the server's prefix the line would be a bare place name.
+    if (selected_place < 0 || selected_place >= kPlaces || prefix[0] == 0) return;
     // The prefix comes from the server: it must not end the line early.
     char safe[sizeof prefix];
     size_t n = 0;

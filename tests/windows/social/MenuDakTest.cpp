@@ -85,6 +85,14 @@ TEST_F(MenuDakTest, APrefixThatWouldEndTheLineIsCutThere) {
     EXPECT_EQ(Sent(), Lines{std::string("go") + GetTextLine(92) + "\r\n"});
 }
 
+TEST_F(MenuDakTest, WithoutThePrefixAPlaceSendsNothing) {
+    W().dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
+    D().Show(true);
+    EXPECT_EQ(D().OnLButtonDown(0, At(40, 300)), 1);
+    EXPECT_EQ(D().selected_place, 7);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(MenuDakTest, TheWorldMapTakesTheClicksAndClosesTheMapWithIt) {
     Feed(OpenDak("go "));
     W().world_map = std::make_unique<WorldMap>();
