@@ -621,8 +621,7 @@ public:
     // built; its commands act only while the target is still that player.
     int32_t target_menu_id = -1;
     int32_t target_menu_real_id = 0;
-    // Captions of the team's loot mode and loot type. TODO(windows): the team
-    // record sets them.
+    // Captions of the team's loot mode and loot type (the team records set them).
     char loot_mode_text[50] = {};
     char loot_type_text[50] = {};
     // (The automatic key slot, the last used key slot and shortcut skill are the

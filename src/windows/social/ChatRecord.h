@@ -29,5 +29,6 @@ void ShowChatRecord(RecordView payload);
 
 // Replaces the player links (TAB '+' ... ',' name '=' ... '-') and item links
 // (TAB '*' ... ',' name '=' ... '/') of a text by their names, in place. A link
-// without its comma, '=' or end mark cuts the text at its TAB.
+// without its comma, '=' or end mark, or whose end mark comes before its name,
+// cuts the text at its TAB.
 void StripLinkMarkup(char* text);
