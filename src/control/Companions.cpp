@@ -199,7 +199,10 @@ void WinGame::SetInTeam(int flag) {
     if (f != in_team) team_list_dirty = 1;
     if (in_team == 0 && f == 1) PlaySoundById(kTeamJoinSound);
     in_team = f;
-    if (f == 0) team_hover = 0;
+    if (f != 0) return;
+    team_hover = 0;
+    // Out of the team the player follows no leader.
+    if (windows) windows->screen.follow_on = 0;
 }
 
 void OnAutoFightButton(MenuWindow* settings) {

@@ -37,6 +37,7 @@
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"
+#include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuShop.h"
 
@@ -401,7 +402,7 @@ void WinGame::DrawBookNotice(WCanvas* canvas) {
 }
 
 void WinGame::BuildMainBar() {
-    // TODO(windows): MenuOthers::LoadSkin (skin) gives the chat tool bar the skin.
+    if (windows && windows->others) windows->others->LoadSkin(this->skin);
     const bool share = WFile::OpenDataFile(kSharePack);
     const bool main = WFile::OpenDataFile(kMainPack);
     const char* skin = SkinFolder();

@@ -188,9 +188,9 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
         const int col = (x - 30) / 70, row = (y - 50) / 20;
         if (col >= MenuOthers::kTextColumns || row >= MenuOthers::kTextRows) return false;
         const MenuOthers::PanelText& entry = bar->panel_texts[row][col];
-        if (entry.text[0] == '\0') return false;
+        if (entry.code[0] == '\0') return false;
         char text[MenuOthers::kTextSize + 2];
-        std::snprintf(text, sizeof text, "*%.*s", MenuOthers::kTextSize, entry.text);
+        std::snprintf(text, sizeof text, "*%.*s", MenuOthers::kTextSize, entry.code);
         ClearEditFocus();
         if (game.chat_input) game.chat_input->InsertText(text);
         game.chat_typing = 1;

@@ -13,8 +13,9 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "windows/trade/MenuBuy.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/social/MenuChannel.h"
+#include "windows/trade/MenuBuy.h"
 
 namespace {
 
@@ -237,6 +238,24 @@ bool ApplyPersonCode(RecordView rec) {
     return true;
 }
 
+// Codes 130..137 (one chat channel switch, state in byte 3) and 166 (all
+// eight, bytes 9..16): the channel window keeps them; the game shows its
+// channel button while one is on.
+void ChannelStates(RecordView rec) {
+    const uint8_t code = rec.U8(kCode);
+    // A record cut before its states changes nothing.
+    if (!g_game || !g_game->windows || !Holds(rec, code == 166 ? 16 : 3)) return;
+    auto& slot = g_game->windows->channel;
+    if (!slot) slot = std::make_unique<MenuChannel>(nullptr, 0, 0, 0, 0);
+    if (code == 166) {
+        for (int r = 0; r < MenuChannel::kRows; ++r) slot->SetChannelState(r, rec.U8(9 + size_t(r)));
+    } else {
+        slot->SetChannelState(code - 130, rec.U8(3));
+    }
+    g_game->channel_state_flag = slot->AllChannelsOff() ? 0 : 1;
+    slot->redraw = 1;
+}
+
 }  // namespace
 
 void HandleRoleAttrMsg(RecordView rec) {
@@ -256,6 +275,14 @@ void HandleRoleAttrMsg(RecordView rec) {
         case 240:
             if (Holds(rec, 4)) g_personScene.walk_enabled = rec.U8(3) != 0 ? 1 : 0;
             return;
+        case 130:
+        case 131:
+        case 132:
+        case 133:
+        case 134:
+        case 135:
+        case 136:
+        case 137: ChannelStates(rec); return;
         case 20:
             // Nothing at all while the player's figure is dying.
             if (g_hero && g_hero->if_die) return;
@@ -268,13 +295,14 @@ void HandleRoleAttrMsg(RecordView rec) {
         case 125:
         case 126:
         case 127:
-        case 143:
+        case 143: SettingRecord(rec); return;
         case 166:
-            // TODO(windows): 166 also goes to the channel window.
+            // Every channel switch and every server-side option at once.
+            ChannelStates(rec);
             SettingRecord(rec);
             return;
-        // TODO(windows): codes 80 (stall name), 130..137 (channels) and 144
-        // (display mode) go to their windows and the application once those exist.
+        // TODO(windows): codes 80 (stall name) and 144 (display mode) go to their
+        // window and the application once those exist.
         default: break;
     }
     RoleAttr* role = g_roleAttr;

@@ -228,20 +228,7 @@ void HandleSystemMessageMsg(RecordView rec) {
 }
 
 void HandleTeamMemberTextMsg(RecordView rec) {
-    GameWindows* w = Windows();
-    if (!w) return;
-    TeamModel& team = *Ensure(w->team);
-    const int32_t id = rec.I32(2);
-    if (id == 0) return;
-    for (int i = 0; i < TeamModel::kMembers; ++i) {
-        if (team.member_ids[i] != id) continue;
-        // The block is read through the record's end only: bytes past it are 0.
-        char block[TeamModel::kTextSize + 1] = {};
-        rec.CopyBytes(6, block, TeamModel::kTextSize);
-        GbkToDisplayInPlace(block);
-        std::memcpy(team.member_texts[i], block, TeamModel::kTextSize);
-        return;
-    }
+    if (GameWindows* w = Windows()) Ensure(w->team)->SetMemberText(rec.I32(2), rec, 6);
 }
 
 void HandleNpcTalkMsg(RecordView rec) { ApplyTalk(rec); }

@@ -46,6 +46,7 @@
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourd.h"
 #include "windows/social/MenuGourdChannel.h"
+#include "windows/social/MenuGourdQuest.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
@@ -145,6 +146,7 @@ void GameWindows::Reset() {
     OpenIfMade(ark);
     OpenIfMade(gourd);
     OpenIfMade(gourd_channel);
+    OpenIfMade(gourd_quest);
     OpenIfMade(dian_card);
     OpenIfMade(group_menu);
     OpenIfMade(book);
@@ -160,4 +162,8 @@ void GameWindows::Reset() {
 
     screen.map_title[0] = '\0';
     screen.team_notice = 0;
+    screen.follow_on = 0;
+    screen.sysmsg_flag = 0;
+    // The sect map is no stacked window: the game's hiding does not reach it.
+    if (dak) dak->Reset();
 }

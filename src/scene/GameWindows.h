@@ -44,6 +44,7 @@ class MenuOrgListZz;
 class MenuOrgListSl;
 class MenuGourd;
 class MenuGourdChannel;
+class MenuGourdQuest;
 class MenuGroupMenu;
 class MenuDak;
 class MenuChannel;
@@ -193,6 +194,7 @@ struct GameWindows {
     std::unique_ptr<MenuOrgListSl> org_list_sl;
     std::unique_ptr<MenuGourd> gourd;
     std::unique_ptr<MenuGourdChannel> gourd_channel;
+    std::unique_ptr<MenuGourdQuest> gourd_quest;
     std::unique_ptr<MenuGroupMenu> group_menu;
     std::unique_ptr<MenuDak> dak;
     std::unique_ptr<MenuChannel> channel;

@@ -63,6 +63,7 @@
 #include "windows/info/MenuTips.h"
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/TeamModel.h"
@@ -400,7 +401,10 @@ void WinGame::Draw(WCanvas* canvas) {
     StepAmbientSpawn();
     UpdateKeepMoving(now);
     // The open world map covers the whole game area: drawn first, it stays on top.
-    if (windows->world_map && windows->world_map->IsShown()) windows->world_map->Draw(canvas);
+    const bool worldMapShown = windows->world_map && windows->world_map->IsShown();
+    if (worldMapShown) windows->world_map->Draw(canvas);
+    // The sect map lies under the world map and closes when that closes.
+    if (windows->dak) windows->dak->DrawWithWorldMap(canvas, worldMapShown);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawConsoleDebugLines(canvas);

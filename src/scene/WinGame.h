@@ -371,7 +371,7 @@ public:
     uint8_t channel_list_dirty = 0;
     char channel_label[50] = {};  // the current channel's name, under the chat box
     int channel_selected = -1;    // highlighted entry of channel_entries
-    int others_base_y = 0;        // home y of the chat tool bar
+    int others_base_y = 398;      // home y of the chat tool bar
     int chat_box_home_y = 156;
     int chat_input_home_y = 543;
     int hotkey_selected = 0;  // slot + 1 carrying the selection ring, 0 none
@@ -621,8 +621,7 @@ public:
     // built; its commands act only while the target is still that player.
     int32_t target_menu_id = -1;
     int32_t target_menu_real_id = 0;
-    // Captions of the team's loot mode and loot type. TODO(windows): the team
-    // record sets them.
+    // Captions of the team's loot mode and loot type (the team records set them).
     char loot_mode_text[50] = {};
     char loot_type_text[50] = {};
     // (The automatic key slot, the last used key slot and shortcut skill are the

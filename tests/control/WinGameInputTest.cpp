@@ -280,7 +280,9 @@ TEST_F(WinGameInputTest, PressesOnTheChatToolbarTextPanelPickAndCloseIt) {
     g_roleAttr->vip_flag = 1;
     MenuOthers& bar = *g_game->windows->others;
     bar.Show(true);
-    std::snprintf(bar.panel_texts[1][2].text, sizeof bar.panel_texts[1][2].text, "%s", "wave");
+    // The panel shows the text; a pick inserts the code.
+    std::snprintf(bar.panel_texts[1][2].text, sizeof bar.panel_texts[1][2].text, "%s", "Wave!");
+    std::snprintf(bar.panel_texts[1][2].code, sizeof bar.panel_texts[1][2].code, "%s", "wave");
     bar.panel_texts[1][2].shown = 1;
     auto press = [](int x, int y) { return g_game->OnLButtonDown(0, LPARAM((y << 16) | x)); };
     struct Case {

@@ -22,6 +22,7 @@
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/social/MenuSysMsnLines.h"
 #include "windows/social/TeamModel.h"
 
 namespace {
@@ -93,9 +94,8 @@ TEST_F(SocialRecordTest, RefusedSendersAreDroppedSilently) {
 TEST_F(SocialRecordTest, StoredSystemMessageBecomesAChannelLine) {
     Feed(RecordBuilder::Short(77).U8(1).I32(0).Text("12:00 system", 31).Raw("the text"));
     ASSERT_TRUE(W().sys_msn);
-    ASSERT_EQ(W().sys_msn->channel_lines.size(), 1u);
-    EXPECT_EQ(W().sys_msn->channel_lines[0].first, 9);
-    EXPECT_EQ(W().sys_msn->channel_lines[0].second, "\x1bY12:00 system");
+    // The channel of the system sender is the GM tab.
+    EXPECT_EQ(sysmsn_test::TabLines(*W().sys_msn, MenuSysMsn::kGmTab), std::vector<std::string>{"\x1bY12:00 system"});
 }
 
 TEST_F(SocialRecordTest, TeamMarksAndSingleMark) {
@@ -112,10 +112,12 @@ TEST_F(SocialRecordTest, TeamMarksAndSingleMark) {
     for (int i = 0; i < RoleAttr::kTeamMarks; ++i) g_roleAttr->team_marks[i].id = 100 + i;
     Feed(RecordBuilder::Short(84).U8(12).I32(99).I16(1).I16(1));
     for (const auto& m : g_roleAttr->team_marks) EXPECT_NE(m.id, 99);
-    // The two-byte team record is a notice and goes to the team as subtype 0.
+    // The two-byte team record is a notice; as subtype 0 for id 0 it changes
+    // no slot.
+    W().team->member_ids[0] = 7;
     Feed(RecordBuilder::Short(84));
     EXPECT_EQ(Screen().team_notice, 1);
-    EXPECT_STREQ(W().team->inbox.op, "ApplyTeamRecord");
+    EXPECT_EQ(W().team->member_ids[0], 7);
 }
 
 TEST_F(SocialRecordTest, TeamMemberTextIsReadOnlyThroughTheRecord) {
@@ -188,11 +190,11 @@ TEST_F(SocialRecordTest, MessageBoxAndSystemChat) {
     EXPECT_TRUE(W().message_box->IsShown());
     Feed(RecordBuilder::Short(93).Raw("system line"));
     EXPECT_EQ(ChatLines().size(), 1u);
-    EXPECT_EQ(W().sys_msn->system_lines.back(), "system line");
+    EXPECT_TRUE(sysmsn_test::LastLine(*W().sys_msn, MenuSysMsn::kSystemTab).ends_with(" system line"));
     g_game->chat_box->Clear();
     Feed(RecordBuilder::Long(93).Raw("long system line"));
     EXPECT_TRUE(ChatLines().empty());
-    EXPECT_EQ(W().sys_msn->system_lines.back(), "long system line");
+    EXPECT_TRUE(sysmsn_test::LastLine(*W().sys_msn, MenuSysMsn::kSystemTab).ends_with(" long system line"));
 }
 
 TEST_F(SocialRecordTest, FriendInformationSubtypes) {
@@ -252,7 +254,7 @@ TEST_F(SocialRecordTest, GourdChannelIsShownAndSystemMessagesAreKept) {
     Feed(RecordBuilder::Short(164).U8(3));
     EXPECT_FALSE(W().gourd);
     Feed(RecordBuilder::Short(34).Raw("notice"));
-    EXPECT_EQ(W().sys_msn->system_lines.back(), "notice");
+    EXPECT_TRUE(sysmsn_test::LastLine(*W().sys_msn, MenuSysMsn::kSystemTab).ends_with(" notice"));
 }
 
 TEST_F(SocialRecordTest, BrokenRecordsAreDroppedWithoutACrash) {

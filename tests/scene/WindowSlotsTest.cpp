@@ -77,7 +77,8 @@ TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
     w.team = std::make_unique<TeamModel>();
     w.team->member_ids[3] = 42;
     std::snprintf(w.team->member_texts[3], TeamModel::kTextSize, "%s", "mate");
-    ASSERT_EQ(game->window_count, int(shown.size()));
+    // The sect map is shown over the game without a place on the stack.
+    ASSERT_EQ(game->window_count, int(shown.size()) - 1);
 
     MenuQuest* quest = w.quest.get();
     const MenuWindow* deleted = w.bf_list.get();

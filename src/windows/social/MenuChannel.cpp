@@ -1,8 +1,115 @@
 #include "windows/social/MenuChannel.h"
 
-MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {}
+#include <cstdio>
 
-MenuChannel::~MenuChannel() = default;
+#include "core/InputState.h"
+#include "engine/WCanvas.h"
+#include "scene/HudCommon.h"
+#include "scene/WinGame.h"
+#include "ui/MenuButton.h"
+#include "ui/TextDraw.h"
+#include "ui/ViewOrigin.h"
+#include "windows/character/WindowParts.h"
 
-void MenuChannel::SetChannelState(int, int) {}
-bool MenuChannel::AllChannelsOff() { return false; }
+using namespace winparts;
+
+namespace {
+
+constexpr int kScreenW = 800, kCentreH = 550;
+constexpr int kLabelDx = 23;
+constexpr int kRowChannels[MenuChannel::kRows] = {6, 1, 8, 3, 5, 4, 7, 2};
+
+}  // namespace
+
+MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
+    {
+        PackScope own("menu/channel.dat");
+        on_picture = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
+        on_picture->LoadImage("menu/channel/yes.tca");
+        off_picture = std::make_unique<MenuButton>(this, 0, 0, 0, 0);
+        off_picture->LoadImage("menu/channel/no.tca");
+        on_picture->translucent = off_picture->translucent = 1;
+    }
+    // TODO(windows): the game object's border pieces once it loads them; the
+    // popup menus' first frame set until then.
+    PackScope share("menu/share.dat");
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            char path[48];
+            std::snprintf(path, sizeof path, "menu/share/hole/1/%d%d.tcb", r, c);
+            frame[r * 3 + c].Load(path);
+        }
+    Open(0);
+}
+
+MenuChannel::~MenuChannel() { ForgetWindow(this, nullptr, 0); }
+
+int MenuChannel::Open(int) {
+    SetShownFlag(false);
+    SetPos((kScreenW - w) / 2, (kCentreH - h) / 2);
+    for (int& s : channel_states) s = 0;
+    return 1;
+}
+
+void MenuChannel::SetChannelState(int row, int state) {
+    row = row < 0 ? 0 : row >= kRows ? kRows - 1 : row;
+    channel_states[row] = state;
+    redraw = 1;
+}
+
+bool MenuChannel::AllChannelsOff() const {
+    for (int s : channel_states)
+        if (s != 0) return false;
+    return true;
+}
+
+int MenuChannel::RowOfChannel(int channel) {
+    for (int r = 0; r < kRows; ++r)
+        if (kRowChannels[r] == channel) return r;
+    return -1;
+}
+
+int MenuChannel::OnLButtonDown(WPARAM, LPARAM lParam) {
+    const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    const int pw = on_picture->geom.w, ph = on_picture->geom.h;
+    for (int r = 0; r < kRows; ++r) {
+        if (px < kRowX[r] || px > kRowX[r] + pw || py < kRowY[r] || py > kRowY[r] + ph) continue;
+        // Any state but 0 counts as on: the click asks for the other one.
+        if (g_game && g_game->channel_words[r])
+            SendFormatted("set %s %d%c%c", g_game->channel_words[r], channel_states[r] != 0 ? 0 : 1, 13, 10);
+        break;
+    }
+    g_dragWindow = this;
+    return 0;
+}
+
+int MenuChannel::OnLButtonUp(WPARAM, LPARAM) { return 0; }
+
+int MenuChannel::OnMouseMove(WPARAM, LPARAM) {
+    LeaveCursorUnlessBusy();
+    return 0;
+}
+
+int MenuChannel::OnRButtonDown(WPARAM, LPARAM) {
+    Show(false);
+    return 0;
+}
+
+void MenuChannel::Draw(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin o = CurrentViewOrigin();
+    const int ox = o.x + x, oy = o.y + y;
+    for (int r = 0; r < kRows; ++r) {
+        MenuButton& picture = channel_states[r] > 0 ? *on_picture : *off_picture;
+        picture.SetPos(kRowX[r], kRowY[r]);
+        picture.Draw(canvas, ox, oy, MenuButton::kAbsoluteAlpha);
+        if (g_game)
+            DrawText(canvas, g_hudText.label, ox + kRowX[r] + kLabelDx, oy + kRowY[r], g_game->channel_names[r],
+                     0xFFFFFF, 0);
+    }
+    int fw = kFrameW, fh = kFrameH;
+    DrawTiledFrame(*canvas, ox, oy, fw, fh, frame);
+    w = fw;
+    h = fh;
+    redraw = 0;
+}

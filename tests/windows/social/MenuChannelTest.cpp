@@ -1,0 +1,98 @@
+// The chat channel window: the states from the role attribute records, the
+// "set" line a click sends, the channel flag of the game and the reset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/InputState.h"
+#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "ui/MenuButton.h"
+#include "windows/social/MenuChannel.h"
+#include "windows/social/TeamWindowsSupport.h"
+
+namespace {
+
+using teamtest::At;
+using teamtest::Sent;
+
+RecordBuilder Switch(int row, int state) { return RecordBuilder::Short(61).U8(uint8_t(130 + row)).U8(uint8_t(state)); }
+
+class MenuChannelTest : public teamtest::TeamWindowFixture {
+protected:
+    MenuChannel& C() { return *W().channel; }
+};
+
+TEST_F(MenuChannelTest, AttributeRecordsMakeTheWindowAndSetTheChannelFlag) {
+    EXPECT_FALSE(W().channel);
+    Feed(Switch(3, 1));
+    ASSERT_TRUE(W().channel);
+    EXPECT_EQ(C().channel_states[3], 1);
+    EXPECT_EQ(g_game->channel_state_flag, 1);
+    Feed(Switch(3, 0));
+    EXPECT_TRUE(C().AllChannelsOff());
+    EXPECT_EQ(g_game->channel_state_flag, 0);
+    // All eight at once, from bytes 9..16.
+    Feed(RecordBuilder::Short(61).U8(166).Zeros(6).Bytes({1, 0, 0, 0, 0, 0, 0, 255}));
+    EXPECT_EQ(C().channel_states[0], 1);
+    EXPECT_EQ(C().channel_states[7], 255);
+    EXPECT_EQ(g_game->channel_state_flag, 1);
+    // A record cut before its states changes nothing.
+    Feed(RecordBuilder::Short(61).U8(166).Zeros(6).Bytes({0, 0}));
+    EXPECT_EQ(C().channel_states[0], 1);
+}
+
+TEST_F(MenuChannelTest, RowsAreClampedAndAnyNonZeroStateIsOn) {
+    MenuChannel c(nullptr, 0, 0, 0, 0);
+    c.SetChannelState(9, 1);
+    EXPECT_EQ(c.channel_states[7], 1);
+    c.SetChannelState(-2, 1);
+    EXPECT_EQ(c.channel_states[0], 1);
+    c.SetChannelState(0, 0);
+    c.SetChannelState(7, -1);
+    EXPECT_FALSE(c.AllChannelsOff());
+    c.SetChannelState(7, 0);
+    EXPECT_TRUE(c.AllChannelsOff());
+}
+
+TEST_F(MenuChannelTest, AClickAsksForTheOtherStateAndChangesNothingYet) {
+    Feed(Switch(7, 0));
+    MenuChannel& c = C();
+    c.channel_states[1] = -1;
+    c.on_picture->geom.w = c.on_picture->geom.h = 16;  // the test packs hold no pictures
+    const int pw = c.on_picture->geom.w, ph = c.on_picture->geom.h;
+    struct Case {
+        const char* name;
+        int rx, ry;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"an off row asks for 1", MenuChannel::kRowX[7] + 1, MenuChannel::kRowY[7] + 1, {"set rumor 1\r\n"}},
+        {"a row of state -1 asks for 0", MenuChannel::kRowX[1], MenuChannel::kRowY[1], {"set chat 0\r\n"}},
+        {"the picture's far corner counts", MenuChannel::kRowX[4] + pw, MenuChannel::kRowY[4] + ph, {"set ft 1\r\n"}},
+        {"beside the pictures", 200, 5, {}},
+    };
+    for (const Case& c2 : cases) {
+        SCOPED_TRACE(c2.name);
+        EXPECT_EQ(c.OnLButtonDown(0, At(c.x + c2.rx, c.y + c2.ry)), 0);
+        EXPECT_EQ(Sent(), c2.sent);
+        EXPECT_EQ(g_dragWindow, &c);
+        g_dragWindow = nullptr;
+    }
+    EXPECT_EQ(c.channel_states[7], 0);
+}
+
+TEST_F(MenuChannelTest, ANewWindowIsCentredUntilItsFrameIsDrawnAndARightClickHides) {
+    MenuChannel c(nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(c.x, 400);
+    EXPECT_EQ(c.y, 275);
+    EXPECT_FALSE(c.IsShown());
+    c.Show(true);
+    c.channel_states[2] = 1;
+    EXPECT_EQ(c.OnRButtonDown(0, At(401, 276)), 0);
+    EXPECT_FALSE(c.IsShown());
+    c.Open(0);
+    EXPECT_TRUE(c.AllChannelsOff());
+}
+
+}  // namespace

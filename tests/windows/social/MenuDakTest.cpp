@@ -1,0 +1,121 @@
+// The sect and country map: the record that opens it, the marked place, the
+// hot areas, the line a place sends, and closing with the world map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control/WorldMap.h"
+#include "engine/WCanvas.h"
+#include "scene/RoleAttr.h"
+#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "windows/social/MenuDak.h"
+#include "windows/social/TeamWindowsSupport.h"
+
+namespace {
+
+using teamtest::At;
+using teamtest::Sent;
+using Lines = std::vector<std::string>;
+
+RecordBuilder OpenDak(const std::string& prefix) { return RecordBuilder::Short(165).U8(4).Text(prefix, 19); }
+
+class MenuDakTest : public teamtest::TeamWindowFixture {
+protected:
+    MenuDak& D() { return *W().dak; }
+    void SetMap(const char* name) { std::snprintf(g_roleAttr->map_name, sizeof g_roleAttr->map_name, "%s", name); }
+};
+
+TEST_F(MenuDakTest, TheRecordOpensTheMapWithItsPrefixAndMarksThePlace) {
+    struct Case {
+        const char* map;
+        int place;
+    };
+    // The place names are display lines 91, 93, 89, 78, ... ("line N" here).
+    const Case cases[] = {{"line 8", 2}, {"line 93", 1}, {"", 0}, {"line 78", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        SetMap(c.map);
+        Feed(OpenDak("goto "));
+        EXPECT_TRUE(D().IsShown());
+        EXPECT_STREQ(D().prefix, "goto ");
+        EXPECT_EQ(D().current_place, c.place);
+    }
+    // No place of that name: the mark stays where it was.
+    SetMap("nowhere");
+    Feed(OpenDak("goto "));
+    EXPECT_EQ(D().current_place, 3);
+    // Hiding forgets the mark, the selection and the prefix.
+    D().OnRButtonDown(0, At(5, 5));
+    EXPECT_FALSE(D().IsShown());
+    EXPECT_EQ(D().current_place, 0);
+    EXPECT_EQ(D().selected_place, -1);
+    EXPECT_STREQ(D().prefix, "");
+}
+
+TEST_F(MenuDakTest, AClickOnAPlaceSendsThePrefixAndItsName) {
+    Feed(OpenDak(std::string(25, 'p')));  // 19 bytes taken
+    struct Case {
+        int x, y;
+        int place;
+    };
+    const Case cases[] = {
+        {382, 441, 0},  // a corner, edges included
+        {467, 548, 0}, {40, 300, 7}, {640, 239, 8}, {400, 140, 14}, {60, 110, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(MenuDak::PlaceAt(c.x, c.y), c.place);
+        EXPECT_EQ(D().OnLButtonDown(0, At(c.x, c.y)), 1);
+        EXPECT_EQ(D().selected_place, c.place);
+        EXPECT_EQ(Sent(), Lines{std::string(19, 'p') + GetTextLine(MenuDak::kPlaceTable[c.place].name_line) + "\r\n"});
+    }
+    // Between the places nothing is sent; place 7 has no hot area right of x 141.
+    for (auto [x, y] : {std::pair{5, 590}, std::pair{200, 330}, std::pair{142, 300}}) {
+        EXPECT_EQ(MenuDak::PlaceAt(x, y), -1);
+        D().OnLButtonDown(0, At(x, y));
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MenuDakTest, APrefixThatWouldEndTheLineIsCutThere) {
+    Feed(OpenDak("go\r\nquit"));
+    D().OnLButtonDown(0, At(40, 300));
+    EXPECT_EQ(Sent(), Lines{std::string("go") + GetTextLine(92) + "\r\n"});
+}
+
+TEST_F(MenuDakTest, WithoutThePrefixAPlaceSendsNothing) {
+    W().dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
+    D().Show(true);
+    EXPECT_EQ(D().OnLButtonDown(0, At(40, 300)), 1);
+    EXPECT_EQ(D().selected_place, 7);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MenuDakTest, TheWorldMapTakesTheClicksAndClosesTheMapWithIt) {
+    Feed(OpenDak("go "));
+    W().world_map = std::make_unique<WorldMap>();
+    W().world_map->shown = 1;
+    EXPECT_EQ(D().OnLButtonDown(0, At(40, 300)), 1);
+    EXPECT_TRUE(Sent().empty());
+    WCanvas canvas;
+    D().DrawWithWorldMap(&canvas, true);
+    EXPECT_TRUE(D().IsShown());
+    D().DrawWithWorldMap(&canvas, false);
+    EXPECT_FALSE(D().IsShown());
+    // Shown again without the world map it stays.
+    D().Show(true);
+    D().DrawWithWorldMap(&canvas, false);
+    EXPECT_TRUE(D().IsShown());
+}
+
+TEST_F(MenuDakTest, KeysGoToTheGameExceptReleasesAndCharacters) {
+    Feed(OpenDak("go "));
+    EXPECT_EQ(D().OnKeyDown(13, 0), 0);
+    EXPECT_EQ(D().OnKeyUp(13, 0), 1);
+    EXPECT_EQ(D().OnChar('a', 0), 1);
+    EXPECT_EQ(D().OnLButtonUp(0, 0), 1);
+}
+
+}  // namespace
