@@ -38,8 +38,8 @@
 #include "windows/info/HelpTopic.h"
 #include "windows/social/MenuGourd.h"
 #include "windows/trade/MenuExchange.h"
-#include "windows/trade/MenuSell.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuSell.h"
 
 GiftPoints g_giftPoints;
 GiftPoints g_petGiftPoints;
