@@ -43,7 +43,7 @@ bool ChannelOff(GameWindows& w, int channel) {
 }
 
 bool Blacklisted(GameWindows& w, int32_t sender) {
-    // TODO(friends): the blacklist is the friend model's (MenuFriend::IsBlacklisted).
+    // The blacklist is the friend model's.
     return sender > 0 && Made(w.friends)->IsBlacklisted(sender);
 }
 

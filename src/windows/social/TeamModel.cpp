@@ -46,12 +46,11 @@ void SetCaption(char (&caption)[N], int line) {
 }
 
 // The dice and loot games open their window and hand it the record's payload.
-// TODO(mall): the windows' ShowItem(payload) is called once they have it.
 template <class W>
 void OpenGame(std::unique_ptr<W>& slot, HINSTANCE instance, RecordView payload) {
     if (!slot) slot = std::make_unique<W>(instance, 0, 0, 0, 0);
     slot->Show(true);
-    if constexpr (requires { slot->ShowItem(payload); }) slot->ShowItem(payload);
+    slot->ShowItem(payload);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(ChatRecordTest, BlacklistedPlayersAreNotHeard) {
     bob->is_player = 1;
     Feed(RecordBuilder::Short(32).U8(1).I32(77).Text("Bob", 19));
     ASSERT_TRUE(W().friends);
-    if (!W().friends->IsBlacklisted(77)) GTEST_SKIP() << "the friend model keeps no blacklist yet";
+    ASSERT_TRUE(W().friends->IsBlacklisted(77));
     Feed(Chat(6, 77, "Bob- : hello"));
     EXPECT_TRUE(ChatLines().empty());
     EXPECT_EQ(bob->speech_timer, 0);

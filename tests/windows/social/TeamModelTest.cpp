@@ -222,6 +222,11 @@ TEST_F(TeamModelTest, AttentionAndGamesOpenTheirWindows) {
     Feed(Team(26, 7));
     ASSERT_TRUE(W().distribute);
     EXPECT_TRUE(W().distribute->IsShown());
+    // The games read the item from the id on: its id, icon and duration.
+    Feed(Team(25, 0x123).I32(5).I32(30));
+    EXPECT_EQ(dice->subject_id, 0x123);
+    EXPECT_EQ(dice->icon_number, 5);
+    EXPECT_EQ(dice->duration, 30);
 }
 
 TEST_F(TeamModelTest, MemberTextsGoToTheirSlotBounded) {
