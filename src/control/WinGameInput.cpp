@@ -820,9 +820,14 @@ int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
             MenuInputCount& dialog = InputCount(*this);
             dialog.SetMaxCount(30);
             dialog.SetCount(1);
-            // TODO(shop): dialog.on_count = OnItemWndBuyCount(amount, ShopDragged{owner and
-            // kind recorded when the drag began, goods number, the shop's total}); when it
-            // returns true and the shop's kind is not 0 the shop empties its goods grid.
+            dialog.on_count = [this](int amount) {
+                // The owner and kind recorded when the drag began, the dragged
+                // good's number and the shop's total (that one good's price).
+                MenuBuy* buy = windows->buy.get();
+                if (!buy || buy->drag_index < 0 || buy->drag_index >= MenuBuy::kGoodsRows) return;
+                const ShopDragged good{buy->drag_owner, buy->drag_kind, buy->number_goods[buy->drag_index], buy->total};
+                if (OnItemWndBuyCount(amount, good) && buy->kind != 0) buy->EmptyGoods();
+            };
             dialog.Show(true);
             return 1;
         }

@@ -20,6 +20,7 @@
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/social/MenuDak.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuItemWnd.h"
 
 namespace {
@@ -280,6 +281,24 @@ TEST_F(LeftPressTest, AShopItemReleasedOverTheBagAsksHowManyToBuy) {
     EXPECT_EQ(dialog.Amount(), 1);
     dialog.SetCount(100);
     EXPECT_EQ(dialog.Amount(), 30);
+
+    // The answer buys the good the drag began on, from the shop as it was then;
+    // a stall's grid empties (it sends its goods again).
+    auto& buy = g_game->windows->buy;
+    buy = std::make_unique<MenuBuy>(nullptr, 0, 0, 0, 0);
+    buy->kind = 1;
+    buy->drag_kind = 1;
+    buy->drag_owner = 4321;
+    buy->drag_index = 2;
+    buy->number_goods[2] = 3;
+    buy->goods_count = 3;
+    buy->total = 10;
+    g_roleAttr->cash = 100;
+    Lines();
+    dialog.SetCount(4);
+    dialog.InputCountConfirm();
+    EXPECT_EQ(Lines(), (Lines_{"buy 4321 3 4\r\n"}));
+    EXPECT_EQ(buy->goods_count, 0);
 
     // Released elsewhere the drag just ends.
     dialog.Show(false);

@@ -328,7 +328,7 @@ void MenuLearn::Draw(WCanvas* canvas) {
             Enable(*learn_one_button, false);
         } else {
             const long pot = SkillPotentialCost(o.level), money = SkillMoneyCost(o.level), exp = SkillExpCost(o.level);
-            const long have_money = g_game && g_game->item_bag ? long(g_game->item_bag->money) : 0;
+            const long have_money = g_roleAttr ? long(g_roleAttr->cash) : 0;
             const long have_exp = g_roleAttr ? long(g_roleAttr->exp) : 0;
             const long have_pot = g_roleAttr ? long(uint32_t(g_roleAttr->potential)) : 0;
             char text[160];

@@ -37,6 +37,7 @@
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/social/MenuGourd.h"
+#include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuSell.h"
@@ -460,7 +461,8 @@ int MenuPerson::MainPageLeftDown(int px, int py) {
         if (const MenuItemWnd* items = g_game ? g_game->windows->item_wnd.get() : nullptr;
             items && items->pet_bag && SelectedPet())
             return 1;
-        // TODO(mall): also refused for a box item while the box window is idle.
+        // A box is for the box window while it waits for one.
+        if (MenuArk::TakesBoxItem(bag->GetName(slot))) return 1;
         cursor->SetMode(0);
         last_equip_time = now;
         equip_sent = true;

@@ -7,6 +7,7 @@
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
@@ -100,6 +101,11 @@ bool MenuArk::IsBoxItem(const char* name) {
     for (int i = 0; i < 4; ++i)
         if (name[i] == 0) return false;
     return std::strcmp(name + 4, "Box") == 0;
+}
+
+bool MenuArk::TakesBoxItem(const char* name) {
+    MenuArk* ark = g_game && g_game->windows ? g_game->windows->ark.get() : nullptr;
+    return ark && ark->IsShown() && !ark->spinning && IsBoxItem(name);
 }
 
 // ---- records ----

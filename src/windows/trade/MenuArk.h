@@ -36,6 +36,9 @@ public:
     void OnArkMessage(RecordView payload);
     // True when the name after its first four bytes is exactly "Box".
     static bool IsBoxItem(const char* name);
+    // True while the box window is shown and idle (no spin running) and `name`
+    // is a box: clicks on that bag item then do nothing more.
+    static bool TakesBoxItem(const char* name);
 
     void Show(bool flag) override;
     int Open(int arg) override;

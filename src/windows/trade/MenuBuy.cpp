@@ -156,6 +156,12 @@ void MenuBuy::ClearShop() {
     selected = -1;
 }
 
+void MenuBuy::EmptyGoods() {
+    for (Goods& e : goods) e = Goods{};
+    goods_count = 0;
+    selected = -1;
+}
+
 int MenuBuy::Open(int) {
     SetShownFlag(false);
     SetPos(30, (550 - h) / 2);
@@ -299,11 +305,7 @@ void MenuBuy::OnShopBuy() {
         else
             SendFormatted("buy %x# %d %d %d\r\n", unsigned(owner_id), g.number, g.chosen, g.price);
         // A stall sends its goods again after a sale.
-        if (kind != kKindNpc && kind != kKindReputation) {
-            for (Goods& e : goods) e = Goods{};
-            goods_count = 0;
-            selected = -1;
-        }
+        if (kind != kKindNpc && kind != kKindReputation) EmptyGoods();
     }
     RecomputeTotal();
 }

@@ -103,8 +103,8 @@ public:
     Goods goods[kGoodsRows];
     int goods_count = 0;
     // Indexed by goods number - 1: what a good dragged off the grid reads.
-    // TODO(items): the item window buys a good dropped on it from these and
-    // the drag record (drag_kind, drag_owner, drag_index).
+    // The bag window buys a good dropped on it from these and the drag record
+    // (drag_kind, drag_owner, drag_index).
     int32_t number_goods[kGoodsRows] = {};
     int32_t number_price[kGoodsRows] = {};
     int32_t number_icon[kGoodsRows] = {};
@@ -132,6 +132,9 @@ public:
     std::unique_ptr<WFont> font_a, font_b, font_c, font_d;
     HFONT gdi_a = nullptr, gdi_b = nullptr, gdi_c = nullptr, gdi_d = nullptr;
     std::unique_ptr<BuyGoodsList> goods_list;
+
+    // Every good leaves the grid (a stall or a dropped buy sends them again).
+    void EmptyGoods();
 
 private:
     void ClearShop();

@@ -32,6 +32,8 @@
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/trade/ItemCells.h"
+#include "windows/trade/MenuArk.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuPawn.h"
 
 using namespace winparts;
@@ -71,6 +73,14 @@ void DrawLabelText(WCanvas* canvas, int x, int y, const char* text, uint32_t rgb
 }  // namespace
 
 MenuItemWnd::MenuItemWnd(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
+    shop_query = [](int32_t* owner, int* kind) {
+        MenuBuy* buy = g_game && g_game->windows ? g_game->windows->buy.get() : nullptr;
+        if (!buy || !buy->IsShown()) return false;
+        *owner = buy->owner_id;
+        *kind = buy->kind;
+        return true;
+    };
+    box_query = [](const char* name) { return MenuArk::TakesBoxItem(name); };
     {
         PackScope own("menu/itemwnd.dat");
         PackScope share("menu/share.dat");

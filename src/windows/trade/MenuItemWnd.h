@@ -79,9 +79,9 @@ public:
     TcbImage select_frame;
     TcaAnimation tab_picture;
 
-    // Set by the game; either may stay empty.
-    ShopQuery shop_query;  // TODO(shop): MenuBuy's shown flag, owner id and kind
-    BoxQuery box_query;    // TODO(mall): MenuArk shown, idle and MenuArk::IsBoxItem(name)
+    // The shop and the box window as the game has them (tests put their own).
+    ShopQuery shop_query;
+    BoxQuery box_query;
 
 private:
     void DropOnTab(int tab);

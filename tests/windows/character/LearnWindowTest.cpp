@@ -123,7 +123,7 @@ TEST_F(LearnWindowTest, CostsEnableTheButtonsTheyCanPay) {
     Offer(660, 150, 150, "Top");
     g_roleAttr->exp = 1000000;
     g_roleAttr->potential = 1000000;
-    Bag().money = 1000000;
+    g_roleAttr->cash = 1000000;
     struct Case {
         int offer;
         int32_t money;
@@ -137,14 +137,14 @@ TEST_F(LearnWindowTest, CostsEnableTheButtonsTheyCanPay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offer);
         L().selected = c.offer;
-        Bag().money = c.money;
+        g_roleAttr->cash = c.money;
         Draw();
         EXPECT_EQ(L().learn_all_button->state != StateButton::kDisabled, c.all);
         EXPECT_EQ(L().learn_one_button->state != StateButton::kDisabled, c.one);
     }
     // A disabled button takes no press.
     L().selected = 1;
-    Bag().money = 1000000;
+    g_roleAttr->cash = 1000000;
     Draw();
     const MenuButton& one = *L().learn_one_button;
     L().OnLButtonDown(0, Point(L().x + one.geom.x + 2, L().y + one.geom.y + 2));

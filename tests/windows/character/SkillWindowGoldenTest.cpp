@@ -146,7 +146,7 @@ TEST_F(SkillWindowGoldenTest, LearningWindow) {
     l.SetOfferDesc(650, "Arrows from afar.");
     g_roleAttr->exp = 5000;
     g_roleAttr->potential = 10;  // too little for the second way
-    g_game->item_bag->money = 5000;
+    g_roleAttr->cash = 5000;
     golden::Check(Picture(l), "skill_learn", kFolder);
 }
 

@@ -15,6 +15,8 @@
 #include "ui/ChatInput.h"
 #include "ui/MenuInputCount.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/trade/MenuArk.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
 #include "windows/trade/TradeWindowSupport.h"
@@ -192,6 +194,35 @@ TEST_F(MenuItemWndTest, RightClickLinesByKind) {
     }
     g_targetPerson = nullptr;
     g_targetId = -1;
+}
+
+TEST_F(MenuItemWndTest, RightClicksAskTheGamesShopAndBoxWindows) {
+    // A shown shop buys sellable items; a hidden one lets them be used.
+    auto& buy = g_game->windows->buy;
+    buy = std::make_unique<MenuBuy>(nullptr, 0, 0, 0, 0);
+    buy->owner_id = 0x55;
+    buy->kind = 0;
+    buy->Show(true);
+    Put(0, 0x100, 3);
+    Right(CellPoint(0));
+    EXPECT_EQ(Sent(), Lines{"sell 55# 100# 1\r\n"});
+    buy->Show(false);
+    EXPECT_EQ(Sent(), Lines{"buy close\r\n"});
+    g_fakeNow += 1500;
+    Right(CellPoint(0));
+    EXPECT_EQ(Sent(), Lines{"use 100#\r\n"});
+    // A box goes nowhere while the box window waits, idle, for one.
+    auto& ark = g_game->windows->ark;
+    ark = std::make_unique<MenuArk>(nullptr, 0, 0, 0, 0);
+    ark->Show(true);
+    Put(1, 0x101, 7, 1, "BlueBox");
+    g_fakeNow += 1500;
+    Right(CellPoint(1));
+    EXPECT_TRUE(Sent().empty());
+    ark->spinning = 1;
+    g_fakeNow += 1500;
+    Right(CellPoint(1));
+    EXPECT_EQ(Sent(), Lines{"use 101#\r\n"});
 }
 
 TEST_F(MenuItemWndTest, ASecondRightClickWithinASecondIsIgnored) {
