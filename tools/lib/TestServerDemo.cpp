@@ -378,7 +378,21 @@ bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
 bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures,
                           std::string& state, const std::atomic<bool>& stop, int depth) {
     using Step = DemoScript::Step;
+    // Records of consecutive send steps go out in one write, so that a client
+    // gets a whole answer at once; each is logged once it is on its way.
+    DemoScript::Bytes pending;
+    std::vector<std::string> pendingLog;
+    auto flush = [&]() {
+        if (pending.empty()) return true;
+        const bool ok = server_.SendRecords(pending);
+        if (ok)
+            for (const std::string& l : pendingLog) log_ << l << std::endl;
+        pending.clear();
+        pendingLog.clear();
+        return ok;
+    };
     for (const Step& s : steps) {
+        if (s.kind != Step::Send && s.kind != Step::Long && !flush()) return false;
         switch (s.kind) {
             case Step::Send:
             case Step::Long: {
@@ -388,8 +402,9 @@ bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const Demo
                     log_ << "script: " << error << " (not sent)" << std::endl;
                     break;
                 }
-                if (!server_.SendRecords(rec)) return false;
-                log_ << "-> record " << s.type << " (" << rec.size() << " bytes)" << std::endl;
+                pending.insert(pending.end(), rec.begin(), rec.end());
+                pendingLog.push_back("-> record " + std::to_string(s.type) + " (" + std::to_string(rec.size()) +
+                                     " bytes)");
                 break;
             }
             case Step::Wait:
@@ -423,7 +438,7 @@ bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const Demo
             case Step::Close: log_ << "closing the connection" << std::endl; return false;
         }
     }
-    return true;
+    return flush();
 }
 
 bool DemoServer::ServeOne(int accept_ms, const std::atomic<bool>& stop) {

@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -20,6 +21,9 @@
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetQuality.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuExchange.h"
 
 namespace {
 
@@ -350,16 +354,85 @@ void MenuPerson::PetSkillChanged() {
 }
 
 PetRecord* MenuPerson::DescriptionTarget() {
-    // TODO(character): the shop's or the partner's selected pet: the shop keeps
-    // MenuBuy::selected_pet (slot 20 + it while MenuBuy::pet_preview is set), the
-    // trade MenuExchange::selected_partner_row (slot 10 + it).
+    // The partner's selected pet, else the shop's, else the own selection.
+    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    if (MenuExchange* trade = w ? w->exchange.get() : nullptr;
+        trade && trade->selected_partner_row >= 0 && trade->selected_partner_row < MenuExchange::kPetRows)
+        return &pets[size_t(kPartnerPetFirst + trade->selected_partner_row)];
+    if (MenuBuy* shop = w ? w->buy.get() : nullptr;
+        shop && shop->IsShown() && shop->selected_pet >= 0 && shop->selected_pet < MenuBuy::kPetRows)
+        return &pets[size_t(kShopPetFirst + shop->selected_pet)];
     return selected_pet >= 0 && selected_pet < own_count ? &pets[size_t(selected_pet)] : nullptr;
 }
 
-void MenuPerson::ApplyPartnerOrShop(int, uint32_t, RecordView) {
-    // TODO(character): partner and shop pets (slots 10..29). A partner pet's
-    // details go to slot 10 + w->exchange->FindPetRow(id) (nothing for -1), then
-    // w->exchange->ShowPetInfo(w->exchange->shown_partner_pet).
+void MenuPerson::ApplyPartnerOrShop(int sub, uint32_t id, RecordView rec) {
+    // A shown trade window owns the record (its partner's pets), else a shown
+    // shop (its pets on sale); rows that are not found take nothing.
+    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    MenuExchange* trade = w ? w->exchange.get() : nullptr;
+    MenuBuy* shop = w ? w->buy.get() : nullptr;
+    const bool partner = trade && trade->IsShown();
+    if (!partner && !(shop && shop->IsShown())) return;
+    int row = -1;
+    if (partner) {
+        partner_count = trade->partner_pet_count;
+        row = trade->FindPetRow(int32_t(id));
+        if (row < 0 || row >= MenuExchange::kPetRows) return;
+    } else {
+        shop_count = shop->pet_count;
+        if (sub == 23) {
+            row = shop->selected_pet;
+        } else {
+            for (int k = 0; k < shop->pet_count && k < MenuBuy::kPetRows; ++k)
+                if (shop->pets[k].pet_id == int32_t(id)) row = k;
+        }
+        if (row < 0 || row >= MenuBuy::kPetRows) return;
+    }
+    PetRecord& p = pets[size_t((partner ? kPartnerPetFirst : kShopPetFirst) + row)];
+    auto has = [&rec](size_t n) { return rec.Has(kPayload, n); };
+    auto showInfo = [&] {
+        if (partner)
+            trade->ShowPetInfo(trade->shown_partner_pet);
+        else
+            shop->ShowPetInfo(shop->selected_pet);
+    };
+    switch (sub) {
+        case 23:
+            if (!has(4 * kStatInts + 1)) return;
+            if (!partner) {
+                p.Clear();
+                shop->pets[row].pet_id = int32_t(id);
+            }
+            p.id = id;
+            ReadStats(p, rec, kPayload);
+            p.flag = rec.U8(kPayload + 4 * kStatInts);
+            p.name = DisplayName(rec.Text(kPayload + 4 * kStatInts + 1, kPetNameMax));
+            if (partner && p.flag == 1)
+                for (int k = 0; k < trade->partner_pet_count && k < MenuExchange::kPetRows; ++k)
+                    if (trade->partner_pets[k].id == int32_t(id)) trade->partner_list->SetRowColor(k, 0x0000FF);
+            return;
+        case 24: {
+            if (!has(32)) return;
+            for (size_t i = 0; i < 8; ++i) p.quality[i] = rec.I32(kPayload + 4 * i);
+            if (!w->pet_quality) w->pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
+            const int selected = partner ? trade->selected_partner_row : shop->selected_pet;
+            if (selected < 0 || selected >= MenuBuy::kPetRows) return;
+            if (partner) w->pet_quality->TakeRecord(&pets[size_t(kPartnerPetFirst + selected)]);
+            w->pet_quality->Show(true);
+            showInfo();
+            return;
+        }
+        case 25:
+            if (!has(4 * kPetSkillCount)) return;
+            for (int i = 0; i < kPetSkillCount; ++i) {
+                p.skills[size_t(i)].skill_id = rec.I32(kPayload + 4 * size_t(i));
+                p.skill_icons[size_t(i)].reset();
+                if (!p.skills[size_t(i)].Empty()) LoadSkillIcon(p, i);
+            }
+            showInfo();
+            return;
+        default: return;
+    }
 }
 
 // --- selection, menu and countdown ---

@@ -46,6 +46,7 @@ public:
     };
     struct PetEntry {
         int32_t number = 0;  // the record's number - 1
+        int32_t pet_id = 0;  // set when the pet's details arrive
         char name[kPetNameSize] = {};
         uint8_t blue = 0;
         int32_t price = 0;

@@ -83,7 +83,6 @@ void MenuDistribute::ShowItem(RecordView p) {
         if (members[i].id == 0) continue;
         for (int k = 0; k < TeamModel::kMembers; ++k) {
             if (team->member_ids[k] != members[i].id) continue;
-            // TODO(team): the member's name as the team records fill it.
             CopyText(team->members[k].name, members[i].name);
             list->AddRow(members[i].name);
             row_entry[row_count++] = i;

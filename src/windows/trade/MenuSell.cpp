@@ -387,7 +387,7 @@ void MenuSell::OnSellMessages() {
     if (!w) return;
     if (!w->sys_msn) w->sys_msn = std::make_unique<MenuSysMsn>(nullptr, 0, 0, 0, 0);
     w->sys_msn->Show(true);
-    // TODO(team): turn the system message window to its page 3 (channel 8), once it has pages.
+    w->sys_msn->SelectTab(MenuSysMsn::TabOfChannel(8));  // the page of the sale notices
 }
 
 void MenuSell::OnSellCloseStall() {

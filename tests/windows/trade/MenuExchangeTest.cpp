@@ -252,3 +252,45 @@ TEST_F(MenuExchangeTest, DescriptionRequestsByCellSide) {
 }
 
 }  // namespace
+
+// The details of a partner's pet (record 161, subtypes 23 to 25) land in the
+// sheet's partner slot of its trade row; unknown pets are ignored.
+TEST_F(MenuExchangeTest, PartnerPetDetailsFillTheSheetsPartnerSlots) {
+    MakeSheet({});
+    MenuPerson& p = *W().person;
+    t->Show(true);
+    t->SetPartnerPets("|12|Lion|34|Wolf|");
+    auto pet = [](uint8_t sub, uint32_t id) { return RecordBuilder::Short(161).U8(sub).U32(id); };
+    auto feed = [&p](const RecordBuilder& b) {
+        auto bytes = b.Build();
+        p.OnPetMessage(RecordView(bytes.data(), bytes.size()));
+    };
+    RecordBuilder details = pet(23, 34);
+    for (int i = 0; i < 25; ++i) details.I32(i + 1);
+    details.U8(1).Text("Wolf", 19);
+    feed(details);
+    const PetRecord& wolf = p.pets[size_t(kPartnerPetFirst + 1)];
+    EXPECT_EQ(wolf.id, 34u);
+    EXPECT_EQ(wolf.level, 1);
+    EXPECT_EQ(wolf.model, 25);
+    EXPECT_EQ(wolf.name, "Wolf");
+    EXPECT_EQ(p.partner_count, 2);
+
+    RecordBuilder quality = pet(24, 34);
+    for (int i = 0; i < 8; ++i) quality.I32(10 * i);
+    feed(quality);
+    EXPECT_EQ(wolf.quality[7], 70);
+    RecordBuilder skills = pet(25, 34);
+    for (int i = 0; i < 10; ++i) skills.I32(i < 2 ? 500 + i : 0);
+    feed(skills);
+    EXPECT_EQ(wolf.skills[1].skill_id, 501);
+    EXPECT_TRUE(wolf.skills[2].Empty());
+
+    // A pet the partner does not offer, or a record cut short, changes nothing.
+    RecordBuilder stranger = pet(23, 99);
+    for (int i = 0; i < 25; ++i) stranger.I32(7);
+    feed(stranger.U8(0).Text("Cat", 19));
+    feed(pet(24, 12).I32(5));
+    for (int s = kPartnerPetFirst; s < kShopPetFirst; ++s) EXPECT_NE(p.pets[size_t(s)].id, 99u);
+    EXPECT_EQ(p.pets[size_t(kPartnerPetFirst)].quality[0], 0);
+}

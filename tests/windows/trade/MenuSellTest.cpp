@@ -17,8 +17,10 @@
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/NoticeBanner.h"
+#include "ui/TextBox.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/WindowTestSupport.h"
+#include "windows/social/MenuSysMsn.h"
 #include "windows/trade/MenuSell.h"
 
 namespace {
@@ -155,6 +157,17 @@ TEST_F(MenuSellTest, IncomeSalesAndName) {
     Feed(RecordBuilder::Short(123).U8(31).I32(5));
     Feed(RecordBuilder::Short(123).U8(200).I32(5));
     Feed(RecordBuilder::Short(123).U8(2));  // no price at all
+}
+
+TEST_F(MenuSellTest, SaleNoticesReachTheMessagesPageTheButtonOpens) {
+    s->OnSellMessages();
+    ASSERT_TRUE(W().sys_msn);
+    EXPECT_TRUE(W().sys_msn->IsShown());
+    const int tab = W().sys_msn->current_tab;
+    EXPECT_EQ(tab, MenuSysMsn::TabOfChannel(8));
+    Feed(RecordBuilder::Short(123).U8(uint8_t(-2)).Raw("sold: tea"));
+    ASSERT_GE(tab, 0);
+    EXPECT_GT(W().sys_msn->boxes[tab]->GetLineCount(), 0);
 }
 
 TEST_F(MenuSellTest, StallNameIsCheckedBeforeItIsSent) {
