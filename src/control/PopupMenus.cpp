@@ -36,6 +36,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
@@ -551,7 +552,7 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
             if (g_walker.hold_walk == 1) EndHoldWalk();
             return 0;
         }
-        // TODO(windows): the first-move hint.
+        ShowFirstMoveHint();
         if (!g_walker.PressToWalk(1, x, y)) return 0;
         if (cursor) {
             cursor->SetMode(kCursorWalkMarker);
@@ -571,8 +572,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
         locked_person = hover;
         locked_id = hover->id;
         target_locked = 1;
-        // TODO(windows): the first-lock hint.
+        ShowFirstLockHint();
     }
-    // TODO(windows): the first-move hint.
+    ShowFirstMoveHint();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/info/FirstTimeHints.h"
 
 namespace {
 
@@ -246,7 +247,8 @@ void HandlePersonAppearMsg(RecordView rec) {
     // TODO(windows): the person window's own figure mirrors the player's look.
     p->cType = cls;
     ReadNames(rec, tail + 5, p);
-    // TODO(#27): a monster first seen at full health shows its hint.
+    // A monster first seen at full health shows its hint (once ever).
+    if (p->is_player == 0 && p->life_bar == 50) ShowFirstSeeBugbearHint();
 
     p->action = p->status;
     p->CountChar = p->status == 3 ? 10000 : 0;

@@ -243,6 +243,15 @@ TEST_F(WorldRecordTest, NegativeCellIsRefused) {
 }
 
 // A cell beyond the map is not blocked (a clamped write would block another).
+TEST_F(WorldRecordTest, AMonsterAtFullHealthGivesItsFirstTimeHint) {
+    EnterWorld();
+    g_game->tutorial.first_see_bugbear = 0;
+    Send(Appear(2001, 24, 18, "Tobin"));  // a player is no monster
+    EXPECT_EQ(g_game->tutorial.first_see_bugbear, 0);
+    Send(AppearNpc(3001, 22, 22, "Wolf"));
+    EXPECT_EQ(g_game->tutorial.first_see_bugbear, 1);
+}
+
 TEST_F(WorldRecordTest, NpcOutsideTheMapBlocksNothing) {
     EnterWorld();
     Send(AppearNpc(3001, map_->walk_w + 5, 3, "Far"));
