@@ -383,6 +383,12 @@ public:
     char vip_letter = 0;
     // ---- end of the bars and chat area ----
 
+    // --- Offered quantities (src/windows/trade/OfferedCounts.cpp) ---
+    // Once a frame, before the windows draw: the give and trade windows' typed
+    // quantities, walked from the back window to the front, are lowered to what
+    // the bag still holds.
+    void ClampOfferedCounts();
+
     // --- Minimap and location panel (top-right corner; WinGameMinimap.cpp) ---
     // The map's name, the player's goal cell, the round minimap with its marks
     // and the map-title lines; one frame step of Draw.

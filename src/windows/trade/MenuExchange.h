@@ -109,8 +109,7 @@ public:
         partner_up, partner_down;
     MenuButton* buttons[kButtonCount] = {};  // accept, cancel, pet button, own up/down, partner up/down
     std::unique_ptr<EditBox> money_box;
-    // TODO(windows): the game screen lowers these each frame to what the bag
-    // still holds (ItemBag::ClampOffer with OfferWindow::Trade).
+    // Lowered each frame to what the bag still holds (WinGame::ClampOfferedCounts).
     std::unique_ptr<EditBox> count_boxes[kOwnCells];
     std::unique_ptr<ListCtrl> own_list, partner_list;
     std::unique_ptr<PopupMenu> pet_menu;

@@ -1,0 +1,47 @@
+// The give and trade windows' typed quantities against the bag, once a frame.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
+#include "scene/WinGame.h"
+#include "ui/EditBox.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
+
+namespace {
+
+// A cell's typed quantity kept within what its bag stack allows; the box shows
+// the lowered value.
+void ClampCell(ItemBag& bag, ItemBag::OfferWindow window, int32_t itemId, EditBox* box) {
+    if (!box) return;
+    const int typed = std::atoi(box->text);
+    const int kept = bag.ClampOffer(window, itemId, typed);
+    if (kept == typed) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", kept);
+    box->SetText(text);
+}
+
+}  // namespace
+
+void WinGame::ClampOfferedCounts() {
+    if (!item_bag || !windows) return;
+    ItemBag& bag = *item_bag;
+    bag.BeginOfferClamp();
+    MenuGive* give = windows->give.get();
+    MenuExchange* trade = windows->exchange.get();
+    if (!give && !trade) return;
+    for (int i = std::min(window_count, kWindowStackSize) - 1; i >= 0; --i) {
+        const MenuWindow* w = window_stack[i];
+        if (!w) continue;
+        if (give && w == give) {
+            for (int k = 0; k < MenuGive::kCells; ++k)
+                ClampCell(bag, ItemBag::OfferWindow::Give, give->cells[k].item_id, give->count_boxes[k].get());
+        } else if (trade && w == trade) {
+            for (int k = 0; k < MenuExchange::kOwnCells; ++k)
+                ClampCell(bag, ItemBag::OfferWindow::Trade, trade->cells[k].id, trade->count_boxes[k].get());
+        }
+    }
+}
