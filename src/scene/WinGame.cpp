@@ -167,9 +167,11 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
 #if !defined(__SANITIZE_THREAD__)
     windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
 #else
-    // TODO(shop): the thread sanitizer reports a write 8 bytes past a goods row's
-    // label while the shop is built (the address sanitizer and valgrind report
-    // nothing); until that is understood its builds make the shop on first need.
+    // TODO(shop): built with the thread sanitizer, the toolkit's labels and spin
+    // boxes (classes with virtual bases) are reported writing 8 bytes past their
+    // end while they are constructed - their own test too; the address sanitizer
+    // and valgrind report nothing. Until that is understood those builds make the
+    // shop on first need.
 #endif
     windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
     // The shortcut bar's column and row show unless switched off in [syssetting].
