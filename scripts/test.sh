@@ -29,7 +29,7 @@ done
 TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad'}
 echo "== tsan: threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$JOBS" --target test_net test_app test_platform test_scene test_frontend test_e2e test_control
+cmake --build --preset tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
 
 if command -v clang++ >/dev/null; then

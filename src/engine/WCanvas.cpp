@@ -575,39 +575,55 @@ void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint
     }
 }
 
-// Colours with their own alphas from the start of a group on (the sprite lines
-// come this way): one plain pass over the groups, the cheap cases first.
-void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha) {
+// Colours with their own alphas, times `a`, from the start of a group on (the
+// sprite lines come this way): the groups not yet covered, a word of group bits
+// at a time, the cheap cases first.
+void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a) {
     bool grew = false;
     rem_whole_ = false;
     const auto [P, R, F, O] = RowAt(y);
     const int grouped_end = std::min(x + n, groups_ << kGroupShift);
-    int k = x;
-    while (k + kGroup <= grouped_end) {
-        // the groups of one word of group bits, its bits kept in registers
-        const int wi = k >> (kGroupShift + 6);
-        const int stop = std::min(grouped_end & ~(kGroup - 1), (wi + 1) << (kGroupShift + 6));
-        uint64_t fw = F[wi], ow = O[wi];
-        for (; k < stop; k += kGroup) {
-            const uint64_t a8 = Load8(alpha + (k - x));
-            if (a8 == 0) continue;  // nothing drawn here
-            const uint64_t bit = uint64_t(1) << ((k >> kGroupShift) & 63);
-            if (fw & bit) continue;  // covered
-            const Lanes l{LoadColours(src + (k - x)), LoadBytes(alpha + (k - x)), a8};
-            if (ComposeGroup(P + k, R + k, l, bit, ow, fw)) grew = true;
+    const int whole_end = x + std::max(0, (grouped_end - x) & ~(kGroup - 1));  // end of the whole groups
+    if (x < whole_end) {
+        const int g0 = x >> kGroupShift, g1 = (whole_end >> kGroupShift) - 1;  // inclusive
+        for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
+            uint64_t fw = F[wi], ow = O[wi];
+            uint64_t todo = ~fw;
+            if (wi == g0 >> 6) todo &= ~uint64_t(0) << (g0 & 63);
+            if (wi == g1 >> 6 && (g1 & 63) != 63) todo &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+            while (todo) {
+                const int bit = __builtin_ctzll(todo);
+                todo &= todo - 1;
+                const int k = ((wi << 6) + bit) << kGroupShift;
+                const uint64_t a8 = Load8(alpha + (k - x));
+                if (a8 == 0) continue;  // nothing drawn here
+                Lanes l{LoadColours(src + (k - x)), LoadBytes(alpha + (k - x)), a8};
+                if (a != 255) {
+                    l.a = Div255x8(l.a * Splat(a));
+                    l.a8 = Bytes(l.a);
+                    if (l.a8 == 0) continue;
+                }
+                if (ComposeGroup(P + k, R + k, l, uint64_t(1) << bit, ow, fw)) grew = true;
+            }
+            F[wi] = fw;
+            O[wi] = ow;
         }
-        F[wi] = fw;
-        O[wi] = ow;
     }
     if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
-    if (k < x + n) Span(k, y, x + n - k, AlphaSrc<true, false>{src + (k - x), alpha + (k - x), 255});
+    const int k = whole_end;
+    if (k < x + n) {
+        if (a == 255)
+            Span(k, y, x + n - k, AlphaSrc<true, false>{src + (k - x), alpha + (k - x), 255});
+        else
+            Span(k, y, x + n - k, AlphaSrc<false, false>{src + (k - x), alpha + (k - x), a});
+    }
 }
 
 void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
     a = std::min(a, 255u);
-    if (a == 255 && !key && (x & (kGroup - 1)) == 0) {
-        ComposeLine(x, y, n, src, alpha);
+    if (!key && (x & (kGroup - 1)) == 0) {
+        ComposeLine(x, y, n, src, alpha, a);
         return;
     }
     if (a == 255) {

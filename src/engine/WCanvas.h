@@ -192,7 +192,7 @@ private:
         const size_t row = size_t(y) * size_t(w_), words = size_t(y) * size_t(row_words_);
         return {pix_.data() + row, rem_.data() + row, full_.data() + words, open_.data() + words};
     }
-    void ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha);
+    void ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a);
 
     int w_ = 0, h_ = 0;
     int pos_x_ = 0, pos_y_ = 0;

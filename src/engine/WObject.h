@@ -3,6 +3,7 @@
 // through the canvas's composition primitives (see WCanvas.h).
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 class WCanvas;
 class WBitmap;
+struct WSpriteLines;
 
 class WObject {
 public:
@@ -68,7 +70,9 @@ protected:
 class WSprite : public WObject {
 public:
     WSprite() = default;
-    ~WSprite() override = default;
+    ~WSprite() override;
+    WSprite(const WSprite& other);
+    WSprite& operator=(const WSprite& other);
 
     // Returns true when the data is a usable sprite. `size` is the number of bytes
     // available at `data`.
@@ -99,10 +103,24 @@ public:
     const uint8_t* LineStart(int y) const;
 
 private:
+    // The lines decoded once into colours and alphas for drawing over and over:
+    // made on the first draw with the sprite's own palette, made again when that
+    // palette's colours have changed since, shared by duplicates. Null when the
+    // palette keeps changing (the sprite is then decoded at each draw).
+    const WSpriteLines* Lines() const;
+    const WSpriteLines* MakeLines() const;
+    void DrawLines(WCanvas& dst, const WSpriteLines& lines, int64_t left, int64_t top, int y0, int y1,
+                   unsigned alpha) const;
+
     const uint16_t* palette_ = nullptr;
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     int ax_ = 0, ay_ = 0, w_ = 0, h_ = 0;
+    // Read by any drawing thread; made and replaced under one engine-wide lock.
+    // An older set stays alive (owned by the newer one) while the sprite lives,
+    // as another thread may still be drawing from it.
+    mutable std::atomic<const WSpriteLines*> lines_{nullptr};
+    mutable std::shared_ptr<const WSpriteLines> lines_owner_;
 };
 
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/WCanvas.h"
@@ -121,7 +124,54 @@ struct DecodeSink {
         }
     }
 };
+// The lines of a sprite decoded once: the columns [first, end) of each line
+// that draw something, with kPad transparent columns on either side, so that a
+// draw can compose whole groups of 8 canvas pixels straight from here.
+constexpr int kPad = 8;
+// Sets larger than this many pixels are not kept (such a sprite is decoded at
+// each draw): a small file of long runs could otherwise ask for a lot of memory.
+constexpr size_t kMaxLinePixels = size_t(4) << 20;
+// Palette changes after which a sprite stops keeping decoded lines.
+constexpr int kMaxLineSets = 4;
+
+std::mutex& LinesLock() {
+    static std::mutex lock;
+    return lock;
+}
 }  // namespace
+
+struct WSpriteLines {
+    struct Row {
+        int first = 0, end = 0;  // columns drawing something: [first, end)
+        size_t at = 0;           // index of column first - kPad in the arrays
+    };
+    std::vector<Row> rows;
+    std::vector<uint16_t> colours;
+    std::vector<uint8_t> alphas;
+    std::array<uint16_t, 256> palette{};  // the palette the colours were taken from
+    int generation = 1;                   // sets the sprite has made, this one included
+    std::shared_ptr<const WSpriteLines> older;
+};
+
+WSprite::~WSprite() = default;
+
+WSprite::WSprite(const WSprite& other) : WObject(other) { *this = other; }
+
+WSprite& WSprite::operator=(const WSprite& other) {
+    if (this == &other) return *this;
+    WObject::operator=(other);
+    palette_ = other.palette_;
+    data_ = other.data_;
+    size_ = other.size_;
+    ax_ = other.ax_;
+    ay_ = other.ay_;
+    w_ = other.w_;
+    h_ = other.h_;
+    std::lock_guard<std::mutex> lock(LinesLock());
+    lines_owner_ = other.lines_owner_;
+    lines_.store(lines_owner_.get(), std::memory_order_release);
+    return *this;
+}
 
 bool WSprite::Create(const uint16_t* palette565, const uint8_t* data, size_t size) {
     Release();
@@ -146,6 +196,11 @@ bool WSprite::Create(const uint16_t* palette565, const uint8_t* data, size_t siz
 }
 
 void WSprite::Release() {
+    {
+        std::lock_guard<std::mutex> lock(LinesLock());
+        lines_.store(nullptr, std::memory_order_release);
+        lines_owner_.reset();
+    }
     palette_ = nullptr;
     data_ = nullptr;
     size_ = 0;
@@ -161,7 +216,86 @@ bool WSprite::Duplicate(WSprite& out) const {
     out.ay_ = ay_;
     out.w_ = w_;
     out.h_ = h_;
+    std::lock_guard<std::mutex> lock(LinesLock());
+    out.lines_owner_ = lines_owner_;
+    out.lines_.store(out.lines_owner_.get(), std::memory_order_release);
     return out.IsValid();
+}
+
+const WSpriteLines* WSprite::Lines() const {
+    const WSpriteLines* lines = lines_.load(std::memory_order_acquire);
+    if (lines && std::memcmp(lines->palette.data(), palette_, sizeof lines->palette) == 0) return lines;
+    return MakeLines();
+}
+
+const WSpriteLines* WSprite::MakeLines() const {
+    std::lock_guard<std::mutex> lock(LinesLock());
+    const WSpriteLines* now = lines_owner_.get();
+    if (now && std::memcmp(now->palette.data(), palette_, sizeof now->palette) == 0) return now;
+    if (now && now->generation >= kMaxLineSets) return nullptr;
+    auto made = std::make_shared<WSpriteLines>();
+    std::memcpy(made->palette.data(), palette_, sizeof made->palette);
+    made->generation = now ? now->generation + 1 : 1;
+    made->rows.resize(size_t(h_));
+    std::vector<uint16_t> pix(static_cast<size_t>(w_));
+    std::vector<uint8_t> alpha(static_cast<size_t>(w_));
+    const uint8_t* end = data_ + size_;
+    size_t total = 0;
+    for (int row = 0; row < h_; ++row) {
+        const uint8_t* p = LineStart(row);
+        if (!p) continue;
+        std::fill(alpha.begin(), alpha.end(), 0);
+        DecodeSink sink{pix.data(), alpha.data(), made->palette.data()};
+        DecodeSpriteLine(p, end, 0, w_, sink);
+        int first = 0, last = w_;
+        while (first < last && alpha[size_t(first)] == 0) ++first;
+        while (last > first && alpha[size_t(last - 1)] == 0) --last;
+        if (first == last) continue;
+        total += size_t(last - first) + 2 * kPad;
+        if (total > kMaxLinePixels) return nullptr;
+        WSpriteLines::Row& r = made->rows[size_t(row)];
+        r.first = first;
+        r.end = last;
+        r.at = made->colours.size();
+        made->colours.resize(r.at + kPad, 0);
+        made->alphas.resize(r.at + kPad, 0);
+        made->colours.insert(made->colours.end(), pix.begin() + first, pix.begin() + last);
+        made->alphas.insert(made->alphas.end(), alpha.begin() + first, alpha.begin() + last);
+        made->colours.resize(made->colours.size() + kPad, 0);
+        made->alphas.resize(made->alphas.size() + kPad, 0);
+    }
+    made->older = std::move(lines_owner_);
+    lines_owner_ = std::move(made);
+    lines_.store(lines_owner_.get(), std::memory_order_release);
+    return lines_owner_.get();
+}
+
+// Rows y0..y1 - 1 of the decoded lines onto the canvas, the sprite's column 0 at
+// canvas column `left` (rows and columns already clipped to lie on the canvas).
+void WSprite::DrawLines(WCanvas& dst, const WSpriteLines& lines, int64_t left, int64_t top, int y0, int y1,
+                        unsigned alpha) const {
+    const int64_t cw = dst.GetW();
+    // canvas columns [a, b) of a row, empty when it draws nothing there
+    auto columns = [&](int row, int& a, int& b) {
+        const WSpriteLines::Row& r = lines.rows[size_t(row)];
+        a = int(std::max<int64_t>(left + r.first, 0));
+        b = int(std::min<int64_t>(left + r.end, cw));
+        return a < b;
+    };
+    for (int row = y0; row < y1; ++row) {
+        const WSpriteLines::Row& r = lines.rows[size_t(row)];
+        int a, b, na, nb;
+        if (row + 1 < y1 && columns(row + 1, na, nb))
+            dst.Prefetch(na, int(top + row + 1), nb - na);  // the next line's pixels, while this one is drawn
+        if (!columns(row, a, b)) continue;
+        const int cy = int(top + row);
+        if (dst.SpanCovered(a, cy, b - a)) continue;  // the whole line would be hidden
+        // from the group of the first column drawn to the group of the last; the
+        // padding columns that brings in are transparent
+        const int from = a & ~7, to = int(std::min<int64_t>(cw, (b + 7) & ~7));
+        const size_t at = r.at + size_t(from - left - (r.first - kPad));
+        dst.ComposeAlpha(from, cy, to - from, lines.colours.data() + at, lines.alphas.data() + at, alpha);
+    }
 }
 
 const uint8_t* WSprite::LineStart(int y) const {
@@ -190,6 +324,12 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     const uint8_t* end = data_ + size_;
     const int cx0 = int(left + x0), n = x1 - x0;
     if (dst.RectCovered(cx0, int(top + y0), n, y1 - y0)) return;  // wholly hidden
+    if (mode != 4 && pal == palette_) {
+        if (const WSpriteLines* lines = Lines()) {
+            DrawLines(dst, *lines, left, top, y0, y1, ua);
+            return;
+        }
+    }
     // the line buffers start at the group of the first column, so that the
     // span's groups are whole
     const int base = cx0 & ~7;

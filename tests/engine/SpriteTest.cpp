@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "SpriteBytes.h"
 #include "engine/WCanvas.h"
@@ -270,6 +272,71 @@ TEST(Sprite, ClipsOnEveryEdgeAndDuplicates) {
                 bool in = x >= cs.x && x < cs.x + 70 && y >= cs.y && y < cs.y + 5;
                 EXPECT_EQ(c.RemainingAt(x, y), in ? 0 : 255) << cs.x << "," << cs.y;
             }
+    }
+}
+
+// A sprite keeps its lines decoded between draws: what it draws must still follow
+// its palette when the colours change in place (tinted fonts do that), also in
+// its duplicates and copies, and once the palette has changed too often to keep
+// decoding it ahead.
+TEST(Sprite, DrawsItsPalettesColoursAfterTheyChange) {
+    auto pal = Palette();
+    auto v = testsprite::Solid(20, 3, 2);
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+    auto drawn = [](const WSprite& sprite, int mode) {
+        WCanvas c(24, 3);
+        c.SetPos(1, 0);
+        c.Draw(sprite, mode);
+        return c.PixelAt(18, 2);
+    };
+    s.SetUserData(255);
+    for (uint16_t colour : {uint16_t(0x1234), uint16_t(0x1234), uint16_t(0x07E0), uint16_t(0xF800), uint16_t(0x001F),
+                            uint16_t(0x4321), uint16_t(0x0841), uint16_t(0xFFFF), uint16_t(0x1234)}) {
+        SCOPED_TRACE(colour);
+        pal[2] = colour;
+        EXPECT_EQ(drawn(s, 0), colour);
+        EXPECT_EQ(drawn(s, 3), colour);  // user alpha 255
+        WSprite d;
+        ASSERT_TRUE(s.Duplicate(d));
+        EXPECT_EQ(drawn(d, 0), colour);
+        const WSprite copy(s);
+        EXPECT_EQ(drawn(copy, 0), colour);
+    }
+    // a duplicate made before keeps drawing after the sprite it came from goes
+    WSprite d;
+    ASSERT_TRUE(s.Duplicate(d));
+    s.Release();
+    EXPECT_EQ(drawn(d, 0), 0x1234);
+}
+
+// Several threads drawing one sprite for the first time at once (the ground
+// thread and the main thread share scenery): each gets the whole picture.
+TEST(Sprite, ThreadsDrawingOneSpriteAtOnceEachGetTheWholePicture) {
+    auto pal = Palette();
+    std::vector<std::vector<uint8_t>> lines;
+    for (int y = 0; y < 16; ++y) lines.push_back({uint8_t(0xC0 | y), 0x80 | 40, uint8_t(1 + y), 0x20 | 15, 9, 0});
+    auto v = Build(0, 0, 60, lines);
+    for (int round = 0; round < 20; ++round) {
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+        std::vector<std::vector<uint16_t>> pictures(4);
+        std::vector<std::thread> threads;
+        for (auto& picture : pictures)
+            threads.emplace_back([&s, &picture] {
+                WCanvas c(64, 16);
+                c.Draw(s, 0);
+                c.Clear(0);
+                picture.assign(c.Pixels(), c.Pixels() + 64 * 16);
+            });
+        for (auto& t : threads) t.join();
+        WSprite fresh;
+        ASSERT_TRUE(fresh.Create(pal.data(), v.data(), v.size()));
+        WCanvas c(64, 16);
+        c.Draw(fresh, 4);  // the key colour is not in this palette: the per-draw decoding
+        c.Clear(0);
+        const std::vector<uint16_t> expected(c.Pixels(), c.Pixels() + 64 * 16);
+        for (const auto& picture : pictures) EXPECT_EQ(picture, expected);
     }
 }
 
