@@ -196,6 +196,27 @@ TEST_F(CompanionsTest, TheCharacterSheetsOwnPetsTakeTheCompanionIndex) {
     EXPECT_EQ(role->sheet_pet, 2);
 }
 
+TEST_F(CompanionsTest, WithoutHooksTheCharacterSheetsPetIsTheCompanion) {
+    auto& sheet = g_game->windows->person;
+    sheet = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+    sheet->own_count = 3;
+    sheet->pets[0].id = 0x50;
+    sheet->pets[1].id = 0x51;
+    sheet->pets[2].id = 8;
+    sheet->pets[3].id = 9;  // past the sheet's own pets: not one of them
+    Add(7, "Rex");
+    EXPECT_EQ(sheet->active_pet, -1);
+    Add(9, "Far");
+    EXPECT_EQ(role->pets[1][companion::kMark] & 0xFF, 0);
+    EXPECT_EQ(sheet->active_pet, -1);
+    Add(8, "Own");
+    EXPECT_EQ(role->pets[2][companion::kMark] & 0xFF, 1);
+    EXPECT_EQ(sheet->active_pet, 2);
+    // The own pet leaves the list: the sheet has no pet out any more.
+    Feed(Pet(0, 8).Build());
+    EXPECT_EQ(sheet->active_pet, -1);
+}
+
 TEST_F(CompanionsTest, KeyedTextsFollowRecord162) {
     Feed(Text162(1, "ab\0\0", "first"));
     Feed(Text162(1, "cdef", "second"));
