@@ -205,6 +205,19 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
 
 // The open popup menus, newest first: the first open one whose owner is shown
 // and that takes the click ends the press.
+// Offers an event to the open menus of shown owners, newest first, until one
+// reports an item under the pointer (a result of 1 or more).
+template <class Offer>
+bool OfferOpenMenus(Offer offer) {
+    // A menu's callback may make or drop menus: walk a copy of the registry.
+    const std::vector<PopupMenu*> menus = g_popupMenus;
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+        PopupMenu* m = *it;
+        if (m && Shown(m->owner) && m->IsOpen() && offer(*m) >= 1) return true;
+    }
+    return false;
+}
+
 // The own menu opens its loot submenus beside the row under the pointer (a
 // team leader's first two rows); then the open menus, newest first, take the
 // move when an item lies under the pointer.
@@ -219,14 +232,7 @@ bool HoverPopupMenus(WinGame& game, WPARAM wParam, LPARAM lParam) {
         if (open && open->GetCount() > 0 && !open->IsOpen())
             open->ShowAt(self->x + self->width, self->y + row * self->row_height);
     }
-    // A menu's callback may make or drop menus: walk a copy of the registry.
-    const std::vector<PopupMenu*> menus = g_popupMenus;
-    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
-        PopupMenu* m = *it;
-        if (!m || !Shown(m->owner) || !m->IsOpen()) continue;
-        if (m->OnMouseMove(wParam, lParam) >= 1) return true;
-    }
-    return false;
+    return OfferOpenMenus([=](PopupMenu& m) { return m.OnMouseMove(wParam, lParam); });
 }
 
 // A window typed the character into its box: when that box also has the input
@@ -234,14 +240,7 @@ bool HoverPopupMenus(WinGame& game, WPARAM wParam, LPARAM lParam) {
 int TypedOnce(int result, const EditBox* box) { return box && g_focusEdit == box ? -1 : result; }
 
 bool PressPopupMenus(WPARAM wParam, LPARAM lParam) {
-    // A menu's callback may make or drop menus: walk a copy of the registry.
-    const std::vector<PopupMenu*> menus = g_popupMenus;
-    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
-        PopupMenu* m = *it;
-        if (!m || !Shown(m->owner) || !m->IsOpen()) continue;
-        if (m->OnClick(wParam, lParam) >= 1) return true;
-    }
-    return false;
+    return OfferOpenMenus([=](PopupMenu& m) { return m.OnClick(wParam, lParam); });
 }
 
 // Strictly inside a box (all four edges excluded).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SheetPets.h"
 #include "app/ClientObjects.h"
 #include "control/Companions.h"
 #include "core/Audio.h"
@@ -197,13 +198,8 @@ TEST_F(CompanionsTest, TheCharacterSheetsOwnPetsTakeTheCompanionIndex) {
 }
 
 TEST_F(CompanionsTest, WithoutHooksTheCharacterSheetsPetIsTheCompanion) {
-    auto& sheet = g_game->windows->person;
-    sheet = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
-    sheet->own_count = 3;
-    sheet->pets[0].id = 0x50;
-    sheet->pets[1].id = 0x51;
-    sheet->pets[2].id = 8;
-    sheet->pets[3].id = 9;  // past the sheet's own pets: not one of them
+    // Pet 9 lies past the sheet's own pets: not one of them.
+    MenuPerson* sheet = &MakeSheetWithPets(3, {0x50, 0x51, 8, 9});
     Add(7, "Rex");
     EXPECT_EQ(sheet->active_pet, -1);
     Add(9, "Far");

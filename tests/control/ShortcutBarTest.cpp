@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "SheetPets.h"
 #include "SkillFixture.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
@@ -318,12 +319,7 @@ TEST_F(ShortcutBarTest, PetItemsGoToTheCharacterSheetsPets) {
         {"indexes past the own pets", 2, 5, {}},
     };
     PutItem(3, 0x30, "herb", 2);
-    auto& sheet = g_game->windows->person;
-    sheet = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
-    sheet->own_count = 2;
-    sheet->pets[0].id = 0x51;
-    sheet->pets[1].id = 0x52;
-    sheet->pets[2].id = 0x53;
+    MenuPerson* sheet = &MakeSheetWithPets(2, {0x51, 0x52, 0x53});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sheet->active_pet = c.active;
