@@ -289,6 +289,10 @@ void InstallClientHooks() {
     g_gameTooltip = []() -> DescPopup* { return g_game ? g_game->desc_popup.get() : nullptr; };
     // The debug console's made-up records go the way received ones go.
     g_chatCommandHooks.feed_record = [](uint8_t* record, size_t capacity) { HandleServerMsg(record, capacity); };
+    g_chatCommandHooks.restart_replay = MainApp::RestartReplay;
+    g_chatCommandHooks.reset_frame_count = [] {
+        if (g_app) g_app->frame_count = 0;
+    };
     g_frontEndHooks.end_session = [] {
         // The status a closed connection gives: code 9 ends play.
         uint8_t record[4] = {3, 255, 9, 0};

@@ -168,6 +168,10 @@ MainApp::~MainApp() {
     if (g_app == this) g_app = nullptr;
 }
 
+void MainApp::RestartReplay() {
+    if (g_replay) g_replay->Reset();
+}
+
 void MainApp::CreateFonts() {
     const bool big5 = g_systemCodePage == 1;
     const char* face = big5 ? "細明體" : "Tahoma";

@@ -142,6 +142,10 @@ public:
     // True once AfterCreate has asked the loop to end (a failed start).
     bool start_failed = false;
 
+    // The debug console's "play": an open replay file is closed and the next
+    // replay frame starts from the beginning.
+    static void RestartReplay();
+
 private:
     // The screenshot key: the next numbered file in the "bmp" folder.
     void TakeScreenshot();

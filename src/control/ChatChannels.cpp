@@ -88,7 +88,8 @@ int WinGame::ScrollChat(int kind) {
     switch (kind) {
         case kChatScrollNewer: chat_box->LineDown(); break;
         case kChatScrollOlder:
-            // TODO(windows): the private chat window's own scroll-back ends here too.
+            // The private chat window has no follow state to end: its boxes
+            // scroll only with their own bars.
             chat_follows_newest = 0;
             chat_box->LineUp();
             break;

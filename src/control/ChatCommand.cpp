@@ -236,9 +236,15 @@ void SetFrameCount(const char* text) {
 
 void ToggleNewChar(const char*) {
     g_debugConsole.new_char_test = g_debugConsole.new_char_test ? 0 : 1;
-    // The figure code dresses the hero in the test clothes while the test runs
-    // (TODO(scene): the test clothes, weapon and grade).
-    if (g_debugConsole.new_char_test && Hero()) Hero()->LoadImages();
+    // The hero wears the test weapon and grade while the test runs (the test
+    // clothes have no codes in this client).
+    Person* hero = Hero();
+    if (!g_debugConsole.new_char_test || !hero) return;
+    if (g_game) {
+        hero->weapon = g_game->test_weapon;
+        hero->weaponlevel = g_game->test_weapon_level;
+    }
+    hero->LoadImages();
 }
 
 void Trans(const char* text) {
@@ -261,7 +267,7 @@ void Replay(const char* text) {
     int n = 0;
     if (!ReadOne(text + std::strlen("play\t"), &n)) return;
     g_playMode = n;
-    // TODO(app): the open replay file is closed and its counters start again.
+    if (g_chatCommandHooks.restart_replay) g_chatCommandHooks.restart_replay();
 }
 
 void Nothing(const char*) {}
@@ -343,7 +349,7 @@ void ResetCounters(const char*) {
     g_game->frame_longest = 0;
     g_game->frame_sum = 0;
     g_game->frame_count_zero = 0;
-    // TODO(app): the application's frame counter of the same line.
+    if (g_chatCommandHooks.reset_frame_count) g_chatCommandHooks.reset_frame_count();
 }
 
 // ---- particle tests ----
@@ -562,11 +568,11 @@ constexpr ConsoleWord kConsoleWords[] = {
     {"throw ", true, Throw},
     {"rbconvention", false, MouseSwapOn},
     {"lbconvention", false, MouseSwapOff},
-    // TODO(scene): the drawing of animation areas this switches.
+    // Taken but without effect: nothing on the screen draws animation areas,
+    // a console colour or a test log.
     {"showanimarea", false, Nothing},
     {"chartest ", true, CharTest},
     {"music ", true, Music},
-    // TODO(scene): the drawing colour this sets.
     {"color ", true, Nothing},
     {"checkitem", false, CheckItems},
     {"findchar ", true, FindChar},
@@ -585,7 +591,6 @@ constexpr ConsoleWord kLaterWords[] = {
     {"test ", true, Nothing},
     {"savefile", false, SaveChat},
     {"save", false, SaveBlocks},
-    // TODO(scene): the test log display this turns on.
     {"show_test_log", true, Nothing},
     {"/ps tcasetnum", true, ParticleBurst},
     {"/ps createheart", true, ParticleHeart},

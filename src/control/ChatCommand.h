@@ -13,6 +13,10 @@ struct ChatCommandHooks {
     // Hands a record made by the console ("dodge", "throw") to the main record
     // dispatcher as if it had been received. Unset: the record is dropped.
     std::function<void(uint8_t* record, size_t capacity)> feed_record;
+    // "play": the open replay file is closed and the replay starts again.
+    std::function<void()> restart_replay;
+    // "reset": the application's frame count of the debug line starts again.
+    std::function<void()> reset_frame_count;
 };
 extern ChatCommandHooks g_chatCommandHooks;
 

@@ -31,14 +31,27 @@ char* NameOf(RoleAttr& role, int entry) { return reinterpret_cast<char*>(&role.p
 
 bool OwnPet(const RoleAttr& role, int entry) { return (role.pets[entry][companion::kMark] & 0xFF) != 0; }
 
+MenuPerson* Sheet() { return g_game && g_game->windows ? g_game->windows->person.get() : nullptr; }
+
 int OwnPetIndex(int32_t petId) {
-    if (!g_companionHooks.own_pet_index) return -1;
-    const int j = g_companionHooks.own_pet_index(petId);
+    int j = -1;
+    if (g_companionHooks.own_pet_index)
+        j = g_companionHooks.own_pet_index(petId);
+    else if (const MenuPerson* sheet = Sheet())
+        for (int k = 0; k < sheet->OwnPetCount() && k < int(sheet->pets.size()); ++k)
+            if (petId != 0 && sheet->pets[size_t(k)].id == uint32_t(petId)) {
+                j = k;
+                break;
+            }
     return j >= 0 && j < 10 ? j : -1;
 }
 
+// The sheet's pet that is out: the pet item line and the pet windows read it.
 void SetSheetCompanion(int k) {
-    if (g_companionHooks.set_sheet_companion) g_companionHooks.set_sheet_companion(k);
+    if (g_companionHooks.set_sheet_companion)
+        g_companionHooks.set_sheet_companion(k);
+    else if (MenuPerson* sheet = Sheet())
+        sheet->active_pet = k >= 0 && k < sheet->OwnPetCount() ? k : -1;
 }
 
 // A key as the entries hold it: at most 5 bytes, never half a character.
@@ -57,7 +70,6 @@ const char* CompanionName(const RoleAttr& role, int entry) {
 }
 
 void RoleAttr::UpdatePet(RecordView rec) {
-    // TODO(windows): the character sheet reads the list once it is built.
     if (g_game && g_game->windows && !g_game->windows->person)
         g_game->windows->person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
     // The record's last byte is its terminating 0: fields must end before it.

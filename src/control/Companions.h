@@ -28,8 +28,8 @@ constexpr int kMark = 26;      // byte 0: the pet is one of the character sheet'
 // The entry's name (terminated within its 40 bytes).
 const char* CompanionName(const RoleAttr& role, int entry);
 
-// What the companion list asks of the character sheet. Unset: the sheet holds
-// no pet of its own. TODO(windows): the character sheet sets both.
+// What the companion list asks of the character sheet (tests replace it).
+// Unset: the game's character sheet (MenuPerson) answers.
 struct CompanionHooks {
     // The index (0..9) of the sheet's own pet record with that id, or -1.
     std::function<int(int32_t petId)> own_pet_index;

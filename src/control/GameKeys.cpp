@@ -213,7 +213,8 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
                 NextKeyPage();
             break;
         case 'B':
-            // TODO(windows): MenuPerson::SelectPage (2).
+            // The organisation page is chosen even when the sheet then hides.
+            Made(w.person).SelectPage(2);
             Toggle(w.person);
             break;
         case 'C':
@@ -238,8 +239,8 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
         case 'F': {
             MenuFriend& friends = Made(w.friends);
             friends.UpdateMailMark();
-            // TODO(main bar): the small button row shows the mail button fifth
-            // while a chat is pending.
+            // The mail button stays in the small button row: it also fetches
+            // announced mail, which needs no pending chat.
             friends.Show(!friends.IsShown());
             break;
         }
@@ -266,9 +267,13 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
         case 'R':
         case 'W': {
             MenuPerson& person = Made(w.person);
-            // TODO(windows): the page (1 pets for R, with its buttons rebuilt;
-            // MenuPerson::SelectPage (0) for W).
-            person.Show(!person.IsShown());
+            if (person.IsShown()) {
+                person.Show(false);
+                break;
+            }
+            // R the pet page, W the attributes; each with its buttons.
+            person.SelectPage(std::toupper(ch & 0xFF) == 'R' ? 1 : 0);
+            person.Show(true);
             break;
         }
         case 'S': Toggle(w.setting); break;
@@ -276,7 +281,8 @@ int WinGame::HandleSysChar(int ch, LPARAM) {
             if (!cursor) break;
             cursor->SetMode(cursor->mode == kModeInvite || cursor->mode == kModeEnterInvite ? kModeLeaveInvite
                                                                                             : kModeEnterInvite);
-            // TODO(main bar): the team button's highlight is cleared.
+            // The team button stops asking for attention.
+            w.screen.team_notice = 0;
             break;
         case 'V': Toggle(w.skill); break;
         case 'X':
@@ -363,7 +369,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
         case kVkRight:
             if (charTest && g_hero) {
                 test_cloth = (test_cloth + (key == kVkLeft ? 17 : 1)) % 18;
-                // TODO(debug console): the cloth code of the test table for test_cloth.
+                // The test clothes have no codes in this client: only the index moves.
                 g_hero->LoadImages();
             }
             break;

@@ -244,7 +244,8 @@ int WinGame::HoverGameScreen(int x, int y) {
     if (!p) {
         hovered = nullptr;
         if (c && !IsBusyMode(c->mode)) {
-            // TODO(main bar): the HUD bar flags also let blocked ground show below y 548.
+            // Below y 548 the bottom bar covers the ground (nothing on this
+            // screen raises the HUD bar flags that would let it show there).
             if (map->GetBlock(q, r) != 0 && y < kBlockedCursorLimitY)
                 Enter(*c, kBlocked);
             else

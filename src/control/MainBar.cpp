@@ -103,9 +103,13 @@ void Toggle(std::unique_ptr<W>& slot, const std::function<void(W&)>& shown = nul
 void ToggleSheet(int page) {
     GameWindows* w = Windows();
     if (!w) return;
-    // TODO(windows): MenuPerson::SelectPage (page) once the sheet has its pages.
-    (void)page;
-    Toggle(w->person);
+    MenuPerson& sheet = Ensure(w->person);
+    if (sheet.IsShown()) {
+        sheet.Show(false);
+        return;
+    }
+    sheet.SelectPage(page);
+    sheet.Show(true);
 }
 
 GameCursor* Cursor() { return g_game ? g_game->cursor.get() : nullptr; }

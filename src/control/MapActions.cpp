@@ -360,7 +360,7 @@ bool WinGame::ClickMap(int px, int py) {
     if (cursor->mode == kModeCellCommand2) {
         SendFormatted("%s %d,%d", cursor->command, q, r);
         cursor->SetMode(kModePlain);
-        // TODO(skills): record the prepared skill as the last one used.
+        // No record of a last used skill is kept beyond the key slots' own.
         if (area_select.active) area_select.SetActive(false);
         return true;
     }
@@ -450,7 +450,7 @@ bool WinGame::ClickMap(int px, int py) {
         case kModeSkillTarget:
             SendCharCommand(cursor->command, *p, false);
             cursor->SetMode(kModePlain);
-            // TODO(skills): record the prepared skill as the last one used.
+            // No record of a last used skill is kept beyond the key slots' own.
             FollowAimedSkill(*this);
             break;
         // Give, invite and the character commands: the left press's own step

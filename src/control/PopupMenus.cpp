@@ -55,10 +55,9 @@ constexpr int kCursorCellCommand = 14;  // a command waiting for a cell
 constexpr int kCursorWalkMarker = 18;
 constexpr int kSkillStall = 12;  // the one skill a player with an open stall may automate
 
-// Key-slot strip and HUD bars at the bottom of the screen, and the portraits.
-// TODO(main bar): the strip and the bars move with the main bar's slide
-// (keybar_y, hudbar_y, portrait_y); until then they stay at rest.
-constexpr int kKeybarY = 0, kHudbarY = 0, kPortraitY = 0;
+// The key-slot strip and the own portrait keep their places; only the bottom
+// bar moves down with the main bar's slide (bar_drop).
+constexpr int kKeybarY = 0, kPortraitY = 0;
 
 int MouseX(LPARAM lParam) { return int(uint32_t(lParam) & 0xFFFF); }
 int MouseY(LPARAM lParam) { return int((uint32_t(lParam) >> 16) & 0xFFFF); }
@@ -323,8 +322,10 @@ void WinGame::OnPopupCommand(int c) {
         case 35: SendFormatted("org invite %d\r\n", link_id); return;
         case 40:
             if (windows) {
-                // TODO(windows): the search window opens on its own-menu page (2).
-                Made(windows->find)->Show(true);
+                // From the own menu the search invites to the team.
+                MenuFind* find = Made(windows->find);
+                find->mode = MenuFind::kTeamMode;
+                find->Show(true);
             }
             return;
         case 50: OpenChat(*this, menu_target_id, menu_target_name); return;
@@ -448,8 +449,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
                 return 1;
             }
     }
-    // TODO(windows): the tutorial's assistant icon (34 x 46 from its icon
-    // position) takes the press unless the tutorial is in state 3.
+    // The tutorial's assistant figure never shows (the tutorial stays in its
+    // hidden state), so its icon takes no press here.
 
     // The open windows, front first.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
@@ -526,7 +527,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     }
 
     if (!g_hero || g_hero->if_die || g_hero->iBusy) return 0;
-    if ((y > kKeybarY + 526 && x < 360) || (y > kHudbarY + 521 && x > 727) || y > kHudbarY + 550) return 0;
+    const int hudbarY = bar_drop;
+    if ((y > kKeybarY + 526 && x < 360) || (y > hudbarY + 521 && x > 727) || y > hudbarY + 550) return 0;
 
     Person* selected = g_selectedPerson;
     if (selected && selected->if_die) target_locked = 0;

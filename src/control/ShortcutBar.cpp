@@ -252,9 +252,14 @@ void ShortcutBar::UsePetItem(const char* item) {
     const int slot = BestBagSlot(*bag, item);
     if (slot < 0) return;
     if (!g_game->windows || !g_game->windows->person) return;
-    // TODO(character sheet): the summoned pet and the pet selected on the pet
-    // page come from the sheet's pet records.
-    SendPetItemLine(bag->id[slot], std::nullopt, std::nullopt);
+    // The summoned pet and the one chosen on the pet page, from the sheet's own records.
+    const MenuPerson& sheet = *g_game->windows->person;
+    std::optional<int32_t> companion, selected;
+    const int out = sheet.active_pet;
+    if (out >= 0 && out < sheet.OwnPetCount() && out < int(sheet.pets.size()))
+        companion = int32_t(sheet.pets[size_t(out)].id);
+    if (const PetRecord* chosen = sheet.SelectedPet()) selected = int32_t(chosen->id);
+    SendPetItemLine(bag->id[slot], companion, selected);
 }
 
 void ShortcutBar::SendPetItemLine(int32_t item_id, std::optional<int32_t> companion, std::optional<int32_t> selected) {

@@ -105,8 +105,8 @@ public:
     void ClearFollowUps();
 
     // What walking acts on (tests set them). Unset: the hero, the role record,
-    // the game's cursor and the scene's map; without them every walk is refused.
-    // TODO(#26): WinGame owns the map and sets it here.
+    // the game's cursor and the scene's map (the game screen hooks its own map
+    // into the scene); without them every walk is refused.
     Person* hero = nullptr;
     RoleAttr* role = nullptr;
     GameCursor* cursor = nullptr;

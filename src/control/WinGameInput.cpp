@@ -53,6 +53,7 @@
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/FirstTimeHints.h"
+#include "windows/info/MenuBook.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
@@ -204,15 +205,42 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
 
 // The open popup menus, newest first: the first open one whose owner is shown
 // and that takes the click ends the press.
-bool PressPopupMenus(WPARAM wParam, LPARAM lParam) {
+// Offers an event to the open menus of shown owners, newest first, until one
+// reports an item under the pointer (a result of 1 or more).
+template <class Offer>
+bool OfferOpenMenus(Offer offer) {
     // A menu's callback may make or drop menus: walk a copy of the registry.
     const std::vector<PopupMenu*> menus = g_popupMenus;
     for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
         PopupMenu* m = *it;
-        if (!m || !Shown(m->owner) || !m->IsOpen()) continue;
-        if (m->OnClick(wParam, lParam) >= 1) return true;
+        if (m && Shown(m->owner) && m->IsOpen() && offer(*m) >= 1) return true;
     }
     return false;
+}
+
+// The own menu opens its loot submenus beside the row under the pointer (a
+// team leader's first two rows); then the open menus, newest first, take the
+// move when an item lies under the pointer.
+bool HoverPopupMenus(WinGame& game, WPARAM wParam, LPARAM lParam) {
+    PopupMenu* self = game.popup_menus[WinGame::kSelfMenu].get();
+    if (self && self->IsOpen() && Shown(self->owner) && self->OnMouseMove(wParam, lParam) >= 1 && game.in_team &&
+        g_roleAttr && g_roleAttr->team_leader && self->hovered <= 1) {
+        const int row = self->hovered;
+        PopupMenu* open = game.popup_menus[row == 0 ? WinGame::kLootModeMenu : WinGame::kLootTypeMenu].get();
+        PopupMenu* shut = game.popup_menus[row == 0 ? WinGame::kLootTypeMenu : WinGame::kLootModeMenu].get();
+        if (shut) shut->open = 0;
+        if (open && open->GetCount() > 0 && !open->IsOpen())
+            open->ShowAt(self->x + self->width, self->y + row * self->row_height);
+    }
+    return OfferOpenMenus([=](PopupMenu& m) { return m.OnMouseMove(wParam, lParam); });
+}
+
+// A window typed the character into its box: when that box also has the input
+// focus the character is used (-1), or the application would type it again.
+int TypedOnce(int result, const EditBox* box) { return box && g_focusEdit == box ? -1 : result; }
+
+bool PressPopupMenus(WPARAM wParam, LPARAM lParam) {
+    return OfferOpenMenus([=](PopupMenu& m) { return m.OnClick(wParam, lParam); });
 }
 
 // Strictly inside a box (all four edges excluded).
@@ -364,7 +392,8 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
 
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
-    // TODO(windows): a highlighted storage slot loses its highlight first.
+    // The storage window's only marked slot is the one being dragged; a drop
+    // on the bag still needs it, so it is not cleared here.
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
     if (WorldMap* m = ShownWorldMap(*this)) {
@@ -386,7 +415,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     mouse_x = x;
     mouse_y = y;
 
-    // TODO(windows): the tutorial takes the press while it captures the pointer.
+    // The tutorial never captures the pointer: its figure stays hidden.
     // The level book's notice opens the book.
     if (book_notice && x >= 720 && x <= 800 && y >= 276 && y <= 356) {
         OnBookClick();
@@ -570,7 +599,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                 // Tells the server "key <v + 41> 0" and empties the slot.
                 shortcut_bar.ClearSlot(v);
                 cursor->SetMode(0);
-                // TODO(skills): the prepared skill becomes the last used one.
+                // No record of a last used skill is kept beyond the key slots' own.
             }
             return 0;
         }
@@ -644,7 +673,7 @@ int WinGame::PressMap(int x, int y) {
         CopyLineSafe(command, sizeof command, cursor->command);
         SendFormatted("%s %d,%d\r\n", command, cx, cy);
         cursor->SetMode(0);
-        // TODO(skills): the prepared skill becomes the last used one.
+        // No record of a last used skill is kept beyond the key slots' own.
         return 0;
     }
     if (auto_slot_on) {
@@ -766,7 +795,7 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnMouseMove(x, y);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnMouseMove(wParam, lParam);
-    // TODO(#18): the open popup menus are offered the move next.
+    if (HoverPopupMenus(*this, wParam, lParam)) return 1;
 
     if (g_mouseDown == 1 && Shown(g_dragWindow)) {
         MenuWindow* w = g_dragWindow;
@@ -835,7 +864,6 @@ int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
         cursor->SetMode(0);
         cursor->drag_id = 0;
     }
-    // TODO(windows): the tutorial takes the release while it captures the pointer.
     return RouteButtonUp(wParam, lParam);
 }
 
@@ -920,10 +948,9 @@ int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
     return 0;
 }
 
-int WinGame::HandleKeyUp(int key, LPARAM) {
+int WinGame::HandleKeyUp(int key, LPARAM lParam) {
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyUp(key);
-    // TODO(windows): the sect map's own key-up handler.
-    if (OpenModal(*this)) return 0;
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyUp(key, lParam);
     if (key == kVkCtrl && cursor && (cursor->mode == kModeCtrlA || cursor->mode == kModeCtrlB))
         cursor->SetMode(kModeCtrlLeave);
     return 0;
@@ -931,17 +958,20 @@ int WinGame::HandleKeyUp(int key, LPARAM) {
 
 int WinGame::HandleChar(int ch, LPARAM lParam) {
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnChar(ch);
-    // TODO(windows): the sect map's own character handler (it keeps them all).
-    if (OpenModal(*this)) return 1;
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnChar(ch, lParam);
     MenuWindow* front = FrontWindow(*this);
     if (MenuInputCount* dialog = windows->input_count.get(); dialog && front == dialog)
         return dialog->OnChar(ch, lParam);
-    // TODO(windows): typing in the point-card market and the book (its edit box
-    // focused) while in front goes to their own character handlers.
     if (front && front == windows->sell.get() && !windows->sell->name_box->focused)
         return windows->sell->OnChar(ch, lParam);
-    if (front && front == windows->buy.get()) return windows->buy->OnChar(ch, lParam);
-    if (front && (front == windows->sell.get() || front == windows->dian_card.get())) return 0;
+    // The shop, the point-card market and the book type into their own boxes.
+    if (MenuBuy* buy = windows->buy.get(); front && front == buy)
+        return TypedOnce(buy->OnChar(ch, lParam), buy->count_box.get());
+    if (MenuDianCard* cards = windows->dian_card.get(); front && front == cards)
+        return TypedOnce(cards->OnChar(ch, lParam), cards->amount_box.get());
+    if (MenuBook* book = windows->book.get(); front && front == book && book->InputActive())
+        return TypedOnce(book->OnChar(ch, lParam), book->level_input.get());
+    if (front && front == windows->sell.get()) return 0;
     if (Shown(windows->exchange.get())) return windows->exchange->OnChar(ch, lParam);
 
     constexpr int kCharCtrlC = 3, kCharCtrlS = 19;

@@ -18,15 +18,18 @@
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/UiComboBox.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
@@ -161,6 +164,11 @@ WorldMap::WorldMap() {
             std::snprintf(path, sizeof path, "menu/main/map/npcpos_%d.tcb", k);
         point_pictures_[k] = std::make_unique<TcbImage>();
         if (point_pictures_[k]->Load(path) != 0) point_pictures_[k].reset();
+    }
+    const char* const markerPaths[] = {"menu/main/map/pink.tcb", "menu/main/map/matepos.tcb"};
+    for (int k = 0; k < 2; ++k) {
+        marker_pictures_[k] = std::make_unique<TcbImage>();
+        if (marker_pictures_[k]->Load(markerPaths[k]) != 0) marker_pictures_[k].reset();
     }
 
     go_button = MakeButton(336, 578, "menu/share/share_button3.tca", GetTextLine(kTextGo));
@@ -755,6 +763,25 @@ void WorldMap::Draw(WCanvas* canvas) {
     redraw = 0;
 }
 
+WorldMap::CompanionMarkers WorldMap::ListCompanionMarkers(const RoleAttr* role, const TeamModel* team) {
+    CompanionMarkers out;
+    auto add = [&out](int kind, int x, int y) {
+        if (out.count < kMaxCompanionMarkers) out.items[out.count++] = CompanionMarker{kind, x, y};
+    };
+    if (role) {
+        for (const auto& pet : role->pets)
+            if (pet[0] != 0) add(kPetMarker, pet[12], pet[13]);
+        for (const RoleAttr::Mark& m : role->team_marks)
+            if (m.id != 0) add(kMemberMarker, m.x, m.y);
+    }
+    if (team)
+        for (int i = 0; i < TeamModel::kMembers && team->member_ids[i] != 0; ++i) {
+            const TeamModel::Member& m = team->members[i];
+            if (int64_t(m.x) + m.y > 0) add(kMemberMarker, m.x, m.y);
+        }
+    return out;
+}
+
 void WorldMap::DrawArea(WCanvas* canvas) {
     place_list->Render(canvas, 0, 255);
     DrawLabel(canvas, label_text, label_x, label_y);
@@ -790,8 +817,17 @@ void WorldMap::DrawArea(WCanvas* canvas) {
     const bool own = place.map == CurrentMap();
     if (own && hero && CellToScreen(hero->x, hero->y, &px, &py))
         DrawFrame(canvas, charpos_.get(), charpos_frame, px, py);
-    // TODO(route): the pet and team member markers on the player's own map, once
-    // the pet records and the team model keep positions.
+    if (own) {
+        const TeamModel* team = g_game && g_game->windows ? g_game->windows->team.get() : nullptr;
+        const CompanionMarkers markers = ListCompanionMarkers(Role(), team);
+        for (int i = 0; i < markers.count; ++i) {
+            const CompanionMarker& m = markers.items[i];
+            const TcbImage* pic = marker_pictures_[m.kind].get();
+            if (!pic || !pic->HasPicture() || !CellToScreen(m.x, m.y, &px, &py)) continue;
+            canvas->SetPos(px - pic->w / 2, py - pic->h / 2);
+            canvas->Draw(pic->sprite, 0);
+        }
+    }
     edit_x->Draw(*canvas, 0, 0, 1);
     edit_y->Draw(*canvas, 0, 0, 1);
     if (goal_marker_x >= 0) DrawFrame(canvas, flag_.get(), flag_frame, goal_marker_x, goal_marker_y);
@@ -800,7 +836,7 @@ void WorldMap::DrawArea(WCanvas* canvas) {
         canvas->Draw(input_back_->sprite, 0);
     }
     // TODO(route): the role record's point-hiding flag hides the points of the
-    // player's own map, once the record keeps it.
+    // player's own map; no record sets such a flag yet.
     for (const MapPoint& p : points) {
         const TcbImage* pic = point_pictures_[p.kind].get();
         if (!pic || !pic->HasPicture() || !CellToScreen(p.x, p.y, &px, &py)) continue;

@@ -39,6 +39,7 @@ class Person;
 class RoleAttr;
 class TcaAnimation;
 class TcbImage;
+class TeamModel;
 class UiComboBox;
 class WCanvas;
 
@@ -171,6 +172,21 @@ public:
     bool CellToScreen(int cx, int cy, int* px, int* py) const;
     bool ScreenToCell(int px, int py, int* cx, int* cy) const;
 
+    // The companions marked on the player's own map, in drawing order: the
+    // role record's pets (kind kPetMarker, at their fields 12 and 13), then the
+    // team (kMemberMarker): the role's position entries with an id, and the
+    // team's members up to the first empty slot whose x + y is above 0.
+    enum MarkerKind : int { kPetMarker = 0, kMemberMarker = 1 };
+    struct CompanionMarker {
+        int kind = 0, x = 0, y = 0;
+    };
+    static constexpr int kMaxCompanionMarkers = 26;  // 4 pets, 10 positions, 12 members
+    struct CompanionMarkers {
+        CompanionMarker items[kMaxCompanionMarkers];
+        int count = 0;
+    };
+    static CompanionMarkers ListCompanionMarkers(const RoleAttr* role, const TeamModel* team);
+
     // --- the route (AutoRoute.cpp) ---
     void StartRoute(int map, int x, int y);
     int WalkToPoint(int x, int y, int oneStep);
@@ -282,6 +298,7 @@ private:
     uint8_t background_greyed_ = 0;
     std::unique_ptr<TcaAnimation> flag_, charpos_;
     std::unique_ptr<TcbImage> point_pictures_[11];
+    std::unique_ptr<TcbImage> marker_pictures_[2];  // by MarkerKind
     bool packs_open_[3] = {};
     RouteSearch route_search_;
 };

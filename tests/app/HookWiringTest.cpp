@@ -14,11 +14,15 @@
 #include "app/ClientHooks.h"
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
+#include "control/ChatCommand.h"
 #include "core/Audio.h"
+#include "engine/WBackend.h"
 #include "engine/WCanvas.h"
+#include "engine/WEngine.h"
 #include "engine/WSound.h"
 #include "frontend/FrontEndHooks.h"
 #include "net/BanFilter.h"
+#include "platform/MessageBox.h"
 #include "records/HandleServerMsg.h"
 #include "records/PlayerStateMsg.h"
 #include "scene/GameCursor.h"
@@ -237,6 +241,19 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              g_game->channel = 4;
              EXPECT_EQ(g_frontEndHooks.chat_channel(), 4);
          }},
+        {"the console's reset starts the application's frame count again",
+         [] {
+             WEngine_SetHeadless(true);
+             SetMessageBoxHeadless(true);
+             WResetBackend();
+             MainApp* app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+             app->frame_count = 9;
+             ASSERT_TRUE(g_chatCommandHooks.reset_frame_count);
+             g_chatCommandHooks.reset_frame_count();
+             EXPECT_EQ(app->frame_count, 0);
+             Objects().app.Reset();
+             WResetBackend();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,6 +280,8 @@ TEST_F(HookWiringTest, RemovedHooksAreEmpty) {
     EXPECT_FALSE(g_walkDriver.hooks.set_cursor_mode);
     EXPECT_FALSE(g_personScene.clear_back);
     EXPECT_FALSE(g_personScene.worn_weapon_level);
+    EXPECT_FALSE(g_chatCommandHooks.restart_replay);
+    EXPECT_FALSE(g_chatCommandHooks.reset_frame_count);
 }
 
 }  // namespace

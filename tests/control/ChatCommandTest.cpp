@@ -309,6 +309,11 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
     g_game->frame_sum = 500;
     g_game->frame_longest = 90;
     g_game->frame_count_zero = 12;
+    g_game->test_weapon = 4;
+    g_game->test_weapon_level = 7;
+    int replays = 0, frameResets = 0;
+    g_chatCommandHooks.restart_replay = [&replays] { ++replays; };
+    g_chatCommandHooks.reset_frame_count = [&frameResets] { ++frameResets; };
     struct Case {
         const char* typed;
         std::function<bool()> check;
@@ -328,8 +333,14 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
         {"setframecount= 0", [] { return g_personScene.frame_count_override == 1; }},
         {"setframecount= 12", [] { return g_personScene.frame_count_override == 12; }},
         {"debug_framecount", [] { return g_personScene.frame_count_override == 0; }},
-        {"play\t3", [] { return g_playMode == 3; }},
-        {"reset", [] { return g_game->frame_sum == 0 && g_game->frame_longest == 0 && g_game->frame_count_zero == 0; }},
+        {"play\t3", [&replays] { return g_playMode == 3 && replays == 1; }},
+        {"reset",
+         [&frameResets] {
+             return g_game->frame_sum == 0 && g_game->frame_longest == 0 && g_game->frame_count_zero == 0 &&
+                    frameResets == 1;
+         }},
+        {"debug_new_char", [] { return g_hero->weapon == 4 && g_hero->weaponlevel == 7; }},
+        {"debug_new_char", [] { return g_debugConsole.new_char_test == 0; }},
         {"font x", [] { return true; }},
         {"test 5", [] { return true; }},
     };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SheetPets.h"
 #include "app/ClientObjects.h"
 #include "control/Companions.h"
 #include "core/Audio.h"
@@ -194,6 +195,22 @@ TEST_F(CompanionsTest, TheCharacterSheetsOwnPetsTakeTheCompanionIndex) {
     EXPECT_EQ(Ids(), (std::vector<int32_t>{7, 66, 9, 0}));
     EXPECT_EQ(sheet, (std::vector<int>{3, 1, -1, 1}));
     EXPECT_EQ(role->sheet_pet, 2);
+}
+
+TEST_F(CompanionsTest, WithoutHooksTheCharacterSheetsPetIsTheCompanion) {
+    // Pet 9 lies past the sheet's own pets: not one of them.
+    MenuPerson* sheet = &MakeSheetWithPets(3, {0x50, 0x51, 8, 9});
+    Add(7, "Rex");
+    EXPECT_EQ(sheet->active_pet, -1);
+    Add(9, "Far");
+    EXPECT_EQ(role->pets[1][companion::kMark] & 0xFF, 0);
+    EXPECT_EQ(sheet->active_pet, -1);
+    Add(8, "Own");
+    EXPECT_EQ(role->pets[2][companion::kMark] & 0xFF, 1);
+    EXPECT_EQ(sheet->active_pet, 2);
+    // The own pet leaves the list: the sheet has no pet out any more.
+    Feed(Pet(0, 8).Build());
+    EXPECT_EQ(sheet->active_pet, -1);
 }
 
 TEST_F(CompanionsTest, KeyedTextsFollowRecord162) {

@@ -88,9 +88,9 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     }
     ASSERT_EQ(heroId, 1001);
     ASSERT_EQ(g_hero->x, 20);
-    GameMap map;
-    map.SetWalkSize(100, 100);
-    g_personScene.map = &map;  // TODO(#26): the game object's map
+    // The game screen's own map is the one walking reads.
+    ASSERT_EQ(g_personScene.map, g_game->map.get());
+    g_game->map->SetWalkSize(100, 100);
     g_game->Show(true);
 
     // Three cells east of the hero's screen cell. A walk does not consume the

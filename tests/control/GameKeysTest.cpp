@@ -90,6 +90,39 @@ TEST_F(GameKeysTest, AltLettersShowAndHideTheirWindows) {
     }
 }
 
+TEST_F(GameKeysTest, AltLettersOpenTheCharacterSheetOnItsPage) {
+    struct Case {
+        int ch;
+        int page;
+        Lines_ lines;  // sent by the press that shows the sheet
+    };
+    const Case cases[] = {
+        {'w', 0, {}}, {'R', 1, {}}, {'b', 2, {"org status\r\n"}},  // the organisation page asks for its state
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.ch)));
+        auto& slot = g_game->windows->person;
+        if (!slot) slot = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+        slot->Show(false);
+        slot->SelectPage((c.page + 1) % 3);  // another page open before
+        Lines();
+        g_game->HandleSysChar(c.ch, 0);
+        EXPECT_TRUE(slot->IsShown());
+        EXPECT_EQ(slot->CurrentPage(), c.page);
+        EXPECT_EQ(Lines(), c.lines);
+        g_game->HandleSysChar(c.ch, 0);
+        EXPECT_FALSE(slot->IsShown());
+        EXPECT_EQ(slot->CurrentPage(), c.page);
+    }
+}
+
+TEST_F(GameKeysTest, AltTEndsTheTeamButtonsAttention) {
+    g_game->windows->screen.team_notice = 1;
+    g_game->HandleSysChar('t', 0);
+    EXPECT_EQ(g_game->windows->screen.team_notice, 0);
+    EXPECT_EQ(g_game->cursor->mode, 57);
+}
+
 TEST_F(GameKeysTest, AltLettersEnterAndLeaveTheCursorCommands) {
     struct Case {
         int ch;

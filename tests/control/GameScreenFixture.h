@@ -30,9 +30,11 @@ protected:
         MakeGameObjects();
         InstallFakeClock(50000);
         g_game->Show(true);
-        map = std::make_unique<GameMap>();
+        // The game screen's own map, hooked into the scene when it was made.
+        map = g_game->map.get();
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(g_personScene.map, map);
         map->SetWalkSize(60, 60);
-        g_personScene.map = map.get();  // TODO(#26): the game object's map
         g_hero->id = 1;
         g_hero->iFlag = 1;
         g_hero->is_player = 2;
@@ -58,9 +60,8 @@ protected:
         g_walker.attack_target_id = g_walker.walk_target = 0;
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;
-        g_personScene.map = nullptr;
         g_personScene.hover_person = nullptr;
-        map.reset();
+        map = nullptr;
         RemoveFakeClock();
         GlobalsFixture::TearDown();
     }
@@ -91,6 +92,6 @@ protected:
         g_keyMods->ctrl = ctrl ? 1 : 0;
     }
 
-    std::unique_ptr<GameMap> map;
+    GameMap* map = nullptr;  // the game screen's
     std::vector<std::string> walks;
 };

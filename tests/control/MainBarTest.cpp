@@ -127,6 +127,27 @@ TEST_F(MainBarTest, WindowButtonsShowAndHideTheirWindows) {
     }
 }
 
+// The three sheet buttons open the character sheet on their own page.
+TEST_F(MainBarTest, SheetButtonsOpenTheirPages) {
+    struct Case {
+        const char* name;
+        int index;
+        int page;
+    };
+    const Case cases[] = {{"prop", 1, 0}, {"pet", 4, 1}, {"org", 14, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!W().person) W().person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
+        W().person->Show(false);
+        W().person->SelectPage((c.page + 1) % 3);
+        G().main_bar_order[c.index]->on_click();
+        EXPECT_TRUE(W().person->IsShown());
+        EXPECT_EQ(W().person->CurrentPage(), c.page);
+        G().main_bar_order[c.index]->on_click();
+        EXPECT_FALSE(W().person->IsShown());
+    }
+}
+
 TEST_F(MainBarTest, ShopButtonAsksTheServerOrClosesTheMall) {
     OnMainBarShop();
     EXPECT_EQ(sent, std::vector<std::string>{"buyitem\r\n"});

@@ -267,6 +267,60 @@ TEST_F(PopupMenusTest, ALeadersOwnMenuBuildsTheLootSubmenus) {
     EXPECT_FALSE(Open(WinGame::kSelfMenu));
 }
 
+// Hovering the leader's own menu opens the loot submenu of the row beside it
+// and closes the other; a move over an open menu's item goes no further.
+TEST_F(PopupMenusTest, HoveringTheOwnMenuOpensItsLootSubmenus) {
+    g_game->in_team = 1;
+    g_roleAttr->team_leader = 1;
+    g_game->OnRButtonDown(0, kOwnPortrait);
+    PopupMenu* self = Menu(WinGame::kSelfMenu);
+    ASSERT_TRUE(Open(WinGame::kSelfMenu));
+    if (self->width <= 0) self->width = 120;  // no frame pictures here
+    struct Case {
+        int row;
+        bool mode_open, type_open;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, true}, {0, true, false}, {2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        const int x = self->x + 3, y = self->y + c.row * self->row_height + self->row_height / 2;
+        EXPECT_EQ(g_game->OnMouseMove(0, Point(x, y)), 1);
+        EXPECT_EQ(Open(WinGame::kLootModeMenu), c.mode_open);
+        EXPECT_EQ(Open(WinGame::kLootTypeMenu), c.type_open);
+        if (c.row <= 1) {
+            PopupMenu* sub = Menu(c.row == 0 ? WinGame::kLootModeMenu : WinGame::kLootTypeMenu);
+            EXPECT_EQ(sub->x, self->x + self->width);
+        }
+    }
+    // Off every menu the move reaches the game screen (nothing consumes it).
+    self->open = 0;
+    Menu(WinGame::kLootModeMenu)->open = 0;
+    EXPECT_EQ(g_game->OnMouseMove(0, Point(400, 300)), 0);
+}
+
+// The bottom bar moves down with the main bar's slide, and so does the part of
+// the screen a right press leaves to it.
+TEST_F(PopupMenusTest, TheLoweredBarLeavesItsPlaceToTheMap) {
+    struct Case {
+        int x, y, drop;
+        bool taken_by_bar;
+    };
+    const Case cases[] = {
+        {400, 560, 0, true},  {400, 560, 56, false},  // under the bottom bar
+        {760, 530, 0, true},  {760, 530, 56, false},  // the right end of the bar
+        {100, 540, 56, true},                         // the key strip does not move
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " drop " + std::to_string(c.drop));
+        g_game->bar_drop = c.drop;
+        g_rightDown = 0;
+        g_game->OnRButtonDown(0, Point(c.x, c.y));
+        EXPECT_EQ(g_rightDown, c.taken_by_bar ? 0 : 1);
+    }
+    g_game->bar_drop = 0;
+    g_rightDown = 0;
+}
+
 TEST_F(PopupMenusTest, ChoosingAnItemOfTheTargetMenuSendsItsLine) {
     Select(Actor(0, 0x1a2, 5000, 1));
     g_game->OnRButtonDown(0, kTargetPortrait);
@@ -360,9 +414,12 @@ TEST_F(PopupMenusTest, CommandsThatOpenWindowsOrFollow) {
     ASSERT_TRUE(g_game->windows->chat_wnd);
     EXPECT_TRUE(g_game->windows->chat_wnd->IsShown());
 
+    g_game->windows->find = std::make_unique<MenuFind>(nullptr, 0, 0, 0, 0);
+    g_game->windows->find->mode = MenuFind::kFriendMode;
     g_game->OnPopupCommand(40);
     ASSERT_TRUE(g_game->windows->find);
     EXPECT_TRUE(g_game->windows->find->IsShown());
+    EXPECT_EQ(g_game->windows->find->mode, MenuFind::kTeamMode);  // the own menu's search invites
 
     // Following a member by real id: the free slot that still carries it is skipped.
     Person* stale = Actor(2, -1, 43, 2);

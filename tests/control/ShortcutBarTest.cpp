@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "SheetPets.h"
 #include "SkillFixture.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "support/PictureFixtures.h"
 #include "ui/DescPopup.h"
 #include "ui/NoticeBanner.h"
+#include "windows/character/MenuPerson.h"
 
 namespace {
 
@@ -299,6 +301,30 @@ TEST_F(ShortcutBarTest, PetItemLineByTheSummonedAndTheChosenPet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShortcutBar::SendPetItemLine(9, c.companion, c.selected);
+        EXPECT_EQ(Sent(), c.expect);
+    }
+}
+
+// The pet item goes to the sheet's pet that is out, else to the one chosen on
+// its pet page; indexes past the sheet's own pets count as none.
+TEST_F(ShortcutBarTest, PetItemsGoToTheCharacterSheetsPets) {
+    struct Case {
+        const char* name;
+        int active, selected;
+        Lines expect;
+    };
+    const Case cases[] = {
+        {"out and chosen", 0, 1, {"use 30# pet 51#\r\n"}}, {"out only", 1, -1, {"use 30# pet 0#\r\n"}},
+        {"chosen only", -1, 1, {"use 30# pet 52#\r\n"}},   {"neither", -1, -1, {}},
+        {"indexes past the own pets", 2, 5, {}},
+    };
+    PutItem(3, 0x30, "herb", 2);
+    MenuPerson* sheet = &MakeSheetWithPets(2, {0x51, 0x52, 0x53});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->active_pet = c.active;
+        sheet->selected_pet = c.selected;
+        Bar().UsePetItem("herb");
         EXPECT_EQ(Sent(), c.expect);
     }
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
+#include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
@@ -21,7 +23,12 @@
 #include "support/GlobalsFixture.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
+#include "ui/EditBox.h"
+#include "windows/info/MenuBook.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuItemWnd.h"
 
 namespace {
@@ -387,6 +394,67 @@ TEST_F(WinGameInputTest, MessagesReachTheWindowsThroughTheApplication) {
     EXPECT_EQ(log, (Log{"b:down", "b:up", "b:key75"}));
     Objects().app.Reset();
     WResetBackend();
+}
+
+// A window in front types a character into its own box; when that box also has
+// the input focus the application must not type it a second time.
+TEST_F(WinGameInputTest, TypingInTheFrontWindowsFocusedBoxArrivesOnce) {
+    WEngine_SetHeadless(true);
+    SetMessageBoxHeadless(true);
+    WResetBackend();
+    auto* app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    GameWindows& w = *g_game->windows;
+    struct Case {
+        const char* name;
+        std::function<EditBox*()> show;  // shows the window in front, returns its box
+    };
+    const Case cases[] = {
+        {"point-card market",
+         [&w] {
+             if (!w.dian_card) w.dian_card = std::make_unique<MenuDianCard>(nullptr, 0, 0, 0, 0);
+             w.dian_card->Show(true);
+             return w.dian_card->amount_box.get();
+         }},
+        {"book",
+         [&w] {
+             if (!w.book) w.book = std::make_unique<MenuBook>(nullptr, 0, 0, 0, 0);
+             w.book->Show(true);
+             return w.book->level_input.get();
+         }},
+        {"shop",
+         [&w] {
+             if (!w.buy) w.buy = std::make_unique<MenuBuy>(nullptr, 0, 0, 0, 0);
+             w.buy->Show(true);
+             return w.buy->count_box.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBox* box = c.show();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(g_game->window_stack[0] != nullptr, true);
+        box->Reset();
+        SetEditFocus(box, kEditKindBox);
+        box->focused = 1;
+        app->SendMessage(WM_CHAR, '7', 0);
+        EXPECT_STREQ(box->text, "7");
+        ClearEditFocus();
+        box->focused = 0;
+        g_game->window_stack[0]->Show(false);
+    }
+    Objects().app.Reset();
+    WResetBackend();
+}
+
+// The sect map keeps the keys it is offered while it is open.
+TEST_F(WinGameInputTest, TheSectMapTakesKeyUpsAndCharacters) {
+    auto& dak = g_game->windows->dak;
+    if (!dak) dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
+    dak->shown = 1;
+    EXPECT_EQ(g_game->HandleKeyUp(17, 0), 1);
+    EXPECT_EQ(g_game->HandleChar('x', 0), 1);
+    dak->shown = 0;
+    EXPECT_EQ(g_game->HandleKeyUp(17, 0), 0);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/UiComboBox.h"
 #include "ui/UiImageButton.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
@@ -176,6 +177,46 @@ protected:
 };
 
 const std::string kEsc = "\x1b";
+
+// The companions marked on the player's own map: the pets, the role's position
+// entries and the team's members, each only when it names someone.
+TEST(WorldMapMarkers, PetsPositionEntriesAndTeamMembers) {
+    using Marker = std::array<int, 3>;  // kind, x, y
+    auto role = std::make_unique<RoleAttr>();
+    role->pets[0][0] = 7;  // a pet at its fields 12 and 13
+    role->pets[0][12] = 30;
+    role->pets[0][13] = 40;
+    role->pets[2][12] = 99;  // no id: not listed
+    role->team_marks[1] = {5, 11, 12};
+    role->team_marks[3] = {0, 13, 14};  // no id
+    TeamModel team;
+    team.member_ids[0] = 100;
+    team.members[0].x = 20;
+    team.members[0].y = 21;
+    team.member_ids[1] = 101;  // position not known yet
+    team.member_ids[3] = 103;  // after the first empty slot
+    team.members[3].x = 50;
+    struct Case {
+        const char* name;
+        const RoleAttr* role;
+        const TeamModel* team;
+        std::vector<Marker> expect;
+    };
+    const int pet = WorldMap::kPetMarker, member = WorldMap::kMemberMarker;
+    const Case cases[] = {
+        {"nothing", nullptr, nullptr, {}},
+        {"role only", role.get(), nullptr, {{pet, 30, 40}, {member, 11, 12}}},
+        {"team only", nullptr, &team, {{member, 20, 21}}},
+        {"both", role.get(), &team, {{pet, 30, 40}, {member, 11, 12}, {member, 20, 21}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorldMap::CompanionMarkers got = WorldMap::ListCompanionMarkers(c.role, c.team);
+        std::vector<Marker> list;
+        for (int i = 0; i < got.count; ++i) list.push_back({got.items[i].kind, got.items[i].x, got.items[i].y});
+        EXPECT_EQ(list, c.expect);
+    }
+}
 
 TEST_F(WorldMapTest, PlacesPointsAndTipsComeFromThePacks) {
     ASSERT_EQ(wm->places.size(), 3u);
