@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "records/RecordText.h"
 #include "records/WorldCommon.h"
@@ -227,7 +228,7 @@ void Follow(RecordView rec) {
     }
     // The walk driver walks the player after the leader.
     if (Person* p = PoolByRealId(leader)) {
-        world::StartFollowing(p, leader);
+        FollowPerson(p, leader);
     } else {
         g_game->StepTowardScreenPoint(rec.I32(7), rec.I32(11));
     }

@@ -127,15 +127,6 @@ void DirectionStep(int dir, int* dx, int* dy) {
     *dy = kSteps[dir - '1'][1];
 }
 
-void StartFollowing(Person* person, int32_t realId) {
-    g_walkDriver.follow_person = person;
-    g_walkDriver.follow_id = realId;
-    if (g_roleAttr) {
-        g_roleAttr->target_person = person;
-        g_roleAttr->follow_id = realId;
-    }
-}
-
 void StopFollowing(bool dropPerson) {
     g_walkDriver.follow_id = 0;
     g_walker.follow_id = 0;

@@ -43,8 +43,6 @@ int32_t Colour(uint16_t pixel);
 // Direction '1'..'8' as a cell step; other characters do not move.
 void DirectionStep(int dir, int* dx, int* dy);
 
-// The player follows `person` (its real id `realId`) from now on.
-void StartFollowing(Person* person, int32_t realId);
 // The player stops following: the followed id, and with `dropPerson` the
 // followed person too (the walk driver's and the role record's copies).
 void StopFollowing(bool dropPerson);
