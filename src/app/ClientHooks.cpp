@@ -247,6 +247,12 @@ void InstallClientHooks() {
     g_recordHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
     g_recordHooks.mask_words = MaskReceivedText;
     g_recordHooks.play_sound = PlaySoundById;
+    // Only a change of mode is applied (the switch rebuilds the display).
+    g_recordHooks.set_full_screen = [](bool fullScreen) {
+        if (!g_app || (g_app->windowed == 0) == fullScreen) return;
+        g_app->windowed = fullScreen ? 0 : 1;
+        g_app->ApplyDisplayMode();
+    };
     // The answer bot's later pieces arrive as private-message records.
     g_chatWndHooks.handle_record = [](uint8_t* record, size_t size) { DispatchServerMsg(record, size); };
     g_recordHooks.update_item_count = [](const char* name, int total) {

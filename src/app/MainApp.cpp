@@ -374,7 +374,8 @@ void MainApp::Idle() {
             }
             g_hero->if_blit = g_game->frame_counter;
             g_hero->Process(0, 0);
-            // TODO(#28): the player's walk driver takes this over.
+            // The click walk's pending rest and the held button's walk; the map
+            // drawing's walk driver does following, attacks, pick-ups and routes.
             g_walker.Drive(g_game->mouse_x, g_game->mouse_y);
             g_game->frame_last_time = timeGetTime();
         }

@@ -503,6 +503,12 @@ void WorldMap::OnPendingWalkSent() {
     DropRoute();
 }
 
+void WorldMap::ClearRoute() {
+    DropRoute();
+    search_result[0] = 0;
+    goal_x = goal_y = -1;
+}
+
 bool WorldMap::StopRoute() {
     if (goal_map == -1 && !coarse_path[0] && !search_pending) return false;
     if (!AutoHunt()) Say(kTextRouteStop, kStopLiteral);

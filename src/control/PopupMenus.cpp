@@ -126,14 +126,7 @@ Person* MenuTarget(const WinGame& game) {
     return g_targetPerson;
 }
 
-void Follow(Person* person, int32_t realId) {
-    g_walkDriver.follow_person = person;
-    g_walkDriver.follow_id = realId;
-    if (g_roleAttr) {
-        g_roleAttr->target_person = person;
-        g_roleAttr->follow_id = realId;
-    }
-}
+void Follow(Person* person, int32_t realId) { FollowPerson(person, realId); }
 
 // A private chat with a player.
 void OpenChat(WinGame& game, int32_t realId, const char* name) {

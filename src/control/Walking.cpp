@@ -89,6 +89,15 @@ void Walker::EchoText(const char* text) {
         g_personScene.Message(text);
 }
 
+void FollowPerson(Person* person, int32_t realId) {
+    g_walkDriver.follow_person = person;
+    g_walkDriver.follow_id = realId;
+    if (g_roleAttr) {
+        g_roleAttr->target_person = person;
+        g_roleAttr->follow_id = realId;
+    }
+}
+
 void Walker::ClearFollowUps() {
     attack_repeat = attack_target_id = walk_target = follow_id = 0;
     pickup_x = pickup_y = 0;

@@ -148,3 +148,7 @@ private:
 };
 
 extern Walker g_walker;
+
+// The player follows `person` (its real id `realId`): the walk driver walks
+// after it; the role record keeps the same pair.
+void FollowPerson(Person* person, int32_t realId);

@@ -202,6 +202,8 @@ public:
     void OnPendingWalkSent();
     // A click on the game's map stops the route: true when one was running.
     bool StopRoute();
+    // The end of play drops a pending route without a word.
+    void ClearRoute();
     // Takes a finished route thread's outcome (the driver does it every frame).
     void PollRouteThread();
     bool RouteThreadBusy() const { return route_search_.Busy(); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Config.h"
 #include "core/InputState.h"
@@ -21,6 +22,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/WinGame.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
@@ -169,7 +171,7 @@ void MenuQuit::SendQuitAndWait() {
 }
 
 void MenuQuit::ClearPlayPointers() {
-    // TODO(#21): the hovered person goes too once the scene keeps one.
+    g_personScene.hover_person = nullptr;
     if (g_hero) g_hero->id = 0;
     g_dragWindow = nullptr;
     g_mouseDown = 0;
@@ -202,12 +204,15 @@ void MenuQuit::OnBackToServerList() {
     EnsureNewLoginScreen();
     EnsureStaffScreen();
     g_menuServer->Show(false);
-    // TODO(#20): reload the recent servers (MenuServer::LoadRecentServers).
+    g_menuServer->LoadRecentServers();
     g_menuNewLogin->Show(false);
     g_menuLogin->Show(false);
     g_menuStaff->Show(false);
-    // TODO(#21): ask for the mail again and forget the team list, once the game
-    // keeps those flags.
+    // The next character asks for its stored mail and starts with the team list closed.
+    if (g_game) {
+        g_game->mail_fetch_pending = 1;
+        g_game->team_list_shown = 0;
+    }
     ClearPlayPointers();
     // The closed-connection status resets the game, stops the link and shows
     // the server list.
@@ -215,5 +220,5 @@ void MenuQuit::OnBackToServerList() {
     PlayMapMusic(-1);
     // The mall's first balance starts again at 0 for the next character.
     if (g_game && g_game->windows && g_game->windows->shop) g_game->windows->shop->ClearFirstBalance();
-    // TODO(#21): a pending world-map route is cleared here once it exists.
+    if (g_game && g_game->windows && g_game->windows->world_map) g_game->windows->world_map->ClearRoute();
 }

@@ -27,8 +27,9 @@ struct ServerGroup {
     int32_t extra[kMaxServers] = {};       // kept, used nowhere
     char address[kMaxServers][kTextSize] = {};
     int32_t port[kMaxServers] = {};
-    // 1..5 from the status file, 0 = none. TODO(#21): written by the status download.
-    int32_t state[kMaxServers] = {};
+    // A server's state (1..5 from the status file) is not kept here: the screen
+    // asks the status download for it (MenuServer::ServerState), so that the
+    // download thread never writes this table while the screen reads it.
 };
 
 // The groups read from one server list file.

@@ -32,6 +32,7 @@
 #include "records/TradeMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -270,7 +271,7 @@ void EndPlay() {
     StopLink();
     EnsureServerList();
     if (g_roleAttr) g_roleAttr->Reset();
-    // TODO(#26): clear the hovered person once the scene keeps one.
+    g_personScene.hover_person = nullptr;
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
@@ -396,6 +397,7 @@ void HandleStatusMsg(RecordView rec) {
             if (g_game) g_game->Show(false);
             StopLink();
             EnsureServerList();
+            g_personScene.hover_person = nullptr;
             break;
         case NetStatusReceiveError:
         case NetStatusClosed: EndPlay(); break;

@@ -28,6 +28,8 @@ struct RecordHooks {
     std::function<void(int number)> play_sound;
     // Makes the emote icons (owned by the client's owner) and loads them.
     std::function<void()> make_emote_icons;
+    // The server's display setting: full screen or windowed.
+    std::function<void(bool full_screen)> set_full_screen;
 };
 extern RecordHooks g_recordHooks;
 

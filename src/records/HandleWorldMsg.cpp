@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/Companions.h"
 #include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
@@ -11,6 +12,7 @@
 #include "core/Utf8.h"
 #include "platform/Clock.h"
 #include "records/RecordText.h"
+#include "records/SkillMsg.h"
 #include "records/WorldCommon.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
@@ -25,6 +27,13 @@
 int64_t g_serverClockBase = 0;
 
 namespace {
+
+// The keys a new character starts with: the march powder and the town-return charm.
+struct FirstKey {
+    int key;
+    const char* item;
+};
+constexpr FirstKey kFirstKeys[] = {{1, "行军散"}, {2, "回城符"}};
 
 // True when the bytes before `end` all lie before the record's terminating 0.
 bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
@@ -144,8 +153,11 @@ void ChangeMap(RecordView rec) {
         rec.CopyText(instance ? 12 : 8, 19, role->map_name);
         CutHalfGbkChar(role->map_name);
         GbkToDisplayInPlace(role->map_name);
-        // TODO(#23): companions with state 2 take the new map number; the map music.
+        // Companions in state 2 go along with the player.
+        for (auto& pet : role->pets)
+            if (pet[companion::kId] != 0 && pet[companion::kState] == 2) pet[companion::kMap] = number;
         role->map_id = number;
+        SetMapMusic(true);
         role->focus_mark = {};
         for (auto& m : role->marks_a) m = {};
         for (auto& m : role->marks_b) m = {};
@@ -180,7 +192,17 @@ void ChangeMap(RecordView rec) {
         g_game->frame_counter += 32;
     else
         g_personScene.frame_stamp += 32;
-    // TODO(#22): a newly created character sends its first two key bindings.
+    if (g_game && g_game->login_flag) {
+        // A new character's first entry: its first two keys get the march powder
+        // and the town-return charm, on the server and here.
+        g_game->login_flag = 0;
+        for (const FirstKey& k : kFirstKeys) {
+            char line[64];
+            std::snprintf(line, sizeof line, "key %d %s\r\n", k.key, k.item);
+            records::SendText(line);
+            if (g_keyBindingHook) g_keyBindingHook(k.key, GbkToDisplay(k.item));
+        }
+    }
     world::RecentreWithRedraw(x, y);
     world::GroundViewCheck(true);
     world::ShowGame();

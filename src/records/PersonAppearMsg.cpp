@@ -7,20 +7,27 @@
 #include "core/EditFocus.h"
 #include "core/Utf8.h"
 #include "frontend/FrontEndScreens.h"
+#include "records/RecordText.h"
 #include "records/WorldCommon.h"
+#include "scene/AmbientCreatures.h"
 #include "scene/CharOrderTable.h"
+#include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/MapEffectList.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "windows/info/FirstTimeHints.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
 constexpr const char* kNegativeCell = "接收到坐标是负数的人物";
 constexpr int kEnterSound = 1001;
+constexpr int kEnterCursorMode = 50;
 
 bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
 
@@ -75,6 +82,12 @@ bool ReadBody(RecordView rec, uint8_t k, AppearBody& b) {
     return Holds(rec, b.next);
 }
 
+// Whether a player is listed in the player's team.
+bool TeamMember(int32_t realId) {
+    const GameWindows* w = records::Windows();
+    return realId != 0 && w && w->team && w->team->FindSlot(realId) >= 0;
+}
+
 int EffectCount(uint8_t k) {
     if (k < 10) return k;
     if (k <= 13) return k - 10;
@@ -92,8 +105,9 @@ void StartScene(int x, int y) {
         g->frame_last_time = g->frame_longest = g->frame_sum = 0;
         g->frame_count_zero = 0;
     }
+    // The companions stay listed: the server's companion records keep them
+    // across a new scene.
     world::Trace("clear charactor pet");
-    // TODO(#23): the role record's companion list is cleared here.
     if (h->cur_x > 0 && h->cur_y >= 0) world::LeaveCells(h);
     for (Person* p : g_persons) {
         if (p && p->id != -1) {
@@ -102,9 +116,11 @@ void StartScene(int x, int y) {
         }
     }
     if (g_roleAttr) g_roleAttr->walk_pending = 0;
+    // The effect and creature nodes name pool entries that were just freed.
     world::Trace("Clear Magic");
-    // TODO(#28): the map-effect and flying-effect lists are emptied.
+    g_mapEffects.Clear();
     world::Trace("Clear up  magic");
+    g_ambient.Reset();
     world::Trace("set world pos");
     if (g_game) g_game->ground_origin_x = g_game->ground_origin_y = -1000;
     world::RecentreWithRedraw(x, y);
@@ -118,7 +134,9 @@ void StartScene(int x, int y) {
     ClearEditFocus();
     if (g_game) std::memset(g_game->account_name, 0, sizeof g_game->account_name);
     g_personScene.persons_made = 0;
-    // TODO(#31): the cursor's mode 50 and the follow state.
+    // Whoever was followed is gone with the old scene.
+    world::StopFollowing(true);
+    if (g_game && g_game->cursor) g_game->cursor->SetMode(kEnterCursorMode);
     world::OriginReset();
     ClearEditFocus();
 }
@@ -243,8 +261,9 @@ void HandlePersonAppearMsg(RecordView rec) {
     if (hero)
         p->is_player = 2;
     else
-        p->is_player = cls < 128 ? 1 : 0;  // TODO(#22): 2 for the members of the player's team
-    // TODO(windows): the person window's own figure mirrors the player's look.
+        p->is_player = cls >= 128 ? 0 : TeamMember(p->real_id) ? 2 : 1;
+    // TODO(windows): the character sheet has no figure of its own yet; once it
+    // has, it takes the player's look here.
     p->cType = cls;
     ReadNames(rec, tail + 5, p);
     // A monster first seen at full health shows its hint (once ever).

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "records/RecordText.h"
+#include "records/WorldCommon.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
@@ -81,15 +83,10 @@ int IconSlot(int32_t statusId, bool* existed) {
 int FindStatus(const Person& p, int32_t statusId) { return p.FindStatus(statusId, g_statusIconIds, kStatusIconCount); }
 
 void BusyEffect(Person& hero, int32_t value) {
-    RoleAttr* r = g_roleAttr;
     if (value != 0) {
         hero.iBusy = 1;
-        if (r) {
-            r->target_on = 0;
-            r->target_id = 0;
-            r->follow_id = 0;
-            r->target_person = nullptr;
-        }
+        // A busy figure neither follows nor attacks.
+        world::EndFollowAndAttack();
     } else {
         hero.iBusy = 0;
     }
@@ -219,19 +216,19 @@ void Follow(RecordView rec) {
     RoleAttr* r = g_roleAttr;
     if (!w || !r || !g_hero) return;
     if (w->screen.follow_on == 0 || IsShown(w->progress)) {
-        r->follow_id = 0;
+        world::StopFollowing(false);
         return;
     }
     if (g_hero->iBusy != 0) return;
     const int32_t leader = w->team ? w->team->member_ids[0] : 0;
     if ((g_hero->action != 1 && g_hero->action != 2) || leader == 0 || leader != rec.I32(3) ||
         leader == g_hero->real_id) {
-        r->follow_id = 0;
+        world::StopFollowing(false);
         return;
     }
+    // The walk driver walks the player after the leader.
     if (Person* p = PoolByRealId(leader)) {
-        r->target_person = p;
-        r->follow_id = leader;
+        FollowPerson(p, leader);
     } else {
         g_game->StepTowardScreenPoint(rec.I32(7), rec.I32(11));
     }
@@ -436,7 +433,7 @@ void HandleMisc165Msg(RecordView rec) {
                 w->screen.follow_on = 1;
             } else {
                 w->screen.follow_on = 0;
-                if (g_roleAttr) g_roleAttr->follow_id = 0;
+                world::StopFollowing(false);
             }
             break;
         case 4: Ensure(w->dak)->Open(rec.Sub(3)); break;

@@ -6,6 +6,8 @@
 
 #include "core/Charset.h"
 #include "core/Utf8.h"
+#include "records/HandleServerMsg.h"
+#include "records/RecordText.h"
 #include "records/WorldCommon.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
@@ -13,9 +15,13 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/EditBox.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuChannel.h"
 #include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuSell.h"
 
 namespace {
 
@@ -208,7 +214,7 @@ bool ApplyPersonCode(RecordView rec) {
                 p->if_die = 1;
                 p->status = 3;
                 if (p == g_hero) {
-                    if (g_roleAttr) g_roleAttr->target_id = 0;  // TODO(#28): the whole follow state
+                    world::StopFollowing(true);
                     world::ShowGame();
                     p->QueueAction(int8_t(uint8_t(p->weapon + 3)), 0);
                     char line[16];
@@ -256,10 +262,32 @@ void ChannelStates(RecordView rec) {
     slot->redraw = 1;
 }
 
+// Code 80: the stall's name, put into the stall window's name box.
+void StallName(RecordView rec) {
+    GameWindows* w = records::Windows();
+    if (!w) return;
+    char name[EditBox::kTextSize];
+    rec.CopyText(3, name);
+    CutHalfGbkChar(name);
+    GbkToDisplayInPlace(name);
+    records::Ensure(w->sell)->name_box->SetText(name);
+}
+
+// Code 144: 0 windowed, 1 full screen; other values change nothing.
+void DisplayMode(RecordView rec) {
+    if (!Holds(rec, 4)) return;
+    const uint8_t mode = rec.U8(3);
+    if (mode <= 1 && g_recordHooks.set_full_screen) g_recordHooks.set_full_screen(mode == 1);
+}
+
 }  // namespace
 
 void HandleRoleAttrMsg(RecordView rec) {
-    // TODO(windows): the item and skill windows are made here when missing.
+    // The bag and the skill window keep what many of these records change.
+    if (GameWindows* w = records::Windows()) {
+        records::Ensure(w->item_wnd);
+        records::Ensure(w->skill);
+    }
     if (!Holds(rec, 3)) return;
     const uint8_t code = rec.U8(kCode);
     switch (code) {
@@ -301,8 +329,8 @@ void HandleRoleAttrMsg(RecordView rec) {
             ChannelStates(rec);
             SettingRecord(rec);
             return;
-        // TODO(windows): codes 80 (stall name) and 144 (display mode) go to their
-        // window and the application once those exist.
+        case 80: StallName(rec); return;
+        case 144: DisplayMode(rec); return;
         default: break;
     }
     RoleAttr* role = g_roleAttr;

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/GameInput.h"
 #include "control/TargetState.h"
 #include "platform/Clock.h"
 #include "records/WorldCommon.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/MapEffectList.h"
 #include "scene/NpcTaskTable.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -107,8 +109,8 @@ void ResetHeroToWalkStart() {
     h->end_y = h->y;
     const int saved = g_game ? g_game->ground_origin_x : 0;
     world::RecentreWithRedraw(h->x, h->y);
-    // TODO(#28): the walking code's route text is cleared too.
-    g_personScene.auto_walk_active = 0;
+    // The walk it was sent for is void: nothing of it may follow.
+    world::DropPendingWalk();
     h->CountDir = -1;
     h->begin = Ring(g_roleAttr->walk_ring_index);
     h->action = 1;
@@ -165,7 +167,8 @@ void HandlePersonLookMsg(RecordView rec) {
             }
             break;
     }
-    // TODO(windows): the person window's own figure mirrors the player's look.
+    // TODO(windows): the character sheet has no figure of its own yet; once it
+    // has, the player's look changes reach it here.
     p->LoadImages();
 }
 
@@ -222,7 +225,8 @@ void HandleAttackMsg(RecordView rec) {
         }
     };
     if (g_hero && g_hero->id == attackerId) {
-        if (g_roleAttr) g_roleAttr->target_id = 0;  // TODO(#28): the follow state
+        // An attack of the player's own ends following; an attack order stays.
+        world::StopFollowing(false);
         attack(g_hero);
         return;
     }
@@ -232,11 +236,8 @@ void HandleAttackMsg(RecordView rec) {
     if (g_hero && g_hero->id == targetId && p->iFlag < 3) {
         const bool valid =
             g_targetPerson && g_targetPerson->id >= 1 && g_targetPerson->id == g_targetId && !g_targetPerson->if_die;
-        if (!valid) {
-            // TODO(#31): the attack target of the player control as well.
-            g_targetPerson = p;
-            g_targetId = p->id;
-        }
+        // The attacker becomes the player's target, as a click on it would.
+        if (!valid) game_input::SelectAndTarget(p);
     }
 }
 
@@ -292,9 +293,17 @@ void HandleFloatNumberMsg(RecordView rec) {
     p->AddFloatingNumber(rec.I16(6), kind, type == 74 ? 1 : 0);
 }
 
-// Type 79: effects laid on the map.
-void HandleMapEffectsMsg(RecordView) {
-    // TODO(#28): SetMapEffect adds or fades the map-effect nodes.
+// Type 79: effects laid on the map at one cell, all started or all stopped.
+void HandleMapEffectsMsg(RecordView rec) {
+    const int n = rec.N();
+    if (n < 7 || !Holds(rec, size_t(n))) return;
+    const int x = rec.I16(2), y = rec.I16(4);
+    const int on = rec.U8(size_t(n - 1));
+    const int count = (n - 7) / 4;
+    for (int e = 0; e < count; ++e) {
+        const size_t at = 6 + size_t(e) * 4;
+        g_mapEffects.SetMapEffect(g_personScene.perform, x, y, rec.U16(at), on, rec.U8(at + 2), rec.U8(at + 3));
+    }
 }
 
 // Type 94: the server turns a person.
@@ -361,7 +370,8 @@ void HandlePersonMagicMsg(RecordView rec) {
         int layer = rec.U8(at + 3);
         if (id == 9002) {
             p->iBusy = flag ? 1 : 0;
-            // TODO(#28): the player stops following when its figure is busy.
+            // A busy figure neither follows nor attacks.
+            if (p == g_hero && flag) world::EndFollowAndAttack();
         } else if (id == 9072) {
             id = 7071 + (p->cur_dir + 3) % 8;
             if (id >= 7076) layer = 1;
@@ -370,7 +380,11 @@ void HandlePersonMagicMsg(RecordView rec) {
             if (p == g_hero && g_roleAttr) g_roleAttr->hidden_mode = flag ? 1 : 2;
             // The player's hiding ended: the hiding skill's cooldown runs into its tail.
             if (p == g_hero && !flag && g_game && g_game->windows->skill) g_game->windows->skill->StartCooldown(3631);
-            // TODO(#27): the right-click pick.
+            // A hidden actor can no longer stay locked by the right button.
+            if (flag && p != g_hero && p->id > 0 && g_game && g_game->locked_person == p) {
+                g_game->locked_person = nullptr;
+                g_game->locked_id = -1;
+            }
             continue;
         } else if (id == 32540 || id == 41710) {
             id = id + 1 + (p->cur_dir + 3) % 8;

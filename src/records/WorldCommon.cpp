@@ -1,11 +1,16 @@
 #include "records/WorldCommon.h"
 
+#include <cstring>
+
+#include "control/Walking.h"
 #include "core/Config.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 
 namespace world {
@@ -120,6 +125,32 @@ void DirectionStep(int dir, int* dx, int* dy) {
     if (dir < '1' || dir > '8') return;
     *dx = kSteps[dir - '1'][0];
     *dy = kSteps[dir - '1'][1];
+}
+
+void StopFollowing(bool dropPerson) {
+    g_walkDriver.follow_id = 0;
+    g_walker.follow_id = 0;
+    if (g_roleAttr) g_roleAttr->follow_id = 0;
+    if (!dropPerson) return;
+    g_walkDriver.follow_person = nullptr;
+    if (g_roleAttr) g_roleAttr->target_person = nullptr;
+}
+
+void EndFollowAndAttack() {
+    StopFollowing(true);
+    g_walkDriver.attack_on = 0;
+    if (g_roleAttr) {
+        g_roleAttr->target_on = 0;
+        g_roleAttr->target_id = 0;
+    }
+}
+
+void DropPendingWalk() {
+    std::memset(g_pendingPath, 0, sizeof g_pendingPath);
+    g_pendingPathIndex = 0;
+    std::memset(g_walkDriver.auto_walk_path, 0, sizeof g_walkDriver.auto_walk_path);
+    g_walkDriver.auto_walk_pos = 0;
+    g_personScene.auto_walk_active = g_personScene.auto_walk_pending = 0;
 }
 
 }  // namespace world

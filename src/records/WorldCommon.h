@@ -43,6 +43,14 @@ int32_t Colour(uint16_t pixel);
 // Direction '1'..'8' as a cell step; other characters do not move.
 void DirectionStep(int dir, int* dx, int* dy);
 
+// The player stops following: the followed id, and with `dropPerson` the
+// followed person too (the walk driver's and the role record's copies).
+void StopFollowing(bool dropPerson);
+// Following and attacking both end (a busy figure does neither).
+void EndFollowAndAttack();
+// The walking code's pending route and the automatic walk are dropped.
+void DropPendingWalk();
+
 }  // namespace world
 
 // Puts the player's figure back where it stood when its last walk line was sent.

@@ -236,6 +236,19 @@ TEST_F(HookWiringTest, HooksReachTheirTargets) {
              g_roleAttr->hooks.hidden_changed(2);
              EXPECT_EQ(g_hero->hidden1, 0);
          }},
+        {"the server's display setting switches the application only on a change",
+         [] {
+             Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+             ASSERT_EQ(g_app->windowed, 1);
+             g_recordHooks.set_full_screen(true);
+             EXPECT_EQ(g_app->windowed, 0);
+             EXPECT_EQ(Settings().full_screen, 1);
+             Settings().SetFullScreen(0);  // a second full-screen setting is no change
+             g_recordHooks.set_full_screen(true);
+             EXPECT_EQ(Settings().full_screen, 0);
+             g_recordHooks.set_full_screen(false);
+             EXPECT_EQ(g_app->windowed, 1);
+         }},
         {"the quit dialog saves the current chat channel",
          [] {
              g_game->channel = 4;

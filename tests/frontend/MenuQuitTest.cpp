@@ -7,17 +7,23 @@
 
 #include "FrontEndFixtures.h"
 #include "app/ClientObjects.h"
+#include "control/WorldMap.h"
+#include "core/Config.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "net/NetLink.h"
+#include "platform/Profile.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/WinGame.h"
 #include "support/GoldenPicture.h"
 #include "ui/MenuButton.h"
 
@@ -166,6 +172,46 @@ TEST_F(MenuQuitTest, BackToTheServerListKeepsTheProgramAndMakesTheScreens) {
     EXPECT_EQ(sessions_ended, 1);  // the status that shows the server list
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(ReadFile("vd.ini"), "");
+}
+
+// Both leaving paths forget the actor under the pointer.
+TEST_F(MenuQuitTest, LeavingForgetsTheHoveredActor) {
+    for (LPARAM button : {OnQuit(), OnBack()}) {
+        SCOPED_TRACE(button);
+        Objects().persons.Make(0);
+        g_personScene.hover_person = g_persons[0];
+        quit->Show(true);
+        quit->OnLButtonDown(0, button);
+        EXPECT_EQ(g_personScene.hover_person, nullptr);
+    }
+}
+
+// The way back prepares the next session: the recent servers as the settings
+// file holds them now, the mail asked for again, the team list closed and no
+// world-map route left to walk.
+TEST_F(MenuQuitTest, BackToTheServerListPreparesTheNextSession) {
+    EnsureServerScreen();
+    const int before = g_menuServer->Recent().Count();
+    WritePrivateProfileStringA("DEFAULT SERVER", "1", "North Alpha 10.0.0.1 6000 3", g_iniFileName.c_str());
+    g_game->mail_fetch_pending = 0;
+    g_game->team_list_shown = 1;
+    g_game->windows->world_map = std::make_unique<WorldMap>();
+    WorldMap* map = g_game->windows->world_map.get();
+    map->goal_map = 4;
+    map->goal_x = map->goal_y = 9;
+    map->route_active = 1;
+    std::snprintf(map->coarse_path, sizeof map->coarse_path, "%s", "1234");
+    std::snprintf(map->search_result, sizeof map->search_result, "%s", "5678");
+    quit->Show(true);
+    quit->OnLButtonDown(0, OnBack());
+    EXPECT_EQ(g_menuServer->Recent().Count(), before + 1);
+    EXPECT_EQ(g_game->mail_fetch_pending, 1);
+    EXPECT_EQ(g_game->team_list_shown, 0);
+    EXPECT_EQ(map->goal_map, -1);
+    EXPECT_EQ(map->goal_x, -1);
+    EXPECT_EQ(map->route_active, 0);
+    EXPECT_STREQ(map->coarse_path, "");
+    EXPECT_STREQ(map->search_result, "");
 }
 
 TEST_F(MenuQuitTest, GoldenQuitDialog) {

@@ -6,7 +6,9 @@
 #include "records/PlayerStateMsg.h"
 #include "records/RecordFixture.h"
 #include "scene/PictureCaches.h"
+#include "scene/WalkDriver.h"
 #include "windows/info/MenuBfList.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
@@ -136,6 +138,32 @@ TEST_F(PlayerStateRecordTest, SimpleStateRecords) {
     EXPECT_EQ(g_roleAttr->follow_id, 0);
     Feed(RecordBuilder::Short(88));
     EXPECT_EQ(g_hero->id, -1);
+}
+
+// The team's follow record makes the walk driver walk after the leader; a
+// record for another leader, or following switched off, stops it.
+TEST_F(PlayerStateRecordTest, FollowingTheLeaderReachesTheWalkDriver) {
+    Person* leader = AddPerson(4, 90, 9090);
+    g_hero->real_id = 1234;
+    g_hero->action = 1;
+    W().team = std::make_unique<TeamModel>();
+    W().team->member_ids[0] = 9090;
+    const auto follow = [](int32_t id) { Feed(RecordBuilder::Short(165).U8(2).I32(id).I32(0).I32(0)); };
+    Feed(RecordBuilder::Short(165).U8(3).U8(1));
+    follow(9090);
+    EXPECT_EQ(g_walkDriver.follow_person, leader);
+    EXPECT_EQ(g_walkDriver.follow_id, 9090);
+    EXPECT_EQ(g_roleAttr->follow_id, 9090);
+    EXPECT_EQ(g_roleAttr->target_person, leader);
+    follow(7777);
+    EXPECT_EQ(g_walkDriver.follow_id, 0);
+    EXPECT_EQ(g_roleAttr->follow_id, 0);
+    follow(9090);
+    EXPECT_EQ(g_walkDriver.follow_id, 9090);
+    Feed(RecordBuilder::Short(165).U8(3).U8(0));
+    EXPECT_EQ(g_walkDriver.follow_id, 0);
+    EXPECT_EQ(g_roleAttr->follow_id, 0);
+    g_walkDriver.Reset();
 }
 
 TEST_F(PlayerStateRecordTest, RushesAndBattlefield) {

@@ -10,13 +10,20 @@
 
 #include "app/ClientObjects.h"
 #include "records/DispatchServerMsg.h"
+#include "records/HandleServerMsg.h"
 #include "records/RoleAttrMsg.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "ui/EditBox.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuSell.h"
 
 namespace {
 
@@ -36,6 +43,8 @@ protected:
         };
     }
     void TearDown() override {
+        g_recordHooks.set_full_screen = nullptr;
+        g_walkDriver.Reset();
         g_personScene.send_line = nullptr;
         g_personScene.walk_enabled = 1;
         FreeClientObjects();
@@ -177,6 +186,60 @@ TEST_F(RoleAttrRecordTest, ShortRecordsAreDropped) {
         Send(cases[i].rec);
         EXPECT_TRUE(cases[i].unchanged());
     }
+}
+
+// The player's death ends following; another actor's death does not.
+TEST_F(RoleAttrRecordTest, DeathOfThePlayerEndsFollowing) {
+    struct Case {
+        int32_t id;
+        uint8_t dying;
+        bool ends;
+    } cases[] = {{1001, 1, true}, {1001, 0, false}, {2001, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << int(c.dying));
+        g_walkDriver.follow_id = 2001;
+        g_walkDriver.follow_person = g_persons[0];
+        g_roleAttr->follow_id = 2001;
+        g_roleAttr->target_person = g_persons[0];
+        Send(Attr(2).I32(c.id).U8(c.dying));
+        EXPECT_EQ(g_walkDriver.follow_id, c.ends ? 0 : 2001);
+        EXPECT_EQ(g_walkDriver.follow_person, c.ends ? nullptr : g_persons[0]);
+        EXPECT_EQ(g_roleAttr->follow_id, c.ends ? 0 : 2001);
+        EXPECT_EQ(g_roleAttr->target_person, c.ends ? nullptr : g_persons[0]);
+    }
+}
+
+// Any attribute record makes the bag and the skill window, which keep what
+// these records change.
+TEST_F(RoleAttrRecordTest, RecordsMakeTheBagAndSkillWindows) {
+    g_game->windows->item_wnd.reset();
+    g_game->windows->skill.reset();
+    Send(Attr(209));
+    EXPECT_NE(g_game->windows->item_wnd, nullptr);
+    EXPECT_NE(g_game->windows->skill, nullptr);
+}
+
+// Code 80 names the stall: the stall window (made when missing) shows it.
+TEST_F(RoleAttrRecordTest, StallNameGoesToTheStallWindow) {
+    g_game->windows->sell.reset();
+    Send(Attr(80).Text("Herbs and roots"));
+    ASSERT_NE(g_game->windows->sell, nullptr);
+    EXPECT_STREQ(g_game->windows->sell->name_box->text, "Herbs and roots");
+    // An empty name empties the box.
+    Send(Attr(80).Text(""));
+    EXPECT_STREQ(g_game->windows->sell->name_box->text, "");
+}
+
+// Code 144: 0 asks for windowed, 1 for full screen; other values and cut
+// records ask nothing.
+TEST_F(RoleAttrRecordTest, DisplayModeAsksTheApplication) {
+    std::vector<bool> asked;
+    g_recordHooks.set_full_screen = [&](bool full) { asked.push_back(full); };
+    Send(Attr(144).U8(1));
+    Send(Attr(144).U8(0));
+    Send(Attr(144).U8(2));
+    Send(Attr(144));
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

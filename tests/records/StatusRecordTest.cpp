@@ -20,6 +20,7 @@
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -171,6 +172,23 @@ TEST_F(StatusRecordTest, EndOfPlayAfterTheLinkStoppedOnlyResetsTheLoginForm) {
     EXPECT_EQ(g_hero->id, 5);
     EXPECT_EQ(g_game->chat_box->LineCount(), 1);
     EXPECT_EQ(g_menuServer, nullptr);
+}
+
+// The actor under the pointer does not outlive the connection: the codes that
+// leave the game drop it, the others keep it.
+TEST_F(StatusRecordTest, LeavingTheGameDropsTheHoveredActor) {
+    struct Case {
+        uint8_t code;
+        bool dropped;
+    } cases[] = {{6, true}, {8, true}, {9, true}, {5, false}, {16, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        g_net->stop.store(0);
+        g_personScene.hover_person = g_persons[7];
+        Status(c.code);
+        EXPECT_EQ(g_personScene.hover_person == nullptr, c.dropped);
+    }
+    g_personScene.hover_person = nullptr;
 }
 
 TEST_F(StatusRecordTest, ReceiveFailureWritesItsTextThenEndsPlay) {

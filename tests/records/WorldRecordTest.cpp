@@ -11,22 +11,34 @@
 
 #include "PictureWriter.h"
 #include "app/ClientObjects.h"
+#include "control/Companions.h"
+#include "control/TargetState.h"
+#include "control/Walking.h"
 #include "core/Config.h"
 #include "frontend/LoginLines.h"
+#include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleWorldMsg.h"
+#include "records/SkillMsg.h"
+#include "scene/AmbientCreatures.h"
+#include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
+#include "scene/MapEffectList.h"
 #include "scene/NpcTaskTable.h"
+#include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
+#include "windows/social/TeamModel.h"
 
 namespace {
 
@@ -91,6 +103,11 @@ protected:
         g_npcTaskTable.Clear();
     }
     void TearDown() override {
+        g_mapEffects.Clear();
+        g_ambient.Reset();
+        g_walkDriver.Reset();
+        g_keyBindingHook = nullptr;
+        g_personScene.perform = nullptr;
         FreeClientObjects();
         g_personScene.map = nullptr;
         g_personScene.walk_enabled = 1;
@@ -589,6 +606,242 @@ TEST_F(WorldRecordTest, PersonGoneForms) {
     EXPECT_EQ(Person::Find(2001)->if_die, 0);
     Send(RecordBuilder::Short(120).I32(2001).SetN(6));
     EXPECT_EQ(Person::Find(2001), nullptr);
+}
+
+// A new scene frees every actor: the effect and creature lists that name pool
+// entries are emptied, nobody is followed any more and the pointer shows its
+// entering mode.
+TEST_F(WorldRecordTest, NewSceneDropsEffectsFollowAndPointerMode) {
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Tobin"));
+    Person* tobin = Person::Find(2001);
+    g_mapEffects.AddBody(tobin);
+    g_ambient.list.Insert(MapEffect{});
+    g_ambient.count = 2;
+    g_walkDriver.follow_id = 2001;
+    g_walkDriver.follow_person = tobin;
+    g_roleAttr->follow_id = 2001;
+    g_game->cursor->SetMode(18);
+
+    Send(Appear(1001, 21, 21, "Ayla"));
+    EXPECT_TRUE(g_mapEffects.Empty());
+    EXPECT_TRUE(g_ambient.list.Empty());
+    EXPECT_EQ(g_ambient.count, 0);
+    EXPECT_EQ(g_walkDriver.follow_id, 0);
+    EXPECT_EQ(g_walkDriver.follow_person, nullptr);
+    EXPECT_EQ(g_roleAttr->follow_id, 0);
+    EXPECT_EQ(g_game->cursor->mode, 50);
+
+    // The freed entry serves the next actor; no old body node may free it again.
+    Send(Appear(2002, 25, 18, "Bryn"));
+    EXPECT_EQ(Person::Find(2002), tobin);
+}
+
+// Players of the player's team are marked as such; other players and NPCs not.
+TEST_F(WorldRecordTest, TeamMembersAppearAsTeamPlayers) {
+    struct Case {
+        int32_t id;
+        bool npc;
+        int is_player;
+    } cases[] = {{2001, false, 2}, {2002, false, 1}, {2003, true, 0}, {2004, true, 0}};
+    EnterWorld();
+    g_game->windows->team = std::make_unique<TeamModel>();
+    g_game->windows->team->member_ids[0] = 1001;
+    g_game->windows->team->member_ids[3] = 2001;
+    g_game->windows->team->member_ids[5] = 2004;  // an NPC never counts as a team player
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Send(c.npc ? AppearNpc(c.id, 10, 10, "N") : Appear(c.id, 10, 10, "P"));
+        const Person* p = Person::Find(c.id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->is_player, c.is_player);
+    }
+    // Without a team, or with a real id of 0 (an empty slot holds 0), none is.
+    g_game->windows->team.reset();
+    Send(Appear(2001, 10, 10, "P"));
+    EXPECT_EQ(Person::Find(2001)->is_player, 1);
+    g_game->windows->team = std::make_unique<TeamModel>();
+    Send(Appear(0, 10, 10, "Zero"));
+    EXPECT_EQ(Person::Find(0)->is_player, 1);
+}
+
+// Map effects: every entry of the record starts at the record's cell with its
+// ticks and layer; the off byte stops only the named performs there.
+TEST_F(WorldRecordTest, MapEffectsStartAndStopAtTheCell) {
+    EnterWorld();
+    std::vector<RgbaImage> frames = {picture_test::MakeFrame(3, 3, 0), picture_test::MakeFrame(3, 3, 1)};
+    std::string err;
+    const std::vector<uint8_t> anim = BuildTca(frames, false, 0, 0, &err);
+    picture_test::MemoryPack pack("perform/1.dat", {{"perform/1/123.tca", anim}, {"perform/1/124.tca", anim}});
+    PerformCache cache;
+    g_personScene.perform = &cache;
+
+    Send(std::move(RecordBuilder::Short(79).I16(30).I16(31).U16(123).U8(2).U8(1).U16(124).U8(3).U8(2).U8(2)));
+    ASSERT_EQ(g_mapEffects.Size(), 2u);
+    for (const MapEffect& n : g_mapEffects.Nodes()) {
+        EXPECT_EQ(n.cell_x, 30);
+        EXPECT_EQ(n.cell_y, 31);
+        EXPECT_EQ(n.play_mode, 2);
+    }
+    const MapEffect& first = g_mapEffects.Nodes().front();
+    EXPECT_EQ(first.effect_slot, cache.GetPerformSlot(123));
+    EXPECT_EQ(first.frame_ticks, 2);
+    EXPECT_EQ(first.draw_layer, 1);
+    EXPECT_EQ(g_mapEffects.Nodes().back().frame_ticks, 3);
+    EXPECT_EQ(g_mapEffects.Nodes().back().draw_layer, 2);
+
+    // A stop at another cell changes nothing; at the cell it ends 123 only.
+    Send(std::move(RecordBuilder::Short(79).I16(5).I16(31).U16(123).U8(0).U8(0).U8(0)));
+    EXPECT_EQ(first.play_mode, 2);
+    Send(std::move(RecordBuilder::Short(79).I16(30).I16(31).U16(123).U8(0).U8(0).U8(0)));
+    EXPECT_EQ(first.play_mode, 1);
+    EXPECT_EQ(first.tick, MapEffect::kStoppedTick);
+    EXPECT_EQ(g_mapEffects.Nodes().back().play_mode, 2);
+
+    // A record without a whole entry, or cut before its switch, starts nothing.
+    Send(std::move(RecordBuilder::Short(79).I16(30).I16(31).U8(1)));
+    Send(std::move(RecordBuilder::Short(79).I16(30).I16(31).U16(123).U8(1).SetN(9)));
+    EXPECT_EQ(g_mapEffects.Size(), 2u);
+}
+
+// An actor that attacks the player becomes the player's target and selection
+// unless a living target is already chosen.
+TEST_F(WorldRecordTest, AttackerOfThePlayerBecomesTheTarget) {
+    EnterWorld();
+    ResetTargetState();
+    Send(Appear(2001, 24, 18, "Wolf"));
+    Send(Appear(2002, 25, 18, "Bear"));
+    Person* wolf = Person::Find(2001);
+    Person* bear = Person::Find(2002);
+    Send(std::move(RecordBuilder::Short(65).I32(2001).U32(5).U8(3).I32(1001)));
+    EXPECT_EQ(g_targetPerson, wolf);
+    EXPECT_EQ(g_targetId, 2001);
+    EXPECT_EQ(g_selectedPerson, wolf);
+    EXPECT_EQ(g_selectedId, 2001);
+    Send(std::move(RecordBuilder::Short(65).I32(2002).U32(5).U8(3).I32(1001)));
+    EXPECT_EQ(g_targetPerson, wolf);  // the living target stays
+    wolf->if_die = 1;
+    Send(std::move(RecordBuilder::Short(65).I32(2002).U32(5).U8(3).I32(1001)));
+    EXPECT_EQ(g_targetPerson, bear);
+    EXPECT_EQ(g_selectedPerson, bear);
+    ResetTargetState();
+}
+
+// The player's own attack ends following but keeps an attack order on its target.
+TEST_F(WorldRecordTest, PlayersAttackEndsFollowingOnly) {
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Wolf"));
+    Person* wolf = Person::Find(2001);
+    g_walkDriver.follow_id = 2001;
+    g_walkDriver.attack_on = 1;
+    g_walkDriver.follow_person = wolf;
+    g_roleAttr->follow_id = 2001;
+    Send(std::move(RecordBuilder::Short(65).I32(1001).U32(5).U8(3).I32(2001)));
+    EXPECT_EQ(g_walkDriver.follow_id, 0);
+    EXPECT_EQ(g_roleAttr->follow_id, 0);
+    EXPECT_EQ(g_walkDriver.attack_on, 1);
+    EXPECT_EQ(g_walkDriver.follow_person, wolf);
+}
+
+// Effect 9002 makes a figure busy; the player's busy figure stops following and
+// attacking (its automatic walk goes on). Switching it off changes none of that.
+TEST_F(WorldRecordTest, BusyPlayerStopsFollowingAndAttacking) {
+    struct Case {
+        int32_t id;
+        uint8_t flag;
+        bool ends;
+    } cases[] = {{1001, 1, true}, {1001, 0, false}, {2001, 1, false}};
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Wolf"));
+    Person* wolf = Person::Find(2001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << int(c.flag));
+        g_walkDriver.follow_id = 2001;
+        g_walkDriver.attack_on = 1;
+        g_walkDriver.follow_person = wolf;
+        g_walkDriver.StartAutoWalk("1122");
+        Send(std::move(RecordBuilder::Short(111).I32(c.id).U16(9002).U8(1).U8(2).U8(c.flag)));
+        EXPECT_EQ(Person::Find(c.id)->iBusy, c.flag);
+        EXPECT_EQ(g_walkDriver.follow_id, c.ends ? 0 : 2001);
+        EXPECT_EQ(g_walkDriver.attack_on, c.ends ? 0 : 1);
+        EXPECT_EQ(g_walkDriver.follow_person, c.ends ? nullptr : wolf);
+        EXPECT_TRUE(g_walkDriver.AutoWalkActive());
+    }
+}
+
+// An actor locked by the right button is dropped once it hides; others stay.
+TEST_F(WorldRecordTest, HidingActorLeavesTheRightButtonLock) {
+    struct Case {
+        int32_t hiding;
+        uint8_t flag;
+        bool dropped;
+    } cases[] = {{2001, 1, true}, {2001, 0, false}, {2002, 1, false}};
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Wolf"));
+    Send(Appear(2002, 25, 18, "Bear"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hiding << " " << int(c.flag));
+        g_game->locked_person = Person::Find(2001);
+        g_game->locked_id = 2001;
+        Send(std::move(RecordBuilder::Short(111).I32(c.hiding).U16(9000).U8(1).U8(2).U8(c.flag)));
+        EXPECT_EQ(g_game->locked_person, c.dropped ? nullptr : Person::Find(2001));
+    }
+}
+
+// A revived player whose walk line was never answered goes back to its walk
+// start; nothing of that walk may still be sent.
+TEST_F(WorldRecordTest, WalkStartResetDropsThePendingWalk) {
+    EnterWorld();
+    g_hero->if_die = 1;
+    g_roleAttr->walk_pending = 1;
+    g_roleAttr->walk_start_x = 20;
+    g_roleAttr->walk_start_y = 20;
+    g_walker.SetPendingWalk("1111", 4);
+    g_walkDriver.StartAutoWalk("2222");
+    ASSERT_GT(g_pendingPathIndex, 0);
+    Send(std::move(RecordBuilder::Short(61).U8(2).I32(1001).U8(0)));
+    EXPECT_EQ(g_hero->if_die, 0);
+    EXPECT_EQ(g_pendingPathIndex, 0);
+    EXPECT_EQ(g_pendingPath[1], 0);
+    EXPECT_FALSE(g_walkDriver.AutoWalkActive());
+    EXPECT_EQ(g_walkDriver.auto_walk_path[1], 0);
+    EXPECT_EQ(g_personScene.auto_walk_active, 0);
+}
+
+// A map change takes the companions in state 2 along; others keep their map.
+TEST_F(WorldRecordTest, MapChangeTakesTheWalkingCompanions) {
+    struct Case {
+        int32_t id, state, map_after;
+    } cases[] = {{31, 2, 7}, {32, 1, 3}, {0, 2, 3}};
+    EnterWorld();
+    for (int i = 0; i < 3; ++i) {
+        g_roleAttr->pets[i][companion::kId] = cases[i].id;
+        g_roleAttr->pets[i][companion::kState] = cases[i].state;
+        g_roleAttr->pets[i][companion::kMap] = 3;
+    }
+    Send(std::move(RecordBuilder::Short(60).I16(7).I16(20).I16(20).Text("Greenvale")));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_roleAttr->pets[i][companion::kMap], cases[i].map_after);
+    }
+}
+
+// A new character's first map entry binds its first two keys, once.
+TEST_F(WorldRecordTest, NewCharacterBindsItsFirstKeysOnce) {
+    EnterWorld();
+    Objects().net.Make();
+    std::vector<std::pair<int, std::string>> bound;
+    g_keyBindingHook = [&](int key, const char* text) { bound.emplace_back(key, text); };
+    g_game->login_flag = 1;
+    Send(std::move(RecordBuilder::Short(60).I16(3).I16(20).I16(20).Text("Greenvale")));
+    Send(std::move(RecordBuilder::Short(60).I16(4).I16(20).I16(20).Text("Hills")));
+    EXPECT_EQ(g_game->login_flag, 0);
+    const std::vector<std::pair<int, std::string>> expected = {{1, "行军散"}, {2, "回城符"}};
+    EXPECT_EQ(bound, expected);
+    std::vector<std::string> sent;
+    char cmd[4096];
+    for (int n; (n = g_net->PopCommand(cmd)) > 2;) sent.emplace_back(cmd + 2, cmd + n);
+    EXPECT_EQ(sent, (std::vector<std::string>{"key 1 行军散\r\n", "key 2 回城符\r\n"}));
 }
 
 }  // namespace
