@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudPanels.h"
@@ -616,6 +618,56 @@ TEST_F(MenuPersonTest, OfferedPetsShowOnThePanelWithTheSheetsFigure) {
         EXPECT_EQ(W().pet_exchange->record, c.record);
         EXPECT_EQ(W().pet_exchange->figure, P().exchange_figure.get());
         EXPECT_EQ(P().exchange_figure->hair, c.model);
+    }
+}
+
+// Page 0 marks the worn cell under the mouse and wipes slot 103's cell while its
+// item cools down; other cells get neither.
+TEST_F(MenuPersonTest, HoverFrameAndCooldownWipeOnTheWornCells) {
+    std::string err;
+    const MemoryPack pictures(MemoryPack::Members{
+        {"fx/ring.tcb", BuildTcb(MakeFrame(8, 8, 7, 0), false, 0, 0, &err)},
+        {"fx/wipe.tca",
+         BuildTca(std::vector<RgbaImage>{MakeFrame(6, 6, 8, 0), MakeFrame(6, 6, 9, 0)}, false, 0, 0, &err)}});
+    ASSERT_EQ(g_game->select_ring2.Load("fx/ring.tcb"), 0);
+    ASSERT_EQ(g_game->freeze_anim.Load("fx/wipe.tca"), 0);
+    ItemBag& bag = *g_game->item_bag;
+    // Worn slots arrive at positions slot + 5.
+    bag.SetSlot(31, 103 + 5, ItemBag::ItemRecord{0, 1, 5, 0, 0, 0, "Tonic"});
+    bag.SetSlot(32, 96 + 5, ItemBag::ItemRecord{0, 1, 5, 0, 0, 0, "Cap"});
+    ASSERT_TRUE(bag.HasItem(103) && bag.HasItem(96));
+    MenuPerson& p = P();
+    p.SetPos(0, 0);
+    p.Show(true);
+    auto draw = [&p](int hovered, int32_t cooldown, int px, int py) {
+        WCanvas canvas(p.w, p.h);
+        canvas.Clear(0);
+        p.hovered_slot = hovered;
+        for (int slot : {96, 103}) {
+            g_game->item_bag->cooldown_secs[slot] = cooldown;
+            g_game->item_bag->cooldown_start[slot] = timeGetTime();
+        }
+        p.Draw(&canvas);
+        return canvas.PixelAt(px, py);
+    };
+    struct Case {
+        const char* name;
+        int hovered;
+        int32_t cooldown;
+        int x, y;  // a pixel of the frame or wipe
+        bool changed;
+    };
+    const Case cases[] = {
+        {"hovered empty cell", 97, 0, 268 - 6 + 2, 99 - 6 + 2, true},
+        {"hovered worn item", 96, 0, 30 - 6 + 2, 99 - 6 + 2, true},
+        {"another cell is hovered", 97, 0, 30 - 6 + 2, 99 - 6 + 2, false},
+        {"slot 103 cooling down", 0, 10, 268 + 2, 237 + 2, true},
+        {"other slots show no wipe", 0, 10, 30 + 2, 99 + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t plain = draw(0, 0, c.x, c.y);
+        EXPECT_EQ(draw(c.hovered, c.cooldown, c.x, c.y) != plain, c.changed);
     }
 }
 
