@@ -21,6 +21,8 @@ void FlyingEffects::Release() {
     rush_tried_ = false;
 }
 
+void FlyingEffects::UseRushSet(std::unique_ptr<TcpSpriteSet> set) { rush_set_ = std::move(set); }
+
 void FlyingEffects::LoadRushSet() {
     if (rush_set_) return;
     const bool opened = WFile::OpenDataFile("perform/9.dat");

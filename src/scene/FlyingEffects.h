@@ -35,6 +35,8 @@ public:
 
     // The shared sprite set, loaded on first use (null until then or when missing).
     const TcpSpriteSet* RushSet() const { return rush_set_.get(); }
+    // Puts a set in place of the shared one (tests, or a set already in memory).
+    void UseRushSet(std::unique_ptr<TcpSpriteSet> set);
     void Release();
 
 private:

@@ -204,11 +204,7 @@ void DrawStatusRow(WinGame& /*game*/, HudPanelState& s, WCanvas& canvas, uint32_
 }
 
 void DrawTargetPanel(WinGame& game, HudPanelState& s, WCanvas& canvas) {
-    if (!IsTargetValid()) {
-        // TODO(#31): the target's popup menu forgets its state here once the
-        // game screen's popup menus exist.
-        return;
-    }
+    if (!IsTargetValid()) return;
     Person& t = *g_targetPerson;
     const uint8_t saved = canvas.change;
     if (++s.target_panel_tick > 9 || game.redraw == 1) {

@@ -31,7 +31,7 @@ struct HudPetRecord {
 };
 // Finds the character sheet's record of a pet among its first four; false when
 // the sheet or the record is missing (nothing is drawn for that pet then).
-// TODO(#17): the character sheet's pet page sets it.
+// The character sheet sets it when it is made.
 extern std::function<bool(int32_t petId, HudPetRecord* out)> g_sheetPetRecord;
 
 // What the status row shows beside a status icon at `now`: the remaining

@@ -134,8 +134,7 @@ int WinGame::UpdateHudTooltip(int x, int y) {
         if ((pet[26] & 0xFF) != 0) {
             // The left slot: the character sheet's percentages of this pet.
             int hp = 0, mp = 0;
-            // TODO(#17): the character sheet keeps its pet records and the two
-            // default percentages; until then the hook answers for it.
+            // The sheet answers from its record of the pet; without one nothing is shown.
             if (!pet_sheet_percent || !pet_sheet_percent(pet[0], &hp, &mp)) continue;
             if (Inside(x, 110, 124) && Inside(y, 79, 93)) setPetText(kPetHpLine, hp, 81, 100, 100 + petHpW);
             if (Inside(x, 129, 142) && Inside(y, 79, 93)) setPetText(kPetMpLine, mp, 90, 95, 95 + petMpW);

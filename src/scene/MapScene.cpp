@@ -1,5 +1,6 @@
 #include "scene/MapScene.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/WCanvas.h"
@@ -9,6 +10,7 @@
 #include "scene/MapOverlays.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/SceneryCache.h"
 #include "ui/FrameSprite.h"
 #include "ui/TcaAnimation.h"
@@ -110,12 +112,37 @@ void MapScene::Draw(WCanvas& canvas) {
     scenery.AdvanceFrameClock();
 }
 
+void MapScene::DrawGroundEffects(WCanvas& canvas, const GameMap& map) {
+    for (int r = 136; r >= -100; --r) {
+        const int q = r / 2, m = r - 2 * (r / 2);
+        for (int c = 113; c >= -100; --c) {
+            const CellList* cell = map.Cell(map.view_tx + c + q + m, map.view_ty + c - q);
+            for (const CellNode* n = cell ? cell->first.get() : nullptr; n; n = n->next.get()) {
+                const Person* p = n->person;
+                if (!p || p->id == -1 || p->iFlag == 3) continue;
+                int px = 478, py = 334;  // the player stands in the middle of the view
+                if (p != g_hero) {
+                    px = 32 * (p->x - map.view_ty - map.view_tx + p->y + 3) - p->deltax;
+                    py = 16 * (p->x - p->y - map.view_tx + map.view_ty + 5) - p->deltay;
+                }
+                for (int i = 0; i < Person::kMagicSlots; ++i) {
+                    if (p->magic[i] <= 0 || p->mflag[i] <= 0 || p->magic_layer[i] > 1 || p->magic_tick[i] < 9) continue;
+                    const TcaAnimation* anim = SlotAnimation(p->magic[i]);
+                    // A tick count of 0 from a record counts as 1.
+                    const int frame = (p->magic_tick[i] - 9) / std::max<int32_t>(p->mcount[i], 1);
+                    if (!anim || frame >= AnimFrames(anim)) continue;
+                    DrawSprite(canvas, AnimFrame(anim, frame), map.origin_px + px, map.origin_py + py);
+                }
+            }
+        }
+    }
+}
+
 void MapScene::DrawGroundDirect(WCanvas& canvas, GameMap& map, GroundTiles& tiles, bool dirty) {
     // Placed as the pre-rendered ground would be: a tile's base point lands
     // where the scene draws the tile's scenery.
     const int ox = map.origin_px + 48, oy = map.origin_py + 32;
-    // TODO(#28): the looping effects of the Persons standing on the ground (an
-    // effect's frame divides by its tick count: a count of 0 counts as 1).
+    DrawGroundEffects(canvas, map);
     for (int r = 136; r >= -100; --r) {
         const int q = r / 2, m = r - 2 * (r / 2);
         for (int c = 113; c >= -100; --c) {

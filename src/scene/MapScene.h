@@ -46,6 +46,9 @@ struct MapScene {
     // The ground straight onto the canvas, without the pre-rendered canvases
     // (ini key NoDraw): animated cells, plain diamonds, black outside the map.
     static void DrawGroundDirect(WCanvas& canvas, GameMap& map, GroundTiles& tiles, bool dirty);
+    // Its first part: the looping effects of layers 0 and 1 of the Persons on
+    // the walking cells in view (ground items have none), each after 9 lead ticks.
+    static void DrawGroundEffects(WCanvas& canvas, const GameMap& map);
 
 private:
     void DrawMarker(WCanvas& canvas, int x, int y);

@@ -7,6 +7,7 @@
 #include "engine/WCanvas.h"
 #include "platform/Random.h"
 #include "scene/CharOrderTable.h"
+#include "scene/FlyingEffects.h"
 #include "scene/ItemIcons.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
@@ -17,6 +18,12 @@
 #include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
 
+const TcaAnimation* SlotAnimation(int slot) {
+    const PerformCache* cache = g_personScene.perform;
+    const TcaAnimation* a = cache && slot >= 1 && slot <= PerformCache::kSlots ? cache->Animation(slot) : nullptr;
+    return AnimFrames(a) > 0 ? a : nullptr;
+}
+
 namespace {
 
 constexpr int kSparkleEnd = 512;
@@ -26,12 +33,6 @@ constexpr int kRingAlpha = 150;
 constexpr int kLabelAges = 100;
 
 enum class BodyMode { kPalette, kAlpha };
-
-const TcaAnimation* SlotAnimation(int slot) {
-    const PerformCache* cache = g_personScene.perform;
-    const TcaAnimation* a = cache && slot >= 1 && slot <= PerformCache::kSlots ? cache->Animation(slot) : nullptr;
-    return AnimFrames(a) > 0 ? a : nullptr;
-}
 
 // Tick counters divided by ticks per frame; a count of 0 from a record counts as 1.
 int FrameOf(int tick, int perFrame) { return tick / std::max(perFrame, 1); }
@@ -95,11 +96,10 @@ void DrawItem(WCanvas& c, Person& p) {
 
 void DrawFlying(WCanvas& c, Person& p) {
     const PersonScene& s = g_personScene;
-    PersonPaint& pp = g_personPaint;
     RaiseChange(c);
     const int x = 48 * (p.rush_bx - HeroX(p)) + p.rush_x[0] + s.view_base_x + 430;
     const int y = 32 * (HeroY(p) - p.rush_by) + p.rush_y[0] + s.view_base_y + 270;
-    const TcpSpriteSet* set = pp.rush_set.get();
+    const TcpSpriteSet* set = g_flyingEffects.RushSet();
     if (p.magic[0] == -2) {
         if (set && set->frames && set->dirs > 0 && set->frames_per_dir > 0) {
             p.LastDir = std::clamp<int32_t>(p.LastDir, 0, set->dirs - 1);

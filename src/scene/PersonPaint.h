@@ -41,9 +41,6 @@ struct PersonPaint {
     std::unique_ptr<TcbImage> magic_icons[2];  // pet bar: 0 frame, 1 empty column
     // Stall sign: [style][left end, middle, right end].
     std::unique_ptr<TcbImage> stall[2][3];
-    // The shared flying-effect set ("perform/9/9901.tcp"), loaded on first use
-    // by the flying-effect launch (TODO(#28)).
-    std::unique_ptr<TcpSpriteSet> rush_set;
 
     // Fonts of the application (not owned): speech text (13 and 14 pixels), the
     // name label font and the font keeping its outlines, the stall title font.
@@ -96,6 +93,8 @@ void DrawSpritePalette(WCanvas& c, const WSprite* s, int x, int y, const uint16_
 // Frame `k` of an animation (null when absent) and its frame count (0 for null).
 const WSprite* AnimFrame(const TcaAnimation* a, int k);
 int AnimFrames(const TcaAnimation* a);
+// The animation of a 1-based perform slot when it has frames, else null.
+const TcaAnimation* SlotAnimation(int slot);
 const WSprite* Picture(const TcbImage* p);
 
 // A label animation that swells, rises and fades: frame age / 7, centred on x,

@@ -47,6 +47,7 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
+#include "scene/WalkDriver.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -177,13 +178,13 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     // The shortcut bar's column and row show unless switched off in [syssetting].
     shortcut_bar.right_column_on = ReadIniInt("syssetting", "shortcut_right", "0") == 0 ? 1 : 0;
     shortcut_bar.bottom_row_on = ReadIniInt("syssetting", "shortcut_down", "0") == 0 ? 1 : 0;
-    // TODO(#17): chat_first is copied from the settings window once it reads its
-    // [syssetting] keys.
+    // chat_first is set when the [syssetting] key is 0, which the settings
+    // window keeps as its option 10 (the key's value negated).
+    chat_first = windows->setting->SavedOption(10) != 0 ? 1 : 0;
     // The main bar with the skin's pictures of the bars and the HUD.
     BuildMainBar();
     g_npcTaskTable.Clear();
     chat_toolbar_flag = 0;
-    // TODO(#17): the tutorial window takes its 13 hints.
     windows->tutorial = std::make_unique<MenuTutorial>(instance, 0, 0, 0, 0);
 
     scenery = std::make_unique<SceneryCache>();
@@ -399,8 +400,10 @@ WinGame::~WinGame() {
 int WinGame::Open(int arg) { return MenuWindow::Open(arg); }
 
 void WinGame::Draw(WCanvas* canvas) {
-    // TODO(#31): the walking and command senders update idle_send_time.
     const uint32_t now = timeGetTime();
+    // A walk line counts as traffic. TODO(player control): the command senders
+    // (attacks, skills) also move idle_send_time.
+    if (int32_t(g_walkDriver.walk_line_at - idle_send_time) > 0) idle_send_time = g_walkDriver.walk_line_at;
     if (KeepAliveDue(now, idle_send_time)) {
         char line[] = "\r\n";
         SendLine(line, 2);
@@ -575,7 +578,8 @@ void WinGame::DrawMap(WCanvas* canvas) {
     const int groups =
         map->walker_group_count < GameMap::kWalkerGroups ? map->walker_group_count : GameMap::kWalkerGroups;
     for (int i = 0; i < groups; ++i) map->walker_groups[i].Process();
-    // TODO(#27): the walker groups' debug view (the console's walker_debug).
+    // (The walker groups' debug view waits on a console switch that no chat
+    // command sets, so it is not drawn.)
     area_select.Draw(canvas);
     if (g_hero && g_hero->id > 0) g_hero->DriveHero(canvas);
 
@@ -604,7 +608,7 @@ void WinGame::DrawMap(WCanvas* canvas) {
     overlays.target_id = g_targetId;
     overlays.alt = g_keyMods && g_keyMods->alt;
     overlays.grid = map_debug_flag != 0;
-    overlays.tile_labels = g_checkMap && tile_labels;
+    overlays.tile_labels = g_checkMap && item_positions_shown;
     overlays.tiles = ground_tiles.get();
     overlays.item_image = &item_image;
     overlays.name_box = &item_name_box;

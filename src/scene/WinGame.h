@@ -141,8 +141,7 @@ public:
     // Every particle system, in list order.
     void DrawParticleSystems(WCanvas* canvas);
     std::unique_ptr<Marquee> marquee;
-    // TODO(debug console): the debug console's "/ps" commands (chat command line) create
-    // and configure the systems.
+    // Made and configured by the chat line's particle test commands.
     std::vector<std::unique_ptr<ParticleSystem>> particle_systems;
     // Set when a map-test edit changed the map's blocking; the console's "save"
     // clears it. While set, a warning line is shown.
@@ -159,7 +158,7 @@ protected:
 public:
     // Always-present controls.
     // The chat line at the bottom of the screen; Enter submits to OnChatInputEnter.
-    // TODO(#31): the game screen's key handling passes keys to it while typing.
+    // The game screen's key handling passes keys to it while typing.
     std::unique_ptr<ChatInput> chat_input;
     std::unique_ptr<ChatBox> chat_box;
     std::unique_ptr<TextBox> text_box;  // the system-line box
@@ -379,7 +378,7 @@ public:
     int casting_slot = -1;
     uint8_t casting_ready = 0;
     // Colour letter of VIP chat lines (R G Y B M C W) picked on the tool bar's
-    // text panel; 0 none. TODO(#31): the chat line's sender adds it.
+    // text panel; 0 none. The chat line's sender marks VIP lines with it.
     char vip_letter = 0;
     // ---- end of the bars and chat area ----
 
@@ -525,7 +524,7 @@ public:
     uint8_t team_list_dirty = 0;
     uint8_t panel_toggle_dirty = 1;
     int drop_item_id = 0;
-    int auto_fight_state[3] = {};  // TODO(#31): the auto-fight feature
+    int auto_fight_state[3] = {};  // cleared by the reset; nothing else reads it
     int auto_fight_button_state = 0;
     uint8_t popup_flag = 0;
     int popup_state = 0;
@@ -533,7 +532,7 @@ public:
     char hover_title[99] = {};
     char skin_label[49] = {};
     HintBox hint_box;
-    MeleeState melee_state;    // TODO(#31): map clicks and the shortcut bar
+    MeleeState melee_state;    // start values only; the melee follow-up needs no pending state
     ShortcutBar shortcut_bar;  // the 20-slot shortcut bar (control/ShortcutBar.h)
     AreaSelect area_select;    // the area skill's box selection (control/AreaSelect)
 
@@ -552,8 +551,8 @@ public:
     std::unique_ptr<MenuButton> main_bar_buttons_b[4];
     std::unique_ptr<MenuButton> main_bar_buttons_c[4];
 
-    // Popup menus of the game screen, made on first use (TODO(#31): their
-    // builders); the reset deletes them.
+    // Popup menus of the game screen, made on first use (control/PopupMenus);
+    // the reset deletes them.
     std::unique_ptr<MenuWindow> popup_host;
     std::unique_ptr<PopupMenu> popup_menus[kPopupMenus];
     std::unique_ptr<PopupMenu> main_popup;
@@ -682,15 +681,13 @@ public:
     // weapon 0..6 and its level 1..14, two animation counters.
     int test_cloth = 0, test_weapon = 0, test_weapon_level = 1;
     int test_anim_a = 1, test_anim_b = 1;
-    uint8_t item_positions_shown = 0;  // map test: item positions
+    // Map test (F2): each tile's ground and scenery numbers at its item position.
+    uint8_t item_positions_shown = 0;
     // (The locked target, the automatic key slot, the chat link's player and the
     // described item are the popup, skill-use and hover blocks'.)
     // --- end game screen input ---
 
     // --- map drawing: overlays over the actors (DrawMap) ---
-    // The ground and scenery numbers of each tile, shown in the map test mode
-    // (TODO(#31): the key handler switches it, as map_debug_flag).
-    uint8_t tile_labels = 0;
     // The translucent box behind a ground item's hovered name (made on first use).
     WBitmap item_name_box;
     // --- end map drawing ---

@@ -12,8 +12,10 @@
 #include "SolidWindow.h"
 #include "app/ClientObjects.h"
 #include "control/Walking.h"
+#include "platform/Clock.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/MenuWindow.h"
 #include "ui/ViewOrigin.h"
@@ -91,6 +93,37 @@ TEST_F(GameFrameTest, AMapLoadStopsTheBackgroundRenderFirst) {
         EXPECT_EQ(g_game->ground->State(), 0);
         g_game->RebuildGroundNow();
     }
+}
+
+// A walk line sent since the last keep-alive counts as traffic: the frame takes
+// its time instead of sending an empty line.
+TEST_F(GameFrameTest, AWalkLinePutsOffTheKeepAlive) {
+    ASSERT_TRUE(g_game->map->Load(map_test::MapPath(91).c_str()));
+    struct Case {
+        const char* name;
+        uint32_t idle_ago, walk_ago;
+        uint32_t expect_ago;  // idle_send_time after the frame, ms before `now`; 0: a keep-alive went out
+    };
+    const Case cases[] = {
+        {"walked a second ago", 200000, 1000, 1000},
+        {"walked long ago, keep-alive due", 200000, 190000, 0},
+        {"walk older than the last line", 5000, 9000, 5000},
+    };
+    WCanvas back(992, 728);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t now = timeGetTime();
+        g_game->idle_send_time = now - c.idle_ago;
+        g_walkDriver.walk_line_at = now - c.walk_ago;
+        g_game->Draw(&back);
+        const uint32_t after = timeGetTime();
+        if (c.expect_ago == 0)
+            EXPECT_GE(g_game->idle_send_time, now);
+        else
+            EXPECT_EQ(g_game->idle_send_time, now - c.expect_ago);
+        EXPECT_LE(g_game->idle_send_time, after);
+    }
+    g_walkDriver.walk_line_at = 0;
 }
 
 TEST(KeepAliveTest, AnEmptyLineAfter150SecondsWithoutOne) {

@@ -6,6 +6,8 @@
 #include <climits>
 
 #include "PaintFixtures.h"
+#include "scene/FlyingEffects.h"
+#include "scene/MapScene.h"
 
 using namespace paint_test;
 
@@ -327,9 +329,11 @@ TEST_F(PersonDrawTest, FlyingEffects) {
     p.rush_bx = 30;
     p.rush_by = 30;
     p.magic[0] = -2;
+    g_flyingEffects.Release();
     Redraw(p);
     EXPECT_TRUE(Blank());  // the shared set is not loaded
-    g_personPaint.rush_set = LoadPicture<TcpSpriteSet>("char/body.tcp");
+    // The set the launch loads is the one the drawing uses.
+    g_flyingEffects.UseRushSet(LoadPicture<TcpSpriteSet>("char/body.tcp"));
     p.LastDir = 20;
     p.cur_frame = -4;
     Redraw(p);
@@ -347,6 +351,7 @@ TEST_F(PersonDrawTest, FlyingEffects) {
         Redraw(p);
         EXPECT_EQ(!Blank(), c.drawn);
     }
+    g_flyingEffects.Release();
 }
 
 TEST_F(PersonDrawTest, LevelUpAndGainLabelsRunTheirAges) {
@@ -419,6 +424,55 @@ TEST_F(PersonDrawTest, CharacterTestMode) {
     EXPECT_EQ(Rgb(32, 33), kRed);
     EXPECT_EQ(Rgb(kShadowX, kShadowY), kBlue);
     EXPECT_EQ(Covered(kRingX, kRingY), 0);  // nothing else in this mode
+}
+
+}  // namespace
+
+namespace {
+
+// The direct ground (no pre-rendering) starts with the effects behind the
+// actors: slots of layers 0 and 1 after their 9 lead ticks.
+TEST_F(PersonDrawTest, GroundEffectsOfTheDirectGround) {
+    GameMap& map = person_test::SharedMap();
+    const int saved[4] = {map.view_tx, map.view_ty, map.origin_px, map.origin_py};
+    // Cell (30, 30) lands at (32, 16): 32 (x - ty - tx + y + 3), 16 (x - y - tx + ty + 5).
+    map.view_tx = 33;
+    map.view_ty = 29;
+    map.origin_px = map.origin_py = 0;
+    struct Case {
+        const char* name;
+        int mflag, layer, tick, mcount, iflag;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"second frame", 2, 1, 12, 3, 2, true},
+        {"layer 0", 2, 0, 9, 3, 2, true},
+        {"a tick count of 0 counts as 1", 2, 1, 10, 0, 2, true},
+        {"still in its lead ticks", 2, 1, 8, 3, 2, false},
+        {"past the last frame", 2, 1, 15, 3, 2, false},
+        {"in front of the figure", 2, 2, 12, 3, 2, false},
+        {"inactive slot", 0, 1, 12, 3, 2, false},
+        {"a ground item", 2, 1, 12, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Person& p = Make(7, 30, 30);
+        p.iFlag = c.iflag;
+        Effect(p, 0, 9001, c.mflag, c.layer);
+        p.magic_tick[0] = c.tick;
+        p.mcount[0] = c.mcount;
+        canvas_.Reset();
+        MapScene::DrawGroundEffects(canvas_, map);
+        EXPECT_EQ(!Blank(), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(Rgb(32, 14), kMagenta);
+        }
+        p.Leave();
+    }
+    map.view_tx = saved[0];
+    map.view_ty = saved[1];
+    map.origin_px = saved[2];
+    map.origin_py = saved[3];
 }
 
 }  // namespace

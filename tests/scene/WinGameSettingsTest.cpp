@@ -22,4 +22,20 @@ TEST_F(WinGameSettingsTest, ChatWidthFromMaxchar) {
     }
 }
 
+// The chat line keeps the keyboard when [syssetting] chat_first is 0.
+TEST_F(WinGameSettingsTest, ChatFirstFromSettings) {
+    struct Case {
+        const char* ini;
+        int chat_first;
+    } cases[] = {{"", 0},
+                 {"[syssetting]\nchat_first=1\n", 0},
+                 {"[syssetting]\nchat_first=0\n", 1},
+                 {"[syssetting]\nchat_first=7\n", 0}};
+    for (const auto& c : cases) {
+        WriteFile("vd.ini", c.ini);
+        WinGame game(nullptr, 0, 0, 800, 600);
+        EXPECT_EQ(game.chat_first, c.chat_first) << c.ini;
+    }
+}
+
 }  // namespace

@@ -16,8 +16,12 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HudBars.h"
+#include "scene/HudCommon.h"
+#include "scene/HudPanels.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
+#include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
@@ -62,6 +66,9 @@ constexpr int kTalentRowY[5] = {283, 310, 337, 364, 391};
 struct Cell {
     int slot, x, y, tip;
 };
+// The worn slot whose item is used in place (a right press sends "use"); it
+// shows its cooldown and is never picked up.
+constexpr int kCooledSlot = 103;
 constexpr Cell kCells[] = {
     {96, 30, 99, 1495},    {99, 30, 145, 1496},   {98, 30, 191, 1497},   {102, 30, 237, 1498}, {97, 268, 99, 1499},
     {100, 268, 145, 1500}, {101, 268, 191, 1501}, {103, 268, 237, 1502}, {104, 89, 214, 1503}, {105, 207, 214, 2332},
@@ -123,6 +130,9 @@ MenuPerson::MenuPerson(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(p
     pet_list->on_event.Set([this](int event, int row) { OnPetListEvent(event, row); });
     rename_box = std::make_unique<EditBox>(this, 95, 257, 72, 12, 0);
     pet_menu = std::make_unique<PopupMenu>(this, 1);
+    figure = std::make_unique<Person>(false);
+    pet_figure = std::make_unique<Person>(false);
+    exchange_figure = std::make_unique<Person>(false);
     font = MenuTextFont(kFontHeight);
     pages[0].draw = [this](WCanvas* c) { DrawMainPage(c); };
     pages[1].draw = [this](WCanvas* c) { DrawPetPage(c); };
@@ -134,9 +144,40 @@ MenuPerson::MenuPerson(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(p
     if (opened) WFile::CloseDataFile(kPack);
 }
 
+namespace {
+
+// The sheet's record of an own pet among the first four; null without the sheet.
+const PetRecord* SheetPet(int32_t petId) {
+    const MenuPerson* sheet = g_game && g_game->windows ? g_game->windows->person.get() : nullptr;
+    if (!sheet || petId == 0) return nullptr;
+    for (int i = 0; i < std::min(sheet->own_count, kOwnPetMax); ++i)
+        if (sheet->pets[size_t(i)].id == uint32_t(petId)) return &sheet->pets[size_t(i)];
+    return nullptr;
+}
+
+int Percent(int32_t cur, int32_t max) { return max > 0 ? int(int64_t(cur) * 100 / max) : 0; }
+
+}  // namespace
+
 // The pet windows read this sheet's pet table and follow its changes.
 void MenuPerson::ConnectPetWindows() {
     g_petBook = [this] { return PetBook{pets.data(), own_count, active_pet}; };
+    // The HUD's pet gauges and their tips read the records through the game's
+    // slot, so neither hook outlives the sheet.
+    g_sheetPetRecord = [](int32_t petId, HudPetRecord* out) {
+        const PetRecord* p = SheetPet(petId);
+        if (!p || !out) return false;
+        *out = HudPetRecord{p->pool1_cur, p->pool1_max, p->pool2_cur, p->pool2_max};
+        return true;
+    };
+    if (g_game)
+        g_game->pet_sheet_percent = [](int32_t petId, int* hp, int* mp) {
+            const PetRecord* p = SheetPet(petId);
+            if (!p || !hp || !mp) return false;
+            *hp = Percent(p->pool1_cur, p->pool1_max);
+            *mp = Percent(p->pool2_cur, p->pool2_max);
+            return true;
+        };
     auto slots = [] { return g_game ? g_game->windows.get() : nullptr; };
     hooks.pets_changed = [slots](int op, int slot) {
         GameWindows* w = slots();
@@ -206,16 +247,16 @@ void MenuPerson::MakeButtons() {
     }
     make(confirm, kShareButton, 178, 444, 1, [this] { OnGiftConfirm(); });
     make(cancel, kShareButton, 252, 444, 380, [this] { OnGiftCancel(); });
-    make(turn_left, kLeft, 96, 101, 0, [this] { figure_dir = (figure_dir + 1) % 8; });
-    make(turn_right, kRight, 119, 101, 0, [this] { figure_dir = (figure_dir + 7) % 8; });
+    make(turn_left, kLeft, 96, 101, 0, [this] { figure->cur_dir = (figure->cur_dir + 1) % 8; });
+    make(turn_right, kRight, 119, 101, 0, [this] { figure->cur_dir = (figure->cur_dir + 7) % 8; });
     make(upgrade, kShareButton2, 230, 515, 357, [this] { OnGiftUpgrade(); });
     // The title list it opens is connected with the organisation pages.
     make(titles, "menu/person/showtitle.tca", 296, 73, 0, nullptr);
     make(pet_turn_left, kLeft, 155, 80, 0, [this] {
-        if (selected_pet >= 0) pet_figure_dir = (pet_figure_dir + 1) % 8;
+        if (selected_pet >= 0) pet_figure->cur_dir = (pet_figure->cur_dir + 1) % 8;
     });
     make(pet_turn_right, kRight, 173, 80, 0, [this] {
-        if (selected_pet >= 0) pet_figure_dir = (pet_figure_dir + 7) % 8;
+        if (selected_pet >= 0) pet_figure->cur_dir = (pet_figure->cur_dir + 7) % 8;
     });
     make(pet_confirm, kShareButton, 178, 444, 1, [this] { OnPetGiftConfirm(); });
     make(pet_cancel, kShareButton, 252, 444, 380, [this] { LoadPetPoints(); });
@@ -285,8 +326,15 @@ int MenuPerson::Open(int) {
     // Also while the sheet is being made, before its slot holds it.
     LoadGiftPoints();
     RefreshGiftButtons();
-    figure_dir = 0;
-    pet_figure_dir = 0;
+    TakeHeroLook();
+    for (Person* p : {pet_figure.get(), exchange_figure.get()}) {
+        p->Reset();
+        p->cloth = 99;
+        p->action = 1;
+        p->iFlag = 2;
+        p->figure_mode = 1;  // a window's figure, standing
+    }
+    figure->cur_dir = pet_figure->cur_dir = exchange_figure->cur_dir = 0;
     ClearPets();
     for (SheetPage& p : pages)
         if (p.reset) p.reset();
@@ -306,12 +354,37 @@ void MenuPerson::Show(bool flag) {
         const int32_t now = int32_t(timeGetTime() / 1000);
         pet_stamps.fill(now);
     }
-    if (flag) ShowPersonWindowHint();
+    if (flag) {
+        ShowPersonWindowHint();
+        // Worn items and looks change while the sheet is hidden.
+        TakeHeroLook();
+    }
     if (rename_box && rename_box->focused) ClearEditFocus();
     if (org) {
         org->ForgetAsked();
         if (!flag) org->CloseTitles();
     }
+}
+
+// The player figure dresses as the hero; it keeps the direction it was turned to.
+void MenuPerson::TakeHeroLook() {
+    Person& f = *figure;
+    if (!g_hero || g_hero->cloth == 0) return;
+    f.cloth = g_hero->cloth;
+    f.hair = g_hero->hair;
+    f.face = g_hero->face;
+    f.weapon = g_hero->weapon;
+    f.weaponlevel = g_hero->weaponlevel;
+    f.extra_part = g_hero->extra_part;
+    f.extra_part2 = g_hero->extra_part2;
+    f.body_model = g_hero->body_model;
+    f.hair_model = g_hero->hair_model;
+    f.weapon_image = g_hero->weapon_image;
+    std::copy(std::begin(g_hero->tint), std::end(g_hero->tint), std::begin(f.tint));
+    f.action = 1;
+    f.iFlag = 1;
+    f.figure_mode = 1;
+    f.LoadImages();
 }
 
 void MenuPerson::SelectPage(int n) {
@@ -439,7 +512,7 @@ int MenuPerson::MainPageLeftDown(int px, int py) {
     }
     const bool carrying = cursor && cursor->CursorMode() == kCarryMode;
     if (const Cell* c = CellAt(px, py); c && !carrying) {
-        if (!bag || !bag->HasItem(c->slot) || c->slot == 103) return 0;
+        if (!bag || !bag->HasItem(c->slot) || c->slot == kCooledSlot) return 0;
         bag->picked_slot = c->slot;
         if (cursor) {
             char text[GameCursor::kCommandSize];
@@ -453,8 +526,8 @@ int MenuPerson::MainPageLeftDown(int px, int py) {
         const int slot = bag->picked_slot;
         const int kind = bag->GetKind(slot);
         const uint32_t now = timeGetTime();
-        // TODO(windows): also refused while the role's item-use block flag is set,
-        // once the attribute record keeps it.
+        // No attribute record carries an item-use block, so only the pace and the
+        // item itself can refuse.
         if (equip_sent && int32_t(now - last_equip_time) < int32_t(kEquipThrottleMs)) return 1;
         if (!bag->HasItem(slot) || kind == 3 || kind == 24 || kind == 25) return 1;
         // An item carried out of a pet's bag is for the pet, not for the player.
@@ -476,7 +549,7 @@ int MenuPerson::MainPageRightDown(int px, int py) {
     const Cell* c = CellAt(px, py);
     ItemBag* bag = Bag();
     if (!c || !bag || !bag->HasItem(c->slot)) return 0;
-    if (c->slot == 103)
+    if (c->slot == kCooledSlot)
         Send("use %x#\r\n", unsigned(bag->GetId(c->slot)));
     else
         Send("remove %d\r\n", c->slot - 95);
@@ -575,8 +648,8 @@ void MenuPerson::DrawMainPage(WCanvas* canvas) {
     text(30, 286, GetTextLine(130));
     std::snprintf(buf, sizeof buf, "% 5d /% 5d", r.hp, r.max_hp);
     text(100, 286, buf);
-    // TODO(windows): the alternate second pool (label 347) once the game keeps its flag.
-    const bool alt = false;
+    // A role with a vigour maximum shows vigour in the second row, as its mana bar does.
+    const bool alt = g_game && g_game->mp_bar_shows_vigour;
     text(30, 308, GetTextLine(alt ? 347 : 131));
     std::snprintf(buf, sizeof buf, "% 5d /% 5d", alt ? r.vigour : r.mp, alt ? r.max_vigour : r.max_mp);
     text(100, 308, buf);
@@ -618,7 +691,11 @@ void MenuPerson::DrawMainPage(WCanvas* canvas) {
     gourd->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     ItemBag* bag = Bag();
     for (const Cell& c : kCells) {
-        if (!bag || !bag->HasItem(c.slot)) continue;
+        if (!bag || !bag->HasItem(c.slot)) {
+            if (c.slot == hovered_slot && g_game)
+                DrawHudPicture(canvas, g_game->select_ring2, x + c.x - 6, y + c.y - 6);
+            continue;
+        }
         if (g_keyMods && g_keyMods->alt) {
             static constexpr uint32_t kQuality[] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xF076FC, 0x00FF00};
             const int q = bag->quality[c.slot];
@@ -631,12 +708,18 @@ void MenuPerson::DrawMainPage(WCanvas* canvas) {
             text(c.x + 2, c.y + 26, buf, 0xFFFFFF);
             text(c.x + 3, c.y + 27, buf);
         }
-        // TODO(windows): the cooldown frame over slot 103 while its item cools down.
+        if (c.slot == kCooledSlot && g_game && bag->HasCooldown(c.slot)) {
+            TcaAnimation& wipe = g_game->freeze_anim;
+            const hud_bars::ItemClock clock =
+                hud_bars::ItemClockAt(timeGetTime(), bag->GetCooldownStart(c.slot),
+                                      uint32_t(std::max(bag->GetCooldown(c.slot), 0)), wipe.count);
+            DrawHudFrame(canvas, wipe, clock.frame, x + c.x, y + c.y);
+        }
         if (TcbImage* icon = LoadItemIcon(bag->GetIconId(c.slot)); icon && icon->HasPicture()) {
             canvas->SetPos(x + c.x + 16, y + c.y + 16);
             canvas->Draw(icon->sprite, 0);
         }
+        if (c.slot == hovered_slot && g_game) DrawHudPicture(canvas, g_game->select_ring2, x + c.x - 6, y + c.y - 6);
     }
-    // TODO(windows): the hover frame on hovered_slot and the player's figure at
-    // (173, 206) once the preview figures are drawn in windows.
+    figure->DrawAt(canvas, x + 173, y + 206);
 }

@@ -25,6 +25,7 @@ class ListCtrl;
 class MenuButton;
 class MenuMessageWnd;
 class OrgPages;
+class Person;
 class PopupMenu;
 class WCanvas;
 class WFont;
@@ -111,6 +112,9 @@ public:
     bool GetSummonCountdown(int* minutes, int* seconds);
     const PetRecord* SelectedPet() const;
     int OwnPetCount() const { return own_count; }
+    // The figure lent to the pet information panel, showing `record`'s model;
+    // null when the sheet has none.
+    Person* PreviewPet(const PetRecord& record);
 
     // Organisation records of kinds 'P' to the grave accent (byte 0 the kind).
     void OnOrgMessage(RecordView record);
@@ -142,8 +146,9 @@ public:
     int active_pet = -1;  // the own pet that is out
 
     int reselect = 0;  // 1: the next Draw selects the current page again
-    int figure_dir = 0;
-    int pet_figure_dir = 0;
+    // Preview figures: the player (appearance of g_hero), the selected own pet
+    // and the one lent to the pet information panel. Directions are their cur_dir.
+    std::unique_ptr<Person> figure, pet_figure, exchange_figure;
     int hovered_slot = 0;  // worn slot under the mouse on page 0; 0 none
     uint32_t last_equip_time = 0;
     bool equip_sent = false;
@@ -183,6 +188,8 @@ private:
     void MainPageMove(int px, int py);
     int PetPageLeftDown(int px, int py, WPARAM wParam, LPARAM lParam);
     void PetRefresh();
+    void TakeHeroLook();
+    void TakePetLook(const PetRecord& rec);
     void SetPlusButtons(bool on);
     void SetButton(MenuButton* b, bool on);
     int FindOwnPet(uint32_t id) const;

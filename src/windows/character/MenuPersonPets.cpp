@@ -9,10 +9,12 @@
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
+#include "engine/WPixel.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
+#include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
@@ -24,6 +26,7 @@
 #include "windows/character/MenuPetQuality.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
@@ -239,7 +242,10 @@ void MenuPerson::OnPetMessage(RecordView rec) {
                 }
                 break;
             }
-            // TODO(pet windows): the quality window is given the target record.
+            if (GameWindows* w = g_game ? g_game->windows.get() : nullptr) {
+                if (!w->pet_quality) w->pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
+                w->pet_quality->TakeRecord(target);
+            }
             break;
         }
         case 22:
@@ -281,7 +287,7 @@ void MenuPerson::AddOwnPet(uint32_t id, RecordView rec) {
     ++own_count;
     if (selected_pet >= at) ++selected_pet;
     if (active_pet >= at) ++active_pet;
-    // TODO(pet windows): the list's scroll bar once more pets than rows can be held.
+    // The list shows more rows than the four own pets, so it never scrolls.
     if (hooks.pets_changed) hooks.pets_changed(kPetAdded, at);
 }
 
@@ -298,6 +304,8 @@ void MenuPerson::RemoveOwnPet(int slot) {
     pet_list->DeleteRow(slot);
     const int sel = pet_list->selected_row;
     selected_pet = sel >= 0 && sel < own_count ? sel : -1;
+    // The list may now select another pet.
+    if (selected_pet >= 0) TakePetLook(pets[size_t(selected_pet)]);
     BuildPageButtons(page);
     if (hooks.pets_changed) hooks.pets_changed(kPetRemoved, slot);
 }
@@ -349,7 +357,9 @@ void MenuPerson::RemovePetSkill(PetRecord& p, int32_t skillId) {
 void MenuPerson::PetSkillChanged() {
     const int sel = pet_list->selected_row;
     if (sel >= 0 && sel < own_count) selected_pet = sel;
-    // TODO(pet windows): a shown quality window takes the selected pet's values.
+    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    if (MenuPetQuality* quality = w ? w->pet_quality.get() : nullptr; quality && quality->IsShown() && SelectedPet())
+        quality->TakeRecord(&pets[size_t(selected_pet)]);
     if (hooks.pet_skills_changed) hooks.pet_skills_changed();
 }
 
@@ -444,11 +454,34 @@ void MenuPerson::SelectPet(int index) {
         return;
     }
     selected_pet = index;
-    rename_box->SetText(pets[size_t(index)].name.c_str());
+    PetRecord& pet = pets[size_t(index)];
+    rename_box->SetText(pet.name.c_str());
+    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    if (MenuItemWnd* items = w ? w->item_wnd.get() : nullptr; items && items->IsShown() && items->pet_bag)
+        items->ShowPetBag(pet.name.c_str());
     BuildPageButtons(page);
-    // TODO(pet windows): the item window's pet bag and a shown quality window
-    // follow the selection; the pet figure takes model and tint.
+    if (MenuPetQuality* quality = w ? w->pet_quality.get() : nullptr; quality && quality->IsShown())
+        quality->TakeRecord(&pet);
+    TakePetLook(pet);
     LoadPetPoints();
+    if (MenuBuy* shop = w ? w->buy.get() : nullptr) shop->selected_pet = -1;
+}
+
+void MenuPerson::TakePetLook(const PetRecord& rec) {
+    Person& f = *pet_figure;
+    f.cloth = 99;
+    f.hair = rec.model;
+    f.tint[1] = rec.tint ? int32_t(PixelToRgb(uint16_t(rec.tint))) : 0;
+    f.LoadImages();
+}
+
+Person* MenuPerson::PreviewPet(const PetRecord& record) {
+    Person& f = *exchange_figure;
+    f.cloth = 99;
+    f.hair = record.model;
+    f.tint[1] = 0;
+    f.LoadImages();
+    return &f;
 }
 
 void MenuPerson::OnPetListEvent(int event, int row) {
@@ -605,7 +638,7 @@ void MenuPerson::DrawPetPage(WCanvas* canvas) {
                 std::snprintf(buf, sizeof buf, "召唤：%02d 秒", seconds);
             text(154, 55, buf, 0xFF0000);
         }
-        // TODO(windows): the pet's figure at (223, 181).
+        pet_figure->DrawAt(canvas, x + 223, y + 181);
     }
     std::snprintf(buf, sizeof buf, "%d", own_count);
     text(95, 497, buf);

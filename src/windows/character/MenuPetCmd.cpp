@@ -208,6 +208,11 @@ const char* MenuPetCmd::HoverDescription() const {
     return hover_skill && PetSkillDescReady(*hover_skill) ? hover_skill->desc.c_str() : nullptr;
 }
 
+bool MenuPetCmd::DescribeSlot(int, DescPopup::Description& out) {
+    out.text = HoverDescription();
+    return out.text != nullptr;
+}
+
 // ---- companions ----
 
 template <class Fn>

@@ -81,10 +81,10 @@ public:
 
     // The skill shown in slot s of the active pet, or null.
     PetSkill* SlotSkill(int s) const;
-    // TODO(windows): the game's tooltip (DescPopup::describe) asks the window
-    // under the pointer for this once the describe hook is set.
     // The description the tooltip shows for the hovered skill (null: none yet).
     const char* HoverDescription() const;
+    // The game's tooltip asks for the hovered skill while this window is its subject.
+    bool DescribeSlot(int slot, DescPopup::Description& out) override;
     // The slot under the point (clamped to 0..2); the point must lie in the skill area.
     int SlotAt(int px) const;
     bool InSkillArea(int px, int py) const;

@@ -91,6 +91,11 @@ const char* MenuPetQuality::HoverDescription(int slot) const {
     return PetSkillDescReady(skill) ? skill.desc.c_str() : nullptr;
 }
 
+bool MenuPetQuality::DescribeSlot(int slot, DescPopup::Description& out) {
+    out.text = HoverDescription(slot);
+    return out.text != nullptr;
+}
+
 void MenuPetQuality::Draw(WCanvas* canvas) {
     if (!canvas) return;
     for (const Place& l : kLabels) Wrapped(canvas, x + l.x, y + l.y, GetTextLine(l.a));

@@ -42,11 +42,11 @@ public:
     void TakeRecord(PetRecord* pet);
     // The icon of skill i of the record (null for an empty skill or none).
     TcbImage* Icon(int i) const;
-    // TODO(windows): the game's tooltip (DescPopup::describe) asks the window
-    // under the pointer for this once the describe hook is set.
     // The description of the hovered skill the tooltip shows; null while there
     // is none or it has not arrived.
     const char* HoverDescription(int slot) const;
+    // The game's tooltip asks for skill `slot` (from 1) while this window is its subject.
+    bool DescribeSlot(int slot, DescPopup::Description& out) override;
 
     TcbImage back;
     std::unique_ptr<MenuButton> help_button, close_button;

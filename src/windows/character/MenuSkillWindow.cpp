@@ -447,8 +447,8 @@ int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                 if (page == kAssistantPage && list.groups[i].craft_flag && g_game && g_game->windows) {
                     std::unique_ptr<MenuCompoundWnd>& craft = g_game->windows->compound;
                     if (!craft) craft = std::make_unique<MenuCompoundWnd>(nullptr, 0, 0, 0, 0);
-                    // TODO(crafting): MenuCompoundWnd::SelectCraft and SetCraftIndex
-                    // with list.groups[i].name once the crafting window has them.
+                    craft->SelectCraft(list.groups[i].name);
+                    craft->SetCraftIndex(list.groups[i].name);
                     craft->Show(true);
                 }
             }

@@ -25,6 +25,9 @@ using namespace winparts;
 namespace {
 
 constexpr const char* kScrollImage = "menu/share/scroll.tca";
+// The selection mark: a 245 x 16 bar in RGB565 colour 60488.
+constexpr int kMarkW = 245, kMarkH = 16;
+constexpr uint16_t kMarkColour = 60488;
 
 // Rank names by the player's own rank index 1..9.
 constexpr const char* kRankNames[10] = {"", "帮众", "", "商人", "精英", "香主", "堂主", "长老", "副帮主", "帮主"};
@@ -94,6 +97,7 @@ OrgPages::OrgPages(MenuWindow* w) : owner(w) {
     member_menu = std::make_unique<PopupMenu>(w, 1);
     member_submenu = std::make_unique<PopupMenu>(w, 1);
     join_menu = std::make_unique<PopupMenu>(w, 1);
+    if (select_mark.Create(kMarkW, kMarkH)) select_mark.Clear(kMarkColour);
     Clear();
 }
 
@@ -476,6 +480,12 @@ int OrgPages::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 // ---- drawing (front to back: the menus and texts before the background) ----
 
+void OrgPages::DrawMark(WCanvas* canvas, int x, int y) {
+    if (!select_mark.IsValid()) return;
+    canvas->SetPos(x, y);
+    canvas->Draw(select_mark, 0);
+}
+
 void OrgPages::Draw(WCanvas* canvas, int ox, int oy) {
     if (!canvas) return;
     char value[48];
@@ -508,12 +518,12 @@ void OrgPages::Draw(WCanvas* canvas, int ox, int oy) {
             const bool selected = row == member_selected;
             const uint32_t colour = m.online ? (selected ? 0xFF0000 : 0x297A11) : (selected ? 0x0000FF : 0xA0A0A0);
             const int row_y = oy + kRowTop + kRowHeight * k;
-            if (selected) DrawLabel(canvas, ox + 30, row_y, ">", colour);  // TODO(windows): the selection mark picture
             DrawLabel(canvas, ox + 40, row_y, m.name, colour);
             DrawLabel(canvas, ox + 144, row_y, StartsWith(m.title, kUnrankedMark) ? kPlainMemberTitle : m.title,
                       colour);
             std::snprintf(value, sizeof value, "%d", m.level);
             DrawLabel(canvas, ox + 240, row_y, value, colour);
+            if (selected) DrawMark(canvas, ox + 30, row_y);  // under the row's texts
         }
         member_bar->Render(canvas, 0, 255);
     } else if (sub_page == 1) {
@@ -525,11 +535,11 @@ void OrgPages::Draw(WCanvas* canvas, int ox, int oy) {
             const bool selected = row == join_selected;
             const uint32_t colour = selected ? 0x0000FF : 0x29AA31;
             const int row_y = oy + kRowTop + kRowHeight * k;
-            if (selected) DrawLabel(canvas, ox + 30, row_y - 2, ">", colour);
             DrawLabel(canvas, ox + 40, row_y, j.name, colour);
             DrawLabel(canvas, ox + 144, row_y, "--", colour);
             std::snprintf(value, sizeof value, "%d", j.level);
             DrawLabel(canvas, ox + 221, row_y, value, colour);
+            if (selected) DrawMark(canvas, ox + 30, row_y - 2);
         }
         join_bar->Render(canvas, 0, 255);
     } else {
@@ -576,7 +586,8 @@ bool OrgPages::OnTitlePress(int rx, int ry) {
 
 void OrgPages::DrawTitles(WCanvas* canvas, int ox, int oy) {
     if (!titles_open || !canvas) return;
-    // TODO(windows): the nine-piece frame around the list.
+    // The list goes without the tooltip's nine-piece frame: the game has no
+    // pictures for it (the tooltip draws none either).
     DrawLabel(canvas, ox + kTitleX, oy + kTitleY, GetTextLine(1483), 0xFFFFFF);
     if (!g_roleAttr) return;
     for (int k = 0; k + 1 < title_rows && k < RoleAttr::kTextEntries; ++k) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 
@@ -107,6 +108,8 @@ public:
     // Page 2's contents at the window origin (ox, oy) on the canvas, without
     // the sub-page background (the sheet draws it after).
     void Draw(WCanvas* canvas, int ox, int oy);
+    // The selection mark with its top-left corner at (x, y).
+    void DrawMark(WCanvas* canvas, int x, int y);
 
     // --- the title list of page 0 ---
     bool TitlesOpen() const { return titles_open; }
@@ -144,6 +147,7 @@ public:
     std::unique_ptr<PopupMenu> member_menu, member_submenu, join_menu;
     std::unique_ptr<MenuMessageWnd> confirm_box;  // the confirmation of appoint, banish, demise
     std::function<void()> on_sub_page;            // the sheet rebuilds its buttons
+    WBitmap select_mark;                          // the bar under a selected member or join row
 
     // Title list state: position, rows (row 0 is "hide"), size.
     static constexpr int kTitleX = 134, kTitleY = 74, kTitleRowHeight = 16;

@@ -12,6 +12,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/GameWindows.h"
+#include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -44,6 +45,9 @@ protected:
         r.hp = 120, r.max_hp = 150, r.mp = 40, r.max_mp = 60;
         r.attack_min = 10, r.attack_max = 18;
         r.exp = 3200, r.next_level_exp = 5000;
+        // The player's figure stands in the middle of the page.
+        g_hero->cloth = 10001;
+        g_hero->weapon = 0;
         g_game->windows->person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {

@@ -3,14 +3,21 @@
 // pet, and every line the sheet sends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PictureWriter.h"
+#include "engine/WCanvas.h"
+#include "engine/WPixel.h"
+#include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HudPanels.h"
 #include "scene/ItemBag.h"
+#include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -22,7 +29,11 @@
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetExchange.h"
+#include "windows/character/MenuPetQuality.h"
 #include "windows/social/MenuGourd.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuExchange.h"
 
 namespace {
 
@@ -411,6 +422,253 @@ TEST_F(MenuPersonTest, SummonCountdownRunsDownFromTheLastStamp) {
     ASSERT_TRUE(P().GetSummonCountdown(&minutes, &seconds));
     EXPECT_EQ(minutes, 0);
     EXPECT_EQ(seconds, 25);
+}
+
+// Whole-body models 4321 and 4322 (every animation), so that the preview
+// figures load what they are given.
+std::unique_ptr<MemoryPack> ModelPack() {
+    std::vector<RgbaImage> frames;
+    for (int i = 0; i < 8; ++i) frames.push_back(MakeFrame(3, 3, i));
+    std::string err;
+    const std::vector<uint8_t> set = BuildTcp(frames, 8, 1, false, 0, 0, &err);
+    MemoryPack::Members members;
+    char name[40];
+    for (int model : {4321, 4322})
+        for (int a = 0; a <= 30; ++a) {
+            std::snprintf(name, sizeof name, "char/99/%04d/%02d.tcp", model, a);
+            members[name] = set;
+        }
+    return std::make_unique<MemoryPack>("char/99.dat", members);
+}
+
+TEST_F(MenuPersonTest, SelectingAPetDressesItsFigureAndTheQualityWindowFollows) {
+    const auto models = ModelPack();
+    Feed(PetAdd(1, 1, "a"));
+    Feed(PetAdd(2, 2, "b"));
+    MenuPerson& p = P();
+    p.pets[0].model = 4321;
+    p.pets[0].tint = 0xF800;
+    p.pets[1].model = 4322;
+    W().pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
+    if (W().buy) W().buy->selected_pet = 3;
+
+    struct Case {
+        const char* name;
+        int select;
+        bool quality_shown;
+        int32_t model;
+        int32_t tint;
+    };
+    const Case cases[] = {
+        {"hidden quality window keeps its record", 0, false, 4321, int32_t(PixelToRgb(0xF800))},
+        {"shown quality window takes the pet", 1, true, 4322, 0},
+        {"back to the first pet", 0, true, 4321, int32_t(PixelToRgb(0xF800))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        W().pet_quality->TakeRecord(nullptr);
+        W().pet_quality->Show(c.quality_shown);
+        p.SelectPet(c.select);
+        EXPECT_EQ(p.pet_figure->cloth, 99);
+        EXPECT_EQ(p.pet_figure->hair, c.model);
+        EXPECT_EQ(p.pet_figure->tint[1], c.tint);
+        EXPECT_NE(p.pet_figure->LayerSet(0), nullptr);
+        EXPECT_EQ(W().pet_quality->record, c.quality_shown ? &p.pets[size_t(c.select)] : nullptr);
+        if (W().buy) {
+            EXPECT_EQ(W().buy->selected_pet, -1);  // the shop's pet selection is cleared
+        }
+    }
+    // The turn buttons turn the pet's figure.
+    p.SelectPage(1);
+    p.pet_turn_left->on_click();
+    p.pet_turn_left->on_click();
+    p.pet_turn_right->on_click();
+    EXPECT_EQ(p.pet_figure->cur_dir, 1);
+}
+
+TEST_F(MenuPersonTest, PreviewForThePetPanelTakesTheRecordsModel) {
+    const auto models = ModelPack();
+    MenuPerson& p = P();
+    PetRecord& partner = p.pets[size_t(kPartnerPetFirst)];
+    partner.id = 9;
+    partner.model = 4322;
+    partner.tint = 0x001F;
+    Person* figure = p.PreviewPet(partner);
+    ASSERT_EQ(figure, p.exchange_figure.get());
+    EXPECT_EQ(figure->cloth, 99);
+    EXPECT_EQ(figure->hair, 4322);
+    EXPECT_EQ(figure->tint[1], 0);
+    EXPECT_NE(figure->LayerSet(0), nullptr);
+    EXPECT_NE(figure, p.pet_figure.get());  // the sheet's own pet figure stays as it is
+}
+
+TEST_F(MenuPersonTest, PlayerFigureDressesAsTheHeroAndKeepsItsDirection) {
+    const auto models = ModelPack();
+    MenuPerson& p = P();
+    g_hero->cloth = 99;
+    g_hero->hair = 4321;
+    g_hero->tint[1] = 0x123456;
+    p.Show(true);
+    EXPECT_EQ(p.figure->cloth, 99);
+    EXPECT_EQ(p.figure->hair, 4321);
+    EXPECT_EQ(p.figure->tint[1], 0x123456);
+    p.turn_left->on_click();
+    EXPECT_EQ(p.figure->cur_dir, 1);
+    // A new look shows the next time the sheet opens, facing the same way.
+    p.Show(false);
+    g_hero->hair = 4322;
+    p.Show(true);
+    EXPECT_EQ(p.figure->hair, 4322);
+    EXPECT_EQ(p.figure->cur_dir, 1);
+    p.Open(0);
+    EXPECT_EQ(p.figure->cur_dir, 0);
+}
+
+// The HUD's pet gauges and their tips read the sheet's records of own pets.
+TEST_F(MenuPersonTest, HudReadsThePetPoolsFromTheSheet) {
+    Feed(PetAdd(5, 1, "a"));  // pools 1 / 2 and 3 / 4
+    Feed(PetAdd(6, 2, "b"));
+    P().pets[1].pool1_cur = 7;
+    P().pets[1].pool1_max = 0;  // no maximum yet
+    P().pets[1].pool2_cur = 2;
+    P().pets[1].pool2_max = 3;
+    struct Case {
+        int32_t id;
+        bool found;
+        HudPetRecord rec;
+        int hp, mp;
+    };
+    const Case cases[] = {
+        {5, true, {1, 2, 3, 4}, 50, 75},
+        {6, true, {7, 0, 2, 3}, 0, 66},
+        {7, false, {}, -1, -1},
+        {0, false, {}, -1, -1},
+    };
+    ASSERT_TRUE(g_sheetPetRecord);
+    ASSERT_TRUE(g_game->pet_sheet_percent);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HudPetRecord rec;
+        ASSERT_EQ(g_sheetPetRecord(c.id, &rec), c.found);
+        int hp = -1, mp = -1;
+        ASSERT_EQ(g_game->pet_sheet_percent(c.id, &hp, &mp), c.found);
+        EXPECT_EQ(hp, c.hp);
+        EXPECT_EQ(mp, c.mp);
+        if (!c.found) continue;
+        EXPECT_EQ(rec.life, c.rec.life);
+        EXPECT_EQ(rec.max_life, c.rec.max_life);
+        EXPECT_EQ(rec.energy, c.rec.energy);
+        EXPECT_EQ(rec.max_energy, c.rec.max_energy);
+    }
+    // Without the sheet nothing is found.
+    W().person.reset();
+    HudPetRecord rec;
+    EXPECT_FALSE(g_sheetPetRecord(5, &rec));
+    int hp = 0, mp = 0;
+    EXPECT_FALSE(g_game->pet_sheet_percent(5, &hp, &mp));
+}
+
+// A skill description gives the quality window the record it belongs to, also
+// when the window was never made.
+TEST_F(MenuPersonTest, SkillDescriptionPointsTheQualityWindowAtItsRecord) {
+    Feed(PetAdd(1, 1, "a"));
+    Feed(PetAdd(2, 2, "b"));
+    P().pets[1].skills[0].skill_id = 501;
+    P().SelectPet(1);
+    ASSERT_EQ(W().pet_quality, nullptr);
+    Feed(RecordBuilder::Short(161).U8(21).U32(2).I32(501).Raw("Bites."));
+    ASSERT_NE(W().pet_quality, nullptr);
+    EXPECT_FALSE(W().pet_quality->IsShown());
+    EXPECT_EQ(W().pet_quality->record, &P().pets[1]);
+    EXPECT_EQ(P().pets[1].skills[0].desc, "Bites.");
+}
+
+// The shop and the trade window show an offered pet on the information panel
+// with the sheet's preview figure dressed as that pet.
+TEST_F(MenuPersonTest, OfferedPetsShowOnThePanelWithTheSheetsFigure) {
+    const auto models = ModelPack();
+    if (!W().buy) W().buy = std::make_unique<MenuBuy>(nullptr, 0, 0, 0, 0);
+    W().exchange = std::make_unique<MenuExchange>(nullptr, 0, 0, 0, 0);
+    W().pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
+    W().pet_quality->Show(true);
+    PetRecord& shop = P().pets[size_t(kShopPetFirst)];
+    shop.id = 5;
+    shop.model = 4321;
+    PetRecord& partner = P().pets[size_t(kPartnerPetFirst)];
+    partner.id = 6;
+    partner.model = 4322;
+    W().buy->pet_count = 1;
+    W().exchange->partner_pet_count = 1;
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        PetRecord* record;
+        int32_t model;
+    };
+    const Case cases[] = {
+        {"shop", [this] { W().buy->ShowPetInfo(0); }, &shop, 4321},
+        {"trade", [this] { W().exchange->ShowPetInfo(0); }, &partner, 4322},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (W().pet_exchange) W().pet_exchange->Show(false);
+        c.show();
+        ASSERT_NE(W().pet_exchange, nullptr);
+        EXPECT_TRUE(W().pet_exchange->IsShown());
+        EXPECT_EQ(W().pet_exchange->record, c.record);
+        EXPECT_EQ(W().pet_exchange->figure, P().exchange_figure.get());
+        EXPECT_EQ(P().exchange_figure->hair, c.model);
+    }
+}
+
+// Page 0 marks the worn cell under the mouse and wipes slot 103's cell while its
+// item cools down; other cells get neither.
+TEST_F(MenuPersonTest, HoverFrameAndCooldownWipeOnTheWornCells) {
+    std::string err;
+    const MemoryPack pictures(MemoryPack::Members{
+        {"fx/ring.tcb", BuildTcb(MakeFrame(8, 8, 7, 0), false, 0, 0, &err)},
+        {"fx/wipe.tca",
+         BuildTca(std::vector<RgbaImage>{MakeFrame(6, 6, 8, 0), MakeFrame(6, 6, 9, 0)}, false, 0, 0, &err)}});
+    ASSERT_EQ(g_game->select_ring2.Load("fx/ring.tcb"), 0);
+    ASSERT_EQ(g_game->freeze_anim.Load("fx/wipe.tca"), 0);
+    ItemBag& bag = *g_game->item_bag;
+    // Worn slots arrive at positions slot + 5.
+    bag.SetSlot(31, 103 + 5, ItemBag::ItemRecord{0, 1, 5, 0, 0, 0, "Tonic"});
+    bag.SetSlot(32, 96 + 5, ItemBag::ItemRecord{0, 1, 5, 0, 0, 0, "Cap"});
+    ASSERT_TRUE(bag.HasItem(103) && bag.HasItem(96));
+    MenuPerson& p = P();
+    p.SetPos(0, 0);
+    p.Show(true);
+    auto draw = [&p](int hovered, int32_t cooldown, int px, int py) {
+        WCanvas canvas(p.w, p.h);
+        canvas.Clear(0);
+        p.hovered_slot = hovered;
+        for (int slot : {96, 103}) {
+            g_game->item_bag->cooldown_secs[slot] = cooldown;
+            g_game->item_bag->cooldown_start[slot] = timeGetTime();
+        }
+        p.Draw(&canvas);
+        return canvas.PixelAt(px, py);
+    };
+    struct Case {
+        const char* name;
+        int hovered;
+        int32_t cooldown;
+        int x, y;  // a pixel of the frame or wipe
+        bool changed;
+    };
+    const Case cases[] = {
+        {"hovered empty cell", 97, 0, 268 - 6 + 2, 99 - 6 + 2, true},
+        {"hovered worn item", 96, 0, 30 - 6 + 2, 99 - 6 + 2, true},
+        {"another cell is hovered", 97, 0, 30 - 6 + 2, 99 - 6 + 2, false},
+        {"slot 103 cooling down", 0, 10, 268 + 2, 237 + 2, true},
+        {"other slots show no wipe", 0, 10, 30 + 2, 99 + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t plain = draw(0, 0, c.x, c.y);
+        EXPECT_EQ(draw(c.hovered, c.cooldown, c.x, c.y) != plain, c.changed);
+    }
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 
 #include "control/SkillFixture.h"
 #include "engine/WCanvas.h"
+#include "scene/GameWindows.h"
 #include "scene/PersonScene.h"
 #include "scene/WalkDriver.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/DescPopup.h"
 #include "ui/ScrollBar.h"
+#include "windows/character/MenuCompoundWnd.h"
 
 namespace {
 
@@ -86,6 +88,34 @@ TEST_F(SkillWindowTest, GridGeometryLeavesGuttersAndTheThirdRowDead) {
         SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
         s.SetPage(c.page);
         EXPECT_EQ(s.GridCellAt(c.dx, c.dy, c.key), c.cell);
+    }
+}
+
+// A crafting category on the assistant page opens the crafting window on that
+// craft; other groups leave it alone.
+TEST_F(SkillWindowTest, CraftGroupOpensTheCraftingWindowOnItsCraft) {
+    MenuSkill& s = Skills();
+    Feed85(300, 3, "机关");
+    Feed85(302, 1, "Herbs");
+    Feed85(303, 1, "Nothing");
+    s.assistant.groups[0].craft_flag = 1;
+    s.assistant.groups[2].craft_flag = 1;  // a category the crafting window does not know
+    s.SetPage(MenuSkill::kAssistantPage);
+    struct Case {
+        int row;
+        bool shown;
+        int craft_index;
+    } cases[] = {{1, false, -1}, {0, true, 1}, {2, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        if (g_game->windows->compound) g_game->windows->compound->Show(false);
+        EXPECT_EQ(s.OnLButtonDown(0, RowPoint(c.row)), 0);
+        EXPECT_EQ(s.assistant.selected, c.row);
+        MenuCompoundWnd* craft = g_game->windows->compound.get();
+        ASSERT_EQ(craft != nullptr && craft->IsShown(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(craft->craft_index, c.craft_index);
+        }
     }
 }
 
