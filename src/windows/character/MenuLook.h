@@ -16,7 +16,6 @@ public:
     static constexpr int kNameSize = 41;
     static constexpr int kWireNameSize = 20;
     static constexpr int kDescSize = 1100;
-    static constexpr int kCellSize = kWornCellSize;
     // The preview area: a press there neither drags nor acts.
     static constexpr int kPreviewLeft = 167, kPreviewRight = 329, kPreviewTop = 46, kPreviewBottom = 208;
     static constexpr int kFigureX = 125, kFigureY = 154;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/Charset.h"
 #include "core/InputState.h"
@@ -69,7 +70,7 @@ int MenuSteal::BagEntryAt(int rx, int ry) {
     return (rx - kCellLeft) / kCellW + kColumns * ((ry - kCellTop) / kCellH) + 1;
 }
 
-int MenuSteal::WornAt(int rx, int ry) { return WornCellAt(kWorn, 8, rx, ry); }
+int MenuSteal::WornAt(int rx, int ry) { return WornCellAt(kWorn, int(std::size(kWorn)), rx, ry); }
 
 // ---- records ----
 
