@@ -290,6 +290,7 @@ void WinGame::LoadPictures() {
     LoadItemPicture(block_image, "item/block.tga", 48, 32, 0x7800);
     LoadItemPicture(block2_image, "item/block2.tga", 48, 32, 0xF800);
     LoadItemPicture(item_image, "item/item.tga", 64, 32, 0xF800);
+    if (forbid_icon.Load("menu/main/forbit.tcb") != 0) forbid_icon.Release();
 
     LoadMinimapPictures();
     FillPersonPaint();

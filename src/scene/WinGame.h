@@ -359,7 +359,8 @@ public:
     TcbImage chat_picture;
     TcbImage channel_frame;
     TcbImage channel_sel_image;
-    TcbImage select_ring2;
+    TcbImage select_ring2;  // also the hovered cell of the item grids
+    TcbImage forbid_icon;   // a cell of an item grid that takes no item
     TcaAnimation freeze_anim;
     TcaAnimation magic_sel_anim;
     // Corner pieces of the translucent backings.

@@ -326,7 +326,8 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     std::vector<int> types;
     for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 20; r = NextRecord(*link, 500))
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1164, 1165, 1240, 43, 43, 43, 43, 105, 105, 105, 105, 67};
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1164, 1165, 1240, 1072, 43,
+                                 43,   43,   43,   105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 

@@ -1,6 +1,5 @@
 #include "windows/character/MenuLook.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +21,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kHelpTip = 1484, kCloseTip = 42;
 constexpr int kHoverMode = 43;
 constexpr uint8_t kFullFigure = 254, kPlainFigure = 255;
 
@@ -32,62 +30,27 @@ bool KeepsModeOverItem(int mode) { return hover::IsBusyMode(mode) || mode == 31 
 
 void ConvertForDisplay(char* text) { GbkToDisplayInPlace(text); }
 
+constexpr LookWindow::Layout kLayout = {"menu/look.dat",
+                                        "menu/look/back.tcb",
+                                        {215, 7, "menu/share/close.tca"},
+                                        {68, 40, "menu/look/left.tca"},
+                                        {80, 40, "menu/look/right.tca"},
+                                        {20, 7, "menu/share/help.tca"}};
+
 }  // namespace
 
-MenuLook::MenuLook(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
-    {
-        PackScope own("menu/look.dat");
-        PackScope share("menu/share.dat");
-        back.Load("menu/look/back.tcb");
-        this->w = back.HasPicture() ? back.w : w;
-        this->h = back.HasPicture() ? back.h : h;
-        help_button = MakeButton(this, 20, 7, "menu/share/help.tca", 0, kHelpTip, nullptr);
-        close_button = MakeButton(this, 215, 7, "menu/share/close.tca", 0, kCloseTip, [this] { Show(false); });
-        left_button = MakeButton(this, 68, 40, "menu/look/left.tca", 0, 0, [this] { TurnLeft(); });
-        right_button = MakeButton(this, 80, 40, "menu/look/right.tca", 0, 0, [this] { TurnRight(); });
-    }
-    buttons[0] = close_button.get();
-    buttons[1] = left_button.get();
-    buttons[2] = right_button.get();
-    buttons[3] = help_button.get();
-    preview = std::make_unique<Person>(false);
-    Open(0);
-}
-
-MenuLook::~MenuLook() { ForgetWindow(this, buttons, kButtonCount); }
+MenuLook::MenuLook(HINSTANCE, int x, int y, int w, int h) : LookWindow(x, y, w, h, kLayout) { Open(0); }
 
 int MenuLook::Open(int) {
     SetShownFlag(false);
     SetPos(0, (550 - h) / 2);
-    Person& p = *preview;
-    p.Reset();
-    p.cloth = 11;
-    p.action = 1;
-    p.hair = 51;
-    p.iFlag = 1;
-    p.figure_mode = 1;  // a window's figure, standing
-    p.LoadImages();
-    p.cur_dir = 0;
+    DressPlainly(0, 1);  // a window's figure, standing
     for (Entry& e : entries) e = Entry{};
     look_name[0] = look_text2[0] = look_text3[0] = look_text4[0] = look_text5[0] = 0;
     return 0;
 }
 
-void MenuLook::TurnLeft() {
-    if (++preview->cur_dir > 7) preview->cur_dir = 0;
-}
-
-void MenuLook::TurnRight() {
-    if (--preview->cur_dir < 0) preview->cur_dir = 7;
-}
-
-int MenuLook::CellAt(int rx, int ry) {
-    for (int i = 0; i < kEntries; ++i) {
-        const Cell& c = kCells[i];
-        if (rx >= c.x && rx <= c.x + kCellSize && ry >= c.y && ry <= c.y + kCellSize) return i;
-    }
-    return -1;
-}
+int MenuLook::CellAt(int rx, int ry) { return WornCellAt(kCells, kEntries, rx, ry); }
 
 // ---- the look records ----
 
@@ -114,13 +77,10 @@ void MenuLook::ReadTexts(RecordView payload) {
     const std::string_view text = payload.Text(1);
     size_t at = 0;
     for (int k = 0; k < 5; ++k) {
-        while (at < text.size() && std::isspace(uint8_t(text[at]))) ++at;
-        size_t end = at;
-        while (end < text.size() && !std::isspace(uint8_t(text[end]))) ++end;
-        if (end == at) break;
-        CopyText(text.substr(at, end - at), fields[k], sizes[k]);
+        const std::string_view word = NextWord(text, at);
+        if (word.empty()) break;
+        CopyText(word, fields[k], sizes[k]);
         ConvertForDisplay(fields[k]);
-        at = end;
     }
     if (char* paren = std::strchr(look_name, '(')) *paren = 0;
     for (Entry& e : entries) e = Entry{};
@@ -173,20 +133,10 @@ void MenuLook::ReadFigure(RecordView payload, bool full) {
 
 int MenuLook::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
-    if (MenuButton* b = ButtonAt(buttons, kButtonCount, rx, ry)) {
-        b->Press(wParam, lParam);
-        return 1;
-    }
+    if (PressButtonAt(rx, ry, wParam, lParam)) return 1;
     if (rx >= kPreviewLeft && rx <= kPreviewRight && ry >= kPreviewTop && ry <= kPreviewBottom) return 1;
     g_dragWindow = this;
     return 0;
-}
-
-int MenuLook::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y);
-    if (!b) return 0;
-    b->OnLButtonUp(wParam, lParam);
-    return 1;
 }
 
 int MenuLook::OnMouseMove(WPARAM wParam, LPARAM lParam) {
@@ -247,8 +197,6 @@ void MenuLook::Draw(WCanvas* canvas) {
         }
         if (icon) DrawPicture(canvas, *icon, ox + c.x + 20, oy + c.y + 20);
     }
-    preview->DrawAt(canvas, ox + kFigureX, oy + kFigureY);
-    DrawButtons(canvas, buttons, kButtonCount, ox, oy);
-    DrawPicture(canvas, back, ox, oy);
+    DrawFigureAndFrame(canvas, ox, oy, kFigureX, kFigureY);
     redraw = 0;
 }

@@ -8,20 +8,14 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "scene/GameWindow.h"
-#include "ui/TcbImage.h"
+#include "windows/character/LookWindow.h"
 
-class MenuButton;
-class Person;
-
-class MenuLook : public GameWindow {
+class MenuLook : public LookWindow {
 public:
     static constexpr int kEntries = 9;
     static constexpr int kNameSize = 41;
     static constexpr int kWireNameSize = 20;
     static constexpr int kDescSize = 1100;
-    static constexpr int kCellSize = 40;
-    static constexpr int kButtonCount = 4;
     // The preview area: a press there neither drags nor acts.
     static constexpr int kPreviewLeft = 167, kPreviewRight = 329, kPreviewTop = 46, kPreviewBottom = 208;
     static constexpr int kFigureX = 125, kFigureY = 154;
@@ -33,14 +27,11 @@ public:
         char name[kNameSize] = {};
         char desc[kDescSize] = {};
     };
-    struct Cell {
-        int x, y, entry;
-    };
+    using Cell = WornCell;
     static constexpr Cell kCells[kEntries] = {{14, 34, 0},  {14, 70, 3},   {14, 106, 2},  {14, 142, 6}, {197, 34, 1},
                                               {197, 70, 4}, {197, 106, 5}, {197, 142, 7}, {60, 142, 8}};
 
     MenuLook(HINSTANCE instance, int x, int y, int w, int h);
-    ~MenuLook() override;
 
     // One look record's payload: byte 0 the subtype (0 texts and show, 'e'..'m'
     // a worn item, 255 and 254 the figure's appearance).
@@ -48,15 +39,11 @@ public:
 
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int Open(int arg) override;
     bool DescribeSlot(int slot, DescPopup::Description& out) override;
 
-    // The turn buttons: +1 (after 7 back to 0) and -1 (below 0 to 7).
-    void TurnLeft();
-    void TurnRight();
     // The cell (0..8) whose 40 x 40 box, edges included, holds the window
     // point; -1 when none.
     static int CellAt(int rx, int ry);
@@ -67,10 +54,6 @@ public:
     char look_text3[40] = {};
     char look_text4[40] = {};
     char look_text5[200] = {};
-    std::unique_ptr<Person> preview;
-    TcbImage back;
-    std::unique_ptr<MenuButton> help_button, close_button, left_button, right_button;
-    MenuButton* buttons[kButtonCount] = {};  // close, turn left, turn right, help
 
 private:
     void ReadTexts(RecordView payload);

@@ -1,10 +1,9 @@
 #include "windows/social/MenuChannel.h"
 
-#include <cstdio>
-
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "scene/HudCommon.h"
+#include "scene/PersonPaint.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
@@ -19,6 +18,14 @@ constexpr int kScreenW = 800, kCentreH = 550;
 constexpr int kLabelDx = 23;
 constexpr int kRowChannels[MenuChannel::kRows] = {6, 1, 8, 3, 5, 4, 7, 2};
 
+// The border takes the game's nine frame pictures (those of the speech bubble:
+// 0 fill, 1..4 the corners from top-left clockwise, 5 top, 6 bottom, 7 left,
+// 8 right) in the order of a tiled frame; missing ones are skipped.
+void GameFramePieces(const TcbImage* out[kFramePieceCount]) {
+    static constexpr int kFromBubble[kFramePieceCount] = {1, 5, 2, 7, 0, 8, 4, 6, 3};
+    for (int k = 0; k < kFramePieceCount; ++k) out[k] = g_personPaint.text_frame[kFromBubble[k]].get();
+}
+
 }  // namespace
 
 MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
@@ -30,15 +37,6 @@ MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
         off_picture->LoadImage("menu/channel/no.tca");
         on_picture->translucent = off_picture->translucent = 1;
     }
-    // TODO(windows): the game object's border pieces once it loads them; the
-    // popup menus' first frame set until then.
-    PackScope share("menu/share.dat");
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            char path[48];
-            std::snprintf(path, sizeof path, "menu/share/hole/1/%d%d.tcb", r, c);
-            frame[r * 3 + c].Load(path);
-        }
     Open(0);
 }
 
@@ -108,6 +106,8 @@ void MenuChannel::Draw(WCanvas* canvas) {
                      0xFFFFFF, 0);
     }
     int fw = kFrameW, fh = kFrameH;
+    const TcbImage* frame[kFramePieceCount];
+    GameFramePieces(frame);
     DrawTiledFrame(*canvas, ox, oy, fw, fh, frame);
     w = fw;
     h = fh;

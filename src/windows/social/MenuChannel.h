@@ -38,7 +38,6 @@ public:
 
     std::unique_ptr<MenuButton> on_picture, off_picture;  // pictures only
     int channel_states[kRows] = {};                       // 0 = off
-    TcbImage frame[kFramePieceCount];
     static constexpr int kRowX[kRows] = {10, 10, 10, 10, 110, 110, 110, 110};
     static constexpr int kRowY[kRows] = {10, 30, 50, 70, 10, 30, 50, 70};
 };

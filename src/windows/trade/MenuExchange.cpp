@@ -545,9 +545,12 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (cells[c].id != 0) return 1;
         ItemBag* bag = Bag();
         GameCursor* cursor = Cursor();
-        // TODO(items): the item window's selected slot, once it keeps one apart from the bag's picked slot.
-        const int s = bag ? bag->picked_slot : -1;
+        // The item window's selection, and only while it is the item the cursor
+        // carries: a carry from elsewhere (a worn item) never offers another item.
+        const MenuItemWnd* items = ItemWindow();
+        const int s = items ? items->selected_slot : -1;
         if (!bag || s < 0 || !bag->HasItem(s) || !cursor || cursor->mode != kCursorHeldItem) return 1;
+        if (bag->picked_slot != s) return 1;
         for (int k = 0; k < kOwnCells; ++k)
             if (cells[k].id == bag->GetId(s)) return 0;
         if (bag->GetCount(s) > 1) {

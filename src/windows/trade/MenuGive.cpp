@@ -289,12 +289,12 @@ void MenuGive::Draw(WCanvas* canvas) {
     for (int c = 0; c < kCells; ++c) {
         const int cx = ox + 15 + 36 * (c % 3), cy = oy + 51 + 38 * (c / 3);
         if (!cells[c].filled) {
-            // TODO(game scene): the game's blocked-cell picture at (cx, cy) for
-            // cells 1..5 when the receiver is not a player.
+            // A non-player takes one item: its other cells are marked.
+            if (!player_mode && c > 0 && g_game) DrawPicture(canvas, g_game->forbid_icon, cx, cy);
             continue;
         }
         if (TcbImage* icon = itemcells::Icon(cells[c].icon)) DrawPicture(canvas, *icon, cx + 20, cy + 20);
-        // TODO(game scene): the game's cell-hover picture when c + 1 is hovered_cell.
+        if (c + 1 == hovered_cell && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
     }
     give_button->Draw(canvas, ox, oy, MenuButton::kAbsoluteAlpha);
     DrawPicture(canvas, back, ox, oy);

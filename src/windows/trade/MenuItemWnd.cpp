@@ -470,8 +470,10 @@ void MenuItemWnd::DrawCell(WCanvas* canvas, int cell, int ox, int oy, bool alt) 
                 DrawHudPicture(canvas, *icon, cx + 16, cy + 17);
         }
     }
-    // TODO(game scene): the game's blocked-cell picture at (cx - 2, cy - 2)
-    // for cells beyond the bag's size (cell >= kind) and for kinds 1, 2 and 3.
+    // Cells beyond the page's bag size are marked, and every cell of kinds 1..3;
+    // the server decides what they take.
+    const int kind = bag_kinds[page];
+    if (cell >= kind || (kind >= 1 && kind <= 3)) DrawPicture(canvas, g_game->forbid_icon, cx - 2, cy - 2);
 }
 
 void MenuItemWnd::Draw(WCanvas* canvas) {
@@ -493,6 +495,9 @@ void MenuItemWnd::Draw(WCanvas* canvas) {
     FormatNumberGrouped(g_roleAttr ? g_roleAttr->cash : 0, money, sizeof money, 3, ',');
     DrawLabelText(canvas, ox + 140 - 7 * int(std::strlen(money)) / 2, oy + 212, money, 0x000000);
     DrawPicture(canvas, back, ox, oy);
+    // Nothing behind the cell area shows through the background.
+    canvas->SetPos(ox + 17, oy + 49);
+    canvas->SetOvlRect(220, 155);
     redraw = 0;
 }
 

@@ -440,7 +440,7 @@ void MenuPawn::Draw(WCanvas* canvas) {
             DrawNumber(canvas, cx + 19, cy + 22, number, 0xFFFFFF);
         }
         if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
-        // TODO(game scene): the game's cell-hover picture when i + 1 is hovered_entry.
+        if (i + 1 == hovered_entry && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
     }
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     for (int t = 0; t < kTabsShown; ++t) {

@@ -1,8 +1,8 @@
 #include "windows/trade/MenuSteal.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/Charset.h"
 #include "core/InputState.h"
@@ -23,9 +23,14 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kCloseTip = 42, kHelpTip = 1484;
+constexpr LookWindow::Layout kLayout = {"menu/steal.dat",
+                                        "menu/steal/back.tcb",
+                                        {216, 8, "menu/steal/close.tca"},
+                                        {70, 40, "menu/steal/left.tca"},
+                                        {85, 40, "menu/steal/right.tca"},
+                                        {194, 8, "menu/steal/help.tca"}};
 constexpr int kCellLeft = 18, kCellTop = 224, kCellW = 36, kCellH = 38, kCellRight = 234, kCellBottom = 376;
-constexpr int kColumns = 6, kWornSize = 40;
+constexpr int kColumns = 6;
 constexpr int8_t kShortLook = -1, kFullLook = -2;
 constexpr int kFirstWornSubtype = 77, kLastSubtype = 108, kLastLowSubtype = 23;
 
@@ -41,28 +46,13 @@ void DrawCount(WCanvas* canvas, int x, int y, int count) {
 
 }  // namespace
 
-MenuSteal::MenuSteal(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
+MenuSteal::MenuSteal(HINSTANCE, int px, int py, int pw, int ph) : LookWindow(px, py, pw, ph, kLayout) {
     {
-        PackScope own("menu/steal.dat");
-        if (back.Load("menu/steal/back.tcb") == 0) {
-            w = back.w;
-            h = back.h;
-        }
+        PackScope share("menu/share.dat");
         select_frame.Load("menu/share/selbox.tcb");
-        close_button = MakeButton(this, 216, 8, "menu/steal/close.tca", 0, kCloseTip, [this] { Show(false); });
-        left_button = MakeButton(this, 70, 40, "menu/steal/left.tca", 0, 0, [this] { TurnLeft(); });
-        right_button = MakeButton(this, 85, 40, "menu/steal/right.tca", 0, 0, [this] { TurnRight(); });
-        help_button = MakeButton(this, 194, 8, "menu/steal/help.tca", 0, kHelpTip, nullptr);
     }
-    buttons[0] = close_button.get();
-    buttons[1] = left_button.get();
-    buttons[2] = right_button.get();
-    buttons[3] = help_button.get();
-    preview = std::make_unique<Person>(false);
     Open(0);
 }
-
-MenuSteal::~MenuSteal() { ForgetWindow(this, buttons, kButtonCount); }
 
 int MenuSteal::Open(int) {
     SetShownFlag(false);
@@ -71,24 +61,8 @@ int MenuSteal::Open(int) {
     selected_entry = 0;
     for (Entry& e : entries) e = Entry{};
     target_name[0] = caption[0] = 0;
-    Person& p = *preview;
-    p.Reset();
-    p.cloth = 11;
-    p.action = 1;
-    p.hair = 51;
-    p.iFlag = 1;
-    p.LoadImages();
-    p.cur_dir = 1;
-    p.figure_mode = 4;
+    DressPlainly(1, 4);
     return 1;
-}
-
-void MenuSteal::TurnLeft() {
-    if (++preview->cur_dir > 7) preview->cur_dir = 0;
-}
-
-void MenuSteal::TurnRight() {
-    if (--preview->cur_dir < 0) preview->cur_dir = 7;
 }
 
 int MenuSteal::BagEntryAt(int rx, int ry) {
@@ -96,12 +70,7 @@ int MenuSteal::BagEntryAt(int rx, int ry) {
     return (rx - kCellLeft) / kCellW + kColumns * ((ry - kCellTop) / kCellH) + 1;
 }
 
-int MenuSteal::WornAt(int rx, int ry) {
-    for (int i = 0; i < 8; ++i)
-        if (rx >= kWorn[i].x && rx <= kWorn[i].x + kWornSize && ry >= kWorn[i].y && ry <= kWorn[i].y + kWornSize)
-            return i;
-    return -1;
-}
+int MenuSteal::WornAt(int rx, int ry) { return WornCellAt(kWorn, int(std::size(kWorn)), rx, ry); }
 
 // ---- records ----
 
@@ -126,15 +95,9 @@ void MenuSteal::ReadTarget(RecordView payload) {
     target_name[0] = caption[0] = 0;
     const std::string_view text = payload.Text(5);
     size_t at = 0;
-    for (int k = 0; k < 3; ++k) {
-        while (at < text.size() && std::isspace(uint8_t(text[at]))) ++at;
-        size_t end = at;
-        while (end < text.size() && !std::isspace(uint8_t(text[end]))) ++end;
-        if (end == at) break;
-        if (k == 0) CopyText(text.substr(at, end - at), target_name);
-        if (k == 2) CopyText(text.substr(at, end - at), caption);
-        at = end;
-    }
+    CopyText(NextWord(text, at), target_name);
+    NextWord(text, at);
+    CopyText(NextWord(text, at), caption);
     if (char* paren = std::strchr(target_name, '(')) *paren = 0;
     GbkToDisplayInPlace(target_name);
     GbkToDisplayInPlace(caption);
@@ -200,10 +163,7 @@ bool MenuSteal::DescribeSlot(int slot, DescPopup::Description& out) {
 
 int MenuSteal::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
-    if (MenuButton* b = ButtonAt(buttons, kButtonCount, rx, ry)) {
-        b->Press(wParam, lParam);
-        return 1;
-    }
+    if (PressButtonAt(rx, ry, wParam, lParam)) return 1;
     if (const int n = BagEntryAt(rx, ry)) {
         selected_entry = n;
         redraw = 1;
@@ -212,10 +172,6 @@ int MenuSteal::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     g_dragWindow = this;
     return 0;
-}
-
-int MenuSteal::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    return ReleaseButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
 int MenuSteal::OnMouseMove(WPARAM wParam, LPARAM lParam) {
@@ -281,8 +237,6 @@ void MenuSteal::Draw(WCanvas* canvas) {
         if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 16, cy + 16);
         if (n == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
     }
-    preview->DrawAt(canvas, ox + kFigureX, oy + kFigureY);
-    DrawButtons(canvas, buttons, kButtonCount, ox, oy);
-    DrawPicture(canvas, back, ox, oy);
+    DrawFigureAndFrame(canvas, ox, oy, kFigureX, kFigureY);
     redraw = 0;
 }

@@ -11,20 +11,16 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
+#include "windows/character/LookWindow.h"
 
-class MenuButton;
-class Person;
-
-class MenuSteal : public GameWindow {
+class MenuSteal : public LookWindow {
 public:
     static constexpr int kEntries = 32;
     static constexpr int kBagEntries = 24;
     static constexpr int kNameSize = 32;
     static constexpr int kWireNameSize = 12;
     static constexpr int kDescSize = 1100;
-    static constexpr int kButtonCount = 4;
     static constexpr int kStealSkill = 3632;
     static constexpr int kFigureX = 122, kFigureY = 158;
 
@@ -35,18 +31,13 @@ public:
         char name[kNameSize] = {};
         char desc[kDescSize] = {};
     };
-    struct WornCell {
-        int x, y, entry;
-    };
     static constexpr WornCell kWorn[8] = {{18, 37, 25},  {18, 73, 28},  {18, 109, 27},  {18, 145, 31},
                                           {201, 37, 26}, {201, 73, 29}, {201, 109, 30}, {201, 145, 32}};
 
     MenuSteal(HINSTANCE instance, int x, int y, int w, int h);
-    ~MenuSteal() override;
 
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int Open(int arg) override;
@@ -55,8 +46,6 @@ public:
     // One steal record from its subtype byte (byte 0 of the view).
     void OnStealMessage(RecordView payload);
 
-    void TurnLeft();
-    void TurnRight();
     // Entry (1..24) of the bag cell at a window point, 0 outside them.
     static int BagEntryAt(int rx, int ry);
     // Worn cell row (0..7) at a window point (edges included), -1 outside.
@@ -67,11 +56,7 @@ public:
     char target_name[200] = {};
     char caption[40] = {};
     int selected_entry = 0;
-    std::unique_ptr<Person> preview;
-    TcbImage back;
     TcbImage select_frame;
-    std::unique_ptr<MenuButton> close_button, left_button, right_button, help_button;
-    MenuButton* buttons[kButtonCount] = {};  // close, left, right, help
 
 private:
     void ReadTarget(RecordView payload);

@@ -19,6 +19,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
@@ -45,13 +46,20 @@ protected:
         for (int i = 0; i < 6; ++i) b.I32(i == 0 ? firstId : 0).I16(3).I16(2).U8(1);
         return b.U32(500);
     }
-    // Holds bag slot `slot` (an item `id` of `count`) on the cursor and drops it
-    // on own cell `cell`.
+    // Holds bag slot `slot` (an item `id` of `count`) on the cursor, picked up
+    // in the item window, and drops it on own cell `cell`.
     int Drop(int slot, int32_t id, int count, int cell) {
         ItemBag& bag = *g_game->item_bag;
         bag.id[slot] = id;
         bag.count[slot] = count;
-        bag.picked_slot = slot;
+        return Carry(slot, slot, cell);
+    }
+    // The item window's selection `selected`, the cursor carrying bag slot
+    // `carried`, dropped on own cell `cell`.
+    int Carry(int selected, int carried, int cell) {
+        if (!W().item_wnd) W().item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+        W().item_wnd->selected_slot = selected;
+        g_game->item_bag->picked_slot = carried;
         g_game->cursor->SetMode(16);
         return t->OnLButtonDown(0, At(13 + 40 * (cell % 3) + 5, 28 + 40 * (cell / 3) + 5));
     }
@@ -120,6 +128,35 @@ TEST_F(MenuExchangeTest, FullOrRepeatedOffersChangeNothing) {
     g_game->cursor->SetMode(0);
     EXPECT_EQ(t->OnLButtonDown(0, At(18, 33)), 1);
     EXPECT_EQ(t->cells[0].id, 0);
+}
+
+TEST_F(MenuExchangeTest, TheOfferTakesTheItemWindowsSelectionWhileTheCursorCarriesIt) {
+    ItemBag& bag = *g_game->item_bag;
+    bag.id[3] = 0x33;
+    bag.count[3] = 1;
+    bag.id[4] = 0x44;
+    bag.count[4] = 1;
+    bag.id[97] = 0x97;  // a worn item
+    bag.count[97] = 1;
+    struct Case {
+        const char* name;
+        int selected, carried;
+        int32_t offered;
+    };
+    const Case cases[] = {
+        {"the selection carried from the item window", 3, 3, 0x33},
+        {"a worn item carried from the character sheet", 3, 97, 0},
+        {"another bag item than the selection", 4, 3, 0},
+        {"no selection in the item window", -1, 3, 0},
+        {"a selection that holds nothing", 5, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t->ResetOffers();
+        EXPECT_EQ(Carry(c.selected, c.carried, 0), 1);
+        EXPECT_EQ(t->cells[0].id, c.offered);
+        EXPECT_EQ(g_game->cursor->mode, c.offered ? 0 : 16);
+    }
 }
 
 TEST_F(MenuExchangeTest, AcceptFollowsBothLocks) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/WCanvas.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
@@ -104,6 +105,46 @@ TEST_F(MenuGiveTest, RightClicksEmptyCellsAndCloseOnlyOutsideTheInnerBlock) {
     give->OnRButtonDown(0, At(give->x + 5, give->y + 5));
     EXPECT_FALSE(give->IsShown());
     EXPECT_EQ(Sent(), Lines{});
+}
+
+TEST_F(MenuGiveTest, CellsANonPlayerCannotTakeAreMarkedAndTheHoveredItemRinged) {
+    tradetest::LoadCellMarks();
+    struct Case {
+        const char* name;
+        bool player;
+        int filled;                           // the cell an item is dropped on, -1 none
+        int hovered;                          // the window's hovered cell (1-based, 0 none)
+        uint32_t expected[MenuGive::kCells];  // what each cell's corner shows (0 nothing)
+    };
+    constexpr uint32_t B = tradetest::kBlockedRgb, H = tradetest::kHoverRgb;
+    const Case cases[] = {
+        {"a player takes every cell", true, -1, 0, {0, 0, 0, 0, 0, 0}},
+        {"a non-player's cells 1..5 are marked", false, -1, 0, {0, B, B, B, B, B}},
+        {"the hovered item is ringed", true, 2, 3, {0, 0, H, 0, 0, 0}},
+        {"an item not hovered is not", true, 2, 1, {0, 0, 0, 0, 0, 0}},
+        {"a non-player's item in cell 0", false, 0, 1, {H, B, B, B, B, B}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFor(c.player);
+        give->SetPos(0, 0);
+        if (c.filled >= 0) {
+            Put(0, 0x100, 5, 1);
+            Drop(0, c.filled);
+        }
+        give->hovered_cell = c.hovered;
+        WCanvas canvas(240, 200);
+        canvas.Clear(0);
+        give->Draw(&canvas);
+        for (int cell = 0; cell < MenuGive::kCells; ++cell) {
+            SCOPED_TRACE(cell);
+            const int cx = 15 + 36 * (cell % 3), cy = 51 + 38 * (cell / 3);
+            if (c.expected[cell])
+                EXPECT_TRUE(tradetest::Painted(canvas, cx, cy, c.expected[cell]));
+            else
+                EXPECT_EQ(canvas.PixelAt(cx, cy), 0);
+        }
+    }
 }
 
 TEST_F(MenuGiveTest, TheMoneyBoxNeverHoldsMoreThanTheMoney) {

@@ -14,7 +14,9 @@
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/ChatInput.h"
 #include "ui/MenuInputCount.h"
+#include "ui/TcbImage.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/WindowParts.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -60,6 +62,51 @@ TEST_F(MenuItemWndTest, BagKindsAreTwoDigitsPerPageFromTheRight) {
         wnd->SetBagKinds(c.value);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(wnd->bag_kinds[i], c.kinds[i]);
         EXPECT_STREQ(wnd->bag_desc[1], "");
+    }
+}
+
+TEST_F(MenuItemWndTest, CellsBeyondTheBagAndPagesOfKinds1To3AreMarked) {
+    tradetest::LoadCellMarks();
+    wnd->x = wnd->y = 0;
+    struct Case {
+        int kind;
+        int first_marked;  // every cell from here on is marked
+    };
+    for (Case c : {Case{4, 4}, Case{12, 12}, Case{24, 24}, Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 0}}) {
+        SCOPED_TRACE(c.kind);
+        wnd->bag_kinds[0] = c.kind;
+        Put(0, 0x10, 5);  // an item does not lift the mark of its cell
+        WCanvas canvas(260, 240);
+        canvas.Clear(0);
+        wnd->Draw(&canvas);
+        for (int cell = 0; cell < MenuItemWnd::kCells; ++cell) {
+            SCOPED_TRACE(cell);
+            // The mark sits 2 pixels up and left of the cell.
+            const int mx = 19 + 36 * (cell % 6) - 2, my = 53 + 38 * (cell / 6) - 2;
+            EXPECT_EQ(tradetest::Painted(canvas, mx, my, tradetest::kBlockedRgb), cell >= c.first_marked);
+        }
+    }
+}
+
+TEST_F(MenuItemWndTest, NothingBehindTheCellAreaShowsThroughTheWindow) {
+    wnd->x = wnd->y = 0;
+    wnd->bag_kinds[0] = 24;
+    picture_test::MemoryPack pack("menu.dat", {{"menu/later.tcb", tradetest::SolidPicture(260, 240, 0x0000FF)}});
+    TcbImage later;
+    ASSERT_EQ(later.Load("menu/later.tcb"), 0);
+    WCanvas canvas(260, 240);
+    canvas.Clear(0);
+    wnd->Draw(&canvas);
+    // What the frame paints after the window (the map behind it).
+    winparts::DrawPicture(&canvas, later, 0, 0);
+    struct Point {
+        int x, y;
+        bool covered;
+    };
+    for (Point p : {Point{17, 49, true}, Point{236, 203, true}, Point{120, 120, true}, Point{16, 49, false},
+                    Point{237, 120, false}, Point{120, 48, false}, Point{120, 204, false}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(tradetest::Painted(canvas, p.x, p.y, 0x0000FF), !p.covered);
     }
 }
 

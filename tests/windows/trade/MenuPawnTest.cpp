@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
+#include "engine/WCanvas.h"
 #include "scene/RoleAttr.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
@@ -151,6 +153,31 @@ TEST_F(MenuPawnTest, SavingsGoInAndOutThroughTheQuantityDialog) {
     EXPECT_EQ(dialog.Amount(), 1);
     dialog.on_count(80);
     EXPECT_EQ(Sent(), Lines({"savings + 77# 300\r\n", "savings - 77# 80\r\n"}));
+}
+
+TEST_F(MenuPawnTest, TheHoveredEntryIsRinged) {
+    tradetest::LoadCellMarks();
+    Page(1, 1);
+    Entry(1, 3, 9, 1, 1);
+    Entry(1, 9, 9, 2, 1);
+    const auto origin = [](int n) { return std::pair{13 + 40 * ((n - 1) % 7), 32 + 37 * ((n - 1) / 7)}; };
+    struct Case {
+        const char* name;
+        int hovered;  // the entry the pointer is over, 0 outside the entries
+    };
+    for (Case c : {Case{"entry 3", 3}, Case{"entry 9", 9}, Case{"an empty place", 5}, Case{"outside", 0}}) {
+        SCOPED_TRACE(c.name);
+        pawn->SetPos(0, 0);
+        pawn->OnMouseMove(0, c.hovered ? EntryPoint(c.hovered) : At(2, 2));
+        WCanvas canvas(300, 360);
+        canvas.Clear(0);
+        pawn->Draw(&canvas);
+        for (int n : {3, 5, 9}) {
+            SCOPED_TRACE(n);
+            const auto [cx, cy] = origin(n);
+            EXPECT_EQ(tradetest::Painted(canvas, cx, cy, tradetest::kHoverRgb), n == c.hovered && n != 5);
+        }
+    }
 }
 
 TEST_F(MenuPawnTest, HidingEndsTheVisitAndDescriptionsAreAskedOnce) {
