@@ -433,13 +433,14 @@ void MenuPawn::Draw(WCanvas* canvas) {
             DrawLabel(canvas, cx, cy, e.name, itemcells::QualityColour(e.quality), 44);
             DrawLabel(canvas, cx + 1, cy + 1, e.name, 0x000000, 44);
         }
-        if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 15, cy + 18);
+        // Front to back: the frame and the count go over the icon.
+        if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
         if (e.amount > 1) {
             char number[16];
             std::snprintf(number, sizeof number, "%d", int(e.amount));
             DrawNumber(canvas, cx + 19, cy + 22, number, 0xFFFFFF);
         }
-        if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
+        if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 15, cy + 18);
         // TODO(game scene): the game's cell-hover picture when i + 1 is hovered_entry.
     }
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
