@@ -508,7 +508,7 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     // The main bar's friend button: the window asks for its lists.
     mark = server.Log().size();
     Click(674 + 20, 560 + 20);
-    ASSERT_TRUE(server.WaitForLog("<- friend refresh\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- friend refresh\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.friends && w.friends->friends.size() == 2; })) << server.Log();
     ASSERT_TRUE(w.friends->IsShown());
     EXPECT_STREQ(w.friends->friends[0]->name, "Tobin");

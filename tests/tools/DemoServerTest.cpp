@@ -377,7 +377,7 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         {"talk bb9# guild", {{149, 10}, {149, 11}, {149, 11}, {149, 11}, {149, 52}}},
         {"talk bb9# savings", {{149, 60}}},
         {"talk bb9# note", {{149, 40}}},
-        {"friend refresh", {{70, 0}, {70, 0}, {70, 1}, {70, 1}, {70, 9}, {70, 9}, {32, 0}, {32, 1}}},
+        {"friend refresh", {{70, 1}, {70, 1}, {70, 9}, {70, 9}, {32, 0}, {32, 1}}},
         {"exchange 2002", {{38, 1}}},
         {"exchange - 2", {{38, 0}}},
     };
@@ -400,14 +400,15 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         }
         EXPECT_EQ(got, c.answer);
     }
-    // A friend's name sits at its place in the new-friend layout.
+    // A friend's name sits at its places in the layouts of a new and a known friend.
     SendLine("friend refresh");
     Bytes r;
     for (int i = 0; i < 20 && (r.size() < 3 || r[1] != 70 || r[2] != 1); ++i) r = NextRecord(*link);
-    ASSERT_GE(r.size(), 7u + 22u + 19u);
+    ASSERT_GE(r.size(), 7u + 42u + 19u);
     ASSERT_EQ(r[1], 70);
     EXPECT_EQ(U32(r, 3), 2001u);
     EXPECT_EQ(Text(r, 7 + 22, 19), "Tobin");
+    EXPECT_EQ(Text(r, 7 + 42, 19), "Tobin");
 }
 
 TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {
