@@ -78,6 +78,7 @@ namespace {
 // The packs the game screen's pictures come from.
 constexpr const char* kSharePack = "menu/share.dat";
 constexpr const char* kMainPack = "menu/main.dat";
+constexpr const char* kItemPack = "item/bag.dat";
 
 // Reads one integer key of vd.ini ("%d"); a value that is not a number gives 0.
 int ReadIniInt(const char* section, const char* key, const char* def) {
@@ -136,6 +137,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     // share pack stays open for the drawing (closed again at teardown).
     share_pack_open_ = WFile::OpenDataFile(kSharePack);
     const bool main_pack_open = WFile::OpenDataFile(kMainPack);
+    // The item icons load on first need (bag, shops, storage), so their pack
+    // stays open with the screen.
+    item_pack_open_ = WFile::OpenDataFile(kItemPack);
 
     notice_banner = std::make_unique<NoticeBanner>();
     screen_overlay.Create(kOverlayW, kOverlayH);
@@ -396,6 +400,7 @@ WinGame::~WinGame() {
     OPENSSL_cleanse(login_key, sizeof login_key);
     if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
     if (share_pack_open_) WFile::CloseDataFile(kSharePack);
+    if (item_pack_open_) WFile::CloseDataFile(kItemPack);
 }
 
 int WinGame::Open(int arg) { return MenuWindow::Open(arg); }

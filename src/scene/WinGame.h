@@ -732,6 +732,7 @@ private:
 private:
     int ambient_tick_ = 0;  // frames since the last ambient spawn chance, 0..32
     bool share_pack_open_ = false;
+    bool item_pack_open_ = false;
     void ReadSettings();
     void BuildChannels();
     void LoadPictures();

@@ -45,6 +45,7 @@
 #include "platform/Random.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameWindows.h"
+#include "scene/ItemIcons.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
@@ -54,11 +55,17 @@
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
+#include "ui/TcbImage.h"
 #include "ui/TextButton.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuTakeTask.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTips.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/MenuOrg.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuRepair.h"
 
 namespace {
 
@@ -213,6 +220,42 @@ protected:
         return true;
     }
 
+    // A click on the middle of a window's button.
+    template <class Window, class Button>
+    void ClickButton(const Window& window, const Button& button, int settle = 12) {
+        Click(window.x + button.geom.x + button.geom.w / 2, window.y + button.geom.y + button.geom.h / 2, settle);
+    }
+
+    // A click on a point of the person's body box, searched upward from the feet.
+    void ClickPerson(const Person& person) {
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(person, &u, &t);
+        int body = t;
+        while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
+        ASSERT_TRUE(mapact::InBody(person, u, body)) << "no body box above (" << u << ", " << t << ")";
+        Click(u, body - 4);
+    }
+
+    // Talks to an NPC (its dialogue opens on "look <id in hex>#") and picks
+    // option `option` of its dialogue, which sends `line`; then waits for the
+    // `records` of the server's answer.
+    void Talk(int32_t npc, const std::string& look, int option, const std::string& line, int records) {
+        Person* person = Person::Find(npc);
+        ASSERT_NE(person, nullptr);
+        GameWindows& w = *g_game->windows;
+        size_t mark = server.Log().size();
+        ClickPerson(*person);
+        ASSERT_TRUE(server.WaitForLog("<- " + look + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
+        ASSERT_LT(option, w.talk->option_count);
+        mark = server.Log().size();
+        const TextButton& choice = *w.talk->options[size_t(option)];
+        Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
+        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(2);
+    }
+
     // The ground render thread has no render pending or running.
     static bool GroundSettled() { return !g_game || !g_game->ground || g_game->ground->State() == 0; }
 
@@ -339,18 +382,12 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     // option brings a task offer, and taking it fills the quest log and shows a tip.
     Person* mira = Person::Find(3001);
     ASSERT_NE(mira, nullptr);
-    int u = 0, t = 0;
-    mapact::ScreenAnchor(*mira, &u, &t);
-    // A point of her body box, searched upward from her feet.
-    int body = t;
-    while (body > t - 150 && !mapact::InBody(*mira, u, body)) --body;
-    ASSERT_TRUE(mapact::InBody(*mira, u, body)) << "no body box above (" << u << ", " << t << ")";
     mark = server.Log().size();
-    Click(u, body - 4);
+    ClickPerson(*mira);
     ASSERT_TRUE(server.WaitForLog("<- look bb9#\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     GameWindows& w = *g_game->windows;
     ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
-    EXPECT_EQ(w.talk->option_count, 3);
+    EXPECT_EQ(w.talk->option_count, 5);
     EXPECT_EQ(w.talk->PortraitNumber(), 53);
     const TextButton& work = *w.talk->options[0];
     mark = server.Log().size();
@@ -360,7 +397,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_FALSE(w.talk->IsShown());
     const MenuButton& take = *w.take_task->take_button;
     mark = server.Log().size();
-    Click(w.take_task->x + take.geom.x + take.geom.w / 2, w.take_task->y + take.geom.y + take.geom.h / 2);
+    ClickButton(*w.take_task, take);
     ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.tips && w.tips->IsShown(); })) << server.Log();
     ASSERT_TRUE(w.quest);
@@ -388,6 +425,98 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     }
     // The password itself never reaches the server's log.
     EXPECT_EQ(log.find("secret1"), std::string::npos);
+}
+
+// The trade and social windows the demo's NPCs and main bar open, one answer of
+// the server each: Garrick's shop and repair, Old Mira's storage chest and the
+// guild's member page, and the friend window's lists.
+TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
+    const std::string hidden(32, '*');
+    // The road in short: the server, the login, the first character.
+    Frames(3);
+    Click(173, 190);
+    Click(400, 184);
+    Click(731, 453);
+    ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+    Click(400, 160);
+    Type("wanderer");
+    Key(kVkTab, 0);
+    Type("secret1");
+    size_t mark = server.Log().size();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 3));
+    ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) << server.Log();
+    Click(195, 150);
+    ASSERT_EQ(g_menuSelPerson->selected, 0);
+    mark = server.Log().size();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " 1\n", 0));
+    ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1001; }))
+        << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
+    Frames(15);
+    GameWindows& w = *g_game->windows;
+
+    // Garrick's wares: the shop window beside the bag, four goods.
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 2, "talk bba# wares", 5));
+    ASSERT_TRUE(w.buy && w.buy->IsShown());
+    ASSERT_EQ(w.buy->goods_count, 4);
+    EXPECT_STREQ(w.buy->goods[0].name, "Short Sword");
+    EXPECT_EQ(w.buy->goods[2].price, 15);
+    EXPECT_EQ(w.buy->owner_id, 3002);
+    // The goods' icons come from the item pack the game screen keeps open.
+    const TcbImage* sword = FindItemIcon(2);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_TRUE(sword->HasPicture());
+    Frames(10);
+    Screen("08_shop");
+    mark = server.Log().size();
+    ClickButton(*w.buy, *w.buy->close_button);
+    EXPECT_FALSE(w.buy->IsShown());
+    ASSERT_TRUE(server.WaitForLog("<- buy close\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+
+    // Garrick mends gear: the repair window for him.
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 3, "talk bba# mend", 1));
+    ASSERT_TRUE(w.repair && w.repair->IsShown());
+    EXPECT_EQ(w.repair->smith_id, 3002);
+    ClickButton(*w.repair, *w.repair->close_button);
+    EXPECT_FALSE(w.repair->IsShown());
+
+    // Old Mira's storage chest: the first of two pages, three entries.
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
+    ASSERT_TRUE(w.pawn && w.pawn->IsShown());
+    EXPECT_EQ(w.pawn->keeper_id, 3001);
+    EXPECT_EQ(w.pawn->page_count, 2);
+    EXPECT_STREQ(w.pawn->entries[1].name, "Healing Herb");
+    EXPECT_EQ(w.pawn->entries[1].amount, 12);
+    EXPECT_EQ(w.pawn->entries[3].number, 0);
+    Frames(10);
+    Screen("09_storage");
+    ClickButton(*w.pawn, *w.pawn->close_button);
+    EXPECT_FALSE(w.pawn->IsShown());
+
+    // The guild's member page: the hero leads, two more members.
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+    ASSERT_TRUE(w.org && w.org->IsShown());
+    EXPECT_STREQ(w.org->org_name, "Lantern");
+    EXPECT_EQ(w.org->manager_id, 3001u);
+    EXPECT_EQ(w.org->FilledMembers(), 3);
+    ClickButton(*w.org, *w.org->close);
+    EXPECT_FALSE(w.org->IsShown());
+
+    // The main bar's friend button: the window asks for its lists.
+    mark = server.Log().size();
+    Click(674 + 20, 560 + 20);
+    ASSERT_TRUE(server.WaitForLog("<- friend refresh\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return w.friends && w.friends->friends.size() == 2; })) << server.Log();
+    ASSERT_TRUE(w.friends->IsShown());
+    EXPECT_STREQ(w.friends->friends[0]->name, "Tobin");
+    EXPECT_EQ(w.friends->friends[1]->online, 1);
+    ASSERT_EQ(w.friends->blacklist.size(), 1u);
+    EXPECT_STREQ(w.friends->blacklist[0]->name, "Grimble");
+    // TODO(windows): pictures of the guild and friend windows once their lists
+    // and the guild window draw at the game area's origin on the back canvas.
 }
 
 }  // namespace

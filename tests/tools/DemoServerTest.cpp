@@ -353,6 +353,65 @@ TEST_F(DemoLoopback, TownsfolkWalkInTheWorld) {
     EXPECT_TRUE(walked);
 }
 
+// The lines the NPCs' windows, the friend window and the trade menu send, and
+// the records (type and first byte) the demo answers each with. The townsfolk's
+// timed walks and talk are left out.
+TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
+    using Answer = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* line;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"look bba#", {{58, 3}}},
+        {"talk bba# wares", {{40, 0}, {40, 1}, {40, 2}, {40, 3}, {40, 4}}},
+        {"desc bba# 3", {{51, 3}}},
+        {"buy bba# 1 2 120", {{67, 10}}},
+        {"sell bba# 1f6# 1", {{67, 10}}},
+        {"talk bba# mend", {{82, 1}}},
+        {"repair < bba# 1f6#", {{82, 0}}},
+        {"repair > bba# all", {{67, 10}}},
+        {"look bb9#", {{58, 3}}},
+        {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}}},
+        {"pawn bb9# 2", {{91, 2}, {91, 2}}},
+        {"savings + bb9# 100", {{67, 10}}},
+        {"talk bb9# guild", {{149, 10}, {149, 11}, {149, 11}, {149, 11}, {149, 52}}},
+        {"talk bb9# savings", {{149, 60}}},
+        {"talk bb9# note", {{149, 40}}},
+        {"friend refresh", {{70, 1}, {70, 1}, {70, 9}, {70, 9}, {32, 0}, {32, 1}}},
+        {"exchange 2002", {{38, 1}}},
+        {"exchange - 2", {{38, 0}}},
+    };
+    ASSERT_FALSE(Connect().empty());
+    SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");
+    // The world's last record of the entry is the welcome on the system channel.
+    for (Bytes r = NextRecord(*link);; r = NextRecord(*link)) {
+        ASSERT_GE(r.size(), 3u) << "no welcome line";
+        if (r[1] == 67 && r[2] == 10) break;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        Answer got;
+        while (got.size() < c.answer.size()) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            const bool timed = r[1] == 71 || (r[1] == 67 && r[2] != 10);
+            if (!timed) got.push_back({r[1], r[2]});
+        }
+        EXPECT_EQ(got, c.answer);
+    }
+    // A friend's name sits at its places in the layouts of a new and a known friend.
+    SendLine("friend refresh");
+    Bytes r;
+    for (int i = 0; i < 20 && (r.size() < 3 || r[1] != 70 || r[2] != 1); ++i) r = NextRecord(*link);
+    ASSERT_GE(r.size(), 7u + 42u + 19u);
+    ASSERT_EQ(r[1], 70);
+    EXPECT_EQ(U32(r, 3), 2001u);
+    EXPECT_EQ(Text(r, 7 + 22, 19), "Tobin");
+    EXPECT_EQ(Text(r, 7 + 42, 19), "Tobin");
+}
+
 TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {
     Start(
         "on connect\n"

@@ -433,14 +433,15 @@ void MenuPawn::Draw(WCanvas* canvas) {
             DrawLabel(canvas, cx, cy, e.name, itemcells::QualityColour(e.quality), 44);
             DrawLabel(canvas, cx + 1, cy + 1, e.name, 0x000000, 44);
         }
-        if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 15, cy + 18);
+        // Front to back: the hover ring, the frame and the count go over the icon.
+        if (i + 1 == hovered_entry && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
+        if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
         if (e.amount > 1) {
             char number[16];
             std::snprintf(number, sizeof number, "%d", int(e.amount));
             DrawNumber(canvas, cx + 19, cy + 22, number, 0xFFFFFF);
         }
-        if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
-        if (i + 1 == hovered_entry && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
+        if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 15, cy + 18);
     }
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     for (int t = 0; t < kTabsShown; ++t) {

@@ -4,50 +4,34 @@
 // data was not built.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "CraftFixture.h"
-#include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "engine/WFile.h"
-#include "scene/HudCommon.h"
+#include "support/DemoWindowData.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
-#include "support/TestFonts.h"
 #include "ui/TreeCtrl.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
 
 class CompoundWndDemoGoldenTest : public CraftFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        if (!std::filesystem::exists(kDemoDir + "/menu/compoundwnd.dat")) GTEST_SKIP() << "demo data not built";
-        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        if (std::string why = DemoWindowData::SkipReason("menu/compoundwnd.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
-        WFile::SetBaseDir(kDemoDir);
-        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
-        WFile::OpenDataFile("item/bag.dat");
-        label = test_fonts::MakeFont(14);
-        wrapped = test_fonts::MakeFont(13);
-        g_hudText.label = label.get();
-        g_hudText.wrapped = wrapped.get();
+        demo.Open();
         W().compound = std::make_unique<MenuCompoundWnd>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
         if (g_game) W().compound.reset();  // a skipped set-up made no game
-        g_hudText.label = g_hudText.wrapped = nullptr;
-        label.reset();
-        wrapped.reset();
-        if (WFile::IsDataFileOpen("item/bag.dat")) WFile::CloseDataFile("item/bag.dat");
+        demo.Close();
         GlobalsFixture::TearDown();
     }
 
-    std::unique_ptr<WFont> label, wrapped;
+    DemoWindowData demo;
 };
 
 TEST_F(CompoundWndDemoGoldenTest, TheHerbalistsCraft) {

@@ -3,49 +3,30 @@
 // chosen with a quantity of two. Skipped when the demo data was not built.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "engine/WFile.h"
-#include "scene/HudCommon.h"
+#include "support/DemoWindowData.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
-#include "support/TestFonts.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuShop.h"
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
-
 class MenuShopDemoGoldenTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        if (!std::filesystem::exists(kDemoDir + "/menu/shop.dat")) GTEST_SKIP() << "demo data not built";
-        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        if (std::string why = DemoWindowData::SkipReason("menu/shop.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
-        WFile::SetBaseDir(kDemoDir);
-        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
-        WFile::OpenDataFile("item/bag.dat");
-        label = test_fonts::MakeFont(14);
-        wrapped = test_fonts::MakeFont(13);
-        plain = test_fonts::MakeFont(16);
-        g_hudText.label = label.get();
-        g_hudText.wrapped = wrapped.get();
-        g_hudText.plain = plain.get();
+        demo.Open();
         shop = std::make_unique<MenuShop>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
         shop.reset();
-        g_hudText.label = g_hudText.wrapped = g_hudText.plain = nullptr;
-        label.reset();
-        wrapped.reset();
-        plain.reset();
-        if (WFile::IsDataFileOpen("item/bag.dat")) WFile::CloseDataFile("item/bag.dat");
+        demo.Close();
         GlobalsFixture::TearDown();
     }
     void Feed(const RecordBuilder& b) {
@@ -67,7 +48,7 @@ protected:
                  .Text(name, 40)
                  .Raw(desc));
     }
-    std::unique_ptr<WFont> label, wrapped, plain;
+    DemoWindowData demo;
     std::unique_ptr<MenuShop> shop;
 };
 
