@@ -24,12 +24,13 @@ done
 # The tests that start threads (the link's receive thread, the replay, the
 # frame loop under a flood, shutdown with a live link, the map render thread,
 # the status download and ping, the world map's route search, the whole demo road
-# against the demo server)
-# under the thread sanitizer.
-TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad'}
+# against the demo server) under the thread sanitizer, and the building of the
+# toolkit's text controls (their virtual bases once drew a false report of a
+# write past the object from GCC's instrumentation; TextControlBuildTest).
+TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
 echo "== tsan: threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control
+cmake --build --preset tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
 
 if command -v clang++ >/dev/null; then

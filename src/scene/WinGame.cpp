@@ -169,15 +169,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     windows->team = std::make_unique<TeamModel>();
     windows->friends = std::make_unique<MenuFriend>(instance, 0, 0, 0, 0);
     windows->chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
-#if !defined(__SANITIZE_THREAD__)
     windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
-#else
-    // TODO(shop): built with the thread sanitizer, the toolkit's labels and spin
-    // boxes (classes with virtual bases) are reported writing 8 bytes past their
-    // end while they are constructed - their own test too; the address sanitizer
-    // and valgrind report nothing. Until that is understood those builds make the
-    // shop on first need.
-#endif
     windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
     // The shortcut bar's column and row show unless switched off in [syssetting].
     shortcut_bar.right_column_on = ReadIniInt("syssetting", "shortcut_right", "0") == 0 ? 1 : 0;

@@ -34,11 +34,11 @@ int CharsAcross(const WFont* f, int w) {
 
 }  // namespace
 
+// The renderer, shadow and pulse are default-initialised, not named here (see
+// UiTextLabel: a named virtual base is zero-filled first, which GCC's thread
+// sanitizer reports as a write past the field).
 UiTextField::UiTextField(MenuWindow* owner, int x, int y, int w, int h, int length, UiElement* parent, uint32_t style)
     : TextColor(0xFFFFFF),
-      TextRenderer(),
-      TextShadow(),
-      ColorPulse(),
       UiShadowLabel(owner, x, y, w, h, parent, style),
       editor(std::make_unique<EditBoxElement>(owner, 0, 0, w, h, length, this)) {
     text_color = kUseTextColor;

@@ -5,8 +5,12 @@
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
 
+// The shared renderer is default-initialised, not named here: naming it would
+// value-initialise the virtual base, a zero fill GCC's thread sanitizer sizes
+// by the whole class and reports as a write past the control. Its members all
+// have initialisers.
 UiTextLabel::UiTextLabel(MenuWindow* owner, int x, int y, int w, int h, UiElement* parent, uint32_t style)
-    : TextColor(0), TextRenderer(), UiTextControl(owner, x, y, w, h, parent, style) {}
+    : TextColor(0), UiTextControl(owner, x, y, w, h, parent, style) {}
 
 UiTextLabel::UiTextLabel(MenuWindow* owner, int x, int y, int w, int h, WFont* f, UiElement* parent, uint32_t style)
     : TextColor(0), TextRenderer(f), UiTextControl(owner, x, y, w, h, parent, style) {}
