@@ -262,8 +262,6 @@ void HandlePersonAppearMsg(RecordView rec) {
         p->is_player = 2;
     else
         p->is_player = cls >= 128 ? 0 : TeamMember(p->real_id) ? 2 : 1;
-    // TODO(windows): the character sheet has no figure of its own yet; once it
-    // has, it takes the player's look here.
     p->cType = cls;
     ReadNames(rec, tail + 5, p);
     // A monster first seen at full health shows its hint (once ever).
@@ -278,6 +276,7 @@ void HandlePersonAppearMsg(RecordView rec) {
     p->if_blit = g_personScene.FrameStamp();
     world::Trace("load person img");
     p->LoadImages();
+    if (p == g_hero) world::HeroLookChanged();
     world::Trace("*** cmd exit ***");
 }
 

@@ -167,9 +167,8 @@ void HandlePersonLookMsg(RecordView rec) {
             }
             break;
     }
-    // TODO(windows): the character sheet has no figure of its own yet; once it
-    // has, the player's look changes reach it here.
     p->LoadImages();
+    if (p == g_hero) world::HeroLookChanged();
 }
 
 // Type 64: an action code.

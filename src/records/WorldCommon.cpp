@@ -6,12 +6,14 @@
 #include "core/Config.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindows.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "windows/character/MenuPerson.h"
 
 namespace world {
 
@@ -154,3 +156,8 @@ void DropPendingWalk() {
 }
 
 }  // namespace world
+
+void world::HeroLookChanged() {
+    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    if (w && w->person) w->person->TakeHeroLook();
+}

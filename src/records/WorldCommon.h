@@ -36,6 +36,8 @@ void OriginReset();
 void ShowGame();
 // A trace line for log.txt (only with WriteLog set).
 void Trace(const char* line);
+// The player's look changed: the character sheet's figure of the player follows.
+void HeroLookChanged();
 // The perform cache slot of an effect id (low 16 bits; the id without a cache).
 int PerformSlot(int32_t performId);
 // An RGB565 colour as 0xRRGGBB.

@@ -19,6 +19,7 @@
 #include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleWorldMsg.h"
+#include "records/RecordText.h"
 #include "records/SkillMsg.h"
 #include "scene/AmbientCreatures.h"
 #include "scene/GameCursor.h"
@@ -38,6 +39,7 @@
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
+#include "windows/character/MenuPerson.h"
 #include "windows/social/TeamModel.h"
 
 namespace {
@@ -567,6 +569,24 @@ TEST_F(WorldRecordTest, LookRecords) {
         Send(cases[i].rec);
         EXPECT_EQ(cases[i].field(t), cases[i].value);
     }
+}
+
+// The character sheet's figure of the player dresses as the player, again when
+// a look record changes the player (and not when it changes someone else).
+TEST_F(WorldRecordTest, PlayersLookReachesTheSheetsFigure) {
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Tobin"));
+    GameWindows* w = records::Windows();
+    ASSERT_NE(w, nullptr);
+    MenuPerson& sheet = *records::Ensure(w->person);
+    Send(RecordBuilder::Short(35).I32(1001).U32(10301).U16(0xF800));
+    EXPECT_EQ(sheet.figure->cloth, 10301);
+    Send(RecordBuilder::Short(35).I32(2001).U32(10402).U16(0xF800));
+    EXPECT_EQ(sheet.figure->cloth, 10301);
+    Send(RecordBuilder::Short(126).I32(1001).U16(12).U16(0x001F).U16(0x07E0));
+    EXPECT_EQ(sheet.figure->hair, 12);
+    Send(Appear(1001, 21, 20, "Ayla", Look{10505}));
+    EXPECT_EQ(sheet.figure->cloth, 10505);
 }
 
 // Action codes: 90 and 94 count raises, 154 only sets the status, the status

@@ -170,6 +170,9 @@ public:
     std::unique_ptr<MenuButton> befriend, invite, chat, accept, refuse, spare;
     std::array<std::unique_ptr<TcbImage>, 3> org_back;
 
+    // The player figure dresses as the hero (again when the hero's look changes).
+    void TakeHeroLook();
+
 private:
     void Send(const char* fmt, ...);
     void ConfirmLine(const char* line, const char* text);
@@ -188,7 +191,6 @@ private:
     void MainPageMove(int px, int py);
     int PetPageLeftDown(int px, int py, WPARAM wParam, LPARAM lParam);
     void PetRefresh();
-    void TakeHeroLook();
     void TakePetLook(const PetRecord& rec);
     void SetPlusButtons(bool on);
     void SetButton(MenuButton* b, bool on);
