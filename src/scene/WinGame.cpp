@@ -428,16 +428,19 @@ void WinGame::Draw(WCanvas* canvas) {
     DrawChatToolbarPanel(canvas);
     DrawParticleSystems(canvas);
     ClampOfferedCounts();
-    // Front to back: the topmost window is drawn first and stays on top.
+    // Front to back: the topmost window is drawn first and stays on top. Windows
+    // keep game-area positions; they are drawn where the game area lies on the
+    // back canvas.
+    const ViewOrigin origin = CurrentViewOrigin();
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
         if (!w || !w->IsShown()) continue;
         if (force_redraw || redraw == 1) w->redraw = 1;
-        w->Draw(canvas);
+        w->DrawOffset(canvas, origin.x, origin.y);
     }
     // The tip and the progress bar are on no window stack: drawn while shown.
-    if (windows->tips && windows->tips->IsShown()) windows->tips->Draw(canvas);
-    if (windows->progress && windows->progress->IsShown()) windows->progress->Draw(canvas);
+    if (windows->tips && windows->tips->IsShown()) windows->tips->DrawOffset(canvas, origin.x, origin.y);
+    if (windows->progress && windows->progress->IsShown()) windows->progress->DrawOffset(canvas, origin.x, origin.y);
     // The button of the attack mode; the numbers of a resting mouse stay current.
     DrawAttackModeButton(canvas);
     UpdateHudTooltip(mouse_x, mouse_y);

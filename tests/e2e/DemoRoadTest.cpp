@@ -57,6 +57,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "ui/TextButton.h"
+#include "windows/character/MenuPerson.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuTakeTask.h"
 #include "windows/info/MenuTalk.h"
@@ -502,6 +503,8 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     EXPECT_STREQ(w.org->org_name, "Lantern");
     EXPECT_EQ(w.org->manager_id, 3001u);
     EXPECT_EQ(w.org->FilledMembers(), 3);
+    Frames(10);
+    Screen("10_guild");
     ClickButton(*w.org, *w.org->close);
     EXPECT_FALSE(w.org->IsShown());
 
@@ -515,8 +518,16 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     EXPECT_EQ(w.friends->friends[1]->online, 1);
     ASSERT_EQ(w.friends->blacklist.size(), 1u);
     EXPECT_STREQ(w.friends->blacklist[0]->name, "Grimble");
-    // TODO(windows): pictures of the guild and friend windows once their lists
-    // and the guild window draw at the game area's origin on the back canvas.
+    Frames(10);
+    Screen("11_friends");
+    ClickButton(*w.friends, *w.friends->close_button);
+    EXPECT_FALSE(w.friends->IsShown());
+
+    // The main bar's hero button: the character sheet, where the game area lies.
+    Click(441, 579);
+    ASSERT_TRUE(w.person && w.person->IsShown());
+    Frames(10);
+    Screen("12_sheet");
 }
 
 }  // namespace

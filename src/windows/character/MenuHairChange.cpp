@@ -203,8 +203,7 @@ int MenuHairChange::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuHairChange::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     DrawLabel(canvas, ox + 124, oy + 10, GetTextLine(kTitleLine), 0xFFFFFF);
     DrawLabel(canvas, ox + 20, oy + 144, GetTextLine(kFaceLine), 0x000000);

@@ -178,8 +178,7 @@ bool MenuLook::DescribeSlot(int slot, DescPopup::Description& out) {
 
 void MenuLook::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     const bool alt = g_keyMods && g_keyMods->alt;
     for (const Cell& c : kCells) {
         const Entry& e = entries[c.entry];

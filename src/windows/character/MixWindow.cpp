@@ -212,8 +212,7 @@ int MixWindow::OnKeyDown(int, LPARAM) { return 1; }
 
 void MixWindow::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawTexts(canvas, ox, oy);
     DrawButtons(canvas, buttons, 2, ox, oy);
     if (ItemBag* bag = Bag())

@@ -345,8 +345,7 @@ std::string MenuAnswer::PromptText() const {
 
 void MenuAnswer::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     const std::string text = PromptText();
     DrawLabel(canvas, ox + kPromptX, oy + kPromptY, text.c_str(), 0x000000,
               w - kPromptX - kPromptRightMargin - kFontHeight);

@@ -189,8 +189,7 @@ void MenuBfList::Draw(WCanvas* canvas) {
         return;
     }
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, 1, ox, oy);
     char line[64];
     std::snprintf(line, sizeof line, "(%02d%s)", s, GbkToDisplay(GetTextLine(kCountdownLine)));

@@ -200,8 +200,7 @@ int MenuBook::OnChar(int ch, LPARAM lParam) {
 
 void MenuBook::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     char label[128];
     std::snprintf(label, sizeof label, "%s:", GbkToDisplay(Line(kLevelLine)));
     DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, ox + 10, oy + 265, label, 0x000000, 0, 0);

@@ -230,8 +230,8 @@ int MenuCompete::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuCompete::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     list->Render(canvas, 0, 255);
     list_bar->Draw(canvas);
     statement->Draw(canvas, o.x, o.y);

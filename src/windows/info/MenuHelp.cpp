@@ -115,8 +115,7 @@ int MenuHelp::OpenTopic(const char* file, const char* title) {
 
 void MenuHelp::Draw(WCanvas* canvas) {
     if (!canvas || !IsShown()) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     tree_bar->Draw(canvas);
     tree->MoveTo(ox + kTreeX, oy + kTreeY);
     tree->Draw(canvas, font);

@@ -132,8 +132,7 @@ int MenuNotice::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 void MenuNotice::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     MenuButton* list[1] = {close_button.get()};
     DrawButtons(canvas, list, 1, ox, oy);
     DrawLabel(canvas, ox + 40, oy + 10, notice, 0xFFFFFF);

@@ -93,8 +93,7 @@ int MenuProgress::Filled(uint32_t now) const {
 
 void MenuProgress::Draw(WCanvas* canvas) {
     if (state == kIdle) return;
-    const ViewOrigin o = canvas ? CurrentViewOrigin() : ViewOrigin{};
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     const int ballFrame = ball_counter / 4;
     ball_counter = (ball_counter + 1) % 8;
     if (state == kRunning) {

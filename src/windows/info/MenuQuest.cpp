@@ -446,8 +446,7 @@ void MenuQuest::Draw(WCanvas* canvas) {
         last_refresh = now;
     }
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 130, oy + 10, GbkToDisplay(GetTextLine(kTitleLine)), 0);
     DrawLabel(canvas, ox + 27, oy + 42, GbkToDisplay(GetTextLine(kGeneralLine)), 0);
     DrawLabel(canvas, ox + 78, oy + 42, GbkToDisplay(GetTextLine(kStoryLine)), 0);

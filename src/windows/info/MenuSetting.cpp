@@ -311,8 +311,7 @@ int MenuSetting::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuSetting::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     for (const Label& l : kLabels) DrawLabel(canvas, ox + l.x, oy + l.y, GetTextLine(l.line), 0x000000);
     DrawLabel(canvas, ox + 133, oy + 235, GetTextLine(full_screen ? 2231 : 2230), 0x000000);
     DrawLabel(canvas, ox + 133, oy + 212, GetTextLine(mouse ? 2232 : 2233), 0x000000);

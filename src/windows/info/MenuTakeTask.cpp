@@ -141,8 +141,7 @@ int MenuTakeTask::OnRButtonDown(WPARAM, LPARAM) {
 
 void MenuTakeTask::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, active, active_count, ox, oy);
     text_box->Draw(canvas, ox, oy);
     scroll_bar->Draw(canvas);

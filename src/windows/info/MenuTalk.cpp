@@ -318,8 +318,7 @@ int MenuTalk::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuTalk::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     text_box->Draw(canvas, ox, oy);
     scroll_bar->Draw(canvas);
     for (int k = 0; k < option_count; ++k) {

@@ -74,8 +74,7 @@ void MenuTips::Draw(WCanvas* canvas) {
         return;
     }
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (text) text_box->Draw(canvas, ox, oy);
     DrawPicture(canvas, back, ox, oy, alpha);
 }

@@ -145,8 +145,7 @@ int MenuToffHall::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuToffHall::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawPlainText(canvas, g_hudText.plain, ox + 100, oy + 7, GbkToDisplay(GetTextLine(kTitleLine)), 0x000000);
     Label(canvas, ox + 135, oy + 30, GetTextLine(kTableTitles[current]));
     struct Heading {

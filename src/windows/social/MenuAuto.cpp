@@ -207,8 +207,8 @@ int MenuAuto::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuAuto::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
     DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
     DrawLabel(canvas, ox + 112, oy + 35, reply_on ? "回复" : "不回复", 0x000000);

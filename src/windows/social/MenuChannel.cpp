@@ -95,8 +95,7 @@ int MenuChannel::OnRButtonDown(WPARAM, LPARAM) {
 
 void MenuChannel::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     for (int r = 0; r < kRows; ++r) {
         MenuButton& picture = channel_states[r] > 0 ? *on_picture : *off_picture;
         picture.SetPos(kRowX[r], kRowY[r]);

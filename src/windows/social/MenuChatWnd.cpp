@@ -510,8 +510,8 @@ int MenuChatWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuChatWnd::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 51, oy + 17, title, 0xFFFFFF);
     current_bar->Render(canvas, 0, 255);
     input_bar->Render(canvas, 0, 255);

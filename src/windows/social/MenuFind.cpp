@@ -169,8 +169,7 @@ int MenuFind::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuFind::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     name_box->Draw(*canvas, ox, oy, 1);
     id_box->Draw(*canvas, ox, oy, 1);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);

@@ -185,8 +185,8 @@ int MenuFindFriend::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 
 void MenuFindFriend::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     for (auto& m : menus) m->Draw(canvas, g_hudText.label, o.x, o.y);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     bound_box->Draw(*canvas, ox, oy, 1);

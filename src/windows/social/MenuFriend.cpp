@@ -419,8 +419,8 @@ bool MenuFriend::DescribeSlot(int slot, DescPopup::Description& out) {
 
 void MenuFriend::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     WFont* menuFont = g_hudText.label;
     for (PopupMenu* m : {friend_menu.get(), empty_menu.get(), black_menu.get(), stranger_menu.get()})
         m->Draw(canvas, menuFont, o.x, o.y);

@@ -196,8 +196,8 @@ int MenuGourd::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuGourd::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, kButtons, ox, oy);
     if (popup->IsOpen()) popup->Draw(canvas, g_hudText.label, o.x, o.y);
     char text[256];

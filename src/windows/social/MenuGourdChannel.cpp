@@ -142,8 +142,7 @@ int MenuGourdChannel::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuGourdChannel::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     WFont* plain = g_hudText.plain;
     DrawButtons(canvas, buttons, 1, ox, oy);
     scroll->Draw(canvas);

@@ -71,8 +71,7 @@ int MenuGourdQuest::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuGourdQuest::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 15, oy + 15, GetTextLine(175), 0xFFFFFF);
     DrawButtons(canvas, buttons, 2, ox, oy);
     DrawPicture(canvas, back, ox, oy);

@@ -222,8 +222,8 @@ int MenuGroupMenu::OnKeyDown(int, LPARAM) { return 0; }
 
 void MenuGroupMenu::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
+    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 50, oy + 11, GetTextLine(kTitleLine), 0xFFFFFF);
     if (popup->IsOpen()) popup->Draw(canvas, g_hudText.label, o.x, o.y);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);

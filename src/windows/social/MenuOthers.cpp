@@ -206,8 +206,7 @@ int MenuOthers::OnRButtonDown(WPARAM, LPARAM) { return 0; }
 
 void MenuOthers::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, kLogIndex, ox, oy);
     MenuButton* log = buttons[kLogIndex];
     const bool mail = g_game && g_game->windows && g_game->windows->screen.sysmsg_flag;

@@ -159,8 +159,7 @@ int MenuSysMsn::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuSysMsn::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 117, oy + 10, GetTextLine(kTitleLine), 0xFFFFFF);
     for (int t = 0; t < kTabs; ++t) {
         const Tab& tab = kTabTable[t];

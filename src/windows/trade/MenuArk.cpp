@@ -246,8 +246,7 @@ void MenuArk::DrawOpening(WCanvas* canvas, int ox, int oy) {
 
 void MenuArk::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (phase >= 0 && phase < kBoxKinds) {
         DrawOpening(canvas, ox, oy);
     } else if (phase == kRingPhase) {

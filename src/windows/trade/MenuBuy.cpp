@@ -570,8 +570,7 @@ int MenuBuy::OnKeyDown(int vkey, LPARAM lParam) {
 
 void MenuBuy::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, button_count, ox, oy);
     if (Tabbed()) {
         DrawLabel(canvas, ox + 18, oy + 30, GetTextLine(30), 0x000000);

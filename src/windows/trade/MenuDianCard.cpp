@@ -344,8 +344,7 @@ int MenuDianCard::OnChar(int ch, LPARAM lParam) {
 
 void MenuDianCard::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (page == 0) amount_box->Draw(*canvas, ox, oy, 1);
     char grouped[32], text[160];
     FormatNumberGrouped(g_roleAttr ? g_roleAttr->cash : 0, grouped, sizeof grouped, 3, ',');

@@ -142,8 +142,7 @@ bool MenuDistribute::DescribeSlot(int slot, DescPopup::Description& out) {
 
 void MenuDistribute::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     list->Render(canvas, 0, 255);
     if (item_name[0]) DrawText(canvas, g_hudText.label, ox + 45, oy + 10, item_name, 0x000000, 0);
     if (icon.HasPicture()) DrawPicture(canvas, icon, ox + 26, oy + 26);

@@ -81,8 +81,7 @@ void MenuErnie::OnPlay() {
 
 void MenuErnie::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     StepSpin(timeGetTime());
     DrawRing(canvas, ox, oy);
     DrawPicture(canvas, back, ox, oy);

@@ -704,8 +704,7 @@ int MenuExchange::OnKeyDown(int vkey, LPARAM) {
 
 void MenuExchange::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (pet_menu->IsOpen()) pet_menu->Draw(canvas, nullptr, x, y);
     char text[128];
     std::snprintf(text, sizeof text, "%s:", GetTextLine(126));

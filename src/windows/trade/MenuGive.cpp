@@ -274,8 +274,7 @@ int MenuGive::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuGive::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (receiver_name[0]) {
         char title[128];
         if (player_mode)

@@ -478,8 +478,7 @@ void MenuItemWnd::DrawCell(WCanvas* canvas, int cell, int ox, int oy, bool alt) 
 
 void MenuItemWnd::Draw(WCanvas* canvas) {
     if (!canvas || !g_game) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 103, oy + 11, Line(kTitleLine), 0x000000);
     DrawLabel(canvas, ox + 13, oy + 214, Line(kMoneyLine), 0x000000);
     DrawTabs(canvas, ox, oy);

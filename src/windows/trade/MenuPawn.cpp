@@ -416,8 +416,7 @@ int MenuPawn::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuPawn::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     char label[64];
     std::snprintf(label, sizeof label, "%s:", GbkToDisplay(GetTextLine(kSavingsLine)));
     DrawLabel(canvas, ox + 11, oy + 304, label, 0x000000);

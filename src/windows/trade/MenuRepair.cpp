@@ -282,8 +282,7 @@ int MenuRepair::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 void MenuRepair::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     const int ty = TabTop(), tc = CellTop();
     ItemBag* bag = Bag();
     if (!appraisal) DrawLabel(canvas, ox + 50, oy + 7, GbkToDisplay(GetTextLine(kTitleLine)), 0x000000);

@@ -561,8 +561,7 @@ int MenuSell::OnKeyDown(int vkey, LPARAM) {
 
 void MenuSell::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, button_count, ox, oy);
     price_box->Draw(*canvas, ox, oy, 0);
     DrawLabel(canvas, ox + 20, oy + 30, GetTextLine(30), 0x000000);

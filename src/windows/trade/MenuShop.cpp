@@ -388,8 +388,7 @@ int MenuShop::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuShop::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     Plain(canvas, ox + 520, oy + 35, amount_text1);
     Plain(canvas, ox + 680, oy + 35, amount_text2);
     auto& list = CurrentList();

@@ -213,8 +213,7 @@ int MenuSteal::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuSteal::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (target_name[0]) DrawText(canvas, g_hudText.label, ox + 100, oy + 11, target_name, 0xFFFFFF, 0);
     if (caption[0]) DrawText(canvas, g_hudText.label, ox + 40, oy + 11, caption, 0xFFFFFF, 0);
     for (const WornCell& c : kWorn) {

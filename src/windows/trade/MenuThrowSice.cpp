@@ -197,8 +197,7 @@ void MenuThrowSice::Draw(WCanvas* canvas) {
         Show(false);
         return;
     }
-    const ViewOrigin o = CurrentViewOrigin();
-    const int ox = o.x + x, oy = o.y + y;
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     for (int i = 0; i < bar_length; ++i) DrawPicture(canvas, elapsed, ox + kBarX + i, oy + kBarY);
     if (text[0]) {
         char laid[kTextSize];
