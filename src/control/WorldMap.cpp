@@ -29,6 +29,7 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/UiComboBox.h"
+#include "ui/ViewOrigin.h"
 #include "windows/social/TeamModel.h"
 
 namespace {
@@ -692,13 +693,13 @@ void WorldMap::DrawFrame(WCanvas* canvas, const TcaAnimation* anim, int frame, i
     if (!anim || anim->count <= 0) return;
     const FrameSprite* f = anim->Frame(frame % anim->count);
     if (!f || !f->IsValid()) return;
-    canvas->SetPos(x, y);
+    canvas->SetPos(x + ox_, y + oy_);
     canvas->Draw(*f, 0);
 }
 
 void WorldMap::DrawLabel(WCanvas* canvas, const char* text, int x, int y) {
     if (!text || !*text) return;
-    DrawHudText(*canvas, HudFont::kLabel, x, y, text, kWhite, true);
+    DrawHudText(*canvas, HudFont::kLabel, x + ox_, y + oy_, text, kWhite, true);
 }
 
 void WorldMap::DrawTips(WCanvas* canvas, int lines) {
@@ -711,7 +712,7 @@ void WorldMap::DrawTips(WCanvas* canvas, int lines) {
     auto flush = [&] {
         piece[n] = 0;
         if (n && line < lines) {
-            DrawHudText(*canvas, HudFont::kLabel, x, 10 + line * step, piece, colour, true);
+            DrawHudText(*canvas, HudFont::kLabel, x + ox_, 10 + line * step + oy_, piece, colour, true);
             x += int(n) * 7;
         }
         n = 0;
@@ -741,25 +742,33 @@ void WorldMap::DrawTips(WCanvas* canvas, int lines) {
 
 void WorldMap::Draw(WCanvas* canvas) {
     if (!canvas || !shown) return;
+    // The map covers the game area, wherever that lies on the back canvas.
+    const ViewOrigin origin = CurrentViewOrigin();
+    ox_ = origin.x;
+    oy_ = origin.y;
+    list_panel->x += ox_;
+    list_panel->y += oy_;
     ++draw_count;
     if (draw_count % 4 == 0) ++flag_frame;
     if (draw_count % 2 == 0) ++charpos_frame;
-    return_button->Draw(canvas, 0, 0, 255);
-    change_map_button->Draw(canvas, 0, 0, 255);
-    if (third_button) third_button->Draw(canvas, 0, 0, 255);
+    return_button->Draw(canvas, ox_, oy_, 255);
+    change_map_button->Draw(canvas, ox_, oy_, 255);
+    if (third_button) third_button->Draw(canvas, ox_, oy_, 255);
     if (area_view)
         DrawArea(canvas);
     else
         DrawWorld(canvas);
     for (PlaceRecord& p : places) {
         if (!p.castle || !p.castle->HasPicture() || p.picture_x == 0 || p.picture_y == 0) continue;
-        canvas->SetPos(p.picture_x, p.picture_y);
+        canvas->SetPos(p.picture_x + ox_, p.picture_y + oy_);
         canvas->Draw(p.castle->sprite, 0);
     }
     if (background_->HasPicture()) {
-        canvas->SetPos(0, 0);
+        canvas->SetPos(ox_, oy_);
         canvas->Draw(background_->sprite, 0);
     }
+    list_panel->x -= ox_;
+    list_panel->y -= oy_;
     redraw = 0;
 }
 
@@ -797,7 +806,7 @@ void WorldMap::DrawArea(WCanvas* canvas) {
         if (tips_shown_lines + 1 >= total) arrow = up_button.get();
     }
     if (total > 0) {
-        if (arrow) arrow->Draw(canvas, 0, 0, 255);
+        if (arrow) arrow->Draw(canvas, ox_, oy_, 255);
         DrawTips(canvas, tips_shown_lines + 1);
     }
     if (current_place < 0) return;
@@ -824,15 +833,15 @@ void WorldMap::DrawArea(WCanvas* canvas) {
             const CompanionMarker& m = markers.items[i];
             const TcbImage* pic = marker_pictures_[m.kind].get();
             if (!pic || !pic->HasPicture() || !CellToScreen(m.x, m.y, &px, &py)) continue;
-            canvas->SetPos(px - pic->w / 2, py - pic->h / 2);
+            canvas->SetPos(px - pic->w / 2 + ox_, py - pic->h / 2 + oy_);
             canvas->Draw(pic->sprite, 0);
         }
     }
-    edit_x->Draw(*canvas, 0, 0, 1);
-    edit_y->Draw(*canvas, 0, 0, 1);
+    edit_x->Draw(*canvas, ox_, oy_, 1);
+    edit_y->Draw(*canvas, ox_, oy_, 1);
     if (goal_marker_x >= 0) DrawFrame(canvas, flag_.get(), flag_frame, goal_marker_x, goal_marker_y);
     if (input_back_->HasPicture()) {
-        canvas->SetPos(309, 540);
+        canvas->SetPos(309 + ox_, 540 + oy_);
         canvas->Draw(input_back_->sprite, 0);
     }
     // TODO(route): the role record's point-hiding flag hides the points of the
@@ -840,11 +849,11 @@ void WorldMap::DrawArea(WCanvas* canvas) {
     for (const MapPoint& p : points) {
         const TcbImage* pic = point_pictures_[p.kind].get();
         if (!pic || !pic->HasPicture() || !CellToScreen(p.x, p.y, &px, &py)) continue;
-        canvas->SetPos(p.kind >= 2 ? px - pic->w / 2 : px, p.kind >= 2 ? py - pic->h / 2 : py);
+        canvas->SetPos((p.kind >= 2 ? px - pic->w / 2 : px) + ox_, (p.kind >= 2 ? py - pic->h / 2 : py) + oy_);
         canvas->Draw(pic->sprite, 0);
     }
     if (area_picture_->HasPicture()) {
-        canvas->SetPos(0, (kScreenH - area_picture_->h) / 2);
+        canvas->SetPos(ox_, (kScreenH - area_picture_->h) / 2 + oy_);
         canvas->Draw(area_picture_->sprite, 0);
     }
 }

@@ -236,6 +236,7 @@ public:
     int typed_x = 0, typed_y = 0;
     int flag_frame = 0, charpos_frame = 0;
     int draw_count = 0;
+    int ox_ = 0, oy_ = 0;  // where the game area lies on the canvas being drawn
     int mouse_x = 0, mouse_y = 0;
 
     // Route state.

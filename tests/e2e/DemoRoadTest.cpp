@@ -31,6 +31,7 @@
 #include "app/Startup.h"
 #include "control/MapActions.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "engine/WApplication.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
@@ -528,6 +529,14 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     ASSERT_TRUE(w.person && w.person->IsShown());
     Frames(10);
     Screen("12_sheet");
+
+    // Alt+M: the world map over the whole game area.
+    g_app->SendMessage(WM_SYSKEYDOWN, WPARAM('M'), LPARAM(0x20000001u));
+    g_app->SendMessage(WM_SYSCHAR, WPARAM('m'), LPARAM(0x20000001u));
+    g_app->SendMessage(WM_SYSKEYUP, WPARAM('M'), LPARAM(0xE0000001u));
+    ASSERT_TRUE(w.world_map && w.world_map->IsShown());
+    Frames(10);
+    Screen("13_world_map");
 }
 
 }  // namespace
