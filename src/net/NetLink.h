@@ -93,6 +93,8 @@ public:
     // line. During the key exchange the bytes go out as they are. Returns 0 when it
     // refuses the data (null, empty, longer than 2,045 bytes), otherwise 1.
     int Send(const void* data, int length);
+    // timeGetTime() when SendLine last queued a line here; 0 before any.
+    uint32_t last_line_at = 0;
     // Takes the oldest received record without copying it: `record` points at its
     // bytes where they lie in the batch the main thread took from the queue. They
     // stay valid and writable until the next Take or Receive (Connect and Close

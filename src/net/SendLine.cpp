@@ -9,6 +9,7 @@
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int ServerTimeNow() {
     return g_sendLineHooks.server_time ? g_sendLineHooks.server_time(now) : int(now);
 }
 
+uint32_t LastLineSentAt() { return g_net ? g_net->last_line_at : 0; }
+
 int SendLine(char* line, int length) {
     if (!line || length < 0) return 0;
     if (g_systemCodePage == 1 && g_charsetTable) g_charsetTable->Big5ToGbk(line);
@@ -58,6 +61,7 @@ int SendLine(char* line, int length) {
         --length;
     }
     int sent = g_net ? g_net->Send(line, length) : 0;
+    if (sent) g_net->last_line_at = timeGetTime();
     if (masked) TellBannedWord();
     return sent ? 1 : 0;
 }

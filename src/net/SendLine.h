@@ -1,6 +1,7 @@
 // The send path: every line for the server (keyword, blank-separated arguments,
 // CR LF) goes through SendLine, walking lines through SendLineTimed.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 // Sends one line (`length` bytes without the terminating NUL). The buffer may be
@@ -15,6 +16,10 @@ int SendLine(char* line, int length);
 // CR LF (" %d"). The result must fit 256 bytes with its NUL; a longer line, or one
 // without its CR LF, is refused (0) and nothing is sent.
 int SendLineTimed(const char* line);
+
+// timeGetTime() when the last line was queued on the current connection; 0
+// before any, or without one. The game's keep-alive counts from it.
+uint32_t LastLineSentAt();
 
 // The time value of SendLineTimed: the server time of the last greeting or time
 // record plus the seconds passed since it arrived.

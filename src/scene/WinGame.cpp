@@ -399,9 +399,9 @@ int WinGame::Open(int arg) { return MenuWindow::Open(arg); }
 
 void WinGame::Draw(WCanvas* canvas) {
     const uint32_t now = timeGetTime();
-    // A walk line counts as traffic. TODO(player control): the command senders
-    // (attacks, skills) also move idle_send_time.
+    // Every line sent (walks, attacks, skills, commands) counts as traffic.
     if (int32_t(g_walkDriver.walk_line_at - idle_send_time) > 0) idle_send_time = g_walkDriver.walk_line_at;
+    if (const uint32_t sent = LastLineSentAt(); sent != 0 && int32_t(sent - idle_send_time) > 0) idle_send_time = sent;
     if (KeepAliveDue(now, idle_send_time)) {
         char line[] = "\r\n";
         SendLine(line, 2);

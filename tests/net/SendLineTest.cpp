@@ -11,6 +11,7 @@
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
 #include "net/SendLine.h"
+#include "platform/Clock.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -137,6 +138,21 @@ TEST_F(SendLineTest, RefusedLinesReportZero) {
     DropLink();
     EXPECT_EQ(Send("go 1\r\n", &result), "");
     EXPECT_EQ(result, 0);
+}
+
+// The keep-alive counts from the last line that went out; a refused one does not count.
+TEST_F(SendLineTest, LinesSentAreStamped) {
+    const uint32_t before = timeGetTime();
+    EXPECT_EQ(Send("go 1\r\n").size(), 6u);
+    const uint32_t stamped = LastLineSentAt();
+    EXPECT_NE(stamped, 0u);
+    EXPECT_GE(int32_t(stamped - before), 0);
+    EXPECT_LE(int32_t(stamped - timeGetTime()), 0);
+    g_net->last_line_at = 1;
+    EXPECT_EQ(Send(std::string(2046, 'x')), "");
+    EXPECT_EQ(LastLineSentAt(), 1u);
+    DropLink();
+    EXPECT_EQ(LastLineSentAt(), 0u);
 }
 
 TEST_F(SendLineTest, TimedLinesCarryTheServerTime) {

@@ -12,6 +12,7 @@
 #include "SolidWindow.h"
 #include "app/ClientObjects.h"
 #include "control/Walking.h"
+#include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -97,24 +98,28 @@ TEST_F(GameFrameTest, AMapLoadStopsTheBackgroundRenderFirst) {
 
 // A walk line sent since the last keep-alive counts as traffic: the frame takes
 // its time instead of sending an empty line.
-TEST_F(GameFrameTest, AWalkLinePutsOffTheKeepAlive) {
+TEST_F(GameFrameTest, AWalkOrAnyOtherLinePutsOffTheKeepAlive) {
     ASSERT_TRUE(g_game->map->Load(map_test::MapPath(91).c_str()));
     struct Case {
         const char* name;
-        uint32_t idle_ago, walk_ago;
+        uint32_t idle_ago, walk_ago, line_ago;  // line_ago 0: no line sent on this connection
         uint32_t expect_ago;  // idle_send_time after the frame, ms before `now`; 0: a keep-alive went out
     };
     const Case cases[] = {
-        {"walked a second ago", 200000, 1000, 1000},
-        {"walked long ago, keep-alive due", 200000, 190000, 0},
-        {"walk older than the last line", 5000, 9000, 5000},
+        {"walked a second ago", 200000, 1000, 0, 1000},
+        {"walked long ago, keep-alive due", 200000, 190000, 0, 0},
+        {"walk older than the last line", 5000, 9000, 0, 5000},
+        {"a command line two seconds ago", 200000, 190000, 2000, 2000},
+        {"a command line long ago, keep-alive due", 200000, 190000, 180000, 0},
     };
     WCanvas back(992, 728);
+    Objects().net.Make();  // a link waiting for its greeting: lines are queued
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t now = timeGetTime();
         g_game->idle_send_time = now - c.idle_ago;
         g_walkDriver.walk_line_at = now - c.walk_ago;
+        g_net->last_line_at = c.line_ago ? now - c.line_ago : 0;
         g_game->Draw(&back);
         const uint32_t after = timeGetTime();
         if (c.expect_ago == 0)

@@ -227,7 +227,8 @@ void MenuSetting::ApplySettings() {
     if (option[10] != SavedOption(10)) {
         SetSaved(10, option[10]);
         WriteKey("chat_first", !option[10]);
-        if (g_game) g_game->chat_first = uint8_t(!option[10]);
+        // the same reading as at start-up: the chat line keeps the keyboard when the key is 0
+        if (g_game) g_game->chat_first = uint8_t(option[10] != 0);
     }
     if (g_game && (skin != 0) != (g_game->skin != 0)) {
         g_game->skin = skin ? 1 : 0;

@@ -119,7 +119,7 @@ TEST_F(MenuSettingTest, LocalOptionsWriteTheIniAndTheGameFlags) {
     Setting().Show(true);
     Setting().sound = 0;
     Setting().music = 0;
-    Setting().option[10] = 1;  // chat_first = 0
+    Setting().option[10] = 1;  // the key chat_first = 0: the chat line keeps the keyboard
     Setting().skin = 1;
     Setting().ApplySettings();
     EXPECT_EQ(Ini("sound"), "0");
@@ -129,7 +129,7 @@ TEST_F(MenuSettingTest, LocalOptionsWriteTheIniAndTheGameFlags) {
     EXPECT_EQ(Ini("mic"), "(none)");
     EXPECT_EQ(Setting().sound_option, 0);
     EXPECT_EQ(Setting().music_option, 0);
-    EXPECT_EQ(g_game->chat_first, 0);
+    EXPECT_EQ(g_game->chat_first, 1);  // as a game screen made with this ini reads it
     EXPECT_EQ(g_game->skin, 1);
 }
 
