@@ -503,9 +503,11 @@ public:
     int book_notice_frame = 0, book_notice_tick = 0;
     // ---- end of the main bar and auto-hunt ----
 
-    uint8_t channel_state_flag = 1;                 // chat channel window state for the attribute records
-    char system_text[kSystemTextSize] = {};         // the server's system text, moved to the chat box by the frame
-    WhisperEntry whisper_history[kWhisperHistory];  // TODO(chat): the chat line fills it
+    uint8_t channel_state_flag = 1;          // chat channel window state for the attribute records
+    char system_text[kSystemTextSize] = {};  // the server's system text, moved to the chat box by the frame
+    // Recent whisper partners: read by the chat line's Up/Down and its mail by name;
+    // the game defines no step that adds to it, so it starts and stays empty.
+    WhisperEntry whisper_history[kWhisperHistory];
     int whisper_history_head = 1;
     int whisper_history_cursor = 1;
     uint8_t mail_fetch_pending = 1;  // the mail button first fetches the stored mail ("mail")
