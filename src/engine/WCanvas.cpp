@@ -31,6 +31,14 @@ inline uint64_t Load8(const uint8_t* p) {
 }
 inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
+// The bits of groups g0..g1 (inclusive) that fall in word wi of a row's group bits.
+inline uint64_t GroupsInWord(int wi, int g0, int g1) {
+    uint64_t mask = ~uint64_t(0);
+    if (wi == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);
+    if (wi == g1 >> 6 && (g1 & 63) != 63) mask &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+    return mask;
+}
+
 // n pixels of colour c, sixteen bytes a store.
 inline void Fill16(uint16_t* d, int n, uint16_t c) {
     if ((c >> 8) == (c & 0xFF)) {
@@ -498,9 +506,7 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
         const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
-            uint64_t todo = ~fw;
-            if (wi == g0 >> 6) todo &= ~uint64_t(0) << (g0 & 63);
-            if (wi == g1 >> 6 && (g1 & 63) != 63) todo &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+            uint64_t todo = ~fw & GroupsInWord(wi, g0, g1);
             while (todo) {
                 const int bit = __builtin_ctzll(todo);
                 const uint64_t one = uint64_t(1) << bit;
@@ -588,9 +594,7 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
         const int g0 = x >> kGroupShift, g1 = (whole_end >> kGroupShift) - 1;  // inclusive
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
-            uint64_t todo = ~fw;
-            if (wi == g0 >> 6) todo &= ~uint64_t(0) << (g0 & 63);
-            if (wi == g1 >> 6 && (g1 & 63) != 63) todo &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+            uint64_t todo = ~fw & GroupsInWord(wi, g0, g1);
             while (todo) {
                 const int bit = __builtin_ctzll(todo);
                 todo &= todo - 1;
@@ -657,9 +661,7 @@ void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint
 // GroupsSet over more than one word: groups g0..g1 (inclusive).
 bool WCanvas::ManyGroupsSet(const uint64_t* words, int g0, int g1) {
     for (int w = g0 >> 6; w <= g1 >> 6; ++w) {
-        uint64_t mask = ~uint64_t(0);
-        if (w == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);
-        if (w == g1 >> 6 && (g1 & 63) != 63) mask &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
+        const uint64_t mask = GroupsInWord(w, g0, g1);
         if ((words[w] & mask) != mask) return false;
     }
     return true;
