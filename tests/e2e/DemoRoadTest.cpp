@@ -462,7 +462,8 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
 
     // Garrick's wares: the shop window beside the bag, four goods.
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 2, "talk bba# wares", 5));
-    ASSERT_TRUE(w.buy && w.buy->IsShown());
+    // the answer's records may still be on their way when the server has sent them
+    ASSERT_TRUE(FramesUntil([&] { return w.buy && w.buy->IsShown() && w.buy->goods_count == 4; })) << server.Log();
     ASSERT_EQ(w.buy->goods_count, 4);
     EXPECT_STREQ(w.buy->goods[0].name, "Short Sword");
     EXPECT_EQ(w.buy->goods[2].price, 15);
@@ -480,14 +481,16 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
 
     // Garrick mends gear: the repair window for him.
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 3, "talk bba# mend", 1));
-    ASSERT_TRUE(w.repair && w.repair->IsShown());
+    ASSERT_TRUE(FramesUntil([&] { return w.repair && w.repair->IsShown() && w.repair->smith_id == 3002; }))
+        << server.Log();
     EXPECT_EQ(w.repair->smith_id, 3002);
     ClickButton(*w.repair, *w.repair->close_button);
     EXPECT_FALSE(w.repair->IsShown());
 
     // Old Mira's storage chest: the first of two pages, three entries.
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
-    ASSERT_TRUE(w.pawn && w.pawn->IsShown());
+    ASSERT_TRUE(FramesUntil([&] { return w.pawn && w.pawn->IsShown() && w.pawn->entries[1].amount == 12; }))
+        << server.Log();
     EXPECT_EQ(w.pawn->keeper_id, 3001);
     EXPECT_EQ(w.pawn->page_count, 2);
     EXPECT_STREQ(w.pawn->entries[1].name, "Healing Herb");
@@ -500,7 +503,7 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
 
     // The guild's member page: the hero leads, two more members.
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
-    ASSERT_TRUE(w.org && w.org->IsShown());
+    ASSERT_TRUE(FramesUntil([&] { return w.org && w.org->IsShown() && w.org->FilledMembers() == 3; })) << server.Log();
     EXPECT_STREQ(w.org->org_name, "Lantern");
     EXPECT_EQ(w.org->manager_id, 3001u);
     EXPECT_EQ(w.org->FilledMembers(), 3);
