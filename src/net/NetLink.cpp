@@ -311,13 +311,19 @@ void NetLink::FrameRecords() {
             pos += r;
             // The short records that follow, as long as they are whole and end
             // with their 0: the common case, checked in one tight loop.
-            const int limit = std::min(ready_, run_start + max_run_bytes);
+            // A pointer walk: the next start hangs on the length just read, so
+            // each step is one load and one add.
+            const unsigned char* p = buf + pos;
+            const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
+            uint16_t* out = lengths + run_records;
             for (;;) {
-                const int n = buf[pos];
-                if (n == 0 || n == 0xFF || pos + n >= limit || buf[pos + n] != 0) break;
-                pos += n + 1;
-                lengths[run_records++] = uint16_t(n + 1);
+                const unsigned n = p[0];
+                if (n - 1 >= 0xFE || n >= unsigned(limit - p) || p[n] != 0) break;
+                p += n + 1;
+                *out++ = uint16_t(n + 1);
             }
+            run_records = int(out - lengths);
+            pos = int(p - buf);
             continue;
         }
         flush(pos);  // the status records keep their place among the records
