@@ -147,10 +147,13 @@ int NetLink::NextEntry(unsigned char*& rec) {
         const int len = left >= 2 ? at[0] | (at[1] << 8) : -1;
         RecordQueue::Run run;
         if (len == 0 && RecordQueue::ReadRun(rx_cache_.data(), rx_pos_, left, run)) {
+            if (!RecordQueue::IndexCoversRun(rx_cache_.data(), run)) {  // cannot happen: skip it whole
+                rx_pos_ = run.end;
+                continue;
+            }
             rx_run_ = run;
             rx_run_next_ = 0;
             rx_pos_ = run.records;
-            rx_run_end_ = run.end;
             return NextRecord(rec);
         }
         if (len < 2 || len > left) {  // cannot happen; never read past what was taken

@@ -104,34 +104,20 @@ public:
     // Hands the queued records, oldest first, to `handle(record, length)` where they
     // lie in the taken batch, as Take does, until `handle` returns false or none is
     // left. The records of a run are cut from its index right here, without a call
-    // and a round trip through the link's fields per record. `handle` may end the
-    // link: once it returns false the link is not touched again.
+    // per record. `handle` may end the link: once it returns false the link is not
+    // touched again.
     template <class Handle>
     void TakeEach(Handle&& handle) {
         for (;;) {
-            if (rx_run_next_ < rx_run_.count) {
-                unsigned char* const base = rx_cache_.data();
-                const unsigned char* const index = base + rx_run_.index;
-                const int count = rx_run_.count, end = rx_run_end_;
-                int k = rx_run_next_, pos = rx_pos_;
-                while (k < count) {
-                    // Never past the run (records of a run are shorter than kMaxRecord).
-                    int n = index[2 * k] | (index[2 * k + 1] << 8);
-                    if (n > end - pos) n = end - pos;
-                    if (n <= 0) {  // cannot happen: the queue checks the index
-                        rx_run_next_ = count;
-                        rx_pos_ = end;
-                        break;
-                    }
-                    unsigned char* const rec = base + pos;
-                    pos += n;
-                    if (++k == count) pos = end;  // the next entry starts at the run's end
-                    rx_run_next_ = k;
-                    rx_pos_ = pos;
-                    if (!handle(rec, n)) return;
-                    if (rx_run_next_ != k || rx_pos_ != pos) break;  // the batch was set aside (Connect)
-                }
-                continue;
+            // The records of a run are cut from its index (checked whole when the
+            // run was taken). The cursor is read from the link's fields at each
+            // step: `handle` may take records itself or set the batch aside
+            // (Connect).
+            while (rx_run_next_ < rx_run_.count) {
+                const int n = RecordQueue::RunLength(rx_cache_.data(), rx_run_, rx_run_next_++);
+                unsigned char* const rec = rx_cache_.data() + rx_pos_;
+                rx_pos_ += n;
+                if (!handle(rec, n)) return;
             }
             unsigned char* rec = nullptr;
             const int n = Take(rec);
@@ -239,15 +225,15 @@ private:
     DropReport in_drops_, cmd_drops_;
     RecordQueue in_queue_{kIncomingRingSize};
     // The entries the main thread has taken out of in_queue_ in one go and hands
-    // out record by record through Receive (main thread only); rx_run_end_ is the
-    // end of the run entry being cut, while rx_pos_ lies inside one.
+    // out record by record through Receive (main thread only); rx_pos_ is the next
+    // record of the run being cut, or the next entry.
     std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kIncomingRingSize);
-    int rx_pos_ = 0, rx_end_ = 0, rx_run_end_ = 0;
+    int rx_pos_ = 0, rx_end_ = 0;
     // The run being cut: its index of record lengths and the next one to use.
     RecordQueue::Run rx_run_;
     int rx_run_next_ = 0;
     void ResetTaken() {
-        rx_pos_ = rx_end_ = rx_run_end_ = 0;
+        rx_pos_ = rx_end_ = 0;
         rx_run_ = RecordQueue::Run{};
         rx_run_next_ = 0;
     }
@@ -270,17 +256,11 @@ private:
     int NextRecord(unsigned char*& rec) {
         if (rx_run_next_ < rx_run_.count) {
             // The receive thread framed the run's records whole and wrote their
-            // lengths beside them; never past the run all the same.
-            int n = RecordQueue::RunLength(rx_cache_.data(), rx_run_, rx_run_next_++);
-            const int left = rx_run_end_ - rx_pos_;
-            if (n > left) n = left;
-            if (n > 0) {
-                rec = rx_cache_.data() + rx_pos_;
-                rx_pos_ = rx_run_next_ == rx_run_.count ? rx_run_end_ : rx_pos_ + n;
-                return n;
-            }
-            rx_run_next_ = rx_run_.count;  // cannot happen: the queue checks the index
-            rx_pos_ = rx_run_end_;
+            // lengths beside them; the index was checked when the run was taken.
+            const int n = RecordQueue::RunLength(rx_cache_.data(), rx_run_, rx_run_next_++);
+            rec = rx_cache_.data() + rx_pos_;
+            rx_pos_ += n;
+            return n;
         }
         return NextEntry(rec);
     }

@@ -21,6 +21,35 @@ bool RecordQueue::ReadRun(const unsigned char* buffer, int at, int left, Run& ru
     return true;
 }
 
+bool RecordQueue::IndexCoversRun(const unsigned char* buffer, const Run& run) {
+    if (!buffer || run.count < 1) return false;
+    const unsigned char* l = buffer + run.index;
+    uint64_t sum = 0;
+    bool zero = false;
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four lengths a word: two 32-bit sums (at most 16,384 steps of two
+        // lengths each, so no lane overflows) and the any-zero-lane test.
+        constexpr uint64_t kOnes = 0x0001000100010001ULL, kHighs = 0x8000800080008000ULL;
+        constexpr uint64_t kLow = 0x0000FFFF0000FFFFULL;
+        uint64_t lanes = 0, zeros = 0;
+        for (; k + 4 <= run.count; k += 4) {
+            uint64_t w;
+            std::memcpy(&w, l + 2 * k, sizeof w);
+            zeros |= (w - kOnes) & ~w & kHighs;
+            lanes += (w & kLow) + ((w >> 16) & kLow);
+        }
+        sum = (lanes & 0xFFFFFFFFULL) + (lanes >> 32);
+        zero = zeros != 0;
+    }
+    for (; k < run.count; ++k) {
+        const unsigned n = l[2 * k] | (l[2 * k + 1] << 8);
+        sum += n;
+        zero |= n == 0;
+    }
+    return !zero && sum == uint64_t(run.bytes);
+}
+
 // Called with the lock held; the sizes are checked by the caller.
 int RecordQueue::Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
                         const unsigned char* body, int body_length) {

@@ -18,8 +18,10 @@
 // stay below `capacity`. When a new entry lacks room the oldest entries are
 // dropped until it fits: the newest entry is always kept.
 #pragma once
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -60,8 +62,17 @@ public:
     // The length at position `k` of a run's index.
     static int RunLength(const unsigned char* buffer, const Run& run, int k) {
         const unsigned char* l = buffer + run.index + 2 * k;
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t n;
+            std::memcpy(&n, l, sizeof n);
+            return n;
+        }
         return l[0] | (l[1] << 8);
     }
+    // True when the run's index cuts its bytes exactly: every length above 0 and
+    // together the run's size. A taker that checked this once cuts the records
+    // by the index without checking each one.
+    static bool IndexCoversRun(const unsigned char* buffer, const Run& run);
 
     explicit RecordQueue(int capacity);
 
@@ -78,8 +89,8 @@ public:
     // Appends `records` (at least 2) complete records held back to back in `length`
     // bytes, `lengths` giving each one's size (length + 2 x records at most MaxRun).
     // Returns the records dropped, or -1 when refused. The index is the framer's
-    // and is not checked here: the taker never cuts past the run by it, and the
-    // next entry starts at the run's end whatever the index says.
+    // and is not checked here: the taker checks it (IndexCoversRun) before it
+    // cuts by it, and the next entry starts at the run's end whatever it says.
     int PushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records);
 
     // Hands every queued entry to the caller: `buffer` is swapped with the queue's

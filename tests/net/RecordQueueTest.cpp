@@ -119,4 +119,40 @@ TEST(RecordQueue, EntriesMoveToTheStartWhenTheFreeRoomIsSplit) {
     EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{small, last}));
 }
 
+// The taker cuts a run by its index without checking each length, so the index
+// must be proved whole first: every length above 0 and together the run's bytes.
+// Runs of 2 to 9 records put the lengths in whole words and in the tail after them.
+TEST(RecordQueue, IndexCoversRunOnlyWhenItCutsTheRunExactly) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> lengths;
+        int bytes;
+        bool covers;
+    } cases[] = {
+        {"two records", {3, 5}, 8, true},
+        {"one word of lengths", {2, 3, 4, 5}, 14, true},
+        {"a word and a tail", {2, 3, 4, 5, 6, 7, 8, 9, 10}, 54, true},
+        {"lengths with a zero byte or the high bit", {256, 0x8000, 0x0100, 0x0201}, 256 + 0x8000 + 0x100 + 0x201, true},
+        {"a zero length in a word", {4, 0, 6, 2, 3}, 15, false},
+        {"a zero length in the tail", {2, 3, 4, 5, 6, 7, 8, 0, 10}, 45, false},
+        {"a zero length in a word next to a large one", {0xFF00, 0, 1, 1}, 0xFF02, false},
+        {"lengths one short of the run", {2, 3, 4, 5, 6}, 21, false},
+        {"lengths one past the run", {2, 3, 4, 5, 6}, 19, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int count = int(c.lengths.size());
+        RecordQueue q(c.bytes + 2 * count + 16);
+        Bytes body(size_t(c.bytes), 7);
+        ASSERT_EQ(q.PushRun(body.data(), c.bytes, c.lengths.data(), count), 0);
+        std::vector<unsigned char> buf;
+        int at = 0, end = 0;
+        ASSERT_TRUE(q.TakeAll(buf, &at, &end));
+        RecordQueue::Run run;
+        ASSERT_TRUE(RecordQueue::ReadRun(buf.data(), at, end - at, run));
+        EXPECT_EQ(RecordQueue::IndexCoversRun(buf.data(), run), c.covers);
+        for (int k = 0; k < count; ++k) EXPECT_EQ(RecordQueue::RunLength(buf.data(), run, k), c.lengths[size_t(k)]);
+    }
+}
+
 }  // namespace

@@ -32,7 +32,6 @@ constexpr int kCarryMode = 16, kEntryDragMode = 23;
 constexpr int kCellLeft = 13, kCellTop = 32, kCellW = 40, kCellH = 37, kCellRight = 293, kCellBottom = 290;
 constexpr int kTabLeft = 40, kTabStep = 45, kTabRight = 265, kTabTop = 329;
 constexpr int kSavingsLine = 308, kDepositLine = 309, kWithdrawLine = 310, kCloseTip = 42, kHelpTip = 1484;
-constexpr int kPageStartLength = 9, kEntryLength = 6;
 
 MenuItemWnd* ItemWindow() { return g_game ? g_game->windows->item_wnd.get() : nullptr; }
 ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
