@@ -28,7 +28,7 @@ const unsigned char kDerSuffix[5] = {0x02, 0x03, 0x01, 0x00, 0x01};
 }  // namespace
 
 NetLink::NetLink()
-    : run_lengths_(size_t(RecordQueue(kIncomingRingSize).MaxRun() / 2 + 1)), rbuf_(size_t(kReceiveBufferSize), 0) {
+    : run_lengths_(size_t(RecordQueue(kIncomingRingSize).MaxRun() / 2 + 1)), rbuf_(size_t(kRxStorage), 0) {
     BusyScope busy;
     cipher.Load(ProgramFile(kCipherModuleName));
 }
@@ -276,24 +276,25 @@ void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
 }
 
 // The complete records of the ready bytes go to the queue as runs: records that
-// follow one another are moved with one copy and one lock. Zero bytes between
-// records (block padding) are skipped, not counted as records.
+// follow one another are moved with one copy and one lock, or, when they are all
+// the queue is to get and it is empty, not copied at all: the receive buffer
+// changes places with the queue's storage. Zero bytes between records (block
+// padding) are skipped, not counted as records.
 void NetLink::FrameRecords() {
-    const unsigned char* buf = rbuf_.data();
+    const unsigned char* buf = Rx();
     uint16_t* lengths = run_lengths_.data();
     // A run's records and its index (two bytes a record) fit the queue's largest
     // run; records are at least 2 bytes, so runs of at most half of it always do.
     const int max_record = in_queue_.MaxPayload(), max_run = in_queue_.MaxRun(), max_run_bytes = max_run / 2;
-    int run_start = 0, run_records = 0;
-    auto flush = [&](int end) {
-        if (run_records > 0) QueueRun(buf + run_start, end - run_start, run_records);
+    int run_start = 0, run_end = 0, run_records = 0;
+    auto flush = [&] {
+        if (run_records > 0) QueueRun(buf + run_start, run_end - run_start, run_records);
         run_records = 0;
     };
     int pos = 0;
     bool resyncing = false;
     while (pos < ready_) {
         if (buf[pos] == 0) {  // padding, not a record
-            flush(pos);
             do ++pos;
             while (pos < ready_ && buf[pos] == 0);
             resyncing = false;
@@ -304,18 +305,20 @@ void NetLink::FrameRecords() {
         if (r > 0) {
             resyncing = false;
             if (r > max_record) {  // too large for the queue: refused, as a lone push would be
-                flush(pos);
+                flush();
                 pos += r;
                 continue;
             }
-            if (run_records > 0 && pos + r - run_start + 2 * (run_records + 1) > max_run) flush(pos);
+            // A run holds records back to back (padding between records ends it)
+            // and fits the queue's largest run.
+            if (run_records > 0 && (pos != run_end || pos + r - run_start + 2 * (run_records + 1) > max_run)) flush();
             if (run_records == 0) run_start = pos;
             lengths[run_records++] = uint16_t(r);
             pos += r;
             // The short records that follow, as long as they are whole and end
-            // with their 0: the common case, checked in one tight loop.
-            // A pointer walk: the next start hangs on the length just read, so
-            // each step is one load and one add.
+            // with their 0: the common case, checked in one tight loop. A pointer
+            // walk: the next start hangs on the length just read, so each step is
+            // one load and one add.
             const unsigned char* p = buf + pos;
             const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
             uint16_t* out = lengths + run_records;
@@ -326,10 +329,10 @@ void NetLink::FrameRecords() {
                 *out++ = uint16_t(n + 1);
             }
             run_records = int(out - lengths);
-            pos = int(p - buf);
+            pos = run_end = int(p - buf);
             continue;
         }
-        flush(pos);  // the status records keep their place among the records
+        flush();  // the status records keep their place among the records
         if (r == 0 && !resyncing) break;
         if (r < 0) {
             resyncing = true;
@@ -337,12 +340,18 @@ void NetLink::FrameRecords() {
         }
         pos += Resync(buf + pos, count);
     }
-    flush(pos);
-    if (pos > 0) {
-        if (pos < filled_) std::memmove(rbuf_.data(), rbuf_.data() + pos, size_t(filled_ - pos));
-        filled_ -= pos;
-        ready_ -= pos;
+    if (pos == 0) return;
+    // What follows the framed bytes (an incomplete record, a partial block) moves
+    // to the start of the receive buffer.
+    if (run_records >= 2 && in_queue_.HandOver(rbuf_, kRunRoom + run_start, run_end - run_start, lengths, run_records,
+                                               kRunRoom + pos, filled_ - pos, kRunRoom)) {
+        run_records = 0;
+    } else {
+        flush();
+        if (pos < filled_) std::memmove(Rx(), Rx() + pos, size_t(filled_ - pos));
     }
+    filled_ -= pos;
+    ready_ -= pos;
 }
 
 // ---------------------------------------------------------------- key exchange
@@ -375,7 +384,7 @@ bool NetLink::InstallSessionKey(const unsigned char* key, uint8_t mode) {
 }
 
 void NetLink::ReplyToGreeting() {
-    const unsigned char* g = rbuf_.data();
+    const unsigned char* g = Rx();
     cipher_mode.store(g[4]);
     key_param = int16_t(uint16_t(g[5] | (g[6] << 8)));
     if (g[4] == 0) {
@@ -396,8 +405,8 @@ void NetLink::ReplyToGreeting() {
 
 void NetLink::AcceptKeyBlock(int total) {
     unsigned char plain[64];
-    int got = rsa_key.Decrypt(rbuf_.data(), 64, plain, sizeof plain);
-    const uint8_t mode = rbuf_[64];
+    int got = rsa_key.Decrypt(Rx(), 64, plain, sizeof plain);
+    const uint8_t mode = Rx()[64];
     bool ok = got == int(kSessionKeySize);
     if (ok) {
         std::memcpy(session_key, plain, kSessionKeySize);
@@ -411,10 +420,10 @@ void NetLink::AcceptKeyBlock(int total) {
         return;
     }
     filled_ = total - kKeyBlockSize;
-    std::memmove(rbuf_.data(), rbuf_.data() + kKeyBlockSize, size_t(filled_));
-    std::memset(rbuf_.data() + filled_, 0, kKeyBlockSize);
+    std::memmove(Rx(), Rx() + kKeyBlockSize, size_t(filled_));
+    std::memset(Rx() + filled_, 0, kKeyBlockSize);
     ready_ = (filled_ / 16) * 16;
-    DecipherBlocks(rbuf_.data(), ready_);
+    DecipherBlocks(Rx(), ready_);
 }
 
 void NetLink::ProcessArrival(int n) {
@@ -426,7 +435,7 @@ void NetLink::ProcessArrival(int n) {
                 filled_ = ready_ = total;
             } else if (total == kGreetingSize) {
                 ReplyToGreeting();
-                std::memset(rbuf_.data(), 0, kGreetingSize);
+                std::memset(Rx(), 0, kGreetingSize);
                 filled_ = ready_ = 0;
             } else {
                 filled_ = total;
@@ -449,7 +458,7 @@ void NetLink::ProcessArrival(int n) {
             filled_ += n;
             if (filled_ - ready_ >= 16) {
                 const int k = ((filled_ - ready_) / 16) * 16;
-                DecipherBlocks(rbuf_.data() + ready_, k);
+                DecipherBlocks(Rx() + ready_, k);
                 ready_ += k;
             }
             break;
@@ -473,7 +482,7 @@ int NetLink::Feed(const void* bytes, int length) {
     int room = kReceiveBufferSize - filled_;
     int n = length < room ? length : room;
     if (n <= 0) return 0;
-    std::memcpy(rbuf_.data() + filled_, bytes, size_t(n));
+    std::memcpy(Rx() + filled_, bytes, size_t(n));
     ProcessArrival(n);
     return n;
 }
@@ -607,7 +616,7 @@ void NetLink::ReceiveStep() {
         return;
     }
     if (filled_ >= kReceiveBufferSize) return;  // cannot happen: arrivals never leave it full
-    int n = conn_socket_.Receive(rbuf_.data() + filled_, size_t(kReceiveBufferSize - filled_));
+    int n = conn_socket_.Receive(Rx() + filled_, size_t(kReceiveBufferSize - filled_));
     if (n == TcpSocket::kTimedOut) return;
     if (close_requested_.load()) {
         CloseSocket();

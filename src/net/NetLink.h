@@ -65,6 +65,12 @@ public:
     static constexpr int kMaxSend = 2045;
     static constexpr int kMaxRecord = int(RecordView::kBufferSize);  // the Receive buffer size
     static constexpr int kReceiveBufferSize = 196634;
+    // Room before the received bytes in the receive buffer, where a run's header
+    // and index are written when the buffer is handed to the queue whole (a run's
+    // index takes less than the queue's size).
+    static constexpr int kRunRoom = kIncomingRingSize;
+    // The size of the receive buffer and of the buffers that change places with it.
+    static constexpr int kRxStorage = kRunRoom + kReceiveBufferSize;
     static constexpr int kCommandBufferSize = 2064;
     static constexpr int kMaxAddress = 60;  // an address text must be shorter
     static constexpr uint16_t kDefaultPort = 8888;
@@ -223,11 +229,11 @@ private:
         bool reported = false;
     };
     DropReport in_drops_, cmd_drops_;
-    RecordQueue in_queue_{kIncomingRingSize};
+    RecordQueue in_queue_{kIncomingRingSize, kRxStorage};
     // The entries the main thread has taken out of in_queue_ in one go and hands
     // out record by record through Receive (main thread only); rx_pos_ is the next
     // record of the run being cut, or the next entry.
-    std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kIncomingRingSize);
+    std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kRxStorage);
     int rx_pos_ = 0, rx_end_ = 0;
     // The run being cut: its index of record lengths and the next one to use.
     RecordQueue::Run rx_run_;
@@ -282,7 +288,10 @@ private:
     std::condition_variable wake_;
     std::thread thread_;
     std::atomic<bool> thread_running_{false};
+    // The receive buffer: the bytes received start kRunRoom bytes in (Rx()). Once
+    // framed it may change places with the queue's storage (RecordQueue::HandOver).
     std::vector<unsigned char> rbuf_;
+    unsigned char* Rx() { return rbuf_.data() + kRunRoom; }
     int filled_ = 0;
     int ready_ = 0;
 };

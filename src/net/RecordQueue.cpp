@@ -1,11 +1,13 @@
 #include "net/RecordQueue.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <utility>
 
-RecordQueue::RecordQueue(int capacity) : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(capacity_), 0) {}
+RecordQueue::RecordQueue(int capacity, int storage)
+    : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(std::max(capacity_, storage)), 0) {}
 
 bool RecordQueue::ReadRun(const unsigned char* buffer, int at, int left, Run& run) {
     if (!buffer || left < kRunHeader) return false;
@@ -82,20 +84,34 @@ int RecordQueue::Append(const unsigned char* head, int head_length, const uint16
         head_ = 0;
     }
     unsigned char* out = data_.data() + tail_;
-    std::memcpy(out, head, size_t(head_length));
-    out += head_length;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (index_count > 0) std::memcpy(out, index, size_t(index_length));
+    if (index_count > 0) {
+        WriteRunHeader(out, body_length, index, index_count);
     } else {
-        for (int k = 0; k < index_count; ++k) {
-            out[2 * k] = static_cast<unsigned char>(index[k] & 0xFF);
-            out[2 * k + 1] = static_cast<unsigned char>(index[k] >> 8);
-        }
+        std::memcpy(out, head, size_t(head_length));
     }
-    out += index_length;
+    out += head_length + index_length;
     if (body_length > 0) std::memcpy(out, body, size_t(body_length));
     tail_ += need;
     return dropped;
+}
+
+void RecordQueue::WriteRunHeader(unsigned char* out, int length, const uint16_t* lengths, int records) {
+    const unsigned char head[kRunHeader] = {0,
+                                            0,
+                                            static_cast<unsigned char>(length & 0xFF),
+                                            static_cast<unsigned char>(length >> 8),
+                                            static_cast<unsigned char>(records & 0xFF),
+                                            static_cast<unsigned char>(records >> 8)};
+    std::memcpy(out, head, sizeof head);
+    out += kRunHeader;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, lengths, size_t(2 * records));
+    } else {
+        for (int k = 0; k < records; ++k) {
+            out[2 * k] = static_cast<unsigned char>(lengths[k] & 0xFF);
+            out[2 * k + 1] = static_cast<unsigned char>(lengths[k] >> 8);
+        }
+    }
 }
 
 int RecordQueue::Push(const void* record, int length) {
@@ -115,25 +131,40 @@ int RecordQueue::PushRun(const unsigned char* bytes, int length, const uint16_t*
     if (!bytes || !lengths || records < 2 || length < 2 || length > 0xFFFF || records > 0xFFFF ||
         length + 2 * records > MaxRun())
         return -1;
-    const unsigned char head[kRunHeader] = {0,
-                                            0,
-                                            static_cast<unsigned char>(length & 0xFF),
-                                            static_cast<unsigned char>(length >> 8),
-                                            static_cast<unsigned char>(records & 0xFF),
-                                            static_cast<unsigned char>(records >> 8)};
     int dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        dropped = Append(head, kRunHeader, lengths, records, bytes, length);
+        dropped = Append(nullptr, kRunHeader, lengths, records, bytes, length);
     }
     not_empty_.notify_all();
     return dropped;
 }
 
+bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int length, const uint16_t* lengths, int records,
+                           int tail_at, int tail_length, int tail_to) {
+    const int index_at = at - kRunHeader - 2 * records;
+    const int size = int(buffer.size());
+    if (!lengths || records < 2 || length < 2 || length > 0xFFFF || records > 0xFFFF ||
+        length + 2 * records > MaxRun() || index_at < 0 || at > size - length || tail_length < 0 || tail_at < 0 ||
+        tail_to < 0 || tail_at > size - tail_length || tail_to > size - tail_length)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (head_ != tail_ || data_.size() != buffer.size()) return false;
+        WriteRunHeader(buffer.data() + index_at, length, lengths, records);
+        std::swap(buffer, data_);
+        if (tail_length > 0) std::memmove(buffer.data() + tail_to, data_.data() + tail_at, size_t(tail_length));
+        head_ = index_at;
+        tail_ = at + length;
+    }
+    not_empty_.notify_all();
+    return true;
+}
+
 bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (head_ == tail_) return false;
-    buffer.resize(size_t(capacity_));
+    if (buffer.size() != data_.size()) buffer.resize(data_.size());
     std::swap(buffer, data_);
     *begin = head_;
     *end = tail_;

@@ -74,7 +74,9 @@ public:
     // by the index without checking each one.
     static bool IndexCoversRun(const unsigned char* buffer, const Run& run);
 
-    explicit RecordQueue(int capacity);
+    // `storage` is the size of the queue's buffer and of every buffer swapped with
+    // it (TakeAll, HandOver); at least `capacity`.
+    explicit RecordQueue(int capacity, int storage = 0);
 
     // Largest record a single entry takes: capacity - 3.
     int MaxPayload() const { return capacity_ - 3; }
@@ -93,8 +95,19 @@ public:
     // cuts by it, and the next entry starts at the run's end whatever it says.
     int PushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records);
 
+    // Appends a run of `records` (at least 2) complete records that lie at `at` in
+    // the framer's own `buffer`, without copying them, when the queue is empty:
+    // the run's header and index are written into the `2 x records + kRunHeader`
+    // bytes before `at`, and `buffer` is swapped with the queue's storage. The
+    // `tail_length` bytes at `tail_at` (what follows the run: an incomplete record)
+    // are copied to `tail_to` of the buffer the framer gets back. False, with
+    // nothing changed, when the queue is not empty or the sizes do not fit; the
+    // framer then pushes the run the usual way.
+    bool HandOver(std::vector<unsigned char>& buffer, int at, int length, const uint16_t* lengths, int records,
+                  int tail_at, int tail_length, int tail_to);
+
     // Hands every queued entry to the caller: `buffer` is swapped with the queue's
-    // own storage (both keep `capacity` bytes), the entries lie in [*begin, *end).
+    // own storage (both keep `storage` bytes), the entries lie in [*begin, *end).
     // False when nothing is queued (the buffer is left as it is).
     bool TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end);
 
@@ -108,6 +121,7 @@ public:
 private:
     int Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
                const unsigned char* body, int body_length);
+    static void WriteRunHeader(unsigned char* out, int length, const uint16_t* lengths, int records);
 
     const int capacity_;
     std::vector<unsigned char> data_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "net/RecordQueue.h"
@@ -153,6 +154,58 @@ TEST(RecordQueue, IndexCoversRunOnlyWhenItCutsTheRunExactly) {
         EXPECT_EQ(RecordQueue::IndexCoversRun(buf.data(), run), c.covers);
         for (int k = 0; k < count; ++k) EXPECT_EQ(RecordQueue::RunLength(buf.data(), run, k), c.lengths[size_t(k)]);
     }
+}
+
+// The framer's buffer of records becomes the queue's storage when the queue is
+// empty: the run is taken as if pushed, the bytes after it come back at the start
+// of the buffer the framer gets, and later pushes go after the run.
+TEST(RecordQueue, HandOverGivesTheFramersBufferToAnEmptyQueue) {
+    constexpr int kRoom = 160, kStorage = 512;
+    RecordQueue q(128, kStorage);
+    Bytes a = Short(1, 3), b = Short(2, 5), c = Short(3, 1);
+    std::vector<unsigned char> buf(kStorage, 0xEE);
+    int at = kRoom + 4;  // some bytes before the run were framed earlier
+    for (const Bytes& r : {a, b}) {
+        std::copy(r.begin(), r.end(), buf.begin() + at);
+        at += int(r.size());
+    }
+    const Bytes tail{9, 1, 2, 3};  // an incomplete record after the run
+    std::copy(tail.begin(), tail.end(), buf.begin() + at + 2);
+    const uint16_t lengths[] = {uint16_t(a.size()), uint16_t(b.size())};
+    const int run_at = kRoom + 4, run_length = at - run_at;
+
+    struct Refusal {
+        const char* name;
+        int at, tail_at, tail_length;
+        size_t buffer_size;
+    } refusals[] = {
+        {"no room for the index before the run", RecordQueue::kRunHeader + 3, at + 2, 4, kStorage},
+        {"tail past the buffer", run_at, kStorage - 2, 4, kStorage},
+        {"buffer of another size than the queue's", run_at, at + 2, 4, kStorage - 1},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        std::vector<unsigned char> other = buf;
+        other.resize(r.buffer_size);
+        EXPECT_FALSE(q.HandOver(other, r.at, run_length, lengths, 2, r.tail_at, r.tail_length, kRoom));
+        EXPECT_TRUE(q.Empty());
+    }
+    {
+        SCOPED_TRACE("a queue that holds an entry");
+        RecordQueue busy(128, kStorage);
+        ASSERT_EQ(busy.Push(c.data(), int(c.size())), 0);
+        std::vector<unsigned char> other = buf;
+        EXPECT_FALSE(busy.HandOver(other, run_at, run_length, lengths, 2, at + 2, 4, kRoom));
+        EXPECT_EQ(other, buf);
+        EXPECT_EQ(TakeRecords(busy), (std::vector<Bytes>{c}));
+    }
+
+    ASSERT_TRUE(q.HandOver(buf, run_at, run_length, lengths, 2, at + 2, int(tail.size()), kRoom));
+    ASSERT_EQ(buf.size(), size_t(kStorage));
+    EXPECT_EQ(Bytes(buf.begin() + kRoom, buf.begin() + kRoom + int(tail.size())), tail);
+    // The run lies past the queue's capacity in its storage: a push still fits after it.
+    ASSERT_EQ(q.Push(c.data(), int(c.size())), 0);
+    EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{a, b, c}));
 }
 
 }  // namespace
