@@ -115,15 +115,25 @@ public:
     template <class Handle>
     void TakeEach(Handle&& handle) {
         for (;;) {
-            // The records of a run are cut from its index (checked whole when the
-            // run was taken). The cursor is read from the link's fields at each
-            // step: `handle` may take records itself or set the batch aside
-            // (Connect).
-            while (rx_run_next_ < rx_run_.count) {
-                const int n = RecordQueue::RunLength(rx_cache_.data(), rx_run_, rx_run_next_++);
-                unsigned char* const rec = rx_cache_.data() + rx_pos_;
-                rx_pos_ += n;
-                if (!handle(rec, n)) return;
+            if (rx_run_next_ < rx_run_.count) {
+                // The records of a run are cut from its index (checked whole when
+                // the run was taken). The cursor stays in registers; it is written
+                // back before each record, and when `handle` moved it (took records
+                // itself, or set the batch aside as Connect does) the loop goes on
+                // from the link's fields.
+                unsigned char* const base = rx_cache_.data();
+                const RecordQueue::Run run = rx_run_;
+                const uint32_t moves = rx_moves_;
+                int k = rx_run_next_, pos = rx_pos_;
+                while (k < run.count) {
+                    const int n = RecordQueue::RunLength(base, run, k);
+                    unsigned char* const rec = base + pos;
+                    rx_run_next_ = ++k;
+                    rx_pos_ = pos += n;
+                    if (!handle(rec, n)) return;
+                    if (rx_moves_ != moves) break;
+                }
+                continue;
             }
             unsigned char* rec = nullptr;
             const int n = Take(rec);
@@ -238,7 +248,10 @@ private:
     // The run being cut: its index of record lengths and the next one to use.
     RecordQueue::Run rx_run_;
     int rx_run_next_ = 0;
+    // Raised whenever the cursor moves other than by TakeEach's own loop.
+    uint32_t rx_moves_ = 0;
     void ResetTaken() {
+        ++rx_moves_;
         rx_pos_ = rx_end_ = 0;
         rx_run_ = RecordQueue::Run{};
         rx_run_next_ = 0;
@@ -260,6 +273,7 @@ private:
         }
     }
     int NextRecord(unsigned char*& rec) {
+        ++rx_moves_;
         if (rx_run_next_ < rx_run_.count) {
             // The receive thread framed the run's records whole and wrote their
             // lengths beside them; the index was checked when the run was taken.

@@ -132,6 +132,41 @@ TEST_F(NetLinkFeed, TakeEachStopsWhereTheHandlerSaysAndTheNextTakeGoesOn) {
     }
 }
 
+TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatTookRecordsItself) {
+    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00};
+    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
+    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
+    const ByteVec first = Cat({a, b, c, {0, 0}}), second = Cat({tiny4, a, c});
+    const ByteVec status{3, 0xFF, NetStatusClosed, 0};
+    const std::vector<ByteVec> want{a, b, c, status, tiny4, a, c};
+    // The handler of record `at` takes `extra` records with Take: the records it
+    // took are not handed out again, and none is skipped.
+    for (size_t at = 0; at < want.size(); ++at) {
+        for (size_t extra : {size_t(1), size_t(3), want.size()}) {
+            SCOPED_TRACE(testing::Message() << "at " << at << ", extra " << extra);
+            NetLink fresh;
+            fresh.handshake_state.store(HandshakePlain);
+            fresh.Feed(first.data(), int(first.size()));
+            fresh.PushStatus(NetStatusClosed);
+            fresh.Feed(second.data(), int(second.size()));
+            std::vector<ByteVec> got;
+            fresh.TakeEach([&](unsigned char* rec, int n) {
+                got.emplace_back(rec, rec + n);
+                if (got.size() == at + 1) {
+                    unsigned char* more = nullptr;
+                    for (size_t k = 0; k < extra; ++k) {
+                        const int m = fresh.Take(more);
+                        if (m <= 0) break;
+                        got.emplace_back(more, more + m);
+                    }
+                }
+                return true;
+            });
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
     Plain();
     struct Case {
