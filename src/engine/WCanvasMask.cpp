@@ -65,37 +65,26 @@ inline U16x8 Min16(U16x8 v, unsigned top) {  // lanes below 32768
     return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
 #endif
 }
-// Every byte of v 0 or 255.
-inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
 // 0xFF in every byte of v that is not 0, 0 in the others.
 inline uint64_t NonZeroBytes(uint64_t v) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
     const uint64_t top = (((v & kLow7) + kLow7) | v) & kTop;
     return (top >> 7) * 0xFF;
 }
-// Lanes all ones where the byte of v (0 or 255) is 255.
-inline U16x8 ByteMask(uint64_t v) {
-    const U16x8 w = Widen(v);
-    return w | (w << 8);
-}
 
-// The colour of a draw, whole and channel by channel, in every lane.
+// The colour of a draw, channel by channel, in every lane.
 struct Paint {
-    U16x8 c, red, green, blue;
+    U16x8 red, green, blue;
     explicit Paint(uint16_t colour)
-        : c(Splat(colour)), red(Splat(colour >> 11)), green(Splat((colour >> 5) & 63)), blue(Splat(colour & 31)) {}
+        : red(Splat(colour >> 11)), green(Splat((colour >> 5) & 63)), blue(Splat(colour & 31)) {}
     // The colour's share s / 255 (s up to 255) in each lane, each channel rounded.
     U16x8 Part(U16x8 s) const { return (Div255x8(red * s) << 11) | (Div255x8(green * s) << 5) | Div255x8(blue * s); }
 };
 
-// Eight open pixels under alphas `al` (also as the bytes a8): each takes its
-// alpha's share of the colour; an alpha of 0 leaves the pixel as it was.
-inline void OverOpen(uint16_t* p, const Paint& paint, U16x8 al, uint64_t a8) {
-    const U16x8 old = LoadPixels(p);
-    if (WholeOrNone(a8))
-        StorePixels(p, Select(I16x8(ByteMask(a8)), paint.c, old));
-    else
-        StorePixels(p, Select(I16x8(al) == I16x8(U16x8{}), old, paint.Part(al)));
+// Eight open pixels under alphas `al`: each takes its alpha's share of the
+// colour; an alpha of 0 leaves the pixel as it was.
+inline void OverOpen(uint16_t* p, const Paint& paint, U16x8 al) {
+    StorePixels(p, Select(I16x8(al) == I16x8(U16x8{}), LoadPixels(p), paint.Part(al)));
 }
 
 // Eight pixels with remaining shares `shares` (a byte each) under alphas `al`
@@ -107,13 +96,8 @@ inline uint64_t OverShares(uint16_t* p, uint64_t shares, const Paint& paint, U16
     // before it in the group): no shares to weigh, 255 - a is left.
     const uint64_t drawn = NonZeroBytes(a8);
     if ((shares & drawn) == drawn) {
-        OverOpen(p, paint, al, a8);
+        OverOpen(p, paint, al);
         return shares ^ a8;
-    }
-    if (WholeOrNone(a8) && WholeOrNone(shares)) {
-        const uint64_t put = a8 & shares;
-        if (put) StorePixels(p, Select(I16x8(ByteMask(put)), paint.c, LoadPixels(p)));
-        return shares & ~a8;
     }
     const U16x8 r = Widen(shares);
     const U16x8 s = Div255x8(al * r);
@@ -162,13 +146,7 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
             uint64_t shares;
             if (O[wi] & bit) {
                 O[wi] &= ~bit;
-                if (a8 == ~uint64_t(0)) {
-                    StorePixels(P + gs, paint.c);
-                    F[wi] |= bit;
-                    grew = true;
-                    continue;
-                }
-                OverOpen(P + gs, paint, al, a8);
+                OverOpen(P + gs, paint, al);
                 shares = ~a8;
             } else {
                 shares = OverShares(P + gs, Load8(R + gs), paint, al, a8);

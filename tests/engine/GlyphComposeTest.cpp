@@ -59,12 +59,22 @@ void ExpectSame(const WCanvas& c, const Reference& ref) {
             ASSERT_EQ(c.RemainingAt(x, y), ref.rem[i]) << "share at " << x << "," << y;
             ASSERT_EQ(rem[i], ref.rem[i]) << "stored share at " << x << "," << y;
         }
+    // Blocks of 8 x 8 all covered are known so (sprites drawn later skip them).
+    for (int y = 0; y + 8 <= ref.h; y += 8)
+        for (int x = 0; x + 8 <= ref.w; x += 8) {
+            bool covered = true;
+            for (int r = y; r < y + 8; ++r)
+                for (int k = x; k < x + 8; ++k)
+                    covered = covered && ref.rem[size_t(r) * size_t(ref.w) + size_t(k)] == 0;
+            ASSERT_EQ(c.RectCovered(x, y, 8, 8), covered) << "band at " << x << "," << y;
+        }
 }
 
 // A record built by hand: a cell of w x h with a blank margin around the ink,
 // coverage of every level (zeros inside too, and values past 16).
 struct HandGlyph {
     WGlyph g;
+    // seed 0: solid ink
     HandGlyph(int w, int h, uint32_t seed) {
         g.w = w;
         g.h = h;
@@ -74,9 +84,13 @@ struct HandGlyph {
         g.store.assign(size_t(w) * size_t(h), 0);
         for (int r = 1; r < h - 1; ++r)
             for (int k = 2; k < w - 1; ++k) {
-                seed = seed * 1103515245u + 12345u;
+                if (seed) seed = seed * 1103515245u + 12345u;
                 const uint32_t v = (seed >> 8) % 24;
-                g.store[size_t(r) * size_t(w) + size_t(k)] = uint8_t(v < 5 ? 0 : v < 9 ? 16 : v < 11 ? 40 : v - 9);
+                g.store[size_t(r) * size_t(w) + size_t(k)] = uint8_t(seed == 0 ? 16
+                                                                     : v < 5   ? 0
+                                                                     : v < 9   ? 16
+                                                                     : v < 11  ? 40
+                                                                               : v - 9);
             }
         g.coverage = g.store.data();
     }
@@ -122,21 +136,23 @@ TEST(GlyphCompose, RecordsDrawAsThePixelRuleGives) {
         {"right end past the groups, clipped", 61, 20, 49, 3, 140, Under::Open},
         {"canvas narrower than a group", 5, 20, -3, 3, 255, Under::Shared},
     };
-    const HandGlyph hand(22, 14, 7);
-    for (const Case& t : cases) {
-        for (int shift = 0; shift < 8; ++shift) {  // every place against the groups
-            SCOPED_TRACE(::testing::Message() << t.name << ", shifted by " << shift);
-            WCanvas c(t.canvas_w, t.canvas_h);
-            Reference ref(t.canvas_w, t.canvas_h);
-            PrepareUnder(t.under, c, ref);
-            DrawGlyphRecord(c, hand.g, t.x + shift, t.y, 0xFD20, t.alpha);
-            ref.Glyph(hand.g, t.x + shift, t.y, 0xFD20, t.alpha);
-            // a second glyph partly over the first, as the next letter of a text
-            DrawGlyphRecord(c, hand.g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
-            ref.Glyph(hand.g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
-            ExpectSame(c, ref);
-        }
-    }
+    const HandGlyph speckled(22, 14, 7), solid(22, 14, 0);
+    for (const Case& t : cases)
+        for (const HandGlyph* hand : {&speckled, &solid})
+            for (int shift = 0; shift < 8; ++shift) {  // every place against the groups
+                SCOPED_TRACE(::testing::Message()
+                             << t.name << (hand == &solid ? ", solid" : "") << ", shifted by " << shift);
+                WCanvas c(t.canvas_w, t.canvas_h);
+                Reference ref(t.canvas_w, t.canvas_h);
+                PrepareUnder(t.under, c, ref);
+                const WGlyph& g = hand->g;
+                DrawGlyphRecord(c, g, t.x + shift, t.y, 0xFD20, t.alpha);
+                ref.Glyph(g, t.x + shift, t.y, 0xFD20, t.alpha);
+                // a second glyph partly over the first, as the next letter of a text
+                DrawGlyphRecord(c, g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
+                ref.Glyph(g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
+                ExpectSame(c, ref);
+            }
 }
 
 // The mask is made again when the record is marked stale after a rewrite, in
