@@ -161,7 +161,7 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
         // The columns past the groups, kept one by one.
         for (int k = std::max(cx0, gend); k < cx1; ++k) {
             unsigned v = line[k + at];
-            if (a != 255) v = (v * a + 127) / 255;
+            if (a != 255) v = ((v * a + 128) * 257) >> 16;  // v * a / 255 rounded, as Div255x8
             if (v) ComposeRun(k, row, 1, c, v);
         }
     }
