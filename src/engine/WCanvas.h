@@ -169,6 +169,21 @@ public:
         return ManyGroupsSet(words, g0, g1);
     }
 
+    // --- alpha masks (WCanvasMask.cpp) ---
+    // A block of alphas 0..255: rows `stride` bytes apart, `alpha` at the first
+    // alpha of the first row. Each row must be readable kMaskPad bytes before its
+    // first alpha and after its last one, and those bytes are 0, so that rows are
+    // read a group of 8 at a time whatever their place against the groups.
+    static constexpr int kMaskPad = 16;
+    struct MaskBlock {
+        const uint8_t* alpha = nullptr;
+        int stride = 0;
+    };
+    // Composes colour c under the w x h block at (x, y), each alpha times `a`
+    // (0..255), clipped to the canvas. Alphas of 0 change nothing.
+    void ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a);
+    // --- end of alpha masks ---
+
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
     // SetOvlRect and the span helpers call it; code that plots straight into the
     // canvas without them calls it once before plotting.

@@ -181,11 +181,23 @@ void WGlyph::FindInk() const {
         if (y0 > r) y0 = r;
         y1 = r + 1;
     }
-    if (x0 >= x1) return;
+    if (x0 >= x1) {
+        ink_mask.clear();
+        return;
+    }
     ink_x0 = x0;
     ink_x1 = x1;
     ink_y0 = y0;
     ink_y1 = y1;
+    // The box as alphas, zero padded (see WGlyph); assign keeps the memory.
+    const int pad = WCanvas::kMaskPad, bw = x1 - x0, bh = y1 - y0;
+    ink_stride = bw + pad;
+    ink_mask.assign(static_cast<size_t>(pad) + static_cast<size_t>(bh) * static_cast<size_t>(ink_stride), 0);
+    for (int r = 0; r < bh; ++r) {
+        const uint8_t* src = coverage + static_cast<size_t>(y0 + r) * static_cast<size_t>(w) + static_cast<size_t>(x0);
+        uint8_t* dst = ink_mask.data() + pad + static_cast<size_t>(r) * static_cast<size_t>(ink_stride);
+        for (int k = 0; k < bw; ++k) dst[k] = kCoverageAlpha.a[src[k]];
+    }
 }
 
 WFont::~WFont() { Destroy(); }
@@ -506,21 +518,15 @@ void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pi
     if (!g.coverage || g.w <= 0 || g.h <= 0 || alpha == 0) return;
     canvas.BeginDraw();  // a canvas drawn as a source starts its next frame
     if (g.ink_stale) g.FindInk();
-    const int cw = canvas.GetW(), ch = canvas.GetH();
-    const int64_t lx0 = int64_t(x) + g.left, ly0 = int64_t(y) + g.top;
-    // Only the inked box (kept within the record) can change a pixel.
-    const int ix0 = std::clamp(g.ink_x0, 0, g.w), ix1 = std::clamp(g.ink_x1, 0, g.w);
-    const int iy0 = std::clamp(g.ink_y0, 0, g.h), iy1 = std::clamp(g.ink_y1, 0, g.h);
-    const int64_t lc0 = std::max<int64_t>(ix0, -lx0), lc1 = std::min<int64_t>(ix1, cw - lx0);
-    const int64_t lr0 = std::max<int64_t>(iy0, -ly0), lr1 = std::min<int64_t>(iy1, ch - ly0);
-    if (lc0 >= lc1 || lr0 >= lr1) return;
-    // Something is drawn: the glyph overlaps the canvas, so all of these fit an int.
-    const int x0 = int(lx0), y0 = int(ly0);
-    const int c0 = int(lc0), c1 = int(lc1), r0 = int(lr0), r1 = int(lr1);
-    const uint8_t* lut = kCoverageAlpha.a;
-    canvas.ComposeCoverage(x0 + c0, y0 + r0, c1 - c0, r1 - r0, g.w,
-                           g.coverage + static_cast<size_t>(r0) * static_cast<size_t>(g.w) + static_cast<size_t>(c0),
-                           lut, pixel, alpha);
+    // Only the inked box can change a pixel; it is drawn from its mask.
+    const int bw = g.ink_x1 - g.ink_x0, bh = g.ink_y1 - g.ink_y0;
+    if (bw <= 0 || bh <= 0 || g.ink_stride < bw + WCanvas::kMaskPad ||
+        g.ink_mask.size() < static_cast<size_t>(WCanvas::kMaskPad) + size_t(bh) * size_t(g.ink_stride))
+        return;
+    const int64_t bx = int64_t(x) + g.left + g.ink_x0, by = int64_t(y) + g.top + g.ink_y0;
+    if (bx >= canvas.GetW() || by >= canvas.GetH() || bx + bw <= 0 || by + bh <= 0) return;
+    // Something is drawn: the box overlaps the canvas, so its place fits an int.
+    canvas.ComposeMask(int(bx), int(by), bw, bh, {g.ink_mask.data() + WCanvas::kMaskPad, g.ink_stride}, pixel, alpha);
 }
 
 bool WChar::Create(WFont& font, uint32_t code, uint16_t pixel) {

@@ -56,10 +56,20 @@ struct WGlyph {
     std::vector<uint8_t> store;  // the bytes `coverage` points into
     // The inked box: columns ink_x0..ink_x1 - 1 and rows ink_y0..ink_y1 - 1 hold
     // every non-zero coverage value (empty when ink_x0 >= ink_x1). A draw walks
-    // only this box. It is found again by the next draw once `ink_stale` is set:
-    // a record handed out writable (GetChar, GetWiderChar, FindChar) and one
-    // built by hand are stale.
+    // only this box, and draws it from `ink_mask`: the box's coverage already
+    // turned into alphas 0..255, row r's first alpha at
+    // ink_mask[WCanvas::kMaskPad + r * ink_stride], each row with that many zero
+    // bytes before and after it (a WCanvas::MaskBlock). Box and mask are found
+    // again by the next draw once `ink_stale` is set: a record handed out
+    // writable (GetChar, GetWiderChar, FindChar) and one built by hand are stale.
+    // So whoever rewrites `coverage` after the record was drawn sets ink_stale
+    // (or takes the record again through GetChar or GetWiderChar); a draw of a
+    // record that is not stale shows the coverage as it was when last found.
+    // The mask keeps its memory when it is made again (no allocation unless the
+    // box grows).
     mutable int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
+    mutable int ink_stride = 0;
+    mutable std::vector<uint8_t> ink_mask;
     mutable bool ink_stale = true;
     void FindInk() const;
 };

@@ -1,0 +1,168 @@
+// One colour composed under a block of alphas (glyphs): the rows are read a
+// group of 8 pixels at a time straight from the block, which is padded with
+// zeros so that a group may start before a row's first alpha or end past its
+// last one. Covered groups are skipped by their bit; open groups take their
+// share of the colour without reading shares; mixed groups do the share
+// arithmetic eight pixels at once. The rules are those of WCanvas.h.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/WCanvas.h"
+
+namespace {
+constexpr int kShift = 3;  // groups of 8 pixels, as the canvas keeps them
+
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef int16_t I16x8 __attribute__((vector_size(16)));
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+
+inline uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
+
+inline U16x8 Splat(unsigned v) { return U16x8{} + uint16_t(v); }
+// Eight bytes (lowest first) into lanes, and back.
+inline U16x8 Widen(uint64_t bytes) {
+    U8x8 b;
+    std::memcpy(&b, &bytes, sizeof b);
+    return __builtin_convertvector(b, U16x8);
+}
+inline uint64_t Narrow(U16x8 v) {
+    const U8x8 b = __builtin_convertvector(v, U8x8);
+    uint64_t out;
+    std::memcpy(&out, &b, sizeof out);
+    return out;
+}
+inline U16x8 LoadPixels(const uint16_t* p) {
+    U16x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void StorePixels(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
+// m ? a : b, lane by lane (m all ones or zero)
+inline U16x8 Select(I16x8 m, U16x8 a, U16x8 b) { return (U16x8(m) & a) | (~U16x8(m) & b); }
+// v / 255 rounded in every lane (v up to 255 * 255), without a division.
+inline U16x8 Div255x8(U16x8 v) {
+#if defined(__SSE2__)
+    return U16x8(_mm_mulhi_epu16(__m128i(v + 128), __m128i(Splat(257))));
+#else
+    v += 127;
+    return (v + 1 + (v >> 8)) >> 8;
+#endif
+}
+inline U16x8 Min16(U16x8 v, unsigned top) {  // lanes below 32768
+#if defined(__SSE2__)
+    return U16x8(_mm_min_epi16(__m128i(v), __m128i(Splat(top))));
+#else
+    return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
+#endif
+}
+// 0xFF in every byte of v that is not 0, 0 in the others.
+inline uint64_t NonZeroBytes(uint64_t v) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+    const uint64_t top = (((v & kLow7) + kLow7) | v) & kTop;
+    return (top >> 7) * 0xFF;
+}
+
+// The colour of a draw, channel by channel, in every lane.
+struct Paint {
+    U16x8 red, green, blue;
+    explicit Paint(uint16_t colour)
+        : red(Splat(colour >> 11)), green(Splat((colour >> 5) & 63)), blue(Splat(colour & 31)) {}
+    // The colour's share s / 255 (s up to 255) in each lane, each channel rounded.
+    U16x8 Part(U16x8 s) const { return (Div255x8(red * s) << 11) | (Div255x8(green * s) << 5) | Div255x8(blue * s); }
+};
+
+// Eight open pixels under alphas `al`: each takes its alpha's share of the
+// colour; an alpha of 0 leaves the pixel as it was.
+inline void OverOpen(uint16_t* p, const Paint& paint, U16x8 al) {
+    StorePixels(p, Select(I16x8(al) == I16x8(U16x8{}), LoadPixels(p), paint.Part(al)));
+}
+
+// Eight pixels with remaining shares `shares` (a byte each) under alphas `al`
+// (also as the bytes a8): share = a * r / 255 of the colour goes under what is
+// there, added saturating, or taken alone where nothing was drawn yet (r = 255);
+// a share of 0 leaves the pixel. Returns the new shares.
+inline uint64_t OverShares(uint16_t* p, uint64_t shares, const Paint& paint, U16x8 al, uint64_t a8) {
+    // Most often the pixels drawn have nothing yet (a glyph next to the one
+    // before it in the group): no shares to weigh, 255 - a is left.
+    const uint64_t drawn = NonZeroBytes(a8);
+    if ((shares & drawn) == drawn) {
+        OverOpen(p, paint, al);
+        return shares ^ a8;
+    }
+    const U16x8 r = Widen(shares);
+    const U16x8 s = Div255x8(al * r);
+    const U16x8 old = LoadPixels(p);
+    const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
+    const U16x8 red = Min16(Div255x8(paint.red * s) + (base >> 11), 31);
+    const U16x8 green = Min16(Div255x8(paint.green * s) + ((base >> 5) & 63), 63);
+    const U16x8 blue = Min16(Div255x8(paint.blue * s) + (base & 31), 31);
+    StorePixels(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
+    return Narrow(r - s);
+}
+}  // namespace
+
+void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a) {
+    if (!IsValid() || w <= 0 || h <= 0 || a == 0 || !mask.alpha) return;
+    a = std::min(a, 255u);
+    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0);
+    const int cx1 = int(std::min<int64_t>(int64_t(x) + w, w_)), cy1 = int(std::min<int64_t>(int64_t(y) + h, h_));
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    BeginDraw();
+    rem_whole_ = false;
+    const Paint paint(c);
+    const U16x8 scale = Splat(a);
+    // Groups g0..g1 hold the columns cx0..gend - 1; a group's first column lies at
+    // most 7 before x, and its last at most 7 past the block: the padding.
+    const int gend = std::min(cx1, groups_ << kShift);
+    const int g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
+    const uint8_t* line = mask.alpha + ptrdiff_t(cy0 - y) * mask.stride;
+    const ptrdiff_t at = -ptrdiff_t(x);  // column k's alpha at line[k + at]
+    auto [P, R, F, O] = RowAt(cy0);
+    for (int row = cy0; row < cy1; ++row, line += mask.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
+        bool grew = false;  // a group became covered: the band summary must be redone
+        for (int g = g0; g <= g1; ++g) {
+            const int wi = g >> 6;
+            const uint64_t bit = uint64_t(1) << (g & 63);
+            if (F[wi] & bit) continue;
+            const int gs = g << kShift;
+            uint64_t a8 = Load8(line + (gs + at));
+            if (a8 == 0) continue;
+            U16x8 al = Widen(a8);
+            if (a != 255) {
+                al = Div255x8(al * scale);
+                a8 = Narrow(al);
+                if (a8 == 0) continue;
+            }
+            uint64_t shares;
+            if (O[wi] & bit) {
+                O[wi] &= ~bit;
+                OverOpen(P + gs, paint, al);
+                shares = ~a8;
+            } else {
+                shares = OverShares(P + gs, Load8(R + gs), paint, al, a8);
+            }
+            Store8(R + gs, shares);
+            if (shares == 0) {
+                F[wi] |= bit;
+                grew = true;
+            }
+        }
+        if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
+        // The columns past the groups, kept one by one.
+        for (int k = std::max(cx0, gend); k < cx1; ++k) {
+            unsigned v = line[k + at];
+            if (a != 255) v = ((v * a + 128) * 257) >> 16;  // v * a / 255 rounded, as Div255x8
+            if (v) ComposeRun(k, row, 1, c, v);
+        }
+    }
+}
