@@ -144,10 +144,9 @@ struct Bits {
         }
     }
     Store8(r, shares);
-    if (!shares) {
-        b.full |= one;
-        b.grew = true;
-    }
+    const uint64_t full = shares == 0 ? one : 0;
+    b.full |= full;
+    b.grew |= full != 0;
 }
 
 #if defined(VD_LINES_WIDE)
@@ -156,17 +155,13 @@ struct Bits {
 VD_WIDE __m256i Div255x16(__m256i v) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
-// The group bits of one half of a pair after it was composed to `shares`.
+// The group bits of one half of a pair after it was composed to `shares`
+// (open again where nothing was drawn), without branches on the shares.
 VD_WIDE void Settle(uint64_t shares, uint64_t one, Bits& b) {
-    if (shares == 0) {
-        b.full |= one;
-        b.open &= ~one;
-        b.grew = true;
-    } else if (shares == ~uint64_t(0)) {
-        b.open |= one;  // nothing was drawn there
-    } else {
-        b.open &= ~one;
-    }
+    const uint64_t full = shares == 0 ? one : 0;
+    b.full |= full;
+    b.open = (b.open & ~one) | (shares == ~uint64_t(0) ? one : 0);
+    b.grew |= full != 0;
 }
 // Two neighbouring groups not covered (bits lo and hi), sixteen pixels at once:
 // the same composition as Group8.
@@ -192,8 +187,9 @@ VD_WIDE void Pair16(uint16_t* p, uint8_t* r, const uint16_t* src, const uint8_t*
         return;
     }
     // the shares, 255 in the open groups (their stored shares are not kept)
-    const __m128i rs = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)),
-                                    _mm_set_epi64x(open_hi ? -1 : 0, open_lo ? -1 : 0));
+    const __m128i rs = open_lo && open_hi ? ones
+                                          : _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)),
+                                                         _mm_set_epi64x(open_hi ? -1 : 0, open_lo ? -1 : 0));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m128i next;
     const __m128i zero = _mm_setzero_si128();
