@@ -100,6 +100,15 @@ inline uint64_t Blend8(uint16_t* p, U16x8 c, U16x8 a, U16x8 r) {
     return Narrow(r - s);
 }
 
+// Blend8 over eight open pixels (r = 255): each takes its alpha's share of its
+// colour, none past the channel's top, so no saturation and no old colour
+// but where the alpha is 0.
+inline uint64_t BlendOpen8(uint16_t* p, U16x8 c, U16x8 a, uint64_t a8) {
+    const U16x8 red = Div255((c >> 11) * a), green = Div255(((c >> 5) & 63) * a), blue = Div255((c & 31) * a);
+    StoreColours(p, Select(U16x8(I16x8(a) == I16x8(U16x8{})), Colours(p), (red << 11) | (green << 5) | blue));
+    return ~a8;
+}
+
 // Group bit updates of one line, gathered for the words of its row.
 struct Bits {
     uint64_t open, full;
@@ -131,7 +140,7 @@ struct Bits {
             StoreColours(p, Select(ByteMask(a8), c, Colours(p)));
             shares = ~a8;
         } else {
-            shares = Blend8(p, c, a, Splat(255));
+            shares = BlendOpen8(p, c, a, a8);
         }
     } else {
         shares = Load8(r);
@@ -186,12 +195,28 @@ VD_WIDE void Pair16(uint16_t* p, uint8_t* r, const uint16_t* src, const uint8_t*
         b.grew = true;
         return;
     }
-    // the shares, 255 in the open groups (their stored shares are not kept)
-    const __m128i rs = open_lo && open_hi ? ones
-                                          : _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)),
-                                                         _mm_set_epi64x(open_hi ? -1 : 0, open_lo ? -1 : 0));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
     __m128i next;
+    if (open_lo && open_hi) {
+        // nothing drawn there yet: each pixel takes its alpha's share of its
+        // colour (never past the channel's top), the rest stays open
+        const __m256i red = Div255x16(_mm256_mullo_epi16(_mm256_srli_epi16(c, 11), a));
+        const __m256i green = Div255x16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(c, 5), m6), a));
+        const __m256i blue = Div255x16(_mm256_mullo_epi16(_mm256_and_si256(c, m5), a));
+        const __m256i out =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(red, 11), _mm256_slli_epi16(green, 5)), blue);
+        const __m256i none = _mm256_cmpeq_epi16(a, _mm256_setzero_si256());
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(out, old, none));
+        next = _mm_xor_si128(a8, ones);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(r), next);
+        Settle(uint64_t(_mm_cvtsi128_si64(next)), lo, b);
+        Settle(uint64_t(_mm_extract_epi64(next, 1)), hi, b);
+        return;
+    }
+    // the shares, 255 in an open group (its stored shares are not kept)
+    const __m128i rs = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)),
+                                    _mm_set_epi64x(open_hi ? -1 : 0, open_lo ? -1 : 0));
     const __m128i zero = _mm_setzero_si128();
     const auto whole_or_none = [&](__m128i v) {
         return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, ones))) == 0xFFFF;
@@ -207,7 +232,6 @@ VD_WIDE void Pair16(uint16_t* p, uint8_t* r, const uint16_t* src, const uint8_t*
         const __m256i rv = _mm256_cvtepu8_epi16(rs);
         const __m256i s = Div255x16(_mm256_mullo_epi16(a, rv));
         const __m256i base = _mm256_andnot_si256(_mm256_cmpeq_epi16(rv, _mm256_set1_epi16(255)), old);
-        const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
         const __m256i red = _mm256_min_epi16(
             _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(_mm256_srli_epi16(c, 11), s)), _mm256_srli_epi16(base, 11)),
             m5);
