@@ -196,6 +196,7 @@ public:
     // Tests: compose lines with the plain vectors even where the processor has
     // wider ones.
     static void UsePlainVectors(bool plain);
+    // --- end of whole pictures of decoded lines ---
 
 private:
     static bool ManyGroupsSet(const uint64_t* words, int g0, int g1);

@@ -2,9 +2,10 @@
 // same composition as the span primitives (see WCanvas.h), organised for
 // pictures drawn over and over: per line the groups of 8 that are covered are
 // skipped a word of group bits at a time, open groups inside the line's opaque
-// stretch take its colours in straight copies, and the share arithmetic runs
-// only on the groups left. On processors with AVX2 the groups left go sixteen
-// pixels at a time where two neighbours both need work.
+// stretch take its colours in straight copies, open groups take their share
+// of translucent colours without share arithmetic, and the full arithmetic
+// runs only on groups partly drawn already. On processors with AVX2 the groups
+// left go sixteen pixels at a time where two neighbours both need work.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -302,81 +303,76 @@ template <bool Wide>
         b = int(std::clamp<int64_t>(lx + std::max(ln.length, 0), 0, t.grouped));
         return a < b;
     };
-    int a = 0, b = 0;
-    bool have = r0 < r1 && columns(r0, a, b);
+    // No prefetching ahead: the next line often falls on covered groups, and
+    // fetching its pixels all the same cost more than it saved.
     for (int r = r0; r < r1; ++r) {
+        int a, b;
+        if (!columns(r, a, b)) continue;
         const int cy = y + r;
         const size_t row = size_t(cy) * size_t(t.w);
-        int na = 0, nb = 0;
-        const bool next = r + 1 < r1 && columns(r + 1, na, nb);
-        if (have) {
-            const WCanvas::Line& ln = lines[r];
-            const int lx = int(int64_t(x) + ln.offset);  // within the int range as the line reaches the canvas
-            // colour and alpha of canvas column k: src[k - lx], al[k - lx]
-            const uint16_t* src = ln.pixels;
-            const uint8_t* al = ln.alphas;
-            uint16_t* P = t.pix + row;
-            uint8_t* R = t.rem + row;
-            uint64_t* F = t.full + size_t(cy) * size_t(t.row_words);
-            uint64_t* O = t.open + size_t(cy) * size_t(t.row_words);
-            // the groups wholly inside the opaque stretch: [gA, gB)
-            int gA = 0, gB = 0;
-            if (ua == 255 && ln.solid_from < ln.solid_to) {
-                const int64_t sa = std::max<int64_t>(a, int64_t(lx) + ln.solid_from);
-                const int64_t sb = std::min<int64_t>(b, int64_t(lx) + ln.solid_to);
-                if (sa < sb) {
-                    gA = int((sa + 7) >> 3);
-                    gB = int(sb >> 3);
-                }
+        const WCanvas::Line& ln = lines[r];
+        const int lx = int(int64_t(x) + ln.offset);  // within the int range as the line reaches the canvas
+        // colour and alpha of canvas column k: src[k - lx], al[k - lx]
+        const uint16_t* src = ln.pixels;
+        const uint8_t* al = ln.alphas;
+        uint16_t* P = t.pix + row;
+        uint8_t* R = t.rem + row;
+        uint64_t* F = t.full + size_t(cy) * size_t(t.row_words);
+        uint64_t* O = t.open + size_t(cy) * size_t(t.row_words);
+        // the groups wholly inside the opaque stretch: [gA, gB)
+        int gA = 0, gB = 0;
+        if (ua == 255 && ln.solid_from < ln.solid_to) {
+            const int64_t sa = std::max<int64_t>(a, int64_t(lx) + ln.solid_from);
+            const int64_t sb = std::min<int64_t>(b, int64_t(lx) + ln.solid_to);
+            if (sa < sb) {
+                gA = int((sa + 7) >> 3);
+                gB = int(sb >> 3);
             }
-            const int g0 = a >> 3, g1 = (b - 1) >> 3;  // inclusive
-            Bits bits{0, 0, false};
-            for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
-                bits.full = F[wi];
-                uint64_t todo = ~bits.full & GroupsInWord(wi, g0, g1);
-                if (!todo) continue;
-                bits.open = O[wi];
-                if (gA < gB && wi >= gA >> 6 && wi <= (gB - 1) >> 6) {
-                    uint64_t fill = todo & bits.open & GroupsInWord(wi, gA, gB - 1);
-                    if (fill) {
-                        todo &= ~fill;
-                        bits.open &= ~fill;
-                        bits.full |= fill;
-                        bits.grew = true;
-                        do {
-                            const int bit = __builtin_ctzll(fill);
-                            const uint64_t rest = ~(fill >> bit);
-                            const int run = rest ? __builtin_ctzll(rest) : 64 - bit;
-                            const int gs = ((wi << 6) + bit) << 3;
-                            CopyGroups<Wide>(P + gs, src + (gs - lx), run);
-                            fill &= run + bit >= 64 ? 0 : ~uint64_t(0) << (run + bit);
-                        } while (fill);
-                    }
-                }
-                while (todo) {
-                    const int bit = __builtin_ctzll(todo);
-                    todo &= todo - 1;
-                    const int gs = ((wi << 6) + bit) << 3;
-                    const uint64_t one = uint64_t(1) << bit;
-#if defined(VD_LINES_WIDE)
-                    if constexpr (Wide) {
-                        if (todo & (one << 1)) {  // the next group needs work too (no wrap: one << 1 is 0 at bit 63)
-                            todo &= ~(one << 1);
-                            Pair16(P + gs, R + gs, src + (gs - lx), al + (gs - lx), ua, one, one << 1, bits);
-                            continue;
-                        }
-                    }
-#endif
-                    Group8(P + gs, R + gs, src + (gs - lx), al + (gs - lx), ua, one, bits);
-                }
-                F[wi] = bits.full;
-                O[wi] = bits.open;
-            }
-            if (bits.grew && (cy >> 3) < t.bands) t.band_stale[cy >> 3] = 1;
         }
-        a = na;
-        b = nb;
-        have = next;
+        const int g0 = a >> 3, g1 = (b - 1) >> 3;  // inclusive
+        Bits bits{0, 0, false};
+        for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
+            bits.full = F[wi];
+            uint64_t todo = ~bits.full & GroupsInWord(wi, g0, g1);
+            if (!todo) continue;
+            bits.open = O[wi];
+            if (gA < gB && wi >= gA >> 6 && wi <= (gB - 1) >> 6) {
+                uint64_t fill = todo & bits.open & GroupsInWord(wi, gA, gB - 1);
+                if (fill) {
+                    todo &= ~fill;
+                    bits.open &= ~fill;
+                    bits.full |= fill;
+                    bits.grew = true;
+                    do {
+                        const int bit = __builtin_ctzll(fill);
+                        const uint64_t rest = ~(fill >> bit);
+                        const int run = rest ? __builtin_ctzll(rest) : 64 - bit;
+                        const int gs = ((wi << 6) + bit) << 3;
+                        CopyGroups<Wide>(P + gs, src + (gs - lx), run);
+                        fill &= run + bit >= 64 ? 0 : ~uint64_t(0) << (run + bit);
+                    } while (fill);
+                }
+            }
+            while (todo) {
+                const int bit = __builtin_ctzll(todo);
+                todo &= todo - 1;
+                const int gs = ((wi << 6) + bit) << 3;
+                const uint64_t one = uint64_t(1) << bit;
+#if defined(VD_LINES_WIDE)
+                if constexpr (Wide) {
+                    if (todo & (one << 1)) {  // the next group needs work too (no wrap: one << 1 is 0 at bit 63)
+                        todo &= ~(one << 1);
+                        Pair16(P + gs, R + gs, src + (gs - lx), al + (gs - lx), ua, one, one << 1, bits);
+                        continue;
+                    }
+                }
+#endif
+                Group8(P + gs, R + gs, src + (gs - lx), al + (gs - lx), ua, one, bits);
+            }
+            F[wi] = bits.full;
+            O[wi] = bits.open;
+        }
+        if (bits.grew && (cy >> 3) < t.bands) t.band_stale[cy >> 3] = 1;
     }
 }
 
