@@ -169,7 +169,7 @@ TEST_P(CanvasLines, LinesGivenStraightClipAndKeepTheRule) {
         const char* name;
         int x, y;
         unsigned alpha;
-        bool cover_first;  // a translucent layer under part of the canvas first
+        bool cover_first;  // a translucent layer over some of the canvas first
     } cases[] = {
         {"inside", 3, 1, 255, false},
         {"inside, over a translucent layer", 5, 0, 255, true},
