@@ -191,6 +191,28 @@ public:
         if (source_done_.load(std::memory_order_relaxed)) Reset();
     }
 
+    // --- whole pictures of decoded lines, one call each (WCanvasLines.cpp) ---
+    // Entries readable before and after each line's arrays, all transparent, so
+    // that whole vectors may be read across the line's ends.
+    static constexpr int kLinePad = 16;
+    // One decoded line: `length` colours and alphas (0..255, 0 where nothing is
+    // drawn) from column `offset` of the picture on, each array with kLinePad
+    // transparent entries on either side. The alphas of [solid_from, solid_to)
+    // (indexes into the line) are all 255.
+    struct Line {
+        int offset = 0, length = 0;
+        int solid_from = 0, solid_to = 0;
+        const uint16_t* pixels = nullptr;
+        const uint8_t* alphas = nullptr;
+    };
+    // Composes `count` lines, line i on row y + i with the picture's column 0 at
+    // column x, every alpha times `alpha` (0..255), clipped to the canvas.
+    void ComposeLines(int x, int y, const Line* lines, int count, unsigned alpha);
+    // Tests: compose lines with the plain vectors even where the processor has
+    // wider ones.
+    static void UsePlainVectors(bool plain);
+    // --- end of whole pictures of decoded lines ---
+
 private:
     static bool ManyGroupsSet(const uint64_t* words, int g0, int g1);
     template <class Src>

@@ -126,8 +126,8 @@ struct DecodeSink {
 };
 // The lines of a sprite decoded once: the columns [first, end) of each line
 // that draw something, with kPad transparent columns on either side, so that a
-// draw can compose whole groups of 8 canvas pixels straight from here.
-constexpr int kPad = 8;
+// draw can compose whole groups of canvas pixels straight from here.
+constexpr int kPad = WCanvas::kLinePad;
 // Sets larger than this many pixels are not kept (such a sprite is decoded at
 // each draw): a small file of long runs could otherwise ask for a lot of memory.
 constexpr size_t kMaxLinePixels = size_t(4) << 20;
@@ -141,11 +141,7 @@ std::mutex& LinesLock() {
 }  // namespace
 
 struct WSpriteLines {
-    struct Row {
-        int first = 0, end = 0;  // columns drawing something: [first, end)
-        size_t at = 0;           // index of column first - kPad in the arrays
-    };
-    std::vector<Row> rows;
+    std::vector<WCanvas::Line> rows;  // pointing into colours and alphas
     std::vector<uint16_t> colours;
     std::vector<uint8_t> alphas;
     std::array<uint16_t, 256> palette{};  // the palette the colours were taken from
@@ -237,6 +233,7 @@ const WSpriteLines* WSprite::MakeLines() const {
     std::memcpy(made->palette.data(), palette_, sizeof made->palette);
     made->generation = now ? now->generation + 1 : 1;
     made->rows.resize(size_t(h_));
+    std::vector<size_t> at(size_t(h_), 0);  // index of each line's column first - kPad in the arrays
     std::vector<uint16_t> pix(static_cast<size_t>(w_));
     std::vector<uint8_t> alpha(static_cast<size_t>(w_));
     const uint8_t* end = data_ + size_;
@@ -253,16 +250,36 @@ const WSpriteLines* WSprite::MakeLines() const {
         if (first == last) continue;
         total += size_t(last - first) + 2 * kPad;
         if (total > kMaxLinePixels) return nullptr;
-        WSpriteLines::Row& r = made->rows[size_t(row)];
-        r.first = first;
-        r.end = last;
-        r.at = made->colours.size();
-        made->colours.resize(r.at + kPad, 0);
-        made->alphas.resize(r.at + kPad, 0);
+        WCanvas::Line& r = made->rows[size_t(row)];
+        r.offset = first;
+        r.length = last - first;
+        // the longest stretch of opaque pixels
+        for (int k = first; k < last;) {
+            if (alpha[size_t(k)] != 255) {
+                ++k;
+                continue;
+            }
+            int e = k + 1;
+            while (e < last && alpha[size_t(e)] == 255) ++e;
+            if (e - k > r.solid_to - r.solid_from) {
+                r.solid_from = k - first;
+                r.solid_to = e - first;
+            }
+            k = e;
+        }
+        at[size_t(row)] = made->colours.size();
+        made->colours.resize(at[size_t(row)] + kPad, 0);
+        made->alphas.resize(at[size_t(row)] + kPad, 0);
         made->colours.insert(made->colours.end(), pix.begin() + first, pix.begin() + last);
         made->alphas.insert(made->alphas.end(), alpha.begin() + first, alpha.begin() + last);
         made->colours.resize(made->colours.size() + kPad, 0);
         made->alphas.resize(made->alphas.size() + kPad, 0);
+    }
+    for (int row = 0; row < h_; ++row) {
+        WCanvas::Line& r = made->rows[size_t(row)];
+        if (r.length == 0) continue;
+        r.pixels = made->colours.data() + at[size_t(row)] + kPad;
+        r.alphas = made->alphas.data() + at[size_t(row)] + kPad;
     }
     made->older = std::move(lines_owner_);
     lines_owner_ = std::move(made);
@@ -271,31 +288,11 @@ const WSpriteLines* WSprite::MakeLines() const {
 }
 
 // Rows y0..y1 - 1 of the decoded lines onto the canvas, the sprite's column 0 at
-// canvas column `left` (rows and columns already clipped to lie on the canvas).
+// canvas column `left` (rows already clipped to lie on the canvas, and some
+// column of the sprite on it).
 void WSprite::DrawLines(WCanvas& dst, const WSpriteLines& lines, int64_t left, int64_t top, int y0, int y1,
                         unsigned alpha) const {
-    const int64_t cw = dst.GetW();
-    // canvas columns [a, b) of a row, empty when it draws nothing there
-    auto columns = [&](int row, int& a, int& b) {
-        const WSpriteLines::Row& r = lines.rows[size_t(row)];
-        a = int(std::max<int64_t>(left + r.first, 0));
-        b = int(std::min<int64_t>(left + r.end, cw));
-        return a < b;
-    };
-    for (int row = y0; row < y1; ++row) {
-        const WSpriteLines::Row& r = lines.rows[size_t(row)];
-        int a, b, na, nb;
-        if (row + 1 < y1 && columns(row + 1, na, nb))
-            dst.Prefetch(na, int(top + row + 1), nb - na);  // the next line's pixels, while this one is drawn
-        if (!columns(row, a, b)) continue;
-        const int cy = int(top + row);
-        if (dst.SpanCovered(a, cy, b - a)) continue;  // the whole line would be hidden
-        // from the group of the first column drawn to the group of the last; the
-        // padding columns that brings in are transparent
-        const int from = a & ~7, to = int(std::min<int64_t>(cw, (b + 7) & ~7));
-        const size_t at = r.at + size_t(from - left - (r.first - kPad));
-        dst.ComposeAlpha(from, cy, to - from, lines.colours.data() + at, lines.alphas.data() + at, alpha);
-    }
+    dst.ComposeLines(int(left), int(top + y0), lines.rows.data() + y0, y1 - y0, alpha);
 }
 
 const uint8_t* WSprite::LineStart(int y) const {

@@ -50,4 +50,50 @@ inline std::vector<uint16_t> Palette() {
     return p;
 }
 
+// A random w x h sprite with every operation: skips, runs and literal indexes
+// (as long as 63 pixels, so that opaque stretches cross many groups of 8),
+// single alpha pixels and alpha runs. `next(n)` gives a random number below n.
+template <class Next>
+inline std::vector<uint8_t> Random(int w, int h, Next&& next, int32_t ax = 0, int32_t ay = 0) {
+    std::vector<std::vector<uint8_t>> lines;
+    for (int y = 0; y < h; ++y) {
+        std::vector<uint8_t> l;
+        for (int x = 0; x < w;) {
+            const int longest = w - x < 63 ? w - x : 63;
+            const int n = 1 + int(next(uint32_t(next(3) == 0 ? longest : (longest < 12 ? longest : 12))));
+            switch (next(6)) {
+                case 0:  // skip
+                    l.push_back(uint8_t(0xC0 | n));
+                    break;
+                case 1:
+                case 2:  // run
+                    l.push_back(uint8_t(0x80 | n));
+                    l.push_back(uint8_t(next(256)));
+                    break;
+                case 3:  // literal indexes
+                    l.push_back(uint8_t(0x40 | n));
+                    for (int k = 0; k < n; ++k) l.push_back(uint8_t(next(256)));
+                    break;
+                case 4:  // one pixel with an alpha
+                    l.push_back(uint8_t(0x20 | next(32)));
+                    l.push_back(uint8_t(next(256)));
+                    x += 1;
+                    continue;
+                default: {  // run with an alpha (at most 31)
+                    const int m = n < 31 ? n : 31;
+                    l.push_back(uint8_t(m));
+                    l.push_back(uint8_t(next(256)));
+                    l.push_back(uint8_t(next(32)));
+                    x += m;
+                    continue;
+                }
+            }
+            x += n;
+        }
+        l.push_back(0);
+        lines.push_back(l);
+    }
+    return Build(ax, ay, w, lines);
+}
+
 }  // namespace testsprite
