@@ -4,14 +4,13 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/CanvasVectors.h"
 #include "engine/WBackend.h"
 #include "engine/WObject.h"
 
 namespace {
+using namespace canvasvec;
+
 constexpr int kMaxCanvasSide = 16384;
 constexpr int kGroupShift = 3;  // groups of 8 pixels: one 64-bit word of shares
 constexpr int kGroup = 1 << kGroupShift;
@@ -22,21 +21,6 @@ constexpr uint16_t kKey = 0xF81F;
 inline unsigned Div255(unsigned v) {
     v += 127;
     return (v + 1 + (v >> 8)) >> 8;
-}
-
-inline uint64_t Load8(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
-
-// The bits of groups g0..g1 (inclusive) that fall in word wi of a row's group bits.
-inline uint64_t GroupsInWord(int wi, int g0, int g1) {
-    uint64_t mask = ~uint64_t(0);
-    if (wi == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);
-    if (wi == g1 >> 6 && (g1 & 63) != 63) mask &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
-    return mask;
 }
 
 // n pixels of colour c, sixteen bytes a store.
@@ -101,48 +85,12 @@ inline unsigned Compose(uint16_t& p, unsigned r, uint16_t c, unsigned a) {
     return r - share;
 }
 
-// Eight pixels at a time: colours and alphas in 16-bit lanes (GCC and clang
-// vector extensions; SSE2 on x86-64, NEON on ARM).
-typedef uint16_t U16x8 __attribute__((vector_size(16)));
-typedef int16_t I16x8 __attribute__((vector_size(16)));
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
-
 struct Lanes {
     U16x8 c;      // colours
     U16x8 a;      // alphas 0..255 (0 leaves the pixel alone)
     uint64_t a8;  // the same alphas a byte each, lowest lane first
 };
 
-inline U16x8 Splat(unsigned v) { return U16x8{} + uint16_t(v); }
-inline U16x8 LoadColours(const uint16_t* s) {
-    U16x8 v;
-    std::memcpy(&v, s, sizeof v);
-    return v;
-}
-inline U16x8 LoadBytes(const uint8_t* s) {
-    U8x8 b;
-    std::memcpy(&b, s, sizeof b);
-    return __builtin_convertvector(b, U16x8);
-}
-// m ? a : b, lane by lane (m from a comparison: all ones or zero)
-inline U16x8 Select(I16x8 m, U16x8 a, U16x8 b) { return (U16x8(m) & a) | (~U16x8(m) & b); }
-// Div255 in every lane (v up to 255 * 255): (v + 128) * 257 / 65536, the same
-// values, as one multiplication keeping the high half where there is one.
-inline U16x8 Div255x8(U16x8 v) {
-#if defined(__SSE2__)
-    return U16x8(_mm_mulhi_epu16(__m128i(v + 128), __m128i(Splat(257))));
-#else
-    v += 127;
-    return (v + 1 + (v >> 8)) >> 8;
-#endif
-}
-inline U16x8 Min16(U16x8 v, unsigned top) {
-#if defined(__SSE2__)
-    return U16x8(_mm_min_epi16(__m128i(v), __m128i(Splat(top))));  // lanes below 32768
-#else
-    return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
-#endif
-}
 inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Splat(kKey)), U16x8{}, a); }
 
 // Compose, eight pixels at once: p holds the 8 pixels, `shares` their remaining

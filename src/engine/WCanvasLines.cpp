@@ -10,80 +10,26 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/CanvasVectors.h"
 #include "engine/WCanvas.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VD_LINES_WIDE 1
 #endif
 
 namespace {
-typedef uint16_t U16x8 __attribute__((vector_size(16)));
-typedef int16_t I16x8 __attribute__((vector_size(16)));
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
+using namespace canvasvec;
 
 std::atomic<bool> g_plain{false};
 
-inline uint64_t Load8(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
-
-// The bits of groups g0..g1 (inclusive) that fall in word wi, which lies
-// between the words of g0 and g1.
-inline uint64_t GroupsInWord(int wi, int g0, int g1) {
-    uint64_t mask = ~uint64_t(0);
-    if (wi == g0 >> 6) mask &= ~uint64_t(0) << (g0 & 63);
-    if (wi == g1 >> 6 && (g1 & 63) != 63) mask &= (uint64_t(1) << ((g1 & 63) + 1)) - 1;
-    return mask;
-}
 // Every byte of v 0 or 255.
 inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
 
-inline U16x8 Splat(unsigned v) { return U16x8{} + uint16_t(v); }
-inline U16x8 Colours(const uint16_t* s) {
-    U16x8 v;
-    std::memcpy(&v, s, sizeof v);
-    return v;
-}
-inline void StoreColours(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
-inline U16x8 Widen(uint64_t bytes) {
-    U8x8 b;
-    std::memcpy(&b, &bytes, sizeof b);
-    return __builtin_convertvector(b, U16x8);
-}
-inline uint64_t Narrow(U16x8 v) {
-    const U8x8 b = __builtin_convertvector(v, U8x8);
-    uint64_t out;
-    std::memcpy(&out, &b, sizeof out);
-    return out;
-}
 // Lanes all ones where the byte of v (0 or 255) is 255.
 inline U16x8 ByteMask(uint64_t v) {
     const U16x8 w = Widen(v);
     return w | (w << 8);
-}
-inline U16x8 Select(U16x8 m, U16x8 a, U16x8 b) { return (m & a) | (~m & b); }
-// v / 255 rounded in every lane (v up to 255 * 255).
-inline U16x8 Div255(U16x8 v) {
-#if defined(__SSE2__)
-    return U16x8(_mm_mulhi_epu16(__m128i(v + 128), __m128i(Splat(257))));
-#else
-    v += 127;
-    return (v + 1 + (v >> 8)) >> 8;
-#endif
-}
-inline U16x8 AtMost(U16x8 v, unsigned top) {
-#if defined(__SSE2__)
-    return U16x8(_mm_min_epi16(__m128i(v), __m128i(Splat(top))));  // lanes below 32768
-#else
-    return Select(U16x8(I16x8(v) > I16x8(Splat(top))), Splat(top), v);
-#endif
 }
 
 // Eight pixels at p with remaining shares r take colours c at alphas a: the
@@ -91,12 +37,12 @@ inline U16x8 AtMost(U16x8 v, unsigned top) {
 // open (r = 255), added saturating where it is partly drawn. Returns the new
 // shares as bytes.
 inline uint64_t Blend8(uint16_t* p, U16x8 c, U16x8 a, U16x8 r) {
-    const U16x8 s = Div255(a * r);
-    const U16x8 old = Colours(p);
+    const U16x8 s = Div255x8(a * r);
+    const U16x8 old = LoadColours(p);
     const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));
-    const U16x8 red = AtMost(Div255((c >> 11) * s) + (base >> 11), 31);
-    const U16x8 green = AtMost(Div255(((c >> 5) & 63) * s) + ((base >> 5) & 63), 63);
-    const U16x8 blue = AtMost(Div255((c & 31) * s) + (base & 31), 31);
+    const U16x8 red = Min16(Div255x8((c >> 11) * s) + (base >> 11), 31);
+    const U16x8 green = Min16(Div255x8(((c >> 5) & 63) * s) + ((base >> 5) & 63), 63);
+    const U16x8 blue = Min16(Div255x8((c & 31) * s) + (base & 31), 31);
     StoreColours(p, Select(U16x8(I16x8(s) == I16x8(U16x8{})), old, (red << 11) | (green << 5) | blue));
     return Narrow(r - s);
 }
@@ -105,8 +51,8 @@ inline uint64_t Blend8(uint16_t* p, U16x8 c, U16x8 a, U16x8 r) {
 // colour, none past the channel's top, so no saturation and no old colour
 // but where the alpha is 0.
 inline uint64_t BlendOpen8(uint16_t* p, U16x8 c, U16x8 a, uint64_t a8) {
-    const U16x8 red = Div255((c >> 11) * a), green = Div255(((c >> 5) & 63) * a), blue = Div255((c & 31) * a);
-    StoreColours(p, Select(U16x8(I16x8(a) == I16x8(U16x8{})), Colours(p), (red << 11) | (green << 5) | blue));
+    const U16x8 red = Div255x8((c >> 11) * a), green = Div255x8(((c >> 5) & 63) * a), blue = Div255x8((c & 31) * a);
+    StoreColours(p, Select(U16x8(I16x8(a) == I16x8(U16x8{})), LoadColours(p), (red << 11) | (green << 5) | blue));
     return ~a8;
 }
 
@@ -123,11 +69,11 @@ struct Bits {
     if (!a8) return;
     U16x8 a = Widen(a8);
     if (ua != 255) {
-        a = Div255(a * Splat(ua));
+        a = Div255x8(a * Splat(ua));
         a8 = Narrow(a);
         if (!a8) return;
     }
-    const U16x8 c = Colours(src);
+    const U16x8 c = LoadColours(src);
     uint64_t shares;
     if (b.open & one) {
         b.open &= ~one;
@@ -138,7 +84,7 @@ struct Bits {
             return;
         }
         if (WholeOrNone(a8)) {
-            StoreColours(p, Select(ByteMask(a8), c, Colours(p)));
+            StoreColours(p, Select(ByteMask(a8), c, LoadColours(p)));
             shares = ~a8;
         } else {
             shares = BlendOpen8(p, c, a, a8);
@@ -147,7 +93,7 @@ struct Bits {
         shares = Load8(r);
         if (WholeOrNone(a8) && WholeOrNone(shares)) {
             const uint64_t put = a8 & shares;
-            if (put) StoreColours(p, Select(ByteMask(put), c, Colours(p)));
+            if (put) StoreColours(p, Select(ByteMask(put), c, LoadColours(p)));
             shares &= ~a8;
         } else {
             shares = Blend8(p, c, a, Widen(shares));
@@ -268,12 +214,12 @@ template <bool Wide>
     if constexpr (Wide) {
         int k = 0;
         for (; k + 2 <= n; k += 2) CopyPair(d + 8 * k, s + 8 * k);
-        if (k < n) StoreColours(d + 8 * k, Colours(s + 8 * k));
+        if (k < n) StoreColours(d + 8 * k, LoadColours(s + 8 * k));
         return;
     }
 #endif
     for (int k = 0; k < n; ++k) {
-        U16x8 v = Colours(s + 8 * k);
+        U16x8 v = LoadColours(s + 8 * k);
 #if defined(VD_LINES_WIDE)
         __asm__("" : "+x"(v));  // kept as vector moves, not turned into a call
 #endif

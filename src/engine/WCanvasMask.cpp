@@ -8,63 +8,14 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/CanvasVectors.h"
 #include "engine/WCanvas.h"
 
 namespace {
+using namespace canvasvec;
+
 constexpr int kShift = 3;  // groups of 8 pixels, as the canvas keeps them
 
-typedef uint16_t U16x8 __attribute__((vector_size(16)));
-typedef int16_t I16x8 __attribute__((vector_size(16)));
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
-
-inline uint64_t Load8(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
-
-inline U16x8 Splat(unsigned v) { return U16x8{} + uint16_t(v); }
-// Eight bytes (lowest first) into lanes, and back.
-inline U16x8 Widen(uint64_t bytes) {
-    U8x8 b;
-    std::memcpy(&b, &bytes, sizeof b);
-    return __builtin_convertvector(b, U16x8);
-}
-inline uint64_t Narrow(U16x8 v) {
-    const U8x8 b = __builtin_convertvector(v, U8x8);
-    uint64_t out;
-    std::memcpy(&out, &b, sizeof out);
-    return out;
-}
-inline U16x8 LoadPixels(const uint16_t* p) {
-    U16x8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void StorePixels(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
-// m ? a : b, lane by lane (m all ones or zero)
-inline U16x8 Select(I16x8 m, U16x8 a, U16x8 b) { return (U16x8(m) & a) | (~U16x8(m) & b); }
-// v / 255 rounded in every lane (v up to 255 * 255), without a division.
-inline U16x8 Div255x8(U16x8 v) {
-#if defined(__SSE2__)
-    return U16x8(_mm_mulhi_epu16(__m128i(v + 128), __m128i(Splat(257))));
-#else
-    v += 127;
-    return (v + 1 + (v >> 8)) >> 8;
-#endif
-}
-inline U16x8 Min16(U16x8 v, unsigned top) {  // lanes below 32768
-#if defined(__SSE2__)
-    return U16x8(_mm_min_epi16(__m128i(v), __m128i(Splat(top))));
-#else
-    return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
-#endif
-}
 // 0xFF in every byte of v that is not 0, 0 in the others.
 inline uint64_t NonZeroBytes(uint64_t v) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
@@ -84,7 +35,7 @@ struct Paint {
 // Eight open pixels under alphas `al`: each takes its alpha's share of the
 // colour; an alpha of 0 leaves the pixel as it was.
 inline void OverOpen(uint16_t* p, const Paint& paint, U16x8 al) {
-    StorePixels(p, Select(I16x8(al) == I16x8(U16x8{}), LoadPixels(p), paint.Part(al)));
+    StoreColours(p, Select(I16x8(al) == I16x8(U16x8{}), LoadColours(p), paint.Part(al)));
 }
 
 // Eight pixels with remaining shares `shares` (a byte each) under alphas `al`
@@ -101,12 +52,12 @@ inline uint64_t OverShares(uint16_t* p, uint64_t shares, const Paint& paint, U16
     }
     const U16x8 r = Widen(shares);
     const U16x8 s = Div255x8(al * r);
-    const U16x8 old = LoadPixels(p);
+    const U16x8 old = LoadColours(p);
     const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
     const U16x8 red = Min16(Div255x8(paint.red * s) + (base >> 11), 31);
     const U16x8 green = Min16(Div255x8(paint.green * s) + ((base >> 5) & 63), 63);
     const U16x8 blue = Min16(Div255x8(paint.blue * s) + (base & 31), 31);
-    StorePixels(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
+    StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
     return Narrow(r - s);
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasReference.h"
 #include "SpriteBytes.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
@@ -24,42 +25,8 @@ struct Random {
     }
 };
 
-// The front-to-back rule one pixel at a time, as the canvas documents it.
-struct Reference {
-    int w, h;
-    std::vector<uint16_t> pix;
-    std::vector<uint8_t> rem;
-    Reference(int w_, int h_) : w(w_), h(h_), pix(size_t(w_) * size_t(h_), 0), rem(pix.size(), 255) {}
-    void Compose(int x, int y, uint16_t c, unsigned a) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        const size_t i = size_t(y) * size_t(w) + size_t(x);
-        const unsigned r = rem[i];
-        if (r == 0 || a == 0) return;
-        const unsigned share = (a * r + 127) / 255;
-        if (share == 0) return;
-        const unsigned ch[3] = {unsigned(c >> 11) & 31, unsigned(c >> 5) & 63, unsigned(c) & 31};
-        const unsigned top[3] = {31, 63, 31};
-        const unsigned old[3] = {unsigned(pix[i] >> 11) & 31, unsigned(pix[i] >> 5) & 63, unsigned(pix[i]) & 31};
-        unsigned out[3];
-        for (int k = 0; k < 3; ++k) {
-            const unsigned add = (ch[k] * share + 127) / 255;
-            out[k] = r == 255 ? add : std::min(old[k] + add, top[k]);
-        }
-        pix[i] = uint16_t((out[0] << 11) | (out[1] << 5) | out[2]);
-        rem[i] = uint8_t(r - share);
-    }
-};
-
-void ExpectSame(const WCanvas& c, const Reference& ref) {
-    const uint8_t* rem = c.Remaining();
-    for (int y = 0; y < ref.h; ++y)
-        for (int x = 0; x < ref.w; ++x) {
-            const size_t i = size_t(y) * size_t(ref.w) + size_t(x);
-            ASSERT_EQ(c.PixelAt(x, y), ref.pix[i]) << "pixel at " << x << "," << y;
-            ASSERT_EQ(c.RemainingAt(x, y), ref.rem[i]) << "share at " << x << "," << y;
-            ASSERT_EQ(rem[i], ref.rem[i]) << "stored share at " << x << "," << y;
-        }
-}
+using canvasref::ExpectSame;
+using canvasref::Reference;
 
 // Runs each test with the plain vectors (true) and with the processor's widest.
 class CanvasLines : public ::testing::TestWithParam<bool> {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CanvasReference.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
@@ -16,57 +17,17 @@
 
 namespace {
 
-// The one-pixel rule, as WCanvas.h states it.
-struct Reference {
-    int w, h;
-    std::vector<uint16_t> pix;
-    std::vector<uint8_t> rem;
-    Reference(int w_, int h_) : w(w_), h(h_), pix(size_t(w_) * size_t(h_), 0), rem(pix.size(), 255) {}
-    void Compose(int64_t x, int64_t y, uint16_t c, unsigned a) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        const size_t i = size_t(y) * size_t(w) + size_t(x);
-        const unsigned r = rem[i];
-        const unsigned share = (a * r + 127) / 255;
-        if (share == 0) return;
-        const unsigned ch[3] = {unsigned(c >> 11) & 31, unsigned(c >> 5) & 63, unsigned(c) & 31};
-        const unsigned old[3] = {unsigned(pix[i] >> 11) & 31, unsigned(pix[i] >> 5) & 63, unsigned(pix[i]) & 31};
-        const unsigned top[3] = {31, 63, 31};
-        unsigned out[3];
-        for (int k = 0; k < 3; ++k) {
-            const unsigned add = (ch[k] * share + 127) / 255;
-            out[k] = r == 255 ? add : std::min(old[k] + add, top[k]);
-        }
-        pix[i] = uint16_t((out[0] << 11) | (out[1] << 5) | out[2]);
-        rem[i] = uint8_t(r - share);
-    }
-    // A glyph record with its pen at (x, y): coverage v is v / 16 (16 and more: all).
-    void Glyph(const WGlyph& g, int x, int y, uint16_t c, unsigned alpha) {
-        for (int r = 0; r < g.h; ++r)
-            for (int k = 0; k < g.w; ++k) {
-                const unsigned v = g.coverage[size_t(r) * size_t(g.w) + size_t(k)];
-                const unsigned a = v >= 16 ? 255 : (v * 255 + 8) / 16;
-                Compose(int64_t(x) + g.left + k, int64_t(y) + g.top + r, c, (a * alpha + 127) / 255);
-            }
-    }
-};
+using canvasref::ExpectSame;
+using canvasref::Reference;
 
-void ExpectSame(const WCanvas& c, const Reference& ref) {
-    const uint8_t* rem = c.Remaining();
-    for (int y = 0; y < ref.h; ++y)
-        for (int x = 0; x < ref.w; ++x) {
-            const size_t i = size_t(y) * size_t(ref.w) + size_t(x);
-            ASSERT_EQ(c.PixelAt(x, y), ref.pix[i]) << "pixel at " << x << "," << y;
-            ASSERT_EQ(c.RemainingAt(x, y), ref.rem[i]) << "share at " << x << "," << y;
-            ASSERT_EQ(rem[i], ref.rem[i]) << "stored share at " << x << "," << y;
-        }
-    // Blocks of 8 x 8 all covered are known so (sprites drawn later skip them).
-    for (int y = 0; y + 8 <= ref.h; y += 8)
-        for (int x = 0; x + 8 <= ref.w; x += 8) {
-            bool covered = true;
-            for (int r = y; r < y + 8; ++r)
-                for (int k = x; k < x + 8; ++k)
-                    covered = covered && ref.rem[size_t(r) * size_t(ref.w) + size_t(k)] == 0;
-            ASSERT_EQ(c.RectCovered(x, y, 8, 8), covered) << "band at " << x << "," << y;
+// A glyph record with its pen at (x, y), by the one-pixel rule: coverage v is
+// v / 16 (16 and more: all).
+void ReferenceGlyph(Reference& ref, const WGlyph& g, int x, int y, uint16_t c, unsigned alpha) {
+    for (int r = 0; r < g.h; ++r)
+        for (int k = 0; k < g.w; ++k) {
+            const unsigned v = g.coverage[size_t(r) * size_t(g.w) + size_t(k)];
+            const unsigned a = v >= 16 ? 255 : (v * 255 + 8) / 16;
+            ref.Compose(int64_t(x) + g.left + k, int64_t(y) + g.top + r, c, (a * alpha + 127) / 255);
         }
 }
 
@@ -147,10 +108,10 @@ TEST(GlyphCompose, RecordsDrawAsThePixelRuleGives) {
                 PrepareUnder(t.under, c, ref);
                 const WGlyph& g = hand->g;
                 DrawGlyphRecord(c, g, t.x + shift, t.y, 0xFD20, t.alpha);
-                ref.Glyph(g, t.x + shift, t.y, 0xFD20, t.alpha);
+                ReferenceGlyph(ref, g, t.x + shift, t.y, 0xFD20, t.alpha);
                 // a second glyph partly over the first, as the next letter of a text
                 DrawGlyphRecord(c, g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
-                ref.Glyph(g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
+                ReferenceGlyph(ref, g, t.x + shift + 9, t.y + 1, 0x07FF, t.alpha);
                 ExpectSame(c, ref);
             }
 }
@@ -182,7 +143,7 @@ TEST(GlyphCompose, RewrittenRecordsDrawTheirNewCoverageOnceMarkedStale) {
         WCanvas fresh(48, 24);
         Reference ref(48, 24);
         DrawGlyphRecord(fresh, g, 6, 4, 0xFFFF, 255);
-        ref.Glyph(g, 6, 4, 0xFFFF, 255);
+        ReferenceGlyph(ref, g, 6, 4, 0xFFFF, 255);
         ExpectSame(fresh, ref);
         if (!t.grows) {
             EXPECT_EQ(g.ink_mask.data(), mask) << "made again in place";
@@ -240,7 +201,7 @@ TEST(GlyphCompose, TextOfTheFontFilesDrawsAsThePixelRuleGives) {
                 }
                 const WGlyph* g = font->GetCharForDraw(code);
                 ASSERT_NE(g, nullptr);
-                ref.Glyph(*g, x, y, RgbToPixel(0xFFCC66), 255);
+                ReferenceGlyph(ref, *g, x, y, RgbToPixel(0xFFCC66), 255);
                 x += g->advance;
             }
         }
