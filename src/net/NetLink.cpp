@@ -323,8 +323,12 @@ void NetLink::FrameRecords() {
             const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
             uint16_t* out = lengths + run_records;
             for (;;) {
+                // The run may already reach the limit (a record taken above can
+                // end past it): then the walk stops before reading anything.
+                const ptrdiff_t room = limit - p;
+                if (room <= 0) break;
                 const unsigned n = p[0];
-                if (n - 1 >= 0xFE || n >= unsigned(limit - p) || p[n] != 0) break;
+                if (n - 1 >= 0xFE || ptrdiff_t(n) >= room || p[n] != 0) break;
                 p += n + 1;
                 *out++ = uint16_t(n + 1);
             }

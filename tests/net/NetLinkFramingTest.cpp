@@ -167,6 +167,36 @@ TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatTookRecordsItself) {
     }
 }
 
+TEST_F(NetLinkFeed, AFloodOfShortRecordsPastTheLargestRunIsCutIntoRuns) {
+    // More short records in one arrival than one run of the queue holds, up to
+    // a whole receive buffer of them: they are cut into several runs, and every
+    // record is either taken, newest ones last and in order, or counted as
+    // dropped by the full queue.
+    const ByteVec a = TestServer::ShortRecord(2, {7});
+    for (size_t count : {size_t(12000), size_t(NetLink::kReceiveBufferSize) / a.size() - 1}) {
+        SCOPED_TRACE(count);
+        NetLink fresh;
+        fresh.handshake_state.store(HandshakePlain);
+        ByteVec flood;
+        for (size_t k = 0; k < count; ++k) {
+            ByteVec r = a;
+            r[2] = uint8_t(k % 255 + 1);  // so that order shows
+            flood.insert(flood.end(), r.begin(), r.end());
+        }
+        ASSERT_EQ(fresh.Feed(flood.data(), int(flood.size())), int(flood.size()));
+        std::vector<size_t> marks;
+        unsigned char* rec = nullptr;
+        for (int n; (n = fresh.Take(rec)) > 0;) {
+            ASSERT_EQ(n, int(a.size()));
+            marks.push_back(rec[2]);
+        }
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(marks.size() + fresh.DroppedRecords(), count);
+        const size_t first = count - marks.size();
+        for (size_t k = 0; k < marks.size(); ++k) ASSERT_EQ(marks[k], (first + k) % 255 + 1) << "record " << k;
+    }
+}
+
 TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
     Plain();
     struct Case {
