@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -275,6 +276,20 @@ void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
     if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
 }
 
+namespace {
+
+// The two bytes at `at` as one number: the first in the low byte.
+inline unsigned ClosingAndNext(const unsigned char* at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t pair;
+        std::memcpy(&pair, at, sizeof pair);
+        return pair;
+    }
+    return unsigned(at[0]) | unsigned(at[1]) << 8;
+}
+
+}  // namespace
+
 // The complete records of the ready bytes go to the queue as runs: records that
 // follow one another are moved with one copy and one lock, or, when they are all
 // the queue is to get and it is empty, not copied at all: the receive buffer
@@ -322,15 +337,29 @@ void NetLink::FrameRecords() {
             const unsigned char* p = buf + pos;
             const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
             uint16_t* out = lengths + run_records;
-            for (;;) {
-                // The run may already reach the limit (a record taken above can
-                // end past it): then the walk stops before reading anything.
-                const ptrdiff_t room = limit - p;
-                if (room <= 0) break;
-                const unsigned n = p[0];
-                if (n - 1 >= 0xFE || ptrdiff_t(n) >= room || p[n] != 0) break;
-                p += n + 1;
+            // The run may already reach the limit (a record taken above can end
+            // past it): then the walk stops before reading anything. One 16-bit
+            // read gives a record's closing 0 and the next record's length, so
+            // the chain from one length to the next is that read alone.
+            ptrdiff_t room = limit - p;
+            unsigned n = room > 0 ? p[0] : 0;
+            while (room > 0 && n - 1 < 0xFE && ptrdiff_t(n) < room) {
+                if (ptrdiff_t(n) + 1 == room) {  // the last record before the limit
+                    if (p[n] != 0) break;
+                    *out++ = uint16_t(n + 1);
+                    p += n + 1;
+                    break;
+                }
+                // Read through a copy of p that the compiler cannot fold into
+                // p + n + 1 (which would put an add back in the chain).
+                const unsigned char* at = p;
+                asm("" : "+r"(at));
+                const unsigned pair = ClosingAndNext(at + n);
+                if ((pair & 0xFF) != 0) break;
                 *out++ = uint16_t(n + 1);
+                room -= ptrdiff_t(n) + 1;
+                p += n + 1;
+                n = pair >> 8;
             }
             run_records = int(out - lengths);
             pos = run_end = int(p - buf);

@@ -16,6 +16,22 @@ ByteVec Cat(std::initializer_list<ByteVec> parts) {
     return out;
 }
 
+// Two runs of records with a single entry (a status record) queued between
+// them, and the records they give, in order.
+struct TwoRuns {
+    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00};
+    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
+    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
+    const ByteVec first = Cat({a, b, c, {0, 0}}), second = Cat({tiny4, a, c});
+    const std::vector<ByteVec> want{a, b, c, {3, 0xFF, NetStatusClosed, 0}, tiny4, a, c};
+    void FeedTo(NetLink& link) const {
+        link.handshake_state.store(HandshakePlain);
+        link.Feed(first.data(), int(first.size()));
+        link.PushStatus(NetStatusClosed);
+        link.Feed(second.data(), int(second.size()));
+    }
+};
+
 class NetLinkFeed : public ::testing::Test {
 protected:
     void SetUp() override { link.resync_pause_ms = 0; }
@@ -93,23 +109,15 @@ TEST_F(NetLinkFeed, TakeHandsOutTheSameRecordsAsReceiveWhereTheyLie) {
 }
 
 TEST_F(NetLinkFeed, TakeEachStopsWhereTheHandlerSaysAndTheNextTakeGoesOn) {
-    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00};
-    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
-    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
-    // Two runs and a single entry between them.
-    const ByteVec first = Cat({a, b, c, {0, 0}}), second = Cat({tiny4, a, c});
-    const ByteVec status{3, 0xFF, NetStatusClosed, 0};
-    const std::vector<ByteVec> want{a, b, c, status, tiny4, a, c};
+    const TwoRuns runs;
+    const std::vector<ByteVec>& want = runs.want;
     // Stopping after each count of records, then taking the rest one way or the
     // other, always gives every record once and in order.
     for (size_t stop_after = 1; stop_after <= want.size(); ++stop_after) {
         for (bool rest_by_take : {false, true}) {
             SCOPED_TRACE(testing::Message() << "stop after " << stop_after << (rest_by_take ? ", Take" : ", TakeEach"));
             NetLink fresh;
-            fresh.handshake_state.store(HandshakePlain);
-            fresh.Feed(first.data(), int(first.size()));
-            fresh.PushStatus(NetStatusClosed);
-            fresh.Feed(second.data(), int(second.size()));
+            runs.FeedTo(fresh);
             std::vector<ByteVec> got;
             fresh.TakeEach([&](unsigned char* rec, int n) {
                 got.emplace_back(rec, rec + n);
@@ -133,22 +141,15 @@ TEST_F(NetLinkFeed, TakeEachStopsWhereTheHandlerSaysAndTheNextTakeGoesOn) {
 }
 
 TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatTookRecordsItself) {
-    const ByteVec tiny4{0xFF, 0xFF, 0x01, 0x00};
-    const ByteVec a = TestServer::ShortRecord(2, {7}), b = TestServer::LongRecord(3, ByteVec(40, 5));
-    const ByteVec c = TestServer::ShortRecord(4, ByteVec(250, 6));
-    const ByteVec first = Cat({a, b, c, {0, 0}}), second = Cat({tiny4, a, c});
-    const ByteVec status{3, 0xFF, NetStatusClosed, 0};
-    const std::vector<ByteVec> want{a, b, c, status, tiny4, a, c};
+    const TwoRuns runs;
+    const std::vector<ByteVec>& want = runs.want;
     // The handler of record `at` takes `extra` records with Take: the records it
     // took are not handed out again, and none is skipped.
     for (size_t at = 0; at < want.size(); ++at) {
         for (size_t extra : {size_t(1), size_t(3), want.size()}) {
             SCOPED_TRACE(testing::Message() << "at " << at << ", extra " << extra);
             NetLink fresh;
-            fresh.handshake_state.store(HandshakePlain);
-            fresh.Feed(first.data(), int(first.size()));
-            fresh.PushStatus(NetStatusClosed);
-            fresh.Feed(second.data(), int(second.size()));
+            runs.FeedTo(fresh);
             std::vector<ByteVec> got;
             fresh.TakeEach([&](unsigned char* rec, int n) {
                 got.emplace_back(rec, rec + n);
@@ -169,25 +170,34 @@ TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatTookRecordsItself) {
 
 TEST_F(NetLinkFeed, AFloodOfShortRecordsPastTheLargestRunIsCutIntoRuns) {
     // More short records in one arrival than one run of the queue holds, up to
-    // a whole receive buffer of them: they are cut into several runs, and every
-    // record is either taken, newest ones last and in order, or counted as
-    // dropped by the full queue.
+    // a whole receive buffer of them (the last one ending at the buffer's very
+    // end): they are cut into several runs, and every record is either taken,
+    // newest ones last and in order, or counted as dropped by the full queue.
     const ByteVec a = TestServer::ShortRecord(2, {7});
-    for (size_t count : {size_t(12000), size_t(NetLink::kReceiveBufferSize) / a.size() - 1}) {
+    const size_t whole = size_t(NetLink::kReceiveBufferSize);
+    for (size_t count : {size_t(12000), whole / a.size() - 1, whole / a.size()}) {
         SCOPED_TRACE(count);
         NetLink fresh;
         fresh.handshake_state.store(HandshakePlain);
+        const bool fills = count * a.size() > whole - a.size();
+        // A whole buffer has one padding byte 20,000 bytes before its end, so
+        // that its last run reaches the very end; its last record takes what is
+        // left.
+        const size_t pad_at = (whole - 20000) / a.size() * a.size();
         ByteVec flood;
         for (size_t k = 0; k < count; ++k) {
-            ByteVec r = a;
+            if (fills && flood.size() == pad_at) flood.push_back(0);
+            ByteVec r = fills && k + 1 == count ? TestServer::ShortRecord(2, ByteVec(whole - flood.size() - 3, 7)) : a;
             r[2] = uint8_t(k % 255 + 1);  // so that order shows
             flood.insert(flood.end(), r.begin(), r.end());
         }
+        if (fills) ASSERT_EQ(flood.size(), whole);
+        ASSERT_LE(flood.size(), whole);
         ASSERT_EQ(fresh.Feed(flood.data(), int(flood.size())), int(flood.size()));
         std::vector<size_t> marks;
         unsigned char* rec = nullptr;
         for (int n; (n = fresh.Take(rec)) > 0;) {
-            ASSERT_EQ(n, int(a.size()));
+            if (marks.size() + fresh.DroppedRecords() + 1 < count) ASSERT_EQ(n, int(a.size()));
             marks.push_back(rec[2]);
         }
         ASSERT_FALSE(marks.empty());
