@@ -122,17 +122,17 @@ public:
                 // itself, or set the batch aside as Connect does) the loop goes on
                 // from the link's fields.
                 unsigned char* const base = rx_cache_.data();
-                const RecordQueue::Run run = rx_run_;
+                const unsigned char* const index = base + rx_run_.index;
+                const int count = rx_run_.count;
                 const uint32_t moves = rx_moves_;
                 int k = rx_run_next_, pos = rx_pos_;
-                while (k < run.count) {
-                    const int n = RecordQueue::RunLength(base, run, k);
+                do {
+                    const int n = RecordQueue::IndexLength(index, k);
                     unsigned char* const rec = base + pos;
                     rx_run_next_ = ++k;
                     rx_pos_ = pos += n;
                     if (!handle(rec, n)) return;
-                    if (rx_moves_ != moves) break;
-                }
+                } while (k < count && rx_moves_ == moves);
                 continue;
             }
             unsigned char* rec = nullptr;

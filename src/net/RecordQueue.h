@@ -61,7 +61,11 @@ public:
     static bool ReadRun(const unsigned char* buffer, int at, int left, Run& run);
     // The length at position `k` of a run's index.
     static int RunLength(const unsigned char* buffer, const Run& run, int k) {
-        const unsigned char* l = buffer + run.index + 2 * k;
+        return IndexLength(buffer + run.index, k);
+    }
+    // The length at position `k` of the index that starts at `index`.
+    static int IndexLength(const unsigned char* index, int k) {
+        const unsigned char* l = index + 2 * k;
         if constexpr (std::endian::native == std::endian::little) {
             uint16_t n;
             std::memcpy(&n, l, sizeof n);
