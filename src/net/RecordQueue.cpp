@@ -30,19 +30,25 @@ bool RecordQueue::IndexCoversRun(const unsigned char* buffer, const Run& run) {
     bool zero = false;
     int k = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        // Four lengths a word: two 32-bit sums (at most 16,384 steps of two
-        // lengths each, so no lane overflows) and the any-zero-lane test.
-        constexpr uint64_t kOnes = 0x0001000100010001ULL, kHighs = 0x8000800080008000ULL;
-        constexpr uint64_t kLow = 0x0000FFFF0000FFFFULL;
-        uint64_t lanes = 0, zeros = 0;
-        for (; k + 4 <= run.count; k += 4) {
-            uint64_t w;
-            std::memcpy(&w, l + 2 * k, sizeof w);
-            zeros |= (w - kOnes) & ~w & kHighs;
-            lanes += (w & kLow) + ((w >> 16) & kLow);
+        // Eight lengths at a time (GCC and clang vector extensions): four 32-bit
+        // sums of two lengths each (at most 8,192 steps, so no lane overflows)
+        // and the lanes that were 0.
+        typedef uint16_t U16x8 __attribute__((vector_size(16)));
+        typedef uint32_t U32x4 __attribute__((vector_size(16)));
+        U32x4 lanes{};
+        U16x8 zeros{};
+        for (; k + 8 <= run.count; k += 8) {
+            U16x8 v;
+            std::memcpy(&v, l + 2 * k, sizeof v);
+            zeros |= U16x8(v == 0);
+            U32x4 w;
+            std::memcpy(&w, &v, sizeof w);
+            lanes += (w & 0xFFFF) + (w >> 16);
         }
-        sum = (lanes & 0xFFFFFFFFULL) + (lanes >> 32);
-        zero = zeros != 0;
+        sum = uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+        uint64_t z[2];
+        std::memcpy(z, &zeros, sizeof z);
+        zero = (z[0] | z[1]) != 0;
     }
     for (; k < run.count; ++k) {
         const unsigned n = l[2 * k] | (l[2 * k + 1] << 8);

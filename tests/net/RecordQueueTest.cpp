@@ -122,7 +122,8 @@ TEST(RecordQueue, EntriesMoveToTheStartWhenTheFreeRoomIsSplit) {
 
 // The taker cuts a run by its index without checking each length, so the index
 // must be proved whole first: every length above 0 and together the run's bytes.
-// Runs of 2 to 9 records put the lengths in whole words and in the tail after them.
+// Runs of 2 to 17 records put the lengths in whole steps of eight and in the
+// tail after them.
 TEST(RecordQueue, IndexCoversRunOnlyWhenItCutsTheRunExactly) {
     struct Case {
         const char* name;
@@ -131,13 +132,18 @@ TEST(RecordQueue, IndexCoversRunOnlyWhenItCutsTheRunExactly) {
         bool covers;
     } cases[] = {
         {"two records", {3, 5}, 8, true},
-        {"one word of lengths", {2, 3, 4, 5}, 14, true},
-        {"a word and a tail", {2, 3, 4, 5, 6, 7, 8, 9, 10}, 54, true},
-        {"lengths with a zero byte or the high bit", {256, 0x8000, 0x0100, 0x0201}, 256 + 0x8000 + 0x100 + 0x201, true},
-        {"a zero length in a word", {4, 0, 6, 2, 3}, 15, false},
-        {"a zero length in the tail", {2, 3, 4, 5, 6, 7, 8, 0, 10}, 45, false},
-        {"a zero length in a word next to a large one", {0xFF00, 0, 1, 1}, 0xFF02, false},
-        {"lengths one short of the run", {2, 3, 4, 5, 6}, 21, false},
+        {"one step of lengths", {2, 3, 4, 5, 6, 7, 8, 9}, 44, true},
+        {"a step and a tail", {2, 3, 4, 5, 6, 7, 8, 9, 10}, 54, true},
+        {"two steps and a tail", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 153, true},
+        {"lengths with a zero byte or the high bit",
+         {256, 0x8000, 0x0100, 0x0201, 1, 1, 1, 1},
+         256 + 0x8000 + 0x100 + 0x201 + 4,
+         true},
+        {"a zero length in the tail", {4, 0, 6, 2, 3}, 15, false},
+        {"a zero length in a step", {2, 3, 4, 5, 6, 7, 8, 0, 10}, 45, false},
+        {"a zero length in the second step", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 14, 15, 16, 17}, 140, false},
+        {"a zero length in a step next to a large one", {0xFF00, 0, 1, 1, 1, 1, 1, 1}, 0xFF06, false},
+        {"lengths one short of the run", {2, 3, 4, 5, 6, 7, 8, 9, 10}, 55, false},
         {"lengths one past the run", {2, 3, 4, 5, 6}, 19, false},
     };
     for (const Case& c : cases) {
