@@ -331,9 +331,9 @@ void NetLink::FrameRecords() {
             lengths[run_records++] = uint16_t(r);
             pos += r;
             // The short records that follow, as long as they are whole and end
-            // with their 0: the common case, checked in one tight loop. A pointer
-            // walk: the next start hangs on the length just read, so each step is
-            // one load and one add.
+            // with their 0: the common case, checked in one tight loop. The next
+            // start hangs on the length just read, so the walk goes no faster
+            // than one read after another.
             const unsigned char* p = buf + pos;
             const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
             uint16_t* out = lengths + run_records;
