@@ -1,7 +1,8 @@
 // Small helpers of the canvas's composition code (WCanvas.cpp, WCanvasLines.cpp,
 // WCanvasMask.cpp): eight pixels at a time in 16-bit lanes (GCC and clang vector
 // extensions; SSE2 on x86-64, NEON on ARM), eight shares or alphas in the bytes
-// of a 64-bit word, and the group bits of a row. Not part of the engine's API.
+// of a 64-bit word, the group bits of a row, and the pixel rule eight pixels at
+// once (Blend8 and the group steps built on it). Not part of the engine's API.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -71,6 +72,101 @@ inline U16x8 Min16(U16x8 v, unsigned top) {
 #else
     return Select(I16x8(v) > I16x8(Splat(top)), Splat(top), v);
 #endif
+}
+
+// Every byte of v 0 or 255: each byte is its top bit spread over the byte.
+inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
+// Lanes all ones where the byte of v (0 or 255) is 255.
+inline U16x8 ByteMask(uint64_t v) {
+    const U16x8 w = Widen(v);
+    return w | (w << 8);
+}
+
+// Colours split into their channels, lane by lane.
+struct Channels {
+    U16x8 red, green, blue;
+    explicit Channels(U16x8 c) : red(c >> 11), green((c >> 5) & 63), blue(c & 31) {}
+};
+
+// Eight open pixels (nothing drawn there yet this frame) under alphas a: each
+// takes its alpha's share of its colour (never past the channel's top, so
+// nothing saturates); an alpha of 0 leaves the pixel as it was.
+inline void BlendOpen8(uint16_t* p, const Channels& c, U16x8 a) {
+    const U16x8 out = (Div255x8(c.red * a) << 11) | (Div255x8(c.green * a) << 5) | Div255x8(c.blue * a);
+    StoreColours(p, Select(I16x8(a) == I16x8(U16x8{}), LoadColours(p), out));
+}
+
+// Eight pixels with remaining shares `shares` (a byte each, lowest first) under
+// alphas a, the pixel rule lane by lane: share = a * r / 255 of the colour goes
+// over nothing where the pixel is still open (r = 255), is added saturating
+// where it is partly drawn, and a share of 0 leaves the pixel. Returns the new
+// shares.
+inline uint64_t Blend8(uint16_t* p, const Channels& c, U16x8 a, uint64_t shares) {
+    const U16x8 r = Widen(shares);
+    const U16x8 s = Div255x8(a * r);
+    const U16x8 old = LoadColours(p);
+    const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
+    const U16x8 red = Min16(Div255x8(c.red * s) + (base >> 11), 31);
+    const U16x8 green = Min16(Div255x8(c.green * s) + ((base >> 5) & 63), 63);
+    const U16x8 blue = Min16(Div255x8(c.blue * s) + (base & 31), 31);
+    StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
+    return Narrow(r - s);
+}
+
+// Eight pixels to compose.
+struct Lanes {
+    U16x8 c;      // colours
+    U16x8 a;      // alphas 0..255 (0 leaves the pixel alone)
+    uint64_t a8;  // the same alphas a byte each, lowest lane first
+};
+
+// Lanes of colours c and alphas a.
+inline Lanes MakeLanes(U16x8 c, U16x8 a) { return {c, a, Narrow(a)}; }
+
+// Eight open pixels (nothing drawn there yet this frame), alphas also as the
+// bytes a8: whole-or-none alphas take the colours where whole, others their
+// share (BlendOpen8); the rest stays open.
+inline uint64_t ComposeOpen8(uint16_t* p, const Lanes& l, uint64_t a8) {
+    if (WholeOrNone(a8))
+        StoreColours(p, Select(ByteMask(a8), l.c, LoadColours(p)));
+    else
+        BlendOpen8(p, Channels(l.c), l.a);
+    return ~a8;
+}
+
+// Eight pixels of a group that is not all open: alphas and shares that are all
+// whole or none need no arithmetic (whole alphas over open pixels take the
+// colours, the rest stays).
+inline uint64_t ComposeMixed8(uint16_t* p, uint64_t shares, const Lanes& l) {
+    if (WholeOrNone(l.a8) && WholeOrNone(shares)) {
+        const uint64_t put = l.a8 & shares;
+        if (put) StoreColours(p, Select(ByteMask(put), l.c, LoadColours(p)));
+        return shares & ~l.a8;
+    }
+    return Blend8(p, Channels(l.c), l.a, shares);
+}
+
+// One group not covered, alphas l.a8 not all 0, its shares at r unless its bit
+// is set in `ow` (open: the bit goes). Whole alphas over an open group are the
+// colours. Returns true when the group ends covered (its bit set in `fw`).
+[[gnu::always_inline]] inline bool ComposeGroup(uint16_t* p, uint8_t* r, const Lanes& l, uint64_t bit, uint64_t& ow,
+                                                uint64_t& fw) {
+    uint64_t shares;
+    if (ow & bit) {
+        ow &= ~bit;
+        if (l.a8 == ~uint64_t(0)) {
+            StoreColours(p, l.c);
+            fw |= bit;
+            return true;
+        }
+        shares = ComposeOpen8(p, l, l.a8);
+    } else {
+        shares = ComposeMixed8(p, Load8(r), l);
+    }
+    Store8(r, shares);
+    if (shares != 0) return false;
+    fw |= bit;
+    return true;
 }
 
 }  // namespace canvasvec

@@ -85,107 +85,7 @@ inline unsigned Compose(uint16_t& p, unsigned r, uint16_t c, unsigned a) {
     return r - share;
 }
 
-struct Lanes {
-    U16x8 c;      // colours
-    U16x8 a;      // alphas 0..255 (0 leaves the pixel alone)
-    uint64_t a8;  // the same alphas a byte each, lowest lane first
-};
-
 inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Splat(kKey)), U16x8{}, a); }
-
-// Compose, eight pixels at once: p holds the 8 pixels, `shares` their remaining
-// shares a byte each (lowest byte first); returns the new shares. The same
-// arithmetic as Compose, lane by lane: share = a * r / 255 (r itself for a = 255),
-// a pixel with nothing drawn yet takes its share of the colour, one partly drawn
-// adds it saturating, and a share of 0 leaves the pixel as it was.
-inline uint64_t Compose8(uint16_t* p, uint64_t shares, const Lanes& l) {
-    U8x8 rb;
-    std::memcpy(&rb, &shares, sizeof rb);
-    const U16x8 r = __builtin_convertvector(rb, U16x8);
-    const U16x8 s = Div255x8(l.a * r);
-    const U16x8 old = LoadColours(p);
-    const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
-    const U16x8 red = Min16(Div255x8((l.c >> 11) * s) + (base >> 11), 31);
-    const U16x8 green = Min16(Div255x8(((l.c >> 5) & 63) * s) + ((base >> 5) & 63), 63);
-    const U16x8 blue = Min16(Div255x8((l.c & 31) * s) + (base & 31), 31);
-    const U16x8 out = Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue);
-    std::memcpy(p, &out, sizeof out);
-    const U8x8 nr = __builtin_convertvector(r - s, U8x8);
-    uint64_t next;
-    std::memcpy(&next, &nr, sizeof next);
-    return next;
-}
-
-// Every byte of v 0 or 255: each byte is its top bit spread over the byte.
-inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
-// The lanes as bytes (values up to 255), lowest lane in the lowest byte.
-inline uint64_t Bytes(U16x8 v) {
-    const U8x8 b = __builtin_convertvector(v, U8x8);
-    uint64_t out;
-    std::memcpy(&out, &b, sizeof out);
-    return out;
-}
-// Lanes of colours c and alphas a.
-inline Lanes MakeLanes(U16x8 c, U16x8 a) { return {c, a, Bytes(a)}; }
-// Lanes all ones where the byte of v (0 or 255) is 255.
-inline U16x8 ByteMask(uint64_t v) {
-    U8x8 b;
-    std::memcpy(&b, &v, sizeof b);
-    const U16x8 w = __builtin_convertvector(b, U16x8);
-    return w | (w << 8);
-}
-inline void StoreColours(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
-
-// Compose8 over eight open pixels (nothing drawn there yet this frame), alphas
-// also as the bytes a8: each pixel takes its alpha's share of its colour and
-// keeps the rest open; an alpha of 0 leaves the pixel as it was.
-inline uint64_t ComposeOpen8(uint16_t* p, const Lanes& l, uint64_t a8) {
-    const U16x8 old = LoadColours(p);
-    if (WholeOrNone(a8)) {
-        StoreColours(p, Select(I16x8(ByteMask(a8)), l.c, old));
-    } else {
-        const U16x8 s = l.a;
-        const U16x8 red = Div255x8((l.c >> 11) * s), green = Div255x8(((l.c >> 5) & 63) * s);
-        const U16x8 blue = Div255x8((l.c & 31) * s);
-        StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
-    }
-    return ~a8;
-}
-
-// Compose8 over a group that is not all open: alphas and shares that are all
-// whole or none need no arithmetic (whole alphas over open pixels take the
-// colours, the rest stays).
-inline uint64_t ComposeMixed8(uint16_t* p, uint64_t shares, const Lanes& l) {
-    if (WholeOrNone(l.a8) && WholeOrNone(shares)) {
-        const uint64_t put = l.a8 & shares;
-        if (put) StoreColours(p, Select(I16x8(ByteMask(put)), l.c, LoadColours(p)));
-        return shares & ~l.a8;
-    }
-    return Compose8(p, shares, l);
-}
-
-// One group not covered, alphas l.a8 not all 0, its shares at r unless its bit
-// is set in `ow` (open: the bit goes). Whole alphas over an open group are the
-// colours. Returns true when the group ends covered (its bit set in `fw`).
-[[gnu::always_inline]] inline bool ComposeGroup(uint16_t* p, uint8_t* r, const Lanes& l, uint64_t bit, uint64_t& ow,
-                                                uint64_t& fw) {
-    uint64_t shares;
-    if (ow & bit) {
-        ow &= ~bit;
-        if (l.a8 == ~uint64_t(0)) {
-            StoreColours(p, l.c);
-            fw |= bit;
-            return true;
-        }
-        shares = ComposeOpen8(p, l, l.a8);
-    } else {
-        shares = ComposeMixed8(p, Load8(r), l);
-    }
-    Store8(r, shares);
-    if (shares != 0) return false;
-    fw |= bit;
-    return true;
-}
 
 // The sources of a span: the colour and alpha of its k-th pixel, and of eight
 // pixels from the k-th on (Load8). `kOpaque` sources give alpha 255 everywhere,
@@ -378,7 +278,7 @@ void WCanvas::OpenAll() {
 // written in one stretch without reading or writing shares; an open group whose
 // eight alphas are all whole simply takes the colours; alphas and shares that
 // are all whole or none need no arithmetic. Every other group is composed eight
-// pixels at once (Compose8). Glyph rows, short and mostly over open pixels, go
+// pixels at once (Blend8). Glyph rows, short and mostly over open pixels, go
 // pixel by pixel with their colours from the shade; a group they draw nothing
 // on stays as it was.
 template <class Src>
@@ -552,7 +452,7 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
                 Lanes l{LoadColours(src + (k - x)), LoadBytes(alpha + (k - x)), a8};
                 if (a != 255) {
                     l.a = Div255x8(l.a * Splat(a));
-                    l.a8 = Bytes(l.a);
+                    l.a8 = Narrow(l.a);
                     if (l.a8 == 0) continue;
                 }
                 if (ComposeGroup(P + k, R + k, l, uint64_t(1) << bit, ow, fw)) grew = true;

@@ -23,39 +23,6 @@ using namespace canvasvec;
 
 std::atomic<bool> g_plain{false};
 
-// Every byte of v 0 or 255.
-inline bool WholeOrNone(uint64_t v) { return v == ((v >> 7) & 0x0101010101010101ull) * 0xFF; }
-
-// Lanes all ones where the byte of v (0 or 255) is 255.
-inline U16x8 ByteMask(uint64_t v) {
-    const U16x8 w = Widen(v);
-    return w | (w << 8);
-}
-
-// Eight pixels at p with remaining shares r take colours c at alphas a: the
-// share a * r / 255 of each colour, over nothing where the pixel is still
-// open (r = 255), added saturating where it is partly drawn. Returns the new
-// shares as bytes.
-inline uint64_t Blend8(uint16_t* p, U16x8 c, U16x8 a, U16x8 r) {
-    const U16x8 s = Div255x8(a * r);
-    const U16x8 old = LoadColours(p);
-    const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));
-    const U16x8 red = Min16(Div255x8((c >> 11) * s) + (base >> 11), 31);
-    const U16x8 green = Min16(Div255x8(((c >> 5) & 63) * s) + ((base >> 5) & 63), 63);
-    const U16x8 blue = Min16(Div255x8((c & 31) * s) + (base & 31), 31);
-    StoreColours(p, Select(U16x8(I16x8(s) == I16x8(U16x8{})), old, (red << 11) | (green << 5) | blue));
-    return Narrow(r - s);
-}
-
-// Blend8 over eight open pixels (r = 255): each takes its alpha's share of its
-// colour, none past the channel's top, so no saturation and no old colour
-// but where the alpha is 0.
-inline uint64_t BlendOpen8(uint16_t* p, U16x8 c, U16x8 a, uint64_t a8) {
-    const U16x8 red = Div255x8((c >> 11) * a), green = Div255x8(((c >> 5) & 63) * a), blue = Div255x8((c & 31) * a);
-    StoreColours(p, Select(U16x8(I16x8(a) == I16x8(U16x8{})), LoadColours(p), (red << 11) | (green << 5) | blue));
-    return ~a8;
-}
-
 // Group bit updates of one line, gathered for the words of its row.
 struct Bits {
     uint64_t open, full;
@@ -73,36 +40,7 @@ struct Bits {
         a8 = Narrow(a);
         if (!a8) return;
     }
-    const U16x8 c = LoadColours(src);
-    uint64_t shares;
-    if (b.open & one) {
-        b.open &= ~one;
-        if (a8 == ~uint64_t(0)) {
-            StoreColours(p, c);
-            b.full |= one;
-            b.grew = true;
-            return;
-        }
-        if (WholeOrNone(a8)) {
-            StoreColours(p, Select(ByteMask(a8), c, LoadColours(p)));
-            shares = ~a8;
-        } else {
-            shares = BlendOpen8(p, c, a, a8);
-        }
-    } else {
-        shares = Load8(r);
-        if (WholeOrNone(a8) && WholeOrNone(shares)) {
-            const uint64_t put = a8 & shares;
-            if (put) StoreColours(p, Select(ByteMask(put), c, LoadColours(p)));
-            shares &= ~a8;
-        } else {
-            shares = Blend8(p, c, a, Widen(shares));
-        }
-    }
-    Store8(r, shares);
-    const uint64_t full = shares == 0 ? one : 0;
-    b.full |= full;
-    b.grew |= full != 0;
+    if (ComposeGroup(p, r, Lanes{LoadColours(src), a, a8}, one, b.open, b.full)) b.grew = true;
 }
 
 #if defined(VD_LINES_WIDE)

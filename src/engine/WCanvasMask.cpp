@@ -23,42 +23,17 @@ inline uint64_t NonZeroBytes(uint64_t v) {
     return (top >> 7) * 0xFF;
 }
 
-// The colour of a draw, channel by channel, in every lane.
-struct Paint {
-    U16x8 red, green, blue;
-    explicit Paint(uint16_t colour)
-        : red(Splat(colour >> 11)), green(Splat((colour >> 5) & 63)), blue(Splat(colour & 31)) {}
-    // The colour's share s / 255 (s up to 255) in each lane, each channel rounded.
-    U16x8 Part(U16x8 s) const { return (Div255x8(red * s) << 11) | (Div255x8(green * s) << 5) | Div255x8(blue * s); }
-};
-
-// Eight open pixels under alphas `al`: each takes its alpha's share of the
-// colour; an alpha of 0 leaves the pixel as it was.
-inline void OverOpen(uint16_t* p, const Paint& paint, U16x8 al) {
-    StoreColours(p, Select(I16x8(al) == I16x8(U16x8{}), LoadColours(p), paint.Part(al)));
-}
-
-// Eight pixels with remaining shares `shares` (a byte each) under alphas `al`
-// (also as the bytes a8): share = a * r / 255 of the colour goes under what is
-// there, added saturating, or taken alone where nothing was drawn yet (r = 255);
-// a share of 0 leaves the pixel. Returns the new shares.
-inline uint64_t OverShares(uint16_t* p, uint64_t shares, const Paint& paint, U16x8 al, uint64_t a8) {
+// Eight pixels with remaining shares `shares` under alphas `al` (also as the
+// bytes a8) take the colour `paint` (Blend8). Returns the new shares.
+inline uint64_t OverShares(uint16_t* p, uint64_t shares, const Channels& paint, U16x8 al, uint64_t a8) {
     // Most often the pixels drawn have nothing yet (a glyph next to the one
     // before it in the group): no shares to weigh, 255 - a is left.
     const uint64_t drawn = NonZeroBytes(a8);
     if ((shares & drawn) == drawn) {
-        OverOpen(p, paint, al);
+        BlendOpen8(p, paint, al);
         return shares ^ a8;
     }
-    const U16x8 r = Widen(shares);
-    const U16x8 s = Div255x8(al * r);
-    const U16x8 old = LoadColours(p);
-    const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
-    const U16x8 red = Min16(Div255x8(paint.red * s) + (base >> 11), 31);
-    const U16x8 green = Min16(Div255x8(paint.green * s) + ((base >> 5) & 63), 63);
-    const U16x8 blue = Min16(Div255x8(paint.blue * s) + (base & 31), 31);
-    StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
-    return Narrow(r - s);
+    return Blend8(p, paint, al, shares);
 }
 }  // namespace
 
@@ -70,7 +45,7 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
     if (cx0 >= cx1 || cy0 >= cy1) return;
     BeginDraw();
     rem_whole_ = false;
-    const Paint paint(c);
+    const Channels paint(Splat(c));
     const U16x8 scale = Splat(a);
     // Groups g0..g1 hold the columns cx0..gend - 1; a group's first column lies at
     // most 7 before x, and its last at most 7 past the block: the padding.
@@ -97,7 +72,7 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
             uint64_t shares;
             if (O[wi] & bit) {
                 O[wi] &= ~bit;
-                OverOpen(P + gs, paint, al);
+                BlendOpen8(P + gs, paint, al);
                 shares = ~a8;
             } else {
                 shares = OverShares(P + gs, Load8(R + gs), paint, al, a8);

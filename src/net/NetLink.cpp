@@ -343,8 +343,8 @@ void NetLink::FrameRecords() {
             // the chain from one length to the next is that read alone.
             ptrdiff_t room = limit - p;
             unsigned n = room > 0 ? p[0] : 0;
-            while (room > 0 && n - 1 < 0xFE && ptrdiff_t(n) < room) {
-                if (ptrdiff_t(n) + 1 == room) {  // the last record before the limit
+            while (n - 1 < 0xFE && ptrdiff_t(n) < room) {  // n is 1..254, so room is above 1
+                if (ptrdiff_t(n) + 1 == room) {            // the last record before the limit
                     if (p[n] != 0) break;
                     *out++ = uint16_t(n + 1);
                     p += n + 1;
