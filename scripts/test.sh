@@ -5,19 +5,59 @@
 # target from seeds the project's own builders write.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each phase's wall time and the processor time of its commands (user + system,
+# summed over every core: on two cores the phase takes about half of it), listed
+# at the end, also when a phase fails.
+TICKS=$(getconf CLK_TCK)
+PHASES=()
+phase_name=
+phase_start=0
+phase_cpu=0
+cpu_ticks() {  # processor time of this shell's finished children, in ticks
+  local s
+  s=$(</proc/$$/stat)
+  s=${s##*) }
+  # shellcheck disable=SC2086
+  set -- $s
+  echo $((${14} + ${15}))
+}
+phase_end() {
+  [ -n "$phase_name" ] || return 0
+  local wall=$((SECONDS - phase_start)) cpu=$((($(cpu_ticks) - phase_cpu) / TICKS))
+  PHASES+=("$(printf '%-34s %6ds wall %7ds cpu' "$phase_name" "$wall" "$cpu")")
+  phase_name=
+}
+phase() {
+  phase_end
+  phase_name=$1
+  phase_start=$SECONDS
+  phase_cpu=$(cpu_ticks)
+  echo "== $1"
+}
+report() {
+  local status=$?
+  phase_end
+  echo "== phase times"
+  printf '%s\n' "${PHASES[@]}"
+  printf '%-34s %6ds wall %7ds cpu\n' "total" "$SECONDS" "$(($(cpu_ticks) / TICKS))"
+  [ "$status" = 0 ] || echo "FAILED (exit $status)"
+}
+trap report EXIT
+
+phase "dependencies"
 bash scripts/deps.sh
 JOBS=$(nproc)
 
-echo "== include direction of the layers"
+phase "checks: layers and format"
 bash scripts/check-layers.sh
-echo "== format"
 bash scripts/check-format.sh
 
 for preset in release asan; do
-  echo "== $preset: configure and build"
+  phase "$preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
-  echo "== $preset: tests"
+  phase "$preset: tests"
   ctest --preset "$preset" -j "$JOBS"
 done
 
@@ -28,15 +68,17 @@ done
 # toolkit's text controls (their virtual bases once drew a false report of a
 # write past the object from GCC's instrumentation; TextControlBuildTest).
 TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
-echo "== tsan: threaded tests"
+phase "tsan: configure and build"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
+phase "tsan: threaded tests"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
 
 if command -v clang++ >/dev/null; then
-  echo "== fuzz: build and short runs"
+  phase "fuzz: configure and build"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$JOBS"
+  phase "fuzz: short runs"
   # Seeds made by the project's own builders, so that short runs start deep.
   build/fuzz/fuzzseeds build/fuzz/seeds >/dev/null
   FUZZ_SECONDS=${FUZZ_SECONDS:-20}
