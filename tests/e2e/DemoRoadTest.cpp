@@ -1,5 +1,7 @@
 // The whole road a player takes on the demo, end to end: the client's own
-// start-up on the built demo data (a copy of build/<preset>/demo), the demo
+// start-up on the built demo data (a fresh copy of the pristine set the build
+// makes in build/<preset>/demo-pristine, never the run folder a player plays
+// in, whose vd.ini remembers the player's account), the demo
 // server on loopback, and nothing but window messages - clicks at screen
 // coordinates, keys and typed text - through the main window's input routing:
 // server list, login, character list, creation of a new character, entering the
@@ -73,7 +75,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 const char* const kScreens = "docs/screens";
 // The road draws the same pixels on every run; the tolerance leaves room for
 // another FreeType's anti-aliasing, while a missing control or text (a few
@@ -107,6 +109,8 @@ protected:
             << "the demo data is missing: build the 'demo' target first";
         // The client writes into its program folder (settings, logs): it runs on a copy.
         fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // Nothing a player saved: the settings are the demo's own.
+        ASSERT_EQ(ReadFile("vd.ini"), demo_test::SourceFile("data/demo/vd.ini"));
 
         std::string error;
         ASSERT_TRUE(server.Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()), &error)) << error;

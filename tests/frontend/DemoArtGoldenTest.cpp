@@ -20,7 +20,7 @@ using namespace frontend_test;
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class DemoArtGoldenTest : public FrontEndTest {
 protected:

@@ -129,7 +129,7 @@ TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
 
 // ---- golden pictures on the demo art ----
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class SelectionDemoArtTest : public FrontEndTest {
 protected:

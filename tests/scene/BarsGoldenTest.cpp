@@ -32,7 +32,7 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 bool FontsInstalled() {
     return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 700))) &&

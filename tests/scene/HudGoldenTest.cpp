@@ -34,7 +34,7 @@ namespace {
 using test_fonts::FontsInstalled;
 using test_fonts::MakeFont;
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 constexpr const char* kPacks[] = {"menu/share.dat", "surface/tile.dat", "menu/pic.dat"};
 
 class HudGoldenTest : public GlobalsFixture {

@@ -46,13 +46,16 @@ private:
     std::string text_;
 };
 
-// The bundled script's text.
-inline std::string DemoScriptText() {
-    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script", std::ios::binary);
+// A file of the source tree (a path below it); empty when missing.
+inline std::string SourceFile(const std::string& relative) {
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/" + relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+// The bundled script's text.
+inline std::string DemoScriptText() { return SourceFile("data/demo/server/demo.script"); }
 
 // The script without its timed blocks ("every ..." and their indented lines):
 // those send on the server's own clock, which a test that compares pictures

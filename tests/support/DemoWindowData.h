@@ -1,6 +1,6 @@
 // The demo data set as a window's golden-picture test uses it: the packs the
-// build makes in build/<preset>/demo, its text table, the item icons and the
-// HUD's fonts. Such a test is skipped when the demo data was not built or the
+// build makes in build/<preset>/demo-pristine (never the run folder), its text
+// table, the item icons and the HUD's fonts. Such a test is skipped when the demo data was not built or the
 // font packages are missing.
 //
 //   if (std::string why = DemoWindowData::SkipReason("menu/shop.dat"); !why.empty()) GTEST_SKIP() << why;
@@ -21,7 +21,7 @@
 
 class DemoWindowData {
 public:
-    static std::string Dir() { return std::string(VD_BINARY_DIR) + "/demo"; }
+    static std::string Dir() { return std::string(VD_BINARY_DIR) + "/demo-pristine"; }
 
     // Why a test of the window whose pack is `pack` cannot run; empty when it can.
     static std::string SkipReason(const char* pack) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuPersonGoldenTest : public GlobalsFixture {
 protected:

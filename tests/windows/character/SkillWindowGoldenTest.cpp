@@ -32,7 +32,7 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 constexpr char kFolder[] = "tests/windows/character/golden";
 
 // The game's texts the two windows show, by line number.

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuHelpGoldenTest : public wintest::WindowFixture {
 protected:

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuTalkPictureTest : public wintest::WindowFixture {
 protected:

@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo";
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuBuyGoldenTest : public GlobalsFixture {
 protected:

@@ -1,0 +1,26 @@
+# Brings the demo's run folder (TO) up to date with the pristine demo set (FROM):
+#   cmake -DFROM=<pristine> -DTO=<run folder> -DINI_SOURCE=<data/demo/vd.ini> -P SyncRunFolder.cmake
+# A file is written only when its bytes differ, so an unchanged pack keeps its
+# time stamp. vd.ini holds what the player saved (the account name, the
+# settings): it is made anew only when it is missing or older than its source.
+# Files the client wrote into the run folder stay.
+foreach(v FROM TO INI_SOURCE)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "SyncRunFolder.cmake: -D${v}=... is missing")
+  endif()
+endforeach()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${FROM} ${FROM}/*)
+foreach(f ${files})
+  set(to ${TO}/${f})
+  if(f STREQUAL "vd.ini")
+    if(EXISTS ${to} AND NOT ${INI_SOURCE} IS_NEWER_THAN ${to})
+      continue()
+    endif()
+    file(COPY_FILE ${FROM}/${f} ${to})
+    message(STATUS "${to}: made anew from its source")
+    continue()
+  endif()
+  get_filename_component(dir ${to} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${FROM}/${f} ${to} ONLY_IF_DIFFERENT)
+endforeach()
