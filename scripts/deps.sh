@@ -3,7 +3,7 @@
 # Only what is missing is installed; a machine that has everything is left alone.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libphysfs-dev
   libfreetype-dev fonts-wqy-zenhei fonts-dejavu-core
   libssl-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
