@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the layer and format checks, the plain build and
-# its tests, the same tests under the address and undefined-behaviour sanitizers,
-# the threaded tests under the thread sanitizer, then a short run of each fuzz
-# target from seeds the project's own builders write.
+# its tests, the same tests under the address and undefined-behaviour sanitizers
+# (a clang build that also makes the fuzz targets), the threaded tests under the
+# thread sanitizer, then a short run of each fuzz target from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,7 +53,11 @@ phase "checks: layers and format"
 bash scripts/check-layers.sh
 bash scripts/check-format.sh
 
-for preset in release asan; do
+# The builds of the test command (the ci-* presets): precompiled headers, lld,
+# little debug information. One clang build serves the address and
+# undefined-behaviour sanitizers for every test and the fuzz targets (libFuzzer's
+# instrumentation on the same objects).
+for preset in ci-release ci-asan; do
   phase "$preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
@@ -68,36 +72,50 @@ done
 # toolkit's text controls (their virtual bases once drew a false report of a
 # write past the object from GCC's instrumentation; TextControlBuildTest).
 TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
-phase "tsan: configure and build"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
-phase "tsan: threaded tests"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$JOBS" -R "$TSAN_TESTS"
+phase "ci-tsan: configure and build"
+cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" >/dev/null
+cmake --build --preset ci-tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
+phase "ci-tsan: threaded tests"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset ci-tsan -j "$JOBS" -R "$TSAN_TESTS"
 
-if command -v clang++ >/dev/null; then
-  phase "fuzz: configure and build"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$JOBS"
-  phase "fuzz: short runs"
-  # Seeds made by the project's own builders, so that short runs start deep.
-  build/fuzz/fuzzseeds build/fuzz/seeds >/dev/null
-  FUZZ_SECONDS=${FUZZ_SECONDS:-20}
-  shopt -s nullglob
-  ran=0
-  for f in build/fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
-    name=$(basename "$f")
-    corpus="build/fuzz/corpus/$name"
-    mkdir -p "$corpus"
-    seeds="fuzz/corpus/${name#fuzz_}"
-    args=("$corpus")
-    [ -d "$seeds" ] && args+=("$seeds")
-    [ -d "build/fuzz/seeds/${name#fuzz_}" ] && args+=("build/fuzz/seeds/${name#fuzz_}")
-    echo "-- $name (${FUZZ_SECONDS}s)"
-    "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>build/fuzz/$name.log \
-      || { tail -50 build/fuzz/$name.log; exit 1; }
-    ran=$((ran+1))
-  done
-  echo "fuzz targets run: $ran"
-fi
+# A short run of every fuzz target (built in ci-asan) from its seeds: the
+# bundled ones and those the project's own builders write, so that short runs
+# start deep. Each target runs FUZZ_SECONDS on one core; JOBS of them at once.
+phase "fuzz: short runs"
+FUZZ=build/ci-asan
+"$FUZZ/fuzzseeds" "$FUZZ/seeds" >/dev/null
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+fuzz_one() {
+  local f=$1 name
+  name=$(basename "$f")
+  local corpus="$FUZZ/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
+  mkdir -p "$corpus"
+  local args=("$corpus")
+  [ -d "$seeds" ] && args+=("$seeds")
+  [ -d "$FUZZ/seeds/${name#fuzz_}" ] && args+=("$FUZZ/seeds/${name#fuzz_}")
+  echo "-- $name (${FUZZ_SECONDS}s)"
+  "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>"$FUZZ/$name.log" \
+    || { echo "-- $name FAILED:"; tail -50 "$FUZZ/$name.log"; return 1; }
+}
+shopt -s nullglob
+ran=0
+running=0
+fuzz_failed=0
+for f in "$FUZZ"/fuzz_*; do
+  [ -x "$f" ] || continue
+  if ((running >= JOBS)); then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$f" &
+  running=$((running + 1))
+  ran=$((ran + 1))
+done
+while ((running > 0)); do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+echo "fuzz targets run: $ran"
+[ "$fuzz_failed" = 0 ] || exit 1
+[ "$ran" -gt 0 ] || { echo "no fuzz target was built" >&2; exit 1; }
 echo "all tests passed"
