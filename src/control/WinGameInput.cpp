@@ -552,7 +552,9 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                     MenuInputCount& dialog = InputCount(*this);
                     drop_item_id = id;
                     dialog.SetMaxCount(pile);
-                    dialog.on_count = OnDropAmount;
+                    dialog.on_count = [](int amount) {
+                        if (amount > 0) OnDropAmount(amount);  // an empty box answers 0: nothing to drop
+                    };
                     dialog.Show(true);
                 } else {
                     SendFormatted("drop %x#1\r\n", unsigned(id));

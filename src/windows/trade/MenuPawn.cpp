@@ -211,6 +211,7 @@ void MenuPawn::Deposit() {
     if (!dialog) return;
     const int money = g_roleAttr ? g_roleAttr->cash : 0;
     dialog->on_count = [this](int amount) {
+        if (amount <= 0) return;
         SendFormatted("savings + %x# %d%c%c", unsigned(keeper_id), amount, 13, 10);
     };
     dialog->SetMaxCount(money);
@@ -222,6 +223,7 @@ void MenuPawn::Withdraw() {
     MenuInputCount* dialog = itemcells::QuantityDialog();
     if (!dialog) return;
     dialog->on_count = [this](int amount) {
+        if (amount <= 0) return;
         SendFormatted("savings - %x# %d%c%c", unsigned(keeper_id), amount, 13, 10);
     };
     dialog->SetMaxCount(g_roleAttr ? g_roleAttr->deposit : 0);

@@ -9,6 +9,7 @@
 #include "scene/RoleAttr.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
@@ -178,6 +179,14 @@ TEST_F(MenuPawnTest, TheHoveredEntryIsRinged) {
             EXPECT_EQ(tradetest::Painted(canvas, cx, cy, tradetest::kHoverRgb), n == c.hovered && n != 5);
         }
     }
+    // OK on an emptied box answers 0, which moves no money.
+    for (auto ask : {&MenuPawn::Deposit, &MenuPawn::Withdraw}) {
+        (pawn->*ask)();
+        dialog.amount_edit->SetText("");
+        dialog.InputCountConfirm();
+        EXPECT_FALSE(dialog.IsShown());
+    }
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(MenuPawnTest, HidingEndsTheVisitAndDescriptionsAreAskedOnce) {
