@@ -66,8 +66,6 @@ void MakeFont(std::unique_ptr<WFont>& font, HFONT& gdi, int height, int width, i
         CreateTextFont(font, gdi, height, width, weight, 0, kFontCache, "Tahoma", 1);
 }
 
-int ReadNumber(const EditBox& box) { return int(std::strtol(box.text, nullptr, 10)); }
-
 void Label(WCanvas* canvas, int ox, int oy, int x, int y, int line) {
     char text[128];
     std::snprintf(text, sizeof text, "%s:", GetTextLine(line));
@@ -331,8 +329,7 @@ void MenuBuy::OnShopSub() {
 
 void MenuBuy::CommitCountBox() {
     if (selected >= 0 && selected < goods_count) {
-        const int v = ReadNumber(*count_box);
-        goods[selected].chosen = v < 0 ? 0 : v;
+        goods[selected].chosen = count_box->Number();
     }
     RecomputeTotal();
     ClearEditFocus();

@@ -296,10 +296,10 @@ void MenuSell::SetOnSaleButtons(bool onSale) {
     EnableButton(take_off_button.get(), onSale);
 }
 
-int MenuSell::ReadPrice() const { return int(std::strtol(price_box->text, nullptr, 10)); }
+int MenuSell::ReadPrice() const { return price_box->Number(); }
 
 void MenuSell::OnSellPutOnSale() {
-    const long long price = std::strtoll(price_box->text, nullptr, 10);
+    const int price = ReadPrice();
     if (page == 0) {
         if (selected < 0 || selected >= kEntries) return;
         if (price < 1 || price > kMaxPrice) {
@@ -428,6 +428,10 @@ void MenuSell::OnPetList(int event, int row) {
     if (row < 0 || row >= kPetRows) return;
     selected_pet = row;
     if (pet_rows[row].on_sale) {
+    if (v > kMaxPrice) {  // a price past the range is refused, never cut or wrapped
+        Notice("The Price can not be 0 or too big");
+        return;
+    }
         SetNumber(*price_box, pet_rows[row].price, false);
         SetOnSaleButtons(true);
     } else {
