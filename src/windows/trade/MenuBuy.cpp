@@ -34,6 +34,7 @@
 #include "windows/character/PetBook.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
+#include "windows/trade/ItemCells.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/TradeParts.h"
@@ -360,10 +361,11 @@ void MenuBuy::SendSell(int32_t itemId, int amount) {
         SendFormatted("sell %x# %x# %d%c%c", unsigned(owner_id), unsigned(itemId), amount, 13, 10);
 }
 
-void MenuBuy::OnShopSellCount(int amount) {
-    ItemBag* bag = Bag();
-    if (amount <= 0 || !bag || !bag->HasItem(bag->quantity_slot)) return;
-    SendSell(bag->GetId(bag->quantity_slot), amount);
+void MenuBuy::OnShopSellCount(int slot, int32_t id, int amount) {
+    // The item the dialog was opened for, as the bag holds it now.
+    const ItemBag* bag = Bag();
+    const int n = bag ? itemcells::StillHeld(*bag, slot, id, amount) : 0;
+    if (n > 0) SendSell(id, n);
 }
 
 int MenuBuy::OnChar(int ch, LPARAM lParam) {
@@ -459,11 +461,12 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (bag->GetCount(s) <= 1) {
                 SendSell(bag->GetId(s), 1);
             } else if (GameWindows* w = Slots()) {
-                bag->quantity_slot = s;
                 if (!w->input_count) w->input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
                 w->input_count->SetMaxCount(bag->GetCount(s));
                 w->input_count->SetCount(bag->GetCount(s));
-                w->input_count->on_count = [this](int amount) { OnShopSellCount(amount); };
+                w->input_count->on_count = [this, s, id = bag->GetId(s)](int amount) {
+                    OnShopSellCount(s, id, amount);
+                };
                 w->input_count->Show(true);
             }
         }

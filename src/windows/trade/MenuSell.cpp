@@ -140,8 +140,7 @@ void MenuSell::Show(bool flag) {
         if (g_focusEdit == name_box.get()) ClearEditFocus();
         name_box->focused = 0;
         if (GameWindows* w = Slots(); w && w->item_wnd && w->item_wnd->IsShown()) w->item_wnd->Show(false);
-        if (ItemBag* bag = Bag())
-            for (int s = 0; s < ItemBag::kSlotCount; ++s) bag->SetLock(s, 1);
+        UnlockIdleSlots();
     } else if (!IsShown()) {
         if (GameWindows* w = Slots()) {
             if (!w->item_wnd) w->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
@@ -151,6 +150,16 @@ void MenuSell::Show(bool flag) {
     RefreshEntries();
     GameWindow::Show(flag);
     redraw = 1;
+}
+
+void MenuSell::UnlockIdleSlots() {
+    ItemBag* bag = Bag();
+    if (!bag) return;
+    // An item on sale stays locked while the stall is open, shown or not: the
+    // player must not use or move what a buyer may be paying for.
+    const bool open = g_roleAttr && g_roleAttr->stall_open;
+    for (int s = 0; s < ItemBag::kSlotCount; ++s)
+        if (!(open && s < kEntries && entries[s].on_sale)) bag->SetLock(s, 1);
 }
 
 void MenuSell::RefreshEntries() {
@@ -235,8 +244,8 @@ void MenuSell::OnStallMessage(RecordView r) {
                 if (hero) hero->shopflag = 1;
                 Show(true);
             } else {
+                if (g_roleAttr) g_roleAttr->stall_open = 0;  // first, so that hiding unlocks every slot
                 Show(false);
-                if (g_roleAttr) g_roleAttr->stall_open = 0;
                 if (hero) hero->shopflag = 0;
                 income = 0;
                 pet_rows_filled = 0;
@@ -419,6 +428,10 @@ void MenuSell::OnSellPriceEnter() {
         Notice("Can not be 0!");
         return;
     }
+    if (v > kMaxPrice) {  // a price past the range is refused, never cut or wrapped
+        Notice("The Price can not be 0 or too big");
+        return;
+    }
     if (page == 0 && selected >= 0 && selected < kEntries) entries[selected].price = v;
     if (page == 1 && selected_pet >= 0 && selected_pet < kPetRows) pet_rows[selected_pet].price = v;
 }
@@ -428,10 +441,6 @@ void MenuSell::OnPetList(int event, int row) {
     if (row < 0 || row >= kPetRows) return;
     selected_pet = row;
     if (pet_rows[row].on_sale) {
-    if (v > kMaxPrice) {  // a price past the range is refused, never cut or wrapped
-        Notice("The Price can not be 0 or too big");
-        return;
-    }
         SetNumber(*price_box, pet_rows[row].price, false);
         SetOnSaleButtons(true);
     } else {

@@ -218,6 +218,27 @@ TEST_F(MenuSellTest, RemovedPetLeavesTheRows) {
     EXPECT_EQ(s->pet_list->GetRowCount(), 4);
 }
 
+TEST_F(MenuSellTest, ItemsOnSaleStayLockedUntilTheStallCloses) {
+    ItemBag& bag = *g_game->item_bag;
+    bag.id[1] = 0x52;
+    bag.count[1] = 1;
+    s->selected = 0;
+    Price("10");
+    s->OnSellPutOnSale();
+    Feed(RecordBuilder::Short(123).U8(1).I32(10));  // the server confirms the sale of slot 0
+    ASSERT_EQ(s->entries[0].on_sale, 1);
+    bag.SetLock(1, 0);  // a lock the stall does not own
+    ASSERT_NE(bag.lock_flags[0], 0);
+    s->Show(false);  // the stall stays open
+    EXPECT_NE(bag.lock_flags[0], 0);
+    EXPECT_EQ(bag.lock_flags[1], 0);
+    s->Show(true);
+    s->Show(false);
+    EXPECT_NE(bag.lock_flags[0], 0);
+    Stall(0, 0);  // the stall closes
+    EXPECT_EQ(bag.lock_flags[0], 0);
+}
+
 TEST_F(MenuSellTest, ClosingButtonSendsAndHides) {
     s->OnSellCloseStall();
     EXPECT_EQ(Sent(), std::vector<std::string>{"store close\r\n"});
