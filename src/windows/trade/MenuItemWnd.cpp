@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -271,13 +272,7 @@ void MenuItemWnd::ClickCell(int cell) {
             return;
         }
         bag->picked_slot = s;
-        if (cursor) {
-            char text[GameCursor::kCommandSize];
-            std::snprintf(text, sizeof text, "%d %d %d %s", int(bag->GetIconId(s)), int(bag->GetId(s)), s,
-                          bag->name[s]);
-            cursor->SetMode(kCarryMode, text);
-            cursor->drag_id = bag->GetIconId(s);
-        }
+        if (cursor) CarryItem(*cursor, *bag, s);
         return;
     }
     if (mode != kPawnDragMode || !pawn) {
