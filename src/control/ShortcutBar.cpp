@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/HudBars.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
@@ -300,8 +301,8 @@ int ShortcutBar::OnLButtonDown(WPARAM, LPARAM lParam) {
         case kItemDragMode: {
             ItemBag* bag = Bag();
             if (!bag || !cursor) return 1;
-            int a = 0, b_id = 0, b = -1;
-            if (std::sscanf(cursor->command, "%d %d %d", &a, &b_id, &b) != 3) b = -1;
+            HeldItem held;
+            const int b = ReadHeldItem(*cursor, *bag, held) ? held.slot : -1;
             if (IsPetSlot(s)) {
                 const int k = bag->GetKind(b);
                 const bool pet_item =

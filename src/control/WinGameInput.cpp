@@ -34,6 +34,7 @@
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -541,10 +542,11 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (cursor && cursor->mode == kModeBagDrag) {
         // A bag item dragged onto the map is dropped, asking for the amount of a
-        // pile. The command word reads "<icon> <item id> <name>".
+        // pile; a worn item is not in the bag and is not dropped.
         if (g_hero && g_hero->if_die) return 0;
-        int icon = 0, id = 0;
-        if (std::sscanf(cursor->command, "%d %d", &icon, &id) == 2 && id > 0 && item_bag) {
+        HeldItem held;
+        if (item_bag && ReadHeldItem(*cursor, *item_bag, held) && held.slot < ItemBag::kBagSlots) {
+            const int32_t id = held.id;
             for (int slot = 0; slot < ItemBag::kBagSlots; ++slot) {
                 if (item_bag->GetId(slot) != id) continue;
                 const int pile = item_bag->GetCount(slot);
@@ -552,7 +554,9 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                     MenuInputCount& dialog = InputCount(*this);
                     drop_item_id = id;
                     dialog.SetMaxCount(pile);
-                    dialog.on_count = OnDropAmount;
+                    dialog.on_count = [](int amount) {
+                        if (amount > 0) OnDropAmount(amount);  // an empty box answers 0: nothing to drop
+                    };
                     dialog.Show(true);
                 } else {
                     SendFormatted("drop %x#1\r\n", unsigned(id));
@@ -693,21 +697,18 @@ int WinGame::PressKeySlot(int s) {
     switch (mode) {
         case kModeBagDrag: {
             // A bag item dropped on the strip: every slot of the page holding the
-            // same item lets it go, then this slot takes it.
-            int icon = 0, id = 0, bagSlot = -1;
-            std::sscanf(cursor->command, "%d %d %d", &icon, &id, &bagSlot);
-            const int first = (s / kHotkeysPerPage) * kHotkeysPerPage;
-            for (int k = first; k < first + kHotkeysPerPage; ++k) {
-                if (skills->key_slots[k].item_icon != icon) continue;
-                SendFormatted("key %d 0\r\n", k + 1);
-                skills->key_slots[k] = MenuSkill::KeySlot{};
-            }
-            bool held = false;
-            for (int b = 0; b < ItemBag::kBagSlots && item_bag; ++b)
-                if (item_bag->HasItem(b) && item_bag->GetIconId(b) == icon) held = true;
-            if (held && bagSlot >= 0 && bagSlot < ItemBag::kBagSlots) {
+            // same item lets it go, then this slot takes it. Only an item of the
+            // bag binds: a worn item or a stale text changes no key.
+            HeldItem held;
+            if (item_bag && ReadHeldItem(*cursor, *item_bag, held) && held.slot < ItemBag::kBagSlots) {
+                const int first = (s / kHotkeysPerPage) * kHotkeysPerPage;
+                for (int k = first; k < first + kHotkeysPerPage; ++k) {
+                    if (skills->key_slots[k].item_icon != held.icon) continue;
+                    SendFormatted("key %d 0\r\n", k + 1);
+                    skills->key_slots[k] = MenuSkill::KeySlot{};
+                }
                 char name[64];
-                CopyLineSafe(name, sizeof name, item_bag->GetName(bagSlot));
+                CopyLineSafe(name, sizeof name, item_bag->GetName(held.slot));
                 SendFormatted("key %d %s\r\n", s + 1, name);
                 SetKeyBinding(s + 1, name);
             }

@@ -139,7 +139,7 @@ void IncomingMessage(GameWindows& w, MenuFriend& friends, RecordView rec) {
         s.mail_check = 0;
     }
     notice.SetNotice("", sender, text);
-    const char* reply = w.auto_reply && !autoReply ? w.auto_reply->ReplyText() : nullptr;
+    const char* reply = w.auto_reply && !autoReply ? w.auto_reply->TakeReply(sender) : nullptr;
     if (reply) {
         // The TAB marks the answer as automatic for the receiving client; a
         // line break of the answer would end the command early.

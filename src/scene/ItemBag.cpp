@@ -44,7 +44,6 @@ void ItemBag::Reset() {
     clear(cooldown_start);
     clear(lock_flags);
     picked_slot = -1;
-    quantity_slot = -1;
     money = 0;
 }
 

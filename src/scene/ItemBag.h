@@ -149,7 +149,6 @@ public:
     int32_t lock_flags[kSlotCount] = {};
 
     int32_t picked_slot = -1;
-    int32_t quantity_slot = -1;
     int32_t money = 0;
 
     Hooks hooks;

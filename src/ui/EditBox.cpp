@@ -1,6 +1,7 @@
 #include "ui/EditBox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,7 @@ void Wipe(void* p, size_t n) {
     while (n--) *b++ = 0;
 }
 
-// The number in a text as "%d" reads it, held to the int range.
+// The number at the start of a text, 0 when there is none.
 long long ReadNumber(const char* s) { return std::strtoll(s, nullptr, 10); }
 
 }  // namespace
@@ -89,11 +90,7 @@ void EditBox::SetText(const char* value) {
     typed_.Drop();
     scroll = 0;
     caret = int(n);
-    if (numeric && max_value > 0 && ReadNumber(text) > max_value) {
-        Wipe(text, sizeof text);
-        std::snprintf(text, sizeof text, "%d", max_value);
-        caret = Length();
-    }
+    if (numeric) ApplyMaxValue();
 }
 
 void EditBox::InsertText(const char* value) {
@@ -135,12 +132,16 @@ void EditBox::InsertSequence(const uint8_t* bytes, int len) {
     if (numeric) ApplyMaxValue();
 }
 
+int EditBox::MaxNumber() const { return max_value >= 0 ? max_value : INT32_MAX; }
+
 void EditBox::ApplyMaxValue() {
-    if (max_value <= 0 || ReadNumber(text) <= max_value) return;
+    if (ReadNumber(text) <= MaxNumber()) return;
     Wipe(text, sizeof text);
-    std::snprintf(text, sizeof text, "%d", max_value);
+    std::snprintf(text, sizeof text, "%d", MaxNumber());
     CaretEnd();
 }
+
+int EditBox::Number() const { return int(std::clamp<long long>(ReadNumber(text), 0, MaxNumber())); }
 
 void EditBox::CaretHome() { caret = scroll = 0; }
 

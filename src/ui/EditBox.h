@@ -40,6 +40,7 @@ class EditBox : public EditControl {
 public:
     static constexpr int kTextSize = kEditBoxTextSize;
     static constexpr int kMaxTextLen = kTextSize - 1;
+    static constexpr int kNoMaxValue = -1;
     // Paste takes at most this many bytes of the clipboard's text.
     static constexpr int kMaxPasteLen = 251;
     static constexpr int kBlinkPhases = 5;
@@ -109,7 +110,12 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam);
 
     void SetNumeric(int flag) { numeric = flag; }
-    void SetMaxValue(int value) { max_value = value; }
+    // The largest number a numeric box holds; kNoMaxValue (any negative value)
+    // leaves only the int range. A maximum of 0 holds the box at 0.
+    void SetMaxValue(int value) { max_value = value < 0 ? kNoMaxValue : value; }
+    // The number a numeric box holds: 0 when it holds none, otherwise within
+    // 0..its maximum, so that a long row of digits never wraps.
+    int Number() const;
     // Moves the box (relative to its window) and marks it for repaint.
     void SetPos(int x, int y);
 
@@ -138,7 +144,7 @@ public:
     HFONT gdi_font = nullptr;
     int max_len = 0;
     int numeric = 0;
-    int max_value = 0;
+    int max_value = kNoMaxValue;
     WBitmap sel_bitmap;
     uint8_t select_all = 0;
     EnterCallback on_enter;
@@ -149,6 +155,7 @@ private:
     // Removes `count` bytes at `at`, wiping the bytes the text gave up.
     void RemoveBytes(int at, int count);
     void ApplyMaxValue();
+    int MaxNumber() const;  // the maximum, or the int range's top without one
     // The shared drawing of both variants; `absolute` draws the select-all
     // block, `endLines` is the number of caret lines after the text.
     void DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute);

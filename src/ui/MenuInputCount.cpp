@@ -138,8 +138,10 @@ void MenuInputCount::OnSliderChange(int value, int) {
 }
 
 void MenuInputCount::InputCountConfirm() {
+    // An empty box answers 0, so the window waiting for the amount always hears back.
     int n = 0;
-    if (on_count && ReadAmount(amount_edit->text, &n)) {
+    if (!ReadAmount(amount_edit->text, &n)) n = 0;
+    if (on_count) {
         CountHook reply = std::move(on_count);
         on_count = nullptr;
         reply(std::clamp(n, 0, slider->max));

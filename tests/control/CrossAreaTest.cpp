@@ -16,6 +16,7 @@
 #include "control/ShortcutBar.h"
 #include "control/WorldMap.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "ui/DescPopup.h"
@@ -263,7 +264,7 @@ TEST_F(CrossAreaTest, TheDropAmountSendsTheDrop) {
     bag.count[0] = 5;
     bag.icon[0] = 9;
     std::snprintf(bag.name[0], sizeof bag.name[0], "%s", "Herb");
-    g_game->cursor->SetMode(16, "9 31 Herb");
+    CarryItem(*g_game->cursor, bag, 0);
     EXPECT_EQ(LeftPress(500, 300), 1);
     ASSERT_TRUE(g_game->windows->input_count);
     MenuInputCount& dialog = *g_game->windows->input_count;

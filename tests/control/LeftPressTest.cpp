@@ -11,6 +11,7 @@
 #include "engine/WClipboard.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "scene/WindowStack.h"
@@ -237,15 +238,18 @@ TEST_F(LeftPressTest, ShiftPicksUpAKeySlotAndAPressOnTheMapEmptiesIt) {
 TEST_F(LeftPressTest, ABagItemDroppedOnTheMapAsksForTheAmountOfAPile) {
     GiveBagItem(4, 0xbeef, 1, 9, "stone");
     GiveBagItem(5, 0xcafe, 5, 10, "herb");
+    GiveBagItem(100, 0xf00d, 1, 11, "helm");  // worn
     struct Case {
         const char* command;
         Lines_ lines;
         int dialog_max;  // -1: no dialog
     };
     const Case cases[] = {
-        {"9 48879 stone", {"drop beef#1\r\n"}, -1},
-        {"10 51966 herb", {}, 5},
-        {"10 12345 gone", {}, -1},  // not in the bag: the press goes on to the map
+        {"9 48879 4 stone", {"drop beef#1\r\n"}, -1},
+        {"10 51966 5 herb", {}, 5},
+        {"10 12345 5 gone", {}, -1},    // not in the bag: the press goes on to the map
+        {"11 61453 100 helm", {}, -1},  // a worn item is not dropped
+        {"9 48879 stone", {}, -1},      // not the carry text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -262,6 +266,37 @@ TEST_F(LeftPressTest, ABagItemDroppedOnTheMapAsksForTheAmountOfAPile) {
             EXPECT_EQ(g_game->windows->input_count->Amount(), c.dialog_max);
             EXPECT_EQ(g_game->drop_item_id, 0xcafe);
         }
+    }
+}
+
+TEST_F(LeftPressTest, ACarriedItemOnTheKeyStripBindsOnlyAnItemOfTheBag) {
+    MenuSkill& skills = Skills();
+    GiveBagItem(3, 0x33, 2, 40, "Potion");
+    GiveBagItem(98, 0x98, 1, 40, "Helm");  // worn, with the icon of the bound key below
+    struct Case {
+        const char* name;
+        int slot;
+        bool stale;  // the slot lost its item after the pick-up
+        Lines_ lines;
+    };
+    const Case cases[] = {
+        {"a bag item", 3, false, {"key 3 0\r\n", "key 6 Potion\r\n"}},
+        {"a worn item", 98, false, {}},
+        {"a bag item gone meanwhile", 3, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_game->bound_number = 0;
+        for (auto& k : skills.key_slots) k = MenuSkill::KeySlot{};
+        skills.key_slots[2].item_icon = 40;  // key 3 holds the same kind of item
+        std::snprintf(skills.key_slots[2].item_name, sizeof skills.key_slots[2].item_name, "%s", "Potion");
+        GiveBagItem(3, 0x33, 2, 40, "Potion");
+        CarryItem(*g_game->cursor, *g_game->item_bag, c.slot);
+        if (c.stale) g_game->item_bag->id[3] = 0;
+        EXPECT_EQ(Press(2 + 5 * 35 + 5, 570), 1);  // key 6
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(g_game->cursor->mode, 0);
+        EXPECT_EQ(skills.key_slots[2].item_icon, c.lines.empty() ? 40 : 0);  // another key stays bound
     }
 }
 

@@ -14,6 +14,7 @@
 #include "SkillFixture.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "scene/HeldItem.h"
 #include "support/PictureFixtures.h"
 #include "ui/DescPopup.h"
 #include "ui/NoticeBanner.h"
@@ -110,7 +111,7 @@ TEST_F(ShortcutBarTest, BagItemDroppedLeavesOnlyTheNewSlotBound) {
     PutItem(7, 0x61, "herb", 2);
     Bar().BindItemByName(1, "herb");
     ASSERT_EQ(Bar().kind[1], ShortcutBar::kItem);
-    Cursor().SetMode(16, "5 96 7");
+    CarryItem(Cursor(), *g_game->item_bag, 7);
     Bar().OnLButtonDown(0, SlotPoint(12));
     EXPECT_EQ(Sent(), Lines{"key 53 herb\r\n"});
     EXPECT_EQ(Bar().kind[1], ShortcutBar::kEmpty);
@@ -118,17 +119,19 @@ TEST_F(ShortcutBarTest, BagItemDroppedLeavesOnlyTheNewSlotBound) {
     EXPECT_EQ(Bar().bag_slot[12], 7);
     EXPECT_EQ(Bar().count[12], 6);
     // Pet slots take pet items only.
-    Cursor().SetMode(16, "5 96 7");
+    CarryItem(Cursor(), *g_game->item_bag, 7);
     Bar().OnLButtonDown(0, SlotPoint(8));
     EXPECT_EQ(Cursor().mode, 0);
     EXPECT_EQ(g_game->notice_banner->text, "This place only can be put Pet Item");
     EXPECT_EQ(Bar().kind[8], ShortcutBar::kEmpty);
     PutItem(20, 0x62, "pet food", 1, 26);
-    Cursor().SetMode(16, "5 98 20");
+    CarryItem(Cursor(), *g_game->item_bag, 20);
     Bar().OnLButtonDown(0, SlotPoint(8));
     EXPECT_EQ(Bar().kind[8], ShortcutBar::kItem);
-    // An unreadable or foreign slot number is consumed and binds nothing.
-    for (const char* text : {"garbage", "1 2 -1", "1 2 96", "1 2 5000"}) {
+    // An unreadable or foreign slot number, a slot that no longer holds the
+    // item, and a worn item are consumed and bind nothing.
+    PutItem(98, 0x63, "helm", 1);  // worn
+    for (const char* text : {"garbage", "1 2 -1", "1 2 96", "1 2 5000", "5 96 7", "5 99 98 helm"}) {
         SCOPED_TRACE(text);
         Cursor().SetMode(16, text);
         EXPECT_EQ(Bar().OnLButtonDown(0, SlotPoint(15)), 1);

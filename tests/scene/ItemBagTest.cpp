@@ -379,13 +379,11 @@ TEST_F(ItemBagTest, LocksAndResetStates) {
     EXPECT_EQ(bag->lock_flags[0], 0);
 
     bag->picked_slot = 4;
-    bag->quantity_slot = 5;
     bag->money = 10;
     bag->Reset();
     EXPECT_FALSE(bag->HasItem(0));
     EXPECT_EQ(bag->GetCount(0), 0);
     EXPECT_EQ(bag->picked_slot, -1);
-    EXPECT_EQ(bag->quantity_slot, -1);
     EXPECT_EQ(bag->money, 0);
     calls.log.clear();
     bag->SetMoney(3);  // the hooks survive a reset

@@ -4,6 +4,7 @@
 // the clipboard, submit, clicks, and what its two draws put on a canvas.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -94,10 +95,45 @@ TEST_F(EditBoxTest, NumericModeAndMaximum) {
     box->SetText("99999999999999999999");
     EXPECT_STREQ(box->text, "99");
 
+    // A maximum of 0 holds the box at 0 (nothing to give is nothing to type);
+    // only a box without a maximum takes any number, up to the int range.
     box->SetMaxValue(0);
     box->Clear();
     Type(*box, "123456");
+    EXPECT_STREQ(box->text, "0");
+    box->SetMaxValue(EditBox::kNoMaxValue);
+    box->Clear();
+    Type(*box, "123456");
     EXPECT_STREQ(box->text, "123456");
+}
+
+TEST_F(EditBoxTest, TheNumberABoxHoldsNeverWraps) {
+    struct Case {
+        const char* typed;
+        int max;
+        const char* text;
+        int number;
+    } cases[] = {
+        {"", EditBox::kNoMaxValue, "", 0},
+        {"4294967299", EditBox::kNoMaxValue, "2147483647", INT32_MAX},
+        {"99999999999999999999999", EditBox::kNoMaxValue, "2147483647", INT32_MAX},
+        {"2147483647", EditBox::kNoMaxValue, "2147483647", INT32_MAX},
+        {"4294967299", 5000, "5000", 5000},
+        {"5000", 5000, "5000", 5000},
+        {"7", 0, "0", 0},
+        {"12", -7, "12", 12},  // any negative maximum is none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto box = MakeBox(400);
+        box->SetNumeric(1);
+        box->SetMaxValue(c.max);
+        Type(*box, c.typed);
+        EXPECT_STREQ(box->text, c.text);
+        EXPECT_EQ(box->Number(), c.number);
+        box->SetText(c.typed);  // a text set by a window is held the same way
+        EXPECT_STREQ(box->text, c.text);
+    }
 }
 
 TEST_F(EditBoxTest, MultiByteCharactersGoInWholeOrNotAtAll) {

@@ -224,7 +224,7 @@ TEST_F(MenuInputCountTest, EnterAndOkReplyRightClickCancels) {
     dlg_->on_count = nullptr;
     dlg_->InputCountConfirm();
     EXPECT_FALSE(dlg_->IsShown());
-    // An empty box (the Delete key leaves no character) replies nothing.
+    // An empty box (the Delete key leaves no character) replies 0.
     replies_.clear();
     Ask(5, 2);
     dlg_->amount_edit->focused = 1;
@@ -232,7 +232,7 @@ TEST_F(MenuInputCountTest, EnterAndOkReplyRightClickCancels) {
     dlg_->OnKeyDown(EditBox::kKeyDelete, 0);
     EXPECT_STREQ(dlg_->BoxText(), "");
     dlg_->OnKeyDown(MenuInputCount::kKeyEnter, 0);
-    EXPECT_TRUE(replies_.empty());
+    EXPECT_EQ(replies_, std::vector<int>{0});
     EXPECT_FALSE(dlg_->IsShown());
     // Open hides without running the close function.
     closes_ = 0;

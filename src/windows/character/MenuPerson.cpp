@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/HudBars.h"
 #include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
@@ -514,12 +515,7 @@ int MenuPerson::MainPageLeftDown(int px, int py) {
     if (const Cell* c = CellAt(px, py); c && !carrying) {
         if (!bag || !bag->HasItem(c->slot) || c->slot == kCooledSlot) return 0;
         bag->picked_slot = c->slot;
-        if (cursor) {
-            char text[GameCursor::kCommandSize];
-            std::snprintf(text, sizeof text, "%d %s %d", bag->GetIconId(c->slot), bag->GetName(c->slot),
-                          bag->GetId(c->slot));
-            cursor->SetMode(kCarryMode, text);
-        }
+        if (cursor) CarryItem(*cursor, *bag, c->slot);
         return 0;
     }
     if (carrying && py >= 44 && bag) {

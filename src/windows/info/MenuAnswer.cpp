@@ -135,7 +135,7 @@ void MenuAnswer::ResetQuestion() {
     edit->select_all = 0;
     edit->max_len = 0;
     edit->numeric = 0;
-    edit->max_value = 0;
+    edit->SetMaxValue(EditBox::kNoMaxValue);
     walk_recent = 0;
 }
 
@@ -159,7 +159,7 @@ void MenuAnswer::SetQuestion(RecordView payload) {
         case kPricedNumber:
         case kRememberedNumber:
             edit->SetNumeric(1);
-            edit->SetMaxValue(first);
+            edit->SetMaxValue(first > 0 ? first : EditBox::kNoMaxValue);  // the server's 0: no maximum
             textAt = mode == kNumber ? 5 : 9;
             if (mode == kPricedNumber) {
                 unit_price = second;

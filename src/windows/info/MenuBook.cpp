@@ -131,7 +131,7 @@ void MenuBook::ApplyRecord(RecordView p) {
 }
 
 void MenuBook::ReadLevelInput() {
-    level_shown = int(std::strtol(level_input->text, nullptr, 10));
+    level_shown = level_input->Number();
     level_input->focused = 0;
     ClearEditFocus();
     redraw = 1;

@@ -5,6 +5,7 @@
 #include "engine/WCanvas.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
@@ -15,6 +16,7 @@ using namespace winparts;
 namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
+constexpr const char* kReplyTooLong = "The reply is too long to send";
 
 size_t CutAt(std::string_view s, size_t n) {
     if (s.size() <= n) return s.size();
@@ -24,16 +26,18 @@ size_t CutAt(std::string_view s, size_t n) {
 
 }  // namespace
 
-void MenuTakeTask::SplitTask(std::string_view text, std::string_view* task, std::string_view* reply) {
+bool MenuTakeTask::SplitTask(std::string_view text, std::string_view* task, std::string_view* reply) {
     size_t esc = std::string_view::npos;
     if (const size_t lf = text.find('\n'); lf != std::string_view::npos) esc = text.find('\x1b', lf + 1);
     const std::string_view body = text.substr(0, esc);
     *task = body.substr(0, CutAt(body, kTextSize));
     *reply = {};
-    if (esc == std::string_view::npos) return;
+    if (esc == std::string_view::npos) return true;
     std::string_view rest = text.substr(esc + 1);
     rest = rest.substr(0, rest.find('\n'));
-    *reply = rest.substr(0, CutAt(rest, kReplySize));
+    if (rest.size() > kReplySize) return false;
+    *reply = rest;
+    return true;
 }
 
 MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
@@ -74,6 +78,7 @@ int MenuTakeTask::Open(int) {
     task_number = 0;
     std::memset(task_text, 0, sizeof task_text);
     std::memset(reply_line, 0, sizeof reply_line);
+    reply_too_long = false;
     return 0;
 }
 
@@ -91,7 +96,7 @@ void MenuTakeTask::SetTask(RecordView payload) {
     const std::string_view text = payload.Text(4);
     if (text.empty()) return;
     std::string_view task, reply;
-    SplitTask(text, &task, &reply);
+    reply_too_long = !SplitTask(text, &task, &reply);
     CopyText(task, task_text);
     text_box->Clear();
     text_box->AddText(task_text);
@@ -101,7 +106,12 @@ void MenuTakeTask::SetTask(RecordView payload) {
 }
 
 void MenuTakeTask::OnActionClick() {
-    SendFormatted("%s%c%c", reply_line, 13, 10);
+    // Nothing goes out without a reply line: a bare CR LF means nothing to the server.
+    if (reply_too_long) {
+        if (g_game && g_game->notice_banner) g_game->notice_banner->Show(kReplyTooLong);
+    } else if (reply_line[0]) {
+        SendFormatted("%s%c%c", reply_line, 13, 10);
+    }
     Show(false);
 }
 

@@ -23,9 +23,10 @@ public:
     static constexpr int8_t kKindHide = 0, kKindOffer = 1, kKindHandIn = 3;
 
     // The task text runs to the first ESC after the text's first LF (or 4,096
-    // bytes); the reply line is what follows that ESC up to the next LF (at most
-    // 200 bytes).
-    static void SplitTask(std::string_view text, std::string_view* task, std::string_view* reply);
+    // bytes); the reply line is what follows that ESC up to the next LF. A reply
+    // longer than 200 bytes is not taken (a cut command would be a different
+    // one): the reply is then empty and the result false.
+    static bool SplitTask(std::string_view text, std::string_view* task, std::string_view* reply);
 
     MenuTakeTask(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuTakeTask() override;
@@ -47,6 +48,7 @@ public:
 
     char task_text[kTextSize + 1] = {};
     char reply_line[kReplySize + 1] = {};
+    bool reply_too_long = false;  // the action button refuses with a notice
     int task_number = 0;
     // The resume button is built like the others, but no record kind offers it.
     std::unique_ptr<MenuButton> take_button, complete_button, resume_button, help_button, close_button;

@@ -10,6 +10,7 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "scene/RoleAttr.h"
@@ -74,6 +75,7 @@ int MenuAuto::Open(int) {
     load_pending = 1;
     for (auto& a : answers) CopyText(GbkToDisplay(kDefaultAnswer), a);
     reply_on = 0;
+    replied.clear();
     selected = 0;
     editor->SetText(answers[0]);
     slider->SetMax(kAnswers);
@@ -111,6 +113,8 @@ void MenuAuto::LoadAnswers() {
         AnswerKey(i, key);
         GetPrivateProfileStringA(kSection, key, "", answers[i], kAnswerSize, path.c_str());
     }
+    // The editor shows the stored answer, so that a save keeps it rather than the default.
+    if (selected >= 0 && selected < kAnswers) editor->SetText(answers[selected]);
 }
 
 void MenuAuto::OnSave() {
@@ -137,6 +141,17 @@ void MenuAuto::OnReset() {
 const char* MenuAuto::ReplyText() const {
     if (!reply_on || selected < 0 || selected >= kAnswers) return nullptr;
     return answers[selected];
+}
+
+const char* MenuAuto::TakeReply(int32_t partner) {
+    const char* text = ReplyText();
+    if (!text) return nullptr;
+    const uint32_t now = timeGetTime();
+    std::erase_if(replied, [now](const auto& r) { return TimeDiff(now, r.second) >= int32_t(kReplyGapMs); });
+    for (const auto& r : replied)
+        if (r.first == partner) return nullptr;
+    replied.emplace_back(partner, now);
+    return text;
 }
 
 // ---- input ----

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
@@ -44,11 +46,18 @@ public:
     void OnSwitch() { reply_on = uint8_t(1 - reply_on); }
     // The answer to send, or null when replies are off.
     const char* ReplyText() const;
+    // The answer for a message from `partner`, or null when replies are off or
+    // that partner was answered less than a minute ago (by the client's clock):
+    // two clients answering each other must not trade replies without end.
+    const char* TakeReply(int32_t partner);
+    static constexpr uint32_t kReplyGapMs = 60000;
 
     uint8_t load_pending = 1;
     uint8_t reply_on = 0;
     int selected = 0;
     char answers[kAnswers][kAnswerSize] = {};
+    // Partners answered within the last minute and when.
+    std::vector<std::pair<int32_t, uint32_t>> replied;
 
     TcbImage back;
     std::unique_ptr<MenuButton> save_button, reset_button, close_button, switch_button;

@@ -252,7 +252,9 @@ void MenuChatWnd::OnSend() {
         partner_is_friend = 0;
     else if (friends && friends->IsFriend(partner_id))
         partner_is_friend = 1;
-    if (partner_id != 0 && ((bot_engaged == 0 && bot_sent == 0) || partner_is_friend)) {
+    // A real partner always gets the text; only the know-it-all (id 0) is
+    // answered by the bot, whatever state an earlier question left it in.
+    if (partner_id != 0) {
         // One line for the server: line breaks written as "\n", no CR left that
         // could end the command early.
         std::string line = "mail " + std::to_string(partner_id) + " ";
@@ -278,7 +280,7 @@ void MenuChatWnd::OnSend() {
         if (const int s = friends->FindStrangerIndex(partner_id); s >= 0)
             friends->strangers[size_t(s)]->AddRead(kept.c_str());
     }
-    if ((partner_id == 0 || bot_engaged != 0) && partner_is_friend == 0) {
+    if (partner_id == 0) {
         AnswerBot(DisplayToGbk(typed.c_str()));
         bot_sent = 1;
     }
@@ -411,8 +413,8 @@ void MenuChatWnd::AnswerBot(const char* question) {
     GetMailTime(mail, stamp, sizeof stamp);
     GetMailText(mail, body, sizeof body);
     const std::string queued = std::string(name) + " " + stamp + "\n" + body;
-    MenuFriend* f = Friends();
-    if (f && !f->friends.empty()) f->friends[0]->AddUnread(queued.c_str());
+    if (MenuFriend* f = Friends())
+        if (FriendEntry* e = f->GetFriendAt(f->FindFriendIndex(0))) e->AddUnread(queued.c_str());
     if (g_game && g_game->windows) g_game->windows->screen.SetMailPending(true, g_game->frame_counter);
     Show(false);
     bot_busy = 1;

@@ -98,6 +98,8 @@ void MenuCheckOrgState::Sort(int key) {
             default: k1 = e.weeks, k2 = e.value_b; break;
         }
     };
+    // The selection follows its organisation, so that Join acts on the row the player chose.
+    const uint32_t chosen = selected >= 0 && selected < count ? entries[size_t(selected)].id : 0;
     // A stable exchange sort: equal keys keep their order.
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0; --j) {
@@ -107,6 +109,9 @@ void MenuCheckOrgState::Sort(int key) {
             if (!Before(a1, a2, b1, b2)) break;
             std::swap(entries[size_t(j)], entries[size_t(j - 1)]);
         }
+    if (chosen != 0)
+        for (int i = 0; i < count; ++i)
+            if (entries[size_t(i)].id == chosen) selected = i;
     redraw = 1;
 }
 

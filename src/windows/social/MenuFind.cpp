@@ -91,7 +91,7 @@ void MenuFind::Toggle(int newMode) {
 
 void MenuFind::OnSearch() {
     if (id_box->Length() > 0)
-        SendFormatted("friend ? %d%c%c", std::atoi(id_box->text), 13, 10);
+        SendFormatted("friend ? %d%c%c", id_box->Number(), 13, 10);
     else if (name_box->Length() > 0)
         SendFormatted("friend ? %s%c%c", name_box->text, 13, 10);
     ClearEditFocus();

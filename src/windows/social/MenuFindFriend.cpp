@@ -114,7 +114,7 @@ void MenuFindFriend::OnSearch() {
     result_list->Clear();
     result_bar->SetLineCount(0);
     result_bar->SetLine(0);
-    const int bound = bound_box->Length() > 0 ? std::atoi(bound_box->text) : -1;
+    const int bound = bound_box->Length() > 0 ? bound_box->Number() : -1;
     ClearEditFocus();
     GameWindows* w = g_game ? g_game->windows.get() : nullptr;
     if (!w) return;

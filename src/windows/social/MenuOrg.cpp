@@ -227,7 +227,7 @@ int MenuOrg::Open(int) {
     skill_points->Clear();
     org_name_box->Clear();
     deposit_box->Clear();
-    deposit_box->SetMaxValue(g_roleAttr ? g_roleAttr->cash : 0);
+    deposit_box->SetMaxValue(g_roleAttr ? std::max(0, g_roleAttr->cash) : 0);
     hovered_member = hovered_applicant = shown_member = shown_applicant = asked_member = asked_applicant = -1;
     LayoutPage();
     return 1;
@@ -513,7 +513,7 @@ int MenuOrg::PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
             }
             return -1;
         case kSavingsPage:
-            deposit_box->SetMaxValue(g_roleAttr && g_roleAttr->cash > 0 ? g_roleAttr->cash : 1);
+            deposit_box->SetMaxValue(g_roleAttr ? std::max(0, g_roleAttr->cash) : 0);  // never more than the player has
             if (inside(deposit_box->geometry)) {
                 ClearEditFocus();
                 SetEditFocus(deposit_box.get(), 0);

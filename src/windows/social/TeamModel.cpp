@@ -216,7 +216,9 @@ void TeamModel::UpdateValues(int sub, int32_t id, RecordView rec) {
 void TeamModel::Disband() {
     SetLeaderFlag(false);
     ClearFollowLeader();
-    for (int i = 0; i < kMembers && member_ids[i] > 0; ++i) MarkActor(member_ids[i], 1);
+    // Every member goes back to an ordinary player, also those after a hole a leaver left.
+    for (int i = 0; i < kMembers; ++i)
+        if (member_ids[i] > 0) MarkActor(member_ids[i], 1);
     for (int i = 0; i < kMembers; ++i) ClearSlot(i);
     if (g_game) g_game->SetInTeam(0);
 }

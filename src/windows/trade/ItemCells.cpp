@@ -1,5 +1,6 @@
 #include "windows/trade/ItemCells.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
 #include "ui/MenuInputCount.h"
@@ -88,6 +90,11 @@ MenuInputCount* QuantityDialog() {
     auto& slot = g_game->windows->input_count;
     if (!slot) slot = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
     return slot.get();
+}
+
+int StillHeld(const ItemBag& bag, int slot, int32_t id, int amount) {
+    if (amount <= 0 || !bag.HasItem(slot) || bag.GetId(slot) != id) return 0;
+    return std::min(amount, int(bag.GetCount(slot)));
 }
 
 }  // namespace itemcells

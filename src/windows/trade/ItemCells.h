@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class ItemBag;
 class MenuInputCount;
 class TcbImage;
 
@@ -35,5 +36,10 @@ TcbImage* Icon(int picture);
 
 // The game's quantity dialog, made on first need; null without a game.
 MenuInputCount* QuantityDialog();
+
+// The amount a quantity dialog's answer may act on for bag slot `slot`, which
+// held item `id` when the dialog opened: 0 when the slot holds another item
+// (or none) by now, else the answer held to what the slot still holds.
+int StillHeld(const ItemBag& bag, int slot, int32_t id, int amount);
 
 }  // namespace itemcells

@@ -123,6 +123,16 @@ void PrizeRingWindow::SetResult(uint8_t tag) {
     hold = 1;
     result = 1;
     last_change = timeGetTime();
+    // A tag of no cell: there is nothing to land on, so the spin ends now and
+    // the held bag records go through.
+    if (winning == kNoWinner) EndSpin();
+}
+
+void PrizeRingWindow::EndSpin() {
+    spin_finished = 1;
+    if (winning >= 1 && winning <= kCells) current = winning - 1;
+    if (play_button) play_button->state = MenuButton::kDisabled;
+    ReplayDeferred();
 }
 
 // ---- held bag records ----
@@ -209,10 +219,7 @@ void PrizeRingWindow::StepSpin(uint32_t now) {
         return;
     }
     if (current + 1 == winning || spin_finished) {
-        spin_finished = 1;
-        if (winning >= 1 && winning <= kCells) current = winning - 1;
-        if (play_button) play_button->state = MenuButton::kDisabled;
-        ReplayDeferred();
+        EndSpin();
         return;
     }
     if (dt > interval) {

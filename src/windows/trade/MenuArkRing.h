@@ -88,6 +88,9 @@ public:
 
     // One frame of the spin at the clock value `now`.
     void StepSpin(uint32_t now);
+    // The stop: the highlight rests on the prize (if any), play is disabled and
+    // the held records go to the bag.
+    void EndSpin();
     bool FirstCellShowsIcon() const { return cells[0].ShowsIcon(); }
 
     uint8_t spinning = 0;

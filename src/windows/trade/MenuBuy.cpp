@@ -34,6 +34,7 @@
 #include "windows/character/PetBook.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
+#include "windows/trade/ItemCells.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/TradeParts.h"
@@ -65,8 +66,6 @@ void MakeFont(std::unique_ptr<WFont>& font, HFONT& gdi, int height, int width, i
     if (!CreateTextFont(font, gdi, height, width, weight, 0, kFontCache, face, 1) && std::strcmp(face, "Tahoma") != 0)
         CreateTextFont(font, gdi, height, width, weight, 0, kFontCache, "Tahoma", 1);
 }
-
-int ReadNumber(const EditBox& box) { return int(std::strtol(box.text, nullptr, 10)); }
 
 void Label(WCanvas* canvas, int ox, int oy, int x, int y, int line) {
     char text[128];
@@ -331,8 +330,7 @@ void MenuBuy::OnShopSub() {
 
 void MenuBuy::CommitCountBox() {
     if (selected >= 0 && selected < goods_count) {
-        const int v = ReadNumber(*count_box);
-        goods[selected].chosen = v < 0 ? 0 : v;
+        goods[selected].chosen = count_box->Number();
     }
     RecomputeTotal();
     ClearEditFocus();
@@ -363,10 +361,11 @@ void MenuBuy::SendSell(int32_t itemId, int amount) {
         SendFormatted("sell %x# %x# %d%c%c", unsigned(owner_id), unsigned(itemId), amount, 13, 10);
 }
 
-void MenuBuy::OnShopSellCount(int amount) {
-    ItemBag* bag = Bag();
-    if (amount <= 0 || !bag || !bag->HasItem(bag->quantity_slot)) return;
-    SendSell(bag->GetId(bag->quantity_slot), amount);
+void MenuBuy::OnShopSellCount(int slot, int32_t id, int amount) {
+    // The item the dialog was opened for, as the bag holds it now.
+    const ItemBag* bag = Bag();
+    const int n = bag ? itemcells::StillHeld(*bag, slot, id, amount) : 0;
+    if (n > 0) SendSell(id, n);
 }
 
 int MenuBuy::OnChar(int ch, LPARAM lParam) {
@@ -462,11 +461,12 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (bag->GetCount(s) <= 1) {
                 SendSell(bag->GetId(s), 1);
             } else if (GameWindows* w = Slots()) {
-                bag->quantity_slot = s;
                 if (!w->input_count) w->input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
                 w->input_count->SetMaxCount(bag->GetCount(s));
                 w->input_count->SetCount(bag->GetCount(s));
-                w->input_count->on_count = [this](int amount) { OnShopSellCount(amount); };
+                w->input_count->on_count = [this, s, id = bag->GetId(s)](int amount) {
+                    OnShopSellCount(s, id, amount);
+                };
                 w->input_count->Show(true);
             }
         }

@@ -92,7 +92,8 @@ public:
     void OnShopSub();
     void OnShopPetBuy();
     void OnShopCountEnter();
-    void OnShopSellCount(int amount);
+    // The answer of the quantity dialog opened for bag slot `slot` holding item `id`.
+    void OnShopSellCount(int slot, int32_t id, int amount);
     void OnShopPetList(int event, int row);
     void OnShopPetQuery();
 

@@ -284,7 +284,7 @@ void MenuDianCard::CancelRow() {
 }
 
 void MenuDianCard::CommitAmount() {
-    amount = int(std::strtol(amount_box->text, nullptr, 10));
+    amount = amount_box->Number();
     ClearEditFocus();
     amount_box->focused = 0;
 }

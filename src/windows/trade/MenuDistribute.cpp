@@ -73,6 +73,9 @@ void MenuDistribute::ShowItem(RecordView p) {
     CopyText(p.Text(after + 8, kNameSize - 1), item_name);
     GbkToDisplayInPlace(item_name);
     desc[0] = 0;
+    // A choice made for the last item is no choice for this one: rows may name
+    // other members now, and the item is another.
+    selected_row = -1;
     LoadOwnItemIcon(icon, icon_number);
     redraw = 1;
     const TeamModel* team = Team();
@@ -93,7 +96,6 @@ void MenuDistribute::ShowItem(RecordView p) {
 }
 
 void MenuDistribute::Give() {
-    // The selection is kept across new items: it must still name a row.
     if (selected_row < 0 || selected_row >= row_count) return;
     SendFormatted("team give %d %x#\r\n", members[row_entry[selected_row]].id, unsigned(subject_id));
     Show(false);

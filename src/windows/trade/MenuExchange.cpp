@@ -1,5 +1,6 @@
 #include "windows/trade/MenuExchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,6 @@ MenuItemWnd* ItemWindow() {
     GameWindows* w = Slots();
     return w ? w->item_wnd.get() : nullptr;
 }
-
-int ReadNumber(const EditBox& box) { return int(std::strtol(box.text, nullptr, 10)); }
 
 // Modes in which the pointer over a cell keeps its shape.
 bool KeepsOverCell(int mode) {
@@ -512,9 +511,10 @@ void MenuExchange::OnExchangeCount(int cell, int amount) {
 void MenuExchange::LockOffer() {
     own_locked = 1;
     money_box->focused = 0;
-    const int money = ReadNumber(*money_box);
+    tradeparts::LimitToMoney(*money_box);
+    const int money = money_box->Number();
     int counts[kOwnCells];
-    for (int c = 0; c < kOwnCells; ++c) counts[c] = ReadNumber(*count_boxes[c]);
+    for (int c = 0; c < kOwnCells; ++c) counts[c] = count_boxes[c]->Number();
     auto id = [this](int c) { return unsigned(cells[c].id); };
     SetPetButtons(false);
     if (partner_locked) SetAccept(true);
@@ -568,6 +568,7 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         cell.icon = bag->GetIconId(s);
         cell.count = 1;
         CopyText(bag->GetDesc(s) ? bag->GetDesc(s) : "", cell.desc);
+        count_boxes[c]->SetMaxValue(bag->GetCount(s));
         count_boxes[c]->SetText("1");
         count_boxes[c]->focused = 0;
         ClearEditFocus();
@@ -711,8 +712,7 @@ void MenuExchange::Draw(WCanvas* canvas) {
     DrawLabel(canvas, ox + 5, oy + 12, text, 0x000000);
     std::snprintf(text, sizeof text, "%s:", GetTextLine(128));
     DrawLabel(canvas, ox + 5, oy + 144, text, 0x000000);
-    const int money = g_roleAttr ? g_roleAttr->cash : 0;
-    money_box->SetMaxValue(money == 0 ? 1 : money);
+    tradeparts::LimitToMoney(*money_box);
     std::snprintf(text, sizeof text, "%s(%d)", partner_name, trade_id);
     DrawLabel(canvas, ox + 140, oy + 144, text, 0x000000);
     money_box->Draw(*canvas, ox, oy, 0);

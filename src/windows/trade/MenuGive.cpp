@@ -1,5 +1,6 @@
 #include "windows/trade/MenuGive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "windows/character/WindowParts.h"
 #include "windows/trade/ItemCells.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/TradeParts.h"
 
 using namespace winparts;
 
@@ -41,7 +43,6 @@ ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
 MenuInputCount* ExistingDialog() { return g_game ? g_game->windows->input_count.get() : nullptr; }
 
 // A box's number; 0 when it holds none.
-int BoxNumber(const EditBox& box) { return std::atoi(box.text); }
 
 bool BoxHit(const EditBox& box, int rx, int ry) {
     return rx >= box.geometry.x && rx <= box.geometry.x + box.geometry.w && ry >= box.geometry.y &&
@@ -102,7 +103,7 @@ void MenuGive::ClearCells() {
 
 void MenuGive::OpenFor(const Person* receiver) {
     money_box->SetText("");
-    money_box->SetMaxValue(g_roleAttr ? g_roleAttr->cash : 0);
+    tradeparts::LimitToMoney(*money_box);
     ClearCells();
     Show(true);
     if (!receiver) return;
@@ -160,9 +161,10 @@ void MenuGive::Send() {
     int counts[kCells];
     for (int c = 0; c < kCells; ++c) {
         ids[c] = cells[c].item_id;
-        counts[c] = ids[c] ? BoxNumber(*count_boxes[c]) : 0;
+        counts[c] = ids[c] ? count_boxes[c]->Number() : 0;
     }
-    const int money = BoxNumber(*money_box);
+    tradeparts::LimitToMoney(*money_box);  // the money may have gone down since the window opened
+    const int money = money_box->Number();
     const char* format = player_mode ? "give %d %x#%d %x#%d %x#%d %x#%d %x#%d %x#%d $%d%c%c"
                                      : "give %x# %x#%d %x#%d %x#%d %x#%d %x#%d %x#%d $%d%c%c";
     char line[256];

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -271,13 +272,7 @@ void MenuItemWnd::ClickCell(int cell) {
             return;
         }
         bag->picked_slot = s;
-        if (cursor) {
-            char text[GameCursor::kCommandSize];
-            std::snprintf(text, sizeof text, "%d %d %d %s", int(bag->GetIconId(s)), int(bag->GetId(s)), s,
-                          bag->name[s]);
-            cursor->SetMode(kCarryMode, text);
-            cursor->drag_id = bag->GetIconId(s);
-        }
+        if (cursor) CarryItem(*cursor, *bag, s);
         return;
     }
     if (mode != kPawnDragMode || !pawn) {
@@ -290,11 +285,12 @@ void MenuItemWnd::ClickCell(int cell) {
         if (pawn->GetEntryKind(m) != 0 || pawn->GetEntryAmount(m) < 2) {
             SendFormatted("pawn - %x# %d#1 %d%c%c", unsigned(pawn->keeper_id), m + 1, s + 1, 13, 10);
         } else if (MenuInputCount* dialog = itemcells::QuantityDialog()) {
-            bag->quantity_slot = s;
             pawn->SetPendingEntry(m);
             dialog->SetMaxCount(pawn->GetEntryAmount(m));
             dialog->SetCount(1);
-            dialog->on_count = [this](int amount) { OnPawnCount(amount); };
+            dialog->on_count = [this, s, number = pawn->GetEntryNumber(m)](int amount) {
+                OnPawnCount(s, number, amount);
+            };
             dialog->on_close = [] {
                 if (MenuPawn* p = Pawn()) p->EndEntryDrag();
             };
@@ -304,13 +300,14 @@ void MenuItemWnd::ClickCell(int cell) {
     EndDrag();
 }
 
-void MenuItemWnd::OnPawnCount(int amount) {
+void MenuItemWnd::OnPawnCount(int slot, int number, int amount) {
     MenuPawn* pawn = Pawn();
-    ItemBag* bag = Bag();
-    if (!pawn || !bag || amount <= 0) return;
-    const int number = pawn->GetEntryNumber(pawn->pending_entry);
-    if (number <= 0 || bag->quantity_slot < 0 || bag->quantity_slot >= ItemBag::kBagSlots) return;
-    SendFormatted("pawn - %x# %d#%d %d%c%c", unsigned(pawn->keeper_id), number, amount, bag->quantity_slot + 1, 13, 10);
+    const ItemBag* bag = Bag();
+    if (!pawn || !bag || amount <= 0 || number <= 0 || slot < 0 || slot >= ItemBag::kBagSlots) return;
+    // The stored entry goes into the cell the drag ended on: not when that cell
+    // has taken another item meanwhile.
+    if (bag->HasItem(slot)) return;
+    SendFormatted("pawn - %x# %d#%d %d%c%c", unsigned(pawn->keeper_id), number, amount, slot + 1, 13, 10);
 }
 
 int MenuItemWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
@@ -503,9 +500,9 @@ void MenuItemWnd::Draw(WCanvas* canvas) {
 // ---- a shop good dropped on the bag ----
 
 bool OnItemWndBuyCount(int amount, const ShopDragged& good) {
-    if (amount <= 0 || good.total_price < 0) return false;
+    if (amount <= 0 || good.unit_price < 0) return false;
     const int64_t money = g_roleAttr ? g_roleAttr->cash : 0;
-    if (money < good.total_price) {
+    if (money < good.unit_price * amount) {  // the whole purchase, not one piece of it
         if (g_game && g_game->notice_banner) g_game->notice_banner->Show("You Cash is Not enuagh");
         return false;
     }

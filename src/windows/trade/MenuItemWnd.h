@@ -58,7 +58,8 @@ public:
     // 73); false for any other key.
     bool TakeBagDescription(int32_t key, std::string_view text);
     // The quantity dialog's answer for a storage entry dropped on a cell.
-    void OnPawnCount(int amount);
+    // The answer of the quantity dialog for stored entry `number` taken into bag slot `slot`.
+    void OnPawnCount(int slot, int number, int amount);
 
     // The bag slot of a window point (window coordinates), -1 outside the cells.
     int SlotAt(int rx, int ry) const;
@@ -98,9 +99,10 @@ struct ShopDragged {
     int32_t owner = 0;
     int kind = 0;
     int goods_number = 0;
-    int64_t total_price = 0;
+    int64_t unit_price = 0;  // the shop's total with the dragged good alone chosen
 };
 // The quantity dialog's answer for a dragged shop good: nothing for 0 or less
-// or a negative total; a notice and nothing sent when the money does not
-// reach the total; else the buy line. Returns true when the line was sent.
+// or a negative price; a notice and nothing sent when the money does not reach
+// the amount times the unit price; else the buy line. Returns true when the
+// line was sent.
 bool OnItemWndBuyCount(int amount, const ShopDragged& good);

@@ -211,6 +211,7 @@ void MenuPawn::Deposit() {
     if (!dialog) return;
     const int money = g_roleAttr ? g_roleAttr->cash : 0;
     dialog->on_count = [this](int amount) {
+        if (amount <= 0) return;
         SendFormatted("savings + %x# %d%c%c", unsigned(keeper_id), amount, 13, 10);
     };
     dialog->SetMaxCount(money);
@@ -222,6 +223,7 @@ void MenuPawn::Withdraw() {
     MenuInputCount* dialog = itemcells::QuantityDialog();
     if (!dialog) return;
     dialog->on_count = [this](int amount) {
+        if (amount <= 0) return;
         SendFormatted("savings - %x# %d%c%c", unsigned(keeper_id), amount, 13, 10);
     };
     dialog->SetMaxCount(g_roleAttr ? g_roleAttr->deposit : 0);
@@ -300,14 +302,15 @@ int MenuPawn::ClickEntry(int n) {
             if (bag->GetCount(held) <= 1) {
                 SendFormatted("pawn + %x# %x#1 %d%c%c", unsigned(keeper_id), unsigned(bag->GetId(held)), n, 13, 10);
             } else if (MenuInputCount* dialog = itemcells::QuantityDialog()) {
-                bag->quantity_slot = held;
                 dialog->SetMaxCount(bag->GetCount(held));
                 dialog->SetCount(bag->GetCount(held));
-                dialog->on_count = [this](int amount) {
+                dialog->on_count = [this, held, id = bag->GetId(held)](int amount) {
+                    // The item the dialog was opened for, as the bag holds it now.
                     const ItemBag* b = Bag();
-                    if (!b || !b->HasItem(b->quantity_slot)) return;
-                    SendFormatted("pawn + %x# %x#%d %d%c%c", unsigned(keeper_id), unsigned(b->GetId(b->quantity_slot)),
-                                  amount, selected_entry, 13, 10);
+                    const int n = b ? itemcells::StillHeld(*b, held, id, amount) : 0;
+                    if (n <= 0) return;
+                    SendFormatted("pawn + %x# %x#%d %d%c%c", unsigned(keeper_id), unsigned(id), n, selected_entry, 13,
+                                  10);
                 };
                 dialog->on_close = [this] { EndEntryDrag(); };
                 dialog->Show(true);

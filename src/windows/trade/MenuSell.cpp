@@ -140,8 +140,7 @@ void MenuSell::Show(bool flag) {
         if (g_focusEdit == name_box.get()) ClearEditFocus();
         name_box->focused = 0;
         if (GameWindows* w = Slots(); w && w->item_wnd && w->item_wnd->IsShown()) w->item_wnd->Show(false);
-        if (ItemBag* bag = Bag())
-            for (int s = 0; s < ItemBag::kSlotCount; ++s) bag->SetLock(s, 1);
+        UnlockIdleSlots();
     } else if (!IsShown()) {
         if (GameWindows* w = Slots()) {
             if (!w->item_wnd) w->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
@@ -151,6 +150,16 @@ void MenuSell::Show(bool flag) {
     RefreshEntries();
     GameWindow::Show(flag);
     redraw = 1;
+}
+
+void MenuSell::UnlockIdleSlots() {
+    ItemBag* bag = Bag();
+    if (!bag) return;
+    // An item on sale stays locked while the stall is open, shown or not: the
+    // player must not use or move what a buyer may be paying for.
+    const bool open = g_roleAttr && g_roleAttr->stall_open;
+    for (int s = 0; s < ItemBag::kSlotCount; ++s)
+        if (!(open && s < kEntries && entries[s].on_sale)) bag->SetLock(s, 1);
 }
 
 void MenuSell::RefreshEntries() {
@@ -235,8 +244,8 @@ void MenuSell::OnStallMessage(RecordView r) {
                 if (hero) hero->shopflag = 1;
                 Show(true);
             } else {
+                if (g_roleAttr) g_roleAttr->stall_open = 0;  // first, so that hiding unlocks every slot
                 Show(false);
-                if (g_roleAttr) g_roleAttr->stall_open = 0;
                 if (hero) hero->shopflag = 0;
                 income = 0;
                 pet_rows_filled = 0;
@@ -296,10 +305,10 @@ void MenuSell::SetOnSaleButtons(bool onSale) {
     EnableButton(take_off_button.get(), onSale);
 }
 
-int MenuSell::ReadPrice() const { return int(std::strtol(price_box->text, nullptr, 10)); }
+int MenuSell::ReadPrice() const { return price_box->Number(); }
 
 void MenuSell::OnSellPutOnSale() {
-    const long long price = std::strtoll(price_box->text, nullptr, 10);
+    const int price = ReadPrice();
     if (page == 0) {
         if (selected < 0 || selected >= kEntries) return;
         if (price < 1 || price > kMaxPrice) {
@@ -417,6 +426,10 @@ void MenuSell::OnSellPriceEnter() {
     ClearEditFocus();
     if (v <= 0) {
         Notice("Can not be 0!");
+        return;
+    }
+    if (v > kMaxPrice) {  // a price past the range is refused, never cut or wrapped
+        Notice("The Price can not be 0 or too big");
         return;
     }
     if (page == 0 && selected >= 0 && selected < kEntries) entries[selected].price = v;

@@ -104,4 +104,5 @@ private:
     void ColourPetRow(int row);
     void CommitName(const char* text, const char* tooLong);
     int ReadPrice() const;
+    void UnlockIdleSlots();
 };

@@ -102,7 +102,7 @@ int MenuShop::Open(int arg) {
     selected_row = -1;
     hovered_row = -1;
     highlight_counter = 0;
-    for (Amount& t : totals) t.whole = 0;
+    ClearTotals();
     return 1;
 }
 
@@ -114,7 +114,7 @@ void MenuShop::Show(bool flag) {
     hovered_row = -1;
     if (flag) {
         highlight_counter = 0;
-        for (Amount& t : totals) t.whole = 0;
+        ClearTotals();
         LayoutButtons();
     } else {
         quantity = 0;
@@ -200,7 +200,7 @@ void MenuShop::AddOrUpdateGood(RecordView p) {
         for (auto& list : lists) list.clear();
         selected_pos = -1;
         selected_row = -1;
-        redraw = 1;
+        ClearTotals();
         return;
     }
     if (c > kCategories) return;
@@ -277,7 +277,7 @@ void MenuShop::SelectCategory(int n) {
     hovered_row = -1;
     quantity = 1;
     page = 0;
-    redraw = 1;
+    ClearTotals();
 }
 
 void MenuShop::PageUp() {
@@ -304,7 +304,17 @@ void MenuShop::CountUp() {
     UpdateBuyButtons();
 }
 
-void MenuShop::Buy() { SendFormatted("buyitem %d %d %d%c%c", category, selected_pos, quantity, 13, 10); }
+void MenuShop::Buy() {
+    // The buttons are disabled without a good; a late press must not buy position -1.
+    if (!Selected() || quantity < 1) return;
+    SendFormatted("buyitem %d %d %d%c%c", category, selected_pos, quantity, 13, 10);
+}
+
+void MenuShop::ClearTotals() {
+    for (Amount& t : totals) t = {};
+    UpdateBuyButtons();
+    redraw = 1;
+}
 
 void MenuShop::UpdateTotals(int q) {
     const ShopItem* g = Selected();
@@ -356,6 +366,7 @@ int MenuShop::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (selected_pos >= int(CurrentList().size())) {
         selected_pos = -1;
         selected_row = -1;
+        ClearTotals();
         return 0;
     }
     ClickIconCell();

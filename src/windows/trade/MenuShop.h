@@ -80,6 +80,7 @@ public:
     void UpdateTotals(int q);
     // A buy button is enabled while its total is not zero.
     void UpdateBuyButtons();
+    void ClearTotals();  // nothing chosen: totals 0 and the buy buttons disabled
     void LayoutButtons();
     // The end of play: the first balance's whole part goes back to 0.
     void ClearFirstBalance();

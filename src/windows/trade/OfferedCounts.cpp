@@ -16,7 +16,7 @@ namespace {
 // the lowered value.
 void ClampCell(ItemBag& bag, ItemBag::OfferWindow window, int32_t itemId, EditBox* box) {
     if (!box) return;
-    const int typed = std::atoi(box->text);
+    const int typed = box->Number();
     const int kept = bag.ClampOffer(window, itemId, typed);
     if (kept == typed) return;
     char text[16];

@@ -1,8 +1,10 @@
 #include "windows/trade/TradeParts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
@@ -36,6 +38,8 @@ uint32_t QualityColour(int quality) {
 void Notice(const char* text) {
     if (g_game && g_game->notice_banner && text) g_game->notice_banner->Show(text);
 }
+
+void LimitToMoney(EditBox& box) { box.SetMaxValue(g_roleAttr ? std::max(0, g_roleAttr->cash) : 0); }
 
 bool InsideBox(const EditBox& box, int px, int py) {
     const ControlGeom& g = box.geometry;

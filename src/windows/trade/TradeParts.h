@@ -25,6 +25,8 @@ uint32_t QualityColour(int quality);
 // A line in the game's notice banner (nothing without a game).
 void Notice(const char* text);
 
+// A money box never holds more than the player has (0 without money).
+void LimitToMoney(EditBox& box);
 // True when the window point lies strictly inside the box.
 bool InsideBox(const EditBox& box, int px, int py);
 // Enables or disables a button (null: nothing).

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HeldItem.h"
 #include "scene/HudPanels.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -376,6 +377,23 @@ TEST_F(MenuPersonTest, WornItemsAreTakenOffAndEquippingIsThrottled) {
     g_game->cursor->SetMode(16);
     p.OnLButtonDown(0, At(p, 160, 150));  // within a second of the first
     EXPECT_EQ(sent, (std::vector<std::string>{"use 99#\r\n"}));
+}
+
+TEST_F(MenuPersonTest, AWornItemIsCarriedWithTheTextEveryWindowReads) {
+    MenuPerson& p = P();
+    ItemBag& bag = *g_game->item_bag;
+    bag.id[96] = 0x51;
+    bag.icon[96] = 40;
+    std::snprintf(bag.name[96], sizeof bag.name[96], "%s", "Helm");
+    p.Show(true);
+    p.OnLButtonDown(0, At(p, 40, 110));  // slot 96
+    EXPECT_EQ(g_game->cursor->CursorMode(), 16);
+    EXPECT_STREQ(g_game->cursor->command, "40 81 96 Helm");  // icon, item id, slot, name
+    EXPECT_EQ(g_game->cursor->drag_id, 40);
+    HeldItem held;
+    ASSERT_TRUE(ReadHeldItem(*g_game->cursor, bag, held));
+    EXPECT_EQ(held.slot, 96);
+    EXPECT_EQ(held.id, 0x51);
 }
 
 TEST_F(MenuPersonTest, PressesOnTheListChooseAPetHoveringDoesNot) {

@@ -77,6 +77,7 @@ TEST(MenuAnswerReply, TheFormatTakesTheTextOnlyInItsFirstPercentS) {
 }
 
 TEST_F(MenuAnswerTest, ModesSetTheEditBox) {
+    constexpr int kNone = EditBox::kNoMaxValue;
     struct Case {
         const char* name;
         RecordBuilder record;
@@ -93,14 +94,14 @@ TEST_F(MenuAnswerTest, ModesSetTheEditBox) {
          1, 99, 0, 0, "", "How many?", "buy %s", 0},
         {"priced", Ask(2).I32(50).I32(12).Raw("Shoes\x1bshoes %s"), 1, 50, 0, 0, "1", "Shoes", "shoes %s", 12},
         {"remembered", Ask(3).I32(500).I32(42).Raw("Again\x1bpf %s"), 1, 500, 0, 0, "42", "Again", "pf %s", 0},
-        {"text", Ask(16).I32(12).Raw("Name?\x1bname %s"), 0, 0, 12, 0, "", "Name?", "name %s", 0},
-        {"signed", Ask(32).I32(8).Raw("Sign\x1bs %s"), 2, 0, 8, 0, "", "Sign", "s %s", 0},
+        {"text", Ask(16).I32(12).Raw("Name?\x1bname %s"), 0, kNone, 12, 0, "", "Name?", "name %s", 0},
+        {"signed", Ask(32).I32(8).Raw("Sign\x1bs %s"), 2, kNone, 8, 0, "", "Sign", "s %s", 0},
         {"secret",
          Ask(64).I32(6).Raw("Code\x1b"
                             "code %s"),
-         0, 0, 6, 1, "", "Code", "code %s", 0},
-        {"other mode", Ask('W').Raw("hat?\x1bw %s"), 0, 0, 0, 0, "", "What?", "w %s", 0},
-        {"no reply format", Ask(16).I32(5).Raw("Only a prompt"), 0, 0, 5, 0, "", "Only a prompt", "", 0},
+         0, kNone, 6, 1, "", "Code", "code %s", 0},
+        {"other mode", Ask('W').Raw("hat?\x1bw %s"), 0, kNone, 0, 0, "", "What?", "w %s", 0},
+        {"no reply format", Ask(16).I32(5).Raw("Only a prompt"), 0, kNone, 5, 0, "", "Only a prompt", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

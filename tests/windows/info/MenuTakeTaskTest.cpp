@@ -11,6 +11,7 @@
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
 #include "windows/character/WindowTestSupport.h"
@@ -46,17 +47,20 @@ protected:
 TEST(MenuTakeTaskSplit, TaskTextAndReplyLine) {
     struct Case {
         std::string text, task, reply;
+        bool fits;
     } cases[] = {
-        {"Bring wood\nto the mill\x1btask take 3\nrest", "Bring wood\nto the mill", "task take 3"},
+        {"Bring wood\nto the mill\x1btask take 3\nrest", "Bring wood\nto the mill", "task take 3", true},
         // The ESC may stand anywhere after the first LF; one before it is text.
-        {"a\x1bred\nb\x1breply", "a\x1bred\nb", "reply"},
-        {"no line feed\x1bnot a reply", "no line feed\x1bnot a reply", ""},
-        {"t\n\x1b" + std::string(230, 'r'), "t\n", std::string(200, 'r')},
+        {"a\x1bred\nb\x1breply", "a\x1bred\nb", "reply", true},
+        {"no line feed\x1bnot a reply", "no line feed\x1bnot a reply", "", true},
+        {"t\n\x1b" + std::string(200, 'r'), "t\n", std::string(200, 'r'), true},
+        // One byte more is refused whole, never cut into another command.
+        {"t\n\x1b" + std::string(201, 'r') + "\nx", "t\n", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
         std::string_view t, r;
-        MenuTakeTask::SplitTask(c.text, &t, &r);
+        EXPECT_EQ(MenuTakeTask::SplitTask(c.text, &t, &r), c.fits);
         EXPECT_EQ(t, c.task);
         EXPECT_EQ(r, c.reply);
     }
@@ -90,11 +94,30 @@ TEST_F(MenuTakeTaskTest, TheActionSendsTheReplyLineAndCloses) {
     task->OnActionClick();
     EXPECT_EQ(Sent(), Lines{"talk bb9# take.2\r\n"});
     EXPECT_FALSE(task->IsShown());
-    // A text without a reply: the old reply line is gone, the button sends CR LF.
-    Feed(Task(1, "Just news\nnothing to do"));
-    EXPECT_STREQ(task->reply_line, "");
-    task->OnActionClick();
-    EXPECT_EQ(Sent(), Lines{"\r\n"});
+}
+
+TEST_F(MenuTakeTaskTest, AnEmptyOrOverLongReplySendsNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* notice;
+    } cases[] = {
+        {"no reply", "Just news\nnothing to do", ""},
+        {"an empty reply", "Just news\n\x1b\n", ""},
+        {"an over-long reply", "Go\n\x1b" + std::string(230, 'r'), "The reply is too long to send"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed(Task(1, "Help\nplease\x1btalk bb9# take.2\n"));  // a reply the next record replaces
+        g_game->notice_banner->text.clear();
+        Feed(Task(1, c.text));
+        EXPECT_STREQ(task->reply_line, "");
+        ASSERT_TRUE(task->IsShown());
+        task->OnActionClick();
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(g_game->notice_banner->text, c.notice);
+        EXPECT_FALSE(task->IsShown());
+    }
 }
 
 TEST_F(MenuTakeTaskTest, AnEmptyTextIsNotShownAndTheScrollBarCoversEveryLine) {

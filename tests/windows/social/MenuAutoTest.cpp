@@ -10,6 +10,7 @@
 #include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/MemoEdit.h"
@@ -61,12 +62,48 @@ TEST_F(MenuAutoTest, AFileWithOnlyTheFirstAnswerGivesEmptyOthers) {
     a->Show(true);
     EXPECT_STREQ(a->answers[0], "gone fishing");
     for (int i = 1; i < MenuAuto::kAnswers; ++i) EXPECT_STREQ(a->answers[i], "") << i;
-    // Loading leaves the editor as it was: saving unedited writes the default.
-    EXPECT_STREQ(a->editor->text, MenuAuto::kDefaultAnswer);
+    // Loading puts the stored answer into the editor: saving unedited keeps it.
+    EXPECT_STREQ(a->editor->text, "gone fishing");
     a->OnSave();
     const std::string file = ReadFile("txt/4711_re.txt");
-    EXPECT_NE(file.find("ANSWER1=Sorry,I am Busy"), std::string::npos);
+    EXPECT_NE(file.find("ANSWER1=gone fishing"), std::string::npos);
+    EXPECT_EQ(file.find("Sorry,I am Busy"), std::string::npos);
     EXPECT_NE(file.find("ANSWER10="), std::string::npos);
+}
+
+TEST_F(MenuAutoTest, EachPartnerGetsOneReplyAMinute) {
+    FakeClockScope clock(5000);
+    a->reply_on = 1;
+    std::strcpy(a->answers[0], "away");
+    Sent();
+    auto from = [this](int32_t sender) {
+        auto buf = RecordBuilder::Short(77).U8(255).I32(sender).Raw("hi").Buffer();
+        HandleServerMsg(buf.data(), buf.size());
+        return Sent();
+    };
+    const Lines replied31{"mail 31 \taway\r\n", "mail\r\n"}, none{"mail\r\n"};
+    struct Case {
+        const char* name;
+        uint32_t advance;
+        int32_t sender;
+        Lines lines;
+    } cases[] = {
+        {"the first message", 0, 31, replied31},
+        {"again at once", 0, 31, none},
+        {"another partner", 0, 32, {"mail 32 \taway\r\n", "mail\r\n"}},
+        {"59.999 seconds on", 59999, 31, none},
+        {"a minute on", 1, 31, replied31},
+        {"just after that", 10, 31, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_fakeNow += c.advance;
+        EXPECT_EQ(from(c.sender), c.lines);
+    }
+    // A reset forgets who was answered.
+    a->Open(0);
+    a->reply_on = 1;
+    EXPECT_EQ(from(31).size(), 2u);
 }
 
 TEST_F(MenuAutoTest, SavingWaitsForAKeyInTheEditor) {

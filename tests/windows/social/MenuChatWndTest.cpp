@@ -253,6 +253,38 @@ TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
     EXPECT_EQ(Bot().unread.size(), 2u);
 }
 
+TEST_F(MenuChatWndTest, TheBotAnswersOnlyTheKnowItAllAndPlayersStillGetTheirMessages) {
+    picture_test::MemoryPack pack("menu/ChatWnd.dat", {{"menu/ChatWnd/answer.dat", Bytes("#smith\nA1\n")}});
+    AddFriend(5, "Ann");  // the first friend is a player, not the know-it-all
+    AddFriend(0, MenuFriend::kKnowItAllName);
+    StrangerEntry& ann = *friends->friends[0];
+    StrangerEntry& bot = *friends->friends[1];
+    ASSERT_EQ(bot.id, 0);
+    chat->SetPartner(0, MenuFriend::kKnowItAllName);
+    chat->Show(true);
+    Type("smith?");
+    chat->OnSend();
+    EXPECT_TRUE(Sent().empty());
+    ASSERT_EQ(bot.unread.size(), 1u);  // the answer waits in the know-it-all's entry
+    EXPECT_TRUE(ann.unread.empty());
+    ASSERT_NE(chat->bot_engaged, 0);
+    // While the bot is still engaged, texts to a stranger and to a friend go out.
+    struct Case {
+        int32_t id;
+        const char* name;
+    };
+    for (const Case& c : {Case{9, "Stranger"}, Case{5, "Ann"}}) {
+        SCOPED_TRACE(c.name);
+        chat->SetPartner(c.id, c.name);
+        chat->Show(true);
+        Type("are you there?");
+        chat->OnSend();
+        EXPECT_EQ(Sent(), Lines{"mail " + std::to_string(c.id) + " are you there?\r\n"});
+        EXPECT_EQ(bot.unread.size(), 1u);  // the bot did not answer
+        EXPECT_TRUE(chat->IsShown());
+    }
+}
+
 TEST_F(AnswerBotTest, HistoryShowsTheStoredConversation) {
     friends->friends[0]->AddRead("one");
     friends->friends[0]->AddRead("two");

@@ -100,7 +100,7 @@ TEST_F(MenuOrgStateTest, CheckTableRefreshesKnownIdsAndCountsWeeks) {
     EXPECT_EQ(check->count, 2);
 }
 
-TEST_F(MenuOrgStateTest, SortsAreDescendingStableAndKeepTheSelectionIndex) {
+TEST_F(MenuOrgStateTest, SortsAreDescendingAndStable) {
     FeedCheck(Entry(1, 10, 2, 604800 * 1, "楚"));
     FeedCheck(Entry(2, 30, 1, 604800 * 5, "齐"));
     FeedCheck(Entry(3, 20, 2, 604800 * 5, "燕"));
@@ -127,10 +127,29 @@ TEST_F(MenuOrgStateTest, SortsAreDescendingStableAndKeepTheSelectionIndex) {
     const uint32_t first = check->entries[0].id;
     check->Sort(1);
     EXPECT_EQ(check->entries[0].id, first);
-    // The selection stays on its row, whatever moved there.
-    check->selected = 3;
-    check->Sort(3);
-    EXPECT_EQ(check->selected, 3);
+}
+
+TEST_F(MenuOrgStateTest, TheSelectionFollowsItsOrganisationThroughASort) {
+    FeedCheck(Entry(1, 10, 2, 604800 * 1, "楚"));
+    FeedCheck(Entry(2, 30, 1, 604800 * 5, "齐"));
+    FeedCheck(Entry(3, 20, 2, 604800 * 5, "燕"));
+    FeedCheck(Entry(4, 20, 1, 604800 * 2, "nowhere"));
+    check->Show(true);
+    EXPECT_EQ(check->OnLButtonDown(0, At(check->x + 50, check->y + 62 + 18 * 3)), 1);  // the fourth row: id 4
+    ASSERT_EQ(check->selected, 3);
+    Sent();
+    for (int key : {1, 2, 3, 4}) {
+        SCOPED_TRACE(key);
+        check->Sort(key);
+        ASSERT_GE(check->selected, 0);
+        EXPECT_EQ(check->entries[size_t(check->selected)].id, 4u);
+        check->OnJoin();
+        EXPECT_EQ(Sent(), (std::vector<std::string>{"talk 4# join\r\n"}));
+    }
+    // Without a selection a sort chooses nothing.
+    check->selected = -1;
+    check->Sort(1);
+    EXPECT_EQ(check->selected, -1);
 }
 
 TEST_F(MenuOrgStateTest, JoinSendsTheSelectedOrganisation) {

@@ -136,7 +136,7 @@ TEST_F(TeamModelTest, TheOwnIdLeavingEndsLeadershipButNotTheTeam) {
     EXPECT_EQ(g_game->in_team, 1);
 }
 
-TEST_F(TeamModelTest, DisbandClearsEverythingAndMarksTheMembersBackWhileTheWalkLasts) {
+TEST_F(TeamModelTest, DisbandClearsEverythingAndMarksEveryMemberBack) {
     Person* first = AddPerson(1, 1, 10);
     Person* later = AddPerson(2, 2, 12);
     first->is_player = later->is_player = 2;
@@ -147,7 +147,8 @@ TEST_F(TeamModelTest, DisbandClearsEverythingAndMarksTheMembersBackWhileTheWalkL
     };
     const Case cases[] = {
         {"members from slot 0", {10, 12}, 1, 1},
-        {"the walk stops at an empty slot 0", {0, 10, 12}, 2, 2},
+        {"the leader left slot 0 empty", {0, 10, 12}, 1, 1},
+        {"a hole between members", {10, 0, 12}, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

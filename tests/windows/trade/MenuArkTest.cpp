@@ -168,15 +168,29 @@ TEST_F(MenuArkTest, TheSpinSpeedsUpSlowsDownAndStopsOnThePrize) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(MenuArkTest, AResultNamingNoCellLetsTheRingRunOn) {
+TEST_F(MenuArkTest, AResultNamingNoCellEndsTheSpinAndReleasesTheHeldRecords) {
+    Feed(P(145).U8(1).U8(4).I32(1));  // straight to the ring
     Prize(1, 300, 0);
     Feed(P(145).U8(4));
+    Hold(BagRecord(0x500, 1, 2));  // held while the ring runs
+    EXPECT_EQ(Bag().id[0], 0);
     Feed(P(145).U8(5).U8(42));
     EXPECT_EQ(ark->winning, MenuArk::kNoWinner);
-    RunSpin(30000);
-    EXPECT_EQ(ark->spin_finished, 0);
-    EXPECT_GE(ark->current, 0);
-    EXPECT_LT(ark->current, 8);
+    EXPECT_EQ(ark->spin_finished, 1);
+    EXPECT_EQ(ark->hold, 0);
+    EXPECT_EQ(Bag().id[0], 0x500);
+    EXPECT_EQ(Bag().count[0], 2);
+    EXPECT_EQ(ark->play_button->state, MenuButton::kDisabled);
+    const int resting = ark->current;
+    for (int frame = 0; frame < 100; ++frame) {
+        g_fakeNow += 300;
+        ark->StepSpin(timeGetTime());
+    }
+    EXPECT_EQ(ark->current, resting);  // the highlight no longer moves
+    // With the spin over, the right button closes the window.
+    ASSERT_TRUE(ark->IsShown());
+    ark->OnRButtonDown(0, 0);
+    EXPECT_FALSE(ark->IsShown());
 }
 
 TEST_F(MenuArkTest, BagRecordsHeldDuringTheSpinReachTheBagInOrderAtTheStop) {

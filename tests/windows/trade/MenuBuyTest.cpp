@@ -248,8 +248,40 @@ TEST_F(MenuBuyTest, DroppedBagItemIsSoldOrAsksForTheAmount) {
     ASSERT_TRUE(W().input_count);
     W().input_count->on_count(4);
     EXPECT_EQ(Sent(), std::vector<std::string>{"sell 21# 1b# 4\r\n"});
-    buy->OnShopSellCount(0);
+    buy->OnShopSellCount(5, 0x1b, 0);
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MenuBuyTest, TheSaleAmountActsOnTheItemTheDialogWasOpenedFor) {
+    Shop(0);
+    buy->owner_id = 0x21;
+    ItemBag& bag = *g_game->item_bag;
+    struct Case {
+        const char* name;
+        int32_t id_at_ok;  // what slot 5 holds when OK is pressed
+        int16_t count_at_ok;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"unchanged", 0x1b, 6, {"sell 21# 1b# 4\r\n"}},
+        {"another item moved into the slot", 0x2c, 9, {}},
+        {"the slot emptied", 0, 0, {}},
+        {"fewer left than asked", 0x1b, 3, {"sell 21# 1b# 3\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bag.id[5] = 0x1b;
+        bag.count[5] = 6;
+        bag.picked_slot = 5;
+        g_game->cursor->SetMode(16);
+        buy->OnLButtonDown(0, At(20, 40));
+        ASSERT_TRUE(W().input_count && W().input_count->IsShown());
+        bag.id[5] = c.id_at_ok;
+        bag.count[5] = c.count_at_ok;
+        W().input_count->SetCount(4);
+        W().input_count->InputCountConfirm();
+        EXPECT_EQ(Sent(), c.lines);
+    }
 }
 
 TEST_F(MenuBuyTest, DescriptionsAreAskedForAgainOnlyAfterTenSeconds) {

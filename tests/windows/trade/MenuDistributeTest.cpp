@@ -76,13 +76,29 @@ TEST_F(MenuDistributeTest, OnlyTwelveMembersAreKeptButTheItemIsReadBehindAll) {
     EXPECT_EQ(loot->list->GetRowCount(), 4);
 }
 
-TEST_F(MenuDistributeTest, ASelectionPastTheNewRowsGivesNothing) {
-    Give({11, 22, 33}, 0x70, 512, "Cap");
-    loot->list->on_event.Get()(ListCtrl::kEventClick, 2);
-    Give({44}, 0x71, 512, "Hat");  // one row now; the selection is kept
-    EXPECT_EQ(loot->selected_row, 2);
-    loot->Give();
-    EXPECT_TRUE(Sent().empty());
+TEST_F(MenuDistributeTest, ANewItemAsksForANewChoice) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int32_t> next;
+    };
+    const Case cases[] = {
+        {"the same members", {11, 22, 33}},
+        {"a member fewer: the chosen row now shows another", {11, 33}},
+        {"fewer rows than the chosen one", {44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Give({11, 22, 33}, 0x70, 512, "Cap");
+        loot->list->on_event.Get()(ListCtrl::kEventClick, 1);  // Bob
+        Give(c.next, 0x71, 512, "Hat");
+        EXPECT_EQ(loot->selected_row, -1);
+        loot->Give();
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(loot->IsShown());
+        loot->list->on_event.Get()(ListCtrl::kEventClick, 0);
+        loot->Give();
+        EXPECT_EQ(Sent(), std::vector<std::string>{"team give " + std::to_string(*c.next.begin()) + " 71#\r\n"});
+    }
 }
 
 TEST_F(MenuDistributeTest, BrokenCountsStayInsideTheRecord) {

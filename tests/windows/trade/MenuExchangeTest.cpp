@@ -10,6 +10,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
@@ -77,7 +78,7 @@ protected:
 };
 
 TEST_F(MenuExchangeTest, LockLineCarriesTheWholeOffer) {
-    ASSERT_EQ(Drop(0, 0x1A2B, 1, 0), 1);
+    ASSERT_EQ(Drop(0, 0x1A2B, 3, 0), 1);
     t->count_boxes[0]->SetText("3");
     Tick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange + 5 1a2b#3 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#\r\n"});
@@ -88,6 +89,34 @@ TEST_F(MenuExchangeTest, LockLineCarriesTheWholeOffer) {
     Tick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange # 5\r\n"});
     EXPECT_EQ(t->own_locked, 0);
+}
+
+TEST_F(MenuExchangeTest, TypedCountsAndMoneyStayWithinWhatThePlayerHolds) {
+    struct Case {
+        const char* count;
+        const char* money;
+        int32_t cash;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"3", "70", 1000, "exchange + 5 1a2b#3 0#0 0#0 0#0 0#0 0#0 $70 0# 0# 0#\r\n"},
+        {"4294967299", "4294967299", 1000, "exchange + 5 1a2b#5 0#0 0#0 0#0 0#0 0#0 $1000 0# 0# 0#\r\n"},
+        {"9", "5000", 0, "exchange + 5 1a2b#5 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        t->Open(0);
+        t->SetPos(0, 0);
+        Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
+        g_roleAttr->cash = c.cash;
+        ASSERT_EQ(Drop(0, 0x1A2B, 5, 0), 1);  // a stack of five
+        if (W().input_count) W().input_count->Show(false);
+        t->count_boxes[0]->SetText(c.count);
+        t->money_box->SetText(c.money);
+        Sent();
+        Tick();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
+    }
 }
 
 TEST_F(MenuExchangeTest, DroppedStackAsksHowMany) {

@@ -148,9 +148,34 @@ TEST_F(MenuGiveTest, CellsANonPlayerCannotTakeAreMarkedAndTheHoveredItemRinged) 
 }
 
 TEST_F(MenuGiveTest, TheMoneyBoxNeverHoldsMoreThanTheMoney) {
+    struct Case {
+        int32_t cash;
+        const char* typed;
+        const char* box;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1000, "5000", "1000", "$1000"},
+        {1000, "70", "70", "$70"},
+        {0, "5000", "0", "$0"},  // no money: the box holds nothing, not any sum
+        {1000, "4294967299", "1000", "$1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g_roleAttr->cash = c.cash;
+        OpenFor(true);
+        give->money_box->SetText(c.typed);
+        EXPECT_STREQ(give->money_box->text, c.box);
+        give->Send();
+        EXPECT_EQ(Sent(), Lines{std::string("give 4242 0#0 0#0 0#0 0#0 0#0 0#0 ") + c.line + "\r\n"});
+    }
+    // Money spent while the window is open: the line never offers more than is left.
+    g_roleAttr->cash = 1000;
     OpenFor(true);
-    give->money_box->SetText("5000");
-    EXPECT_STREQ(give->money_box->text, "1000");
+    give->money_box->SetText("800");
+    g_roleAttr->cash = 300;
+    give->Send();
+    EXPECT_EQ(Sent(), Lines{"give 4242 0#0 0#0 0#0 0#0 0#0 0#0 $300\r\n"});
 }
 
 }  // namespace

@@ -362,6 +362,17 @@ TEST_F(MenuItemWndTest, StorageEntriesDroppedOnAFreeCellComeOut) {
     dialog.on_count(2);
     EXPECT_EQ(Sent(), Lines{"pawn - 77# 4#2 5\r\n"});
 
+    // The cell the drag ended on took another item before OK: nothing comes out.
+    Cursor().SetMode(23);
+    Left(CellPoint(4));
+    ASSERT_TRUE(dialog.on_count);
+    g_game->item_bag->id[4] = 0x55;
+    g_game->item_bag->count[4] = 1;
+    dialog.on_count(2);
+    EXPECT_EQ(Sent(), Lines{});
+    g_game->item_bag->id[4] = 0;
+    dialog.Show(false);
+
     // A drag whose entry is gone sends nothing.
     pawn.selected_slot = -1;
     Cursor().SetMode(23);
@@ -378,9 +389,11 @@ TEST_F(MenuItemWndTest, BuyingADraggedShopGood) {
         Lines lines;
     };
     const Case cases[] = {
-        {"an NPC shop writes its owner in hex", 3, {0x20, 0, 5, 90}, {"buy 20# 5 3\r\n"}},
+        {"an NPC shop writes its owner in hex", 3, {0x20, 0, 5, 30}, {"buy 20# 5 3\r\n"}},
         {"shop kind 1 writes it in decimal", 1, {32, 1, 5, 100}, {"buy 32 5 1\r\n"}},
         {"not enough money", 1, {0x20, 0, 5, 101}, {}},
+        {"one piece affordable, three not", 3, {0x20, 0, 5, 90}, {}},
+        {"a huge amount never wraps the cost", 2147483647, {0x20, 0, 5, 1000}, {}},
         {"no amount", 0, {0x20, 0, 5, 1}, {}},
         {"a negative total", 1, {0x20, 0, 5, -1}, {}},
     };

@@ -9,6 +9,7 @@
 #include "scene/RoleAttr.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
@@ -98,6 +99,31 @@ TEST_F(MenuPawnTest, CarriedBagItemsGoIn) {
     EXPECT_EQ(dialog.Amount(), 5);
     dialog.on_count(2);
     EXPECT_EQ(Sent(), Lines{"pawn + 77# 101#2 4\r\n"});
+
+    // The answer acts on the item the dialog was opened for, as the bag holds it at OK.
+    struct Case {
+        const char* name;
+        int32_t id_at_ok;
+        int count_at_ok;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"another item in the slot", 0x102, 5, {}},
+        {"the slot emptied", 0, 0, {}},
+        {"fewer left", 0x101, 1, {"pawn + 77# 101#1 4\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(1, 0x101, 5, 5);
+        Bag().picked_slot = 1;
+        Cursor().SetMode(16);
+        pawn->OnLButtonDown(0, EntryPoint(4));
+        ASSERT_TRUE(dialog.IsShown());
+        Put(1, c.id_at_ok, 5, c.count_at_ok);
+        dialog.on_count(2);
+        EXPECT_EQ(Sent(), c.lines);
+        dialog.Show(false);
+    }
 }
 
 TEST_F(MenuPawnTest, DraggingEntriesBetweenPlacesAndPages) {
@@ -153,6 +179,14 @@ TEST_F(MenuPawnTest, SavingsGoInAndOutThroughTheQuantityDialog) {
     EXPECT_EQ(dialog.Amount(), 1);
     dialog.on_count(80);
     EXPECT_EQ(Sent(), Lines({"savings + 77# 300\r\n", "savings - 77# 80\r\n"}));
+    // OK on an emptied box answers 0, which moves no money.
+    for (auto ask : {&MenuPawn::Deposit, &MenuPawn::Withdraw}) {
+        (pawn->*ask)();
+        dialog.amount_edit->SetText("");
+        dialog.InputCountConfirm();
+        EXPECT_FALSE(dialog.IsShown());
+    }
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(MenuPawnTest, TheHoveredEntryIsRinged) {

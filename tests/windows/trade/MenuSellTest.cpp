@@ -84,7 +84,8 @@ TEST_F(MenuSellTest, ItemPriceLimits) {
         const char* price;
         bool sent;
     };
-    const Case cases[] = {{"50000000", true}, {"50000001", false}, {"0", false}, {"", false}, {"1", true}};
+    const Case cases[] = {{"50000000", true}, {"50000001", false}, {"0", false},
+                          {"", false},        {"1", true},         {"4294967299", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         s->selected = 0;
@@ -102,6 +103,32 @@ TEST_F(MenuSellTest, ItemPriceLimits) {
         Sent();
     }
     EXPECT_EQ(g_game->item_bag->lock_flags[0], 0);
+}
+
+TEST_F(MenuSellTest, APriceTypedWithEnterIsKeptOnlyWithinTheRange) {
+    struct Case {
+        const char* typed;
+        int32_t kept;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"120", 120, ""},
+        {"50000000", 50000000, ""},
+        {"0", 7, "Can not be 0!"},
+        {"50000001", 7, "The Price can not be 0 or too big"},
+        {"4294967299", 7, "The Price can not be 0 or too big"},  // never wraps to 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s->selected = 0;
+        s->entries[0].price = 7;
+        g_game->notice_banner->text.clear();
+        Price(c.typed);
+        s->OnSellPriceEnter();
+        EXPECT_EQ(s->entries[0].price, c.kept);
+        EXPECT_EQ(g_game->notice_banner->text, c.notice);
+        EXPECT_TRUE(Sent().empty());
+    }
 }
 
 TEST_F(MenuSellTest, TakingAnItemOffUnlocksAndSaysSo) {
@@ -189,6 +216,27 @@ TEST_F(MenuSellTest, RemovedPetLeavesTheRows) {
     EXPECT_EQ(s->pet_rows[3].id, 204);
     EXPECT_EQ(s->pet_rows[4].id, 0);
     EXPECT_EQ(s->pet_list->GetRowCount(), 4);
+}
+
+TEST_F(MenuSellTest, ItemsOnSaleStayLockedUntilTheStallCloses) {
+    ItemBag& bag = *g_game->item_bag;
+    bag.id[1] = 0x52;
+    bag.count[1] = 1;
+    s->selected = 0;
+    Price("10");
+    s->OnSellPutOnSale();
+    Feed(RecordBuilder::Short(123).U8(1).I32(10));  // the server confirms the sale of slot 0
+    ASSERT_EQ(s->entries[0].on_sale, 1);
+    bag.SetLock(1, 0);  // a lock the stall does not own
+    ASSERT_NE(bag.lock_flags[0], 0);
+    s->Show(false);  // the stall stays open
+    EXPECT_NE(bag.lock_flags[0], 0);
+    EXPECT_EQ(bag.lock_flags[1], 0);
+    s->Show(true);
+    s->Show(false);
+    EXPECT_NE(bag.lock_flags[0], 0);
+    Stall(0, 0);  // the stall closes
+    EXPECT_EQ(bag.lock_flags[0], 0);
 }
 
 TEST_F(MenuSellTest, ClosingButtonSendsAndHides) {

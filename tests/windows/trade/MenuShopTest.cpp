@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "support/GlobalsFixture.h"
@@ -198,11 +199,41 @@ TEST_F(MenuShopTest, ClickingAGoodAsksForItsDetailsAndPricesTheQuantity) {
     EXPECT_EQ(shop->OnLButtonDown(0, At(cellX, rowY + 2 * 44)), 0);
     EXPECT_EQ(shop->selected_pos, -1);
     EXPECT_TRUE(Sent().empty());
-    // Hiding forgets the quantity; a buy without a selection still names -1.
+    // Hiding forgets the quantity; a buy without a selection sends nothing.
     shop->Show(false);
     EXPECT_EQ(shop->quantity, 0);
     shop->Buy();
-    EXPECT_EQ(Sent(), std::vector<std::string>{"buyitem 1 -1 0\r\n"});
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MenuShopTest, TheBuyButtonsAreDisabledWhileNothingIsChosen) {
+    const int cellX = shop->x + 40, rowY = shop->y + 150;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    for (const auto& b : shop->buy_buttons) EXPECT_EQ(b->state, MenuButton::kDisabled);  // a new window
+    const Case cases[] = {
+        {"shown again", [&] { shop->Show(false), shop->Show(true); }},
+        {"another tab", [&] { shop->SelectCategory(2); }},
+        {"the catalogue cleared", [&] { Good(0, 0, 0, 0, 0); }},
+        {"a cell below the last good", [&] { shop->OnLButtonDown(0, At(cellX, rowY + 44)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shop->Show(true);
+        shop->SelectCategory(1);
+        Good(1, 0, 125, 10, 40);
+        ASSERT_EQ(shop->OnLButtonDown(0, At(cellX, rowY)), 1);
+        for (const auto& b : shop->buy_buttons) EXPECT_EQ(b->state, MenuButton::kNormal);
+        Sent();
+        c.act();
+        for (const auto& b : shop->buy_buttons) EXPECT_EQ(b->state, MenuButton::kDisabled);
+        shop->Buy();
+        shop->CountUp();
+        shop->Buy();
+        for (const std::string& line : Sent()) EXPECT_EQ(line.rfind("buyitem desc", 0), std::string::npos) << line;
+    }
 }
 
 TEST_F(MenuShopTest, HugeQuantitiesDoNotOverflowTheTotals) {
