@@ -378,7 +378,7 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         {"desc bba# 3", {{51, 3}}},
         {"talk bba# mend", {{82, 1}}},
         {"look bb9#", {{58, 3}}},
-        {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}}},
+        {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}}},
         {"pawn bb9# 2", {{91, 2}}},
         {"talk bb9# guild", {{149, 10}, {149, 11}, {149, 11}, {149, 11}, {149, 52}}},
         {"talk bb9# savings", {{149, 60}}},
@@ -443,7 +443,7 @@ protected:
 
 // Ayla (slot 1) starts with 1,250 gold, 300 saved, five herbs (item 1, id
 // 1f5), the short sword (2, id 1f6), three loaves (3, id 1f7) and the leather
-// cap (4, id 1f8); her chest holds six loaves and twelve herbs. Each line is
+// cap (4, id 1f8); her chest holds six loaves, twelve herbs and a sword. Each line is
 // answered with its records, and the state of the character changes so.
 TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
     struct Case {
@@ -493,9 +493,9 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 0, 0, 12},
         {"savings - bb9# 50", {"61/70", "61/72", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
         // Items into and out of the chest.
-        {"talk bb9# store", {"91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 0, 0, 12},
-        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 0, 0, 15},
-        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 0, 0, 12},
+        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 0, 0, 15},
+        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 2, 0, 15},
         {"move 1f5# 30", {"92"}, 1038, 350, 4, 2, 2, 0, 15},
         // The player's own chat lines come back on their channels.
         {"say hello", {"67/6"}, 1038, 350, 4, 2, 2, 0, 15},
