@@ -20,6 +20,7 @@
 
 #include "TestServerDemo.h"
 #include "net/NetLink.h"
+#include "support/DemoServerFixture.h"
 
 namespace {
 
@@ -311,11 +312,13 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 3");
     EXPECT_EQ(NextRecord(*link), Bytes({3, 73, 2, 0}));
     Bytes hero = NextRecord(*link);
-    ASSERT_GE(hero.size(), 40u);
+    ASSERT_GE(hero.size(), 64u);
     EXPECT_EQ(hero[1], 105);
-    EXPECT_EQ(hero[2], 0);  // basic form
+    EXPECT_EQ(hero[2], 10);  // full form: it carries the hair
     EXPECT_EQ(U32(hero, 3), 1003u);
-    EXPECT_EQ(Text(hero, 30, 16), "Quill");  // name after the 11-byte body, anim, real id
+    EXPECT_EQ(U32(hero, 16), 11001u);           // the figure of sex 2
+    EXPECT_EQ(hero[22] | hero[23] << 8, 1003);  // the hair chosen
+    EXPECT_EQ(Text(hero, 48, 16), "Quill");     // name after the 29-byte body, anim, real id
     Bytes map = NextRecord(*link);
     ASSERT_GE(map.size(), 9u);
     EXPECT_EQ(map[1], 60);
@@ -324,10 +327,17 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
 
     // Role attributes, bag items, actors and a chat line follow.
     std::vector<int> types;
-    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 20; r = NextRecord(*link, 500))
+    Bytes level;
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 20; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1164, 1165, 1240, 1072, 43,
-                                 43,   43,   43,   105,  105,  105,  105,  67};
+        if (r[1] == 61 && r[2] == 164) level = r;
+    }
+    ASSERT_GE(level.size(), 37u);
+    EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
+    EXPECT_EQ(U32(level, 29), 50u);            // cash
+    // A new character: level 1 and 50 gold, three herbs and two loaves.
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072,
+                                 1071, 43,   43,   105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -366,15 +376,10 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         {"look bba#", {{58, 3}}},
         {"talk bba# wares", {{40, 0}, {40, 1}, {40, 2}, {40, 3}, {40, 4}}},
         {"desc bba# 3", {{51, 3}}},
-        {"buy bba# 1 2 120", {{67, 10}}},
-        {"sell bba# 1f6# 1", {{67, 10}}},
         {"talk bba# mend", {{82, 1}}},
-        {"repair < bba# 1f6#", {{82, 0}}},
-        {"repair > bba# all", {{67, 10}}},
         {"look bb9#", {{58, 3}}},
         {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}}},
-        {"pawn bb9# 2", {{91, 2}, {91, 2}}},
-        {"savings + bb9# 100", {{67, 10}}},
+        {"pawn bb9# 2", {{91, 2}}},
         {"talk bb9# guild", {{149, 10}, {149, 11}, {149, 11}, {149, 11}, {149, 52}}},
         {"talk bb9# savings", {{149, 60}}},
         {"talk bb9# note", {{149, 40}}},
@@ -410,6 +415,246 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
     EXPECT_EQ(U32(r, 3), 2001u);
     EXPECT_EQ(Text(r, 7 + 22, 19), "Tobin");
     EXPECT_EQ(Text(r, 7 + 42, 19), "Tobin");
+}
+
+// The bundled script without the townsfolk's timed walks and talk, so that
+// every record read is an answer.
+class GameLoopback : public ScriptLoopback {
+protected:
+    void SetUp() override { Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText())); }
+    // Logs in with an account and a slot and reads the entry up to its last
+    // record, the welcome on the system channel.
+    void Enter(const std::string& account, int slot) {
+        ASSERT_FALSE(Connect().empty());
+        SendLine("LOGIN " + account + " 00112233445566778899AABBCCDDEEFF " + std::to_string(slot));
+        for (Bytes r = NextRecord(*link);; r = NextRecord(*link)) {
+            ASSERT_GE(r.size(), 3u) << "no welcome line";
+            entry.push_back(r);
+            if (r[1] == 67 && r[2] == 10) break;
+        }
+    }
+    // "T" for a record, "T/S" for the records told apart by their first byte.
+    static std::string Key(const Bytes& r) {
+        const bool sub = r[1] == 61 || r[1] == 67 || r[1] == 40 || r[1] == 82 || r[1] == 91;
+        return std::to_string(r[1]) + (sub ? "/" + std::to_string(r[2]) : "");
+    }
+    std::vector<Bytes> entry;
+};
+
+// Ayla (slot 1) starts with 1,250 gold, 300 saved, five herbs (item 1, id
+// 1f5), the short sword (2, id 1f6), three loaves (3, id 1f7) and the leather
+// cap (4, id 1f8); her chest holds six loaves, twelve herbs and a sword. Each line is
+// answered with its records, and the state of the character changes so.
+TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> records;
+        int cash, savings, herbs, swords, bread, worn_cap, stored_herbs;
+    } cases[] = {
+        {"talk bba# wares", {"40/0", "40/1", "40/2", "40/3", "40/4"}, 1250, 300, 5, 1, 3, 0, 12},
+        // Two herbs at 15: onto the stack.
+        {"buy bba# 3 2 15", {"78", "61/70", "61/72", "61/71", "67/10"}, 1220, 300, 7, 1, 3, 0, 12},
+        // The shop's price, not the one the line names.
+        {"buy bba# 1 1 1", {"43", "61/70", "61/72", "61/71", "67/10"}, 1100, 300, 7, 2, 3, 0, 12},
+        {"buy bba# 1 20 120", {"67/10"}, 1100, 300, 7, 2, 3, 0, 12},  // too dear
+        {"buy bba# 9 1 5", {}, 1100, 300, 7, 2, 3, 0, 12},            // no such row
+        // Selling two herbs at half price; the shop shows them to buy back.
+        {"sell bba# 1f5# 2",
+         {"78", "61/70", "61/72", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10"},
+         1114,
+         300,
+         5,
+         2,
+         3,
+         0,
+         12},
+        {"sell bba# 1f5# 99", {"67/10"}, 1114, 300, 5, 2, 3, 0, 12},  // more than the bag holds
+        {"buy bba# 21 1 7",
+         {"78", "61/70", "61/72", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10"},
+         1100,
+         300,
+         7,
+         2,
+         3,
+         0,
+         12},
+        // Repair: the price first, the money when the player agrees.
+        {"repair < bba# 1f6#", {"82/0"}, 1100, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"61/70", "61/72", "61/71", "67/10"}, 1088, 300, 7, 2, 3, 0, 12},
+        // Wearing the cap and taking it off again.
+        {"use 1f8#", {"45", "43", "67/10"}, 1088, 300, 7, 2, 3, 4, 12},
+        {"remove 1", {"45", "43"}, 1088, 300, 7, 2, 3, 0, 12},
+        // Eating a loaf, dropping the rest.
+        {"use 1f7#", {"78", "67/10"}, 1088, 300, 7, 2, 2, 0, 12},
+        {"drop 1f7#2", {"45", "67/10"}, 1088, 300, 7, 2, 0, 0, 12},
+        {"drop 1f7#1", {}, 1088, 300, 7, 2, 0, 0, 12},  // gone already
+        // Money into and out of the chest.
+        {"savings + bb9# 100", {"61/70", "61/72", "61/71", "67/10"}, 988, 400, 7, 2, 0, 0, 12},
+        {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 0, 0, 12},
+        {"savings - bb9# 50", {"61/70", "61/72", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
+        // Items into and out of the chest.
+        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 0, 0, 12},
+        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 0, 0, 15},
+        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"move 1f5# 30", {"92"}, 1038, 350, 4, 2, 2, 0, 15},
+        // The player's own chat lines come back on their channels.
+        {"say hello", {"67/6"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"chat hi all", {"67/1"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 2, 0, 15},
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    const std::string who = "ayla/1001";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        // A line with no answer is followed by one that has one, so that a
+        // stray record shows.
+        if (c.records.empty()) SendLine("say -");
+        std::vector<std::string> got;
+        const size_t want = c.records.empty() ? 1 : c.records.size();
+        for (size_t i = 0; i < want; ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+        }
+        EXPECT_EQ(got, c.records.empty() ? std::vector<std::string>{"67/6"} : c.records);
+        const DemoGame& game = server->Game();
+        EXPECT_EQ(game.Cash(who), c.cash);
+        EXPECT_EQ(game.Savings(who), c.savings);
+        EXPECT_EQ(game.BagCount(who, 1), c.herbs);
+        EXPECT_EQ(game.BagCount(who, 2), c.swords);
+        EXPECT_EQ(game.BagCount(who, 3), c.bread);
+        EXPECT_EQ(game.WornNumber(who, 1), c.worn_cap);
+        EXPECT_EQ(game.StoredCount(who, 1), c.stored_herbs);
+    }
+}
+
+// The records a game answer holds, in the layouts the client reads.
+TEST_F(GameLoopback, AnswersCarryTheirValues) {
+    ASSERT_NO_FATAL_FAILURE(Enter("bram", 2));
+    // Bram: level 7, 400 gold.
+    bool levelSeen = false;
+    for (const Bytes& r : entry) {
+        if (r[1] != 61 || r[2] != 164) continue;
+        levelSeen = true;
+        EXPECT_EQ(r[19] | r[20] << 8, 7);
+        EXPECT_EQ(U32(r, 29), 400u);
+    }
+    EXPECT_TRUE(levelSeen);
+    SendLine("talk bba# wares");
+    for (int i = 0; i < 5; ++i) NextRecord(*link);
+    SendLine("buy bba# 2 1 90");  // the leather cap: a new item in the first free cell
+    Bytes item = NextRecord(*link);
+    ASSERT_GE(item.size(), 20u);
+    EXPECT_EQ(item[1], 43);
+    EXPECT_EQ(item[6], 3);                  // after the herbs and the bread
+    EXPECT_EQ(item[7] | item[8] << 8, 4);   // icon
+    EXPECT_EQ(item[9] | item[10] << 8, 1);  // count
+    EXPECT_EQ(item[14], 1);                 // worn place
+    EXPECT_EQ(Text(item, 15, item.size() - 16), "Leather Cap");
+    Bytes cash = NextRecord(*link);
+    ASSERT_EQ(cash.size(), 8u);
+    EXPECT_EQ(cash[2], 70);
+    EXPECT_EQ(U32(cash, 3), 310u);
+    SendLine("repair < bba# all");
+    Bytes price;
+    for (int i = 0; i < 8 && (price.size() < 3 || price[1] != 82); ++i) price = NextRecord(*link);
+    ASSERT_GE(price.size(), 11u);
+    EXPECT_EQ(price[2], 0);
+    EXPECT_EQ(U32(price, 3), 9u);  // a tenth of the cap's price
+    SendLine("say good day");
+    Bytes said = NextRecord(*link);
+    ASSERT_GE(said.size(), 8u);
+    EXPECT_EQ(said[2], 6);
+    EXPECT_EQ(U32(said, 3), 1002u);
+    EXPECT_EQ(Text(said, 7, said.size() - 8), "Bram: good day");
+}
+
+// A second login finds what the first left; another account starts afresh.
+TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
+    ASSERT_NO_FATAL_FAILURE(Enter("keeper", 1));
+    SendLine("talk bba# wares");
+    SendLine("buy bba# 1 2 120");
+    SendLine("say done");
+    for (Bytes r = NextRecord(*link); r.size() >= 3 && !(r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {}
+    link.reset();
+    auto items = [](const std::vector<Bytes>& records) {
+        int n = 0;
+        for (const Bytes& r : records) n += r[1] == 43;
+        return n;
+    };
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("keeper", 1));
+    EXPECT_EQ(items(entry), 6);  // four cells and the two swords bought
+    EXPECT_EQ(server->Game().Cash("keeper/1001"), 1250 - 240);
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("other", 1));
+    EXPECT_EQ(items(entry), 4);
+    EXPECT_EQ(server->Game().Cash("other/1001"), 1250);
+}
+
+// Many players at once: fifty clients connect together, all get in, enter
+// the world and walk; a later wave of the same players leaves the memory
+// where the earlier ones left it.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+TEST_F(GameLoopback, FiftyPlayersAtOnce) {
+    constexpr int kClients = 50;
+    auto wave = [&]() {
+        std::vector<std::unique_ptr<NetLink>> links;
+        for (int i = 0; i < kClients; ++i) {
+            links.push_back(std::make_unique<NetLink>());
+            links.back()->Connect(server->Address().c_str());
+        }
+        int entered = 0;
+        for (int i = 0; i < kClients; ++i) {
+            NetLink& l = *links[size_t(i)];
+            if (NextRecord(l, 20000).empty()) continue;  // the greeting
+            // The key exchange ends on the link's own thread after the greeting.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+            while (l.State() != HandshakeRunning && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::string login = "LOGIN player" + std::to_string(i) + " 00112233445566778899AABBCCDDEEFF 1\r\n";
+            l.Send(login.data(), int(login.size()));
+        }
+        for (int i = 0; i < kClients; ++i) {
+            NetLink& l = *links[size_t(i)];
+            bool hero = false;
+            for (Bytes r = NextRecord(l, 10000); r.size() >= 3; r = NextRecord(l, 10000)) {
+                hero = hero || (r[1] == 105 && U32(r, 3) == 1001u);
+                if (r[1] == 67 && r[2] == 10) break;
+            }
+            entered += hero;
+        }
+        // A few steps each, every answer awaited.
+        for (int step = 0; step < 3; ++step) {
+            for (auto& l : links) {
+                const std::string go = "go " + std::to_string(21 + step) + ",20 1 " + std::to_string(step) + "\r\n";
+                l->Send(go.data(), int(go.size()));
+            }
+            for (auto& l : links) {
+                Bytes r = NextRecord(*l);
+                while (r.size() >= 3 && r[1] != 71) r = NextRecord(*l);
+                EXPECT_EQ(r.size() >= 3 ? r[1] : 0, 71);
+            }
+        }
+        return entered;
+    };
+    // The first wave makes the players' state and warms the allocator; the
+    // next one (the same players again, the client links in this process
+    // too) must not add to it.
+    EXPECT_EQ(wave(), kClients);
+    const long before = ResidentKiB();
+    EXPECT_EQ(wave(), kClients);
+    const long after = ResidentKiB();
+    EXPECT_LT(after - before, 16 * 1024) << before << " KiB before, " << after << " KiB after";
+    EXPECT_EQ(server->Game().Characters(), size_t(kClients));
 }
 
 TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {

@@ -58,8 +58,8 @@ bool TestServer::Listen(uint16_t port) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port);
     socklen_t len = sizeof addr;
-    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 || ::listen(listen_fd_, 4) < 0 ||
-        getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) < 0) {
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0 ||
+        ::listen(listen_fd_, SOMAXCONN) < 0 || getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len) < 0) {
         StopListening();
         return false;
     }
@@ -71,10 +71,22 @@ std::string TestServer::Address() const { return "127.0.0.1:" + std::to_string(p
 
 bool TestServer::Accept(int timeout_ms) {
     CloseClient();
-    if (listen_fd_ < 0) return false;
+    const int fd = AcceptConnection(timeout_ms);
+    if (fd < 0) return false;
+    Adopt(fd);
+    return true;
+}
+
+int TestServer::AcceptConnection(int timeout_ms) {
+    if (listen_fd_ < 0) return -1;
     pollfd p{listen_fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeout_ms) <= 0) return false;
-    client_fd_ = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (::poll(&p, 1, timeout_ms) <= 0) return -1;
+    return ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+void TestServer::Adopt(int fd) {
+    CloseClient();
+    client_fd_ = fd;
     keyed_ = false;
     session_key_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
@@ -83,7 +95,6 @@ bool TestServer::Accept(int timeout_ms) {
     wire_.clear();
     pending_.clear();
     client_closed_ = false;
-    return client_fd_ >= 0;
 }
 
 void TestServer::JoinReader() {
@@ -249,7 +260,7 @@ void TestServer::ReaderLoop() {
 void TestServer::TakeBytes(const uint8_t* data, size_t n) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        wire_.insert(wire_.end(), data, data + n);
+        if (keep_wire_) wire_.insert(wire_.end(), data, data + n);
         Bytes plain;
         if (keyed_) {
             pending_.insert(pending_.end(), data, data + n);
@@ -266,6 +277,8 @@ void TestServer::TakeBytes(const uint8_t* data, size_t n) {
                 partial_.clear();
                 continue;
             }
+            // A line that never ends is dropped rather than kept without bound.
+            if (partial_.size() >= kMaxLine) partial_.clear();
             partial_.push_back(char(b));
             size_t s = partial_.size();
             if (s >= 2 && partial_[s - 2] == '\r' && partial_[s - 1] == '\n') {
@@ -285,6 +298,13 @@ bool TestServer::WaitLines(size_t count, int timeout_ms) {
 bool TestServer::WaitClientClosed(int timeout_ms) {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return client_closed_; });
+}
+
+std::vector<std::string> TestServer::TakeLines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> taken;
+    taken.swap(lines_);
+    return taken;
 }
 
 std::vector<std::string> TestServer::Lines() const {

@@ -39,6 +39,12 @@ public:
     std::string Address() const;
     // Waits for a client, at most timeout_ms. Any earlier client is dropped first.
     bool Accept(int timeout_ms);
+    // Waits for a client, at most timeout_ms, and hands its socket over (-1 when
+    // none came); the server's own client is left as it is.
+    int AcceptConnection(int timeout_ms);
+    // Takes a connected socket (from another server's AcceptConnection) as this
+    // server's client, dropping any earlier one.
+    void Adopt(int fd);
     // Closes the client's connection (the client sees the server close it).
     void CloseClient();
     // Stops listening: later connects are refused.
@@ -82,6 +88,11 @@ public:
     // Waits until the client closed its side (the reader saw the end).
     bool WaitClientClosed(int timeout_ms);
     std::vector<std::string> Lines() const;
+    // The lines received since the last call, removed from the server's list.
+    std::vector<std::string> TakeLines();
+    // Whether Wire() keeps the bytes (on by default; a long-running server
+    // turns it off so that its memory stays flat).
+    void KeepWire(bool keep) { keep_wire_ = keep; }
     // Every byte received by the reader, as it came off the wire.
     Bytes Wire() const;
 
@@ -125,4 +136,6 @@ private:
     Bytes wire_;
     Bytes pending_;  // enciphered bytes waiting for a whole block
     bool client_closed_ = false;
+    bool keep_wire_ = true;
+    static constexpr size_t kMaxLine = 1 << 16;
 };

@@ -1,13 +1,16 @@
 #include "TestServerDemo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include <openssl/rand.h>
+#include <unistd.h>
 
 namespace {
 
@@ -238,6 +241,8 @@ bool DemoScript::BuildRecord(const Step& step, const Words& captures, const Vari
 bool DemoScript::Parse(const std::string& text, std::string* error) {
     blocks_.clear();
     initial_.clear();
+    items_.clear();
+    shops_.clear();
     std::string unused;
     if (!error) error = &unused;
     if (text.size() > kMaxText) {
@@ -290,6 +295,31 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             blocks_.push_back(std::move(b));
             continue;
         }
+        if (word == "item" && blocks_.empty()) {
+            // item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE
+            long long n[6] = {};
+            static const long long kHigh[6] = {32767, 255, 255, 255, 10, 1000000};
+            bool ok = t.size() == 9 && ParseInt(t[1], 1, 1000000, &v) && !t[2].empty();
+            for (int i = 0; ok && i < 6; ++i) ok = ParseInt(t[3 + i], 0, kHigh[i], &n[i]);
+            if (!ok) return fail("expected 'item NUMBER \"NAME\" ICON KIND QUALITY LEVEL WORN PRICE'");
+            if (items_.size() >= kMaxItems) return fail("too many items");
+            items_[int(v)] =
+                DemoGame::ItemKind{CutText(t[2], 31), int(n[0]), int(n[1]), int(n[2]), int(n[3]), int(n[4]), int(n[5])};
+            continue;
+        }
+        if (word == "shop" && blocks_.empty()) {
+            // shop KEEPER NUMBER... (the goods rows in order)
+            if (t.size() < 3 || t.size() > 2 + size_t(DemoGame::kShopRows) || !ParseInt(t[1], 1, 0x7FFFFFFF, &v))
+                return fail("expected 'shop KEEPER ITEM...' with 1 to 20 items");
+            std::vector<int> goods;
+            for (size_t i = 2; i < t.size(); ++i) {
+                long long g = 0;
+                if (!ParseInt(t[i], 1, 1000000, &g) || !items_.count(int(g))) return fail("no item " + t[i]);
+                goods.push_back(int(g));
+            }
+            shops_[int32_t(v)] = std::move(goods);
+            continue;
+        }
         if (word == "set" && blocks_.empty()) {
             if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
             if (initial_.size() >= kMaxVariables) return fail("too many variables");
@@ -336,6 +366,12 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             if (t.size() != 2) return fail("expected 'call NAME'");
             s.kind = Step::Call;
             s.args = {t[1]};
+        } else if (word == "game") {
+            const bool enter = t.size() == 2 && t[1] == "enter";
+            const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage");
+            if (!enter && !keeper) return fail("expected 'game enter', 'game shop KEEPER' or 'game storage KEEPER'");
+            s.kind = Step::Game;
+            s.args.assign(t.begin() + 1, t.end());
         } else if (word == "close") {
             if (t.size() != 1) return fail("'close' takes nothing");
             s.kind = Step::Close;
@@ -347,8 +383,37 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
     return true;
 }
 
+struct DemoServer::Session {
+    TestServer link;
+    std::string account;  // "" until the login line names one
+    std::string state;
+};
+
 DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
-    : script_(script), log_(log), vars_(script.InitialVariables()) {}
+    : script_(script), log_(log), game_(script.Items(), script.Shops()) {
+    accounts_[""] = script.InitialVariables();
+}
+
+DemoServer::~DemoServer() = default;
+
+DemoScript::Variables DemoServer::Variables(const std::string& account) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = accounts_.find(account);
+    return it == accounts_.end() ? DemoScript::Variables{} : it->second;
+}
+
+void DemoServer::Log(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_ << line << std::endl;
+}
+
+// The game state belongs to a character: the account and the character's id.
+std::string DemoServer::Character(const Session& session) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto& vars = accounts_[session.account];
+    auto id = vars.find("heroid");
+    return session.account + "/" + (id == vars.end() ? std::string() : id->second);
+}
 
 namespace {
 
@@ -364,6 +429,18 @@ std::string ForLog(const std::string& line) {
     return out;
 }
 
+// The log lines of the short records in `bytes` from `from` on, as the script's
+// own records are logged.
+std::vector<std::string> RecordLog(const DemoScript::Bytes& bytes, size_t from) {
+    std::vector<std::string> lines;
+    for (size_t i = from; i + 1 < bytes.size() && bytes[i] != 0;) {
+        const size_t size = size_t(bytes[i]) + 1;
+        lines.push_back("-> record " + std::to_string(bytes[i + 1]) + " (" + std::to_string(size) + " bytes)");
+        i += size;
+    }
+    return lines;
+}
+
 bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
     auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < deadline) {
@@ -375,8 +452,8 @@ bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
 
 }  // namespace
 
-bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures,
-                          std::string& state, const std::atomic<bool>& stop, int depth) {
+bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>& steps,
+                          const DemoScript::Words& captures, const std::atomic<bool>& stop, int depth) {
     using Step = DemoScript::Step;
     // Records of consecutive send steps go out in one write, so that a client
     // gets a whole answer at once; each is logged once it is on its way.
@@ -384,22 +461,27 @@ bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const Demo
     std::vector<std::string> pendingLog;
     auto flush = [&]() {
         if (pending.empty()) return true;
-        const bool ok = server_.SendRecords(pending);
+        const bool ok = session.link.SendRecords(pending);
         if (ok)
-            for (const std::string& l : pendingLog) log_ << l << std::endl;
+            for (const std::string& l : pendingLog) Log(l);
         pending.clear();
         pendingLog.clear();
         return ok;
     };
     for (const Step& s : steps) {
-        if (s.kind != Step::Send && s.kind != Step::Long && !flush()) return false;
+        if (s.kind != Step::Send && s.kind != Step::Long && s.kind != Step::Game && !flush()) return false;
         switch (s.kind) {
             case Step::Send:
             case Step::Long: {
                 DemoScript::Bytes rec;
                 std::string error;
-                if (!DemoScript::BuildRecord(s, captures, vars_, &rec, &error)) {
-                    log_ << "script: " << error << " (not sent)" << std::endl;
+                bool built = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    built = DemoScript::BuildRecord(s, captures, accounts_[session.account], &rec, &error);
+                }
+                if (!built) {
+                    Log("script: " + error + " (not sent)");
                     break;
                 }
                 pending.insert(pending.end(), rec.begin(), rec.end());
@@ -407,51 +489,85 @@ bool DemoServer::RunSteps(const std::vector<DemoScript::Step>& steps, const Demo
                                      " bytes)");
                 break;
             }
+            case Step::Game: {
+                const std::string who = Character(session);
+                const DemoScript::Variables vars = Variables(session.account);
+                const size_t before = pending.size();
+                if (s.args[0] == "enter") {
+                    game_.Enter(who, vars, &pending);
+                } else {
+                    long long keeper = 0;
+                    if (!ParseInt(DemoScript::Expand(s.args[1], captures, vars), 1, 0x7FFFFFFF, &keeper))
+                        Log("script: line " + std::to_string(s.line) + ": no keeper id");
+                    else if (s.args[0] == "shop")
+                        game_.OpenShop(who, vars, int32_t(keeper), &pending);
+                    else
+                        game_.OpenStorage(who, vars, int32_t(keeper), &pending);
+                }
+                for (std::string& l : RecordLog(pending, before)) pendingLog.push_back(std::move(l));
+                break;
+            }
             case Step::Wait:
                 if (!SleepUnlessStopped(s.ms, stop)) return false;
                 break;
             case Step::State:
-                state = s.args[0];
-                log_ << "state " << state << std::endl;
+                session.state = s.args[0];
+                Log("state " + session.state);
                 break;
             case Step::Set: {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto& vars = accounts_[session.account];
                 std::string value =
-                    DemoScript::Expand(s.args[1], captures, vars_).substr(0, DemoScript::kMaxValueLength);
-                if (vars_.count(s.args[0]) || vars_.size() < DemoScript::kMaxVariables) vars_[s.args[0]] = value;
+                    DemoScript::Expand(s.args[1], captures, vars).substr(0, DemoScript::kMaxValueLength);
+                if (vars.count(s.args[0]) || vars.size() < DemoScript::kMaxVariables) vars[s.args[0]] = value;
                 break;
             }
             case Step::Call: {
                 if (depth >= DemoScript::kMaxCallDepth) {
-                    log_ << "script: line " << s.line << ": calls nested too deep" << std::endl;
+                    Log("script: line " + std::to_string(s.line) + ": calls nested too deep");
                     break;
                 }
                 bool found = false;
                 for (const auto& b : script_.Blocks()) {
                     if (b.trigger != DemoScript::Block::Called || b.pattern != s.args[0]) continue;
                     found = true;
-                    if (!RunSteps(b.phases[0], captures, state, stop, depth + 1)) return false;
+                    if (!RunSteps(session, b.phases[0], captures, stop, depth + 1)) return false;
                     break;
                 }
-                if (!found) log_ << "script: line " << s.line << ": no block '" << s.args[0] << "'" << std::endl;
+                if (!found) Log("script: line " + std::to_string(s.line) + ": no block '" + s.args[0] + "'");
                 break;
             }
-            case Step::Close: log_ << "closing the connection" << std::endl; return false;
+            case Step::Close: Log("closing the connection"); return false;
         }
     }
     return flush();
 }
 
-bool DemoServer::ServeOne(int accept_ms, const std::atomic<bool>& stop) {
+namespace {
+
+// The account a login line names ("LOGIN ACCOUNT ..."), or "" for other lines.
+std::string LoginAccount(const std::string& line) {
+    if (line.rfind("LOGIN ", 0) != 0) return {};
+    const size_t start = line.find_first_not_of(' ', 6);
+    if (start == std::string::npos) return {};
+    const size_t end = line.find(' ', start);
+    return line.substr(start, std::min<size_t>(end == std::string::npos ? line.size() : end - start, 64));
+}
+
+}  // namespace
+
+bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
     using Block = DemoScript::Block;
-    if (!server_.Accept(accept_ms)) return false;
-    log_ << "client connected" << std::endl;
-    if (!server_.Handshake(1)) {
-        log_ << "key exchange failed" << std::endl;
-        server_.CloseClient();
+    TestServer& link = session.link;
+    Log("client connected");
+    if (!link.Handshake(1)) {
+        Log("key exchange failed");
+        link.CloseClient();
         return false;
     }
-    server_.StartReader();
-    std::string state;
+    // Only the lines are kept: a long visit must not grow the server.
+    link.KeepWire(false);
+    link.StartReader();
     const auto& blocks = script_.Blocks();
     struct Timer {
         Clock::time_point due;
@@ -463,19 +579,33 @@ bool DemoServer::ServeOne(int accept_ms, const std::atomic<bool>& stop) {
 
     bool open = true;
     for (const Block& b : blocks)
-        if (open && b.trigger == Block::Connect) open = RunSteps(b.phases[0], {}, state, stop);
+        if (open && b.trigger == Block::Connect) open = RunSteps(session, b.phases[0], {}, stop);
 
-    size_t seen = 0;
     while (open && !stop.load()) {
-        std::vector<std::string> lines = server_.Lines();
-        for (; open && seen < lines.size(); ++seen) {
-            std::string line = lines[seen];
+        for (std::string& line : link.TakeLines()) {
+            if (!open) break;
             while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-            log_ << "<- " << ForLog(line) << std::endl;
+            Log("<- " + ForLog(line));
+            const std::string account = LoginAccount(line);
+            if (!account.empty()) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                // Each account starts from the script's variables.
+                if (!accounts_.count(account) && accounts_.size() < kMaxAccounts)
+                    accounts_[account] = script_.InitialVariables();
+                if (accounts_.count(account)) session.account = account;
+            }
+            // The game rules first: they change the character's state.
+            DemoScript::Bytes answer;
+            if (!session.state.empty() && game_.OnLine(Character(session), Variables(session.account), line, &answer)) {
+                open = answer.empty() || link.SendRecords(answer);
+                if (open)
+                    for (const std::string& l : RecordLog(answer, 0)) Log(l);
+                continue;
+            }
             DemoScript::Words captures;
             for (const Block& b : blocks) {
                 if (b.trigger != Block::Line || !DemoScript::Match(b.pattern, line, &captures)) continue;
-                open = RunSteps(b.phases[0], captures, state, stop);
+                open = RunSteps(session, b.phases[0], captures, stop);
                 break;
             }
         }
@@ -484,18 +614,64 @@ bool DemoServer::ServeOne(int accept_ms, const std::atomic<bool>& stop) {
             const Block& b = blocks[i];
             if (b.trigger != Block::Every || now < timers[i].due) continue;
             timers[i].due = now + std::chrono::milliseconds(b.period_ms);
-            if (!b.state.empty() && b.state != state) continue;
-            open = RunSteps(b.phases[timers[i].phase], {}, state, stop);
+            if (!b.state.empty() && b.state != session.state) continue;
+            open = RunSteps(session, b.phases[timers[i].phase], {}, stop);
             timers[i].phase = (timers[i].phase + 1) % b.phases.size();
         }
-        if (!open || server_.WaitClientClosed(0)) break;
-        server_.WaitLines(seen + 1, 20);
+        if (!open || link.WaitClientClosed(0)) break;
+        link.WaitLines(1, 20);
     }
-    server_.CloseClient();
-    log_ << "client gone" << std::endl;
+    link.CloseClient();
+    Log("client gone");
     return true;
 }
 
+bool DemoServer::ServeOne(int accept_ms, const std::atomic<bool>& stop) {
+    const int fd = listener_.AcceptConnection(accept_ms);
+    if (fd < 0) return false;
+    Session session;
+    session.link.Adopt(fd);
+    ++clients_;
+    const bool served = Serve(session, stop);
+    --clients_;
+    return served;
+}
+
 void DemoServer::Serve(const std::atomic<bool>& stop) {
-    while (!stop.load()) ServeOne(200, stop);
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Running> running;
+    auto reap = [&](bool all) {
+        for (auto it = running.begin(); it != running.end();) {
+            if (all || it->done->load()) {
+                it->thread.join();
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    while (!stop.load()) {
+        const int fd = listener_.AcceptConnection(200);
+        reap(false);
+        if (fd < 0) continue;
+        if (running.size() >= kMaxClients) {
+            Log("too many clients: one refused");
+            ::close(fd);
+            continue;
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        ++clients_;
+        running.push_back({std::thread([this, fd, done, &stop] {
+                               Session session;
+                               session.link.Adopt(fd);
+                               Serve(session, stop);
+                               --clients_;
+                               done->store(true);
+                           }),
+                           done});
+    }
+    reap(true);
 }

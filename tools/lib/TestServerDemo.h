@@ -3,7 +3,11 @@
 //
 // Script (one statement per line, '#' outside quotes starts a comment):
 //
-//   set NAME VALUE            a server variable, kept across connections
+//   set NAME VALUE            a variable; each account keeps its own copy of
+//                             the variables across its connections
+//   item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE
+//                             an item the game rules know (tools/lib/DemoGame.h)
+//   shop KEEPER NUMBER...     a shop: its keeper's id and the items it sells
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -15,6 +19,13 @@
 //   send TYPE FIELD...        one short record (length, type, fields, NUL)
 //   long TYPE FIELD...        one long record (FF FF, length, type, fields, NUL)
 //   wait MS | state NAME | set NAME VALUE | call NAME | close | next
+//   game enter                the character's level, money, bag and worn items
+//   game shop KEEPER          opens the keeper's shop with its goods
+//   game storage KEEPER       opens the character's storage chest
+//
+// The game rules answer the lines that change a character's items and money
+// (buy, sell, repair, pawn, savings, use, remove, move, drop) and echo the
+// chat lines before any "on line" block is tried.
 //
 // Fields: u8:V s8:V u16:V s16:V u32:V s32:V (numbers, decimal or 0x..),
 //   text:V (bytes), textN:V (exactly N bytes, cut or padded with zeros),
@@ -29,10 +40,12 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "DemoGame.h"
 #include "TestServer.h"
 
 class DemoScript {
@@ -53,9 +66,10 @@ public:
     static constexpr int kMaxWaitMs = 600000;
     static constexpr int kMinPeriodMs = 50;
     static constexpr int kMaxCallDepth = 8;
+    static constexpr size_t kMaxItems = 1000;
 
     struct Step {
-        enum Kind { Send, Long, Wait, State, Set, Call, Close };
+        enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
         Kind kind = Send;
         int type = 0;  // record type (Send, Long)
         int ms = 0;    // Wait
@@ -77,6 +91,8 @@ public:
     bool Parse(const std::string& text, std::string* error);
     const std::vector<Block>& Blocks() const { return blocks_; }
     const Variables& InitialVariables() const { return initial_; }
+    const std::map<int, DemoGame::ItemKind>& Items() const { return items_; }
+    const std::map<int32_t, std::vector<int>>& Shops() const { return shops_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -91,33 +107,54 @@ public:
 private:
     std::vector<Block> blocks_;
     Variables initial_;
+    std::map<int, DemoGame::ItemKind> items_;
+    std::map<int32_t, std::vector<int>> shops_;
 };
 
-// Serves the script to one client after another on loopback.
+// Serves the script on loopback to many clients at once, each on a thread of
+// its own. Variables and the game state are kept per account (the first word
+// after LOGIN; connections that have not logged in share one set).
 class DemoServer {
 public:
+    // Clients served at once; further ones are closed at once.
+    static constexpr size_t kMaxClients = 256;
+    // Accounts remembered; later new names share the variables of no login.
+    static constexpr size_t kMaxAccounts = 10000;
+
     DemoServer(const DemoScript& script, std::ostream& log);
+    ~DemoServer();
 
-    bool Listen(uint16_t port = 0) { return server_.Listen(port); }
-    uint16_t Port() const { return server_.Port(); }
-    std::string Address() const { return server_.Address(); }
+    bool Listen(uint16_t port = 0) { return listener_.Listen(port); }
+    uint16_t Port() const { return listener_.Port(); }
+    std::string Address() const { return listener_.Address(); }
 
-    // Waits up to accept_ms for a client, then plays the script to it until it
-    // leaves, the script closes it or `stop` is set. False when no client came
-    // or the key exchange failed.
+    // Waits up to accept_ms for a client, then plays the script to it on this
+    // thread until it leaves, the script closes it or `stop` is set. False when
+    // no client came or the key exchange failed.
     bool ServeOne(int accept_ms, const std::atomic<bool>& stop);
-    // Serves clients one after another until `stop` is set.
+    // Serves clients, many at once, until `stop` is set; then waits for them.
     void Serve(const std::atomic<bool>& stop);
 
-    const DemoScript::Variables& Variables() const { return vars_; }
+    // The variables of an account ("" before a login), a copy.
+    DemoScript::Variables Variables(const std::string& account = "") const;
+    const DemoGame& Game() const { return game_; }
+    // Clients being served now.
+    size_t Clients() const { return clients_.load(); }
 
 private:
+    struct Session;
+    bool Serve(Session& session, const std::atomic<bool>& stop);
     // Runs one phase of a block; false when the connection should end.
-    bool RunSteps(const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures, std::string& state,
+    bool RunSteps(Session& session, const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures,
                   const std::atomic<bool>& stop, int depth = 0);
+    void Log(const std::string& line);
+    std::string Character(const Session& session);
 
     const DemoScript& script_;
     std::ostream& log_;
-    TestServer server_;
-    DemoScript::Variables vars_;
+    TestServer listener_;
+    DemoGame game_;
+    mutable std::mutex mutex_;  // the accounts' variables and the log
+    std::map<std::string, DemoScript::Variables> accounts_;
+    std::atomic<size_t> clients_{0};
 };

@@ -1,0 +1,681 @@
+#include "DemoGame.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "TestServer.h"
+
+namespace {
+
+using Bytes = DemoGame::Bytes;
+using Words = std::vector<std::string>;
+
+// Record payloads, little-endian as the client reads them.
+class Payload {
+public:
+    Payload& U8(int v) {
+        b_.push_back(uint8_t(v));
+        return *this;
+    }
+    Payload& U16(int v) {
+        U8(v & 0xFF);
+        return U8((v >> 8) & 0xFF);
+    }
+    Payload& U32(int64_t v) {
+        for (int i = 0; i < 4; ++i) U8(int((uint64_t(v) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    // A text ending in NUL.
+    Payload& Textz(const std::string& t) {
+        b_.insert(b_.end(), t.begin(), t.end());
+        return U8(0);
+    }
+    void To(uint8_t type, Bytes* out) const {
+        Bytes r = TestServer::ShortRecord(type, b_);
+        out->insert(out->end(), r.begin(), r.end());
+    }
+
+private:
+    Bytes b_;
+};
+
+constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92;
+constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
+constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
+constexpr int kSystemChannel = 10;
+constexpr int kBagPage = 24;            // cells a bag page shows
+constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
+
+void SystemLine(const std::string& text, Bytes* out) {
+    Payload().U8(kSystemChannel).U32(0).Textz(text).To(kChatRecord, out);
+}
+
+Words Split(const std::string& line) {
+    std::istringstream in(line);
+    Words w;
+    for (std::string word; in >> word && w.size() < 8;) w.push_back(word);
+    return w;
+}
+
+// A whole decimal number within [lo, hi].
+bool Number(const std::string& text, long lo, long hi, long* v) {
+    if (text.empty() || text.size() > 10) return false;
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end || n < lo || n > hi) return false;
+    *v = n;
+    return true;
+}
+
+// "1f6#" (an id in hexadecimal) or "1f6#3" (an id and a count).
+bool IdAndCount(const std::string& text, int32_t* id, long* count = nullptr) {
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos || hash == 0 || hash > 8) return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.substr(0, hash).c_str(), &end, 16);
+    if (!end || *end || v == 0 || v > 0x7FFFFFFF) return false;
+    *id = int32_t(v);
+    const std::string rest = text.substr(hash + 1);
+    if (!count) return rest.empty();
+    if (rest.empty()) {
+        *count = 1;
+        return true;
+    }
+    return Number(rest, 1, DemoGame::kMaxStack, count);
+}
+
+int VarInt(const DemoGame::Variables& vars, const char* name, int fallback) {
+    auto it = vars.find(name);
+    long v = 0;
+    return it != vars.end() && Number(it->second, 0, 2000000000, &v) ? int(v) : fallback;
+}
+
+std::string VarText(const DemoGame::Variables& vars, const char* name) {
+    auto it = vars.find(name);
+    return it == vars.end() ? std::string() : it->second;
+}
+
+int SellPrice(int price) { return std::max(1, price / 2); }
+
+}  // namespace
+
+DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops)
+    : items_(std::move(items)), shops_(std::move(shops)) {}
+
+const DemoGame::ItemKind* DemoGame::Kind(int number) const {
+    auto it = items_.find(number);
+    return it == items_.end() ? nullptr : &it->second;
+}
+
+DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& vars) {
+    auto it = characters_.find(name);
+    if (it == characters_.end()) {
+        // A server that very many names have visited forgets one of them
+        // rather than grow without bound; the demo has a handful.
+        if (characters_.size() >= size_t(kMaxCharacters)) characters_.erase(characters_.begin());
+        it = characters_.emplace(name, Character{}).first;
+    }
+    Character& c = it->second;
+    if (!c.started) {
+        c.started = true;
+        c.level = std::max(1, VarInt(vars, "herolevel", 1));
+        c.cash = VarInt(vars, "herocash", 0);
+        c.savings = VarInt(vars, "herosavings", 0);
+        // The starting bag: item numbers, each with "xCOUNT" when more than one.
+        std::istringstream bag(VarText(vars, "herobag"));
+        for (std::string word; bag >> word;) {
+            const size_t x = word.find('x');
+            long number = 0, count = 1;
+            if (!Number(word.substr(0, x), 1, 1000000, &number)) continue;
+            if (x != std::string::npos && !Number(word.substr(x + 1), 1, kMaxStack, &count)) continue;
+            Bytes ignored;
+            AddToBag(c, int(number), int(count), &ignored);
+        }
+        // The chest's first page, in the same notation.
+        std::istringstream chest(VarText(vars, "herochest"));
+        int cell = 0;
+        for (std::string word; chest >> word && cell < kStorageCells;) {
+            const size_t x = word.find('x');
+            long number = 0, count = 1;
+            if (!Number(word.substr(0, x), 1, 1000000, &number) || !Kind(int(number))) continue;
+            if (x != std::string::npos && !Number(word.substr(x + 1), 1, kMaxStack, &count)) continue;
+            c.storage[0][cell++] = Item{0, int(number), int(count)};
+        }
+    }
+    return c;
+}
+
+void DemoGame::SendItem(const Item& item, int position, Bytes* out) const {
+    const ItemKind* k = Kind(item.number);
+    if (!k) return;
+    Payload()
+        .U32(item.id)
+        .U8(position)
+        .U16(k->icon)
+        .U16(item.count)
+        .U8(k->kind)
+        .U8(k->quality)
+        .U8(k->level)
+        .U8(k->worn)
+        .Textz(k->name)
+        .To(kItemRecord, out);
+}
+
+void DemoGame::SendMoney(const Character& c, Bytes* out) const {
+    Payload().U8(kCashCode).U32(c.cash).To(kRoleRecord, out);
+    Payload().U8(kBagMoneyCode).U32(c.cash).To(kRoleRecord, out);
+    Payload().U8(kSavingsCode).U32(c.savings).To(kRoleRecord, out);
+}
+
+int DemoGame::FreeCell(const Character& c, int from) const {
+    for (int p = std::max(from, 1); p <= kBagCells; ++p)
+        if (c.bag[p - 1].id == 0) return p;
+    return 0;
+}
+
+bool DemoGame::AddToBag(Character& c, int number, int count, Bytes* out) {
+    const ItemKind* k = Kind(number);
+    if (!k || count < 1) return false;
+    const bool stacks = k->worn == 0 && k->kind <= 9;
+    // Check first that everything fits, so that a full bag changes nothing.
+    int room = 0;
+    for (const Item& i : c.bag) {
+        if (i.id == 0)
+            room += stacks ? kMaxStack : 1;
+        else if (stacks && i.number == number)
+            room += kMaxStack - i.count;
+    }
+    if (room < count) return false;
+    for (int p = 1; p <= kBagCells && count > 0 && stacks; ++p) {
+        Item& i = c.bag[p - 1];
+        if (i.id == 0 || i.number != number || i.count >= kMaxStack) continue;
+        const int n = std::min(count, kMaxStack - i.count);
+        i.count += n;
+        count -= n;
+        Payload().U32(i.id).U16(i.count).To(kItemCount, out);
+    }
+    while (count > 0) {
+        const int p = FreeCell(c);
+        Item& i = c.bag[p - 1];
+        i.id = c.next_id++;
+        i.number = number;
+        i.count = stacks ? std::min(count, kMaxStack) : 1;
+        count -= i.count;
+        SendItem(i, p, out);
+    }
+    return true;
+}
+
+bool DemoGame::TakeFromBag(Character& c, int32_t id, int count, Bytes* out, int* number) {
+    for (Item& i : c.bag) {
+        if (i.id != id || id == 0) continue;
+        if (count < 1 || i.count < count) return false;
+        if (number) *number = i.number;
+        i.count -= count;
+        if (i.count > 0) {
+            Payload().U32(i.id).U16(i.count).To(kItemCount, out);
+        } else {
+            Payload().U32(i.id).To(kItemGone, out);
+            i = Item{};
+        }
+        return true;
+    }
+    return false;
+}
+
+void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    // Experience, potential, merit, attribute points, level, experience and
+    // what the next level needs, cash, savings.
+    const int need = VarInt(vars, "heroneed", 100 * c.level * c.level);
+    const int exp = VarInt(vars, "heroexp", 0);
+    Payload()
+        .U8(kExperienceCode)
+        .U16(0)
+        .U32(exp)
+        .U32(VarInt(vars, "heropotential", 0))
+        .U32(VarInt(vars, "heromerit", 0))
+        .U16(VarInt(vars, "heropoints", 0))
+        .U16(c.level)
+        .U32(exp)
+        .U32(need)
+        .U32(c.cash)
+        .U32(c.savings)
+        .To(kRoleRecord, out);
+    SendMoney(c, out);
+    for (int p = 1; p <= kBagCells; ++p)
+        if (c.bag[p - 1].id) SendItem(c.bag[p - 1], p, out);
+    for (int w = 1; w <= 10; ++w)
+        if (c.worn[w - 1].id) SendItem(c.worn[w - 1], kWornPositionBase + w, out);
+}
+
+void DemoGame::SendShop(const Character& c, Bytes* out) const {
+    auto shop = shops_.find(c.shop);
+    if (shop == shops_.end()) return;
+    Payload().U8(0).U8(0).U32(c.shop).To(kShopRecord, out);
+    // Goods rows: number, price, icon, stack, two flags, name.
+    int row = 1;
+    for (int number : shop->second) {
+        const ItemKind* k = Kind(number);
+        if (k && row <= kShopRows)
+            Payload()
+                .U8(row)
+                .U32(k->price)
+                .U16(k->icon)
+                .U16(1)
+                .U8(0)
+                .U8(k->quality)
+                .Textz(k->name)
+                .To(kShopRecord, out);
+        ++row;
+    }
+    for (size_t s = 0; s < c.sold.size(); ++s) {
+        const Item& i = c.sold[s];
+        const ItemKind* k = Kind(i.number);
+        if (!k) continue;
+        Payload()
+            .U8(kShopRows + 1 + int(s))
+            .U32(SellPrice(k->price))
+            .U16(k->icon)
+            .U16(1)
+            .U8(0)
+            .U8(k->quality)
+            .Textz(k->name + " (sold)")
+            .To(kShopRecord, out);
+    }
+}
+
+void DemoGame::OpenShop(const std::string& character, const Variables& vars, int32_t keeper, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    c.shop = keeper;
+    SendShop(c, out);
+}
+
+bool DemoGame::Buy(Character& c, const Words& w, Bytes* out) {
+    int32_t keeper = 0;
+    long row = 0, count = 0;
+    if (w.size() != 5 || !IdAndCount(w[1], &keeper) || !Number(w[2], 1, 255, &row) ||
+        !Number(w[3], 0, kMaxStack, &count))
+        return false;
+    auto shop = shops_.find(keeper);
+    if (shop == shops_.end() || keeper != c.shop) {
+        SystemLine("The shop is closed.", out);
+        return true;
+    }
+    if (count == 0) return true;
+    if (row > kShopRows) {
+        // Buying back: the row's item as it was sold, at the price paid for it.
+        const size_t s = size_t(row - kShopRows - 1);
+        if (s >= c.sold.size()) return true;
+        const Item sold = c.sold[s];
+        const ItemKind* k = Kind(sold.number);
+        const int cost = SellPrice(k->price) * sold.count;
+        if (cost > c.cash) {
+            SystemLine("You do not have enough money.", out);
+            return true;
+        }
+        if (!AddToBag(c, sold.number, sold.count, out)) {
+            SystemLine("Your bag is full.", out);
+            return true;
+        }
+        c.cash -= cost;
+        c.sold.erase(c.sold.begin() + long(s));
+        SendMoney(c, out);
+        SendShop(c, out);
+        SystemLine("You buy back " + k->name + " for " + std::to_string(cost) + " gold.", out);
+        return true;
+    }
+    if (size_t(row) > shop->second.size()) return true;
+    const int number = shop->second[size_t(row - 1)];
+    const ItemKind* k = Kind(number);
+    if (!k) return true;
+    // The price is the shop's own; the one the client shows is not trusted.
+    const long long cost = 1LL * k->price * count;
+    if (cost > c.cash) {
+        SystemLine("You do not have enough money.", out);
+        return true;
+    }
+    if (!AddToBag(c, number, int(count), out)) {
+        SystemLine("Your bag is full.", out);
+        return true;
+    }
+    c.cash -= int(cost);
+    SendMoney(c, out);
+    SystemLine("You buy " + std::to_string(count) + " " + k->name + " for " + std::to_string(cost) + " gold.", out);
+    return true;
+}
+
+bool DemoGame::Sell(Character& c, const Words& w, Bytes* out) {
+    int32_t keeper = 0, id = 0;
+    long count = 0;
+    if (w.size() != 4 || !IdAndCount(w[1], &keeper) || !IdAndCount(w[2], &id) || !Number(w[3], 1, kMaxStack, &count))
+        return false;
+    if (keeper != c.shop || !shops_.count(keeper)) {
+        SystemLine("The shop is closed.", out);
+        return true;
+    }
+    int number = 0;
+    if (!TakeFromBag(c, id, int(count), out, &number)) {
+        SystemLine("You do not have that many.", out);
+        return true;
+    }
+    const ItemKind* k = Kind(number);
+    const int gain = SellPrice(k->price) * int(count);
+    c.cash += gain;
+    c.sold.push_back({0, number, int(count)});
+    if (c.sold.size() > size_t(kBuyBackRows)) c.sold.erase(c.sold.begin());
+    SendMoney(c, out);
+    SendShop(c, out);
+    SystemLine("You sell " + k->name + " for " + std::to_string(gain) + " gold.", out);
+    return true;
+}
+
+bool DemoGame::Repair(Character& c, const Words& w, Bytes* out) {
+    // "repair < SMITH# ITEM#" asks the price; "repair > SMITH# ITEM#" (or
+    // "all") mends after the player said yes.
+    int32_t smith = 0, id = 0;
+    if (w.size() != 4 || (w[1] != "<" && w[1] != ">" && w[1] != ">>") || !IdAndCount(w[2], &smith)) return false;
+    const bool all = w[3] == "all";
+    if (!all && !IdAndCount(w[3], &id)) return false;
+    int cost = 0;
+    for (const Item& i : c.worn)
+        if (i.id && (all || i.id == id)) cost += std::max(5, Kind(i.number)->price / 10);
+    for (const Item& i : c.bag)
+        if (i.id && (all || i.id == id) && Kind(i.number)->worn) cost += std::max(5, Kind(i.number)->price / 10);
+    if (w[1] == "<") {
+        Payload().U8(0).U32(cost).U32(id).To(kRepairRecord, out);
+        return true;
+    }
+    if (cost == 0) {
+        SystemLine("There is nothing to mend.", out);
+        return true;
+    }
+    if (cost > c.cash) {
+        SystemLine("You do not have enough money.", out);
+        return true;
+    }
+    c.cash -= cost;
+    SendMoney(c, out);
+    SystemLine("Mended, good as new, for " + std::to_string(cost) + " gold.", out);
+    return true;
+}
+
+void DemoGame::SendStorage(const Character& c, int32_t keeper, Bytes* out) const {
+    const int page = c.storage_page;
+    Payload().U8(page).U8(0).U32(keeper).U8(kStoragePages).To(kPawnRecord, out);
+    for (int s = 1; s <= kStorageCells; ++s) {
+        const Item& i = c.storage[page - 1][s - 1];
+        const ItemKind* k = Kind(i.number);
+        if (!i.count || !k) continue;
+        Payload()
+            .U8(page)
+            .U8(s)
+            .U16(k->icon)
+            .U16(i.count)
+            .U8(k->kind)
+            .U8(k->quality)
+            .Textz(k->name)
+            .To(kPawnRecord, out);
+    }
+}
+
+void DemoGame::OpenStorage(const std::string& character, const Variables& vars, int32_t keeper, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    c.storage_page = 1;
+    SendStorage(c, keeper, out);
+}
+
+bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
+    int32_t keeper = 0;
+    long page = 0;
+    // "pawn KEEPER# PAGE" shows a page.
+    if (w.size() == 3 && IdAndCount(w[1], &keeper) && Number(w[2], 1, kStoragePages, &page)) {
+        c.storage_page = int(page);
+        SendStorage(c, keeper, out);
+        return true;
+    }
+    if (w.size() != 5 || !IdAndCount(w[2], &keeper)) return false;
+    Item* chest = c.storage[c.storage_page - 1];
+    long cell = 0, count = 0;
+    int32_t id = 0;
+    if (w[1] == "+") {
+        // A bag item (and how many) into a chest cell; a full or foreign cell
+        // gives way to the first that takes it.
+        if (!IdAndCount(w[3], &id, &count) || !Number(w[4], 1, kStorageCells, &cell)) return false;
+        int number = 0;
+        for (const Item& i : c.bag)
+            if (i.id == id) number = i.number;
+        const ItemKind* k = Kind(number);
+        if (!k) return true;
+        const bool stacks = k->worn == 0 && k->kind <= 9;
+        auto takes = [&](const Item& i) {
+            return i.count == 0 || (stacks && i.number == number && i.count + count <= kMaxStack);
+        };
+        if (!takes(chest[cell - 1])) {
+            cell = 0;
+            for (int s = 1; s <= kStorageCells && !cell; ++s)
+                if (takes(chest[s - 1])) cell = s;
+        }
+        if (!cell) {
+            SystemLine("The chest is full.", out);
+            return true;
+        }
+        if (!TakeFromBag(c, id, int(count), out)) return true;
+        Item& into = chest[cell - 1];
+        into.number = number;
+        into.count += int(count);
+        SendStorage(c, keeper, out);
+        return true;
+    }
+    if (w[1] == "-") {
+        // "pawn - KEEPER# CELL#COUNT BAGPOSITION": out of the chest into the bag.
+        const size_t hash = w[3].find('#');
+        long bagpos = 0;
+        if (hash == std::string::npos || !Number(w[3].substr(0, hash), 1, kStorageCells, &cell) ||
+            !Number(w[3].substr(hash + 1), 1, kMaxStack, &count) || !Number(w[4], 1, kBagCells, &bagpos))
+            return false;
+        Item& from = chest[cell - 1];
+        if (from.count < count) return true;
+        if (!AddToBag(c, from.number, int(count), out)) {
+            SystemLine("Your bag is full.", out);
+            return true;
+        }
+        from.count -= int(count);
+        if (from.count == 0) {
+            from = Item{};
+            Payload().U8(c.storage_page).U8(int(cell)).To(kPawnRecord, out);
+        }
+        SendStorage(c, keeper, out);
+        return true;
+    }
+    return false;
+}
+
+bool DemoGame::Savings(Character& c, const Words& w, Bytes* out) {
+    int32_t keeper = 0;
+    long amount = 0;
+    if (w.size() != 4 || (w[1] != "+" && w[1] != "-") || !IdAndCount(w[2], &keeper) ||
+        !Number(w[3], 0, 2000000000, &amount))
+        return false;
+    const bool in = w[1] == "+";
+    if (amount > (in ? c.cash : c.savings)) {
+        SystemLine(in ? "You do not carry that much." : "Your savings are not that much.", out);
+        return true;
+    }
+    c.cash += in ? -int(amount) : int(amount);
+    c.savings += in ? int(amount) : -int(amount);
+    SendMoney(c, out);
+    SystemLine(std::string(in ? "Deposited " : "Withdrawn ") + std::to_string(amount) + " gold.", out);
+    return true;
+}
+
+bool DemoGame::Remove(Character& c, int place, Bytes* out) {
+    Item& worn = c.worn[place - 1];
+    if (!worn.id) return true;
+    const int p = FreeCell(c);
+    if (!p) {
+        SystemLine("Your bag is full.", out);
+        return true;
+    }
+    Payload().U32(worn.id).To(kItemGone, out);
+    c.bag[p - 1] = worn;
+    worn = Item{};
+    SendItem(c.bag[p - 1], p, out);
+    return true;
+}
+
+bool DemoGame::Use(Character& c, const Words& w, Bytes* out) {
+    int32_t id = 0;
+    if (w.size() != 2 || !IdAndCount(w[1], &id)) return false;
+    for (int place = 1; place <= 10; ++place)
+        if (c.worn[place - 1].id == id) return Remove(c, place, out);
+    for (int p = 1; p <= kBagCells; ++p) {
+        Item& i = c.bag[p - 1];
+        if (i.id != id) continue;
+        const ItemKind* k = Kind(i.number);
+        if (k->worn >= 1 && k->worn <= 10) {
+            if (k->level > c.level) {
+                SystemLine("You need level " + std::to_string(k->level) + " for that.", out);
+                return true;
+            }
+            // Wearing it: what was worn there takes the bag cell.
+            Item taken = i;
+            Item& slot = c.worn[k->worn - 1];
+            Payload().U32(taken.id).To(kItemGone, out);
+            i = slot;
+            if (i.id) {
+                Payload().U32(i.id).To(kItemGone, out);
+                SendItem(i, p, out);
+            }
+            slot = taken;
+            SendItem(slot, kWornPositionBase + k->worn, out);
+            SystemLine("You put on the " + k->name + ".", out);
+            return true;
+        }
+        const std::string name = k->name;
+        TakeFromBag(c, id, 1, out);
+        SystemLine("You use the " + name + ".", out);
+        return true;
+    }
+    return true;
+}
+
+bool DemoGame::Move(Character& c, const Words& w, Bytes* out) {
+    int32_t id = 0;
+    long to = 0;
+    if (w.size() == 4 && w[2] == "to") {
+        // "move ITEM# to PAGE": the first free cell of that bag page.
+        long page = 0;
+        if (!IdAndCount(w[1], &id) || !Number(w[3], 1, kBagCells / kBagPage, &page)) return false;
+        to = FreeCell(c, int((page - 1) * kBagPage + 1));
+        if (!to || to > page * kBagPage) return true;
+    } else if (w.size() != 3 || !IdAndCount(w[1], &id) || !Number(w[2], 1, kBagCells, &to)) {
+        return false;
+    }
+    for (int p = 1; p <= kBagCells; ++p) {
+        if (c.bag[p - 1].id != id || p == to) continue;
+        std::swap(c.bag[p - 1], c.bag[to - 1]);
+        Payload().U8(p).U8(int(to)).To(kBagSwap, out);
+        return true;
+    }
+    return true;
+}
+
+bool DemoGame::Drop(Character& c, const Words& w, Bytes* out) {
+    int32_t id = 0;
+    long count = 0;
+    if (w.size() != 2 || !IdAndCount(w[1], &id, &count)) return false;
+    if (TakeFromBag(c, id, int(count), out)) SystemLine("You drop it on the ground.", out);
+    return true;
+}
+
+bool DemoGame::Chat(const Variables& vars, const Words& w, const std::string& line, Bytes* out) const {
+    // The chat words of the channels and the channel each is shown on.
+    static const std::pair<const char*, int> kChannels[] = {
+        {"say", 6}, {"chat", 1}, {"et", 8}, {"ct", 3}, {"ft", 5}, {"ot", 4}, {"tt", 7}, {"rumor", 2}, {"vipchat", 9},
+    };
+    if (w.empty()) return false;
+    for (auto [word, channel] : kChannels) {
+        if (w[0] != word) continue;
+        const std::string text = line.size() > w[0].size() + 1 ? line.substr(w[0].size() + 1) : std::string();
+        if (text.empty()) return true;
+        // Short records hold 255 bytes: the name and the text are cut to fit.
+        const std::string name = VarText(vars, "hero").substr(0, 20);
+        Payload()
+            .U8(channel)
+            .U32(VarInt(vars, "heroid", 0))
+            .Textz(name + ": " + text.substr(0, 200))
+            .To(kChatRecord, out);
+        return true;
+    }
+    return false;
+}
+
+bool DemoGame::OnLine(const std::string& character, const Variables& vars, const std::string& line, Bytes* out) {
+    const Words w = Split(line);
+    if (w.empty()) return false;
+    if (Chat(vars, w, line, out)) return true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    const std::string& verb = w[0];
+    long place = 0;
+    if (verb == "buy") return Buy(c, w, out);
+    if (verb == "sell") return Sell(c, w, out);
+    if (verb == "repair") return Repair(c, w, out);
+    if (verb == "pawn") return Storage(c, w, out);
+    if (verb == "savings") return Savings(c, w, out);
+    if (verb == "use") return Use(c, w, out);
+    if (verb == "remove" && w.size() == 2 && Number(w[1], 1, 10, &place)) return Remove(c, int(place), out);
+    if (verb == "move") return Move(c, w, out);
+    if (verb == "drop") return Drop(c, w, out);
+    return false;
+}
+
+int DemoGame::Cash(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? -1 : it->second.cash;
+}
+
+int DemoGame::Savings(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? -1 : it->second.savings;
+}
+
+int DemoGame::BagCount(const std::string& character, int number) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    int n = 0;
+    for (const Item& i : it->second.bag)
+        if (i.id && i.number == number) n += i.count;
+    return n;
+}
+
+int DemoGame::WornNumber(const std::string& character, int place) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end() || place < 1 || place > 10) return -1;
+    return it->second.worn[place - 1].number;
+}
+
+int DemoGame::StoredCount(const std::string& character, int number) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    int n = 0;
+    for (const auto& page : it->second.storage)
+        for (const Item& i : page)
+            if (i.count && i.number == number) n += i.count;
+    return n;
+}
+
+size_t DemoGame::Characters() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return characters_.size();
+}

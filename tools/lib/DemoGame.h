@@ -1,0 +1,118 @@
+// The game rules of the demo server: each character's bag, worn items, money
+// and storage chest, kept for the server's run, and the answers to the lines
+// that change them (buying, selling and buying back at a shop, repair, the
+// storage chest, using, wearing, moving and dropping items) and the echo of the
+// player's own chat lines.
+//
+// The items the demo knows come from the demo script ("item" lines, see
+// TestServerDemo.h); a character's state starts from the script variables of
+// the character's first entry (herolevel, herocash, herosavings, herobag,
+// herochest) and
+// then lives on, so that a second login finds what the first left.
+//
+// All calls are thread-safe: the demo server serves each client on a thread of
+// its own.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class DemoGame {
+public:
+    using Bytes = std::vector<uint8_t>;
+    using Variables = std::map<std::string, std::string>;
+
+    struct ItemKind {
+        std::string name;
+        int icon = 0;
+        int kind = 0;  // 0..9 stack; the bag adds up stacks of one name
+        int quality = 0;
+        int level = 1;
+        int worn = 0;  // worn place 1..10 for gear, 0 for the rest
+        int price = 0;
+    };
+
+    // Bounds that keep a client from growing the server's memory.
+    static constexpr int kBagCells = 96;
+    static constexpr int kStoragePages = 2;
+    static constexpr int kStorageCells = 24;
+    static constexpr int kMaxStack = 999;
+    static constexpr int kBuyBackRows = 4;
+    static constexpr int kMaxCharacters = 10000;
+
+    static constexpr int kShopRows = 20;  // buy-back rows follow the goods
+
+    explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {});
+
+    // The records of a character's entry into the world: role values with the
+    // level and money, the bag's money and every bag and worn item.
+    void Enter(const std::string& character, const Variables& vars, Bytes* out);
+    // Opens a shop's window for the character: its goods and the character's
+    // buy-back rows.
+    void OpenShop(const std::string& character, const Variables& vars, int32_t keeper, Bytes* out);
+    // Opens the storage chest on its first page.
+    void OpenStorage(const std::string& character, const Variables& vars, int32_t keeper, Bytes* out);
+    // Answers one line of a character in the world. False when the line is
+    // not one of the game's (the script answers it then).
+    bool OnLine(const std::string& character, const Variables& vars, const std::string& line, Bytes* out);
+
+    // For tests: the character's money and the count of an item kind in its
+    // bag (worn items not counted); -1 for an unknown character.
+    int Cash(const std::string& character) const;
+    int Savings(const std::string& character) const;
+    int BagCount(const std::string& character, int number) const;
+    int WornNumber(const std::string& character, int place) const;
+    int StoredCount(const std::string& character, int number) const;
+    size_t Characters() const;
+
+private:
+    struct Item {
+        int32_t id = 0;
+        int number = 0;  // the item kind
+        int count = 0;
+    };
+    struct Character {
+        bool started = false;
+        int level = 1;
+        int cash = 0;
+        int savings = 0;
+        int32_t next_id = 501;
+        Item bag[kBagCells];  // positions 1..96
+        Item worn[10];        // worn places 1..10
+        Item storage[kStoragePages][kStorageCells];
+        int storage_page = 1;    // the page the chest shows
+        std::vector<Item> sold;  // the shop's buy-back rows, newest last
+        int32_t shop = 0;        // the keeper whose shop is open
+    };
+
+    Character& Get(const std::string& name, const Variables& vars);
+    const ItemKind* Kind(int number) const;
+    void SendItem(const Item& item, int position, Bytes* out) const;
+    void SendMoney(const Character& c, Bytes* out) const;
+    void SendStorage(const Character& c, int32_t keeper, Bytes* out) const;
+    void SendShop(const Character& c, Bytes* out) const;
+    bool Chat(const Variables& vars, const std::vector<std::string>& w, const std::string& line, Bytes* out) const;
+    // Puts `count` of an item kind into the bag: onto a stack of the same kind
+    // first, then into free cells. False (and nothing changed) when it does not fit.
+    bool AddToBag(Character& c, int number, int count, Bytes* out);
+    // Takes `count` from the bag item with that id; false when it holds fewer.
+    bool TakeFromBag(Character& c, int32_t id, int count, Bytes* out, int* number = nullptr);
+    int FreeCell(const Character& c, int from = 1) const;
+
+    bool Buy(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Sell(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Repair(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Storage(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Savings(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Use(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Remove(Character& c, int place, Bytes* out);
+    bool Move(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Drop(Character& c, const std::vector<std::string>& w, Bytes* out);
+
+    std::map<int, ItemKind> items_;
+    std::map<int32_t, std::vector<int>> shops_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Character> characters_;
+};
