@@ -137,8 +137,10 @@ void Person::LoadImages() {
             LoadPlain();
     };
     load();
-    if (!LayerValid(0) && action != 1) {
-        // A model without pictures for this action shows its standing ones
+    bool anyLayer = false;
+    for (int i = 0; i < kLayers; ++i) anyLayer = anyLayer || LayerValid(i);
+    if (!anyLayer && action != 1) {
+        // A model without any picture for this action shows its standing ones
         // rather than nothing; the action itself goes on.
         const int32_t wanted = action;
         action = 1;
