@@ -24,6 +24,7 @@
 #include "ui/NoticeBanner.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
@@ -37,6 +38,7 @@ constexpr const char* kNoExchangeNotice = "Can not to be exchange";
 constexpr const char* kKeyLabels[ShortcutBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "Z", "X",
                                                          "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
 constexpr int kColumnY[8] = {185, 221, 257, 293, 329, 365, 401, 437};
+constexpr int kKeyLabelDx = 26;  // the key letter, from the cell's left
 constexpr int kColumnX = 764, kPetY[2] = {483, 519}, kRowY = 520, kRowRight = 727, kRowStep = 36;
 constexpr int kPetItemKinds[] = {9, 10, 11, 26};
 constexpr int kBusyModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
@@ -664,8 +666,12 @@ void ShortcutBar::Draw(WCanvas* canvas) {
     for (int i = first; i < end; ++i) {
         const int X = x[i] + v.x, Y = y[i] + v.y;
         if (!g_game || !g_game->chat_first) {
-            ::DrawText(canvas, g_hudText.label, X + 26, Y + 21, kKeyLabels[i], kGreen, 0);
-            ::DrawText(canvas, g_hudText.label, X + 27, Y + 22, kKeyLabels[i], kBlack, 0);
+            // The key's letter sits in the cell's lower right corner, inside the
+            // cell (and so inside the screen) with its shadow, however wide it is.
+            const int w = g_hudText.label ? TextRenderer::MeasureText(g_hudText.label, kKeyLabels[i]) : 0;
+            const int lx = X + std::min(kKeyLabelDx, cell_w - w - 2);
+            ::DrawText(canvas, g_hudText.label, lx, Y + 21, kKeyLabels[i], kGreen, 0);
+            ::DrawText(canvas, g_hudText.label, lx + 1, Y + 22, kKeyLabels[i], kBlack, 0);
         }
         switch (kind[i]) {
             case kAction:

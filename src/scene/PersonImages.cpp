@@ -120,17 +120,34 @@ void Person::LoadImages() {
     maxframe = maxdir = 1000;
     changed = 1;
     action_music.reset();
-    for (int i = 0; i < kLayers; ++i) {
-        tcp[i] = nullptr;
-        tcp_slot[i] = -1;
-        counts[i] = 0;
-    }
+    const auto detach = [this] {
+        for (int i = 0; i < kLayers; ++i) {
+            tcp[i] = nullptr;
+            tcp_slot[i] = -1;
+            counts[i] = 0;
+        }
+    };
+    detach();
     if (action == 0) action = 1;
     if (cloth < 10000) return LoadWholeBody();
-    if (g_newModels)
-        LoadLayered();
-    else
-        LoadPlain();
+    const auto load = [this] {
+        if (g_newModels)
+            LoadLayered();
+        else
+            LoadPlain();
+    };
+    load();
+    bool anyLayer = false;
+    for (int i = 0; i < kLayers; ++i) anyLayer = anyLayer || LayerValid(i);
+    if (!anyLayer && action != 1) {
+        // A model without any picture for this action shows its standing ones
+        // rather than nothing; the action itself goes on.
+        const int32_t wanted = action;
+        action = 1;
+        detach();
+        load();
+        action = wanted;
+    }
     for (int i = 0; i < kLayers; ++i)
         if (const TcpSpriteSet* set = LayerSet(i)) {
             maxframe = std::min<int32_t>(maxframe, set->frames_per_dir);

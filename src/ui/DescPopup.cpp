@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "ui/ColorCode.h"
 #include "ui/ControlHolders.h"
+#include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
@@ -160,6 +161,13 @@ void DescPopup::Draw(WCanvas* canvas) {
         bottom = cursor->PointerY() - kFollowLift;
     }
     text[kTextSize - 1] = '\0';
+    if (subject && !subject->IsShown()) {
+        // What a window's control showed goes with the window: a tip of its
+        // close button must not stay on the screen once it hid.
+        text[0] = '\0';
+        slot = 0;
+        subject = nullptr;
+    }
     Description d;
     if (subject && describe && describe(subject, slot, d)) {
         if (!Shown(d.text)) return;

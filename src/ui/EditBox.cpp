@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
 #include "engine/WPixel.h"
+#include "ui/GlyphEdge.h"
 #include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
 #include "ui/TextFont.h"
@@ -316,6 +317,7 @@ void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute)
     const int start = GetScrollStart();
     const bool showCaret = focused && blink < kBlinkShown;
     const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
+    const uint16_t edge = RgbToPixel(OutlineColour(colour));
 
     if (absolute && select_all) {
         // One block per shown byte, as far as the text reaches.
@@ -337,6 +339,7 @@ void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute)
     int pos = start;
     while (pos - start < visible_chars && walk.Next()) {
         walk.Draw(canvas);
+        if (walk.Made()) DrawGlyphEdge(canvas, font, walk.Code(), edge, walk.x, walk.y);
         if (showCaret && pos == caret) canvas.FillSpan(walk.x, base, std::min(walk.Width(), 2 * half), pixel);
         walk.Advance();
         pos = walk.Pos();

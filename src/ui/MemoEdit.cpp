@@ -11,17 +11,12 @@
 #include "engine/WPixel.h"
 #include "ui/DrawScope.h"
 #include "ui/FontCache.h"
+#include "ui/GlyphEdge.h"
 #include "ui/TextDraw.h"
 
 namespace {
 
 int Columns(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
-
-uint32_t OutlineColour(uint32_t colour) {
-    if (colour == 0x7F7F7F || colour == 0) return 0xFFFFFF;
-    if (colour == 0xFF0000) return 0xAFAFAF;
-    return 0x404040;
-}
 
 }  // namespace
 
@@ -399,12 +394,7 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
                 w = glyph.GetWidth();
                 canvas->SetPos(x, y);
                 canvas->Draw(glyph, 1);
-                if (outline && glyph.Create(*f, code, edge)) {
-                    canvas->SetPos(x + 1, y + 1);
-                    canvas->Draw(glyph, 1);
-                    canvas->SetPos(x + 1, y);
-                    canvas->Draw(glyph, 1);
-                }
+                if (outline) DrawGlyphEdge(*canvas, *f, code, edge, x, y);
             }
             x += w;
             i = next;

@@ -44,6 +44,7 @@ void ScrollBar::SetChangeCallback(ControlCallback fn) {
 void ScrollBar::RecalcThumb() {
     const int cell = Cell();
     if (cell <= 0) return;
+    thumb_by_lines = 1;
     const int64_t len = Length();
     int64_t t = std::max<int64_t>(int64_t(line_count - 1) * scale / 256, 0);
     t = std::min<int64_t>(t, len - 3 * int64_t(cell));
@@ -57,6 +58,7 @@ void ScrollBar::SetThumbLength(int a) {
     const int cell = Cell();
     if (cell <= 0) return;
     const int len = Length();
+    thumb_by_lines = 0;
     a = std::min(a, len);
     a = a / cell * cell;
     thumb_len = std::max(a, 3 * cell);
@@ -178,6 +180,9 @@ int ScrollBar::Draw(WCanvas* canvas) { return Render(canvas, draw_mode, alpha); 
 
 int ScrollBar::Render(WCanvas* canvas, int mode, int alphaValue) {
     if (!canvas || !visible || (style & kStyleHidden) || !HasFrames(anim)) return 0;
+    // A list that fits its view has nothing to scroll: its track stays bare
+    // rather than filled end to end by a thumb that cannot move.
+    if (thumb_by_lines && line_count <= 1) return 0;
     const int cellW = anim->w, cellH = anim->h;
     const bool vertical = IsVertical();
     const int cell = vertical ? cellH : cellW;

@@ -81,6 +81,10 @@ public:
     int line = 0;
     int thumb_len = 0;
     int scale = 768;  // pixels per line x 256
+    // The thumb's length follows the line count (RecalcThumb), not a length
+    // set by SetThumbLength (the gauges built on the bar): with fewer than two
+    // lines such a bar draws no thumb.
+    uint8_t thumb_by_lines = 0;
     ControlCallback on_change;
     int drag_x = 0;
     int drag_y = 0;

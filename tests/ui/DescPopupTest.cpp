@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,4 +396,24 @@ TEST_F(DescPopupTest, TextBoxCornersAndScreenLimits) {
     EXPECT_EQ(r.right, 0);
     EXPECT_EQ(r.bottom, 0);
     EXPECT_FALSE(button_test::AnyInk(blank));
+}
+
+// A tip a window's control showed goes with the window: once the window hides,
+// nothing is drawn and the text is forgotten.
+TEST_F(DescPopupTest, TipOfAWindowGoesWhenTheWindowHides) {
+    struct Window : MenuWindow {
+        Window() : MenuWindow(0, 0, 10, 10) {}
+        bool IsShown() override { return shown; }
+        bool shown = true;
+    } window;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        window.shown = shown;
+        std::strcpy(popup_->text, "Close");
+        popup_->subject = &window;
+        popup_->slot = 0;
+        popup_->SetAnchor(100, 100, 400, 1);
+        EXPECT_EQ(DrawBox().Empty(), !shown);
+        EXPECT_EQ(popup_->text[0] == '\0', !shown);
+    }
 }

@@ -378,3 +378,32 @@ TEST_F(ScrollBarTest, RenderBlendsTheMiddleAndShortThumbIsThreeCells) {
     EXPECT_EQ(c2.RemainingAt(108, 86), 0);
     EXPECT_EQ(c2.RemainingAt(108, 102), 255);
 }
+
+// A list that fits its view (no lines, or one) has nothing to scroll: its bar
+// draws no thumb instead of a column of cells from end to end; from two lines on
+// the thumb shows, as long as the line count gives. A thumb length set directly
+// (the gauges built on the bar) draws whatever the line count.
+TEST_F(ScrollBarTest, ThumbShowsOnlyWhenThereIsSomethingToScroll) {
+    struct Case {
+        int lines;
+        int cells;  // 16-px cells drawn down the 200-px bar
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 12}, Case{10, 10}, Case{100, 3}}) {
+        SCOPED_TRACE(c.lines);
+        auto bar = Vertical();
+        bar->SetLineCount(c.lines);
+        WCanvas canvas(400, 400);
+        canvas.Reset();
+        EXPECT_EQ(bar->Draw(&canvas), c.cells > 0 ? 1 : 0);
+        int cells = 0;
+        for (int y = 70; y < 270; y += 16) cells += canvas.RemainingAt(108, y) == 0 ? 1 : 0;
+        EXPECT_EQ(cells, c.cells);
+    }
+    auto gauge = Vertical();
+    gauge->SetThumbLength(64);
+    WCanvas canvas(400, 400);
+    canvas.Reset();
+    EXPECT_EQ(gauge->Draw(&canvas), 1);
+    EXPECT_EQ(canvas.RemainingAt(108, 70 + 63), 0);
+    EXPECT_EQ(canvas.RemainingAt(108, 70 + 64), 255);
+}

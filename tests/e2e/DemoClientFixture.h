@@ -1,0 +1,300 @@
+// The demo client under test: the client's own start-up on a copy of the built
+// demo data, the demo server on loopback, and window messages only (clicks at
+// screen coordinates, keys, typed text) through the main window's input
+// routing. Frames are stepped one by one on the fake clock; the only waits are
+// for the server's answers. The road and the tour tests share it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
+#include "app/Startup.h"
+#include "control/MapActions.h"
+#include "control/Walking.h"
+#include "control/WorldMap.h"
+#include "engine/WApplication.h"
+#include "engine/WBackend.h"
+#include "engine/WEngine.h"
+#include "engine/WPixel.h"
+#include "engine/WScreenshot.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameWindows.h"
+#include "scene/ItemIcons.h"
+#include "scene/MapRenderThread.h"
+#include "scene/Person.h"
+#include "scene/WinGame.h"
+#include "support/DemoServerFixture.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "ui/EditBox.h"
+#include "ui/MenuButton.h"
+#include "ui/TcbImage.h"
+#include "ui/TextButton.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/info/MenuTakeTask.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTips.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/MenuOrg.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuRepair.h"
+
+namespace demo_client {
+
+namespace fs = std::filesystem;
+
+// The pristine set the build makes, never the run folder a player plays in
+// (whose vd.ini remembers the player's account).
+inline const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
+inline const char* const kScreens = "docs/screens";
+// The road draws the same pixels on every run; the tolerance leaves room for
+// another FreeType's anti-aliasing, while a missing control or text (a few
+// thousand pixels) fails.
+constexpr golden::Tolerance kScreenTolerance{24, 0.002};
+constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
+constexpr int kAnswerTimeoutMs = 20000;  // generous: the sanitizer builds are slow
+
+constexpr int kVkReturn = 0x0D;
+constexpr int kVkTab = 0x09;
+
+inline LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+// vd.ini without the remembered servers of earlier runs (as scripts/run.sh does).
+inline std::string WithoutRecentServers(const std::string& ini) {
+    std::istringstream in(ini);
+    std::string out, line;
+    bool skip = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') skip = line.rfind("[DEFAULT SERVER]", 0) == 0;
+        if (!skip) out += line + "\n";
+    }
+    return out;
+}
+
+class DemoClientFixture : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        ASSERT_TRUE(fs::exists(kDemoDir + "/menu/share.dat") && fs::exists(kDemoDir + "/map/001.dat"))
+            << "the demo data is missing: build the 'demo' target first";
+        // The client writes into its program folder (settings, logs): it runs on a copy.
+        fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // Nothing a player saved: the settings are the demo's own.
+        ASSERT_EQ(ReadFile("vd.ini"), demo_test::SourceFile("data/demo/vd.ini"));
+
+        std::string error;
+        ASSERT_TRUE(server.Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()), &error)) << error;
+        // The demo's server list names this server only, as scripts/run.sh writes it.
+        WriteFile("server.lst",
+                  "[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 " + std::to_string(server.Port()) + " 0 1\r\n[END]\r\n");
+        WriteFile("vd.ini", WithoutRecentServers(ReadFile("vd.ini")));
+
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+        WResetBackend();
+        InstallFakeClock(100000);
+        SRand(7);
+        int exitCode = 0;
+        ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
+        started = true;
+        // The start-up seeds the randomness from the time of day: the test's own seed again.
+        SRand(7);
+        // What the engine's loop does before its first frame.
+        ASSERT_TRUE(g_app->AfterCreate());
+    }
+    void TearDown() override {
+        if (g_net) g_net->Close();
+        server.Stop();
+        if (started) EndClient();
+        RemoveFakeClock();
+        GlobalsFixture::TearDown();
+        WResetBackend();
+    }
+
+    // ---- the loop's work, one frame at a time ----
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_app->Idle();
+            g_fakeNow += kFrameMs;
+        }
+    }
+    // Runs frames until `done` holds, waiting (a little) for the server's
+    // records before each; false when it did not come to hold in time.
+    template <class F>
+    bool FramesUntil(F&& done, int wait_ms = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(wait_ms);
+            Frames(1);
+        }
+        return true;
+    }
+
+    // ---- window messages, as the window delivers them ----
+    void Move(int x, int y) {
+        WSetCursorPos(x, y);
+        g_app->SendMessage(WM_MOUSEMOVE, 0, Point(x, y));
+    }
+    // A left click: move, press, a frame, release; then `settle` frames (by
+    // default enough that the next click at the same point is no double click).
+    void Click(int x, int y, int settle = 12) { Press(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, x, y, settle); }
+    void RightClick(int x, int y, int settle = 12) { Press(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, x, y, settle); }
+    void Press(uint32_t down, uint32_t up, WPARAM held, int x, int y, int settle) {
+        Move(x, y);
+        g_app->SendMessage(down, held, Point(x, y));
+        Frames(1);
+        g_app->SendMessage(up, 0, Point(x, y));
+        Frames(settle);
+    }
+    void Key(int vkey, int ch) {
+        g_app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 1);
+        if (ch) g_app->SendMessage(WM_CHAR, WPARAM(ch), 1);
+        g_app->SendMessage(WM_KEYUP, WPARAM(vkey), LPARAM(0xC0000001u));
+        Frames(1);
+    }
+    // Typed text: each character as its key (letters by their upper-case code).
+    void Type(const std::string& text) {
+        for (char c : text) {
+            const int vkey = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : uint8_t(c);
+            Key(vkey, uint8_t(c));
+        }
+    }
+
+    // The presented frame against <folder>/<name>.png (by default the README's
+    // pictures in docs/screens/).
+    void Screen(const std::string& name, const std::string& folder = kScreens) {
+        std::vector<uint16_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(WGetLastFrame(pixels, w, h)) << "no frame presented before " << name;
+        RgbaImage image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.Set(x, y, PixelToRgb(pixels[size_t(y) * size_t(w) + size_t(x)]));
+        golden::Check(image, name, folder, kScreenTolerance);
+    }
+    // A key held with Alt, as the window delivers it.
+    void AltKey(char letter) {
+        const int upper = letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter;
+        g_app->SendMessage(WM_SYSKEYDOWN, WPARAM(upper), LPARAM(0x20000001u));
+        g_app->SendMessage(WM_SYSCHAR, WPARAM(upper - 'A' + 'a'), LPARAM(0x20000001u));
+        g_app->SendMessage(WM_SYSKEYUP, WPARAM(upper), LPARAM(0xE0000001u));
+        Frames(1);
+    }
+
+    // The server's answer to the line the client sends when a new connection
+    // greets it, taken in the same frames on every run: waits (on the real
+    // clock) for the greeting, runs a frame (more only while the greeting is
+    // still on its way) until the line has reached the server, then waits for
+    // the `records` of the answer. `mark` is the log's length before the
+    // action that connected.
+    bool AnswerOnNewConnection(size_t mark, const std::string& line, int records) {
+        if (!server.WaitForLog("client connected\n", kAnswerTimeoutMs, 1, mark)) {
+            ADD_FAILURE() << "no connection greeted; server log:\n" << server.Log();
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+        while (!server.WaitForLog(line, 50, 0, mark)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the server did not receive " << line << "server log:\n" << server.Log();
+                return false;
+            }
+            Frames(1);
+        }
+        if (!server.WaitForLog(line, kAnswerTimeoutMs, records, mark)) {
+            ADD_FAILURE() << "the server did not answer " << line << "server log:\n" << server.Log();
+            return false;
+        }
+        return true;
+    }
+
+    // A click on the middle of a window's button.
+    template <class Window, class Button>
+    void ClickButton(const Window& window, const Button& button, int settle = 12) {
+        Click(window.x + button.geom.x + button.geom.w / 2, window.y + button.geom.y + button.geom.h / 2, settle);
+    }
+
+    // A click on a point of the person's body box, searched upward from the feet.
+    void ClickPerson(const Person& person) {
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(person, &u, &t);
+        int body = t;
+        while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
+        ASSERT_TRUE(mapact::InBody(person, u, body)) << "no body box above (" << u << ", " << t << ")";
+        Click(u, body - 4);
+    }
+
+    // Talks to an NPC (its dialogue opens on "look <id in hex>#") and picks
+    // option `option` of its dialogue, which sends `line`; then waits for the
+    // `records` of the server's answer.
+    void Talk(int32_t npc, const std::string& look, int option, const std::string& line, int records) {
+        Person* person = Person::Find(npc);
+        ASSERT_NE(person, nullptr);
+        GameWindows& w = *g_game->windows;
+        size_t mark = server.Log().size();
+        ClickPerson(*person);
+        ASSERT_TRUE(server.WaitForLog("<- " + look + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
+        ASSERT_LT(option, w.talk->option_count);
+        mark = server.Log().size();
+        const TextButton& choice = *w.talk->options[size_t(option)];
+        Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
+        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(2);
+    }
+
+    // The road in short: the server, the login, the character of the first
+    // slot (hero 1001) in the world, its records taken and the ground drawn.
+    void EnterWorld() {
+        const std::string hidden(32, '*');
+        Frames(3);
+        Click(173, 190);
+        Click(400, 184);
+        Click(731, 453);
+        ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+        Click(400, 160);
+        Type("wanderer");
+        Key(kVkTab, 0);
+        Type("secret1");
+        size_t mark = server.Log().size();
+        Key(kVkReturn, '\r');
+        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 3));
+        ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) << server.Log();
+        Click(195, 150);
+        ASSERT_EQ(g_menuSelPerson->selected, 0);
+        mark = server.Log().size();
+        Key(kVkReturn, '\r');
+        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " 1\n", 0));
+        ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1001; }))
+            << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
+        Frames(15);
+    }
+
+    // The ground render thread has no render pending or running.
+    static bool GroundSettled() { return !g_game || !g_game->ground || g_game->ground->State() == 0; }
+
+    demo_test::DemoServerRun server;
+    bool started = false;
+};
+
+}  // namespace demo_client

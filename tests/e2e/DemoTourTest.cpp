@@ -1,0 +1,251 @@
+// A tour of every window a player can open in the demo, as the player opens it:
+// the main bar's buttons, the keys, each NPC's lines and the player menu on a
+// townsperson, with clicks and keys only. Each window is pictured once and the
+// picture compared with its golden in tests/e2e/tour/; each step waits for the
+// client's state (the window shown, the server's answer taken), never for time.
+//
+// Regenerate the pictures on purpose, then look at every one before committing:
+//   VD_UPDATE_GOLDEN=1 build/release/test_e2e --gtest_filter='DemoTour*'
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "control/MainBar.h"
+#include "control/TargetState.h"
+#include "support/GlobalsFixture.h"
+#include "ui/PopupMenu.h"
+#include "windows/character/MenuJSCompound.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuHelp.h"
+#include "windows/info/MenuProgress.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/social/MenuGroupMenu.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuShop.h"
+
+namespace {
+
+using namespace demo_client;
+
+const char* const kTour = "tests/e2e/tour";
+constexpr int kVkEscape = 0x1B;
+constexpr bool kFaulty = false;  // opened and closed, not compared
+
+class DemoTourTest : public DemoClientFixture {
+protected:
+    GameWindows& W() { return *g_game->windows; }
+
+    // The picture of a window once it shows and the frames have settled,
+    // compared with its golden. A window that still shows a fault of its own
+    // (listed where it is opened) is only waited for: a picture of a fault is
+    // no golden.
+    void Picture(const std::string& name, const std::function<bool()>& shown, bool compare = true) {
+        ASSERT_TRUE(FramesUntil(shown)) << name << " did not open; server log:\n" << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(10);
+        if (compare) Screen(name, kTour);
+    }
+    // Closes what `close` closes and waits until `shown` no longer holds.
+    void Closed(const std::string& name, const std::function<void()>& close, const std::function<bool()>& shown) {
+        close();
+        ASSERT_TRUE(FramesUntil([&] { return !shown(); })) << name << " did not close";
+        Frames(2);
+    }
+    // A main bar button (its definition's index), pressed in its middle.
+    void MainBarButton(int index) {
+        const MainBarButtonDef& b = kMainBarButtonDefs[index];
+        Click(b.x + 20, b.y + 19);
+    }
+    void Escape() { Key(kVkEscape, 0x1B); }
+    // Picks option `k` of the open dialogue (-1: its last, the farewell).
+    void Choose(int k) {
+        MenuTalk& talk = *W().talk;
+        if (k < 0) k = talk.option_count - 1;
+        ASSERT_GE(k, 0);
+        ASSERT_LT(k, talk.option_count);
+        const TextButton& choice = *talk.options[size_t(k)];
+        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
+    }
+};
+
+// Index of a main bar button by its picture folder.
+int BarButton(const char* name) {
+    for (int i = 0; i < kMainBarButtonCount; ++i)
+        if (std::string(kMainBarButtonDefs[i].name) == name) return i;
+    ADD_FAILURE() << "no main bar button " << name;
+    return 0;
+}
+
+template <class T>
+bool Showing(const std::unique_ptr<T>& w) {
+    return w && w->IsShown();
+}
+
+TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+
+    // ---- the main bar ----
+    // The item mall: the server sends its goods.
+    MainBarButton(BarButton("shop"));
+    // Not pictured yet: the goods' icons stand half a cell off their slots.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "01_mall", [&] { return Showing(w.shop); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "mall", [&] { MainBarButton(BarButton("shop")); }, [&] { return Showing(w.shop); }));
+
+    // The character sheet's three pages: HERO, PETS and (under MORE) GUILD.
+    MainBarButton(BarButton("prop"));
+    ASSERT_NO_FATAL_FAILURE(Picture("02_sheet", [&] { return Showing(w.person) && w.person->CurrentPage() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "sheet", [&] { AltKey('W'); }, [&] { return Showing(w.person); }));
+    MainBarButton(BarButton("pet"));
+    ASSERT_NO_FATAL_FAILURE(
+        Picture("03_sheet_pets", [&] { return Showing(w.person) && w.person->CurrentPage() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "pet page", [&] { MainBarButton(BarButton("pet")); }, [&] { return Showing(w.person); }));
+
+    // The bag (ITEMS, or Alt+E).
+    MainBarButton(BarButton("item"));
+    // Not pictured yet: the tabs show no captions.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "04_bag", [&] { return Showing(w.item_wnd); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "bag", [&] { AltKey('E'); }, [&] { return Showing(w.item_wnd); }));
+
+    // The skills (SKILL, or Alt+V).
+    MainBarButton(BarButton("skill"));
+    // Not pictured yet: the tabs show no captions.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "05_skills", [&] { return Showing(w.skill); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "skills", [&] { AltKey('V'); }, [&] { return Showing(w.skill); }));
+
+    // The quest log (QUEST, or Alt+Q).
+    MainBarButton(BarButton("quest"));
+    ASSERT_NO_FATAL_FAILURE(Picture("06_quest_log", [&] { return Showing(w.quest); }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "quest log", [&] { AltKey('Q'); }, [&] { return Showing(w.quest); }));
+
+    // The friend list (PALS, or Alt+F), filled by the server.
+    MainBarButton(BarButton("friend"));
+    ASSERT_NO_FATAL_FAILURE(
+        Picture("07_friends", [&] { return Showing(w.friends) && w.friends->friends.size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "friends", [&] { AltKey('F'); }, [&] { return Showing(w.friends); }));
+
+    // MORE opens the column of the other buttons.
+    MainBarButton(BarButton("other"));
+    ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+    MainBarButton(BarButton("setting"));
+    // Not pictured yet: no option is labelled.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "08_settings", [&] { return Showing(w.setting); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "settings", [&] { AltKey('S'); }, [&] { return Showing(w.setting); }));
+    MainBarButton(BarButton("help"));
+    // Not pictured yet: no topic or text.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "09_help", [&] { return Showing(w.help); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "help", [&] { AltKey('H'); }, [&] { return Showing(w.help); }));
+    MainBarButton(BarButton("group"));
+    // Not pictured yet: the window draws no frame.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "10_groups", [&] { return Showing(w.group_menu); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "groups", [&] { MainBarButton(BarButton("group")); }, [&] { return Showing(w.group_menu); }));
+    MainBarButton(BarButton("org"));
+    // Not pictured yet: labels show as '-' and an untranslated line.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "11_sheet_guild", [&] { return Showing(w.person) && w.person->CurrentPage() == 2; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "guild page", [&] { AltKey('B'); }, [&] { return Showing(w.person); }));
+    MainBarButton(BarButton("Compound"));
+    ASSERT_NO_FATAL_FAILURE(Picture("12_mixing", [&] { return Showing(w.js_compound); }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "mixing", [&] { Escape(); }, [&] { return Showing(w.js_compound); }));
+
+    // ---- the keys ----
+    AltKey('D');
+    // Not pictured yet: the caption runs over the title plate.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "13_world_map", [&] { return Showing(w.world_map); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "world map", [&] { AltKey('D'); }, [&] { return Showing(w.world_map); }));
+
+    // ---- the NPCs' lines ----
+    // Old Mira: her dialogue, the town's story, a task offer, her storage chest
+    // and the guild's ledger.
+    Person* mira = Person::Find(3001);
+    ASSERT_NE(mira, nullptr);
+    ClickPerson(*mira);
+    ASSERT_NO_FATAL_FAILURE(Picture("14_dialogue", [&] { return Showing(w.talk) && w.talk->option_count == 5; }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "dialogue", [&] { Choose(-1); }, [&] { return Showing(w.talk); }));
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 1, "talk bb9# town", 1));
+    // Not pictured yet: a lone full stop wraps onto a line of its own.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "15_dialogue_town", [&] { return Showing(w.talk); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "town", [&] { Choose(-1); }, [&] { return Showing(w.talk); }));
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
+    // Not pictured yet: its scroll bar's thumb is a column of arrow pictures, and a full stop wraps alone.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "16_task_offer", [&] { return Showing(w.take_task); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "task offer", [&] { Escape(); }, [&] { return Showing(w.take_task); }));
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
+    // Not pictured yet: the Deposit and Withdraw buttons overlap.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "17_storage", [&] { return Showing(w.pawn) && w.pawn->entries[1].amount == 12; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "storage", [&] { ClickButton(*w.pawn, *w.pawn->close_button); }, [&] { return Showing(w.pawn); }));
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+    ASSERT_NO_FATAL_FAILURE(Picture("18_guild", [&] { return Showing(w.org) && w.org->FilledMembers() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "guild", [&] { ClickButton(*w.org, *w.org->close); }, [&] { return Showing(w.org); }));
+
+    // Garrick: a progress bar, a priced question, his shop and the repair window.
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 0, "talk bba# sharpen", 1));
+    ASSERT_NO_FATAL_FAILURE(Picture("19_progress", [&] { return Showing(w.progress); }));
+    ASSERT_TRUE(FramesUntil([&] { return !Showing(w.progress); })) << "the progress bar did not end";
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 1, "talk bba# shoes", 1));
+    ASSERT_NO_FATAL_FAILURE(Picture("20_question", [&] { return Showing(w.answer); }));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "question", [&] { Escape(); }, [&] { return Showing(w.answer); }));
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 2, "talk bba# wares", 5));
+    // Not pictured yet: the bag beside it shows no tab captions.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "21_shop", [&] { return Showing(w.buy) && w.buy->goods_count == 4; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "shop", [&] { ClickButton(*w.buy, *w.buy->close_button); }, [&] { return Showing(w.buy); }));
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 3, "talk bba# mend", 1));
+    // Not pictured yet: the two titles overlap.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "22_repair", [&] { return Showing(w.repair) && w.repair->smith_id == 3002; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "repair", [&] { ClickButton(*w.repair, *w.repair->close_button); }, [&] { return Showing(w.repair); }));
+
+    // ---- the player menu on a townsperson: Tobin selected, the right button
+    // on his portrait, then "Trade" ----
+    Person* tobin = Person::Find(2001);
+    ASSERT_NE(tobin, nullptr);
+    ClickPerson(*tobin);
+    ASSERT_TRUE(FramesUntil([&] { return g_targetPerson == tobin; })) << "Tobin was not selected";
+    RightClick(386, 18);
+    PopupMenu* menu = g_game->PopupMenuAt(WinGame::kTargetMenu);
+    ASSERT_NE(menu, nullptr);
+    // Not pictured yet: the menu draws no frame.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "23_player_menu", [&] { return menu->IsOpen(); }, kFaulty));
+    // Neither "Trade" nor "Close" in the menu takes a click yet (the click falls
+    // through to the ground), nor does Escape close it: the trade window is left
+    // out of the tour for now, and the menu is the tour's last stop.
+}
+
+}  // namespace
