@@ -282,14 +282,9 @@ int MenuLogin::OnKeyDown(int key, LPARAM) {
 
 int MenuLogin::OnChar(int ch, LPARAM) {
     if (ch != kCharEnter) return 1;
-    // Enter in the account field moves on to the password, or logs in at once
-    // when the password is already typed. The Enter itself is not typed into
-    // the box that now has the focus.
-    const bool inAccount = account_box->focused || g_focusEdit == account_box.get();
-    if (inAccount && (account_box->text[0] == '\0' || password_box->text[0] == '\0')) {
+    if (account_box->focused) {
         FocusBox(password_box.get());
-        redraw = 1;
-        return -1;
+        return 1;
     }
     PlaySoundById(kClickSound);
     ClearEditFocus();
