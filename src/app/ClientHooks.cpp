@@ -1,5 +1,6 @@
 #include "app/ClientHooks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
+#include "scene/HudPanels.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -278,7 +280,12 @@ void InstallClientHooks() {
     };
     // The worn weapon is bag slot 98.
     g_personScene.worn_weapon_level = [] { return g_game && g_game->item_bag ? g_game->item_bag->GetLevelReq(98) : 0; };
-    // pet_life_share stays empty until the character sheet keeps its pet records.
+    // A pet shown on the HUD: its life in 35ths from the character sheet's record.
+    g_personPaint.pet_life_share = [](int32_t petId) {
+        HudPetRecord r;
+        if (!g_sheetPetRecord || !g_sheetPetRecord(petId, &r) || r.max_life <= 0) return 0;
+        return int(std::clamp<int64_t>(int64_t(35) * r.life / r.max_life, 0, 35));
+    };
     g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
@@ -376,6 +383,7 @@ void RemoveClientHooks() {
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;
+    g_personPaint.pet_life_share = nullptr;
     g_personScene.action_sounds = nullptr;
     g_personScene.move_origin = nullptr;
     g_personScene.clear_back = nullptr;

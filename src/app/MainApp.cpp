@@ -209,11 +209,16 @@ void MainApp::CreateFonts() {
     g_hudText.wrapped = font_13;
     g_hudText.plain = font_16;
     g_hudText.label_bold = font_14_bold;
+    g_hudText.banner = font_50;
+    g_hudText.banner_work = font_50_b;
+    g_hudText.banner_sub = font_30;
+    g_hudText.banner_sub_work = font_30_b;
 }
 
 void MainApp::DestroyFonts() {
     g_hudText.label = g_hudText.wrapped = g_hudText.plain = nullptr;
     g_hudText.label_bold = nullptr;
+    g_hudText.banner = g_hudText.banner_work = g_hudText.banner_sub = g_hudText.banner_sub_work = nullptr;
     WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
                                  &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,
                                  &font_50_b,   &font_30,      &font_30_b,    &font_13_c, &font_13_d};

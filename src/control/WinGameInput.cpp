@@ -469,6 +469,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         hint_box.shown = 1;
         hint_box.anchor_x = x;
         hint_box.anchor_y = y;
+        // The close square is placed by the frame that draws the box.
+        hint_box.close_x = hint_box.close_y = kNoCloseSquare;
         if (b != desc_item) {
             desc_item = b;
             windows->screen.hover_text[0] = 0;
@@ -793,6 +795,7 @@ int WinGame::PressKeySlot(int s) {
 
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
+    last_mouse_move_at = timeGetTime();  // the hover waits for the pointer to rest
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnMouseMove(x, y);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnMouseMove(wParam, lParam);

@@ -122,6 +122,8 @@ void IncomingMessage(GameWindows& w, MenuFriend& friends, RecordView rec) {
     s.mail_waiting = 0;
     if (Refused(friends, g_game->windows->setting.get(), sender)) return;
     if (g_recordHooks.play_sound) g_recordHooks.play_sound(friends.IsFriend(sender) ? 1100 : 1101);
+    // A friend's message makes the friend button jump until the window opens.
+    if (friends.IsFriend(sender) && !friends.IsShown()) s.friend_notice = 1;
 
     char text[1024];
     CopyDisplay(rec.Text(7), text);

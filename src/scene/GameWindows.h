@@ -124,6 +124,7 @@ struct GameScreenState {
         if (!pending) mail_check = 0;
     }
     MenuButton* mail_button = nullptr;  // the HUD's mail button (set by the HUD)
+    uint8_t friend_notice = 0;          // a friend's message came; cleared when the friend window opens
     uint8_t sysmsg_flag = 0;
     uint8_t team_notice = 0;
 

@@ -56,6 +56,9 @@ struct HudText {
     WFont* wrapped = nullptr;     // 13-pixel texts (DrawWrappedText, no wrap width)
     WFont* plain = nullptr;       // 16-pixel single lines (DrawPlainText)
     WFont* label_bold = nullptr;  // 14-pixel bold labels (the hotkey page)
+    // The centre banner's title and subtitle fonts, each with a work copy of the
+    // same description that faded glyphs are drawn through.
+    WFont *banner = nullptr, *banner_work = nullptr, *banner_sub = nullptr, *banner_sub_work = nullptr;
     // True while the game runs in a window; the clock shows in full screen only.
     std::function<bool()> windowed;
 };

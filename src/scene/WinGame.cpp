@@ -410,6 +410,8 @@ void WinGame::Draw(WCanvas* canvas) {
     if (item_bag) item_bag->ExpireCooldowns();
     StepAmbientSpawn();
     UpdateKeepMoving(now);
+    // The quit dialog lies over everything, the world map included.
+    DrawQuitDialog(canvas);
     // The open world map covers the whole game area: drawn first, it stays on top.
     const bool worldMapShown = windows->world_map && windows->world_map->IsShown();
     if (worldMapShown) windows->world_map->Draw(canvas);
@@ -417,10 +419,12 @@ void WinGame::Draw(WCanvas* canvas) {
     if (windows->dak) windows->dak->DrawWithWorldMap(canvas, worldMapShown);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
+    DrawCentreBanner(canvas);
     DrawConsoleDebugLines(canvas);
     StepBarSlides();
-    DrawMarquee(canvas, 180, 40);
     DrawBookNotice(canvas);
+    StepNoticeButtons();
+    DrawMarquee(canvas, 180, 40);
     DrawScreenOverlay(canvas, overlay_frame);
     if (desc_popup) desc_popup->Draw(canvas);
     DrawPopupMenus(canvas);
@@ -441,6 +445,8 @@ void WinGame::Draw(WCanvas* canvas) {
     // The tip and the progress bar are on no window stack: drawn while shown.
     if (windows->tips && windows->tips->IsShown()) windows->tips->DrawOffset(canvas, origin.x, origin.y);
     if (windows->progress && windows->progress->IsShown()) windows->progress->DrawOffset(canvas, origin.x, origin.y);
+    DrawHintBox(canvas);
+    RouteHover(now);
     // The button of the attack mode; the numbers of a resting mouse stay current.
     DrawAttackModeButton(canvas);
     UpdateHudTooltip(mouse_x, mouse_y);
@@ -466,6 +472,7 @@ void WinGame::Draw(WCanvas* canvas) {
         else
             ground->DrawGround(*canvas, map->view_tx, map->view_ty, map->origin_px, map->origin_py);
     }
+    EndFriendJump();
 }
 
 void WinGame::StepAmbientSpawn() {

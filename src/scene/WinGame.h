@@ -457,6 +457,25 @@ public:
     void DrawScreenOverlay(WCanvas* canvas, int alpha);
     void DrawDyingHero(WCanvas* canvas, Person& hero);
     void DrawMouseTrail(WCanvas* canvas, const Person& hero, const ViewOrigin& view);
+    // Frame steps over the windows (scene/FrameSteps.cpp): the quit dialog on
+    // top of everything; the centre banner of the banner record, fading in and
+    // out over 192 frames; the mail button blinking while a private chat waits
+    // and the friend button jumping for a friend's message (EndFriendJump puts
+    // it back at the end of the frame); the link description box with its close
+    // square; the OnHover of the front window under a pointer resting 200 ms.
+    void DrawQuitDialog(WCanvas* canvas);
+    void DrawCentreBanner(WCanvas* canvas);
+    void StepNoticeButtons();
+    void EndFriendJump();
+    void DrawHintBox(WCanvas* canvas);
+    void RouteHover(uint32_t now);
+    static constexpr int kBannerTitleSize = 50, kBannerSubSize = 30;  // the banner fonts' heights
+    static constexpr int kFriendButton = 7;                           // main_bar_buttons entry of the friend window
+    static constexpr int32_t kNoCloseSquare = -1000;                  // hint_box close point while no box is drawn
+    uint32_t last_mouse_move_at = 0;  // timeGetTime of the last mouse move on the game screen
+    int mail_blink_tick = 0, friend_jump_tick = 0;
+    uint8_t mail_lit = 0;       // the blinking left the mail button lit
+    uint8_t friend_jumped = 0;  // the friend button stands 2 pixels up and left this frame
     static constexpr int kMaxAmbientCreatures = 4;
 
     // Main-bar button i back to its home place: y = min(920 - 40 i, 560).

@@ -81,6 +81,8 @@ void WinGame::ReleaseMinimap() {
 void WinGame::EnsureMinimapPicture() {
     const int map_id = g_roleAttr ? g_roleAttr->map_id : 0;
     if (minimap_map != map_id) ReleaseMinimap();
+    // Until the map-change record names the map there is no minimap to look up.
+    if (map_id <= 0) return;
     if (minimap_missing || minimap_tcb.HasPicture() || minimap_picture.IsValid()) return;
     minimap_map = map_id;
     char file[48];

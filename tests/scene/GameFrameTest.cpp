@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "MapDrawFixture.h"
 #include "MapFixtures.h"
@@ -14,11 +16,15 @@
 #include "control/Walking.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
+#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "ui/DescPopup.h"
+#include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
+#include "ui/PictureButton.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -235,6 +241,115 @@ TEST_F(GameFrameTest, AHeldWalkingButtonLeavesATrailThatFadesAfterTheRelease) {
     for (int i = 0; i < 6; ++i) g_game->DrawMouseTrail(&back, hero, ViewOrigin{});
     EXPECT_TRUE(g_game->mouse_trail.Points().empty());
     Objects().role_attr.Reset();
+}
+
+// A solid window that counts the hovers the frame routes to it.
+class HoverWindow : public SolidWindow {
+public:
+    using SolidWindow::SolidWindow;
+    int OnHover(int hx, int hy) override {
+        ++hovers;
+        at_x = hx;
+        at_y = hy;
+        return 1;
+    }
+    int hovers = 0, at_x = 0, at_y = 0;
+};
+
+TEST_F(GameFrameTest, ARestingPointerReachesTheFrontWindowUnderIt) {
+    HoverWindow front(100, 100, 200, 150), back_window(150, 120, 300, 200);
+    g_game->window_stack[0] = &front;
+    g_game->window_stack[1] = &back_window;
+    g_game->window_count = 2;
+    struct Case {
+        const char* name;
+        int x, y;
+        uint32_t rested;  // ms since the last move
+        int front_hovers, back_hovers;
+    };
+    const Case cases[] = {
+        {"resting over both: the front one", 200, 150, 201, 1, 0},
+        {"still moving", 200, 150, 200, 0, 0},
+        {"resting over the back one only", 400, 250, 500, 0, 1},
+        {"on the front one's edge: not inside", 100, 150, 500, 0, 0},
+        {"over no window", 700, 500, 500, 0, 0},
+    };
+    WCanvas canvas(992, 728);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        front.hovers = back_window.hovers = 0;
+        g_game->mouse_x = c.x;
+        g_game->mouse_y = c.y;
+        g_game->last_mouse_move_at = timeGetTime() - c.rested;
+        if (g_game->desc_popup) g_game->desc_popup->subject = nullptr;
+        g_game->Draw(&canvas);
+        canvas.Clear(0);
+        EXPECT_EQ(front.hovers, c.front_hovers);
+        EXPECT_EQ(back_window.hovers, c.back_hovers);
+        if (c.front_hovers) EXPECT_EQ(front.at_x, c.x);
+        if (g_game->desc_popup && c.front_hovers + c.back_hovers > 0)
+            EXPECT_EQ(g_game->desc_popup->subject, c.front_hovers ? &front : &back_window);
+    }
+    g_game->window_count = 0;
+    g_game->window_stack[0] = g_game->window_stack[1] = nullptr;
+}
+
+TEST_F(GameFrameTest, TheLinkBoxPlacesItsCloseSquareOnlyWhenDrawn) {
+    ASSERT_NE(g_game->desc_popup, nullptr);
+    WCanvas canvas(992, 728);
+    g_game->hint_box.shown = 1;
+    g_game->hint_box.anchor_x = 200;
+    g_game->hint_box.anchor_y = 300;
+    g_game->hint_box.close_x = g_game->hint_box.close_y = 0;
+    // No text yet: no box, so no square that would take presses at the origin.
+    g_game->windows->screen.hover_text[0] = 0;
+    g_game->Draw(&canvas);
+    EXPECT_EQ(g_game->hint_box.close_x, WinGame::kNoCloseSquare);
+    EXPECT_EQ(g_game->hint_box.close_y, WinGame::kNoCloseSquare);
+    // With its text the box stands on its anchor and its square at its top right.
+    std::snprintf(g_game->windows->screen.hover_text, 32, "A sword\nSharp");
+    g_game->Draw(&canvas);
+    const DescPopup::Rect r =
+        g_game->desc_popup->DrawTextBox(&canvas, 200, 300, g_game->windows->screen.hover_text, 2, 1, true);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_EQ(g_game->hint_box.close_x, r.right - 15);
+    EXPECT_EQ(g_game->hint_box.close_y, r.top);
+    EXPECT_LE(r.bottom, 300);
+    g_game->hint_box.shown = 0;
+}
+
+TEST_F(GameFrameTest, NewMailBlinksTheMailButtonAndAFriendsMessageMakesTheFriendButtonJump) {
+    WCanvas canvas(992, 728);
+    GameScreenState& s = g_game->windows->screen;
+    MenuButton* mail = g_game->mail_button.get();
+    PictureButton* friends = g_game->main_bar_buttons[WinGame::kFriendButton].get();
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(friends, nullptr);
+    const int fx = friends->geom.x, fy = friends->geom.y;
+    s.mail_kind = 1;
+    s.friend_notice = 1;
+    std::vector<int> states;
+    int jumps = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        g_game->Draw(&canvas);
+        canvas.Clear(0);
+        states.push_back(mail->state);
+        jumps += g_game->friend_jump_tick == 1 ? 1 : 0;
+        // Each jump is undone within its own frame.
+        EXPECT_EQ(friends->geom.x, fx);
+        EXPECT_EQ(friends->geom.y, fy);
+    }
+    // Lit for ten frames, normal for ten.
+    EXPECT_EQ(states[0], StateButton::kNormal);
+    EXPECT_EQ(states[9], StateButton::kNormal);
+    EXPECT_EQ(states[10], StateButton::kHover);
+    EXPECT_EQ(states[19], StateButton::kHover);
+    EXPECT_EQ(jumps, 2);
+    // The mail read: the button rests.
+    s.mail_kind = 0;
+    s.friend_notice = 0;
+    g_game->Draw(&canvas);
+    EXPECT_EQ(mail->state, StateButton::kNormal);
 }
 
 }  // namespace

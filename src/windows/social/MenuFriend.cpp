@@ -160,6 +160,7 @@ void MenuFriend::Show(bool flag) {
     }
     GameWindow::Show(flag);
     if (!flag) ClearEditFocus();
+    if (flag && g_game && g_game->windows) g_game->windows->screen.friend_notice = 0;
     dirty = 1;
 }
 

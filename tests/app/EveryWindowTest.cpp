@@ -1,0 +1,243 @@
+// Every window of the game as the player meets it: the game screen up on the
+// demo data, each window opened by its main-bar button, its key or the key
+// that asks to leave, drawn by the game screen's own frame, clicked, hovered
+// and closed through the game screen's input routing. One table row a window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "control/MainBar.h"
+#include "control/Walking.h"
+#include "core/InputState.h"
+#include "engine/WCanvas.h"
+#include "frontend/MenuQuit.h"
+#include "scene/GameCursor.h"
+#include "scene/GameMap.h"
+#include "scene/GameWindows.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/WinGame.h"
+#include "scene/WindowStack.h"
+#include "support/DemoWindowData.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "ui/DescPopup.h"
+#include "ui/PictureButton.h"
+#include "windows/character/MenuJSCompound.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/info/MenuHelp.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/MenuGroupMenu.h"
+#include "windows/social/MenuOthers.h"
+#include "windows/trade/MenuItemWnd.h"
+
+namespace {
+
+constexpr int kVkEscape = 27;
+constexpr int kCanvasW = 992, kCanvasH = 728;
+
+LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+class EveryWindowTest : public GlobalsFixture {
+public:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (std::string why = DemoWindowData::SkipReason("menu/friend.dat"); !why.empty()) GTEST_SKIP() << why;
+        demo.Open();
+        MakeGameObjects();
+        InstallFakeClock(50000);
+        clock_installed = true;
+        Objects().key_mods.Make();
+        g_game->Show(true);
+        g_game->map->SetWalkSize(60, 60);
+        g_hero->id = 1;
+        g_hero->iFlag = 1;
+        g_hero->is_player = 2;
+        g_hero->x = g_hero->end_x = 20;
+        g_hero->y = g_hero->end_y = 20;
+        g_walker.hooks.send_timed = [this](const char* line) {
+            walks.push_back(line);
+            return 1;
+        };
+        g_walker.hooks.echo = [](const char*) {};
+        g_mainBarHooks.send_line = [](char*, int n) { return n; };
+    }
+    void TearDown() override {
+        g_mainBarHooks = {};
+        g_walker.hooks = {};
+        g_walker.ReleaseButtons();
+        g_walker.hold_walk = 0;
+        g_walker.attack_target_id = g_walker.walk_target = 0;
+        g_pendingPathIndex = 0;
+        if (g_keyMods) g_keyMods->Reset();
+        if (clock_installed) RemoveFakeClock();
+        GlobalsFixture::TearDown();
+        demo.Close();
+    }
+
+    GameWindows& W() { return *g_game->windows; }
+
+    // One frame of the game screen as the application draws it.
+    std::vector<uint16_t> Frame() {
+        g_fakeNow += 33;
+        canvas.Clear(0);
+        G().Draw(&canvas);
+        canvas.Clear(0);  // the uncovered rest shows black, as when presented
+        return {canvas.Pixels(), canvas.Pixels() + kCanvasW * kCanvasH};
+    }
+    void Click(int x, int y) {
+        G().OnLButtonDown(0, Point(x, y));
+        G().HandleLButtonUp(0, Point(x, y));
+    }
+
+public:
+    WinGame& G() { return *g_game; }
+    // A main-bar button pressed where the player sees it.
+    void PressBar(int index) {
+        PictureButton* b = G().main_bar_order[index];
+        ASSERT_NE(b, nullptr);
+        Click(b->geom.x + b->geom.w / 2, b->geom.y + b->geom.h / 2);
+    }
+    void Key(int vk) { G().OnKeyDown(vk, 0); }
+    void AltKey(char letter) { G().HandleSysChar(letter, 0); }
+
+protected:
+    DemoWindowData demo;
+    bool clock_installed = false;
+    WCanvas canvas{kCanvasW, kCanvasH};
+    std::vector<std::string> walks;
+};
+
+enum class Close { kEscape, kCloseButton };
+
+struct Row {
+    const char* name;
+    std::function<void(EveryWindowTest&)> open;     // as the player opens it
+    std::function<MenuWindow*(GameWindows&)> slot;  // the window that shows
+    bool hovers;                                    // the window reads a resting mouse
+    Close close;
+    int close_dx = 0, close_dy = 0;  // the close button, from the window's top-right
+};
+
+// The rectangle's pixels that the window changed, and those it changed outside it.
+struct Footprint {
+    int inside = 0, outside = 0, area = 0;
+};
+
+Footprint Compare(const std::vector<uint16_t>& without, const std::vector<uint16_t>& with,
+                  const std::vector<uint16_t>& again, const MenuWindow& w) {
+    Footprint f;
+    for (int y = 0; y < kCanvasH; ++y)
+        for (int x = 0; x < kCanvasW; ++x) {
+            const size_t i = size_t(y) * kCanvasW + size_t(x);
+            const bool in = x >= w.x && x < w.x + w.w && y >= w.y && y < w.y + w.h;
+            if (in) ++f.area;
+            // Pixels that change between two frames without the window (the
+            // animated scene) say nothing about it.
+            if (without[i] != again[i] || with[i] == without[i]) continue;
+            if (in)
+                ++f.inside;
+            else
+                ++f.outside;
+        }
+    return f;
+}
+
+}  // namespace
+
+// Every row: shown by the player's action, it draws inside its rectangle and
+// fills it; a press inside never walks the hero; a pointer resting on it
+// reaches its hover; Escape or its close button hides it.
+TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
+    auto bar = [](int index) { return [index](EveryWindowTest& t) { t.PressBar(index); }; };
+    // The buttons of the pop-up column: OTHER slides it in first.
+    auto column = [](int index) {
+        return [index](EveryWindowTest& t) {
+            if (!t.G().popup_open) {
+                t.PressBar(9);
+                for (int i = 0; i < 60 && !t.G().popup_open; ++i) t.Frame();
+                for (int i = 0; i < 30; ++i) t.Frame();
+            }
+            t.PressBar(index);
+        };
+    };
+    auto alt = [](char letter) { return [letter](EveryWindowTest& t) { t.AltKey(letter); }; };
+    const Row rows[] = {
+        {"character sheet (HERO)", bar(1), [](GameWindows& w) { return w.person.get(); }, false, Close::kEscape},
+        {"bag (BAG)", bar(2), [](GameWindows& w) { return w.item_wnd.get(); }, false, Close::kEscape},
+        {"skills (SKILL)", bar(3), [](GameWindows& w) { return w.skill.get(); }, true, Close::kEscape},
+        {"pets (PET)", bar(4), [](GameWindows& w) { return w.person.get(); }, false, Close::kEscape},
+        {"quest log (QUEST)", bar(5), [](GameWindows& w) { return w.quest.get(); }, false, Close::kEscape},
+        {"friends (PALS)", bar(7), [](GameWindows& w) { return w.friends.get(); }, false, Close::kEscape},
+        {"settings", column(10), [](GameWindows& w) { return w.setting.get(); }, false, Close::kEscape},
+        {"help", column(11), [](GameWindows& w) { return w.help.get(); }, false, Close::kEscape},
+        {"bag (Alt+E)", alt('E'), [](GameWindows& w) { return w.item_wnd.get(); }, false, Close::kEscape},
+        {"skills (Alt+V)", alt('V'), [](GameWindows& w) { return w.skill.get(); }, true, Close::kEscape},
+        {"quest log (Alt+Q)", alt('Q'), [](GameWindows& w) { return w.quest.get(); }, false, Close::kEscape},
+        {"friends (Alt+F)", alt('F'), [](GameWindows& w) { return w.friends.get(); }, false, Close::kEscape},
+        {"settings (Alt+S)", alt('S'), [](GameWindows& w) { return w.setting.get(); }, false, Close::kEscape},
+        {"quit dialog (Escape)", [](EveryWindowTest& t) { t.Key(kVkEscape); },
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.quit.get()); }, false, Close::kEscape},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Frame();
+        const std::vector<uint16_t> without = Frame();
+        r.open(*this);
+        MenuWindow* w = r.slot(W());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsShown());
+        ASSERT_GT(w->w, 0);
+        ASSERT_GT(w->h, 0);
+
+        // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
+        const std::vector<uint16_t> with = Frame();
+        w->Show(false);
+        const std::vector<uint16_t> again = Frame();
+        w->Show(true);
+        Frame();
+        const Footprint f = Compare(without, with, again, *w);
+        EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
+        EXPECT_LE(f.outside, f.area / 50) << "the window draws outside its rectangle";
+
+        // (b) A press inside goes to the window, never to the ground.
+        walks.clear();
+        const int cx = w->x + w->w / 2, cy = w->y + w->h / 3;
+        G().OnLButtonDown(0, Point(cx, cy));
+        Frame();
+        G().HandleLButtonUp(0, Point(cx, cy));
+        Frame();
+        EXPECT_TRUE(walks.empty()) << "a press on the window walked the hero";
+        EXPECT_EQ(g_walker.hold_walk, 0);
+        if (!w->IsShown()) r.open(*this);  // the press may have hit a button that closes it
+        ASSERT_TRUE(w->IsShown());
+
+        // (d) A resting pointer reaches the window's hover.
+        if (r.hovers) {
+            G().OnMouseMove(0, Point(cx, cy));
+            G().desc_popup->subject = nullptr;
+            g_fakeNow += 300;
+            Frame();
+            EXPECT_EQ(G().desc_popup->subject, w) << "the resting pointer never reached the window";
+        }
+
+        // (c) Escape or the close button hides it.
+        if (r.close == Close::kEscape)
+            Key(kVkEscape);
+        else
+            Click(w->x + w->w + r.close_dx, w->y + r.close_dy);
+        Frame();
+        EXPECT_FALSE(w->IsShown()) << "the window did not close";
+        if (W().quit && W().quit->IsShown() && w != W().quit.get()) {
+            ADD_FAILURE() << "closing the window asked to leave the game";
+            W().quit->Show(false);
+        }
+        EXPECT_EQ(G().window_count, W().others && W().others->IsShown() ? 1 : 0);
+    }
+}
