@@ -8,7 +8,8 @@
 //
 // At each step the presented frame is compared with its golden picture in
 // docs/screens/ (the README shows the same files), and the lines the server
-// received are checked at the end.
+// received are checked at the end, and so is the missing-data report: every
+// data file the client failed to open or read on the way fails the test, named.
 //
 // Regenerate the pictures on purpose (after a change to a screen, the HUD or
 // the demo art) with one command, then look at them before committing:
@@ -32,6 +33,7 @@
 #include "control/MapActions.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
+#include "core/MissingData.h"
 #include "engine/WApplication.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
@@ -120,6 +122,8 @@ protected:
         WResetBackend();
         InstallFakeClock(100000);
         SRand(7);
+        // Every data file the client misses on the road is noted from here on.
+        ClearMissingDataReport();
         int exitCode = 0;
         ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
         started = true;
@@ -129,6 +133,8 @@ protected:
         ASSERT_TRUE(g_app->AfterCreate());
     }
     void TearDown() override {
+        // The demo supplies every picture, animation, table and text the road asks for.
+        EXPECT_EQ(MissingDataReportText(), "") << "data files the demo lacks (file (who asked): why) are listed above";
         if (g_net) g_net->Close();
         server.Stop();
         if (started) EndClient();
