@@ -19,6 +19,7 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
+#include "core/MissingData.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
@@ -198,6 +199,11 @@ void DeleteScreens() {
 
 void InstallClientHooks() {
     g_logSink = LogToChat;
+    SetMissingDataHook([](const MissingDataEntry& e) {
+        if (!g_showMissingData) return;
+        const std::string line = "Missing data: " + e.file + " (" + e.asker + ")";
+        LogToChat(line.c_str());
+    });
     g_audioHooks.sounds_muted = [] {
         const MenuSetting* s = Settings();
         return g_game && g_game->IsShown() && s && s->sound_option <= 0;
@@ -367,6 +373,7 @@ void RemoveClientHooks() {
     if (g_game && g_game->item_bag) g_game->item_bag->hooks = {};
     if (g_roleAttr) g_roleAttr->hooks = {};
     g_logSink = nullptr;
+    SetMissingDataHook(nullptr);
     g_audioHooks = {};
     g_editFocusHooks = {};
     g_sendLineHooks = {};

@@ -404,23 +404,23 @@ void MainApp::Idle() {
 }
 
 void MainApp::DrawScreens(WCanvas* canvas) {
-    if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->Draw(canvas);
+    if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->DrawNamed(canvas);
     if (g_menuLogin && g_menuLogin->IsShown()) {
         WriteLog("menulogin draw");
-        g_menuLogin->Draw(canvas);
+        g_menuLogin->DrawNamed(canvas);
     }
     if (g_menuServer && g_menuServer->IsShown()) {
         WriteLog("menuserver draw");
-        g_menuServer->Draw(canvas);
+        g_menuServer->DrawNamed(canvas);
     }
-    if (g_menuStaff && g_menuStaff->IsShown()) g_menuStaff->Draw(canvas);
+    if (g_menuStaff && g_menuStaff->IsShown()) g_menuStaff->DrawNamed(canvas);
     if (g_menuSelPerson && g_menuSelPerson->IsShown()) {
         WriteLog("menuserperson draw");
-        g_menuSelPerson->Draw(canvas);
+        g_menuSelPerson->DrawNamed(canvas);
     }
-    if (g_menuAgreement && g_menuAgreement->IsShown()) g_menuAgreement->Draw(canvas);
+    if (g_menuAgreement && g_menuAgreement->IsShown()) g_menuAgreement->DrawNamed(canvas);
     if (g_game && g_game->IsShown()) {
-        g_game->Draw(canvas);
+        g_game->DrawNamed(canvas);
         WriteLog("game draw");
     }
 }

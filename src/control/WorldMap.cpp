@@ -11,6 +11,7 @@
 #include "core/Charset.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
@@ -69,7 +70,10 @@ void TextLineName(int line, char* out, size_t size, int chars) {
 // A pack member as text, at most `limit` bytes; empty when missing.
 std::string ReadMember(const char* member, size_t limit) {
     std::vector<uint8_t> bytes;
-    if (!WFile::Load(member, bytes)) return {};
+    if (!WFile::Load(member, bytes)) {
+        ReportMissingData(member);
+        return {};
+    }
     if (bytes.size() > limit) bytes.resize(limit);
     return std::string(bytes.begin(), bytes.end());
 }

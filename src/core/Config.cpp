@@ -12,6 +12,7 @@
 #include "platform/ProgramDir.h"
 
 int g_writeLog;
+int g_showMissingData;
 int g_checkObj;
 int g_walkMessage;
 int g_systemCodePage;
@@ -47,6 +48,7 @@ struct IntSetting {
 // Every numeric setting with its default: resetting and reading both use this table.
 const IntSetting kIntSettings[] = {
     {Step::Log, "WriteLog", &g_writeLog, 0, 40, true},
+    {Step::Log, "ShowMissingData", &g_showMissingData, 0, 40, true},
     {Step::Log, "CheckObj", &g_checkObj, 0, 40},
     {Step::Start, "WalkMessage", &g_walkMessage, 0, 40},
     {Step::Start, "System", &g_systemCodePage, 0, 40},
@@ -188,6 +190,8 @@ void WriteLog(const char* text) {
     if (!g_writeLog) return;
     AppendLine("log.txt", "a", text);
 }
+
+void WriteLogAlways(const char* text) { AppendLine("log.txt", "a", text); }
 
 void WriteFreeLog(const char* text) { AppendLine("_Free.txt", "a", text); }
 

@@ -7,13 +7,14 @@
 #include <string>
 
 // --- vd.ini LOGIN keys read at start-up ---
-extern int g_writeLog;        // WriteLog: trace lines in "log.txt"
-extern int g_checkObj;        // CheckObj: write the scenery check file at start
-extern int g_walkMessage;     // WalkMessage: echo walk commands in the chat
-extern int g_systemCodePage;  // System: 1 = Big5 display mode
-extern int g_gmMode;          // I_am_a_gm_yo
-extern int g_charVersion;     // CharVersion
-extern int g_record;          // Record: record received traffic into "record.txt"
+extern int g_writeLog;         // WriteLog: trace lines in "log.txt"
+extern int g_showMissingData;  // ShowMissingData: missing data files also shown in the chat box
+extern int g_checkObj;         // CheckObj: write the scenery check file at start
+extern int g_walkMessage;      // WalkMessage: echo walk commands in the chat
+extern int g_systemCodePage;   // System: 1 = Big5 display mode
+extern int g_gmMode;           // I_am_a_gm_yo
+extern int g_charVersion;      // CharVersion
+extern int g_record;           // Record: record received traffic into "record.txt"
 
 // --- keys read by ReadIniSettings ---
 constexpr int kServerHostSize = 40;
@@ -59,6 +60,8 @@ std::string BuildWindowTitle(int roleNumber, const std::string& datVersion);
 // --- logs (each line opens, writes and closes its file) ---
 // "log.txt": one "%s\n" line while g_writeLog is set.
 void WriteLog(const char* text);
+// "log.txt": one "%s\n" line whatever WriteLog says (the missing-data report).
+void WriteLogAlways(const char* text);
 // "_Free.txt": one "%s\n" line.
 void WriteFreeLog(const char* text);
 // "templog.txt": "%x %s\n" with the clock in hexadecimal.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/MissingData.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
@@ -52,6 +53,7 @@ int LoadTextTable(const char* path) {
     std::string bytes;
     const FileReadStatus status = ReadRegularFile(file.c_str(), kTextTableMaxBytes, bytes);
     if (status != FileReadStatus::Ok) {
+        ReportMissingData(path ? path : "menu/vl.dat", FileReadStatusText(status));
         if (status != FileReadStatus::Missing)
             std::fprintf(stderr, "%s: %s\n", file.c_str(), FileReadStatusText(status));
         return 0;

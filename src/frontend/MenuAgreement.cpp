@@ -7,6 +7,7 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "frontend/FrontEndHooks.h"
@@ -68,7 +69,10 @@ int MenuAgreement::Open(int) {
 
 void MenuAgreement::LoadText(const char* name) {
     WFile file;
-    if (file.Open(name) != 0) return;
+    if (file.Open(name) != 0) {
+        ReportMissingData(name);
+        return;
+    }
     const std::vector<uint8_t>& bytes = file.Bytes();
     std::string text(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kMaxTextBytes));
     text.resize(std::strlen(text.c_str()));  // a NUL inside ends the text

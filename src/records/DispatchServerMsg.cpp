@@ -1,9 +1,11 @@
 #include "records/DispatchServerMsg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/MissingData.h"
 #include "records/PlayerStateMsg.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
@@ -134,6 +136,9 @@ bool DispatchWithRoom(RecordView rec) {
 void DispatchShort(RecordView rec) {
     if (rec.N() == 0) return;  // a single 00 byte between records
     if (DispatchWithRoom(rec)) return;
+    char asker[32];
+    std::snprintf(asker, sizeof asker, "server record %u", unsigned(rec.U8(1)));
+    MissingDataAsker scope(asker);
     if (g_echoTraffic < 1) {
         HandleServerMsg(rec);
         return;
@@ -172,6 +177,9 @@ void DispatchServerMsg(uint8_t* record, size_t size) {
     if (!record || size == 0) return;
     RecordView rec = RecordView::Of(record, size);
     if (rec.IsLong()) {
+        char asker[32];
+        std::snprintf(asker, sizeof asker, "server record L%u", unsigned(rec.U8(4)));
+        MissingDataAsker scope(asker);
         if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
         return;
     }

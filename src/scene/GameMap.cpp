@@ -8,6 +8,7 @@
 
 #include "core/Audio.h"
 #include "core/IniReader.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "scene/MapFileReader.h"
@@ -267,6 +268,7 @@ bool GameMap::Load(const char* path) {
         char line[256];
         std::snprintf(line, sizeof line, kLoadFailedFormat, path);
         Say(line);
+        ReportMissingData(path, "map not found or unreadable");
         if (packOpen) WFile::CloseDataFile(pack.c_str());
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/MissingData.h"
 #include "engine/WFile.h"
 
 namespace {
@@ -62,7 +63,11 @@ void MouseTrail::Step(bool add, int x, int y) {
 
 bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
     std::vector<uint8_t> bytes;
-    if (!path || !WFile::Load(path, bytes) || bytes.empty()) return false;
+    if (!path) return false;
+    if (!WFile::Load(path, bytes) || bytes.empty()) {
+        ReportMissingData(path);
+        return false;
+    }
     bool ok = true;
     for (WAlphaBitmap* b : {first, second}) {
         if (!b) continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "platform/Clock.h"
 #include "ui/TcaAnimation.h"
@@ -196,6 +197,7 @@ bool GroundTiles::ReadSheet(const char* stem, WBitmap& picture, bool* jpg) {
         *jpg = ext[1] == 'j';
         return true;
     }
+    ReportMissingData((std::string("surface/tile/") + stem + ".jpg").c_str());
     return false;
 }
 

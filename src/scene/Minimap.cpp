@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Charset.h"
+#include "core/MissingData.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
@@ -60,7 +61,8 @@ Loaded LoadPicture(int mapId, TcbImage& tcb, WBitmap& picture, char* file, size_
     char member[48];
     Loaded result = Loaded::None;
     MemberName(mapId, "tcb", member, sizeof member);
-    if (tcb.Load(member) == 0) {
+    // The picture may come as TCB, BMP or JPG: only when none is there is it missing.
+    if (WFile::Exists(member) && tcb.Load(member) == 0) {
         result = Loaded::Tcb;
     } else {
         std::vector<uint8_t> bytes;
@@ -71,6 +73,7 @@ Loaded LoadPicture(int mapId, TcbImage& tcb, WBitmap& picture, char* file, size_
                 break;
             }
         }
+        if (result == Loaded::None) ReportMissingData(member);
     }
     if (result != Loaded::None && file && fileSize) std::snprintf(file, fileSize, "%s", member);
     if (open) WFile::CloseDataFile(pack);

@@ -1,5 +1,15 @@
 #include "ui/MenuWindow.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <typeindex>
+
+#include "core/MissingData.h"
+
 MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) {}
 
 MenuWindow::~MenuWindow() = default;
@@ -24,7 +34,27 @@ bool MenuWindow::HitTest(int px, int py) {
 int MenuWindow::DrawOffset(WCanvas* canvas, int dx, int dy) {
     const int oldX = x, oldY = y;
     SetPos(x + dx, y + dy);
-    Draw(canvas);
+    DrawNamed(canvas);
     SetPos(oldX, oldY);
     return 1;
+}
+
+void MenuWindow::DrawNamed(WCanvas* canvas) {
+    MissingDataAsker asker(ClassName());
+    Draw(canvas);
+}
+
+const char* MenuWindow::ClassName() const {
+    static std::mutex mutex;
+    static std::map<std::type_index, std::string> names;
+    const std::type_info& type = typeid(*this);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = names.find(type);
+    if (it == names.end()) {
+        int status = 0;
+        char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        it = names.emplace(type, status == 0 && plain ? plain : type.name()).first;
+        std::free(plain);
+    }
+    return it->second.c_str();
 }

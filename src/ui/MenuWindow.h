@@ -39,6 +39,10 @@ public:
     // Draws the window shifted by (dx, dy) and puts its position back; returns 1.
     // A window whose home is still unset takes the shifted position as its home.
     int DrawOffset(WCanvas* canvas, int dx, int dy);
+    // Draw under the window's class name as the asker of the missing-data report.
+    void DrawNamed(WCanvas* canvas);
+    // The class name of the window ("MenuSkill"), for reports.
+    const char* ClassName() const;
 
     // Position setters with the remembered-position rule: the first position a
     // window is given becomes its home.

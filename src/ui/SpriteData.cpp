@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/MissingData.h"
 #include "engine/WFile.h"
 
 bool ReadExact(WFile& file, void* dst, size_t n) { return file.Read(dst, n) == n; }
@@ -136,6 +137,11 @@ std::vector<uint8_t> MirrorSpriteData(const uint8_t* data, size_t size) {
         out.insert(out.end(), line + pos, line + kMirrorLineMax);
     }
     return out;
+}
+
+int ReportedPictureLoad(const char* path, int result) {
+    if (result != 0 && path) ReportMissingData(path, WFile::Exists(path) ? "unreadable" : "not found");
+    return result;
 }
 
 int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]) {

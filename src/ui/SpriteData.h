@@ -51,6 +51,10 @@ int64_t PictureSpan(size_t memberSize, int64_t offset, int64_t length);
 // span in bytes (at least 4), or -1 when the member is missing or too short.
 int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]);
 
+// Passes a picture loader's result through, noting a failed load of `path` in
+// the missing-data report ("not found" or "unreadable").
+int ReportedPictureLoad(const char* path, int result);
+
 // Left-right mirror image of sprite data of `size` bytes: the anchor x becomes
 // width - anchor x, the operations of each line run in reverse order (the index
 // bytes of a literal too), leading skips are dropped and the pixels a line leaves

@@ -14,9 +14,13 @@ void TcaAnimation::Release() {
     buffer_size = 0;
 }
 
-int TcaAnimation::Load(const char* path, int offset, int length) { return LoadImpl(path, offset, length, true); }
+int TcaAnimation::Load(const char* path, int offset, int length) {
+    return ReportedPictureLoad(path, LoadImpl(path, offset, length, true));
+}
 
-int TcaAnimation::LoadFile(const char* path, int withFrames) { return LoadImpl(path, 0, 0, withFrames != 0); }
+int TcaAnimation::LoadFile(const char* path, int withFrames) {
+    return ReportedPictureLoad(path, LoadImpl(path, 0, 0, withFrames != 0));
+}
 
 int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFrames) {
     Release();

@@ -15,6 +15,10 @@ void TcbImage::Release() {
 }
 
 int TcbImage::Load(const char* path, int offset, int length) {
+    return ReportedPictureLoad(path, LoadUnreported(path, offset, length));
+}
+
+int TcbImage::LoadUnreported(const char* path, int offset, int length) {
     Release();
     WFile file;
     char magic[4];

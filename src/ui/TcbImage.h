@@ -39,4 +39,8 @@ public:
     int16_t y = 0;
     const uint16_t* palette = nullptr;  // the first 512 bytes of buffer
     WSprite sprite;
+
+private:
+    // Load without the missing-data report.
+    int LoadUnreported(const char* path, int offset, int length);
 };

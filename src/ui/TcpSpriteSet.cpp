@@ -23,6 +23,10 @@ void TcpSpriteSet::Release() {
 }
 
 int TcpSpriteSet::Load(const char* path, int offset, int length) {
+    return ReportedPictureLoad(path, LoadUnreported(path, offset, length));
+}
+
+int TcpSpriteSet::LoadUnreported(const char* path, int offset, int length) {
     Release();
     WFile file;
     char magic[4];

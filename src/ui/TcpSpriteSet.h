@@ -52,4 +52,8 @@ public:
     std::vector<std::vector<uint8_t>> frame_data;  // sprite data per frame
     uint16_t palette[256] = {};
     std::unique_ptr<FrameSprite[]> frames;  // count frames; null = nothing loaded
+
+private:
+    // Load without the missing-data report.
+    int LoadUnreported(const char* path, int offset, int length);
 };

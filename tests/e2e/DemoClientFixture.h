@@ -16,6 +16,7 @@
 
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
+#include "core/MissingData.h"
 #include "app/Startup.h"
 #include "control/MapActions.h"
 #include "control/Walking.h"
@@ -112,6 +113,8 @@ protected:
         WResetBackend();
         InstallFakeClock(100000);
         SRand(7);
+        // Every data file the client misses on the way is noted from here on.
+        ClearMissingDataReport();
         int exitCode = 0;
         ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
         started = true;
@@ -121,6 +124,8 @@ protected:
         ASSERT_TRUE(g_app->AfterCreate());
     }
     void TearDown() override {
+        // The demo supplies every picture, animation, table and text the client asks for.
+        EXPECT_EQ(MissingDataReportText(), "") << "data files the demo lacks (file (who asked): why) are listed above";
         if (g_net) g_net->Close();
         server.Stop();
         if (started) EndClient();

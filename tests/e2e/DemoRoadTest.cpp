@@ -10,7 +10,8 @@
 //
 // At each step the presented frame is compared with its golden picture in
 // docs/screens/ (the README shows the same files), and the lines the server
-// received are checked at the end.
+// received are checked at the end, and so is the missing-data report: every
+// data file the client failed to open or read on the way fails the test, named.
 //
 // Regenerate the pictures on purpose (after a change to a screen, the HUD or
 // the demo art) with one command, then look at them before committing:

@@ -397,7 +397,7 @@ TEST_F(MapLoaderTest, DemoTownSourceBuildsAndLoads) {
     ASSERT_TRUE(MapBuilder::FromText(text, b, &err)) << err;
     MountedMap pack(b, 80);
     ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
-    EXPECT_STREQ(map_->area_names[0], "柳镇");
+    EXPECT_STREQ(map_->area_names[0], "Greenvale");
     EXPECT_EQ(map_->GetArea(40, 30), 2);
     EXPECT_NE(map_->GetBlock(31, 21), 0);
     EXPECT_EQ(map_->walker_groups[0].count, 3);

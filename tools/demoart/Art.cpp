@@ -668,6 +668,8 @@ struct FigureStyle {
 FigureStyle StyleOf(const std::string& name) {
     if (name == "ranger") return {0xB03A48, 0xE0C060, 0xD8A050, 0xF2C8A0, 0x5A3A2A, true, false};
     if (name == "innkeeper") return {0x6A5A9A, 0xF0F0E0, 0xC8C8C8, 0xE8B890, 0x4A3A5A, true, true};
+    if (name == "smith") return {0x5A4A3A, 0x2A2A2A, 0x8A5A2A, 0xD8A078, 0x2A2018, false, false};
+    if (name == "monster") return {0x6A8A3A, 0x4A6A2A, 0x3A5A1A, 0x9AC060, 0x2A3A18, false, false};
     if (name == "guard") return {0x3A6AB0, 0xC0C8D8, 0x3A2414, 0xE0B088, 0x3A3A48, false, false};
     return {0x4A8A4A, 0xD8C088, 0x6A4A2A, 0xE8BE98, 0x4A3A2A, false, false};  // villager
 }
@@ -782,6 +784,116 @@ Frames Figure(const Args& a) {
             f.images.push_back(std::move(img));
         }
     return f;
+}
+
+namespace {
+
+// The chat channels' badges, icons 89..99 of the emote set.
+const char* const kChannelBadges[11] = {"ALL", "RUM", "CITY", "GLD", "SECT", "NEAR", "TEAM", "TRD", "VIP", "SYS", "PM"};
+const uint32_t kChannelColours[11] = {0x3A7A3A, 0x7A5A2A, 0x2A5A8A, 0x8A3A8A, 0x5A3A9A, 0x4A6A6A,
+                                      0x2A7A7A, 0x9A7A2A, 0xA08020, 0xA02A2A, 0xA04A7A};
+
+// An emote face: the mouth and eyes follow the number, so that neighbours differ.
+void EmoteFace(RgbaImage& img, int n, int frame) {
+    const double w = img.w, h = img.h, cx = w / 2, cy = h / 2;
+    static const uint32_t kSkins[6] = {0xF8D040, 0xF0A040, 0xF07070, 0x80C0F0, 0xA0E070, 0xD0A0F0};
+    OutlinedEllipse(img, cx, cy, w / 2 - 1.5, h / 2 - 1.5, kSkins[n % 6], 0x3A2410, 1.2);
+    Ellipse(img, cx - w * 0.14, cy - h * 0.2, w * 0.14, h * 0.08, 0xFFFFFF, 110);
+    const int eyes = (n / 6) % 4, mouth = (n / 24 + n) % 5;
+    const bool blink = frame == 1 && eyes != 3;
+    for (int side : {-1, 1}) {
+        double ex = cx + side * w * 0.18, ey = cy - h * 0.08;
+        if (blink || eyes == 1)
+            Line(img, ex - w * 0.07, ey, ex + w * 0.07, ey, 1.3, 0x2A1808);
+        else if (eyes == 2)
+            Line(img, ex - w * 0.07, ey + 1, ex, ey - 2, 1.2, 0x2A1808),
+                Line(img, ex, ey - 2, ex + w * 0.07, ey + 1, 1.2, 0x2A1808);
+        else
+            Ellipse(img, ex, ey, w * 0.06, h * 0.09, 0x2A1808);
+    }
+    double my = cy + h * 0.2;
+    switch (mouth) {
+        case 0:  // smile
+            Polygon(img, {{cx - w * 0.22, my - 2}, {cx + w * 0.22, my - 2}, {cx, my + h * 0.1}}, 0x6A1A10);
+            break;
+        case 1:  // open
+            Ellipse(img, cx, my, w * 0.1, h * 0.1, 0x6A1A10);
+            break;
+        case 2:  // flat
+            Line(img, cx - w * 0.16, my, cx + w * 0.16, my, 1.3, 0x2A1808);
+            break;
+        case 3:  // frown
+            Polygon(img, {{cx - w * 0.2, my + 2}, {cx + w * 0.2, my + 2}, {cx, my - h * 0.07}}, 0x6A1A10);
+            break;
+        default:  // tongue
+            Line(img, cx - w * 0.16, my - 1, cx + w * 0.16, my - 1, 1.3, 0x2A1808);
+            Ellipse(img, cx + w * 0.06, my + 2, w * 0.07, h * 0.07, 0xE05060);
+    }
+}
+
+}  // namespace
+
+Frames Emote(const Args& a, int index) {
+    const int n = index - std::clamp(a.Int(0, 1), 0, 1);  // the file number runs one ahead of the code
+    Frames f;
+    if (n >= 89 && n <= 99) {
+        const char* label = kChannelBadges[n - 89];
+        RgbaImage img(std::max(18, TextWidth(label, 1) + 6), 13);
+        Panel(img, 0, 0, img.w, img.h, Shade(kChannelColours[n - 89], 1.3), Shade(kChannelColours[n - 89], 0.8),
+              0xF0E0B0, 255, 3);
+        TextOutlined(img, img.w / 2, 3, label, 1, 0xFFFFFF, 0x201008);
+        f.images.push_back(std::move(img));
+        return f;
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        RgbaImage img(20, 20);
+        EmoteFace(img, std::max(0, n), frame);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+Frames Pointer(const Args& a, int index) {
+    uint32_t c = a.Colour(0, 0xF0E0B0);
+    // A few cursor families by number: the pointer, a sword (attack), a hand (talk), a bag (pick up).
+    const int family = index % 4;
+    Frames f;
+    RgbaImage img(24, 24);
+    if (family == 1) {
+        Line(img, 3, 3, 18, 18, 3, 0xD8DCE8);
+        Line(img, 13, 19, 19, 13, 2.5, 0xC09030);
+        Line(img, 18, 18, 22, 22, 3, 0x6A3A1A);
+    } else if (family == 2) {
+        OutlinedEllipse(img, 12, 13, 7, 8, 0xF0C8A0, 0x3A2010);
+        Line(img, 9, 3, 9, 12, 3, 0xF0C8A0);
+    } else if (family == 3) {
+        OutlinedEllipse(img, 12, 15, 7, 7, 0xA07A48, 0x3A2810);
+        Polygon(img, {{3, 1}, {3, 10}, {7, 6}}, c);
+    } else {
+        Polygon(img, {{1, 1}, {1, 19}, {6, 14}, {10, 22}, {13, 21}, {9, 13}, {16, 13}}, 0x201008);
+        Polygon(img, {{2.5, 4}, {2.5, 16}, {6.5, 12}, {10.5, 19.5}, {11.5, 19}, {7.5, 11.5}, {13, 11.5}}, c);
+    }
+    f.images.push_back(std::move(img));
+    return f;
+}
+
+Frames Digits(const Args& a) {
+    const int h = std::clamp(a.Int(0, 18), 8, 48);
+    const int scale = std::max(1, h / 8);
+    Frames f;
+    for (char d : std::string("0123456789+-")) {
+        RgbaImage img(5 * scale + 2, h);
+        // White digits: the client tints the palette.
+        Text(img, 1, (h - 7 * scale) / 2, std::string(1, d), scale, 0xFFFFFF);
+        f.images.push_back(std::move(img));
+    }
+    return f;
+}
+
+RgbaImage Portrait(const Args& a, int index) {
+    RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
+    Portrait(img, a.Word(2) == "female", a.Int(3, index), a.Word(4) == "bright");
+    return img;
 }
 
 }  // namespace art

@@ -56,6 +56,17 @@ Frames Scenery(const Args& a);  // KIND
 // A figure sprite set: 8 directions x frames. STYLE ANIM FRAMES [weapon]
 Frames Figure(const Args& a);
 
+// The emote set: FILE_OFFSET (1: file n+1 holds code n). Codes 0..88 are faces
+// of two frames, 89..99 the chat channels' badges.
+Frames Emote(const Args& a, int index);
+// A mouse cursor of 24 x 24, hot spot at the top-left: COLOUR; the number picks
+// the pointer, sword, hand or bag.
+Frames Pointer(const Args& a, int index);
+// A digit font of the floating numbers: HEIGHT; frames 0..9, '+', '-' in white.
+Frames Digits(const Args& a);
+// A portrait: W H female|male VARIANT [bright]; each variant is another person.
+RgbaImage Portrait(const Args& a, int index);
+
 // A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
 // boxes), field:X,Y,W,H (text areas), track:X,Y,W,H (scroll tracks).
 RgbaImage Window(const Args& a);

@@ -243,6 +243,14 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Scenery(a);
     else if (kind == "figure")
         f = art::Figure(a);
+    else if (kind == "emote")
+        f = art::Emote(a, index);
+    else if (kind == "pointer")
+        f = art::Pointer(a, index);
+    else if (kind == "digits")
+        f = art::Digits(a);
+    else if (kind == "portrait")
+        f.images.push_back(art::Portrait(a, index));
     else
         return Fail(number, "unknown kind '" + kind + "'");
     if (f.images.empty()) return Fail(number, "nothing drawn");

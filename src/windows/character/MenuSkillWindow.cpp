@@ -12,6 +12,7 @@
 #include "core/Config.h"
 #include "core/GameFormula.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -171,7 +172,8 @@ void MenuSkill::BuildWindow() {
     selection_bar.Create(kSelectionW, kSelectionH);
     selection_bar.Clear(kSelectionPixel);
     std::vector<uint8_t> tga;
-    if (WFile::Load(kMakeProfi, tga) && !tga.empty()) make_profi.LoadTGA(tga.data(), tga.size());
+    if (!WFile::Load(kMakeProfi, tga) || tga.empty() || !make_profi.LoadTGA(tga.data(), tga.size()))
+        ReportMissingData(kMakeProfi);
     if (share) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);
 }

@@ -6,6 +6,7 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/MissingData.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
 #include "platform/FileSystem.h"
@@ -101,7 +102,10 @@ void ProductTable::Load() {
     entries.clear();
     error.clear();
     std::vector<uint8_t> bytes;
-    if (!WFile::Load(kListFile, bytes) || bytes.empty()) return;
+    if (!WFile::Load(kListFile, bytes) || bytes.empty()) {
+        ReportMissingData(kListFile);
+        return;
+    }
     if (bytes.size() > kMaxListBytes) {
         error = std::string(kListFile) + ": too large";
         Note(error);

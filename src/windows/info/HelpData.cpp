@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/MissingData.h"
 #include "engine/WFile.h"
 
 namespace help {
@@ -61,7 +62,10 @@ bool LoadInverted(const char* path, size_t limit, std::string& out) {
     out.clear();
     if (!path || !*path) return false;
     WFile file;
-    if (file.Open(path) != 0) return false;
+    if (file.Open(path) != 0) {
+        ReportMissingData(path);
+        return false;
+    }
     const std::vector<uint8_t>& bytes = file.Bytes();
     const size_t n = bytes.size() < limit ? bytes.size() : limit;
     out.assign(reinterpret_cast<const char*>(bytes.data()), n);

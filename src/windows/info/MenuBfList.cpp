@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Charset.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -59,8 +60,10 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
         this->h = back.h;
     }
     std::vector<uint8_t> tga;
-    if (WFile::Load("menu/bflist/tiao.tga", tga) && !tga.empty() && !bar_source.LoadTGA(tga.data(), tga.size()))
+    if (!WFile::Load("menu/bflist/tiao.tga", tga) || tga.empty() || !bar_source.LoadTGA(tga.data(), tga.size())) {
         bar_source.Release();
+        ReportMissingData("menu/bflist/tiao.tga");
+    }
     exit_button = MakeButton(this, 30, 480, "menu/bflist/exit.tca", 0, 0, [this] { OnExitClick(); });
     buttons[0] = exit_button.get();
     text_box = std::make_unique<TextBox>(this, 130, 50, 280, 300, nullptr);

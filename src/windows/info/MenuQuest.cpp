@@ -8,6 +8,7 @@
 
 #include "control/WorldMap.h"
 #include "core/Charset.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -47,7 +48,10 @@ bool ReadDataFile(const char* path, std::string& out) {
         return true;
     }
     std::ifstream f(ProgramFile(path), std::ios::binary);
-    if (!f) return false;
+    if (!f) {
+        ReportMissingData(path);
+        return false;
+    }
     std::ostringstream s;
     s << f.rdbuf();
     out = s.str();

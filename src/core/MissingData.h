@@ -1,0 +1,50 @@
+// The missing-data report: every data file (picture, animation, table, text)
+// the client fails to open or to read is noted once, with its name and the
+// window or step that asked for it. Each new entry is written to the log file
+// and handed to a hook that the game sets to show it in the chat box (under the
+// ShowMissingData setting). Tests read the report to check it is empty.
+//
+// Who asked is the innermost MissingDataAsker scope of the calling thread: the
+// game names the window it draws or makes, the record it handles, the screen it
+// shows; loaders need not know their caller.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+struct MissingDataEntry {
+    std::string file;   // the member or file path as asked for
+    std::string asker;  // the window or step that asked ("start-up" when none was named)
+    std::string why;    // "not found", "unreadable", ...
+};
+
+// Notes a file that could not be opened or read. A file already in the report
+// is not noted again (the first asker stays). Safe from any thread.
+void ReportMissingData(const char* file, const char* why = "not found");
+
+// The report so far, in the order the files were noted.
+std::vector<MissingDataEntry> MissingDataReport();
+// The report as one line per file ("file (asker): why"); empty when nothing is missing.
+std::string MissingDataReportText();
+// Empties the report (a new test, a new run of the tour).
+void ClearMissingDataReport();
+
+// Called with each new entry after it is logged; the game sets it at start-up
+// to show the entry in its chat box. Reset with an empty function.
+using MissingDataHook = std::function<void(const MissingDataEntry&)>;
+void SetMissingDataHook(MissingDataHook hook);
+
+// Names the window or step that asks for data while the scope lives. Scopes
+// nest; the innermost names the asker.
+class MissingDataAsker {
+public:
+    explicit MissingDataAsker(const char* name);
+    ~MissingDataAsker();
+    MissingDataAsker(const MissingDataAsker&) = delete;
+    MissingDataAsker& operator=(const MissingDataAsker&) = delete;
+
+private:
+    const char* previous_;
+};
+// The current asker's name ("start-up" when no scope is open).
+const char* CurrentMissingDataAsker();

@@ -1,0 +1,53 @@
+#include "core/MissingData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class MissingDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearMissingDataReport(); }
+    void TearDown() override {
+        SetMissingDataHook(nullptr);
+        ClearMissingDataReport();
+    }
+};
+
+TEST_F(MissingDataTest, NotesEachFileOnceWithTheInnermostAskerAndCallsTheHookPerNewEntry) {
+    std::vector<std::string> hooked;
+    SetMissingDataHook([&](const MissingDataEntry& e) { hooked.push_back(e.file + "|" + e.asker + "|" + e.why); });
+    EXPECT_EQ(MissingDataReportText(), "");
+    ReportMissingData("menu/a.tcb");
+    {
+        MissingDataAsker window("MenuSkill");
+        ReportMissingData("menu/b.tca", "unreadable");
+        {
+            MissingDataAsker record("server record 7");
+            ReportMissingData("menu/c.tcb");
+        }
+        ReportMissingData("menu/d.tcb");
+        ReportMissingData("menu/a.tcb");  // again: the first note stays
+    }
+    EXPECT_STREQ(CurrentMissingDataAsker(), "start-up");
+    const std::vector<std::string> want = {"menu/a.tcb|start-up|not found", "menu/b.tca|MenuSkill|unreadable",
+                                           "menu/c.tcb|server record 7|not found", "menu/d.tcb|MenuSkill|not found"};
+    EXPECT_EQ(hooked, want);
+    ASSERT_EQ(MissingDataReport().size(), 4u);
+    EXPECT_EQ(MissingDataReportText().substr(0, 33), "menu/a.tcb (start-up): not found\n");
+    ClearMissingDataReport();
+    EXPECT_TRUE(MissingDataReport().empty());
+}
+
+TEST_F(MissingDataTest, AskersBelongToTheirThread) {
+    MissingDataAsker main("MenuBuy");
+    std::thread other([] { ReportMissingData("map/x.dat"); });
+    other.join();
+    ASSERT_EQ(MissingDataReport().size(), 1u);
+    EXPECT_EQ(MissingDataReport()[0].asker, "start-up");
+}
+
+}  // namespace
