@@ -187,7 +187,7 @@ int MenuAutoFight::OnRButtonDown(WPARAM, LPARAM) {
     return 1;
 }
 
-int MenuAutoFight::OnKeyDown(int, LPARAM) { return 0; }
+int MenuAutoFight::OnKeyDown(int, LPARAM) { return 1; }
 
 // ---- the auto-hunt ----
 

@@ -50,7 +50,7 @@ public:
     // hover state and tip.
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;  // hides the window
-    int OnKeyDown(int vkey, LPARAM lParam) override;           // takes nothing, handled
+    int OnKeyDown(int vkey, LPARAM lParam) override;           // keys pass on
     // Hidden and centred on the 800 x 600 screen. Returns 1.
     int Open(int arg) override;
 
