@@ -90,6 +90,16 @@ TEST_F(ChatChannelsTest, PickingAnEntryMakesItTheCurrentChannel) {
     g.PickChannelEntry(3);
     EXPECT_EQ(g.GetChannelIndex(), 0);
     EXPECT_STREQ(g.channel_entries[8].label, "Local");
+    // A long label moved into entry 8 keeps its first 9 bytes, whole characters only.
+    std::snprintf(g.channel_entries[5].label, sizeof g.channel_entries[5].label, "%s", "Mountainview");
+    g.PickChannelEntry(5);
+    EXPECT_STREQ(g.channel_entries[8].label, "Mountainv");
+    EXPECT_STREQ(g.channel_entries[5].label, "Local");
+    std::snprintf(g.channel_entries[6].label, sizeof g.channel_entries[6].label, "%s", "ab国国国");
+    g.PickChannelEntry(6);
+    EXPECT_STREQ(g.channel_entries[8].label, "ab国国");
+    g.PickChannelEntry(6);
+    g.PickChannelEntry(5);
     // The last entry is not listed and rows past it are ignored.
     g.PickChannelEntry(8);
     g.PickChannelEntry(-1);
