@@ -317,6 +317,7 @@ void InstallClientHooks() {
     // The debug console's made-up records go the way received ones go.
     g_chatCommandHooks.feed_record = [](uint8_t* record, size_t capacity) { HandleServerMsg(record, capacity); };
     g_chatCommandHooks.restart_replay = MainApp::RestartReplay;
+    g_chatCommandHooks.echo_traffic = [](bool on) { g_echoTraffic = on ? 1 : 0; };
     g_chatCommandHooks.reset_frame_count = [] {
         if (g_app) g_app->frame_count = 0;
     };
