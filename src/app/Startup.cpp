@@ -46,6 +46,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
 #include "windows/social/MenuOthers.h"
@@ -363,6 +364,8 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     g_personPaint.name_outline_font = g_app->font_13_d;
     g_personPaint.label_font = g_app->font_13;
     WriteLog("new hero");
+    // The scenery check file, when the settings ask for it.
+    if (g_checkObj && g_game->scenery && !g_game->scenery->WriteCheckFile()) WriteLog("check file not written");
 
     // 20.
     objects.role_attr.Make();

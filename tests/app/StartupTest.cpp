@@ -180,6 +180,14 @@ TEST_F(StartupTest, LogsTheStartInOrderAndShutsDown) {
     EXPECT_EQ(g_netBusy.load(), 0);
 }
 
+TEST_F(StartupTest, CheckObjWritesTheSceneryCheckFile) {
+    WriteDataSet("[LOGIN]\nNoUpdate=1\nCheckObj=1\n");
+    WriteFile("object/keep.txt", "");
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    // One record of four numbers for each of 256 x 64 pictures.
+    EXPECT_EQ(ReadFile("object/checkobject.dat").size(), 256u * 64u * 16u);
+}
+
 TEST_F(StartupTest, MissingFilesGiveMessagesNotCrashes) {
     // No texts, no quit picture: the start goes on.
     WriteFile("vd.ini", "[LOGIN]\nWriteLog=1\nNoUpdate=1\n");
