@@ -248,6 +248,27 @@ void InstallClientHooks() {
     g_walkDriver.hooks.auto_fight = [] {
         if (g_hero) g_autoHunt.AutoFight(*g_hero);
     };
+    // Its far targets go by the world map's route (the world map starts and
+    // walks the route itself; see AutoHunt::StartRoute).
+    AutoHunt::Hooks& hunt = g_autoHunt.hooks;
+    hunt.refresh_current_map = [] {
+        if (WorldMap* w = WorldMapIfMade(); w && g_roleAttr) w->SetCurrentMap(g_roleAttr->map_id);
+    };
+    hunt.search_pending = [] {
+        const WorldMap* w = WorldMapIfMade();
+        return w && w->search_pending;
+    };
+    hunt.route_set = [] {
+        const WorldMap* w = WorldMapIfMade();
+        return w && w->goal_map != -1;
+    };
+    hunt.route_idle = [] {
+        const WorldMap* w = WorldMapIfMade();
+        return !w || (!w->coarse_path[0] && !w->search_result[0]);
+    };
+    hunt.drop_route = [] {
+        if (WorldMap* w = WorldMapIfMade()) w->ClearRoute();
+    };
     // Held-button walking is driven by g_walker once a frame (MainApp), so the
     // walk driver's held-walk hooks stay empty.
     g_recordHooks.reset_view = ResetAppView;
@@ -309,6 +330,7 @@ void InstallClientHooks() {
     // The debug console's made-up records go the way received ones go.
     g_chatCommandHooks.feed_record = [](uint8_t* record, size_t capacity) { HandleServerMsg(record, capacity); };
     g_chatCommandHooks.restart_replay = MainApp::RestartReplay;
+    g_chatCommandHooks.echo_traffic = [](bool on) { g_echoTraffic = on ? 1 : 0; };
     g_chatCommandHooks.reset_frame_count = [] {
         if (g_app) g_app->frame_count = 0;
     };
@@ -387,6 +409,7 @@ void RemoveClientHooks() {
     g_walker.hooks.pending_walk_sent = nullptr;
     g_walker.hooks.stop_route = nullptr;
     g_walkDriver.hooks.auto_fight = nullptr;
+    g_autoHunt.hooks = {};
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;

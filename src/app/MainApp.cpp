@@ -90,7 +90,7 @@ void EnsureReplay() {
     if (g_replay) return;
     TrafficReplay::Hooks hooks;
     hooks.dispatch = [](uint8_t* record, size_t capacity) { DispatchServerMsg(record, capacity); };
-    hooks.walk = [](std::string_view) {};
+    hooks.walk = [](std::string_view steps) { g_walker.ReplayWalk(steps.data(), int(steps.size())); };
     hooks.start = [] {
         if (g_hero) g_hero->id = -1;
     };

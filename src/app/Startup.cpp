@@ -9,6 +9,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
 #include "windows/social/MenuOthers.h"
@@ -224,6 +226,29 @@ namespace {
 constexpr size_t kIniMaxBytes = size_t(1) << 20;
 }  // namespace
 
+namespace {
+
+// The one-client-per-folder mark: an advisory lock on a file in the data folder,
+// held from start-up until the client ends (or the process does).
+int g_instanceLockFd = -1;
+
+void ReleaseInstanceLock() {
+    if (g_instanceLockFd >= 0) close(g_instanceLockFd);
+    g_instanceLockFd = -1;
+}
+
+// False when another client holds the lock; the start goes on either way.
+bool AcquireInstanceLock() {
+    ReleaseInstanceLock();
+    g_instanceLockFd = open(kInstanceLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (g_instanceLockFd < 0) return true;  // a read-only folder: nothing to share
+    if (flock(g_instanceLockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    ReleaseInstanceLock();
+    return false;
+}
+
+}  // namespace
+
 bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     const char* cmd = commandLine ? commandLine : "";
 
@@ -236,6 +261,12 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
         *exitCode = 1;
         return false;
     }
+
+    // 2. One client per data folder is expected; a second one is told why its
+    // settings and logs may be changed under it, and starts all the same.
+    if (!AcquireInstanceLock())
+        std::fprintf(stderr, "vdclient: another client is already running from this folder (%s is held)\n",
+                     kInstanceLockFile);
 
     // 3. Display texts.
     g_hInstance = instance;
@@ -363,6 +394,8 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     g_personPaint.name_outline_font = g_app->font_13_d;
     g_personPaint.label_font = g_app->font_13;
     WriteLog("new hero");
+    // The scenery check file, when the settings ask for it.
+    if (g_checkObj && g_game->scenery && !g_game->scenery->WriteCheckFile()) WriteLog("check file not written");
 
     // 20.
     objects.role_attr.Make();
@@ -412,4 +445,5 @@ void EndClient() {
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
+    ReleaseInstanceLock();
 }

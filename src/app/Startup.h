@@ -58,6 +58,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 // start-up up to the loop, true when the client goes on (false: the run ends
 // there with *exitCode); EndClient is the shutdown after the loop.
 bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode);
+// The file in the program folder whose advisory lock marks a running client.
+inline constexpr const char* kInstanceLockFile = "vdclient.lock";
 void EndClient();
 
 // Shutdown of the connection: waits for the receive thread to go idle (at most

@@ -187,7 +187,7 @@ int MenuAutoFight::OnRButtonDown(WPARAM, LPARAM) {
     return 1;
 }
 
-int MenuAutoFight::OnKeyDown(int, LPARAM) { return 0; }
+int MenuAutoFight::OnKeyDown(int, LPARAM) { return 1; }
 
 // ---- the auto-hunt ----
 
@@ -242,6 +242,8 @@ void AutoHunt::SetOn(bool on) {
 void AutoHunt::Reset() {
     next_action = target_drop = cast_time = pickup_time = wander_time = target_since = step_time = Stamp{};
     last_target = nullptr;
+    route_target = nullptr;
+    route_target_id = 0;
 }
 
 int AutoHunt::KeySlot() const {
@@ -324,6 +326,15 @@ void AutoHunt::StartRoute(int x, int y) {
         g_walker.WalkToCell(x, y);
 }
 
+void AutoHunt::RouteTo(Person& target) {
+    if (&target == route_target && target.id == route_target_id) return;
+    if (SearchPending()) return;
+    if (hooks.refresh_current_map) hooks.refresh_current_map();
+    StartRoute(target.x, target.y);
+    route_target = &target;
+    route_target_id = target.id;
+}
+
 int AutoHunt::RandomBit() { return (hooks.random_bit ? hooks.random_bit() : Rand()) & 1; }
 
 bool AutoHunt::TargetInReach(const Person& hero) {
@@ -385,6 +396,9 @@ void AutoHunt::Wander(Person& hero, uint32_t now) {
     }
     SetPendingAttack(nullptr);
     Select(nullptr);
+    // From the new place a target may be routed to afresh.
+    route_target = nullptr;
+    route_target_id = 0;
     SetStamp(next_action, now + kWanderPauseMs);
     SetStamp(target_since, now);
 }
@@ -452,10 +466,7 @@ void AutoHunt::AutoFight(Person& hero) {
     } else {
         const bool far =
             CellDistance(sel->x, hero.end_x) > kRouteReach || CellDistance(sel->y, hero.end_y) > kRouteReach;
-        if (far) {
-            if (hooks.refresh_current_map) hooks.refresh_current_map();
-            if (!SearchPending() && !RouteSet()) StartRoute(sel->x, sel->y);
-        }
+        if (far && !RouteSet()) RouteTo(*sel);
         const bool idle = !hooks.route_idle || hooks.route_idle();
         const bool monster = Alive(sel) && sel->iFlag == 2 && sel->cType == 130;
         if (idle && g_pendingPathIndex == 0 && !monster) ChooseAndNote(hero, now);
@@ -465,10 +476,7 @@ void AutoHunt::AutoFight(Person& hero) {
     if (sel) {
         const bool far =
             CellDistance(sel->x, hero.end_x) > kRouteReach || CellDistance(sel->y, hero.end_y) > kRouteReach;
-        if (!RouteSet() && far) {
-            if (hooks.refresh_current_map) hooks.refresh_current_map();
-            if (!SearchPending()) StartRoute(sel->x, sel->y);
-        }
+        if (!RouteSet() && far) RouteTo(*sel);
         if (Alive(sel)) return;
     }
     // 9. Nothing to fight: a random diagonal step every half second. The steps

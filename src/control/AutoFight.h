@@ -50,7 +50,7 @@ public:
     // hover state and tip.
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;  // hides the window
-    int OnKeyDown(int vkey, LPARAM lParam) override;           // takes nothing, handled
+    int OnKeyDown(int vkey, LPARAM lParam) override;           // keys pass on
     // Hidden and centred on the 800 x 600 screen. Returns 1.
     int Open(int arg) override;
 
@@ -159,6 +159,10 @@ public:
     Stamp next_action, target_drop, cast_time, pickup_time, wander_time, target_since;
     Stamp step_time;  // the last diagonal step
     Person* last_target = nullptr;
+    // The target the last route was started to: a route search runs once per
+    // target, not once a frame while the target stays out of reach.
+    Person* route_target = nullptr;
+    int32_t route_target_id = 0;
 
 private:
     int KeySlot() const;
@@ -171,6 +175,8 @@ private:
     bool SearchPending() const;
     bool RouteSet() const;
     void StartRoute(int x, int y);
+    // Starts a route to a far target unless one was started to it already.
+    void RouteTo(Person& target);
     void Wander(Person& hero, uint32_t now);
     bool PickUp(const Person& hero, uint32_t now);
     void ChooseAndNote(Person& hero, uint32_t now);

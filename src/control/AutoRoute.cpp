@@ -448,10 +448,19 @@ void WorldMap::PollRouteThread() {
     bool delivered = false;
     std::string digits;
     if (!route_search_.Take(&delivered, &digits)) return;
-    if (delivered && search_pending) {
+    if (delivered && search_pending && !digits.empty()) {
         Say(0, kFoundLiteral);
         Copy(search_result, digits.c_str());
         search_pending = 0;
+        return;
+    }
+    // No way to the goal: the route ends here, or the driver would plan it
+    // again every frame.
+    if (delivered && search_pending) {
+        if (!AutoHunt()) Say(kTextRouteStop, kStopLiteral);
+        DropRoute();
+        search_result[0] = 0;
+        goal_x = goal_y = -1;
         return;
     }
     // Cancelled: whatever search_pending says now belongs to a newer search.

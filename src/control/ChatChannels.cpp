@@ -104,14 +104,17 @@ int WinGame::ScrollChat(int kind) {
 }
 
 void WinGame::ReceiveMail(RecordView mail) {
-    if (!windows) return;
+    if (!windows || mail.Empty()) return;
     char name[MailRecord::kFieldOut];
     GetMailSenderName(mail, name, sizeof name);
     int32_t id = GetMailSenderId(mail);
-    if (Trimmed(name) == Trimmed(GbkToDisplay(kSystemMailSender)))
-        id = 0;
-    else if (id == 0)
-        return;  // only the know-it-all writes as id 0
+    if (Trimmed(name) == Trimmed(GbkToDisplay(kSystemMailSender))) id = 0;
+    // The next stored mail is asked for even when this one is dropped, so that
+    // mail behind a blacklisted sender's still comes.
+    if (GetMailMoreFlag(mail)) {
+        char line[] = "mail\r\n";
+        SendLine(line, int(sizeof line) - 1);
+    }
     MenuFriend* friends = windows->friends.get();
     if (friends && friends->IsBlacklisted(id)) return;
 
@@ -127,9 +130,5 @@ void WinGame::ReceiveMail(RecordView mail) {
     if (friends) {
         friends->QueueMessage(id, name, shown, open);
         friends->UpdateMailMark();
-    }
-    if (GetMailMoreFlag(mail)) {
-        char line[] = "mail\r\n";
-        SendLine(line, int(sizeof line) - 1);
     }
 }

@@ -341,7 +341,11 @@ void SaveBlocks(const char*) {
     if (!out.fail()) g_game->click_walk_flag = 0;
 }
 
-void ToggleDebug(const char*) { g_debug = g_debug ? 0 : 1; }
+// The debug overlay and the traffic echo go on and off together.
+void ToggleDebug(const char*) {
+    g_debug = g_debug ? 0 : 1;
+    if (g_chatCommandHooks.echo_traffic) g_chatCommandHooks.echo_traffic(g_debug != 0);
+}
 
 // The frame timing the debug line shows starts again.
 void ResetCounters(const char*) {

@@ -17,6 +17,9 @@ struct ChatCommandHooks {
     std::function<void()> restart_replay;
     // "reset": the application's frame count of the debug line starts again.
     std::function<void()> reset_frame_count;
+    // "debug": the traffic echo (records and walk lines into the chat box) is
+    // switched on when `on`, else off.
+    std::function<void(bool on)> echo_traffic;
 };
 extern ChatCommandHooks g_chatCommandHooks;
 

@@ -474,23 +474,13 @@ int WinGame::UseFunctionKey(int key) {
     MenuSkill::KeySlot& slot = skills->key_slots[k];
     if (g_checkMap || (g_hero && g_hero->rush)) return 0;
     if (g_roleAttr && g_roleAttr->stall_open && slot.id != 12) return 0;
+    if (!slot.HasItem() && slot.id > 0 && slot.pos > 0) return UseSkillKeySlot(*this, k, kSlotInterval) ? 1 : 0;
     const uint32_t now = timeGetTime();
     if (!Elapsed(now, slot.last_use, kSlotInterval)) return 0;
     slot.last_use = now;
-    if (slot.HasItem()) {
-        UseKeySlotItem(k);
-        return 1;
-    }
-    if (slot.id > 0 && slot.pos > 0) {
-        slot_used = 1;
-        slot_in_use = k;
-        shortcut_skill = {};
-        UseKeySlot(k);
-        // The melee skills also walk to the target, or strike it within one cell.
-        if (IsCloseCombatSkill(slot.id)) FollowCloseCombatTarget(*this);
-        return 1;
-    }
-    return 0;
+    if (!slot.HasItem()) return 0;
+    UseKeySlotItem(k);
+    return 1;
 }
 
 // ---------------------------------------------------------------- Tab

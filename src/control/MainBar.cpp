@@ -237,8 +237,9 @@ void OnMailButton() {
         g->mail_fetch_pending = 0;
     } else if (w->friends) {
         w->friends->UpdateMailMark();
-        w->friends->OpenPendingChat();
     }
+    // The waiting private chat opens either way.
+    if (w->friends) w->friends->OpenPendingChat();
 }
 
 void OnChatNewest() {

@@ -404,15 +404,7 @@ int RightPressKeySlot(WinGame& game, int s) {
     }
     if (!skills) return 0;
     // At most once per 1,000 ms since the slot's last use.
-    MenuSkill::KeySlot& used = skills->key_slots[s];
-    const uint32_t now = timeGetTime();
-    if (!game_input::Elapsed(now, used.last_use, 999)) return 0;
-    used.last_use = now;
-    game.UseKeySlot(s);
-    game.slot_used = 1;
-    game.slot_in_use = s;
-    game.shortcut_skill = {};
-    if (IsCloseCombatSkill(used.id)) FollowCloseCombatTarget(game);
+    UseSkillKeySlot(game, s, 999);
     return 0;
 }
 

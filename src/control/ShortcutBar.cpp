@@ -209,7 +209,8 @@ skills::SkillEntry* ShortcutBar::SkillRecord(int s) const {
 bool ShortcutBar::UseSkillSlot(int s) {
     skills::SkillEntry* r = SkillRecord(s);
     if (!r || r->id <= 0) return false;
-    if (r->cd_total != 0 || !g_game) return true;
+    // A cooling skill does nothing, not even its close-combat follow-up.
+    if (SkillCooling(r) || !g_game) return false;
     g_game->UseSkill(id[s], r->level);
     g_game->shortcut_skill = {id[s], r->level};
     return true;

@@ -118,6 +118,6 @@ private:
     void UseSlot(int s);
     // The skill window's record of a skill slot, or null.
     skills::SkillEntry* SkillRecord(int s) const;
-    // Uses a skill slot; false when it has no record.
+    // Uses a skill slot; false when it has no record or its skill cools down.
     bool UseSkillSlot(int s);
 };

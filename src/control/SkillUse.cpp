@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/GameInput.h"
 #include "control/PathFinder.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -127,6 +128,24 @@ void FollowTarget(WinGame& game, int useAgainSlot) {
 
 void FollowCloseCombatTarget(WinGame& game) { FollowTarget(game, -1); }
 
+bool SkillCooling(const skills::SkillEntry* entry) { return entry && entry->cd_total != 0; }
+
+bool UseSkillKeySlot(WinGame& game, int s, uint32_t interval) {
+    MenuSkill* skills = Skills(game);
+    if (!skills || s < 0 || s >= MenuSkill::kKeySlots) return false;
+    MenuSkill::KeySlot& slot = skills->key_slots[s];
+    if (SkillCooling(skills->KeySlotSkill(slot))) return false;
+    const uint32_t now = timeGetTime();
+    if (!game_input::Elapsed(now, slot.last_use, interval)) return false;
+    slot.last_use = now;
+    game.slot_used = 1;
+    game.slot_in_use = s;
+    game.shortcut_skill = {};
+    game.UseKeySlot(s);
+    if (IsCloseCombatSkill(slot.id)) FollowCloseCombatTarget(game);
+    return true;
+}
+
 void StrikeOrFollowTarget(WinGame& game, int slot) { FollowTarget(game, slot); }
 
 void FollowAimedSkill(WinGame& game) {
@@ -145,7 +164,7 @@ void FollowAimedSkill(WinGame& game) {
         skill = k.id;
         entry = skills->KeySlotSkill(k);
     }
-    if (!entry || !IsCloseCombatSkill(skill) || !IsTargetValid() || entry->cd_total != 0) return;
+    if (!entry || !IsCloseCombatSkill(skill) || !IsTargetValid() || SkillCooling(entry)) return;
     FollowTarget(game, game.slot_in_use);
 }
 
@@ -173,7 +192,7 @@ AutoSlotUse UseAutoSlot(WinGame& game, bool targetFree, bool strikeAgain) {
     k->last_use = now;
     game.UseKeySlot(s);
     const MenuSkill::SkillEntry* entry = skills->KeySlotSkill(*k);
-    if (IsCloseCombatSkill(k->id) && entry && entry->cd_total == 0) FollowTarget(game, strikeAgain ? s : -1);
+    if (IsCloseCombatSkill(k->id) && entry && !SkillCooling(entry)) FollowTarget(game, strikeAgain ? s : -1);
     if (game.cursor) game.cursor->SetMode(0);
     return AutoSlotUse::kUsed;
 }
@@ -246,7 +265,7 @@ void WinGame::UseKeySlot(int slot) {
         return;
     }
     const MenuSkill::SkillEntry* r = skills->KeySlotSkill(k);
-    if (!r || r->cd_total != 0) return;
+    if (!r || SkillCooling(r)) return;
     if (IsNumberSkill(k.id)) {
         if (!windows) return;
         if (!windows->answer) windows->answer = std::make_unique<MenuAnswer>(nullptr, 0, 0, 0, 0);

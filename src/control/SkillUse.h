@@ -6,8 +6,13 @@
 // cursor to pick the target.
 #pragma once
 
+#include <cstdint>
+
 class ItemBag;
 class WinGame;
+namespace skills {
+struct SkillEntry;
+}
 
 // Target kinds of a skill (the second argument of WinGame::UseSkill).
 namespace target_kind {
@@ -31,6 +36,17 @@ int BestBagSlot(const ItemBag& bag, const char* name);
 // The close-combat skills: using one by key or from the auto slot also walks
 // the player to the current target, or attacks it when it is adjacent.
 bool IsCloseCombatSkill(int skill_id);
+
+// True while the skill cools down: neither it nor its close-combat follow-up
+// may be used then.
+bool SkillCooling(const skills::SkillEntry* entry);
+
+// A key slot's skill used by an F key, a click on the key strip or the right
+// button's slot menu: nothing while the skill cools down or within `interval`
+// ms of the slot's last use; otherwise the slot becomes the one in use, its
+// skill is used and a close-combat skill walks to its target or strikes it.
+// True when it was used.
+bool UseSkillKeySlot(WinGame& game, int slot, uint32_t interval);
 
 // The close-combat follow-up of a key use: with a valid target within one cell
 // (alive, id not -1) "kill %x#" goes out and the cursor mode becomes 0; else a

@@ -117,6 +117,25 @@ void Walker::SetPending(const char* digits, int count, int from) {
     g_pendingPathIndex = count > 0 ? 1 : 0;
 }
 
+void Walker::ReplayWalk(const char* steps, int length) {
+    Person* h = Hero();
+    RoleAttr* r = Role();
+    if (!h || !r || !steps) return;
+    char digits[kPendingPathSize] = {};
+    int count = 0;
+    for (int i = 0; i < length && steps[i] && steps[i] != '\r' && steps[i] != '\n'; ++i) {
+        int dx = 0, dy = 0;
+        if (!PathFinder::DigitStep(steps[i], &dx, &dy)) return;  // not a walk path
+        if (count < kPendingPathSize - 1) digits[count++] = steps[i];
+    }
+    if (count == 0) return;
+    r->walk_ring_index = h->end;
+    r->walk_start_x = h->end_x;
+    r->walk_start_y = h->end_y;
+    h->QueueSteps(digits, count);
+    r->walk_pending = 1;
+}
+
 void Walker::SendWalk(const char* digits, int count, int limit, bool alwaysPending, const char* echoFormat) {
     if (count > limit) count = limit;
     if (count <= 0) return;

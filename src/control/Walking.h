@@ -98,6 +98,10 @@ public:
     // Sends "go end_x,end_y digits" (at most `limit` digits) and queues the steps
     // (map actions walk toward their targets through it).
     void SendWalk(const char* digits, int count, int limit, bool alwaysPending, const char* echoFormat);
+    // A walk path read back from a replay: the hero takes its steps as if it had
+    // sent them (nothing goes out). A text that is not all direction digits (a
+    // recorded server address) walks nowhere.
+    void ReplayWalk(const char* steps, int length);
     // Whether a new walk line may go now (the 500 ms after the last have passed).
     bool WalkDue(uint32_t now) const { return !walked || int32_t(now - next_walk_time) > 0; }
     // Drops the follow-ups a new walk cancels: attack, follow, pick-up, the

@@ -781,16 +781,7 @@ int WinGame::PressKeySlot(int s) {
         key_drag_done = 0;
         return -1;
     }
-    const uint32_t now = timeGetTime();
-    if (!Elapsed(now, slot.last_use, 999)) return 0;
-    slot.last_use = now;
-    slot_used = 1;
-    slot_in_use = s;
-    shortcut_skill = {};
-    UseKeySlot(s);
-    // The melee skills also walk to the target, or strike it within one cell.
-    if (IsCloseCombatSkill(slot.id)) FollowCloseCombatTarget(*this);
-    return -1;
+    return UseSkillKeySlot(*this, s, 999) ? -1 : 0;
 }
 
 int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {

@@ -36,6 +36,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "ui/EditBox.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/NoticeBanner.h"
 
@@ -277,6 +278,8 @@ void EndPlay() {
     ClearEditFocus();
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
     if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
+    // A shown creation screen gets the keyboard back for its name box.
+    if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
 }
 
 // Shows the character selection after a character list and hides the rest.

@@ -259,10 +259,12 @@ void WinGame::SelectChannelEntry(int c) {
     const int last = channel_entry_count - 1;
     if (last < 0 || c == last) return;
     std::swap(channel_entries[c].select, channel_entries[last].select);
-    char label[sizeof channel_entries[0].label];
-    std::memcpy(label, channel_entries[c].label, sizeof label);
-    std::memcpy(channel_entries[c].label, channel_entries[last].label, sizeof label);
-    std::memcpy(channel_entries[last].label, label, sizeof label);
+    // The channel button shows at most 9 bytes (whole characters) of its label.
+    constexpr size_t kShownLabel = 9;
+    char label[kShownLabel + 1];
+    CopyUtf8(label, sizeof label, channel_entries[c].label);
+    std::memcpy(channel_entries[c].label, channel_entries[last].label, sizeof channel_entries[c].label);
+    CopyUtf8(channel_entries[last].label, sizeof channel_entries[last].label, label);
 }
 
 void WinGame::LoadPictures() {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramDir.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 
@@ -178,6 +181,34 @@ TEST_F(StartupTest, LogsTheStartInOrderAndShutsDown) {
     EXPECT_EQ(g_net, nullptr);
     EXPECT_EQ(g_game, nullptr);
     EXPECT_EQ(g_netBusy.load(), 0);
+}
+
+TEST_F(StartupTest, CheckObjWritesTheSceneryCheckFile) {
+    WriteDataSet("[LOGIN]\nNoUpdate=1\nCheckObj=1\n");
+    WriteFile("object/keep.txt", "");
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    // One record of four numbers for each of 256 x 64 pictures.
+    EXPECT_EQ(ReadFile("object/checkobject.dat").size(), 256u * 64u * 16u);
+}
+
+TEST_F(StartupTest, ASecondClientInTheFolderIsToldAndStillStarts) {
+    WriteDataSet();
+    // Another client holds the folder's lock.
+    const int other = open(ProgramFile(kInstanceLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("another client is already running"), std::string::npos);
+    close(other);
+    // Alone in the folder: no word, and the lock is free again after the end.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("another client"), std::string::npos);
+    const int after = open(ProgramFile(kInstanceLockFile).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(after, 0);
+    EXPECT_EQ(flock(after, LOCK_EX | LOCK_NB), 0);
+    close(after);
 }
 
 TEST_F(StartupTest, MissingFilesGiveMessagesNotCrashes) {

@@ -94,7 +94,7 @@ TEST_F(AutoFightWindowTest, OpensCentredAndHiddenAndClosesByItsButtons) {
     w->Show(true);
     EXPECT_EQ(w->OnRButtonDown(0, 0), 1);
     EXPECT_FALSE(w->IsShown());
-    EXPECT_EQ(w->OnKeyDown(27, 0), 0);
+    EXPECT_EQ(w->OnKeyDown(27, 0), 1) << "keys pass on";
     // A press off the buttons grabs the window for dragging.
     EXPECT_EQ(w->OnLButtonDown(0, LPARAM(110 | (110 << 16))), 1);
     EXPECT_EQ(g_dragWindow, w.get());

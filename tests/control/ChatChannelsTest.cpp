@@ -12,6 +12,7 @@
 #include "app/ClientObjects.h"
 #include "control/ChatChannels.h"
 #include "control/ChatCommand.h"
+#include "control/MainBar.h"
 #include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameWindows.h"
@@ -89,6 +90,16 @@ TEST_F(ChatChannelsTest, PickingAnEntryMakesItTheCurrentChannel) {
     g.PickChannelEntry(3);
     EXPECT_EQ(g.GetChannelIndex(), 0);
     EXPECT_STREQ(g.channel_entries[8].label, "Local");
+    // A long label moved into entry 8 keeps its first 9 bytes, whole characters only.
+    std::snprintf(g.channel_entries[5].label, sizeof g.channel_entries[5].label, "%s", "Mountainview");
+    g.PickChannelEntry(5);
+    EXPECT_STREQ(g.channel_entries[8].label, "Mountainv");
+    EXPECT_STREQ(g.channel_entries[5].label, "Local");
+    std::snprintf(g.channel_entries[6].label, sizeof g.channel_entries[6].label, "%s", "ab国国国");
+    g.PickChannelEntry(6);
+    EXPECT_STREQ(g.channel_entries[8].label, "ab国国");
+    g.PickChannelEntry(6);
+    g.PickChannelEntry(5);
     // The last entry is not listed and rows past it are ignored.
     g.PickChannelEntry(8);
     g.PickChannelEntry(-1);
@@ -184,7 +195,7 @@ TEST_F(ChatChannelsTest, BlacklistedAndSystemSenders) {
     friends->ApplyBlacklistRecord(RecordView(black, sizeof black));
     Receive(Mail(1, 66, "t", "Mallory", "spam"));
     EXPECT_TRUE(friends->strangers.empty());
-    EXPECT_TRUE(Sent().empty());  // not even the next one is asked for
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"}) << "the mail behind it still comes";
 
     const std::string systemNames[] = {"万事通   ", "万事通"};
     for (const std::string& name : systemNames) {
@@ -193,6 +204,20 @@ TEST_F(ChatChannelsTest, BlacklistedAndSystemSenders) {
         ASSERT_FALSE(friends->strangers.empty());
         EXPECT_EQ(friends->strangers.back()->id, 0);
     }
+    // Id 0 under an ordinary name is kept under id 0 too, and the next mail asked for.
+    Receive(Mail(1, 0, "t", "Somebody", "hello"));
+    EXPECT_EQ(friends->strangers.size(), 1u);
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"});
+}
+
+TEST_F(ChatChannelsTest, TheMailButtonFetchesMailAndOpensTheWaitingChat) {
+    Receive(Mail(0, 55, "t", "Alice", "hello"));
+    ASSERT_FALSE(chat_wnd->IsShown());
+    g_game->mail_fetch_pending = 1;
+    OnMailButton();
+    EXPECT_EQ(Sent(), Lines{"mail\r\n"});
+    EXPECT_EQ(g_game->mail_fetch_pending, 0);
+    EXPECT_TRUE(chat_wnd->IsShown()) << "the waiting private chat opens as well";
 }
 
 TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
@@ -207,12 +232,9 @@ TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
     cut.resize(30);  // ends inside the name
     Bytes escapes = Mail(0, 9, "t", "n\x1b", "\x1b[1;3");
     const Case cases[] = {
-        {"empty: id 0 but not the know-it-all", {}, -1},
-        {"two bytes", {1, 9}, 9},
-        {"cut in the name", cut, 9},
-        {"fields without terminators", noNul, 9},
-        {"unfinished escapes", escapes, 9},
-        {"format marks", Mail(0, 9, "%s%n", "%n%n", "%s%s%s%n"), 9},
+        {"empty: nothing to store", {}, -1}, {"two bytes", {1, 9}, 9},
+        {"cut in the name", cut, 9},         {"fields without terminators", noNul, 9},
+        {"unfinished escapes", escapes, 9},  {"format marks", Mail(0, 9, "%s%n", "%n%n", "%s%s%s%n"), 9},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

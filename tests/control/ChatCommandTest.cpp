@@ -17,6 +17,7 @@
 #include "core/Config.h"
 #include "net/NetLink.h"
 #include "platform/ProgramDir.h"
+#include "records/DispatchServerMsg.h"
 #include "scene/DebugOverlay.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
@@ -327,7 +328,9 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
         {"trans 99999999999999999999", [] { return g_game->overlay_frame == 255; }},
         {"block", [] { return g_game->scene_mode == 1; }},
         {"block", [] { return g_game->scene_mode == 0; }},
-        {"debug", [] { return g_debug == 1; }},
+        // The debug overlay and the record and walk-line echo together.
+        {"debug", [] { return g_debug == 1 && g_echoTraffic == 1; }},
+        {"debug", [] { return g_debug == 0 && g_echoTraffic == 0; }},
         {"cls", [] { return g_game->chat_box->LineCount() == 0; }},
         {"debug_framecount", [] { return g_personScene.frame_count_override == 48; }},
         {"setframecount= 0", [] { return g_personScene.frame_count_override == 1; }},

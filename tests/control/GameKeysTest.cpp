@@ -17,6 +17,7 @@
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
@@ -216,6 +217,37 @@ TEST_F(GameKeysTest, EscapeClosesTheFrontWindowThenDropsTheSelectionThenAsksToQu
     // The next Esc closes the quit dialog again before anything else.
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
     EXPECT_FALSE(g_game->windows->quit->IsShown());
+}
+
+// Windows that take no keys let them pass: Esc closes the front window, and the
+// game's keys still work while such a window stands anywhere in the stack.
+TEST_F(GameKeysTest, KeysPassWindowsThatTakeNone) {
+    GameWindows& w = *g_game->windows;
+    w.item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    w.pet_compound = std::make_unique<MenuPetCompound>(nullptr, 0, 0, 0, 0);
+    const std::function<MenuWindow*()> quiet[] = {
+        [&] { return static_cast<MenuWindow*>(AutoFightSettings()); },
+        [&] { return static_cast<MenuWindow*>(w.pet_compound.get()); },
+    };
+    for (const auto& window : quiet) {
+        MenuWindow* q = window();
+        SCOPED_TRACE(typeid(*q).name());
+        // Behind another window: Esc closes the front one first, then this one.
+        q->Show(true);
+        w.item_wnd->Show(true);
+        EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
+        EXPECT_FALSE(w.item_wnd->IsShown());
+        EXPECT_TRUE(q->IsShown());
+        EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
+        EXPECT_FALSE(q->IsShown());
+        // In front: the game's keys reach the game (Home flips the auto-fight window).
+        q->Show(true);
+        const bool before = AutoFightSettings()->IsShown();
+        g_game->OnKeyDown(36, 0);
+        EXPECT_NE(AutoFightSettings()->IsShown(), before);
+        AutoFightSettings()->Show(false);
+        q->Show(false);
+    }
 }
 
 TEST_F(GameKeysTest, EscapeEmptiesATypedChatLineAndLeavesCommandModes) {

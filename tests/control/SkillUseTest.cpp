@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,51 @@ TEST_F(SkillUseTest, CloseCombatFollowUpWalksThenAttacks) {
     g_targetId = 0x77;
     FollowCloseCombatTarget(*g_game);
     EXPECT_TRUE(Sent().empty());
+}
+
+// A melee skill that cools down does nothing by any of the four ways to use it:
+// no skill line, no "kill", no walk toward the target.
+TEST_F(SkillUseTest, ACoolingMeleeSkillDoesNothingFromAnyWay) {
+    MenuSkill::SkillEntry& e = PutSkill(1, 0, 2110, 1);
+    MenuSkill::KeySlot& k = Skills().key_slots[0];
+    k.id = 2110;
+    k.pos = 1 * 100 + 0 + 1;
+    Bar().BindById(3, 2110);
+    Person* t = AddPerson(3, 0x2a, 21, 20);    // adjacent: the follow-up would strike
+    Person* far = AddPerson(4, 0x2b, 26, 20);  // five cells away: it would walk
+    struct Way {
+        const char* name;
+        std::function<void()> use;
+    };
+    const Way ways[] = {
+        {"F1", [] { g_game->OnKeyDown(112, 0); }},
+        {"key strip", [] { g_game->PressKeySlot(0); }},
+        {"right click on the strip", [] { g_game->RightButtonDown(0, Point(10, 580)); }},
+        {"shortcut bar", [] { Bar().Activate(3); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (Person* target : {t, far}) {
+            g_fakeNow += 2000;
+            Select(target);
+            Target(target);
+            g_game->slot_in_use = -1;
+            e.cd_total = 3000;
+            way.use();
+            EXPECT_EQ(Sent(), Lines{});
+            EXPECT_EQ(walks, Lines{});
+            EXPECT_EQ(g_game->slot_in_use, -1);
+        }
+        // Cooled down, the same way uses the skill and strikes the adjacent target.
+        g_fakeNow += 2000;
+        Select(t);
+        Target(t);
+        e.cd_total = 0;
+        way.use();
+        const Lines sent = Sent();
+        EXPECT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), "kill 2a#\r\n");
+    }
 }
 
 }  // namespace

@@ -113,6 +113,37 @@ TEST_F(WalkingTest, DirectionTowardAPoint) {
     }
 }
 
+TEST_F(WalkingTest, AReplayedWalkPathMovesTheHeroWithoutSending) {
+    struct Case {
+        const char* text;
+        int end_x, end_y;  // where the queued steps end
+        bool walks;
+    };
+    // Digit 1 steps one cell along x.
+    const Case cases[] = {
+        {"11\n", kHeroX + 2, kHeroY, true},
+        {"127.0.0.1:5000", kHeroX, kHeroY, false},  // a recorded server address
+        {"", kHeroX, kHeroY, false},
+        {"19", kHeroX, kHeroY, false},  // 9 is no direction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Arrive();
+        hero->x = hero->end_x = kHeroX;
+        hero->y = hero->end_y = kHeroY;
+        const int begin = hero->end;
+        walker->ReplayWalk(c.text, int(std::strlen(c.text)));
+        EXPECT_EQ(hero->end_x, c.end_x);
+        EXPECT_EQ(hero->end_y, c.end_y);
+        EXPECT_EQ(role->walk_pending, c.walks ? 1 : 0);
+        if (c.walks) {
+            EXPECT_EQ(role->walk_ring_index, begin);
+            EXPECT_EQ(role->walk_start_x, kHeroX);
+        }
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
 TEST_F(WalkingTest, ClickSendsTheStepLimitAndTheRestFollows) {
     // Seven cells east: two digits now, five pending; the driver sends the rest.
     EXPECT_EQ(Click(7, 0), 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +14,10 @@
 
 #include "PictureTypes.h"
 #include "PictureWriter.h"
+#include "app/ClientObjects.h"
+#include "control/AutoFight.h"
 #include "control/PathFinder.h"
+#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/EditFocus.h"
@@ -762,6 +766,95 @@ TEST_F(RouteThreadTest, ANewSearchReplacesARunningOne) {
     ASSERT_TRUE(WaitForOutcome());
     EXPECT_EQ(wm->search_pending, 0);
     EXPECT_NE(wm->search_result[0], 0);
+}
+
+TEST_F(RouteThreadTest, AThreadThatFindsNoWayEndsTheRoute) {
+    Wall(42, 0, 79);
+    std::atomic<int> searches{0};
+    wm->RouteThread().on_thread_start = [&searches] { ++searches; };
+    wm->StartRoute(1, 70, 20);
+    ASSERT_TRUE(WaitForOutcome());
+    EXPECT_EQ(wm->goal_map, -1);
+    EXPECT_EQ(wm->search_pending, 0);
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
+    // The driver does not plan the lost route again.
+    for (int frame = 0; frame < 30; ++frame) {
+        g_fakeNow += 33;
+        wm->DriveRoute();
+    }
+    EXPECT_FALSE(wm->RouteThreadBusy());
+    EXPECT_EQ(searches.load(), 1);
+}
+
+// The auto-hunt with a monster behind a wall, as the client wires it: one route
+// search for the target, and the frames after it stay cheap.
+class AutoHuntRouteTest : public RouteThreadTest {
+protected:
+    void SetUp() override {
+        RouteThreadTest::SetUp();
+        g_autoHunt.Reset();
+        g_game->SetAutoHunt(true);
+        Person& m = *Objects().persons.Make(0);
+        m.id = 50;
+        m.iFlag = 2;
+        m.cType = 130;
+        m.x = m.end_x = 70;
+        m.y = m.end_y = 20;
+        monster = &m;
+        wm->RouteThread().on_thread_start = [this] { ++searches; };
+    }
+    void TearDown() override {
+        g_game->SetAutoHunt(false);
+        g_autoHunt.Reset();
+        RouteThreadTest::TearDown();
+    }
+    // One frame of the walk driver's duties: the tick, then the route. The hero
+    // has walked what was sent.
+    void Frame() {
+        Arrive();
+        g_fakeNow += 33;
+        g_autoHunt.AutoFight(*g_hero);
+        wm->DriveRoute();
+    }
+    Person* monster = nullptr;
+    std::atomic<int> searches{0};
+};
+
+TEST_F(AutoHuntRouteTest, ATargetBehindAWallIsSearchedForOnce) {
+    Wall(42, 0, 79);
+    Frame();
+    ASSERT_EQ(g_selectedPerson, monster);
+    ASSERT_TRUE(WaitForOutcome());
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 1; frame < 590; ++frame) Frame();  // nearly 20 s: no wander yet
+    const auto spent = std::chrono::steady_clock::now() - start;
+    WaitForOutcome();
+    EXPECT_EQ(searches.load(), 1) << "once per target, though the selection is dropped every 10 s";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count(), 300)
+        << "a frame costs far below a millisecond";
+}
+
+TEST_F(AutoHuntRouteTest, OnOpenGroundTheRouteIsPlannedOnceAndACastDropsIt) {
+    int starts = 0;
+    g_autoHunt.hooks.start_route = [this, &starts](int x, int y) {
+        ++starts;
+        wm->StartRoute(1, x, y);
+    };
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(searches.load(), 0) << "the quick search finds the way";
+    // In reach of a skill: the cast drops the route.
+    ASSERT_NE(wm->goal_map, -1);
+    monster->x = monster->end_x = g_hero->end_x + 1;
+    monster->y = monster->end_y = g_hero->end_y;
+    g_autoHunt.hooks.slot_skill = [](int, HuntSkill* s) {
+        *s = {2310, 101, 0};
+        return true;
+    };
+    g_autoHunt.hooks.use_key_slot = [](int) {};
+    Frame();
+    EXPECT_EQ(wm->goal_map, -1);
+    EXPECT_EQ(wm->coarse_path[0], 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatBox.h"
+#include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
 
 namespace {
@@ -172,6 +173,15 @@ TEST_F(StatusRecordTest, EndOfPlayAfterTheLinkStoppedOnlyResetsTheLoginForm) {
     EXPECT_EQ(g_hero->id, 5);
     EXPECT_EQ(g_game->chat_box->LineCount(), 1);
     EXPECT_EQ(g_menuServer, nullptr);
+}
+
+// The creation screen shown when play ends keeps the keyboard for its name box.
+TEST_F(StatusRecordTest, EndOfPlayGivesTheShownCreationScreenTheKeyboard) {
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+    g_menuNewLogin->Show(true);
+    Status(9);
+    EXPECT_EQ(g_net->stop.load(), 1);
+    EXPECT_EQ(g_focusEdit, g_menuNewLogin->name_box.get());
 }
 
 // The actor under the pointer does not outlive the connection: the codes that

@@ -113,8 +113,8 @@ TEST_F(WinGameLifecycleTest, ChannelNamesComeFromTheTextTableCutWhole) {
     ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 229);
     WinGame* game = Game();
     EXPECT_STREQ(game->channel_names[0], "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80");
-    // The list label has room for the whole name; channel 0 is current, so last.
-    EXPECT_EQ(std::string(game->channel_entries[8].label).size(), 21u);
+    // Moved onto the channel button (channel 0 is current) it keeps 9 bytes, whole characters.
+    EXPECT_EQ(std::string(game->channel_entries[8].label).size(), 9u);
     FreeTextTable();
 }
 

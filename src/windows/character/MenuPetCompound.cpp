@@ -109,7 +109,7 @@ void MenuPetCompound::Show(bool flag) {
     GameWindow::Show(flag);
 }
 
-int MenuPetCompound::OnKeyDown(int, LPARAM) { return 0; }
+int MenuPetCompound::OnKeyDown(int, LPARAM) { return 1; }
 int MenuPetCompound::OnLButtonUp(WPARAM, LPARAM) { return 1; }
 
 bool MenuPetCompound::FuseEnabled() const { return fuse->state != StateButton::kDisabled; }

@@ -166,7 +166,7 @@ TEST_F(PetCompoundTest, RightClickAndCancelHide) {
     EXPECT_EQ(win->OnRButtonDown(0, At(150, 40)), 1);
     EXPECT_FALSE(win->IsShown());
     EXPECT_EQ(win->item_placed, 0);
-    EXPECT_EQ(win->OnKeyDown(27, 0), 0);
+    EXPECT_EQ(win->OnKeyDown(27, 0), 1);
     // Without the character sheet the lists stay empty.
     book_on = false;
     win->Show(true);
