@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "core/Charset.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "scene/RoleAttr.h"
@@ -105,7 +105,7 @@ static int32_t RoleNumber() { return g_roleAttr ? g_roleAttr->role_number : 0; }
 void MenuAuto::LoadAnswers() {
     const std::string path = AnswerFilePath(RoleNumber());
     load_pending = 0;
-    if (!std::ifstream(path).is_open()) return;
+    if (CheckRegularFile(path.c_str(), kMaxTableFileBytes) != FileReadStatus::Ok) return;
     for (int i = 0; i < kAnswers; ++i) {
         char key[16];
         AnswerKey(i, key);
