@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "net/NetLink.h"
 #include "records/PlayerStateMsg.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
@@ -172,6 +173,7 @@ void DispatchServerMsg(uint8_t* record, size_t size) {
     if (!record || size == 0) return;
     RecordView rec = RecordView::Of(record, size);
     if (rec.IsLong()) {
+        if (g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();  // the server answers
         if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
         return;
     }
