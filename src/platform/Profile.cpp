@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -81,6 +82,7 @@ void Classify(Line& line, size_t skip = 0) {
 // first line's text but is not part of its name.
 std::vector<Line> Parse(const std::string& content) {
     std::vector<Line> lines;
+    lines.reserve(size_t(std::count(content.begin(), content.end(), '\n')) + 1);
     size_t start = 0;
     while (start < content.size()) {
         size_t nl = content.find('\n', start);
@@ -149,6 +151,7 @@ std::string LowerName(std::string_view s) {
 long FindSection(Profile& p, std::string_view app) {
     if (!p.indexed) {
         p.sections.clear();
+        p.sections.reserve(p.lines.size() / 2 + 1);
         for (size_t i = 0; i < p.lines.size(); ++i)
             if (p.lines[i].kind == Kind::Section) p.sections.emplace(LowerName(p.lines[i].name), i);
         p.indexed = true;
