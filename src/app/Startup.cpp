@@ -40,6 +40,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
 #include "scene/GameWindows.h"
@@ -199,14 +200,19 @@ void ResetStartupState() {
 }
 
 bool DumpWriter::Write() {
-    std::string path = ProgramFile(FileName());
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Written beside the name in a file created exclusively, then renamed into
+    // place: a link planted at the name is replaced, never written through.
+    const std::string path = ProgramFile(FileName());
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    (void)fchmod(fd, 0644);
     void* frames[64];
     int n = backtrace(frames, 64);
     backtrace_symbols_fd(frames, n, fd);
-    close(fd);
-    return true;
+    const bool ok = close(fd) == 0 && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
 }
 
 bool StampedDumpWriter::Write() { return DumpWriter::Write(); }
@@ -223,7 +229,6 @@ std::string StampedDumpWriter::FileName() const {
 
 namespace {
 // Far larger than any settings file the client writes.
-constexpr size_t kIniMaxBytes = size_t(1) << 20;
 }  // namespace
 
 namespace {
@@ -253,7 +258,10 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     const char* cmd = commandLine ? commandLine : "";
 
     // 1. The crash handler writes stamped dumps into the program folder.
-    if (g_runOptions.install_crash_handler) InstallCrashHandler();
+    if (g_runOptions.install_crash_handler) {
+        DisableCoreFiles();  // the handler's own dump serves; a core file would hold secrets
+        InstallCrashHandler();
+    }
 
     // The program folder is the working folder before any file is touched.
     if (chdir(ProgramDir().c_str()) != 0) {
@@ -301,8 +309,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // 9. Launcher self-update.
     WriteLog("check update for play.exe");
-    if (FILE* tmp = std::fopen(ProgramFile("play.tmp").c_str(), "rb")) {
-        std::fclose(tmp);
+    if (CheckRegularFile(ProgramFile("play.tmp").c_str(), kMaxModuleFileBytes) == FileReadStatus::Ok) {
         if (!Call(g_launcherOps.can_list_processes, true)) {
             Message("快照调用失败！", "警告");
             FreeTextTable();
@@ -325,8 +332,10 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // 11. Without vd.ini the launcher rule fails and the hand-off message asks
     // for the updater: say first what is really missing.
-    if (std::string ini; ReadRegularFile(g_iniFileName.c_str(), kIniMaxBytes, ini) != FileReadStatus::Ok)
-        std::fprintf(stderr, "vdclient: the settings file %s is missing or unreadable\n", g_iniFileName.c_str());
+    // The settings are read here once and held; a refused file has been named
+    // with its reason (and size) already.
+    if (LoadProfile(g_iniFileName.c_str()) == FileReadStatus::Missing)
+        std::fprintf(stderr, "vdclient: the settings file %s is missing\n", g_iniFileName.c_str());
     int noUpdate = ReadStartSettings();
 
     // 12. Launcher hand-off.
@@ -414,6 +423,8 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     objects.console_sound.Make(g_app->hwnd, 1000000);
     LoadMusicTable();
     SetMapMusic(true);
+    // From here on a changed setting is written by the write-behind thread.
+    StartProfileWriter();
     return true;
 }
 
@@ -445,5 +456,6 @@ void EndClient() {
     FreeTextTable();
     WFile::CloseDataFile("menu/share.dat");
     RemoveClientHooks();
+    StopProfileWriter();
     ReleaseInstanceLock();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/WFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ std::string ReadProgramFile(const char* name) {
         if (c == '\\') c = '/';
     if (!WFile::BaseDir().empty()) path = WFile::BaseDir() + "/" + path;
     std::string text;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return text;
-    text.resize(MapGraph::kMaxFileBytes);
-    text.resize(std::fread(text.data(), 1, text.size(), f));
-    std::fclose(f);
+    ReadRegularFile(path.c_str(), MapGraph::kMaxFileBytes, text);
     return text;
 }
 

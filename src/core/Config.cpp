@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 
@@ -77,20 +78,11 @@ int ParseNumber(const char* text, int fallback) {
     return v;
 }
 
-// Opens a log file for appending; a log that cannot be written (a read-only
-// data folder) is reported once, then dropped quietly.
-FILE* OpenLog(const char* file, const char* mode) {
-    const std::string path = ProgramFile(file);
-    FILE* f = std::fopen(path.c_str(), mode);
-    if (!f) {
-        static std::mutex mutex;
-        static std::set<std::string> reported;
-        const int error = errno;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (reported.insert(path).second)
-            std::fprintf(stderr, "vdclient: cannot write the log %s: %s\n", path.c_str(), std::strerror(error));
-    }
-    return f;
+// Opens a log file of the program folder for appending (never through a link);
+// a log that cannot be written (a read-only data folder) is reported once, then
+// dropped quietly.
+FILE* OpenLog(const char* file, const char* /*mode: always appending*/) {
+    return OpenAppendFile(ProgramFile(file).c_str(), "log");
 }
 
 void AppendLine(const char* file, const char* mode, const char* text) {

@@ -1,6 +1,7 @@
 #include "core/TextReader.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/FileSystem.h"
 
@@ -28,19 +29,12 @@ bool TextReader::Open(const char* path, const char* mode) {
     if (!path || !mode) return false;
     std::string native = NativePath(path);
 
-    long size = 0;
-    FILE* probe = OpenRegularFile(native.c_str());
-    if (!probe) return false;
-    if (std::fseek(probe, 0, SEEK_END) == 0) size = std::ftell(probe);
-    std::fclose(probe);
-    if (size < 0 || size > kMaxFileSize) return false;
-
-    file_ = std::fopen(native.c_str(), mode);
-    if (!file_) return false;
-    text_ = std::make_unique<char[]>(size_t(size) + 1);
-    size_t got = size ? std::fread(text_.get(), 1, size_t(size), file_) : 0;
-    text_[got] = 0;
-    size_ = got;
+    std::string bytes;
+    if (ReadRegularFile(native.c_str(), size_t(kMaxFileSize), bytes) != FileReadStatus::Ok) return false;
+    text_ = std::make_unique<char[]>(bytes.size() + 1);
+    if (!bytes.empty()) std::memcpy(text_.get(), bytes.data(), bytes.size());
+    text_[bytes.size()] = 0;
+    size_ = bytes.size();
     const char* bracket = static_cast<const char*>(std::memchr(text_.get(), '[', size_));
     cursor_ = bracket ? bracket : text_.get() + size_;
     return true;
@@ -56,7 +50,4 @@ size_t TextReader::ReadLine(char* buffer, size_t size) {
     return moved;
 }
 
-void TextReader::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-}
+void TextReader::Close() {}

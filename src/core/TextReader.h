@@ -25,8 +25,9 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // Reads the file (path with '\' or '/'); `mode` is the fopen mode.  True when
-    // read; the file stays open until Close.
+    // Reads the whole file (path with '\' or '/'; only a regular file, see
+    // ReadRegularFile). `mode` is kept for callers; the file is read in binary.
+    // True when read.
     bool Open(const char* path, const char* mode = "rb");
     // Copies the next line into buffer (size bytes, cut and terminated); returns
     // the bytes the cursor moved, 0 at the end of the text.
@@ -37,7 +38,6 @@ public:
 
 private:
     std::unique_ptr<char[]> text_;  // size_ + 1 bytes, terminated
-    FILE* file_ = nullptr;
     const char* cursor_ = nullptr;
     size_t size_ = 0;
 };

@@ -14,6 +14,7 @@ bool WBitmap::Create(int w, int h) {
 }
 
 void WBitmap::Release() {
+    share_.Set(0);
     pix_.clear();
     pix_.shrink_to_fit();
     w_ = h_ = 0;

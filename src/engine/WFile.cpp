@@ -296,25 +296,7 @@ bool ReadMember(const Hit& hit, std::vector<uint8_t>& out) {
 
 // Reads a whole regular file from disk, bounded by the member size limit.
 bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok =
-        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && uint64_t(st.st_size) <= g_maxMember.load();
-    if (ok) {
-        out.resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < out.size()) {
-            ssize_t n = read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        out.resize(done);  // a file that shrank while read gives what is there
-    }
-    close(fd);
-    if (!ok) out.clear();
-    return ok;
+    return ReadRegularFile(path.c_str(), g_maxMember.load(), out) == FileReadStatus::Ok;
 }
 
 // The loose file of a normalised member path, or an empty text.
@@ -408,6 +390,10 @@ bool WFile::OpenDataFile(const char* name) {
     }
     disk = FindPathNoCase(BaseDir(), rel);
     if (disk.empty()) return false;
+    // A folder serves as a pack; otherwise only a regular file of a pack's size
+    // is mounted (a FIFO or a device would block or never end).
+    if (!IsDirectory(disk.c_str()) && CheckRegularFile(disk.c_str(), kMaxPackFileBytes) != FileReadStatus::Ok)
+        return false;
     PackTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (Pack* p = FindPack(t, key)) {  // opened meanwhile by another thread

@@ -123,6 +123,32 @@ private:
     mutable std::shared_ptr<const WSpriteLines> lines_owner_;
 };
 
+// The share of the decoded-picture budget one picture holds: the pictures
+// decoded from files and alive at once hold at most a budget (kBudget unless
+// changed), so that a
+// data set of inflated pictures cannot take the memory. Copies hold no share.
+class PictureShare {
+public:
+    static constexpr size_t kBudget = size_t(512) << 20;
+    PictureShare() = default;
+    PictureShare(const PictureShare&) {}
+    PictureShare& operator=(const PictureShare& other) {
+        if (this != &other) Set(0);
+        return *this;
+    }
+    ~PictureShare() { Set(0); }
+    // Holds `bytes` instead of what was held; false (holding nothing) when the
+    // budget has no room for them.
+    bool Set(size_t bytes);
+    // Bytes held by all pictures now.
+    static size_t Held();
+    // Changes the budget (tests); returns the one before.
+    static size_t SetBudget(size_t bytes);
+
+private:
+    size_t bytes_ = 0;
+};
+
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
 // blended by its user data (mode 3) or colour-keyed on 0xF81F (mode 4).
 // As a scratch surface it also paints the ordinary way (last paint on top).
@@ -169,6 +195,7 @@ protected:
     int w_ = 0, h_ = 0;
     int org_x_ = 0, org_y_ = 0;
     std::vector<uint16_t> pix_;
+    PictureShare share_;  // of a picture decoded from a file
 };
 
 // WAlphaBitmap: RGB565 pixels with an 8-bit alpha each. Drawn with mode 0 it

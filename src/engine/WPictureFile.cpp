@@ -7,7 +7,9 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -16,9 +18,15 @@
 
 namespace {
 
-// Largest picture accepted: 16384 pixels a side and 32 million pixels.
+// Largest picture accepted: 16384 pixels a side and 16 million pixels (64 MiB
+// while decoded), from a file of at most 64 MiB. Checked from the header, before
+// anything is decoded.
 constexpr uint32_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = 32ull * 1024 * 1024;
+constexpr uint64_t kMaxPixels = 16ull * 1024 * 1024;
+constexpr size_t kMaxPictureFile = size_t(64) << 20;
+
+std::atomic<size_t> g_pictureBytes{0};
+std::atomic<size_t> g_pictureBudget{PictureShare::kBudget};
 
 uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
@@ -54,8 +62,13 @@ bool PngChunksOk(const uint8_t* b, size_t n) {
 
 // Recognises the format and checks the size the header states. false when the
 // header is short or states a size out of range.
-bool Probe(const uint8_t* b, size_t n, Kind& kind) {
+bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
     kind = Kind::Unknown;
+    auto SizeOk = [&pw, &ph](uint64_t w, uint64_t h) {
+        pw = w;
+        ph = h;
+        return ::SizeOk(w, h);
+    };
     if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
         kind = Kind::Bmp;
         uint32_t hs = Le32(b + 14);
@@ -225,12 +238,22 @@ struct SdlThreadState {
 };
 
 // Decodes into w x h ARGB pixels, row 0 at the top. false on failure.
-bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>& argb, int& w, int& h) {
-    if (!bytes || size == 0 || size > 0x7FFFFFFF) return false;
+// `share` takes the picture's share of the budget (bytesPerPixel a pixel) first.
+bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>& argb, int& w, int& h,
+            PictureShare& share, size_t bytesPerPixel) {
+    share.Set(0);
+    if (!bytes || size == 0 || size > kMaxPictureFile) return false;
     const auto* b = static_cast<const uint8_t*>(bytes);
     Kind kind;
-    if (!Probe(b, size, kind)) return false;
+    uint64_t pw = 0, ph = 0;
+    if (!Probe(b, size, kind, pw, ph)) return false;
     if (tgaOnly && kind != Kind::Tga) return false;
+    if (!share.Set(size_t(pw * ph) * bytesPerPixel)) {
+        std::fprintf(
+            stderr, "vdclient: a picture of %llu x %llu refused: the pictures held at once would pass %zu MiB\n",
+            static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph), g_pictureBudget.load() >> 20);
+        return false;
+    }
     if (kind == Kind::Tga) return DecodeTga(b, size, argb, w, h);
     InitImage();
     static thread_local SdlThreadState thread_state;
@@ -265,6 +288,27 @@ bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>&
     return ok;
 }
 
+}  // namespace
+
+bool PictureShare::Set(size_t bytes) {
+    size_t held = g_pictureBytes.load();
+    for (;;) {
+        const size_t others = held - bytes_;
+        const size_t budget = g_pictureBudget.load();
+        const size_t want = others <= budget && bytes <= budget - others ? bytes : 0;
+        if (g_pictureBytes.compare_exchange_weak(held, others + want)) {
+            bytes_ = want;
+            return want == bytes;
+        }
+    }
+}
+
+size_t PictureShare::Held() { return g_pictureBytes.load(); }
+
+size_t PictureShare::SetBudget(size_t bytes) { return g_pictureBudget.exchange(bytes); }
+
+namespace {
+
 inline uint16_t To565(uint32_t argb) {
     return uint16_t(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
 }
@@ -276,7 +320,10 @@ bool WBitmap::Load(const void* bytes, size_t size) {
     pix_.clear();
     std::vector<uint32_t> argb;
     int w = 0, h = 0;
-    if (!Decode(bytes, size, false, argb, w, h)) return false;
+    if (!Decode(bytes, size, false, argb, w, h, share_, sizeof(uint16_t))) {
+        share_.Set(0);
+        return false;
+    }
     pix_.resize(argb.size());
     for (size_t i = 0; i < argb.size(); ++i) pix_[i] = To565(argb[i]);
     w_ = w;
@@ -290,7 +337,10 @@ bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
     alpha_.clear();
     std::vector<uint32_t> argb;
     int w = 0, h = 0;
-    if (!Decode(bytes, size, true, argb, w, h)) return false;
+    if (!Decode(bytes, size, true, argb, w, h, share_, sizeof(uint16_t) + 1)) {
+        share_.Set(0);
+        return false;
+    }
     pix_.resize(argb.size());
     alpha_.resize(argb.size());
     for (size_t i = 0; i < argb.size(); ++i) {

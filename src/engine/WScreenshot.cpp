@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "platform/FileSystem.h"
 
 namespace {
 void PutU16(uint8_t* p, uint32_t v) {
@@ -32,9 +34,8 @@ bool WSaveBmp(const char* path, const uint16_t* pixels, int pitch, int w, int h)
     PutU32(header + 22, uint32_t(h));  // positive: bottom-up rows
     PutU16(header + 26, 1);
     PutU16(header + 28, 24);
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "wb"), &std::fclose);
-    if (!f) return false;
-    if (std::fwrite(header, 1, sizeof header, f.get()) != sizeof header) return false;
+    std::string file(reinterpret_cast<const char*>(header), sizeof header);
+    file.reserve(sizeof header + size_t(image));
     std::vector<uint8_t> row(row_bytes, 0);
     for (int y = h - 1; y >= 0; --y) {
         const uint16_t* s = pixels + size_t(y) * size_t(pitch);
@@ -44,9 +45,9 @@ bool WSaveBmp(const char* path, const uint16_t* pixels, int pitch, int w, int h)
             row[size_t(x) * 3 + 1] = uint8_t(rgb >> 8);
             row[size_t(x) * 3 + 2] = uint8_t(rgb >> 16);
         }
-        if (std::fwrite(row.data(), 1, row.size(), f.get()) != row.size()) return false;
+        file.append(reinterpret_cast<const char*>(row.data()), row.size());
     }
-    return std::fflush(f.get()) == 0;
+    return WriteFileAtomically(path, file, 0644, "screenshot");
 }
 
 bool WSaveCanvasBmp(const char* path, const WCanvas& canvas, int x, int y, int w, int h) {

@@ -1,5 +1,6 @@
 #include "frontend/LoginLines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -39,9 +40,13 @@ const char* TextLineOr(int line, const char* fallback) {
 int Fitted(int n, size_t cap) { return (n > 0 && size_t(n) < cap) ? n : 0; }
 
 // Sends a line and wipes it: login lines carry secrets.
+// The connection's login key serves this one line: once it is sent the key goes
+// too (the next connection's greeting brings a new one).
 int SendAndWipe(char* line, int length) {
     int sent = length > 0 ? SendLine(line, length) : 0;
     OPENSSL_cleanse(line, kLoginLineSize);
+    if (sent && g_game) OPENSSL_cleanse(g_game->login_key, sizeof g_game->login_key);
+    if (sent && g_net) g_net->AwaitAnswer();  // the server has its time to answer
     return sent;
 }
 
@@ -65,8 +70,10 @@ bool StoredPasswordField(char* field) {
         ShowNotice(kPlainLinkNotice);
         return false;
     }
+    // No key (none came, or it served its line already): no field.
     const uint8_t* key = LoginKey();
-    return key && EncipherLoginPassword(g_loginPassword, key, field);
+    if (!key || std::all_of(key, key + kLoginKeySize, [](uint8_t b) { return b == 0; })) return false;
+    return EncipherLoginPassword(g_loginPassword, key, field);
 }
 
 // Copies a word of `len` bytes into a field of `cap` bytes; false when it does

@@ -84,6 +84,7 @@ void NetLink::Connect(const char* address) {
     in_queue_.Clear();
     ResetTaken();
     if (refused) PushStatus(NetStatusConnectFailed);
+    if (!refused) AwaitAnswer();
     thread_running_.store(true);
     thread_ = std::thread(&NetLink::ThreadProc, this);
 }
@@ -138,6 +139,10 @@ int NetLink::NextEntry(unsigned char*& rec) {
             // thread's own.
             BusyScope busy;
             ResetTaken();
+            if (answer_due_ && TimeDiff(timeGetTime(), answer_deadline_) >= 0) {
+                answer_due_ = false;
+                PushStatus(NetStatusNoAnswer);
+            }
             if (!in_queue_.TakeAll(rx_cache_, &rx_pos_, &rx_end_)) {
                 ResetTaken();
                 return -1;
@@ -165,6 +170,11 @@ int NetLink::NextEntry(unsigned char*& rec) {
         rx_pos_ += len;
         return len - 2;
     }
+}
+
+void NetLink::AwaitAnswer() {
+    answer_due_ = true;
+    answer_deadline_ = timeGetTime() + kAnswerTimeLimitMs;
 }
 
 bool NetLink::IsConnected() const {

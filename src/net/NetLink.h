@@ -32,6 +32,7 @@ enum NetStatusCode : uint8_t {
     NetStatusSocketFailed = 1,
     NetStatusConnectFailed = 2,  // also: the key exchange failed, the address was refused
     NetStatusTimeoutFailed = 3,
+    NetStatusNoAnswer = 4,  // the server did not answer a login step in time (made by the main thread)
     NetStatusNoSocket = 5,
     NetStatusSendFailed = 6,
     NetStatusReceiveError = 8,  // a receive failed (the long form carries the system error)
@@ -194,6 +195,15 @@ public:
     bool ThreadRunning() const { return thread_running_.load(); }
     // Waits until a record is queued for Receive, at most `ms` milliseconds.
     bool WaitIncoming(int ms) const { return rx_pos_ < rx_end_ || in_queue_.WaitNotEmpty(ms); }
+    // The login steps' time limit: Connect starts it (the handshake and the
+    // greeting), a sent login line starts it again, and the first record of the
+    // server's after either ends it. Once it runs out, the taking side queues
+    // the status record NetStatusNoAnswer. Main thread only; the client's clock.
+    static constexpr uint32_t kAnswerTimeLimitMs = 15000;
+    void AwaitAnswer();
+    void AnswerCame() { answer_due_ = false; }
+    bool AwaitingAnswer() const { return answer_due_; }
+
     // Incoming records lost to a full queue or too large for the Receive buffer.
     uint64_t DroppedRecords() const { return in_queue_.Dropped() + rx_dropped_.load(); }
 
@@ -250,6 +260,8 @@ private:
     int rx_run_next_ = 0;
     // Raised whenever the cursor moves other than by TakeEach's own loop.
     uint32_t rx_moves_ = 0;
+    bool answer_due_ = false;
+    uint32_t answer_deadline_ = 0;
     void ResetTaken() {
         ++rx_moves_;
         rx_pos_ = rx_end_ = 0;

@@ -7,7 +7,7 @@
 #include <utility>
 
 RecordQueue::RecordQueue(int capacity, int storage)
-    : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(std::max(capacity_, storage)), 0) {}
+    : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(std::max(2 * capacity_ + 16, storage)), 0) {}
 
 bool RecordQueue::ReadRun(const unsigned char* buffer, int at, int left, Run& run) {
     if (!buffer || left < kRunHeader) return false;
@@ -58,32 +58,83 @@ bool RecordQueue::IndexCoversRun(const unsigned char* buffer, const Run& run) {
     return !zero && sum == uint64_t(run.bytes);
 }
 
+// Called with the lock held.
+void RecordQueue::SetAside(const unsigned char* entry, int size) {
+    if (!MustKeep(entry + 2, size - 2)) return;
+    if (int(set_aside_.size()) >= kMaxSetAside) set_aside_.erase(set_aside_.begin());
+    set_aside_.emplace_back(entry, entry + size);
+}
+
+int RecordQueue::DropFromRun(const Run& run, int deficit) {
+    const unsigned char* lengths = data_.data() + run.index;
+    int j = 0, at = run.records, next = run.end;
+    while (j < run.count) {
+        const int n = IndexLength(lengths, j);
+        if (MustKeep(data_.data() + at, n)) {
+            unsigned char entry[2 + 255];
+            if (n <= 255) {
+                entry[0] = static_cast<unsigned char>(n + 2);
+                entry[1] = 0;
+                std::memcpy(entry + 2, data_.data() + at, size_t(n));
+                SetAside(entry, n + 2);
+            }
+        }
+        at += n;
+        ++j;
+        const int left = run.count - j;
+        next = left >= 2 ? at - kRunHeader - 2 * left : left == 1 ? at - 2 : run.end;
+        if (2 * j + (at - run.records) >= deficit) break;
+    }
+    const int left = run.count - j;
+    if (left >= 2) {
+        // The rest of the index goes just before its records, the header before it.
+        std::memmove(data_.data() + next + kRunHeader, data_.data() + run.index + 2 * j, size_t(2 * left));
+        const int bytes = run.bytes - (at - run.records);
+        unsigned char* h = data_.data() + next;
+        h[0] = h[1] = 0;
+        h[2] = static_cast<unsigned char>(bytes & 0xFF);
+        h[3] = static_cast<unsigned char>(bytes >> 8);
+        h[4] = static_cast<unsigned char>(left & 0xFF);
+        h[5] = static_cast<unsigned char>(left >> 8);
+    } else {
+        --runs_;
+        if (left == 1) {  // the last record stays as a single entry
+            const int size = run.end - at + 2;
+            data_[size_t(next)] = static_cast<unsigned char>(size & 0xFF);
+            data_[size_t(next) + 1] = static_cast<unsigned char>(size >> 8);
+        }
+    }
+    head_ = next;
+    return j;
+}
+
 // Called with the lock held; the sizes are checked by the caller.
 int RecordQueue::Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
                         const unsigned char* body, int body_length) {
     const int index_length = 2 * index_count;
     const int need = head_length + index_length + body_length;
+    const int counted = index_count > 0 ? need - kRunHeader : need;
     int dropped = 0;
-    while (head_ < tail_ && capacity_ - 1 - (tail_ - head_) < need) {
+    while (head_ < tail_ && capacity_ - 1 - Counted() < counted) {
         const unsigned char* e = data_.data() + head_;
         const int left = tail_ - head_;
-        int size = left >= 2 ? e[0] | (e[1] << 8) : 0;
-        int records = 1;
+        const int size = left >= 2 ? e[0] | (e[1] << 8) : 0;
         Run run;
         if (size == 0 && ReadRun(data_.data(), head_, left, run)) {
-            size = run.end - head_;
-            records = run.count;
+            dropped += DropFromRun(run, counted - (capacity_ - 1 - Counted()));
+            continue;
         }
         if (size < 2 || size > left) {  // cannot happen; never loop on broken entries
             head_ = tail_;
             break;
         }
+        SetAside(e, size);
         head_ += size;
-        dropped += records;
+        ++dropped;
     }
-    if (head_ == tail_) head_ = tail_ = 0;
+    if (head_ == tail_) head_ = tail_ = runs_ = 0;
     dropped_ += uint64_t(dropped);
-    if (capacity_ - tail_ < need) {
+    if (int(data_.size()) - tail_ < need) {
         // the free room is split: bring the queued entries to the start
         std::memmove(data_.data(), data_.data() + head_, size_t(tail_ - head_));
         tail_ -= head_;
@@ -92,6 +143,7 @@ int RecordQueue::Append(const unsigned char* head, int head_length, const uint16
     unsigned char* out = data_.data() + tail_;
     if (index_count > 0) {
         WriteRunHeader(out, body_length, index, index_count);
+        ++runs_;
     } else {
         std::memcpy(out, head, size_t(head_length));
     }
@@ -162,6 +214,7 @@ bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int lengt
         if (tail_length > 0) std::memmove(buffer.data() + tail_to, data_.data() + tail_at, size_t(tail_length));
         head_ = index_at;
         tail_ = at + length;
+        runs_ = 1;
     }
     not_empty_.notify_all();
     return true;
@@ -169,28 +222,50 @@ bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int lengt
 
 bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!set_aside_.empty()) {
+        // What was set aside is older than everything queued: it goes first.
+        int size = 0;
+        for (const auto& e : set_aside_) size += int(e.size());
+        if (head_ < size) {
+            const int queued = tail_ - head_;
+            if (size + queued <= int(data_.size())) {
+                std::memmove(data_.data() + size, data_.data() + head_, size_t(queued));
+                head_ = size;
+                tail_ = size + queued;
+            }
+        }
+        if (head_ >= size) {
+            for (auto it = set_aside_.rbegin(); it != set_aside_.rend(); ++it) {
+                head_ -= int(it->size());
+                std::memcpy(data_.data() + head_, it->data(), it->size());
+            }
+        }
+        set_aside_.clear();
+    }
     if (head_ == tail_) return false;
     if (buffer.size() != data_.size()) buffer.resize(data_.size());
     std::swap(buffer, data_);
     *begin = head_;
     *end = tail_;
-    head_ = tail_ = 0;
+    head_ = tail_ = runs_ = 0;
     return true;
 }
 
 bool RecordQueue::Empty() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return head_ == tail_;
+    return head_ == tail_ && set_aside_.empty();
 }
 
 void RecordQueue::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
-    head_ = tail_ = 0;
+    head_ = tail_ = runs_ = 0;
+    set_aside_.clear();
 }
 
 bool RecordQueue::WaitNotEmpty(int ms) const {
     std::unique_lock<std::mutex> lock(mutex_);
-    return not_empty_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms), [this] { return head_ != tail_; });
+    return not_empty_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms),
+                               [this] { return head_ != tail_ || !set_aside_.empty(); });
 }
 
 uint64_t RecordQueue::Dropped() const {

@@ -14,9 +14,14 @@
 //                  cut the records without reading them; it lies before the
 //                  records, so a handler that writes into its record in place
 //                  never changes how the rest are cut.
-// Room is counted as a ring of `capacity` bytes would count it: the queued bytes
-// stay below `capacity`. When a new entry lacks room the oldest entries are
-// dropped until it fits: the newest entry is always kept.
+// Room is counted as a ring of `capacity` bytes would count it: each record its
+// bytes and the two of its length (a run's header takes room of the storage but
+// none of the count), and the count stays below `capacity`. When a new entry
+// lacks room the oldest records are dropped one at a time until it fits, a run
+// losing its first records and keeping the rest: the queue keeps what the ring
+// keeps, and the newest entry is always kept. The records a login cannot do
+// without (the session greeting, the link's own status records) are never lost
+// that way: one dropped is set aside (a few at most) and handed out first.
 #pragma once
 #include <bit>
 #include <condition_variable>
@@ -47,6 +52,13 @@ inline int FramedRecordLength(const unsigned char* buffer, int count) {
 class RecordQueue {
 public:
     static constexpr int kRunHeader = 6;
+    static constexpr int kMaxSetAside = 4;
+    // A record set aside instead of dropped: the session greeting (type 73,
+    // subtype 1) and the status records the link makes (type 255, codes below 16).
+    static bool MustKeep(const unsigned char* record, int length) {
+        return length >= 3 && record[0] != 0xFF &&
+               ((record[1] == 73 && record[2] == 1) || (record[1] == 0xFF && record[2] < 16));
+    }
 
     // A run entry as the taker reads it (offsets from the start of the taken buffer).
     struct Run {
@@ -79,7 +91,8 @@ public:
     static bool IndexCoversRun(const unsigned char* buffer, const Run& run);
 
     // `storage` is the size of the queue's buffer and of every buffer swapped with
-    // it (TakeAll, HandOver); at least `capacity`.
+    // it (TakeAll, HandOver); at least 2 x `capacity` + 16, room for the run
+    // headers the count leaves out.
     explicit RecordQueue(int capacity, int storage = 0);
 
     // Largest record a single entry takes: capacity - 3.
@@ -125,12 +138,21 @@ public:
 private:
     int Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
                const unsigned char* body, int body_length);
+    // Drops the fewest first records of the run at head_ that free `deficit`
+    // bytes of the count (all of them when that is not enough); returns how many.
+    int DropFromRun(const Run& run, int deficit);
+    // The queued bytes as the ring counts them.
+    int Counted() const { return tail_ - head_ - kRunHeader * runs_; }
+    // Keeps a single entry that is being dropped when its record must be kept.
+    void SetAside(const unsigned char* entry, int size);
     static void WriteRunHeader(unsigned char* out, int length, const uint16_t* lengths, int records);
 
     const int capacity_;
     std::vector<unsigned char> data_;
-    int head_ = 0;  // first queued byte
-    int tail_ = 0;  // one past the last queued byte
+    int head_ = 0;                                       // first queued byte
+    int tail_ = 0;                                       // one past the last queued byte
+    int runs_ = 0;                                       // run entries queued
+    std::vector<std::vector<unsigned char>> set_aside_;  // single entries, oldest first
     uint64_t dropped_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable not_empty_;

@@ -96,7 +96,7 @@ std::string MaskSecretLine(const char* line) {
 
 void RecordLine(int time, const char* text) {
     if (!RecordingAllowed()) return;
-    FILE* f = std::fopen(RecordLogFile().c_str(), "a+");
+    FILE* f = OpenAppendFile(RecordLogFile().c_str(), "traffic record");
     if (!f) return;
     const std::string line = MaskSecretLine(text);
     if (time == -1)
@@ -108,7 +108,7 @@ void RecordLine(int time, const char* text) {
 
 void RecordGo(const char* text) {
     if (!RecordingAllowed()) return;
-    FILE* f = std::fopen(RecordLogFile().c_str(), "a+");
+    FILE* f = OpenAppendFile(RecordLogFile().c_str(), "traffic record");
     if (!f) return;
     std::fprintf(f, "%x G%s\n", unsigned(timeGetTime()), text ? text : "");
     std::fclose(f);
@@ -117,7 +117,7 @@ void RecordGo(const char* text) {
 void DeleteRecordLog() { RemoveFile(RecordLogFile().c_str()); }
 
 bool TrafficRecorder::BeginFrame() {
-    if (!file_) file_ = std::fopen(RecordLogFile().c_str(), "a+");
+    if (!file_) file_ = OpenAppendFile(RecordLogFile().c_str(), "traffic record");
     return file_ != nullptr;
 }
 

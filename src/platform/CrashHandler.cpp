@@ -5,6 +5,8 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -124,7 +126,8 @@ void OnCrash(int sig, siginfo_t* info, void*) {
     path[0] = '\0';
     bool pathOk = nameLen > 0 && Append(path, sizeof path, len, g_folder) && Append(path, sizeof path, len, "/") &&
                   Append(path, sizeof path, len, name);
-    int fd = pathOk ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    // A fresh file only: never one or a link planted at the name.
+    int fd = pathOk ? open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
     int out = fd >= 0 ? fd : STDERR_FILENO;
 
     char head[256];
@@ -228,4 +231,10 @@ void InstallCrashHandler(const std::string& folder, const std::string& program) 
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&sa.sa_mask);
     for (int sig : kSignals) sigaction(sig, &sa, nullptr);
+}
+
+bool DisableCoreFiles() {
+    const struct rlimit none = {0, 0};
+    const bool limited = setrlimit(RLIMIT_CORE, &none) == 0;
+    return prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && limited;
 }

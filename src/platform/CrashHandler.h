@@ -12,6 +12,13 @@
 // the file name of the running executable.
 void InstallCrashHandler(const std::string& folder = std::string(), const std::string& program = std::string());
 
+// No core file from this process: the core size limit is set to 0 and the
+// process made non-dumpable (which also keeps other processes of the user from
+// reading its memory). A core file would hold the password and the key in the
+// clear; the handler's own dump (signal, address, backtrace) holds neither.
+// true when both took.
+bool DisableCoreFiles();
+
 // Writes the dump file name "%s.%d-%02d-%02d.%02d.%02d.%02d.dmp" (program file
 // name, year, month, day, hour, minute, second) into out, terminated. Safe to call
 // inside a signal handler. Returns the length, or 0 when it does not fit.

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -157,54 +159,161 @@ const char* FileReadStatusText(FileReadStatus status) {
     return "unreadable";
 }
 
-FILE* OpenRegularFile(const char* path, FileReadStatus* status) {
-    FileReadStatus dummy;
-    FileReadStatus& st = status ? *status : dummy;
+namespace {
+
+void ReportFailure(const char* path, FileReadStatus status, int64_t size = -1, uint64_t cap = 0) {
+    if (status == FileReadStatus::Ok || status == FileReadStatus::Missing) return;
+    if (status == FileReadStatus::TooLarge && size >= 0)
+        std::fprintf(stderr, "vdclient: %s: too large (%lld bytes, at most %llu)\n", path ? path : "",
+                     static_cast<long long>(size), static_cast<unsigned long long>(cap));
+    else
+        std::fprintf(stderr, "vdclient: %s: %s\n", path ? path : "", FileReadStatusText(status));
+}
+
+// A file that cannot be written is told once, not on every write.
+void ReportWriteFailure(const char* path, const char* what) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const int error = errno;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr, "vdclient: cannot write the %s %s: %s\n", what ? what : "file", path, std::strerror(error));
+}
+
+// Opens without blocking (a FIFO without a writer returns at once) and takes
+// only a regular file; the descriptor is left blocking again. -1 on failure.
+int OpenRegularFd(const char* path, FileReadStatus& st, struct stat& info) {
     st = FileReadStatus::Missing;
-    if (!path || !*path) return nullptr;
-    // Non-blocking, so that opening a FIFO without a writer returns at once.
-    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (!path || !*path) return -1;
+    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         st = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Unreadable;
-        return nullptr;
+        return -1;
     }
-    struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         st = FileReadStatus::NotRegular;
         close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    st = FileReadStatus::Ok;
+    return fd;
+}
+
+template <typename Buffer>
+FileReadStatus ReadWhole(const char* path, size_t cap, Buffer& out) {
+    out.clear();
+    FileReadStatus st;
+    struct stat info;
+    const int fd = OpenRegularFd(path, st, info);
+    if (fd >= 0 && (info.st_size < 0 || uint64_t(info.st_size) > cap)) st = FileReadStatus::TooLarge;
+    if (fd >= 0 && st == FileReadStatus::Ok) {
+        out.resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) st = FileReadStatus::Unreadable;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        // A file that shrank gives what is there; what it grew by is not read.
+        out.resize(st == FileReadStatus::Ok ? done : 0);
+    }
+    if (fd >= 0) close(fd);
+    ReportFailure(path, st, fd >= 0 ? int64_t(info.st_size) : -1, cap);
+    return st;
+}
+
+}  // namespace
+
+FILE* OpenRegularFile(const char* path, FileReadStatus* status) {
+    FileReadStatus dummy;
+    FileReadStatus& st = status ? *status : dummy;
+    struct stat info;
+    const int fd = OpenRegularFd(path, st, info);
+    FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && !f) {
+        st = FileReadStatus::Unreadable;
+        close(fd);
+    }
+    ReportFailure(path, st);
+    return f;
+}
+
+FileReadStatus ReadRegularFile(const char* path, size_t cap, std::string& out) { return ReadWhole(path, cap, out); }
+
+FileReadStatus ReadRegularFile(const char* path, size_t cap, std::vector<uint8_t>& out) {
+    return ReadWhole(path, cap, out);
+}
+
+FileReadStatus CheckRegularFile(const char* path, size_t cap) {
+    FileReadStatus st;
+    struct stat info;
+    const int fd = OpenRegularFd(path, st, info);
+    if (fd >= 0) {
+        if (info.st_size < 0 || uint64_t(info.st_size) > cap) st = FileReadStatus::TooLarge;
+        close(fd);
+    }
+    ReportFailure(path, st, fd >= 0 ? int64_t(info.st_size) : -1, cap);
+    return st;
+}
+
+bool WriteFileAtomically(const char* path, std::string_view content, int mode, const char* what) {
+    if (!path || !*path) return false;
+    const std::string target = NativePath(path);
+    // A fresh, unpredictable name made with O_EXCL: nobody can have placed a
+    // file or link there beforehand.
+    std::string tmp = target + ".XXXXXX";
+    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        ReportWriteFailure(target.c_str(), what);
+        return false;
+    }
+    (void)fchmod(fd, mode_t(mode) & 07777);
+    size_t done = 0;
+    bool ok = true;
+    while (done < content.size()) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += size_t(n);
+    }
+    if (ok) ok = fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        const int error = errno;
+        unlink(tmp.c_str());
+        errno = error;
+        ReportWriteFailure(target.c_str(), what);
+    }
+    return ok;
+}
+
+FILE* OpenAppendFile(const char* path, const char* what) {
+    if (!path || !*path) return nullptr;
+    const std::string target = NativePath(path);
+    const int fd =
+        open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        errno = EINVAL;
+        ReportWriteFailure(target.c_str(), what);
+        return nullptr;
+    }
+    if (fd < 0) {
+        ReportWriteFailure(target.c_str(), what);
         return nullptr;
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "rb");
-    if (!f) {
-        st = FileReadStatus::Unreadable;
-        close(fd);
-        return nullptr;
-    }
-    st = FileReadStatus::Ok;
+    FILE* f = fdopen(fd, "ab");
+    if (!f) close(fd);
     return f;
-}
-
-FileReadStatus ReadRegularFile(const char* path, size_t cap, std::string& out) {
-    out.clear();
-    FileReadStatus status;
-    FILE* f = OpenRegularFile(path, &status);
-    if (!f) return status;
-    struct stat info;
-    if (fstat(fileno(f), &info) != 0 || info.st_size < 0 || uint64_t(info.st_size) > cap) {
-        std::fclose(f);
-        return FileReadStatus::TooLarge;
-    }
-    out.resize(size_t(info.st_size));
-    const size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
-    // The file may have grown since: what lies past its size then is not read.
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        out.clear();
-        return FileReadStatus::Unreadable;
-    }
-    out.resize(got);
-    return FileReadStatus::Ok;
 }

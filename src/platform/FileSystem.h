@@ -2,8 +2,11 @@
 // renaming. Every path may be written with '\' or '/' ("bmp\\", "txt\\1_2_3.txt").
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The path with every '\' turned into '/'.
 std::string NativePath(const char* path);
@@ -40,3 +43,25 @@ const char* FileReadStatusText(FileReadStatus status);
 FILE* OpenRegularFile(const char* path, FileReadStatus* status = nullptr);
 // Reads a whole regular file of at most `cap` bytes into `out` (cleared on failure).
 FileReadStatus ReadRegularFile(const char* path, size_t cap, std::string& out);
+FileReadStatus ReadRegularFile(const char* path, size_t cap, std::vector<uint8_t>& out);
+// Checks without reading that `path` is a regular file of at most `cap` bytes
+// (for readers that hand the path on: pack mounts, modules).
+FileReadStatus CheckRegularFile(const char* path, size_t cap);
+// Every failure but a missing file is told on stderr with the file named
+// ("vdclient: map/080.dat: not a regular file"), so that a broken installation
+// shows what is wrong. A missing file is the caller's to report: many are optional.
+
+// Writes a whole file safely: a temporary file beside it, created exclusively
+// (nothing planted there beforehand is used), filled, synced and renamed over
+// `path`. A symbolic link at `path` is replaced, never written through. `mode`
+// is the new file's permission bits. A failure is told once per path on stderr,
+// with `what` ("settings file", "screenshot") naming the kind.
+bool WriteFileAtomically(const char* path, std::string_view content, int mode = 0644, const char* what = "file");
+// Opens a log for appending (binary): created when missing, never through a
+// symbolic link, and only a regular file. Null on failure, told once per path.
+FILE* OpenAppendFile(const char* path, const char* what = "log");
+
+// Size caps of the kinds of data files.
+constexpr size_t kMaxTableFileBytes = size_t(16) << 20;    // texts, tables, lists, grids
+constexpr uint64_t kMaxPackFileBytes = uint64_t(1) << 30;  // a data pack
+constexpr size_t kMaxModuleFileBytes = size_t(64) << 20;   // a loadable module

@@ -1,5 +1,7 @@
 #include "platform/Module.h"
 
+#include "platform/FileSystem.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -8,6 +10,8 @@ Module::~Module() { Unload(); }
 bool Module::Load(const std::string& full_path) {
     Unload();
     if (full_path.empty() || full_path[0] != '/') return false;
+    // dlopen waits on a FIFO for ever: only a regular file of a module's size is loaded.
+    if (CheckRegularFile(full_path.c_str(), kMaxModuleFileBytes) != FileReadStatus::Ok) return false;
     handle_ = dlopen(full_path.c_str(), RTLD_NOW | RTLD_LOCAL);
     return handle_ != nullptr;
 }

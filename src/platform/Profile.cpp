@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +17,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
-
-constexpr size_t kMaxIniFile = size_t(16) << 20;
 
 std::mutex g_profileMutex;
 
@@ -75,41 +78,11 @@ void Classify(Line& line, size_t skip = 0) {
     line.value = std::string(Trim(t.substr(eq + 1)));
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-// Reads a whole ini file (bounded).
-ReadResult ReadFile(const std::string& path, std::string& out) {
-    out.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxIniFile) {
-        close(fd);
-        return ReadResult::Failed;
-    }
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        if (out.size() + size_t(n) > kMaxIniFile) {
-            close(fd);
-            return ReadResult::Failed;
-        }
-        out.append(buf, size_t(n));
-    }
-    close(fd);
-    return ReadResult::Ok;
-}
-
 // Splits the text into classified lines. A UTF-8 byte order mark is kept in the
 // first line's text but is not part of its name.
 std::vector<Line> Parse(const std::string& content) {
     std::vector<Line> lines;
+    lines.reserve(size_t(std::count(content.begin(), content.end(), '\n')) + 1);
     size_t start = 0;
     while (start < content.size()) {
         size_t nl = content.find('\n', start);
@@ -135,13 +108,6 @@ std::vector<Line> Parse(const std::string& content) {
     return lines;
 }
 
-// Index of the first section line of that name, or -1.
-long FindSection(const std::vector<Line>& lines, std::string_view app) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::Section && SameName(lines[i].name, app)) return long(i);
-    return -1;
-}
-
 // One past the last line of the section that starts at `header`.
 size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
     size_t i = header + 1;
@@ -162,13 +128,70 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
+// A settings file held in memory: read once, written back whole when it changes.
+struct Profile {
+    FileReadStatus status = FileReadStatus::Missing;
+    std::vector<Line> lines;
+    mode_t mode = 0644;
+    bool dirty = false;
+    // The first line of each section by its name in lower case, so that a
+    // lookup in a large file does not walk it; made again after lines move.
+    std::unordered_map<std::string, size_t> sections;
+    bool indexed = false;
+};
+
+std::string LowerName(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+// Index of the first section line of that name, or -1.
+long FindSection(Profile& p, std::string_view app) {
+    if (!p.indexed) {
+        p.sections.clear();
+        p.sections.reserve(p.lines.size() / 2 + 1);
+        for (size_t i = 0; i < p.lines.size(); ++i)
+            if (p.lines[i].kind == Kind::Section) p.sections.emplace(LowerName(p.lines[i].name), i);
+        p.indexed = true;
+    }
+    auto it = p.sections.find(LowerName(app));
+    return it == p.sections.end() ? -1 : long(it->second);
+}
+
+std::unordered_map<std::string, Profile>& Profiles() {
+    static auto* profiles = new std::unordered_map<std::string, Profile>();
+    return *profiles;
+}
+
+// Reads the file into its entry. The caller holds g_profileMutex.
+Profile& LoadLocked(const std::string& path) {
+    Profile& p = Profiles()[path];
+    std::string content;
+    p.status = ReadRegularFile(path.c_str(), kMaxProfileBytes, content);
+    p.lines = Parse(content);
+    p.indexed = false;
+    p.dirty = false;
+    p.mode = 0644;
+    struct stat st;
+    if (p.status == FileReadStatus::Ok && stat(path.c_str(), &st) == 0) p.mode = st.st_mode & 07777;
+    return p;
+}
+
+// The file's entry, read on first use. The caller holds g_profileMutex.
+Profile& Held(const char* file) {
+    const std::string path = NativePath(file);
+    auto it = Profiles().find(path);
+    return it != Profiles().end() ? it->second : LoadLocked(path);
+}
+
 // Looks up a value. true when the key exists (its value, unquoted, in `value`).
 bool Lookup(const char* app, const char* key, const char* file, std::string& value) {
-    if (!app || !key || !file) return false;
-    std::string content;
-    if (ReadFile(NativePath(file), content) != ReadResult::Ok) return false;
-    std::vector<Line> lines = Parse(content);
-    long s = FindSection(lines, Trim(app));
+    if (!app || !key || !file || !*file) return false;
+    Profile& held = Held(file);
+    const std::vector<Line>& lines = held.lines;
+    long s = FindSection(held, Trim(app));
     if (s < 0) return false;
     long k = FindKey(lines, size_t(s), Trim(key));
     if (k < 0) return false;
@@ -205,48 +228,52 @@ uint32_t CopyList(const std::vector<std::string_view>& names, char* out, uint32_
     return size - 2;
 }
 
-// A settings file that cannot be written (a read-only data folder) is reported
-// once, not on every write.
-void ReportWriteFailure(const std::string& path) {
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    const int error = errno;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!reported.insert(path).second) return;
-    std::fprintf(stderr, "vdclient: cannot write the settings file %s: %s\n", path.c_str(), std::strerror(error));
-}
-
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-bool WriteAtomically(const std::string& path, const std::string& content, bool existed, mode_t mode) {
-    // A fresh, unpredictable name made with O_EXCL: nobody can have placed a
-    // file or link there beforehand.
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        ReportWriteFailure(path);
-        return false;
-    }
-    (void)fchmod(fd, existed ? (mode & 07777) : 0644);
-    size_t done = 0;
-    bool ok = true;
-    while (done < content.size()) {
-        ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
+// Whole files of the dirty entries, made under the lock and written outside it.
+struct PendingWrite {
+    std::string path, content;
+    mode_t mode;
+};
+
+std::vector<PendingWrite> TakeDirty() {
+    std::vector<PendingWrite> writes;
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    for (auto& [path, p] : Profiles()) {
+        if (!p.dirty) continue;
+        p.dirty = false;
+        std::string eol = "\n";
+        for (const Line& l : p.lines)
+            if (!l.eol.empty()) {
+                eol = l.eol;
+                break;
+            }
+        PendingWrite w{path, std::string(), p.mode};
+        for (size_t i = 0; i < p.lines.size(); ++i) {
+            w.content += p.lines[i].text;
+            const bool last = i + 1 == p.lines.size();
+            w.content += p.lines[i].eol.empty() && !last ? eol : p.lines[i].eol;
         }
-        done += size_t(n);
+        p.status = FileReadStatus::Ok;
+        writes.push_back(std::move(w));
     }
-    if (ok) ok = fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(tmp.c_str());
-        ReportWriteFailure(path);
-    }
-    return ok;
+    return writes;
+}
+
+// The write-behind thread of the running client: a setting changed in a frame
+// reaches the disk without the frame waiting for it.
+bool g_writeBehind = false;
+
+struct WriterThread {
+    std::mutex mutex;  // held while files are written: one writer at a time, in order
+    std::condition_variable_any wake;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+};
+
+WriterThread& Writer() {
+    static auto* writer = new WriterThread();
+    return *writer;
 }
 
 }  // namespace
@@ -258,14 +285,14 @@ uint32_t GetPrivateProfileStringA(const char* app, const char* key, const char* 
 
     if (!app || !key) {
         std::vector<std::string_view> names;
-        std::string content;
-        std::vector<Line> lines;
-        if (file && ReadFile(NativePath(file), content) == ReadResult::Ok) lines = Parse(content);
+        static Profile none;
+        Profile& held = file && *file ? Held(file) : none;
+        const std::vector<Line>& lines = held.lines;
         if (!app) {
             for (const Line& l : lines)
                 if (l.kind == Kind::Section) names.push_back(l.name);
         } else {
-            long s = FindSection(lines, Trim(app));
+            long s = FindSection(held, Trim(app));
             if (s >= 0) {
                 size_t end = SectionEnd(lines, size_t(s));
                 for (size_t i = size_t(s) + 1; i < end; ++i)
@@ -311,24 +338,11 @@ int WritePrivateProfileStringA(const char* app, const char* key, const char* val
     size_t cut = val.find_first_of("\r\n");
     if (cut != std::string_view::npos) val = val.substr(0, cut);
 
-    std::lock_guard<std::mutex> lock(g_profileMutex);
-    const std::string path = NativePath(file);
-    std::string content;
-    ReadResult rr = ReadFile(path, content);
-    if (rr == ReadResult::Failed) return 0;  // never overwrite a file we could not read
-    const bool existed = rr == ReadResult::Ok;
-    mode_t mode = 0644;
-    std::string target = path;  // a symbolic link keeps pointing at the updated file
-    if (existed) {
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0) mode = st.st_mode;
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-
-    std::vector<Line> lines = Parse(content);
+    std::unique_lock<std::mutex> lock(g_profileMutex);
+    Profile& held = Held(file);
+    // A file that could not be read (too large, not a regular file) is never overwritten.
+    if (held.status != FileReadStatus::Ok && held.status != FileReadStatus::Missing) return 0;
+    std::vector<Line>& lines = held.lines;
     std::string eol = "\n";
     for (const Line& l : lines)
         if (!l.eol.empty()) {
@@ -336,15 +350,17 @@ int WritePrivateProfileStringA(const char* app, const char* key, const char* val
             break;
         }
 
-    long s = FindSection(lines, appName);
+    long s = FindSection(held, appName);
     if (!key) {  // delete the section
         if (s < 0) return 1;
         lines.erase(lines.begin() + s, lines.begin() + long(SectionEnd(lines, size_t(s))));
+        held.indexed = false;
     } else if (!value) {  // delete the key
         if (s < 0) return 1;
         long k = FindKey(lines, size_t(s), keyName);
         if (k < 0) return 1;
         lines.erase(lines.begin() + k);
+        held.indexed = false;
     } else {
         Line fresh;
         fresh.eol = eol;
@@ -358,29 +374,92 @@ int WritePrivateProfileStringA(const char* app, const char* key, const char* val
             if (text == old.text) return 1;  // unchanged
             fresh.text = std::move(text);
             fresh.eol = old.eol;
+            Classify(fresh);
             lines[size_t(k)] = std::move(fresh);
         } else if (s >= 0) {
             size_t end = SectionEnd(lines, size_t(s));
             size_t at = end;
             while (at > size_t(s) + 1 && Trim(lines[at - 1].text).empty()) --at;  // before trailing blank lines
             fresh.text = std::string(keyName) + "=" + std::string(val);
+            Classify(fresh);
             lines.insert(lines.begin() + long(at), std::move(fresh));
+            held.indexed = false;
         } else {
             Line header;
             header.text = "[" + std::string(appName) + "]";
             header.eol = eol;
             fresh.text = std::string(keyName) + "=" + std::string(val);
+            Classify(header);
+            Classify(fresh);
+            held.sections.emplace(LowerName(appName), lines.size());
             lines.push_back(std::move(header));
             lines.push_back(std::move(fresh));
         }
     }
 
-    std::string out;
-    out.reserve(content.size() + 64);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        out += lines[i].text;
-        const bool last = i + 1 == lines.size();
-        out += lines[i].eol.empty() && !last ? eol : lines[i].eol;
+    held.dirty = true;
+    if (g_writeBehind) {
+        Writer().wake.notify_one();
+        return 1;
     }
-    return WriteAtomically(target, out, existed, mode) ? 1 : 0;
+    lock.unlock();
+    return FlushProfiles() ? 1 : 0;
+}
+
+bool FlushProfiles() {
+    WriterThread& w = Writer();
+    std::lock_guard<std::mutex> writing(w.mutex);
+    bool ok = true;
+    for (const PendingWrite& p : TakeDirty())
+        ok = WriteFileAtomically(p.path.c_str(), p.content, int(p.mode), "settings file") && ok;
+    return ok;
+}
+
+FileReadStatus LoadProfile(const char* file) {
+    if (!file || !*file) return FileReadStatus::Missing;
+    FlushProfiles();
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    return LoadLocked(NativePath(file)).status;
+}
+
+void ForgetProfiles() {
+    FlushProfiles();
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    Profiles().clear();
+}
+
+void StartProfileWriter() {
+    WriterThread& w = Writer();
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    if (w.thread.joinable()) return;
+    w.stop = false;
+    g_writeBehind = true;
+    w.thread = std::thread([&w] {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(g_profileMutex);
+                w.wake.wait(lock, [&w] {
+                    if (w.stop) return true;
+                    for (const auto& [path, p] : Profiles())
+                        if (p.dirty) return true;
+                    return false;
+                });
+                if (w.stop) return;
+            }
+            FlushProfiles();
+        }
+    });
+}
+
+void StopProfileWriter() {
+    WriterThread& w = Writer();
+    {
+        std::lock_guard<std::mutex> lock(g_profileMutex);
+        if (!w.thread.joinable()) return;
+        w.stop = true;
+        g_writeBehind = false;
+    }
+    w.wake.notify_one();
+    w.thread.join();
+    FlushProfiles();
 }

@@ -6,6 +6,7 @@
 
 #include "core/Charset.h"
 #include "core/MissingData.h"
+#include "net/NetLink.h"
 #include "records/PlayerStateMsg.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
@@ -180,6 +181,7 @@ void DispatchServerMsg(uint8_t* record, size_t size) {
         char asker[32];
         std::snprintf(asker, sizeof asker, "server record L%u", unsigned(rec.U8(4)));
         MissingDataAsker scope(asker);
+        if (g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();  // the server answers
         if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
         return;
     }

@@ -323,6 +323,10 @@ void TakeGreeting(RecordView rec) {
             break;
         case LoginSender::None: break;
     }
+    // A login line sent wiped the game's copy of the key: the session's goes too.
+    if (g_game &&
+        std::all_of(std::begin(g_game->login_key), std::end(g_game->login_key), [](uint8_t b) { return b == 0; }))
+        OPENSSL_cleanse(s.login_key, sizeof s.login_key);
     // The first greeting of the run makes the emote icons; later ones leave them.
     if (!g_emoteIcons && g_recordHooks.make_emote_icons) g_recordHooks.make_emote_icons();
 }
@@ -356,6 +360,7 @@ const char* StatusText(uint8_t code) {
         case NetStatusSocketFailed:
         case NetStatusConnectFailed:
         case NetStatusTimeoutFailed: return TableLine(kConnectFailedText);
+        case NetStatusNoAnswer: return "服务器没有响应，请重新选择服务器";
         case NetStatusNoSocket: return TableLine(kNoSocketText);
         case NetStatusSendFailed: return TableLine(kSendFailedText);
         case NetStatusReceiveError: return TableLine(kReceiveFailedText);
@@ -390,6 +395,22 @@ void HandleStatusMsg(RecordView rec) {
             if (g_menuLogin) g_menuLogin->ResetLoginButton();
             if (g_menuSelPerson) g_menuSelPerson->EndEnterGame();
             LeaveCursorMode();
+            break;
+        case NetStatusNoAnswer:  // back to the server list, where another can be chosen
+            ShowNotice(StatusText(code));
+            StopLink();
+            if (g_menuLogin) {
+                g_menuLogin->ResetLoginButton();
+                g_menuLogin->Show(false);
+            }
+            if (g_menuSelPerson) {
+                g_menuSelPerson->EndEnterGame();
+                g_menuSelPerson->Show(false);
+            }
+            if (g_menuNewLogin) g_menuNewLogin->Show(false);
+            LeaveCursorMode();
+            EnsureServerList();
+            if (g_menuServer) g_menuServer->Show(true);
             break;
         case NetStatusNoSocket:
             ShowNotice(StatusText(code));
@@ -454,6 +475,8 @@ void HandleServerMsg(RecordView rec) {
     uint8_t n = rec.N();
     if (n == 0) return;
     uint8_t type = rec.U8(1);
+    // A record of the server's answers the login step that waited for one.
+    if (type != kStatusRecordType && g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();
     if (n < kMinimumLengths[type]) return;
     if (RecordHandler h = g_shortRoutes[type]) h(rec);
 }

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "core/GameFormula.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
 uint8_t g_newModels = 0;
@@ -13,12 +12,7 @@ uint8_t g_newModels = 0;
 namespace {
 
 bool ReadFile(const char* relative, std::string& out) {
-    std::ifstream in(ProgramFile(relative), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    return ReadRegularFile(ProgramFile(relative).c_str(), kMaxTableFileBytes, out) == FileReadStatus::Ok;
 }
 
 // Calls `line` for each line of the text; stops when it returns false.

@@ -11,6 +11,7 @@
 #include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
+#include "platform/FileSystem.h"
 #include "scene/MapFileReader.h"
 #include "scene/MapRenderThread.h"
 #include "scene/MapTextScan.h"
@@ -387,9 +388,7 @@ void GameMap::ReadSounds(const std::string& text) {
         GetSoundPath(number, name, sizeof name);
         if (!name[0]) return true;
         const std::string file = OnDisk(name);
-        FILE* probe = std::fopen(file.c_str(), "rb");
-        if (!probe) return true;
-        std::fclose(probe);
+        if (CheckRegularFile(file.c_str(), kMaxTableFileBytes) != FileReadStatus::Ok) return true;
         MapSound& rec = sounds[sound_count++];
         rec.x = x;
         rec.y = y;
@@ -482,11 +481,8 @@ void GameMap::LoadMinimapGrid(const char* fileName) {
     route_grid_loaded = 0;
     if (!fileName) return;
     // Read only: a read-only install must still find its route grids.
-    FILE* f = std::fopen(OnDisk(fileName).c_str(), "rb");
-    if (!f) return;
-    std::vector<uint8_t> bytes(kMaxRouteFile);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
+    std::vector<uint8_t> bytes;
+    if (ReadRegularFile(OnDisk(fileName).c_str(), kMaxRouteFile, bytes) != FileReadStatus::Ok) return;
     route_grid_loaded = 1;
 
     MapFileReader r(bytes);

@@ -9,6 +9,7 @@
 #include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
@@ -230,7 +231,7 @@ void GroundTiles::LoadSheet(Kind kind, int a, int b) {
     if (jpg && kind != Kind::Variant) {
         ++g_jpgSheets;
         if (walk_message) {
-            if (FILE* log = std::fopen(OnDisk("tile.txt").c_str(), "a+")) {
+            if (FILE* log = OpenAppendFile(OnDisk("tile.txt").c_str(), "log")) {
                 std::fprintf(log, "%d %u%s%s\n", g_jpgSheets, timeGetTime(), "打开", stem);
                 std::fclose(log);
             }

@@ -10,6 +10,7 @@
 #include "core/Utf8.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "ui/TcbImage.h"
 
@@ -84,7 +85,7 @@ void LogLoad(int count, uint32_t now, const char* file) {
     // Only ever the program folder's own log; the member name is made here from
     // a number, never taken from outside.
     const std::string path = ProgramFile("tile.txt");
-    if (FILE* f = std::fopen(path.c_str(), "a+")) {
+    if (FILE* f = OpenAppendFile(path.c_str(), "log")) {
         std::fprintf(f, "%d %u%s%s\n", count, now, GbkToDisplay("打开"), file ? file : "");
         std::fclose(f);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/WFile.h"
+#include "platform/FileSystem.h"
 #include "scene/MapFileReader.h"
 #include "scene/MapTextScan.h"
 #include "ui/TcaAnimation.h"
@@ -22,19 +23,14 @@ std::string OnDisk(const char* name) {
     return WFile::BaseDir() + "/" + name;
 }
 
-// Up to `limit` bytes of a plain file; false when it does not open.
+// A plain file of at most `limit` bytes; false when it is not there or not fit to read.
 bool ReadPlainFile(const char* name, size_t limit, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(OnDisk(name).c_str(), "rb");
-    if (!f) return false;
-    out.resize(limit);
-    out.resize(std::fread(out.data(), 1, limit, f));
-    std::fclose(f);
-    return true;
+    return ReadRegularFile(OnDisk(name).c_str(), limit, out) == FileReadStatus::Ok;
 }
 
-void PutU32(FILE* f, uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
+void PutU32(std::string& out, uint32_t v) {
+    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    out.append(b, 4);
 }
 
 }  // namespace
@@ -156,8 +152,7 @@ void SceneryCache::AdvanceFrameClock() {
 }
 
 bool SceneryCache::WriteCheckFile() {
-    FILE* f = std::fopen(OnDisk(kIndexFile).c_str(), "wb");
-    if (!f) return false;
+    std::string f;
     TcaAnimation a;
     char name[32];
     for (int g = 1; g <= kGroups; ++g)
@@ -170,5 +165,5 @@ bool SceneryCache::WriteCheckFile() {
             PutU32(f, ok ? uint32_t(int32_t(a.w)) : 0);
             PutU32(f, ok ? uint32_t(int32_t(a.h)) : 0);
         }
-    return std::fclose(f) == 0;
+    return WriteFileAtomically(OnDisk(kIndexFile).c_str(), f, 0644, "check file");
 }

@@ -9,6 +9,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "platform/FileSystem.h"
 #include "ui/ChatLineDraw.h"
 #include "ui/ColorCode.h"
 #include "ui/DrawScope.h"
@@ -341,7 +342,7 @@ int ChatBox::GetTagWidth(int line) const {
 
 bool ChatBox::SaveToFile(const char* path) const {
     if (!path) return false;
-    std::FILE* f = std::fopen(path, "a+");
+    std::FILE* f = OpenAppendFile(path, "chat log");
     if (!f) return false;
     for (int k = 0; k < LineCount(); ++k) {
         const int i = (ring.oldest + k) % ring.line_count;

@@ -275,3 +275,42 @@ TEST(PictureFile, CutAndCorruptedPngAreRefusedAtOnce) {
 }
 
 }  // namespace
+
+// A picture's size is checked from its header before decoding (a stated
+// 4100 x 4100 passes the side limit but not the pixel cap), and the pictures
+// held at once stay within the budget: a picture past it is refused with its
+// size named, and taken once another is released.
+TEST(PictureFile, SizeAndHeldPicturesAreCapped) {
+    Bytes big = MakeTga(kPicture, nullptr, false, false);
+    Put16(big, 12, 4100);
+    Put16(big, 14, 4100);
+    const size_t base = PictureShare::Held();
+    WBitmap b;
+    EXPECT_FALSE(b.Load(big.data(), big.size()));
+    EXPECT_EQ(PictureShare::Held(), base);
+
+    const Bytes bmp = MakeBmp(kPicture);
+    const Bytes tga = MakeTga(kPicture, nullptr, false, false);
+    const size_t bmpBytes = 6 * sizeof(uint16_t), tgaBytes = 6 * (sizeof(uint16_t) + 1);
+    const size_t saved = PictureShare::SetBudget(base + bmpBytes + tgaBytes);
+    {
+        WBitmap first;
+        WAlphaBitmap second;
+        ASSERT_TRUE(first.Load(bmp.data(), bmp.size()));
+        ASSERT_TRUE(second.LoadTGA(tga.data(), tga.size()));
+        EXPECT_EQ(PictureShare::Held(), base + bmpBytes + tgaBytes);
+        WBitmap third;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(third.Load(bmp.data(), bmp.size()));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("picture of 3 x 2 refused"), std::string::npos) << err;
+        EXPECT_FALSE(third.IsValid());
+        first.Release();
+        EXPECT_TRUE(third.Load(bmp.data(), bmp.size()));
+        ASSERT_TRUE(first.Load(tga.data(), tga.size()) == false);  // the budget is full again
+        WBitmap copy = third;                                      // a copy holds no share of the budget
+        EXPECT_EQ(PictureShare::Held(), base + bmpBytes + tgaBytes);
+    }
+    EXPECT_EQ(PictureShare::Held(), base);
+    PictureShare::SetBudget(saved);
+}

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +18,17 @@
 #include "app/ClientObjects.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/MenuLogin.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "ui/EditBox.h"
 #include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
 
 namespace {
 
@@ -215,13 +223,15 @@ TEST_F(LoginOnTheWireTest, OverLongTokenPartSendsNothing) {
 
 // Launch mode 0: the login screen's account and password (its boxes come with
 // the login screen) go out as LOGIN with the field under this greeting's key.
+// The key serves that one line and is wiped once it is sent.
 TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     SetLaunch(0, "");
+    EnsureLoginScreen();
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
     Greet(1);
-    // The greeting makes the login screen send what its boxes hold (empty here).
-    ASSERT_EQ(Lines(1)[0].rfind("LOGIN  ", 0), 0u);
-    ASSERT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
-    const std::string line = Lines(2)[1];
+    // The greeting makes the login screen send what its boxes hold.
+    const std::string line = Lines(1)[0];
     ASSERT_EQ(line.rfind("LOGIN wanderer ", 0), 0u) << line;
     const std::string field = line.substr(15, 32);
     EXPECT_EQ(line.size(), 15u + 32 + 2);
@@ -229,21 +239,34 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     std::memcpy(block.data(), "pa55word", 8);
     EXPECT_EQ(TestServer::AesDecipher(CipherKey(key_.data()), Unhex(field)), block);
     EXPECT_STREQ(g_game->account_name, "wanderer");
+    const auto keyGone = [] {
+        return std::all_of(std::begin(g_game->login_key), std::end(g_game->login_key),
+                           [](uint8_t b) { return b == 0; }) &&
+               std::all_of(std::begin(g_loginSession.login_key), std::end(g_loginSession.login_key),
+                           [](uint8_t b) { return b == 0; });
+    };
+    EXPECT_TRUE(keyGone());
+    // Without a key no password field is made: nothing goes out.
+    EXPECT_EQ(SendSlotLoginLine(5), 0);
+    EXPECT_FALSE(server_.WaitLines(2, 300));
 
-    // The selection line of a later connection enciphers the kept password again,
-    // with no version line before it.
+    // The selection line of a later connection (whose greeting brings the key
+    // again) enciphers the kept password again, with no version line before it.
+    std::memcpy(g_game->login_key, key_.data(), key_.size());
     ASSERT_EQ(SendSlotLoginLine(5), 1);
-    const std::string slot = Lines(3)[2];
+    const std::string slot = Lines(2)[1];
     EXPECT_EQ(slot, "LOGIN wanderer " + field + " 6\r\n");
+    EXPECT_TRUE(keyGone());
     // The creation line comes after its version line.
+    std::memcpy(g_game->login_key, key_.data(), key_.size());
     ASSERT_EQ(SendCreateLoginLines("Hero", 2, 0, 0, -1), 1);
-    const auto all = Lines(5);
-    EXPECT_EQ(all[3], "version 0\r\n");
-    EXPECT_EQ(all[4], "LOGIN wanderer " + field + " Hero 2 1001 1001 -1\r\n");
+    const auto all = Lines(4);
+    EXPECT_EQ(all[2], "version 0\r\n");
+    EXPECT_EQ(all[3], "LOGIN wanderer " + field + " Hero 2 1001 1001 -1\r\n");
     // An empty or over-long name sends nothing.
     EXPECT_EQ(SendCreateLoginLines("", 1, 0, 0, 1), 0);
     EXPECT_EQ(SendCreateLoginLines("abcdefghijklm", 1, 0, 0, 1), 0);
-    EXPECT_FALSE(server_.WaitLines(6, 300));
+    EXPECT_FALSE(server_.WaitLines(5, 300));
 
     // Once the front-end screens go, the password is wiped.
     WipeLoginPassword();
@@ -261,3 +284,91 @@ TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPassword) {
 }
 
 }  // namespace
+
+// A server that takes the connection and then says nothing (or only part of its
+// greeting), or that does not answer the login line: after the time limit by
+// the client's clock the player is told and is back at the server list.
+class LoginTimeLimitTest : public LoginOnTheWireTest {
+protected:
+    void SetUp() override {
+        LoginOnTheWireTest::SetUp();
+        InstallFakeClock(1000);
+        SetLaunch(0, "");
+        EnsureLoginScreen();
+        EnsureServerScreen();
+        g_menuServer->Show(false);
+        g_menuLogin->Show(true);
+    }
+    void TearDown() override {
+        RemoveFakeClock();
+        LoginOnTheWireTest::TearDown();
+    }
+    // Takes what the link has for a while of real time; true when the no-answer
+    // status came.
+    bool Pump() {
+        std::vector<uint8_t> buf(NetLink::kMaxRecord);
+        bool noAnswer = false;
+        for (int tries = 0; tries < 5; ++tries) {
+            g_net->WaitIncoming(40);
+            for (int n; (n = g_net->Receive(buf.data())) > 0;) {
+                noAnswer |= n >= 3 && buf[1] == kStatusRecordType && buf[2] == NetStatusNoAnswer;
+                HandleServerMsg(buf.data(), buf.size());
+            }
+        }
+        return noAnswer;
+    }
+    void ExpectBackAtTheServerList() {
+        EXPECT_TRUE(g_menuServer && g_menuServer->IsShown());
+        EXPECT_FALSE(g_menuLogin->IsShown());
+        EXPECT_NE(std::string(g_game->notice_banner->text).find("服务器没有响应"), std::string::npos);
+    }
+};
+
+TEST_F(LoginTimeLimitTest, AServerThatSaysNothingTimesOut) {
+    struct Case {
+        const char* what;
+        std::function<void(TestServer&)> serve;
+    } cases[] = {
+        {"silent after the connection", [](TestServer&) {}},
+        {"a trickled greeting",
+         [](TestServer& s) {
+             s.SendRaw(Bytes{0x27, 73, 1, 0xAA});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_menuServer->Show(false);
+        g_menuLogin->Show(true);
+        g_net->Connect(server_.Address().c_str());
+        ASSERT_TRUE(server_.Accept(kWait));
+        c.serve(server_);
+        g_fakeNow += NetLink::kAnswerTimeLimitMs - 1;
+        EXPECT_FALSE(Pump());
+        EXPECT_TRUE(g_menuLogin->IsShown());
+        g_fakeNow += 1;
+        EXPECT_TRUE(Pump());
+        ExpectBackAtTheServerList();
+        server_.CloseClient();
+    }
+}
+
+TEST_F(LoginTimeLimitTest, AnUnansweredLoginLineTimesOut) {
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
+    Greet(1);  // the greeting comes at once; the login line goes out
+    ASSERT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);
+    g_fakeNow += NetLink::kAnswerTimeLimitMs - 1;
+    EXPECT_FALSE(Pump());
+    g_fakeNow += 1;
+    EXPECT_TRUE(Pump());
+    ExpectBackAtTheServerList();
+}
+
+// A server that answers in time ends the wait: no notice however long play lasts.
+TEST_F(LoginTimeLimitTest, AnAnswerEndsTheWait) {
+    Greet(1);
+    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(200, Bytes{1, 2, 3})));  // any record of the server
+    EXPECT_FALSE(Pump());
+    g_fakeNow += 10 * NetLink::kAnswerTimeLimitMs;
+    EXPECT_FALSE(Pump());
+}

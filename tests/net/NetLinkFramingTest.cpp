@@ -2,6 +2,7 @@
 // the send padding and the key exchange fed byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -308,6 +309,24 @@ TEST_F(NetLinkFeed, FullIncomingQueueDropsTheOldestRecords) {
     EXPECT_EQ(recs[0][5], 3);
     EXPECT_EQ(recs[1][5], 4);
     EXPECT_EQ(link.DroppedRecords(), 3u);
+}
+
+// A flood that starts right after the session greeting, far past the queue:
+// the oldest records go, but the greeting is taken first, so the login goes on.
+TEST_F(NetLinkFeed, AFloodRightAfterTheGreetingKeepsTheGreeting) {
+    Plain();
+    const ByteVec greeting = TestServer::ShortRecord(73, ByteVec{1, 0xAA, 0xBB, 9, 9, 9, 9});
+    ByteVec flood = greeting;
+    for (int i = 0; i < 8000; ++i) {
+        const ByteVec r = TestServer::ShortRecord(uint8_t(20 + i % 30), ByteVec(size_t(5 + i % 20), uint8_t(i)));
+        flood.insert(flood.end(), r.begin(), r.end());
+    }
+    for (size_t at = 0; at < flood.size(); at += 4096)
+        Feed(ByteVec(flood.begin() + long(at), flood.begin() + long(std::min(flood.size(), at + 4096))));
+    const auto recs = DrainRecords(link);
+    ASSERT_FALSE(recs.empty());
+    EXPECT_EQ(recs.front(), greeting);
+    EXPECT_GT(link.DroppedRecords(), 1000u);
 }
 
 TEST_F(NetLinkFeed, ReceiveOnAnEmptyQueueReturnsZero) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/RecordQueue.h"
+#include "net/RecordRing.h"
 
 namespace {
 
@@ -94,20 +95,61 @@ TEST(RecordQueue, RefusesWhatCanNeverFit) {
     EXPECT_EQ(TakeRecords(q).size(), 1u);
 }
 
-TEST(RecordQueue, OverflowDropsTheOldestEntriesCountingTheirRecords) {
+TEST(RecordQueue, OverflowDropsTheOldestRecordsOneAtATime) {
     RecordQueue q(72);
-    Bytes a = Short(1, 10), b = Short(2, 10);  // 13 bytes each
+    Bytes a = Short(1, 10), b = Short(2, 10);  // 13 bytes each, 15 counted
     Bytes run = a;
     run.insert(run.end(), b.begin(), b.end());
     const uint16_t lengths[] = {13, 13};
-    ASSERT_EQ(q.PushRun(run.data(), int(run.size()), lengths, 2), 0);  // 36 bytes queued
-    ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);                     // 51
-    // 51 + 15 = 66 < 72 still fits; the next one needs the room of the run.
-    ASSERT_EQ(q.Push(b.data(), int(b.size())), 0);
-    EXPECT_EQ(q.Push(a.data(), int(a.size())), 2);
-    EXPECT_EQ(q.Dropped(), 2u);
-    auto recs = TakeRecords(q);
-    EXPECT_EQ(recs, (std::vector<Bytes>{a, b, a}));
+    ASSERT_EQ(q.PushRun(run.data(), int(run.size()), lengths, 2), 0);  // 30 bytes counted
+    ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);                     // 45
+    ASSERT_EQ(q.Push(b.data(), int(b.size())), 0);                     // 60
+    // 60 + 15 passes 71: the run's first record goes, its second stays.
+    EXPECT_EQ(q.Push(a.data(), int(a.size())), 1);
+    EXPECT_EQ(q.Dropped(), 1u);
+    EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{b, a, b, a}));
+}
+
+// Under a flood of runs the queue keeps exactly the records the ring of the same
+// size keeps (the newest ones), and the session greeting is never lost.
+TEST(RecordQueue, OverflowKeepsWhatTheRingKeepsAndTheGreeting) {
+    constexpr int kCapacity = 4000;
+    for (const bool greeting : {false, true}) {
+        SCOPED_TRACE(greeting ? "after a greeting" : "records only");
+        RecordQueue q(kCapacity);
+        RecordRing ring(kCapacity);
+        std::vector<Bytes> all;
+        const Bytes hello = {6, 73, 1, 0xAA, 0xBB, 0x10, 0};
+        if (greeting) {
+            ASSERT_EQ(q.Push(hello.data(), int(hello.size())), 0);
+            ring.Push(hello.data(), int(hello.size()));
+        }
+        for (int batch = 0; batch < 60; ++batch) {
+            Bytes bytes;
+            std::vector<uint16_t> lengths;
+            for (int k = 0; k < 2 + batch % 29; ++k) {
+                const Bytes r = Short(uint8_t(10 + k), 1 + (batch * 7 + k * 13) % 40);
+                bytes.insert(bytes.end(), r.begin(), r.end());
+                lengths.push_back(uint16_t(r.size()));
+                ring.Push(r.data(), int(r.size()));
+                all.push_back(r);
+            }
+            ASSERT_GE(q.PushRun(bytes.data(), int(bytes.size()), lengths.data(), int(lengths.size())), 0);
+        }
+        std::vector<Bytes> kept;
+        std::vector<unsigned char> buf(kCapacity);
+        for (int n; (n = ring.Pop(buf.data(), int(buf.size()))) > 0;) kept.emplace_back(buf.begin(), buf.begin() + n);
+        ASSERT_GT(kept.size(), 100u);
+        ASSERT_LT(kept.size(), all.size());
+        std::vector<Bytes> got = TakeRecords(q);
+        if (greeting) {
+            ASSERT_FALSE(got.empty());
+            EXPECT_EQ(got.front(), hello);  // set aside when its turn to go came
+            got.erase(got.begin());
+        }
+        EXPECT_EQ(got.size(), kept.size());
+        EXPECT_EQ(got, kept);
+    }
 }
 
 TEST(RecordQueue, EntriesMoveToTheStartWhenTheFreeRoomIsSplit) {

@@ -1,6 +1,8 @@
 #include "platform/CrashHandler.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <string>
@@ -44,3 +46,13 @@ TEST(CrashHandlerTest, DumpNameFollowsTheProgramAndLocalTime) {
 }
 
 }  // namespace
+
+// The process leaves no core file (it would hold the password and the key).
+TEST(CrashHandlerTest, NoCoreFile) {
+    ASSERT_TRUE(DisableCoreFiles());
+    struct rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &limit), 0);
+    EXPECT_EQ(limit.rlim_cur, 0u);
+    EXPECT_EQ(limit.rlim_max, 0u);
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+}

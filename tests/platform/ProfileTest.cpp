@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,10 @@ protected:
         path_ = dir_ + "/vd.ini";
     }
     TempDir tmp_{"vd-profile"};
-    void Put(const std::string& content) { std::ofstream(path_, std::ios::binary | std::ios::trunc) << content; }
+    void Put(const std::string& content) {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << content;
+        LoadProfile(path_.c_str());
+    }
     std::string Contents() const {
         std::ifstream in(path_, std::ios::binary);
         std::stringstream ss;
@@ -160,6 +165,7 @@ TEST_F(ProfileTest, WritesKeepTheRestOfTheFile) {
     };
     for (const Case& c : cases) {
         fs::remove(path_);
+        LoadProfile(path_.c_str());
         if (c.before) Put(c.before);
         EXPECT_NE(WritePrivateProfileStringA(c.app, c.key, c.value, path_.c_str()), 0) << c.what;
         if (c.after)
@@ -183,13 +189,20 @@ TEST_F(ProfileTest, WrittenValuesReadBack) {
     EXPECT_EQ(Contents(), "[DEFAULT SERVER]\n1=Selvaris 2\n[TUTORIAL]\nstep=-3\n");
 }
 
-TEST_F(ProfileTest, WriteThroughALinkUpdatesItsTarget) {
+// A link planted at the settings file is read through but never written
+// through: the write replaces the link, the file it pointed at stays as it was.
+TEST_F(ProfileTest, WriteReplacesALinkAndLeavesItsTarget) {
     Put("[A]\nk=1\n");
     std::string link = dir_ + "/link.ini";
     fs::create_symlink(path_, link);
+    EXPECT_EQ(GetPrivateProfileIntA("A", "k", 0, link.c_str()), 1u);
     EXPECT_NE(WritePrivateProfileStringA("A", "k", "2", link.c_str()), 0);
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Contents(), "[A]\nk=2\n");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(Contents(), "[A]\nk=1\n");
+    std::ifstream in(link, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "[A]\nk=2\n");
 }
 
 TEST_F(ProfileTest, RefusedWritesLeaveTheFileAlone) {
@@ -224,6 +237,7 @@ TEST_F(ProfileTest, BrokenOrMissingFilesGiveDefaults) {
     }
     EXPECT_EQ(Get("A", "k", "def"), "bom");
     fs::remove(path_);
+    LoadProfile(path_.c_str());
     EXPECT_EQ(Get("A", "k", "def"), "def");
     char buf[4];
     EXPECT_EQ(GetPrivateProfileStringA("A", "k", "d", buf, 4, dir_.c_str()), 1u);  // a folder
@@ -233,6 +247,68 @@ TEST_F(ProfileTest, BrokenOrMissingFilesGiveDefaults) {
 }  // namespace
 
 namespace {
+
+// The settings are held in memory: a settings file up to the cap is used at
+// once whatever its size below it; one above it is refused at once with its
+// size named, reads as defaults and is never overwritten.
+TEST_F(ProfileTest, SettingsFileCapIsUsedOrRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        size_t bytes;
+        bool used;
+    } cases[] = {
+        {"900 KiB", size_t(900) << 10, true},
+        {"just under the cap", kMaxProfileBytes, true},
+        {"15 MiB", size_t(15) << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "[LOGIN]\nWriteLog=1\n";
+        for (int i = 0; text.size() + 40 < c.bytes; ++i) text += "[S" + std::to_string(i) + "]\nkey=value\n";
+        text.resize(c.bytes, ';');
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        const FileReadStatus status = LoadProfile(path_.c_str());
+        for (int i = 0; i < 1000; ++i) GetPrivateProfileIntA("LOGIN", "WriteLog", 7, path_.c_str());
+        const auto took = std::chrono::steady_clock::now() - start;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_LT(took, std::chrono::seconds(1));  // a busy machine; quiet, far less
+        EXPECT_EQ(status, c.used ? FileReadStatus::Ok : FileReadStatus::TooLarge);
+        EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "WriteLog", 7, path_.c_str()), c.used ? 1u : 7u);
+        if (!c.used) {
+            EXPECT_NE(err.find(path_ + ": too large (" + std::to_string(c.bytes) + " bytes"), std::string::npos) << err;
+            EXPECT_EQ(WritePrivateProfileStringA("LOGIN", "WriteLog", "0", path_.c_str()), 0);
+            EXPECT_EQ(fs::file_size(path_), c.bytes);
+        }
+    }
+}
+
+// A read or a write of one key touches no file: reads come from memory, and
+// while the write-behind thread runs a write only marks the file changed.
+TEST_F(ProfileTest, OneKeyTouchesNoFile) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "[S" + std::to_string(i) + "]\nkey=value\n";
+    Put(text + "[LOGIN]\nuser=hero\n");
+    const std::string moved = dir_ + "/moved.ini";
+    fs::rename(path_, moved);  // the held copy answers without the file
+    EXPECT_EQ(Get("LOGIN", "user"), "hero");
+    fs::rename(moved, path_);
+
+    StartProfileWriter();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 50; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NE(WritePrivateProfileStringA("LOGIN", "count", std::to_string(i).c_str(), path_.c_str()), 0);
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+    }
+    EXPECT_EQ(Get("LOGIN", "count"), "49");
+    StopProfileWriter();  // writes what is left
+    EXPECT_LT(slowest, std::chrono::milliseconds(50));
+    EXPECT_NE(Contents().find("[LOGIN]\nuser=hero\ncount=49\n"), std::string::npos);
+    LoadProfile(path_.c_str());
+    EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "count", 0, path_.c_str()), 49u);
+}
 
 // A settings file that cannot be written is reported once, not on every write.
 TEST(ProfileWriteFailure, IsReportedOnce) {

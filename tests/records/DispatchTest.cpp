@@ -211,7 +211,8 @@ TEST_F(DispatchTest, EchoNeverShowsTheLoginKey) {
     EXPECT_EQ(line.find("ab"), std::string::npos);
     EXPECT_EQ(line.find('\xAB'), std::string::npos);
     EXPECT_EQ(line.rfind("29 49 1 11 22 * * ", 0), 0u);
-    EXPECT_EQ(g_loginSession.login_key[0], 0xAB);
+    // The key served the login line the greeting sent and is gone with it.
+    EXPECT_EQ(g_loginSession.login_key[0], 0);
 }
 
 TEST_F(DispatchTest, LongChatTextAlwaysGoesToTheChatBox) {

@@ -104,7 +104,10 @@ TEST_F(HandleServerMsgTest, GreetingStoresKeyAndTimeAndWipesTheRecordCopy) {
     auto buf = Greeting(0x10, 0x01020304);
     ASSERT_EQ(buf[0], 41);
     HandleServerMsg(buf.data(), buf.size());
-    for (size_t i = 0; i < 32; ++i) EXPECT_EQ(g_loginSession.login_key[i], uint8_t(0x10 + i));
+    // The key served the login line the greeting sent and is gone with it.
+    ASSERT_TRUE(g_game);
+    for (uint8_t b : g_game->login_key) EXPECT_EQ(b, 0);
+    for (uint8_t b : g_loginSession.login_key) EXPECT_EQ(b, 0);
     EXPECT_EQ(g_loginSession.server_time, 0x01020304u);
     EXPECT_NEAR(double(g_loginSession.server_time_local), double(std::time(nullptr)), 5.0);
     EXPECT_EQ(g_loginSession.action_tick, 123456u);

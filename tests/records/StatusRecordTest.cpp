@@ -83,7 +83,7 @@ TEST_F(StatusRecordTest, EachCodesEffect) {
         {1, true, true, false, false, true, "无法连接服务器，请稍后再试"},
         {2, true, true, false, false, true, "无法连接服务器，请稍后再试"},
         {3, true, true, false, false, true, "无法连接服务器，请稍后再试"},
-        {4, false, false, false, false, false, nullptr},
+        {4, true, true, false, true, true, "服务器没有响应，请重新选择服务器"},  // no answer in time
         {5, true, true, false, false, false, "与服务器的连接已断开"},
         {6, true, true, true, true, false, "发送数据失败，与服务器的连接已断开"},
         {10, false, false, false, false, false, "数据校验错误"},
@@ -111,7 +111,8 @@ TEST_F(StatusRecordTest, EachCodesEffect) {
         EXPECT_EQ(g_game->IsShown(), !c.hidesGame);
         EXPECT_EQ(g_menuServer != nullptr, c.makesServerList);
         if (g_menuServer) {
-            EXPECT_FALSE(g_menuServer->IsShown());  // made, not shown
+            // Made, not shown; shown when the server did not answer: the player chooses again.
+            EXPECT_EQ(g_menuServer->IsShown(), c.code == NetStatusNoAnswer);
         }
         EXPECT_EQ(g_game->cursor->mode, c.leavesCursorMode ? 0 : 49);
         if (c.text) {

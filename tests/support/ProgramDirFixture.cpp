@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/WFile.h"
+#include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 
 void ProgramDirFixture::SetUp() {
@@ -13,14 +14,22 @@ void ProgramDirFixture::SetUp() {
     ASSERT_FALSE(folder_->path().empty());
     SetProgramDir(folder_->path());
     WFile::SetBaseDir(folder_->path());
+    ForgetProfiles();
 }
 
 void ProgramDirFixture::TearDown() {
     WFile::CloseAll();
+    StopProfileWriter();
+    ForgetProfiles();
     if (chdir(saved_cwd_.c_str()) != 0) {
         [[maybe_unused]] int ignored = chdir("/");
     }
     SetProgramDir(saved_dir_);
     WFile::SetBaseDir(saved_dir_);
     folder_.reset();
+}
+
+void ProgramDirFixture::WriteFile(const std::string& relative, const std::string& bytes) {
+    folder_->Write(relative, bytes);
+    ForgetProfiles();
 }

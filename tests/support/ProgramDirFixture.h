@@ -17,7 +17,8 @@ protected:
     // The test's program folder.
     const std::string& dir() const { return folder_->path(); }
     // Writes a file below the program folder (folders are made as needed).
-    void WriteFile(const std::string& relative, const std::string& bytes) { folder_->Write(relative, bytes); }
+    // Held settings files are forgotten, so that they are read again as written.
+    void WriteFile(const std::string& relative, const std::string& bytes);
     // Reads a file below the program folder; empty when missing.
     std::string ReadFile(const std::string& relative) const { return folder_->Read(relative); }
     bool Exists(const std::string& relative) const { return folder_->Exists(relative); }

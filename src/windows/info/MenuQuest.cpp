@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "control/WorldMap.h"
@@ -14,6 +12,7 @@
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
@@ -47,15 +46,9 @@ bool ReadDataFile(const char* path, std::string& out) {
         out.assign(bytes.begin(), bytes.end());
         return true;
     }
-    std::ifstream f(ProgramFile(path), std::ios::binary);
-    if (!f) {
-        ReportMissingData(path);
-        return false;
-    }
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
+    if (ReadRegularFile(ProgramFile(path).c_str(), kMaxTableFileBytes, out) == FileReadStatus::Ok) return true;
+    ReportMissingData(path);
+    return false;
 }
 
 bool InArea(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }

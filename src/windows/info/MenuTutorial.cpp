@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/WFile.h"
+#include "platform/FileSystem.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpData.h"
 
@@ -82,20 +83,14 @@ void MenuTutorial::ParseTips(std::string_view bytes) {
 }
 
 void MenuTutorial::LoadTips() {
-    FILE* f = std::fopen(TipsPath().c_str(), "rb");
-    if (!f) return;
     std::string bytes;
-    char buffer[4096];
-    for (size_t n; bytes.size() < kFileLimit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes.append(buffer, n < kFileLimit - bytes.size() ? n : kFileLimit - bytes.size());
-    std::fclose(f);
+    if (ReadRegularFile(TipsPath().c_str(), kFileLimit, bytes) != FileReadStatus::Ok) return;
     ParseTips(bytes);
 }
 
 void MenuTutorial::SaveTips() const {
-    FILE* f = std::fopen(TipsPath().c_str(), "wb");
-    if (!f) return;
+    std::string file;
     for (const TutorialTip& t : tips)
-        if (t.done == 0) std::fprintf(f, "%d$%s$%s$\n", t.id, t.title.c_str(), t.text.c_str());
-    std::fclose(f);
+        if (t.done == 0) file += std::to_string(t.id) + "$" + t.title + "$" + t.text + "$\n";
+    WriteFileAtomically(TipsPath().c_str(), file, 0644, "tutorial file");
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "core/Charset.h"
 #include "core/EditFocus.h"
@@ -11,6 +10,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "scene/RoleAttr.h"
@@ -107,7 +107,7 @@ static int32_t RoleNumber() { return g_roleAttr ? g_roleAttr->role_number : 0; }
 void MenuAuto::LoadAnswers() {
     const std::string path = AnswerFilePath(RoleNumber());
     load_pending = 0;
-    if (!std::ifstream(path).is_open()) return;
+    if (CheckRegularFile(path.c_str(), kMaxTableFileBytes) != FileReadStatus::Ok) return;
     for (int i = 0; i < kAnswers; ++i) {
         char key[16];
         AnswerKey(i, key);

@@ -1,13 +1,13 @@
 #include "windows/social/MenuOthers.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/Charset.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
@@ -61,11 +61,9 @@ MenuOthers::MenuOthers(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     this->w = kW;
     this->h = kH;
     SetPos(kX, kY);
-    std::ifstream file(ProgramFile("emote.txt"), std::ios::binary);
-    if (!file) return;  // no text emotes
-    std::string data(kMaxEmoteFile, '\0');
-    file.read(data.data(), std::streamsize(data.size()));
-    data.resize(size_t(file.gcount()));
+    std::string data;
+    if (ReadRegularFile(ProgramFile("emote.txt").c_str(), kMaxEmoteFile, data) != FileReadStatus::Ok)
+        return;  // no text emotes
     ParseEmotes(data);
 }
 
