@@ -144,7 +144,7 @@ TEST_F(MainAppTest, FrameDrawsScreensInOrderAndRecordsTraffic) {
     g_net->PushIncoming(record, sizeof record);
     ASSERT_TRUE(app->CreateMainWindow());
     app->Idle();
-    EXPECT_EQ(ReadFile("log.txt"), "in Idle\nmenulogin draw\nmenuserver draw\ngame draw\n");
+    EXPECT_EQ(WithoutMissingDataLines(ReadFile("log.txt")), "in Idle\nmenulogin draw\nmenuserver draw\ngame draw\n");
     std::string rec = ReadFile("record.txt");
     EXPECT_NE(rec.find(" 03_10_41_00_"), std::string::npos) << rec;
     EXPECT_EQ(rec.find("\n"), rec.rfind("\n"));  // one line only

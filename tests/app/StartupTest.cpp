@@ -133,7 +133,7 @@ protected:
     }
     std::vector<std::string> LogLines() {
         std::vector<std::string> lines;
-        std::string log = ReadFile("log.txt"), line;
+        std::string log = WithoutMissingDataLines(ReadFile("log.txt")), line;
         for (char c : log) {
             if (c == '\n') {
                 lines.push_back(line);

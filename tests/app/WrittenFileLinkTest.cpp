@@ -62,6 +62,7 @@ TEST_F(WrittenFileLinkTest, NoWriterFollowsALinkPlantedAtItsFile) {
         WriteFile("victim.txt", "the player's own file");
         WriteFile(std::string(w.file) + ".keep", "");  // makes the folder
         const std::string path = dir() + "/" + w.file;
+        unlink(path.c_str());  // an earlier writer may have made it (the log notes missing data)
         ASSERT_EQ(symlink((dir() + "/victim.txt").c_str(), path.c_str()), 0);
         testing::internal::CaptureStderr();
         w.write(path);

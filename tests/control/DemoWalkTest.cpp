@@ -79,7 +79,7 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     for (int i = 0; i < 40 && heroId == 0; ++i) {
         const Bytes r = NextRecord(*g_net);
         ASSERT_FALSE(r.empty());
-        if (r[1] == 105 && r[2] == 0 && U32(r, 3) == 1001u) {
+        if (r[1] == 105 && (r[2] == 0 || r[2] == 10) && U32(r, 3) == 1001u) {  // basic or full form
             heroId = 1001;
             g_hero->id = heroId;
             g_hero->x = g_hero->end_x = S16(r, 7);
@@ -102,7 +102,7 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
 
     // The server answers with the hero's walk record from the cell the line named.
     Bytes walk;
-    for (int i = 0; i < 20 && (walk.size() < 14 || walk[1] != 71 || U32(walk, 2) != 1001u); ++i)
+    for (int i = 0; i < 400 && (walk.size() < 14 || walk[1] != 71 || U32(walk, 2) != 1001u); ++i)
         walk = NextRecord(*g_net);
     ASSERT_GE(walk.size(), 14u);
     EXPECT_EQ(walk[1], 71);

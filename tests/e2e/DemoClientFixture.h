@@ -16,11 +16,11 @@
 
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
-#include "core/MissingData.h"
 #include "app/Startup.h"
 #include "control/MapActions.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
+#include "core/MissingData.h"
 #include "engine/WApplication.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"

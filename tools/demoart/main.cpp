@@ -63,7 +63,7 @@ bool SafePath(const std::string& p) {
     if (p.empty() || p.size() > 200 || p[0] == '/' || p.find("..") != std::string::npos) return false;
     for (char c : p) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-                  c == '.' || c == '/' || c == '{' || c == '}';
+                  c == '+' || c == '.' || c == '/' || c == '{' || c == '}';
         if (!ok) return false;
     }
     return true;
