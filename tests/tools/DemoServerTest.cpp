@@ -653,7 +653,20 @@ TEST_F(GameLoopback, FiftyPlayersAtOnce) {
     const long before = ResidentKiB();
     EXPECT_EQ(wave(), kClients);
     const long after = ResidentKiB();
-    EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
+    // The address sanitizer keeps freed memory in quarantine by design: resident
+    // size says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kResidentSizeMeans = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool kResidentSizeMeans = false;
+#else
+    constexpr bool kResidentSizeMeans = true;
+#endif
+#else
+    constexpr bool kResidentSizeMeans = true;
+#endif
+    if (kResidentSizeMeans) EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
     EXPECT_EQ(server->Game().Characters(), size_t(kClients));
 }
 

@@ -72,8 +72,9 @@ bool Number(const std::string& text, long lo, long hi, long* v) {
 bool IdAndCount(const std::string& text, int32_t* id, long* count = nullptr) {
     const size_t hash = text.find('#');
     if (hash == std::string::npos || hash == 0 || hash > 8) return false;
+    const std::string digits = text.substr(0, hash);  // lives while `end` points into it
     char* end = nullptr;
-    const unsigned long v = std::strtoul(text.substr(0, hash).c_str(), &end, 16);
+    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
     if (!end || *end || v == 0 || v > 0x7FFFFFFF) return false;
     *id = int32_t(v);
     const std::string rest = text.substr(hash + 1);
