@@ -136,7 +136,7 @@ PHYSFS_Io* NewMemoryIo(std::shared_ptr<const std::vector<uint8_t>> bytes) {
 }
 
 // PhysicsFS is started once; the caller holds the table lock.
-// Packs are zip archives (or folders): the other archive readers of PhysicsFS
+// Packs are zip archives: the other archive readers of PhysicsFS
 // are switched off, so that a damaged or foreign file meets one parser only.
 bool EnsurePhysfs(PackTable& t) {
     if (t.ready) return true;
@@ -236,7 +236,7 @@ void Unindex(PackTable& t, Pack& pack) {
     pack.members.clear();
 }
 
-// Mounts an opened pack (file, folder or memory) and indexes it. The caller holds the lock.
+// Mounts an opened pack (file or memory) and indexes it. The caller holds the lock.
 bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& diskPath) {
     if (!EnsurePhysfs(t)) return false;
     const uint64_t id = t.nextId++;
@@ -390,10 +390,10 @@ bool WFile::OpenDataFile(const char* name) {
     }
     disk = FindPathNoCase(BaseDir(), rel);
     if (disk.empty()) return false;
-    // A folder serves as a pack; otherwise only a regular file of a pack's size
-    // is mounted (a FIFO or a device would block or never end).
-    if (!IsDirectory(disk.c_str()) && CheckRegularFile(disk.c_str(), kMaxPackFileBytes) != FileReadStatus::Ok)
-        return false;
+    // Only a regular file of a pack's size is mounted: a FIFO or a device would
+    // block or never end, and a folder would be taken for a pack (refused and
+    // named like every other data file that is not a regular file).
+    if (CheckRegularFile(disk.c_str(), kMaxPackFileBytes) != FileReadStatus::Ok) return false;
     PackTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (Pack* p = FindPack(t, key)) {  // opened meanwhile by another thread

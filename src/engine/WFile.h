@@ -1,5 +1,5 @@
-// WFile: members of data packs. A pack ("menu/share.dat") is a zip archive or a
-// plain folder, mounted through PhysicsFS. Member paths are found with '\' read as
+// WFile: members of data packs. A pack ("menu/share.dat") is a zip archive,
+// mounted through PhysicsFS (a folder, a FIFO or a device in its place is refused). Member paths are found with '\' read as
 // '/', a leading program-folder (or absolute) prefix dropped, and letters matched
 // without regard to case. A loose file under the program folder wins over a pack
 // member of the same path. Opening a pack again counts up; closing counts down
@@ -12,8 +12,7 @@
 // "menu/quit.dat" holds "back.tcb", found as "menu/quit/back.tcb" (the pack
 // builder makes such a pack from the folder "menu/quit"); a loose file
 // "menu/quit/back.tcb" overrides it. A member stored with the full path
-// ("menu/quit/back.tcb" inside "menu/quit.dat") is found by that path too. A
-// plain-folder pack "menu/quit.dat/" holds the same as the archive would. When
+// ("menu/quit/back.tcb" inside "menu/quit.dat") is found by that path too. When
 // several open packs hold the same member, the pack opened first wins. Members
 // are read whole when opened; a member larger than MaxMemberSize() is refused.
 // A damaged archive fails to open.

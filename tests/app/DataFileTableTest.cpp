@@ -41,31 +41,27 @@ TEST_F(DataFileTableTest, EachBrokenDataFileEndsAtOnceWithItsName) {
     struct Reader {
         const char* file;
         std::function<bool()> read;  // true when the file was taken as good
-        bool folderIsAPack;          // a plain folder serves as a pack
     } readers[] = {
-        {"menu/share.dat", [] { return WFile::OpenDataFile("menu/share.dat"); }, true},
-        {"menu/quit.dat", [] { return WFile::OpenDataFile("menu/quit.dat"); }, true},
-        {"map/080.dat", [] { return WFile::OpenDataFile("map/080.dat"); }, true},
-        {"code.so", [] { return Module().Load(ProgramFile("code.so")); }, false},
-        {"menu/vl.dat", [] { return LoadTextTable() > 0; }, false},
+        {"menu/share.dat", [] { return WFile::OpenDataFile("menu/share.dat"); }},
+        {"menu/quit.dat", [] { return WFile::OpenDataFile("menu/quit.dat"); }},
+        {"map/080.dat", [] { return WFile::OpenDataFile("map/080.dat"); }},
+        {"code.so", [] { return Module().Load(ProgramFile("code.so")); }},
+        {"menu/vl.dat", [] { return LoadTextTable() > 0; }},
         {"serverlist.txt",
          [] {
              TextReader r;
              return r.Open(ProgramFile("serverlist.txt").c_str());
-         },
-         false},
+         }},
         {"emote.txt",
          [] {
              MenuOthers others(nullptr, 0, 0, 0, 0);
              return others.panel_texts[0][0].text[0] != 0;
-         },
-         false},
+         }},
         {"vd.ini",
          [] {
              LoadProfile(ProgramFile("vd.ini").c_str());
              return GetPrivateProfileIntA("LOGIN", "WriteLog", 0, ProgramFile("vd.ini").c_str()) == 1;
-         },
-         false},
+         }},
     };
     const Breakage breakages[] = {Breakage::Fifo, Breakage::DevZeroLink, Breakage::Folder, Breakage::OverSize,
                                   Breakage::Missing};
@@ -91,14 +87,9 @@ TEST_F(DataFileTableTest, EachBrokenDataFileEndsAtOnceWithItsName) {
             const auto took = std::chrono::steady_clock::now() - start;
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_LT(took, std::chrono::seconds(1));
-            if (b == Breakage::Folder && r.folderIsAPack) {
-                EXPECT_TRUE(taken);
-                WFile::CloseDataFile(r.file);
-            } else {
-                EXPECT_FALSE(taken);
-            }
-            if (b != Breakage::Missing && !(b == Breakage::Folder && r.folderIsAPack))
-                EXPECT_NE(err.find(path), std::string::npos) << err;
+            EXPECT_FALSE(taken);
+            if (taken && b == Breakage::Folder) WFile::CloseDataFile(r.file);
+            if (b != Breakage::Missing) EXPECT_NE(err.find(path), std::string::npos) << err;
             if (b == Breakage::Folder)
                 ASSERT_EQ(rmdir(path.c_str()), 0);
             else if (b != Breakage::Missing)

@@ -174,10 +174,12 @@ TEST_F(WFileTest, MemoryMountCopiesTheBytes) {
     EXPECT_FALSE(WFile::OpenDataFileFromMemory("menu/empty.dat", nullptr, 0));
 }
 
-TEST_F(WFileTest, FolderPackAndFullPathMembers) {
+TEST_F(WFileTest, FolderInPlaceOfAPackIsRefusedAndFullPathMembersAreFound) {
+    // A folder named like a pack is not mounted: its files are not members.
     WriteFile("surface/tile.dat/Grass.JPG", "jpg");
-    ASSERT_TRUE(WFile::OpenDataFile("surface/tile.dat"));
-    EXPECT_EQ(Member("surface/tile/grass.jpg"), "jpg");
+    EXPECT_FALSE(WFile::OpenDataFile("surface/tile.dat"));
+    EXPECT_FALSE(WFile::IsDataFileOpen("surface/tile.dat"));
+    EXPECT_EQ(Member("surface/tile/grass.jpg"), "<missing>");
 
     ZipWriter zip;
     zip.Add("map/080/080.map", "map-bytes");
