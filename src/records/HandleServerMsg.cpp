@@ -239,6 +239,7 @@ constexpr TableText kConnectedText{1615, "已连接服务器"};
 constexpr TableText kConnectFailedText{1616, "无法连接服务器，请稍后再试"};
 constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
 constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
+constexpr TableText kNoAnswerText{1619, "服务器没有响应，请重新选择服务器"};
 constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
 
 // Opens the login form again: the shown creation screen may send a new request
@@ -360,7 +361,7 @@ const char* StatusText(uint8_t code) {
         case NetStatusSocketFailed:
         case NetStatusConnectFailed:
         case NetStatusTimeoutFailed: return TableLine(kConnectFailedText);
-        case NetStatusNoAnswer: return "服务器没有响应，请重新选择服务器";
+        case NetStatusNoAnswer: return TableLine(kNoAnswerText);
         case NetStatusNoSocket: return TableLine(kNoSocketText);
         case NetStatusSendFailed: return TableLine(kSendFailedText);
         case NetStatusReceiveError: return TableLine(kReceiveFailedText);

@@ -1,9 +1,11 @@
-// Golden pictures of the login screen and the quit dialog on the demo art (the
-// packs the build makes in demo/). Skipped when the demo data was not built.
+// Golden pictures of the login screen, the quit dialog and the no-answer notice
+// on the demo art (the packs the build makes in demo/). Skipped when the demo data was not built.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FrontEndFixtures.h"
 #include "app/ClientObjects.h"
@@ -12,9 +14,13 @@
 #include "engine/WFile.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
+#include "frontend/MenuServer.h"
+#include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameWindows.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
+#include "ui/NoticeBanner.h"
 
 using namespace frontend_test;
 
@@ -53,6 +59,33 @@ TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
     canvas.Clear(0);
     quit.Draw(&canvas);
     golden::Check(golden::FromCanvas(canvas), "quit_dialog_demo", "tests/frontend/golden");
+}
+
+// A server that did not answer in time: the player is back at the server list
+// and reads why in the demo's own language, on a notice that lies wholly on the
+// screen, drawn over the list as the frame draws it (the notice first: the
+// canvas is composed front to back).
+TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
+    g_game->notice_banner = std::make_unique<NoticeBanner>();  // its picture from the demo packs
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    std::vector<uint8_t> status(256, 0);
+    status[0] = 3;
+    status[1] = 0xFF;
+    status[2] = NetStatusNoAnswer;
+    HandleServerMsg(status.data(), status.size());
+    ASSERT_TRUE(g_menuServer && g_menuServer->IsShown());
+    NoticeBanner& notice = *g_game->notice_banner;
+    ASSERT_TRUE(notice.IsShown());
+    EXPECT_EQ(notice.text, "The server does not answer.");
+    EXPECT_LE(notice.MeasureText(notice.text.c_str()), NoticeBanner::kOneLineWidth);  // one line, no word cut
+    EXPECT_GE(notice.geom.y, 0);
+    EXPECT_LE(notice.geom.x + notice.geom.w, 800);
+    EXPECT_LE(notice.geom.y + notice.geom.h, 600);
+    WCanvas canvas(800, 600);
+    canvas.Clear(0);
+    notice.Draw(&canvas);
+    g_menuServer->Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "no_answer_notice_demo", "tests/frontend/golden");
 }
 
 }  // namespace

@@ -132,11 +132,21 @@ TEST_F(StatusRecordTest, TableTextWinsOverTheBuiltInOne) {
     table += "xx\r\n";  // two bytes the loader skips, then line 0
     for (int i = 1; i < 1616; ++i) table += "line\r\n";
     table += "cannot reach the server\r\n";
+    table += "line\r\nline\r\n";
+    table += "the server does not answer\r\n";
     ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 0);
     ASSERT_STREQ(GetTextLine(1616), "cannot reach the server");
-    auto buf = Status(2);
-    EXPECT_EQ(BufferText(buf), "cannot reach the server");
-    EXPECT_EQ(g_game->notice_banner->text, "cannot reach the server");
+    ASSERT_STREQ(GetTextLine(1619), "the server does not answer");
+    const struct {
+        uint8_t code;
+        const char* text;
+    } cases[] = {{2, "cannot reach the server"}, {NetStatusNoAnswer, "the server does not answer"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        auto buf = Status(c.code);
+        EXPECT_EQ(BufferText(buf), c.text);
+        EXPECT_EQ(g_game->notice_banner->text, c.text);
+    }
 }
 
 // The quit dialog's record 03 FF 09 00 while the link runs: back to the server
