@@ -2,6 +2,7 @@
 // demo script played to the client's own connection on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "TestServerDemo.h"
@@ -596,78 +598,92 @@ TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
 // Many players at once: fifty clients connect together, all get in, enter
 // the world and walk; a later wave of the same players leaves the memory
 // where the earlier ones left it.
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
+long ResidentKiB(const std::string& process = "self") {
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return -1;
 }
 
+// Resident size says nothing under the address sanitizer: it keeps freed memory
+// in quarantine by design.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeans = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeMeans = false;
+#else
+constexpr bool kResidentSizeMeans = true;
+#endif
+#else
+constexpr bool kResidentSizeMeans = true;
+#endif
+
+constexpr int kPlayers = 50;
+using Links = std::vector<std::unique_ptr<NetLink>>;
+
+// Connects `kPlayers` clients together, logs each in (accounts player0..) and
+// reads its entry; returns how many saw their hero enter the world.
+int ConnectAndEnterAll(Links& links, const std::string& address) {
+    for (int i = 0; i < kPlayers; ++i) {
+        links.push_back(std::make_unique<NetLink>());
+        links.back()->Connect(address.c_str());
+    }
+    for (int i = 0; i < kPlayers; ++i) {
+        NetLink& l = *links[size_t(i)];
+        if (NextRecord(l, 20000).empty()) continue;  // the greeting
+        // The key exchange ends on the link's own thread after the greeting.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+        while (l.State() != HandshakeRunning && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::string login = "LOGIN player" + std::to_string(i) + " 00112233445566778899AABBCCDDEEFF 1\r\n";
+        l.Send(login.data(), int(login.size()));
+    }
+    int entered = 0;
+    for (auto& l : links) {
+        bool hero = false;
+        for (Bytes r = NextRecord(*l, 10000); r.size() >= 3; r = NextRecord(*l, 10000)) {
+            hero = hero || (r[1] == 105 && U32(r, 3) == 1001u);
+            if (r[1] == 67 && r[2] == 10) break;
+        }
+        entered += hero;
+    }
+    return entered;
+}
+
+// One step for every player, each answer awaited (the hero's walk record at the
+// place asked for; the townsfolk's walks in between are passed over). Returns
+// how many answers came.
+int StepAll(Links& links, int step) {
+    const int x = 30 + step % 2;  // to and fro, away from the townsfolk's places
+    const std::string go = "go " + std::to_string(x) + ",20 1 " + std::to_string(step) + "\r\n";
+    for (auto& l : links) l->Send(go.data(), int(go.size()));
+    int answered = 0;
+    for (auto& l : links) {
+        Bytes r = NextRecord(*l);
+        while (r.size() >= 14 && !(r[1] == 71 && r[10] == x)) r = NextRecord(*l);
+        answered += r.size() >= 14;
+    }
+    return answered;
+}
+
 TEST_F(GameLoopback, FiftyPlayersAtOnce) {
-    constexpr int kClients = 50;
     auto wave = [&]() {
-        std::vector<std::unique_ptr<NetLink>> links;
-        for (int i = 0; i < kClients; ++i) {
-            links.push_back(std::make_unique<NetLink>());
-            links.back()->Connect(server->Address().c_str());
-        }
-        int entered = 0;
-        for (int i = 0; i < kClients; ++i) {
-            NetLink& l = *links[size_t(i)];
-            if (NextRecord(l, 20000).empty()) continue;  // the greeting
-            // The key exchange ends on the link's own thread after the greeting.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
-            while (l.State() != HandshakeRunning && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const std::string login = "LOGIN player" + std::to_string(i) + " 00112233445566778899AABBCCDDEEFF 1\r\n";
-            l.Send(login.data(), int(login.size()));
-        }
-        for (int i = 0; i < kClients; ++i) {
-            NetLink& l = *links[size_t(i)];
-            bool hero = false;
-            for (Bytes r = NextRecord(l, 10000); r.size() >= 3; r = NextRecord(l, 10000)) {
-                hero = hero || (r[1] == 105 && U32(r, 3) == 1001u);
-                if (r[1] == 67 && r[2] == 10) break;
-            }
-            entered += hero;
-        }
-        // A few steps each, every answer awaited.
-        for (int step = 0; step < 3; ++step) {
-            for (auto& l : links) {
-                const std::string go = "go " + std::to_string(21 + step) + ",20 1 " + std::to_string(step) + "\r\n";
-                l->Send(go.data(), int(go.size()));
-            }
-            for (auto& l : links) {
-                Bytes r = NextRecord(*l);
-                while (r.size() >= 3 && r[1] != 71) r = NextRecord(*l);
-                EXPECT_EQ(r.size() >= 3 ? r[1] : 0, 71);
-            }
-        }
+        Links links;
+        const int entered = ConnectAndEnterAll(links, server->Address());
+        for (int step = 0; step < 3; ++step) EXPECT_EQ(StepAll(links, step), kPlayers);
         return entered;
     };
     // The first wave makes the players' state and warms the allocator; the
     // next one (the same players again, the client links in this process
     // too) must not add to it.
-    EXPECT_EQ(wave(), kClients);
+    EXPECT_EQ(wave(), kPlayers);
     const long before = ResidentKiB();
-    EXPECT_EQ(wave(), kClients);
+    EXPECT_EQ(wave(), kPlayers);
     const long after = ResidentKiB();
-    // The address sanitizer keeps freed memory in quarantine by design: resident
-    // size says nothing there.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool kResidentSizeMeans = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    constexpr bool kResidentSizeMeans = false;
-#else
-    constexpr bool kResidentSizeMeans = true;
-#endif
-#else
-    constexpr bool kResidentSizeMeans = true;
-#endif
     if (kResidentSizeMeans) EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
-    EXPECT_EQ(server->Game().Characters(), size_t(kClients));
+    EXPECT_EQ(server->Game().Characters(), size_t(kPlayers));
 }
 
 TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {
@@ -713,43 +729,140 @@ TEST_F(ScriptLoopback, CloseEndsTheConnectionAndTheNextClientIsServed) {
     EXPECT_NE(log.str().find("not a number"), std::string::npos) << log.str();
 }
 
+// The demo server as its own process, as scripts/run.sh starts it: the first
+// line it prints names its address; the rest of its output (the log of lines
+// and records) is read and dropped while it runs, so that it never blocks.
+class ServerProcess {
+public:
+    ~ServerProcess() {
+        if (pid_ > 0) Stop();
+    }
+    static std::string Program() { return std::string(VD_BINARY_DIR) + "/vdtestserver"; }
+    // Starts the server on the bundled script; false when it named no address.
+    bool Start() {
+        const std::string program = Program();
+        const std::string script = std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script";
+        int out[2];
+        if (::pipe(out) != 0) return false;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execl(program.c_str(), program.c_str(), "--demo", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        if (pid_ < 0) {
+            ::close(out[0]);
+            return false;
+        }
+        out_ = ::fdopen(out[0], "r");
+        char first[128] = {};
+        if (!out_ || !std::fgets(first, sizeof first, out_)) return false;
+        const std::string line = first;
+        if (line.rfind("listening on 127.0.0.1:", 0) != 0) return false;
+        address_ = line.substr(13, line.find('\n') - 13);
+        drain_ = std::thread([f = out_] {
+            char buf[4096];
+            while (std::fread(buf, 1, sizeof buf, f) > 0) {}
+        });
+        return true;
+    }
+    // Ends the server with SIGTERM; its wait status.
+    int Stop() {
+        int status = -1;
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+        if (drain_.joinable()) drain_.join();
+        if (out_) std::fclose(out_);
+        out_ = nullptr;
+        return status;
+    }
+    const std::string& Address() const { return address_; }
+    long ResidentKiB() const { return ::ResidentKiB(std::to_string(pid_)); }
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    std::thread drain_;
+    std::string address_;
+};
+
 // The command as scripts/run.sh uses it: the first line names the address, the
 // script is served, SIGTERM ends it cleanly.
 TEST(DemoServerCommand, PrintsItsAddressServesAndStopsOnSigterm) {
-    std::string program = std::string(VD_BINARY_DIR) + "/vdtestserver";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "vdtestserver not built";
-    std::string script = std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script";
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::execl(program.c_str(), program.c_str(), "--demo", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ASSERT_GT(pid, 0);
-    FILE* in = ::fdopen(out[0], "r");
-    char first[128] = {};
-    ASSERT_NE(std::fgets(first, sizeof first, in), nullptr);
-    std::string line = first;
-    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
-    std::string address = line.substr(13, line.find('\n') - 13);
+    if (!std::filesystem::exists(ServerProcess::Program())) GTEST_SKIP() << "vdtestserver not built";
+    ServerProcess server;
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(server.Address().rfind("127.0.0.1:", 0), 0u) << server.Address();
 
     NetLink link;
-    link.Connect(address.c_str());
+    link.Connect(server.Address().c_str());
     Bytes greeting = NextRecord(link);
     ASSERT_GE(greeting.size(), 3u);
     EXPECT_EQ(greeting[1], 73);
     EXPECT_EQ(greeting[2], 1);
 
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const int status = server.Stop();
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::fclose(in);
+}
+
+// How long the load test walks, in seconds: VD_LOAD_WALK_SECONDS (1 to 600),
+// 3 when unset, so that the default suite stays short; 30 for the full walk.
+int LoadWalkSeconds() {
+    const char* v = std::getenv("VD_LOAD_WALK_SECONDS");
+    const long n = v ? std::strtol(v, nullptr, 10) : 0;
+    return n >= 1 && n <= 600 ? int(n) : 3;
+}
+
+// Fifty players log in to the demo server process together and walk, every step
+// answered, for the walk's length; the server's resident size, read from /proc
+// while they walk, stays where it stood once they were all in and walking. The
+// walk goes on until enough lines were served that a leak of more than 64 bytes
+// per line would pass the bound (so the bound means something on a slow machine too).
+TEST(DemoServerCommand, FiftyPlayersWalkingLeaveTheServersMemoryFlat) {
+    if (!std::filesystem::exists(ServerProcess::Program())) GTEST_SKIP() << "vdtestserver not built";
+    constexpr long kBoundKiB = 1024;
+    constexpr long kLinesForTheBound = kBoundKiB * 1024 / 64;
+    ServerProcess server;
+    ASSERT_TRUE(server.Start());
+    Links links;
+    ASSERT_EQ(ConnectAndEnterAll(links, server.Address()), kPlayers);
+    int step = 0;
+    auto walk = [&](std::chrono::steady_clock::duration length, long lines, long* peakKiB) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + length, hardEnd = start + length + std::chrono::seconds(60);
+        long served = 0;
+        for (auto now = start; now < end || (served < lines && now < hardEnd); now = std::chrono::steady_clock::now()) {
+            const int answered = StepAll(links, step++);
+            EXPECT_EQ(answered, kPlayers) << "step " << step;
+            if (answered != kPlayers) break;
+            served += answered;
+            if (peakKiB) *peakKiB = std::max(*peakKiB, server.ResidentKiB());
+        }
+        return served;
+    };
+    // A first second of walking: every session thread has run, the allocator's
+    // arenas are made.
+    walk(std::chrono::seconds(1), 0, nullptr);
+    const long before = server.ResidentKiB();
+    ASSERT_GT(before, 0);
+    long peak = before;
+    const long served = walk(std::chrono::seconds(LoadWalkSeconds()), kLinesForTheBound, &peak);
+    EXPECT_GE(served, kLinesForTheBound);
+    if (kResidentSizeMeans)
+        EXPECT_LE(peak - before, kBoundKiB)
+            << before << " KiB once all were in, " << peak << " KiB at most while " << served << " steps were served";
+    std::printf("[ load ] %ld steps in %d s walk: server %ld KiB before, %ld KiB at most\n", served, LoadWalkSeconds(),
+                before, peak);
+    links.clear();
+    const int status = server.Stop();
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(DemoServerCommand, RefusesABrokenScript) {
