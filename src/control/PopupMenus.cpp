@@ -546,8 +546,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
             g_walker.ScreenToCell(x, y, &cursor->cell_x, &cursor->cell_y);
         }
         if (g_walker.hold_walk == 1) EndHoldWalk();
-        // The press walked: taken.
-        return 1;
+        // A walk is a map action: 0, as every map action returns.
+        return 0;
     }
 
     g_rightDown = 1;

@@ -393,8 +393,9 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
 
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
-    // The storage window's only marked slot is the one being dragged; a drop
-    // on the bag still needs it, so it is not cleared here.
+    // A storage entry left marked after its drag ended elsewhere shows in its
+    // place again. While the cursor still carries it, a drop on the bag needs it.
+    if (windows->pawn && (!cursor || cursor->mode != kModePawnDrag)) windows->pawn->EndEntryDrag();
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
     if (WorldMap* m = ShownWorldMap(*this)) {

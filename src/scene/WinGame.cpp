@@ -412,6 +412,7 @@ void WinGame::Draw(WCanvas* canvas) {
         idle_send_time = now;
     }
     if (item_bag) item_bag->ExpireCooldowns();
+    AddElapsedPlayTime();  // the game screen keeps the play time going
     StepAmbientSpawn();
     UpdateKeepMoving(now);
     // The quit dialog lies over everything, the world map included.
