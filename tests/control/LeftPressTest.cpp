@@ -21,6 +21,7 @@
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuDak.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -167,6 +168,45 @@ TEST_F(LeftPressTest, AStorageEntryLeftMarkedShowsAgainOnThePress) {
     Press(120, 120);
     EXPECT_EQ(w.presses, 1);
     EXPECT_EQ(pawn->selected_slot, 2);
+    g_game->window_count = 0;
+}
+
+// The tutorial assistant in a capturing state takes the left press and the
+// release on its figure, and when not hidden (state 3) the right press; with
+// the figure off it takes nothing and the press goes on to the window under it.
+TEST_F(LeftPressTest, ATutorialFigureThatCapturesTakesThePointer) {
+    MenuTutorial& t = *g_game->windows->tutorial;
+    t.figure_x = 400;  // over open ground, clear of the head-up display
+    t.figure_y = 250;
+    PressWindow w(t.figure_x, t.figure_y, 40, 50);
+    w.shown = true;
+    g_game->window_stack[0] = &w;
+    g_game->window_count = 1;
+    struct Case {
+        int state, enabled;
+        bool taken, right;  // the left button's press and release; the right press
+    };
+    const Case cases[] = {{1, 1, true, true}, {3, 1, false, false}, {0, 1, false, true}, {1, 0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << "/" << c.enabled);
+        t.state = c.state;
+        t.enabled = uint8_t(c.enabled);
+        w.presses = 0;
+        const LPARAM on = Point(t.figure_x + 10, t.figure_y + 10);
+        EXPECT_EQ(Press(t.figure_x + 10, t.figure_y + 10), 1);
+        EXPECT_EQ(w.presses, c.taken ? 0 : 1);
+        EXPECT_EQ(t.capture, c.taken ? 1 : 0);
+        g_game->HandleLButtonUp(0, on);
+        EXPECT_EQ(t.capture, 0);
+        // A right press on the figure, with no window under it: any state but
+        // the hidden one.
+        g_game->window_count = 0;
+        EXPECT_EQ(g_game->OnRButtonDown(0, on), c.right ? 1 : 0);
+        g_game->window_count = 1;
+        g_game->HandleRButtonUp(0, on);
+    }
+    t.state = 3;
+    t.enabled = 0;
     g_game->window_count = 0;
 }
 
