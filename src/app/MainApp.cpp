@@ -12,6 +12,7 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/InputState.h"
+#include "core/PooledCanvas.h"
 #include "engine/FontFaces.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
@@ -120,8 +121,9 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     g_app = this;
     CreateFonts();
 
-    canvases[0] = std::make_unique<WCanvas>(canvasW, canvasH);
-    canvases[1] = std::make_unique<WCanvas>(canvasW, canvasH);
+    // Both back canvases come from the program's canvas pool.
+    canvases[0] = std::make_unique<PooledCanvas>(canvasW, canvasH);
+    canvases[1] = std::make_unique<PooledCanvas>(canvasW, canvasH);
     cur_canvas = 0;
     windowed = 1;
     hwnd = nullptr;

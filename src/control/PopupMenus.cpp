@@ -38,6 +38,7 @@
 #include "windows/character/MenuSkill.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
@@ -434,8 +435,11 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
                 return 1;
             }
     }
-    // The tutorial's assistant figure never shows (the tutorial stays in its
-    // hidden state), so its icon takes no press here.
+    // The tutorial assistant, when not hidden, takes a press on its figure.
+    if (MenuTutorial* t = w ? w->tutorial.get() : nullptr; t && t->state != 3 && t->OnFigure(x, y)) {
+        t->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
 
     // The open windows, front first.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
@@ -546,8 +550,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
             g_walker.ScreenToCell(x, y, &cursor->cell_x, &cursor->cell_y);
         }
         if (g_walker.hold_walk == 1) EndHoldWalk();
-        // The press walked: taken.
-        return 1;
+        // A walk is a map action: 0, as every map action returns.
+        return 0;
     }
 
     g_rightDown = 1;

@@ -56,6 +56,7 @@
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/TeamModel.h"
@@ -393,8 +394,9 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
 
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
-    // The storage window's only marked slot is the one being dragged; a drop
-    // on the bag still needs it, so it is not cleared here.
+    // A storage entry left marked after its drag ended elsewhere shows in its
+    // place again. While the cursor still carries it, a drop on the bag needs it.
+    if (windows->pawn && (!cursor || cursor->mode != kModePawnDrag)) windows->pawn->EndEntryDrag();
     // The quit dialog is not in the window stack; while shown it takes every press.
     if (Shown(windows->quit.get())) return windows->quit->OnLButtonDown(wParam, lParam);
     if (WorldMap* m = ShownWorldMap(*this)) {
@@ -416,7 +418,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     mouse_x = x;
     mouse_y = y;
 
-    // The tutorial never captures the pointer: its figure stays hidden.
+    // The tutorial assistant in a capturing state takes the press on its figure.
+    if (MenuTutorial* t = windows->tutorial.get(); t && t->Capturing() && t->OnLButtonDown(wParam, lParam)) return 1;
     // The level book's notice opens the book.
     if (book_notice && x >= 720 && x <= 800 && y >= 276 && y <= 356) {
         OnBookClick();
@@ -810,6 +813,7 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     mouse_y = y;
 
     if (desc_popup) desc_popup->Clear(wParam, lParam);
+    if (MenuTutorial* t = windows->tutorial.get(); t && t->state != 3 && t->OnMouseMove(wParam, lParam)) return 1;
     if (MenuWindow* w = WindowAt(*this, x, y)) {
         w->OnMouseMove(wParam, lParam);
         // The window that took the move owns what the description popup shows.
@@ -858,6 +862,10 @@ int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
     } else if (cursor && cursor->mode == kModeShopDrag) {
         cursor->SetMode(0);
         cursor->drag_id = 0;
+    }
+    if (MenuTutorial* t = windows->tutorial.get(); t && t->Capturing() && t->capture) {
+        t->OnLButtonUp(wParam, lParam);
+        return 1;
     }
     return RouteButtonUp(wParam, lParam);
 }

@@ -1,23 +1,11 @@
 #include "core/BlockPool.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-constexpr size_t kAlign = alignof(std::max_align_t);
-
-size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
-
-}  // namespace
-
-BlockPool g_canvasPool(88);
-
-BlockPool::BlockPool(size_t blockSize)
-    : block_size_(blockSize), stride_(RoundUp(std::max(blockSize, sizeof(Node)), kAlign)) {}
-
 BlockPool::~BlockPool() {
+    // A block still out belongs to an object that outlives the pool: the slabs stay.
+    if (free_ != blocks_) return;
     Node* s = slabs_;
     while (s) {
         Node* next = s->next;
@@ -40,6 +28,7 @@ bool BlockPool::Refill() {
     }
     head_ = reinterpret_cast<Node*>(first);
     free_ += kBlocksPerRefill;
+    blocks_ += kBlocksPerRefill;
     return true;
 }
 
@@ -79,4 +68,9 @@ void BlockPool::Deallocate(void* p, size_t n) noexcept {
 size_t BlockPool::FreeCount() {
     std::lock_guard<std::mutex> guard(lock_);
     return free_;
+}
+
+size_t BlockPool::BlockCount() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return blocks_;
 }

@@ -1,7 +1,8 @@
 // BlockPool: a free list of fixed-size blocks for objects that are made and freed
 // often from more than one thread.  An empty list is refilled with one allocation
 // of 32 blocks chained in address order; blocks go back to the list, never to the
-// system while the pool lives (the slabs are freed when the pool goes, at exit).
+// system while the pool lives (the slabs are freed when the pool goes, at exit,
+// unless a block is still out: an object that outlives the pool keeps its block).
 // Allocation and freeing are guarded by the pool's lock.
 #pragma once
 #include <cstddef>
@@ -11,7 +12,8 @@ class BlockPool {
 public:
     static constexpr size_t kBlocksPerRefill = 32;
 
-    explicit BlockPool(size_t blockSize);
+    constexpr explicit BlockPool(size_t blockSize)
+        : block_size_(blockSize), stride_(RoundUp(blockSize > sizeof(Node) ? blockSize : sizeof(Node))) {}
     ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
@@ -30,11 +32,17 @@ public:
 
     size_t BlockSize() const { return block_size_; }
     size_t FreeCount();
+    // Blocks ever taken from the system (a multiple of kBlocksPerRefill).
+    size_t BlockCount();
 
 private:
     struct Node {
         Node* next;
     };
+    static constexpr size_t RoundUp(size_t n) {
+        constexpr size_t kAlign = alignof(std::max_align_t);
+        return (n + kAlign - 1) / kAlign * kAlign;
+    }
     bool Refill();  // with the lock held
 
     const size_t block_size_;
@@ -42,8 +50,6 @@ private:
     std::mutex lock_;
     Node* head_ = nullptr;
     size_t free_ = 0;
+    size_t blocks_ = 0;
     Node* slabs_ = nullptr;  // every slab, chained through its first bytes
 };
-
-// The pool of the program's canvas objects (88-byte blocks).
-extern BlockPool g_canvasPool;

@@ -7,10 +7,13 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include "core/Config.h"
 #include "core/TextTable.h"
 #include "frontend/FrontEndHooks.h"
 #include "net/NetLink.h"
 #include "net/SendLine.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "scene/WinGame.h"
 #include "ui/NoticeBanner.h"
 
@@ -24,7 +27,7 @@ struct PasswordWipe {
 constexpr int kMaxCreateName = 12;
 constexpr int kEmptyNameLine = 1935;
 constexpr int kLongNameLine = 1936;
-constexpr const char* kPlainLinkNotice = "连接未加密，密码不发送";
+constexpr const char* kPlainLinkNotice = "this server offers no encryption";
 constexpr const char* kLongTokenNotice = "登录参数过长，无法登录";
 
 void ShowNotice(const char* text) {
@@ -53,6 +56,12 @@ int SendAndWipe(char* line, int length) {
 // True when the connection's greeting chose plain traffic.
 bool LinkWithoutCipher() { return g_net && g_net->State() == HandshakePlain; }
 
+// [LOGIN] AllowPlainPassword=1: the player accepts sending the password over a
+// link without a cipher.
+bool PlainPasswordAllowed() {
+    return GetPrivateProfileIntA("LOGIN", "AllowPlainPassword", 0, g_iniFileName.c_str()) == 1;
+}
+
 const uint8_t* LoginKey() { return g_game ? g_game->login_key : nullptr; }
 
 char* LoginAccount() { return g_game ? g_game->account_name : nullptr; }
@@ -66,8 +75,9 @@ const char* StoredAccount() {
 // The password field of the stored password under the current key; false (and
 // a notice) when it must not or cannot be made.
 bool StoredPasswordField(char* field) {
-    if (LinkWithoutCipher()) {
-        ShowNotice(kPlainLinkNotice);
+    // A secret is never sent in the clear unless the player allows it in vd.ini.
+    if (LinkWithoutCipher() && !PlainPasswordAllowed()) {
+        MessageBoxA(nullptr, kPlainLinkNotice, "", MB_OK | MB_ICONWARNING);
         return false;
     }
     // No key (none came, or it served its line already): no field.

@@ -255,8 +255,8 @@ void MenuServer::DrawServerRows(WCanvas* canvas, WFont* font) {
         const int state = ServerState(selected_group, s);
         const ServerLabel label = ServerLabelFor(state, g.login_flag[s]);
         if (label.text_line >= 0) DrawPlainText(canvas, font, 563, y, GetTextLine(label.text_line), label.colour);
-        const int icon = ServerStateIcon(state, GroupPingLevel(selected_group));
-        if (icon >= 0 && icon < 6) DrawImage(canvas, speed_icons[icon], 494, y + 4);
+        for (const int icon : ServerRowIcons(state, g.login_flag[s], GroupPingLevel(selected_group)))
+            if (icon >= 0 && icon < 6) DrawImage(canvas, speed_icons[icon], 494, y + 4);
     }
     if (selected_server >= server_top && selected_server < end)
         DrawImage(canvas, server_highlight, 333, 174 + 22 * (selected_server - server_top));

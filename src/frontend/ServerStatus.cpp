@@ -199,6 +199,10 @@ int ServerStateIcon(int state, int groupLevel) {
     return groupLevel;
 }
 
+std::array<int, 2> ServerRowIcons(int state, int loginFlag, int groupLevel) {
+    return {loginFlag <= 0 ? 0 : -1, ServerStateIcon(state, groupLevel)};
+}
+
 ServerLabel ServerLabelFor(int state, int loginFlag) {
     static constexpr uint32_t kColours[6] = {0, 0x111111, 0x36F229, 0xFB6300, 0xC3190A, 0x9E1421};
     if (state >= 1 && state <= 5) return {kFirstStateLabelLine + state - 1, kColours[state]};

@@ -9,6 +9,7 @@
 // published whole under a mutex; the accessors may be called from the main
 // thread at any time.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -137,6 +138,10 @@ int PingLevel(int result);
 // The speed icon of a server row by its state (1: 0, 2: 5, 3: 3, 4: 2, 5: 1);
 // any other state shows the group's level (kNoPingLevel = none).
 int ServerStateIcon(int state, int groupLevel);
+// The icons of a server row in drawing order (front first; -1 = none): a
+// server that cannot be chosen (login flag 0 or below) shows the grey icon 0
+// in front of the icon of its state.
+std::array<int, 2> ServerRowIcons(int state, int loginFlag, int groupLevel);
 
 struct ServerLabel {
     int text_line = -1;  // display text; -1 = no label

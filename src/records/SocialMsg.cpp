@@ -390,8 +390,12 @@ void HandleOrgMsg(RecordView rec) {
 }
 
 void HandleOrgLongMsg(RecordView rec) {
-    // The long form only reaches a window the short form has made.
-    if (GameWindows* w = Windows(); w && w->org) RouteOrgRecord(*w, rec.Sub(2));
+    // The long form has no list subtypes; the organisation window is made
+    // (hidden) when missing, so nothing sent before the player opens it is lost.
+    GameWindows* w = Windows();
+    if (!w) return;
+    Ensure(w->org);
+    RouteOrgRecord(*w, rec.Sub(2));
 }
 
 void HandleCompeteMsg(RecordView rec) {

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/PooledCanvas.h"
 #include "engine/WCanvas.h"
-#include "scene/PooledCanvas.h"
 
 class GameMap;
 class GroundTiles;

@@ -61,6 +61,7 @@
 #include "ui/ViewOrigin.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTips.h"
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuChatWnd.h"
@@ -171,9 +172,10 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     windows->chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
     windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
     windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
-    // The shortcut bar's column and row show unless switched off in [syssetting].
-    shortcut_bar.right_column_on = ReadIniInt("syssetting", "shortcut_right", "0") == 0 ? 1 : 0;
-    shortcut_bar.bottom_row_on = ReadIniInt("syssetting", "shortcut_down", "0") == 0 ? 1 : 0;
+    // The shortcut bar's column and row: the settings window reads the
+    // [syssetting] keys (options 8 and 9, the keys negated) and the game copies them.
+    shortcut_bar.right_column_on = windows->setting->SavedOption(8) != 0 ? 1 : 0;
+    shortcut_bar.bottom_row_on = windows->setting->SavedOption(9) != 0 ? 1 : 0;
     // chat_first is set when the [syssetting] key is 0, which the settings
     // window keeps as its option 10 (the key's value negated).
     chat_first = windows->setting->SavedOption(10) != 0 ? 1 : 0;
@@ -410,15 +412,18 @@ void WinGame::Draw(WCanvas* canvas) {
         idle_send_time = now;
     }
     if (item_bag) item_bag->ExpireCooldowns();
+    AddElapsedPlayTime();  // the game screen keeps the play time going
     StepAmbientSpawn();
     UpdateKeepMoving(now);
     // The quit dialog lies over everything, the world map included.
     DrawQuitDialog(canvas);
     // The open world map covers the whole game area: drawn first, it stays on top.
-    const bool worldMapShown = windows->world_map && windows->world_map->IsShown();
-    if (worldMapShown) windows->world_map->Draw(canvas);
-    // The sect map lies under the world map and closes when that closes.
-    if (windows->dak) windows->dak->DrawWithWorldMap(canvas, worldMapShown);
+    if (windows->world_map && windows->world_map->IsShown()) windows->world_map->Draw(canvas);
+    // The sect map lies under the world map, with the NPC dialogue and the
+    // progress bar over it; it closes when a progress bar shown over it goes.
+    if (windows->dak)
+        windows->dak->DrawWithCompanions(canvas, windows->talk.get(), windows->progress.get(),
+                                         force_redraw || redraw == 1);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawCentreBanner(canvas);

@@ -6,6 +6,7 @@
 #include "app/MainApp.h"
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/PooledCanvas.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
@@ -41,6 +42,23 @@ protected:
         return g_app;
     }
 };
+
+// The two back canvases are blocks of the one canvas pool, which the ground
+// canvases of the map render thread share; they go back to it with the app.
+TEST_F(MainAppTest, TheBackCanvasesComeFromTheCanvasPool) {
+    const size_t outBefore = g_canvasPool.BlockCount() - g_canvasPool.FreeCount();
+    MainApp* app = MakeApp();
+    EXPECT_EQ(g_canvasPool.BlockCount() - g_canvasPool.FreeCount(), outBefore + 2);
+    for (auto& c : app->canvases) EXPECT_NE(dynamic_cast<PooledCanvas*>(c.get()), nullptr);
+    const size_t outWithApp = g_canvasPool.BlockCount() - g_canvasPool.FreeCount();
+    {
+        PooledCanvas ground(8, 8);
+        auto groundCanvas = std::make_unique<PooledCanvas>(8, 8);
+        EXPECT_EQ(PooledCanvas::Stats().blocks - PooledCanvas::Stats().free, outWithApp + 1);
+    }
+    Objects().app.Reset();
+    EXPECT_EQ(g_canvasPool.BlockCount() - g_canvasPool.FreeCount(), outBefore);
+}
 
 TEST_F(MainAppTest, ConstructionAndTeardown) {
     MainApp* app = MakeApp();

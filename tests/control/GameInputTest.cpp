@@ -47,8 +47,8 @@ TEST_F(GameInputTest, TheWalkingButtonFollowsTheSwapSetting) {
         int result;
         size_t lines;
     };
-    // The left button's walk leaves the press unconsumed; the right's takes it.
-    const Case cases[] = {{0, false, 0, 1}, {0, true, 0, 0}, {1, true, 1, 1}, {1, false, 0, 0}};
+    // A walk is a map action: it leaves the press unconsumed, from either button.
+    const Case cases[] = {{0, false, 0, 1}, {0, true, 0, 0}, {1, true, 0, 1}, {1, false, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.swap) + (k.right ? " right" : " left"));
         TearDown();
@@ -57,7 +57,7 @@ TEST_F(GameInputTest, TheWalkingButtonFollowsTheSwapSetting) {
         const LPARAM p = Point(432 - 2 * 48, 304);
         EXPECT_EQ(k.right ? g_game->OnRButtonDown(0, p) : g_game->OnLButtonDown(MK_LBUTTON, p), k.result);
         EXPECT_EQ(walks.size(), k.lines);
-        if (k.right && k.result) {
+        if (k.right && k.lines) {
             EXPECT_EQ(g_rightDown, 1);
             g_game->HandleRButtonUp(0, p);
             EXPECT_EQ(g_rightHeld, 0);

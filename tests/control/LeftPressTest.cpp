@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameScreenFixture.h"
+#include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
@@ -20,9 +21,11 @@
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuDak.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
 
 namespace {
 
@@ -129,6 +132,82 @@ TEST_F(LeftPressTest, TheFirstStepThatTakesThePressEndsIt) {
     EXPECT_EQ(g_selectedPerson, g_hero);
     EXPECT_EQ(g_targetPerson, g_hero);
     EXPECT_EQ(g_targetId, 1);
+}
+
+// A storage entry whose drag ended without a drop (the cursor carries nothing)
+// shows in its cell again on the next press; one still carried stays marked
+// for the drop, and a press on nothing ends that drag.
+TEST_F(LeftPressTest, AStorageEntryLeftMarkedShowsAgainOnThePress) {
+    auto& pawn = g_game->windows->pawn;
+    pawn = std::make_unique<MenuPawn>(nullptr, 0, 0, 0, 0);
+    struct Case {
+        int mode;
+        int x, y;
+        int held, slot;
+    };
+    const Case cases[] = {{0, 400, 300, 0, -1}, {23, 400, 300, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        pawn->entries[2].number = 3;
+        pawn->entries[2].held = 1;
+        pawn->SetSelectedSlot(2);
+        g_game->cursor->SetMode(c.mode);
+        Press(c.x, c.y);
+        EXPECT_EQ(pawn->entries[2].held, c.held);
+        EXPECT_EQ(pawn->selected_slot, c.slot);
+        g_game->HandleLButtonUp(0, Point(c.x, c.y));
+    }
+    // Carried onto a window, the entry stays marked: the window's drop needs it.
+    PressWindow w(100, 100, 50, 50);
+    w.shown = true;
+    g_game->window_stack[0] = &w;
+    g_game->window_count = 1;
+    pawn->entries[2].held = 1;
+    pawn->SetSelectedSlot(2);
+    g_game->cursor->SetMode(23);
+    Press(120, 120);
+    EXPECT_EQ(w.presses, 1);
+    EXPECT_EQ(pawn->selected_slot, 2);
+    g_game->window_count = 0;
+}
+
+// The tutorial assistant in a capturing state takes the left press and the
+// release on its figure, and when not hidden (state 3) the right press; with
+// the figure off it takes nothing and the press goes on to the window under it.
+TEST_F(LeftPressTest, ATutorialFigureThatCapturesTakesThePointer) {
+    MenuTutorial& t = *g_game->windows->tutorial;
+    t.figure_x = 400;  // over open ground, clear of the head-up display
+    t.figure_y = 250;
+    PressWindow w(t.figure_x, t.figure_y, 40, 50);
+    w.shown = true;
+    g_game->window_stack[0] = &w;
+    g_game->window_count = 1;
+    struct Case {
+        int state, enabled;
+        bool taken, right;  // the left button's press and release; the right press
+    };
+    const Case cases[] = {{1, 1, true, true}, {3, 1, false, false}, {0, 1, false, true}, {1, 0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << "/" << c.enabled);
+        t.state = c.state;
+        t.enabled = uint8_t(c.enabled);
+        w.presses = 0;
+        const LPARAM on = Point(t.figure_x + 10, t.figure_y + 10);
+        EXPECT_EQ(Press(t.figure_x + 10, t.figure_y + 10), 1);
+        EXPECT_EQ(w.presses, c.taken ? 0 : 1);
+        EXPECT_EQ(t.capture, c.taken ? 1 : 0);
+        g_game->HandleLButtonUp(0, on);
+        EXPECT_EQ(t.capture, 0);
+        // A right press on the figure, with no window under it: any state but
+        // the hidden one.
+        g_game->window_count = 0;
+        EXPECT_EQ(g_game->OnRButtonDown(0, on), c.right ? 1 : 0);
+        g_game->window_count = 1;
+        g_game->HandleRButtonUp(0, on);
+    }
+    t.state = 3;
+    t.enabled = 0;
+    g_game->window_count = 0;
 }
 
 TEST_F(LeftPressTest, ThePressPointIsKeptUntilTheRelease) {
@@ -480,6 +559,11 @@ TEST_F(LeftPressTest, PlayTimeCountsTenthsFromTheLastUpdate) {
     g_fakeNow += 0x200;
     g_game->AddElapsedPlayTime();
     EXPECT_EQ(g_game->play_time, 111 + 5);
+    // Each frame of the game screen keeps it going.
+    g_fakeNow += 1000;
+    WCanvas canvas(992, 728);
+    g_game->Draw(&canvas);
+    EXPECT_EQ(g_game->play_time, 116 + 10);
 }
 
 }  // namespace

@@ -531,7 +531,7 @@ TEST_F(PopupMenusTest, TheRightButtonLocksOrWalksByTheSwapSetting) {
     ResetTargetState();
     g_game->target_locked = 0;
     g_walker.mouse_swap = 1;
-    EXPECT_EQ(g_game->OnRButtonDown(0, p), 1);
+    EXPECT_EQ(g_game->OnRButtonDown(0, p), 0);  // a map action, walking included
     EXPECT_EQ(walks.size(), 1u);
     EXPECT_EQ(g_rightHeld, 1);
     EXPECT_EQ(g_game->cursor->mode, 18);

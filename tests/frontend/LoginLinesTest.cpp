@@ -16,12 +16,15 @@
 #include "ScriptedServerFixture.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
+#include "core/Config.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "records/HandleServerMsg.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -273,14 +276,34 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     EXPECT_EQ(std::string(g_loginPassword), "");
 }
 
-// A greeting that chose plain traffic gets no password field.
-TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPassword) {
+// A greeting that chose plain traffic gets no password field: the player is
+// told why in a message box, unless [LOGIN] AllowPlainPassword=1 lets it go.
+TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHeadless(false);
+    SetMessageBoxDisplay(
+        [&boxes](const char* text, const char*, uint32_t, const std::vector<MessageBoxButton>&, size_t) {
+            boxes.emplace_back(text);
+            return IDOK;
+        });
     SetLaunch(0, "");
     Greet(0);
     EXPECT_EQ(g_net->State(), HandshakePlain);
     EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 0);
     EXPECT_EQ(SendSlotLoginLine(0), 0);
     EXPECT_FALSE(server_.WaitLines(1, 300));
+    // One box for each attempt: the greeting's own and the two above.
+    EXPECT_EQ(boxes, std::vector<std::string>(3, "this server offers no encryption"));
+
+    boxes.clear();
+    WritePrivateProfileStringA("LOGIN", "AllowPlainPassword", "1", g_iniFileName.c_str());
+    std::memcpy(g_game->login_key, key_.data(), key_.size());
+    EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
+    ASSERT_TRUE(server_.WaitLines(1, kWait));
+    EXPECT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxDisplay(nullptr);
+    SetMessageBoxHeadless(true);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // slow), the ICMP packet rules, and jobs that end cleanly when stopped midway.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <array>
 
 #include <chrono>
 #include <cstdio>
@@ -154,6 +156,20 @@ TEST(ServerStatusRows, PingLevelsIconsAndLabels) {
     for (auto [state, icon] : icons) EXPECT_EQ(ServerStateIcon(state, 4), icon) << state;
     EXPECT_EQ(ServerStateIcon(0, 4), 4);
     EXPECT_EQ(ServerStateIcon(7, kNoPingLevel), kNoPingLevel);
+    // A server that cannot be chosen shows the grey icon in front of its own.
+    struct RowCase {
+        int state, flag, level;
+        std::array<int, 2> icons;
+    };
+    const RowCase rows[] = {{0, 1, 4, {-1, 4}},
+                            {3, 1, 4, {-1, 3}},
+                            {0, 0, 4, {0, 4}},
+                            {0, 0, kNoPingLevel, {0, kNoPingLevel}},
+                            {2, -1, 4, {0, 5}}};
+    for (const RowCase& c : rows) {
+        SCOPED_TRACE(testing::Message() << c.state << "/" << c.flag << "/" << c.level);
+        EXPECT_EQ(ServerRowIcons(c.state, c.flag, c.level), c.icons);
+    }
 
     struct LabelCase {
         int state, flag, line;

@@ -174,11 +174,12 @@ TEST_F(SocialRecordTest, OrganisationListShowsEmptyThenFills) {
     EXPECT_EQ(W().org_list_zz->rows.size(), 1u);
     Feed(RecordBuilder::Short(149).U8(98).U8(255));
     EXPECT_TRUE(W().org_list_zz->rows.empty());
-    // The long form only reaches an organisation window that exists.
-    Feed(RecordBuilder::Long(149).U8(10).U32(0x42).U8(9).Text("guild", 12));
-    EXPECT_EQ(W().org, nullptr);
-    Feed(RecordBuilder::Short(149).U8(255));
+    // The long form makes the organisation window, hidden, when it is missing
+    // and applies every subtype to it (its list subtypes included).
+    Feed(RecordBuilder::Long(149).U8(98).U8(255));
     ASSERT_NE(W().org, nullptr);
+    EXPECT_FALSE(W().org->IsShown());
+    EXPECT_EQ(W().org_list_sl, nullptr);
     Feed(RecordBuilder::Long(149).U8(10).U32(0x42).U8(9).Text("guild", 12));
     EXPECT_EQ(W().org->manager_id, 0x42u);
     EXPECT_EQ(W().org->own_rank, 9);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
+#include "core/PooledCanvas.h"
 #include "core/RandomTable.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -21,7 +22,6 @@
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
-#include "scene/PooledCanvas.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuButton.h"

@@ -1,9 +1,11 @@
 // The game screen reads its settings from vd.ini when it is made.
 #include <gtest/gtest.h>
 
+#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatBox.h"
+#include "windows/info/MenuSetting.h"
 
 namespace {
 
@@ -35,6 +37,27 @@ TEST_F(WinGameSettingsTest, ChatFirstFromSettings) {
         WriteFile("vd.ini", c.ini);
         WinGame game(nullptr, 0, 0, 800, 600);
         EXPECT_EQ(game.chat_first, c.chat_first) << c.ini;
+    }
+}
+
+// The shortcut bar's column and row: the settings window reads the keys, the
+// game copies its options, and a missing key shows them.
+TEST_F(WinGameSettingsTest, ShortcutColumnAndRowFromTheSettingsWindow) {
+    struct Case {
+        const char* ini;
+        int right, down;
+    } cases[] = {{"", 1, 1},
+                 {"[syssetting]\nshortcut_right=1\n", 0, 1},
+                 {"[syssetting]\nshortcut_down=1\n", 1, 0},
+                 {"[syssetting]\nshortcut_right=0\nshortcut_down=0\n", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteFile("vd.ini", c.ini);
+        WinGame game(nullptr, 0, 0, 800, 600);
+        EXPECT_EQ(game.shortcut_bar.right_column_on, c.right);
+        EXPECT_EQ(game.shortcut_bar.bottom_row_on, c.down);
+        EXPECT_EQ(game.windows->setting->SavedOption(8), c.right);
+        EXPECT_EQ(game.windows->setting->SavedOption(9), c.down);
     }
 }
 

@@ -156,8 +156,10 @@ int MenuSetting::Open(int) {
     music_option = ReadKey("music", "1");
     sound_option = ReadKey("sound", "1");
     mic_option = ReadKey("mic", "1");
-    SetSaved(8, !ReadKey("shortcut_right", "1"));
-    SetSaved(9, !ReadKey("shortcut_down", "1"));
+    // One default for the shortcut bar's column and row: shown (key 0). The
+    // game copies these two options; this is their one reader.
+    SetSaved(8, !ReadKey("shortcut_right", "0"));
+    SetSaved(9, !ReadKey("shortcut_down", "0"));
     SetSaved(10, !ReadKey("chat_first", "1"));
     skin = ReadKey("skin", "0");
     if (music_option == 0) SetMapMusic(false);
@@ -216,9 +218,10 @@ void MenuSetting::ApplySettings() {
         WriteKey("shortcut_down", value);
         if (g_game) {
             g_game->shortcut_bar.bottom_row_on = uint8_t(option[9]);
-            // The pet command bar makes room for the shortcut bar's bottom row.
+            // The pet command bar moves down into the room the bottom row
+            // leaves, as MenuPetCmd::Open places it.
             if (MenuPetCmd* pet = g_game->windows ? g_game->windows->pet_cmd.get() : nullptr) {
-                const int shift = value ? -kPetBarShift : kPetBarShift;
+                const int shift = value ? kPetBarShift : -kPetBarShift;
                 pet->y += shift;
                 if (pet->home_y != kHomeUnset) pet->home_y += shift;
             }

@@ -35,6 +35,30 @@ MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
 
 MenuTutorial::~MenuTutorial() { SaveTips(); }
 
+bool MenuTutorial::OnFigure(int px, int py) const {
+    return enabled && px >= figure_x && px <= figure_x + 34 && py >= figure_y && py <= figure_y + 46;
+}
+
+int MenuTutorial::OnLButtonDown(WPARAM, LPARAM lParam) {
+    if (!OnFigure(winparts::PointX(lParam), winparts::PointY(lParam))) return 0;
+    capture = 1;
+    return 1;
+}
+
+int MenuTutorial::OnLButtonUp(WPARAM, LPARAM) {
+    const int held = capture;
+    capture = 0;
+    return held;
+}
+
+int MenuTutorial::OnRButtonDown(WPARAM, LPARAM lParam) {
+    return OnFigure(winparts::PointX(lParam), winparts::PointY(lParam)) ? 1 : 0;
+}
+
+int MenuTutorial::OnMouseMove(WPARAM, LPARAM lParam) {
+    return capture || OnFigure(winparts::PointX(lParam), winparts::PointY(lParam)) ? 1 : 0;
+}
+
 std::string MenuTutorial::TipsPath() {
     return (std::filesystem::path(WFile::BaseDir()) / "menu/tutorial/info.dat").string();
 }

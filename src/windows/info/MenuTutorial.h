@@ -1,8 +1,9 @@
 // MenuTutorial: the tutorial assistant. It collects the tips of the first-time
 // hints (FirstTimeHints.h), one per id, and carries the tips not yet read from
 // one run to the next in "menu/tutorial/info.dat" (one "%d$%s$%s$" line each).
-// Its on-screen figure is never switched on: it draws nothing and takes no
-// input; its pictures are loaded for it all the same.
+// Its on-screen figure is never switched on: it draws nothing, and the game's
+// pointer handlers offer it the pointer only in a capturing state, which a
+// figure that is off never takes; its pictures are loaded all the same.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -45,6 +46,17 @@ public:
 
     void Draw(WCanvas*) override {}
 
+    // States 0 and 3 do not capture the pointer (3 is also the hidden figure).
+    bool Capturing() const { return state != 0 && state != 3; }
+    // The figure's box, [x, x + 34] x [y, y + 46], while the figure is on.
+    bool OnFigure(int px, int py) const;
+    // The pointer handlers: each takes the point only while the figure is on
+    // and the point lies on it; a press there holds the pointer until release.
+    int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
+    int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+
     std::vector<TutorialTip> tips;
     TcaAnimation sprites[kSprites];
     TcbImage say_back, say_left, say_right;
@@ -52,4 +64,5 @@ public:
     int figure_x = 766, figure_y = 142;
     int state = 3;
     uint8_t enabled = 0;  // never set: the figure stays off
+    uint8_t capture = 0;  // a press on the figure holds the pointer
 };

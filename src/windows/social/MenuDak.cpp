@@ -184,13 +184,21 @@ int MenuDak::OnChar(int, LPARAM) { return 1; }
 
 // ---- drawing (front to back) ----
 
-void MenuDak::DrawWithWorldMap(WCanvas* canvas, bool worldMapShown) {
+void MenuDak::DrawWithCompanions(WCanvas* canvas, MenuWindow* talk, MenuWindow* progress, bool redrawAll) {
     if (!shown) return;
-    if (worldMapShown) {
-        companion = 1;
-    } else if (companion) {
-        Show(false);
-        return;
+    const ViewOrigin o = CurrentViewOrigin();
+    if (talk && talk->IsShown()) {
+        if (redrawAll) talk->redraw = 1;
+        talk->DrawOffset(canvas, o.x, o.y);
+    }
+    if (progress) {
+        if (progress->IsShown()) {
+            companion = 1;
+            progress->DrawOffset(canvas, o.x, o.y);
+        } else if (companion) {
+            Show(false);
+            return;
+        }
     }
     Draw(canvas);
 }

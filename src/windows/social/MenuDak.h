@@ -2,8 +2,8 @@
 // countries, seven sects). The server opens it with a command prefix; a click
 // on a place sends the prefix and the place's name. The place the player
 // stands on is marked. It is not on the window stack: while it is shown the
-// game draws it and hands it the keys and the mouse, and it closes with the
-// world map when that was opened over it.
+// game draws it and hands it the keys and the mouse. A place's journey shows
+// the progress bar over it; when that bar goes, the map closes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -51,16 +51,18 @@ public:
     // The record's payload: the 19-byte command prefix; then shows the window.
     using MenuWindow::Open;
     void Open(RecordView record);
-    // One frame of the game's drawing: while the world map is shown the window
-    // goes with it; on the first frame without it the window closes.
-    void DrawWithWorldMap(WCanvas* canvas, bool worldMapShown);
+    // One frame of the game's drawing while the map is shown: the NPC dialogue
+    // and the progress bar over it (each when there and shown; `redrawAll`
+    // redraws the dialogue), then the map. On the first frame after a progress
+    // bar seen over it has gone, the map closes instead.
+    void DrawWithCompanions(WCanvas* canvas, MenuWindow* talk, MenuWindow* progress, bool redrawAll);
     // The click of every place: the prefix and the selected place's name.
     void OnPlaceClick();
     // The first place whose hot areas hold the game-area point, or -1.
     static int PlaceAt(int px, int py);
 
     uint8_t shown = 0;
-    uint8_t companion = 0;  // the world map was shown over the window
+    uint8_t companion = 0;  // the progress bar was shown over the window
     TcbImage back, marker;
     std::unique_ptr<PictureButton> place_buttons[kPlaces];
     std::unique_ptr<MenuButton> close_button;

@@ -99,19 +99,34 @@ TEST_F(MenuSettingTest, DefaultsThenCancelChangesNothingDefaultsThenApplySendsTh
     EXPECT_EQ(Sent(), (std::vector<std::string>{"set fly 1\r\n", "set trade 1\r\n"}));
 }
 
+// The pet command bar moves down by 32 pixels when the bottom row goes, to the
+// place MenuPetCmd::Open gives it without that row, and back when it returns.
 TEST_F(MenuSettingTest, ShortcutRowMovesThePetBarAndBack) {
     auto& pet = g_game->windows->pet_cmd;
     if (!pet) pet = std::make_unique<MenuPetCmd>(nullptr, 0, 0, 0, 0);
+    g_game->shortcut_bar.bottom_row_on = 1;
+    pet->Open(0);
     const int y0 = pet->y;
     Setting().Show(true);
-    Setting().option[9] = !Setting().option[9];
-    Setting().ApplySettings();
-    const int y1 = pet->y;
-    EXPECT_EQ(std::abs(y1 - y0), 32);
-    EXPECT_EQ(Ini("shortcut_down"), Setting().option[9] ? "0" : "1");
-    Setting().option[9] = !Setting().option[9];
-    Setting().ApplySettings();
-    EXPECT_EQ(pet->y, y0);
+    ASSERT_EQ(Setting().option[9], 1);
+    struct Step {
+        int option;
+        int y;
+        const char* key;
+    };
+    const Step steps[] = {{0, y0 + 32, "1"}, {1, y0, "0"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.option);
+        Setting().option[9] = s.option;
+        Setting().ApplySettings();
+        EXPECT_EQ(pet->y, s.y);
+        EXPECT_EQ(Ini("shortcut_down"), s.key);
+        EXPECT_EQ(g_game->shortcut_bar.bottom_row_on, s.option);
+    }
+    g_game->shortcut_bar.bottom_row_on = 0;
+    MenuPetCmd opened(nullptr, 0, 0, 0, 0);
+    opened.Open(0);
+    EXPECT_EQ(opened.y, y0 + 32);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -154,7 +169,7 @@ TEST_F(MenuSettingTest, TheIniIsReadWhenTheWindowOpens) {
     EXPECT_EQ(Setting().sound_option, 0);
     EXPECT_EQ(Setting().music_option, 0);
     EXPECT_EQ(Setting().SavedOption(8), 1);
-    EXPECT_EQ(Setting().SavedOption(9), 0);
+    EXPECT_EQ(Setting().SavedOption(9), 1);  // a missing key shows the row
     EXPECT_FALSE(Setting().IsShown());
 }
 

@@ -1,5 +1,5 @@
 // The sect and country map: the record that opens it, the marked place, the
-// hot areas, the line a place sends, and closing with the world map.
+// hot areas, the line a place sends, and closing after its progress bar.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,8 +8,11 @@
 
 #include "control/WorldMap.h"
 #include "engine/WCanvas.h"
+#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "windows/info/MenuProgress.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/TeamWindowsSupport.h"
 
@@ -93,20 +96,34 @@ TEST_F(MenuDakTest, WithoutThePrefixAPlaceSendsNothing) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(MenuDakTest, TheWorldMapTakesTheClicksAndClosesTheMapWithIt) {
+// The world map lies over the sect map and takes the clicks; closing it leaves
+// the sect map open. A place's journey shows the progress bar over the map, and
+// the map closes when that bar goes (frames drawn by the game).
+TEST_F(MenuDakTest, TheMapClosesWhenItsProgressBarGoesNotWithTheWorldMap) {
     Feed(OpenDak("go "));
     W().world_map = std::make_unique<WorldMap>();
     W().world_map->shown = 1;
     EXPECT_EQ(D().OnLButtonDown(0, At(40, 300)), 1);
     EXPECT_TRUE(Sent().empty());
-    WCanvas canvas;
-    D().DrawWithWorldMap(&canvas, true);
+    WCanvas canvas(992, 728);
+    g_game->Draw(&canvas);
     EXPECT_TRUE(D().IsShown());
-    D().DrawWithWorldMap(&canvas, false);
+    W().world_map->shown = 0;
+    g_game->Draw(&canvas);
+    EXPECT_TRUE(D().IsShown());
+
+    W().progress = std::make_unique<MenuProgress>(nullptr, 0, 0, 0, 0);
+    g_game->Draw(&canvas);
+    EXPECT_TRUE(D().IsShown());  // a bar that never showed closes nothing
+    W().progress->Show(true);
+    g_game->Draw(&canvas);
+    EXPECT_TRUE(D().IsShown());
+    W().progress->Show(false);
+    g_game->Draw(&canvas);
     EXPECT_FALSE(D().IsShown());
-    // Shown again without the world map it stays.
+    // Shown again, it stays until a bar comes and goes once more.
     D().Show(true);
-    D().DrawWithWorldMap(&canvas, false);
+    g_game->Draw(&canvas);
     EXPECT_TRUE(D().IsShown());
 }
 
