@@ -20,8 +20,9 @@ std::unique_ptr<WBackend> g_backend;
 std::mutex g_backendMutex;
 std::function<std::unique_ptr<WBackend>()> g_windowBackendFactory;
 
-// Last presented frame (main thread).
+// Last presented frame, and the one being made (main thread).
 std::vector<uint16_t> g_lastFrame;
+std::vector<uint16_t> g_nextFrame;
 bool g_haveLastFrame = false;
 
 std::atomic<void (*)(uint32_t)> g_sleepFn{nullptr};
@@ -52,16 +53,24 @@ void WResetBackend() {
 }
 
 void WPresentRegion(const WCanvas& canvas, int x, int y) {
-    g_lastFrame.assign(size_t(kGameAreaW) * kGameAreaH, 0);
+    g_nextFrame.assign(size_t(kGameAreaW) * kGameAreaH, 0);
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = int(std::min<int64_t>(int64_t(x) + kGameAreaW, canvas.GetW()));
     int y1 = int(std::min<int64_t>(int64_t(y) + kGameAreaH, canvas.GetH()));
     for (int yy = y0; yy < y1 && x0 < x1; ++yy) {
         const uint16_t* s = canvas.Pixels() + size_t(yy) * size_t(canvas.GetW()) + size_t(x0);
-        std::copy(s, s + (x1 - x0), g_lastFrame.data() + size_t(yy - y) * kGameAreaW + size_t(x0 - x));
+        std::copy(s, s + (x1 - x0), g_nextFrame.data() + size_t(yy - y) * kGameAreaW + size_t(x0 - x));
     }
+    // A frame equal to the one on screen is not handed over again: showing it
+    // costs more than making it (a texture upload and a draw), and a player
+    // standing still sees the same frame most of the time. A window that lost
+    // its picture (uncovered, resized) is shown the frame all the same.
+    WBackend& backend = WGetBackend();
+    const bool repaint = backend.TakeRepaint();
+    if (g_haveLastFrame && !repaint && g_nextFrame == g_lastFrame) return;
+    g_lastFrame.swap(g_nextFrame);
     g_haveLastFrame = true;
-    WGetBackend().Present(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH);
+    backend.Present(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH);
 }
 
 bool WGetLastFrame(std::vector<uint16_t>& pixels, int& w, int& h) {

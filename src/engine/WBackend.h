@@ -34,6 +34,9 @@ public:
     virtual bool IsFullScreen() const = 0;
     // Shows one frame: w x h RGB565 pixels, `pitch` pixels from row to row.
     virtual void Present(const uint16_t* pixels, int pitch, int w, int h) = 0;
+    // True once after the window lost what it showed (uncovered, resized, a
+    // new window): the next frame is presented even when it equals the last.
+    virtual bool TakeRepaint() { return false; }
     // Appends the window messages that arrived since the last call.
     virtual void PollMessages(std::vector<WMsg>& out) = 0;
     // Cursor in game-area coordinates.
@@ -55,5 +58,6 @@ std::unique_ptr<WBackend> WCreateHeadlessBackend();
 void WSetWindowBackendFactory(std::function<std::unique_ptr<WBackend>()> factory);
 
 // Presents the 800 x 600 region of `canvas` at (x, y) (outside parts black) and
-// keeps a copy of it as the last presented frame.
+// keeps a copy of it as the last presented frame. A frame equal to the last one
+// reaches the back end only when it asks for a repaint (TakeRepaint).
 void WPresentRegion(const WCanvas& canvas, int x, int y);

@@ -34,23 +34,46 @@ int NpcAnimIndex(int action) {
 
 namespace {
 
-// A data pack kept open for the loads of one scheme step.
+// The data pack of one scheme step, kept open for its loads. It is opened on
+// the first set that is not already in the sprite-set cache: an actor whose
+// sets are all cached (each new cycle of a standing figure reloads them) opens
+// and reads no file.
 class PackScope {
 public:
-    explicit PackScope(const char* fmt, int value) {
+    explicit PackScope(const char* fmt, int value) : outer_(current_) {
         std::snprintf(name_, sizeof name_, fmt, value);
-        open_ = WFile::OpenDataFile(name_);
+        current_ = this;
     }
     ~PackScope() {
+        current_ = outer_;
         if (open_) WFile::CloseDataFile(name_);
     }
     PackScope(const PackScope&) = delete;
     PackScope& operator=(const PackScope&) = delete;
 
+    // Opens the innermost scope's pack, once.
+    static void Need() {
+        PackScope* p = current_;
+        if (!p || p->tried_) return;
+        p->tried_ = true;
+        p->open_ = WFile::OpenDataFile(p->name_);
+    }
+
 private:
+    static thread_local PackScope* current_;
+    PackScope* outer_;
     char name_[64] = {};
+    bool tried_ = false;
     bool open_ = false;
 };
+
+thread_local PackScope* PackScope::current_ = nullptr;
+
+// The cache's slot of `name`, opening the scope's pack first when it must load.
+int SlotOf(const char* name, int32_t stamp) {
+    if (!g_spriteSetCache.IsCached(name)) PackScope::Need();
+    return GetSpriteSetSlot(name, stamp);
+}
 
 template <typename... A>
 std::string Name(const char* fmt, A... args) {
@@ -78,12 +101,12 @@ void Person::TintLayer(int layer, int32_t tintValue) {
 
 void Person::AttachLayer(int layer, const char* name, int32_t stamp) {
     if (layer < 0 || layer >= kLayers) return;
-    int slot = GetSpriteSetSlot(name, stamp);
+    int slot = SlotOf(name, stamp);
     if (slot < 0 && cType == 128 && cloth == 99 && action == 5) {
         // A monster without an idle variant stands instead.
         action = 1;
         CountChar = 0;
-        slot = GetSpriteSetSlot(Name("char/99/%04d/%02d", hair, NpcAnimIndex(1)).c_str(), stamp);
+        slot = SlotOf(Name("char/99/%04d/%02d", hair, NpcAnimIndex(1)).c_str(), stamp);
     }
     if (slot < 0 || slot >= SpriteSetCache::kSlots || tcp_slot[layer] == slot) return;
     SpriteSetCache::Slot& s = g_spriteSetCache.At(slot);
@@ -111,6 +134,7 @@ void Person::SetTints(int32_t t1, int32_t t2, int32_t t3, int32_t t4, int32_t t5
 void Person::OpenActionSound(const char* path) {
     const PersonScene& s = g_personScene;
     if (!sound || !s.action_sounds || !s.action_sounds()) return;
+    PackScope::Need();
     action_music.reset(sound->OpenMusic(path));
 }
 

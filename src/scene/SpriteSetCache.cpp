@@ -24,6 +24,11 @@ const SpriteSetCache::NameRecord* SpriteSetCache::FindRecord(const char* name) c
 
 bool SpriteSetCache::IsKnown(const char* name) const { return name && FindRecord(name) != nullptr; }
 
+bool SpriteSetCache::IsCached(const char* name) const {
+    const NameRecord* r = name ? FindRecord(name) : nullptr;
+    return r && r->slot >= 1 && r->slot <= kSlots && slots_[r->slot - 1].stamp == r->stamp;
+}
+
 int32_t SpriteSetCache::LoadCount(const char* name) const {
     const NameRecord* r = name ? FindRecord(name) : nullptr;
     return r ? r->loads : 0;

@@ -34,6 +34,8 @@ public:
     // caller's use stamp, `frameStamp` the game's.
     int GetSlot(const char* name, int32_t stamp, int32_t frameStamp);
     bool IsKnown(const char* name) const;
+    // True when GetSlot(name) would hit without loading anything.
+    bool IsCached(const char* name) const;
 
     Slot& At(int slot) { return slots_[slot]; }
     const Slot* Find(int slot) const { return slot >= 0 && slot < kSlots ? &slots_[slot] : nullptr; }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/WApplication.h"
@@ -248,3 +250,58 @@ TEST_F(Application, HeadlessCursorAndFullScreen) {
 }
 
 }  // namespace
+
+// A window back end that counts the frames it is handed and can lose its
+// picture (uncovered, resized) on demand.
+class CountingBackend : public WBackend {
+public:
+    int* presents;
+    bool* lost;
+    CountingBackend(int* p, bool* l) : presents(p), lost(l) {}
+    bool IsHeadless() const override { return false; }
+    bool OpenWindow(const char*, int, int) override { return true; }
+    void CloseWindow() override {}
+    void SetTitle(const char*) override {}
+    void Minimize() override {}
+    bool SetFullScreen(bool) override { return false; }
+    bool IsFullScreen() const override { return false; }
+    void Present(const uint16_t*, int, int, int) override { ++*presents; }
+    bool TakeRepaint() override { return std::exchange(*lost, false); }
+    void PollMessages(std::vector<WMsg>&) override {}
+    void GetCursorPos(int& x, int& y) const override { x = y = 0; }
+    void SetCursorPos(int, int) override {}
+};
+
+TEST_F(Application, AFrameEqualToTheShownOneIsPresentedOnlyWhenTheWindowLostItsPicture) {
+    int presents = 0;
+    bool lost = false;
+    WEngine_SetHeadless(false);
+    WSetWindowBackendFactory([&] { return std::make_unique<CountingBackend>(&presents, &lost); });
+    WResetBackend();
+    WCanvas c(800, 600);
+    struct Step {
+        uint16_t colour;
+        bool lose;
+        int presented;  // presents so far after the step
+        uint16_t shown;
+    };
+    const Step steps[] = {
+        {0x001F, false, 1, 0x001F},  // the first frame
+        {0x001F, false, 1, 0x001F},  // the same frame again: nothing handed over
+        {0x07E0, false, 2, 0x07E0},  // a changed frame
+        {0x07E0, true, 3, 0x07E0},   // the same frame, but the window was uncovered
+        {0x07E0, false, 3, 0x07E0},
+    };
+    for (const Step& s : steps) {
+        lost = s.lose;
+        c.Clear(s.colour);
+        c.Blit2DC(nullptr);
+        EXPECT_EQ(presents, s.presented) << "colour " << s.colour << (s.lose ? " after a lost picture" : "");
+        std::vector<uint16_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(WGetLastFrame(frame, w, h));
+        EXPECT_EQ(frame[size_t(w) * h - 1], s.shown);  // the screenshot keeps the frame on screen
+    }
+    WSetWindowBackendFactory(nullptr);
+    WEngine_SetHeadless(true);
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/sdl/SdlBackend.h"
 
@@ -13,6 +14,25 @@
 #include "platform/MessageBox.h"
 
 namespace {
+
+// True when `renderer` draws through OpenGL on a rasteriser that runs on the
+// processor (Mesa's llvmpipe, softpipe or swrast: a virtual display, a machine
+// without a graphics driver). Drawing one textured square there costs several
+// threads and far more than SDL's own software renderer copying the frame into
+// the window's shared-memory image.
+bool DrawsOnSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const auto* name = reinterpret_cast<const char*>(get(0x1F01 /* GL_RENDERER */));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
@@ -87,7 +107,15 @@ public:
             return false;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ && DrawsOnSoftwareGl(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (!renderer_) {
+            // The window's own surface (shared memory on X11), not a texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (renderer_)
             texture_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, area_w_, area_h_);
@@ -98,6 +126,7 @@ public:
         }
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
+        repaint_ = true;
         return true;
     }
 
@@ -123,11 +152,18 @@ public:
 
     bool SetFullScreen(bool on) override {
         if (!window_) return false;
+        repaint_ = true;
         return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     }
 
     bool IsFullScreen() const override {
         return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+
+    bool TakeRepaint() override {
+        const bool r = repaint_;
+        repaint_ = false;
+        return r;
     }
 
     void Present(const uint16_t* pixels, int pitch, int w, int h) override {
@@ -210,9 +246,15 @@ private:
                     case SDL_WINDOWEVENT_CLOSE: out.push_back(WMsg{WM_CLOSE, 0, 0}); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(WMsg{WM_SETFOCUS, 0, 0}); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(WMsg{WM_KILLFOCUS, 0, 0}); break;
-                    case SDL_WINDOWEVENT_EXPOSED: out.push_back(WMsg{WM_PAINT, 0, 0}); break;
-                    case SDL_WINDOWEVENT_MOVED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(WMsg{WM_WINDOWPOSCHANGED, 0, 0}); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        repaint_ = true;
+                        out.push_back(WMsg{WM_PAINT, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: repaint_ = true; [[fallthrough]];
+                    case SDL_WINDOWEVENT_MOVED: out.push_back(WMsg{WM_WINDOWPOSCHANGED, 0, 0}); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: repaint_ = true; break;
                     default: break;
                 }
                 break;
@@ -314,7 +356,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     int area_w_ = kGameAreaW, area_h_ = kGameAreaH;
     int cursor_x_ = 0, cursor_y_ = 0;
-    WPARAM held_ = 0;  // MK_ bits of the buttons held
+    WPARAM held_ = 0;      // MK_ bits of the buttons held
+    bool repaint_ = true;  // the window lost its picture since the last present
 };
 
 }  // namespace
