@@ -30,6 +30,8 @@ constexpr int kBarWidth = 35;
 constexpr uint32_t kTitleColour = 0x39D339;
 constexpr int kSpeechWidth = 140;  // the widest line of a speech bubble
 constexpr int kSpeechRows = 5;     // rows of 16 pixels a bubble holds
+constexpr int kEmoteWidth = 70;    // an emote takes ten columns
+constexpr int kDotsWidth = 14;     // the ".." after a text cut short
 
 bool IsLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
@@ -242,8 +244,10 @@ void DrawSpeech(WCanvas& c, const Person& p) {
     const std::string_view text(buffer, std::strlen(buffer));
     const int n = int(text.size());
 
-    // Pieces of the text: escapes and the VIP prefix take no room, an emote its
-    // icon's width, a character its glyph's width.
+    // The bubble's size comes from the text as the fonts draw it, wrapped at
+    // spaces (the layout's column count is an estimate from the bytes). Pieces
+    // of the text: escapes and the VIP prefix take no room, an emote ten
+    // columns, a character its glyph's width.
     WChar glyph;
     const auto measure = [&](std::string_view t, size_t at, int* w) -> size_t {
         *w = 0;
@@ -252,9 +256,8 @@ void DrawSpeech(WCanvas& c, const Person& p) {
         if (b == kEsc) return size_t(SpeechEscape(buffer, int(at), n, &ignored));
         if (b == '^' && SpeechVipColour(buffer, int(at), n, &ignored)) return 6;
         size_t len = 0;
-        if (const TcaAnimation* icon = SpeechEmote(t, at, &len)) {
-            const WSprite* frame = AnimFrame(icon, 0);
-            *w = frame ? frame->GetW() + 2 : 0;
+        if (SpeechEmote(t, at, &len)) {
+            *w = kEmoteWidth;
             return len;
         }
         int next = int(at);
@@ -266,6 +269,7 @@ void DrawSpeech(WCanvas& c, const Person& p) {
     // A line holding an emote is two rows high; the bubble holds five rows.
     std::vector<bool> tall;
     int rows = 0, widest = 0;
+    bool cut = false;  // text is left over: the last line ends with ".."
     for (size_t k = 0; k < wrapped.size(); ++k) {
         bool hasEmote = false;
         for (size_t i = wrapped[k].start; i < wrapped[k].end; ++i) {
@@ -275,6 +279,7 @@ void DrawSpeech(WCanvas& c, const Person& p) {
         const int need = hasEmote ? 2 : 1;
         if (rows + need > kSpeechRows) {
             wrapped.resize(k);
+            cut = true;
             break;
         }
         rows += need;
@@ -282,6 +287,7 @@ void DrawSpeech(WCanvas& c, const Person& p) {
         widest = std::max(widest, wrapped[k].width);
     }
     if (rows == 0) return;
+    if (cut) widest = std::max(widest, wrapped.back().width + kDotsWidth);
     const int width = std::max((widest + 6) / 7, 1);  // columns of 7 pixels
     const int lines = rows;
 
@@ -330,6 +336,13 @@ void DrawSpeech(WCanvas& c, const Person& p) {
             c.SetPos(penX, glyphY);
             c.Draw(glyph, 1);
             penX += glyph.GetWidth();
+        }
+        if (cut && k + 1 == wrapped.size() && pp.text_font14) {
+            WChar dot(*pp.text_font14, '.', WPixel(colour));
+            for (int d = 0; d < 2; ++d) {
+                c.SetPos(penX + 7 * d, glyphY);
+                c.Draw(dot, 1);
+            }
         }
         lineY += tall[k] ? 32 : 16;
     }
