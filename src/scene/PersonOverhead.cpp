@@ -299,8 +299,10 @@ void DrawSpeech(WCanvas& c, const Person& p) {
     int by = ay - 16 * lines;
     if (p.shopflag != 0)
         if (const WSprite* left = Picture(pp.stall[p.shoptrans ? 1 : 0][0].get())) by -= left->GetH();
-    bx = std::clamp(bx, W(7), std::max(W(7), c.GetW() - W(8) - 7 * width));
-    by = std::max(by, std::max(H(1), H(5)) + 1);
+    // The presented part of the canvas: 800 x 600 from its origin.
+    const int shownLeft = c.OriginX(), shownRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
+    bx = std::clamp(bx, shownLeft + W(7), std::max(shownLeft + W(7), shownRight - W(8) - 7 * width));
+    by = std::max(by, c.OriginY() + std::max(H(1), H(5)) + 1);
     const int bottom = by + 16 * lines;
 
     uint32_t colour = 0xFFFFFF;

@@ -332,6 +332,18 @@ TEST_F(OverheadTest, SpeechWrapsAtWordsAndStaysOnTheScreen) {
     Overhead(p);
     EXPECT_TRUE(Ink(0, 200, 0, 16));
     EXPECT_TRUE(Ink(0, 200, 32, 48));
+    // The shown part of the canvas starts at its origin: the bubble keeps
+    // below and right of it, and inside the canvas's right edge.
+    canvas_.MoveTo(30, 20);
+    Overhead(p);
+    EXPECT_FALSE(Ink(0, 200, 0, 20));
+    EXPECT_TRUE(Ink(0, 200, 20, 36));
+    g_personScene.view_base_x += 90;  // the speaker near the right edge
+    Overhead(p);
+    EXPECT_TRUE(Ink(150, 200, 20, 36));
+    EXPECT_LE(Rightmost(0, 200), 199);
+    EXPECT_FALSE(Ink(0, 200 - 140, 0, 200));  // moved in whole, not cut
+    canvas_.MoveTo(0, 0);
 }
 
 TEST_F(OverheadTest, SpeechEndsWithDotsOnTheFifthRow) {
