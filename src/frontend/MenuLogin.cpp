@@ -33,7 +33,8 @@ int g_loginFrameCounter = 0;
 namespace {
 
 constexpr char kPack[] = "menu/login.dat";
-constexpr int kEditX = 333, kAccountY = 150, kPasswordY = 176, kEditW = 152, kEditH = 20;
+// The boxes end short of the login button at x 479, which they would run under.
+constexpr int kEditX = 333, kAccountY = 150, kPasswordY = 176, kEditW = 144, kEditH = 20;
 constexpr int kLightX = 161, kLightY = 131, kLightAlpha = 179;
 constexpr int kSparkAlpha = 128;
 constexpr int kLightWrapAt = 111, kLightRestart = 63, kLightStep = 7;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "core/InputState.h"
 #include "core/Utf8.h"
@@ -19,13 +21,17 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TextLayout.h"
+#include "ui/WordWrap.h"
 
 namespace {
 
 constexpr uint8_t kEsc = 27;
 constexpr int kBarWidth = 35;
 constexpr uint32_t kTitleColour = 0x39D339;
-constexpr int kTallLines = 20;  // entries of speech_line_tall
+constexpr int kSpeechWidth = 140;  // the widest line of a speech bubble
+constexpr int kSpeechRows = 5;     // rows of 16 pixels a bubble holds
+constexpr int kEmoteWidth = 70;    // an emote takes ten columns
+constexpr int kDotsWidth = 14;     // the ".." after a text cut short
 
 bool IsLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
@@ -210,88 +216,139 @@ void DrawFloatingNumbers(WCanvas& c, const Person& p) {
     }
 }
 
+// The emote icon that "#<digits>" at text[i] stands for, with the bytes it
+// takes and its number; null when there is none.
+const TcaAnimation* SpeechEmote(std::string_view text, size_t i, size_t* len, int* number = nullptr) {
+    const size_t n = text.size();
+    if (text[i] != '#' || i + 1 >= n || text[i + 1] < '0' || text[i + 1] > '9') return nullptr;
+    int k = text[i + 1] - '0';
+    *len = 2;
+    if (i + 2 < n && text[i + 2] >= '0' && text[i + 2] <= '9') {
+        k = 10 * k + (text[i + 2] - '0');
+        *len = 3;
+    }
+    if (number) *number = k;
+    return g_emoteIcons ? g_emoteIcons->Icon(k) : nullptr;
+}
+
 void DrawSpeech(WCanvas& c, const Person& p) {
     const PersonPaint& pp = g_personPaint;
     RaiseChange(c);
     int ax, ay;
     p.Anchor(195, &ax, &ay);
-    const int width = std::clamp(p.speech_width, 0, 40);
-    const int lines = std::clamp(p.speech_lines, 0, 20);
-    const int bx = ax - (7 * width) / 2;
-    int by = ay - 16 * lines;
-    if (p.shopflag != 0)
-        if (const WSprite* left = Picture(pp.stall[p.shoptrans ? 1 : 0][0].get())) by -= left->GetH();
-    const int bottom = by + 16 * lines;
 
     // A terminated copy: the text may fill its buffer.
-    char text[Person::kSpeechSize + 1];
-    std::memcpy(text, p.speech, Person::kSpeechSize);
-    text[Person::kSpeechSize] = 0;
-    const int n = int(std::strlen(text));
-    int penX = bx, lineY = by, line = 0;
-    uint32_t colour = 0xFFFFFF;
-    // Moves to the next text line; false when the bubble has no row left for it.
-    const auto newLine = [&]() {
-        lineY += p.speech_line_tall[std::min(line, kTallLines - 1)] == 1 ? 32 : 16;
-        penX = bx;
-        ++line;
-        return line < kTallLines && lineY < bottom;
-    };
+    char buffer[Person::kSpeechSize + 1];
+    std::memcpy(buffer, p.speech, Person::kSpeechSize);
+    buffer[Person::kSpeechSize] = 0;
+    const std::string_view text(buffer, std::strlen(buffer));
+    const int n = int(text.size());
+
+    // The bubble's size comes from the text as the fonts draw it, wrapped at
+    // spaces (the layout's column count is an estimate from the bytes). Pieces
+    // of the text: escapes and the VIP prefix take no room, an emote ten
+    // columns, a character its glyph's width.
     WChar glyph;
-    for (int i = 0; i < n;) {
-        const uint8_t b = uint8_t(text[i]);
-        if (b == '\n') {
-            ++i;
-            if (!newLine()) break;
-            continue;
+    const auto measure = [&](std::string_view t, size_t at, int* w) -> size_t {
+        *w = 0;
+        uint32_t ignored = 0;
+        const uint8_t b = uint8_t(t[at]);
+        if (b == kEsc) return size_t(SpeechEscape(buffer, int(at), n, &ignored));
+        if (b == '^' && SpeechVipColour(buffer, int(at), n, &ignored)) return 6;
+        size_t len = 0;
+        if (SpeechEmote(t, at, &len)) {
+            *w = kEmoteWidth;
+            return len;
         }
-        if (b == kEsc) {
-            i += SpeechEscape(text, i, n, &colour);
-            continue;
+        int next = int(at);
+        const uint32_t code = DecodeUtf8Char(buffer, &next);
+        if (code != 0 && pp.text_font13 && glyph.Create(*pp.text_font13, code, 0)) *w = glyph.GetWidth();
+        return size_t(std::max(next - int(at), 1));
+    };
+    std::vector<WrapLine> wrapped = WrapWords(text, kSpeechWidth, measure);
+    // A line holding an emote is two rows high; the bubble holds five rows.
+    std::vector<bool> tall;
+    int rows = 0, widest = 0;
+    bool cut = false;  // text is left over: the last line ends with ".."
+    for (size_t k = 0; k < wrapped.size(); ++k) {
+        bool hasEmote = false;
+        for (size_t i = wrapped[k].start; i < wrapped[k].end; ++i) {
+            size_t len = 0;
+            if (SpeechEmote(text, i, &len)) hasEmote = true;
         }
-        if (b == '^' && SpeechVipColour(text, i, n, &colour)) {
-            i += 6;
-            continue;
-        }
-        if (b == '#' && i + 1 < n && text[i + 1] >= '0' && text[i + 1] <= '9') {
-            int k = text[i + 1] - '0', len = 2;
-            if (i + 2 < n && text[i + 2] >= '0' && text[i + 2] <= '9') {
-                k = 10 * k + (text[i + 2] - '0');
-                len = 3;
-            }
-            const TcaAnimation* icon = g_emoteIcons ? g_emoteIcons->Icon(k) : nullptr;
-            if (icon) {
-                if (penX + 10 > bx + 7 * width && !newLine()) break;
-                DrawSprite(c, AnimFrame(icon, g_emoteIcons->frames[k]), penX, lineY);
-                penX += 70;
-                i += len;
-                continue;
-            }
-        }
-        const uint32_t code = DecodeUtf8Char(text, &i);
-        if (code == 0) break;
-        if (!pp.text_font13) continue;
-        glyph.Create(*pp.text_font13, code, WPixel(colour));
-        if (penX + glyph.GetWidth() > bx + 140 && !newLine()) break;
-        const int glyphY = lineY + (p.speech_line_tall[line] != 0 ? 16 : 0);
-        c.SetPos(penX, glyphY);
-        c.Draw(glyph, 1);
-        penX += glyph.GetWidth();
-        if (glyphY == by + 64 && penX >= bx + 7 * (width - 2)) {
-            if (pp.text_font14) {
-                WChar dot(*pp.text_font14, '.', WPixel(colour));
-                c.SetPos(penX, glyphY);
-                c.Draw(dot, 1);
-                c.SetPos(penX + 7, glyphY);
-                c.Draw(dot, 1);
-            }
+        const int need = hasEmote ? 2 : 1;
+        if (rows + need > kSpeechRows) {
+            wrapped.resize(k);
+            cut = true;
             break;
         }
+        rows += need;
+        tall.push_back(hasEmote);
+        widest = std::max(widest, wrapped[k].width);
     }
+    if (rows == 0) return;
+    if (cut) widest = std::max(widest, wrapped.back().width + kDotsWidth);
+    const int width = std::max((widest + 6) / 7, 1);  // columns of 7 pixels
+    const int lines = rows;
 
+    // The bubble stands over the head, inside the screen.
     const auto piece = [&](int k) { return Picture(pp.text_frame[k].get()); };
     const auto W = [&](int k) { return piece(k) ? piece(k)->GetW() : 0; };
     const auto H = [&](int k) { return piece(k) ? piece(k)->GetH() : 0; };
+    int bx = ax - (7 * width) / 2;
+    int by = ay - 16 * lines;
+    if (p.shopflag != 0)
+        if (const WSprite* left = Picture(pp.stall[p.shoptrans ? 1 : 0][0].get())) by -= left->GetH();
+    // The presented part of the canvas: 800 x 600 from its origin.
+    const int shownLeft = c.OriginX(), shownRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
+    bx = std::clamp(bx, shownLeft + W(7), std::max(shownLeft + W(7), shownRight - W(8) - 7 * width));
+    by = std::max(by, c.OriginY() + std::max(H(1), H(5)) + 1);
+    const int bottom = by + 16 * lines;
+
+    uint32_t colour = 0xFFFFFF;
+    int lineY = by;
+    for (size_t k = 0; k < wrapped.size(); ++k) {
+        int penX = bx;
+        const int glyphY = lineY + (tall[k] ? 16 : 0);
+        for (size_t i = wrapped[k].start; i < wrapped[k].end;) {
+            const uint8_t b = uint8_t(text[i]);
+            if (b == kEsc) {
+                i += size_t(SpeechEscape(buffer, int(i), n, &colour));
+                continue;
+            }
+            if (b == '^' && SpeechVipColour(buffer, int(i), n, &colour)) {
+                i += 6;
+                continue;
+            }
+            size_t len = 0;
+            int number = 0;
+            if (const TcaAnimation* icon = SpeechEmote(text, i, &len, &number)) {
+                DrawSprite(c, AnimFrame(icon, g_emoteIcons->frames[number]), penX, lineY);
+                int w = 0;
+                measure(text, i, &w);
+                penX += w;
+                i += len;
+                continue;
+            }
+            int next = int(i);
+            const uint32_t code = DecodeUtf8Char(buffer, &next);
+            if (code == 0) break;
+            i = size_t(std::max(next, int(i) + 1));
+            if (!pp.text_font13 || !glyph.Create(*pp.text_font13, code, WPixel(colour))) continue;
+            c.SetPos(penX, glyphY);
+            c.Draw(glyph, 1);
+            penX += glyph.GetWidth();
+        }
+        if (cut && k + 1 == wrapped.size() && pp.text_font14) {
+            WChar dot(*pp.text_font14, '.', WPixel(colour));
+            for (int d = 0; d < 2; ++d) {
+                c.SetPos(penX + 7 * d, glyphY);
+                c.Draw(dot, 1);
+            }
+        }
+        lineY += tall[k] ? 32 : 16;
+    }
+
     const int right = bx + 7 * width;
     for (int r = 0; r <= lines; ++r)
         for (int col = 0; col < width; ++col) {

@@ -162,6 +162,20 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     item_bag = std::make_unique<ItemBag>();
     desc_popup = std::make_unique<DescPopup>(this, 0, 0, 0, 0);
     desc_popup->describe = &GameWindow::DescribeSubject;  // windows describe their own slots
+    {
+        // The tooltip's box is the game's nine-piece text frame, as the speech bubbles'.
+        const auto piece = [](int k) -> const WObject* { return Picture(g_personPaint.text_frame[k].get()); };
+        DescPopup::FramePictures& f = desc_popup->frame;
+        f.fill = piece(0);
+        f.top_left = piece(1);
+        f.top_right = piece(2);
+        f.bottom_right = piece(3);
+        f.bottom_left = piece(4);
+        f.top = piece(5);
+        f.bottom = piece(6);
+        f.left = piece(7);
+        f.right = piece(8);
+    }
     cursor = std::make_unique<GameCursor>();
     g_tooltipHook = &ShowDescText;
 
@@ -363,6 +377,7 @@ void WinGame::ClearPersonPaint() {
     for (auto& a : pp.sparkle) a.reset();
     pp.critical_icon.reset();
     for (auto& p : pp.magic_icons) p.reset();
+    if (desc_popup) desc_popup->frame = {};
     for (auto& p : pp.text_frame) p.reset();
     for (auto& row : pp.stall)
         for (auto& p : row) p.reset();

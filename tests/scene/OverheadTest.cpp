@@ -24,6 +24,7 @@ class OverheadTest : public PaintFixture {
 protected:
     // Anchor x 100; vertical bases: numbers 150, bubble 43, names 62.
     static constexpr int kX = 100, kNumberY = 150, kBubbleY = 43, kNameY = 62;
+    static constexpr int kLower = 60;  // moves a speaker down: room for a tall bubble
 
     void SetUp() override {
         PaintFixture::SetUp();
@@ -278,28 +279,71 @@ TEST_F(OverheadTest, SpeechEmote) {
     const int bx = kX - 7 * p.speech_width / 2, by = kBubbleY - 16 * p.speech_lines;
     EXPECT_EQ(Rgb(bx, by), kWhite);
     EXPECT_TRUE(Ink(bx + 70, bx + 80, by, by + 40));  // the '0' after emote 10
-    Person& q = Speaker("#5");                        // no such emote: the two characters as text
+    // No such emote: the two characters are text on an ordinary line, in a
+    // bubble one row high and two glyphs wide (not one sized for an emote).
+    Person& q = Speaker("#5");
     Overhead(q);
-    const int qx = kX - 7 * q.speech_width / 2, qy = kBubbleY - 16 * q.speech_lines;
-    EXPECT_TRUE(Ink(qx, qx + 20, qy, qy + 40));  // measured as an emote line: the text sits low
-    EXPECT_LT(Rightmost(qy, qy + 40), qx + 30);
+    const int qy = kBubbleY - 16;
+    EXPECT_TRUE(Ink(kX - 8, kX + 8, qy, qy + 16));
+    EXPECT_FALSE(Ink(0, 200, 0, qy));
+    EXPECT_FALSE(Ink(0, 200, qy + 16, kBubbleY + 16));
+    EXPECT_LT(Rightmost(qy, qy + 16), kX + 8);
     g_emoteIcons = saved;
 }
 
 TEST_F(OverheadTest, SpeechStopsAtTheBubbleRows) {
-    // Line feeds beyond the rows the bubble has, and rows claimed by a record
-    // that the text does not back: the text ends with the last row.
+    // Line feeds beyond the five rows a bubble has: the text ends with the
+    // fifth row, whatever row count the layout fields claim.
     std::string text;
     for (int i = 0; i < 60; ++i) text += "a\n";
     Person& p = Speaker(text);
     p.speech_lines = 3;
+    g_personScene.view_base_y += kLower;  // room for five rows above the head
     Overhead(p);
-    const int by = kBubbleY - 16 * 3;
+    const int by = kBubbleY + kLower - 16 * 5;
+    EXPECT_TRUE(Ink(0, 200, by + 64, by + 80));
+    EXPECT_FALSE(Ink(kX - 30, kX + 30, by + 80, 200));
+    p.speech_lines = 500;                          // bogus counts change nothing
+    std::memset(p.speech, '\n', sizeof p.speech);  // and no terminator: no read past the buffer
+    Overhead(p);
+}
+
+TEST_F(OverheadTest, SpeechWrapsAtWordsAndStaysOnTheScreen) {
+    // Each word is 56 pixels; two fit a 140-pixel line, a third does not: the
+    // breaks fall between words, three lines of text.
+    Person& p = Speaker("aaaaaaaa bbbbbbbb cccccccc dddddddd eeeeeeee");
+    g_personScene.view_base_y += kLower;
+    Overhead(p);
+    const int by = kBubbleY + kLower - 16 * 3;
+    EXPECT_FALSE(Ink(0, 200, 0, by));
     EXPECT_TRUE(Ink(0, 200, by + 32, by + 48));
-    EXPECT_FALSE(Ink(kX - 30, kX + 30, by + 48 + 16, 200));
-    p.speech_lines = 500;                          // bogus count: clamped, no read past the tall-line table
-    std::memset(p.speech, '\n', sizeof p.speech);  // and no terminator
+    EXPECT_FALSE(Ink(0, 200, by + 48, 200));
+    for (int row = 0; row < 2; ++row) {
+        int left = 200;  // every line holds two whole words
+        for (int x = 199; x >= 0; --x)
+            if (Ink(x, x + 1, by + 16 * row, by + 16 * row + 16)) left = x;
+        const int span = Rightmost(by + 16 * row, by + 16 * row + 16) - left;
+        EXPECT_GE(span, 112) << row;
+        EXPECT_LE(span, 122) << row;  // and no piece of the third
+    }
+    // A speaker at the screen's top: the bubble moves down into the screen
+    // instead of losing its first lines above it.
+    g_personScene.view_base_y -= kLower + 40;
     Overhead(p);
+    EXPECT_TRUE(Ink(0, 200, 0, 16));
+    EXPECT_TRUE(Ink(0, 200, 32, 48));
+    // The shown part of the canvas starts at its origin: the bubble keeps
+    // below and right of it, and inside the canvas's right edge.
+    canvas_.MoveTo(30, 20);
+    Overhead(p);
+    EXPECT_FALSE(Ink(0, 200, 0, 20));
+    EXPECT_TRUE(Ink(0, 200, 20, 36));
+    g_personScene.view_base_x += 90;  // the speaker near the right edge
+    Overhead(p);
+    EXPECT_TRUE(Ink(150, 200, 20, 36));
+    EXPECT_LE(Rightmost(0, 200), 199);
+    EXPECT_FALSE(Ink(0, 200 - 140, 0, 200));  // moved in whole, not cut
+    canvas_.MoveTo(0, 0);
 }
 
 TEST_F(OverheadTest, SpeechEndsWithDotsOnTheFifthRow) {
@@ -308,8 +352,9 @@ TEST_F(OverheadTest, SpeechEndsWithDotsOnTheFifthRow) {
     Person& p = Speaker(text);
     ASSERT_EQ(p.speech_lines, 5);
     ASSERT_EQ(p.speech_width, 10);
+    g_personScene.view_base_y += kLower;
     Overhead(p);
-    const int bx = kX - 7 * p.speech_width / 2, by = kBubbleY - 16 * 5;
+    const int bx = kX - 7 * p.speech_width / 2, by = kBubbleY + kLower - 16 * 5;
     const int last = Rightmost(by + 64, by + 78);
     EXPECT_GE(last, bx + 56 + 7);  // the pen reached bx + 56, then ".."
     EXPECT_LT(last, bx + 56 + 30);

@@ -93,7 +93,8 @@ void Landscape(RgbaImage& img, const Theme& t) {
 
 void FittedLabel(RgbaImage& img, int cx, int cy, const std::string& label, uint32_t rgb, uint32_t outline, int max_w) {
     int scale = 2;
-    if (TextWidth(label, 2) > max_w - 6 || img.h < 22) scale = 1;
+    // The large letters keep clear of the button's border (up to 5 pixels a side).
+    if (TextWidth(label, 2) > max_w - 10 || img.h < 22) scale = 1;
     TextOutlined(img, cx, cy - 7 * scale / 2, label, scale, rgb, outline);
 }
 
@@ -221,6 +222,32 @@ RgbaImage Bar(const Args& a) {
         GradientRect(img, x, 0, 1, h, Shade(c, 1.3), Shade(c, 0.8), alpha * edge);
     }
     Outline(img, 0, 0, w, h, Shade(c, 1.5), 1, alpha * 0.8);
+    return img;
+}
+
+RgbaImage Tile(const Args& a) {
+    RgbaImage img(Side(a.Int(0, 8), 8), Side(a.Int(1, 8), 8));
+    FillRect(img, 0, 0, img.w, img.h, a.Colour(2, 0x202030), std::clamp(a.Int(3, 255), 0, 255));
+    return img;
+}
+
+RgbaImage Bezel(const Args& a) {
+    RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
+    const uint32_t c = a.Colour(2, 0x5070A0);
+    const double rx = img.w / 2.0, ry = img.h / 2.0;
+    const double band = std::clamp(a.Int(3, 8), 1, int(std::min(rx, ry))) / std::min(rx, ry);
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+            const double e = std::sqrt(dx * dx + dy * dy);
+            if (e > 1 || e < 1 - band) continue;
+            const uint32_t rgb = Shade(c, 1.25 - 0.5 * (y + 0.5) / img.h);  // lit from above
+            uint8_t* px = img.At(x, y);
+            px[0] = uint8_t(rgb >> 16);
+            px[1] = uint8_t(rgb >> 8);
+            px[2] = uint8_t(rgb);
+            px[3] = 255;
+        }
     return img;
 }
 

@@ -35,6 +35,8 @@ Frames Button(const Args& a);      // W H COLOUR LABEL
 Frames Arrow(const Args& a);       // W H DIR COLOUR (DIR: up down left right turnl turnr)
 RgbaImage Bar(const Args& a);      // W H COLOUR [ALPHA]
 RgbaImage Box(const Args& a);      // W H COLOUR [TITLE], and the options of Screen but title
+RgbaImage Bezel(const Args& a);    // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner
+RgbaImage Tile(const Args& a);     // W H COLOUR [ALPHA]: one flat colour, for pieces laid edge to edge
 Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
 Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
 RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)

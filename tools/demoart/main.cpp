@@ -206,6 +206,10 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Bar(a));
     else if (kind == "box")
         f.images.push_back(art::Box(a));
+    else if (kind == "bezel")
+        f.images.push_back(art::Bezel(a));
+    else if (kind == "tile")
+        f.images.push_back(art::Tile(a));
     else if (kind == "window")
         f.images.push_back(art::Window(a));
     else if (kind == "glow")
@@ -235,9 +239,11 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Face(a, index));
     else if (kind == "choice")
         f.images.push_back(art::Choice(a));
-    else if (kind == "icon")
+    else if (kind == "icon") {  // item icons are placed by their middle (cells, key strip, ground)
         f.images.push_back(art::Icon(a));
-    else if (kind == "tiles")
+        f.anchor_x = f.images[0].w / 2;
+        f.anchor_y = f.images[0].h / 2;
+    } else if (kind == "tiles")
         f.images.push_back(art::TileSheet(a));
     else if (kind == "scenery")
         f = art::Scenery(a);

@@ -41,7 +41,8 @@ ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
 
 void DrawIcon(WCanvas* canvas, const TcbImage* icon, int cx, int cy) {
     if (!icon || !icon->HasPicture()) return;
-    DrawHudPicture(canvas, const_cast<TcbImage&>(*icon), cx - icon->w / 2, cy - icon->h / 2);
+    // Item icons are placed by their anchor, the middle of the picture.
+    DrawHudPicture(canvas, const_cast<TcbImage&>(*icon), cx, cy);
 }
 
 void DrawItemIcon(WCanvas* canvas, int picture, int cx, int cy) { DrawIcon(canvas, LoadItemIcon(picture), cx, cy); }

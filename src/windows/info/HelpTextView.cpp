@@ -44,23 +44,47 @@ struct Flow {
     std::function<bool(size_t next_start)> line_end;
 };
 
+// The width of the word at `pos`: its characters up to a blank, a line break,
+// a link or the end.
+int WordWidth(std::string_view text, size_t pos, const HelpTextView::Measure& measure) {
+    int width = 0;
+    char bytes[8];
+    help::LinkMarkup link;
+    for (size_t next = pos; pos < text.size(); pos = next) {
+        if (text[pos] == ' ' || text[pos] == '\r' || text[pos] == '\n' || help::ParseLinkMarkup(text, pos, link)) break;
+        const uint32_t code = CharAt(text, pos, bytes, &next);
+        if (code == 0) break;
+        width += measure(code);
+    }
+    return width;
+}
+
+// Lines break between words: a word that would pass the view's width starts
+// the next line, a word wider than the whole view breaks where it reaches the
+// width, and the blanks at a break are dropped. A line feed keeps its blanks.
 void Walk(std::string_view text, size_t start, const HelpTextView::Measure& measure, int fontHeight, const Flow& f) {
+    constexpr int kWidth = HelpTextView::kWidth;
     int x = 0;
     size_t pos = start;
     char bytes[8];
     help::LinkMarkup link;
+    bool inWord = false;
+    // Ends the line before `pos`; the next one starts after the blanks there.
+    const auto wrap = [&]() {
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+        x = 0;
+        return f.line_end(pos);
+    };
     while (pos < text.size()) {
         if (help::ParseLinkMarkup(text, pos, link)) {
             const int estimate = help::EstimateWidth(link.display, fontHeight);
-            if (estimate >= HelpTextView::kWidth) return;
-            if (x > 0 && x + estimate >= HelpTextView::kWidth) {
-                if (!f.line_end(pos)) return;
-                x = 0;
-            }
+            if (estimate >= kWidth) return;
             const int width = TextWidth(link.display, measure);
+            if (x > 0 && (x + estimate >= kWidth || x + width > kWidth) && !wrap()) return;
             if (!f.link(link, x, width)) return;
             x += width;
             pos = link.end;
+            inWord = false;
         } else if (text[pos] == '\r') {
             ++pos;
             continue;
@@ -68,19 +92,28 @@ void Walk(std::string_view text, size_t start, const HelpTextView::Measure& meas
             ++pos;
             if (!f.line_end(pos)) return;
             x = 0;
+            inWord = false;
             continue;
         } else {
+            const bool blank = text[pos] == ' ';
+            if (!blank && !inWord && x > 0 && x + WordWidth(text, pos, measure) > kWidth) {
+                if (!wrap()) return;
+                continue;
+            }
+            inWord = !blank;
             size_t next = pos;
             const uint32_t code = CharAt(text, pos, bytes, &next);
             if (code == 0) return;
+            const int width = measure(code);
+            if (x > 0 && x + width > kWidth) {
+                if (!wrap()) return;
+                continue;
+            }
             if (!f.glyph(code, bytes, x)) return;
-            x += measure(code);
+            x += width;
             pos = next;
         }
-        if (x >= HelpTextView::kWidth) {
-            if (!f.line_end(pos)) return;
-            x = 0;
-        }
+        if (x >= kWidth && !wrap()) return;
     }
 }
 

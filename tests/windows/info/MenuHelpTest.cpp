@@ -159,9 +159,13 @@ TEST(HelpData, LayoutCountsBreaksWrapsAndKeepsLinksWhole) {
     };
     const Case cases[] = {
         {"a\nb\nc", 2, {0, 2, 4}},                             // a last line without a break is not counted
-        {std::string(25, 'x'), 1, {0, 22}},                    // 22 glyphs reach 213
+        {std::string(25, 'x'), 1, {0, 21}},                    // a 22nd glyph would pass 213
         {std::string(21, 'x') + "<#0,[t] ab #z", 1, {0, 21}},  // the link goes to the next line whole
-        {std::string(20, 'x') + "<#0,[t] ab #z", 1, {0, 32}},  // it fits: the line ends after it
+        {std::string(20, 'x') + "<#0,[t] ab #z", 1, {0, 20}},  // its 20 pixels would pass 213 too
+        {std::string(19, 'x') + "<#0,[t] ab #z", 1, {0, 31}},  // it fits: the line ends after it
+        {"aaaaaaaaa bbbbbbbbb ccc dd", 1, {0, 20}},            // "ccc" would pass 213: it starts line 2
+        {std::string(21, 'x') + "  yy", 1, {0, 23}},           // the blanks at a break are dropped
+        {"ab\n  cd", 1, {0, 3}},                               // a line feed keeps them
         {"\r\n\r\n", 2, {0, 2, 4}},
     };
     for (const Case& c : cases) {
