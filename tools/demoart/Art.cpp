@@ -602,8 +602,9 @@ Frames Scenery(const Args& a) {
         add(std::move(img), 80, 130);
     } else if (kind == "forge") {
         // An open smithy: a stone hearth under a lean-to roof on posts, the
-        // fire's glow in four frames, an anvil in front.
-        for (int k = 0; k < 4; ++k) {
+        // fire's glow, an anvil in front. One frame: the pictures of the demo's
+        // tour must not depend on how many frames a wait for the server took.
+        for (int k = 0; k < 1; ++k) {
             RgbaImage img(144, 128);
             Ellipse(img, 72, 110, 66, 12, 0x000000, 70);
             Polygon(img, {{12, 84}, {72, 114}, {132, 84}, {72, 54}}, 0x6A6A66);
@@ -646,7 +647,8 @@ Frames Scenery(const Args& a) {
         Polygon(img, {{4, 22}, {32, 6}, {60, 22}}, 0x8A3A28);
         add(std::move(img), 32, 66);
     } else if (kind == "lamp") {
-        for (int k = 0; k < 4; ++k) {
+        // A steady light: the tour's pictures must not depend on the frame count.
+        for (int k = 0; k < 1; ++k) {
             RgbaImage img(32, 96);
             Ellipse(img, 16, 90, 8, 3, 0x000000, 80);
             FillRect(img, 14, 24, 4, 66, 0x2A2A30);
@@ -720,7 +722,9 @@ void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const Figur
     double side = kSide[dir], toward = kToward[dir];
     double cx = img.w / 2.0, feet = img.h - 8.0;
     double swing = walking ? std::sin(phase * 2 * kPi) : 0;
-    double bob = walking ? -std::abs(swing) * 1.5 : -std::sin(phase * 2 * kPi) * 0.6;
+    // Standing figures hold still: their frames are alike, so a picture of the
+    // demo does not depend on which frame of the stance it caught.
+    double bob = walking ? -std::abs(swing) * 1.5 : 0;
     uint32_t ink = 0x1A120C;
     double hip = feet - 24 + bob, shoulder = hip - 22, head_y = shoulder - 9;
     // The weapon hand: the right hand of the figure, on the viewer's side when
