@@ -73,8 +73,8 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     g_net->Connect(server.Address().c_str());
     ASSERT_FALSE(NextRecord(*g_net).empty());  // the greeting
     Line("LOGIN walker 00112233445566778899AABBCCDDEEFF 1");
-    // The hero's record places it; the map is Greenvale (open ground here: the
-    // server does not check blocking).
+    // The hero's record places it on Greenvale's plaza (the server does not
+    // check blocking).
     int heroId = 0;
     for (int i = 0; i < 40 && heroId == 0; ++i) {
         const Bytes r = NextRecord(*g_net);
@@ -87,7 +87,8 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
         }
     }
     ASSERT_EQ(heroId, 1001);
-    ASSERT_EQ(g_hero->x, 20);
+    ASSERT_EQ(g_hero->x, 55);
+    ASSERT_EQ(g_hero->y, 39);
     // The game screen's own map is the one walking reads.
     ASSERT_EQ(g_personScene.map, g_game->map.get());
     g_game->map->SetWalkSize(100, 100);
@@ -97,7 +98,7 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     // press (0): nothing after the game screen would take it anyway.
     EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(432 + 3 * 48, 304)), 0);
     g_game->HandleLButtonUp(0, Point(432 + 3 * 48, 304));
-    EXPECT_EQ(g_hero->end_x, 22);
+    EXPECT_EQ(g_hero->end_x, 57);
     EXPECT_EQ(g_hero->QueuedCount(), 2);
 
     // The server answers with the hero's walk record from the cell the line named.
@@ -106,13 +107,13 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
         walk = NextRecord(*g_net);
     ASSERT_GE(walk.size(), 14u);
     EXPECT_EQ(walk[1], 71);
-    EXPECT_EQ(S16(walk, 10), 20);
-    EXPECT_EQ(S16(walk, 12), 20);
+    EXPECT_EQ(S16(walk, 10), 55);
+    EXPECT_EQ(S16(walk, 12), 39);
 
     g_net->Close();
     server.Stop();
     const std::string log = server.Log();
-    EXPECT_NE(log.find("<- go 20,20 11 "), std::string::npos) << log;
+    EXPECT_NE(log.find("<- go 55,39 11 "), std::string::npos) << log;
 }
 
 }  // namespace

@@ -111,19 +111,20 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
         << "the world did not open; server log:\n"
         << server.Log();
     ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
-    EXPECT_EQ(g_hero->x, 20);
-    EXPECT_EQ(g_hero->y, 20);
+    // The hero starts on Greenvale's plaza.
+    EXPECT_EQ(g_hero->x, 55);
+    EXPECT_EQ(g_hero->y, 39);
     Frames(15);
     Screen("06_world");
 
     // 6. A click on the ground three cells east of the hero: the walk lines go
     // out (two steps, then the last one) and the hero walks there.
     Click(432 + 3 * 48, 304);
-    ASSERT_TRUE(server.WaitForLog("<- go 20,20 ", kAnswerTimeoutMs)) << "no walk line; server log:\n" << server.Log();
-    EXPECT_TRUE(FramesUntil([] { return g_hero->x == 23 && g_hero->end_x == 23 && g_hero->QueuedCount() == 0; }, 1))
+    ASSERT_TRUE(server.WaitForLog("<- go 55,39 ", kAnswerTimeoutMs)) << "no walk line; server log:\n" << server.Log();
+    EXPECT_TRUE(FramesUntil([] { return g_hero->x == 58 && g_hero->end_x == 58 && g_hero->QueuedCount() == 0; }, 1))
         << "the hero stands at (" << g_hero->x << ", " << g_hero->y << ") on the way to (" << g_hero->end_x << ", "
         << g_hero->end_y << ")";
-    EXPECT_EQ(g_hero->y, 20);
+    EXPECT_EQ(g_hero->y, 39);
     ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
     Frames(15);
     Screen("07_walk");
@@ -184,8 +185,8 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
         "<- LOGIN wanderer " + hidden + "\n",
         "<- version 0\n<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n",
         "<- LOGIN wanderer " + hidden + " 3\n",
-        "<- go 20,20 11 ",
-        "<- go 22,20 1 ",
+        "<- go 55,39 11 ",
+        "<- go 57,39 1 ",
     };
     size_t at = 0;
     for (const std::string& line : lines) {

@@ -2,7 +2,10 @@
 // grids, and broken packages are refused without touching the loaded map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -385,24 +388,127 @@ TEST_F(MapLoaderTest, TextSourceBuildsTheSameMap) {
 
 namespace {
 
-TEST_F(MapLoaderTest, DemoTownSourceBuildsAndLoads) {
-    FILE* f = std::fopen(VD_SOURCE_DIR "/data/demo/maps/town.txt", "rb");
-    ASSERT_NE(f, nullptr);
+std::string SourceText(const std::string& name) {
     std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
+    if (FILE* f = std::fopen((std::string(VD_SOURCE_DIR "/") + name).c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The cells the hero reaches from `start` (eight directions, unblocked cells).
+std::vector<std::pair<int, int>> Reachable(const GameMap& map, int sx, int sy) {
+    std::vector<uint8_t> seen(size_t(map.walk_w) * size_t(map.walk_h), 0);
+    std::vector<std::pair<int, int>> out;
+    if (map.GetBlock(sx, sy) != 0) return out;
+    out.push_back({sx, sy});
+    seen[size_t(sy) * size_t(map.walk_w) + size_t(sx)] = 1;
+    for (size_t k = 0; k < out.size(); ++k)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = out[k].first + dx, y = out[k].second + dy;
+                if (x < 0 || y < 0 || x >= map.walk_w || y >= map.walk_h) continue;
+                uint8_t& s = seen[size_t(y) * size_t(map.walk_w) + size_t(x)];
+                if (s || map.GetBlock(x, y) != 0) continue;
+                s = 1;
+                out.push_back({x, y});
+            }
+    return out;
+}
+
+// The walking cell under the centre of tile (i, j).
+std::pair<int, int> CellOfTile(const GameMap& map, int i, int j) {
+    return {(32 * (i + j) + 32) / 48, (16 * (j - i) + 16 * map.tile_w) / 32};
+}
+
+TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
+    // The demo's maps and where the hero enters them.
+    struct Case {
+        const char* source;
+        int number, x, y;
+        const char* area;
+    } cases[] = {{"data/demo/maps/town.txt", 1, 55, 39, "Greenvale"},
+                 {"data/demo/maps/meadow.txt", 2, 47, 21, "North Meadow"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        MapBuilder b;
+        std::string err;
+        ASSERT_TRUE(MapBuilder::FromText(SourceText(c.source), b, &err)) << err;
+        MountedMap pack(b, c.number);
+        ASSERT_TRUE(map_->Load(MapPath(c.number).c_str()));
+        EXPECT_STREQ(map_->area_names[0], c.area);
+        const auto cells = Reachable(*map_, c.x, c.y);
+        ASSERT_GT(cells.size(), 300u) << "the hero has room to walk";
+        // The screen around the hero's cell: 406 pixels left of its corner and
+        // 394 right, 280 below and 320 above, a cell's step more each way; every
+        // cell corner in it lies on a tile.
+        int voids = 0;
+        for (auto [x, y] : cells)
+            for (int dy = -9; dy <= 10; ++dy)
+                for (int dx = -9; dx <= 9; ++dx) {
+                    int i = 0, j = 0;
+                    map_->WalkToTile(x + dx, y + dy, &i, &j);
+                    if (i < 0 || j < 0 || i >= map_->tile_w || j >= map_->tile_h) {
+                        if (++voids <= 3) ADD_FAILURE() << "from (" << x << ", " << y << ") the view shows the void";
+                    }
+                }
+        EXPECT_EQ(voids, 0);
+        // Houses, the smithy, trees and rocks stand on blocked ground.
+        for (int j = 0; j < map_->tile_h; ++j)
+            for (int i = 0; i < map_->tile_w; ++i) {
+                const int image = GameMap::ObjectImage(map_->GetObjWord(i, j));
+                if (image != 1 && image != 2 && image != 3 && image != 7 && image != 11) continue;
+                const auto [x, y] = CellOfTile(*map_, i, j);
+                int blocked = 0;
+                for (int d = -1; d <= 1; ++d) blocked += map_->GetBlock(x + d, y) != 0 || map_->GetBlock(x, y + d) != 0;
+                EXPECT_GT(blocked, 0) << "scenery " << image << " on tile (" << i << ", " << j
+                                      << ") stands on open ground";
+            }
+    }
+}
+
+TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
     MapBuilder b;
     std::string err;
-    ASSERT_TRUE(MapBuilder::FromText(text, b, &err)) << err;
-    MountedMap pack(b, 80);
-    ASSERT_TRUE(map_->Load(MapPath(80).c_str()));
-    EXPECT_STREQ(map_->area_names[0], "Greenvale");
-    EXPECT_EQ(map_->GetArea(40, 30), 2);
-    EXPECT_NE(map_->GetBlock(31, 21), 0);
-    EXPECT_EQ(map_->walker_groups[0].count, 3);
-    map_->LoadPortals(MapPath(80).c_str());
-    EXPECT_EQ(map_->portal_count, 2);
+    ASSERT_TRUE(MapBuilder::FromText(SourceText("data/demo/maps/town.txt"), b, &err)) << err;
+    MountedMap pack(b, 1);
+    ASSERT_TRUE(map_->Load(MapPath(1).c_str()));
+    const auto cells = Reachable(*map_, 55, 39);
+    auto reached = [&](int x, int y) { return std::find(cells.begin(), cells.end(), std::pair{x, y}) != cells.end(); };
+    // Every figure the script places ("send 105 ... s16:X s16:Y") and every
+    // walk it sends ("send 71 ... s16:X s16:Y s8:DX s8:DY ... DIGITS") stays
+    // on ground the hero reaches from the plaza; NPCs stand next to it.
+    std::istringstream script(SourceText("data/demo/server/demo.script"));
+    int places = 0;
+    for (std::string line; std::getline(script, line);) {
+        const bool appear = line.find("send 105 ") != std::string::npos,
+                   walk = line.find("send 71 ") != std::string::npos;
+        // The hero's own figure and walks follow its place: skipped.
+        if ((!appear && !walk) || line.find("$heroid") != std::string::npos) continue;
+        SCOPED_TRACE(line);
+        int x = 0, y = 0;
+        const size_t at = line.find("s16:");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(std::sscanf(line.c_str() + at, "s16:%d s16:%d", &x, &y), 2);
+        ++places;
+        const bool npc = line.find("u8:128 u32:") != std::string::npos;
+        if (!npc) EXPECT_TRUE(reached(x, y)) << "(" << x << ", " << y << ")";
+        bool beside = false;
+        for (int d = 0; d < 9; ++d) beside = beside || reached(x + d % 3 - 1, y + d / 3 - 1);
+        EXPECT_TRUE(beside) << "(" << x << ", " << y << ") cannot be reached";
+        if (!walk) continue;
+        const size_t digits = line.find("textz:\"");
+        ASSERT_NE(digits, std::string::npos);
+        static const int kStep[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (size_t k = digits + 7; k < line.size() && line[k] >= '1' && line[k] <= '8'; ++k) {
+            x += kStep[line[k] - '1'][0];
+            y += kStep[line[k] - '1'][1];
+            EXPECT_TRUE(reached(x, y)) << "the walk crosses (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GE(places, 8);
 }
 
 }  // namespace

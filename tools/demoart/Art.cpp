@@ -617,14 +617,53 @@ Frames Scenery(const Args& a) {
                      {x, 111 + (x - 20) / 2}},
                     0x3A5A8A);
         Polygon(img, {{104, 104}, {118, 97}, {118, 121}, {104, 128}}, 0x6A4020);
-        // Roof.
-        Polygon(img, {{14, 82}, {80, 115}, {80, 60}, {40, 30}}, 0xA83A28);
-        Polygon(img, {{80, 115}, {146, 82}, {120, 30}, {80, 60}}, 0x7E2A1C);
-        Line(img, 40, 30, 120, 30, 3, 0x4A1A10);
-        Line(img, 40, 30, 80, 60, 2, 0x4A1A10);
-        Line(img, 120, 30, 80, 60, 2, 0x4A1A10);
-        FillRect(img, 100, 14, 10, 24, 0x6A6A6A);
+        // Gable roof, ridge along the front face: the gable end shows on the
+        // side wall, the front slope covers the rest of the house.
+        Polygon(img, {{80, 110}, {140, 80}, {112, 56}}, 0xC0B08A);
+        Ellipse(img, 112, 84, 5, 6, 0x3A5A8A);
+        Polygon(img, {{63, 40}, {63, 12}, {73, 12}, {73, 45}}, 0x6A6A6A);
+        Polygon(img, {{12, 84}, {46, 24}, {116, 59}, {82, 118}}, 0x4A1A10);
+        Polygon(img, {{15, 82}, {47, 27}, {112, 59}, {80, 114}}, 0xA83A28);
+        for (double t : {0.25, 0.5, 0.75}) Line(img, 15 + 65 * t, 82 + 32 * t, 47 + 65 * t, 27 + 32 * t, 1, 0x7E2A1C);
+        Line(img, 47, 27, 114, 59, 3, 0x4A1A10);
         add(std::move(img), 80, 130);
+    } else if (kind == "forge") {
+        // An open smithy: a stone hearth under a lean-to roof on posts, the
+        // fire's glow, an anvil in front. One frame: the pictures of the demo's
+        // tour must not depend on how many frames a wait for the server took.
+        for (int k = 0; k < 1; ++k) {
+            RgbaImage img(144, 128);
+            Ellipse(img, 72, 110, 66, 12, 0x000000, 70);
+            Polygon(img, {{12, 84}, {72, 114}, {132, 84}, {72, 54}}, 0x6A6A66);
+            Polygon(img, {{16, 84}, {72, 112}, {128, 84}, {72, 56}}, 0x8A8A84);
+            // Back walls.
+            Polygon(img, {{12, 84}, {72, 54}, {72, 20}, {12, 50}}, 0x7A5A3A);
+            Polygon(img, {{72, 54}, {132, 84}, {132, 50}, {72, 20}}, 0x5A4028);
+            // Hearth and fire.
+            Polygon(img, {{40, 72}, {64, 84}, {64, 60}, {40, 48}}, 0x5A5A5E);
+            Ellipse(img, 52, 66, 9 + k % 2, 6 + (k + 1) % 2, 0xFF8A20, 230);
+            Ellipse(img, 52, 64, 4 + (k % 3), 4, 0xFFE060, 230);
+            Ellipse(img, 52, 64, 22 + 2 * k, 16 + k, 0xFF9030, 40);
+            // Posts and roof.
+            for (auto [x, y] : {std::pair{14.0, 84.0}, {72.0, 112.0}, {130.0, 84.0}})
+                FillRect(img, int(x) - 2, int(y) - 60, 4, 60, 0x4A2A14);
+            Polygon(img, {{4, 30}, {72, 64}, {140, 30}, {72, -4}}, 0x3A2A1A);
+            Polygon(img, {{8, 30}, {72, 62}, {136, 30}, {72, -2}}, 0x6A4A2A);
+            for (double t : {0.25, 0.5, 0.75})
+                Line(img, 8 + 64 * t, 30 + 32 * t, 72 + 64 * t, -2 + 32 * t, 1, 0x4A3018);
+            // Anvil.
+            Polygon(img, {{84, 96}, {100, 104}, {112, 98}, {96, 90}}, 0x2A2A30);
+            FillRect(img, 94, 97, 6, 10, 0x2A2A30);
+            Polygon(img, {{80, 94}, {100, 104}, {116, 96}, {96, 86}}, 0x5A5A64);
+            add(std::move(img), 72, 112);
+        }
+    } else if (kind == "fence2") {
+        // The fence along the other diagonal.
+        RgbaImage img(64, 48);
+        for (double x : {6.0, 32.0, 58.0}) FillRect(img, int(x) - 2, int(40 - x / 2) - 8, 4, 28, 0x6A4A2A);
+        Line(img, 4, 42, 60, 14, 3, 0x8A6A3A);
+        Line(img, 4, 52, 60, 24, 3, 0x8A6A3A);
+        add(std::move(img), 32, 36);
     } else if (kind == "well") {
         RgbaImage img(64, 80);
         Ellipse(img, 32, 70, 26, 8, 0x000000, 80);
@@ -635,7 +674,8 @@ Frames Scenery(const Args& a) {
         Polygon(img, {{4, 22}, {32, 6}, {60, 22}}, 0x8A3A28);
         add(std::move(img), 32, 66);
     } else if (kind == "lamp") {
-        for (int k = 0; k < 4; ++k) {
+        // A steady light: the tour's pictures must not depend on the frame count.
+        for (int k = 0; k < 1; ++k) {
             RgbaImage img(32, 96);
             Ellipse(img, 16, 90, 8, 3, 0x000000, 80);
             FillRect(img, 14, 24, 4, 66, 0x2A2A30);
@@ -709,7 +749,9 @@ void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const Figur
     double side = kSide[dir], toward = kToward[dir];
     double cx = img.w / 2.0, feet = img.h - 8.0;
     double swing = walking ? std::sin(phase * 2 * kPi) : 0;
-    double bob = walking ? -std::abs(swing) * 1.5 : -std::sin(phase * 2 * kPi) * 0.6;
+    // Standing figures hold still: their frames are alike, so a picture of the
+    // demo does not depend on which frame of the stance it caught.
+    double bob = walking ? -std::abs(swing) * 1.5 : 0;
     uint32_t ink = 0x1A120C;
     double hip = feet - 24 + bob, shoulder = hip - 22, head_y = shoulder - 9;
     // The weapon hand: the right hand of the figure, on the viewer's side when

@@ -1,6 +1,7 @@
 #include "MapBuilder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "PictureIo.h"
@@ -22,6 +23,7 @@ MapBuilder::MapBuilder(int w, int h) {
     block_.assign(size_t(walk_w_) * size_t(walk_h_), 0);
     area_.assign(block_.size(), 0);
     help_.assign(block_.size(), 0);
+    rim_.assign(block_.size(), 0);
     area_names_.resize(20);
 }
 
@@ -68,6 +70,39 @@ void MapBuilder::SetHelp(int x, int y, int n) {
 
 void MapBuilder::SetAreaName(int n, const std::string& name) {
     if (n >= 1 && n <= 20) area_names_[size_t(n - 1)] = name;
+}
+
+namespace {
+
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void MapBuilder::TileOfCell(int x, int y, int* i, int* j) const {
+    const long long px = 48LL * x + 24, py = 32LL * y + 16;
+    *i = int(FloorDiv(px - 2 * py + 32LL * tile_w_, 64));
+    *j = int(FloorDiv(px + 2 * py - 32LL * tile_w_, 64));
+}
+
+void MapBuilder::CellOfTile(int i, int j, int* x, int* y) const {
+    *x = int(FloorDiv(32LL * (i + j) + 32, 48));
+    *y = int(FloorDiv(16LL * (j - i) + 16LL * tile_w_, 32));
+}
+
+void MapBuilder::BlockRim(int left, int right, int below, int above) {
+    // Tile coordinates scaled by 64: i = X - 2Y + 32 W and j = X + 2Y - 32 W must
+    // stay within 0..64 W and 0..64 H at every corner of the view.
+    const long long w = tile_w_, h = tile_h_;
+    for (int y = 0; y < walk_h_; ++y)
+        for (int x = 0; x < walk_w_; ++x) {
+            const long long x0 = 48LL * x - left, x1 = 48LL * x + right;
+            const long long y0 = 32LL * y - below, y1 = 32LL * y + above;
+            const bool inside = x0 - 2 * y1 + 32 * w >= 0 && x1 - 2 * y0 + 32 * w <= 64 * w &&
+                                x0 + 2 * y0 - 32 * w >= 0 && x1 + 2 * y1 - 32 * w <= 64 * h;
+            if (inside) continue;
+            block_[WalkAt(x, y)] = 2;
+            rim_[WalkAt(x, y)] = 1;
+        }
 }
 
 // --- members ---
@@ -208,7 +243,8 @@ RgbaImage MapBuilder::MinimapImage(int scale) const {
                 const uint32_t set = ground_[TileAt(i, j)] & 31;
                 if (set < sizeof kSetColours / sizeof kSetColours[0]) rgb = kSetColours[set];
             }
-            const int block = block_[WalkAt(cx, cy)];
+            // The rim is ground the hero sees but does not reach: its own colour.
+            const int block = rim_[WalkAt(cx, cy)] ? 0 : block_[WalkAt(cx, cy)];
             if (block == 2) rgb = 0x5A3A28;
             if (block == 1) rgb = 0x404858;
             img.Set(kBorder + px, kBorder + py, rgb);
@@ -312,6 +348,64 @@ bool MapBuilder::FromText(const std::string& text, MapBuilder& out, std::string*
             if (!l.Ints({&a, &b, &c, &d}) || !InRange(a, 1, 255) || !InRange(b, 1, 63) || !out.InTiles(c, d))
                 return fail("object GROUP IMAGE X Y (1..255, 1..63, a tile of the grid)");
             out.SetObject(c, d, a, b);
+        } else if (cmd == "objects") {
+            int x2 = 0, y2 = 0, step = 0;
+            if (!l.Ints({&a, &b, &c, &d, &x2, &y2, &step}) || !InRange(a, 1, 255) || !InRange(b, 1, 63) ||
+                !out.InTiles(c, d) || !out.InTiles(x2, y2) || !InRange(step, 1, 100))
+                return fail("objects GROUP IMAGE X1 Y1 X2 Y2 STEP (tiles of the grid, STEP 1..100)");
+            for (int y = std::min(d, y2); y <= std::max(d, y2); y += step)
+                for (int x = std::min(c, x2); x <= std::max(c, x2); x += step) out.SetObject(x, y, a, b);
+        } else if (cmd == "rim") {
+            if (!l.Ints({&a, &b, &c, &d}) || !InRange(a, 0, 4000) || !InRange(b, 0, 4000) || !InRange(c, 0, 4000) ||
+                !InRange(d, 0, 4000))
+                return fail("rim LEFT RIGHT BELOW ABOVE (pixels 0..4000)");
+            out.BlockRim(a, b, c, d);
+        } else if (cmd == "forest") {
+            std::vector<int> images, sets;
+            if (!l.Ints({&a, &b}) || !InRange(a, 1, 255) || !InRange(b, 1, 100))
+                return fail("forest GROUP STEP IMAGE... on SET...");
+            std::string word;
+            while (l.in >> word && word != "on") {
+                c = std::atoi(word.c_str());
+                if (!InRange(c, 1, 63)) return fail("forest: image 1..63");
+                images.push_back(c);
+            }
+            while (l.in >> c) sets.push_back(c);
+            if (images.empty() || sets.empty()) return fail("forest GROUP STEP IMAGE... on SET...");
+            size_t turn = 0;
+            for (int j = 0; j < out.tile_h_; j += b)
+                for (int i = (j / b) % 2 ? b / 2 : 0; i < out.tile_w_; i += b) {
+                    int x = 0, y = 0;
+                    out.CellOfTile(i, j, &x, &y);
+                    const int set = int(out.ground_[out.TileAt(i, j)] & 31) + 1;
+                    if (out.IsRim(x, y) && std::find(sets.begin(), sets.end(), set) != sets.end())
+                        out.SetObject(i, j, a, images[turn++ % images.size()]);
+                }
+        } else if (cmd == "footprint") {
+            int up = 0;
+            if (!l.Ints({&a, &b, &c, &d, &e, &up}) || !InRange(a, 1, 2) || !out.InTiles(b, c) || !InRange(d, 1, 1000) ||
+                !InRange(e, 1, 1000) || !InRange(up, -1000, 1000))
+                return fail("footprint VALUE X Y HALFW HALFH UP (value 1 or 2, a tile of the grid, pixels)");
+            // The diamond's centre in map pixels: the tile's centre, raised.
+            const long long cx = 32LL * (b + c) + 32, cy = 16LL * (c - b) + 16LL * out.tile_w_ + up;
+            for (int y = 0; y < out.walk_h_; ++y)
+                for (int x = 0; x < out.walk_w_; ++x) {
+                    const long long dx = std::llabs(48LL * x + 24 - cx), dy = std::llabs(32LL * y + 16 - cy);
+                    if (dx * e + dy * d <= 1LL * d * e) out.SetBlock(x, y, a);
+                }
+            // A small diamond may hold no cell's centre: the cell under its own centre.
+            out.SetBlock(int(FloorDiv(cx, 48)), int(FloorDiv(cy, 32)), a);
+        } else if (cmd == "blocktiles") {
+            int x2 = 0, y2 = 0;
+            if (!l.Ints({&a, &b, &c, &x2, &y2}) || !InRange(a, 1, 2) || !out.InTiles(b, c) || !out.InTiles(x2, y2))
+                return fail("blocktiles VALUE X1 Y1 X2 Y2 (value 1 or 2, tiles of the grid)");
+            for (int y = 0; y < out.walk_h_; ++y)
+                for (int x = 0; x < out.walk_w_; ++x) {
+                    int i = 0, j = 0;
+                    out.TileOfCell(x, y, &i, &j);
+                    if (i >= std::min(b, x2) && i <= std::max(b, x2) && j >= std::min(c, y2) && j <= std::max(c, y2))
+                        out.SetBlock(x, y, a);
+                }
         } else if (cmd == "areaname") {
             if (!l.Ints({&a}) || !InRange(a, 1, 20)) return fail("areaname N TEXT with N 1..20");
             std::string name;

@@ -10,6 +10,27 @@
 //   ground SET X1 Y1 X2 Y2     a rectangle of tiles of ground set SET
 //   groundword X Y WORD        one tile's whole ground word
 //   object GROUP IMAGE X Y     scenery image (1..255, 1..63) on a tile
+//   objects GROUP IMAGE X1 Y1 X2 Y2 STEP
+//                              the image on every STEP-th tile of a rectangle
+//   rim LEFT RIGHT BELOW ABOVE blocks (value 2) every walking cell from which a
+//                              view reaching LEFT/RIGHT pixels left/right and
+//                              BELOW/ABOVE pixels below/above the cell's corner
+//                              would leave the tiles, so the hero never sees
+//                              the void beyond the map
+//   forest GROUP STEP IMAGE... on SET...
+//                              scenery on every STEP-th tile (rows staggered)
+//                              of the ground sets SET whose centre lies on a
+//                              cell the rim blocked, the images in turn
+//   footprint VALUE X Y HALFW HALFH UP
+//                              blocking value on every walking cell whose centre
+//                              lies in the diamond of half-width HALFW and
+//                              half-height HALFH pixels centred UP pixels above
+//                              the centre of tile (X, Y): the ground a scenery
+//                              image standing on that tile covers (at least
+//                              the cell under the diamond's centre)
+//   blocktiles VALUE X1 Y1 X2 Y2
+//                              blocking value on every walking cell whose
+//                              centre lies on a tile of the rectangle
 //   block VALUE X1 Y1 X2 Y2    blocking value 1 or 2 on a rectangle of walking cells
 //   area N X1 Y1 X2 Y2         area number (1..255) on walking cells
 //   help N X1 Y1 X2 Y2         tip number (1..255) on walking cells
@@ -65,6 +86,14 @@ public:
     void SetArea(int x, int y, int n);
     void SetHelp(int x, int y, int n);
     void SetAreaName(int n, const std::string& name);
+    // Blocks every walking cell whose view (the given reach in map pixels
+    // around the cell's corner) leaves the tile grid; marks them as rim cells.
+    void BlockRim(int left, int right, int below, int above);
+    bool IsRim(int x, int y) const { return InWalk(x, y) && rim_[WalkAt(x, y)] != 0; }
+    // The tile under a walking cell's centre (may lie outside the grid), and
+    // the walking cell under a tile's centre.
+    void TileOfCell(int x, int y, int* i, int* j) const;
+    void CellOfTile(int i, int j, int* x, int* y) const;
     void AddSound(int x, int y, int number) { sounds_.push_back({x, y, number}); }
     void AddAmbient(int id) { ambient_.push_back(id); }
     void AddWalkerGroup(const WalkerGroup& g) { groups_.push_back(g); }
@@ -130,7 +159,7 @@ private:
 
     int tile_w_, tile_h_, walk_w_, walk_h_;
     std::vector<uint32_t> ground_, objects_;
-    std::vector<uint8_t> block_, area_, help_;
+    std::vector<uint8_t> block_, area_, help_, rim_;
     std::vector<std::string> area_names_;
     std::vector<Sound> sounds_;
     std::vector<int> ambient_;
