@@ -328,16 +328,17 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // Role attributes, bag items, actors and a chat line follow.
     std::vector<int> types;
     Bytes level;
-    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 20; r = NextRecord(*link, 500)) {
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 30; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
         if (r[1] == 61 && r[2] == 164) level = r;
     }
     ASSERT_GE(level.size(), 37u);
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
-    // A new character: level 1 and 50 gold, three herbs and two loaves.
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072,
-                                 1071, 43,   43,   105,  105,  105,  105,  67};
+    // A new character: level 1 and 50 gold, three herbs and two loaves, its
+    // life; the three monsters outside the houses, then the townsfolk.
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
+                                 43,   1021, 1020, 105,  105,  105,  105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -591,6 +592,108 @@ TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
     ASSERT_NO_FATAL_FAILURE(Enter("other", 1));
     EXPECT_EQ(items(entry), 4);
     EXPECT_EQ(server->Game().Cash("other/1001"), 1250);
+}
+
+// A fight outside the houses, on the game's own clock: Ayla (level 12, a blow
+// of 32) walks to the goblin at (8,24) (life 60, blows of 12, 40 experience, a
+// herb), is hit back, fells it, picks up its herb, and it comes back later.
+TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
+    std::atomic<int64_t> now{0};
+    server->Game().SetClock([&now] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("hunter", 1));
+    int monsters = 0;
+    for (const Bytes& r : entry) monsters += r[1] == 105 && r[2] == 128 && r[12] == 130;
+    EXPECT_EQ(monsters, 3);
+    struct Case {
+        const char* line;  // or empty: only the clock moves on by `wait`
+        int wait;
+        std::vector<std::string> records;
+        int goblin_life, life, exp, herbs;
+    } cases[] = {
+        {"kill fa1#", 0, {"67/10"}, 60, 500, 5200, 5},  // too far from (20,20)
+        {"go 9,24 5555 1", 0, {"71"}, 60, 500, 5200, 5},
+        {"kill fa1#", 0, {"65", "72", "42"}, 28, 500, 5200, 5},
+        {"kill fa1#", 0, {}, 28, 500, 5200, 5},  // the next blow is not ready yet
+        {"", 1500, {"65", "72", "61/20"}, 28, 488, 5200, 5},
+        {"kill fa1#", 0, {"65", "72", "42", "95", "61/40", "67/10", "46"}, -1, 488, 5240, 5},
+        {"kill fa1#", 700, {}, -1, 488, 5240, 5},  // fallen: nothing to hit
+        {"get 8 24", 0, {"78", "47", "67/10"}, -1, 488, 5240, 6},
+        {"get 8 24", 0, {}, -1, 488, 5240, 6},   // picked up already
+        {"", 2000, {"47"}, -1, 488, 5240, 6},    // the body leaves
+        {"", 12000, {"105"}, 60, 488, 5240, 6},  // and the goblin is back
+    };
+    const std::string who = "hunter/1001";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        now += c.wait;
+        if (c.line[0]) SendLine(c.line);
+        if (c.records.empty()) SendLine("say -");
+        std::vector<std::string> got;
+        Bytes hit;
+        for (size_t i = 0; i < std::max<size_t>(1, c.records.size()); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            if (r[1] == 72) hit = r;
+        }
+        EXPECT_EQ(got, c.records.empty() ? std::vector<std::string>{"67/6"} : c.records);
+        if (!hit.empty()) {
+            // The number over the one hit, and who struck.
+            const bool onHero = U32(hit, 2) == 1001u;
+            EXPECT_EQ(hit[6] | hit[7] << 8, onHero ? 12 : 32);
+            EXPECT_EQ(U32(hit, 9), onHero ? 0xFA1u : 1001u);
+        }
+        const DemoGame& game = server->Game();
+        EXPECT_EQ(game.MonsterLife(who, 0xFA1), c.goblin_life);
+        EXPECT_EQ(game.Life(who), c.life);
+        EXPECT_EQ(game.Experience(who), c.exp);
+        EXPECT_EQ(game.BagCount(who, 1), c.herbs);
+    }
+}
+
+// A player felled by a monster falls, and gets up healed in the scene the
+// script's "revive" block shows again.
+TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {
+    Start(R"(item 1 "Herb" 1 1 0 1 0 15
+monster 4001 "Brute" 60 21 20 500 30 10 0
+set heroid 7
+set heromaxlife 100
+set herolife 50
+on connect
+  send 59 text:"hello"
+on line "LOGIN * * *"
+  game enter
+  state world
+on call revive
+  send 60 s16:1 s16:20 s16:20 textz:"Town"
+  game enter
+)");
+    std::atomic<int64_t> now{0};
+    server->Game().SetClock([&now] { return now.load(); });
+    ASSERT_FALSE(Connect().empty());
+    SendLine("LOGIN a b 1");
+    for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 105); r = NextRecord(*link))
+        ASSERT_FALSE(r.empty()) << "no monster";
+    SendLine("kill fa1#");
+    for (int i = 0; i < 3; ++i) NextRecord(*link);
+    const std::string who = "a/7";
+    for (int blow = 1; blow <= 2; ++blow) {
+        now += DemoGame::kHitBackMs;
+        Bytes r;
+        for (int i = 0; i < 5 && !(r.size() > 2 && r[1] == 61 && r[2] == 20); ++i) r = NextRecord(*link);
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[3], blow == 1 ? 20 : 0);
+    }
+    EXPECT_EQ(NextRecord(*link)[1], 95);  // the player falls
+    EXPECT_EQ(NextRecord(*link)[1], 67);
+    now += DemoGame::kHitBackMs;
+    SendLine("kill fa1#");  // a fallen player strikes nobody, and nobody strikes it
+    now += DemoGame::kReviveMs;
+    Bytes map = NextRecord(*link);
+    ASSERT_GE(map.size(), 2u);
+    EXPECT_EQ(map[1], 60);
+    EXPECT_EQ(server->Game().Life(who), 100);
+    EXPECT_EQ(server->Game().MonsterLife(who, 0xFA1), 500 - 8 - 2);
 }
 
 // Many players at once: fifty clients connect together, all get in, enter
