@@ -8,12 +8,15 @@
 //   VD_UPDATE_GOLDEN=1 build/release/test_e2e --gtest_filter='DemoTour*'
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "scene/ItemBag.h"
 #include "support/GlobalsFixture.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuJSCompound.h"
@@ -246,6 +249,62 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // Neither "Trade" nor "Close" in the menu takes a click yet (the click falls
     // through to the ground), nor does Escape close it: the trade window is left
     // out of the tour for now, and the menu is the tour's last stop.
+}
+
+// A fight as the player has it: out to the goblins west of the start, a click
+// on one for each blow until it falls (the server's fight clock moves on by a
+// swing between them), then a click on the herb it dropped, which goes into the
+// bag.
+TEST_F(DemoTourTest, AGoblinFallsAndItsHerbGoesIntoTheBag) {
+    std::atomic<int64_t> fight{0};
+    server.Game().SetClock([&fight] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    auto herbs = [] {
+        int n = 0;
+        const ItemBag& bag = *g_game->item_bag;
+        for (int s = 0; s < ItemBag::kBagSlots; ++s)
+            if (bag.HasItem(s) && std::string(bag.GetName(s)) == "Healing Herb") n += bag.GetCount(s);
+        return n;
+    };
+    const int before = herbs();
+    // The ground three cells up and eight left of the hero: the goblin at (8, 24) comes into view.
+    Click(430 - 8 * 48, 302 - 3 * 32);
+    ASSERT_TRUE(FramesUntil([] { return g_hero->x == 12 && g_hero->y == 23 && g_hero->CountDir == -1; }))
+        << "the hero did not walk out; server log:\n"
+        << server.Log();
+    // Then next to it, one cell up and three left.
+    Click(430 - 3 * 48, 302 - 32);
+    ASSERT_TRUE(FramesUntil([] { return g_hero->x == 9 && g_hero->y == 24 && g_hero->CountDir == -1; }))
+        << "the hero did not walk up to the goblin; server log:\n"
+        << server.Log();
+    Person* goblin = Person::Find(0xFA1);
+    ASSERT_NE(goblin, nullptr);
+    for (int blow = 0; blow < 4 && server.Game().MonsterLife("wanderer/1001", 0xFA1) > 0; ++blow) {
+        fight += DemoGame::kSwingMs;
+        const size_t mark = server.Log().size();
+        ClickPerson(*goblin);
+        // The hero strikes: the attack line and its answer.
+        ASSERT_TRUE(FramesUntil([&] {
+            return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark);
+        })) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
+        Frames(20);
+    }
+    EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", 0xFA1), -1) << "the goblin did not fall";
+    ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    // Its herb lies on its cell.
+    Person* herb = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (Person* p : g_persons)
+            if (p && p->iFlag == 3 && p->x == 8 && p->y == 24) herb = p;
+        return herb != nullptr;
+    }));
+    int u = 0, t = 0;
+    mapact::ScreenAnchor(*herb, &u, &t);
+    const size_t mark = server.Log().size();
+    Click(u, t);
+    ASSERT_TRUE(server.WaitForLog("<- get 8 24\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
 }
 
 }  // namespace
