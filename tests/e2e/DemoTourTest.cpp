@@ -24,7 +24,9 @@
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuProgress.h"
+#include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTakeTask.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -251,11 +253,11 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // out of the tour for now, and the menu is the tour's last stop.
 }
 
-// A fight as the player has it: out to the goblins west of the start, a click
+// A fight as the player has it: Old Mira's task taken, out to the goblins west of the start, a click
 // on one for each blow until it falls (the server's fight clock moves on by a
 // swing between them), then a click on the herb it dropped, which goes into the
 // bag.
-TEST_F(DemoTourTest, AGoblinFallsAndItsHerbGoesIntoTheBag) {
+TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
     std::atomic<int64_t> fight{0};
     server.Game().SetClock([&fight] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
@@ -267,6 +269,14 @@ TEST_F(DemoTourTest, AGoblinFallsAndItsHerbGoesIntoTheBag) {
         return n;
     };
     const int before = herbs();
+    // Old Mira's task first: the goblins felled count in the quest log.
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.take_task); }));
+    size_t taken = server.Log().size();
+    ClickButton(*w.take_task, *w.take_task->take_button);
+    ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, taken)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return w.quest && w.quest->entries[1].title == "  Fell three goblins (0/3)"; }));
     // The ground three cells up and eight left of the hero: the goblin at (8, 24) comes into view.
     Click(430 - 8 * 48, 302 - 3 * 32);
     ASSERT_TRUE(FramesUntil([] { return g_hero->x == 12 && g_hero->y == 23 && g_hero->CountDir == -1; }))
@@ -292,6 +302,8 @@ TEST_F(DemoTourTest, AGoblinFallsAndItsHerbGoesIntoTheBag) {
     }
     EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", 0xFA1), -1) << "the goblin did not fall";
     ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    ASSERT_TRUE(FramesUntil([&] { return w.quest->entries[1].title == "  Fell three goblins (1/3)"; }))
+        << "the quest log does not count the goblin";
     // Its herb lies on its cell.
     Person* herb = nullptr;
     ASSERT_TRUE(FramesUntil([&] {

@@ -615,7 +615,7 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         {"kill fa1#", 0, {"65", "72", "42"}, 28, 500, 5200, 5},
         {"kill fa1#", 0, {}, 28, 500, 5200, 5},  // the next blow is not ready yet
         {"", 1500, {"65", "72", "61/20"}, 28, 488, 5200, 5},
-        {"kill fa1#", 0, {"65", "72", "42", "95", "61/40", "67/10", "46"}, -1, 488, 5240, 5},
+        {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "61/40", "46"}, -1, 488, 5240, 5},
         {"kill fa1#", 700, {}, -1, 488, 5240, 5},  // fallen: nothing to hit
         {"get 8 24", 0, {"78", "47", "67/10"}, -1, 488, 5240, 6},
         {"get 8 24", 0, {}, -1, 488, 5240, 6},   // picked up already
@@ -649,6 +649,72 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         EXPECT_EQ(game.Experience(who), c.exp);
         EXPECT_EQ(game.BagCount(who, 1), c.herbs);
     }
+}
+
+// Old Mira's task: taken from her offer, counted by the goblins felled (the
+// quest log's goal shows the count), paid when she is asked again once done.
+TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
+    std::atomic<int64_t> now{0};
+    server->Game().SetClock([&now] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("quester", 1));
+    const std::string who = "quester/1001";
+    // The records of a line's answer, up to the echo of a marker line after it.
+    auto answer = [&](const std::string& line) {
+        now += DemoGame::kSwingMs;
+        SendLine(line);
+        SendLine("say -");
+        std::vector<Bytes> got;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && !(r[1] == 67 && r[2] == 6); r = NextRecord(*link))
+            got.push_back(r);
+        return got;
+    };
+    auto goal = [](const std::vector<Bytes>& records) {
+        for (const Bytes& r : records)
+            if (r[1] == 81 && r[2] == 1 && r[3] == 2) return Text(r, 8, r.size() - 9);
+        return std::string();
+    };
+    EXPECT_EQ(answer("talk bb9# work")[0][1], 87);  // not taken: the script's offer
+    EXPECT_EQ(server->Game().QuestProgress(who, 1), -1);
+    std::vector<Bytes> taken = answer("task take 1");
+    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(Text(taken[0], 6, taken[0].size() - 7), "Goblins on the lawn");
+    EXPECT_EQ(goal(taken), "Fell three goblins (0/3)");
+    EXPECT_EQ(taken[3][1], 59);
+    EXPECT_EQ(Key(answer("task take 1")[0]), "67/10");  // taken already
+    // Asked too early: the count so far, no money.
+    EXPECT_EQ(Key(answer("talk bb9# work")[0]), "67/10");
+    struct Goblin {
+        const char* walk;
+        const char* kill;
+        int blows;
+        const char* goal;
+    } goblins[] = {
+        {"go 9,24 1 1", "kill fa1#", 2, "Fell three goblins (1/3)"},
+        {"go 7,30 1 1", "kill fa2#", 2, "Fell three goblins (2/3)"},
+        {"go 11,34 1 1", "kill fa3#", 3, "Fell three goblins (3/3)"},
+    };
+    for (const Goblin& g : goblins) {
+        SCOPED_TRACE(g.kill);
+        answer(g.walk);
+        std::vector<Bytes> last;
+        for (int b = 0; b < g.blows; ++b) last = answer(g.kill);
+        EXPECT_EQ(goal(last), g.goal);
+    }
+    EXPECT_EQ(server->Game().QuestProgress(who, 1), 3);
+    const int cash = server->Game().Cash(who), exp = server->Game().Experience(who);
+    std::vector<Bytes> paid = answer("talk bb9# work");
+    std::vector<std::string> keys;
+    for (const Bytes& r : paid) keys.push_back(Key(r));
+    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/72", "61/71", "81", "81", "67/10", "61/40"}));
+    EXPECT_EQ(paid[3][2], 1);  // out of the open tasks
+    EXPECT_EQ(Text(paid[3], 6, paid[3].size() - 7), "");
+    EXPECT_EQ(paid[4][2], 2);  // into the done ones
+    EXPECT_EQ(server->Game().Cash(who), cash + 50);
+    EXPECT_EQ(server->Game().Experience(who), exp + 100);
+    EXPECT_EQ(server->Game().QuestProgress(who, 1), -2);
+    // Done: her offer is the script's again, and the task is not taken twice.
+    EXPECT_EQ(answer("talk bb9# work")[0][1], 87);
+    EXPECT_EQ(Key(answer("task take 1")[0]), "67/10");
 }
 
 // A player felled by a monster falls, and gets up healed in the scene the

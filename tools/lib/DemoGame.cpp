@@ -43,7 +43,8 @@ private:
 
 constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92;
 constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
-constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47;
+constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
+constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
 constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
 constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
 constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
@@ -125,8 +126,8 @@ void Blow(int32_t attacker, int ax, int ay, int32_t target, int tx, int ty, int 
 }  // namespace
 
 DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops,
-                   std::map<int32_t, MonsterKind> monsters)
-    : items_(std::move(items)), shops_(std::move(shops)), monsters_(std::move(monsters)) {}
+                   std::map<int32_t, MonsterKind> monsters, std::map<int, QuestKind> quests)
+    : items_(std::move(items)), shops_(std::move(shops)), monsters_(std::move(monsters)), quests_(std::move(quests)) {}
 
 void DemoGame::SetClock(std::function<int64_t()> clock) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -367,18 +368,8 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
     m.since = now;
     Payload().U32(m.id).U8(0).To(kBarRecord, out);
     Payload().U32(m.id).U8(Way(c.x, c.y, m.x, m.y)).U32(hero).To(kFallRecord, out);
-    c.exp += k.exp;
-    bool levelled = false;
-    while (c.exp >= c.need && c.level < 999) {
-        c.exp -= c.need;
-        ++c.level;
-        c.need = 100 * c.level * c.level;
-        levelled = true;
-    }
-    Payload().U8(kExpCode).U16(0).U32(c.exp).U32(c.exp).To(kRoleRecord, out);
-    if (levelled) Payload().U8(kLevelCode).U16(c.level).U32(c.need).To(kRoleRecord, out);
     SystemLine("The " + k.name + " falls. +" + std::to_string(k.exp) + " experience.", out);
-    if (levelled) SystemLine("You reach level " + std::to_string(c.level) + ".", out);
+    GainExperience(c, k.exp, out);
     if (Kind(k.drop)) {
         if (c.ground.size() >= size_t(kMaxGroundItems)) {
             Payload().U32(c.ground.front().id).To(kGoneRecord, out);
@@ -387,7 +378,84 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         c.ground.push_back({c.next_ground++, k.drop, m.x, m.y});
         SendGround(c.ground.back(), out);
     }
+    QuestFell(c, out);
     return true;
+}
+
+void DemoGame::GainExperience(Character& c, int exp, Bytes* out) {
+    c.exp += exp;
+    bool levelled = false;
+    while (c.exp >= c.need && c.level < 999) {
+        c.exp -= c.need;
+        ++c.level;
+        c.need = 100 * c.level * c.level;
+        levelled = true;
+    }
+    Payload().U8(kExpCode).U16(0).U32(c.exp).U32(c.exp).To(kRoleRecord, out);
+    if (!levelled) return;
+    Payload().U8(kLevelCode).U16(c.level).U32(c.need).To(kRoleRecord, out);
+    SystemLine("You reach level " + std::to_string(c.level) + ".", out);
+}
+
+namespace {
+
+std::string Progress(const DemoGame::QuestKind& q, int felled) {
+    return q.goal + " (" + std::to_string(std::min(felled, q.count)) + "/" + std::to_string(q.count) + ")";
+}
+
+}  // namespace
+
+bool DemoGame::TakeQuest(Character& c, const Words& w, Bytes* out) {
+    long number = 0;
+    if (w.size() != 3 || w[1] != "take" || !Number(w[2], 1, 32767, &number)) return false;
+    auto q = quests_.find(int(number));
+    if (q == quests_.end()) return false;
+    if (c.quests.count(q->first)) {
+        SystemLine(c.quests[q->first] == -2 ? "You have done that task." : "You have that task already.", out);
+        return true;
+    }
+    c.quests[q->first] = 0;
+    Payload().U8(kQuestsOpen).U8(kQuestTitle).U16(q->first).Textz(q->second.title).To(kQuestRecord, out);
+    Payload().U8(kQuestsOpen).U8(kStepTitle).U16(q->first).U16(1).Textz(Progress(q->second, 0)).To(kQuestRecord, out);
+    Payload().U8(kQuestsOpen).U8(kQuestText).U16(q->first).U16(1).Textz(q->second.text).To(kQuestRecord, out);
+    Payload().Textz("New quest: " + q->second.title + ". Alt+Q opens the quest log.").To(kTipRecord, out);
+    return true;
+}
+
+void DemoGame::QuestFell(Character& c, Bytes* out) {
+    for (auto& [number, felled] : c.quests) {
+        const QuestKind& q = quests_.at(number);
+        if (felled < 0 || felled >= q.count) continue;
+        ++felled;
+        Payload().U8(kQuestsOpen).U8(kStepTitle).U16(number).U16(1).Textz(Progress(q, felled)).To(kQuestRecord, out);
+        if (felled == q.count) SystemLine(q.title + ": done. Go back for your reward.", out);
+    }
+}
+
+bool DemoGame::HandIn(Character& c, const Words& w, Bytes* out) {
+    // "talk GIVER# work": the giver's task, while one of its tasks is taken.
+    int32_t giver = 0;
+    if (w.size() != 3 || w[2] != "work" || !IdAndCount(w[1], &giver)) return false;
+    for (auto& [number, felled] : c.quests) {
+        const QuestKind& q = quests_.at(number);
+        if (q.giver != giver || felled == -2) continue;
+        if (felled < q.count) {
+            SystemLine(q.title + ": not done yet, " + Progress(q, felled) + ".", out);
+            return true;
+        }
+        felled = -2;
+        c.cash += q.gold;
+        SendMoney(c, out);
+        // Out of the open tasks, into the done ones.
+        Payload().U8(kQuestsOpen).U8(kQuestTitle).U16(number).Textz("").To(kQuestRecord, out);
+        Payload().U8(kQuestsDone).U8(kQuestTitle).U16(number).Textz(q.title).To(kQuestRecord, out);
+        SystemLine(q.title + ": your reward, " + std::to_string(q.gold) + " gold and " + std::to_string(q.exp) +
+                       " experience.",
+                   out);
+        GainExperience(c, q.exp, out);
+        return true;
+    }
+    return false;
 }
 
 bool DemoGame::PickUp(Character& c, const Words& w, Bytes* out) {
@@ -878,6 +946,8 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "drop") return Drop(c, w, out);
     if (verb == "kill") return Kill(c, vars, w, out);
     if (verb == "get") return PickUp(c, w, out);
+    if (verb == "task") return TakeQuest(c, w, out);
+    if (verb == "talk") return HandIn(c, w, out);
     if (verb == "go" && w.size() >= 2) {
         // The walk's goal is where the player stands for the fights; the
         // script answers the line.
@@ -951,6 +1021,14 @@ int DemoGame::MonsterLife(const std::string& character, int32_t id) const {
     for (const Character::Monster& m : it->second.monsters)
         if (m.id == id) return m.alive ? m.life : -1;
     return -1;
+}
+
+int DemoGame::QuestProgress(const std::string& character, int quest) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    auto q = it->second.quests.find(quest);
+    return q == it->second.quests.end() ? -1 : q->second;
 }
 
 size_t DemoGame::Characters() const {

@@ -50,6 +50,16 @@ public:
         int drop = 0;
     };
 
+    // A task an NPC gives (the script's "quest" lines): fell `count` monsters,
+    // then talk to the giver again ("talk GIVER# work") for the reward.
+    struct QuestKind {
+        int32_t giver = 0;
+        int count = 1;
+        int gold = 0;
+        int exp = 0;
+        std::string title, goal, text;
+    };
+
     // Bounds that keep a client from growing the server's memory.
     static constexpr int kBagCells = 96;
     static constexpr int kStoragePages = 2;
@@ -69,7 +79,7 @@ public:
     static constexpr int kReviveMs = 3000;    // a fallen player gets up after this
 
     explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {},
-                      std::map<int32_t, MonsterKind> monsters = {});
+                      std::map<int32_t, MonsterKind> monsters = {}, std::map<int, QuestKind> quests = {});
 
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
@@ -105,6 +115,8 @@ public:
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
     int MonsterLife(const std::string& character, int32_t id) const;
+    // The monsters felled for a quest so far; -1 when it is not taken, -2 when done.
+    int QuestProgress(const std::string& character, int quest) const;
 
 private:
     struct Item {
@@ -145,6 +157,7 @@ private:
         };
         std::vector<Ground> ground;
         int32_t next_ground = 0x7001;
+        std::map<int, int> quests;  // taken quests: felled so far, -2 once done
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -176,10 +189,15 @@ private:
     void SendGround(const Character::Ground& g, Bytes* out) const;
     void HitBack(Character& c, Character::Monster& m, const Variables& vars, int64_t now, Bytes* out);
     int64_t Now() const;
+    void GainExperience(Character& c, int exp, Bytes* out);
+    bool TakeQuest(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool HandIn(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void QuestFell(Character& c, Bytes* out);
 
     std::map<int, ItemKind> items_;
     std::map<int32_t, std::vector<int>> shops_;
     std::map<int32_t, MonsterKind> monsters_;
+    std::map<int, QuestKind> quests_;
     std::function<int64_t()> clock_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;

@@ -333,6 +333,19 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
                                                           int(n[3]),         int(n[4]), int(n[5]), int(n[6])};
             continue;
         }
+        if (word == "quest" && blocks_.empty()) {
+            // quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
+            long long n[4] = {};
+            static const long long kHigh[4] = {0x7FFFFFFF, 1000, 1000000, 1000000};
+            bool ok = t.size() == 9 && ParseInt(t[1], 1, 32767, &v);
+            for (int i = 0; ok && i < 4; ++i) ok = ParseInt(t[2 + i], i == 1 ? 1 : 0, kHigh[i], &n[i]);
+            if (!ok || t[6].empty())
+                return fail("expected 'quest NUMBER GIVER COUNT GOLD EXP \"TITLE\" \"GOAL\" \"TEXT\"'");
+            if (quests_.size() >= kMaxQuests) return fail("too many quests");
+            quests_[int(v)] = DemoGame::QuestKind{int32_t(n[0]),     int(n[1]),         int(n[2]),         int(n[3]),
+                                                  CutText(t[6], 60), CutText(t[7], 60), CutText(t[8], 200)};
+            continue;
+        }
         if (word == "set" && blocks_.empty()) {
             if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
             if (initial_.size() >= kMaxVariables) return fail("too many variables");
@@ -404,7 +417,7 @@ struct DemoServer::Session {
 };
 
 DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
-    : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters()) {
+    : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()) {
     accounts_[""] = script.InitialVariables();
 }
 

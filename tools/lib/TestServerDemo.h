@@ -11,6 +11,9 @@
 //   monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP
 //                             a monster outside the town (DemoGame.h); each
 //                             character meets its own
+//   quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
+//                             a task ("task take NUMBER") done by felling
+//                             COUNT monsters, rewarded at "talk GIVER# work"
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -29,7 +32,8 @@
 //   on call revive            run when a fallen player gets up
 //
 // The game rules answer the lines that change a character's items and money
-// (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get) and echo the
+// (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
+// and "talk" to a quest's giver) and echo the
 // chat lines before any "on line" block is tried.
 //
 // Fields: u8:V s8:V u16:V s16:V u32:V s32:V (numbers, decimal or 0x..),
@@ -73,6 +77,7 @@ public:
     static constexpr int kMaxCallDepth = 8;
     static constexpr size_t kMaxItems = 1000;
     static constexpr size_t kMaxMonsters = 100;
+    static constexpr size_t kMaxQuests = 100;
 
     struct Step {
         enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
@@ -100,6 +105,7 @@ public:
     const std::map<int, DemoGame::ItemKind>& Items() const { return items_; }
     const std::map<int32_t, std::vector<int>>& Shops() const { return shops_; }
     const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
+    const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -117,6 +123,7 @@ private:
     std::map<int, DemoGame::ItemKind> items_;
     std::map<int32_t, std::vector<int>> shops_;
     std::map<int32_t, DemoGame::MonsterKind> monsters_;
+    std::map<int, DemoGame::QuestKind> quests_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of
