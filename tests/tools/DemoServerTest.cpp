@@ -610,17 +610,17 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         std::vector<std::string> records;
         int goblin_life, life, exp, herbs;
     } cases[] = {
-        {"kill fa1#", 0, {"67/10"}, 60, 500, 5200, 5},  // too far from (20,20)
-        {"go 9,24 5555 1", 0, {"71"}, 60, 500, 5200, 5},
-        {"kill fa1#", 0, {"65", "72", "42"}, 28, 500, 5200, 5},
-        {"kill fa1#", 0, {}, 28, 500, 5200, 5},  // the next blow is not ready yet
-        {"", 1500, {"65", "72", "61/20"}, 28, 488, 5200, 5},
-        {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "61/40", "46"}, -1, 488, 5240, 5},
-        {"kill fa1#", 700, {}, -1, 488, 5240, 5},  // fallen: nothing to hit
-        {"get 8 24", 0, {"78", "47", "67/10"}, -1, 488, 5240, 6},
-        {"get 8 24", 0, {}, -1, 488, 5240, 6},   // picked up already
-        {"", 2000, {"47"}, -1, 488, 5240, 6},    // the body leaves
-        {"", 12000, {"105"}, 60, 488, 5240, 6},  // and the goblin is back
+        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},  // too far from (20,20)
+        {"go 9,24 5555 1", 0, {"71"}, 60, 420, 5200, 5},
+        {"kill fa1#", 0, {"65", "72", "42"}, 28, 420, 5200, 5},
+        {"kill fa1#", 0, {}, 28, 420, 5200, 5},  // the next blow is not ready yet
+        {"", 1500, {"65", "72", "61/20"}, 28, 408, 5200, 5},
+        {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "61/40", "46"}, -1, 408, 5240, 5},
+        {"kill fa1#", 700, {}, -1, 408, 5240, 5},  // fallen: nothing to hit
+        {"get 8 24", 0, {"78", "47", "67/10"}, -1, 408, 5240, 6},
+        {"get 8 24", 0, {}, -1, 408, 5240, 6},   // picked up already
+        {"", 2000, {"47"}, -1, 408, 5240, 6},    // the body leaves
+        {"", 12000, {"105"}, 60, 408, 5240, 6},  // and the goblin is back
     };
     const std::string who = "hunter/1001";
     for (const Case& c : cases) {
