@@ -42,6 +42,8 @@ constexpr bool kFaulty = false;  // opened and closed, not compared
 
 class DemoTourTest : public DemoClientFixture {
 protected:
+    // The demo server's fight clock, moved on by the test; it outlives the server's thread.
+    std::atomic<int64_t> fight{0};
     GameWindows& W() { return *g_game->windows; }
 
     // The picture of a window once it shows and the frames have settled,
@@ -258,8 +260,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 // swing between them), then a click on the herb it dropped, which goes into the
 // bag.
 TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
-    std::atomic<int64_t> fight{0};
-    server.Game().SetClock([&fight] { return fight.load(); });
+    server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     auto herbs = [] {
         int n = 0;

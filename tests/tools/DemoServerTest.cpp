@@ -248,6 +248,8 @@ protected:
 
     DemoScript script;
     std::ostringstream log;
+    // A fight clock for the game rules; it outlives the server's thread.
+    std::atomic<int64_t> now{0};
     std::unique_ptr<DemoServer> server;
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -598,8 +600,7 @@ TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
 // of 32) walks to the goblin at (8,24) (life 60, blows of 12, 40 experience, a
 // herb), is hit back, fells it, picks up its herb, and it comes back later.
 TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
-    std::atomic<int64_t> now{0};
-    server->Game().SetClock([&now] { return now.load(); });
+    server->Game().SetClock([this] { return now.load(); });
     ASSERT_NO_FATAL_FAILURE(Enter("hunter", 1));
     int monsters = 0;
     for (const Bytes& r : entry) monsters += r[1] == 105 && r[2] == 128 && r[12] == 130;
@@ -654,8 +655,7 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
 // Old Mira's task: taken from her offer, counted by the goblins felled (the
 // quest log's goal shows the count), paid when she is asked again once done.
 TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
-    std::atomic<int64_t> now{0};
-    server->Game().SetClock([&now] { return now.load(); });
+    server->Game().SetClock([this] { return now.load(); });
     ASSERT_NO_FATAL_FAILURE(Enter("quester", 1));
     const std::string who = "quester/1001";
     // The records of a line's answer, up to the echo of a marker line after it.
@@ -734,8 +734,7 @@ on call revive
   send 60 s16:1 s16:20 s16:20 textz:"Town"
   game enter
 )");
-    std::atomic<int64_t> now{0};
-    server->Game().SetClock([&now] { return now.load(); });
+    server->Game().SetClock([this] { return now.load(); });
     ASSERT_FALSE(Connect().empty());
     SendLine("LOGIN a b 1");
     for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 105); r = NextRecord(*link))
