@@ -173,8 +173,8 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.tips && w.tips->IsShown(); })) << server.Log();
     ASSERT_TRUE(w.quest);
-    EXPECT_EQ(w.quest->entries[0].title, "Logs for the mill");
-    EXPECT_EQ(w.quest->entries[1].title, "  Fetch ten logs");
+    EXPECT_EQ(w.quest->entries[0].title, "Goblins in the meadow");
+    EXPECT_EQ(w.quest->entries[1].title, "  Fell three goblins (0/3)");
     EXPECT_FALSE(w.take_task->IsShown());
 
     // The lines the server received, in the order of the road.

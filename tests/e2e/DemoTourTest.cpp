@@ -8,12 +8,15 @@
 //   VD_UPDATE_GOLDEN=1 build/release/test_e2e --gtest_filter='DemoTour*'
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "scene/ItemBag.h"
 #include "support/GlobalsFixture.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuJSCompound.h"
@@ -21,7 +24,9 @@
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuProgress.h"
+#include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTakeTask.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -37,6 +42,8 @@ constexpr bool kFaulty = false;  // opened and closed, not compared
 
 class DemoTourTest : public DemoClientFixture {
 protected:
+    // The demo server's fight clock, moved on by the test; it outlives the server's thread.
+    std::atomic<int64_t> fight{0};
     GameWindows& W() { return *g_game->windows; }
 
     // The picture of a window once it shows and the frames have settled,
@@ -246,6 +253,71 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // Neither "Trade" nor "Close" in the menu takes a click yet (the click falls
     // through to the ground), nor does Escape close it: the trade window is left
     // out of the tour for now, and the menu is the tour's last stop.
+}
+
+// A fight as the player has it: Old Mira's task taken, out to the goblins in the meadow, a click
+// on one for each blow until it falls (the server's fight clock moves on by a
+// swing between them), then a click on the herb it dropped, which goes into the
+// bag.
+TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    auto herbs = [] {
+        int n = 0;
+        const ItemBag& bag = *g_game->item_bag;
+        for (int s = 0; s < ItemBag::kBagSlots; ++s)
+            if (bag.HasItem(s) && std::string(bag.GetName(s)) == "Healing Herb") n += bag.GetCount(s);
+        return n;
+    };
+    const int before = herbs();
+    // Old Mira's task first: the goblins felled count in the quest log.
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.take_task); }));
+    size_t taken = server.Log().size();
+    ClickButton(*w.take_task, *w.take_task->take_button);
+    ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, taken)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return w.quest && w.quest->entries[1].title == "  Fell three goblins (0/3)"; }));
+    // Up the dirt path to the meadow's gate, eight cells up and one left of the hero.
+    Click(430 - 48, 302 - 8 * 32);
+    ASSERT_TRUE(FramesUntil([] { return g_hero->x == 54 && g_hero->y == 47 && g_hero->CountDir == -1; }))
+        << "the hero did not walk to the gate; server log:\n"
+        << server.Log();
+    // Then into the meadow, next to the goblin at (48, 52): five cells up and five left.
+    Click(430 - 5 * 48, 302 - 5 * 32);
+    ASSERT_TRUE(FramesUntil([] { return g_hero->x == 49 && g_hero->y == 52 && g_hero->CountDir == -1; }))
+        << "the hero did not walk up to the goblin; server log:\n"
+        << server.Log();
+    Person* goblin = Person::Find(0xFA1);
+    ASSERT_NE(goblin, nullptr);
+    for (int blow = 0; blow < 4 && server.Game().MonsterLife("wanderer/1001", 0xFA1) > 0; ++blow) {
+        fight += DemoGame::kSwingMs;
+        const size_t mark = server.Log().size();
+        ClickPerson(*goblin);
+        // The hero strikes: the attack line and its answer.
+        ASSERT_TRUE(FramesUntil([&] {
+            return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark);
+        })) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
+        Frames(20);
+    }
+    EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", 0xFA1), -1) << "the goblin did not fall";
+    ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    ASSERT_TRUE(FramesUntil([&] { return w.quest->entries[1].title == "  Fell three goblins (1/3)"; }))
+        << "the quest log does not count the goblin";
+    // Its herb lies on its cell.
+    Person* herb = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (Person* p : g_persons)
+            if (p && p->iFlag == 3 && p->x == 8 && p->y == 24) herb = p;
+        return herb != nullptr;
+    }));
+    int u = 0, t = 0;
+    mapact::ScreenAnchor(*herb, &u, &t);
+    const size_t mark = server.Log().size();
+    Click(u, t);
+    ASSERT_TRUE(server.WaitForLog("<- get 8 24\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
 }
 
 }  // namespace

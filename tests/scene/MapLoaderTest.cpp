@@ -484,11 +484,21 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
     int places = 0;
     for (std::string line; std::getline(script, line);) {
         const bool appear = line.find("send 105 ") != std::string::npos,
-                   walk = line.find("send 71 ") != std::string::npos;
+                   walk = line.find("send 71 ") != std::string::npos, monster = line.rfind("monster ", 0) == 0;
         // The hero's own figure and walks follow its place: skipped.
-        if ((!appear && !walk) || line.find("$heroid") != std::string::npos) continue;
+        if ((!appear && !walk && !monster) || line.find("$heroid") != std::string::npos) continue;
         SCOPED_TRACE(line);
         int x = 0, y = 0;
+        if (monster) {
+            // monster ID "NAME" MODEL X Y ...; it paces two cells along x and back.
+            const size_t name_end = line.find('"', line.find('"') + 1);
+            ASSERT_NE(name_end, std::string::npos);
+            int model = 0;
+            ASSERT_EQ(std::sscanf(line.c_str() + name_end + 1, "%d %d %d", &model, &x, &y), 3);
+            ++places;
+            EXPECT_TRUE(reached(x, y) && reached(x + 1, y) && reached(x + 2, y)) << "(" << x << ", " << y << ")";
+            continue;
+        }
         const size_t at = line.find("s16:");
         ASSERT_NE(at, std::string::npos);
         ASSERT_EQ(std::sscanf(line.c_str() + at, "s16:%d s16:%d", &x, &y), 2);
@@ -508,7 +518,7 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
             EXPECT_TRUE(reached(x, y)) << "the walk crosses (" << x << ", " << y << ")";
         }
     }
-    EXPECT_GE(places, 8);
+    EXPECT_GE(places, 11);
 }
 
 }  // namespace

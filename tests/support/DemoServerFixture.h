@@ -103,6 +103,8 @@ public:
     std::string Address() const { return server_ ? server_->Address() : std::string(); }
     uint16_t Port() const { return server_ ? server_->Port() : 0; }
     std::string Log() const { return log_.Text(); }
+    // The game rules of the running server (to set the fights' clock).
+    DemoGame& Game() { return server_->Game(); }
     // Waits (on the real clock) until the log from byte `from` on holds `text`
     // and after it at least `records` sent records; false on timeout.
     bool WaitForLog(const std::string& text, int timeout_ms, int records = 0, size_t from = 0) const {

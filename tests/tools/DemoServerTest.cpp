@@ -250,6 +250,8 @@ protected:
 
     DemoScript script;
     std::ostringstream log;
+    // A fight clock for the game rules; it outlives the server's thread.
+    std::atomic<int64_t> now{0};
     std::unique_ptr<DemoServer> server;
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -330,16 +332,17 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // Role attributes, bag items, actors and a chat line follow.
     std::vector<int> types;
     Bytes level;
-    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 20; r = NextRecord(*link, 500)) {
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 30; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
         if (r[1] == 61 && r[2] == 164) level = r;
     }
     ASSERT_GE(level.size(), 37u);
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
-    // A new character: level 1 and 50 gold, three herbs and two loaves.
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072,
-                                 1071, 43,   43,   105,  105,  105,  105,  67};
+    // A new character: level 1 and 50 gold, three herbs and two loaves, its
+    // life; the three monsters outside the houses, then the townsfolk.
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
+                                 43,   1021, 1020, 105,  105,  105,  105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -593,6 +596,171 @@ TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
     ASSERT_NO_FATAL_FAILURE(Enter("other", 1));
     EXPECT_EQ(items(entry), 4);
     EXPECT_EQ(server->Game().Cash("other/1001"), 1250);
+}
+
+// A fight outside the houses, on the game's own clock: Ayla (level 12, a blow
+// of 32) walks to the goblin at (48,52) in the meadow (life 60, blows of 12, 40 experience, a
+// herb), is hit back, fells it, picks up its herb, and it comes back later.
+TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("hunter", 1));
+    int monsters = 0;
+    for (const Bytes& r : entry) monsters += r[1] == 105 && r[2] == 128 && r[12] == 130;
+    EXPECT_EQ(monsters, 3);
+    struct Case {
+        const char* line;  // or empty: only the clock moves on by `wait`
+        int wait;
+        std::vector<std::string> records;
+        int goblin_life, life, exp, herbs;
+    } cases[] = {
+        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},  // too far from (55,39)
+        {"go 49,52 5555 1", 0, {"71"}, 60, 420, 5200, 5},
+        {"kill fa1#", 0, {"65", "72", "42"}, 28, 420, 5200, 5},
+        {"kill fa1#", 0, {}, 28, 420, 5200, 5},  // the next blow is not ready yet
+        {"", 1500, {"65", "72", "61/20"}, 28, 408, 5200, 5},
+        {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "61/40", "46"}, -1, 408, 5240, 5},
+        {"kill fa1#", 700, {}, -1, 408, 5240, 5},  // fallen: nothing to hit
+        {"get 48 52", 0, {"78", "47", "67/10"}, -1, 408, 5240, 6},
+        {"get 48 52", 0, {}, -1, 408, 5240, 6},   // picked up already
+        {"", 2000, {"47"}, -1, 408, 5240, 6},    // the body leaves
+        {"", 12000, {"105"}, 60, 408, 5240, 6},  // and the goblin is back
+    };
+    const std::string who = "hunter/1001";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        now += c.wait;
+        if (c.line[0]) SendLine(c.line);
+        if (c.records.empty()) SendLine("say -");
+        std::vector<std::string> got;
+        Bytes hit;
+        for (size_t i = 0; i < std::max<size_t>(1, c.records.size()); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            if (r[1] == 72) hit = r;
+        }
+        EXPECT_EQ(got, c.records.empty() ? std::vector<std::string>{"67/6"} : c.records);
+        if (!hit.empty()) {
+            // The number over the one hit, and who struck.
+            const bool onHero = U32(hit, 2) == 1001u;
+            EXPECT_EQ(hit[6] | hit[7] << 8, onHero ? 12 : 32);
+            EXPECT_EQ(U32(hit, 9), onHero ? 0xFA1u : 1001u);
+        }
+        const DemoGame& game = server->Game();
+        EXPECT_EQ(game.MonsterLife(who, 0xFA1), c.goblin_life);
+        EXPECT_EQ(game.Life(who), c.life);
+        EXPECT_EQ(game.Experience(who), c.exp);
+        EXPECT_EQ(game.BagCount(who, 1), c.herbs);
+    }
+}
+
+// Old Mira's task: taken from her offer, counted by the goblins felled (the
+// quest log's goal shows the count), paid when she is asked again once done.
+TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("quester", 1));
+    const std::string who = "quester/1001";
+    // The records of a line's answer, up to the echo of a marker line after it.
+    auto answer = [&](const std::string& line) {
+        now += DemoGame::kSwingMs;
+        SendLine(line);
+        SendLine("say -");
+        std::vector<Bytes> got;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && !(r[1] == 67 && r[2] == 6); r = NextRecord(*link))
+            got.push_back(r);
+        return got;
+    };
+    auto goal = [](const std::vector<Bytes>& records) {
+        for (const Bytes& r : records)
+            if (r[1] == 81 && r[2] == 1 && r[3] == 2) return Text(r, 8, r.size() - 9);
+        return std::string();
+    };
+    EXPECT_EQ(answer("talk bb9# work")[0][1], 87);  // not taken: the script's offer
+    EXPECT_EQ(server->Game().QuestProgress(who, 1), -1);
+    std::vector<Bytes> taken = answer("task take 1");
+    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(Text(taken[0], 6, taken[0].size() - 7), "Goblins in the meadow");
+    EXPECT_EQ(goal(taken), "Fell three goblins (0/3)");
+    EXPECT_EQ(taken[3][1], 59);
+    EXPECT_EQ(Key(answer("task take 1")[0]), "67/10");  // taken already
+    // Asked too early: the count so far, no money.
+    EXPECT_EQ(Key(answer("talk bb9# work")[0]), "67/10");
+    struct Goblin {
+        const char* walk;
+        const char* kill;
+        int blows;
+        const char* goal;
+    } goblins[] = {
+        {"go 49,52 1 1", "kill fa1#", 2, "Fell three goblins (1/3)"},
+        {"go 59,52 1 1", "kill fa2#", 2, "Fell three goblins (2/3)"},
+        {"go 53,58 1 1", "kill fa3#", 3, "Fell three goblins (3/3)"},
+    };
+    for (const Goblin& g : goblins) {
+        SCOPED_TRACE(g.kill);
+        answer(g.walk);
+        std::vector<Bytes> last;
+        for (int b = 0; b < g.blows; ++b) last = answer(g.kill);
+        EXPECT_EQ(goal(last), g.goal);
+    }
+    EXPECT_EQ(server->Game().QuestProgress(who, 1), 3);
+    const int cash = server->Game().Cash(who), exp = server->Game().Experience(who);
+    std::vector<Bytes> paid = answer("talk bb9# work");
+    std::vector<std::string> keys;
+    for (const Bytes& r : paid) keys.push_back(Key(r));
+    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/72", "61/71", "81", "81", "67/10", "61/40"}));
+    EXPECT_EQ(paid[3][2], 1);  // out of the open tasks
+    EXPECT_EQ(Text(paid[3], 6, paid[3].size() - 7), "");
+    EXPECT_EQ(paid[4][2], 2);  // into the done ones
+    EXPECT_EQ(server->Game().Cash(who), cash + 50);
+    EXPECT_EQ(server->Game().Experience(who), exp + 100);
+    EXPECT_EQ(server->Game().QuestProgress(who, 1), -2);
+    // Done: her offer is the script's again, and the task is not taken twice.
+    EXPECT_EQ(answer("talk bb9# work")[0][1], 87);
+    EXPECT_EQ(Key(answer("task take 1")[0]), "67/10");
+}
+
+// A player felled by a monster falls, and gets up healed in the scene the
+// script's "revive" block shows again.
+TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {
+    Start(R"(item 1 "Herb" 1 1 0 1 0 15
+monster 4001 "Brute" 60 21 20 500 30 10 0
+set heroid 7
+set heromaxlife 100
+set herolife 50
+on connect
+  send 59 text:"hello"
+on line "LOGIN * * *"
+  game enter
+  state world
+on call revive
+  send 60 s16:1 s16:20 s16:20 textz:"Town"
+  game enter
+)");
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_FALSE(Connect().empty());
+    SendLine("LOGIN a b 1");
+    for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 105); r = NextRecord(*link))
+        ASSERT_FALSE(r.empty()) << "no monster";
+    SendLine("kill fa1#");
+    for (int i = 0; i < 3; ++i) NextRecord(*link);
+    const std::string who = "a/7";
+    for (int blow = 1; blow <= 2; ++blow) {
+        now += DemoGame::kHitBackMs;
+        Bytes r;
+        for (int i = 0; i < 5 && !(r.size() > 2 && r[1] == 61 && r[2] == 20); ++i) r = NextRecord(*link);
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[3], blow == 1 ? 20 : 0);
+    }
+    EXPECT_EQ(NextRecord(*link)[1], 95);  // the player falls
+    EXPECT_EQ(NextRecord(*link)[1], 67);
+    now += DemoGame::kHitBackMs;
+    SendLine("kill fa1#");  // a fallen player strikes nobody, and nobody strikes it
+    now += DemoGame::kReviveMs;
+    Bytes map = NextRecord(*link);
+    ASSERT_GE(map.size(), 2u);
+    EXPECT_EQ(map[1], 60);
+    EXPECT_EQ(server->Game().Life(who), 100);
+    EXPECT_EQ(server->Game().MonsterLife(who, 0xFA1), 500 - 8 - 2);
 }
 
 // Many players at once: fifty clients connect together, all get in, enter

@@ -1,6 +1,7 @@
 #include "DemoGame.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -41,6 +42,11 @@ private:
 };
 
 constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92;
+constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
+constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
+constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
+constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
+constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
 constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
 constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
 constexpr int kSystemChannel = 10;
@@ -99,10 +105,40 @@ std::string VarText(const DemoGame::Variables& vars, const char* name) {
 
 int SellPrice(int price) { return std::max(1, price / 2); }
 
+// The walk digit (1..8) of a step from one cell toward another: 1 is +x, then
+// round by -y (3), -x (5) and +y (7).
+int Way(int fromX, int fromY, int toX, int toY) {
+    const int dx = (toX > fromX) - (toX < fromX), dy = (toY > fromY) - (toY < fromY);
+    static constexpr int kDigits[3][3] = {{4, 5, 6}, {3, 7, 7}, {2, 1, 8}};  // [dx + 1][dy + 1]
+    return dx == 0 && dy == 0 ? 7 : kDigits[dx + 1][dy + 1];
+}
+
+bool Near(int ax, int ay, int bx, int by, int reach) {
+    return std::abs(ax - bx) <= reach && std::abs(ay - by) <= reach;
+}
+
+// One blow: the attack (an entry of a plain swing) and the number over the target.
+void Blow(int32_t attacker, int ax, int ay, int32_t target, int tx, int ty, int damage, Bytes* out) {
+    Payload().U32(attacker).U32(0).U8(1).U8(0).U8(Way(ax, ay, tx, ty)).U32(target).To(kAttackRecord, out);
+    Payload().U32(target).U16(damage).U8(0).U32(attacker).U16(kHitEffect).U8(1).To(kHitRecord, out);
+}
+
 }  // namespace
 
-DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops)
-    : items_(std::move(items)), shops_(std::move(shops)) {}
+DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops,
+                   std::map<int32_t, MonsterKind> monsters, std::map<int, QuestKind> quests)
+    : items_(std::move(items)), shops_(std::move(shops)), monsters_(std::move(monsters)), quests_(std::move(quests)) {}
+
+void DemoGame::SetClock(std::function<int64_t()> clock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+int64_t DemoGame::Now() const {
+    if (clock_) return clock_();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 const DemoGame::ItemKind* DemoGame::Kind(int number) const {
     auto it = items_.find(number);
@@ -123,6 +159,18 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         c.level = std::max(1, VarInt(vars, "herolevel", 1));
         c.cash = VarInt(vars, "herocash", 0);
         c.savings = VarInt(vars, "herosavings", 0);
+        c.exp = VarInt(vars, "heroexp", 0);
+        c.need = std::max(1, VarInt(vars, "heroneed", 100 * c.level * c.level));
+        c.max_life = std::max(1, VarInt(vars, "heromaxlife", 500));
+        c.life = std::clamp(VarInt(vars, "herolife", c.max_life), 1, c.max_life);
+        for (const auto& [id, kind] : monsters_) {
+            Character::Monster m;
+            m.id = id;
+            m.x = kind.x;
+            m.y = kind.y;
+            m.life = kind.life;
+            c.monsters.push_back(m);
+        }
         // The starting bag: item numbers, each with "xCOUNT" when more than one.
         std::istringstream bag(VarText(vars, "herobag"));
         for (std::string word; bag >> word;) {
@@ -230,8 +278,8 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     Character& c = Get(character, vars);
     // Experience, potential, merit, attribute points, level, experience and
     // what the next level needs, cash, savings.
-    const int need = VarInt(vars, "heroneed", 100 * c.level * c.level);
-    const int exp = VarInt(vars, "heroexp", 0);
+    const int need = c.need;
+    const int exp = c.exp;
     Payload()
         .U8(kExperienceCode)
         .U16(0)
@@ -250,6 +298,269 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
         if (c.bag[p - 1].id) SendItem(c.bag[p - 1], p, out);
     for (int w = 1; w <= 10; ++w)
         if (c.worn[w - 1].id) SendItem(c.worn[w - 1], kWornPositionBase + w, out);
+    // The player stands where the scene puts the figure, with the life it kept.
+    c.x = VarInt(vars, "herox", 20);
+    c.y = VarInt(vars, "heroy", 20);
+    c.fallen = false;
+    Payload().U8(kMaxLifeCode).U16(c.max_life).To(kRoleRecord, out);
+    Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
+    for (Character::Monster& m : c.monsters) {
+        m.fighting = false;
+        if (m.alive) SendMonster(m, out);
+    }
+    for (const Character::Ground& g : c.ground) SendGround(g, out);
+}
+
+void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
+    const MonsterKind& k = monsters_.at(m.id);
+    const int bar = std::max(1, m.life * kFullBar / std::max(1, k.life));
+    Payload()
+        .U8(kMonsterForm)
+        .U32(m.id)
+        .U16(m.x)
+        .U16(m.y)
+        .U8(7)
+        .U8(kMonsterClass)
+        .U8(1)
+        .U16(k.model)
+        .U8(bar)
+        .U8(0)
+        .U32(m.id)
+        .Textz(k.name.substr(0, 40))
+        .To(kAppearRecord, out);
+}
+
+void DemoGame::SendGround(const Character::Ground& g, Bytes* out) const {
+    const ItemKind* k = Kind(g.number);
+    if (!k) return;
+    std::string name = k->name.substr(0, 98);
+    name.resize(99, '\0');
+    Payload().U32(g.id).U16(g.x).U16(g.y).U16(k->icon).U8(0).Textz(name).To(kGroundRecord, out);
+}
+
+bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    int32_t id = 0;
+    if (w.size() != 2 || !IdAndCount(w[1], &id)) return false;
+    auto it = std::find_if(c.monsters.begin(), c.monsters.end(), [id](const auto& m) { return m.id == id; });
+    // Other targets (players) are the script's.
+    if (it == c.monsters.end()) return false;
+    Character::Monster& m = *it;
+    const int64_t now = Now();
+    if (c.fallen || !m.alive || now - c.swung_at < kSwingMs) return true;
+    if (!Near(c.x, c.y, m.x, m.y, 2)) {
+        SystemLine("It is too far away.", out);
+        return true;
+    }
+    c.swung_at = now;
+    const MonsterKind& k = monsters_.at(m.id);
+    const int32_t hero = VarInt(vars, "heroid", 0);
+    const int damage = 8 + 2 * c.level;
+    Blow(hero, c.x, c.y, m.id, m.x, m.y, damage, out);
+    m.life = std::max(0, m.life - damage);
+    if (m.life > 0) {
+        Payload().U32(m.id).U8(std::max(1, m.life * kFullBar / std::max(1, k.life))).To(kBarRecord, out);
+        // It turns on the player; its first blow comes after a breath.
+        if (!m.fighting) m.since = now;
+        m.fighting = true;
+        return true;
+    }
+    m.alive = m.fighting = false;
+    m.since = now;
+    Payload().U32(m.id).U8(0).To(kBarRecord, out);
+    Payload().U32(m.id).U8(Way(c.x, c.y, m.x, m.y)).U32(hero).To(kFallRecord, out);
+    SystemLine("The " + k.name + " falls. +" + std::to_string(k.exp) + " experience.", out);
+    GainExperience(c, k.exp, out);
+    if (Kind(k.drop)) {
+        if (c.ground.size() >= size_t(kMaxGroundItems)) {
+            Payload().U32(c.ground.front().id).To(kGoneRecord, out);
+            c.ground.erase(c.ground.begin());
+        }
+        c.ground.push_back({c.next_ground++, k.drop, m.x, m.y});
+        SendGround(c.ground.back(), out);
+    }
+    QuestFell(c, out);
+    return true;
+}
+
+void DemoGame::GainExperience(Character& c, int exp, Bytes* out) {
+    c.exp += exp;
+    bool levelled = false;
+    while (c.exp >= c.need && c.level < 999) {
+        c.exp -= c.need;
+        ++c.level;
+        c.need = 100 * c.level * c.level;
+        levelled = true;
+    }
+    Payload().U8(kExpCode).U16(0).U32(c.exp).U32(c.exp).To(kRoleRecord, out);
+    if (!levelled) return;
+    Payload().U8(kLevelCode).U16(c.level).U32(c.need).To(kRoleRecord, out);
+    SystemLine("You reach level " + std::to_string(c.level) + ".", out);
+}
+
+namespace {
+
+std::string Progress(const DemoGame::QuestKind& q, int felled) {
+    return q.goal + " (" + std::to_string(std::min(felled, q.count)) + "/" + std::to_string(q.count) + ")";
+}
+
+}  // namespace
+
+bool DemoGame::TakeQuest(Character& c, const Words& w, Bytes* out) {
+    long number = 0;
+    if (w.size() != 3 || w[1] != "take" || !Number(w[2], 1, 32767, &number)) return false;
+    auto q = quests_.find(int(number));
+    if (q == quests_.end()) return false;
+    if (c.quests.count(q->first)) {
+        SystemLine(c.quests[q->first] == -2 ? "You have done that task." : "You have that task already.", out);
+        return true;
+    }
+    c.quests[q->first] = 0;
+    Payload().U8(kQuestsOpen).U8(kQuestTitle).U16(q->first).Textz(q->second.title).To(kQuestRecord, out);
+    Payload().U8(kQuestsOpen).U8(kStepTitle).U16(q->first).U16(1).Textz(Progress(q->second, 0)).To(kQuestRecord, out);
+    Payload().U8(kQuestsOpen).U8(kQuestText).U16(q->first).U16(1).Textz(q->second.text).To(kQuestRecord, out);
+    Payload().Textz("New quest: " + q->second.title + ". Alt+Q opens the quest log.").To(kTipRecord, out);
+    return true;
+}
+
+void DemoGame::QuestFell(Character& c, Bytes* out) {
+    for (auto& [number, felled] : c.quests) {
+        const QuestKind& q = quests_.at(number);
+        if (felled < 0 || felled >= q.count) continue;
+        ++felled;
+        Payload().U8(kQuestsOpen).U8(kStepTitle).U16(number).U16(1).Textz(Progress(q, felled)).To(kQuestRecord, out);
+        if (felled == q.count) SystemLine(q.title + ": done. Go back for your reward.", out);
+    }
+}
+
+bool DemoGame::HandIn(Character& c, const Words& w, Bytes* out) {
+    // "talk GIVER# work": the giver's task, while one of its tasks is taken.
+    int32_t giver = 0;
+    if (w.size() != 3 || w[2] != "work" || !IdAndCount(w[1], &giver)) return false;
+    for (auto& [number, felled] : c.quests) {
+        const QuestKind& q = quests_.at(number);
+        if (q.giver != giver || felled == -2) continue;
+        if (felled < q.count) {
+            SystemLine(q.title + ": not done yet, " + Progress(q, felled) + ".", out);
+            return true;
+        }
+        felled = -2;
+        c.cash += q.gold;
+        SendMoney(c, out);
+        // Out of the open tasks, into the done ones.
+        Payload().U8(kQuestsOpen).U8(kQuestTitle).U16(number).Textz("").To(kQuestRecord, out);
+        Payload().U8(kQuestsDone).U8(kQuestTitle).U16(number).Textz(q.title).To(kQuestRecord, out);
+        SystemLine(q.title + ": your reward, " + std::to_string(q.gold) + " gold and " + std::to_string(q.exp) +
+                       " experience.",
+                   out);
+        GainExperience(c, q.exp, out);
+        return true;
+    }
+    return false;
+}
+
+bool DemoGame::PickUp(Character& c, const Words& w, Bytes* out) {
+    long x = 0, y = 0;
+    if (w.size() != 3 || !Number(w[1], 0, 32767, &x) || !Number(w[2], 0, 32767, &y)) return false;
+    for (auto g = c.ground.begin(); g != c.ground.end(); ++g) {
+        if (g->x != x || g->y != y) continue;
+        if (!Near(c.x, c.y, g->x, g->y, 3)) {
+            SystemLine("It is too far away.", out);
+            return true;
+        }
+        if (!AddToBag(c, g->number, 1, out)) {
+            SystemLine("Your bag is full.", out);
+            return true;
+        }
+        Payload().U32(g->id).To(kGoneRecord, out);
+        SystemLine("You pick up the " + Kind(g->number)->name + ".", out);
+        c.ground.erase(g);
+        return true;
+    }
+    return true;
+}
+
+void DemoGame::HitBack(Character& c, Character::Monster& m, const Variables& vars, int64_t now, Bytes* out) {
+    const MonsterKind& k = monsters_.at(m.id);
+    const int32_t hero = VarInt(vars, "heroid", 0);
+    m.since = now;
+    if (!Near(c.x, c.y, m.x, m.y, 1)) {
+        // It follows the player a little way, then gives up.
+        if (!Near(c.x, c.y, m.x, m.y, 10)) {
+            m.fighting = false;
+            return;
+        }
+        const int way = Way(m.x, m.y, c.x, c.y);
+        const int dx = (c.x > m.x) - (c.x < m.x), dy = (c.y > m.y) - (c.y < m.y);
+        Payload()
+            .U32(m.id)
+            .U32(0)
+            .U16(m.x)
+            .U16(m.y)
+            .U8(dx)
+            .U8(dy)
+            .U8(way)
+            .Textz(std::string(1, char('0' + way)))
+            .To(kWalkRecord, out);
+        m.x += dx;
+        m.y += dy;
+        return;
+    }
+    Blow(m.id, m.x, m.y, hero, c.x, c.y, k.damage, out);
+    c.life = std::max(0, c.life - k.damage);
+    Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
+    if (c.life > 0) return;
+    c.fallen = true;
+    c.fell_at = now;
+    for (Character::Monster& other : c.monsters) other.fighting = false;
+    Payload().U32(hero).U8(Way(c.x, c.y, m.x, m.y)).U32(m.id).To(kFallRecord, out);
+    SystemLine("The " + k.name + " fells you. You wake in the town.", out);
+}
+
+bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end() || !it->second.started) return false;
+    Character& c = it->second;
+    const int64_t now = Now();
+    for (Character::Monster& m : c.monsters) {
+        if (m.fighting && !c.fallen && now - m.since >= kHitBackMs) HitBack(c, m, vars, now, out);
+        if (!m.alive && !m.gone && now - m.since >= kBodyMs) {
+            m.gone = true;
+            Payload().U32(m.id).To(kGoneRecord, out);
+        }
+        if (m.gone && now - m.since >= kRespawnMs) {
+            const MonsterKind& k = monsters_.at(m.id);
+            m = Character::Monster{m.id, k.x, k.y, k.life};
+            SendMonster(m, out);
+        }
+    }
+    if (!c.fallen || now - c.fell_at < kReviveMs) return false;
+    c.fallen = false;
+    c.life = c.max_life;
+    return true;
+}
+
+void DemoGame::Wander(const std::string& character, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return;
+    for (Character::Monster& m : it->second.monsters) {
+        if (!m.alive || m.fighting) continue;
+        // Two cells along x, and back again next time.
+        const int way = m.pace > 0 ? 1 : 5;
+        Payload()
+            .U32(m.id)
+            .U32(0)
+            .U16(m.x)
+            .U16(m.y)
+            .U8(2 * m.pace)
+            .U8(0)
+            .U8(way)
+            .Textz(std::string(2, char('0' + way)))
+            .To(kWalkRecord, out);
+        m.x += 2 * m.pace;
+        m.pace = -m.pace;
+    }
 }
 
 void DemoGame::SendShop(const Character& c, Bytes* out) const {
@@ -633,6 +944,21 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "remove" && w.size() == 2 && Number(w[1], 1, 10, &place)) return Remove(c, int(place), out);
     if (verb == "move") return Move(c, w, out);
     if (verb == "drop") return Drop(c, w, out);
+    if (verb == "kill") return Kill(c, vars, w, out);
+    if (verb == "get") return PickUp(c, w, out);
+    if (verb == "task") return TakeQuest(c, w, out);
+    if (verb == "talk") return HandIn(c, w, out);
+    if (verb == "go" && w.size() >= 2) {
+        // The walk's goal is where the player stands for the fights; the
+        // script answers the line.
+        const size_t comma = w[1].find(',');
+        long x = 0, y = 0;
+        if (comma != std::string::npos && Number(w[1].substr(0, comma), 0, 32767, &x) &&
+            Number(w[1].substr(comma + 1), 0, 32767, &y)) {
+            c.x = int(x);
+            c.y = int(y);
+        }
+    }
     return false;
 }
 
@@ -674,6 +1000,35 @@ int DemoGame::StoredCount(const std::string& character, int number) const {
         for (const Item& i : page)
             if (i.count && i.number == number) n += i.count;
     return n;
+}
+
+int DemoGame::Experience(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? -1 : it->second.exp;
+}
+
+int DemoGame::Life(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? -1 : it->second.life;
+}
+
+int DemoGame::MonsterLife(const std::string& character, int32_t id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    for (const Character::Monster& m : it->second.monsters)
+        if (m.id == id) return m.alive ? m.life : -1;
+    return -1;
+}
+
+int DemoGame::QuestProgress(const std::string& character, int quest) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    auto q = it->second.quests.find(quest);
+    return q == it->second.quests.end() ? -1 : q->second;
 }
 
 size_t DemoGame::Characters() const {

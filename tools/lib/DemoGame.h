@@ -1,8 +1,10 @@
 // The game rules of the demo server: each character's bag, worn items, money
 // and storage chest, kept for the server's run, and the answers to the lines
 // that change them (buying, selling and buying back at a shop, repair, the
-// storage chest, using, wearing, moving and dropping items) and the echo of the
-// player's own chat lines.
+// storage chest, using, wearing, moving and dropping items), the echo of the
+// player's own chat lines, and the monsters outside the town: each character
+// meets its own set of them, fights them ("kill"), is hit back, gains
+// experience from their deaths and picks up what they drop ("get").
 //
 // The items the demo knows come from the demo script ("item" lines, see
 // TestServerDemo.h); a character's state starts from the script variables of
@@ -14,6 +16,7 @@
 // its own.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +37,29 @@ public:
         int price = 0;
     };
 
+    // A monster of the meadow (the script's "monster" lines): where it stands,
+    // its life, the harm of its blows, the experience its death gives and the
+    // item it drops (0 for none).
+    struct MonsterKind {
+        std::string name;
+        int model = 0;
+        int x = 0, y = 0;
+        int life = 1;
+        int damage = 1;
+        int exp = 0;
+        int drop = 0;
+    };
+
+    // A task an NPC gives (the script's "quest" lines): fell `count` monsters,
+    // then talk to the giver again ("talk GIVER# work") for the reward.
+    struct QuestKind {
+        int32_t giver = 0;
+        int count = 1;
+        int gold = 0;
+        int exp = 0;
+        std::string title, goal, text;
+    };
+
     // Bounds that keep a client from growing the server's memory.
     static constexpr int kBagCells = 96;
     static constexpr int kStoragePages = 2;
@@ -43,8 +69,20 @@ public:
     static constexpr int kMaxCharacters = 10000;
 
     static constexpr int kShopRows = 20;  // buy-back rows follow the goods
+    static constexpr int kMaxGroundItems = 32;
 
-    explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {});
+    // The pace of a fight, in milliseconds.
+    static constexpr int kSwingMs = 600;      // the player's blows at most this often
+    static constexpr int kHitBackMs = 1500;   // a fighting monster's blows
+    static constexpr int kBodyMs = 2000;      // a fallen monster lies this long
+    static constexpr int kRespawnMs = 12000;  // and comes back at its place after this
+    static constexpr int kReviveMs = 3000;    // a fallen player gets up after this
+
+    explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {},
+                      std::map<int32_t, MonsterKind> monsters = {}, std::map<int, QuestKind> quests = {});
+
+    // The clock of the fights (steady milliseconds); tests set their own.
+    void SetClock(std::function<int64_t()> clock);
 
     // The records of a character's entry into the world: role values with the
     // level and money, the bag's money and every bag and worn item.
@@ -58,6 +96,13 @@ public:
     // not one of the game's (the script answers it then).
     bool OnLine(const std::string& character, const Variables& vars, const std::string& line, Bytes* out);
 
+    // Lets time pass for the character: fighting monsters hit back or follow,
+    // fallen ones leave and come back. True when the fallen player gets up
+    // now (the server then shows the scene again, see the script's "revive").
+    bool Tick(const std::string& character, const Variables& vars, Bytes* out);
+    // The monsters that do not fight take a step to and fro.
+    void Wander(const std::string& character, Bytes* out);
+
     // For tests: the character's money and the count of an item kind in its
     // bag (worn items not counted); -1 for an unknown character.
     int Cash(const std::string& character) const;
@@ -66,6 +111,12 @@ public:
     int WornNumber(const std::string& character, int place) const;
     int StoredCount(const std::string& character, int number) const;
     size_t Characters() const;
+    int Experience(const std::string& character) const;
+    int Life(const std::string& character) const;
+    // The monster's life left; -1 when it is not there (fallen or unknown).
+    int MonsterLife(const std::string& character, int32_t id) const;
+    // The monsters felled for a quest so far; -1 when it is not taken, -2 when done.
+    int QuestProgress(const std::string& character, int quest) const;
 
 private:
     struct Item {
@@ -85,6 +136,28 @@ private:
         int storage_page = 1;    // the page the chest shows
         std::vector<Item> sold;  // the shop's buy-back rows, newest last
         int32_t shop = 0;        // the keeper whose shop is open
+        int exp = 0, need = 100;
+        int life = 0, max_life = 0;
+        int x = 0, y = 0;  // the cell the player walks to
+        bool fallen = false;
+        int64_t fell_at = 0, swung_at = -kSwingMs;
+        struct Monster {
+            int32_t id = 0;
+            int x = 0, y = 0;
+            int life = 0;
+            bool alive = true, gone = false, fighting = false;
+            int64_t since = 0;  // the last blow, or the fall
+            int pace = 1;       // the next wander step's way along x
+        };
+        std::vector<Monster> monsters;
+        struct Ground {
+            int32_t id = 0;
+            int number = 0;
+            int x = 0, y = 0;
+        };
+        std::vector<Ground> ground;
+        int32_t next_ground = 0x7001;
+        std::map<int, int> quests;  // taken quests: felled so far, -2 once done
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -110,9 +183,22 @@ private:
     bool Remove(Character& c, int place, Bytes* out);
     bool Move(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Drop(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Kill(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void SendMonster(const Character::Monster& m, Bytes* out) const;
+    void SendGround(const Character::Ground& g, Bytes* out) const;
+    void HitBack(Character& c, Character::Monster& m, const Variables& vars, int64_t now, Bytes* out);
+    int64_t Now() const;
+    void GainExperience(Character& c, int exp, Bytes* out);
+    bool TakeQuest(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool HandIn(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void QuestFell(Character& c, Bytes* out);
 
     std::map<int, ItemKind> items_;
     std::map<int32_t, std::vector<int>> shops_;
+    std::map<int32_t, MonsterKind> monsters_;
+    std::map<int, QuestKind> quests_;
+    std::function<int64_t()> clock_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;
 };

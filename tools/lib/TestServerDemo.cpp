@@ -320,6 +320,32 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             shops_[int32_t(v)] = std::move(goods);
             continue;
         }
+        if (word == "monster" && blocks_.empty()) {
+            // monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP
+            long long n[7] = {};
+            static const long long kHigh[7] = {32767, 32767, 32767, 1000000, 30000, 1000000, 1000000};
+            bool ok = t.size() == 10 && ParseInt(t[1], 1, 0x7FFFFFFF, &v) && !t[2].empty();
+            for (int i = 0; ok && i < 7; ++i) ok = ParseInt(t[3 + i], i == 3 ? 1 : 0, kHigh[i], &n[i]);
+            if (!ok) return fail("expected 'monster ID \"NAME\" MODEL X Y LIFE DAMAGE EXP DROP'");
+            if (n[6] && !items_.count(int(n[6]))) return fail("no item " + t[9]);
+            if (monsters_.size() >= kMaxMonsters) return fail("too many monsters");
+            monsters_[int32_t(v)] = DemoGame::MonsterKind{CutText(t[2], 31), int(n[0]), int(n[1]), int(n[2]),
+                                                          int(n[3]),         int(n[4]), int(n[5]), int(n[6])};
+            continue;
+        }
+        if (word == "quest" && blocks_.empty()) {
+            // quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
+            long long n[4] = {};
+            static const long long kHigh[4] = {0x7FFFFFFF, 1000, 1000000, 1000000};
+            bool ok = t.size() == 9 && ParseInt(t[1], 1, 32767, &v);
+            for (int i = 0; ok && i < 4; ++i) ok = ParseInt(t[2 + i], i == 1 ? 1 : 0, kHigh[i], &n[i]);
+            if (!ok || t[6].empty())
+                return fail("expected 'quest NUMBER GIVER COUNT GOLD EXP \"TITLE\" \"GOAL\" \"TEXT\"'");
+            if (quests_.size() >= kMaxQuests) return fail("too many quests");
+            quests_[int(v)] = DemoGame::QuestKind{int32_t(n[0]),     int(n[1]),         int(n[2]),         int(n[3]),
+                                                  CutText(t[6], 60), CutText(t[7], 60), CutText(t[8], 200)};
+            continue;
+        }
         if (word == "set" && blocks_.empty()) {
             if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
             if (initial_.size() >= kMaxVariables) return fail("too many variables");
@@ -367,9 +393,10 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             s.kind = Step::Call;
             s.args = {t[1]};
         } else if (word == "game") {
-            const bool enter = t.size() == 2 && t[1] == "enter";
+            const bool plain = t.size() == 2 && (t[1] == "enter" || t[1] == "wander");
             const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage");
-            if (!enter && !keeper) return fail("expected 'game enter', 'game shop KEEPER' or 'game storage KEEPER'");
+            if (!plain && !keeper)
+                return fail("expected 'game enter', 'game wander', 'game shop KEEPER' or 'game storage KEEPER'");
             s.kind = Step::Game;
             s.args.assign(t.begin() + 1, t.end());
         } else if (word == "close") {
@@ -390,7 +417,7 @@ struct DemoServer::Session {
 };
 
 DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
-    : script_(script), log_(log), game_(script.Items(), script.Shops()) {
+    : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()) {
     accounts_[""] = script.InitialVariables();
 }
 
@@ -495,6 +522,8 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
                 const size_t before = pending.size();
                 if (s.args[0] == "enter") {
                     game_.Enter(who, vars, &pending);
+                } else if (s.args[0] == "wander") {
+                    game_.Wander(who, &pending);
                 } else {
                     long long keeper = 0;
                     if (!ParseInt(DemoScript::Expand(s.args[1], captures, vars), 1, 0x7FFFFFFF, &keeper))
@@ -608,6 +637,18 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
                 open = RunSteps(session, b.phases[0], captures, stop);
                 break;
             }
+        }
+        // The fights go on between the player's lines.
+        if (open && session.state == "world") {
+            DemoScript::Bytes fight;
+            const bool revive = game_.Tick(Character(session), Variables(session.account), &fight);
+            open = fight.empty() || link.SendRecords(fight);
+            if (open)
+                for (const std::string& l : RecordLog(fight, 0)) Log(l);
+            // The fallen player gets up: the script shows the scene again.
+            for (const Block& b : blocks)
+                if (open && revive && b.trigger == Block::Called && b.pattern == "revive")
+                    open = RunSteps(session, b.phases[0], {}, stop);
         }
         auto now = Clock::now();
         for (size_t i = 0; open && i < blocks.size(); ++i) {

@@ -8,6 +8,12 @@
 //   item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE
 //                             an item the game rules know (tools/lib/DemoGame.h)
 //   shop KEEPER NUMBER...     a shop: its keeper's id and the items it sells
+//   monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP
+//                             a monster outside the town (DemoGame.h); each
+//                             character meets its own
+//   quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
+//                             a task ("task take NUMBER") done by felling
+//                             COUNT monsters, rewarded at "talk GIVER# work"
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -22,9 +28,12 @@
 //   game enter                the character's level, money, bag and worn items
 //   game shop KEEPER          opens the keeper's shop with its goods
 //   game storage KEEPER       opens the character's storage chest
+//   game wander               the monsters that do not fight take a step
+//   on call revive            run when a fallen player gets up
 //
 // The game rules answer the lines that change a character's items and money
-// (buy, sell, repair, pawn, savings, use, remove, move, drop) and echo the
+// (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
+// and "talk" to a quest's giver) and echo the
 // chat lines before any "on line" block is tried.
 //
 // Fields: u8:V s8:V u16:V s16:V u32:V s32:V (numbers, decimal or 0x..),
@@ -67,6 +76,8 @@ public:
     static constexpr int kMinPeriodMs = 50;
     static constexpr int kMaxCallDepth = 8;
     static constexpr size_t kMaxItems = 1000;
+    static constexpr size_t kMaxMonsters = 100;
+    static constexpr size_t kMaxQuests = 100;
 
     struct Step {
         enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
@@ -93,6 +104,8 @@ public:
     const Variables& InitialVariables() const { return initial_; }
     const std::map<int, DemoGame::ItemKind>& Items() const { return items_; }
     const std::map<int32_t, std::vector<int>>& Shops() const { return shops_; }
+    const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
+    const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -109,6 +122,8 @@ private:
     Variables initial_;
     std::map<int, DemoGame::ItemKind> items_;
     std::map<int32_t, std::vector<int>> shops_;
+    std::map<int32_t, DemoGame::MonsterKind> monsters_;
+    std::map<int, DemoGame::QuestKind> quests_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of
@@ -138,6 +153,7 @@ public:
     // The variables of an account ("" before a login), a copy.
     DemoScript::Variables Variables(const std::string& account = "") const;
     const DemoGame& Game() const { return game_; }
+    DemoGame& Game() { return game_; }
     // Clients being served now.
     size_t Clients() const { return clients_.load(); }
 
