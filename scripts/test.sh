@@ -53,8 +53,8 @@ phase "checks: layers and format"
 bash scripts/check-layers.sh
 bash scripts/check-format.sh
 
-# The builds of the test command (the ci-* presets): precompiled headers, lld,
-# little debug information. One clang build serves the address and
+# The builds of the test command (the ci-* presets): lld, little debug
+# information. One clang build serves the address and
 # undefined-behaviour sanitizers for every test and the fuzz targets (libFuzzer's
 # instrumentation on the same objects).
 for preset in ci-release ci-asan; do

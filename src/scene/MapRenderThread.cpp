@@ -228,6 +228,11 @@ void MapRenderThread::DrawGround(WCanvas& dst, int view_tx, int view_ty, int ori
     dst.Draw(*canvases_[index_]);
 }
 
+bool MapRenderThread::Idle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !signalled_ && !busy_;
+}
+
 MapRenderThread::Snapshot MapRenderThread::Current() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return {index_, origin_tx_, origin_ty_};
@@ -270,9 +275,11 @@ void MapRenderThread::ThreadMain() {
             wake_.wait(lock, [this] { return signalled_ || stop_.load(); });
             signalled_ = false;  // the event resets itself
             if (stop_.load()) return;
+            busy_ = true;
         }
-        if (paused_.load()) continue;
-        RenderRequested();
+        if (!paused_.load()) RenderRequested();
+        std::lock_guard<std::mutex> lock(mutex_);
+        busy_ = false;
     }
 }
 

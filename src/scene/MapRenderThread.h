@@ -106,6 +106,9 @@ public:
     int State() const { return state_.load(); }
     const WCanvas& Canvas(int index) const { return *canvases_[index & 1]; }
     int Flips() const { return flips_.load(); }
+    // True while the thread has no request waiting and renders nothing (tests
+    // wait on it to know every request so far has been dealt with).
+    bool Idle() const;
 
     // Set by the game: the ini key NoDraw, the frame stamp and the window's
     // full-redraw request.
@@ -128,6 +131,7 @@ private:
     mutable std::mutex mutex_;  // guards the fields below and the flip
     std::condition_variable wake_;
     bool signalled_ = false;
+    bool busy_ = false;  // the thread has taken a wake-up and not finished with it
     int index_ = 0;
     int origin_tx_ = kNoGround, origin_ty_ = 0;
     int request_tx_ = 0, request_ty_ = 0;

@@ -11,10 +11,12 @@
 #include <array>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,7 +31,8 @@ using namespace std::chrono_literals;
 
 // One-connection-at-a-time HTTP server on loopback. `reply` is sent whole after
 // the request; with `stall` the server sends `reply` and then holds the
-// connection open without finishing until it is stopped.
+// connection open without finishing until it is stopped. Replies() counts the
+// replies sent, so a test knows when a download is under way.
 class TinyHttpServer {
 public:
     TinyHttpServer(std::string reply, bool stall) : reply_(std::move(reply)), stall_(stall) {
@@ -45,13 +48,18 @@ public:
         thread_ = std::thread([this] { Serve(); });
     }
     ~TinyHttpServer() {
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_all();
         thread_.join();
         ::close(fd_);
     }
     std::string Url(const char* path = "/status.txt") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    int Replies() const { return replies_.load(); }
 
 private:
     void Serve() {
@@ -63,7 +71,11 @@ private:
             char buf[2048];
             (void)::recv(c, buf, sizeof buf, 0);
             (void)::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-            while (stall_ && !stop_) std::this_thread::sleep_for(5ms);
+            ++replies_;
+            if (stall_) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                stopped_.wait(lock, [this] { return stop_.load(); });
+            }
             ::close(c);
         }
     }
@@ -72,6 +84,9 @@ private:
     int fd_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> replies_{0};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
     std::thread thread_;
 };
 
@@ -268,7 +283,7 @@ TEST(StatusDownloadTest, DestroyedInTheMiddleOfADownloadLeavesNoThread) {
     {
         StatusDownload job(server.Url(), LocalLimits());  // 5 s time limit
         job.Start();
-        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(WaitFor([&] { return server.Replies() == 1; }));  // the body is under way
         EXPECT_FALSE(job.Finished());
     }  // Stop and Join in the destructor
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
@@ -278,7 +293,7 @@ TEST(StatusDownloadTest, StopEndsTheJobAsCancelled) {
     TinyHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n1.2.", true);
     StatusDownload job(server.Url(), LocalLimits());
     job.Start();
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitFor([&] { return server.Replies() == 1; }));  // the body is under way
     job.Stop();
     job.Join();
     EXPECT_EQ(job.Result(), DownloadResult::Cancelled);
@@ -347,14 +362,14 @@ TEST(IcmpPingTest, LoopbackIsMeasuredOrNotMeasured) {
 }
 
 TEST(PingChainTest, MeasuresOneAtATimeInOrder) {
+    // One at a time: every measurement runs on the chain's one thread (kernel
+    // thread ids, which a later thread does not take over as it may a joined
+    // thread's std::thread::id).
     std::vector<std::string> order;
-    std::atomic<int> inFlight{0};
-    bool overlapped = false;
+    std::vector<pid_t> threads;
     PingChain chain([&](int tries, const std::string& host, const std::atomic<bool>&) {
-        if (++inFlight > 1) overlapped = true;
         order.push_back(host);
-        std::this_thread::sleep_for(2ms);
-        --inFlight;
+        threads.push_back(::gettid());
         return host == "slow" ? 700 : host == "dead" ? IcmpPing::kNoAnswer : 120;
     });
     EXPECT_EQ(chain.Result(0), IcmpPing::kNotMeasured);
@@ -366,7 +381,10 @@ TEST(PingChainTest, MeasuresOneAtATimeInOrder) {
                              {4, 30, 1, "out of range"}}));
     chain.Join();
     EXPECT_TRUE(chain.Finished());
-    EXPECT_FALSE(overlapped);
+    ASSERT_EQ(threads.size(), 3u);
+    EXPECT_NE(threads[0], ::gettid());
+    EXPECT_EQ(threads[1], threads[0]);
+    EXPECT_EQ(threads[2], threads[0]);
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow", "dead"}));
     EXPECT_EQ(chain.Result(0), 120);
     EXPECT_EQ(chain.Result(1), IcmpPing::kNotMeasured);
@@ -396,11 +414,15 @@ TEST(PingChainTest, DestroyedInTheMiddleOfAPingLeavesNoThread) {
 }
 
 TEST(PingChainTest, RealPingStoppedMidwayEndsQuickly) {
+    std::atomic<bool> measuring{false};
     const auto t0 = std::chrono::steady_clock::now();
     {
-        PingChain chain;
+        PingChain chain([&](int tries, const std::string& host, const std::atomic<bool>& cancel) {
+            measuring = true;
+            return IcmpPing::Run(tries, host.c_str(), cancel);
+        });
         chain.Start({{0, 0, 3, "127.0.0.1"}, {1, 0, 3, "127.0.0.1"}});
-        std::this_thread::sleep_for(30ms);
+        ASSERT_TRUE(WaitFor([&] { return measuring.load(); }));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
 }
@@ -431,8 +453,7 @@ TEST(ServerStatusJobs, EndingTheOwnerMidwayLeavesNoThread) {
     });
     screen->status.Start();
     screen->pings.Start({{0, 0, 1, "host"}});
-    ASSERT_TRUE(WaitFor([&] { return pinging.load(); }));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitFor([&] { return pinging.load() && server.Replies() == 1; }));
     EXPECT_FALSE(screen->status.Finished());
     EXPECT_EQ(ThreadCount(), before + 2);
     const auto t0 = std::chrono::steady_clock::now();

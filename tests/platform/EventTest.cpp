@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -31,33 +34,47 @@ TEST(EventTest, WaitTimesOut) {
 }
 
 TEST(EventTest, SetFromAnotherThreadWakesTheWaiter) {
+    using namespace std::chrono_literals;
     Event e;
+    std::atomic<bool> waiting{false};
     std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!waiting.load()) std::this_thread::yield();
         e.Set();
     });
-    EXPECT_TRUE(e.Wait(Event::kInfinite));
+    waiting = true;
+    const auto start = Clock::now();
+    EXPECT_TRUE(e.Wait(30000));
+    EXPECT_LT(Clock::now() - start, 10s);  // woken by the set, not by the time limit
     setter.join();
     EXPECT_FALSE(e.Wait(0));
 
     // A render-thread style loop: each set is seen, the stop flag ends it.
     Event work;
     std::atomic<bool> stop{false};
-    std::atomic<int> rounds{0};
+    std::mutex m;
+    std::condition_variable counted;
+    int rounds = 0;
     std::thread worker([&] {
         while (!stop.load()) {
-            if (work.Wait(1000) && !stop.load()) ++rounds;
+            if (work.Wait(1000) && !stop.load()) {
+                std::lock_guard<std::mutex> lock(m);
+                ++rounds;
+                counted.notify_all();
+            }
         }
     });
     for (int i = 0; i < 3; ++i) {
         work.Set();
-        for (int spin = 0; spin < 500 && rounds.load() <= i; ++spin)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::unique_lock<std::mutex> lock(m);
+        if (!counted.wait_for(lock, 30s, [&] { return rounds > i; })) {
+            ADD_FAILURE() << "set " << i << " was not seen";
+            break;
+        }
     }
     stop = true;
     work.Set();
     worker.join();
-    EXPECT_EQ(rounds.load(), 3);
+    EXPECT_EQ(rounds, 3);
 }
 
 }  // namespace

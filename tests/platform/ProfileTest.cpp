@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -268,12 +275,14 @@ TEST_F(ProfileTest, SettingsFileCapIsUsedOrRefusedAtOnce) {
         text.resize(c.bytes, ';');
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
         testing::internal::CaptureStderr();
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time of this thread: what the load and the lookups cost,
+        // however busy the machine is (its wall time is not).
+        const auto start = ThreadCpuTime();
         const FileReadStatus status = LoadProfile(path_.c_str());
         for (int i = 0; i < 1000; ++i) GetPrivateProfileIntA("LOGIN", "WriteLog", 7, path_.c_str());
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto took = ThreadCpuTime() - start;
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_LT(took, std::chrono::seconds(1));  // a busy machine; quiet, far less
+        EXPECT_LT(took, std::chrono::seconds(1));  // quiet, far less
         EXPECT_EQ(status, c.used ? FileReadStatus::Ok : FileReadStatus::TooLarge);
         EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "WriteLog", 7, path_.c_str()), c.used ? 1u : 7u);
         if (!c.used) {

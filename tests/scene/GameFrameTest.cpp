@@ -3,10 +3,8 @@
 // while the render thread works.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "MapDrawFixture.h"
@@ -21,6 +19,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/NetTestUtil.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
@@ -80,8 +79,7 @@ TEST_F(GameFrameTest, WindowsLieOverTheGroundWhichFollowsTheView) {
     for (int step = 1; step <= 12; ++step) {
         SCOPED_TRACE(step);
         m.SetViewCenter(40 + step, 30);
-        for (int k = 0; k < 400 && g_game->ground->State() == 1; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(WaitFor([&] { return g_game->ground->State() != 1; }, 60000));
         g_game->Draw(&back);
         back.Clear(0);
         EXPECT_TRUE(GroundShowsTile(back, m.view_tx + 7 + 11, m.view_ty + 7 - 11));

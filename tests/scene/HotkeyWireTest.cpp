@@ -2,14 +2,13 @@
 // longer hold is emptied and the server is told once with "key %d 0".
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "TestServer.h"
 #include "engine/WCanvas.h"
 #include "net/NetLink.h"
+#include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
@@ -59,11 +58,15 @@ TEST_F(HotkeyWireTest, AVanishedSkillEmptiesItsSlotAndTellsTheServerOnce) {
     WCanvas canvas(800, 600);
     g.DrawHotkeyBar(&canvas);
     g.DrawHotkeyBar(&canvas);
-    ASSERT_TRUE(server.WaitLines(1, kWait));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A line sent after both frames arrives after whatever they sent: once it is
+    // in, every key line the frames sent is in too.
+    char mark[] = "mark\r\n";
+    ASSERT_EQ(SendLine(mark, 6), 1);
+    ASSERT_TRUE(server.WaitLines(2, kWait));
     const std::vector<std::string> lines = server.Lines();
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "key 24 0\r\n");
+    EXPECT_EQ(lines[1], "mark\r\n");
     EXPECT_EQ(skills.key_slots[23].id, 0);
     EXPECT_EQ(skills.key_slots[23].pos, 0);
     EXPECT_EQ(skills.key_slots[25].id, 1204);

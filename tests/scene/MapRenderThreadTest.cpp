@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <filesystem>
 
 #include "MapDrawFixture.h"
+#include "support/NetTestUtil.h"
 
 namespace {
 
@@ -26,13 +27,9 @@ protected:
         PlaceObject(110, 95, map_draw::kRugGroup, map_draw::kRugImage);
         PlaceObject(120, 100, map_draw::kTreeGroup, map_draw::kTreeImage);
     }
-    static bool WaitFor(const std::function<bool()>& done) {
-        for (int k = 0; k < 2000; ++k) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
+    // Waits until `done` holds; a minute is far beyond any render, also under a
+    // sanitizer on a busy machine.
+    static bool WaitFor(const std::function<bool()>& done) { return ::WaitFor(done, 60000); }
     // The tile colours under the centres of a few tiles around the middle of
     // the view, as a drawn frame shows them.
     void ExpectGroundMatchesView(const WCanvas& back) {
@@ -87,8 +84,9 @@ TEST_F(MapRenderThreadTest, SynchronousRebuildTakesOverFromABackgroundRender) {
     map->SetViewCenter(100, 130);  // a jump: rendered here and now
     g.RebuildNow(map->view_tx, map->view_ty);
     EXPECT_EQ(g.State(), 0);
-    // Whatever the thread was doing, the ground is the jump's.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Whatever the thread was doing, once it has dealt with every request the
+    // ground is the jump's.
+    ASSERT_TRUE(WaitFor([&] { return g.Idle(); }));
     EXPECT_EQ(g.Current().origin_tx, map->view_tx - 10);
     EXPECT_EQ(g.Current().origin_ty, map->view_ty);
     WCanvas back(992, 728);
@@ -152,7 +150,15 @@ TEST_F(MapRenderThreadTest, CellWithoutAPictureStaysEmpty) {
     EXPECT_EQ(target.RemainingAt(x, y), 0);
 }
 
+// The threads of this process.
+int ThreadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
 TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
+    const int before = ThreadCount();
     for (int k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
         MapRenderThread g(*map, *tiles, *scenery, true);
@@ -160,17 +166,15 @@ TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
         map->SetViewCenter(100, 100);
         g.RebuildNow(map->view_tx, map->view_ty);
         map->SetViewCenter(100 + 12 + k % 3, 100);
-        // Give the thread anything from no time to a whole render.
-        std::this_thread::sleep_for(std::chrono::microseconds(k * 300));
+        // Stopped at once (before the thread takes the request up or while it
+        // renders) or after the render's flip.
+        if (k % 2) ASSERT_TRUE(WaitFor([&] { return g.Flips() == 1; }));
         const auto start = std::chrono::steady_clock::now();
         g.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         map->ground = nullptr;
-        // After the stop nothing runs: the published ground no longer changes.
-        const MapRenderThread::Snapshot s = g.Current();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_EQ(g.Current().index, s.index);
-        EXPECT_EQ(g.Current().origin_tx, s.origin_tx);
+        // After the stop nothing runs: the thread is gone.
+        EXPECT_EQ(ThreadCount(), before);
     }
     // Stopping twice, and a thread that never rendered, are fine.
     MapRenderThread idle(*map, *tiles, *scenery, true);
