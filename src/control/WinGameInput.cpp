@@ -904,6 +904,8 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
         windows->quit->Show(false);
         return 1;
     }
+    // An open popup menu takes its keys (Esc closes it, the arrows and Enter pick).
+    if (OfferOpenMenus([key](PopupMenu& m) { return m.OnKeyDown(key); })) return 1;
     if (key == kVkEscape) {
         // The stall and the trade take Esc wherever they stand in the stack.
         if (Shown(windows->sell.get())) return windows->sell->OnKeyDown(key, lParam);
