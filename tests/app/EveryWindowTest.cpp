@@ -11,6 +11,7 @@
 #include "app/ClientObjects.h"
 #include "control/MainBar.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "frontend/MenuQuit.h"
@@ -242,5 +243,24 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
             W().quit->Show(false);
         }
         EXPECT_EQ(G().window_count, W().others && W().others->IsShown() ? 1 : 0);
+    }
+}
+
+// The world map keys: Alt+D opens the map on the player's region, Alt+M on
+// the whole world; either way it covers the game area, and the key again
+// closes it.
+TEST_F(EveryWindowTest, EveryWindowMapKeyShowsAMapAndClosesIt) {
+    for (const char key : {'D', 'M'}) {
+        SCOPED_TRACE(std::string("Alt+") + key);
+        Frame();
+        const std::vector<uint16_t> without = Frame();
+        AltKey(key);
+        ASSERT_TRUE(W().world_map && W().world_map->IsShown());
+        const std::vector<uint16_t> with = Frame();
+        int changed = 0;
+        for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+        EXPECT_GT(changed, 800 * 600 / 2) << "the map leaves the game area showing";
+        AltKey(key);
+        EXPECT_FALSE(W().world_map->IsShown());
     }
 }

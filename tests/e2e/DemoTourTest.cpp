@@ -180,6 +180,20 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
         "13_world_map", [&] { return Showing(w.world_map); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "world map", [&] { AltKey('D'); }, [&] { return Showing(w.world_map); }));
+    // Alt+M opens the whole world's map: it covers the game area as well.
+    std::vector<uint16_t> ground, map;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(WGetLastFrame(ground, fw, fh));
+    AltKey('M');
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.world_map); }));
+    Frames(10);
+    ASSERT_TRUE(WGetLastFrame(map, fw, fh));
+    ASSERT_EQ(map.size(), ground.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < map.size(); ++i) changed += map[i] != ground[i];
+    EXPECT_GT(changed, map.size() / 2) << "the world's map leaves the game showing";
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "world's map", [&] { AltKey('M'); }, [&] { return Showing(w.world_map); }));
 
     // ---- the NPCs' lines ----
     // Old Mira: her dialogue, the town's story, a task offer, her storage chest
