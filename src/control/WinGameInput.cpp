@@ -501,6 +501,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (button && button->HitTest(x, y)) {
             PlaySoundById(1000);
             button->OnLButtonDown(wParam, lParam);
+            // The pressed button lights until the pointer leaves it.
+            g_hoverButton = button;
             return 1;
         }
     }
@@ -891,6 +893,8 @@ int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
         chat_toggle_button->OnLButtonUp(wParam, lParam);
         return 1;
     }
+    for (PictureButton* b : main_bar_order)
+        if (b && b->state == StateButton::kPressed && b->HitTest(x, y)) b->OnLButtonUp(wParam, lParam);
     if (MenuWindow* w = WindowAt(*this, x, y)) w->OnLButtonUp(wParam, lParam);
     return 1;
 }

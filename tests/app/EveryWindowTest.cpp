@@ -264,3 +264,42 @@ TEST_F(EveryWindowTest, EveryWindowMapKeyShowsAMapAndClosesIt) {
         EXPECT_FALSE(W().world_map->IsShown());
     }
 }
+
+// A main-bar button shows its window's state: one press opens or closes the
+// window however it was opened or closed before, and the button is lit only
+// while the pointer rests on it.
+TEST_F(EveryWindowTest, EveryWindowBarButtonFollowsItsWindow) {
+    struct Case {
+        const char* name;
+        int index;
+        char key;
+        std::function<MenuWindow*(GameWindows&)> slot;
+    };
+    const Case cases[] = {
+        {"QUEST", 5, 'Q', [](GameWindows& w) { return w.quest.get(); }},
+        {"PALS", 7, 'F', [](GameWindows& w) { return w.friends.get(); }},
+    };
+    const auto away = [this] {
+        EndHoverOutside(300, 300, 0, Point(300, 300));
+        G().OnMouseMove(0, Point(300, 300));
+        Frame();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureButton& button = *G().main_bar_order[c.index];
+        AltKey(c.key);
+        ASSERT_TRUE(c.slot(W())->IsShown());
+        PressBar(c.index);
+        EXPECT_FALSE(c.slot(W())->IsShown()) << "one press closes what the key opened";
+        PressBar(c.index);
+        EXPECT_TRUE(c.slot(W())->IsShown()) << "one press opens it again";
+        Key(kVkEscape);
+        EXPECT_FALSE(c.slot(W())->IsShown());
+        away();
+        EXPECT_EQ(button.state, StateButton::kNormal) << "the button stays lit after its window closed";
+        PressBar(c.index);
+        EXPECT_TRUE(c.slot(W())->IsShown()) << "one press opens what Esc closed";
+        Key(kVkEscape);
+        away();
+    }
+}
