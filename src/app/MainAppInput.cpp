@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
+#include "ui/NoticeBanner.h"
 #include "windows/info/MenuTalk.h"
 
 namespace {
@@ -49,7 +50,15 @@ void KeyUpMod(WPARAM vkey) {
 
 // ---------------------------------------------------------------- mouse
 
+namespace {
+// A notice that lasts until the player acts ends with his next press or key.
+void EndLastingNotice() {
+    if (g_game && g_game->notice_banner) g_game->notice_banner->EndLasting();
+}
+}  // namespace
+
 int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    EndLastingNotice();
     NoteLeftPress(timeGetTime(), MouseX(lParam), MouseY(lParam));
     left_down = 1;
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonDown(wParam, lParam); })) return 1;
@@ -72,6 +81,7 @@ int MainApp::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int MainApp::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
+    EndLastingNotice();
     left_down = 1;
     if (GameShown() && g_game->OnRButtonDown(wParam, lParam) != 0) return 1;
     return 0;
@@ -155,6 +165,7 @@ int MainApp::OnKeyUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+    EndLastingNotice();
     suppress_char = 0;
     KeyDownMod(wParam);
     if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->OnKeyDown(int(wParam), lParam);

@@ -504,6 +504,8 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (button && button->HitTest(x, y)) {
             PlaySoundById(1000);
             button->OnLButtonDown(wParam, lParam);
+            // The pressed button lights until the pointer leaves it.
+            g_hoverButton = button;
             return 1;
         }
     }
@@ -899,6 +901,8 @@ int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
         chat_toggle_button->OnLButtonUp(wParam, lParam);
         return 1;
     }
+    for (PictureButton* b : main_bar_order)
+        if (b && b->state == StateButton::kPressed && b->HitTest(x, y)) b->OnLButtonUp(wParam, lParam);
     if (MenuWindow* w = WindowAt(*this, x, y)) w->OnLButtonUp(wParam, lParam);
     return 1;
 }
@@ -912,6 +916,8 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
         windows->quit->Show(false);
         return 1;
     }
+    // An open popup menu takes its keys (Esc closes it, the arrows and Enter pick).
+    if (OfferOpenMenus([key](PopupMenu& m) { return m.OnKeyDown(key); })) return 1;
     if (key == kVkEscape) {
         // The stall and the trade take Esc wherever they stand in the stack.
         if (Shown(windows->sell.get())) return windows->sell->OnKeyDown(key, lParam);

@@ -283,7 +283,8 @@ int MenuLogin::OnKeyDown(int key, LPARAM) {
 
 int MenuLogin::OnChar(int ch, LPARAM) {
     if (ch != kCharEnter) return 1;
-    if (account_box->focused) {
+    // Enter in the account box moves on to an empty password, else logs in.
+    if (account_box->focused && password_box->Length() == 0) {
         FocusBox(password_box.get());
         return 1;
     }

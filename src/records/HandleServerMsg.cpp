@@ -254,6 +254,8 @@ void ResetLoginForm() {
 // End of play: every person freed, the game screen reset and hidden, the link
 // stopped and the server list shown again. After an earlier status record ended
 // the connection only the login form is reset.
+constexpr const char* kConnectionLost = "The connection to the server was lost.";
+
 void EndPlay() {
     ResetLoginForm();
     if (LinkStopped()) return;
@@ -279,6 +281,8 @@ void EndPlay() {
     ClearEditFocus();
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
     if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
+    // The player is told why play ended, until he acts.
+    if (g_game && g_game->notice_banner) g_game->notice_banner->ShowLasting(kConnectionLost);
     // A shown creation screen gets the keyboard back for its name box.
     if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
 }

@@ -71,6 +71,12 @@ void NoticeBanner::Show(const char* t) {
     text.assign(shownText, n);
     life = kLifeStart;
     shown = 1;
+    lasting = 0;
+}
+
+void NoticeBanner::ShowLasting(const char* t) {
+    Show(t);
+    lasting = 1;
 }
 
 bool NoticeBanner::LetterColour(uint8_t letter, uint32_t& colour) {
@@ -180,7 +186,7 @@ int NoticeBanner::Draw(WCanvas* canvas) {
     DrawAt(*canvas, x0, y0);
     if (!canvas->all_change) canvas->change = 0;
 
-    life -= kLifeStep;
+    if (!lasting) life -= kLifeStep;
     if (life <= 0) {
         shown = 0;
         life = kLifeStart;

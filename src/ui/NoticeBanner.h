@@ -53,7 +53,17 @@ public:
     // Shows the display form of a text (cut to 199 bytes, never inside a UTF-8
     // character) with a fresh life. A null text shows an empty notice.
     void Show(const char* text);
-    void Hide() { shown = 0; }
+    // As Show, but the notice stays at full strength until the player acts
+    // (EndLasting, on the next press or key).
+    void ShowLasting(const char* text);
+    void EndLasting() {
+        if (lasting) shown = 0;
+        lasting = 0;
+    }
+    void Hide() {
+        shown = 0;
+        lasting = 0;
+    }
     bool IsShown() const { return shown != 0; }
 
     // Draws the text and the background at the banner's place in the game area
@@ -79,6 +89,7 @@ public:
     int32_t life = kLifeInitial;
     HFONT gdi_font = nullptr;  // the description under `font`
     uint8_t shown = 0;
+    uint8_t lasting = 0;  // shown until the player acts
 
 private:
     void DrawAt(WCanvas& canvas, int x0, int y0);

@@ -11,6 +11,7 @@
 #include "app/ClientObjects.h"
 #include "control/MainBar.h"
 #include "control/Walking.h"
+#include "control/WorldMap.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "frontend/MenuQuit.h"
@@ -177,6 +178,9 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return w.friends.get(); }, false, Close::kEscape},
         {"settings", column(10), [](GameWindows& w) { return w.setting.get(); }, false, Close::kEscape},
         {"help", column(11), [](GameWindows& w) { return w.help.get(); }, false, Close::kEscape},
+        {"party (PARTY)", column(13), [](GameWindows& w) { return w.group_menu.get(); }, false, Close::kEscape},
+        {"guild (GUILD)", column(14), [](GameWindows& w) { return w.person.get(); }, false, Close::kEscape},
+        {"mixing (CRAFT)", column(15), [](GameWindows& w) { return w.js_compound.get(); }, false, Close::kEscape},
         {"bag (Alt+E)", alt('E'), [](GameWindows& w) { return w.item_wnd.get(); }, false, Close::kEscape},
         {"skills (Alt+V)", alt('V'), [](GameWindows& w) { return w.skill.get(); }, true, Close::kEscape},
         {"quest log (Alt+Q)", alt('Q'), [](GameWindows& w) { return w.quest.get(); }, false, Close::kEscape},
@@ -239,5 +243,63 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
             W().quit->Show(false);
         }
         EXPECT_EQ(G().window_count, W().others && W().others->IsShown() ? 1 : 0);
+    }
+}
+
+// The world map keys: Alt+D opens the map on the player's region, Alt+M on
+// the whole world; either way it covers the game area, and the key again
+// closes it.
+TEST_F(EveryWindowTest, EveryWindowMapKeyShowsAMapAndClosesIt) {
+    for (const char key : {'D', 'M'}) {
+        SCOPED_TRACE(std::string("Alt+") + key);
+        Frame();
+        const std::vector<uint16_t> without = Frame();
+        AltKey(key);
+        ASSERT_TRUE(W().world_map && W().world_map->IsShown());
+        const std::vector<uint16_t> with = Frame();
+        int changed = 0;
+        for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+        EXPECT_GT(changed, 800 * 600 / 2) << "the map leaves the game area showing";
+        AltKey(key);
+        EXPECT_FALSE(W().world_map->IsShown());
+    }
+}
+
+// A main-bar button shows its window's state: one press opens or closes the
+// window however it was opened or closed before, and the button is lit only
+// while the pointer rests on it.
+TEST_F(EveryWindowTest, EveryWindowBarButtonFollowsItsWindow) {
+    struct Case {
+        const char* name;
+        int index;
+        char key;
+        std::function<MenuWindow*(GameWindows&)> slot;
+    };
+    const Case cases[] = {
+        {"QUEST", 5, 'Q', [](GameWindows& w) { return w.quest.get(); }},
+        {"PALS", 7, 'F', [](GameWindows& w) { return w.friends.get(); }},
+    };
+    const auto away = [this] {
+        EndHoverOutside(300, 300, 0, Point(300, 300));
+        G().OnMouseMove(0, Point(300, 300));
+        Frame();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureButton& button = *G().main_bar_order[c.index];
+        AltKey(c.key);
+        ASSERT_TRUE(c.slot(W())->IsShown());
+        PressBar(c.index);
+        EXPECT_FALSE(c.slot(W())->IsShown()) << "one press closes what the key opened";
+        PressBar(c.index);
+        EXPECT_TRUE(c.slot(W())->IsShown()) << "one press opens it again";
+        Key(kVkEscape);
+        EXPECT_FALSE(c.slot(W())->IsShown());
+        away();
+        EXPECT_EQ(button.state, StateButton::kNormal) << "the button stays lit after its window closed";
+        PressBar(c.index);
+        EXPECT_TRUE(c.slot(W())->IsShown()) << "one press opens what Esc closed";
+        Key(kVkEscape);
+        away();
     }
 }

@@ -19,10 +19,12 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/MenuBfList.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFriend.h"
+#include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -225,9 +227,13 @@ TEST_F(GameKeysTest, KeysPassWindowsThatTakeNone) {
     GameWindows& w = *g_game->windows;
     w.item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     w.pet_compound = std::make_unique<MenuPetCompound>(nullptr, 0, 0, 0, 0);
+    w.group_menu = std::make_unique<MenuGroupMenu>(nullptr, 0, 0, 0, 0);
+    w.bf_list = std::make_unique<MenuBfList>(nullptr, 0, 0, 0, 0);
     const std::function<MenuWindow*()> quiet[] = {
         [&] { return static_cast<MenuWindow*>(AutoFightSettings()); },
         [&] { return static_cast<MenuWindow*>(w.pet_compound.get()); },
+        [&] { return static_cast<MenuWindow*>(w.group_menu.get()); },
+        [&] { return static_cast<MenuWindow*>(w.bf_list.get()); },
     };
     for (const auto& window : quiet) {
         MenuWindow* q = window();

@@ -16,6 +16,8 @@
 #include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "frontend/MenuQuit.h"
+#include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "support/GlobalsFixture.h"
 #include "ui/PopupMenu.h"
@@ -29,6 +31,7 @@
 #include "windows/info/MenuTakeTask.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuShop.h"
 
@@ -184,6 +187,20 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
         "13_world_map", [&] { return Showing(w.world_map); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "world map", [&] { AltKey('D'); }, [&] { return Showing(w.world_map); }));
+    // Alt+M opens the whole world's map: it covers the game area as well.
+    std::vector<uint16_t> ground, map;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(WGetLastFrame(ground, fw, fh));
+    AltKey('M');
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.world_map); }));
+    Frames(10);
+    ASSERT_TRUE(WGetLastFrame(map, fw, fh));
+    ASSERT_EQ(map.size(), ground.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < map.size(); ++i) changed += map[i] != ground[i];
+    EXPECT_GT(changed, map.size() / 2) << "the world's map leaves the game showing";
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "world's map", [&] { AltKey('M'); }, [&] { return Showing(w.world_map); }));
 
     // ---- the NPCs' lines ----
     // Old Mira: her dialogue, the town's story, a task offer, her storage chest
@@ -247,12 +264,65 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     RightClick(386, 18);
     PopupMenu* menu = g_game->PopupMenuAt(WinGame::kTargetMenu);
     ASSERT_NE(menu, nullptr);
-    // Not pictured yet: the menu draws no frame.
+    // Not pictured yet: the menu's frame shows the ground through it.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "23_player_menu", [&] { return menu->IsOpen(); }, kFaulty));
-    // Neither "Trade" nor "Close" in the menu takes a click yet (the click falls
-    // through to the ground), nor does Escape close it: the trade window is left
-    // out of the tour for now, and the menu is the tour's last stop.
+    // Esc closes the menu and nothing else; "Trade" asks the server for a
+    // trade with Tobin.
+    Escape();
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_FALSE(Showing(w.quit));
+    EXPECT_EQ(g_targetPerson, tobin);
+    RightClick(386, 18);
+    ASSERT_TRUE(menu->IsOpen());
+    int trade = -1;
+    for (int i = 0; i < menu->GetCount(); ++i)
+        if (menu->values[i] == 23) trade = i;
+    ASSERT_GE(trade, 0);
+    const size_t mark = server.Log().size();
+    Click(menu->x + menu->width / 2, menu->y + trade * menu->row_height + menu->row_height / 2);
+    EXPECT_FALSE(menu->IsOpen());
+    ASSERT_TRUE(server.WaitForLog("<- exchange 2001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero";
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "24_trade", [&] { return Showing(w.exchange); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Closed(
+        "trade", [&] { Escape(); }, [&] { return Showing(w.exchange); }));
+
+    // ---- TRADE, TEAM and GIVE on the main bar, then a click on Tobin ----
+    const struct {
+        const char* button;
+        std::string line;             // what the click on Tobin asks the server
+        std::function<bool()> shown;  // the window that opens
+    } commands[] = {
+        {"trade", "exchange 2001", [&] { return Showing(w.exchange); }},
+        {"team", "team + 2001", nullptr},
+        {"give", "", [&] { return Showing(w.give) && Showing(w.item_wnd); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.button);
+        const size_t at = server.Log().size();
+        MainBarButton(BarButton(c.button));
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
+        Frames(10);
+        ClickPerson(*tobin);
+        if (!c.line.empty())
+            EXPECT_TRUE(server.WaitForLog("<- " + c.line + "\n", kAnswerTimeoutMs, 0, at)) << server.Log();
+        if (c.shown) {
+            EXPECT_TRUE(FramesUntil(c.shown)) << server.Log();
+            Frames(10);
+            // Esc closes the front window; the trade closes on the server's word.
+            const auto open = [&] { return Showing(w.exchange) || Showing(w.give) || Showing(w.item_wnd); };
+            for (int i = 0; i < 3 && open(); ++i) {
+                Escape();
+                FramesUntil([&] { return !g_net->HasIncoming() && (i == 2 || !Showing(w.exchange)); });
+                Frames(2);
+            }
+            EXPECT_FALSE(open());
+        }
+        EXPECT_EQ(server.Log().find("<- go ", at), std::string::npos) << "the press walked the hero";
+        EXPECT_FALSE(Showing(w.quit));
+    }
 }
 
 // A fight as the player has it: Old Mira's task taken, out to the goblins in the meadow, a click

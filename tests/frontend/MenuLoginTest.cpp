@@ -187,8 +187,9 @@ TEST_F(MenuLoginTest, EnterLeavesNoCopyOfThePassword) {
     Type("hunter2");
     l.OnLButtonDown(0, OnAccount());
     Type("player");
-    Type("\r");  // the Enter goes on to the password box, which now has the focus
-    EXPECT_EQ(g_focusEdit, l.password_box.get());
+    Type("\r");  // with a password typed, Enter in the account box logs in
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(g_focusEdit, nullptr);
     EXPECT_EQ(std::string(g_editBoxText).find("hunter2"), std::string::npos);
 }
 

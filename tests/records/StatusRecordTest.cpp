@@ -260,3 +260,24 @@ TEST_F(StatusRecordTest, TooShortStatusIsIgnored) {
 }
 
 }  // namespace
+
+// When the server goes away the player is told why, and the notice stays over
+// the server list through any number of frames until he acts.
+TEST_F(StatusRecordTest, EndOfPlayTellsWhyUntilThePlayerActs) {
+    ASSERT_TRUE(g_game && g_game->notice_banner);
+    NoticeBanner& banner = *g_game->notice_banner;
+    Status(9);
+    ASSERT_TRUE(banner.IsShown());
+    EXPECT_EQ(banner.text, "The connection to the server was lost.");
+    WCanvas canvas(800, 600);
+    for (int i = 0; i < 200; ++i) banner.Draw(&canvas);
+    EXPECT_TRUE(banner.IsShown()) << "the notice faded before the player acted";
+    banner.EndLasting();
+    EXPECT_FALSE(banner.IsShown());
+    // An ordinary notice keeps its short life.
+    banner.Show("x");
+    banner.EndLasting();
+    EXPECT_TRUE(banner.IsShown());
+    for (int i = 0; i < 60; ++i) banner.Draw(&canvas);
+    EXPECT_FALSE(banner.IsShown());
+}

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -311,6 +312,7 @@ private:
                 uint32_t msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
                 out.push_back(WMsg{msg, WPARAM(vk), l});
                 if (!down) break;
+                alt_text_ = 0;
                 if (alt) {
                     // Alt with a character key: the character as WM_SYSCHAR (Alt+Enter
                     // switches full screen in the program).
@@ -325,6 +327,9 @@ private:
                     else if (vk == VK_SPACE)
                         ch = ' ';
                     if (ch) out.push_back(WMsg{WM_SYSCHAR, WPARAM(ch), l});
+                    // Some systems also type the character of an Alt combination:
+                    // it came as WM_SYSCHAR and is not typed a second time.
+                    alt_text_ = ch;
                     break;
                 }
                 // Control characters that typed text does not bring.
@@ -344,6 +349,11 @@ private:
                 break;
             }
             case SDL_TEXTINPUT: {
+                const unsigned alt = alt_text_;
+                alt_text_ = 0;
+                if (alt && e.text.text[0] && !e.text.text[1] &&
+                    std::tolower(uint8_t(e.text.text[0])) == std::tolower(int(alt)))
+                    break;
                 for (const char* p = e.text.text; *p; ++p) Char(out, unsigned(uint8_t(*p)));
                 break;
             }
@@ -356,8 +366,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     int area_w_ = kGameAreaW, area_h_ = kGameAreaH;
     int cursor_x_ = 0, cursor_y_ = 0;
-    WPARAM held_ = 0;      // MK_ bits of the buttons held
-    bool repaint_ = true;  // the window lost its picture since the last present
+    WPARAM held_ = 0;        // MK_ bits of the buttons held
+    bool repaint_ = true;    // the window lost its picture since the last present
+    unsigned alt_text_ = 0;  // the character of the last Alt combination, sent as WM_SYSCHAR
 };
 
 }  // namespace

@@ -183,7 +183,8 @@ int MenuBfList::OnRButtonDown(WPARAM, LPARAM) {
     return 1;
 }
 
-int MenuBfList::OnKeyDown(int, LPARAM) { return 0; }
+// Keys pass to the game: Esc closes the window as the front one.
+int MenuBfList::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuBfList::Draw(WCanvas* canvas) {
     const int s = SecondsLeft(timeGetTime());

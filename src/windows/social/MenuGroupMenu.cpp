@@ -216,7 +216,8 @@ int MenuGroupMenu::OnRButtonDown(WPARAM, LPARAM lParam) {
     return 1;
 }
 
-int MenuGroupMenu::OnKeyDown(int, LPARAM) { return 0; }
+// Keys pass to the game: Esc closes the window as the front one.
+int MenuGroupMenu::OnKeyDown(int, LPARAM) { return 1; }
 
 // ---- drawing (front to back) ----
 

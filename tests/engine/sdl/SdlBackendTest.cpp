@@ -110,6 +110,41 @@ TEST_F(SdlMessages, KeysTextAndControlCharacters) {
     EXPECT_NE(m[7].lParam & (LPARAM(1) << 31), 0);  // key-up transition bit
 }
 
+// An Alt combination's character comes once, as WM_SYSCHAR, even where the
+// system also types it (Alt+M would otherwise open the map and, typed, close it).
+TEST_F(SdlMessages, AnAltCombinationIsNotTypedAgain) {
+    auto key = [](uint32_t type, SDL_Keycode k, uint16_t mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    auto text = [](const char* s) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        SDL_strlcpy(t.text.text, s, sizeof t.text.text);
+        SDL_PushEvent(&t);
+    };
+    key(SDL_KEYDOWN, SDLK_m, KMOD_LALT);
+    text("m");
+    key(SDL_KEYUP, SDLK_m, KMOD_LALT);
+    key(SDL_KEYDOWN, SDLK_m, 0);  // the plain key types as before
+    text("m");
+    key(SDL_KEYDOWN, SDLK_d, KMOD_LALT);
+    text("x");  // another character (a keyboard's Alt layer) is typed
+    auto m = Poll();
+    std::vector<WMsg> want = {
+        {WM_SYSKEYDOWN, 'M', 0}, {WM_SYSCHAR, 'm', 0},    {WM_SYSKEYUP, 'M', 0}, {WM_KEYDOWN, 'M', 0},
+        {WM_CHAR, 'm', 0},       {WM_SYSKEYDOWN, 'D', 0}, {WM_SYSCHAR, 'd', 0},  {WM_CHAR, 'x', 0},
+    };
+    ASSERT_EQ(m.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(m[i].msg, want[i].msg) << i;
+        EXPECT_EQ(m[i].wParam, want[i].wParam) << i;
+    }
+}
+
 TEST_F(SdlMessages, QuitBecomesCloseAndPresentRuns) {
     SDL_Event e{};
     e.type = SDL_QUIT;
