@@ -379,14 +379,14 @@ TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
     Person* herb = nullptr;
     ASSERT_TRUE(FramesUntil([&] {
         for (Person* p : g_persons)
-            if (p && p->iFlag == 3 && p->x == 8 && p->y == 24) herb = p;
+            if (p && p->iFlag == 3 && p->x == 48 && p->y == 52) herb = p;
         return herb != nullptr;
     }));
     int u = 0, t = 0;
     mapact::ScreenAnchor(*herb, &u, &t);
     const size_t mark = server.Log().size();
     Click(u, t);
-    ASSERT_TRUE(server.WaitForLog("<- get 8 24\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- get 48 52\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
 }
 

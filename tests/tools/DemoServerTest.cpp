@@ -692,7 +692,7 @@ TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
         const char* goal;
     } goblins[] = {
         {"go 49,52 1 1", "kill fa1#", 2, "Fell three goblins (1/3)"},
-        {"go 59,52 1 1", "kill fa2#", 2, "Fell three goblins (2/3)"},
+        {"go 57,54 1 1", "kill fa2#", 2, "Fell three goblins (2/3)"},
         {"go 53,58 1 1", "kill fa3#", 3, "Fell three goblins (3/3)"},
     };
     for (const Goblin& g : goblins) {
