@@ -621,7 +621,7 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "61/40", "46"}, -1, 408, 5240, 5},
         {"kill fa1#", 700, {}, -1, 408, 5240, 5},  // fallen: nothing to hit
         {"get 48 52", 0, {"78", "47", "67/10"}, -1, 408, 5240, 6},
-        {"get 48 52", 0, {}, -1, 408, 5240, 6},   // picked up already
+        {"get 48 52", 0, {}, -1, 408, 5240, 6},  // picked up already
         {"", 2000, {"47"}, -1, 408, 5240, 6},    // the body leaves
         {"", 12000, {"105"}, 60, 408, 5240, 6},  // and the goblin is back
     };
