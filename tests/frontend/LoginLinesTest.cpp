@@ -29,6 +29,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/NetTestUtil.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -168,9 +169,13 @@ protected:
     void Greet(uint8_t cipherMode) {
         g_net->Connect(server_.Address().c_str());
         ASSERT_TRUE(server_.Accept(kWait));
-        if (cipherMode == 0)
+        if (cipherMode == 0) {
+            // A plain greeting is taken only when it arrives alone (40 bytes or
+            // more at once read as a server without one): the records follow
+            // once the client has read it, as they do from a server.
             ASSERT_TRUE(server_.SendGreeting(0));
-        else
+            ASSERT_TRUE(WaitFor([] { return g_net->State() == HandshakePlain; }, kWait));
+        } else
             ASSERT_TRUE(server_.Handshake(cipherMode));
         server_.StartReader();
         Bytes payload(3 + 32 + 4, 0);
