@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "MapDrawFixture.h"
 #include "support/NetTestUtil.h"
@@ -158,6 +159,9 @@ int ThreadCount() {
 }
 
 TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
+    // The thread sanitizer's runtime starts a helper thread of its own with the
+    // process's first thread: count once one has come and gone.
+    std::thread([] {}).join();
     const int before = ThreadCount();
     for (int k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
