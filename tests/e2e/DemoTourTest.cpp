@@ -279,11 +279,13 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     for (int i = 0; i < menu->GetCount(); ++i)
         if (menu->values[i] == 23) trade = i;
     ASSERT_GE(trade, 0);
+    // The hero stands: a walk still under way sends its own lines.
+    ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1; }));
     const size_t mark = server.Log().size();
     Click(menu->x + menu->width / 2, menu->y + trade * menu->row_height + menu->row_height / 2);
     EXPECT_FALSE(menu->IsOpen());
     ASSERT_TRUE(server.WaitForLog("<- exchange 2001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
-    EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero";
+    EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero:\n" << server.Log().substr(mark);
     ASSERT_NO_FATAL_FAILURE(Picture(
         "24_trade", [&] { return Showing(w.exchange); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
@@ -301,6 +303,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.button);
+        ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1; }));
         const size_t at = server.Log().size();
         MainBarButton(BarButton(c.button));
         ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
