@@ -285,7 +285,8 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     Click(menu->x + menu->width / 2, menu->y + trade * menu->row_height + menu->row_height / 2);
     EXPECT_FALSE(menu->IsOpen());
     ASSERT_TRUE(server.WaitForLog("<- exchange 2001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
-    EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero:\n" << server.Log().substr(mark);
+    EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero:\n"
+                                                                    << server.Log().substr(mark);
     ASSERT_NO_FATAL_FAILURE(Picture(
         "24_trade", [&] { return Showing(w.exchange); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
