@@ -22,6 +22,15 @@ protected:
     }
     void TearDown() override { backend.reset(); }
 
+    // Queues a key event as the window system would.
+    static void key(uint32_t type, SDL_Keycode k, uint16_t mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+
     std::vector<WMsg> Poll() {
         std::vector<WMsg> out;
         backend->PollMessages(out);
@@ -75,13 +84,6 @@ TEST_F(SdlMessages, MouseIsPackedAsTheHandlersReadIt) {
 }
 
 TEST_F(SdlMessages, KeysTextAndControlCharacters) {
-    auto key = [](uint32_t type, SDL_Keycode k, uint16_t mod) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = k;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    };
     key(SDL_KEYDOWN, SDLK_RETURN, 0);
     key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL);
     key(SDL_KEYDOWN, SDLK_F4, KMOD_LALT);
@@ -113,13 +115,6 @@ TEST_F(SdlMessages, KeysTextAndControlCharacters) {
 // An Alt combination's character comes once, as WM_SYSCHAR, even where the
 // system also types it (Alt+M would otherwise open the map and, typed, close it).
 TEST_F(SdlMessages, AnAltCombinationIsNotTypedAgain) {
-    auto key = [](uint32_t type, SDL_Keycode k, uint16_t mod) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = k;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    };
     auto text = [](const char* s) {
         SDL_Event t{};
         t.type = SDL_TEXTINPUT;
