@@ -408,6 +408,9 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (Shown(windows->talk.get())) return windows->talk->OnLButtonDown(wParam, lParam);
         return dak->OnLButtonDown(wParam, lParam);
     }
+    // An open menu chooses the row under the press itself: the last move may
+    // have gone to something else, and a press on a row must never fall through.
+    HoverPopupMenus(*this, wParam, lParam);
     if (PressPopupMenus(wParam, lParam)) return 1;
     if (PressChatToolbarPanel(*this, x, y)) return 1;
 
