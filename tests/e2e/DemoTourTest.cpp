@@ -19,6 +19,7 @@
 #include "frontend/MenuQuit.h"
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
+#include "scene/WalkDriver.h"
 #include "support/GlobalsFixture.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuJSCompound.h"
@@ -259,8 +260,17 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // on his portrait, then "Trade" ----
     Person* tobin = Person::Find(2001);
     ASSERT_NE(tobin, nullptr);
+    // A click on another player selects him and, with the attack cursor over
+    // him, walks up and strikes: that approach is over (the strike has reached
+    // the server, the hero stands) before the menu's press is checked for walks.
+    const size_t selected = server.Log().size();
     ClickPerson(*tobin);
     ASSERT_TRUE(FramesUntil([&] { return g_targetPerson == tobin; })) << "Tobin was not selected";
+    ASSERT_TRUE(FramesUntil([&] {
+        return demo_test::DemoServerRun::Holds(server.Log(), "<- kill 2001\n", 0, selected) &&
+               g_walkDriver.attack_on == 0 && g_hero->CountDir == -1;
+    })) << "the approach to Tobin did not end; server log:\n"
+        << server.Log().substr(selected);
     RightClick(386, 18);
     PopupMenu* menu = g_game->PopupMenuAt(WinGame::kTargetMenu);
     ASSERT_NE(menu, nullptr);
