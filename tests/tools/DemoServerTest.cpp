@@ -266,11 +266,14 @@ protected:
 TEST_F(DemoLoopback, KeyExchangeThenTheGreeting) {
     Bytes greeting = Connect();
     // The greeting may be taken before the receive thread has finished the key
-    // exchange that follows it.
+    // exchange that follows it. The link is keyed once the session key is in;
+    // it counts as running from the next arrival on, which does not come when
+    // the greeting arrived in one read with the key block.
+    const auto keyed = [&] { return link->State() == HandshakeKeyed || link->State() == HandshakeRunning; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
-    while (link->State() != HandshakeRunning && std::chrono::steady_clock::now() < deadline)
+    while (!keyed() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(link->State(), HandshakeRunning);
+    EXPECT_TRUE(keyed()) << "handshake state " << int(link->State());
     ASSERT_EQ(greeting.size(), 42u);
     EXPECT_EQ(greeting[0], 41);
     EXPECT_EQ(greeting[1], 73);
