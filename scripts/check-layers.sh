@@ -5,40 +5,51 @@
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 
+# Sets RANK to the layer of a path (-1 outside every layer); no subshell, as it
+# runs once for every include of the tree.
 rank() {
   case "$1" in
-    platform/*) echo 0 ;;
-    engine/*) echo 1 ;;
-    core/*) echo 2 ;;
-    net/*) echo 3 ;;
-    ui/*) echo 4 ;;
-    scene/* | control/* | frontend/* | windows/*) echo 5 ;;
-    records/*) echo 6 ;;
-    app/*) echo 7 ;;
-    *) echo -1 ;;
+    platform/*) RANK=0 ;;
+    engine/*) RANK=1 ;;
+    core/*) RANK=2 ;;
+    net/*) RANK=3 ;;
+    ui/*) RANK=4 ;;
+    scene/* | control/* | frontend/* | windows/*) RANK=5 ;;
+    records/*) RANK=6 ;;
+    app/*) RANK=7 ;;
+    *) RANK=-1 ;;
   esac
 }
 
 bad=0
 cd "$src"
 while IFS= read -r file; do
-  file=${file#./}
-  own=$(rank "$file")
-  if [ "$own" -lt 0 ]; then
-    echo "$file: not in a known layer"
+  rank "${file#./}"
+  if [ "$RANK" -lt 0 ]; then
+    echo "${file#./}: not in a known layer"
     bad=1
-    continue
   fi
-  while IFS=: read -r line inc; do
-    target=$(rank "$inc")
-    [ "$target" -lt 0 ] && continue
-    if [ "$target" -gt "$own" ]; then
-      echo "$file:$line: includes \"$inc\" from a higher layer"
-      bad=1
-    fi
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-    sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/' || true)
 done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+# Every quoted include of the tree in one pass: "./file:line:text".
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  file=${file#./}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  inc=${rest#*\"}
+  inc=${inc%%\"*}
+  rank "$file"
+  own=$RANK
+  [ "$own" -lt 0 ] && continue
+  rank "$inc"
+  [ "$RANK" -lt 0 ] && continue
+  if [ "$RANK" -gt "$own" ]; then
+    echo "$file:$line: includes \"$inc\" from a higher layer"
+    bad=1
+  fi
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 -r grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true)
 
 # SDL stays inside the engine: its sources may use SDL (the back end, picture
 # decoding, the mixer), no header outside engine/sdl/ and nothing above it may.
