@@ -103,9 +103,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // ---- the main bar ----
     // The item mall: the server sends its goods.
     MainBarButton(BarButton("shop"));
-    // Not pictured yet: the goods' icons stand half a cell off their slots.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "01_mall", [&] { return Showing(w.shop); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("01_mall", [&] { return Showing(w.shop); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "mall", [&] { MainBarButton(BarButton("shop")); }, [&] { return Showing(w.shop); }));
 
@@ -122,15 +120,13 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 
     // The bag (ITEMS, or Alt+E).
     MainBarButton(BarButton("item"));
-    // Not pictured yet: the tabs show no captions.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "04_bag", [&] { return Showing(w.item_wnd); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("04_bag", [&] { return Showing(w.item_wnd); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "bag", [&] { AltKey('E'); }, [&] { return Showing(w.item_wnd); }));
 
     // The skills (SKILL, or Alt+V).
     MainBarButton(BarButton("skill"));
-    // Not pictured yet: the tabs show no captions.
+    // Not pictured yet: the demo server sends the hero no skills, so the lists are empty.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "05_skills", [&] { return Showing(w.skill); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
@@ -153,15 +149,15 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     MainBarButton(BarButton("other"));
     ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
     MainBarButton(BarButton("setting"));
-    // Not pictured yet: no option is labelled.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "08_settings", [&] { return Showing(w.setting); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("08_settings", [&] { return Showing(w.setting); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "settings", [&] { AltKey('S'); }, [&] { return Showing(w.setting); }));
     MainBarButton(BarButton("help"));
-    // Not pictured yet: no topic or text.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "09_help", [&] { return Showing(w.help); }, kFaulty));
+    // The help opens on its closed topic tree; a press on its top row opens the
+    // tree and shows that row's text.
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.help); }));
+    Click(w.help->x + 40, w.help->y + 40);
+    ASSERT_NO_FATAL_FAILURE(Picture("09_help", [&] { return Showing(w.help) && !w.help->Page().empty(); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "help", [&] { AltKey('H'); }, [&] { return Showing(w.help); }));
     MainBarButton(BarButton("group"));
@@ -171,7 +167,8 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "groups", [&] { MainBarButton(BarButton("group")); }, [&] { return Showing(w.group_menu); }));
     MainBarButton(BarButton("org"));
-    // Not pictured yet: labels show as '-' and an untranslated line.
+    // Not pictured yet: the player's own rank is named from the client's built-in
+    // rank table, which is not in English.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "11_sheet_guild", [&] { return Showing(w.person) && w.person->CurrentPage() == 2; }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(

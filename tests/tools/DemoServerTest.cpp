@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -576,6 +577,44 @@ TEST_F(GameLoopback, AnswersCarryTheirValues) {
     EXPECT_EQ(said[2], 6);
     EXPECT_EQ(U32(said, 3), 1002u);
     EXPECT_EQ(Text(said, 7, said.size() - 8), "Bram: good day");
+}
+
+// An item's description is asked for by its id (the bag) or by its worn place
+// (the character sheet); what names no item of the character gets no answer,
+// and the shop's own "desc" lines stay the script's.
+TEST_F(GameLoopback, ItemsAreDescribedByIdOrWornPlace) {
+    ASSERT_NO_FATAL_FAILURE(Enter("reader", 1));
+    SendLine("use 1f8#");  // the leather cap goes on: worn place 1
+    SendLine("say worn");
+    for (Bytes r = NextRecord(*link); r.size() >= 3 && !(r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {}
+    const struct {
+        const char* line;
+        int type;  // the answer's record, or the chat line that follows (none)
+        uint32_t id;
+        const char* text;
+    } cases[] = {
+        {"desc 1f6#", 49, 0x1f6, "A light blade for the roads. Attack +12."},
+        {"desc 1f8#", 49, 0x1f8, "Boiled leather, stitched by Garrick. Defence +4."},
+        {"desc 1", 49, 0x1f8, "Boiled leather, stitched by Garrick. Defence +4."},
+        {"desc 2", 67, 0, nullptr},     // nothing worn there
+        {"desc 999#", 67, 0, nullptr},  // no such item
+        {"desc 11", 67, 0, nullptr},    // no such place
+        {"desc bba# 2", 51, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        SendLine("say next");
+        Bytes r = NextRecord(*link);
+        ASSERT_GE(r.size(), 3u);
+        EXPECT_EQ(r[1], c.type);
+        if (c.text) {
+            ASSERT_GE(r.size(), 7u + std::strlen(c.text));
+            EXPECT_EQ(U32(r, 2), c.id);
+            EXPECT_EQ(Text(r, 6, r.size() - 7), c.text);
+        }
+        while (r.size() >= 3 && !(r[1] == 67 && r[2] == 6)) r = NextRecord(*link);
+    }
 }
 
 // A second login finds what the first left; another account starts afresh.

@@ -140,6 +140,10 @@ static void Furnish(RgbaImage& img, const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
     });
+}
+
+// The texts named by a line's options, over everything else drawn on the picture.
+static void Label(RgbaImage& img, const Args& a) {
     auto [b, e] = a.options.equal_range("text");
     for (auto it = b; it != e; ++it) {
         // X,Y,SCALE,TEXT
@@ -157,6 +161,7 @@ RgbaImage Screen(const Args& a) {
     Theme t = ThemeOf(a.Word(0));
     Landscape(img, t);
     Furnish(img, a);
+    Label(img, a);
     std::string title = a.Option("title");
     if (!title.empty()) {
         Panel(img, img.w / 2 - TextWidth(title, 4) / 2 - 24, 10, TextWidth(title, 4) + 48, 48, 0x5A2A1A, 0x2A120A,
@@ -251,7 +256,8 @@ RgbaImage Bezel(const Args& a) {
     return img;
 }
 
-RgbaImage Box(const Args& a) {
+// A framed box with its panels but not yet its texts.
+static RgbaImage BareBox(const Args& a) {
     int w = Side(a.Int(0, 200), 200), h = Side(a.Int(1, 120), 120);
     uint32_t c = a.Colour(2, 0x2A2238);
     RgbaImage img(w, h);
@@ -265,8 +271,14 @@ RgbaImage Box(const Args& a) {
     return img;
 }
 
+RgbaImage Box(const Args& a) {
+    RgbaImage img = BareBox(a);
+    Label(img, a);
+    return img;
+}
+
 RgbaImage Window(const Args& a) {
-    RgbaImage img = Box(a);
+    RgbaImage img = BareBox(a);
     int r[4];
     auto range = [&](const char* key, auto fn) {
         auto [b, e] = a.options.equal_range(key);
@@ -285,6 +297,7 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
         Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
     });
+    Label(img, a);
     return img;
 }
 

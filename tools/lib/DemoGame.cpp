@@ -41,7 +41,7 @@ private:
     Bytes b_;
 };
 
-constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92;
+constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92, kItemDesc = 49;
 constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
 constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
 constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
@@ -876,6 +876,30 @@ bool DemoGame::Use(Character& c, const Words& w, Bytes* out) {
     return true;
 }
 
+// "desc 1f6#" (an item of the bag or worn) or "desc 3" (what is worn at place 3):
+// the item's description. Other "desc" lines are the script's.
+bool DemoGame::Describe(const Character& c, const Words& w, Bytes* out) {
+    if (w.size() != 2) return false;
+    int32_t id = 0;
+    long place = 0;
+    const Item* item = nullptr;
+    if (IdAndCount(w[1], &id)) {
+        for (const Item& i : c.worn)
+            if (i.id == id) item = &i;
+        for (const Item& i : c.bag)
+            if (i.id == id) item = &i;
+    } else if (Number(w[1], 1, 10, &place)) {
+        item = &c.worn[place - 1];
+    } else {
+        return false;
+    }
+    if (!item || !item->id) return true;
+    const ItemKind* k = Kind(item->number);
+    if (!k || k->desc.empty()) return true;
+    Payload().U32(item->id).Textz(k->desc).To(kItemDesc, out);
+    return true;
+}
+
 bool DemoGame::Move(Character& c, const Words& w, Bytes* out) {
     int32_t id = 0;
     long to = 0;
@@ -941,6 +965,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "pawn") return Storage(c, w, out);
     if (verb == "savings") return Savings(c, w, out);
     if (verb == "use") return Use(c, w, out);
+    if (verb == "desc") return Describe(c, w, out);
     if (verb == "remove" && w.size() == 2 && Number(w[1], 1, 10, &place)) return Remove(c, int(place), out);
     if (verb == "move") return Move(c, w, out);
     if (verb == "drop") return Drop(c, w, out);

@@ -35,6 +35,7 @@ public:
         int level = 1;
         int worn = 0;  // worn place 1..10 for gear, 0 for the rest
         int price = 0;
+        std::string desc;  // what the bag's and the sheet's tips show of it
     };
 
     // A monster of the meadow (the script's "monster" lines): where it stands,
@@ -180,6 +181,7 @@ private:
     bool Storage(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Savings(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Use(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Describe(const Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Remove(Character& c, int place, Bytes* out);
     bool Move(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Drop(Character& c, const std::vector<std::string>& w, Bytes* out);

@@ -5,8 +5,9 @@
 //
 //   set NAME VALUE            a variable; each account keeps its own copy of
 //                             the variables across its connections
-//   item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE
-//                             an item the game rules know (tools/lib/DemoGame.h)
+//   item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE ["DESCRIPTION"]
+//                             an item the game rules know (tools/lib/DemoGame.h);
+//                             its description answers the client's "desc" line
 //   shop KEEPER NUMBER...     a shop: its keeper's id and the items it sells
 //   monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP
 //                             a monster outside the town (DemoGame.h); each
@@ -76,6 +77,7 @@ public:
     static constexpr int kMinPeriodMs = 50;
     static constexpr int kMaxCallDepth = 8;
     static constexpr size_t kMaxItems = 1000;
+    static constexpr size_t kMaxItemDesc = 200;  // an item's description fits one short record
     static constexpr size_t kMaxMonsters = 100;
     static constexpr size_t kMaxQuests = 100;
 
