@@ -16,10 +16,12 @@
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
+#include "ui/EditBox.h"
 #include "ui/MemoEdit.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextBox.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuOrg.h"
 #include "windows/social/TeamModel.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
@@ -193,6 +195,46 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
         << "Tobin is not in the team panel";
     EXPECT_EQ(w.team->member_ids[0], 1001);
     EXPECT_STREQ(w.team->members[1].name, "Tobin");
+}
+
+// Old Mira's guild ledger: the savings page, a donation from the purse (the
+// guild's savings and the money figure change), then a new note.
+TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int money = Money();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.org); }));
+    MenuOrg& org = *w.org;
+    // The savings tab asks for the page.
+    size_t mark = server.Log().size();
+    Click(org.x + 95, org.y + 35);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings", 2));
+    ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kSavingsPage && org.savings_total == 1550; }));
+    // 100 gold typed into the box and given.
+    const ControlGeom& box = org.deposit_box->geometry;
+    Click(org.x + box.x + 20, org.y + box.y + box.h / 2);
+    Type("100");
+    mark = server.Log().size();
+    ClickButton(org, *org.deposit);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 6));
+    ASSERT_TRUE(FramesUntil([&] { return org.savings_total == 1650 && Money() == money - 100; }))
+        << "the savings show " << org.savings_total << ", the money " << Money();
+
+    // The notes tab, then the leader writes note 1 anew.
+    mark = server.Log().size();
+    Click(org.x + 200, org.y + 35);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# note", 1));
+    ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kNotesPage && org.note->Length() > 0; }));
+    ClickButton(org, *org.edit_note);
+    const ControlGeom& note = org.note->geom;
+    Click(org.x + note.x + 20, org.y + note.y + 8);
+    Type("Now ");
+    mark = server.Log().size();
+    ClickButton(org, *org.send_note);
+    ASSERT_TRUE(server.WaitForLog("<- talk bb9# note.1.", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    EXPECT_NE(server.Log().find("Now ", mark), std::string::npos) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([&] { return std::string(org.note->text).find("Now ") != std::string::npos; }));
 }
 
 }  // namespace
