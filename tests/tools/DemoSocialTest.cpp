@@ -125,7 +125,7 @@ TEST_F(DemoSocial, ATradeWithTobinChangesBothSidesAndBringsHisMail) {
     ASSERT_EQ(Keys(mail), std::vector<std::string>{"77/0"});
     EXPECT_EQ(U32(mail[0], 2), 2001u);
     EXPECT_EQ(Text(mail[0], 6, 19).size(), 19u);  // the time
-    EXPECT_EQ(Text(mail[0], 25, 12), "Tobin       ");
+    EXPECT_EQ(Text(mail[0], 25, 12), "Tobin");
     EXPECT_EQ(Text(mail[0], 37), "Thanks for the trade! The bread is from the mill's own oven. - Tobin");
     EXPECT_TRUE(Line("mail").empty());
 }
@@ -261,7 +261,7 @@ TEST_F(DemoSocial, TownsfolkAnswerPrivateMessages) {
     std::vector<Record> first = Line("mail"), second = Line("mail");
     ASSERT_EQ(Keys(first), std::vector<std::string>{"77/1"});
     ASSERT_EQ(Keys(second), std::vector<std::string>{"77/0"});
-    EXPECT_EQ(Text(first[0], 25, 12), "Lina        ");
+    EXPECT_EQ(Text(first[0], 25, 12), "Lina");
     EXPECT_EQ(U32(second[0], 2), 2001u);
     bool handled = true;
     Line("mail 2999 anyone?", &handled);

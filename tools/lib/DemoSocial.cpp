@@ -369,7 +369,7 @@ bool DemoGame::Mail(Character& c, const Words& w, const std::string& line, Bytes
             .U8(s.mail.empty() ? 0 : 1)
             .U32(m.sender)
             .TextN(MailTime(), 19)
-            .TextN(m.name, 12, ' ')
+            .TextN(m.name, 12)
             .Textz(m.text)
             .To(kMailRecord, out);
         return true;
