@@ -126,6 +126,34 @@ TEST_F(MenuChatWndTest, APressIntoTheInputTakesTheTyping) {
     EXPECT_EQ(std::string(chat->input->text, size_t(chat->input->Length())), "hi");
 }
 
+// The conversation and the input are drawn inside the window, wherever it stands.
+TEST_F(MenuChatWndTest, TheTextIsDrawnInsideTheWindow) {
+    chat->SetPartner(5, "Ann");
+    chat->Show(true);
+    chat->x = 250;
+    chat->y = 170;
+    auto draw = [&](WCanvas& canvas) {
+        chat->current_box->geom.dirty = 1;
+        chat->input->geom.dirty = 1;
+        chat->Draw(&canvas);
+    };
+    WCanvas plain(800, 600), written(800, 600);
+    draw(plain);
+    chat->AddIfPartner(5, "Ann", "Ann 12:00\nWWWWWWWW");
+    chat->input->SetText("MMMMMMMM");
+    draw(written);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (plain.PixelAt(x, y) == written.PixelAt(x, y)) continue;
+            // The window's picture is 300 x 260 (none is loaded here).
+            const bool in = x >= chat->x && x < chat->x + 300 && y >= chat->y && y < chat->y + 260;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "text drawn outside the window";
+}
+
 TEST_F(MenuChatWndTest, NothingIsSentWithoutPartnerOrText) {
     chat->SetPartner(-1, "nobody");
     Type("hello");
