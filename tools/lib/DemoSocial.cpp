@@ -295,7 +295,7 @@ bool DemoGame::Give(Character& c, const Words& w, Bytes* out) {
         return true;
     }
     if (gift.money) SendMoney(c, out);
-    SystemLine("You give " + p->name + " " + what + ".", out);
+    SystemLine(("You give " + p->name + " " + what).substr(0, kMaxText) + ".", out);
     Said(to, p->name, "Thank you kindly!", out);
     return true;
 }
