@@ -390,11 +390,11 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}}},
         {"pawn bb9# 2", {{91, 2}}},
         {"talk bb9# guild", {{149, 10}, {149, 11}, {149, 11}, {149, 11}, {149, 52}}},
-        {"talk bb9# savings", {{149, 60}}},
+        {"talk bb9# savings", {{149, 60}, {149, 62}}},
         {"talk bb9# note", {{149, 40}}},
         {"friend refresh", {{70, 1}, {70, 1}, {70, 9}, {70, 9}, {32, 0}, {32, 1}}},
         {"exchange 2002", {{38, 1}}},
-        {"exchange - 2", {{38, 0}}},
+        {"exchange - 1", {{38, 0}}},
     };
     ASSERT_FALSE(Connect().empty());
     SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");

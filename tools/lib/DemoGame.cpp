@@ -5,41 +5,15 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "DemoWire.h"
 #include "TestServer.h"
 
 namespace {
 
+using namespace demo_wire;
+
 using Bytes = DemoGame::Bytes;
 using Words = std::vector<std::string>;
-
-// Record payloads, little-endian as the client reads them.
-class Payload {
-public:
-    Payload& U8(int v) {
-        b_.push_back(uint8_t(v));
-        return *this;
-    }
-    Payload& U16(int v) {
-        U8(v & 0xFF);
-        return U8((v >> 8) & 0xFF);
-    }
-    Payload& U32(int64_t v) {
-        for (int i = 0; i < 4; ++i) U8(int((uint64_t(v) >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    // A text ending in NUL.
-    Payload& Textz(const std::string& t) {
-        b_.insert(b_.end(), t.begin(), t.end());
-        return U8(0);
-    }
-    void To(uint8_t type, Bytes* out) const {
-        Bytes r = TestServer::ShortRecord(type, b_);
-        out->insert(out->end(), r.begin(), r.end());
-    }
-
-private:
-    Bytes b_;
-};
 
 constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92, kItemDesc = 49;
 constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
@@ -47,61 +21,10 @@ constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuest
 constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
 constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
 constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
-constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
+constexpr uint8_t kRoleRecord = 61, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
 constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
-constexpr int kSystemChannel = 10;
 constexpr int kBagPage = 24;            // cells a bag page shows
 constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
-
-void SystemLine(const std::string& text, Bytes* out) {
-    Payload().U8(kSystemChannel).U32(0).Textz(text).To(kChatRecord, out);
-}
-
-Words Split(const std::string& line) {
-    std::istringstream in(line);
-    Words w;
-    for (std::string word; in >> word && w.size() < 8;) w.push_back(word);
-    return w;
-}
-
-// A whole decimal number within [lo, hi].
-bool Number(const std::string& text, long lo, long hi, long* v) {
-    if (text.empty() || text.size() > 10) return false;
-    char* end = nullptr;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end || n < lo || n > hi) return false;
-    *v = n;
-    return true;
-}
-
-// "1f6#" (an id in hexadecimal) or "1f6#3" (an id and a count).
-bool IdAndCount(const std::string& text, int32_t* id, long* count = nullptr) {
-    const size_t hash = text.find('#');
-    if (hash == std::string::npos || hash == 0 || hash > 8) return false;
-    const std::string digits = text.substr(0, hash);  // lives while `end` points into it
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
-    if (!end || *end || v == 0 || v > 0x7FFFFFFF) return false;
-    *id = int32_t(v);
-    const std::string rest = text.substr(hash + 1);
-    if (!count) return rest.empty();
-    if (rest.empty()) {
-        *count = 1;
-        return true;
-    }
-    return Number(rest, 1, DemoGame::kMaxStack, count);
-}
-
-int VarInt(const DemoGame::Variables& vars, const char* name, int fallback) {
-    auto it = vars.find(name);
-    long v = 0;
-    return it != vars.end() && Number(it->second, 0, 2000000000, &v) ? int(v) : fallback;
-}
-
-std::string VarText(const DemoGame::Variables& vars, const char* name) {
-    auto it = vars.find(name);
-    return it == vars.end() ? std::string() : it->second;
-}
 
 int SellPrice(int price) { return std::max(1, price / 2); }
 
@@ -174,10 +97,8 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         // The starting bag: item numbers, each with "xCOUNT" when more than one.
         std::istringstream bag(VarText(vars, "herobag"));
         for (std::string word; bag >> word;) {
-            const size_t x = word.find('x');
             long number = 0, count = 1;
-            if (!Number(word.substr(0, x), 1, 1000000, &number)) continue;
-            if (x != std::string::npos && !Number(word.substr(x + 1), 1, kMaxStack, &count)) continue;
+            if (!BagWord(word, &number, &count)) continue;
             Bytes ignored;
             AddToBag(c, int(number), int(count), &ignored);
         }
@@ -185,10 +106,8 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         std::istringstream chest(VarText(vars, "herochest"));
         int cell = 0;
         for (std::string word; chest >> word && cell < kStorageCells;) {
-            const size_t x = word.find('x');
             long number = 0, count = 1;
-            if (!Number(word.substr(0, x), 1, 1000000, &number) || !Kind(int(number))) continue;
-            if (x != std::string::npos && !Number(word.substr(x + 1), 1, kMaxStack, &count)) continue;
+            if (!BagWord(word, &number, &count) || !Kind(int(number))) continue;
             c.storage[0][cell++] = Item{0, int(number), int(count)};
         }
     }
@@ -957,6 +876,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (Chat(vars, w, line, out)) return true;
     std::lock_guard<std::mutex> lock(mutex_);
     Character& c = Get(character, vars);
+    if (Social(c, vars, w, line, out)) return true;
     const std::string& verb = w[0];
     long place = 0;
     if (verb == "buy") return Buy(c, w, out);

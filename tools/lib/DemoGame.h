@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "DemoSocial.h"
+
 class DemoGame {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -82,6 +84,9 @@ public:
     explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {},
                       std::map<int32_t, MonsterKind> monsters = {}, std::map<int, QuestKind> quests = {});
 
+    // The townsfolk and the guild (DemoSocial.h).
+    void SetSocial(DemoSocialKinds social);
+
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
 
@@ -112,6 +117,9 @@ public:
     int WornNumber(const std::string& character, int place) const;
     int StoredCount(const std::string& character, int number) const;
     size_t Characters() const;
+    // The townsfolk in the character's team; the guild's savings (-1 unknown).
+    std::vector<int32_t> Team(const std::string& character) const;
+    int GuildSavings(const std::string& character) const;
     int Experience(const std::string& character) const;
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
@@ -159,6 +167,7 @@ private:
         std::vector<Ground> ground;
         int32_t next_ground = 0x7001;
         std::map<int, int> quests;  // taken quests: felled so far, -2 once done
+        DemoSocialState social;
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -196,10 +205,25 @@ private:
     bool HandIn(Character& c, const std::vector<std::string>& w, Bytes* out);
     void QuestFell(Character& c, Bytes* out);
 
+    // The social side (DemoSocial.cpp): false when the line is not its own.
+    bool Social(Character& c, const Variables& vars, const std::vector<std::string>& w, const std::string& line,
+                Bytes* out);
+    bool Trade(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    bool TradeDone(Character& c, Bytes* out);
+    bool Give(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool TeamLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    bool Mail(Character& c, const std::vector<std::string>& w, const std::string& line, Bytes* out);
+    bool Guild(Character& c, const std::vector<std::string>& w, const std::string& line, Bytes* out);
+    // Takes an offer (bag ids and counts, money) out of the bag and purse;
+    // false (and nothing changed) when the bag or the purse holds less.
+    bool TakeOffer(Character& c, const DemoSocialState::Offer& offer, Bytes* out);
+    const DemoTownsperson* Townsperson(int32_t id) const;
+
     std::map<int, ItemKind> items_;
     std::map<int32_t, std::vector<int>> shops_;
     std::map<int32_t, MonsterKind> monsters_;
     std::map<int, QuestKind> quests_;
+    DemoSocialKinds social_;
     std::function<int64_t()> clock_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;

@@ -348,6 +348,12 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
                                                   CutText(t[6], 60), CutText(t[7], 60), CutText(t[8], 200)};
             continue;
         }
+        if (blocks_.empty()) {
+            const int social = ParseSocialStatement(
+                t, [this](int n) { return items_.count(n) > 0; }, &social_, &why);
+            if (social == 0) return fail(why);
+            if (social == 1) continue;
+        }
         if (word == "set" && blocks_.empty()) {
             if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
             if (initial_.size() >= kMaxVariables) return fail("too many variables");
@@ -421,6 +427,7 @@ struct DemoServer::Session {
 DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
     : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()) {
     accounts_[""] = script.InitialVariables();
+    game_.SetSocial(script.Social());
 }
 
 DemoServer::~DemoServer() = default;

@@ -15,6 +15,11 @@
 //   quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
 //                             a task ("task take NUMBER") done by felling
 //                             COUNT monsters, rewarded at "talk GIVER# work"
+//   townsperson ID "NAME" LEVEL PORTRAIT OFFER MONEY "ANSWER" "MAIL"
+//   guild MANAGER RANK SAVINGS OWN "NOTE1" "NOTE2"
+//                             the townsfolk who trade, take gifts, join a team
+//                             and answer private messages, and the guild's
+//                             ledger (tools/lib/DemoSocial.h)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -34,7 +39,8 @@
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
-// and "talk" to a quest's giver) and echo the
+// and "talk" to a quest's giver), the social lines (exchange, give, team and
+// mail with the townsfolk, "talk" to the guild's savings and notes) and echo the
 // chat lines before any "on line" block is tried.
 //
 // Fields: u8:V s8:V u16:V s16:V u32:V s32:V (numbers, decimal or 0x..),
@@ -108,6 +114,7 @@ public:
     const std::map<int32_t, std::vector<int>>& Shops() const { return shops_; }
     const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
     const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
+    const DemoSocialKinds& Social() const { return social_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -126,6 +133,7 @@ private:
     std::map<int32_t, std::vector<int>> shops_;
     std::map<int32_t, DemoGame::MonsterKind> monsters_;
     std::map<int, DemoGame::QuestKind> quests_;
+    DemoSocialKinds social_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of

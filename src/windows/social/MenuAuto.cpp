@@ -18,7 +18,6 @@
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
 #include "ui/SliderBar.h"
-#include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 
 using namespace winparts;
@@ -180,7 +179,8 @@ int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const ControlGeom& g = editor->geom;
     if (rx >= g.x && rx <= g.x + g.w && ry >= g.y && ry <= g.y + g.h) {
         SetEditFocus(editor.get(), kEditKindMemo);
-        editor->OnLButtonDown(rx, ry);
+        // The editor places the caret by where it was last drawn on the canvas.
+        editor->OnLButtonDown(g.last_x + rx - g.x, g.last_y + ry - g.y);
         return 1;
     }
     if (MenuButton* b = ButtonAt(buttons, kButtonCount, rx, ry)) {
@@ -222,15 +222,14 @@ int MenuAuto::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuAuto::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
-    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
     DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
     DrawLabel(canvas, ox + 112, oy + 35, reply_on ? "回复" : "不回复", 0x000000);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     if (slider->visible) slider->Draw(canvas);
     if (answer_list->IsShown()) answer_list->Render(canvas, 0, 255);
-    editor->Draw(canvas, o.x, o.y);
+    editor->Draw(canvas, ox, oy);  // in the window, as its labels are
     DrawPicture(canvas, back, ox, oy);
     dirty = 0;
     redraw = 0;

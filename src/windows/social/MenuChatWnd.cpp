@@ -22,7 +22,6 @@
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
-#include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/social/MenuAuto.h"
@@ -471,7 +470,8 @@ int MenuChatWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (rx > g.x && rx < g.x + g.w && ry > g.y && ry < g.y + g.h) {
         ClearEditFocus();
         SetEditFocus(input.get(), kEditKindMemo);
-        input->OnLButtonDown(rx, ry);
+        // The editor places the caret by where it was last drawn on the canvas.
+        input->OnLButtonDown(g.last_x + rx - g.x, g.last_y + ry - g.y);
         return 1;
     }
     g_dragWindow = this;
@@ -512,16 +512,16 @@ int MenuChatWnd::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuChatWnd::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
-    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 51, oy + 17, title, 0xFFFFFF);
     current_bar->Render(canvas, 0, 255);
     input_bar->Render(canvas, 0, 255);
     if (history_shown) history_bar->Render(canvas, 0, 255);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
-    current_box->Draw(canvas, o.x, o.y);
-    input->Draw(canvas, o.x, o.y);
-    if (history_shown) history_box->Draw(canvas, o.x, o.y);
+    // The boxes sit in the window, as its labels and pictures do.
+    current_box->Draw(canvas, ox, oy);
+    input->Draw(canvas, ox, oy);
+    if (history_shown) history_box->Draw(canvas, ox, oy);
     DrawPicture(canvas, back, ox, oy);
     if (history_shown) DrawPicture(canvas, history_back, ox, oy + back.h);
     dirty = 0;

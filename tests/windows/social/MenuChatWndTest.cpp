@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "control/ChatChannels.h"
+#include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
@@ -18,6 +20,7 @@
 #include "ui/ChatBox.h"
 #include "ui/MemoEdit.h"
 #include "ui/TextBox.h"
+#include "ui/ViewOrigin.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
@@ -97,6 +100,58 @@ TEST_F(MenuChatWndTest, CtrlEnterOnTheGameScreenSends) {
     EXPECT_EQ(g_game->OnKeyDown(13, 0), 1);
     g_keyMods = saved;
     EXPECT_EQ(Sent(), Lines{"mail 5 hi\r\n"});
+}
+
+// A press into the input takes the keyboard: what is typed then lands in it,
+// wherever the window stands.
+TEST_F(MenuChatWndTest, APressIntoTheInputTakesTheTyping) {
+    chat->SetPartner(5, "Ann");
+    chat->Show(true);
+    chat->x = 250;
+    chat->y = 170;
+    // Drawn as the game draws it: at a view origin other than the window's.
+    g_viewOrigin = [] { return ViewOrigin{96, 64}; };
+    WCanvas canvas(1000, 800);
+    chat->Draw(&canvas);
+    g_viewOrigin = nullptr;
+    // The keyboard went elsewhere meanwhile.
+    SetEditFocus(chat->input.get(), kEditKindMemo);
+    ClearEditFocus();
+    ASSERT_EQ(chat->input->focused, 0);
+    const ControlGeom& g = chat->input->geom;
+    const int px = chat->x + g.x + 10, py = chat->y + g.y + 10;
+    chat->OnLButtonDown(0, LPARAM(uint32_t(px) | uint32_t(py) << 16));
+    chat->OnLButtonUp(0, LPARAM(uint32_t(px) | uint32_t(py) << 16));
+    for (char c : std::string("hi")) chat->input->OnChar(c, 0);
+    EXPECT_EQ(std::string(chat->input->text, size_t(chat->input->Length())), "hi");
+}
+
+// The conversation and the input are drawn inside the window, wherever it stands.
+TEST_F(MenuChatWndTest, TheTextIsDrawnInsideTheWindow) {
+    chat->SetPartner(5, "Ann");
+    chat->Show(true);
+    chat->x = 250;
+    chat->y = 170;
+    auto draw = [&](WCanvas& canvas) {
+        chat->current_box->geom.dirty = 1;
+        chat->input->geom.dirty = 1;
+        chat->Draw(&canvas);
+    };
+    WCanvas plain(800, 600), written(800, 600);
+    draw(plain);
+    chat->AddIfPartner(5, "Ann", "Ann 12:00\nWWWWWWWW");
+    chat->input->SetText("MMMMMMMM");
+    draw(written);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (plain.PixelAt(x, y) == written.PixelAt(x, y)) continue;
+            // The window's picture is 300 x 260 (none is loaded here).
+            const bool in = x >= chat->x && x < chat->x + 300 && y >= chat->y && y < chat->y + 260;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "text drawn outside the window";
 }
 
 TEST_F(MenuChatWndTest, NothingIsSentWithoutPartnerOrText) {

@@ -1,0 +1,338 @@
+// The social side of the demo server's game rules, line by line on the
+// bundled script's townsfolk and guild: trade and gifts with Tobin and Lina,
+// the team, private messages and mail, the guild's savings and notes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoGame.h"
+#include "TestServerDemo.h"
+#include "support/DemoServerFixture.h"
+
+namespace {
+
+using Bytes = DemoGame::Bytes;
+using Record = Bytes;
+
+// The records of an answer: each short record without its length byte and
+// NUL (type first, then the payload).
+std::vector<Record> Records(const Bytes& out) {
+    std::vector<Record> rs;
+    for (size_t at = 0; at < out.size();) {
+        const size_t n = out[at];
+        if (n < 2 || at + n + 1 > out.size()) {
+            ADD_FAILURE() << "a broken record at " << at;
+            break;
+        }
+        rs.emplace_back(out.begin() + long(at) + 1, out.begin() + long(at + n));
+        at += n + 1;
+    }
+    return rs;
+}
+
+// "T/S": a record's type and its first byte.
+std::string Key(const Record& r) { return std::to_string(r[0]) + "/" + std::to_string(r.size() > 1 ? r[1] : -1); }
+
+uint32_t U32(const Record& r, size_t at) {
+    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
+}
+int U16(const Record& r, size_t at) { return r[at] | r[at + 1] << 8; }
+std::string Text(const Record& r, size_t at, size_t width = std::string::npos) {
+    std::string s(r.begin() + long(at), width == std::string::npos ? r.end() : r.begin() + long(at + width));
+    return s.substr(0, s.find('\0'));
+}
+
+// Ayla (slot 1 of the demo): 1,250 gold; five herbs (id 1f5), the short
+// sword (1f6), three loaves (1f7), the leather cap (1f8).
+class DemoSocial : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(script.Parse(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()), &error)) << error;
+        game = std::make_unique<DemoGame>(script.Items(), script.Shops(), script.Monsters(), script.Quests());
+        game->SetSocial(script.Social());
+        vars = {{"hero", "Ayla"},    {"heroid", "1001"},   {"herocloth", "11001"},
+                {"herolevel", "12"}, {"herocash", "1250"}, {"herobag", "1x5 2 3x3 4"}};
+        Bytes ignored;
+        game->Enter(kWho, vars, &ignored);
+    }
+    // The records of the answer to a line; none when the rules leave it to the script.
+    std::vector<Record> Line(const std::string& line, bool* handled = nullptr) {
+        Bytes out;
+        const bool h = game->OnLine(kWho, vars, line, &out);
+        if (handled) *handled = h;
+        return Records(out);
+    }
+    static std::vector<std::string> Keys(const std::vector<Record>& rs) {
+        std::vector<std::string> k;
+        for (const Record& r : rs) k.push_back(Key(r));
+        return k;
+    }
+    int Bread() const { return game->BagCount(kWho, 3); }
+    int Caps() const { return game->BagCount(kWho, 4); }
+    int Herbs() const { return game->BagCount(kWho, 1); }
+
+    static constexpr const char* kWho = "ayla/1001";
+    DemoScript script;
+    std::unique_ptr<DemoGame> game;
+    DemoGame::Variables vars;
+};
+
+const std::vector<std::string> kMoney = {"61/70", "61/72", "61/71"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A trade with Tobin as the window leads it: the start, the player's offer
+// (the cap), Tobin's offer (two loaves and 20 gold), both accepted, both bags
+// changed, and his mail after it.
+TEST_F(DemoSocial, ATradeWithTobinChangesBothSidesAndBringsHisMail) {
+    std::vector<Record> start = Line("exchange 2001");
+    ASSERT_EQ(Keys(start), std::vector<std::string>{"38/1"});
+    const uint32_t id = U32(start[0], 2);
+    EXPECT_EQ(Text(start[0], 6), "Tobin");
+    const std::string n = std::to_string(id);
+
+    std::vector<Record> offer = Line("exchange + " + n + " 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#");
+    ASSERT_EQ(Keys(offer), std::vector<std::string>{"38/2"});
+    // Six cells of nine bytes from the record's third byte, then the money.
+    const Record& his = offer[0];
+    ASSERT_EQ(his.size(), 2u + 54u + 4u);
+    EXPECT_NE(U32(his, 2), 0u);
+    EXPECT_EQ(U16(his, 6), 3);  // the bread's icon
+    EXPECT_EQ(U16(his, 8), 2);  // two loaves
+    EXPECT_EQ(U32(his, 11), 0u);
+    EXPECT_EQ(U32(his, 56), 20u);
+    std::vector<Record> about = Line("exchange ? " + n + " " + [&] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", U32(his, 2));
+        return std::string(hex);
+    }());
+    ASSERT_EQ(Keys(about), std::vector<std::string>{"38/6"});
+    EXPECT_EQ(Text(about[0], 6), "Bread\nOffered by Tobin.");
+
+    std::vector<Record> done = Line("exchange = " + n);
+    EXPECT_EQ(Keys(done), Join({"45/248", "78/247"}, Join(kMoney, {"38/0", "67/10", "77/255"})));
+    EXPECT_EQ(game->Cash(kWho), 1270);
+    EXPECT_EQ(Bread(), 5);
+    EXPECT_EQ(Caps(), 0);
+    // The notice of his message; the client fetches it with "mail".
+    EXPECT_EQ(U32(done.back(), 2), 2001u);
+    std::vector<Record> mail = Line("mail");
+    ASSERT_EQ(Keys(mail), std::vector<std::string>{"77/0"});
+    EXPECT_EQ(U32(mail[0], 2), 2001u);
+    EXPECT_EQ(Text(mail[0], 6, 19).size(), 19u);  // the time
+    EXPECT_EQ(Text(mail[0], 25, 12), "Tobin");
+    EXPECT_EQ(Text(mail[0], 37), "Thanks for the trade! The bread is from the mill's own oven. - Tobin");
+    EXPECT_TRUE(Line("mail").empty());
+}
+
+// The lines of a trade that cannot go on, and what stays as it was.
+TEST_F(DemoSocial, ATradeRefusesWhatThePlayerDoesNotHold) {
+    const std::string empty = " 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#";
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+    } cases[] = {
+        {"exchange 2002", {"38/1"}},  // trade 1, with Lina
+        // More herbs than the bag holds, more money than the purse, a pet.
+        {"exchange + 1 1f5#9 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"67/10", "38/4"}},
+        {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $5000 0# 0# 0#", {"67/10", "38/4"}},
+        {"exchange + 1 1f5#1 0#0 0#0 0#0 0#0 0#0 $0 7# 0# 0#", {"67/10", "38/4"}},
+        // Accepting an empty offer: Lina asks for something.
+        {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
+        {"exchange = 1", {"67/6", "38/4"}},
+        // Unlocked, then accepted: nothing happens.
+        {"exchange + 1 1f5#2 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
+        {"exchange # 1", {}},
+        {"exchange = 1", {}},
+        // Cancelled: a later accept only closes a window left open.
+        {"exchange - 1", {"38/0"}},
+        {"exchange = 1", {"38/0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Keys(Line(c.line)), c.answer);
+    }
+    EXPECT_EQ(game->Cash(kWho), 1250);
+    EXPECT_EQ(Herbs(), 5);
+    // Someone who is no townsperson is the script's.
+    bool handled = true;
+    Line("exchange 2999", &handled);
+    EXPECT_FALSE(handled);
+}
+
+// A bag too full for the partner's goods keeps both sides as they were.
+TEST_F(DemoSocial, AFullBagEndsTheTradeWithNothingChanged) {
+    Bytes ignored;
+    DemoGame::Variables full = vars;
+    full["herobag"] = "";
+    for (int i = 0; i < DemoGame::kBagCells; ++i) full["herobag"] += "2 ";
+    game->Enter("full/1001", full, &ignored);
+    auto line = [&](const std::string& l) {
+        Bytes out;
+        game->OnLine("full/1001", full, l, &out);
+        return Keys(Records(out));
+    };
+    ASSERT_EQ(line("exchange 2001"), std::vector<std::string>{"38/1"});
+    ASSERT_EQ(line("exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $10 0# 0# 0#"), std::vector<std::string>{"38/2"});
+    EXPECT_EQ(line("exchange = 1"), (std::vector<std::string>{"38/0", "67/10"}));
+    EXPECT_EQ(game->Cash("full/1001"), 1250);
+    EXPECT_EQ(game->BagCount("full/1001", 2), DemoGame::kBagCells);
+}
+
+// Gifts to the townsfolk leave the bag and the purse.
+TEST_F(DemoSocial, AGiftLeavesTheBag) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+        int cash, herbs, caps;
+    } cases[] = {
+        {"give 2001 1f8#1 1f5#2 0#0 0#0 0#0 0#0 $10", Join({"45/248", "78/245"}, Join(kMoney, {"67/10", "67/6"})), 1240,
+         3, 0},
+        {"give 2002 1f5#9 0#0 0#0 0#0 0#0 0#0 $0", {"67/10"}, 1240, 3, 0},  // more than the bag holds
+        {"give 2002 0#0 0#0 0#0 0#0 0#0 0#0 $0", {"67/10"}, 1240, 3, 0},    // nothing
+        {"give 7d2# 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", {"78/245", "67/10", "67/6"}, 1240, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Keys(Line(c.line)), c.answer);
+        EXPECT_EQ(game->Cash(kWho), c.cash);
+        EXPECT_EQ(Herbs(), c.herbs);
+        EXPECT_EQ(Caps(), c.caps);
+    }
+    std::vector<Record> given = Line("give 2001 1f5#1 0#0 0#0 0#0 0#0 0#0 $0");
+    ASSERT_EQ(given.size(), 3u);
+    EXPECT_EQ(Text(given[1], 6), "You give Tobin 1 Healing Herb.");
+    EXPECT_EQ(U32(given[2], 2), 2001u);  // his thanks, over his head
+    bool handled = true;
+    Line("give bb9# 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", &handled);  // Old Mira takes no gifts
+    EXPECT_FALSE(handled);
+}
+
+// Tobin and Lina join the player's team and leave it; the player leads.
+TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
+    std::vector<Record> joined = Line("team + 2001");
+    ASSERT_EQ(Keys(joined), (std::vector<std::string>{"84/1", "84/2", "84/3", "84/4", "67/10"}));
+    // Leader and member: id, portrait, level, a name of 19 bytes.
+    EXPECT_EQ(U32(joined[0], 2), 1001u);
+    EXPECT_EQ(U32(joined[0], 6), 11001u);
+    EXPECT_EQ(joined[0][10], 12);
+    EXPECT_EQ(Text(joined[0], 11, 19), "Ayla");
+    EXPECT_EQ(joined[0].size(), 30u);
+    EXPECT_EQ(U32(joined[1], 2), 2001u);
+    EXPECT_EQ(U32(joined[1], 6), 10001u);
+    EXPECT_EQ(joined[1][10], 9);
+    EXPECT_EQ(Text(joined[1], 11, 19), "Tobin");
+    EXPECT_EQ(game->Team(kWho), std::vector<int32_t>{2001});
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+        std::vector<int32_t> team;
+    } cases[] = {
+        {"team + 2001", {"67/10"}, {2001}},  // in the team already
+        {"team + 2002", {"84/2", "84/3", "84/4", "67/10"}, {2001, 2002}},
+        {"team gain mode 2", {"84/23"}, {2001, 2002}},
+        {"team gain type 9", {}, {2001, 2002}},  // no such type: the script's
+        {"team - 2001", {"84/0", "67/10"}, {2002}},
+        {"team - 2002", {"84/0", "67/10", "84/255"}, {}},  // no one left
+        {"team + 2002", {"84/1", "84/2", "84/3", "84/4", "67/10"}, {2002}},
+        {"team - 1001", {"84/255", "67/10"}, {}},  // the player leaves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Keys(Line(c.line)), c.answer);
+        EXPECT_EQ(game->Team(kWho), c.team);
+    }
+}
+
+// A private message to a townsperson is answered; automatic answers are not.
+TEST_F(DemoSocial, TownsfolkAnswerPrivateMessages) {
+    std::vector<Record> notice = Line("mail 2002 hello there");
+    ASSERT_EQ(Keys(notice), std::vector<std::string>{"77/255"});
+    EXPECT_EQ(U32(notice[0], 2), 2002u);
+    EXPECT_EQ(Text(notice[0], 6), "Fresh herbs by the well today, come and see.");
+    EXPECT_TRUE(Line("mail 2001 \tI am away").empty());
+    EXPECT_EQ(Keys(Line("mail 2001 and you?")), std::vector<std::string>{"77/255"});
+    // Two stored: the first says that another waits.
+    std::vector<Record> first = Line("mail"), second = Line("mail");
+    ASSERT_EQ(Keys(first), std::vector<std::string>{"77/1"});
+    ASSERT_EQ(Keys(second), std::vector<std::string>{"77/0"});
+    EXPECT_EQ(Text(first[0], 25, 12), "Lina");
+    EXPECT_EQ(U32(second[0], 2), 2001u);
+    bool handled = true;
+    Line("mail 2999 anyone?", &handled);
+    EXPECT_FALSE(handled);
+}
+
+// Donations change the guild's savings and the player's share; the leader
+// writes the notes.
+TEST_F(DemoSocial, DonationsChangeTheGuildsSavingsAndNotesArePosted) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+        int cash, savings;
+    } cases[] = {
+        {"talk bb9# savings", {"149/60", "149/62"}, 1250, 1550},
+        {"talk bb9# savings.100", Join(kMoney, {"149/60", "149/62", "67/10"}), 1150, 1650},
+        {"talk bb9# savings.5000", {"67/10"}, 1150, 1650},  // more than the purse
+        {"talk bb9# savings.", {"67/10"}, 1150, 1650},      // no amount typed
+        {"talk bb9# note", {"149/40"}, 1150, 1650},
+        {"talk bb9# note.2", {"149/41"}, 1150, 1650},
+        {"talk bb9# note.1.Market day moves^Nto Friday.", {"149/40", "67/10"}, 1150, 1650},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Keys(Line(c.line)), c.answer);
+        EXPECT_EQ(game->Cash(kWho), c.cash);
+        EXPECT_EQ(game->GuildSavings(kWho), c.savings);
+    }
+    std::vector<Record> page = Line("talk bb9# savings");
+    EXPECT_EQ(U32(page[0], 2), 3001u);
+    EXPECT_EQ(U32(page[0], 6), 1650u);
+    EXPECT_EQ(U32(page[1], 2), 900u);
+    std::vector<Record> note = Line("talk bb9# note.1");
+    EXPECT_EQ(U32(note[0], 2), 3001u);
+    EXPECT_EQ(note[0][6], 9);
+    EXPECT_EQ(Text(note[0], 7), "Market day moves^Nto Friday.");
+    EXPECT_EQ(Text(Line("talk bb9# note.2")[0], 7), "The road patrol leaves at dawn.");
+    // Other talk is the quest's and the script's.
+    bool handled = true;
+    Line("talk bb9# town", &handled);
+    EXPECT_FALSE(handled);
+}
+
+}  // namespace
+
+namespace {
+
+// The script's social statements are checked when it is read.
+TEST(DemoSocialScript, BadStatementsNameTheLine) {
+    const char* const kItem = "item 3 \"Bread\" 3 1 0 1 0 5\n";
+    struct Case {
+        const char* statement;
+        const char* error;  // empty: read
+    } cases[] = {
+        {"townsperson 2001 \"Tobin\" 9 10001 \"3x2 3\" 20 \"Hi\" \"Thanks\"", ""},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"", ""},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"4x2\" 20 \"Hi\" \"Thanks\"", "line 2: no item 4x2"},
+        {"townsperson 2001 \"Tobin\" 0 10001 \"3\" 20 \"Hi\" \"Thanks\"", "line 2: expected 'townsperson"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"3 3 3 3 3 3 3\" 0 \"Hi\" \"Thanks\"", "line 2: an offer holds"},
+        {"guild 3001 9 1550 800 \"One\" \"Two\"", ""},
+        {"guild 3001 10 1550 800 \"One\" \"Two\"", "line 2: expected 'guild"},
+        {"guild 3001 9 1550 \"One\" \"Two\"", "line 2: expected 'guild"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        DemoScript script;
+        std::string error;
+        const bool read = script.Parse(std::string(kItem) + c.statement + "\non connect\n", &error);
+        EXPECT_EQ(read, *c.error == 0) << error;
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+    }
+}
+
+}  // namespace

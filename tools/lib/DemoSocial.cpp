@@ -1,0 +1,461 @@
+// The social side of the demo's game rules (see DemoSocial.h): trade and
+// gifts with the townsfolk, the team, private messages and mail, and the
+// guild's savings and notes.
+#include <algorithm>
+#include <ctime>
+
+#include "DemoGame.h"
+#include "DemoWire.h"
+
+namespace {
+
+using namespace demo_wire;
+using Bytes = DemoGame::Bytes;
+using Words = std::vector<std::string>;
+using Offer = DemoSocialState::Offer;
+
+constexpr uint8_t kTradeRecord = 38, kMailRecord = 77, kTeamRecord = 84, kOrgRecord = 149;
+constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeUnlocked = 4, kTradeDescription = 6;
+constexpr int kTeamLeft = 0, kTeamLeader = 1, kTeamAdded = 2, kTeamLife = 3, kTeamMana = 4;
+constexpr int kTeamGainMode = 23, kTeamGainType = 24, kTeamDisband = 255;
+constexpr int kOrgNote = 40, kOrgSavingsPage = 60, kOrgOwnSavings = 62;
+constexpr int kIncomingMessage = 255;
+constexpr int kLocalChannel = 6;
+constexpr int kOfferCells = 6;                // cells of a trade offer or a gift
+constexpr int kTeamMembers = 11;              // besides the leader
+constexpr int32_t kPartnerItemBase = 0x6001;  // the ids the partner's offered items show under
+constexpr size_t kMaxText = 200;              // texts sent in one short record
+constexpr size_t kMaxPeople = 100;
+constexpr int kMaxMoney = 2000000000;
+
+// One cell of an offer or a gift: "1f5#3" (an item id in hexadecimal and a
+// count); "0#0", or a count of 0 (a count box that holds no number), is empty.
+bool Cell(const std::string& text, int32_t* id, long* count) {
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos || hash == 0 || hash > 8) return false;
+    const std::string digits = text.substr(0, hash);
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
+    if (!end || *end || v > 0x7FFFFFFF) return false;
+    *id = int32_t(v);
+    const std::string rest = text.substr(hash + 1);
+    *count = 0;
+    return rest.empty() || Number(rest, 0, DemoGame::kMaxStack, count);
+}
+
+// Six cells from w[first] on, then "$MONEY".
+bool ReadOffer(const Words& w, size_t first, Offer* offer) {
+    if (w.size() < first + kOfferCells + 1) return false;
+    for (int k = 0; k < kOfferCells; ++k) {
+        int32_t id = 0;
+        long count = 0;
+        if (!Cell(w[first + size_t(k)], &id, &count)) return false;
+        if (id && count) offer->items.emplace_back(id, int(count));
+    }
+    const std::string& money = w[first + kOfferCells];
+    long v = 0;
+    if (money.size() < 2 || money[0] != '$' || !Number(money.substr(1), 0, kMaxMoney, &v)) return false;
+    offer->money = int(v);
+    return true;
+}
+
+// The time of a stored message as the mail record carries it.
+std::string MailTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
+    return text;
+}
+
+void Said(int32_t who, const std::string& name, const std::string& text, Bytes* out) {
+    Payload().U8(kLocalChannel).U32(who).Textz((name + " - : " + text).substr(0, kMaxText)).To(kChatRecord, out);
+}
+
+void TeamEntry(int subtype, int32_t id, int portrait, int level, const std::string& name, Bytes* out) {
+    Payload().U8(subtype).U32(id).U32(portrait).U8(std::clamp(level, 0, 255)).TextN(name, 19).To(kTeamRecord, out);
+}
+
+// A message that waits on the server: the client shows it and fetches it.
+void Deliver(DemoSocialState& s, int32_t sender, const std::string& name, const std::string& text, Bytes* out) {
+    s.mail.push_back({sender, name, text.substr(0, kMaxText)});
+    if (s.mail.size() > DemoSocialState::kMaxMail) s.mail.pop_front();
+    Payload().U8(kIncomingMessage).U32(sender).Textz(text.substr(0, kMaxText)).To(kMailRecord, out);
+}
+
+}  // namespace
+
+int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_item, DemoSocialKinds* kinds,
+                         std::string* error) {
+    if (t.empty()) return -1;
+    long n[4] = {};
+    if (t[0] == "townsperson") {
+        // townsperson ID "NAME" LEVEL PORTRAIT OFFER MONEY "ANSWER" "MAIL"
+        const bool ok = t.size() == 9 && Number(t[1], 1, 0x7FFFFFFF, &n[0]) && !t[2].empty() &&
+                        Number(t[3], 1, 255, &n[1]) && Number(t[4], 0, 0x7FFFFFFF, &n[2]) &&
+                        Number(t[6], 0, 1000000, &n[3]);
+        if (!ok) {
+            *error = "expected 'townsperson ID \"NAME\" LEVEL PORTRAIT OFFER MONEY \"ANSWER\" \"MAIL\"'";
+            return 0;
+        }
+        DemoTownsperson p{t[2].substr(0, 19),      int(n[1]), int(n[2]), {}, int(n[3]), t[7].substr(0, kMaxText),
+                          t[8].substr(0, kMaxText)};
+        for (const std::string& word : Split(t[5], kOfferCells + 1)) {
+            long number = 0, count = 0;
+            if (!BagWord(word, &number, &count) || !known_item(int(number))) {
+                *error = "no item " + word;
+                return 0;
+            }
+            p.offer.emplace_back(int(number), int(count));
+        }
+        if (p.offer.size() > size_t(kOfferCells)) {
+            *error = "an offer holds at most six items";
+            return 0;
+        }
+        if (kinds->people.size() >= kMaxPeople) {
+            *error = "too many townsfolk";
+            return 0;
+        }
+        kinds->people[int32_t(n[0])] = std::move(p);
+        return 1;
+    }
+    if (t[0] == "guild") {
+        // guild MANAGER RANK SAVINGS OWN "NOTE1" "NOTE2"
+        const bool ok = t.size() == 7 && Number(t[1], 1, 0x7FFFFFFF, &n[0]) && Number(t[2], 1, 9, &n[1]) &&
+                        Number(t[3], 0, kMaxMoney, &n[2]) && Number(t[4], 0, kMaxMoney, &n[3]);
+        if (!ok) {
+            *error = "expected 'guild MANAGER RANK SAVINGS OWN \"NOTE1\" \"NOTE2\"'";
+            return 0;
+        }
+        kinds->guild = DemoGuildKind{
+            int32_t(n[0]), int(n[1]), int(n[2]), int(n[3]), {t[5].substr(0, kMaxText), t[6].substr(0, kMaxText)}};
+        return 1;
+    }
+    return -1;
+}
+
+void DemoGame::SetSocial(DemoSocialKinds social) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    social_ = std::move(social);
+}
+
+const DemoTownsperson* DemoGame::Townsperson(int32_t id) const {
+    auto it = social_.people.find(id);
+    return it == social_.people.end() ? nullptr : &it->second;
+}
+
+bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const std::string& line, Bytes* out) {
+    // Offers and gifts run to thirteen words, more than the other lines.
+    const std::string& verb = w[0];
+    if (verb == "exchange") return Trade(c, vars, Split(line, 16), out);
+    if (verb == "give") return Give(c, Split(line, 16), out);
+    if (verb == "team") return TeamLine(c, vars, w, out);
+    if (verb == "mail") return Mail(c, w, line, out);
+    if (verb == "talk") return Guild(c, w, line, out);
+    return false;
+}
+
+bool DemoGame::TakeOffer(Character& c, const Offer& offer, Bytes* out) {
+    if (offer.money < 0 || offer.money > c.cash) return false;
+    Character after = c;
+    Bytes records;
+    for (const auto& [id, count] : offer.items)
+        if (!TakeFromBag(after, id, count, &records)) return false;
+    after.cash -= offer.money;
+    c = std::move(after);
+    out->insert(out->end(), records.begin(), records.end());
+    return true;
+}
+
+bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    DemoSocialState::Trade& trade = c.social.trade;
+    long v = 0;
+    // "exchange ID": a trade with that townsperson.
+    if (w.size() == 2 && Number(w[1], 1, 0x7FFFFFFF, &v)) {
+        const DemoTownsperson* p = Townsperson(int32_t(v));
+        if (!p) return false;
+        trade = DemoSocialState::Trade{c.social.next_trade++, int32_t(v), false, {}};
+        Payload().U8(kTradeStart).U32(trade.id).Textz(p->name).To(kTradeRecord, out);
+        return true;
+    }
+    if (w.size() < 3 || !Number(w[2], 0, 0x7FFFFFFF, &v)) return false;
+    const DemoTownsperson* p = trade.id == v ? Townsperson(trade.partner) : nullptr;
+    const std::string& how = w[1];
+    if (how == "-" || !p) {
+        // Cancelled, or a line of a trade that is over: the window closes.
+        trade = DemoSocialState::Trade{};
+        Payload().U8(kTradeClosed).To(kTradeRecord, out);
+        return true;
+    }
+    if (how == "+") {
+        // "exchange + ID CELL x6 $MONEY PET# x3": the player's offer, locked.
+        Offer offer;
+        if (w.size() != 13 || !ReadOffer(w, 3, &offer)) return false;
+        const bool pets = std::any_of(w.begin() + 10, w.end(), [](const std::string& pet) { return pet != "0#"; });
+        Character probe = c;
+        Bytes ignored;
+        if (pets || !TakeOffer(probe, offer, &ignored)) {
+            SystemLine(pets ? p->name + " takes no pets in trade." : "Your bag or purse holds less than that offer.",
+                       out);
+            Payload().U8(kTradeUnlocked).To(kTradeRecord, out);
+            return true;
+        }
+        trade.locked = true;
+        trade.offer = offer;
+        // The townsperson's offer, locked at once.
+        Payload answer;
+        answer.U8(kTradeOffer);
+        for (int k = 0; k < kOfferCells; ++k) {
+            const ItemKind* kind = size_t(k) < p->offer.size() ? Kind(p->offer[size_t(k)].first) : nullptr;
+            if (!kind) {
+                answer.U32(0).U16(0).U16(0).U8(0);
+                continue;
+            }
+            answer.U32(kPartnerItemBase + k).U16(kind->icon).U16(p->offer[size_t(k)].second).U8(kind->kind);
+        }
+        answer.U32(p->money).To(kTradeRecord, out);
+        return true;
+    }
+    if (how == "#") {
+        trade.locked = false;
+        return true;
+    }
+    if (how == "=") {
+        if (!trade.locked) return true;
+        if (trade.offer.items.empty() && trade.offer.money == 0) {
+            Said(trade.partner, p->name, "And what do you offer me?", out);
+            trade.locked = false;
+            Payload().U8(kTradeUnlocked).To(kTradeRecord, out);
+            return true;
+        }
+        return TradeDone(c, out);
+    }
+    if (how == "?" && w.size() == 4) {
+        // The description of an item the townsperson offers.
+        const unsigned long id = std::strtoul(w[3].c_str(), nullptr, 16);
+        const long k = long(id) - kPartnerItemBase;
+        if (k < 0 || size_t(k) >= p->offer.size() || !Kind(p->offer[size_t(k)].first)) return true;
+        const std::string text = Kind(p->offer[size_t(k)].first)->name + "\nOffered by " + p->name + ".";
+        Payload().U8(kTradeDescription).U32(int32_t(id)).Textz(text).To(kTradeRecord, out);
+        return true;
+    }
+    return false;
+}
+
+bool DemoGame::TradeDone(Character& c, Bytes* out) {
+    const int32_t partner = c.social.trade.partner;
+    const DemoTownsperson& p = *Townsperson(partner);
+    // Both sides change together or not at all.
+    Character after = c;
+    Bytes records;
+    bool ok = TakeOffer(after, c.social.trade.offer, &records);
+    for (const auto& [number, count] : p.offer) ok = ok && AddToBag(after, number, count, &records);
+    c.social.trade = DemoSocialState::Trade{};
+    if (!ok) {
+        Payload().U8(kTradeClosed).To(kTradeRecord, out);
+        SystemLine("Your bag has no room for what " + p.name + " offers.", out);
+        return true;
+    }
+    after.cash = int(std::min<int64_t>(int64_t(after.cash) + p.money, kMaxMoney));
+    after.social.trade = DemoSocialState::Trade{};
+    c = std::move(after);
+    out->insert(out->end(), records.begin(), records.end());
+    SendMoney(c, out);
+    Payload().U8(kTradeClosed).To(kTradeRecord, out);
+    SystemLine("The trade with " + p.name + " is done.", out);
+    if (!p.mail.empty()) Deliver(c.social, partner, p.name, p.mail, out);
+    return true;
+}
+
+bool DemoGame::Give(Character& c, const Words& w, Bytes* out) {
+    // "give ID ..." to a player, "give ID# ..." to anyone else.
+    int32_t to = 0;
+    long v = 0;
+    if (w.size() != 9) return false;
+    if (Number(w[1], 1, 0x7FFFFFFF, &v))
+        to = int32_t(v);
+    else if (!IdAndCount(w[1], &to))
+        return false;
+    const DemoTownsperson* p = Townsperson(to);
+    Offer gift;
+    if (!p || !ReadOffer(w, 2, &gift)) return false;
+    if (gift.items.empty() && gift.money == 0) {
+        SystemLine("Put an item or money into the gift first.", out);
+        return true;
+    }
+    std::string what;
+    for (const auto& [id, count] : gift.items)
+        for (const Item& i : c.bag)
+            if (i.id == id && Kind(i.number))
+                what += (what.empty() ? "" : ", ") + std::to_string(count) + " " + Kind(i.number)->name;
+    if (gift.money) what += (what.empty() ? "" : ", ") + std::to_string(gift.money) + " gold";
+    if (!TakeOffer(c, gift, out)) {
+        SystemLine("Your bag or purse holds less than that.", out);
+        return true;
+    }
+    if (gift.money) SendMoney(c, out);
+    SystemLine(("You give " + p->name + " " + what).substr(0, kMaxText) + ".", out);
+    Said(to, p->name, "Thank you kindly!", out);
+    return true;
+}
+
+bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    std::vector<int32_t>& team = c.social.team;
+    const int32_t own = VarInt(vars, "heroid", 0);
+    long v = 0;
+    if (w.size() == 4 && w[1] == "gain" && (w[2] == "mode" || w[2] == "type") &&
+        Number(w[3], w[2] == "mode" ? 0 : 1, w[2] == "mode" ? 4 : 2, &v)) {
+        Payload().U8(w[2] == "mode" ? kTeamGainMode : kTeamGainType).U32(v).To(kTeamRecord, out);
+        return true;
+    }
+    if (w.size() != 3 || (w[1] != "+" && w[1] != "-") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    const int32_t id = int32_t(v);
+    const DemoTownsperson* p = Townsperson(id);
+    const bool member = std::find(team.begin(), team.end(), id) != team.end();
+    auto leader = [&] {
+        TeamEntry(kTeamLeader, own, VarInt(vars, "herocloth", 0), c.level, VarText(vars, "hero"), out);
+    };
+    auto disband = [&] {
+        team.clear();
+        Payload().U8(kTeamDisband).U32(0).To(kTeamRecord, out);
+    };
+    if (w[1] == "+") {
+        if (id == own) {
+            // A team of one, led by the player.
+            if (team.empty()) leader();
+            return true;
+        }
+        if (!p) return false;
+        if (member) {
+            SystemLine(p->name + " is in your team already.", out);
+            return true;
+        }
+        if (team.size() >= size_t(kTeamMembers)) {
+            SystemLine("Your team is full.", out);
+            return true;
+        }
+        // A townsperson says yes at once.
+        if (team.empty()) leader();
+        team.push_back(id);
+        TeamEntry(kTeamAdded, id, p->portrait, p->level, p->name, out);
+        Payload().U8(kTeamLife).U32(id).U16(40 * p->level).U16(40 * p->level).To(kTeamRecord, out);
+        Payload().U8(kTeamMana).U32(id).U16(20 * p->level).U16(20 * p->level).To(kTeamRecord, out);
+        SystemLine(p->name + " joins your team.", out);
+        return true;
+    }
+    if (id == own) {
+        disband();
+        SystemLine("You leave the team.", out);
+        return true;
+    }
+    if (!p || !member) return false;
+    team.erase(std::find(team.begin(), team.end(), id));
+    Payload().U8(kTeamLeft).U32(id).To(kTeamRecord, out);
+    SystemLine(p->name + " leaves the team.", out);
+    // A team with no one left but the player ends.
+    if (team.empty()) disband();
+    return true;
+}
+
+bool DemoGame::Mail(Character& c, const Words& w, const std::string& line, Bytes* out) {
+    DemoSocialState& s = c.social;
+    if (w.size() == 1) {
+        // "mail": the next stored message, with the flag that more wait.
+        if (s.mail.empty()) return true;
+        const DemoSocialState::Mail m = s.mail.front();
+        s.mail.pop_front();
+        Payload()
+            .U8(s.mail.empty() ? 0 : 1)
+            .U32(m.sender)
+            .TextN(MailTime(), 19)
+            .TextN(m.name, 12)
+            .Textz(m.text)
+            .To(kMailRecord, out);
+        return true;
+    }
+    // "mail ID TEXT": a private message; a townsperson answers it, but not an
+    // automatic answer (its text starts with a TAB), so that two never talk in a ring.
+    long v = 0;
+    const DemoTownsperson* p = Number(w[1], 1, 0x7FFFFFFF, &v) ? Townsperson(int32_t(v)) : nullptr;
+    if (!p) return false;
+    const size_t at = line.find(w[1]) + w[1].size() + 1;
+    if (at >= line.size() || line[at] == '\t' || p->answer.empty()) return true;
+    Deliver(s, int32_t(v), p->name, p->answer, out);
+    return true;
+}
+
+bool DemoGame::Guild(Character& c, const Words& w, const std::string& line, Bytes* out) {
+    const DemoGuildKind& kind = social_.guild;
+    int32_t manager = 0;
+    if (w.size() < 3 || !kind.manager || !IdAndCount(w[1], &manager) || manager != kind.manager) return false;
+    DemoSocialState& s = c.social;
+    if (!s.guild_started) {
+        s.guild_started = true;
+        s.guild_savings = kind.savings;
+        s.own_savings = kind.own;
+        s.notes[0] = kind.notes[0];
+        s.notes[1] = kind.notes[1];
+    }
+    const std::string& what = w[2];
+    auto savings = [&] {
+        Payload().U8(kOrgSavingsPage).U32(manager).U32(s.guild_savings).To(kOrgRecord, out);
+        Payload().U8(kOrgOwnSavings).U32(s.own_savings).To(kOrgRecord, out);
+    };
+    auto note = [&](int k) {
+        Payload().U8(kOrgNote + k).U32(manager).U8(kind.rank).Textz(s.notes[k]).To(kOrgRecord, out);
+    };
+    if (what == "savings" && w.size() == 3) {
+        savings();
+        return true;
+    }
+    if (what.rfind("savings.", 0) == 0 && w.size() == 3) {
+        // A donation from the player's purse into the guild's savings.
+        long amount = 0;
+        if (!Number(what.substr(8), 1, kMaxMoney, &amount)) {
+            SystemLine("Type the amount to give first.", out);
+        } else if (amount > c.cash) {
+            SystemLine("You do not carry that much.", out);
+        } else {
+            c.cash -= int(amount);
+            s.guild_savings = int(std::min<int64_t>(int64_t(s.guild_savings) + amount, kMaxMoney));
+            s.own_savings = int(std::min<int64_t>(int64_t(s.own_savings) + amount, kMaxMoney));
+            SendMoney(c, out);
+            savings();
+            SystemLine("You give " + std::to_string(amount) + " gold to the guild's savings.", out);
+        }
+        return true;
+    }
+    if ((what == "note" || what == "note.1" || what == "note.2") && w.size() == 3) {
+        note(what == "note.2" ? 1 : 0);
+        return true;
+    }
+    if (what.rfind("note.1.", 0) == 0 || what.rfind("note.2.", 0) == 0) {
+        // "note.K.TEXT": a leader writes note K (line breaks as ^N).
+        const int k = what[5] - '1';
+        if (kind.rank < 8) {
+            SystemLine("Only the guild's leaders write its notes.", out);
+            return true;
+        }
+        const size_t at = line.find("note.") + 7;
+        s.notes[k] = line.substr(std::min(at, line.size()), kMaxText);
+        note(k);
+        SystemLine("The note is posted.", out);
+        return true;
+    }
+    return false;
+}
+
+std::vector<int32_t> DemoGame::Team(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? std::vector<int32_t>{} : it->second.social.team;
+}
+
+int DemoGame::GuildSavings(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    const DemoSocialState& s = it->second.social;
+    return s.guild_started ? s.guild_savings : social_.guild.savings;
+}
