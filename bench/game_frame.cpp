@@ -377,7 +377,8 @@ void BM_SdlActorSprites(benchmark::State& state) {
             if (!s) continue;
             const uint16_t key = 0xF81F;
             for (int y = 0; y < over.GetH(); ++y) {
-                auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+                auto* row =
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
                 for (int x = 0; x < over.GetW(); ++x) {
                     const size_t i = size_t(y) * size_t(over.GetW()) + size_t(x);
                     row[x] = alpha[i] >= 128 ? pix[i] : key;
@@ -388,8 +389,7 @@ void BM_SdlActorSprites(benchmark::State& state) {
             blits.push_back({s, SDL_Rect{ox + u - over.AnchorX(), oy + t - over.AnchorY(), 0, 0}});
         }
     }
-    SDL_Surface* screen =
-        SDL_CreateRGBSurfaceWithFormat(0, back->GetW(), back->GetH(), 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, back->GetW(), back->GetH(), 16, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, back->GetW(), back->GetH(), 16, SDL_PIXELFORMAT_RGB565);
     SDL_FillRect(ground, nullptr, 0x4208);
     for (Blit& b : blits) {  // the RLE encodings made before timing

@@ -142,7 +142,7 @@ std::mutex& LinesLock() {
     static std::mutex lock;
     return lock;
 }
-size_t g_lineBytes = 0;                     // held by every set alive
+size_t g_lineBytes = 0;                      // held by every set alive
 size_t g_lineBudget = WSprite::kLineBudget;  // what they may hold together
 }  // namespace
 
@@ -164,7 +164,7 @@ struct WSpriteLineStore {
     std::array<std::atomic<const WSpriteLines*>, WSprite::kMaxLineSets> sets{};
     std::atomic<int> count{0};
     std::array<std::unique_ptr<const WSpriteLines>, WSprite::kMaxLineSets> owned;  // under the lock
-    size_t bytes = 0;      // of the sets owned, counted in g_lineBytes
+    size_t bytes = 0;                  // of the sets owned, counted in g_lineBytes
     std::atomic<bool> refused{false};  // too large to keep a set of
     ~WSpriteLineStore() {
         std::lock_guard<std::mutex> lock(LinesLock());
