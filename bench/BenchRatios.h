@@ -16,7 +16,8 @@ namespace bench {
 // One line of the summary: how many times faster `ours` runs than `baseline`
 // (the baseline's time per iteration over ours: above 1 is faster), or, with
 // `time_ratio`, ours as a multiple of the other's time (below `target` is good).
-// A target of 0 shows the ratio without one.
+// A target of 0 shows the ratio (of speed, or with `time_ratio` of time)
+// without one.
 struct Ratio {
     const char* label;
     std::string ours;
@@ -45,7 +46,9 @@ public:
         for (const Ratio& q : ratios) {
             const double a = Median(q.ours), b = Median(q.baseline);
             if (a <= 0 || b <= 0) continue;
-            if (q.target <= 0) {
+            if (q.target <= 0 && q.time_ratio) {
+                std::printf("  %-58s %6.2fx the time\n", q.label, a / b);
+            } else if (q.target <= 0) {
                 std::printf("  %-58s %6.2fx the speed\n", q.label, b / a);
             } else if (q.time_ratio) {
                 double v = a / b;

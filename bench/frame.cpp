@@ -6,11 +6,19 @@
 // the translucent sprites), and a memcpy of one frame. Frames of 0, 100, 400,
 // 1,000 and 10,000 sprites; past 1,000 the extra sprites lie hidden under opaque
 // ones, so the growth shows what covered sprites still cost.
+//
+// The person path: the same frames drawn the way the game draws its persons,
+// each figure with a palette of its own (a copy of the sprite's palette, tinted
+// by one of four dyes or not at all, as the game tints clothes), the opaque
+// ones by that palette (mode 5), the translucent quarter blended (mode 3). Its
+// peer baseline is the same SDL2 frame with the figures' surfaces made from
+// the tinted colours ahead.
 // Run: bench_frame (frames per second in the "fps" column, ratios at the end).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +27,7 @@
 #include "BenchRatios.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
+#include "scene/SpriteSetCache.h"
 
 namespace {
 
@@ -154,6 +163,55 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrame)->Arg(0)->Arg(100)->Arg(400)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The dyes of the person path: none, then four tints as the game applies them.
+constexpr int kDyes = 5;
+constexpr int32_t kDye[kDyes] = {0, 0x508040, 0x405070, 0x704830, 0x606060};
+
+// Each placed figure's own palette, as a person keeps one per layer.
+struct PersonPalettes {
+    std::vector<std::array<uint16_t, 256>> own;
+    std::vector<int> dye;
+    explicit PersonPalettes(const Scene& scene) {
+        for (size_t i = 0; i < scene.placed.size(); ++i) {
+            std::array<uint16_t, 256> p;
+            std::copy(scene.palette.begin(), scene.palette.end(), p.begin());
+            const int d = int(i % kDyes);
+            if (kDye[d] != 0) TintPalette(p.data(), kDye[d]);
+            own.push_back(p);
+            dye.push_back(d);
+        }
+    }
+};
+
+void BM_ComposePersonFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    PersonPalettes palettes(scene);
+    WCanvas canvas(kCanvasW, kCanvasH);
+    WCanvas ground(kCanvasW, kCanvasH);
+    ground.Clear(kGround);
+    for (auto& s : scene.sprites) s.SetUserData(kUserAlpha);
+    for (auto _ : state) {
+        for (size_t i = 0; i < scene.placed.size(); ++i) {
+            const auto& p = scene.placed[i];
+            WSprite& sprite = scene.sprites[size_t(p.sprite)];
+            canvas.SetPos(p.x, p.y);
+            if (p.mode == 3) {
+                canvas.Draw(sprite, 3);
+            } else {
+                sprite.SetUserData(palettes.own[i].data());
+                canvas.Draw(sprite, 5);
+            }
+        }
+        canvas.SetPos(0, 0);
+        canvas.Draw(ground, 0);
+        canvas.Clear(0);
+        benchmark::DoNotOptimize(canvas.Pixels());
+    }
+    state.counters["sprites"] = double(scene.placed.size());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ComposePersonFrame)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // Peer baseline: plain SDL2, back to front. Each sprite is an RLE surface with a
 // colour key (pixels of the soft rim count as opaque at alpha >= 128, keyed
 // below; the SDL figure so draws a little less than ours); the translucent ones
@@ -164,10 +222,13 @@ struct SdlSprite {
     int ax = 0, ay = 0;
 };
 
-SDL_Surface* MakeSdlSurface(const WSprite& s, bool blended) {
+// With `palette` the colours are taken from it (a person's tinted palette).
+SDL_Surface* MakeSdlSurface(const WSprite& s, bool blended, const uint16_t* palette = nullptr) {
     std::vector<uint16_t> pix;
     std::vector<uint8_t> alpha;
-    s.Decode(pix, alpha);
+    WSprite over;
+    if (palette) over.Create(palette, s.Data(), s.Size());
+    (palette ? over : s).Decode(pix, alpha);
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, s.GetW(), s.GetH(), 16, SDL_PIXELFORMAT_RGB565);
     if (!surf) return nullptr;
     const uint16_t key = 0xF81F;  // not in the palette
@@ -187,14 +248,23 @@ SDL_Surface* MakeSdlSurface(const WSprite& s, bool blended) {
     return surf;
 }
 
-void BM_SdlFrame(benchmark::State& state) {
+// The SDL2 frame; with `dyed` the opaque figures' surfaces are made from the
+// person path's tinted palettes (one surface per sprite and dye).
+void SdlFrame(benchmark::State& state, bool dyed) {
     Scene scene(int(state.range(0)));
-    std::vector<SdlSprite> sdl(scene.sprites.size());
-    for (size_t i = 0; i < sdl.size(); ++i) {
-        sdl[i].opaque = MakeSdlSurface(scene.sprites[i], false);
-        sdl[i].blended = MakeSdlSurface(scene.sprites[i], true);
-        sdl[i].ax = scene.sprites[i].AnchorX();
-        sdl[i].ay = scene.sprites[i].AnchorY();
+    const int dyes = dyed ? kDyes : 1;
+    std::vector<SdlSprite> sdl(scene.sprites.size() * size_t(dyes));
+    std::vector<uint16_t> tinted(256);
+    for (int d = 0; d < dyes; ++d) {
+        tinted = scene.palette;
+        if (kDye[d] != 0) TintPalette(tinted.data(), kDye[d]);
+        for (size_t i = 0; i < scene.sprites.size(); ++i) {
+            SdlSprite& out = sdl[size_t(d) * scene.sprites.size() + i];
+            out.opaque = MakeSdlSurface(scene.sprites[i], false, tinted.data());
+            out.blended = MakeSdlSurface(scene.sprites[i], true);
+            out.ax = scene.sprites[i].AnchorX();
+            out.ay = scene.sprites[i].AnchorY();
+        }
     }
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 16, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, kCanvasW, kCanvasH, 16, SDL_PIXELFORMAT_RGB565);
@@ -208,10 +278,12 @@ void BM_SdlFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         SDL_BlitSurface(ground, nullptr, screen, nullptr);
-        for (auto it = scene.placed.rbegin(); it != scene.placed.rend(); ++it) {
-            const SdlSprite& s = sdl[size_t(it->sprite)];
-            SDL_Rect r{it->x - s.ax, it->y - s.ay, 0, 0};
-            SDL_BlitSurface(it->mode == 3 ? s.blended : s.opaque, nullptr, screen, &r);
+        for (size_t k = scene.placed.size(); k-- > 0;) {
+            const auto& p = scene.placed[k];
+            const size_t dye = dyed ? k % kDyes : 0;
+            const SdlSprite& s = sdl[dye * scene.sprites.size() + size_t(p.sprite)];
+            SDL_Rect r{p.x - s.ax, p.y - s.ay, 0, 0};
+            SDL_BlitSurface(p.mode == 3 ? s.blended : s.opaque, nullptr, screen, &r);
         }
         benchmark::DoNotOptimize(screen->pixels);
         benchmark::ClobberMemory();
@@ -225,7 +297,12 @@ void BM_SdlFrame(benchmark::State& state) {
     SDL_FreeSurface(ground);
     SDL_FreeSurface(screen);
 }
+
+void BM_SdlFrame(benchmark::State& state) { SdlFrame(state, false); }
 BENCHMARK(BM_SdlFrame)->Arg(0)->Arg(100)->Arg(400)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SdlPersonFrame(benchmark::State& state) { SdlFrame(state, true); }
+BENCHMARK(BM_SdlPersonFrame)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Peer baseline: one frame's pixels copied.
 void BM_MemcpyFrame(benchmark::State& state) {
@@ -246,6 +323,9 @@ void BM_SpriteDraw(benchmark::State& state) {
     WCanvas canvas(256, 256);
     int mode = int(state.range(1));
     s.SetUserData(128);
+    std::vector<uint16_t> dyed(scene.palette);
+    TintPalette(dyed.data(), kDye[1]);
+    if (mode == 5) s.SetUserData(dyed.data());  // a person's tinted palette
     for (auto _ : state) {
         canvas.SetPos(s.AnchorX(), s.AnchorY());
         canvas.Draw(s, mode);
@@ -254,7 +334,7 @@ void BM_SpriteDraw(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * int64_t(s.GetW()) * s.GetH());
 }
-BENCHMARK(BM_SpriteDraw)->Args({3, 0})->Args({3, 3})->Args({4, 0});
+BENCHMARK(BM_SpriteDraw)->Args({3, 0})->Args({3, 3})->Args({3, 4})->Args({3, 5})->Args({4, 0})->Args({4, 5});
 
 void BM_Clear(benchmark::State& state) {
     WCanvas canvas(kCanvasW, kCanvasH);
@@ -278,5 +358,15 @@ int main(int argc, char** argv) {
             {"10,000 sprites (9,000 hidden) vs 1,000 visible", "BM_ComposeFrame/10000", "BM_ComposeFrame/1000", 1.5,
              true},
             {"empty frame (ground and Clear) vs memcpy of a frame", "BM_ComposeFrame/0", "BM_MemcpyFrame", 3.0, true},
+            {"person path, 100 figures vs SDL2 of the dyed sprites", "BM_ComposePersonFrame/100",
+             "BM_SdlPersonFrame/100", 0},
+            {"person path, 400 figures vs SDL2 of the dyed sprites", "BM_ComposePersonFrame/400",
+             "BM_SdlPersonFrame/400", 1.5},
+            {"person path, 1,000 figures vs SDL2 of the dyed sprites", "BM_ComposePersonFrame/1000",
+             "BM_SdlPersonFrame/1000", 0},
+            {"person path vs plain path, 400 figures", "BM_ComposePersonFrame/400", "BM_ComposeFrame/400", 1.05, true},
+            {"one sprite: person palette (mode 5) vs own (mode 0)", "BM_SpriteDraw/3/5", "BM_SpriteDraw/3/0", 1.05,
+             true},
+            {"one sprite: colour key (mode 4) vs own (mode 0)", "BM_SpriteDraw/3/4", "BM_SpriteDraw/3/0", 1.05, true},
         });
 }

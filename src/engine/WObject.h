@@ -15,6 +15,7 @@
 class WCanvas;
 class WBitmap;
 struct WSpriteLines;
+struct WSpriteLineStore;
 
 class WObject {
 public:
@@ -71,8 +72,8 @@ class WSprite : public WObject {
 public:
     WSprite() = default;
     ~WSprite() override;
-    WSprite(const WSprite& other);
-    WSprite& operator=(const WSprite& other);
+    WSprite(const WSprite& other) = default;
+    WSprite& operator=(const WSprite& other) = default;
 
     // Returns true when the data is a usable sprite. `size` is the number of bytes
     // available at `data`.
@@ -102,13 +103,24 @@ public:
     // Start of line y inside the data, or nullptr.
     const uint8_t* LineStart(int y) const;
 
+    // Decoded lines are kept for at most this many palettes (by their colours)
+    // and keys per sprite, and for all sprites together in at most the line
+    // budget; past either the sprite is decoded at each draw. They are freed
+    // with the last of a sprite's duplicates and copies.
+    static constexpr int kMaxLineSets = 8;
+    static constexpr size_t kLineBudget = size_t(128) << 20;
+    // Bytes the decoded lines of all sprites hold now.
+    static size_t LineBytes();
+    // Changes the line budget (tests); returns the one before.
+    static size_t SetLineBudget(size_t bytes);
+
 private:
-    // The lines decoded once into colours and alphas for drawing over and over:
-    // made on the first draw with the sprite's own palette, made again when that
-    // palette's colours have changed since, shared by duplicates. Null when the
-    // palette keeps changing (the sprite is then decoded at each draw).
-    const WSpriteLines* Lines() const;
-    const WSpriteLines* MakeLines() const;
+    // The lines decoded once into colours and alphas for drawing over and over,
+    // one set per palette (own or user) and key drawn with: made on the first
+    // draw with that palette's colours, shared by duplicates and copies. Null
+    // when no set is kept for it (the sprite is then decoded at each draw).
+    const WSpriteLines* Lines(const uint16_t* pal, bool keyed) const;
+    const WSpriteLines* MakeLines(WSpriteLineStore& store, const uint16_t* pal, bool keyed) const;
     void DrawLines(WCanvas& dst, const WSpriteLines& lines, int64_t left, int64_t top, int y0, int y1,
                    unsigned alpha) const;
 
@@ -116,11 +128,9 @@ private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     int ax_ = 0, ay_ = 0, w_ = 0, h_ = 0;
-    // Read by any drawing thread; made and replaced under one engine-wide lock.
-    // An older set stays alive (owned by the newer one) while the sprite lives,
-    // as another thread may still be drawing from it.
-    mutable std::atomic<const WSpriteLines*> lines_{nullptr};
-    mutable std::shared_ptr<const WSpriteLines> lines_owner_;
+    // Made by Create; its sets are read by any drawing thread and made under
+    // one engine-wide lock.
+    std::shared_ptr<WSpriteLineStore> store_;
 };
 
 // The share of the decoded-picture budget one picture holds: the pictures

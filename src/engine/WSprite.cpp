@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/WCanvas.h"
@@ -111,16 +113,19 @@ struct DecodeSink {
     uint16_t* pix;
     uint8_t* alpha;
     const uint16_t* pal;
+    bool key = false;  // pixels of colour 0xF81F left transparent (mode 4)
     void Run(int x, int n, uint8_t index, unsigned a) {
+        const uint16_t c = pal[index];
+        if (key && c == 0xF81F) return;
         for (int k = 0; k < n; ++k) {
-            pix[x + k] = pal[index];
+            pix[x + k] = c;
             alpha[x + k] = uint8_t(a);
         }
     }
     void Literal(int x, int n, const uint8_t* idx) {
         for (int k = 0; k < n; ++k) {
             pix[x + k] = pal[idx[k]];
-            alpha[x + k] = 255;
+            alpha[x + k] = key && pix[x + k] == 0xF81F ? 0 : 255;
         }
     }
 };
@@ -131,43 +136,53 @@ constexpr int kPad = WCanvas::kLinePad;
 // Sets larger than this many pixels are not kept (such a sprite is decoded at
 // each draw): a small file of long runs could otherwise ask for a lot of memory.
 constexpr size_t kMaxLinePixels = size_t(4) << 20;
-// Palette changes after which a sprite stops keeping decoded lines.
-constexpr int kMaxLineSets = 4;
 
+// Guards making sets, the stores' lists of sets and the bytes held.
 std::mutex& LinesLock() {
     static std::mutex lock;
     return lock;
 }
+size_t g_lineBytes = 0;                      // held by every set alive
+size_t g_lineBudget = WSprite::kLineBudget;  // what they may hold together
 }  // namespace
 
+// One decoded set: the colours of one palette (and, for colour-keyed draws,
+// the pixels of the key colour left out).
 struct WSpriteLines {
     std::vector<WCanvas::Line> rows;  // pointing into colours and alphas
     std::vector<uint16_t> colours;
     std::vector<uint8_t> alphas;
     std::array<uint16_t, 256> palette{};  // the palette the colours were taken from
-    int generation = 1;                   // sets the sprite has made, this one included
-    std::shared_ptr<const WSpriteLines> older;
+    bool keyed = false;
 };
 
-WSprite::~WSprite() = default;
+// The sets of a sprite, shared by its duplicates and copies: one per palette
+// (by its colours, not its address) and key it was drawn with, kMaxLineSets at
+// most. Sets are only added, never replaced, so a drawing thread can read the
+// published ones without the lock; they go with the last sprite sharing them.
+struct WSpriteLineStore {
+    std::array<std::atomic<const WSpriteLines*>, WSprite::kMaxLineSets> sets{};
+    std::atomic<int> count{0};
+    std::array<std::unique_ptr<const WSpriteLines>, WSprite::kMaxLineSets> owned;  // under the lock
+    size_t bytes = 0;                  // of the sets owned, counted in g_lineBytes
+    std::atomic<bool> refused{false};  // too large to keep a set of
+    ~WSpriteLineStore() {
+        std::lock_guard<std::mutex> lock(LinesLock());
+        g_lineBytes -= bytes;
+    }
+};
 
-WSprite::WSprite(const WSprite& other) : WObject(other) { *this = other; }
-
-WSprite& WSprite::operator=(const WSprite& other) {
-    if (this == &other) return *this;
-    WObject::operator=(other);
-    palette_ = other.palette_;
-    data_ = other.data_;
-    size_ = other.size_;
-    ax_ = other.ax_;
-    ay_ = other.ay_;
-    w_ = other.w_;
-    h_ = other.h_;
+size_t WSprite::LineBytes() {
     std::lock_guard<std::mutex> lock(LinesLock());
-    lines_owner_ = other.lines_owner_;
-    lines_.store(lines_owner_.get(), std::memory_order_release);
-    return *this;
+    return g_lineBytes;
 }
+
+size_t WSprite::SetLineBudget(size_t bytes) {
+    std::lock_guard<std::mutex> lock(LinesLock());
+    return std::exchange(g_lineBudget, bytes);
+}
+
+WSprite::~WSprite() = default;
 
 bool WSprite::Create(const uint16_t* palette565, const uint8_t* data, size_t size) {
     Release();
@@ -181,6 +196,7 @@ bool WSprite::Create(const uint16_t* palette565, const uint8_t* data, size_t siz
         int32_t off = SpriteReadI32(data + kHeaderSize + 4 * size_t(y));
         if (off < 0 || size_t(off) < lines_start || size_t(off) >= size) return false;
     }
+    store_ = std::make_shared<WSpriteLineStore>();
     palette_ = palette565;
     data_ = data;
     size_ = size;
@@ -192,11 +208,7 @@ bool WSprite::Create(const uint16_t* palette565, const uint8_t* data, size_t siz
 }
 
 void WSprite::Release() {
-    {
-        std::lock_guard<std::mutex> lock(LinesLock());
-        lines_.store(nullptr, std::memory_order_release);
-        lines_owner_.reset();
-    }
+    store_.reset();
     palette_ = nullptr;
     data_ = nullptr;
     size_ = 0;
@@ -204,34 +216,39 @@ void WSprite::Release() {
 }
 
 bool WSprite::Duplicate(WSprite& out) const {
-    out.Release();
-    out.palette_ = palette_;
-    out.data_ = data_;
-    out.size_ = size_;
-    out.ax_ = ax_;
-    out.ay_ = ay_;
-    out.w_ = w_;
-    out.h_ = h_;
-    std::lock_guard<std::mutex> lock(LinesLock());
-    out.lines_owner_ = lines_owner_;
-    out.lines_.store(out.lines_owner_.get(), std::memory_order_release);
+    // the duplicate keeps its own draw data
+    const int alpha = out.user_data_;
+    const uint16_t* palette = out.user_palette_;
+    out = *this;
+    out.user_data_ = alpha;
+    out.user_palette_ = palette;
     return out.IsValid();
 }
 
-const WSpriteLines* WSprite::Lines() const {
-    const WSpriteLines* lines = lines_.load(std::memory_order_acquire);
-    if (lines && std::memcmp(lines->palette.data(), palette_, sizeof lines->palette) == 0) return lines;
-    return MakeLines();
+const WSpriteLines* WSprite::Lines(const uint16_t* pal, bool keyed) const {
+    WSpriteLineStore* store = store_.get();
+    if (!store) return nullptr;
+    const int n = store->count.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) {
+        const WSpriteLines* lines = store->sets[size_t(i)].load(std::memory_order_relaxed);
+        if (lines->keyed == keyed && std::memcmp(lines->palette.data(), pal, sizeof lines->palette) == 0) return lines;
+    }
+    if (n >= kMaxLineSets || store->refused.load(std::memory_order_relaxed)) return nullptr;
+    return MakeLines(*store, pal, keyed);
 }
 
-const WSpriteLines* WSprite::MakeLines() const {
+const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* pal, bool keyed) const {
     std::lock_guard<std::mutex> lock(LinesLock());
-    const WSpriteLines* now = lines_owner_.get();
-    if (now && std::memcmp(now->palette.data(), palette_, sizeof now->palette) == 0) return now;
-    if (now && now->generation >= kMaxLineSets) return nullptr;
-    auto made = std::make_shared<WSpriteLines>();
-    std::memcpy(made->palette.data(), palette_, sizeof made->palette);
-    made->generation = now ? now->generation + 1 : 1;
+    // another thread may have made it meanwhile
+    const int n = store.count.load(std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i) {
+        const WSpriteLines* lines = store.owned[size_t(i)].get();
+        if (lines->keyed == keyed && std::memcmp(lines->palette.data(), pal, sizeof lines->palette) == 0) return lines;
+    }
+    if (n >= kMaxLineSets || store.refused.load(std::memory_order_relaxed)) return nullptr;
+    auto made = std::make_unique<WSpriteLines>();
+    std::memcpy(made->palette.data(), pal, sizeof made->palette);
+    made->keyed = keyed;
     made->rows.resize(size_t(h_));
     std::vector<size_t> at(size_t(h_), 0);  // index of each line's column first - kPad in the arrays
     std::vector<uint16_t> pix(static_cast<size_t>(w_));
@@ -242,14 +259,17 @@ const WSpriteLines* WSprite::MakeLines() const {
         const uint8_t* p = LineStart(row);
         if (!p) continue;
         std::fill(alpha.begin(), alpha.end(), 0);
-        DecodeSink sink{pix.data(), alpha.data(), made->palette.data()};
+        DecodeSink sink{pix.data(), alpha.data(), made->palette.data(), keyed};
         DecodeSpriteLine(p, end, 0, w_, sink);
         int first = 0, last = w_;
         while (first < last && alpha[size_t(first)] == 0) ++first;
         while (last > first && alpha[size_t(last - 1)] == 0) --last;
         if (first == last) continue;
         total += size_t(last - first) + 2 * kPad;
-        if (total > kMaxLinePixels) return nullptr;
+        if (total > kMaxLinePixels) {
+            store.refused.store(true, std::memory_order_relaxed);
+            return nullptr;
+        }
         WCanvas::Line& r = made->rows[size_t(row)];
         r.offset = first;
         r.length = last - first;
@@ -275,16 +295,24 @@ const WSpriteLines* WSprite::MakeLines() const {
         made->colours.resize(made->colours.size() + kPad, 0);
         made->alphas.resize(made->alphas.size() + kPad, 0);
     }
+    // what the set holds: its rows, colours and alphas
+    const size_t bytes = sizeof(WSpriteLines) + made->rows.size() * sizeof(WCanvas::Line) + made->colours.size() * 3;
+    if (g_lineBytes + bytes > g_lineBudget) return nullptr;  // drawn by decoding until sets are freed
+    made->colours.shrink_to_fit();
+    made->alphas.shrink_to_fit();
     for (int row = 0; row < h_; ++row) {
         WCanvas::Line& r = made->rows[size_t(row)];
         if (r.length == 0) continue;
         r.pixels = made->colours.data() + at[size_t(row)] + kPad;
         r.alphas = made->alphas.data() + at[size_t(row)] + kPad;
     }
-    made->older = std::move(lines_owner_);
-    lines_owner_ = std::move(made);
-    lines_.store(lines_owner_.get(), std::memory_order_release);
-    return lines_owner_.get();
+    g_lineBytes += bytes;
+    store.bytes += bytes;
+    const WSpriteLines* lines = made.get();
+    store.owned[size_t(n)] = std::move(made);
+    store.sets[size_t(n)].store(lines, std::memory_order_relaxed);
+    store.count.store(n + 1, std::memory_order_release);
+    return lines;
 }
 
 // Rows y0..y1 - 1 of the decoded lines onto the canvas, the sprite's column 0 at
@@ -321,11 +349,9 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     const uint8_t* end = data_ + size_;
     const int cx0 = int(left + x0), n = x1 - x0;
     if (dst.RectCovered(cx0, int(top + y0), n, y1 - y0)) return;  // wholly hidden
-    if (mode != 4 && pal == palette_) {
-        if (const WSpriteLines* lines = Lines()) {
-            DrawLines(dst, *lines, left, top, y0, y1, ua);
-            return;
-        }
+    if (const WSpriteLines* lines = Lines(pal, mode == 4)) {
+        DrawLines(dst, *lines, left, top, y0, y1, ua);
+        return;
     }
     // the line buffers start at the group of the first column, so that the
     // span's groups are whole

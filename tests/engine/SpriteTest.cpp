@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -333,11 +335,118 @@ TEST(Sprite, ThreadsDrawingOneSpriteAtOnceEachGetTheWholePicture) {
         WSprite fresh;
         ASSERT_TRUE(fresh.Create(pal.data(), v.data(), v.size()));
         WCanvas c(64, 16);
-        c.Draw(fresh, 4);  // the key colour is not in this palette: the per-draw decoding
+        const size_t budget = WSprite::SetLineBudget(0);  // no set kept: the per-draw decoding
+        c.Draw(fresh, 0);
+        WSprite::SetLineBudget(budget);
         c.Clear(0);
         const std::vector<uint16_t> expected(c.Pixels(), c.Pixels() + 64 * 16);
         for (const auto& picture : pictures) EXPECT_EQ(picture, expected);
     }
+}
+
+// Persons are drawn with palettes of their own (tinted copies, mode 5) and
+// some pictures with a colour key (mode 4): the lines kept per palette draw the
+// same pixels and shares as decoding at each draw, in every mode, clipped, over
+// a canvas partly drawn already.
+TEST(Sprite, KeptLinesOfEveryPaletteAndKeyDrawAsDecodingDoes) {
+    uint32_t seed = 99;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    auto pal = Palette();
+    pal[7] = 0xF81F;  // the key colour inside the own palette
+    std::vector<uint16_t> tinted(256), keyedTint(256);
+    for (int i = 0; i < 256; ++i) {
+        tinted[size_t(i)] = uint16_t((pal[size_t(i)] >> 1) & 0x7BEF);
+        keyedTint[size_t(i)] = i % 5 == 0 ? 0xF81F : uint16_t(pal[size_t(i)] ^ 0x0821);
+    }
+    const auto v = testsprite::Random(70, 40, next, 35, 38);
+    struct Case {
+        const char* name;
+        int mode;
+        const uint16_t* user_palette;  // null: none set
+        int alpha;
+    } cases[] = {
+        {"own palette", 0, nullptr, 255},          {"blended", 3, nullptr, 140},
+        {"colour key", 4, nullptr, 255},           {"own palette by mode 5", 5, pal.data(), 255},
+        {"tinted palette", 5, tinted.data(), 255}, {"palette holding the key colour", 5, keyedTint.data(), 255},
+    };
+    const int places[][2] = {{40, 40}, {-20, 10}, {60, 70}, {100, 20}};
+    for (const Case& cs : cases) {
+        for (const auto& at : places) {
+            SCOPED_TRACE(std::string(cs.name) + " at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
+            auto draw = [&](bool keep, WCanvas& c) {
+                const size_t budget = WSprite::SetLineBudget(keep ? WSprite::kLineBudget : 0);
+                WSprite s;
+                ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+                s.SetUserData(cs.alpha);
+                if (cs.user_palette) s.SetUserData(cs.user_palette);
+                c.SetPos(17, 9);  // something drawn there first
+                c.SetOvlRect(30, 12);
+                for (int k = 0; k < 2; ++k) {  // the second draw from the kept lines
+                    c.SetPos(at[0], at[1]);
+                    c.Draw(s, cs.mode);
+                }
+                WSprite::SetLineBudget(budget);
+            };
+            WCanvas kept(120, 80), decoded(120, 80);
+            draw(true, kept);
+            draw(false, decoded);
+            const uint8_t* rk = kept.Remaining();
+            const uint8_t* rd = decoded.Remaining();
+            EXPECT_TRUE(std::equal(rk, rk + 120 * 80, rd));
+            EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + 120 * 80, decoded.Pixels()));
+        }
+    }
+}
+
+// The kept lines are bounded: a set per palette by its colours (a copy of the
+// same palette elsewhere shares it, a palette changed in place gets its own),
+// kMaxLineSets per sprite, the line budget for all; all freed with the last
+// copy of the sprite.
+TEST(Sprite, KeptLinesAreBoundedPerSpriteAndInAllAndFreedWithTheSprite) {
+    auto pal = Palette();
+    auto v = testsprite::Solid(40, 6, 2);
+    const size_t before = WSprite::LineBytes();
+    auto drawn = [](const WSprite& sprite, const std::vector<uint16_t>& palette) {
+        WSprite copy(sprite);  // as a person's figure is drawn
+        copy.SetUserData(palette.data());
+        WCanvas c(40, 6);
+        c.Draw(copy, 5);
+        return c.PixelAt(39, 5);
+    };
+    {
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+        std::vector<uint16_t> user(256, 0x1111);
+        EXPECT_EQ(drawn(s, user), 0x1111);
+        const size_t one = WSprite::LineBytes() - before;
+        ASSERT_GT(one, 40u * 6u * 3u);
+        const std::vector<uint16_t> same(user);  // the same colours elsewhere
+        EXPECT_EQ(drawn(s, same), 0x1111);
+        EXPECT_EQ(WSprite::LineBytes() - before, one);
+        for (int k = 1; k < 3 * WSprite::kMaxLineSets; ++k) {
+            SCOPED_TRACE(k);
+            std::fill(user.begin(), user.end(), uint16_t(0x1111 + k));  // changed in place
+            EXPECT_EQ(drawn(s, user), uint16_t(0x1111 + k));
+            EXPECT_EQ(WSprite::LineBytes() - before, one * size_t(std::min(k + 1, WSprite::kMaxLineSets)));
+        }
+        WSprite copy(s);
+        s.Release();
+        EXPECT_EQ(WSprite::LineBytes() - before, one * size_t(WSprite::kMaxLineSets));  // the copy holds them
+    }
+    EXPECT_EQ(WSprite::LineBytes(), before);
+
+    // A budget for less than one more set: nothing more kept, drawn all the same.
+    const size_t budget = WSprite::SetLineBudget(before + 100);
+    {
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+        EXPECT_EQ(drawn(s, std::vector<uint16_t>(256, 0x2222)), 0x2222);
+        EXPECT_EQ(WSprite::LineBytes(), before);
+    }
+    WSprite::SetLineBudget(budget);
 }
 
 TEST(Sprite, ExtremeAnchorsDrawNothing) {

@@ -1,0 +1,446 @@
+// The whole game frame a player sees: the client started on a copy of the
+// built demo data, logged in to the demo server (on loopback, in this
+// process) by clicks and keys as a player does, standing on Greenvale's plaza
+// with the HUD, a chat box full of text and two windows open (the character
+// sheet and the bag), and 0, 100, 200 or as many walking actors as the person
+// pool holds (400 persons in all) around the player, each walking four cells
+// to and fro on the walk records the server would send. One iteration is one
+// frame of the client's loop (MainApp::Idle: records, actors, drawing, the
+// present) on a clock that moves 1/30 s a frame.
+//
+// Peer baselines in the same run: the same actors' sprites (each layer's frame
+// at its place, decoded with the actor's palette) composed by plain SDL2 back
+// to front over a ground fill, as in bench_frame; and a memcpy of the frame.
+// Run: bench_game_frame (needs the 'demo' target built; ratios at the end).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "TestServerDemo.h"
+#include "app/MainApp.h"
+#include "app/Startup.h"
+#include "control/MapActions.h"
+#include "engine/WBackend.h"
+#include "engine/WCanvas.h"
+#include "engine/WEngine.h"
+#include "engine/WFile.h"
+#include "engine/WObject.h"
+#include "frontend/MenuSelPerson.h"
+#include "net/NetLink.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramDir.h"
+#include "platform/Random.h"
+#include "records/DispatchServerMsg.h"
+#include "scene/GameWindows.h"
+#include "scene/MapRenderThread.h"
+#include "scene/Person.h"
+#include "scene/WinGame.h"
+#include "ui/TcpSpriteSet.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/trade/MenuItemWnd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kFrameMs = 1000 / 30;
+constexpr int kFirstActor = 50000;
+constexpr int kWalk = 4;  // cells each actor walks to and fro
+
+uint32_t g_now = 100000;
+uint32_t FrameClock() { return g_now; }
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The script without its timed blocks (their records come on the server's own
+// clock; the actors here walk on the bench's).
+std::string WithoutTimedBlocks(const std::string& script) {
+    std::istringstream in(script);
+    std::string out, line;
+    bool skipping = false;
+    while (std::getline(in, line)) {
+        const bool indented = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+        const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
+        if (!indented && !blank && line[0] != '#') skipping = line.rfind("every ", 0) == 0;
+        if (!skipping) out += line + "\n";
+    }
+    return out;
+}
+
+// vd.ini without the remembered servers.
+std::string WithoutRecentServers(const std::string& ini) {
+    std::istringstream in(ini);
+    std::string out, line;
+    bool skip = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') skip = line.rfind("[DEFAULT SERVER]", 0) == 0;
+        if (!skip) out += line + "\n";
+    }
+    return out;
+}
+
+// A record as the demo server builds it from a script line ("send TYPE FIELDS").
+std::vector<uint8_t> Record(const std::string& line) {
+    DemoScript s;
+    std::string error;
+    std::vector<uint8_t> out;
+    if (!s.Parse("on connect\n  " + line + "\n", &error) ||
+        !DemoScript::BuildRecord(s.Blocks()[0].phases[0][0], {}, {}, &out, &error))
+        std::fprintf(stderr, "bench_game_frame: %s: %s\n", line.c_str(), error.c_str());
+    return out;
+}
+
+LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+
+// One actor: its walk records out and back, and where it stands between walks.
+struct Actor {
+    int32_t id;
+    int x, y;
+    std::vector<uint8_t> out, back;
+    bool away = false;
+};
+
+// The client in the world, made once for the whole run.
+class Session {
+public:
+    bool ok = false;
+
+    Session() { Start(); }
+    void Start() {
+        const std::string pristine = std::string(VD_BINARY_DIR) + "/demo-pristine";
+        if (!fs::exists(pristine + "/map/001.dat")) return Fail("the demo data is missing: build the 'demo' target");
+        char tmpl[] = "/tmp/vd_bench_game_XXXXXX";
+        if (!mkdtemp(tmpl)) return Fail("no temporary folder");
+        dir_ = tmpl;
+        fs::copy(pristine, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        std::string error;
+        if (!script_.Parse(WithoutTimedBlocks(ReadText(std::string(VD_SOURCE_DIR) + "/data/demo/server/demo.script")),
+                           &error))
+            return Fail(error.c_str());
+        server_ = std::make_unique<DemoServer>(script_, log_);
+        if (!server_->Listen()) return Fail("the demo server could not listen");
+        serve_ = std::thread([this] { server_->Serve(stop_); });
+        std::ofstream(dir_ + "/server.lst", std::ios::binary)
+            << "[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 " << server_->Port() << " 0 1\r\n[END]\r\n";
+        const std::string ini = WithoutRecentServers(ReadText(dir_ + "/vd.ini"));
+        std::ofstream(dir_ + "/vd.ini", std::ios::binary) << ini;
+
+        SetProgramDir(dir_);
+        WFile::SetBaseDir(dir_);
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+        WResetBackend();
+        SetClockSource(FrameClock);
+        SRand(7);
+        int exitCode = 0;
+        if (!StartClient(nullptr, "", &exitCode)) return Fail("the client did not start");
+        started_ = true;
+        SRand(7);
+        if (!g_app->AfterCreate()) return Fail("the client's first frame failed");
+        if (!EnterWorld()) return;
+        // A chat box full of text.
+        for (int i = 0; i < 40; ++i) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "send 67 u8:%d u32:2001 textz:\"Tobin - : Line %d of the plaza's talk, long enough to "
+                          "wrap across the chat box.\"",
+                          i % 3 == 0 ? 1 : 6, i);
+            std::vector<uint8_t> r = Record(line);
+            DispatchServerMsg(r.data(), r.size());
+        }
+        // Two windows: the character sheet and the bag, by their keys.
+        AltKey('W');
+        AltKey('E');
+        if (!Until([] { return Shown(g_game->windows->person) && Shown(g_game->windows->item_wnd); }))
+            return Fail("the sheet and the bag did not open");
+        Frames(30);
+        ok = true;
+    }
+    ~Session() {
+        SetActors(0);
+        if (g_net) g_net->Close();
+        stop_.store(true);
+        if (serve_.joinable()) serve_.join();
+        if (started_) EndClient();
+        SetClockSource(nullptr);
+        WResetBackend();
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // One frame of the loop, with the actors' walks.
+    void Frame() {
+        for (Actor& a : actors_) {
+            Person* p = people_[size_t(&a - actors_.data())];
+            if (!p || p->QueuedCount() != 0 || p->CountDir >= 0) continue;
+            std::vector<uint8_t>& r = a.away ? a.back : a.out;
+            std::memcpy(record_, r.data(), r.size());
+            DispatchServerMsg(record_, r.size());
+            a.away = !a.away;
+        }
+        g_app->Idle();
+        g_now += kFrameMs;
+    }
+
+    // Brings the number of added actors to n (appear and leave records).
+    void SetActors(int n) {
+        if (!ok && n > 0) return;
+        while (int(actors_.size()) > n) {
+            if (Person* p = Person::Find(actors_.back().id)) p->Leave();
+            actors_.pop_back();
+            people_.pop_back();
+        }
+        const int hx = g_hero ? g_hero->x : 55, hy = g_hero ? g_hero->y : 39;
+        while (int(actors_.size()) < n) {
+            const int i = int(actors_.size());
+            Actor a;
+            a.id = kFirstActor + i;
+            // a block of cells around the player, the walks going east and back
+            a.x = hx - 8 + (i % 13);
+            a.y = hy - 8 + (i / 13) % 17;
+            const char* cloth = i % 2 ? "11001" : "10001";
+            char line[300];
+            std::snprintf(line, sizeof line,
+                          "send 105 u8:0 u32:%d s16:%d s16:%d u8:%d u8:1 u8:1 u32:%s u16:0 u8:60 u8:1 u8:100 u8:0 "
+                          "u8:50 u8:0 u32:%d text16:\"Walker%d\" textz:\"\"",
+                          a.id, a.x, a.y, 1 + i % 7, cloth, a.id, i);
+            std::vector<uint8_t> appear = Record(line);
+            DispatchServerMsg(appear.data(), appear.size());
+            Person* p = Person::Find(a.id);
+            if (!p) break;  // the pool is full
+            a.out = Record("send 71 u32:" + std::to_string(a.id) + " u32:0 s16:" + std::to_string(a.x) +
+                           " s16:" + std::to_string(a.y) + " s8:4 s8:0 u8:1 textz:\"1111\"");
+            a.back = Record("send 71 u32:" + std::to_string(a.id) + " u32:0 s16:" + std::to_string(a.x + kWalk) +
+                            " s16:" + std::to_string(a.y) + " s8:-4 s8:0 u8:5 textz:\"5555\"");
+            actors_.push_back(std::move(a));
+            people_.push_back(p);
+        }
+    }
+    int Actors() const { return int(actors_.size()); }
+    const std::vector<Person*>& People() const { return people_; }
+    static int PersonsInWorld() {
+        int n = 0;
+        for (Person* p : g_persons) n += p && p->id != -1;
+        return n;
+    }
+
+private:
+    void Fail(const char* why) { std::fprintf(stderr, "bench_game_frame: %s\n", why); }
+    template <class T>
+    static bool Shown(const std::unique_ptr<T>& w) {
+        return w && w->IsShown();
+    }
+    template <class F>
+    bool Until(F&& done) {
+        for (int k = 0; k < 3000 && !done(); ++k) {
+            if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(10);
+            Frame();
+        }
+        return done();
+    }
+    void Move(int x, int y) {
+        WSetCursorPos(x, y);
+        g_app->SendMessage(WM_MOUSEMOVE, 0, Point(x, y));
+    }
+    void Click(int x, int y) {
+        Move(x, y);
+        g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+        Frames(1);
+        g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
+        Frames(12);
+    }
+    void Key(int vkey, int ch) {
+        g_app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 1);
+        if (ch) g_app->SendMessage(WM_CHAR, WPARAM(ch), 1);
+        g_app->SendMessage(WM_KEYUP, WPARAM(vkey), LPARAM(0xC0000001u));
+        Frames(1);
+    }
+    void Type(const std::string& text) {
+        for (char c : text) Key((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : uint8_t(c), uint8_t(c));
+    }
+    void AltKey(char upper) {
+        g_app->SendMessage(WM_SYSKEYDOWN, WPARAM(upper), LPARAM(0x20000001u));
+        g_app->SendMessage(WM_SYSCHAR, WPARAM(upper - 'A' + 'a'), LPARAM(0x20000001u));
+        g_app->SendMessage(WM_SYSKEYUP, WPARAM(upper), LPARAM(0xE0000001u));
+        Frames(1);
+    }
+    // The road of the end-to-end tests in short: the server, the login, the
+    // first character, the world.
+    bool EnterWorld() {
+        Frames(3);
+        Click(173, 190);
+        Click(400, 184);
+        Click(731, 453);
+        Click(400, 160);
+        Type("wanderer");
+        Key(0x09, 0);
+        Type("secret1");
+        Key(0x0D, '\r');
+        if (!Until([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) {
+            Fail("no character list");
+            return false;
+        }
+        Click(195, 150);
+        Key(0x0D, '\r');
+        if (!Until([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1001; })) {
+            Fail("the world did not open");
+            return false;
+        }
+        if (!Until([] { return !g_net->HasIncoming() && (!g_game->ground || g_game->ground->State() == 0); })) {
+            Fail("the world's records did not settle");
+            return false;
+        }
+        Frames(15);
+        return true;
+    }
+
+    std::string dir_;
+    DemoScript script_;
+    std::ostringstream log_;
+    std::unique_ptr<DemoServer> server_;
+    std::atomic<bool> stop_{false};
+    std::thread serve_;
+    bool started_ = false;
+    std::vector<Actor> actors_;
+    std::vector<Person*> people_;
+    uint8_t record_[256] = {};
+};
+
+Session* g_session = nullptr;
+
+// The actor counts measured: the last fills the person pool (the town's own
+// persons included, 400 persons in all).
+constexpr int kAllThePoolHolds = kPersonPoolSize;
+
+void BM_GameFrame(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    g_session->SetActors(int(state.range(0)));
+    g_session->Frames(60);  // every actor under way
+    for (auto _ : state) g_session->Frame();
+    state.counters["actors"] = g_session->Actors();
+    state.counters["persons"] = Session::PersonsInWorld();
+    state.counters["lines_MB"] = double(WSprite::LineBytes()) / double(1 << 20);  // decoded sprite lines held
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
+
+// Peer baseline: the actors' sprites of one frame, each layer's frame at its
+// place with the actor's palette, as RLE colour-keyed RGB565 surfaces blitted
+// back to front by SDL2 over a ground fill.
+void BM_SdlActorSprites(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    g_session->SetActors(int(state.range(0)));
+    g_session->Frames(60);
+    const WCanvas* back = g_app->CurrentCanvas();
+    const int ox = back->OriginX(), oy = back->OriginY();
+    struct Blit {
+        SDL_Surface* surface;
+        SDL_Rect at;
+    };
+    std::vector<Blit> blits;  // front first
+    for (Person* p : g_session->People()) {
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(*p, &u, &t);
+        for (int k = 0; k < Person::kLayers; ++k) {
+            const int layer = p->order[k];
+            if (layer < 0 || layer >= Person::kLayers) continue;
+            const TcpSpriteSet* set = p->LayerSet(layer);
+            const WSprite* frame = set ? set->Frame(p->cur_dir, p->cur_frame) : nullptr;
+            if (!frame || !frame->IsValid()) continue;
+            WSprite over;
+            over.Create(p->palette[layer], frame->Data(), frame->Size());
+            std::vector<uint16_t> pix;
+            std::vector<uint8_t> alpha;
+            over.Decode(pix, alpha);
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, over.GetW(), over.GetH(), 16, SDL_PIXELFORMAT_RGB565);
+            if (!s) continue;
+            const uint16_t key = 0xF81F;
+            for (int y = 0; y < over.GetH(); ++y) {
+                auto* row =
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+                for (int x = 0; x < over.GetW(); ++x) {
+                    const size_t i = size_t(y) * size_t(over.GetW()) + size_t(x);
+                    row[x] = alpha[i] >= 128 ? pix[i] : key;
+                }
+            }
+            SDL_SetColorKey(s, SDL_TRUE, key);
+            SDL_SetSurfaceRLE(s, 1);
+            blits.push_back({s, SDL_Rect{ox + u - over.AnchorX(), oy + t - over.AnchorY(), 0, 0}});
+        }
+    }
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, back->GetW(), back->GetH(), 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* ground = SDL_CreateRGBSurfaceWithFormat(0, back->GetW(), back->GetH(), 16, SDL_PIXELFORMAT_RGB565);
+    SDL_FillRect(ground, nullptr, 0x4208);
+    for (Blit& b : blits) {  // the RLE encodings made before timing
+        SDL_Rect r = b.at;
+        SDL_BlitSurface(b.surface, nullptr, screen, &r);
+    }
+    for (auto _ : state) {
+        SDL_BlitSurface(ground, nullptr, screen, nullptr);
+        for (size_t k = blits.size(); k-- > 0;) {
+            SDL_Rect r = blits[k].at;
+            SDL_BlitSurface(blits[k].surface, nullptr, screen, &r);
+        }
+        benchmark::DoNotOptimize(screen->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.counters["sprites"] = double(blits.size());
+    for (Blit& b : blits) SDL_FreeSurface(b.surface);
+    SDL_FreeSurface(ground);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_SdlActorSprites)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
+
+// Peer baseline: one frame's pixels copied.
+void BM_MemcpyFrame(benchmark::State& state) {
+    std::vector<uint16_t> src(size_t(992) * 728, 0x4208), dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Session session;
+    g_session = &session;
+    const std::string pool = std::to_string(kAllThePoolHolds);
+    const int rc = bench::RunWithRatios(
+        argc, argv,
+        {
+            {"frame with 100 actors vs SDL2 of their sprites alone", "BM_GameFrame/100", "BM_SdlActorSprites/100", 1.5},
+            {"frame with a full pool vs SDL2 of their sprites alone", "BM_GameFrame/" + pool,
+             "BM_SdlActorSprites/" + pool, 0},
+            {"frame with no actors vs memcpy of a frame", "BM_GameFrame/0", "BM_MemcpyFrame", 0, true},
+            // cost growing at most linearly: twice the actors, at most twice the time
+            {"100 actors vs none", "BM_GameFrame/100", "BM_GameFrame/0", 0, true},
+            {"200 actors vs 100", "BM_GameFrame/200", "BM_GameFrame/100", 2.0, true},
+            {"a full pool vs 100 actors", "BM_GameFrame/" + pool, "BM_GameFrame/100", 4.0, true},
+        });
+    g_session = nullptr;
+    return rc;
+}
