@@ -5,6 +5,8 @@
 // same glyphs pre-rendered as alpha bitmaps of their inked box and blended the
 // plain way (last on top) onto an RGB565 buffer; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <atomic>
@@ -177,6 +179,47 @@ void BM_GlyphsRenderedUncached(benchmark::State& state) {
     state.SetItemsProcessed(glyphs);
 }
 
+// Peer baseline of the uncached case: FreeType rendering the same glyphs (the
+// face file and size the font above takes Chinese from; at 13 px it has bitmaps
+// of one bit a pixel) plus a plain blend of each bitmap onto an RGB565 buffer.
+void BM_FreeTypeRenderBlend(benchmark::State& state) {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    const FontFaceEntry& cjk = FallbackFontFace();
+    if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, FontFacePath(cjk).c_str(), cjk.index, &face) != 0 ||
+        FT_Set_Char_Size(face, 13 * 64, 13 * 64, 72, 72) != 0) {
+        state.SkipWithError("the Chinese font file cannot be opened");
+        if (lib) FT_Done_FreeType(lib);
+        return;
+    }
+    const int W = 992, H = 728;
+    std::vector<uint16_t> screen(size_t(W) * H, 0);
+    uint32_t code = 0x4E00;
+    int64_t glyphs = 0;
+    for (auto _ : state) {
+        if (FT_Load_Char(face, code, FT_LOAD_RENDER) == 0) {
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            const int x = 100 + face->glyph->bitmap_left, y = 111 - face->glyph->bitmap_top;
+            const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;  // the face's bitmaps at this size
+            for (int r = 0; r < int(bm.rows); ++r) {
+                uint16_t* d = screen.data() + size_t(y + r) * W + size_t(x);
+                const uint8_t* a = bm.buffer + ptrdiff_t(r) * bm.pitch;
+                for (int k = 0; k < int(bm.width); ++k) {
+                    const unsigned v = mono ? ((a[k >> 3] & (0x80 >> (k & 7))) ? 255 : 0) : a[k];
+                    if (v) d[k] = PlainBlend(d[k], 0xFFFF, v);
+                }
+            }
+        }
+        if (++code > 0x9FA5) code = 0x4E00;
+        ++glyphs;
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(glyphs);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+}
+
 BENCHMARK(BM_GlyphsLatin13);
 BENCHMARK(BM_GlyphsLatin13Bold);
 BENCHMARK(BM_GlyphsCjk12);
@@ -186,6 +229,7 @@ BENCHMARK(BM_PlainBlendLatin13);
 BENCHMARK(BM_PlainBlendLatin13Bold);
 BENCHMARK(BM_PlainBlendCjk12);
 BENCHMARK(BM_PlainBlendCjkInLatinFace16);
+BENCHMARK(BM_FreeTypeRenderBlend);
 
 }  // namespace
 
@@ -199,5 +243,7 @@ int main(int argc, char** argv) {
             {"cached Chinese glyphs (12 px) vs plain blend", "BM_GlyphsCjk12", "BM_PlainBlendCjk12", 1.0},
             {"cached Chinese in a Latin face (16 px) vs plain blend", "BM_GlyphsCjkInLatinFace16",
              "BM_PlainBlendCjkInLatinFace16", 1.0},
+            {"first draw of Chinese glyphs (13 px) vs FreeType + plain blend", "BM_GlyphsRenderedUncached",
+             "BM_FreeTypeRenderBlend", 1.0},
         });
 }

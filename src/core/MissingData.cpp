@@ -11,7 +11,6 @@ std::mutex g_mutex;
 std::vector<MissingDataEntry> g_entries;
 std::set<std::string> g_files;
 MissingDataHook g_hook;
-thread_local const char* t_asker = nullptr;
 
 }  // namespace
 
@@ -51,7 +50,6 @@ void SetMissingDataHook(MissingDataHook hook) {
     g_hook = std::move(hook);
 }
 
-MissingDataAsker::MissingDataAsker(const char* name) : previous_(t_asker) { t_asker = name; }
-MissingDataAsker::~MissingDataAsker() { t_asker = previous_; }
+constinit thread_local const char* MissingDataAsker::current_ = nullptr;
 
-const char* CurrentMissingDataAsker() { return t_asker ? t_asker : "start-up"; }
+const char* CurrentMissingDataAsker() { return MissingDataAsker::current_ ? MissingDataAsker::current_ : "start-up"; }

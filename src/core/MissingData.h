@@ -35,15 +35,19 @@ using MissingDataHook = std::function<void(const MissingDataEntry&)>;
 void SetMissingDataHook(MissingDataHook hook);
 
 // Names the window or step that asks for data while the scope lives. Scopes
-// nest; the innermost names the asker.
+// nest; the innermost names the asker. A scope costs two stores (every record
+// the game handles opens one), so the name must outlive it and is not copied.
 class MissingDataAsker {
 public:
-    explicit MissingDataAsker(const char* name);
-    ~MissingDataAsker();
+    explicit MissingDataAsker(const char* name) : previous_(current_) { current_ = name; }
+    ~MissingDataAsker() { current_ = previous_; }
     MissingDataAsker(const MissingDataAsker&) = delete;
     MissingDataAsker& operator=(const MissingDataAsker&) = delete;
 
 private:
+    friend const char* CurrentMissingDataAsker();
+    // The calling thread's innermost name (null: none).
+    static constinit thread_local const char* current_;
     const char* previous_;
 };
 // The current asker's name ("start-up" when no scope is open).

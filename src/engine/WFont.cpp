@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,15 +77,30 @@ FT_Face OpenFace(FontFiles& f, const FontFaceEntry& entry) {
     return face;
 }
 
-// Coverage 0..16 (and anything above) to alpha 0..255.
-struct CoverageAlpha {
-    uint8_t a[256];
-    CoverageAlpha() {
-        for (int v = 0; v < 256; ++v)
-            a[v] = static_cast<uint8_t>(v >= WFont::kCoverageMax ? 255 : (v * 255 + 8) / WFont::kCoverageMax);
-    }
-};
-const CoverageAlpha kCoverageAlpha;
+// Coverage 0..16 (and anything above) to alpha 0..255: (v * 255 + 8) / 16, 255
+// from 16 on, in a form that runs on whole rows at once.
+inline uint8_t CoverageToAlpha(uint8_t v) {
+    const unsigned c = std::min<unsigned>(v, WFont::kCoverageMax);
+    return static_cast<uint8_t>((c * 255 + 8) >> 4);
+}
+static_assert(WFont::kCoverageMax == 16, "CoverageToAlpha divides by 16");
+
+// FreeType's grey 0..255 to coverage 0..16: (g * 16 + 127) / 255, which equals
+// (g + 8) >> 4 for every byte.
+inline uint8_t GreyToCoverage(uint8_t g) { return static_cast<uint8_t>((unsigned(g) + 8) >> 4); }
+
+// The bytes of a 64-bit word, each set to `b`.
+constexpr uint64_t EachByte(uint8_t b) { return 0x0101010101010101ull * b; }
+
+// Eight grey bytes at once to their coverage (`cov`) and its alpha (`alpha`):
+// GreyToCoverage and CoverageToAlpha byte by byte, in whole-word steps that never
+// carry from one byte into the next. Coverage c = ((g >> 1) + 4) >> 3 (= (g + 8)
+// >> 4), at most 16; alpha = 16c, less one from c = 9 on ((c * 255 + 8) >> 4).
+inline void GreyWordToCoverage(uint64_t grey, uint64_t& cov, uint64_t& alpha) {
+    cov = ((((grey >> 1) & EachByte(0x7F)) + EachByte(4)) >> 3) & EachByte(0x1F);
+    const uint64_t above8 = ((cov + EachByte(7)) >> 4) & EachByte(1);
+    alpha = (cov << 4) - above8;
+}
 
 bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
@@ -162,6 +178,185 @@ FaceMetrics Metrics(FT_Face face) {
 // Baseline of a CJK face whose cell is one em (as the Chinese system faces have).
 constexpr double kCjkAscent = 0.86;
 
+// The rows of FreeType's two bitmap kinds, each with what CoverFromBitmap needs:
+// where a row's coverage starts and ends (the row has some when First < width),
+// and a span of it as coverage and alpha.
+struct GreyRows {
+    // The first grey byte of row[0..n) that gives coverage (8 or more), or n.
+    static int First(const uint8_t* row, int n) {
+        int a = 0;
+        for (; a + 8 <= n; a += 8) {
+            uint64_t v;
+            std::memcpy(&v, row + a, sizeof v);
+            if (v & EachByte(0xF8)) {
+                if constexpr (std::endian::native == std::endian::little)
+                    return a + std::countr_zero(v & EachByte(0xF8)) / 8;
+                break;
+            }
+        }
+        while (a < n && row[a] < 8) ++a;
+        return a;
+    }
+    // One past the last grey byte of a row that gives coverage (the row has one).
+    static int LastEnd(const uint8_t* row, int n) {
+        int b = n;
+        for (; b >= 8; b -= 8) {
+            uint64_t v;
+            std::memcpy(&v, row + b - 8, sizeof v);
+            if (v & EachByte(0xF8)) {
+                if constexpr (std::endian::native == std::endian::little)
+                    return b - std::countl_zero(v & EachByte(0xF8)) / 8;
+                break;
+            }
+        }
+        while (row[b - 1] < 8) --b;
+        return b;
+    }
+    static void Convert(const uint8_t* row, int x0, int n, uint8_t* cov, uint8_t* alpha) {
+        const uint8_t* src = row + x0;
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint64_t grey, c, a;
+            std::memcpy(&grey, src + k, sizeof grey);
+            GreyWordToCoverage(grey, c, a);
+            std::memcpy(cov + k, &c, sizeof c);
+            std::memcpy(alpha + k, &a, sizeof a);
+        }
+        for (; k < n; ++k) {
+            cov[k] = GreyToCoverage(src[k]);
+            alpha[k] = CoverageToAlpha(cov[k]);
+        }
+    }
+};
+
+// Eight pixels of one bit a pixel (the first in the high bit) as coverage (16
+// or 0) and as alpha (255 or 0).
+struct MonoExpanded {
+    uint8_t cov[256][8];
+    uint8_t alpha[256][8];
+    constexpr MonoExpanded() : cov{}, alpha{} {
+        for (int b = 0; b < 256; ++b)
+            for (int j = 0; j < 8; ++j) {
+                const bool on = b & (0x80 >> j);
+                cov[b][j] = on ? WFont::kCoverageMax : 0;
+                alpha[b][j] = on ? 255 : 0;
+            }
+    }
+};
+constexpr MonoExpanded kMonoExpanded{};
+
+// One bit a pixel, the first in the high bit; bits past the width are not read.
+struct MonoRows {
+    static uint8_t Byte(const uint8_t* row, int i, int n) {
+        const int bits = std::min(8, n - 8 * i);
+        return row[i] & static_cast<uint8_t>(0xFF00 >> bits);
+    }
+    static int First(const uint8_t* row, int n) {
+        for (int i = 0; 8 * i < n; ++i)
+            if (uint8_t b = Byte(row, i, n)) return 8 * i + std::countl_zero(b);
+        return n;
+    }
+    static int LastEnd(const uint8_t* row, int n) {
+        for (int i = (n - 1) / 8; i >= 0; --i)
+            if (uint8_t b = Byte(row, i, n)) return 8 * i + 8 - std::countr_zero(b);
+        return 0;
+    }
+    // Pixels x0..x0 + n - 1 (all inside the row's width), eight at a time.
+    static void Convert(const uint8_t* row, int x0, int n, uint8_t* cov, uint8_t* alpha) {
+        const int shift = x0 & 7;
+        const uint8_t* p = row + (x0 >> 3);
+        int k = 0;
+        for (; k + 8 <= n; k += 8, ++p) {
+            // The eight bits from pixel x0 + k: the second byte is read only when
+            // some of them lie in it, and then they are inside the width.
+            const uint8_t b = shift == 0 ? p[0] : static_cast<uint8_t>(p[0] << shift | p[1] >> (8 - shift));
+            std::memcpy(cov + k, kMonoExpanded.cov[b], 8);
+            std::memcpy(alpha + k, kMonoExpanded.alpha[b], 8);
+        }
+        for (; k < n; ++k) {
+            const int c = x0 + k;
+            const bool on = row[c >> 3] & (0x80 >> (c & 7));
+            cov[k] = on ? WFont::kCoverageMax : 0;
+            alpha[k] = on ? 255 : 0;
+        }
+    }
+};
+
+// A record's coverage and inked box straight from FreeType's bitmap, in one pass
+// over the box (as FindInk would find them from the coverage): bitmap rows r0..r1
+// - 1 (`width` pixels each) go to coverage row `row_at` + r, bitmap column c to
+// coverage column `col_at` + c. g.store holds the zeroed coverage; what lies
+// outside the box gives coverage 0, so it stays as it is.
+template <class Rows>
+void CoverFromBitmap(WGlyph& g, const FT_Bitmap& bm, int width, int r0, int r1, int row_at, int col_at) {
+    int x0 = width, x1 = 0, y0 = r1, y1 = r0;
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+        const int a = Rows::First(row, width);
+        if (a == width) continue;
+        x0 = std::min(x0, a);
+        x1 = std::max(x1, Rows::LastEnd(row, width));
+        y0 = std::min(y0, r);
+        y1 = r + 1;
+    }
+    g.ink_stale = false;
+    g.ink_x0 = g.ink_y0 = g.ink_x1 = g.ink_y1 = 0;
+    if (x0 >= x1) {
+        g.ink_mask.clear();
+        return;
+    }
+    const int pad = WCanvas::kMaskPad, bw = x1 - x0, bh = y1 - y0;
+    g.ink_stride = bw + pad;
+    g.ink_mask.assign(static_cast<size_t>(pad) + static_cast<size_t>(bh) * static_cast<size_t>(g.ink_stride), 0);
+    for (int r = 0; r < bh; ++r) {
+        Rows::Convert(bm.buffer + static_cast<ptrdiff_t>(y0 + r) * bm.pitch, x0, bw,
+                      g.store.data() + static_cast<size_t>(row_at + y0 + r) * static_cast<size_t>(g.w) +
+                          static_cast<size_t>(col_at + x0),
+                      g.ink_mask.data() + pad + static_cast<size_t>(r) * static_cast<size_t>(g.ink_stride));
+    }
+    g.ink_x0 = col_at + x0;
+    g.ink_x1 = col_at + x1;
+    g.ink_y0 = row_at + y0;
+    g.ink_y1 = row_at + y1;
+}
+
+}  // namespace
+
+namespace {
+
+// The first non-zero byte of row[0..w), or w when there is none; eight bytes at
+// a time.
+int FirstInked(const uint8_t* row, int w) {
+    int a = 0;
+    for (; a + 8 <= w; a += 8) {
+        uint64_t v;
+        std::memcpy(&v, row + a, sizeof v);
+        if (v) {
+            if constexpr (std::endian::native == std::endian::little) return a + std::countr_zero(v) / 8;
+            while (row[a] == 0) ++a;
+            return a;
+        }
+    }
+    while (a < w && row[a] == 0) ++a;
+    return a;
+}
+
+// One past the last non-zero byte of a row that has one.
+int LastInkedEnd(const uint8_t* row, int w) {
+    int b = w;
+    for (; b >= 8; b -= 8) {
+        uint64_t v;
+        std::memcpy(&v, row + b - 8, sizeof v);
+        if (v) {
+            if constexpr (std::endian::native == std::endian::little) return b - std::countl_zero(v) / 8;
+            while (row[b - 1] == 0) --b;
+            return b;
+        }
+    }
+    while (row[b - 1] == 0) --b;
+    return b;
+}
+
 }  // namespace
 
 void WGlyph::FindInk() const {
@@ -171,11 +366,9 @@ void WGlyph::FindInk() const {
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
     for (int r = 0; r < h; ++r) {
         const uint8_t* row = coverage + static_cast<size_t>(r) * static_cast<size_t>(w);
-        int a = 0;
-        while (a < w && row[a] == 0) ++a;
+        const int a = FirstInked(row, w);
         if (a == w) continue;
-        int b = w;
-        while (row[b - 1] == 0) --b;
+        const int b = LastInkedEnd(row, w);
         x0 = std::min(x0, a);
         x1 = std::max(x1, b);
         if (y0 > r) y0 = r;
@@ -196,7 +389,7 @@ void WGlyph::FindInk() const {
     for (int r = 0; r < bh; ++r) {
         const uint8_t* src = coverage + static_cast<size_t>(y0 + r) * static_cast<size_t>(w) + static_cast<size_t>(x0);
         uint8_t* dst = ink_mask.data() + pad + static_cast<size_t>(r) * static_cast<size_t>(ink_stride);
-        for (int k = 0; k < bw; ++k) dst[k] = kCoverageAlpha.a[src[k]];
+        for (int k = 0; k < bw; ++k) dst[k] = CoverageToAlpha(src[k]);
     }
 }
 
@@ -366,24 +559,26 @@ uint32_t WFont::TakeSlot() {
         return s;
     }
     // Evict: the oldest generation, never the current one while another is left.
-    // Among equals, the search starts at a moving cursor so that evictions spread.
-    uint32_t current = cache_stamp != 0 ? cache_stamp : cache_clock;
-    size_t n = table_.size();
-    size_t best = n;
-    for (size_t k = 0; k < n; ++k) {
-        size_t i = (evict_cursor_ + k) % n;
-        const WGlyphEntry& e = table_[i];
-        if (best == n) {
-            best = i;
-            continue;
+    // Among equals, the search starts at a moving cursor so that evictions spread:
+    // the entry of the least (is current, generation) pair, the first of equals
+    // from the cursor on, found in two spans without a division or a branch on
+    // the order per entry.
+    const uint32_t current = cache_stamp != 0 ? cache_stamp : cache_clock;
+    const size_t n = table_.size();
+    const size_t start = evict_cursor_ % n;
+    auto order = [current](const WGlyphEntry& e) { return uint64_t(e.used == current) << 32 | e.used; };
+    size_t best = start;
+    uint64_t best_order = order(table_[start]);
+    auto walk = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const uint64_t o = order(table_[i]);
+            const bool less = o < best_order;
+            best = less ? i : best;
+            best_order = less ? o : best_order;
         }
-        const WGlyphEntry& b = table_[best];
-        bool e_cur = e.used == current, b_cur = b.used == current;
-        if (b_cur && !e_cur)
-            best = i;
-        else if (b_cur == e_cur && e.used < b.used)
-            best = i;
-    }
+    };
+    walk(start + 1, n);
+    walk(0, start);
     evict_cursor_ = static_cast<uint32_t>(best + 1);
     uint32_t slot = table_[best].slot;
     table_.erase(table_.begin() + static_cast<std::ptrdiff_t>(best));
@@ -463,19 +658,28 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     g.store.assign(static_cast<size_t>(g.w) * static_cast<size_t>(g.h), 0);
     uint8_t* out = g.store.data();
 
+    if (bw > 0 && !desc_.underline && !desc_.strike_out) {
+        // The common case: coverage and inked box in one pass, the record ready
+        // to draw.
+        const int r0 = std::max(0, -by), r1 = std::min(bh, h - by), row_at = by + pad, col_at = bx - left + pad;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+            CoverFromBitmap<GreyRows>(g, bm, bw, r0, r1, row_at, col_at);
+        else
+            CoverFromBitmap<MonoRows>(g, bm, bw, r0, r1, row_at, col_at);
+        lock.unlock();
+        g.coverage = out;
+        return;
+    }
     for (int r = 0; r < bh; ++r) {
         int cy = by + r;
         if (cy < 0 || cy >= h) continue;
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
         uint8_t* dst =
             out + static_cast<size_t>(cy + pad) * static_cast<size_t>(g.w) + static_cast<size_t>(bx - left + pad);
-        for (int c = 0; c < bw; ++c) {
-            unsigned v;
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                v = (src[c >> 3] & (0x80 >> (c & 7))) ? kCoverageMax : 0;
-            else
-                v = (src[c] * kCoverageMax + 127) / 255;
-            dst[c] = static_cast<uint8_t>(v);
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int c = 0; c < bw; ++c) dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? kCoverageMax : 0;
+        } else {
+            for (int c = 0; c < bw; ++c) dst[c] = GreyToCoverage(src[c]);
         }
     }
     lock.unlock();

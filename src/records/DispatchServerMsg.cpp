@@ -1,13 +1,13 @@
 #include "records/DispatchServerMsg.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "core/Charset.h"
 #include "core/MissingData.h"
 #include "net/NetLink.h"
 #include "records/PlayerStateMsg.h"
+#include "records/RouteShortRecord.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
 #include "scene/RoleAttr.h"
@@ -26,6 +26,33 @@ constexpr size_t kKeyEnd = kKeyFirst + LoginSession::kKeySize;  // 37
 constexpr uint8_t kTaskFlagCode = 32;
 constexpr size_t kTaskFlagFirst = 6;
 constexpr size_t kTaskFlagMax = 1000;
+
+// The names a record's handling is reported under in the missing-data report
+// ("server record 7", "server record L62"), made once: a record is named without
+// formatting a text for it.
+class RecordAskerNames {
+public:
+    constexpr RecordAskerNames() {
+        for (int form = 0; form < 2; ++form) {
+            for (int type = 0; type < 256; ++type) {
+                char* p = names_[form][type];
+                for (const char* s = "server record "; *s;) *p++ = *s++;
+                if (form == 1) *p++ = 'L';
+                if (type >= 100) *p++ = char('0' + type / 100);
+                if (type >= 10) *p++ = char('0' + type / 10 % 10);
+                *p++ = char('0' + type % 10);
+                *p = 0;
+            }
+        }
+    }
+    constexpr const char* Short(uint8_t type) const { return names_[0][type]; }
+    constexpr const char* Long(uint8_t type) const { return names_[1][type]; }
+
+private:
+    char names_[2][256][20] = {};  // "server record L255" and its 0
+};
+constexpr RecordAskerNames kAskerNames;
+static_assert(kAskerNames.Long(255)[17] == '5' && kAskerNames.Long(255)[18] == 0);
 
 // The text at `off` when its terminating 0 lies inside the record and the view is
 // writable (so it can be converted in place); null otherwise.
@@ -120,30 +147,27 @@ constexpr size_t kTextRoom = 1024;
 
 void DispatchShort(RecordView rec);
 
-// A record taken where it lies among others (its buffer ends with it) is copied
-// into a buffer of its own when a handler or the echo needs room past it; all
-// other records are handled in place. A caller's buffer with room past the record
-// is used as it is. False when the record needs no copy.
-bool DispatchWithRoom(RecordView rec) {
+// A record taken where it lies among others (its buffer ends with it) needs a
+// buffer of its own when a handler or the echo needs room past it; all other
+// records are handled in place. A caller's buffer with room past the record is
+// used as it is.
+bool NeedsRoom(RecordView rec) {
     if (rec.Capacity() != rec.Size() || rec.Size() != size_t(rec.N()) + 1) return false;
     const uint8_t type = rec.U8(1);
-    if (g_echoTraffic < 1 && type != kTypeStatus && type != kTypeRoleAttr) return false;
+    return g_echoTraffic >= 1 || type == kTypeStatus || type == kTypeRoleAttr;
+}
+
+// The record copied into a buffer with room past it, and dispatched from there.
+[[gnu::noinline]] void DispatchWithRoom(RecordView rec) {
     uint8_t room[kTextRoom] = {};
     rec.CopyBytes(0, room, rec.Size());  // a short record: at most 256 bytes
     DispatchShort(RecordView::Of(room, sizeof room));
-    return true;
 }
 
-void DispatchShort(RecordView rec) {
-    if (rec.N() == 0) return;  // a single 00 byte between records
-    if (DispatchWithRoom(rec)) return;
-    char asker[32];
-    std::snprintf(asker, sizeof asker, "server record %u", unsigned(rec.U8(1)));
-    MissingDataAsker scope(asker);
-    if (g_echoTraffic < 1) {
-        HandleServerMsg(rec);
-        return;
-    }
+// The record handled and echoed into the chat box: its bytes, then the text the
+// handler left in the buffer.
+[[gnu::noinline]] void DispatchEchoed(RecordView rec) {
+    MissingDataAsker scope(kAskerNames.Short(rec.U8(1)));
     char echo[kEchoTextMax + 1];
     size_t len = FormatHex(rec, echo);
     HandleServerMsg(rec);
@@ -152,6 +176,24 @@ void DispatchShort(RecordView rec) {
     std::memcpy(echo + len, after.data(), take);
     echo[len + take] = 0;
     if (g_echoTraffic >= 1 && g_game && g_game->chat_box) g_game->chat_box->AddMessage(echo, 0);
+}
+
+// The common case (no echo, no room needed) stays small: the buffers of the
+// other two are theirs.
+void DispatchShort(RecordView rec) {
+    if (rec.N() == 0) return;  // a single 00 byte between records
+    if (NeedsRoom(rec)) return DispatchWithRoom(rec);
+    if (g_echoTraffic >= 1) return DispatchEchoed(rec);
+    const uint8_t type = rec.U8(1);
+    MissingDataAsker scope(kAskerNames.Short(type));
+    RouteShortRecord(rec, rec.N(), type);
+}
+
+// A long record to its handler by its type.
+[[gnu::noinline]] void DispatchLong(RecordView rec) {
+    MissingDataAsker scope(kAskerNames.Long(rec.U8(4)));
+    if (g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();  // the server answers
+    if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
 }
 
 }  // namespace
@@ -177,13 +219,6 @@ size_t CopyTaskFlags(RecordView rec, uint8_t* flags, size_t capacity) {
 void DispatchServerMsg(uint8_t* record, size_t size) {
     if (!record || size == 0) return;
     RecordView rec = RecordView::Of(record, size);
-    if (rec.IsLong()) {
-        char asker[32];
-        std::snprintf(asker, sizeof asker, "server record L%u", unsigned(rec.U8(4)));
-        MissingDataAsker scope(asker);
-        if (g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();  // the server answers
-        if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
-        return;
-    }
+    if (rec.IsLong()) return DispatchLong(rec);
     DispatchShort(rec);
 }

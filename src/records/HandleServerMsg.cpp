@@ -27,6 +27,7 @@
 #include "records/HandleWorldMsg.h"
 #include "records/PlayerStateMsg.h"
 #include "records/RoleAttrMsg.h"
+#include "records/RouteShortRecord.h"
 #include "records/SkillMsg.h"
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
@@ -153,16 +154,6 @@ constexpr std::array<RecordHandler, 256> MakeShortRoutes() {
     r[180] = &HandleHeroStatusList2Msg;
     return r;
 }
-
-constexpr std::array<uint8_t, 256> MakeMinimumLengths() {
-    std::array<uint8_t, 256> m{};
-    m[47] = 6;    // object gone
-    m[60] = 4;    // map change
-    m[94] = 7;    // person turn
-    m[103] = 11;  // short walk
-    return m;
-}
-constexpr std::array<uint8_t, 256> kMinimumLengths = MakeMinimumLengths();
 
 // --- the game object's copy of the login session ---------------------------------
 
@@ -357,8 +348,6 @@ void TakeLoginAccepted() {
 
 std::array<RecordHandler, 256> g_shortRoutes = MakeShortRoutes();
 
-uint8_t MinimumLength(uint8_t type) { return kMinimumLengths[type]; }
-
 const char* StatusText(uint8_t code) {
     switch (code) {
         case NetStatusConnected: return TableLine(kConnectedText);
@@ -479,11 +468,7 @@ void HandleServerMsg(RecordView rec) {
     if (rec.Empty()) return;
     uint8_t n = rec.N();
     if (n == 0) return;
-    uint8_t type = rec.U8(1);
-    // A record of the server's answers the login step that waited for one.
-    if (type != kStatusRecordType && g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();
-    if (n < kMinimumLengths[type]) return;
-    if (RecordHandler h = g_shortRoutes[type]) h(rec);
+    RouteShortRecord(rec, n, rec.U8(1));
 }
 
 void HandleServerMsg(uint8_t* record, size_t capacity) {

@@ -53,7 +53,15 @@ void HandleSessionMsg(RecordView record);  // 73: login control
 // them back.
 extern std::array<RecordHandler, 256> g_shortRoutes;
 // The smallest N a record of this type needs to be dispatched (0 = any).
-uint8_t MinimumLength(uint8_t type);
+inline constexpr std::array<uint8_t, 256> kMinimumLengths = [] {
+    std::array<uint8_t, 256> m{};
+    m[47] = 6;    // object gone
+    m[60] = 4;    // map change
+    m[94] = 7;    // person turn
+    m[103] = 11;  // short walk
+    return m;
+}();
+inline uint8_t MinimumLength(uint8_t type) { return kMinimumLengths[type]; }
 
 // The text the status handler writes over a status record of this code, or null
 // when it writes none.

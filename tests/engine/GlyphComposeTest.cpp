@@ -209,4 +209,59 @@ TEST(GlyphCompose, TextOfTheFontFilesDrawsAsThePixelRuleGives) {
     }
 }
 
+// A record made from a font file comes with its inked box and alpha mask
+// already made (the first draw finds nothing to do): they are what FindInk finds
+// from the record's coverage, for grey and one-bit bitmaps, plain and wider
+// records, synthetic bold and italic, the faces' own bitmap sizes, and
+// underlined text (whose lines are drawn into the coverage afterwards).
+TEST(GlyphCompose, RecordsFromTheFontFilesComeWithTheInkTheirCoverageGives) {
+    if (!test_fonts::FontsInstalled(true)) GTEST_SKIP() << "font packages not installed";
+    struct Case {
+        int height, weight, italic, underline;
+        const char* face;
+    };
+    const Case cases[] = {
+        {13, 400, 0, 0, "Tahoma"},
+        {13, 700, 0, 0, "Tahoma"},
+        {16, 400, 1, 0, "Tahoma"},
+        {9, 400, 0, 0, "Tahoma"},
+        {12, 400, 0, 0, "\xE5\xAE\x8B\xE4\xBD\x93"},
+        {24, 700, 0, 0, "\xE5\xAE\x8B\xE4\xBD\x93"},
+        {13, 400, 0, 1, "Tahoma"},
+    };
+    const uint32_t codes[] = {'A', 'g', 'j', 'W', '.', ' ', '|', 0x4E2D, 0x6B22, 0x9F98, 0xFF0C, 0x3002};
+    for (const Case& t : cases) {
+        HFONT desc = CreateFontA(t.height, 0, 0, 0, t.weight, t.italic, t.underline, 0, 1, 0, 0, 2, 0, t.face);
+        WFont font;
+        ASSERT_TRUE(font.Create(desc, 0, 64));
+        DeleteObject(desc);
+        for (bool wider : {false, true}) {
+            for (uint32_t code : codes) {
+                SCOPED_TRACE(testing::Message()
+                             << t.face << " " << t.height << " " << t.weight << " italic " << t.italic << " underline "
+                             << t.underline << " wider " << wider << " code " << code);
+                // (A wider record is handed out writable, so marked stale; it is
+                // made the same way.)
+                const WGlyph* g = wider ? font.GetWiderChar(code) : font.GetCharForDraw(code);
+                ASSERT_NE(g, nullptr);
+                if (!wider) {
+                    EXPECT_FALSE(g->ink_stale);
+                }
+                const int box[5] = {g->ink_x0, g->ink_y0, g->ink_x1, g->ink_y1, g->ink_stride};
+                const std::vector<uint8_t> mask = g->ink_mask;
+                g->ink_stale = true;
+                g->FindInk();
+                EXPECT_EQ(box[0], g->ink_x0);
+                EXPECT_EQ(box[1], g->ink_y0);
+                EXPECT_EQ(box[2], g->ink_x1);
+                EXPECT_EQ(box[3], g->ink_y1);
+                if (g->ink_x0 < g->ink_x1) {
+                    EXPECT_EQ(box[4], g->ink_stride);
+                    EXPECT_EQ(mask, g->ink_mask);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

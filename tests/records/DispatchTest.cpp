@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissingData.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
@@ -97,6 +98,38 @@ TEST_F(DispatchTest, LongTypesOfTheirOwnAndDroppedOnes) {
     ASSERT_EQ(g_seen.size(), 1u);
     EXPECT_EQ(g_seen[0].start, buf.data());
     EXPECT_EQ(g_seen[0].first, 9);
+}
+
+// A data file a handler fails to open is reported under the record that asked
+// for it, short or long, by its type.
+TEST_F(DispatchTest, MissingDataIsReportedUnderTheRecordThatAsked) {
+    ClearMissingDataReport();
+    RecordHandler report = [](RecordView r) {
+        ReportMissingData(("file" + std::to_string(r.U8(1)) + "-" + std::to_string(r.U8(4))).c_str());
+    };
+    for (uint8_t t : {0, 7, 12, 99, 105, 200}) g_shortRoutes[t] = report;
+    g_longRoutes[255] = g_longRoutes[62] = report;
+    const struct {
+        std::vector<uint8_t> record;
+        const char* asker;
+    } cases[] = {
+        {RecordBuilder::Short(0).U8(1).Buffer(), "server record 0"},
+        {RecordBuilder::Short(7).U8(1).Buffer(), "server record 7"},
+        {RecordBuilder::Short(12).U8(1).Buffer(), "server record 12"},
+        {RecordBuilder::Short(99).U8(1).Buffer(), "server record 99"},
+        {RecordBuilder::Short(105).U8(1).Buffer(), "server record 105"},
+        {RecordBuilder::Short(200).U8(1).Buffer(), "server record 200"},
+        {RecordBuilder::Long(62).U8(1).Buffer(), "server record L62"},
+        {RecordBuilder::Long(255).U8(2).Buffer(), "server record L255"},
+    };
+    for (const auto& c : cases) {
+        auto buf = c.record;
+        Dispatch(buf);
+    }
+    std::vector<MissingDataEntry> entries = MissingDataReport();
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(entries[i].asker, cases[i].asker) << i;
+    ClearMissingDataReport();
 }
 
 TEST_F(DispatchTest, ShortRecordsGoToTheMainDispatcher) {
