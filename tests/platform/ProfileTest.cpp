@@ -337,6 +337,7 @@ TEST_F(ProfileTest, OneKeyTouchesNoFile) {
     // time: a write that went to the disk would show in the first whatever the
     // disk's speed, one that did much work in the second, and neither depends
     // on how busy the machine is.
+    ThreadFileCalls();  // the first look may cost more (the sanitizers' runtimes)
     const std::optional<FileCalls> idleBefore = ThreadFileCalls(), idleAfter = ThreadFileCalls();
     const std::optional<FileCalls> callsBefore = ThreadFileCalls();
     auto slowest = std::chrono::nanoseconds::zero();
