@@ -30,10 +30,21 @@ phase_end() {
 }
 phase() {
   phase_end
+  tests_of=
   phase_name=$1
   phase_start=$SECONDS
   phase_cpu=$(cpu_ticks)
   echo "== $1"
+}
+# The build folder of the test run under way: when it fails, its failing tests'
+# names and failure lines close the output (CI shows only its tail).
+tests_of=
+run_tests() {  # preset, then ctest's options
+  local preset=$1
+  shift
+  tests_of=build/$preset
+  rm -f "$tests_of/Testing/Temporary/LastTest.log"
+  ctest --preset "$preset" "$@" 2>&1 | tee "$tests_of/ctest-console.log"
 }
 report() {
   local status=$?
@@ -41,6 +52,10 @@ report() {
   echo "== phase times"
   printf '%s\n' "${PHASES[@]}"
   printf '%-34s %6ds wall %7ds cpu\n' "total" "$SECONDS" "$(($(cpu_ticks) / TICKS))"
+  if [ "$status" != 0 ] && [ -n "$tests_of" ]; then
+    echo "== failed tests ($tests_of)"
+    bash scripts/failed-tests.sh "$tests_of" "$tests_of/ctest-console.log" || true
+  fi
   [ "$status" = 0 ] || echo "FAILED (exit $status)"
 }
 trap report EXIT
@@ -62,7 +77,7 @@ for preset in ci-release ci-asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
   phase "$preset: tests"
-  ctest --preset "$preset" -j "$JOBS"
+  run_tests "$preset" -j "$JOBS"
 done
 
 # The tests that start threads (the link's receive thread, the replay, the
@@ -76,7 +91,7 @@ phase "ci-tsan: configure and build"
 cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" >/dev/null
 cmake --build --preset ci-tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
 phase "ci-tsan: threaded tests"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset ci-tsan -j "$JOBS" -R "$TSAN_TESTS"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_tests ci-tsan -j "$JOBS" -R "$TSAN_TESTS"
 
 # A short run of every fuzz target (built in ci-asan) from its seeds: the
 # bundled ones and those the project's own builders write, so that short runs

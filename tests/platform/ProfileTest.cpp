@@ -1,6 +1,8 @@
 #include "platform/Profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,31 @@ std::chrono::nanoseconds ThreadCpuTime() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The read and write system calls this thread has made (one read of its own
+// included), from the kernel's accounting; none when it keeps none.
+struct FileCalls {
+    long long reads = -1, writes = -1;
+};
+std::optional<FileCalls> ThreadFileCalls() {
+    char text[512];
+    const int fd = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return std::nullopt;
+    text[n] = '\0';
+    FileCalls calls;
+    std::istringstream in(text);
+    std::string name;
+    long long value = 0;
+    while (in >> name >> value) {
+        if (name == "syscr:") calls.reads = value;
+        if (name == "syscw:") calls.writes = value;
+    }
+    if (calls.reads < 0 || calls.writes < 0) return std::nullopt;
+    return calls;
 }
 
 class ProfileTest : public ::testing::Test {
@@ -305,15 +333,26 @@ TEST_F(ProfileTest, OneKeyTouchesNoFile) {
     fs::rename(moved, path_);
 
     StartProfileWriter();
-    auto slowest = std::chrono::steady_clock::duration::zero();
+    // What this thread read and wrote through the system, and its processor
+    // time: a write that went to the disk would show in the first whatever the
+    // disk's speed, one that did much work in the second, and neither depends
+    // on how busy the machine is.
+    ThreadFileCalls();  // the first look may cost more (the sanitizers' runtimes)
+    const std::optional<FileCalls> idleBefore = ThreadFileCalls(), idleAfter = ThreadFileCalls();
+    const std::optional<FileCalls> callsBefore = ThreadFileCalls();
+    auto slowest = std::chrono::nanoseconds::zero();
     for (int i = 0; i < 50; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadCpuTime();
         EXPECT_NE(WritePrivateProfileStringA("LOGIN", "count", std::to_string(i).c_str(), path_.c_str()), 0);
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+        slowest = std::max(slowest, ThreadCpuTime() - start);
     }
+    const std::optional<FileCalls> callsAfter = ThreadFileCalls();
     EXPECT_EQ(Get("LOGIN", "count"), "49");
     StopProfileWriter();  // writes what is left
     EXPECT_LT(slowest, std::chrono::milliseconds(50));
+    ASSERT_TRUE(idleBefore && idleAfter && callsBefore && callsAfter) << "no I/O accounting in /proc/thread-self/io";
+    EXPECT_EQ(callsAfter->reads - callsBefore->reads, idleAfter->reads - idleBefore->reads);
+    EXPECT_EQ(callsAfter->writes - callsBefore->writes, idleAfter->writes - idleBefore->writes);
     EXPECT_NE(Contents().find("[LOGIN]\nuser=hero\ncount=49\n"), std::string::npos);
     LoadProfile(path_.c_str());
     EXPECT_EQ(GetPrivateProfileIntA("LOGIN", "count", 0, path_.c_str()), 49u);
