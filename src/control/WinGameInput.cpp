@@ -441,9 +441,18 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     // A storage entry dragged out and let go on nothing shows in its place again.
     if (cursor && cursor->mode == kModePawnDrag && windows->pawn) windows->pawn->EndEntryDrag();
 
-    if (chat_typing && chat_input &&
-        StrictlyInside(x, y, chat_input->geom.x, chat_input->geom.y, chat_input->geom.w, chat_input->geom.h))
-        return chat_input->OnLButtonDown(wParam, lParam);
+    // A press on the chat line gives it the keyboard: the words typed next go
+    // into it from the first letter, not to the game's keys.
+    if (chat_input &&
+        StrictlyInside(x, y, chat_input->geom.x, chat_input->geom.y, chat_input->geom.w, chat_input->geom.h)) {
+        if (!chat_typing) {
+            ClearEditFocus();
+            chat_typing = 1;
+            SyncChatFocus(*this);
+        }
+        chat_input->OnLButtonDown(wParam, lParam);
+        return 1;
+    }
     if (ShiftHeld() && chat_box && chat_input &&
         chat_box->HitTestPlayerLink(x, y, &link_id, link_name, int(sizeof link_name))) {
         char text[40];

@@ -10,6 +10,7 @@
 #include "ui/FontDesc.h"
 #include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
 
 CaptionLabel::CaptionLabel(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face,
                            int weight, int height, int width, int isVertical, int option)
@@ -43,12 +44,10 @@ void CaptionLabel::CenterCaption() {
     int textW = 0;
     int textH = 0;
     if (vertical == 0) {
-        // Every character counts as a square of the font's height.
-        uint16_t wide[kWideLimit];
-        Utf8ToWide(wide, kWideLimit, caption);
-        int units = 0;
-        while (units < kWideLimit && wide[units] != 0) ++units;
-        textW = units * font_height;
+        // The glyphs' own widths, as DrawCaption steps them: a latin caption
+        // counted in squares of the font's height stood left of its middle, and
+        // one wider than its button in squares started at its left edge.
+        textW = TextRenderer::MeasureText(font, caption);
         textH = font_height;
     } else {
         // Whole characters, as DrawCaption steps them.

@@ -21,7 +21,6 @@ public:
     static constexpr int kMaxCaptionLen = kCaptionSize - 1;
     static constexpr int kColorCount = 4;
     static constexpr int kVerticalGap = 2;  // extra pixels between stacked glyphs
-    static constexpr int kWideLimit = 100;  // units measured of a horizontal caption
 
     // Places the label. A caption of 1..29 bytes is kept; a longer one is dropped
     // whole. With a caption (even a dropped or empty one) the font of the given

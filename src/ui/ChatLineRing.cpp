@@ -103,7 +103,7 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
     int pos = start;
     int carried = 0;  // bytes of the colour prefix repeated at the line's start
     int count = 0, width = 0;
-    bool plain = false, breakRequested = false, doubleRow = false;
+    bool plain = false, breakRequested = false, softBreak = false, doubleRow = false;
     char prefix[kColourPrefixSize] = {};
     int prefixLen = 0;
     int completed = 0;
@@ -121,7 +121,7 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
             carried = prefixLen;
         }
         count = width = 0;
-        plain = breakRequested = doubleRow = false;
+        plain = breakRequested = softBreak = doubleRow = false;
     };
     auto hasElements = [&] { return pos > start + carried; };
     auto fits = [&](int n) { return pos + n <= line_len; };
@@ -206,8 +206,12 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
             if (i + step > len) break;  // a character cut short by the end of the text
             plain = true;
             breakRequested = false;
-            const bool soft =
-                b < 0x80 && i + 1 < len && (text[i + 1] == ' ' || text[i + 1] == '?' || text[i + 1] == '.');
+            // A word ends before a blank: a line may break there early. Its
+            // punctuation ends it too, so a '.' or '?' stays with the word.
+            const bool soft = b < 0x80 && b != ' ' && i + 1 < len && text[i + 1] == ' ';
+            // Nor does a full line leave a word's punctuation alone on the next:
+            // the mark goes on the line, a little past the budget.
+            const bool markNext = b != ' ' && i + 1 < len && std::strchr(".,;:!?", text[i + 1]) != nullptr;
             if (makeRoom(step, false)) {
                 int at = 0;
                 char seq[8] = {};
@@ -216,8 +220,9 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
                 put(text + i, step);
                 count += 1;
                 width += metrics.glyph_width ? metrics.glyph_width(code) : 0;
-                if ((width >= budget - kSoftMargin && soft) || width >= budget - rules.hard_margin) {
+                if ((width >= budget - kSoftMargin && soft) || (width >= budget - rules.hard_margin && !markNext)) {
                     breakRequested = true;
+                    softBreak = soft;
                     width = 0;
                 } else {
                     breakRequested = false;
@@ -228,8 +233,14 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
         }
         if (element) {
             if (i >= len) break;
-            if ((rules.count_rule && !plain && count + 1 >= cpl) || pos >= line_len - 1 || breakRequested)
+            // A break right before a line feed is the line feed's.
+            if (breakRequested && text[i] == '\n') continue;
+            if ((rules.count_rule && !plain && count + 1 >= cpl) || pos >= line_len - 1 || breakRequested) {
+                const bool dropBlank = breakRequested && softBreak;
                 startLine(true);
+                // The blank at a word's break belongs to neither line.
+                if (dropBlank && text[i] == ' ') ++i;
+            }
         }
     }
     // The last line, unless the text ended with a line feed or the line holds

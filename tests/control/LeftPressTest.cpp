@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameScreenFixture.h"
+#include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
 #include "frontend/MenuQuit.h"
@@ -18,6 +19,7 @@
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
+#include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
@@ -519,6 +521,26 @@ TEST_F(LeftPressTest, CharactersReachTheChatLineOnlyWhileItTypes) {
     g_game->chat_typing = 1;
     g_game->HandleChar('k', 0);
     EXPECT_STREQ(g_game->chat_input->text, "k");
+}
+
+// A press on the idle chat line gives it the keyboard (taken from a focused
+// edit box): the first word typed goes into it, not to the game's keys.
+TEST_F(LeftPressTest, APressOnTheChatLineGivesItTheKeyboardFromTheFirstLetter) {
+    EditBox box(nullptr, 0, 0, 100, 18, 0);
+    SetEditFocus(&box, kEditKindBox);
+    g_game->chat_typing = 0;
+    const ChatInput& line = *g_game->chat_input;
+    EXPECT_EQ(Press(line.geom.x + 20, line.geom.y + line.geom.h / 2), 1);
+    EXPECT_EQ(g_game->chat_typing, 1);
+    EXPECT_EQ(line.focused, 1);
+    EXPECT_EQ(g_focusEdit, nullptr);
+    for (const char c : std::string("Rooms are free")) {
+        const int vkey = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        g_game->OnKeyDown(WPARAM(vkey), 0);
+        g_game->HandleChar(c, 0);
+    }
+    EXPECT_STREQ(line.text, "Rooms are free");
+    EXPECT_TRUE(walks.empty());
 }
 
 TEST_F(LeftPressTest, PressesAndReleasesOutsideTheScreenDoNoHarm) {

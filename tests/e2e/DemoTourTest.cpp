@@ -210,19 +210,18 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "dialogue", [&] { Choose(-1); }, [&] { return Showing(w.talk); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 1, "talk bb9# town", 1));
-    // Not pictured yet: a lone full stop wraps onto a line of its own.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "15_dialogue_town", [&] { return Showing(w.talk); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("15_dialogue_town", [&] { return Showing(w.talk); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "town", [&] { Choose(-1); }, [&] { return Showing(w.talk); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
-    // Not pictured yet: its scroll bar's thumb is a column of arrow pictures, and a full stop wraps alone.
+    // Not pictured yet: its scroll bar's thumb is a column of arrow pictures.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "16_task_offer", [&] { return Showing(w.take_task); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "task offer", [&] { Escape(); }, [&] { return Showing(w.take_task); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
-    // Not pictured yet: the Deposit and Withdraw buttons overlap.
+    // Not pictured yet: the buttons no longer overlap, but "Deposit" and
+    // "Withdraw" are wider than their buttons.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "17_storage", [&] { return Showing(w.pawn) && w.pawn->entries[1].amount == 12; }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(

@@ -10,6 +10,7 @@
 #include "ui/CaptionLabel.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
+#include "ui/TextRenderer.h"
 
 using namespace button_test;
 
@@ -91,16 +92,20 @@ TEST_F(CaptionLabelTest, SetStateColorChangesOnlyIndexesZeroToThree) {
     }
 }
 
-TEST_F(CaptionLabelTest, CenterCaptionCountsSquareCharactersAndClampsToTheBox) {
+// A horizontal caption is measured by its glyphs (a latin word is narrower than
+// squares of the font's height and stands in the middle of its button); stacked
+// characters count as squares.
+TEST_F(CaptionLabelTest, CenterCaptionMeasuresTheGlyphsAndClampsToTheBox) {
     struct Case {
         const char* caption;
         int w, h, vertical;
         int chars;  // characters the caption counts
     } cases[] = {
-        {"OK", 100, 30, 0, 2},   {"确定", 100, 30, 0, 2},
-        {"A确", 7, 5, 0, 2},      // wider and taller than the box: offset 0
-        {"确定", 40, 100, 1, 2},  // stacked
-        {"AB确", 40, 10, 1, 3},   // stacked, taller than the box
+        {"OK", 100, 30, 0, 2},     {"确定", 100, 30, 0, 2},
+        {"Upgrade", 64, 22, 0, 7},  // narrower than seven squares: in the middle
+        {"A确", 7, 5, 0, 2},        // wider and taller than the box: offset 0
+        {"确定", 40, 100, 1, 2},    // stacked
+        {"AB确", 40, 10, 1, 3},     // stacked, taller than the box
     };
     for (const Case& c : cases) {
         CaptionLabel l = Make(c.caption, c.w, c.h, c.vertical);
@@ -109,7 +114,7 @@ TEST_F(CaptionLabelTest, CenterCaptionCountsSquareCharactersAndClampsToTheBox) {
         const int fh = l.font->GetHeight();
         EXPECT_EQ(l.font_height, fh) << c.caption;
         EXPECT_EQ(l.half_height, fh / 2) << c.caption;
-        int tw = c.vertical ? fh / 2 : c.chars * fh;
+        int tw = c.vertical ? fh / 2 : TextRenderer::MeasureText(l.font, c.caption);
         int th = c.vertical ? c.chars * (fh + 2) : fh;
         if (tw > c.w) tw = c.w;
         if (th > c.h) th = c.h;
@@ -118,6 +123,14 @@ TEST_F(CaptionLabelTest, CenterCaptionCountsSquareCharactersAndClampsToTheBox) {
         EXPECT_GE(l.caption_x, 0) << c.caption;
         EXPECT_GE(l.caption_y, 0) << c.caption;
     }
+    // The middle of the drawn "Upgrade" is the middle of its 64-pixel button
+    // (seven squares of the font's height are wider than the button).
+    CaptionLabel up = Make("Upgrade", 64, 22);
+    up.CenterCaption();
+    const int width = TextRenderer::MeasureText(up.font, "Upgrade");
+    EXPECT_GT(7 * up.font_height, 64);
+    EXPECT_NEAR(up.caption_x + width / 2, 32, 1);
+    EXPECT_GT(up.caption_x, 0);
 }
 
 TEST_F(CaptionLabelTest, WithoutFontOrCaptionNothingIsMeasuredOrDrawn) {

@@ -68,6 +68,12 @@ TEST_F(TextBoxTest, BreaksWithItsOwnRules) {
          esc + "Y" + std::string(40, 'a') + link,
          {esc + "Y" + std::string(40, 'a'), esc + "Y" + link}},
         {"line feed forgets the colour", esc + "Ya\nb", {esc + "Ya", "b"}},
+        // A word keeps its punctuation: no full stop or question mark alone on
+        // a line, and a break that falls on a line feed makes no empty line.
+        {"a full stop stays with its word", std::string(45, 'a') + ".\nb", {std::string(45, 'a') + ".", "b"}},
+        {"a full stop after a full line stays on it", std::string(46, 'a') + ".\nb", {std::string(46, 'a') + ".", "b"}},
+        {"a question mark stays with its word", std::string(45, 'a') + "? b", {std::string(45, 'a') + "?", "b"}},
+        {"the blank at a break is on neither line", std::string(42, 'a') + " bb", {std::string(42, 'a'), "bb"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

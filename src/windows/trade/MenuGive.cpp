@@ -283,7 +283,7 @@ void MenuGive::Draw(WCanvas* canvas) {
             std::snprintf(title, sizeof title, "%s(%d)", receiver_name, int(receiver_id));
         else
             std::snprintf(title, sizeof title, "%s", receiver_name);
-        DrawLabel(canvas, ox + (w - 6 * CountLineColumns(title)) / 2, oy + 10, title, 0x000000);
+        DrawLabel(canvas, ox + (w - 6 * CountLineColumns(title)) / 2, oy + kReceiverY, title, 0x000000);
     }
     for (auto& box : count_boxes) box->Draw(*canvas, ox, oy, 0);
     money_box->Draw(*canvas, ox, oy, 0);

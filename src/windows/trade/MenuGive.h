@@ -17,6 +17,8 @@ class Person;
 class MenuGive : public GameWindow {
 public:
     static constexpr int kCells = 6;
+    // The top of the receiver's name: under the window's caption, above the cells.
+    static constexpr int kReceiverY = 32;
     static constexpr int kDescSize = 1100;
     static constexpr int kCountMax = 100000;
 

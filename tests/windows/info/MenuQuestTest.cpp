@@ -58,10 +58,10 @@ protected:
         return out;
     }
     std::string Box() const {
-        // The stored lines, oldest first, joined.
+        // The stored lines, oldest first, joined by the blank each wrap takes.
         std::string out;
         const ChatLineRing& r = quest->desc_box->ring;
-        for (int i = r.oldest; i != r.cur; i = r.Next(i)) out += r.Line(i);
+        for (int i = r.oldest; i != r.cur; i = r.Next(i)) out += (out.empty() ? "" : " ") + std::string(r.Line(i));
         return out;
     }
     std::unique_ptr<MenuQuest> quest;

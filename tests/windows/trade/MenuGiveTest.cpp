@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "engine/WCanvas.h"
+#include "engine/WPixel.h"
+#include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/TestFonts.h"
 #include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "windows/trade/MenuGive.h"
@@ -145,6 +148,30 @@ TEST_F(MenuGiveTest, CellsANonPlayerCannotTakeAreMarkedAndTheHoveredItemRinged) 
                 EXPECT_EQ(canvas.PixelAt(cx, cy), 0);
         }
     }
+}
+
+// The receiver's name is drawn under the window's caption, not over it.
+TEST_F(MenuGiveTest, TheReceiversNameStandsUnderTheCaption) {
+    constexpr int kCaptionBottom = 28;  // the demo window's caption plate ends above this row
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    const auto font = test_fonts::MakeFont(13);
+    g_hudText.wrapped = font.get();
+    OpenFor(true);
+    give->SetPos(0, 0);
+    give->w = 230;  // the demo picture's width (none is loaded here)
+    WCanvas canvas(240, 200);
+    const uint16_t white = RgbToPixel(0xFFFFFF);  // the name is black
+    canvas.Clear(white);
+    give->Draw(&canvas);
+    int above = 0, under = 0;
+    for (int y = 0; y < 51; ++y)
+        for (int x = 0; x < 240; ++x) {
+            if (canvas.PixelAt(x, y) == white) continue;
+            ++(y < kCaptionBottom ? above : under);
+        }
+    EXPECT_EQ(above, 0) << "ink in the caption's band";
+    EXPECT_GT(under, 20) << "no name drawn";
+    g_hudText.wrapped = nullptr;
 }
 
 TEST_F(MenuGiveTest, TheMoneyBoxNeverHoldsMoreThanTheMoney) {
