@@ -5,125 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "TestServer.h"
+#include "DemoWire.h"
 
-namespace {
-
-using Bytes = DemoGame::Bytes;
-using Words = std::vector<std::string>;
-
-// Record payloads, little-endian as the client reads them.
-class Payload {
-public:
-    Payload& U8(int v) {
-        b_.push_back(uint8_t(v));
-        return *this;
-    }
-    Payload& U16(int v) {
-        U8(v & 0xFF);
-        return U8((v >> 8) & 0xFF);
-    }
-    Payload& U32(int64_t v) {
-        for (int i = 0; i < 4; ++i) U8(int((uint64_t(v) >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    // A text ending in NUL.
-    Payload& Textz(const std::string& t) {
-        b_.insert(b_.end(), t.begin(), t.end());
-        return U8(0);
-    }
-    void To(uint8_t type, Bytes* out) const {
-        Bytes r = TestServer::ShortRecord(type, b_);
-        out->insert(out->end(), r.begin(), r.end());
-    }
-
-private:
-    Bytes b_;
-};
-
-constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92;
-constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
-constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
-constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
-constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
-constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
-constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
-constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
-constexpr int kSystemChannel = 10;
-constexpr int kBagPage = 24;            // cells a bag page shows
-constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
-
-void SystemLine(const std::string& text, Bytes* out) {
-    Payload().U8(kSystemChannel).U32(0).Textz(text).To(kChatRecord, out);
-}
-
-Words Split(const std::string& line) {
-    std::istringstream in(line);
-    Words w;
-    for (std::string word; in >> word && w.size() < 8;) w.push_back(word);
-    return w;
-}
-
-// A whole decimal number within [lo, hi].
-bool Number(const std::string& text, long lo, long hi, long* v) {
-    if (text.empty() || text.size() > 10) return false;
-    char* end = nullptr;
-    const long n = std::strtol(text.c_str(), &end, 10);
-    if (!end || *end || n < lo || n > hi) return false;
-    *v = n;
-    return true;
-}
-
-// "1f6#" (an id in hexadecimal) or "1f6#3" (an id and a count).
-bool IdAndCount(const std::string& text, int32_t* id, long* count = nullptr) {
-    const size_t hash = text.find('#');
-    if (hash == std::string::npos || hash == 0 || hash > 8) return false;
-    const std::string digits = text.substr(0, hash);  // lives while `end` points into it
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
-    if (!end || *end || v == 0 || v > 0x7FFFFFFF) return false;
-    *id = int32_t(v);
-    const std::string rest = text.substr(hash + 1);
-    if (!count) return rest.empty();
-    if (rest.empty()) {
-        *count = 1;
-        return true;
-    }
-    return Number(rest, 1, DemoGame::kMaxStack, count);
-}
-
-int VarInt(const DemoGame::Variables& vars, const char* name, int fallback) {
-    auto it = vars.find(name);
-    long v = 0;
-    return it != vars.end() && Number(it->second, 0, 2000000000, &v) ? int(v) : fallback;
-}
-
-std::string VarText(const DemoGame::Variables& vars, const char* name) {
-    auto it = vars.find(name);
-    return it == vars.end() ? std::string() : it->second;
-}
-
-int SellPrice(int price) { return std::max(1, price / 2); }
-
-// The walk digit (1..8) of a step from one cell toward another: 1 is +x, then
-// round by -y (3), -x (5) and +y (7).
-int Way(int fromX, int fromY, int toX, int toY) {
-    const int dx = (toX > fromX) - (toX < fromX), dy = (toY > fromY) - (toY < fromY);
-    static constexpr int kDigits[3][3] = {{4, 5, 6}, {3, 7, 7}, {2, 1, 8}};  // [dx + 1][dy + 1]
-    return dx == 0 && dy == 0 ? 7 : kDigits[dx + 1][dy + 1];
-}
-
-bool Near(int ax, int ay, int bx, int by, int reach) {
-    return std::abs(ax - bx) <= reach && std::abs(ay - by) <= reach;
-}
-
-// One blow: the attack (an entry of a plain swing) and the number over the target.
-void Blow(int32_t attacker, int ax, int ay, int32_t target, int tx, int ty, int damage, Bytes* out) {
-    Payload().U32(attacker).U32(0).U8(1).U8(0).U8(Way(ax, ay, tx, ty)).U32(target).To(kAttackRecord, out);
-    Payload().U32(target).U16(damage).U8(0).U32(attacker).U16(kHitEffect).U8(1).To(kHitRecord, out);
-}
-
-}  // namespace
+using namespace demo_wire;
 
 DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops,
                    std::map<int32_t, MonsterKind> monsters, std::map<int, QuestKind> quests)
@@ -309,6 +193,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
         if (m.alive) SendMonster(m, out);
     }
     for (const Character::Ground& g : c.ground) SendGround(g, out);
+    SendSkills(c, out);
 }
 
 void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
@@ -352,9 +237,13 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         return true;
     }
     c.swung_at = now;
+    Strike(c, vars, m, 8 + 2 * c.level, now, out);
+    return true;
+}
+
+void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out) {
     const MonsterKind& k = monsters_.at(m.id);
     const int32_t hero = VarInt(vars, "heroid", 0);
-    const int damage = 8 + 2 * c.level;
     Blow(hero, c.x, c.y, m.id, m.x, m.y, damage, out);
     m.life = std::max(0, m.life - damage);
     if (m.life > 0) {
@@ -362,7 +251,7 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         // It turns on the player; its first blow comes after a breath.
         if (!m.fighting) m.since = now;
         m.fighting = true;
-        return true;
+        return;
     }
     m.alive = m.fighting = false;
     m.since = now;
@@ -379,7 +268,6 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         SendGround(c.ground.back(), out);
     }
     QuestFell(c, out);
-    return true;
 }
 
 void DemoGame::GainExperience(Character& c, int exp, Bytes* out) {
@@ -945,6 +833,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "move") return Move(c, w, out);
     if (verb == "drop") return Drop(c, w, out);
     if (verb == "kill") return Kill(c, vars, w, out);
+    if (SkillLine(c, vars, w, out)) return true;
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
     if (verb == "talk") return HandIn(c, w, out);

@@ -14,6 +14,9 @@
 //   quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
 //                             a task ("task take NUMBER") done by felling
 //                             COUNT monsters, rewarded at "talk GIVER# work"
+//   skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
+//                             a skill taught at "talk TEACHER# learn" (its
+//                             group is ID / 10), used on a monster ("pf")
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -33,7 +36,8 @@
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
-// and "talk" to a quest's giver) and echo the
+// learn, pf, the skills' "desc" lines, and "talk" to a quest's giver or a
+// teacher) and echo the
 // chat lines before any "on line" block is tried.
 //
 // Fields: u8:V s8:V u16:V s16:V u32:V s32:V (numbers, decimal or 0x..),
@@ -78,6 +82,7 @@ public:
     static constexpr size_t kMaxItems = 1000;
     static constexpr size_t kMaxMonsters = 100;
     static constexpr size_t kMaxQuests = 100;
+    static constexpr size_t kMaxSkills = 100;
 
     struct Step {
         enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
@@ -106,6 +111,7 @@ public:
     const std::map<int32_t, std::vector<int>>& Shops() const { return shops_; }
     const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
     const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
+    const std::map<int, DemoGame::SkillKind>& Skills() const { return skills_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -124,6 +130,7 @@ private:
     std::map<int32_t, std::vector<int>> shops_;
     std::map<int32_t, DemoGame::MonsterKind> monsters_;
     std::map<int, DemoGame::QuestKind> quests_;
+    std::map<int, DemoGame::SkillKind> skills_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of
