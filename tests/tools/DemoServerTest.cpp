@@ -742,6 +742,9 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         {"learn bbb# !! 710", 0, {"67/6"}, 0, 60, 5200},  // another teacher's
         {"learn bba# !! 710", 0, {"61/70", "61/72", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
         {"pf 7101 fa1#", 0, {"67/10"}, 1, 60, 5180},  // too far from (55,39)
+        {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
+        {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
+        {"pf 9991 fa1#", 0, {"67/6"}, 1, 60, 5180},   // no such skill: the script's (nothing)
         {"go 50,53 5555 1", 0, {"71"}, 1, 60, 5180},  // two cells off: within reach
         {"pf 7101 fa1#", 0, {"65", "72", "42", "80"}, 1, 15, 5180},
         {"pf 7101 fa1#", 0, {"67/10"}, 1, 15, 5180},  // cooling down

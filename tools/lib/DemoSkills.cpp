@@ -122,10 +122,16 @@ bool DemoGame::UseSkill(Character& c, const Variables& vars, const Words& w, Byt
     // "pf SKILL TARGET#" on a monster; other targets are the script's.
     long id = 0;
     int32_t target = 0;
-    if (w.size() != 3 || !Number(w[1], 1000, 65534, &id) || !IdAndCount(w[2], &target)) return false;
+    if (w.size() != 3 || !Number(w[1], 1000, 65534, &id)) return false;
     auto kind = skills_.find(int(id));
-    auto m = std::find_if(c.monsters.begin(), c.monsters.end(), [target](const auto& x) { return x.id == target; });
-    if (kind == skills_.end() || m == c.monsters.end()) return false;
+    if (kind == skills_.end()) return false;
+    const bool npc = IdAndCount(w[2], &target);  // "ID#"; a player is named by a plain number
+    auto m = std::find_if(c.monsters.begin(), c.monsters.end(), [&](const auto& x) { return npc && x.id == target; });
+    if (m == c.monsters.end()) {
+        // A townsperson or a player (the selection the skill went to).
+        SystemLine(kind->second.name + " is for the monsters outside the town.", out);
+        return true;
+    }
     auto learned = c.skills.find(int(id) / 10);
     if (learned == c.skills.end()) {
         SystemLine("You have not learned " + kind->second.name + ".", out);
