@@ -804,6 +804,47 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
     EXPECT_EQ(skills, (std::vector<std::string>{"83", "80"}));
 }
 
+// The item mall: its goods listed by the game rules, bought for mall points
+// (tenths of a point) into the bag; too little money or no such good buys
+// nothing.
+TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
+    ASSERT_NO_FATAL_FAILURE(Enter("shopper", 1));
+    const std::string who = "shopper/1001";
+    struct Case {
+        const char* line;
+        std::vector<std::string> records;
+        int money, herbs, swords;
+    } cases[] = {
+        {"buyitem", {"69", "69", "69", "69", "69", "69", "69"}, 12345, 5, 1},
+        {"buyitem 1 1 3", {"78", "69", "67/10"}, 12345 - 375, 8, 1},  // three herbs onto the stack
+        {"buyitem 2 1 1", {"43", "69", "67/10"}, 12345 - 375 - 480, 8, 2},
+        {"buyitem 1 9 1", {"67/10"}, 12345 - 855, 8, 2},    // no such good
+        {"buyitem 2 1 999", {"67/10"}, 12345 - 855, 8, 2},  // too dear
+        {"buyitem 1 1 0", {"67/6"}, 12345 - 855, 8, 2},     // not a count: the script's (nothing)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        if (c.records[0] == "67/6") SendLine("say -");
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            // The money: points in tenths, and the good: its price and its name.
+            if (r[1] == 69 && r[2] == 2) EXPECT_EQ(U32(r, 3), uint32_t(c.money));
+            if (r[1] == 69 && r[2] == 3 && r[3] == 2) {
+                EXPECT_EQ(U32(r, 5), 480u);
+                EXPECT_EQ(Text(r, 23, 40), "Short Sword");
+            }
+        }
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(server->Game().MallMoney(who), c.money);
+        EXPECT_EQ(server->Game().BagCount(who, 1), c.herbs);
+        EXPECT_EQ(server->Game().BagCount(who, 2), c.swords);
+    }
+}
+
 // A player felled by a monster falls, and gets up healed in the scene the
 // script's "revive" block shows again.
 TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {

@@ -834,6 +834,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "drop") return Drop(c, w, out);
     if (verb == "kill") return Kill(c, vars, w, out);
     if (SkillLine(c, vars, w, out)) return true;
+    if (verb == "buyitem") return MallLine(c, vars, w, out);
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
     if (verb == "talk") return HandIn(c, w, out);

@@ -17,6 +17,9 @@
 //   skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
 //                             a skill taught at "talk TEACHER# learn" (its
 //                             group is ID / 10), used on a monster ("pf")
+//   mall CATEGORY PLACE ITEM PRICE "TEXT"
+//                             a good of the item mall ("buyitem"), its price
+//                             in tenths of a mall point (heromall the money)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -36,7 +39,7 @@
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
-// learn, pf, the skills' "desc" lines, and "talk" to a quest's giver or a
+// learn, pf, the skills' "desc" lines, buyitem, and "talk" to a quest's giver or a
 // teacher) and echo the
 // chat lines before any "on line" block is tried.
 //
@@ -83,6 +86,7 @@ public:
     static constexpr size_t kMaxMonsters = 100;
     static constexpr size_t kMaxQuests = 100;
     static constexpr size_t kMaxSkills = 100;
+    static constexpr size_t kMaxMallGoods = 100;
 
     struct Step {
         enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
@@ -112,6 +116,7 @@ public:
     const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
     const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
     const std::map<int, DemoGame::SkillKind>& Skills() const { return skills_; }
+    const std::vector<DemoGame::MallGood>& Mall() const { return mall_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -131,6 +136,7 @@ private:
     std::map<int32_t, DemoGame::MonsterKind> monsters_;
     std::map<int, DemoGame::QuestKind> quests_;
     std::map<int, DemoGame::SkillKind> skills_;
+    std::vector<DemoGame::MallGood> mall_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of
