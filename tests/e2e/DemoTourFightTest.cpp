@@ -1,5 +1,6 @@
-// The tour's fights, as the player has them: a skill learned from Garrick and
-// used on a goblin in the meadow. Clicks and keys only; each step checks what
+// The tour's fights and purchases, as the player has them: a skill learned
+// from Garrick and used on a goblin in the meadow; a herb bought in the item
+// mall. Clicks and keys only; each step checks what
 // the player sees (the learning window's offer, the skill window's list, the
 // goblin's life bar, its fall) and waits for the client's state, never for
 // time. The demo server's fight clock is the test's: it moves on only where a
@@ -10,12 +11,15 @@
 #include <string>
 
 #include "DemoClientFixture.h"
+#include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "scene/ItemBag.h"
 #include "scene/PersonScene.h"
 #include "ui/StateButton.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/trade/MenuShop.h"
 
 namespace {
 
@@ -148,4 +152,44 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     ASSERT_NO_FATAL_FAILURE(StrikeGoblin(8));
     EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin did not fall";
     ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+}
+
+// The item mall (the main bar's SHOP): a click on the herb, then on the buy
+// button, takes its price from the mall money the window shows and puts the
+// herb into the bag.
+TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    auto herbs = [] {
+        int n = 0;
+        const ItemBag& bag = *g_game->item_bag;
+        for (int s = 0; s < ItemBag::kBagSlots; ++s)
+            if (bag.HasItem(s) && std::string(bag.GetName(s)) == "Healing Herb") n += bag.GetCount(s);
+        return n;
+    };
+    const int before = herbs();
+    const MainBarButtonDef* shop_button = nullptr;
+    for (const MainBarButtonDef& b : kMainBarButtonDefs)
+        if (std::string(b.name) == "shop") shop_button = &b;
+    ASSERT_NE(shop_button, nullptr);
+    Click(shop_button->x + 20, shop_button->y + 19);
+    // The herbs' category shows, with the demo's 1234.5 points.
+    ASSERT_TRUE(FramesUntil([&] { return w.shop && w.shop->IsShown() && w.shop->CurrentList().size() == 3; }))
+        << server.Log();
+    MenuShop& mall = *w.shop;
+    EXPECT_EQ(mall.category, 1);
+    EXPECT_EQ(mall.amounts[0].whole, 1234);
+    EXPECT_EQ(mall.amounts[0].tenths, 5);
+    EXPECT_STREQ(mall.CurrentList()[0].name, "Healing Herb");
+    size_t mark = server.Log().size();
+    Click(mall.x + 50, mall.y + 160);
+    ASSERT_TRUE(server.WaitForLog("<- buyitem desc 1 0\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_EQ(mall.selected_pos, 0);
+    ASSERT_NE(mall.buy_buttons[0]->state, MenuButton::kDisabled);
+    mark = server.Log().size();
+    ClickButton(mall, *mall.buy_buttons[0]);
+    ASSERT_TRUE(server.WaitForLog("<- buyitem 1 0 1\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
+    ASSERT_TRUE(FramesUntil([&] { return mall.amounts[0].whole == 1222 && mall.amounts[0].tenths == 0; }))
+        << "the mall money shown is " << mall.amounts[0].whole << "." << mall.amounts[0].tenths;
 }

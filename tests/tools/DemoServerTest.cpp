@@ -805,7 +805,8 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
 }
 
 // The item mall: its goods listed by the game rules, bought for mall points
-// (tenths of a point) into the bag; too little money or no such good buys
+// (tenths of a point) into the bag, each named by its category and its index
+// there; too little money or no such good buys
 // nothing.
 TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
     ASSERT_NO_FATAL_FAILURE(Enter("shopper", 1));
@@ -816,11 +817,11 @@ TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
         int money, herbs, swords;
     } cases[] = {
         {"buyitem", {"69", "69", "69", "69", "69", "69", "69"}, 12345, 5, 1},
-        {"buyitem 1 1 3", {"78", "69", "67/10"}, 12345 - 375, 8, 1},  // three herbs onto the stack
-        {"buyitem 2 1 1", {"43", "69", "67/10"}, 12345 - 375 - 480, 8, 2},
+        {"buyitem 1 0 3", {"78", "69", "67/10"}, 12345 - 375, 8, 1},  // three herbs onto the stack
+        {"buyitem 2 0 1", {"43", "69", "67/10"}, 12345 - 375 - 480, 8, 2},
         {"buyitem 1 9 1", {"67/10"}, 12345 - 855, 8, 2},    // no such good
-        {"buyitem 2 1 999", {"67/10"}, 12345 - 855, 8, 2},  // too dear
-        {"buyitem 1 1 0", {"67/6"}, 12345 - 855, 8, 2},     // not a count: the script's (nothing)
+        {"buyitem 2 0 999", {"67/10"}, 12345 - 855, 8, 2},  // too dear
+        {"buyitem 1 0 0", {"67/6"}, 12345 - 855, 8, 2},     // not a count: the script's (nothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -40,14 +40,15 @@ bool DemoGame::MallLine(Character& c, const Variables& vars, const Words& w, Byt
         Payload().U8(kShow).U8(0).To(kMallRecord, out);
         return true;
     }
-    // "buyitem CATEGORY PLACE COUNT".
-    long category = 0, key = 0, count = 0;
-    if (w.size() != 4 || !Number(w[1], 1, 255, &category) || !Number(w[2], 0, 255, &key) ||
+    // "buyitem CATEGORY INDEX COUNT": the index counts the category's goods
+    // from 0 in the order the window lists them.
+    long category = 0, index = 0, count = 0;
+    if (w.size() != 4 || !Number(w[1], 1, 255, &category) || !Number(w[2], 0, 255, &index) ||
         !Number(w[3], 1, kMaxStack, &count))
         return false;
     auto g = std::find_if(mall_.begin(), mall_.end(),
-                          [&](const MallGood& m) { return m.category == category && m.key == key; });
-    if (g == mall_.end() || !Kind(g->item)) {
+                          [&](const MallGood& m) { return m.category == category && Kind(m.item) && index-- == 0; });
+    if (g == mall_.end()) {
         SystemLine("The mall has no such good.", out);
         return true;
     }

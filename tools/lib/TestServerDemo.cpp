@@ -359,12 +359,12 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             continue;
         }
         if (word == "mall" && blocks_.empty()) {
-            // mall CATEGORY PLACE ITEM PRICE "TEXT"
+            // mall CATEGORY KEY ITEM PRICE "TEXT"
             long long n[4] = {};
             static const long long kLow[4] = {1, 0, 1, 0}, kHigh[4] = {255, 255, 1000000, 100000000};
             bool ok = t.size() == 6;
             for (int i = 0; ok && i < 4; ++i) ok = ParseInt(t[1 + i], kLow[i], kHigh[i], &n[i]);
-            if (!ok) return fail("expected 'mall CATEGORY PLACE ITEM PRICE \"TEXT\"'");
+            if (!ok) return fail("expected 'mall CATEGORY KEY ITEM PRICE \"TEXT\"'");
             if (!items_.count(int(n[2]))) return fail("no item " + t[3]);
             if (mall_.size() >= kMaxMallGoods) return fail("too many mall goods");
             mall_.push_back({int(n[0]), int(n[1]), int(n[2]), int(n[3]), CutText(t[5], 180)});

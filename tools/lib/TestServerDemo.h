@@ -17,8 +17,9 @@
 //   skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
 //                             a skill taught at "talk TEACHER# learn" (its
 //                             group is ID / 10), used on a monster ("pf")
-//   mall CATEGORY PLACE ITEM PRICE "TEXT"
-//                             a good of the item mall ("buyitem"), its price
+//   mall CATEGORY KEY ITEM PRICE "TEXT"
+//                             a good of the item mall ("buyitem"; listed in
+//                             the order of these lines), its price
 //                             in tenths of a mall point (heromall the money)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
