@@ -761,6 +761,133 @@ TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
     EXPECT_EQ(Key(answer("task take 1")[0]), "67/10");
 }
 
+// Garrick teaches Blade Arts: his offer in the learning window, its text, a
+// level learned for experience (the skill window's group and skill follow),
+// then Swift Strike on a goblin: 45 harm, its cooldown, and the goblin falls.
+// A later entry lists the skill again.
+TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("learner", 1));
+    const std::string who = "learner/1001";
+    struct Case {
+        const char* line;  // or empty: only the clock moves on by `wait`
+        int wait;
+        std::vector<std::string> records;
+        int level, goblin_life, exp;
+    } cases[] = {
+        {"pf 7101 fa1#", 0, {"67/10"}, 0, 60, 5200},  // not learned
+        {"talk bba# learn", 0, {"115", "115", "80"}, 0, 60, 5200},
+        {"desc skill 710", 0, {"54"}, 0, 60, 5200},
+        {"desc pf 7101", 0, {"55"}, 0, 60, 5200},
+        {"learn bba# ! 710", 0, {"67/10"}, 0, 60, 5200},  // not paid in potential
+        {"learn bba# !! 999", 0, {"67/6"}, 0, 60, 5200},  // no such group: the script's (nothing)
+        {"learn bbb# !! 710", 0, {"67/6"}, 0, 60, 5200},  // another teacher's
+        {"learn bba# !! 710", 0, {"61/70", "61/72", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
+        {"pf 7101 fa1#", 0, {"67/10"}, 1, 60, 5180},  // too far from (55,39)
+        {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
+        {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
+        {"pf 9991 fa1#", 0, {"67/6"}, 1, 60, 5180},   // no such skill: the script's (nothing)
+        {"go 50,53 5555 1", 0, {"71"}, 1, 60, 5180},  // two cells off: within reach
+        {"pf 7101 fa1#", 0, {"65", "72", "42", "80"}, 1, 15, 5180},
+        {"pf 7101 fa1#", 0, {"67/10"}, 1, 15, 5180},  // cooling down
+        {"", 1500, {"71"}, 1, 15, 5180},              // the goblin steps up
+        {"", 1500, {"65", "72", "61/20"}, 1, 15, 5180},
+        {"pf 7101 fa1#", 1000, {"65", "72", "42", "95", "67/10", "61/40", "46", "80"}, 1, -1, 5220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        now += c.wait;
+        if (c.line[0]) SendLine(c.line);
+        if (c.records.empty() || c.records[0] == "67/6") SendLine("say -");
+        std::vector<std::string> got;
+        std::vector<Bytes> records;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            records.push_back(r);
+        }
+        EXPECT_EQ(got, c.records);
+        for (const Bytes& r : records) {
+            if (r[1] == 115 && (r[2] | r[3]) == 0) EXPECT_EQ(U32(r, 4), 0xBBAu);  // the teacher
+            if (r[1] == 115 && (r[2] | r[3]) != 0) {
+                // The offer: group, the player's level, the teacher's highest, the name.
+                EXPECT_EQ(r[2] | r[3] << 8, 710);
+                EXPECT_EQ(r[4] | r[5] << 8, c.level);
+                EXPECT_EQ(r[6] | r[7] << 8, 10);
+                EXPECT_EQ(Text(r, 8, r.size() - 9), "Blade Arts");
+            }
+            if (r[1] == 83) {
+                EXPECT_EQ(r[2] | r[3] << 8, 710);
+                EXPECT_EQ(r[4] | r[5] << 8, 1);
+                EXPECT_EQ(Text(r, 10, r.size() - 11), "Blade Arts");
+            }
+            if (r[1] == 80 && r[4] != 0xFF) {
+                // The skill: usable on a picked character once learned, pale before.
+                EXPECT_EQ(r[2] | r[3] << 8, 7101);
+                EXPECT_EQ(r[4], c.level > 0 ? 3 : 0);
+                EXPECT_EQ(Text(r, 9, r.size() - 10), "Swift Strike");
+            }
+            if (r[1] == 80 && r[4] == 0xFF) EXPECT_EQ(r[5] | r[6] << 8, 4);  // four seconds' cooldown
+            if (r[1] == 72 && U32(r, 2) == 0xFA1u) EXPECT_EQ(r[6] | r[7] << 8, 45);
+            if (r[1] == 54 || r[1] == 55) EXPECT_NE(Text(r, 4, r.size() - 5).find("Swift Strike"), std::string::npos);
+        }
+        EXPECT_EQ(server->Game().SkillLevel(who, 710), c.level);
+        EXPECT_EQ(server->Game().MonsterLife(who, 0xFA1), c.goblin_life);
+        EXPECT_EQ(server->Game().Experience(who), c.exp);
+    }
+    // The next entry lists the learned group and its skill for the skill window.
+    link.reset();
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("learner", 1));
+    std::vector<std::string> skills;
+    for (const Bytes& r : entry)
+        if (r[1] == 83 || r[1] == 80) skills.push_back(Key(r));
+    EXPECT_EQ(skills, (std::vector<std::string>{"83", "80"}));
+}
+
+// The item mall: its goods listed by the game rules, bought for mall points
+// (tenths of a point) into the bag, each named by its category and its index
+// there; too little money or no such good buys
+// nothing.
+TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
+    ASSERT_NO_FATAL_FAILURE(Enter("shopper", 1));
+    const std::string who = "shopper/1001";
+    struct Case {
+        const char* line;
+        std::vector<std::string> records;
+        int money, herbs, swords;
+    } cases[] = {
+        {"buyitem", {"69", "69", "69", "69", "69", "69", "69"}, 12345, 5, 1},
+        {"buyitem 1 0 3", {"78", "69", "67/10"}, 12345 - 375, 8, 1},  // three herbs onto the stack
+        {"buyitem 2 0 1", {"43", "69", "67/10"}, 12345 - 375 - 480, 8, 2},
+        {"buyitem 1 9 1", {"67/10"}, 12345 - 855, 8, 2},    // no such good
+        {"buyitem 2 0 999", {"67/10"}, 12345 - 855, 8, 2},  // too dear
+        {"buyitem 1 0 0", {"67/6"}, 12345 - 855, 8, 2},     // not a count: the script's (nothing)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        if (c.records[0] == "67/6") SendLine("say -");
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            // The money: points in tenths, and the good: its price and its name.
+            if (r[1] == 69 && r[2] == 2) EXPECT_EQ(U32(r, 3), uint32_t(c.money));
+            if (r[1] == 69 && r[2] == 3 && r[3] == 2) {
+                EXPECT_EQ(U32(r, 5), 480u);
+                EXPECT_EQ(Text(r, 23, 40), "Short Sword");
+            }
+        }
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(server->Game().MallMoney(who), c.money);
+        EXPECT_EQ(server->Game().BagCount(who, 1), c.herbs);
+        EXPECT_EQ(server->Game().BagCount(who, 2), c.swords);
+    }
+}
+
 // A player felled by a monster falls, and gets up healed in the scene the
 // script's "revive" block shows again.
 TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {

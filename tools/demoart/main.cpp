@@ -243,7 +243,9 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Icon(a));
         f.anchor_x = f.images[0].w / 2;
         f.anchor_y = f.images[0].h / 2;
-    } else if (kind == "tiles")
+    } else if (kind == "skill")  // the same pictures for skills, placed by their top-left corner
+        f.images.push_back(art::Icon(a));
+    else if (kind == "tiles")
         f.images.push_back(art::TileSheet(a));
     else if (kind == "scenery")
         f = art::Scenery(a);

@@ -6,47 +6,8 @@
 #include <sstream>
 
 #include "DemoWire.h"
-#include "TestServer.h"
-
-namespace {
 
 using namespace demo_wire;
-
-using Bytes = DemoGame::Bytes;
-using Words = std::vector<std::string>;
-
-constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92, kItemDesc = 49;
-constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
-constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
-constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
-constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
-constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
-constexpr uint8_t kRoleRecord = 61, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
-constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
-constexpr int kBagPage = 24;            // cells a bag page shows
-constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
-
-int SellPrice(int price) { return std::max(1, price / 2); }
-
-// The walk digit (1..8) of a step from one cell toward another: 1 is +x, then
-// round by -y (3), -x (5) and +y (7).
-int Way(int fromX, int fromY, int toX, int toY) {
-    const int dx = (toX > fromX) - (toX < fromX), dy = (toY > fromY) - (toY < fromY);
-    static constexpr int kDigits[3][3] = {{4, 5, 6}, {3, 7, 7}, {2, 1, 8}};  // [dx + 1][dy + 1]
-    return dx == 0 && dy == 0 ? 7 : kDigits[dx + 1][dy + 1];
-}
-
-bool Near(int ax, int ay, int bx, int by, int reach) {
-    return std::abs(ax - bx) <= reach && std::abs(ay - by) <= reach;
-}
-
-// One blow: the attack (an entry of a plain swing) and the number over the target.
-void Blow(int32_t attacker, int ax, int ay, int32_t target, int tx, int ty, int damage, Bytes* out) {
-    Payload().U32(attacker).U32(0).U8(1).U8(0).U8(Way(ax, ay, tx, ty)).U32(target).To(kAttackRecord, out);
-    Payload().U32(target).U16(damage).U8(0).U32(attacker).U16(kHitEffect).U8(1).To(kHitRecord, out);
-}
-
-}  // namespace
 
 DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops,
                    std::map<int32_t, MonsterKind> monsters, std::map<int, QuestKind> quests)
@@ -228,6 +189,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
         if (m.alive) SendMonster(m, out);
     }
     for (const Character::Ground& g : c.ground) SendGround(g, out);
+    SendSkills(c, out);
 }
 
 void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
@@ -271,9 +233,13 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         return true;
     }
     c.swung_at = now;
+    Strike(c, vars, m, 8 + 2 * c.level, now, out);
+    return true;
+}
+
+void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out) {
     const MonsterKind& k = monsters_.at(m.id);
     const int32_t hero = VarInt(vars, "heroid", 0);
-    const int damage = 8 + 2 * c.level;
     Blow(hero, c.x, c.y, m.id, m.x, m.y, damage, out);
     m.life = std::max(0, m.life - damage);
     if (m.life > 0) {
@@ -281,7 +247,7 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         // It turns on the player; its first blow comes after a breath.
         if (!m.fighting) m.since = now;
         m.fighting = true;
-        return true;
+        return;
     }
     m.alive = m.fighting = false;
     m.since = now;
@@ -298,7 +264,6 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
         SendGround(c.ground.back(), out);
     }
     QuestFell(c, out);
-    return true;
 }
 
 void DemoGame::GainExperience(Character& c, int exp, Bytes* out) {
@@ -885,11 +850,13 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "pawn") return Storage(c, w, out);
     if (verb == "savings") return Savings(c, w, out);
     if (verb == "use") return Use(c, w, out);
-    if (verb == "desc") return Describe(c, w, out);
+    if (verb == "desc" && Describe(c, w, out)) return true;
     if (verb == "remove" && w.size() == 2 && Number(w[1], 1, 10, &place)) return Remove(c, int(place), out);
     if (verb == "move") return Move(c, w, out);
     if (verb == "drop") return Drop(c, w, out);
     if (verb == "kill") return Kill(c, vars, w, out);
+    if (SkillLine(c, vars, w, out)) return true;
+    if (verb == "buyitem") return MallLine(c, vars, w, out);
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
     if (verb == "talk") return HandIn(c, w, out);

@@ -63,6 +63,24 @@ public:
         std::string title, goal, text;
     };
 
+    // A skill a teacher teaches (the script's "skill" lines): its group is
+    // its id / 10 (one skill a group in the demo); a use hits a monster for
+    // `damage` and then cools down for `cooldown` seconds.
+    struct SkillKind {
+        std::string name, group, text;
+        int32_t teacher = 0;
+        int damage = 1;
+        int cooldown = 0;
+    };
+    // A good of the item mall (the script's "mall" lines): its category and
+    // place there, the item and its price in tenths of a mall point.
+    struct MallGood {
+        int category = 1, key = 1, item = 0, price = 0;
+        std::string text;
+    };
+    static constexpr int kMaxSkillLevel = 10;  // the highest level a teacher teaches
+    static constexpr int kSkillReach = 3;      // cells between the player and a skill's target
+
     // Bounds that keep a client from growing the server's memory.
     static constexpr int kBagCells = 96;
     static constexpr int kStoragePages = 2;
@@ -86,6 +104,10 @@ public:
 
     // The townsfolk and the guild (DemoSocial.h).
     void SetSocial(DemoSocialKinds social);
+    // The skills the teachers teach.
+    void SetSkills(std::map<int, SkillKind> skills);
+    // The goods of the item mall.
+    void SetMall(std::vector<MallGood> goods);
 
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
@@ -124,6 +146,10 @@ public:
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
     int MonsterLife(const std::string& character, int32_t id) const;
+    // The character's mall money in tenths of a point; -1 for an unknown character.
+    int MallMoney(const std::string& character) const;
+    // The character's level in a skill group; -1 for an unknown character.
+    int SkillLevel(const std::string& character, int group) const;
     // The monsters felled for a quest so far; -1 when it is not taken, -2 when done.
     int QuestProgress(const std::string& character, int quest) const;
 
@@ -168,6 +194,9 @@ private:
         int32_t next_ground = 0x7001;
         std::map<int, int> quests;  // taken quests: felled so far, -2 once done
         DemoSocialState social;
+        std::map<int, int> skills;       // learned skill groups and their levels
+        std::map<int, int64_t> cooling;  // skill id: the time it can be used again
+        int mall = -1;                   // mall money in tenths; -1 until the mall first opens
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -195,6 +224,19 @@ private:
     bool Move(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Drop(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Kill(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // A blow of `damage` on a monster: its bar, or its fall with experience,
+    // drop and quest count.
+    void Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out);
+    // Skills (DemoSkills.cpp): a teacher's offers, their texts, learning
+    // ("learn"), using ("pf") and the skill window's lists at entry.
+    bool SkillLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    bool Learn(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool UseSkill(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    void SendTeacher(const Character& c, int32_t teacher, Bytes* out) const;
+    void SendSkills(const Character& c, Bytes* out) const;
+    const SkillKind* SkillOfGroup(int group) const;
+    // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.
+    bool MallLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendMonster(const Character::Monster& m, Bytes* out) const;
     void SendGround(const Character::Ground& g, Bytes* out) const;
@@ -224,6 +266,8 @@ private:
     std::map<int32_t, MonsterKind> monsters_;
     std::map<int, QuestKind> quests_;
     DemoSocialKinds social_;
+    std::map<int, SkillKind> skills_;
+    std::vector<MallGood> mall_;
     std::function<int64_t()> clock_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;

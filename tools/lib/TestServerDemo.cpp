@@ -354,6 +354,30 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             if (social == 0) return fail(why);
             if (social == 1) continue;
         }
+        if (word == "skill" && blocks_.empty()) {
+            // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
+            long long n[3] = {};
+            static const long long kHigh[3] = {0x7FFFFFFF, 1000000, 3600};
+            bool ok = t.size() == 8 && ParseInt(t[1], 1000, 65534, &v) && !t[2].empty() && !t[3].empty();
+            for (int i = 0; ok && i < 3; ++i) ok = ParseInt(t[4 + i], i == 0 ? 1 : 0, kHigh[i], &n[i]);
+            if (!ok) return fail("expected 'skill ID \"NAME\" \"GROUP NAME\" TEACHER DAMAGE COOLDOWN \"TEXT\"'");
+            if (skills_.size() >= kMaxSkills) return fail("too many skills");
+            skills_[int(v)] = DemoGame::SkillKind{CutText(t[2], 19), CutText(t[3], 60), CutText(t[7], 240),
+                                                  int32_t(n[0]),     int(n[1]),         int(n[2])};
+            continue;
+        }
+        if (word == "mall" && blocks_.empty()) {
+            // mall CATEGORY KEY ITEM PRICE "TEXT"
+            long long n[4] = {};
+            static const long long kLow[4] = {1, 0, 1, 0}, kHigh[4] = {255, 255, 1000000, 100000000};
+            bool ok = t.size() == 6;
+            for (int i = 0; ok && i < 4; ++i) ok = ParseInt(t[1 + i], kLow[i], kHigh[i], &n[i]);
+            if (!ok) return fail("expected 'mall CATEGORY KEY ITEM PRICE \"TEXT\"'");
+            if (!items_.count(int(n[2]))) return fail("no item " + t[3]);
+            if (mall_.size() >= kMaxMallGoods) return fail("too many mall goods");
+            mall_.push_back({int(n[0]), int(n[1]), int(n[2]), int(n[3]), CutText(t[5], 180)});
+            continue;
+        }
         if (word == "set" && blocks_.empty()) {
             if (t.size() != 3 || t[1].empty() || !IsNameStart(t[1][0])) return fail("expected 'set NAME VALUE'");
             if (initial_.size() >= kMaxVariables) return fail("too many variables");
@@ -426,6 +450,8 @@ struct DemoServer::Session {
 
 DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
     : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()) {
+    game_.SetSkills(script.Skills());
+    game_.SetMall(script.Mall());
     accounts_[""] = script.InitialVariables();
     game_.SetSocial(script.Social());
 }

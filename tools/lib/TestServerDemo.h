@@ -20,6 +20,13 @@
 //                             the townsfolk who trade, take gifts, join a team
 //                             and answer private messages, and the guild's
 //                             ledger (tools/lib/DemoSocial.h)
+//   skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
+//                             a skill taught at "talk TEACHER# learn" (its
+//                             group is ID / 10), used on a monster ("pf")
+//   mall CATEGORY KEY ITEM PRICE "TEXT"
+//                             a good of the item mall ("buyitem"; listed in
+//                             the order of these lines), its price
+//                             in tenths of a mall point (heromall the money)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -39,8 +46,9 @@
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
-// and "talk" to a quest's giver), the social lines (exchange, give, team and
-// mail with the townsfolk, "talk" to the guild's savings and notes) and echo the
+// learn, pf, the skills' "desc" lines, buyitem, and "talk" to a quest's giver or a
+// teacher), the social lines (exchange, give, team and mail with the townsfolk,
+// "talk" to the guild's savings and notes) and echo the
 // chat lines before any "on line" block is tried.
 //
 // Fields: u8:V s8:V u16:V s16:V u32:V s32:V (numbers, decimal or 0x..),
@@ -86,6 +94,8 @@ public:
     static constexpr size_t kMaxItemDesc = 200;  // an item's description fits one short record
     static constexpr size_t kMaxMonsters = 100;
     static constexpr size_t kMaxQuests = 100;
+    static constexpr size_t kMaxSkills = 100;
+    static constexpr size_t kMaxMallGoods = 100;
 
     struct Step {
         enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
@@ -115,6 +125,8 @@ public:
     const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
     const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
     const DemoSocialKinds& Social() const { return social_; }
+    const std::map<int, DemoGame::SkillKind>& Skills() const { return skills_; }
+    const std::vector<DemoGame::MallGood>& Mall() const { return mall_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -134,6 +146,8 @@ private:
     std::map<int32_t, DemoGame::MonsterKind> monsters_;
     std::map<int, DemoGame::QuestKind> quests_;
     DemoSocialKinds social_;
+    std::map<int, DemoGame::SkillKind> skills_;
+    std::vector<DemoGame::MallGood> mall_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of

@@ -1,0 +1,195 @@
+// The tour's fights and purchases, as the player has them: a skill learned
+// from Garrick and used on a goblin in the meadow; a herb bought in the item
+// mall. Clicks and keys only; each step checks what
+// the player sees (the learning window's offer, the skill window's list, the
+// goblin's life bar, its fall) and waits for the client's state, never for
+// time. The demo server's fight clock is the test's: it moves on only where a
+// step says so.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "control/MainBar.h"
+#include "control/MapActions.h"
+#include "control/TargetState.h"
+#include "scene/ItemBag.h"
+#include "scene/PersonScene.h"
+#include "ui/StateButton.h"
+#include "windows/character/MenuLearn.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/trade/MenuShop.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int32_t kGarrick = 3002, kGoblin = 0xFA1;
+constexpr int kBladeArts = 710, kSwiftStrike = 7101;
+constexpr int kSwiftStrikeCooldownMs = 4000;  // the script's four seconds
+
+class DemoTourFightTest : public DemoClientFixture {
+protected:
+    std::atomic<int64_t> fight{0};
+    GameWindows& W() { return *g_game->windows; }
+
+    // The skill window's first sect group and its first skill, as listed.
+    static const skills::SkillEntry* FirstSkill(const MenuSkill& s) {
+        const skills::SkillGroup& g = s.sect.groups[0];
+        return g.id == kBladeArts && g.level == 1 ? &g.skills[0] : nullptr;
+    }
+    // Walks the hero with a click on the cell (x, y) of the screen's centre
+    // row and column offsets, and waits until it stands there.
+    void WalkTo(int x, int y, const char* what) {
+        Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
+        ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
+            << "the hero did not walk " << what << "; server log:\n"
+            << server.Log();
+    }
+    // The goblin marked with a right click on its body: the selection the
+    // skills aim at.
+    void MarkGoblin() {
+        Person* goblin = Person::Find(kGoblin);
+        ASSERT_NE(goblin, nullptr);
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(*goblin, &u, &t);
+        int body = t;
+        while (body > t - 150 && !mapact::InBody(*goblin, u, body)) --body;
+        // The pointer rests on it first: the press marks the person under it.
+        Move(u, body - 4);
+        ASSERT_TRUE(FramesUntil([&] { return g_personScene.hover_person == goblin; }));
+        RightClick(u, body - 4);
+        ASSERT_EQ(ValidSelection(), goblin) << "the right click did not mark the goblin";
+    }
+    // Swift Strike with a right click on its cell in the skill window; waits
+    // for the server's answer.
+    void StrikeGoblin(int records) {
+        MenuSkill& skill = *W().skill;
+        const size_t mark = server.Log().size();
+        RightClick(skill.x + 30, skill.y + 345);
+        ASSERT_TRUE(server.WaitForLog("<- pf 7101 fa1#\n", kAnswerTimeoutMs, records, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    }
+};
+
+}  // namespace
+
+// Garrick's "Teach me a blade art": the learning window offers Blade Arts;
+// its text, then the "!!" button learns a level for experience; the skill
+// window (Alt+V) lists Swift Strike. Out in the meadow, Swift Strike (a right
+// click on its cell, then a click on the goblin) takes the goblin's life bar
+// down and cools down; once cooled, a second one fells it.
+TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const std::string who = "wanderer/1001";
+
+    // Garrick's dialogue, its fifth line: the learning window with his offer.
+    ASSERT_NO_FATAL_FAILURE(Talk(kGarrick, "look bba#", 4, "talk bba# learn", 3));
+    ASSERT_TRUE(FramesUntil([&] { return w.learn && w.learn->IsShown() && w.learn->offers[0].id == kBladeArts; }))
+        << server.Log();
+    MenuLearn& learn = *w.learn;
+    EXPECT_STREQ(learn.offers[0].name, "Blade Arts");
+    EXPECT_EQ(learn.offers[0].level, 0);
+    EXPECT_EQ(learn.offers[0].max_level, 10);
+    EXPECT_EQ(learn.skills[0][0].id, kSwiftStrike);
+    // The offer's row: its text comes and the costs show.
+    size_t mark = server.Log().size();
+    Click(learn.x + 60, learn.y + 55);
+    ASSERT_TRUE(server.WaitForLog("<- desc skill 710\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].desc[0] != 0; }));
+    EXPECT_EQ(learn.selected, 0);
+    Frames(2);
+    ASSERT_NE(learn.learn_all_button->state, StateButton::kDisabled)
+        << "the experience and money do not cover the first level";
+    const int exp = server.Game().Experience(who);
+    mark = server.Log().size();
+    ClickButton(learn, *learn.learn_all_button);
+    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; })) << "the offer does not show level 1";
+    EXPECT_EQ(server.Game().SkillLevel(who, kBladeArts), 1);
+    EXPECT_LT(server.Game().Experience(who), exp);
+    ClickButton(learn, *learn.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !learn.IsShown(); }));
+
+    // The skill window lists the group and its skill, usable.
+    AltKey('V');
+    ASSERT_TRUE(FramesUntil([&] { return w.skill && w.skill->IsShown(); }));
+    const skills::SkillEntry* strike = FirstSkill(*w.skill);
+    ASSERT_NE(strike, nullptr) << "the skill window does not list Blade Arts at level 1";
+    EXPECT_EQ(strike->id, kSwiftStrike);
+    EXPECT_STREQ(strike->name, "Swift Strike");
+    EXPECT_GT(strike->icon, 0);
+    EXPECT_GT(strike->level, 0);
+
+    // Closed for the walk (it covers the meadow's west), up the dirt path to
+    // the meadow's gate, then next to the goblin at (48, 52); the goblin
+    // marked, and the window open again.
+    AltKey('V');
+    ASSERT_TRUE(FramesUntil([&] { return !w.skill->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(MarkGoblin());
+    AltKey('V');
+    ASSERT_TRUE(FramesUntil([&] { return w.skill->IsShown(); }));
+    Person* goblin = Person::Find(kGoblin);
+    ASSERT_NE(goblin, nullptr);
+    const int bar = goblin->life_bar;
+
+    // The first strike: 45 of its 60 life, and the skill cools down.
+    ASSERT_NO_FATAL_FAILURE(StrikeGoblin(4));
+    ASSERT_TRUE(FramesUntil([&] { return goblin->life_bar < bar && goblin->life_bar > 0; }))
+        << "the goblin's life bar did not go down";
+    EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), 15);
+    ASSERT_TRUE(FramesUntil([&] { return strike->cd_total != 0; })) << "the skill does not cool down";
+
+    // Once cooled down (the fight clock, and the frames for the client's own
+    // cooldown clock) the second strike fells it.
+    fight += kSwiftStrikeCooldownMs;
+    ASSERT_TRUE(FramesUntil([&] { return strike->cd_total == 0; })) << "the skill stays cooling";
+    ASSERT_NO_FATAL_FAILURE(StrikeGoblin(8));
+    EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin did not fall";
+    ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+}
+
+// The item mall (the main bar's SHOP): a click on the herb, then on the buy
+// button, takes its price from the mall money the window shows and puts the
+// herb into the bag.
+TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    auto herbs = [] {
+        int n = 0;
+        const ItemBag& bag = *g_game->item_bag;
+        for (int s = 0; s < ItemBag::kBagSlots; ++s)
+            if (bag.HasItem(s) && std::string(bag.GetName(s)) == "Healing Herb") n += bag.GetCount(s);
+        return n;
+    };
+    const int before = herbs();
+    const MainBarButtonDef* shop_button = nullptr;
+    for (const MainBarButtonDef& b : kMainBarButtonDefs)
+        if (std::string(b.name) == "shop") shop_button = &b;
+    ASSERT_NE(shop_button, nullptr);
+    Click(shop_button->x + 20, shop_button->y + 19);
+    // The herbs' category shows, with the demo's 1234.5 points.
+    ASSERT_TRUE(FramesUntil([&] { return w.shop && w.shop->IsShown() && w.shop->CurrentList().size() == 3; }))
+        << server.Log();
+    MenuShop& mall = *w.shop;
+    EXPECT_EQ(mall.category, 1);
+    EXPECT_EQ(mall.amounts[0].whole, 1234);
+    EXPECT_EQ(mall.amounts[0].tenths, 5);
+    EXPECT_STREQ(mall.CurrentList()[0].name, "Healing Herb");
+    size_t mark = server.Log().size();
+    Click(mall.x + 50, mall.y + 160);
+    ASSERT_TRUE(server.WaitForLog("<- buyitem desc 1 0\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_EQ(mall.selected_pos, 0);
+    ASSERT_NE(mall.buy_buttons[0]->state, MenuButton::kDisabled);
+    mark = server.Log().size();
+    ClickButton(mall, *mall.buy_buttons[0]);
+    ASSERT_TRUE(server.WaitForLog("<- buyitem 1 0 1\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
+    ASSERT_TRUE(FramesUntil([&] { return mall.amounts[0].whole == 1222 && mall.amounts[0].tenths == 0; }))
+        << "the mall money shown is " << mall.amounts[0].whole << "." << mall.amounts[0].tenths;
+}

@@ -1,0 +1,164 @@
+// The demo server's skills: a teacher's offers in the learning window, the
+// texts the windows ask for, learning a level for experience and money, the
+// skill window's lists at entry, and a skill used on a monster.
+#include "DemoGame.h"
+#include "DemoWire.h"
+#include "core/GameFormula.h"
+
+using namespace demo_wire;
+
+namespace {
+
+constexpr uint8_t kSkillRecord = 80, kGroupRecord = 83, kLearnRecord = 115;
+constexpr uint8_t kGroupText = 53, kOfferText = 54, kSkillText = 55;
+constexpr int kTargetsACharacter = 3;  // a skill record's level byte: the use picks a character
+constexpr int kCooldownStart = 0xFF;   // the form of a skill record that starts its cooldown
+constexpr int kAmountShown = 10;       // the number the learning window's amount box shows
+
+// A skill of a learned group carries the kind of its target (the client uses
+// it with a character picked); one not yet learned carries 0 and shows pale.
+void SendSkill(int id, const DemoGame::SkillKind& k, bool learned, Bytes* out) {
+    Payload().U16(id).U8(learned ? kTargetsACharacter : 0).U16(0).U16(0).Textz(k.name).To(kSkillRecord, out);
+}
+
+}  // namespace
+
+void DemoGame::SetSkills(std::map<int, SkillKind> skills) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    skills_ = std::move(skills);
+}
+
+const DemoGame::SkillKind* DemoGame::SkillOfGroup(int group) const {
+    for (const auto& [id, k] : skills_)
+        if (id / 10 == group) return &k;
+    return nullptr;
+}
+
+void DemoGame::SendSkills(const Character& c, Bytes* out) const {
+    for (const auto& [id, k] : skills_) {
+        auto learned = c.skills.find(id / 10);
+        if (learned == c.skills.end()) continue;
+        Payload().U16(id / 10).U16(learned->second).U32(0).Textz(k.group).To(kGroupRecord, out);
+        SendSkill(id, k, true, out);
+    }
+}
+
+void DemoGame::SendTeacher(const Character& c, int32_t teacher, Bytes* out) const {
+    Payload().U16(0).U32(teacher).U16(kAmountShown).U16(0).To(kLearnRecord, out);
+    for (const auto& [id, k] : skills_) {
+        if (k.teacher != teacher) continue;
+        auto learned = c.skills.find(id / 10);
+        const int level = learned == c.skills.end() ? 0 : learned->second;
+        Payload().U16(id / 10).U16(level).U16(kMaxSkillLevel).Textz(k.group).To(kLearnRecord, out);
+        SendSkill(id, k, level > 0, out);
+    }
+}
+
+bool DemoGame::SkillLine(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    int32_t teacher = 0;
+    long id = 0;
+    if (w.size() == 3 && w[0] == "talk" && w[2] == "learn" && IdAndCount(w[1], &teacher)) {
+        bool teaches = false;
+        for (const auto& entry : skills_) teaches = teaches || entry.second.teacher == teacher;
+        if (!teaches) return false;
+        SendTeacher(c, teacher, out);
+        return true;
+    }
+    // The texts: "desc skill GROUP" (the learning window's offer), "desc skl
+    // GROUP" (the skill window's group), "desc pf SKILL" (one skill).
+    if (w.size() == 3 && w[0] == "desc" && Number(w[2], 1, 65534, &id)) {
+        const bool group = w[1] == "skill" || w[1] == "skl";
+        if (!group && w[1] != "pf") return false;
+        const SkillKind* k = group ? SkillOfGroup(int(id)) : nullptr;
+        if (!group && skills_.count(int(id))) k = &skills_.at(int(id));
+        if (!k) return false;
+        const uint8_t type = w[1] == "skill" ? kOfferText : (group ? kGroupText : kSkillText);
+        Payload().U16(int(id)).Textz(k->text.substr(0, 240)).To(type, out);
+        return true;
+    }
+    if (w[0] == "learn") return Learn(c, w, out);
+    if (w[0] == "pf") return UseSkill(c, vars, w, out);
+    return false;
+}
+
+bool DemoGame::Learn(Character& c, const Words& w, Bytes* out) {
+    // "learn TEACHER# !! GROUP" pays in experience and money; "learn
+    // TEACHER# ! GROUP" in potential and money, which these teachers do not take.
+    int32_t teacher = 0;
+    long group = 0;
+    if (w.size() != 4 || (w[2] != "!!" && w[2] != "!") || !IdAndCount(w[1], &teacher) || !Number(w[3], 1, 6553, &group))
+        return false;
+    const SkillKind* k = SkillOfGroup(int(group));
+    if (!k || k->teacher != teacher) return false;
+    if (w[2] == "!") {
+        SystemLine("This teacher is paid in experience and money.", out);
+        return true;
+    }
+    auto known = c.skills.find(int(group));
+    const int level = known == c.skills.end() ? 0 : known->second;
+    if (level >= kMaxSkillLevel) {
+        SystemLine("You know all this teacher can teach of " + k->group + ".", out);
+        return true;
+    }
+    const int exp = SkillExpCost(level), money = SkillMoneyCost(level);
+    if (c.exp < exp || c.cash < money) {
+        SystemLine("You need " + std::to_string(exp) + " experience and " + std::to_string(money) + " gold.", out);
+        return true;
+    }
+    c.skills[int(group)] = level + 1;
+    c.cash -= money;
+    SendMoney(c, out);
+    GainExperience(c, -exp, out);
+    Payload().U16(int(group)).U16(level + 1).U32(0).Textz(k->group).To(kGroupRecord, out);
+    for (const auto& [id, skill] : skills_)
+        if (id / 10 == group) SendSkill(id, skill, true, out);
+    SystemLine("You learn " + k->group + ", level " + std::to_string(level + 1) + ": " + k->name +
+                   " is in your skill window (Alt+V).",
+               out);
+    return true;
+}
+
+bool DemoGame::UseSkill(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    // "pf SKILL TARGET#" on a monster; other targets are the script's.
+    long id = 0;
+    int32_t target = 0;
+    if (w.size() != 3 || !Number(w[1], 1000, 65534, &id)) return false;
+    auto kind = skills_.find(int(id));
+    if (kind == skills_.end()) return false;
+    const bool npc = IdAndCount(w[2], &target);  // "ID#"; a player is named by a plain number
+    auto m = std::find_if(c.monsters.begin(), c.monsters.end(), [&](const auto& x) { return npc && x.id == target; });
+    if (m == c.monsters.end()) {
+        // A townsperson or a player (the selection the skill went to).
+        SystemLine(kind->second.name + " is for the monsters outside the town.", out);
+        return true;
+    }
+    auto learned = c.skills.find(int(id) / 10);
+    if (learned == c.skills.end()) {
+        SystemLine("You have not learned " + kind->second.name + ".", out);
+        return true;
+    }
+    const int64_t now = Now();
+    if (c.fallen || !m->alive) return true;
+    if (now < c.cooling[int(id)]) {
+        SystemLine(kind->second.name + " is not ready yet.", out);
+        return true;
+    }
+    if (!Near(c.x, c.y, m->x, m->y, kSkillReach)) {
+        SystemLine("It is too far away.", out);
+        return true;
+    }
+    const SkillKind& k = kind->second;
+    c.cooling[int(id)] = now + int64_t(k.cooldown) * 1000;
+    Strike(c, vars, *m, k.damage + 5 * (learned->second - 1), now, out);
+    if (k.cooldown > 0)
+        Payload().U16(int(id)).U8(kCooldownStart).U16(k.cooldown).U16(0).Textz("").To(kSkillRecord, out);
+    return true;
+}
+
+int DemoGame::SkillLevel(const std::string& character, int group) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return -1;
+    auto s = it->second.skills.find(group);
+    return s == it->second.skills.end() ? 0 : s->second;
+}
