@@ -210,11 +210,21 @@ void Attack(Person& target) {
         SetAttackFollowUp(target, true);
     else
         g_walker.attack_repeat = g_walkDriver.attack_stage = 0;
-    if (n == 0 || !g_walker.WalkDue(timeGetTime())) {
+    if (n == 0) {
         SendAttackLine(target);
         return;
     }
     const bool beside = std::abs(hero.end_x - target.end_x) < 2 && std::abs(hero.end_y - target.end_y) < 2;
+    if (!g_walker.WalkDue(timeGetTime())) {
+        // A walk line went out a moment ago. Beside the target the blow goes
+        // now; farther off a blow would not reach, so the per-step driver walks
+        // up and strikes once the next walk is due.
+        if (beside)
+            SendAttackLine(target);
+        else
+            SetAttackFollowUp(target, repeat);
+        return;
+    }
     WalkToward(digits, n);
     SetAttackFollowUp(target, repeat);
     if (beside) {

@@ -9,6 +9,9 @@
 #include <typeindex>
 
 #include "core/MissingData.h"
+#include "engine/WCanvas.h"
+#include "engine/WPixel.h"
+#include "ui/TcbImage.h"
 
 MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) {}
 
@@ -42,6 +45,27 @@ int MenuWindow::DrawOffset(WCanvas* canvas, int dx, int dy) {
 void MenuWindow::DrawNamed(WCanvas* canvas) {
     MissingDataAsker asker(ClassName());
     Draw(canvas);
+    // Front to back: drawn after the window's own parts, the frame lies behind them.
+    if (plain_frame) DrawPlainFrame(canvas);
+}
+
+void MenuWindow::SizeFromFrame(const TcbImage& frame, int fallbackW, int fallbackH) {
+    plain_frame = frame.HasPicture() ? 0 : 1;
+    w = plain_frame ? fallbackW : frame.w;
+    h = plain_frame ? fallbackH : frame.h;
+}
+
+void MenuWindow::DrawPlainFrame(WCanvas* canvas) const {
+    if (!canvas || w <= 0 || h <= 0) return;
+    const uint16_t rim = RgbToPixel(0x5A4630), panel = RgbToPixel(0xD8C8A0);
+    for (int row = 0; row < h; ++row) {
+        const bool edge = row == 0 || row == h - 1;
+        canvas->FillSpan(x, y + row, w, edge ? rim : panel);
+        if (!edge) {
+            canvas->FillSpan(x, y + row, 1, rim);
+            canvas->FillSpan(x + w - 1, y + row, 1, rim);
+        }
+    }
 }
 
 const char* MenuWindow::ClassName() const {

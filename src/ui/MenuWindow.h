@@ -8,6 +8,7 @@
 
 #include "engine/WTypes.h"
 
+class TcbImage;
 class WCanvas;
 
 class MenuWindow {
@@ -39,8 +40,16 @@ public:
     // Draws the window shifted by (dx, dy) and puts its position back; returns 1.
     // A window whose home is still unset takes the shifted position as its home.
     int DrawOffset(WCanvas* canvas, int dx, int dy);
-    // Draw under the window's class name as the asker of the missing-data report.
+    // Draw under the window's class name as the asker of the missing-data
+    // report; behind a window drawn on a plain frame, that frame.
     void DrawNamed(WCanvas* canvas);
+    // The window takes the size of its frame picture. When the data lacks the
+    // picture it takes `fallbackW` x `fallbackH` (its controls' extent) and is
+    // drawn on a plain frame instead, so that it still shows where it lies and
+    // takes the presses there rather than letting them fall to what is under it.
+    void SizeFromFrame(const TcbImage& frame, int fallbackW, int fallbackH);
+    // The plain frame: a filled panel with a rim over the window's rectangle.
+    void DrawPlainFrame(WCanvas* canvas) const;
     // The class name of the window ("MenuSkill"), for reports.
     const char* ClassName() const;
 
@@ -69,6 +78,8 @@ public:
     int h = 0;
     int home_x = kHomeUnset;
     int home_y = kHomeUnset;
-    int redraw = 1;       // the next Draw repaints all it draws
-    uint8_t movable = 1;  // 1 = a drag moves the window; 0 = the drag's moves go to OnMouseMove
+    int redraw = 1;  // the next Draw repaints all it draws
+    uint8_t movable = 1;
+    uint8_t plain_frame =
+        0;  // 1 = the frame picture is missing: DrawNamed draws a plain frame  // 1 = a drag moves the window; 0 = the drag's moves go to OnMouseMove
 };

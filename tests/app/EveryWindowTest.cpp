@@ -25,7 +25,10 @@
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/WindowFootprint.h"
+#include "ui/ControlGeom.h"
 #include "ui/DescPopup.h"
+#include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuPerson.h"
@@ -33,6 +36,8 @@
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/social/MenuAuto.h"
+#include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
@@ -123,32 +128,9 @@ struct Row {
     std::function<MenuWindow*(GameWindows&)> slot;  // the window that shows
     bool hovers;                                    // the window reads a resting mouse
     Close close;
-    int close_dx = 0, close_dy = 0;  // the close button, from the window's top-right
+    int close_dx = 0, close_dy = 0;                   // the close button, from the window's top-right
+    std::function<void(EveryWindowTest&)> tidy = {};  // closes what opened the window
 };
-
-// The rectangle's pixels that the window changed, and those it changed outside it.
-struct Footprint {
-    int inside = 0, outside = 0, area = 0;
-};
-
-Footprint Compare(const std::vector<uint16_t>& without, const std::vector<uint16_t>& with,
-                  const std::vector<uint16_t>& again, const MenuWindow& w) {
-    Footprint f;
-    for (int y = 0; y < kCanvasH; ++y)
-        for (int x = 0; x < kCanvasW; ++x) {
-            const size_t i = size_t(y) * kCanvasW + size_t(x);
-            const bool in = x >= w.x && x < w.x + w.w && y >= w.y && y < w.y + w.h;
-            if (in) ++f.area;
-            // Pixels that change between two frames without the window (the
-            // animated scene) say nothing about it.
-            if (without[i] != again[i] || with[i] == without[i]) continue;
-            if (in)
-                ++f.inside;
-            else
-                ++f.outside;
-        }
-    return f;
-}
 
 }  // namespace
 
@@ -169,6 +151,19 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         };
     };
     auto alt = [](char letter) { return [letter](EveryWindowTest& t) { t.AltKey(letter); }; };
+    // A button of the friend window, opened by PALS first. The windows these
+    // open have no frame picture in the demo data: they show on a plain frame.
+    auto pals = [](std::unique_ptr<MenuButton> MenuFriend::*button) {
+        return [button](EveryWindowTest& t) {
+            if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+            MenuFriend& f = *t.W().friends;
+            const ControlGeom& g = (f.*button)->geom;
+            t.Click(f.x + g.x + g.w / 2, f.y + g.y + g.h / 2);
+        };
+    };
+    auto close_friends = [](EveryWindowTest& t) {
+        if (t.W().friends && t.W().friends->IsShown()) t.Key(kVkEscape);
+    };
     const Row rows[] = {
         {"character sheet (HERO)", bar(1), [](GameWindows& w) { return w.person.get(); }, false, Close::kEscape},
         {"bag (BAG)", bar(2), [](GameWindows& w) { return w.item_wnd.get(); }, false, Close::kEscape},
@@ -186,6 +181,12 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         {"quest log (Alt+Q)", alt('Q'), [](GameWindows& w) { return w.quest.get(); }, false, Close::kEscape},
         {"friends (Alt+F)", alt('F'), [](GameWindows& w) { return w.friends.get(); }, false, Close::kEscape},
         {"settings (Alt+S)", alt('S'), [](GameWindows& w) { return w.setting.get(); }, false, Close::kEscape},
+        {"auto reply (PALS, Auto)", pals(&MenuFriend::auto_button),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.auto_reply.get()); }, false, Close::kEscape, 0, 0,
+         close_friends},
+        {"friend search (PALS, Search)", pals(&MenuFriend::search_button),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.find_friend.get()); }, false, Close::kEscape, 0, 0,
+         close_friends},
         {"quit dialog (Escape)", [](EveryWindowTest& t) { t.Key(kVkEscape); },
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.quit.get()); }, false, Close::kEscape},
     };
@@ -206,7 +207,7 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         const std::vector<uint16_t> again = Frame();
         w->Show(true);
         Frame();
-        const Footprint f = Compare(without, with, again, *w);
+        const window_test::Footprint f = window_test::Compare(without, with, again, kCanvasW, kCanvasH, *w);
         EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
         EXPECT_LE(f.outside, f.area / 50) << "the window draws outside its rectangle";
 
@@ -242,6 +243,7 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
             ADD_FAILURE() << "closing the window asked to leave the game";
             W().quit->Show(false);
         }
+        if (r.tidy) r.tidy(*this);
         EXPECT_EQ(G().window_count, W().others && W().others->IsShown() ? 1 : 0);
     }
 }

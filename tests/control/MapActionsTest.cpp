@@ -177,16 +177,26 @@ TEST_F(MapActionsTest, AttackRefusals) {
         const char* name;
         void (*setup)(Person& target);
         Lines expected;
+        bool driver_walks_up = false;  // the per-step driver holds the target
     };
     const Case cases[] = {
         {"in place", [](Person&) { g_roleAttr->attack_on_click = 1; }, {"kill 1a2b#\r\n"}},
         {"stall open", [](Person&) { g_roleAttr->stall_open = 1; }, {}},
         {"target dead", [](Person& t) { t.if_die = 1; }, {}},
         {"player rushing", [](Person&) { g_hero->rush = 3; }, {}},
-        {"walk throttled",
+        // Just after a walk line: two cells off, a blow would not reach; the
+        // per-step driver walks up and strikes once the next walk is due.
+        {"walk throttled, two cells off",
          [](Person&) { g_walker.walked = true, g_walker.next_walk_time = g_fakeNow + 100; },
+         {},
+         true},
+        {"walk throttled, beside",
+         [](Person& t) {
+             g_walker.walked = true, g_walker.next_walk_time = g_fakeNow + 100;
+             t.end_x = kHeroX + 1;
+         },
          {"kill 1a2b#\r\n"}},
-        {"no body to strike with", [](Person&) { g_hero->maxframe = 2; }, {"go 20,20 11\r\n"}},
+        {"no body to strike with", [](Person&) { g_hero->maxframe = 2; }, {"go 20,20 11\r\n"}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -198,10 +208,13 @@ TEST_F(MapActionsTest, AttackRefusals) {
         g_hero->begin = g_hero->end;
         g_hero->end_x = kHeroX;
         g_walker.walked = false;
+        monster->end_x = 22;
+        g_walkDriver.attack_on = 0;
         k.setup(*monster);
         cursor->SetMode(mapact::kModeAttack);
         EXPECT_TRUE(g_game->ClickMap(BodyX(22), BodyY(20)));
         EXPECT_EQ(Sent(), k.expected);
+        EXPECT_EQ(g_walkDriver.attack_on == kMonsterId, k.driver_walks_up);
     }
 }
 

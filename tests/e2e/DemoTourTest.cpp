@@ -161,7 +161,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "help", [&] { AltKey('H'); }, [&] { return Showing(w.help); }));
     MainBarButton(BarButton("group"));
-    // Not pictured yet: the window draws no frame.
+    // Not pictured yet: its title and its two buttons show "-" for their captions.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "10_groups", [&] { return Showing(w.group_menu); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
@@ -270,7 +270,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     RightClick(386, 18);
     PopupMenu* menu = g_game->PopupMenuAt(WinGame::kTargetMenu);
     ASSERT_NE(menu, nullptr);
-    // Not pictured yet: the menu's frame shows the ground through it.
+    // Not pictured yet: the name over Tobin's head is drawn twice, one over the other.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "23_player_menu", [&] { return menu->IsOpen(); }, kFaulty));
     // Esc closes the menu and nothing else; "Trade" asks the server for a

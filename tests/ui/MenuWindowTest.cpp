@@ -185,6 +185,7 @@ namespace {
 
 constexpr char kOwnPack[] = "menu/testwin.dat";
 constexpr char kSharePack[] = "menu/share.dat";
+constexpr int kFallbackW = 40, kFallbackH = 30;  // the test window's controls' extent
 
 // A window built the way every window is: own pack and shared pack opened, the
 // background sets the size, the own pack closed again.
@@ -194,10 +195,8 @@ public:
         WFile::OpenDataFile(kOwnPack);
         WFile::OpenDataFile(kSharePack);
         own_refs_while_building = WFile::DataFileRefCount(kOwnPack);
-        if (back.Load("menu/testwin/back.tcb", 0, 0) == 0) {
-            w = back.w;
-            h = back.h;
-        }
+        back.Load("menu/testwin/back.tcb", 0, 0);
+        SizeFromFrame(back, kFallbackW, kFallbackH);
         close.Load("menu/share/close.tcb", 0, 0);
         WFile::CloseDataFile(kOwnPack);
     }
@@ -241,6 +240,7 @@ TEST(MenuWindowTest, WindowLoadsFromItsPacksAndDrawsFrontToBack) {
     EXPECT_EQ(WFile::DataFileRefCount(kSharePack), 3);
     EXPECT_EQ(first->w, 20);
     EXPECT_EQ(first->h, 10);
+    EXPECT_EQ(first->plain_frame, 0);
     EXPECT_TRUE(first->HitTest(30, 20));
     EXPECT_FALSE(first->HitTest(31, 20));
 
@@ -266,4 +266,32 @@ TEST(MenuWindowTest, WindowLoadsFromItsPacksAndDrawsFrontToBack) {
     second.reset();
     first.reset();
     EXPECT_EQ(WFile::DataFileRefCount(kSharePack), 1);
+}
+
+// A data set without the window's frame picture: the window still takes its
+// controls' extent, draws a plain frame there behind its own parts (nothing of
+// the ground shows through, nothing is drawn outside) and takes the presses.
+TEST(MenuWindowTest, AWindowWithoutItsFramePictureDrawsAPlainFrameAndTakesItsPresses) {
+    RgbaImage blue(4, 4);
+    blue.Fill(0x0000FF);
+    MemoryPack own(kOwnPack, {{"menu/testwin/other.tcb", BuildTcb(blue)}});  // no back.tcb
+    MemoryPack share(kSharePack, {{"menu/share/close.tcb", BuildTcb(blue)}});
+    TestWindow window(10, 10);
+    EXPECT_EQ(window.w, kFallbackW);
+    EXPECT_EQ(window.h, kFallbackH);
+    EXPECT_EQ(window.plain_frame, 1);
+    EXPECT_TRUE(window.HitTest(10 + kFallbackW / 2, 10 + kFallbackH / 2));
+
+    WCanvas canvas(80, 80);
+    canvas.Reset();
+    window.Show(true);
+    window.DrawOffset(&canvas, 5, 5);
+    const uint16_t button = canvas.PixelAt(17, 17);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inside = x >= 15 && x < 15 + kFallbackW && y >= 15 && y < 15 + kFallbackH;
+            ASSERT_EQ(canvas.RemainingAt(x, y), inside ? 0 : 255) << x << "," << y;
+            if (inside && !(x >= 17 && x < 21 && y >= 17 && y < 21)) ASSERT_NE(canvas.PixelAt(x, y), button);
+        }
+    EXPECT_NE(canvas.PixelAt(15, 15), canvas.PixelAt(30, 30)) << "the frame has no rim";
 }

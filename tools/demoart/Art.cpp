@@ -236,6 +236,17 @@ RgbaImage Tile(const Args& a) {
     return img;
 }
 
+RgbaImage FramePiece(const Args& a, int index) {
+    RgbaImage img = Tile(a);
+    const uint32_t rim = Shade(a.Colour(2, 0x202030), 2.2);
+    const int row = index / 10, col = index % 10;
+    if (row == 0) FillRect(img, 0, 0, img.w, 1, rim);
+    if (row == 2) FillRect(img, 0, img.h - 1, img.w, 1, rim);
+    if (col == 0) FillRect(img, 0, 0, 1, img.h, rim);
+    if (col == 2) FillRect(img, img.w - 1, 0, 1, img.h, rim);
+    return img;
+}
+
 RgbaImage Bezel(const Args& a) {
     RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
     const uint32_t c = a.Colour(2, 0x5070A0);

@@ -31,12 +31,15 @@ struct Frames {
 // slot:X,Y,W,H, text:X,Y,SCALE,TEXT (X is the centre).
 RgbaImage Screen(const Args& a);
 // Buttons and small controls: four frames (normal, hover, pressed, disabled).
-Frames Button(const Args& a);      // W H COLOUR LABEL
-Frames Arrow(const Args& a);       // W H DIR COLOUR (DIR: up down left right turnl turnr)
-RgbaImage Bar(const Args& a);      // W H COLOUR [ALPHA]
-RgbaImage Box(const Args& a);      // W H COLOUR [TITLE], and the options of Screen but title
-RgbaImage Bezel(const Args& a);    // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner
-RgbaImage Tile(const Args& a);     // W H COLOUR [ALPHA]: one flat colour, for pieces laid edge to edge
+Frames Button(const Args& a);    // W H COLOUR LABEL
+Frames Arrow(const Args& a);     // W H DIR COLOUR (DIR: up down left right turnl turnr)
+RgbaImage Bar(const Args& a);    // W H COLOUR [ALPHA]
+RgbaImage Box(const Args& a);    // W H COLOUR [TITLE], and the options of Screen but title
+RgbaImage Bezel(const Args& a);  // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner
+RgbaImage Tile(const Args& a);   // W H COLOUR [ALPHA]: one flat colour, for pieces laid edge to edge
+// W H COLOUR [ALPHA]: piece `index` (row * 10 + column, 0..2 each) of a nine-piece frame: the flat
+// colour with a light rim along the frame's outer sides.
+RgbaImage FramePiece(const Args& a, int index);
 Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
 Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
 RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)

@@ -210,6 +210,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Bezel(a));
     else if (kind == "tile")
         f.images.push_back(art::Tile(a));
+    else if (kind == "piece")
+        f.images.push_back(art::FramePiece(a, index));
     else if (kind == "window")
         f.images.push_back(art::Window(a));
     else if (kind == "glow")

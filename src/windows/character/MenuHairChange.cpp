@@ -38,10 +38,7 @@ MenuHairChange::MenuHairChange(HINSTANCE, int x, int y, int w, int h) : GameWind
     PackScope share("menu/share.dat");
     PackScope portraits("menu/newlogin.dat");
     back.Load("menu/HairChange/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 350, 300);
     struct Spec {
         std::unique_ptr<MenuButton>* slot;
         const char* image;

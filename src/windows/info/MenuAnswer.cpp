@@ -74,10 +74,7 @@ MenuAnswer::MenuAnswer(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     PackScope own("menu/answer.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/answer/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 170, 140);
     ok_button = MakeButton(this, 30, 106, "menu/share/sharebutton.tca", kOkCaption, 0, [this] { OnOkClick(); });
     cancel_button =
         MakeButton(this, 96, 106, "menu/share/sharebutton.tca", kCancelCaption, 0, [this] { OnCancelClick(); });

@@ -55,10 +55,7 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     back.Load("menu/bflist/back.tcb");
     win_image.Load("menu/bflist/win.tcb");
     lost_image.Load("menu/bflist/lost.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 420, 510);
     std::vector<uint8_t> tga;
     if (!WFile::Load("menu/bflist/tiao.tga", tga) || tga.empty() || !bar_source.LoadTGA(tga.data(), tga.size())) {
         bar_source.Release();

@@ -32,10 +32,7 @@ MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     PackScope own("menu/compete.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/compete/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 220, 340);
     help_button = MakeButton(this, 19, 7, "menu/share/help.tca", 0, 0, [this] { OnHelpClick(); });
     close_button = MakeButton(this, 194, 7, "menu/share/close.tca", 0, 0, [this] { OnCloseClick(); });
     edit_button = MakeButton(this, 120, 194, kSharedButton, 58, 0, [this] { OnEditClick(); });

@@ -34,10 +34,7 @@ MenuHelp::MenuHelp(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     PackScope share("menu/share.dat");
     PackScope pages(kPagePack);
     back.Load("menu/help/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 390, 330);
     selection.Load("menu/help/sel.tcb");
     icons.Load("menu/help/+-.tca");
     close_button = MakeButton(this, 352, 8, "menu/share/close.tca", 0, kCloseTip, [this] { Show(false); });

@@ -46,10 +46,7 @@ void CutAndMark(char* text, size_t end) {
 MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
     PackScope own("menu/notice.dat");
     back.Load("menu/notice/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 380, 60);
     SetPos(kScreenW - this->w, kScreenBottom - this->h);
     close_button = MakeButton(this, 350, 4, "menu/notice/close.tca", 0, 0, [this] { Show(false); });
     countdown = 0;

@@ -28,10 +28,7 @@ MenuProgress::MenuProgress(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
     ball.Load("menu/progress/ball.tca");
     succeed.Load("menu/progress/succeed.tca");
     fail.Load("menu/progress/fail.tca");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 144, 24);
     SetPos((kScreenW - this->w) / 2, kHomeY);
     Reset();
 }

@@ -87,10 +87,7 @@ MenuQuest::MenuQuest(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w
     PackScope share("menu/share.dat");
     general_back.Load("menu/quest/genback.tcb");
     story_back.Load("menu/quest/gutback.tcb");
-    if (general_back.HasPicture()) {
-        this->w = general_back.w;
-        this->h = general_back.h;
-    }
+    SizeFromFrame(general_back, 380, 345);
     for (int p = 0; p < kPages; ++p) {
         lists[p] = std::make_unique<ListCtrl>(this, 13, 63, 154, 246);
         lists[p]->text_color = 0x333333;

@@ -68,10 +68,7 @@ MenuSetting::MenuSetting(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     PackScope own("menu/setting.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/setting/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 420, 385);
     tick.Load("menu/setting/yes.tcb");
     struct Spec {
         std::unique_ptr<MenuButton>* slot;

@@ -44,10 +44,7 @@ MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
     PackScope own("menu/taketask.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/taketask/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 200, 350);
     take_button = MakeButton(this, 76, 320, "menu/taketask/take.tca", 0, 0, [this] { OnActionClick(); });
     complete_button = MakeButton(this, 76, 320, "menu/taketask/complete.tca", 0, 0, [this] { OnActionClick(); });
     resume_button = MakeButton(this, 76, 320, "menu/taketask/resume.tca", 0, 0, [this] { OnActionClick(); });

@@ -72,10 +72,7 @@ MenuTalk::MenuTalk(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     top.Load("menu/talk/top.tcb");
     med.Load("menu/talk/med.tcb");
     bottom.Load("menu/talk/bottom.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 420, 150);
     text_box = std::make_unique<TextBox>(this, 30, 40, 364, 96, nullptr);
     text_box->default_colour = 0x000000;
     text_box->SetCapacity(300, 300);

@@ -20,10 +20,7 @@ std::string_view MenuTips::TipOf(std::string_view t) {
 MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
     PackScope own("menu/tips.dat");
     back.Load("menu/tips/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 390, 120);
     SetPos(405, 438);
     text_box = std::make_unique<TextBox>(this, 12, 12, 364, 96, nullptr);
     text_box->default_colour = 0xFFFFFF;

@@ -38,10 +38,7 @@ MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     PackScope own("menu/Auto.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/Auto/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 160, 115);
     save_button = MakeButton(this, 12, 85, "menu/share/sharebutton.tca", 1380, 0, [this] { OnSave(); });
     reset_button = MakeButton(this, 60, 85, "menu/share/sharebutton.tca", 8, 0, [this] { OnReset(); });
     close_button = MakeButton(this, 108, 85, "menu/share/sharebutton.tca", 42, 0, [this] { Show(false); });

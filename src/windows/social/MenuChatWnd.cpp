@@ -105,10 +105,7 @@ MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     PackScope share("menu/share.dat");
     back.Load("menu/chatwnd/back.tcb");
     history_back.Load("menu/chatwnd/historyback.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 300, 260);
     const int backH = back.HasPicture() ? back.h : 0;
     auto_button = MakeButton(this, 40, 165, "menu/chatwnd/autoreply.tca", 0, 1704, [] {
         if (GameWindows* w = g_game ? g_game->windows.get() : nullptr) {

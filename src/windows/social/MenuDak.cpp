@@ -61,10 +61,7 @@ MenuDak::MenuDak(HINSTANCE, int, int, int, int) : MenuWindow(0, 0, 0, 0) {
     PackScope own("menu/dak.dat");
     back.Load("menu/dak/back.tcb");
     marker.Load("menu/dak/curpos.tcb");
-    if (back.HasPicture()) {
-        w = back.w;
-        h = back.h;
-    }
+    SizeFromFrame(back, 790, 570);
     for (int i = 0; i < kPlaces; ++i) {
         const Place& p = kPlaceTable[i];
         place_buttons[i] = std::make_unique<PictureButton>(this, p.x, p.y, 0, 0, 2);

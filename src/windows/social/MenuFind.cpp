@@ -31,10 +31,7 @@ MenuFind::MenuFind(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     PackScope own("menu/find.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/find/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 260, 200);
     search_button = MakeButton(this, 20, 96, "menu/share/share_button.tca", 27, 0, [this] { OnSearch(); });
     action_button = MakeButton(this, 80, 96, "menu/share/share_button.tca", 153, 0, [this] { OnAction(); });
     help_button = MakeButton(this, 15, 7, "menu/share/help.tca", 0, 0, nullptr);

@@ -40,10 +40,7 @@ MenuFindFriend::MenuFindFriend(HINSTANCE, int x, int y, int w, int h) : GameWind
     PackScope own("menu/findfriend.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/findfriend/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 145, 245);
     for (int i = 0; i < kItemCount; ++i) CopyText(GetTextLine(kFirstItemLine + i), items[i]);
     search_button = MakeButton(this, 90, 212, "menu/share/sharebutton.tca", 27, 0, [this] { OnSearch(); });
     help_button = MakeButton(this, 14, 8, "menu/share/help.tca", 0, 0, nullptr);

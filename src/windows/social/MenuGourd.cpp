@@ -43,10 +43,7 @@ MenuGourd::MenuGourd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w
     PackScope own("menu/gourd.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/gourd/back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 200, 160);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);
     struct Spec {
         int caption, tip;

@@ -30,10 +30,7 @@ MenuGourdChannel::MenuGourdChannel(HINSTANCE, int x, int y, int w, int h) : Game
     PackScope share("menu/share.dat");
     back.Load("menu/gourd/channel_back.tcb");
     sel_image.Load("menu/gourd/sel_back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 270, 215);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);
     join_button = MakeButton(this, 203, 118, "menu/share/share_button2.tca", 177, 0, [this] { OnJoin(); });
     buttons[0] = join_button.get();

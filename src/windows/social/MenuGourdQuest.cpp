@@ -17,10 +17,7 @@ MenuGourdQuest::MenuGourdQuest(HINSTANCE, int x, int y, int w, int h) : GameWind
     PackScope own("menu/gourd.dat");
     PackScope share("menu/share.dat");
     back.Load("menu/gourd/quest_back.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 200, 90);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);
     first_button = MakeButton(this, 36, 35, "menu/share/share_Button4.tca", 182, 1898, [this] { Answer(2); });
     second_button = MakeButton(this, 35, 55, "menu/share/share_Button4.tca", 179, 1899, [this] { Answer(1); });

@@ -46,10 +46,7 @@ MenuGroupMenu::MenuGroupMenu(HINSTANCE, int x, int y, int w, int h) : GameWindow
     PackScope share("menu/share.dat");
     back.Load("menu/groupmenu/back.tcb");
     sel_image.Load("menu/groupmenu/sel.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 490, 420);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);
     close_button = MakeButton(this, 450, 10, "menu/groupmenu/close.tca", 0, 0, [this] { Show(false); });
     help_button = MakeButton(this, 21, 10, "menu/groupmenu/help.tca", 0, 0, [] {});

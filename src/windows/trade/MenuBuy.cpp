@@ -88,10 +88,7 @@ MenuBuy::MenuBuy(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h)
     select_box.Load("menu/share/selbox.tcb");
     tab_back.Load("menu/buy/buyitems.tcb");
     pet_back.Load("menu/buy/buypet.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 230, 320);
     struct Spec {
         std::unique_ptr<MenuButton>* slot;
         const char* image;

@@ -67,10 +67,7 @@ MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
     back.Load("menu/exchange/exchangeback.tcb");
     tick.Load("menu/exchange/tick.tcb");
     ticked.Load("menu/exchange/tick2.tcb");
-    if (back.HasPicture()) {
-        this->w = back.w;
-        this->h = back.h;
-    }
+    SizeFromFrame(back, 225, 265);
     auto make = [this](int bx, int by, const char* image, int caption, void (MenuExchange::*a)()) {
         return MakeButton(this, bx, by, image, caption, 0, [this, a] { (this->*a)(); });
     };

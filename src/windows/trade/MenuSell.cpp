@@ -58,10 +58,7 @@ MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     items_back.Load("menu/sell/tradeitems.tcb");
     pets_back.Load("menu/sell/tradepet.tcb");
     select_box.Load("menu/share/selbox.tcb");
-    if (items_back.HasPicture()) {
-        this->w = items_back.w;
-        this->h = items_back.h;
-    }
+    SizeFromFrame(items_back, 230, 260);
     auto make = [this](int bx, int by, const char* image, int caption, int tip, void (MenuSell::*a)()) {
         auto b = MakeButton(this, bx, by, image, caption, tip,
                             a ? std::function<void()>([this, a] { (this->*a)(); }) : std::function<void()>());

@@ -1,0 +1,202 @@
+// Every window the game opens on an NPC's line or a server record, as the
+// player meets it: the headless client against the demo server, each window
+// opened by clicks only (the NPC's dialogue and its options, TRADE and GIVE on
+// the main bar with a townsperson), drawn by the real frame, pressed, rested on
+// and closed through the real input routing. One table row a window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DemoClientFixture.h"
+#include "control/MainBar.h"
+#include "frontend/MenuQuit.h"
+#include "scene/GameCursor.h"
+#include "support/WindowFootprint.h"
+#include "ui/DescPopup.h"
+#include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuProgress.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuItemWnd.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int kVkEscape = 0x1B;
+constexpr int kScreenW = 800, kScreenH = 600;
+
+class EveryWindowNpcTest : public DemoClientFixture {
+public:
+    // The fixture's player actions, for the table's rows.
+    using DemoClientFixture::ClickButton;
+    using DemoClientFixture::ClickPerson;
+    using DemoClientFixture::Frames;
+    using DemoClientFixture::FramesUntil;
+    using DemoClientFixture::Talk;
+    GameWindows& W() { return *g_game->windows; }
+    void Escape() { Key(kVkEscape, 0x1B); }
+    // A main bar button by its picture folder, pressed in its middle.
+    void MainBarButton(const char* name) {
+        for (int i = 0; i < kMainBarButtonCount; ++i)
+            if (std::string(kMainBarButtonDefs[i].name) == name)
+                return Click(kMainBarButtonDefs[i].x + 20, kMainBarButtonDefs[i].y + 19);
+        ADD_FAILURE() << "no main bar button " << name;
+    }
+    // A main-bar command (TRADE, GIVE) aimed at Tobin.
+    void CommandOnTobin(const char* button) {
+        Person* tobin = Person::Find(2001);
+        ASSERT_NE(tobin, nullptr);
+        // GIVE lies in the column that MORE slides in.
+        if (std::string(button) == "give" && !g_game->popup_open) {
+            MainBarButton("other");
+            ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        }
+        MainBarButton(button);
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
+        ClickPerson(*tobin);
+    }
+    // The option of the open dialogue that bids farewell (its last).
+    void Farewell() {
+        MenuTalk& talk = *W().talk;
+        ASSERT_GT(talk.option_count, 0);
+        const TextButton& choice = *talk.options[size_t(talk.option_count - 1)];
+        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
+    }
+    // A frame drawn at the same clock as the last one, as presented.
+    std::vector<uint16_t> Still() {
+        g_app->Idle();
+        std::vector<uint16_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(WGetLastFrame(pixels, w, h));
+        EXPECT_EQ(w, kScreenW);
+        EXPECT_EQ(h, kScreenH);
+        return pixels;
+    }
+    // The frame without the window: it leaves the game's window stack for one
+    // frame (hiding it could send lines or open its companions).
+    std::vector<uint16_t> StillWithout(MenuWindow* w) {
+        WinGame& g = *g_game;
+        int at = -1;
+        for (int i = 0; i < g.window_count && i < WinGame::kWindowStackSize; ++i)
+            if (g.window_stack[i] == w) at = i;
+        EXPECT_GE(at, 0) << "the window is not on the game's window stack";
+        if (at >= 0) g.window_stack[at] = nullptr;
+        std::vector<uint16_t> pixels = Still();
+        if (at >= 0) g.window_stack[at] = w;
+        return pixels;
+    }
+};
+
+struct Row {
+    const char* name;
+    std::function<void(EveryWindowNpcTest&)> open;                // as the player opens it
+    std::function<MenuWindow*(GameWindows&)> slot;                // the window that shows
+    bool on_stack;                                                // on the window stack (the progress bar is not)
+    bool hovers;                                                  // the window reads a resting mouse
+    std::function<void(EveryWindowNpcTest&, MenuWindow&)> close;  // empty: it closes by itself
+    int above = 0;  // how far a figure of the window may rise above its top edge
+};
+
+template <class T>
+std::function<MenuWindow*(GameWindows&)> Slot(std::unique_ptr<T> GameWindows::*slot) {
+    return [slot](GameWindows& w) -> MenuWindow* { return (w.*slot).get(); };
+}
+
+}  // namespace
+
+// Every row: shown by the player's clicks, it draws inside its rectangle and
+// fills it; a press inside never walks the hero nor strikes; a pointer resting
+// on it reaches its hover; Escape or its close button hides it.
+TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversAndCloses) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    auto talk = [](int32_t npc, const char* look, int option, const char* line, int records) {
+        return [=](EveryWindowNpcTest& t) { t.Talk(npc, look, option, line, records); };
+    };
+    // Escape closes the front window: the bag beside it may be the front one.
+    auto escape = [](EveryWindowNpcTest& t, MenuWindow& w) {
+        for (int i = 0; i < 3 && w.IsShown(); ++i) {
+            t.Escape();
+            ASSERT_TRUE(t.FramesUntil([] { return !g_net->HasIncoming(); }));
+            t.Frames(2);
+        }
+    };
+    const Row rows[] = {
+        {"dialogue (a click on Old Mira)", [](EveryWindowNpcTest& t) { t.ClickPerson(*Person::Find(3001)); },
+         Slot(&GameWindows::talk), true, false, [](EveryWindowNpcTest& t, MenuWindow&) { t.Farewell(); }, 160},
+        {"task offer (Old Mira: work)", talk(3001, "look bb9#", 0, "talk bb9# work", 1), Slot(&GameWindows::take_task),
+         true, false, escape},
+        {"storage (Old Mira: store)", talk(3001, "look bb9#", 2, "talk bb9# store", 4), Slot(&GameWindows::pawn), true,
+         true, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().pawn, *t.W().pawn->close_button); }},
+        {"guild (Old Mira: guild)", talk(3001, "look bb9#", 3, "talk bb9# guild", 5), Slot(&GameWindows::org), true,
+         true, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().org, *t.W().org->close); }},
+        {"progress (Garrick: sharpen)", talk(3002, "look bba#", 0, "talk bba# sharpen", 1),
+         Slot(&GameWindows::progress), false, false, nullptr},
+        {"question (Garrick: shoes)", talk(3002, "look bba#", 1, "talk bba# shoes", 1), Slot(&GameWindows::answer),
+         true, false, escape},
+        {"shop (Garrick: wares)", talk(3002, "look bba#", 2, "talk bba# wares", 5), Slot(&GameWindows::buy), true,
+         false, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().buy, *t.W().buy->close_button); }},
+        {"repair (Garrick: mend)", talk(3002, "look bba#", 3, "talk bba# mend", 1), Slot(&GameWindows::repair), true,
+         false, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().repair, *t.W().repair->close_button); }},
+        {"give (GIVE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("give"); }, Slot(&GameWindows::give),
+         true, false, escape},
+        {"trade (TRADE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("trade"); },
+         Slot(&GameWindows::exchange), true, true, escape},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1 && !g_net->HasIncoming(); }));
+        r.open(*this);
+        MenuWindow* w = nullptr;
+        ASSERT_TRUE(FramesUntil([&] { return (w = r.slot(W())) != nullptr && w->IsShown(); }))
+            << "the window did not open; server log:\n"
+            << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
+        Frames(2);
+        ASSERT_GT(w->w, 0);
+        ASSERT_GT(w->h, 0);
+
+        // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
+        if (r.on_stack) {
+            const std::vector<uint16_t> without = StillWithout(w), with = Still(), again = StillWithout(w);
+            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, *w);
+            EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
+            // The dialogue's speaker stands on its top edge: the figure may rise above it.
+            const MenuWindow reach(w->x, w->y - r.above, w->w, w->h + r.above);
+            const window_test::Footprint out = window_test::Compare(without, with, again, kScreenW, kScreenH, reach);
+            EXPECT_LE(out.outside, f.area / 50) << "the window draws outside its rectangle";
+        }
+
+        // (b) A press inside, on its frame, goes to the window, never to the ground.
+        ASSERT_TRUE(w->IsShown()) << "the window closed before it was pressed";
+        const size_t mark = server.Log().size();
+        const int hero_x = g_hero->x, hero_y = g_hero->y;
+        const int px = w->x + 6, py = w->y + w->h - 6;
+        Click(px, py, 2);
+        EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero";
+        EXPECT_EQ(server.Log().find("<- kill ", mark), std::string::npos) << "the press struck";
+        EXPECT_EQ(server.Log().find("<- get ", mark), std::string::npos) << "the press picked up";
+        EXPECT_EQ(g_hero->x, hero_x);
+        EXPECT_EQ(g_hero->y, hero_y);
+        EXPECT_EQ(g_walker.hold_walk, 0);
+
+        // (d) A resting pointer reaches the window's hover.
+        if (r.hovers && w->IsShown()) {
+            g_game->desc_popup->subject = nullptr;
+            Move(w->x + w->w / 2, w->y + w->h / 3);
+            Frames(10);
+            EXPECT_EQ(g_game->desc_popup->subject, w) << "the resting pointer never reached the window";
+        }
+
+        // (c) Escape or the close button hides it (the progress bar ends by itself).
+        if (r.close && w->IsShown()) r.close(*this, *w);
+        EXPECT_TRUE(FramesUntil([&] { return !w->IsShown(); })) << "the window did not close";
+        EXPECT_FALSE(W().quit && W().quit->IsShown()) << "closing the window asked to leave the game";
+        // The bag that came beside the shop or the give window goes too.
+        if (W().item_wnd && W().item_wnd->IsShown()) Escape();
+        ASSERT_TRUE(FramesUntil([&] { return !(W().item_wnd && W().item_wnd->IsShown()); }));
+        Frames(2);
+    }
+}
