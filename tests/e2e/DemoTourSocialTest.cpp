@@ -87,6 +87,10 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
     }
 
+    // The client fetched its mail after `mark` (it does so when it takes the
+    // server's notice, in a frame) and the stored message came.
+    bool Fetched(size_t mark) const { return demo_test::DemoServerRun::Holds(server.Log(), "<- mail\n", 1, mark); }
+
     // Tobin selected, the right button on his portrait, then the menu's row
     // with that value.
     void PlayerMenu(int value) {
@@ -135,8 +139,9 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && InBag("Bread") == bread + 2; }));
     EXPECT_EQ(Money(), money + 20);
 
-    // His mail: the client fetches it, the mail button blinks.
-    ASSERT_TRUE(server.WaitForLog("<- mail\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    // His mail: the client fetches it on the server's notice (taken in a
+    // frame), the mail button blinks.
+    ASSERT_TRUE(FramesUntil([&] { return Fetched(mark); })) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.screen.blink_button && w.screen.blink_button == w.screen.mail_button; }))
         << "the mail button does not blink";
     // The mail button opens it.
@@ -155,7 +160,7 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     mark = server.Log().size();
     ClickButton(chat, *chat.send_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mail 2001 hello Tobin", 1));
-    ASSERT_TRUE(server.WaitForLog("<- mail\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return Fetched(mark); })) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return Holds(*chat.current_box, "Letters for the mill"); }))
         << "his answer does not show";
     EXPECT_TRUE(Holds(*chat.current_box, "hello Tobin"));
