@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "DemoTexts.h"
 #include "TestServerDemo.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
@@ -70,32 +71,8 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-// The script without its timed blocks (their records come on the server's own
-// clock; the actors here walk on the bench's).
-std::string WithoutTimedBlocks(const std::string& script) {
-    std::istringstream in(script);
-    std::string out, line;
-    bool skipping = false;
-    while (std::getline(in, line)) {
-        const bool indented = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-        const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
-        if (!indented && !blank && line[0] != '#') skipping = line.rfind("every ", 0) == 0;
-        if (!skipping) out += line + "\n";
-    }
-    return out;
-}
-
-// vd.ini without the remembered servers.
-std::string WithoutRecentServers(const std::string& ini) {
-    std::istringstream in(ini);
-    std::string out, line;
-    bool skip = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') skip = line.rfind("[DEFAULT SERVER]", 0) == 0;
-        if (!skip) out += line + "\n";
-    }
-    return out;
-}
+using demo_text::WithoutRecentServers;
+using demo_text::WithoutTimedBlocks;
 
 // A record as the demo server builds it from a script line ("send TYPE FIELDS").
 std::vector<uint8_t> Record(const std::string& line) {

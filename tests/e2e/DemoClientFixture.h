@@ -35,6 +35,7 @@
 #include "platform/Random.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameWindows.h"
+#include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
@@ -78,17 +79,7 @@ constexpr int kVkTab = 0x09;
 
 inline LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
 
-// vd.ini without the remembered servers of earlier runs (as scripts/run.sh does).
-inline std::string WithoutRecentServers(const std::string& ini) {
-    std::istringstream in(ini);
-    std::string out, line;
-    bool skip = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') skip = line.rfind("[DEFAULT SERVER]", 0) == 0;
-        if (!skip) out += line + "\n";
-    }
-    return out;
-}
+using demo_text::WithoutRecentServers;
 
 class DemoClientFixture : public GlobalsFixture {
 protected:
@@ -293,6 +284,15 @@ protected:
             << server.Log();
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
         Frames(15);
+    }
+
+    // How many of an item the bag holds, as its cells show it.
+    static int InBag(const std::string& name) {
+        const ItemBag& bag = *g_game->item_bag;
+        int n = 0;
+        for (int s = 0; s < ItemBag::kBagSlots; ++s)
+            if (bag.HasItem(s) && bag.GetName(s) == name) n += bag.GetCount(s);
+        return n;
     }
 
     // The ground render thread has no render pending or running.

@@ -160,13 +160,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
 TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
-    auto herbs = [] {
-        int n = 0;
-        const ItemBag& bag = *g_game->item_bag;
-        for (int s = 0; s < ItemBag::kBagSlots; ++s)
-            if (bag.HasItem(s) && std::string(bag.GetName(s)) == "Healing Herb") n += bag.GetCount(s);
-        return n;
-    };
+    const auto herbs = [] { return InBag("Healing Herb"); };
     const int before = herbs();
     const MainBarButtonDef* shop_button = nullptr;
     for (const MainBarButtonDef& b : kMainBarButtonDefs)

@@ -48,14 +48,6 @@ class DemoTourSocialTest : public DemoClientFixture {
 protected:
     GameWindows& W() { return *g_game->windows; }
 
-    // How many of an item the bag holds, as its cells show it.
-    static int InBag(const std::string& name) {
-        const ItemBag& bag = *g_game->item_bag;
-        int n = 0;
-        for (int s = 0; s < ItemBag::kBagSlots; ++s)
-            if (bag.HasItem(s) && bag.GetName(s) == name) n += bag.GetCount(s);
-        return n;
-    }
     static int Money() { return g_roleAttr->cash; }
 
     void BarButton(const char* name) {

@@ -342,13 +342,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
     server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    auto herbs = [] {
-        int n = 0;
-        const ItemBag& bag = *g_game->item_bag;
-        for (int s = 0; s < ItemBag::kBagSlots; ++s)
-            if (bag.HasItem(s) && std::string(bag.GetName(s)) == "Healing Herb") n += bag.GetCount(s);
-        return n;
-    };
+    const auto herbs = [] { return InBag("Healing Herb"); };
     const int before = herbs();
     // Old Mira's task first: the goblins felled count in the quest log.
     GameWindows& w = W();

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "DemoTexts.h"
 #include "TestServerDemo.h"
 
 namespace demo_test {
@@ -57,21 +58,7 @@ inline std::string SourceFile(const std::string& relative) {
 // The bundled script's text.
 inline std::string DemoScriptText() { return SourceFile("data/demo/server/demo.script"); }
 
-// The script without its timed blocks ("every ..." and their indented lines):
-// those send on the server's own clock, which a test that compares pictures
-// cannot follow.
-inline std::string WithoutTimedBlocks(const std::string& script) {
-    std::istringstream in(script);
-    std::string out, line;
-    bool skipping = false;
-    while (std::getline(in, line)) {
-        const bool indented = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-        const bool blank = line.find_first_not_of(" \t\r") == std::string::npos;
-        if (!indented && !blank && line[0] != '#') skipping = line.rfind("every ", 0) == 0;
-        if (!skipping) out += line + "\n";
-    }
-    return out;
-}
+using demo_text::WithoutTimedBlocks;
 
 class DemoServerRun {
 public:
