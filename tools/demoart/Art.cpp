@@ -761,6 +761,8 @@ FigureStyle StyleOf(const std::string& name) {
     if (name == "innkeeper") return {0x6A5A9A, 0xF0F0E0, 0xC8C8C8, 0xE8B890, 0x4A3A5A, true, true};
     if (name == "smith") return {0x5A4A3A, 0x2A2A2A, 0x8A5A2A, 0xD8A078, 0x2A2018, false, false};
     if (name == "monster") return {0x6A8A3A, 0x4A6A2A, 0x3A5A1A, 0x9AC060, 0x2A3A18, false, false};
+    if (name == "sprite") return {0x3AA08A, 0xB0E8D0, 0x2A7A5A, 0xC8F0C0, 0x1A5A4A, true, true};
+    if (name == "imp") return {0xC04A20, 0xF0B040, 0x6A1A10, 0xF0A070, 0x4A1A10, false, false};
     if (name == "guard") return {0x3A6AB0, 0xC0C8D8, 0x3A2414, 0xE0B088, 0x3A3A48, false, false};
     return {0x4A8A4A, 0xD8C088, 0x6A4A2A, 0xE8BE98, 0x4A3A2A, false, false};  // villager
 }

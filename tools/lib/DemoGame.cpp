@@ -190,6 +190,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     }
     for (const Character::Ground& g : c.ground) SendGround(g, out);
     SendSkills(c, out);
+    SendPets(c, out);
 }
 
 void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
@@ -237,10 +238,15 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
     return true;
 }
 
-void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out) {
+void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out,
+                      const DemoPetState::Pet* pet) {
     const MonsterKind& k = monsters_.at(m.id);
     const int32_t hero = VarInt(vars, "heroid", 0);
-    Blow(hero, c.x, c.y, m.id, m.x, m.y, damage, out);
+    if (pet)
+        Blow(pet->id, pet->x, pet->y, m.id, m.x, m.y, damage, out);
+    else
+        Blow(hero, c.x, c.y, m.id, m.x, m.y, damage, out);
+    m.foe = pet ? pet->id : 0;
     m.life = std::max(0, m.life - damage);
     if (m.life > 0) {
         Payload().U32(m.id).U8(std::max(1, m.life * kFullBar / std::max(1, k.life))).To(kBarRecord, out);
@@ -406,8 +412,14 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
     if (it == characters_.end() || !it->second.started) return false;
     Character& c = it->second;
     const int64_t now = Now();
+    PetTick(c, vars, now, out);
     for (Character::Monster& m : c.monsters) {
-        if (m.fighting && !c.fallen && now - m.since >= kHitBackMs) HitBack(c, m, vars, now, out);
+        if (m.fighting && !c.fallen && now - m.since >= kHitBackMs) {
+            if (m.foe)
+                PetHitBack(c, m, now, out);
+            else
+                HitBack(c, m, vars, now, out);
+        }
         if (!m.alive && !m.gone && now - m.since >= kBodyMs) {
             m.gone = true;
             Payload().U32(m.id).To(kGoneRecord, out);
@@ -859,7 +871,9 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "buyitem") return MallLine(c, vars, w, out);
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
+    if (verb == "talk" && PetGift(c, w, out)) return true;
     if (verb == "talk") return HandIn(c, w, out);
+    if (verb == "pet") return PetLine(c, w, out);
     if (verb == "go" && w.size() >= 2) {
         // The walk's goal is where the player stands for the fights; the
         // script answers the line.

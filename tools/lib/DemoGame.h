@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoPets.h"
 #include "DemoSocial.h"
 
 class DemoGame {
@@ -108,6 +109,8 @@ public:
     void SetSkills(std::map<int, SkillKind> skills);
     // The goods of the item mall.
     void SetMall(std::vector<MallGood> goods);
+    // The pets the townsfolk hand out (DemoPets.h).
+    void SetPets(DemoPetKinds pets);
 
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
@@ -152,6 +155,8 @@ public:
     int SkillLevel(const std::string& character, int group) const;
     // The monsters felled for a quest so far; -1 when it is not taken, -2 when done.
     int QuestProgress(const std::string& character, int quest) const;
+    // The character's pets, in the order they came.
+    std::vector<DemoPetState::Pet> Pets(const std::string& character) const;
 
 private:
     struct Item {
@@ -183,6 +188,7 @@ private:
             bool alive = true, gone = false, fighting = false;
             int64_t since = 0;  // the last blow, or the fall
             int pace = 1;       // the next wander step's way along x
+            int32_t foe = 0;    // the pet it fights; 0: the player
         };
         std::vector<Monster> monsters;
         struct Ground {
@@ -197,6 +203,7 @@ private:
         std::map<int, int> skills;       // learned skill groups and their levels
         std::map<int, int64_t> cooling;  // skill id: the time it can be used again
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
+        DemoPetState pets;
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -224,9 +231,10 @@ private:
     bool Move(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Drop(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Kill(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
-    // A blow of `damage` on a monster: its bar, or its fall with experience,
-    // drop and quest count.
-    void Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out);
+    // A blow of `damage` on a monster (by the player, or by a pet): its bar,
+    // or its fall with experience, drop and quest count.
+    void Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out,
+                const DemoPetState::Pet* pet = nullptr);
     // Skills (DemoSkills.cpp): a teacher's offers, their texts, learning
     // ("learn"), using ("pf") and the skill window's lists at entry.
     bool SkillLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
@@ -237,6 +245,15 @@ private:
     const SkillKind* SkillOfGroup(int group) const;
     // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.
     bool MallLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // Pets (DemoPets.cpp): handed out ("talk GIVER# pet"), summoned,
+    // commanded and fused ("pet"), listed at entry, and their part in fights.
+    bool PetLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool PetGift(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool PetCommand(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
+    bool Fuse(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
+    void SendPets(Character& c, Bytes* out) const;
+    void PetTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
+    void PetHitBack(Character& c, Character::Monster& m, int64_t now, Bytes* out);
     bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendMonster(const Character::Monster& m, Bytes* out) const;
     void SendGround(const Character::Ground& g, Bytes* out) const;
@@ -268,6 +285,7 @@ private:
     DemoSocialKinds social_;
     std::map<int, SkillKind> skills_;
     std::vector<MallGood> mall_;
+    DemoPetKinds pets_;
     std::function<int64_t()> clock_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;

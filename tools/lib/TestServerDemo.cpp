@@ -353,6 +353,9 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
                 t, [this](int n) { return items_.count(n) > 0; }, &social_, &why);
             if (social == 0) return fail(why);
             if (social == 1) continue;
+            const int pet = ParsePetStatement(t, &pets_, &why);
+            if (pet == 0) return fail(why);
+            if (pet == 1) continue;
         }
         if (word == "skill" && blocks_.empty()) {
             // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
@@ -452,6 +455,7 @@ DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
     : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()) {
     game_.SetSkills(script.Skills());
     game_.SetMall(script.Mall());
+    game_.SetPets(script.Pets());
     accounts_[""] = script.InitialVariables();
     game_.SetSocial(script.Social());
 }

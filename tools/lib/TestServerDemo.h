@@ -27,6 +27,9 @@
 //                             a good of the item mall ("buyitem"; listed in
 //                             the order of these lines), its price
 //                             in tenths of a mall point (heromall the money)
+//   pet KIND "NAME" MODEL LIFE DAMAGE GIVER
+//                             a pet handed out at "talk GIVER# pet", summoned,
+//                             commanded and fused ("pet") (tools/lib/DemoPets.h)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -127,6 +130,7 @@ public:
     const DemoSocialKinds& Social() const { return social_; }
     const std::map<int, DemoGame::SkillKind>& Skills() const { return skills_; }
     const std::vector<DemoGame::MallGood>& Mall() const { return mall_; }
+    const DemoPetKinds& Pets() const { return pets_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -148,6 +152,7 @@ private:
     DemoSocialKinds social_;
     std::map<int, DemoGame::SkillKind> skills_;
     std::vector<DemoGame::MallGood> mall_;
+    DemoPetKinds pets_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of

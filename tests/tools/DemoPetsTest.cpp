@@ -1,0 +1,263 @@
+// The pets of the demo server's game rules, line by line on the bundled
+// script's pets: Old Mira hands out the Moss Sprite and the Ember Imp; a pet
+// is summoned beside the hero, commanded, sent at a goblin that it fells,
+// and two pets (or a pet and a bag item) fuse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DemoGame.h"
+#include "TestServerDemo.h"
+#include "support/DemoAnswers.h"
+#include "support/DemoServerFixture.h"
+
+namespace {
+
+using namespace demo_test;
+using Bytes = DemoGame::Bytes;
+using Keys_ = std::vector<std::string>;
+
+constexpr uint32_t kSprite = 0x6001, kImp = 0x6002, kGoblin = 0xFA1;
+
+// Ayla (slot 1 of the demo) on the plaza at (55, 39): five herbs (id 1f5).
+class DemoPets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(script.Parse(WithoutTimedBlocks(DemoScriptText()), &error)) << error;
+        game = std::make_unique<DemoGame>(script.Items(), script.Shops(), script.Monsters(), script.Quests());
+        game->SetPets(script.Pets());
+        game->SetClock([this] { return now; });
+        vars = {{"hero", "Ayla"},      {"heroid", "1001"}, {"herolevel", "12"}, {"herocash", "1250"},
+                {"herobag", "1x5 2 3x3 4"}, {"herox", "55"},   {"heroy", "39"}};
+        Bytes ignored;
+        game->Enter(kWho, vars, &ignored);
+    }
+    // The records of the answer to a line (none when the rules leave it to
+    // the script), then of the time passing by `wait` milliseconds.
+    std::vector<Record> Line(const std::string& line, int wait = 0, bool* handled = nullptr) {
+        Bytes out;
+        const bool h = line.empty() || game->OnLine(kWho, vars, line, &out);
+        if (handled) *handled = h;
+        now += wait;
+        game->Tick(kWho, vars, &out);
+        return Records(out);
+    }
+    std::vector<DemoPetState::Pet> Pets() const { return game->Pets(kWho); }
+    // The two pets handed out.
+    void Adopt() {
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "67/10"}));
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "67/10"}));
+    }
+
+    static constexpr const char* kWho = "ayla/1001";
+    DemoScript script;
+    std::unique_ptr<DemoGame> game;
+    DemoGame::Variables vars;
+    int64_t now = 100000;
+};
+
+// Old Mira hands out each of her pets once, in the pet record the pet page
+// lists: order, level, life, the harm of a blow, model and name. Another
+// townsperson hands out none (the script answers that line).
+TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
+    struct Case {
+        const char* line;
+        Keys_ records;
+        uint32_t id;
+        int order, life, damage, model;
+        const char* name;
+    } cases[] = {
+        {"talk bb9# pet", {"161/1", "67/10"}, kSprite, 1, 300, 20, 61, "Moss Sprite"},
+        {"talk bb9# pet", {"161/1", "67/10"}, kImp, 2, 240, 24, 62, "Ember Imp"},
+        {"talk bb9# pet", {"67/10"}, 0, 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Record> rs = Line(c.line);
+        ASSERT_EQ(Keys(rs), c.records);
+        if (!c.id) continue;
+        const Record& r = rs[0];
+        ASSERT_EQ(r.size(), 2u + 4 + 4 + 100 + 1 + 19);
+        EXPECT_EQ(U32(r, 2), c.id);
+        EXPECT_EQ(U32(r, 6), uint32_t(c.order));
+        EXPECT_EQ(U32(r, 10), 1u);                      // level
+        EXPECT_EQ(U32(r, 14), uint32_t(c.life));        // life now
+        EXPECT_EQ(U32(r, 18), uint32_t(c.life));        // and whole
+        EXPECT_EQ(U32(r, 30), uint32_t(c.damage));      // the first range
+        EXPECT_EQ(U32(r, 10 + 24 * 4), uint32_t(c.model));
+        EXPECT_EQ(Text(r, 111, 19), c.name);
+    }
+    EXPECT_EQ(Pets().size(), 2u);
+    bool handled = true;
+    EXPECT_TRUE(Line("talk bba# pet", 0, &handled).empty());
+    EXPECT_FALSE(handled);
+}
+
+// Summoned, the pet stands beside the hero with its life bar and joins the
+// companion list (name, portrait, command codes, state, stance); a command
+// changes its state; a second summons sends the first back; recalled, it
+// leaves the world and the list.
+TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    EXPECT_EQ(Keys(Line("pet 6001# 3 1001")), Keys_{"67/10"});  // not out yet
+    EXPECT_EQ(Keys(Line("pet 7777# show")), Keys_{"67/10"});    // no such pet
+    const std::vector<Record> out = Line("pet 6001# show");
+    ASSERT_EQ(Keys(out), (Keys_{"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}));
+    EXPECT_EQ(out[0][6], 1);                                      // shown
+    EXPECT_EQ(Text(out[1], 6), "Moss Sprite");
+    EXPECT_EQ(U32(out[2], 6), 61u);                               // the portrait's model
+    EXPECT_EQ((Keys_{std::to_string(U16(out[3], 6)), std::to_string(U16(out[3], 8)), std::to_string(U16(out[3], 10))}),
+              (Keys_{"1", "2", "3"}));                            // attack, follow, wait codes
+    EXPECT_EQ(U16(out[4], 6), 2);                                 // following
+    const Record& figure = out[6];
+    EXPECT_EQ(U32(figure, 2), kSprite);
+    EXPECT_EQ(U16(figure, 6), 56);  // beside the hero at (55, 39)
+    EXPECT_EQ(U16(figure, 8), 39);
+    EXPECT_EQ(U16(figure, 13), 61);  // its model
+    EXPECT_EQ(figure[15], 50);       // a full life bar
+
+    struct Case {
+        const char* line;
+        Keys_ records;
+        int state;  // the state or stance the last record carries; -1 none
+    } cases[] = {
+        {"pet 6001# 3 1001", {"44/5", "67/10"}, 3},
+        {"pet 6001# 2", {"44/5", "67/10"}, 2},
+        {"pet 6001# mode 1", {"44/6", "67/10"}, 1},
+        {"pet 6001# mode 3", {}, -1},                   // no such stance: the script's
+        {"pet 6001# 1 bba#", {"67/10"}, -1},            // not at a townsperson
+        {"pet 6001# 1 fa1#", {"44/5", "67/10"}, 1},     // at the goblin
+        {"pet 6001# 9 1001", {}, -1},                   // no such command: the script's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> rs = Line(c.line);
+        EXPECT_EQ(Keys(rs), c.records);
+        if (c.state >= 0 && !rs.empty()) EXPECT_EQ(rs[0][6], c.state);
+    }
+    EXPECT_EQ(Pets()[0].mode, 1);
+    EXPECT_EQ(Pets()[0].target, int32_t(kGoblin));
+
+    // The imp out sends the sprite back first.
+    const std::vector<Record> swap = Line("pet 6002# show");
+    ASSERT_GE(swap.size(), 3u);
+    EXPECT_EQ((Keys_{Key(swap[0]), Key(swap[1]), Key(swap[2])}), (Keys_{"161/3", "44/0", "47/1"}));
+    EXPECT_EQ(U32(swap[1], 2), kSprite);
+    EXPECT_FALSE(Pets()[0].out);
+    EXPECT_TRUE(Pets()[1].out);
+    EXPECT_EQ(Keys(Line("pet 6002# hide")), (Keys_{"161/3", "44/0", "47/2", "67/10"}));
+    EXPECT_FALSE(Pets()[1].out);
+}
+
+// Sent at the goblin from beside the hero, the pet walks up and strikes at
+// its pace; the goblin hits the pet back (the pet's life on the pet page and
+// its bar); three blows fell it, it drops its herb, and the pet comes back
+// to the hero's side. The herb goes into the bag.
+TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    ASSERT_FALSE(Line("go 49,52 5555 1").size());  // the script answers the walk
+    ASSERT_EQ(Line("pet 6001# show").size(), 8u);
+    const Keys_ blow = {"65/1", "72/161", "42/161"};  // by the pet (6001) on the goblin (fa1)
+    struct Case {
+        const char* line;
+        int wait;
+        Keys_ records;
+        int goblin_life, pet_life;
+    } cases[] = {
+        {"pet 6001# 1 fa1#", 0, {"44/5", "67/10"}, 60, 300},
+        {"", 999, {}, 60, 300},                          // not yet its pace
+        {"", 1, {"71/1"}, 60, 300},                      // it walks up
+        {"", 1000, blow, 40, 300},                       // and strikes
+        {"", 1000, blow, 20, 300},
+        {"", 500, {"65/161", "72/1", "161/11", "42/1"}, 20, 288},  // the goblin hits back
+        {"", 500, {"65/1", "72/161", "42/161", "95/161", "67/10", "61/40", "46/1"}, -1, 288},
+        {"", 1000, {"44/5"}, -1, 288},                   // back to the hero's side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        const std::vector<Record> rs = Line(c.line, c.wait);
+        EXPECT_EQ(Keys(rs), c.records);
+        for (const Record& r : rs) {
+            if (r[0] == 65 && U32(r, 1) != kGoblin) EXPECT_EQ(U32(r, 1), kSprite) << "the pet strikes";
+            if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 20);
+            if (r[0] == 72 && U32(r, 1) == kSprite) EXPECT_EQ(U16(r, 5), 12);
+            if (r[0] == 161 && r[1] == 11) EXPECT_EQ(U32(r, 6), uint32_t(c.pet_life));
+        }
+        EXPECT_EQ(game->MonsterLife(kWho, int32_t(kGoblin)), c.goblin_life);
+        EXPECT_EQ(Pets()[0].life, c.pet_life);
+    }
+    EXPECT_EQ(Pets()[0].state, DemoPetState::kFollowing);
+    const int herbs = game->BagCount(kWho, 1);
+    EXPECT_EQ(Keys(Line("get 48 52")), (Keys_{"78/245", "47/1", "67/10"}));
+    EXPECT_EQ(game->BagCount(kWho, 1), herbs + 1);
+}
+
+// Fusion: the imp (not out) fuses into the sprite, which gains its level and
+// part of its life; the imp leaves the pet page. A herb from the bag fed to
+// it gives a level. A pet that is out, or an id that is neither a pet nor in
+// the bag, fuses nothing.
+TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    ASSERT_EQ(Line("pet 6002# show").size(), 8u);
+    EXPECT_EQ(Keys(Line("pet 6001# fuse 6002#")), Keys_{"67/10"});
+    ASSERT_EQ(Line("pet 6002# hide").size(), 4u);
+    EXPECT_EQ(Keys(Line("pet 6001# fuse 6001#")), Keys_{});
+    EXPECT_EQ(Keys(Line("pet 6001# fuse 9999#")), Keys_{"67/10"});
+
+    std::vector<Record> rs = Line("pet 6001# fuse 6002#");
+    ASSERT_EQ(Keys(rs), (Keys_{"161/10", "161/1", "67/10"}));
+    EXPECT_EQ(U32(rs[0], 2), kImp);
+    EXPECT_EQ(U32(rs[1], 2), kSprite);
+    EXPECT_EQ(U32(rs[1], 10), 2u);    // level 1 + 1
+    EXPECT_EQ(U32(rs[1], 18), 420u);  // 300 + 240 / 2
+    ASSERT_EQ(Pets().size(), 1u);
+    EXPECT_EQ(Pets()[0].damage, 32);  // 20 + 24 / 2
+
+    const int herbs = game->BagCount(kWho, 1);
+    rs = Line("pet 6001# fuse 1f5#");
+    ASSERT_EQ(Keys(rs), (Keys_{"78/245", "161/1", "67/10"}));
+    EXPECT_EQ(U32(rs[1], 10), 3u);
+    EXPECT_EQ(U32(rs[1], 18), 462u);
+    EXPECT_EQ(game->BagCount(kWho, 1), herbs - 1);
+    EXPECT_EQ(Pets()[0].level, 3);
+}
+
+// A character's pets outlive the connection: the next entry lists them, and
+// the one out stands beside the hero again.
+TEST_F(DemoPets, TheNextEntryListsThePetsAndTheOneOut) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    ASSERT_EQ(Line("pet 6002# show").size(), 8u);
+    Bytes out;
+    game->Enter(kWho, vars, &out);
+    Keys_ pets;
+    for (const Record& r : Records(out))
+        if (r[0] == 161 || r[0] == 44 || (r[0] == 105 && U32(r, 2) == kImp)) pets.push_back(Key(r));
+    EXPECT_EQ(pets, (Keys_{"161/1", "161/3", "161/1", "161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128"}));
+}
+
+// The script's pet statements are checked when it is read.
+TEST(DemoPetsScript, BadStatementsNameTheLine) {
+    struct Case {
+        const char* statement;
+        const char* error;  // empty: read
+    } cases[] = {
+        {"pet 1 \"Moss Sprite\" 61 300 20 3001", ""},
+        {"pet 1 \"Moss Sprite\" 61 300 20", "line 1: expected 'pet KIND"},
+        {"pet 0 \"Moss Sprite\" 61 300 20 3001", "line 1: expected 'pet KIND"},
+        {"pet 1 \"\" 61 300 20 3001", "line 1: expected 'pet KIND"},
+        {"pet 1 \"Moss Sprite\" 61 0 20 3001", "line 1: expected 'pet KIND"},
+        {"pet 1 \"Moss Sprite\" 61 300 x 3001", "line 1: expected 'pet KIND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        DemoScript script;
+        std::string error;
+        const bool read = script.Parse(std::string(c.statement) + "\non connect\n", &error);
+        EXPECT_EQ(read, *c.error == 0) << error;
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+    }
+}
+
+}  // namespace
