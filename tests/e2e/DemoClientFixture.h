@@ -18,6 +18,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "control/MapActions.h"
+#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/MissingData.h"
@@ -39,6 +40,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 #include "scene/WinGame.h"
 #include "support/DemoServerFixture.h"
 #include "support/FakeClock.h"
@@ -235,6 +237,28 @@ protected:
         while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
         ASSERT_TRUE(mapact::InBody(person, u, body)) << "no body box above (" << u << ", " << t << ")";
         Click(u, body - 4);
+    }
+
+    // Marks a person with a right click on its body, the pointer resting on
+    // it first (the press marks the person under it): the selection that
+    // skills and pets aim at.
+    void MarkPerson(Person& person) {
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(person, &u, &t);
+        int body = t;
+        while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
+        Move(u, body - 4);
+        ASSERT_TRUE(FramesUntil([&] { return g_personScene.hover_person == &person; }));
+        RightClick(u, body - 4);
+        ASSERT_EQ(ValidSelection(), &person) << "the right click did not mark " << person.id;
+    }
+    // Walks the hero with a click on the cell (x, y) of the screen's centre
+    // row and column offsets, and waits until it stands there.
+    void WalkTo(int x, int y, const char* what) {
+        Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
+        ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
+            << "the hero did not walk " << what << "; server log:\n"
+            << server.Log();
     }
 
     // Talks to an NPC (its dialogue opens on "look <id in hex>#") and picks

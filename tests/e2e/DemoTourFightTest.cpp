@@ -39,28 +39,11 @@ protected:
         const skills::SkillGroup& g = s.sect.groups[0];
         return g.id == kBladeArts && g.level == 1 ? &g.skills[0] : nullptr;
     }
-    // Walks the hero with a click on the cell (x, y) of the screen's centre
-    // row and column offsets, and waits until it stands there.
-    void WalkTo(int x, int y, const char* what) {
-        Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
-        ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
-            << "the hero did not walk " << what << "; server log:\n"
-            << server.Log();
-    }
-    // The goblin marked with a right click on its body: the selection the
-    // skills aim at.
+    // The goblin marked: the selection the skills aim at.
     void MarkGoblin() {
         Person* goblin = Person::Find(kGoblin);
         ASSERT_NE(goblin, nullptr);
-        int u = 0, t = 0;
-        mapact::ScreenAnchor(*goblin, &u, &t);
-        int body = t;
-        while (body > t - 150 && !mapact::InBody(*goblin, u, body)) --body;
-        // The pointer rests on it first: the press marks the person under it.
-        Move(u, body - 4);
-        ASSERT_TRUE(FramesUntil([&] { return g_personScene.hover_person == goblin; }));
-        RightClick(u, body - 4);
-        ASSERT_EQ(ValidSelection(), goblin) << "the right click did not mark the goblin";
+        ASSERT_NO_FATAL_FAILURE(MarkPerson(*goblin));
     }
     // Swift Strike with a right click on its cell in the skill window; waits
     // for the server's answer.

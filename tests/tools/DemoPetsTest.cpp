@@ -18,6 +18,11 @@ using namespace demo_test;
 using Bytes = DemoGame::Bytes;
 using Keys_ = std::vector<std::string>;
 
+Keys_ Join(Keys_ a, const Keys_& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 constexpr uint32_t kSprite = 0x6001, kImp = 0x6002, kGoblin = 0xFA1;
 
 // Ayla (slot 1 of the demo) on the plaza at (55, 39): five herbs (id 1f5).
@@ -29,8 +34,8 @@ protected:
         game = std::make_unique<DemoGame>(script.Items(), script.Shops(), script.Monsters(), script.Quests());
         game->SetPets(script.Pets());
         game->SetClock([this] { return now; });
-        vars = {{"hero", "Ayla"},      {"heroid", "1001"}, {"herolevel", "12"}, {"herocash", "1250"},
-                {"herobag", "1x5 2 3x3 4"}, {"herox", "55"},   {"heroy", "39"}};
+        vars = {{"hero", "Ayla"},           {"heroid", "1001"}, {"herolevel", "12"}, {"herocash", "1250"},
+                {"herobag", "1x5 2 3x3 4"}, {"herox", "55"},    {"heroy", "39"}};
         Bytes ignored;
         game->Enter(kWho, vars, &ignored);
     }
@@ -69,8 +74,8 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         int order, life, damage, model;
         const char* name;
     } cases[] = {
-        {"talk bb9# pet", {"161/1", "67/10"}, kSprite, 1, 300, 20, 61, "Moss Sprite"},
-        {"talk bb9# pet", {"161/1", "67/10"}, kImp, 2, 240, 24, 62, "Ember Imp"},
+        {"talk bb9# pet", {"161/1", "67/10"}, kSprite, 1, 300, 12, 61, "Moss Sprite"},
+        {"talk bb9# pet", {"161/1", "67/10"}, kImp, 2, 240, 12, 62, "Ember Imp"},
         {"talk bb9# pet", {"67/10"}, 0, 0, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -82,10 +87,10 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         ASSERT_EQ(r.size(), 2u + 4 + 4 + 100 + 1 + 19);
         EXPECT_EQ(U32(r, 2), c.id);
         EXPECT_EQ(U32(r, 6), uint32_t(c.order));
-        EXPECT_EQ(U32(r, 10), 1u);                      // level
-        EXPECT_EQ(U32(r, 14), uint32_t(c.life));        // life now
-        EXPECT_EQ(U32(r, 18), uint32_t(c.life));        // and whole
-        EXPECT_EQ(U32(r, 30), uint32_t(c.damage));      // the first range
+        EXPECT_EQ(U32(r, 10), 1u);                  // level
+        EXPECT_EQ(U32(r, 14), uint32_t(c.life));    // life now
+        EXPECT_EQ(U32(r, 18), uint32_t(c.life));    // and whole
+        EXPECT_EQ(U32(r, 30), uint32_t(c.damage));  // the first range
         EXPECT_EQ(U32(r, 10 + 24 * 4), uint32_t(c.model));
         EXPECT_EQ(Text(r, 111, 19), c.name);
     }
@@ -105,12 +110,12 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
     EXPECT_EQ(Keys(Line("pet 7777# show")), Keys_{"67/10"});    // no such pet
     const std::vector<Record> out = Line("pet 6001# show");
     ASSERT_EQ(Keys(out), (Keys_{"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}));
-    EXPECT_EQ(out[0][6], 1);                                      // shown
+    EXPECT_EQ(out[0][6], 1);  // shown
     EXPECT_EQ(Text(out[1], 6), "Moss Sprite");
-    EXPECT_EQ(U32(out[2], 6), 61u);                               // the portrait's model
+    EXPECT_EQ(U32(out[2], 6), 61u);  // the portrait's model
     EXPECT_EQ((Keys_{std::to_string(U16(out[3], 6)), std::to_string(U16(out[3], 8)), std::to_string(U16(out[3], 10))}),
-              (Keys_{"1", "2", "3"}));                            // attack, follow, wait codes
-    EXPECT_EQ(U16(out[4], 6), 2);                                 // following
+              (Keys_{"1", "2", "3"}));  // attack, follow, wait codes
+    EXPECT_EQ(U16(out[4], 6), 2);       // following
     const Record& figure = out[6];
     EXPECT_EQ(U32(figure, 2), kSprite);
     EXPECT_EQ(U16(figure, 6), 56);  // beside the hero at (55, 39)
@@ -126,10 +131,10 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
         {"pet 6001# 3 1001", {"44/5", "67/10"}, 3},
         {"pet 6001# 2", {"44/5", "67/10"}, 2},
         {"pet 6001# mode 1", {"44/6", "67/10"}, 1},
-        {"pet 6001# mode 3", {}, -1},                   // no such stance: the script's
-        {"pet 6001# 1 bba#", {"67/10"}, -1},            // not at a townsperson
-        {"pet 6001# 1 fa1#", {"44/5", "67/10"}, 1},     // at the goblin
-        {"pet 6001# 9 1001", {}, -1},                   // no such command: the script's
+        {"pet 6001# mode 3", {}, -1},                // no such stance: the script's
+        {"pet 6001# 1 bba#", {"67/10"}, -1},         // not at a townsperson
+        {"pet 6001# 1 fa1#", {"44/5", "67/10"}, 1},  // at the goblin
+        {"pet 6001# 9 1001", {}, -1},                // no such command: the script's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -157,9 +162,10 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
 // to the hero's side. The herb goes into the bag.
 TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    ASSERT_FALSE(Line("go 49,52 5555 1").size());  // the script answers the walk
+    ASSERT_FALSE(Line("go 53,52 5555 1").size());  // to (49,52); the script answers the walk
     ASSERT_EQ(Line("pet 6001# show").size(), 8u);
-    const Keys_ blow = {"65/1", "72/161", "42/161"};  // by the pet (6001) on the goblin (fa1)
+    const Keys_ blow = {"65/1", "72/161", "42/161"};         // by the pet (6001) on the goblin (fa1)
+    const Keys_ hit = {"65/161", "72/1", "161/11", "42/1"};  // by the goblin on the pet
     struct Case {
         const char* line;
         int wait;
@@ -167,13 +173,15 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         int goblin_life, pet_life;
     } cases[] = {
         {"pet 6001# 1 fa1#", 0, {"44/5", "67/10"}, 60, 300},
-        {"", 999, {}, 60, 300},                          // not yet its pace
-        {"", 1, {"71/1"}, 60, 300},                      // it walks up
-        {"", 1000, blow, 40, 300},                       // and strikes
-        {"", 1000, blow, 20, 300},
-        {"", 500, {"65/161", "72/1", "161/11", "42/1"}, 20, 288},  // the goblin hits back
-        {"", 500, {"65/1", "72/161", "42/161", "95/161", "67/10", "61/40", "46/1"}, -1, 288},
-        {"", 1000, {"44/5"}, -1, 288},                   // back to the hero's side
+        {"", 999, {}, 60, 300},      // not yet its pace
+        {"", 1, {"71/1"}, 60, 300},  // it walks up
+        {"", 1000, blow, 48, 300},   // and strikes
+        {"", 1000, blow, 36, 300},
+        {"", 500, hit, 36, 288},  // the goblin hits back
+        {"", 500, blow, 24, 288},
+        {"", 1000, Join(blow, hit), 12, 276},
+        {"", 1000, Join(blow, {"95/161", "67/10", "61/40", "46/1"}), -1, 276},
+        {"", 1000, {"44/5"}, -1, 276},  // back to the hero's side
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
@@ -181,7 +189,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         EXPECT_EQ(Keys(rs), c.records);
         for (const Record& r : rs) {
             if (r[0] == 65 && U32(r, 1) != kGoblin) EXPECT_EQ(U32(r, 1), kSprite) << "the pet strikes";
-            if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 20);
+            if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 12);
             if (r[0] == 72 && U32(r, 1) == kSprite) EXPECT_EQ(U16(r, 5), 12);
             if (r[0] == 161 && r[1] == 11) EXPECT_EQ(U32(r, 6), uint32_t(c.pet_life));
         }
@@ -213,7 +221,7 @@ TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
     EXPECT_EQ(U32(rs[1], 10), 2u);    // level 1 + 1
     EXPECT_EQ(U32(rs[1], 18), 420u);  // 300 + 240 / 2
     ASSERT_EQ(Pets().size(), 1u);
-    EXPECT_EQ(Pets()[0].damage, 32);  // 20 + 24 / 2
+    EXPECT_EQ(Pets()[0].damage, 18);  // 12 + 12 / 2
 
     const int herbs = game->BagCount(kWho, 1);
     rs = Line("pet 6001# fuse 1f5#");
@@ -243,7 +251,7 @@ TEST(DemoPetsScript, BadStatementsNameTheLine) {
         const char* statement;
         const char* error;  // empty: read
     } cases[] = {
-        {"pet 1 \"Moss Sprite\" 61 300 20 3001", ""},
+        {"pet 1 \"Moss Sprite\" 61 300 12 3001", ""},
         {"pet 1 \"Moss Sprite\" 61 300 20", "line 1: expected 'pet KIND"},
         {"pet 0 \"Moss Sprite\" 61 300 20 3001", "line 1: expected 'pet KIND"},
         {"pet 1 \"\" 61 300 20 3001", "line 1: expected 'pet KIND"},

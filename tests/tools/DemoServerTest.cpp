@@ -655,8 +655,8 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         std::vector<std::string> records;
         int goblin_life, life, exp, herbs;
     } cases[] = {
-        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},  // too far from (55,39)
-        {"go 49,52 5555 1", 0, {"71"}, 60, 420, 5200, 5},
+        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},     // too far from (55,39)
+        {"go 53,52 5555 1", 0, {"71"}, 60, 420, 5200, 5},  // four steps to (49,52)
         {"kill fa1#", 0, {"65", "72", "42"}, 28, 420, 5200, 5},
         {"kill fa1#", 0, {}, 28, 420, 5200, 5},  // the next blow is not ready yet
         {"", 1500, {"65", "72", "61/20"}, 28, 408, 5200, 5},
@@ -787,7 +787,7 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
         {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
         {"pf 9991 fa1#", 0, {"67/6"}, 1, 60, 5180},   // no such skill: the script's (nothing)
-        {"go 50,53 5555 1", 0, {"71"}, 1, 60, 5180},  // two cells off: within reach
+        {"go 54,53 5555 1", 0, {"71"}, 1, 60, 5180},  // to (50,53), two cells off: within reach
         {"pf 7101 fa1#", 0, {"65", "72", "42", "80"}, 1, 15, 5180},
         {"pf 7101 fa1#", 0, {"67/10"}, 1, 15, 5180},  // cooling down
         {"", 1500, {"71"}, 1, 15, 5180},              // the goblin steps up

@@ -875,12 +875,20 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "talk") return HandIn(c, w, out);
     if (verb == "pet") return PetLine(c, w, out);
     if (verb == "go" && w.size() >= 2) {
-        // The walk's goal is where the player stands for the fights; the
-        // script answers the line.
+        // "go X,Y DIGITS": a leg of the walk from (X, Y), a digit a step (1
+        // is +x, then round by -y, -x and +y); where it ends the player
+        // stands for the fights. The script answers the line.
+        static constexpr int kSteps[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         const size_t comma = w[1].find(',');
         long x = 0, y = 0;
         if (comma != std::string::npos && Number(w[1].substr(0, comma), 0, 32767, &x) &&
             Number(w[1].substr(comma + 1), 0, 32767, &y)) {
+            const std::string digits = w.size() >= 3 ? w[2].substr(0, 64) : std::string();
+            for (char d : digits) {
+                if (d < '1' || d > '8') break;
+                x = std::clamp(x + kSteps[d - '1'][0], 0L, 32767L);
+                y = std::clamp(y + kSteps[d - '1'][1], 0L, 32767L);
+            }
             c.x = int(x);
             c.y = int(y);
         }

@@ -20,12 +20,12 @@ constexpr int kCompanionGone = 0, kCompanionName = 1, kCompanionCodes = 2, kComp
 constexpr int kCompanionMode = 6, kCompanionPortrait = 8;
 // The command codes the companion list carries and the command lines send back.
 constexpr int kAttackCode = 1, kFollowCode = 2, kWaitCode = 3;
-constexpr int kPetClass = 130;       // drawn as a creature, not a townsperson
-constexpr int kPetPaceMs = 1000;     // a pet steps or strikes at most this often
-constexpr int kMaxWalk = 12;         // cells of one walk record
-constexpr int kLostReach = 15;       // farther from the player than this, it comes back to the player's side
-constexpr size_t kPetNameBytes = 19; // the name field of the pet record
-constexpr int kSpirit = 100;         // the second pool, which the demo's pets do not spend
+constexpr int kPetClass = 130;        // drawn as a creature, not a townsperson
+constexpr int kPetPaceMs = 1000;      // a pet steps or strikes at most this often
+constexpr int kMaxWalk = 12;          // cells of one walk record
+constexpr int kLostReach = 15;        // farther from the player than this, it comes back to the player's side
+constexpr size_t kPetNameBytes = 19;  // the name field of the pet record
+constexpr int kSpirit = 100;          // the second pool, which the demo's pets do not spend
 
 int Pool(int cur, int max) { return std::clamp(cur * kFullBar / std::max(1, max), cur > 0 ? 1 : 0, kFullBar); }
 
@@ -35,10 +35,10 @@ void SendPet(const Pet& p, const DemoPetKind& k, int order, Bytes* out) {
     Payload r;
     r.U8(kPetFull).U32(p.id).U32(order);
     r.U32(p.level).U32(p.life).U32(p.max_life).U32(kSpirit).U32(kSpirit);
-    r.U32(p.damage).U32(p.damage + 5);            // the first range: the harm of a blow
-    for (int i = 0; i < 6; ++i) r.U32(0);         // three more ranges
-    r.U32(0).U32(0);                              // value a, percent
-    for (int i = 0; i < 6; ++i) r.U32(0);         // five talents, free points
+    r.U32(p.damage).U32(p.damage + 5);                // the first range: the harm of a blow
+    for (int i = 0; i < 6; ++i) r.U32(0);             // three more ranges
+    r.U32(0).U32(0);                                  // value a, percent
+    for (int i = 0; i < 6; ++i) r.U32(0);             // five talents, free points
     r.U32(0).U32(0).U32(100 * p.level).U32(k.model);  // value b, experience, next level, model
     r.U8(0).TextN(p.name, kPetNameBytes).To(kPetRecord, out);
 }

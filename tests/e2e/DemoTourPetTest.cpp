@@ -1,0 +1,177 @@
+// The tour's pets, as the player has them: Old Mira's two pets adopted
+// through her dialogue, listed on the character sheet's pet page; the first
+// summoned beside the hero (its figure, its life on the HUD, the pet bar);
+// the second fused into it in the fusion window; out in the meadow, the pet
+// bar's attack button sends it at the marked goblin, which hits it back and
+// falls, and its herb goes into the bag. Clicks only; each step waits for the
+// client's state, never for time. The demo server's fight clock is the
+// test's: it moves on only where a step says so.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "control/MainBar.h"
+#include "control/MapActions.h"
+#include "control/TargetState.h"
+#include "scene/HudPanels.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "ui/ListCtrl.h"
+#include "ui/MenuButton.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
+#include "windows/character/MenuPetCompound.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int32_t kOldMira = 3001, kGoblin = 0xFA1, kSprite = 0x6001, kImp = 0x6002;
+constexpr int kPetPaceMs = 1000;  // the demo's pets step or strike at most this often
+
+class DemoTourPetTest : public DemoClientFixture {
+protected:
+    std::atomic<int64_t> fight{0};
+    GameWindows& W() { return *g_game->windows; }
+
+    // A click on row `row` of a list inside a window.
+    template <class Window>
+    void ClickRow(const Window& window, const ListCtrl& list, int row) {
+        Click(window.x + list.geom.x + 20, window.y + list.geom.y + list.GetRowY(row) + list.row_height / 2);
+    }
+    // The pet's life as the HUD's gauge reads it (the pet page's record).
+    static int PetLife(int32_t pet, int* max = nullptr) {
+        HudPetRecord r;
+        if (!g_sheetPetRecord || !g_sheetPetRecord(pet, &r)) return -1;
+        if (max) *max = r.max_life;
+        return r.life;
+    }
+    // The fight clock moves on by the pets' pace, and the client takes what
+    // the server did then: the pet's next step or blow.
+    void PetPace() {
+        const size_t mark = server.Log().size();
+        fight += kPetPaceMs;
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::string log = server.Log();
+            return log.find("-> record 65 ", mark) != std::string::npos ||
+                   log.find("-> record 71 ", mark) != std::string::npos ||
+                   log.find("-> record 44 ", mark) != std::string::npos;
+        })) << server.Log().substr(mark);
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const std::string who = "wanderer/1001";
+    const auto herbs = [] { return InBag("Healing Herb"); };
+    const int before = herbs();
+
+    // Old Mira's "Adopt a pet", twice: the pet page lists both.
+    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2));
+    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2));
+    ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
+    MenuPerson& sheet = *w.person;
+    EXPECT_EQ(sheet.pets[0].name, "Moss Sprite");
+    EXPECT_EQ(sheet.pets[1].name, "Ember Imp");
+
+    // The main bar's Pets opens the pet page; the sprite's row, then Summon.
+    const MainBarButtonDef* pets_button = nullptr;
+    for (const MainBarButtonDef& b : kMainBarButtonDefs)
+        if (std::string(b.name) == "pet") pets_button = &b;
+    ASSERT_NE(pets_button, nullptr);
+    Click(pets_button->x + 20, pets_button->y + 19);
+    ASSERT_TRUE(FramesUntil([&] { return sheet.IsShown() && sheet.CurrentPage() == 1; }));
+    ClickRow(sheet, *sheet.pet_list, 0);
+    ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
+    size_t mark = server.Log().size();
+    ClickButton(sheet, *sheet.summon);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    // Beside the hero, with its life on the HUD and the pet bar shown.
+    ASSERT_TRUE(FramesUntil([&] { return Person::Find(kSprite) != nullptr && sheet.pets[0].shown; }))
+        << "the sprite does not stand beside the hero";
+    Person* sprite = Person::Find(kSprite);
+    EXPECT_EQ(sprite->x, g_hero->x + 1);
+    EXPECT_EQ(sprite->y, g_hero->y);
+    ASSERT_TRUE(FramesUntil([] { return g_roleAttr->pet_count == 1 && g_roleAttr->selected_pet == 0; }));
+    EXPECT_EQ(g_roleAttr->pets[0][0], kSprite);
+    EXPECT_EQ(g_roleAttr->pets[0][26] & 0xFF, 1) << "the HUD does not take the pet page's record";
+    int max = 0;
+    EXPECT_EQ(PetLife(kSprite, &max), 300);
+    EXPECT_EQ(max, 300);
+    ASSERT_TRUE(FramesUntil([&] { return w.pet_cmd && w.pet_cmd->IsShown(); })) << "no pet bar";
+
+    // Fusion: the second page, the sprite in the first list, the imp in the
+    // second, Fuse: the imp leaves the pet page and the sprite gains its level.
+    ClickButton(sheet, *sheet.fusion);
+    ASSERT_TRUE(FramesUntil([&] { return w.pet_compound && w.pet_compound->IsShown(); }));
+    MenuPetCompound& fusion = *w.pet_compound;
+    Click(fusion.x + 125, fusion.y + 16);
+    ASSERT_EQ(fusion.page, 1);
+    ClickRow(fusion, *fusion.lists[0], 0);
+    ClickRow(fusion, *fusion.lists[1], 1);
+    ASSERT_TRUE(FramesUntil([&] { return fusion.FuseEnabled(); }));
+    mark = server.Log().size();
+    ClickButton(fusion, *fusion.fuse);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# fuse 6002#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return sheet.own_count == 1 && sheet.pets[0].level == 2; }))
+        << "the pet page still lists " << sheet.own_count << " pets";
+    EXPECT_NE(sheet.pets[0].id, uint32_t(kImp));
+    EXPECT_EQ(PetLife(kSprite, &max), 420);
+    EXPECT_FALSE(fusion.IsShown());
+
+    // The sheet closed, out to the meadow; the sprite follows.
+    Click(pets_button->x + 20, pets_button->y + 19);
+    ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(PetPace());
+    ASSERT_TRUE(FramesUntil([&] {
+        return std::abs(sprite->x - g_hero->x) <= 1 && std::abs(sprite->y - g_hero->y) <= 1 && sprite->CountDir == -1;
+    })) << "the sprite did not follow the hero: it is at "
+        << sprite->x << "," << sprite->y << " (" << sprite->CountDir << ", id " << sprite->id << "), the hero at "
+        << g_hero->x << "," << g_hero->y << "\n"
+        << server.Log().substr(server.Log().size() - 600);
+
+    // The goblin marked, the pet bar's attack button: the sprite goes for it.
+    Person* goblin = Person::Find(kGoblin);
+    ASSERT_NE(goblin, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MarkPerson(*goblin));
+    MenuPetCmd& bar = *w.pet_cmd;
+    mark = server.Log().size();
+    Click(bar.x + 12, bar.y + 12);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# 1 fa1#\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+
+    // At its pace it walks up and strikes; the goblin's bar goes down, it hits
+    // the sprite back (the HUD's pet life goes down), and it falls.
+    const int bar_before = goblin->life_bar;
+    for (int pace = 0; pace < 8 && server.Game().MonsterLife(who, kGoblin) > 0; ++pace)
+        ASSERT_NO_FATAL_FAILURE(PetPace());
+    EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin did not fall";
+    // It falls: at once when it stands idle, after the blow it was in the
+    // middle of otherwise.
+    ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3 || goblin->action == 3; })) << "the goblin does not fall";
+    EXPECT_LT(goblin->life_bar, bar_before);
+    ASSERT_TRUE(FramesUntil([] { return PetLife(kSprite) < 420; })) << "the goblin never hit the sprite";
+
+    // Its herb on its cell, picked up into the bag.
+    Person* herb = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (Person* p : g_persons)
+            if (p && p->iFlag == 3 && p->x == 48 && p->y == 52) herb = p;
+        return herb != nullptr;
+    }));
+    int u = 0, t = 0;
+    mapact::ScreenAnchor(*herb, &u, &t);
+    mark = server.Log().size();
+    Click(u, t);
+    ASSERT_TRUE(server.WaitForLog("<- get 48 52\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
+}
