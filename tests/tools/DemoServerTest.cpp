@@ -888,6 +888,40 @@ TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
     }
 }
 
+// Old Mira's pets through the server: adopted from her dialogue line, the
+// first summoned beside the hero and sent at a goblin; the server's own loop
+// lets the pet walk up and strike as its clock moves on.
+TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("tamer", 1));
+    const struct Case {
+        const char* line;  // or empty: only the clock moves on by `wait`
+        int wait;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"talk bb9# pet", 0, {"161", "67/10"}},
+        {"go 53,52 5555 1", 0, {"71"}},
+        {"pet 6001# show", 0, {"161", "44", "44", "44", "44", "44", "105", "67/10"}},
+        {"pet 6001# 1 fa1#", 0, {"44", "67/10"}},
+        {"", 1000, {"71"}},              // it walks up to the goblin
+        {"", 1000, {"65", "72", "42"}},  // and strikes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        now += c.wait;
+        if (c.line[0]) SendLine(c.line);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            if (r[1] == 65) EXPECT_EQ(U32(r, 2), 0x6001u) << "the pet strikes";
+        }
+        EXPECT_EQ(got, c.records);
+    }
+    EXPECT_EQ(server->Game().MonsterLife("tamer/1001", 0xFA1), 48);
+}
+
 // A player felled by a monster falls, and gets up healed in the scene the
 // script's "revive" block shows again.
 TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {
