@@ -159,7 +159,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     ASSERT_TRUE(server.WaitForLog("<- look bb9#\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     GameWindows& w = *g_game->windows;
     ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
-    EXPECT_EQ(w.talk->option_count, 5);
+    EXPECT_EQ(w.talk->option_count, 6);
     EXPECT_EQ(w.talk->PortraitNumber(), 53);
     const TextButton& work = *w.talk->options[0];
     mark = server.Log().size();

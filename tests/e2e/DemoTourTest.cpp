@@ -206,7 +206,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     Person* mira = Person::Find(3001);
     ASSERT_NE(mira, nullptr);
     ClickPerson(*mira);
-    ASSERT_NO_FATAL_FAILURE(Picture("14_dialogue", [&] { return Showing(w.talk) && w.talk->option_count == 5; }));
+    ASSERT_NO_FATAL_FAILURE(Picture("14_dialogue", [&] { return Showing(w.talk) && w.talk->option_count == 6; }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "dialogue", [&] { Choose(-1); }, [&] { return Showing(w.talk); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 1, "talk bb9# town", 1));
