@@ -49,8 +49,8 @@
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
-// learn, pf, the skills' "desc" lines, buyitem, and "talk" to a quest's giver or a
-// teacher), the social lines (exchange, give, team and mail with the townsfolk,
+// learn, pf, the skills' "desc" lines, buyitem, pet, and "talk" to a quest's giver,
+// a teacher or a pet's giver), the social lines (exchange, give, team and mail with the townsfolk,
 // "talk" to the guild's savings and notes) and echo the
 // chat lines before any "on line" block is tried.
 //
