@@ -245,6 +245,40 @@ TEST_F(DemoPets, TheNextEntryListsThePetsAndTheOneOut) {
     EXPECT_EQ(pets, (Keys_{"161/1", "161/3", "161/1", "161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128"}));
 }
 
+// A pet the monster's blows take all its life from goes back to rest,
+// healed for its next summons, and the monster leaves off.
+TEST(DemoPetsFight, AFelledPetGoesBackToRestHealed) {
+    DemoGame game({}, {}, {{0xFA1, {"Ogre", 60, 48, 52, 1000, 12, 0, 0}}});
+    game.SetPets({{1, {"Moth", 61, 20, 1, 3001}}});
+    int64_t now = 0;
+    game.SetClock([&] { return now; });
+    const DemoGame::Variables vars = {{"heroid", "1001"}, {"herox", "49"}, {"heroy", "52"}};
+    const char* const who = "w/1001";
+    std::vector<std::string> keys;
+    auto line = [&](const std::string& l) {
+        Bytes out;
+        game.OnLine(who, vars, l, &out);
+        keys = Keys(Records(out));
+    };
+    Bytes ignored;
+    game.Enter(who, vars, &ignored);
+    line("talk bb9# pet");
+    line("pet 6001# show");
+    line("pet 6001# 1 fa1#");
+    for (int i = 0; i < 20 && game.Pets(who)[0].out; ++i) {
+        now += 500;
+        Bytes out;
+        game.Tick(who, vars, &out);
+        keys = Keys(Records(out));
+    }
+    ASSERT_FALSE(game.Pets(who)[0].out) << "the ogre never felled the moth";
+    // Its last blow, then the ogre's, and it leaves the companion list and the world.
+    EXPECT_EQ(keys, (Keys_{"65/1", "72/161", "42/161", "65/161", "72/1", "161/11", "42/1", "161/3", "44/0", "47/1",
+                           "67/10"}));
+    EXPECT_EQ(game.Pets(who)[0].life, 20);
+    EXPECT_EQ(game.Life(who), 500) << "the ogre turned on the hero";
+}
+
 // The script's pet statements are checked when it is read.
 TEST(DemoPetsScript, BadStatementsNameTheLine) {
     struct Case {

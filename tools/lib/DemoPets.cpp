@@ -72,6 +72,28 @@ void Appear(const Pet& p, const DemoPetKind& k, Bytes* out) {
         .To(kAppearRecord, out);
 }
 
+// The pet out beside the player: its entry in the companion list (name,
+// portrait, command codes, state, stance) and its figure.
+void SendOut(const Pet& p, const DemoPetKind& k, Bytes* out) {
+    Companion(kCompanionName, p, out);
+    Companion(kCompanionPortrait, p, out, k.model);
+    Companion(kCompanionCodes, p, out);
+    Companion(kCompanionState, p, out, p.state);
+    Companion(kCompanionMode, p, out, p.mode);
+    Appear(p, k, out);
+}
+
+// The pet goes back to rest: the pet page's summon button again, and it
+// leaves the companion list and the world. (A monster it fought turns back
+// to the player at its next blow.)
+void SendBack(Pet& p, Bytes* out) {
+    p.out = false;
+    p.target = 0;
+    Payload().U8(kPetShown).U32(p.id).U8(0).To(kPetRecord, out);
+    Companion(kCompanionGone, p, out);
+    Payload().U32(p.id).To(kGoneRecord, out);
+}
+
 // Walks the pet toward a cell until it stands beside it (at most kMaxWalk
 // cells a record).
 void WalkBeside(Pet& p, int tx, int ty, Bytes* out) {
@@ -139,12 +161,7 @@ void DemoGame::SendPets(Character& c, Bytes* out) const {
         p.x = c.x + 1;
         p.y = c.y;
         if (p.state == DemoPetState::kAttacking) p.state = DemoPetState::kFollowing;
-        Companion(kCompanionName, p, out);
-        Companion(kCompanionPortrait, p, out, k.model);
-        Companion(kCompanionCodes, p, out);
-        Companion(kCompanionState, p, out, p.state);
-        Companion(kCompanionMode, p, out, p.mode);
-        Appear(p, k, out);
+        SendOut(p, k, out);
     }
 }
 
@@ -192,13 +209,8 @@ bool DemoGame::PetLine(Character& c, const Words& w, Bytes* out) {
         if (p.out) return true;
         if (c.fallen) return true;
         // One pet out at a time: another one goes back first.
-        for (Pet& other : c.pets.pets) {
-            if (!other.out) continue;
-            other.out = false;
-            Payload().U8(kPetShown).U32(other.id).U8(0).To(kPetRecord, out);
-            Companion(kCompanionGone, other, out);
-            Payload().U32(other.id).To(kGoneRecord, out);
-        }
+        for (Pet& other : c.pets.pets)
+            if (other.out) SendBack(other, out);
         p.out = true;
         p.state = DemoPetState::kFollowing;
         p.target = 0;
@@ -206,24 +218,13 @@ bool DemoGame::PetLine(Character& c, const Words& w, Bytes* out) {
         p.x = c.x + 1;
         p.y = c.y;
         Payload().U8(kPetShown).U32(p.id).U8(1).To(kPetRecord, out);
-        Companion(kCompanionName, p, out);
-        Companion(kCompanionPortrait, p, out, k.model);
-        Companion(kCompanionCodes, p, out);
-        Companion(kCompanionState, p, out, p.state);
-        Companion(kCompanionMode, p, out, p.mode);
-        Appear(p, k, out);
+        SendOut(p, k, out);
         SystemLine(p.name + " comes out to your side. Ctrl+1 sends it at your target, Ctrl+2 calls it back.", out);
         return true;
     }
     if (w[2] == "hide") {
         if (!p.out) return true;
-        p.out = false;
-        p.target = 0;
-        for (Character::Monster& m : c.monsters)
-            if (m.foe == p.id) m.foe = 0;
-        Payload().U8(kPetShown).U32(p.id).U8(0).To(kPetRecord, out);
-        Companion(kCompanionGone, p, out);
-        Payload().U32(p.id).To(kGoneRecord, out);
+        SendBack(p, out);
         SystemLine(p.name + " goes back to rest.", out);
         return true;
     }
@@ -370,13 +371,9 @@ void DemoGame::PetHitBack(Character& c, Character::Monster& m, int64_t now, Byte
     Payload().U8(kPetLife).U32(p.id).U32(p.life).U32(p.max_life).To(kPetRecord, out);
     Payload().U32(p.id).U8(Pool(p.life, p.max_life)).To(kBarRecord, out);
     if (p.life > 0) return;
-    p.out = false;
-    p.target = 0;
     p.life = p.max_life;
     m.foe = 0;
     m.fighting = false;
-    Payload().U8(kPetShown).U32(p.id).U8(0).To(kPetRecord, out);
-    Companion(kCompanionGone, p, out);
-    Payload().U32(p.id).To(kGoneRecord, out);
+    SendBack(p, out);
     SystemLine("The " + k.name + " wounds " + p.name + "; it goes back to rest.", out);
 }
