@@ -336,7 +336,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // Role attributes, bag items, actors and a chat line follow.
     std::vector<int> types;
     Bytes level;
-    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 30; r = NextRecord(*link, 500)) {
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 40; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
         if (r[1] == 61 && r[2] == 164) level = r;
     }
@@ -344,9 +344,11 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
     // A new character: level 1 and 50 gold, three herbs and two loaves, its
-    // life; the three monsters outside the houses, then the townsfolk.
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
-                                 43,   1021, 1020, 105,  105,  105,  105,  105,  105,  105,  67};
+    // life; the three monsters outside the houses, the crafts (a craft, a
+    // group, two recipes and their contents) and the follow and stall actions,
+    // then the townsfolk.
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,  43,  1021, 1020, 105,
+                                 105,  105,  96,   96,   96,   96,   96,   96,   80,   80,   105, 105, 105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -842,7 +844,7 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
     ASSERT_NO_FATAL_FAILURE(Enter("learner", 1));
     std::vector<std::string> skills;
     for (const Bytes& r : entry)
-        if (r[1] == 83 || r[1] == 80) skills.push_back(Key(r));
+        if (r[1] == 83 || (r[1] == 80 && (r[2] | r[3] << 8) >= 1000)) skills.push_back(Key(r));  // not the actions
     EXPECT_EQ(skills, (std::vector<std::string>{"83", "80"}));
 }
 

@@ -8,40 +8,18 @@
 
 #include "DemoGame.h"
 #include "TestServerDemo.h"
+#include "support/DemoRecords.h"
 #include "support/DemoServerFixture.h"
 
 namespace {
 
 using Bytes = DemoGame::Bytes;
-using Record = Bytes;
-
-// The records of an answer: each short record without its length byte and
-// NUL (type first, then the payload).
-std::vector<Record> Records(const Bytes& out) {
-    std::vector<Record> rs;
-    for (size_t at = 0; at < out.size();) {
-        const size_t n = out[at];
-        if (n < 2 || at + n + 1 > out.size()) {
-            ADD_FAILURE() << "a broken record at " << at;
-            break;
-        }
-        rs.emplace_back(out.begin() + long(at) + 1, out.begin() + long(at + n));
-        at += n + 1;
-    }
-    return rs;
-}
-
-// "T/S": a record's type and its first byte.
-std::string Key(const Record& r) { return std::to_string(r[0]) + "/" + std::to_string(r.size() > 1 ? r[1] : -1); }
-
-uint32_t U32(const Record& r, size_t at) {
-    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
-}
-int U16(const Record& r, size_t at) { return r[at] | r[at + 1] << 8; }
-std::string Text(const Record& r, size_t at, size_t width = std::string::npos) {
-    std::string s(r.begin() + long(at), width == std::string::npos ? r.end() : r.begin() + long(at + width));
-    return s.substr(0, s.find('\0'));
-}
+using demo_test::Key;
+using demo_test::Record;
+using demo_test::Records;
+using demo_test::Text;
+using demo_test::U16;
+using demo_test::U32;
 
 // Ayla (slot 1 of the demo): 1,250 gold; five herbs (id 1f5), the short
 // sword (1f6), three loaves (1f7), the leather cap (1f8).
@@ -64,11 +42,7 @@ protected:
         if (handled) *handled = h;
         return Records(out);
     }
-    static std::vector<std::string> Keys(const std::vector<Record>& rs) {
-        std::vector<std::string> k;
-        for (const Record& r : rs) k.push_back(Key(r));
-        return k;
-    }
+    static std::vector<std::string> Keys(const std::vector<Record>& rs) { return demo_test::Keys(rs); }
     int Bread() const { return game->BagCount(kWho, 3); }
     int Caps() const { return game->BagCount(kWho, 4); }
     int Herbs() const { return game->BagCount(kWho, 1); }

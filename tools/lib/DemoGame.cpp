@@ -190,6 +190,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     }
     for (const Character::Ground& g : c.ground) SendGround(g, out);
     SendSkills(c, out);
+    SendCrafts(c, out);
 }
 
 void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
@@ -418,6 +419,7 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
             SendMonster(m, out);
         }
     }
+    StallTick(c, now, out);
     if (!c.fallen || now - c.fell_at < kReviveMs) return false;
     c.fallen = false;
     c.life = c.max_life;
@@ -857,6 +859,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "kill") return Kill(c, vars, w, out);
     if (SkillLine(c, vars, w, out)) return true;
     if (verb == "buyitem") return MallLine(c, vars, w, out);
+    if (CraftLine(c, w, out)) return true;
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
     if (verb == "talk") return HandIn(c, w, out);

@@ -353,6 +353,10 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
                 t, [this](int n) { return items_.count(n) > 0; }, &social_, &why);
             if (social == 0) return fail(why);
             if (social == 1) continue;
+            const int craft = ParseCraftStatement(
+                t, [this](int n) { return items_.count(n) > 0; }, &craft_, &why);
+            if (craft == 0) return fail(why);
+            if (craft == 1) continue;
         }
         if (word == "skill" && blocks_.empty()) {
             // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
@@ -454,6 +458,7 @@ DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
     game_.SetMall(script.Mall());
     accounts_[""] = script.InitialVariables();
     game_.SetSocial(script.Social());
+    game_.SetCraft(script.Craft());
 }
 
 DemoServer::~DemoServer() = default;

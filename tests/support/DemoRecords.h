@@ -1,0 +1,50 @@
+// Reading the demo server's answers in tests: the short records of an answer
+// and their fields.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demo_test {
+
+using Record = std::vector<uint8_t>;
+
+// The records of an answer: each short record without its length byte and
+// NUL (type first, then the payload).
+inline std::vector<Record> Records(const std::vector<uint8_t>& out) {
+    std::vector<Record> rs;
+    for (size_t at = 0; at < out.size();) {
+        const size_t n = out[at];
+        if (n < 2 || at + n + 1 > out.size()) {
+            ADD_FAILURE() << "a broken record at " << at;
+            break;
+        }
+        rs.emplace_back(out.begin() + long(at) + 1, out.begin() + long(at + n));
+        at += n + 1;
+    }
+    return rs;
+}
+
+// "T/S": a record's type and its first byte.
+inline std::string Key(const Record& r) {
+    return std::to_string(r[0]) + "/" + std::to_string(r.size() > 1 ? r[1] : -1);
+}
+
+inline std::vector<std::string> Keys(const std::vector<Record>& rs) {
+    std::vector<std::string> k;
+    for (const Record& r : rs) k.push_back(Key(r));
+    return k;
+}
+
+inline uint32_t U32(const Record& r, size_t at) {
+    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
+}
+inline int U16(const Record& r, size_t at) { return r[at] | r[at + 1] << 8; }
+inline std::string Text(const Record& r, size_t at, size_t width = std::string::npos) {
+    std::string s(r.begin() + long(at), width == std::string::npos ? r.end() : r.begin() + long(at + width));
+    return s.substr(0, s.find('\0'));
+}
+
+}  // namespace demo_test
