@@ -890,6 +890,45 @@ TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
     }
 }
 
+// Making and selling through the server: a tonic made by recipe, a herb bread
+// from Old Mira's kitchen, and the stall: Lina's purchase comes between the
+// player's lines once the cap has been on sale for three seconds.
+TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("maker", 1));
+    const std::string who = "maker/1001";
+    struct Case {
+        const char* line;  // or empty: only the clock moves on by `wait`
+        int wait;
+        std::vector<std::string> records;
+        int herbs, caps, cash;
+    } cases[] = {
+        {"pf4 801 1", 0, {"78", "78", "43", "67/10"}, 3, 1, 1250},
+        {"talk bb9# kitchen", 0, {"37", "67/10"}, 3, 1, 1250},
+        {"mix2 XX# 1f5# 1f7#", 0, {"78", "78", "43", "67/10"}, 2, 1, 1250},
+        {"pf2 12", 0, {"123", "67/10"}, 2, 1, 1250},
+        {"store + 1f8# 100 ", 0, {"123"}, 2, 1, 1250},
+        {"", 3000, {"45", "61/70", "61/72", "61/71", "123", "123", "67/10"}, 2, 0, 1350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        now += c.wait;
+        if (c.line[0]) SendLine(c.line);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(r[1] == 61 || r[1] == 67 ? Key(r) : std::to_string(r[1]));
+        }
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(server->Game().BagCount(who, 1), c.herbs);
+        EXPECT_EQ(server->Game().BagCount(who, 4), c.caps);
+        EXPECT_EQ(server->Game().Cash(who), c.cash);
+    }
+    EXPECT_EQ(server->Game().BagCount(who, 5), 1);  // the tonic
+    EXPECT_EQ(server->Game().BagCount(who, 6), 1);  // the herb bread
+}
+
 // A player felled by a monster falls, and gets up healed in the scene the
 // script's "revive" block shows again.
 TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {
