@@ -8,11 +8,14 @@
 #include <string>
 
 #include "DemoClientFixture.h"
+#include "control/MainBar.h"
 #include "scene/RoleAttr.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
+#include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/MenuSparCompound.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuSell.h"
 
 namespace {
@@ -33,6 +36,11 @@ protected:
         MenuSkill& skill = *W().skill;
         Click(skill.x + tabX, skill.y + 40);
         ASSERT_EQ(skill.page, page);
+    }
+    void BarButton(const std::string& name) {
+        for (const MainBarButtonDef& b : kMainBarButtonDefs)
+            if (b.name == name) return Click(b.x + 20, b.y + 19);
+        ADD_FAILURE() << "no main bar button " << name;
     }
     // A line the client sent after `mark`, and the answer's records taken.
     void Sent(size_t mark, const std::string& line, int records) {
@@ -77,7 +85,7 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     GameWindows& w = W();
     const int herbs = InBag("Healing Herb"), bread = InBag("Bread");
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 1, "talk bb9# town", 1));
-    ASSERT_TRUE(w.talk && w.talk->IsShown() && w.talk->option_count == 2);
+    ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 2; }));
     size_t mark = server.Log().size();
     const TextButton& kitchen = *w.talk->options[0];
     Click(w.talk->x + kitchen.geom.x + 8, w.talk->y + kitchen.geom.y + kitchen.geom.h / 2);
@@ -97,6 +105,57 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Herb Bread") == 1 && InBag("Healing Herb") == herbs - 1 && InBag("Bread") == bread - 1;
     })) << server.Log();
+}
+
+// A second leather cap bought from Garrick, then the main bar's CRAFT button:
+// the five-slot mixing window takes both caps (each from its own cell) and
+// Fuse rivets them into a studded cap.
+TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 2, "talk bba# wares", 5));
+    ASSERT_TRUE(FramesUntil([&] { return w.buy && w.buy->IsShown() && w.buy->goods_count == 4; })) << server.Log();
+    MenuBuy& shop = *w.buy;
+    ASSERT_STREQ(shop.goods[1].name, "Leather Cap");
+    Click(shop.x + 13 + 34 + 17, shop.y + 33 + 17);  // the shop has no tabs: its grid starts at y 33
+    ASSERT_EQ(shop.selected, 1);
+    size_t mark = server.Log().size();
+    ClickButton(shop, *shop.buy_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1 90\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 2; })) << server.Log();
+    ClickButton(shop, *shop.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !shop.IsShown(); }));
+
+    // MORE slides out the bar's side column, where CRAFT is.
+    BarButton("other");
+    ASSERT_TRUE(FramesUntil([] { return g_game->popup_open && !g_game->AnyMainBarSlideRuns(); }));
+    BarButton("Compound");
+    ASSERT_TRUE(FramesUntil([&] { return w.js_compound && w.js_compound->IsShown(); }));
+    MenuJSCompound& mix = *w.js_compound;
+    if (!w.item_wnd || !w.item_wnd->IsShown()) AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd && w.item_wnd->IsShown(); }));
+    // Both caps: the first cap's cell, then the other's (a slot refuses the
+    // cell that the first slot holds).
+    ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
+    Click(mix.x + 36 + 20, mix.y + 39 + 15);
+    ASSERT_NE(mix.slots[0].item_id, 0) << "the first cap is not in the first slot";
+    const ItemBag& bag = *g_game->item_bag;
+    int other = -1;
+    for (int s = 0; s < MenuItemWnd::kCells && other < 0; ++s)
+        if (bag.HasItem(s) && bag.GetName(s) == std::string("Leather Cap") && bag.GetId(s) != mix.slots[0].item_id)
+            other = s;
+    ASSERT_GE(other, 0);
+    MenuItemWnd& bagWnd = *w.item_wnd;
+    Click(bagWnd.x + 19 + 36 * (other % MenuItemWnd::kColumns) + 18,
+          bagWnd.y + 53 + 38 * (other / MenuItemWnd::kColumns) + 19);
+    ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode == kCarryMode; }));
+    Click(mix.x + 36 + 20, mix.y + 134 + 15);  // the lower left slot: the bag covers the right ones
+    ASSERT_NE(mix.slots[3].item_id, 0) << "the second cap is not in the lower left slot";
+    EXPECT_EQ(mix.rate, 20);
+    mark = server.Log().size();
+    ClickButton(mix, *mix.mix_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix5 ", 4));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Studded Cap") == 1 && InBag("Leather Cap") == 0; })) << server.Log();
 }
 
 // The Stall action (a right click on it on the skill window's third page)
