@@ -35,6 +35,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "records/DispatchServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
@@ -58,6 +59,7 @@
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
 #include "windows/trade/MenuRepair.h"
 
@@ -78,6 +80,7 @@ constexpr int kAnswerTimeoutMs = 20000;  // generous: the sanitizer builds are s
 
 constexpr int kVkReturn = 0x0D;
 constexpr int kVkTab = 0x09;
+constexpr int kCarryMode = 16;  // the cursor holds a bag item
 
 inline LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
 
@@ -308,6 +311,20 @@ protected:
             << server.Log();
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
         Frames(15);
+    }
+
+    // Picks up a bag item in the bag window (first page) with a click on its cell.
+    void PickUp(const std::string& name) {
+        MenuItemWnd& bagWnd = *g_game->windows->item_wnd;
+        ASSERT_TRUE(bagWnd.IsShown());
+        const ItemBag& bag = *g_game->item_bag;
+        int slot = -1;
+        for (int s = 0; s < MenuItemWnd::kCells && slot < 0; ++s)
+            if (bag.HasItem(s) && bag.GetName(s) == name) slot = s;
+        ASSERT_GE(slot, 0) << name << " is not on the bag's first page";
+        Click(bagWnd.x + 19 + 36 * (slot % MenuItemWnd::kColumns) + 18,
+              bagWnd.y + 53 + 38 * (slot / MenuItemWnd::kColumns) + 19);
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode == kCarryMode; })) << name << " was not picked up";
     }
 
     // How many of an item the bag holds, as its cells show it.

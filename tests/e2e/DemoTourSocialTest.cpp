@@ -31,8 +31,6 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kCarryMode = 16;  // the cursor holds a bag item
-
 template <class T>
 bool Shown(const std::unique_ptr<T>& w) {
     return w && w->IsShown();
@@ -57,20 +55,6 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no main bar button " << name;
-    }
-
-    // Picks up a bag item in the bag window (first page) with a click on its cell.
-    void PickUp(const std::string& name) {
-        MenuItemWnd& bagWnd = *W().item_wnd;
-        ASSERT_TRUE(bagWnd.IsShown());
-        const ItemBag& bag = *g_game->item_bag;
-        int slot = -1;
-        for (int s = 0; s < MenuItemWnd::kCells && slot < 0; ++s)
-            if (bag.HasItem(s) && bag.GetName(s) == name) slot = s;
-        ASSERT_GE(slot, 0) << name << " is not on the bag's first page";
-        Click(bagWnd.x + 19 + 36 * (slot % MenuItemWnd::kColumns) + 18,
-              bagWnd.y + 53 + 38 * (slot / MenuItemWnd::kColumns) + 19);
-        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode == kCarryMode; })) << name << " was not picked up";
     }
 
     // A line the client sent after `mark`, and the answer's records.

@@ -336,7 +336,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // Role attributes, bag items, actors and a chat line follow.
     std::vector<int> types;
     Bytes level;
-    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 30; r = NextRecord(*link, 500)) {
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 40; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
         if (r[1] == 61 && r[2] == 164) level = r;
     }
@@ -344,9 +344,11 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
     // A new character: level 1 and 50 gold, three herbs and two loaves, its
-    // life; the three monsters outside the houses, then the townsfolk.
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
-                                 43,   1021, 1020, 105,  105,  105,  105,  105,  105,  105,  67};
+    // life; the three monsters outside the houses, the crafts (a craft, a
+    // group, two recipes and their contents) and the follow and stall actions,
+    // then the townsfolk.
+    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,  43,  1021, 1020, 105,
+                                 105,  105,  96,   96,   96,   96,   96,   96,   80,   80,   105, 105, 105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -842,7 +844,7 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
     ASSERT_NO_FATAL_FAILURE(Enter("learner", 1));
     std::vector<std::string> skills;
     for (const Bytes& r : entry)
-        if (r[1] == 83 || r[1] == 80) skills.push_back(Key(r));
+        if (r[1] == 83 || (r[1] == 80 && (r[2] | r[3] << 8) >= 1000)) skills.push_back(Key(r));  // not the actions
     EXPECT_EQ(skills, (std::vector<std::string>{"83", "80"}));
 }
 
@@ -920,6 +922,45 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
         EXPECT_EQ(got, c.records);
     }
     EXPECT_EQ(server->Game().MonsterLife("tamer/1001", 0xFA1), 48);
+}
+
+// Making and selling through the server: a tonic made by recipe, a herb bread
+// from Old Mira's kitchen, and the stall: Lina's purchase comes between the
+// player's lines once the cap has been on sale for three seconds.
+TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("maker", 1));
+    const std::string who = "maker/1001";
+    struct Case {
+        const char* line;  // or empty: only the clock moves on by `wait`
+        int wait;
+        std::vector<std::string> records;
+        int herbs, caps, cash;
+    } cases[] = {
+        {"pf4 801 1", 0, {"78", "78", "43", "67/10"}, 3, 1, 1250},
+        {"talk bb9# kitchen", 0, {"37", "67/10"}, 3, 1, 1250},
+        {"mix2 XX# 1f5# 1f7#", 0, {"78", "78", "43", "67/10"}, 2, 1, 1250},
+        {"pf2 12", 0, {"123", "67/10"}, 2, 1, 1250},
+        {"store + 1f8# 100 ", 0, {"123"}, 2, 1, 1250},
+        {"", 3000, {"45", "61/70", "61/72", "61/71", "123", "123", "67/10"}, 2, 0, 1350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
+        now += c.wait;
+        if (c.line[0]) SendLine(c.line);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            Bytes r = NextRecord(*link);
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(r[1] == 61 || r[1] == 67 ? Key(r) : std::to_string(r[1]));
+        }
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(server->Game().BagCount(who, 1), c.herbs);
+        EXPECT_EQ(server->Game().BagCount(who, 4), c.caps);
+        EXPECT_EQ(server->Game().Cash(who), c.cash);
+    }
+    EXPECT_EQ(server->Game().BagCount(who, 5), 1);  // the tonic
+    EXPECT_EQ(server->Game().BagCount(who, 6), 1);  // the herb bread
 }
 
 // A player felled by a monster falls, and gets up healed in the scene the

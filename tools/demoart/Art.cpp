@@ -542,10 +542,31 @@ RgbaImage Icon(const Args& a) {
         OutlinedEllipse(img, 16, 18, 11, 7, 0xD89040, 0x5A3010);
         Ellipse(img, 16, 16, 8, 4, 0xF0B060);
         for (int k = -1; k <= 1; ++k) Line(img, 13 + k * 5, 14, 16 + k * 5, 20, 1, 0x8A5020);
-    } else if (kind == "cap") {
+    } else if (kind == "cap" || kind == "studcap") {
         Ellipse(img, 16, 22, 12, 4, 0x6A4020);
         OutlinedEllipse(img, 16, 17, 9, 8, 0x9A6A38, 0x3A2010);
         FillRect(img, 7, 19, 18, 3, 0x6A4020);
+        if (kind == "studcap")
+            for (int k = -2; k <= 2; ++k) Ellipse(img, 16 + k * 4, 14 + (k * k) / 2, 1, 1, 0xE8E0C8);
+    } else if (kind == "tonic") {
+        FillRect(img, 14, 5, 4, 6, 0xB8B0A0);
+        OutlinedEllipse(img, 16, 20, 9, 8, 0x5AC060, 0x1A4A20);
+        Ellipse(img, 13, 17, 3, 2, 0xC0F0B0);
+    } else if (kind == "herbbread") {
+        OutlinedEllipse(img, 16, 18, 11, 7, 0xC89048, 0x5A3010);
+        for (int k = -1; k <= 1; ++k) Ellipse(img, 16 + k * 5, 16 + (k & 1) * 3, 2, 2, 0x4AB040);
+    } else if (kind == "follow") {
+        for (int k = 0; k < 2; ++k) {
+            OutlinedEllipse(img, 11 + k * 10, 20 - k * 8, 4, 6, 0xE8D8B0, 0x3A2810);
+            Ellipse(img, 11 + k * 10, 12 - k * 8, 2, 2, 0xE8D8B0);
+        }
+    } else if (kind == "stall") {
+        FillRect(img, 6, 16, 20, 10, 0x8A6A3A);
+        for (int k = 0; k < 4; ++k)
+            Polygon(img, {{4.0 + k * 6, 8}, {10.0 + k * 6, 8}, {10.0 + k * 6, 15}, {4.0 + k * 6, 15}},
+                    k % 2 ? 0xF0E0C0 : 0xC03A2A);
+        Line(img, 6, 26, 6, 30, 2, 0x5A3A1A);
+        Line(img, 26, 26, 26, 30, 2, 0x5A3A1A);
     } else {  // bag
         OutlinedEllipse(img, 16, 19, 10, 9, 0xA07A48, 0x3A2810);
         Polygon(img, {{11, 11}, {21, 11}, {18, 6}, {14, 6}}, 0x8A6A3A);

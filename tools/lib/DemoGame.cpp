@@ -191,6 +191,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     for (const Character::Ground& g : c.ground) SendGround(g, out);
     SendSkills(c, out);
     SendPets(c, out);
+    SendCrafts(c, out);
 }
 
 void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
@@ -430,6 +431,7 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
             SendMonster(m, out);
         }
     }
+    StallTick(c, now, out);
     if (!c.fallen || now - c.fell_at < kReviveMs) return false;
     c.fallen = false;
     c.life = c.max_life;
@@ -869,6 +871,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "kill") return Kill(c, vars, w, out);
     if (SkillLine(c, vars, w, out)) return true;
     if (verb == "buyitem") return MallLine(c, vars, w, out);
+    if (CraftLine(c, w, out)) return true;
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
     if (verb == "talk" && PetGift(c, w, out)) return true;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "DemoPets.h"
+#include "DemoCraft.h"
 #include "DemoSocial.h"
 
 class DemoGame {
@@ -111,6 +112,8 @@ public:
     void SetMall(std::vector<MallGood> goods);
     // The pets the townsfolk hand out (DemoPets.h).
     void SetPets(DemoPetKinds pets);
+    // The recipes, mixes and the stall's buyer (DemoCraft.h).
+    void SetCraft(DemoCraftKinds craft);
 
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
@@ -204,6 +207,7 @@ private:
         std::map<int, int64_t> cooling;  // skill id: the time it can be used again
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
         DemoPetState pets;
+        DemoStallState stall;
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -254,6 +258,19 @@ private:
     void SendPets(Character& c, Bytes* out) const;
     void PetTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
     void PetHitBack(Character& c, Character::Monster& m, int64_t now, Bytes* out);
+    // Making (DemoCraft.cpp): crafting, mixing and the stall; false when the
+    // line is not its own.
+    bool CraftLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Make(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Mix(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Stall(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void SendStall(const Character& c, bool fresh, Bytes* out) const;
+    // The crafts and the stall action at entry (a new entry finds the stall closed).
+    void SendCrafts(Character& c, Bytes* out) const;
+    // The buyer takes the item longest on sale once it has waited long enough.
+    void StallTick(Character& c, int64_t now, Bytes* out);
+    // Takes bag items (id, count) and adds `count` of `product`, all or nothing.
+    bool Exchange(Character& c, const std::vector<std::pair<int32_t, int>>& take, int product, int count, Bytes* out);
     bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendMonster(const Character::Monster& m, Bytes* out) const;
     void SendGround(const Character::Ground& g, Bytes* out) const;
@@ -286,6 +303,7 @@ private:
     std::map<int, SkillKind> skills_;
     std::vector<MallGood> mall_;
     DemoPetKinds pets_;
+    DemoCraftKinds craft_;
     std::function<int64_t()> clock_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;

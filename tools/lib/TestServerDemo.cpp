@@ -356,6 +356,10 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             const int pet = ParsePetStatement(t, &pets_, &why);
             if (pet == 0) return fail(why);
             if (pet == 1) continue;
+            const int craft = ParseCraftStatement(
+                t, [this](int n) { return items_.count(n) > 0; }, &craft_, &why);
+            if (craft == 0) return fail(why);
+            if (craft == 1) continue;
         }
         if (word == "skill" && blocks_.empty()) {
             // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
@@ -458,6 +462,7 @@ DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
     game_.SetPets(script.Pets());
     accounts_[""] = script.InitialVariables();
     game_.SetSocial(script.Social());
+    game_.SetCraft(script.Craft());
 }
 
 DemoServer::~DemoServer() = default;

@@ -30,6 +30,11 @@
 //   pet KIND "NAME" MODEL LIFE DAMAGE GIVER
 //                             a pet handed out at "talk GIVER# pet", summoned,
 //                             commanded and fused ("pet") (tools/lib/DemoPets.h)
+//   recipe CRAFT "CRAFT NAME" GROUP "GROUP NAME" ID PRODUCT "MATERIALS"
+//   mix WINDOW "ITEMS" RESULT
+//   stall BUYER DELAY         the crafting window's recipes ("pf4"), the
+//                             mixing windows' mixes and the stall's buyer
+//                             (tools/lib/DemoCraft.h)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -49,7 +54,7 @@
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
-// learn, pf, the skills' "desc" lines, buyitem, pet, and "talk" to a quest's giver,
+// learn, pf, the skills' "desc" lines, buyitem, pf4, mix, store, pet, and "talk" to a quest's giver,
 // a teacher or a pet's giver), the social lines (exchange, give, team and mail with the townsfolk,
 // "talk" to the guild's savings and notes) and echo the
 // chat lines before any "on line" block is tried.
@@ -128,6 +133,7 @@ public:
     const std::map<int32_t, DemoGame::MonsterKind>& Monsters() const { return monsters_; }
     const std::map<int, DemoGame::QuestKind>& Quests() const { return quests_; }
     const DemoSocialKinds& Social() const { return social_; }
+    const DemoCraftKinds& Craft() const { return craft_; }
     const std::map<int, DemoGame::SkillKind>& Skills() const { return skills_; }
     const std::vector<DemoGame::MallGood>& Mall() const { return mall_; }
     const DemoPetKinds& Pets() const { return pets_; }
@@ -150,6 +156,7 @@ private:
     std::map<int32_t, DemoGame::MonsterKind> monsters_;
     std::map<int, DemoGame::QuestKind> quests_;
     DemoSocialKinds social_;
+    DemoCraftKinds craft_;
     std::map<int, DemoGame::SkillKind> skills_;
     std::vector<DemoGame::MallGood> mall_;
     DemoPetKinds pets_;

@@ -1,0 +1,197 @@
+// Making and selling in the demo, as a player has it, with clicks and keys
+// only: a herb tonic made in the crafting window (opened from the skill
+// window's second page), a herb bread mixed in Old Mira's kitchen, and a stall
+// set up from the skill window's third page that Lina buys the cap from. Each
+// step waits for the client's state, never for time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "control/MainBar.h"
+#include "scene/RoleAttr.h"
+#include "ui/TreeCtrl.h"
+#include "windows/character/MenuCompoundWnd.h"
+#include "windows/character/MenuJSCompound.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/character/MenuSparCompound.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuSell.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int kHerbalism = 8, kTonicRecipe = 801, kStallAction = 12;
+
+class DemoTourMakeTest : public DemoClientFixture {
+protected:
+    GameWindows& W() { return *g_game->windows; }
+    static int Money() { return g_roleAttr->cash; }
+
+    // The skill window (Alt+V) on one of its pages, by a click on its tab.
+    void SkillPage(int tabX, MenuSkill::Page page) {
+        AltKey('V');
+        ASSERT_TRUE(FramesUntil([&] { return W().skill && W().skill->IsShown(); }));
+        MenuSkill& skill = *W().skill;
+        Click(skill.x + tabX, skill.y + 40);
+        ASSERT_EQ(skill.page, page);
+    }
+    void BarButton(const std::string& name) {
+        for (const MainBarButtonDef& b : kMainBarButtonDefs)
+            if (b.name == name) return Click(b.x + 20, b.y + 19);
+        ADD_FAILURE() << "no main bar button " << name;
+    }
+    // A line the client sent after `mark`, and the answer's records taken.
+    void Sent(size_t mark, const std::string& line, int records) {
+        ASSERT_TRUE(server.WaitForLog("<- " + line, kAnswerTimeoutMs, records, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    }
+};
+
+// The skill window's second page lists Herbalism; a click on it opens the
+// crafting window. The group opened, the tonic chosen: the bag's five herbs
+// and three loaves allow two, and Make makes them.
+TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const int herbs = InBag("Healing Herb"), bread = InBag("Bread");
+    ASSERT_EQ(InBag("Herb Tonic"), 0);
+    ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
+    MenuSkill& skill = *W().skill;
+    ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[0].id == kHerbalism; }));
+    Click(skill.x + 60, skill.y + 58);
+    ASSERT_TRUE(FramesUntil([&] { return W().compound && W().compound->IsShown(); }));
+    MenuCompoundWnd& craft = *W().compound;
+    TreeCtrl& tree = *craft.tree;
+    // The group's expander, then the tonic's row below it.
+    Click(tree.GetScreenX() + tree.indent, tree.GetScreenY() + 2);
+    ASSERT_TRUE(FramesUntil([&] { return tree.total_rows == 3; })) << "the group did not open";
+    Click(tree.GetScreenX() + 60, tree.GetScreenY() + tree.row_height + 2);
+    ASSERT_TRUE(FramesUntil([&] { return craft.recipe && craft.recipe->id == kTonicRecipe && craft.max == 2; }));
+    const size_t mark = server.Log().size();
+    ClickButton(craft, *craft.make_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 801 2\n", 4));
+    ASSERT_TRUE(FramesUntil([&] {
+        return InBag("Herb Tonic") == 2 && InBag("Healing Herb") == herbs - 4 && InBag("Bread") == bread - 2;
+    })) << server.Log();
+    // What is left makes none: the make button is off.
+    ASSERT_TRUE(FramesUntil([&] { return craft.max == 0; }));
+}
+
+// "Tell me about the town", then "Use the inn's kitchen": the two-slot mixing
+// window beside the bag; a herb and a loaf into its slots, Mix bakes them.
+TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int herbs = InBag("Healing Herb"), bread = InBag("Bread");
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 1, "talk bb9# town", 1));
+    ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 2; }));
+    size_t mark = server.Log().size();
+    const TextButton& kitchen = *w.talk->options[0];
+    Click(w.talk->x + kitchen.geom.x + 8, w.talk->y + kitchen.geom.y + kitchen.geom.h / 2);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# kitchen\n", 2));
+    ASSERT_TRUE(FramesUntil([&] { return w.spar_compound && w.spar_compound->IsShown() && w.item_wnd->IsShown(); }));
+    MenuSparCompound& mix = *w.spar_compound;
+    ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
+    Click(mix.x + 28, mix.y + 61);
+    ASSERT_NE(mix.slots[0].item_id, 0) << "the herb is not in the first slot";
+    ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
+    Click(mix.x + 88, mix.y + 61);
+    ASSERT_NE(mix.slots[1].item_id, 0) << "the loaf is not in the second slot";
+    EXPECT_EQ(mix.rate, 100);
+    mark = server.Log().size();
+    ClickButton(mix, *mix.mix_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix2 XX# 1f5# 1f7#\n", 4));
+    ASSERT_TRUE(FramesUntil([&] {
+        return InBag("Herb Bread") == 1 && InBag("Healing Herb") == herbs - 1 && InBag("Bread") == bread - 1;
+    })) << server.Log();
+}
+
+// A second leather cap bought from Garrick, then the main bar's CRAFT button:
+// the five-slot mixing window takes both caps (each from its own cell) and
+// Fuse rivets them into a studded cap.
+TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 2, "talk bba# wares", 5));
+    ASSERT_TRUE(FramesUntil([&] { return w.buy && w.buy->IsShown() && w.buy->goods_count == 4; })) << server.Log();
+    MenuBuy& shop = *w.buy;
+    ASSERT_STREQ(shop.goods[1].name, "Leather Cap");
+    Click(shop.x + 13 + 34 + 17, shop.y + 33 + 17);  // the shop has no tabs: its grid starts at y 33
+    ASSERT_EQ(shop.selected, 1);
+    size_t mark = server.Log().size();
+    ClickButton(shop, *shop.buy_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1 90\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 2; })) << server.Log();
+    ClickButton(shop, *shop.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !shop.IsShown(); }));
+
+    // MORE slides out the bar's side column, where CRAFT is.
+    BarButton("other");
+    ASSERT_TRUE(FramesUntil([] { return g_game->popup_open && !g_game->AnyMainBarSlideRuns(); }));
+    BarButton("Compound");
+    ASSERT_TRUE(FramesUntil([&] { return w.js_compound && w.js_compound->IsShown(); }));
+    MenuJSCompound& mix = *w.js_compound;
+    if (!w.item_wnd || !w.item_wnd->IsShown()) AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd && w.item_wnd->IsShown(); }));
+    // Both caps: the first cap's cell, then the other's (a slot refuses the
+    // cell that the first slot holds).
+    ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
+    Click(mix.x + 36 + 20, mix.y + 39 + 15);
+    ASSERT_NE(mix.slots[0].item_id, 0) << "the first cap is not in the first slot";
+    const ItemBag& bag = *g_game->item_bag;
+    int other = -1;
+    for (int s = 0; s < MenuItemWnd::kCells && other < 0; ++s)
+        if (bag.HasItem(s) && bag.GetName(s) == std::string("Leather Cap") && bag.GetId(s) != mix.slots[0].item_id)
+            other = s;
+    ASSERT_GE(other, 0);
+    MenuItemWnd& bagWnd = *w.item_wnd;
+    Click(bagWnd.x + 19 + 36 * (other % MenuItemWnd::kColumns) + 18,
+          bagWnd.y + 53 + 38 * (other / MenuItemWnd::kColumns) + 19);
+    ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode == kCarryMode; }));
+    Click(mix.x + 36 + 20, mix.y + 134 + 15);  // the lower left slot: the bag covers the right ones
+    ASSERT_NE(mix.slots[3].item_id, 0) << "the second cap is not in the lower left slot";
+    EXPECT_EQ(mix.rate, 20);
+    mark = server.Log().size();
+    ClickButton(mix, *mix.mix_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix5 ", 4));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Studded Cap") == 1 && InBag("Leather Cap") == 0; })) << server.Log();
+}
+
+// The Stall action (a right click on it on the skill window's third page)
+// opens the stall; the cap picked in it, priced at 100 and put on sale. Lina
+// comes by and buys it: the cap leaves the bag and the stall, the money and
+// the stall's takings grow by 100.
+TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int money = Money();
+    ASSERT_EQ(InBag("Leather Cap"), 1);
+    ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
+    MenuSkill& skill = *w.skill;
+    // The first action is the follow action, the stall's the second.
+    ASSERT_EQ(skill.actions[1].id, kStallAction);
+    size_t mark = server.Log().size();
+    RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 2));
+    ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
+    MenuSell& stall = *w.sell;
+    // The cap's cell (bag cell 4), then the price box and the price.
+    const ItemBag& bag = *g_game->item_bag;
+    int cell = 0;
+    while (cell < 24 && !(bag.HasItem(cell) && bag.GetName(cell) == std::string("Leather Cap"))) ++cell;
+    ASSERT_LT(cell, 24);
+    Click(stall.x + 13 + 34 * (cell % 6) + 17, stall.y + 54 + 34 * (cell / 6) + 17);
+    ASSERT_EQ(stall.selected, cell);
+    Click(stall.x + 110, stall.y + 255);
+    Type("100");
+    mark = server.Log().size();
+    ClickButton(stall, *stall.put_on_sale_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
+    // Lina's purchase, some seconds later.
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && stall.income == 100; })) << server.Log();
+    EXPECT_EQ(Money(), money + 100);
+    EXPECT_FALSE(bag.HasItem(cell)) << "the stall's cell still holds the cap";
+}
+
+}  // namespace

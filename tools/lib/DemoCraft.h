@@ -1,0 +1,59 @@
+// The making side of the demo's game rules: the crafts in the crafting window,
+// the mixing windows' recipes and the player's stall with the townsperson who
+// buys from it.
+//
+// What the script says of them (see TestServerDemo.h):
+//   recipe CRAFT "CRAFT NAME" GROUP "GROUP NAME" ID PRODUCT "MATERIALS"
+//     a recipe of a craft (ids 1..65535 each), listed in the crafting window
+//     under the craft and its group; it makes one PRODUCT (an item number,
+//     which is also its product id) of MATERIALS in the bag's notation "1x2 3"
+//   mix WINDOW "ITEMS" RESULT
+//     the mixing window 2 (two slots), 3 (proficiency) or 5 (five slots) turns
+//     one each of ITEMS (the bag's notation) into one RESULT
+//   stall BUYER DELAY
+//     the townsperson BUYER visits an open stall and buys the item longest on
+//     sale once it has been on sale DELAY milliseconds
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct DemoRecipe {
+    int craft = 0, group = 0, id = 0;
+    std::string craft_name, group_name;
+    int product = 0;
+    std::vector<std::pair<int, int>> materials;  // item number and count
+};
+
+struct DemoMix {
+    int window = 2;
+    std::vector<int> items;  // item numbers, one a slot, in ascending order
+    int result = 0;
+};
+
+struct DemoCraftKinds {
+    std::vector<DemoRecipe> recipes;
+    std::vector<DemoMix> mixes;
+    int32_t buyer = 0;  // 0: nobody buys from a stall
+    int delay_ms = 0;
+};
+
+// One character's stall.
+struct DemoStallState {
+    struct Sale {
+        int32_t id = 0;  // the bag item on sale
+        int price = 0;
+        int64_t since = 0;
+    };
+    bool open = false;
+    std::string name;
+    std::vector<Sale> sales;  // oldest first
+};
+
+// Reads one script statement of the making side: 1 when it was one and is
+// right, 0 with a message when it is wrong, -1 when it is not one of them.
+int ParseCraftStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
+                        DemoCraftKinds* kinds, std::string* error);
