@@ -126,9 +126,10 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 
     // The skills (SKILL, or Alt+V).
     MainBarButton(BarButton("skill"));
-    // Not pictured yet: the demo server sends the hero no skills, so the lists are empty.
+    // Not pictured here: the hero has learned nothing yet, so the lists are
+    // empty; the fight tour pictures the window with a learned skill (05_skills).
     ASSERT_NO_FATAL_FAILURE(Picture(
-        "05_skills", [&] { return Showing(w.skill); }, kFaulty));
+        "skills", [&] { return Showing(w.skill); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "skills", [&] { AltKey('V'); }, [&] { return Showing(w.skill); }));
 
