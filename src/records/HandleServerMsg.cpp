@@ -231,7 +231,9 @@ constexpr TableText kConnectFailedText{1616, "无法连接服务器，请稍后�
 constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
 constexpr TableText kSendFailedText{1618, "发送数据失败，与服务器的连接已断开"};
 constexpr TableText kNoAnswerText{1619, "服务器没有响应，请重新选择服务器"};
-constexpr TableText kReceiveFailedText{1819, "接收数据失败，与服务器的连接已断开"};
+// Line 1819 is the player menu's team invitation: the receive failure has its own
+// line beside the other connection texts.
+constexpr TableText kReceiveFailedText{1620, "接收数据失败，与服务器的连接已断开"};
 
 // Opens the login form again: the shown creation screen may send a new request
 // with an empty name box, the selection screen takes input again and the shown

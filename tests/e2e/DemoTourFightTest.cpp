@@ -16,6 +16,7 @@
 #include "control/TargetState.h"
 #include "scene/ItemBag.h"
 #include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
 #include "ui/StateButton.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
@@ -106,6 +107,19 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     EXPECT_STREQ(strike->name, "Swift Strike");
     EXPECT_GT(strike->icon, 0);
     EXPECT_GT(strike->level, 0);
+    // A press on the group's row selects it and asks its text, which shows
+    // below the list; the pointer then rests off the window (no tip over it).
+    MenuSkill& skills = *w.skill;
+    mark = server.Log().size();
+    Click(skills.x + 40, skills.y + 58);
+    ASSERT_TRUE(server.WaitForLog("<- desc skl 710\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return skills.sect.selected == 0 && skills.sect.groups[0].desc[0] != 0; }))
+        << "the group's text does not show";
+    // The experience paid rises over the hero a while: gone before the picture.
+    Move(skills.x + skills.w + 40, skills.y + 20);
+    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && !g_roleAttr->exp_gain_flag; }));
+    Frames(10);
+    Screen("05_skills", "tests/e2e/tour");
 
     // Closed for the walk (it covers the meadow's west), up the dirt path to
     // the meadow's gate, then next to the goblin at (48, 52); the goblin

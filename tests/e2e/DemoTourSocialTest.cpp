@@ -192,6 +192,8 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     Click(org.x + 95, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings", 2));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kSavingsPage && org.savings_total == 1550; }));
+    // Each member's line reads as words: name, what was given, the amount.
+    EXPECT_TRUE(Holds(*org.savings_box, "Ayla gave 800 gold")) << "the savings list does not read";
     // 100 gold typed into the box and given.
     const ControlGeom& box = org.deposit_box->geometry;
     Click(org.x + box.x + 20, org.y + box.y + box.h / 2);

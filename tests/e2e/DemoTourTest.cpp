@@ -126,9 +126,10 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 
     // The skills (SKILL, or Alt+V).
     MainBarButton(BarButton("skill"));
-    // Not pictured yet: the demo server sends the hero no skills, so the lists are empty.
+    // Not pictured here: the hero has learned nothing yet, so the lists are
+    // empty; the fight tour pictures the window with a learned skill (05_skills).
     ASSERT_NO_FATAL_FAILURE(Picture(
-        "05_skills", [&] { return Showing(w.skill); }, kFaulty));
+        "skills", [&] { return Showing(w.skill); }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "skills", [&] { AltKey('V'); }, [&] { return Showing(w.skill); }));
 
@@ -161,14 +162,12 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "help", [&] { AltKey('H'); }, [&] { return Showing(w.help); }));
     MainBarButton(BarButton("group"));
-    // Not pictured yet: its title and its two buttons show "-" for their captions.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "10_groups", [&] { return Showing(w.group_menu); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("10_groups", [&] { return Showing(w.group_menu); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "groups", [&] { MainBarButton(BarButton("group")); }, [&] { return Showing(w.group_menu); }));
     MainBarButton(BarButton("org"));
     // Not pictured yet: the player's own rank is named from the client's built-in
-    // rank table, which is not in English.
+    // rank table (its own words, not a display-text line), which is not in English.
     ASSERT_NO_FATAL_FAILURE(Picture(
         "11_sheet_guild", [&] { return Showing(w.person) && w.person->CurrentPage() == 2; }, kFaulty));
     ASSERT_NO_FATAL_FAILURE(Closed(

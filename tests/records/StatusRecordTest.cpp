@@ -134,18 +134,26 @@ TEST_F(StatusRecordTest, TableTextWinsOverTheBuiltInOne) {
     table += "cannot reach the server\r\n";
     table += "line\r\nline\r\n";
     table += "the server does not answer\r\n";
+    table += "receiving failed\r\n";
+    for (int i = 1621; i < 1819; ++i) table += "line\r\n";
+    table += "Invite to team\r\n";  // the player menu's line, not a status text
     ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 0);
     ASSERT_STREQ(GetTextLine(1616), "cannot reach the server");
     ASSERT_STREQ(GetTextLine(1619), "the server does not answer");
+    ASSERT_STREQ(GetTextLine(1819), "Invite to team");
     const struct {
         uint8_t code;
         const char* text;
-    } cases[] = {{2, "cannot reach the server"}, {NetStatusNoAnswer, "the server does not answer"}};
+        bool notice;  // the receive failure ends play, whose notice is its own
+    } cases[] = {{2, "cannot reach the server", true},
+                 {NetStatusNoAnswer, "the server does not answer", true},
+                 {NetStatusReceiveError, "receiving failed", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.code));
+        g_net->stop.store(0);
         auto buf = Status(c.code);
         EXPECT_EQ(BufferText(buf), c.text);
-        EXPECT_EQ(g_game->notice_banner->text, c.text);
+        if (c.notice) EXPECT_EQ(g_game->notice_banner->text, c.text);
     }
 }
 

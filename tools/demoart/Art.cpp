@@ -140,6 +140,13 @@ static void Furnish(RgbaImage& img, const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
     });
+    // A window the program shows something through (a frame drawn in front of
+    // a portrait): rimmed, and clear inside.
+    range("hole", [&] {
+        Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0xC09050);
+        for (int y = std::max(0, r[1]); y < std::min(img.h, r[1] + r[3]); ++y)
+            for (int x = std::max(0, r[0]); x < std::min(img.w, r[0] + r[2]); ++x) img.At(x, y)[3] = 0;
+    });
 }
 
 // The texts named by a line's options, over everything else drawn on the picture.

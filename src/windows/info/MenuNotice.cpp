@@ -1,5 +1,6 @@
 #include "windows/info/MenuNotice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Audio.h"
@@ -39,6 +40,43 @@ void CutAndMark(char* text, size_t end) {
     if (end - from == 1 && from > 0) from = CharBefore(text, from);
     std::memcpy(text + from, "..", 2);
     text[from + 2] = 0;
+}
+
+// Lines of at most 42 columns, broken between words or at the column.
+std::string BreakLines(const char* text, bool betweenWords) {
+    std::string out;
+    int col = 0, colAfterBlank = 0;
+    size_t blank = std::string::npos;  // the current line's last blank in `out`
+    for (size_t i = 0; text[i];) {
+        if (text[i] == '\n') {
+            out += text[i++];
+            col = 0;
+            blank = std::string::npos;
+            continue;
+        }
+        const size_t len = CharLength(text, i);
+        if (len == 1 && text[i] == ' ') {
+            blank = out.size();
+            colAfterBlank = col + 1;
+        }
+        out.append(text + i, len);
+        i += len;
+        col += len == 1 ? 1 : 2;
+        if (col < MenuNotice::kColumns || !text[i] || text[i] == '\n') continue;
+        if (betweenWords && text[i] == ' ') {
+            out += '\n';  // the blank that follows a whole line is dropped
+            ++i;
+            col = 0;
+        } else if (betweenWords && blank != std::string::npos) {
+            out[blank] = '\n';  // the word the line ran into starts the next one
+            col -= colAfterBlank;
+        } else {
+            out += '\n';
+            col = 0;
+        }
+        blank = std::string::npos;
+    }
+    return out;
 }
 
 }  // namespace
@@ -88,6 +126,14 @@ void MenuNotice::FitText(char* text) {
     }
 }
 
+std::string MenuNotice::LinesToDraw(const char* text) {
+    if (!text) return {};
+    std::string lines = BreakLines(text, true);
+    // Breaks between words may take a line more than the fitting counted.
+    if (std::count(lines.begin(), lines.end(), '\n') >= kLines) lines = BreakLines(text, false);
+    return lines;
+}
+
 int MenuNotice::FadeAlpha(int frames) {
     const int p = frames <= kFadeFrames ? frames * kAlphaPercent / kFadeFrames : kAlphaPercent;
     return p * 255 / 100;
@@ -132,7 +178,7 @@ void MenuNotice::Draw(WCanvas* canvas) {
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     MenuButton* list[1] = {close_button.get()};
     DrawButtons(canvas, list, 1, ox, oy);
-    DrawLabel(canvas, ox + 40, oy + 10, notice, 0xFFFFFF);
+    DrawLabel(canvas, ox + 40, oy + 10, LinesToDraw(notice).c_str(), 0xFFFFFF);
     DrawPicture(canvas, back, ox, oy, FadeAlpha(countdown));
     // At 0 the notice is over: it leaves the window stack as well.
     if (--countdown <= 0) Show(false);

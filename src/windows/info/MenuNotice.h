@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
@@ -35,6 +36,10 @@ public:
     // Shortens `text` in place to three lines of 42 columns and 96 bytes; a cut
     // text ends in "..". Never leaves part of a character.
     static void FitText(char* text);
+    // The fitted text as it is drawn, so that it stays on the strip: a line that
+    // reaches 42 columns goes on below, between words where the three lines
+    // still hold it, else where the fitting counted the line's end.
+    static std::string LinesToDraw(const char* text);
     // The background's alpha (0..255) for a countdown.
     static int FadeAlpha(int countdown);
 

@@ -722,7 +722,11 @@ void MenuExchange::Draw(WCanvas* canvas) {
         for (int k = 0; k < kOwnCells; ++k) {
             if (cells[kOwnCells + k].id == 0) continue;
             std::snprintf(text, sizeof text, "%d", cells[kOwnCells + k].count);
-            DrawLabel(canvas, ox + 16 + 40 * (k % 3), oy + 180 + 40 * (k / 3), text, 0x000000);
+            // A light edge under the black: the count lies over the item's
+            // picture and reads on a dark one as on a light one.
+            const int tx = ox + 16 + 40 * (k % 3), ty = oy + 180 + 40 * (k / 3);
+            DrawLabel(canvas, tx, ty, text, 0x000000);
+            DrawLabel(canvas, tx + 1, ty + 1, text, 0xFFFFFF);
         }
     }
     for (int c = 0; c < kCells; ++c) {

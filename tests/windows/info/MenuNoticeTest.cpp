@@ -51,6 +51,36 @@ TEST(MenuNoticeFit, Cases) {
     }
 }
 
+// A fitted line of 42 columns is drawn as a line of its own: the strip holds
+// 42 columns, not a whole message on one line. Lines break between words
+// while the three lines hold the text.
+TEST(MenuNoticeFit, DrawnLinesEndWhereTheFittingCountedThem) {
+    const std::string w22(22, 'w');
+    const std::string four = w22 + " " + w22 + " " + w22 + " " + w22;  // four lines if broken between words
+    struct Case {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"a short line", "hello", "hello"},
+        {"a message longer than a line breaks between words", "Letters for the mill go out at noon. Anything to send?",
+         "Letters for the mill go out at noon.\nAnything to send?"},
+        {"a blank right after a whole line is dropped", std::string(42, 'a') + " b", std::string(42, 'a') + "\nb"},
+        {"a word longer than a line breaks at the column", std::string(50, 'x'),
+         std::string(42, 'x') + "\n" + std::string(8, 'x')},
+        {"more lines between words than the fitting's three: at the columns", four,
+         four.substr(0, 42) + "\n" + four.substr(42, 42) + "\n" + four.substr(84)},
+        {"exactly 42 columns gets no break after it", std::string(42, 'a'), std::string(42, 'a')},
+        {"its own line break is kept, not doubled", std::string(42, 'a') + "\nb", std::string(42, 'a') + "\nb"},
+        {"wide characters count two columns", Wide(22), Wide(21) + "\n" + Wide(1)},
+        {"a break restarts the count", "ab\n" + std::string(43, 'c'), "ab\n" + std::string(42, 'c') + "\nc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MenuNotice::LinesToDraw(Fit(c.in).c_str()), c.out);
+    }
+    EXPECT_EQ(MenuNotice::LinesToDraw(nullptr), "");
+}
+
 TEST(MenuNoticeFit, FadeOverTheLast30Frames) {
     EXPECT_EQ(MenuNotice::FadeAlpha(720), 70 * 255 / 100);
     EXPECT_EQ(MenuNotice::FadeAlpha(31), 70 * 255 / 100);

@@ -1,0 +1,60 @@
+// Golden picture of the trade window on the demo data (the packs the build
+// makes in demo/): Tobin's locked offer of two loaves and 20 gold, as the demo
+// server sends it. Each count of the partner's cells must read on the
+// window's background. Skipped when the demo data was not built.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/WCanvas.h"
+#include "support/DemoWindowData.h"
+#include "support/GlobalsFixture.h"
+#include "support/GoldenPicture.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/trade/MenuExchange.h"
+
+namespace {
+
+class MenuExchangeDemoGoldenTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (std::string why = DemoWindowData::SkipReason("menu/exchange.dat"); !why.empty()) GTEST_SKIP() << why;
+        MakeGameObjects();
+        demo.Open();
+        trade = std::make_unique<MenuExchange>(nullptr, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        trade.reset();
+        demo.Close();
+        GlobalsFixture::TearDown();
+    }
+    void Feed(const RecordBuilder& b) {
+        wintest::Payload p(b);
+        trade->OnTradeMessage(p.View());
+    }
+    DemoWindowData demo;
+    std::unique_ptr<MenuExchange> trade;
+};
+
+TEST_F(MenuExchangeDemoGoldenTest, ThePartnersLockedOfferWithItsCounts) {
+    Feed(RecordBuilder::Long(38).U8(1).I32(1).Text("Tobin", 20));
+    ASSERT_TRUE(trade->IsShown());
+    // Two loaves (icon 3) in the first cell, a herb (icon 1) in the fifth, 20 gold.
+    RecordBuilder offer = RecordBuilder::Long(38).U8(2);
+    for (int k = 0; k < MenuExchange::kOwnCells; ++k) {
+        const bool bread = k == 0, herb = k == 4;
+        offer.I32(bread ? 0x1F9 : herb ? 0x1FA : 0).I16(bread ? 3 : herb ? 1 : 0).I16(bread ? 2 : herb ? 5 : 0).U8(0);
+    }
+    Feed(offer.I32(20));
+    ASSERT_TRUE(trade->partner_locked);
+    ASSERT_EQ(trade->cells[MenuExchange::kOwnCells].count, 2);
+    trade->SetPos(0, 0);
+    WCanvas canvas(trade->w, trade->h);
+    canvas.Clear(0);
+    trade->Draw(&canvas);
+    golden::Check(golden::FromCanvas(canvas), "exchange_demo", "tests/windows/trade/golden");
+}
+
+}  // namespace
