@@ -724,6 +724,9 @@ public:
     // attacks, talks, looks, invites or gives. False only for a plain press on
     // empty ground: the caller walks there.
     bool ClickMap(int px, int py);
+    // Whether the point lies on the shown progress bar: it is on no window
+    // stack and takes no input, but a press on it must not reach the ground.
+    bool OnProgressBar(int px, int py) const;
     // The actor or ground item under the point, or null.
     Person* PersonAtPoint(int px, int py);
     // Picks up every ground item in the six by six cells around the player;
