@@ -283,7 +283,7 @@ int WinGame::HoverGameScreen(int x, int y) {
     } else if (p->is_player != 0) {
         if (CtrlHeld())
             Enter(*c, kLook);
-        else if (IsSelectable(p))
+        else if (IsSelectable(p) && !SparedByAttackMode(*p))
             Enter(*c, kAttack);
         else if (c->mode != kModePlain)
             c->SetMode(kModePlain);

@@ -256,6 +256,10 @@ void SendCharCommand(const char* word, const Person& p, bool playersFromOne) {
 
 bool WinGame::IsSelectable(const Person* p) { return p && p->cType != kNpcType && p->is_player != 2; }
 
+bool WinGame::SparedByAttackMode(const Person& p) const {
+    return attack_mode == kPeacefulAttackMode && p.is_player > 0 && !IsOwn(&p);
+}
+
 Person* WinGame::PersonAtPoint(int px, int py) {
     GameMap* map = Map();
     int q = 0, r = 0;
@@ -386,7 +390,9 @@ bool WinGame::ClickMap(int px, int py) {
         const CellList* cell = map->Cell(q, r);
         p = cell ? cell->extra : nullptr;
     }
-    const int mode = cursor->mode;
+    int mode = cursor->mode;
+    // A sword cursor left over from a monster does not strike a spared player.
+    if ((mode == kModeAttack || mode == kModeAttackEntry) && p && SparedByAttackMode(*p)) mode = kModePlain;
     if (mode == kModeCellCommand) {
         SendFormatted("%s %d,%d", cursor->command, p ? int(p->x) : q, p ? int(p->y) : r);
         cursor->SetMode(kModePlain);

@@ -441,6 +441,7 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
 
+    if (OnProgressBar(x, y)) return 1;
     // The open windows, front first.
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* win = window_stack[i];

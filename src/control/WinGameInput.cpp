@@ -55,6 +55,7 @@
 #include "windows/character/MenuSkill.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuBook.h"
+#include "windows/info/MenuProgress.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuDak.h"
@@ -392,6 +393,11 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
 
 }  // namespace
 
+bool WinGame::OnProgressBar(int px, int py) const {
+    MenuProgress* bar = windows ? windows->progress.get() : nullptr;
+    return Shown(bar) && bar->HitTest(px, py);
+}
+
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // A storage entry left marked after its drag ended elsewhere shows in its
@@ -429,6 +435,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
 
+    if (OnProgressBar(x, y)) return 1;
     if (MenuWindow* w = WindowAt(*this, x, y)) {
         // The chat tool bar keeps its place; any other window comes to the front.
         if (w != windows->others.get() && window_stack[0] != w) {

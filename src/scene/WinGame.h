@@ -657,7 +657,10 @@ public:
     Person* locked_person = nullptr;
     int32_t locked_id = -1;
     uint8_t target_locked = 0;
-    int attack_mode = 0;  // 0..3, chosen in the attack-mode menu
+    // 0..3, chosen in the attack-mode menu: peaceful, spare my team, spare my
+    // guild, attack all.
+    static constexpr int kPeacefulAttackMode = 0;
+    int attack_mode = kPeacefulAttackMode;
     uint8_t attack_mode_sent = 0;
     uint8_t team_hover = 0;  // the pointer is over the team panel
     // --- end popup ---
@@ -721,6 +724,9 @@ public:
     // attacks, talks, looks, invites or gives. False only for a plain press on
     // empty ground: the caller walks there.
     bool ClickMap(int px, int py);
+    // Whether the point lies on the shown progress bar: it is on no window
+    // stack and takes no input, but a press on it must not reach the ground.
+    bool OnProgressBar(int px, int py) const;
     // The actor or ground item under the point, or null.
     Person* PersonAtPoint(int px, int py);
     // Picks up every ground item in the six by six cells around the player;
@@ -729,6 +735,10 @@ public:
     // Whether a click or hover may take the actor as a target: not an NPC and
     // not the player's own figure or a team member (is_player 2).
     static bool IsSelectable(const Person* p);
+    // Whether the attack mode spares the actor: another player while the mode
+    // is peaceful (0). The cursor shows no sword over him and a click on him
+    // selects and looks instead of walking up to strike.
+    bool SparedByAttackMode(const Person& p) const;
     // The team panel's member slot (0..11) under the point, or -1.
     int TeamRowAt(int x, int y) const;
     // The id of the pet whose HUD icon lies under the point, or -1.

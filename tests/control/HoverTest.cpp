@@ -70,16 +70,20 @@ TEST_F(HoverTest, CursorShapeOverEachKind) {
         bool ctrl;
         uint8_t click_players;
         int mode_before, mode_after;
+        int attack_mode = WinGame::kPeacefulAttackMode;  // the main bar's choice
     };
     const Case cases[] = {
         {"monster", 0, 0, 2, false, 1, 0, 53},
         {"monster, already attacking", 0, 0, 2, false, 1, 1, 1},
         {"npc", 0, 128, 2, false, 1, 0, 47},
         {"ground item", 0, 0, 3, false, 1, 0, 45},
-        {"player", 1, 0, 2, false, 1, 0, 53},
+        {"player while peaceful", 1, 0, 2, false, 1, 0, 0},
+        {"player while peaceful, the sword left from a monster", 1, 0, 2, false, 1, 53, 0},
+        {"player while sparing the team", 1, 0, 2, false, 1, 0, 53, 1},
+        {"player while attacking all", 1, 0, 2, false, 1, 0, 53, 3},
         {"player with Ctrl", 1, 0, 2, true, 1, 0, 51},
-        {"team mate is no target", 2, 0, 2, false, 1, 53, 0},
-        {"players passed through", 1, 0, 2, false, 0, 53, 54},
+        {"team mate is no target", 2, 0, 2, false, 1, 53, 0, 3},
+        {"players passed through", 1, 0, 2, false, 0, 53, 54, 3},
         {"monster while players are passed through", 0, 0, 2, false, 0, 0, 53},
         {"trade request keeps its mode", 0, 0, 2, false, 1, 67, 67},
         {"skill cursor keeps its mode", 0, 0, 2, false, 1, 2, 2},
@@ -89,6 +93,7 @@ TEST_F(HoverTest, CursorShapeOverEachKind) {
         Person* p = Spawn(1, 23, 20, k.is_player, k.type, k.flag);
         mods.ctrl = k.ctrl;
         g_clickPlayers = k.click_players;
+        g_game->attack_mode = k.attack_mode;
         cursor->SetMode(k.mode_before);
         EXPECT_EQ(g_game->HoverGameScreen(BodyX(23), k.flag == 3 ? BodyY(20) + 26 : BodyY(20)), 0);
         EXPECT_EQ(cursor->mode, k.mode_after);

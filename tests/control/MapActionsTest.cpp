@@ -120,7 +120,8 @@ TEST_F(MapActionsTest, StallSignsAndTheDeadPlayer) {
     EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
     EXPECT_EQ(Sent(), Lines{"look 555\r\n"});
 
-    // No attack on a stall keeper: the attack cursor just ends.
+    // No attack on a stall keeper, even attacking all: the attack cursor just ends.
+    g_game->attack_mode = 3;
     cursor->SetMode(1);
     EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
     EXPECT_EQ(Sent(), Lines{});
@@ -146,12 +147,17 @@ TEST_F(MapActionsTest, AttackWalksUpAndStrikesWithinOneCell) {
         bool shift;
         Lines expected;
         int32_t follow_up;  // the driver's pending attack afterwards
+        int attack_mode = WinGame::kPeacefulAttackMode;
     };
     const Case cases[] = {
         {"monster beside", Kind::kMonster, 21, false, {"go 20,20 1\r\n", "kill 1a2c#\r\n"}, 0},
         {"monster beside, repeated", Kind::kMonster, 21, true, {"go 20,20 1\r\n", "kill 1a2c#\r\n"}, kMonsterId + 1},
         {"monster two cells away", Kind::kMonster, 22, false, {"go 20,20 11\r\n"}, kMonsterId + 1},
-        {"player beside", Kind::kPlayer, 21, false, {"go 20,20 1\r\n", "kill 555\r\n"}, 0},
+        {"player beside, attacking all", Kind::kPlayer, 21, false, {"go 20,20 1\r\n", "kill 555\r\n"}, 0, 3},
+        {"player beside, sparing the team", Kind::kPlayer, 21, false, {"go 20,20 1\r\n", "kill 555\r\n"}, 0, 1},
+        // Peaceful: a sword cursor left from a monster only selects and looks.
+        {"player beside, peaceful", Kind::kPlayer, 21, false, {"look 555\r\n"}, 0},
+        {"player two cells away, peaceful, Shift", Kind::kPlayer, 22, true, {"look 555\r\n"}, 0},
         {"npc without Shift", Kind::kNpc, 21, false, {}, 0},
         {"npc with Shift", Kind::kNpc, 21, true, {"go 20,20 1\r\n", "kill 2c#\r\n"}, kNpcId},
     };
@@ -159,6 +165,7 @@ TEST_F(MapActionsTest, AttackWalksUpAndStrikesWithinOneCell) {
         SCOPED_TRACE(k.name);
         Person* p = Spawn(1, k.kind, k.cx, 20);
         cursor->SetMode(mapact::kModeAttackEntry);
+        g_game->attack_mode = k.attack_mode;
         mods.shift = k.shift;
         g_walker.walked = false;
         g_hero->begin = g_hero->end;

@@ -255,17 +255,21 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // on his portrait, then "Trade" ----
     Person* tobin = Person::Find(2001);
     ASSERT_NE(tobin, nullptr);
-    // A click on another player selects him and, with the attack cursor over
-    // him, walks up and strikes: that approach is over (the strike has reached
-    // the server, the hero stands) before the menu's press is checked for walks.
+    // In the peaceful attack mode (the game's default) a click on another
+    // player selects him and looks at him: no sword over him, no walk up to
+    // him, no strike.
+    ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1; }));
+    ASSERT_EQ(g_game->attack_mode, WinGame::kPeacefulAttackMode);
     const size_t selected = server.Log().size();
     ClickPerson(*tobin);
     ASSERT_TRUE(FramesUntil([&] { return g_targetPerson == tobin; })) << "Tobin was not selected";
-    ASSERT_TRUE(FramesUntil([&] {
-        return demo_test::DemoServerRun::Holds(server.Log(), "<- kill 2001\n", 0, selected) &&
-               g_walkDriver.attack_on == 0 && g_hero->CountDir == -1;
-    })) << "the approach to Tobin did not end; server log:\n"
-        << server.Log().substr(selected);
+    ASSERT_TRUE(server.WaitForLog("<- look 2001\n", kAnswerTimeoutMs, 0, selected)) << server.Log().substr(selected);
+    EXPECT_TRUE(g_game->cursor->mode != mapact::kModeAttack && g_game->cursor->mode != mapact::kModeAttackEntry)
+        << "the sword shows over Tobin";
+    EXPECT_EQ(g_walkDriver.attack_on, 0);
+    EXPECT_EQ(g_hero->CountDir, -1) << "the click walked the hero";
+    EXPECT_EQ(server.Log().find("<- kill ", selected), std::string::npos) << server.Log().substr(selected);
+    EXPECT_EQ(server.Log().find("<- go ", selected), std::string::npos) << server.Log().substr(selected);
     RightClick(386, 18);
     PopupMenu* menu = g_game->PopupMenuAt(WinGame::kTargetMenu);
     ASSERT_NE(menu, nullptr);

@@ -5,6 +5,7 @@
 // and closed through the real input routing. One table row a window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "control/MainBar.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameCursor.h"
+#include "scene/WalkDriver.h"
 #include "support/WindowFootprint.h"
 #include "ui/DescPopup.h"
 #include "windows/info/MenuAnswer.h"
@@ -20,6 +22,7 @@
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
 
 namespace {
 
@@ -65,6 +68,33 @@ public:
         const TextButton& choice = *talk.options[size_t(talk.option_count - 1)];
         Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
     }
+    // The hover spots of the table's rows: each puts the pointer there and
+    // gives the line the window's hover asks the server.
+    std::string RestOnStoredItem(MenuWindow&) {
+        const MenuPawn& pawn = *W().pawn;
+        for (int i = 0; i < MenuPawn::kColumns * MenuPawn::kShownRows; ++i) {
+            if (pawn.entries[i].number == 0) continue;
+            Move(pawn.x + 13 + 40 * (i % MenuPawn::kColumns) + 20, pawn.y + 32 + 37 * (i / MenuPawn::kColumns) + 18);
+            char line[64];
+            std::snprintf(line, sizeof line, "<- desc %x# %d\n", unsigned(pawn.keeper_id), pawn.entries[i].number);
+            return line;
+        }
+        ADD_FAILURE() << "the storage shows nothing to rest on";
+        return "-";
+    }
+    std::string RestOnGuildMember(MenuWindow& w) {
+        Move(w.x + 30, w.y + 86);  // the first member's row
+        return "<- talk bb9# info.";
+    }
+    std::string RestOnTobinsOffer(MenuWindow&) {
+        // Locked with nothing offered, Tobin's offer comes; the pointer rests
+        // on its first item.
+        MenuExchange& trade = *W().exchange;
+        Click(trade.x + 185, trade.y + 114);
+        EXPECT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].id != 0; })) << server.Log();
+        Move(trade.x + 33, trade.y + 176);
+        return "<- exchange ? ";
+    }
     // A frame drawn at the same clock as the last one, as presented.
     std::vector<uint16_t> Still() {
         g_app->Idle();
@@ -92,10 +122,12 @@ public:
 
 struct Row {
     const char* name;
-    std::function<void(EveryWindowNpcTest&)> open;                // as the player opens it
-    std::function<MenuWindow*(GameWindows&)> slot;                // the window that shows
-    bool on_stack;                                                // on the window stack (the progress bar is not)
-    bool hovers;                                                  // the window reads a resting mouse
+    std::function<void(EveryWindowNpcTest&)> open;  // as the player opens it
+    std::function<MenuWindow*(GameWindows&)> slot;  // the window that shows
+    bool on_stack;                                  // on the window stack (the progress bar is not)
+    // Where the window reads a resting mouse: the pointer put on a spot whose
+    // hover asks the server something, and that line (empty: no hover).
+    std::function<std::string(EveryWindowNpcTest&, MenuWindow&)> rest;
     std::function<void(EveryWindowNpcTest&, MenuWindow&)> close;  // empty: it closes by itself
     int above = 0;  // how far a figure of the window may rise above its top edge
 };
@@ -125,25 +157,28 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
     };
     const Row rows[] = {
         {"dialogue (a click on Old Mira)", [](EveryWindowNpcTest& t) { t.ClickPerson(*Person::Find(3001)); },
-         Slot(&GameWindows::talk), true, false, [](EveryWindowNpcTest& t, MenuWindow&) { t.Farewell(); }, 160},
+         Slot(&GameWindows::talk), true, nullptr, [](EveryWindowNpcTest& t, MenuWindow&) { t.Farewell(); }, 160},
         {"task offer (Old Mira: work)", talk(3001, "look bb9#", 0, "talk bb9# work", 1), Slot(&GameWindows::take_task),
-         true, false, escape},
+         true, nullptr, escape},
         {"storage (Old Mira: store)", talk(3001, "look bb9#", 2, "talk bb9# store", 4), Slot(&GameWindows::pawn), true,
-         true, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().pawn, *t.W().pawn->close_button); }},
+         &EveryWindowNpcTest::RestOnStoredItem,
+         [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().pawn, *t.W().pawn->close_button); }},
         {"guild (Old Mira: guild)", talk(3001, "look bb9#", 3, "talk bb9# guild", 5), Slot(&GameWindows::org), true,
-         true, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().org, *t.W().org->close); }},
+         &EveryWindowNpcTest::RestOnGuildMember,
+         [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().org, *t.W().org->close); }},
         {"progress (Garrick: sharpen)", talk(3002, "look bba#", 0, "talk bba# sharpen", 1),
-         Slot(&GameWindows::progress), false, false, nullptr},
+         Slot(&GameWindows::progress), false, nullptr, nullptr},
         {"question (Garrick: shoes)", talk(3002, "look bba#", 1, "talk bba# shoes", 1), Slot(&GameWindows::answer),
-         true, false, escape},
+         true, nullptr, escape},
         {"shop (Garrick: wares)", talk(3002, "look bba#", 2, "talk bba# wares", 5), Slot(&GameWindows::buy), true,
-         false, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().buy, *t.W().buy->close_button); }},
+         nullptr, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().buy, *t.W().buy->close_button); }},
         {"repair (Garrick: mend)", talk(3002, "look bba#", 3, "talk bba# mend", 1), Slot(&GameWindows::repair), true,
-         false, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().repair, *t.W().repair->close_button); }},
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().repair, *t.W().repair->close_button); }},
         {"give (GIVE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("give"); }, Slot(&GameWindows::give),
-         true, false, escape},
+         true, nullptr, escape},
         {"trade (TRADE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("trade"); },
-         Slot(&GameWindows::exchange), true, true, escape},
+         Slot(&GameWindows::exchange), true, &EveryWindowNpcTest::RestOnTobinsOffer, escape},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -175,6 +210,12 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
         const int hero_x = g_hero->x, hero_y = g_hero->y;
         const int px = w->x + 6, py = w->y + w->h - 6;
         Click(px, py, 2);
+        // A walk sets the hero's goal at the press; its line reaches the
+        // server's log only later.
+        EXPECT_EQ(g_hero->end_x, hero_x) << "the press walked the hero";
+        EXPECT_EQ(g_hero->end_y, hero_y) << "the press walked the hero";
+        EXPECT_EQ(g_hero->CountDir, -1) << "the press walked the hero";
+        EXPECT_EQ(g_walkDriver.attack_on, 0) << "the press went for a target";
         EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero";
         EXPECT_EQ(server.Log().find("<- kill ", mark), std::string::npos) << "the press struck";
         EXPECT_EQ(server.Log().find("<- get ", mark), std::string::npos) << "the press picked up";
@@ -182,12 +223,15 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
         EXPECT_EQ(g_hero->y, hero_y);
         EXPECT_EQ(g_walker.hold_walk, 0);
 
-        // (d) A resting pointer reaches the window's hover.
-        if (r.hovers && w->IsShown()) {
-            g_game->desc_popup->subject = nullptr;
-            Move(w->x + w->w / 2, w->y + w->h / 3);
-            Frames(10);
-            EXPECT_EQ(g_game->desc_popup->subject, w) << "the resting pointer never reached the window";
+        // (d) A resting pointer reaches the window's hover, which asks the
+        // server for what it will show (a move alone asks nothing).
+        if (r.rest && w->IsShown()) {
+            const size_t rested = server.Log().size();
+            std::string asked;
+            ASSERT_NO_FATAL_FAILURE(asked = r.rest(*this, *w));
+            EXPECT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), asked, 0, rested); }))
+                << "the resting pointer never reached the window's hover; server log:\n"
+                << server.Log().substr(rested);
         }
 
         // (c) Escape or the close button hides it (the progress bar ends by itself).

@@ -20,10 +20,7 @@ LookWindow::LookWindow(int x, int y, int w, int h, const Layout& layout) : GameW
         PackScope own(layout.pack);
         PackScope share("menu/share.dat");
         back.Load(layout.back);
-        if (back.HasPicture()) {
-            this->w = back.w;
-            this->h = back.h;
-        }
+        SizeFromFrame(back, layout.fallback_w, layout.fallback_h);
         close_button = MakeButton(this, layout.close.x, layout.close.y, layout.close.picture, 0, kCloseTip,
                                   [this] { Show(false); });
         left_button = MakeButton(this, layout.left.x, layout.left.y, layout.left.picture, 0, 0, [this] { TurnLeft(); });

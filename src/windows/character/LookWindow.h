@@ -29,13 +29,15 @@ public:
         const char* pack;  // the window's own pack; "menu/share.dat" is opened beside it
         const char* back;
         ButtonPlace close, left, right, help;
+        int fallback_w, fallback_h;  // the size without the background: its parts' extent
     };
     // A worn item's cell: its top-left corner and the entry it shows.
     struct WornCell {
         int x, y, entry;
     };
 
-    // The size comes from the background; without one it stays (w, h).
+    // The size comes from the background; without one the layout's fallback
+    // size holds a plain frame.
     LookWindow(int x, int y, int w, int h, const Layout& layout);
     ~LookWindow() override;
 

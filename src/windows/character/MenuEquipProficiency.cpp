@@ -18,7 +18,9 @@ const MixWindow::Layout MenuEquipProficiency::kLayout = {Kind::Proficiency,
                                                          42,
                                                          28,
                                                          102,
-                                                         125};
+                                                         125,
+                                                         115,
+                                                         130};
 
 MenuEquipProficiency::MenuEquipProficiency(HINSTANCE, int x, int y, int w, int h) : MixWindow(kLayout, x, y, w, h) {}
 

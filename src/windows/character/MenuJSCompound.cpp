@@ -18,7 +18,9 @@ const MixWindow::Layout MenuJSCompound::kLayout = {Kind::FiveSlot,
                                                    0,
                                                    155,
                                                    170,
-                                                   353};
+                                                   353,
+                                                   230,
+                                                   200};
 
 MenuJSCompound::MenuJSCompound(HINSTANCE, int x, int y, int w, int h) : MixWindow(kLayout, x, y, w, h) {}
 

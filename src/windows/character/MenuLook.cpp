@@ -35,7 +35,9 @@ constexpr LookWindow::Layout kLayout = {"menu/look.dat",
                                         {215, 7, "menu/share/close.tca"},
                                         {68, 40, "menu/look/left.tca"},
                                         {80, 40, "menu/look/right.tca"},
-                                        {20, 7, "menu/share/help.tca"}};
+                                        {20, 7, "menu/share/help.tca"},
+                                        250,
+                                        200};
 
 }  // namespace
 

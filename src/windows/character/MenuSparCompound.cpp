@@ -18,7 +18,9 @@ const MixWindow::Layout MenuSparCompound::kLayout = {Kind::TwoSlot,
                                                      42,
                                                      32,
                                                      102,
-                                                     353};
+                                                     353,
+                                                     115,
+                                                     130};
 
 MenuSparCompound::MenuSparCompound(HINSTANCE, int x, int y, int w, int h) : MixWindow(kLayout, x, y, w, h) {}
 

@@ -35,10 +35,7 @@ MixWindow::MixWindow(const Layout& l, int x, int y, int w, int h) : GameWindow(x
         PackScope own(l.pack);
         PackScope share("menu/share.dat");
         back.Load(l.background);
-        if (back.HasPicture()) {
-            this->w = back.w;
-            this->h = back.h;
-        }
+        SizeFromFrame(back, l.fallback_w, l.fallback_h);
         close_button = MakeButton(this, l.close_x, l.close_y, l.close_image, 0, l.close_tip, [this] { Show(false); });
         mix_button =
             MakeButton(this, l.mix_x, l.mix_y, "menu/share/share_button2.tca", l.mix_caption, 0, [this] { OnMix(); });

@@ -42,6 +42,7 @@ public:
         int close_tip;  // 0 = none
         int mix_x, mix_y;
         int mix_caption;
+        int fallback_w, fallback_h;  // the size without the background: its parts' extent
     };
 
     MixWindow(const Layout& layout, int x, int y, int w, int h);

@@ -28,7 +28,9 @@ constexpr LookWindow::Layout kLayout = {"menu/steal.dat",
                                         {216, 8, "menu/steal/close.tca"},
                                         {70, 40, "menu/steal/left.tca"},
                                         {85, 40, "menu/steal/right.tca"},
-                                        {194, 8, "menu/steal/help.tca"}};
+                                        {194, 8, "menu/steal/help.tca"},
+                                        255,
+                                        390};
 constexpr int kCellLeft = 18, kCellTop = 224, kCellW = 36, kCellH = 38, kCellRight = 234, kCellBottom = 376;
 constexpr int kColumns = 6;
 constexpr int8_t kShortLook = -1, kFullLook = -2;
