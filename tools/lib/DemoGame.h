@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "DemoPets.h"
 #include "DemoCraft.h"
+#include "DemoPets.h"
 #include "DemoSocial.h"
 
 class DemoGame {
