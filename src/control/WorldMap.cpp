@@ -701,23 +701,27 @@ void WorldMap::DrawFrame(WCanvas* canvas, const TcaAnimation* anim, int frame, i
     canvas->Draw(*f, 0);
 }
 
+// Labels and tips are game-area positions: DrawHudText adds the area's origin.
 void WorldMap::DrawLabel(WCanvas* canvas, const char* text, int x, int y) {
     if (!text || !*text) return;
-    DrawHudText(*canvas, HudFont::kLabel, x + ox_, y + oy_, text, kWhite, true);
+    DrawHudText(*canvas, HudFont::kLabel, x, y, text, kWhite, true);
 }
 
-void WorldMap::DrawTips(WCanvas* canvas, int lines) {
-    // Segments "<#0xRRGGBB,bold,text#>" colour their text; '\n' starts a line.
-    int line = 0, x = 12;
+void WorldMap::DrawTips(WCanvas* canvas, int lines, int left) {
+    // Segments "<#0xRRGGBB,bold,text#>" colour their text (bold when the flag
+    // is set); '\n' starts a line. Each piece starts where the last one ended.
+    int line = 0, x = left;
     const int step = 16;
     char piece[kTipsSize];
     size_t n = 0;
     uint32_t colour = kWhite;
+    bool bold = false;
     auto flush = [&] {
         piece[n] = 0;
         if (n && line < lines) {
-            DrawHudText(*canvas, HudFont::kLabel, x + ox_, 10 + line * step + oy_, piece, colour, true);
-            x += int(n) * 7;
+            const HudFont font = bold ? HudFont::kLabelBold : HudFont::kLabel;
+            DrawHudText(*canvas, font, x, 10 + line * step, piece, colour, true);
+            x += HudTextWidth(font, piece);
         }
         n = 0;
     };
@@ -725,17 +729,19 @@ void WorldMap::DrawTips(WCanvas* canvas, int lines) {
         if (*s == '\n') {
             flush();
             ++line;
-            x = 12;
+            x = left;
         } else if (s[0] == '<' && s[1] == '#') {
             flush();
             unsigned rgb = 0;
-            int bold = 0, used = 0;
-            if (std::sscanf(s + 2, "%x,%d,%n", &rgb, &bold, &used) < 2 || used <= 0) break;
+            int boldFlag = 0, used = 0;
+            if (std::sscanf(s + 2, "%x,%d,%n", &rgb, &boldFlag, &used) < 2 || used <= 0) break;
             colour = rgb & 0xFFFFFF;
+            bold = boldFlag != 0;
             s += 1 + used;
         } else if (s[0] == '#' && s[1] == '>') {
             flush();
             colour = kWhite;
+            bold = false;
             ++s;
         } else if (n < sizeof piece - 1) {
             piece[n++] = *s;
@@ -810,8 +816,13 @@ void WorldMap::DrawArea(WCanvas* canvas) {
         if (tips_shown_lines + 1 >= total) arrow = up_button.get();
     }
     if (total > 0) {
-        if (arrow) arrow->Draw(canvas, ox_, oy_, 255);
-        DrawTips(canvas, tips_shown_lines + 1);
+        // The folding arrow stands before the first line: the text starts past it.
+        int left = kTipsX;
+        if (arrow) {
+            arrow->Draw(canvas, ox_, oy_, 255);
+            left = std::max(left, arrow->geom.x + arrow->geom.w + kTipsGap);
+        }
+        DrawTips(canvas, tips_shown_lines + 1, left);
     }
     if (current_place < 0) return;
     const PlaceRecord& place = places[size_t(current_place)];
@@ -868,7 +879,7 @@ void WorldMap::DrawWorld(WCanvas* canvas) {
         for (const PlaceRecord& p : places) DrawLabel(canvas, p.name, p.label_x, p.label_y);
     if (hovered_place >= 0 && hovered_place < int(places.size())) {
         DrawLabel(canvas, places[size_t(hovered_place)].name, label_x, label_y);
-        DrawTips(canvas, 1 << 20);
+        DrawTips(canvas, 1 << 20, kTipsX);
     }
     if (marks_view)
         for (const PlaceRecord& p : places)

@@ -100,6 +100,7 @@ public:
     // Places on the screen.
     static constexpr int kChangeMapX = 711, kChangeMapY = 506, kChangeMapRadius = 43;
     static constexpr int kMarkReach = 5, kPlaceReach = 5, kPointReach = 3;
+    static constexpr int kTipsX = 12, kTipsGap = 4;  // the tips' left edge; their gap after the arrow
 
     struct Mark {
         int x = 0, y = 0;  // walking cells
@@ -279,7 +280,8 @@ private:
     void ReadTyped(EditBox& box, int* value);
     void DrawArea(WCanvas* canvas);
     void DrawWorld(WCanvas* canvas);
-    void DrawTips(WCanvas* canvas, int lines);
+    // The first `lines` lines of the tips, from game-area x `left`.
+    void DrawTips(WCanvas* canvas, int lines, int left);
     void DrawLabel(WCanvas* canvas, const char* text, int x, int y);
     void DrawFrame(WCanvas* canvas, const TcaAnimation* anim, int frame, int x, int y);
     int Send(const char* line);

@@ -10,6 +10,7 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
 #include "ui/ViewOrigin.h"
 
 HudText g_hudText;
@@ -140,6 +141,10 @@ void DrawHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, 
     const auto draw = [&](int px, int py, uint32_t colour) {
         switch (font) {
             case HudFont::kLabel: DrawText(&canvas, g_hudText.label, px, py, text, colour, 0); break;
+            case HudFont::kLabelBold:
+                DrawText(&canvas, g_hudText.label_bold ? g_hudText.label_bold : g_hudText.label, px, py, text, colour,
+                         0);
+                break;
             case HudFont::kWrapped:
                 DrawWrappedText(&canvas, g_hudText.wrapped, g_hudText.wrapped, px, py, text, colour, 0, 0);
                 break;
@@ -148,6 +153,17 @@ void DrawHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, 
     };
     draw(cx, cy, rgb);
     if (shadow) draw(cx + 1, cy + 1, 0x000000);
+}
+
+int HudTextWidth(HudFont font, const char* text) {
+    switch (font) {
+        case HudFont::kLabel: return TextRenderer::MeasureText(g_hudText.label, text);
+        case HudFont::kLabelBold:
+            return TextRenderer::MeasureText(g_hudText.label_bold ? g_hudText.label_bold : g_hudText.label, text);
+        case HudFont::kWrapped: return TextRenderer::MeasureText(g_hudText.wrapped, text);
+        case HudFont::kPlain: return TextRenderer::MeasureText(g_hudText.plain, text);
+    }
+    return 0;
 }
 
 PortraitEntry::PortraitEntry() = default;

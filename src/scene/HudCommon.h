@@ -67,13 +67,15 @@ extern HudText g_hudText;
 // A shadowed text at the game-area position (x, y): the text in its colour,
 // then in black one pixel right and down (under it, the canvas being front to
 // back). Kinds of text as HudText names them.
-enum class HudFont { kLabel, kWrapped, kPlain };
+enum class HudFont { kLabel, kWrapped, kPlain, kLabelBold };
 
 // A picture, or frame `frame` of an animation, at the canvas point (x, y) with
 // its alpha and blend mode; a missing picture or frame draws nothing.
 void DrawHudPicture(WCanvas* canvas, TcbImage& picture, int x, int y, int alpha = 255, int mode = 0);
 void DrawHudFrame(WCanvas* canvas, TcaAnimation& anim, int frame, int x, int y, int alpha = 255, int mode = 0);
 void DrawHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, uint32_t rgb, bool shadow);
+// The width in pixels of `text` in that font (0 without the font).
+int HudTextWidth(HudFont font, const char* text);
 
 // --- portraits ------------------------------------------------------------
 

@@ -31,7 +31,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kNameColour = 0xA000F3;
-constexpr uint32_t kNameEdge = 0xF0F0F0;
 constexpr uint32_t kLevelColour = 0x0000FF;
 constexpr int kBarSteps = 50;  // a peer's life bar value runs 0..50
 
@@ -217,8 +216,6 @@ void DrawTargetPanel(WinGame& game, HudPanelState& s, WCanvas& canvas) {
     char name[sizeof t.charname + 1];
     CopyField(name, t.charname, sizeof t.charname);
     DrawHudText(canvas, HudFont::kWrapped, 373, 12, name, kNameColour, false);
-    // A light edge under the purple: the name reads on a dark frame as on a light one.
-    DrawHudText(canvas, HudFont::kWrapped, 374, 13, name, kNameEdge, false);
 
     // A peer's life value is out of 50; NPCs always show a whole bar. The width
     // never exceeds the picture, whatever the value says.

@@ -17,6 +17,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "ui/ViewOrigin.h"
 
 namespace {
 
@@ -39,16 +40,35 @@ protected:
         map = std::make_unique<WorldMap>();
     }
     void TearDown() override {
+        g_viewOrigin = nullptr;
         map.reset();
         g_hudText.label = nullptr;
         font.reset();
         GlobalsFixture::TearDown();
     }
-    RgbaImage Drawn() {
-        WCanvas canvas(800, 600);
+    RgbaImage Drawn(int w = 800, int h = 600) {
+        WCanvas canvas(w, h);
         canvas.Clear(0);
         map->Draw(&canvas);
         return golden::FromCanvas(canvas);
+    }
+    // The map drawn with the game area at (96, 64) of a larger canvas must be
+    // the picture drawn at the origin, moved: labels and tips included.
+    void ExpectSameAtAnOffsetOrigin() {
+        // Both drawings show the same frame of the animations and the tips.
+        const int draws = map->draw_count, flag = map->flag_frame, player = map->charpos_frame;
+        const int tips = map->tips_shown_lines;
+        const RgbaImage plain = Drawn();
+        map->draw_count = draws, map->flag_frame = flag, map->charpos_frame = player;
+        map->tips_shown_lines = tips;
+        g_viewOrigin = [] { return ViewOrigin{96, 64}; };
+        const RgbaImage moved = Drawn(992, 728);
+        g_viewOrigin = nullptr;
+        int off = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (plain.Rgb(x, y) != moved.Rgb(x + 96, y + 64) && off++ == 0) firstX = x, firstY = y;
+        EXPECT_EQ(off, 0) << "first different pixel at (" << firstX << ", " << firstY << ")";
     }
 
     std::unique_ptr<WFont> font;
@@ -63,6 +83,7 @@ TEST_F(WorldMapDemoGoldenTest, WorldView) {
     map->OnMouseMove(500, 140);  // over the meadow's label: its tips show
     ASSERT_EQ(map->hovered_place, 1);
     golden::Check(Drawn(), "worldmap_world_demo", "tests/control/golden");
+    ExpectSameAtAnOffsetOrigin();
 }
 
 TEST_F(WorldMapDemoGoldenTest, AreaViewOfTheTown) {
@@ -76,6 +97,7 @@ TEST_F(WorldMapDemoGoldenTest, AreaViewOfTheTown) {
     map->OnMouseMove(x, y);  // near the north gate: its name and the cell show
     EXPECT_NEAR(map->hovered_y, 56, 1);
     golden::Check(Drawn(), "worldmap_area_demo", "tests/control/golden");
+    ExpectSameAtAnOffsetOrigin();
 }
 
 }  // namespace

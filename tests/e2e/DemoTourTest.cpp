@@ -179,9 +179,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 
     // ---- the keys ----
     AltKey('D');
-    // Not pictured yet: the caption runs over the title plate.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "13_world_map", [&] { return Showing(w.world_map); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("13_world_map", [&] { return Showing(w.world_map); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "world map", [&] { AltKey('D'); }, [&] { return Showing(w.world_map); }));
     // Alt+M opens the whole world's map: it covers the game area as well.
@@ -213,16 +211,11 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "town", [&] { Choose(-1); }, [&] { return Showing(w.talk); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
-    // Not pictured yet: its scroll bar's thumb is a column of arrow pictures.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "16_task_offer", [&] { return Showing(w.take_task); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("16_task_offer", [&] { return Showing(w.take_task); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "task offer", [&] { Escape(); }, [&] { return Showing(w.take_task); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
-    // Not pictured yet: the buttons no longer overlap, but "Deposit" and
-    // "Withdraw" are wider than their buttons.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "17_storage", [&] { return Showing(w.pawn) && w.pawn->entries[1].amount == 12; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("17_storage", [&] { return Showing(w.pawn) && w.pawn->entries[1].amount == 12; }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "storage", [&] { ClickButton(*w.pawn, *w.pawn->close_button); }, [&] { return Showing(w.pawn); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
@@ -245,9 +238,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "shop", [&] { ClickButton(*w.buy, *w.buy->close_button); }, [&] { return Showing(w.buy); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 3, "talk bba# mend", 1));
-    // Not pictured yet: the two titles overlap.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "22_repair", [&] { return Showing(w.repair) && w.repair->smith_id == 3002; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("22_repair", [&] { return Showing(w.repair) && w.repair->smith_id == 3002; }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "repair", [&] { ClickButton(*w.repair, *w.repair->close_button); }, [&] { return Showing(w.repair); }));
 
@@ -273,9 +264,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     RightClick(386, 18);
     PopupMenu* menu = g_game->PopupMenuAt(WinGame::kTargetMenu);
     ASSERT_NE(menu, nullptr);
-    // Not pictured yet: the name over Tobin's head is drawn twice, one over the other.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "23_player_menu", [&] { return menu->IsOpen(); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("23_player_menu", [&] { return menu->IsOpen(); }));
     // Esc closes the menu and nothing else; "Trade" asks the server for a
     // trade with Tobin.
     Escape();

@@ -119,8 +119,27 @@ std::string Args::Option(const std::string& key, const std::string& fallback) co
     return it == options.end() ? fallback : it->second;
 }
 
-// The panels, tracks, slots, fields and texts named by a line's options.
-static void Furnish(RgbaImage& img, const Args& a) {
+// A scroll bar's place on a background: its track over the bar's rectangle and
+// an arrow (as wide as the track, square) just above and just below it. The bar
+// draws only its thumb over the track.
+static void ScrollTrack(RgbaImage& img, int x, int y, int w, int h) {
+    FillRect(img, x, y, w, h, 0x0A0810, 150);
+    Outline(img, x, y, w, h, 0x6A5430);
+    for (int end = 0; end < 2; ++end) {
+        const int ay = end == 0 ? y - w - 1 : y + h + 1;
+        GradientRect(img, x, ay, w, w, 0xE8D0A0, 0xB89A6A);
+        Outline(img, x, ay, w, w, 0x3A2A18);
+        const double cx = x + w / 2.0, cy = ay + w / 2.0, s = w * 0.28;
+        if (end == 0)
+            Polygon(img, {{cx - s, cy + s * 0.6}, {cx + s, cy + s * 0.6}, {cx, cy - s * 0.8}}, 0x2A1A0A);
+        else
+            Polygon(img, {{cx - s, cy - s * 0.6}, {cx + s, cy - s * 0.6}, {cx, cy + s * 0.8}}, 0x2A1A0A);
+    }
+}
+
+// The panels, tracks, slots, fields and scroll tracks named by a line's options
+// (the scroll tracks last, over the fields, unless the caller draws them).
+static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
     int r[4];
     auto range = [&](const char* key, auto fn) {
         auto [b, e] = a.options.equal_range(key);
@@ -147,6 +166,7 @@ static void Furnish(RgbaImage& img, const Args& a) {
         for (int y = std::max(0, r[1]); y < std::min(img.h, r[1] + r[3]); ++y)
             for (int x = std::max(0, r[0]); x < std::min(img.w, r[0] + r[2]); ++x) img.At(x, y)[3] = 0;
     });
+    if (scrolls) range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
 }
 
 // The texts named by a line's options, over everything else drawn on the picture.
@@ -171,9 +191,17 @@ RgbaImage Screen(const Args& a) {
     Label(img, a);
     std::string title = a.Option("title");
     if (!title.empty()) {
-        Panel(img, img.w / 2 - TextWidth(title, 4) / 2 - 24, 10, TextWidth(title, 4) + 48, 48, 0x5A2A1A, 0x2A120A,
-              0xE0B060, 230, 10);
-        TextOutlined(img, img.w / 2, 20, title, 4, 0xFFE8A8, 0x301808);
+        // The title plate at the top middle, or centred on x at y of "titleat:X,Y"
+        // where the screen's own parts leave the top no room.
+        int cx = img.w / 2, top = 10;
+        const std::string at = a.Option("titleat");
+        if (const size_t comma = at.find(','); comma != std::string::npos) {
+            cx = ParseIntOr(at.substr(0, comma), cx);
+            top = ParseIntOr(at.substr(comma + 1), top);
+        }
+        Panel(img, cx - TextWidth(title, 4) / 2 - 24, top, TextWidth(title, 4) + 48, 48, 0x5A2A1A, 0x2A120A, 0xE0B060,
+              230, 10);
+        TextOutlined(img, cx, top + 10, title, 4, 0xFFE8A8, 0x301808);
     }
     return img;
 }
@@ -275,12 +303,12 @@ RgbaImage Bezel(const Args& a) {
 }
 
 // A framed box with its panels but not yet its texts.
-static RgbaImage BareBox(const Args& a) {
+static RgbaImage BareBox(const Args& a, bool scrolls = true) {
     int w = Side(a.Int(0, 200), 200), h = Side(a.Int(1, 120), 120);
     uint32_t c = a.Colour(2, 0x2A2238);
     RgbaImage img(w, h);
     Panel(img, 0, 0, w, h, Shade(c, 1.2), Shade(c, 0.6), 0xC09050, 235, std::min(10, std::min(w, h) / 3));
-    Furnish(img, a);
+    Furnish(img, a, scrolls);
     std::string title = a.Word(3);
     if (!title.empty()) {
         int scale = TextWidth(title, 2) < w - 12 ? 2 : 1;
@@ -296,7 +324,7 @@ RgbaImage Box(const Args& a) {
 }
 
 RgbaImage Window(const Args& a) {
-    RgbaImage img = BareBox(a);
+    RgbaImage img = BareBox(a, false);
     int r[4];
     auto range = [&](const char* key, auto fn) {
         auto [b, e] = a.options.equal_range(key);
@@ -315,8 +343,27 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
         Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
     });
+    range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
     Label(img, a);
     return img;
+}
+
+Frames Thumb(const Args& a) {
+    const int w = Side(a.Int(0, 8), 8), cell = Side(a.Int(1, 6), 6);
+    const uint32_t c = a.Colour(2, 0xC8A060);
+    Frames f;
+    for (int k = 0; k < 3; ++k) {  // the middle piece, the top cap, the bottom cap
+        RgbaImage img(w, cell);
+        const int top = k == 1 ? 1 : 0, bottom = k == 2 ? 1 : 0;
+        FillRect(img, 1, top, w - 2, cell - top - bottom, c);
+        FillRect(img, 0, top, 1, cell - top - bottom, 0x2A1A0A);
+        FillRect(img, w - 1, top, 1, cell - top - bottom, 0x2A1A0A);
+        if (k == 1) FillRect(img, 1, 0, w - 2, 1, 0x2A1A0A);
+        if (k == 2) FillRect(img, 1, cell - 1, w - 2, 1, 0x2A1A0A);
+        FillRect(img, 1, top, 1, cell - top - bottom, Shade(c, 1.4));  // a lit left edge
+        f.images.push_back(std::move(img));
+    }
+    return f;
 }
 
 Frames Glow(const Args& a) {

@@ -32,8 +32,10 @@ struct Frames {
 // shows through), text:X,Y,SCALE,TEXT (X is the centre).
 RgbaImage Screen(const Args& a);
 // Buttons and small controls: four frames (normal, hover, pressed, disabled).
-Frames Button(const Args& a);    // W H COLOUR LABEL
-Frames Arrow(const Args& a);     // W H DIR COLOUR (DIR: up down left right turnl turnr)
+Frames Button(const Args& a);  // W H COLOUR LABEL
+Frames Arrow(const Args& a);   // W H DIR COLOUR (DIR: up down left right turnl turnr)
+// W CELL COLOUR: a scroll bar's thumb, three cells: the middle piece, the top cap, the bottom cap.
+Frames Thumb(const Args& a);
 RgbaImage Bar(const Args& a);    // W H COLOUR [ALPHA]
 RgbaImage Box(const Args& a);    // W H COLOUR [TITLE], and the options of Screen but title
 RgbaImage Bezel(const Args& a);  // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner

@@ -202,6 +202,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Button(a);
     else if (kind == "arrow")
         f = art::Arrow(a);
+    else if (kind == "thumb")
+        f = art::Thumb(a);
     else if (kind == "bar")
         f.images.push_back(art::Bar(a));
     else if (kind == "box")
