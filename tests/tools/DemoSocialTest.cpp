@@ -217,17 +217,18 @@ TEST_F(DemoSocial, AGiftLeavesTheBag) {
 // Tobin and Lina join the player's team and leave it; the player leads.
 TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
     std::vector<Record> joined = Line("team + 2001");
-    ASSERT_EQ(Keys(joined), (std::vector<std::string>{"84/1", "84/2", "84/3", "84/4", "67/10"}));
+    ASSERT_EQ(Keys(joined), (std::vector<std::string>{"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}));
     // Leader and member: id, portrait, level, a name of 19 bytes.
     EXPECT_EQ(U32(joined[0], 2), 1001u);
     EXPECT_EQ(U32(joined[0], 6), 11001u);
     EXPECT_EQ(joined[0][10], 12);
     EXPECT_EQ(Text(joined[0], 11, 19), "Ayla");
     EXPECT_EQ(joined[0].size(), 30u);
-    EXPECT_EQ(U32(joined[1], 2), 2001u);
-    EXPECT_EQ(U32(joined[1], 6), 10001u);
-    EXPECT_EQ(joined[1][10], 9);
-    EXPECT_EQ(Text(joined[1], 11, 19), "Tobin");
+    EXPECT_EQ(U32(joined[1], 2), 0u);  // the loot mode: everyone picks up
+    EXPECT_EQ(U32(joined[3], 2), 2001u);
+    EXPECT_EQ(U32(joined[3], 6), 10001u);
+    EXPECT_EQ(joined[3][10], 9);
+    EXPECT_EQ(Text(joined[3], 11, 19), "Tobin");
     EXPECT_EQ(game->Team(kWho), std::vector<int32_t>{2001});
     struct Case {
         const char* line;
@@ -237,10 +238,12 @@ TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
         {"team + 2001", {"67/10"}, {2001}},  // in the team already
         {"team + 2002", {"84/2", "84/3", "84/4", "67/10"}, {2001, 2002}},
         {"team gain mode 2", {"84/23"}, {2001, 2002}},
-        {"team gain type 9", {}, {2001, 2002}},  // no such type: the script's
+        {"team gain type 9", {}, {2001, 2002}},    // no such type: the script's
+        {"team = 2001", {"67/10"}, {2001, 2002}},  // he would rather the player led
+        {"team follow 1001", {"67/10"}, {2001, 2002}},
         {"team - 2001", {"84/0", "67/10"}, {2002}},
         {"team - 2002", {"84/0", "67/10", "84/255"}, {}},  // no one left
-        {"team + 2002", {"84/1", "84/2", "84/3", "84/4", "67/10"}, {2002}},
+        {"team + 2002", {"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}, {2002}},
         {"team - 1001", {"84/255", "67/10"}, {}},  // the player leaves
     };
     for (const Case& c : cases) {
@@ -388,7 +391,7 @@ TEST_F(DemoTeam, AGoblinsDropGoesByTheTeamsLootMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.mode + " " + c.answer);
         SetUp();
-        ASSERT_EQ(Line("team + 2001").size(), 5u);
+        ASSERT_EQ(Line("team + 2001").size(), 7u);
         ASSERT_EQ(Keys(Line(std::string("team gain mode ") + c.mode)), std::vector<std::string>{"84/23"});
         rolls = c.rolls;
         const std::vector<Record> fell = FellGoblin();

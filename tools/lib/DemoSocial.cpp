@@ -374,16 +374,29 @@ bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Byt
     long v = 0;
     if (w.size() == 4 && w[1] == "gain" && (w[2] == "mode" || w[2] == "type") &&
         Number(w[3], w[2] == "mode" ? 0 : 1, w[2] == "mode" ? 4 : 2, &v)) {
-        if (w[2] == "mode") c.social.gain_mode = int(v);
+        (w[2] == "mode" ? c.social.gain_mode : c.social.gain_type) = int(v);
         Payload().U8(w[2] == "mode" ? kTeamGainMode : kTeamGainType).U32(v).To(kTeamRecord, out);
         return true;
     }
-    if (w.size() != 3 || (w[1] != "+" && w[1] != "-") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    if (w.size() != 3 || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
     const int32_t id = int32_t(v);
     const DemoTownsperson* p = Townsperson(id);
     const bool member = std::find(team.begin(), team.end(), id) != team.end();
+    // The townsfolk leave the lead to the player; so he follows no leader.
+    if (w[1] == "=" && member) {
+        SystemLine(p->name + " would rather you lead the team.", out);
+        return true;
+    }
+    if (w[1] == "follow" && !team.empty()) {
+        SystemLine("You lead the team; the others follow you.", out);
+        return true;
+    }
+    if (w[1] != "+" && w[1] != "-") return false;
+    // A new team: its leader, and the loot mode and type he keeps.
     auto leader = [&] {
         TeamEntry(kTeamLeader, own, VarInt(vars, "herocloth", 0), c.level, VarText(vars, "hero"), out);
+        Payload().U8(kTeamGainMode).U32(c.social.gain_mode).To(kTeamRecord, out);
+        Payload().U8(kTeamGainType).U32(c.social.gain_type).To(kTeamRecord, out);
     };
     auto disband = [&] {
         team.clear();

@@ -121,7 +121,7 @@ struct DemoSocialState {
         bool dice = false;
         int64_t until = 0;  // when the dice are cast without the player
     };
-    int gain_mode = 0;
+    int gain_mode = 0, gain_type = 1;
     int turn = 0;
     std::vector<Loot> loot;
     int32_t next_loot = 0x7801;
