@@ -22,8 +22,11 @@
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextBox.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/OrgPages.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"
@@ -341,9 +344,8 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
 }
 
 // The team panel's menu on Tobin: "Follow"; the hero walks up to him, and
-// when Tobin strolls on (the server's clock moved on), after him.
+// when Tobin strolls on, after him.
 TEST_F(DemoTourSocialTest, FollowingTobinFromTheTeamPanel) {
-    server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     ASSERT_NO_FATAL_FAILURE(TobinJoins());
     Person* tobin = Person::Find(2001);
@@ -358,9 +360,10 @@ TEST_F(DemoTourSocialTest, FollowingTobinFromTheTeamPanel) {
     ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kMemberMenu, 52));
     ASSERT_TRUE(FramesUntil(near)) << "the hero did not walk up to Tobin; he stands at (" << g_hero->end_x << ", "
                                    << g_hero->end_y << ")";
-    // Tobin strolls to the far end of his way, and the hero after him.
+    // Tobin strolls to the far end of his way (the script's beat, here at
+    // once), and the hero after him.
     const int from = tobin->end_x;
-    fight += 3000;
+    server.Game().StrollNow(kWho);
     ASSERT_TRUE(FramesUntil([&] { return tobin->end_x != from && tobin->CountDir == -1; })) << server.Log();
     ASSERT_TRUE(FramesUntil(near)) << "the hero did not follow Tobin to (" << tobin->end_x << ", " << tobin->end_y
                                    << "); he stands at (" << g_hero->end_x << ", " << g_hero->end_y << ")";
@@ -429,6 +432,69 @@ TEST_F(DemoTourSocialTest, LinaRemovedFromTheFriendsAndAddedAgain) {
     ASSERT_TRUE(FramesUntil([&] { return row("Lina") >= 0; })) << "Lina is not on the friend list";
     EXPECT_EQ(friends.friends[size_t(row("Lina"))]->online, 1);
     EXPECT_EQ(friends.friend_list->GetRowCount(), 2);
+}
+
+// The guild page of the sheet (MORE, GUILD): Lina sent away from the guild
+// through her row's menu (confirmed); she asks to come back (the applicants'
+// tab) and is turned down; then invited from the player menu, she joins.
+TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const auto openGuildPage = [&](int records) {
+        // MORE opens the column of the other buttons (it stays open).
+        if (g_game->popup_open == 0) BarButton("other");
+        ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        const size_t mark = server.Log().size();
+        BarButton("org");
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "org status", records));
+        ASSERT_TRUE(FramesUntil([&] { return Shown(w.person) && w.person->CurrentPage() == 2; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(openGuildPage(4));
+    MenuPerson& sheet = *w.person;
+    OrgPages& org = *sheet.Org();
+    const auto memberRow = [&](int32_t id) {
+        for (int r = 0; r < OrgPages::kMemberRows; ++r)
+            if (org.members[r].id == id) return r;
+        return -1;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) >= 0; })) << "Lina is not on the member list";
+
+    // Her row's menu: banish, confirmed.
+    const int lina = memberRow(2002);
+    RightClick(sheet.x + 100, sheet.y + OrgPages::kRowTop + OrgPages::kRowHeight * lina + 9);
+    PopupMenu& menu = *org.member_menu;
+    // A leader's menu for another member: appoint (a submenu), banish, demise, close.
+    ASSERT_TRUE(menu.IsOpen());
+    ASSERT_EQ(menu.GetCount(), 4);
+    Click(menu.x + menu.width / 2, menu.y + menu.row_height + menu.row_height / 2);
+    ASSERT_TRUE(org.confirm_box && org.confirm_box->IsShown());
+    size_t mark = server.Log().size();
+    ClickButton(*org.confirm_box, *org.confirm_box->ok_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org banish 2002", 6));
+    ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) == -1 && memberRow(2001) >= 0; }))
+        << "Lina is still on the member list";
+
+    // The applicants' tab: she asks to come back; turned down, her row goes.
+    mark = server.Log().size();
+    Click(sheet.x + 150, sheet.y + 293);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org joinlist", 4));
+    ASSERT_TRUE(FramesUntil([&] { return org.sub_page == 1 && org.joins[0].id == 2002; }))
+        << "Lina does not ask to join";
+    Click(sheet.x + 100, sheet.y + OrgPages::kRowTop + 9);
+    ASSERT_EQ(org.join_selected, 0);
+    mark = server.Log().size();
+    ClickButton(sheet, *sheet.refuse);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org refuse 2002", 4));
+    ASSERT_TRUE(FramesUntil([&] { return org.joins[0].id == 0; })) << "Lina's wish is still listed";
+    ClickButton(sheet, *sheet.close);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.person); }));
+
+    // The player menu's "Invite to guild": she joins, and the guild page lists her again.
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(27, 2002));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org invite 2002", 6));
+    ASSERT_NO_FATAL_FAILURE(openGuildPage(4));
+    ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) >= 0; })) << "Lina is not on the member list again";
 }
 
 }  // namespace

@@ -441,7 +441,9 @@ TEST_F(DemoTeam, AGoblinsDropGoesByTheTeamsLootMode) {
 // The groups window lists the player (leading group 1) and the members; the
 // leader sends a member away, then leaves.
 TEST_F(DemoTeam, TheGroupsWindowListsTheTeamAndItsButtonsAreAnswered) {
-    EXPECT_EQ(Said(Line("team gInfo 1001")), std::vector<std::string>{"You are in no team."});
+    bool handled = false;
+    EXPECT_TRUE(Line("team gInfo 1001", &handled).empty());  // no team, no groups
+    EXPECT_TRUE(handled);
     Line("team + 2001");
     Line("team + 2002");
     std::vector<Record> groups = Line("team gInfo 1001");
@@ -471,9 +473,10 @@ TEST_F(DemoTeam, TheGroupsWindowListsTheTeamAndItsButtonsAreAnswered) {
     }
 }
 
-// Tobin strolls between (48,37) and (52,37): outside the team on the script's
-// beat ("game stroll"), in the team on the game's own clock.
-TEST_F(DemoTeam, StrollingTownsfolkWalkOnInTheTeam) {
+// Tobin strolls between (48,37) and (52,37), Lina between (57,41) and
+// (57,43): a walk on each beat of the script ("game stroll"), or at the next
+// tick when asked for.
+TEST_F(DemoTeam, StrollingTownsfolkWalkToAndFro) {
     auto walks = [](const std::vector<Record>& rs) {
         std::vector<std::string> w;
         for (const Record& r : rs)
@@ -485,19 +488,20 @@ TEST_F(DemoTeam, StrollingTownsfolkWalkOnInTheTeam) {
     Bytes out;
     ASSERT_TRUE(game->SocialCommand(kWho, vars, "stroll", &out));
     EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
-    EXPECT_TRUE(walks(Wait(5000)).empty());  // no team: the game's clock walks no one
-    Line("team + 2001");
-    EXPECT_EQ(walks(Wait(3000)), std::vector<std::string>{"2001@52,37:5555"});
-    EXPECT_TRUE(walks(Wait(1000)).empty());
-    EXPECT_EQ(walks(Wait(2000)), std::vector<std::string>{"2001@48,37:1111"});
+    EXPECT_TRUE(walks(Wait(5000)).empty());  // no walk between the beats
+    game->StrollNow(kWho);
+    EXPECT_EQ(walks(Wait(0)), (std::vector<std::string>{"2001@52,37:5555", "2002@57,43:33"}));
+    EXPECT_TRUE(walks(Wait(0)).empty());
     out.clear();
     game->SocialCommand(kWho, vars, "stroll", &out);
-    EXPECT_EQ(walks(Records(out)), std::vector<std::string>{"2002@57,43:33"});
+    EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
     // A new entry puts them back at the start of their way.
+    out.clear();
+    game->SocialCommand(kWho, vars, "stroll", &out);
     game->Enter(kWho, vars, &out);
     out.clear();
     game->SocialCommand(kWho, vars, "stroll", &out);
-    EXPECT_EQ(walks(Records(out)), std::vector<std::string>{"2002@57,41:77"});
+    EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
 }
 
 // The friend list: Tobin and Lina at first; Lina removed and added again.

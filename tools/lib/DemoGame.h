@@ -134,10 +134,13 @@ public:
     void Wander(const std::string& character, Bytes* out);
     // The social side's script commands ("game WORD", DemoSocial.h): "friends"
     // (the friend list), "members" (the guild ledger's members) and "stroll"
-    // (the strolling townsfolk outside the team take a walk). False for
+    // (the strolling townsfolk take a walk, on the script's beat). False for
     // another word.
     static bool IsSocialCommand(const std::string& word);
     bool SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out);
+    // The strolling townsfolk take their next walk at the character's next
+    // tick (for tests, whose script has no timed beat).
+    void StrollNow(const std::string& character);
 
     // For tests: the character's money and the count of an item kind in its
     // bag (worn items not counted); -1 for an unknown character.
@@ -285,7 +288,7 @@ private:
     void LootTo(Character& c, const Variables& vars, int32_t who, int number, Bytes* out);
     bool GroupLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     void TeamTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
-    void Stroll(Character& c, bool in_team, Bytes* out) const;
+    void Stroll(Character& c, Bytes* out) const;
     int Roll(int sides);
 
     std::map<int, ItemKind> items_;

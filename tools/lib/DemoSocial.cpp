@@ -773,7 +773,7 @@ bool DemoGame::SocialCommand(const std::string& character, const Variables& vars
             .To(kOrgRecord, out);
         for (int32_t id : c.social.members) SendLedgerMember(c, id, out);
     } else {
-        Stroll(c, false, out);
+        Stroll(c, out);
     }
     return true;
 }

@@ -21,9 +21,8 @@
 //     what the friend list keeps of a townsperson; one of the player's
 //     friends when the character first comes
 //   stroll ID X1 Y1 X2 Y2
-//     a townsperson who paces between two cells in a straight line (while
-//     in the player's team, on the game's own clock, so that the player can
-//     follow)
+//     a townsperson who paces between two cells in a straight line, a walk
+//     on each beat of the script ("game stroll"); the player can follow
 //
 // The game rules (DemoGame) keep each character's side of it: the trade under
 // way, the team, the stored mail and the guild's figures.
@@ -127,7 +126,7 @@ struct DemoSocialState {
     int32_t next_loot = 0x7801;
     // The strolling townsfolk: the end of their walk they stand at (0 or 1).
     std::map<int32_t, int> legs;
-    int64_t strolled_at = 0;
+    bool stroll_due = false;  // a walk asked for outside the script's beat
 };
 
 // Reads one script statement of the social side. 1 when it was one and is

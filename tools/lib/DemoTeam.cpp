@@ -1,7 +1,7 @@
 // The team side of the demo's game rules (see DemoSocial.h): the loot of a
 // team's fights under the leader's mode (the dice, the leader's choice, by
 // chance or in turn), the groups window's lists, and the walks of the
-// strolling townsfolk, which a player in their team can follow.
+// strolling townsfolk, which a player can follow.
 #include <algorithm>
 #include <random>
 
@@ -182,10 +182,8 @@ bool DemoGame::GroupLine(Character& c, const Variables& vars, const Words& w, By
     const int32_t own = VarInt(vars, "heroid", 0);
     std::vector<int32_t>& team = c.social.team;
     if (w[1] == "gInfo") {
-        if (team.empty()) {
-            SystemLine("You are in no team.", out);
-            return true;
-        }
+        // No team: the window stays empty.
+        if (team.empty()) return true;
         std::vector<std::pair<int32_t, const DemoTownsperson*>> rows{{own, nullptr}};
         for (int32_t id : team) rows.emplace_back(id, Townsperson(id));
         for (size_t k = 0; k < rows.size(); ++k) {
@@ -220,17 +218,22 @@ void DemoGame::TeamTick(Character& c, const Variables& vars, int64_t now, Bytes*
         } else {
             ++k;
         }
-    if (s.team.empty() || now - s.strolled_at < kStrollMs) return;
-    s.strolled_at = now;
-    Stroll(c, true, out);
+    if (s.stroll_due) {
+        s.stroll_due = false;
+        Stroll(c, out);
+    }
 }
 
-// The strolling townsfolk in the team (or outside it) walk to the other end
-// of their way.
-void DemoGame::Stroll(Character& c, bool in_team, Bytes* out) const {
+void DemoGame::StrollNow(const std::string& character) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it != characters_.end()) it->second.social.stroll_due = true;
+}
+
+// The strolling townsfolk walk to the other end of their way.
+void DemoGame::Stroll(Character& c, Bytes* out) const {
     DemoSocialState& s = c.social;
     for (const auto& [id, way] : social_.strolls) {
-        if ((std::find(s.team.begin(), s.team.end(), id) != s.team.end()) != in_team) continue;
         int& leg = s.legs[id];
         const int from = leg, to = 1 - leg;
         const int dx = way.x[to] - way.x[from], dy = way.y[to] - way.y[from];
