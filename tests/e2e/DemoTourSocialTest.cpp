@@ -394,8 +394,10 @@ TEST_F(DemoTourSocialTest, TheGroupsWindowSendsTobinAway) {
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team g- 2001", 4));
     ASSERT_TRUE(FramesUntil([&] { return !g_game->in_team && w.team->member_ids[1] == 0; }))
         << "Tobin is still in the team panel";
-    // The window asks again, and lists no one.
-    ASSERT_TRUE(server.WaitForLog("<- team gInfo 1001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    // The window asks again (when it takes the server's word, in a frame), and lists no one.
+    ASSERT_TRUE(FramesUntil([&] {
+        return demo_test::DemoServerRun::Holds(server.Log(), "<- team gInfo 1001\n", 0, mark);
+    })) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return groups.groups[0].ids[0] == 0; }));
 }
 
@@ -470,7 +472,7 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     ASSERT_TRUE(org.confirm_box && org.confirm_box->IsShown());
     size_t mark = server.Log().size();
     ClickButton(*org.confirm_box, *org.confirm_box->ok_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org banish 2002", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org banish 2002", 5));
     ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) == -1 && memberRow(2001) >= 0; }))
         << "Lina is still on the member list";
 

@@ -553,6 +553,7 @@ TEST_F(DemoSocial, GuildInvitationsAndWishesToJoinChangeTheMembers) {
         return rows;
     };
     EXPECT_EQ(page("org status"), (std::vector<std::string>{"Q3", "[Ayla", "[Tobin", "[Lina"}));
+    EXPECT_EQ(page("org joinlist"), (std::vector<std::string>{"Q3", "[Ayla", "[Tobin", "[Lina"}));  // no one asks
     struct Case {
         const char* line;
         std::vector<std::string> said;
@@ -575,10 +576,16 @@ TEST_F(DemoSocial, GuildInvitationsAndWishesToJoinChangeTheMembers) {
         EXPECT_EQ(said, c.said);
         EXPECT_EQ(game->GuildMembers(kWho), c.members);
     }
-    Line("org banish 2002");
+    // Sent away, she asks to come back: the applicants' tab lists her, the members' not.
+    EXPECT_EQ(page("org banish 2002"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
     EXPECT_EQ(page("org joinlist"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin", "]Lina"}));
+    EXPECT_EQ(page("org stutus"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
+    EXPECT_EQ(page("org refuse 2002"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
+    EXPECT_EQ(page("org joinlist"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
     // The ledger's rows, and a member leaving it.
-    std::vector<Record> invited = Line("org invite 2002");
+    std::vector<Record> invited = Line("org accept 2002");
+    EXPECT_TRUE(invited.empty() || Key(invited[0]) == "67/10");  // turned down, she asks no more
+    invited = Line("org invite 2002");
     ASSERT_FALSE(invited.empty());
     EXPECT_EQ(Key(invited[0]), "149/11");
     EXPECT_EQ(Text(invited[0], 20, 12), "Lina");

@@ -279,7 +279,7 @@ private:
     void SendFriend(int32_t id, Bytes* out) const;
     bool OrgLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     void StartGuild(Character& c) const;
-    void SendGuildPage(Character& c, const Variables& vars, Bytes* out) const;
+    void SendGuildPage(Character& c, const Variables& vars, bool applicants, Bytes* out) const;
     void SendLedgerMember(const Character& c, int32_t id, Bytes* out) const;
     // The team's loot, groups and strolls (DemoTeam.cpp).
     bool TeamLoot(Character& c, const Variables& vars, int number, int64_t now, Bytes* out);

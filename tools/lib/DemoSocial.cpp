@@ -644,8 +644,9 @@ void DemoGame::SendLedgerMember(const Character& c, int32_t id, Bytes* out) cons
 }
 
 // The character sheet's guild page: the figures (which empty its lists),
-// the player and the members, then those who ask to join.
-void DemoGame::SendGuildPage(Character& c, const Variables& vars, Bytes* out) const {
+// the player and the members, then (for the applicants' tab) those who ask
+// to join.
+void DemoGame::SendGuildPage(Character& c, const Variables& vars, bool applicants, Bytes* out) const {
     const DemoSocialState& s = c.social;
     const DemoGuildPage& page = social_.page;
     const int* f = page.figures;
@@ -686,7 +687,7 @@ void DemoGame::SendGuildPage(Character& c, const Variables& vars, Bytes* out) co
             row(s.members[k], int(k) + 2, m.online, p->level, p->name, m.title);
         }
     for (const auto& [id, p] : social_.people)
-        if (!Holds(s.members, id) && !Holds(s.refused, id))
+        if (applicants && !Holds(s.members, id) && !Holds(s.refused, id))
             Payload().U8(kSheetApplicant).U32(id).U16(p.level).TextN(p.name, 16).U16(0).U8(0).To(kOrgRecord, out);
 }
 
@@ -696,7 +697,7 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
     DemoSocialState& s = c.social;
     const std::string& what = w[1];
     if (w.size() == 2 && (what == "status" || what == "stutus" || what == "joinlist")) {
-        SendGuildPage(c, vars, out);
+        SendGuildPage(c, vars, what == "joinlist", out);
         return true;
     }
     if (w.size() == 2 && what == "note") {
@@ -722,7 +723,7 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
         // Sent away, a townsperson soon asks to come back (the join list).
         s.members.erase(std::find(s.members.begin(), s.members.end(), id));
         Payload().U8(kOrgMemberGone).U32(id).To(kOrgRecord, out);
-        SendGuildPage(c, vars, out);
+        SendGuildPage(c, vars, false, out);
         SystemLine(p->name + " leaves the " + guild + ".", out);
     } else if (member) {
         SystemLine(p->name + " is in the " + guild + " already.", out);
@@ -730,7 +731,7 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
         SystemLine(p->name + " has not asked to join.", out);
     } else if (refuse) {
         s.refused.push_back(id);
-        SendGuildPage(c, vars, out);
+        SendGuildPage(c, vars, true, out);
         SystemLine("You turn down " + p->name + "'s wish to join.", out);
     } else if (int(s.members.size()) + 1 >= social_.page.most) {
         SystemLine("The " + guild + " is full.", out);
@@ -739,7 +740,8 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
         const auto was = std::find(s.refused.begin(), s.refused.end(), id);
         if (was != s.refused.end()) s.refused.erase(was);
         SendLedgerMember(c, id, out);
-        SendGuildPage(c, vars, out);
+        // The list the player acted from: the applicants' tab, or the members'.
+        SendGuildPage(c, vars, !invite, out);
         SystemLine(p->name + (invite ? " accepts your invitation and joins the " : " joins the ") + guild + ".", out);
     }
     return true;
