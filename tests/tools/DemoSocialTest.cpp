@@ -559,14 +559,14 @@ TEST_F(DemoSocial, GuildInvitationsAndWishesToJoinChangeTheMembers) {
         std::vector<std::string> said;
         std::vector<int32_t> members;
     } cases[] = {
-        {"org invite 2001", {"Tobin is in the Lantern already."}, {2001, 2002}},
-        {"org accept 2001", {"Tobin is in the Lantern already."}, {2001, 2002}},
-        {"org banish 2002", {"Lina leaves the Lantern."}, {2001}},
+        {"org invite 2001", {"Tobin is in the guild already."}, {2001, 2002}},
+        {"org accept 2001", {"Tobin is in the guild already."}, {2001, 2002}},
+        {"org banish 2002", {"Lina leaves the guild."}, {2001}},
         {"org refuse 2002", {"You turn down Lina's wish to join."}, {2001}},
         {"org accept 2002", {"Lina has not asked to join."}, {2001}},
-        {"org invite 2002", {"Lina accepts your invitation and joins the Lantern."}, {2001, 2002}},
-        {"org banish 2002", {"Lina leaves the Lantern."}, {2001}},
-        {"org accept 2002", {"Lina joins the Lantern."}, {2001, 2002}},
+        {"org invite 2002", {"Lina accepts your invitation and joins the guild."}, {2001, 2002}},
+        {"org banish 2002", {"Lina leaves the guild."}, {2001}},
+        {"org accept 2002", {"Lina joins the guild."}, {2001, 2002}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -711,22 +711,21 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
     const int32_t id = int32_t(v);
     const DemoTownsperson* p = Townsperson(id);
     if (!p) return false;
-    const std::string& guild = social_.page.name;
     const bool member = Holds(s.members, id), asked = !member && !Holds(s.refused, id);
     if (social_.guild.rank < 5) {
         SystemLine("Only the guild's officers take in or send away members.", out);
     } else if (banish) {
         if (!member) {
-            SystemLine(p->name + " is not in the " + guild + ".", out);
+            SystemLine(p->name + " is not in the guild.", out);
             return true;
         }
         // Sent away, a townsperson soon asks to come back (the join list).
         s.members.erase(std::find(s.members.begin(), s.members.end(), id));
         Payload().U8(kOrgMemberGone).U32(id).To(kOrgRecord, out);
         SendGuildPage(c, vars, false, out);
-        SystemLine(p->name + " leaves the " + guild + ".", out);
+        SystemLine(p->name + " leaves the guild.", out);
     } else if (member) {
-        SystemLine(p->name + " is in the " + guild + " already.", out);
+        SystemLine(p->name + " is in the guild already.", out);
     } else if ((accept || refuse) && !asked) {
         SystemLine(p->name + " has not asked to join.", out);
     } else if (refuse) {
@@ -734,7 +733,7 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
         SendGuildPage(c, vars, true, out);
         SystemLine("You turn down " + p->name + "'s wish to join.", out);
     } else if (int(s.members.size()) + 1 >= social_.page.most) {
-        SystemLine("The " + guild + " is full.", out);
+        SystemLine("The guild is full.", out);
     } else {
         s.members.push_back(id);
         const auto was = std::find(s.refused.begin(), s.refused.end(), id);
@@ -742,7 +741,7 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
         SendLedgerMember(c, id, out);
         // The list the player acted from: the applicants' tab, or the members'.
         SendGuildPage(c, vars, !invite, out);
-        SystemLine(p->name + (invite ? " accepts your invitation and joins the " : " joins the ") + guild + ".", out);
+        SystemLine(p->name + (invite ? " accepts your invitation and joins the guild." : " joins the guild."), out);
     }
     return true;
 }
