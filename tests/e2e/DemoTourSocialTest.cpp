@@ -32,6 +32,7 @@
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/TeamModel.h"
+#include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -154,6 +155,19 @@ protected:
             ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
         }
         ASSERT_EQ(server.Game().MonsterLife(kWho, 0xFA1), -1) << "the goblin did not fall";
+    }
+
+    // The own portrait's menu; its first row opens the loot modes beside it,
+    // and the mode's row sends its line.
+    void ChooseLootMode(int value, const std::string& line) {
+        RightClick(40, 40);
+        PopupMenu* self = g_game->PopupMenuAt(WinGame::kSelfMenu);
+        ASSERT_TRUE(self && self->IsOpen());
+        Move(self->x + self->width / 2, self->y + self->row_height / 2);
+        ASSERT_TRUE(FramesUntil([] { return g_game->PopupMenuAt(WinGame::kLootModeMenu)->IsOpen(); }));
+        const size_t mark = server.Log().size();
+        ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kLootModeMenu, value));
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 1));
     }
 
     // A line of the chat box that holds the text.
@@ -316,16 +330,7 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
     ASSERT_NO_FATAL_FAILURE(TobinJoins());
     ASSERT_TRUE(FramesUntil([] { return std::string(g_game->loot_mode_text) == "Share loot"; }))
         << "the team's loot mode is not shown";
-
-    // The own portrait's menu; its first row opens the loot modes beside it.
-    RightClick(40, 40);
-    PopupMenu* self = g_game->PopupMenuAt(WinGame::kSelfMenu);
-    ASSERT_TRUE(self && self->IsOpen());
-    Move(self->x + self->width / 2, self->y + self->row_height / 2);
-    ASSERT_TRUE(FramesUntil([] { return g_game->PopupMenuAt(WinGame::kLootModeMenu)->IsOpen(); }));
-    size_t mark = server.Log().size();
-    ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kLootModeMenu, 5));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team gain mode 1", 1));
+    ASSERT_NO_FATAL_FAILURE(ChooseLootMode(5, "team gain mode 1"));
     ASSERT_TRUE(FramesUntil([] { return std::string(g_game->loot_mode_text) == "Roll dice"; }));
 
     // The goblin falls: no herb on the ground, the dice window shows it.
@@ -333,7 +338,7 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.throw_sice); })) << "no dice window; server log:\n" << server.Log();
     MenuThrowSice& dice = *w.throw_sice;
     EXPECT_EQ(dice.subject_id, 0x7801);
-    mark = server.Log().size();
+    const size_t mark = server.Log().size();
     ClickButton(dice, *dice.join_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team bet 7801#", 5));
     EXPECT_FALSE(Shown(w.throw_sice));
@@ -341,6 +346,34 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
     ASSERT_TRUE(FramesUntil([] { return InChat("Ayla rolls 87 for the Healing Herb."); })) << "the rolls are not told";
     EXPECT_TRUE(InChat("Tobin rolls 42 for the Healing Herb."));
     EXPECT_TRUE(InChat("Ayla wins the Healing Herb."));
+}
+
+// The leader hands a goblin's herb out: under "Leader hands out" its drop
+// opens the hand-out window listing the player and Tobin; the player's row
+// and Give put it into his bag.
+TEST_F(DemoTourSocialTest, TheLeaderHandsAGoblinsHerbToHimself) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int herbs = InBag("Healing Herb");
+    ASSERT_NO_FATAL_FAILURE(TobinJoins());
+    ASSERT_NO_FATAL_FAILURE(ChooseLootMode(6, "team gain mode 2"));
+    ASSERT_TRUE(FramesUntil([] { return std::string(g_game->loot_mode_text) == "Leader hands out"; }));
+    ASSERT_NO_FATAL_FAILURE(FellTheGoblin());
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.distribute); })) << "no hand-out window; server log:\n"
+                                                                  << server.Log();
+    MenuDistribute& share = *w.distribute;
+    EXPECT_EQ(share.subject_id, 0x7801);
+    ASSERT_EQ(share.list->GetRowCount(), 2);
+    // The player's row (the first), then Give.
+    const ListCtrl& list = *share.list;
+    Click(share.x + list.geom.x + 20, share.y + list.geom.y + list.top_margin + list.GetRowY(0) + list.row_height / 2);
+    ASSERT_EQ(share.selected_row, 0);
+    const size_t mark = server.Log().size();
+    ClickButton(share, *share.give_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team give 1001 7801#", 2));
+    EXPECT_FALSE(Shown(w.distribute));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1; })) << "the herb is not in the bag";
 }
 
 // The team panel's menu on Tobin: "Follow"; the hero walks up to him, and
