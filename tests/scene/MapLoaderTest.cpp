@@ -477,14 +477,27 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
     ASSERT_TRUE(map_->Load(MapPath(1).c_str()));
     const auto cells = Reachable(*map_, 55, 39);
     auto reached = [&](int x, int y) { return std::find(cells.begin(), cells.end(), std::pair{x, y}) != cells.end(); };
-    // Every figure the script places ("send 105 ... s16:X s16:Y") and every
-    // walk it sends ("send 71 ... s16:X s16:Y s8:DX s8:DY ... DIGITS") stays
-    // on ground the hero reaches from the plaza; NPCs stand next to it.
+    // Every figure the script places ("send 105 ... s16:X s16:Y"), every
+    // walk it sends ("send 71 ... s16:X s16:Y s8:DX s8:DY ... DIGITS") and
+    // every townsperson's stroll ("stroll ID X1 Y1 X2 Y2", there and back)
+    // stays on ground the hero reaches from the plaza; NPCs stand next to it.
     std::istringstream script(SourceText("data/demo/server/demo.script"));
     int places = 0;
     for (std::string line; std::getline(script, line);) {
         const bool appear = line.find("send 105 ") != std::string::npos,
                    walk = line.find("send 71 ") != std::string::npos, monster = line.rfind("monster ", 0) == 0;
+        if (line.rfind("stroll ", 0) == 0) {
+            SCOPED_TRACE(line);
+            int id = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "stroll %d %d %d %d %d", &id, &x1, &y1, &x2, &y2), 5);
+            places += 2;
+            const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+            for (int k = 0; k <= steps; ++k) {
+                const int x = x1 + (x2 > x1) * k - (x2 < x1) * k, y = y1 + (y2 > y1) * k - (y2 < y1) * k;
+                EXPECT_TRUE(reached(x, y)) << "the stroll crosses (" << x << ", " << y << ")";
+            }
+            continue;
+        }
         // The hero's own figure and walks follow its place: skipped.
         if ((!appear && !walk && !monster) || line.find("$heroid") != std::string::npos) continue;
         SCOPED_TRACE(line);

@@ -343,12 +343,13 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     ASSERT_GE(level.size(), 37u);
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
-    // A new character: level 1 and 50 gold, three herbs and two loaves, its
-    // life; the three monsters outside the houses, the crafts (a craft, a
-    // group, two recipes and their contents) and the follow and stall actions,
-    // then the townsfolk.
-    std::vector<int> expected = {1160, 1161, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,  43,  1021, 1020, 105,
-                                 105,  105,  96,   96,   96,   96,   96,   96,   80,   80,   105, 105, 105,  105,  67};
+    // A new character: its guild rank, level 1 and 50 gold, three herbs and
+    // two loaves, its life; the three monsters outside the houses, the crafts
+    // (a craft, a group, two recipes and their contents) and the follow and
+    // stall actions, then the townsfolk.
+    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071,
+                                 43,   43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,
+                                 96,   96,   80,   80,   105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 

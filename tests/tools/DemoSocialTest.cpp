@@ -3,6 +3,7 @@
 // the team, private messages and mail, the guild's savings and notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,17 +191,18 @@ TEST_F(DemoSocial, AGiftLeavesTheBag) {
 // Tobin and Lina join the player's team and leave it; the player leads.
 TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
     std::vector<Record> joined = Line("team + 2001");
-    ASSERT_EQ(Keys(joined), (std::vector<std::string>{"84/1", "84/2", "84/3", "84/4", "67/10"}));
+    ASSERT_EQ(Keys(joined), (std::vector<std::string>{"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}));
     // Leader and member: id, portrait, level, a name of 19 bytes.
     EXPECT_EQ(U32(joined[0], 2), 1001u);
     EXPECT_EQ(U32(joined[0], 6), 11001u);
     EXPECT_EQ(joined[0][10], 12);
     EXPECT_EQ(Text(joined[0], 11, 19), "Ayla");
     EXPECT_EQ(joined[0].size(), 30u);
-    EXPECT_EQ(U32(joined[1], 2), 2001u);
-    EXPECT_EQ(U32(joined[1], 6), 10001u);
-    EXPECT_EQ(joined[1][10], 9);
-    EXPECT_EQ(Text(joined[1], 11, 19), "Tobin");
+    EXPECT_EQ(U32(joined[1], 2), 0u);  // the loot mode: everyone picks up
+    EXPECT_EQ(U32(joined[3], 2), 2001u);
+    EXPECT_EQ(U32(joined[3], 6), 10001u);
+    EXPECT_EQ(joined[3][10], 9);
+    EXPECT_EQ(Text(joined[3], 11, 19), "Tobin");
     EXPECT_EQ(game->Team(kWho), std::vector<int32_t>{2001});
     struct Case {
         const char* line;
@@ -210,10 +212,12 @@ TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
         {"team + 2001", {"67/10"}, {2001}},  // in the team already
         {"team + 2002", {"84/2", "84/3", "84/4", "67/10"}, {2001, 2002}},
         {"team gain mode 2", {"84/23"}, {2001, 2002}},
-        {"team gain type 9", {}, {2001, 2002}},  // no such type: the script's
+        {"team gain type 9", {}, {2001, 2002}},    // no such type: the script's
+        {"team = 2001", {"67/10"}, {2001, 2002}},  // he would rather the player led
+        {"team follow 1001", {"67/10"}, {2001, 2002}},
         {"team - 2001", {"84/0", "67/10"}, {2002}},
         {"team - 2002", {"84/0", "67/10", "84/255"}, {}},  // no one left
-        {"team + 2002", {"84/1", "84/2", "84/3", "84/4", "67/10"}, {2002}},
+        {"team + 2002", {"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}, {2002}},
         {"team - 1001", {"84/255", "67/10"}, {}},  // the player leaves
     };
     for (const Case& c : cases) {
@@ -279,6 +283,300 @@ TEST_F(DemoSocial, DonationsChangeTheGuildsSavingsAndNotesArePosted) {
     EXPECT_FALSE(handled);
 }
 
+// The team's loot, the groups window and the strolls, on the game's own
+// clock and dice.
+class DemoTeam : public DemoSocial {
+protected:
+    void SetUp() override {
+        DemoSocial::SetUp();
+        game->SetClock([this] { return now; });
+        game->SetDice([this](int) {
+            const int roll = rolls.empty() ? 1 : rolls.front();
+            if (!rolls.empty()) rolls.erase(rolls.begin());
+            return roll;
+        });
+    }
+    // Walks up to the goblin at (48,52) and fells it (two blows); the
+    // records of the last blow.
+    std::vector<Record> FellGoblin() {
+        Line("go 49,52 5555 1");
+        now += 1000;
+        Line("kill fa1#");
+        now += 1000;
+        return Line("kill fa1#");
+    }
+    // Lets the clock run on by `ms`; the records of the game's tick.
+    std::vector<Record> Wait(int ms) {
+        now += ms;
+        Bytes out;
+        game->Tick(kWho, vars, &out);
+        return Records(out);
+    }
+    // The system lines among the records.
+    static std::vector<std::string> Said(const std::vector<Record>& rs) {
+        std::vector<std::string> lines;
+        for (const Record& r : rs)
+            if (Key(r) == "67/10") lines.push_back(Text(r, 6));
+        return lines;
+    }
+    static bool Has(const std::vector<Record>& rs, const std::string& key) {
+        const std::vector<std::string> k = Keys(rs);
+        return std::find(k.begin(), k.end(), key) != k.end();
+    }
+    int64_t now = 100000;
+    std::vector<int> rolls;
+};
+
+// A goblin's herb under each loot mode: on the ground, to the dice (the
+// player joins and wins; or he does not and Tobin's roll takes it when the
+// time is up), handed out by the leader, by chance, in turn.
+TEST_F(DemoTeam, AGoblinsDropGoesByTheTeamsLootMode) {
+    struct Case {
+        const char* mode;
+        std::vector<int> rolls;
+        std::string answer;  // the line that settles the drop ("" waits out the dice)
+        int herbs;           // the player's herbs after it (five before)
+        std::vector<std::string> said;
+    } cases[] = {
+        {"0", {}, "", 5, {}},
+        {"1",
+         {90, 40},
+         "team bet 7801#",
+         6,
+         {"Ayla rolls 90 for the Healing Herb.", "Tobin rolls 40 for the Healing Herb.", "Ayla wins the Healing Herb.",
+          "The Healing Herb goes into your bag."}},
+        {"1",
+         {30, 40},
+         "team bet 7801#",
+         5,
+         {"Ayla rolls 30 for the Healing Herb.", "Tobin rolls 40 for the Healing Herb.", "Tobin wins the Healing Herb.",
+          "Tobin takes the Healing Herb."}},
+        {"1",
+         {99},
+         "",
+         5,
+         {"The time for the dice is up.", "Tobin rolls 99 for the Healing Herb.", "Tobin wins the Healing Herb.",
+          "Tobin takes the Healing Herb."}},
+        {"2", {}, "team give 1001 7801#", 6, {"The Healing Herb goes into your bag."}},
+        {"2", {}, "team give 2001 7801#", 5, {"Tobin takes the Healing Herb."}},
+        {"3", {2}, "", 5, {"Tobin takes the Healing Herb."}},
+        {"4", {}, "", 6, {"The Healing Herb goes into your bag."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode + " " + c.answer);
+        SetUp();
+        ASSERT_EQ(Line("team + 2001").size(), 7u);
+        ASSERT_EQ(Keys(Line(std::string("team gain mode ") + c.mode)), std::vector<std::string>{"84/23"});
+        rolls = c.rolls;
+        const std::vector<Record> fell = FellGoblin();
+        ASSERT_TRUE(std::any_of(fell.begin(), fell.end(), [](const Record& r) { return r[0] == 95; }))
+            << "the goblin did not fall";
+        const bool grounded = std::any_of(fell.begin(), fell.end(), [](const Record& r) { return r[0] == 46; });
+        EXPECT_EQ(grounded, *c.mode == '0') << "the herb on the ground";
+        std::vector<Record> settled;
+        if (*c.mode == '1') {
+            // The dice window: the drop's id, its icon, 15 seconds and its name.
+            const auto dice = std::find_if(fell.begin(), fell.end(), [](const Record& r) { return Key(r) == "84/25"; });
+            ASSERT_NE(dice, fell.end());
+            EXPECT_EQ(U32(*dice, 2), 0x7801u);
+            EXPECT_EQ(U32(*dice, 6), 1u);
+            EXPECT_EQ(U32(*dice, 10), 15u);
+            EXPECT_EQ(Text(*dice, 14), "Healing Herb");
+            // Its description for the window's tip.
+            std::vector<Record> desc = Line("desc ? 7801#");
+            ASSERT_EQ(Keys(desc), std::vector<std::string>{"49/1"});
+            EXPECT_EQ(Text(desc[0], 5), "A bitter meadow herb. Restores 200 health.");
+            settled = c.answer.empty() ? Wait(15000) : Line(c.answer);
+            EXPECT_EQ(Said(Line("team bet 7801#")), std::vector<std::string>{"The dice for that have been cast."});
+        } else if (*c.mode == '2') {
+            // The leader's window: the player and Tobin, then the drop.
+            const auto share =
+                std::find_if(fell.begin(), fell.end(), [](const Record& r) { return Key(r) == "84/26"; });
+            ASSERT_NE(share, fell.end());
+            EXPECT_EQ(U32(*share, 2), 2u);
+            EXPECT_EQ(U32(*share, 6), 1001u);
+            EXPECT_EQ(U32(*share, 10), 2001u);
+            EXPECT_EQ(U32(*share, 14), 0x7801u);
+            EXPECT_EQ(Text(*share, 22), "Healing Herb");
+            EXPECT_EQ(Said(Line("team give 2002 7801#")), std::vector<std::string>{"Hand it to someone in your team."});
+            settled = Line(c.answer);
+            EXPECT_EQ(Said(Line(c.answer)), std::vector<std::string>{"That has been handed out."});
+        } else {
+            settled = fell;
+        }
+        // What is said of it comes last (after the fall and the experience).
+        std::vector<std::string> said = Said(settled);
+        if (said.size() > c.said.size()) said.erase(said.begin(), said.end() - long(c.said.size()));
+        if (*c.mode != '0') EXPECT_EQ(said, c.said);
+        EXPECT_EQ(Herbs(), c.herbs);
+    }
+}
+
+// The groups window lists the player (leading group 1) and the members; the
+// leader sends a member away, then leaves.
+TEST_F(DemoTeam, TheGroupsWindowListsTheTeamAndItsButtonsAreAnswered) {
+    bool handled = false;
+    EXPECT_TRUE(Line("team gInfo 1001", &handled).empty());  // no team, no groups
+    EXPECT_TRUE(handled);
+    Line("team + 2001");
+    Line("team + 2002");
+    std::vector<Record> groups = Line("team gInfo 1001");
+    ASSERT_EQ(Keys(groups), (std::vector<std::string>{"162/7", "162/7", "162/7"}));
+    // Group, id, number, name of 19 bytes.
+    EXPECT_EQ(groups[0][2], 1);
+    EXPECT_EQ(U32(groups[0], 3), 1001u);
+    EXPECT_EQ(U32(groups[0], 7), 12u);
+    EXPECT_EQ(Text(groups[0], 11, 19), "Ayla");
+    EXPECT_EQ(groups[0].size(), 30u);
+    EXPECT_EQ(U32(groups[2], 3), 2002u);
+    EXPECT_EQ(Text(groups[2], 11, 19), "Lina");
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+        std::vector<int32_t> team;
+    } cases[] = {
+        {"team g- 1001", {"67/10"}, {2001, 2002}},  // the leader is no one to send away
+        {"team gl 2001", {"67/10"}, {2001, 2002}},  // only the player leaves himself
+        {"team g- 2999", {"67/10"}, {2001, 2002}},          {"team g- 2001", {"84/0", "67/10", "162/8"}, {2002}},
+        {"team gl 1001", {"84/255", "67/10", "162/8"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Keys(Line(c.line)), c.answer);
+        EXPECT_EQ(game->Team(kWho), c.team);
+    }
+}
+
+// Tobin strolls between (48,37) and (52,37), Lina between (57,41) and
+// (57,43): a walk on each beat of the script ("game stroll"), or at the next
+// tick when asked for.
+TEST_F(DemoTeam, StrollingTownsfolkWalkToAndFro) {
+    auto walks = [](const std::vector<Record>& rs) {
+        std::vector<std::string> w;
+        for (const Record& r : rs)
+            if (r[0] == 71)
+                w.push_back(std::to_string(U32(r, 1)) + "@" + std::to_string(U16(r, 9)) + "," +
+                            std::to_string(U16(r, 11)) + ":" + Text(r, 16));
+        return w;
+    };
+    Bytes out;
+    ASSERT_TRUE(game->SocialCommand(kWho, vars, "stroll", &out));
+    EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
+    EXPECT_TRUE(walks(Wait(5000)).empty());  // no walk between the beats
+    game->StrollNow(kWho);
+    EXPECT_EQ(walks(Wait(0)), (std::vector<std::string>{"2001@52,37:5555", "2002@57,43:33"}));
+    EXPECT_TRUE(walks(Wait(0)).empty());
+    out.clear();
+    game->SocialCommand(kWho, vars, "stroll", &out);
+    EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
+    // A new entry puts them back at the start of their way.
+    out.clear();
+    game->SocialCommand(kWho, vars, "stroll", &out);
+    game->Enter(kWho, vars, &out);
+    out.clear();
+    game->SocialCommand(kWho, vars, "stroll", &out);
+    EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
+}
+
+// The friend list: Tobin and Lina at first; Lina removed and added again.
+TEST_F(DemoSocial, FriendsAreAddedAndRemoved) {
+    Bytes out;
+    ASSERT_TRUE(game->SocialCommand(kWho, vars, "friends", &out));
+    std::vector<Record> list = Records(out);
+    ASSERT_EQ(Keys(list), (std::vector<std::string>{"70/1", "70/1", "70/9", "70/9"}));
+    // A new friend's layout (name at 22 of the payload) and a known one's (at 42).
+    EXPECT_EQ(U32(list[1], 2), 2002u);
+    EXPECT_EQ(list[1][7], 1);  // notice
+    EXPECT_EQ(Text(list[1], 12, 6), "Healer");
+    EXPECT_EQ(Text(list[1], 28, 20), "Lina");
+    EXPECT_EQ(Text(list[1], 48, 19), "Lina");
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+        std::vector<int32_t> friends;
+    } cases[] = {
+        {"friend + 2001", {"67/10"}, {2001, 2002}},  // a friend already
+        {"friend - 2002", {"70/0", "67/10"}, {2001}},
+        {"friend - 2002", {"67/10"}, {2001}},
+        {"friend + 2002", {"70/1", "70/9", "67/10"}, {2001, 2002}},
+        {"friend - 2001", {"70/0", "67/10"}, {2002}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Keys(Line(c.line)), c.answer);
+        EXPECT_EQ(game->Friends(kWho), c.friends);
+    }
+    out.clear();
+    game->SocialCommand(kWho, vars, "friends", &out);
+    EXPECT_EQ(Keys(Records(out)), (std::vector<std::string>{"70/1", "70/9"}));
+    bool handled = true;
+    Line("friend + 2999", &handled);  // no townsperson: the script's
+    EXPECT_FALSE(handled);
+}
+
+// The guild's members: the sheet's page lists the player, Tobin and Lina;
+// Lina banished asks to come back; turned down, then invited, she joins.
+TEST_F(DemoSocial, GuildInvitationsAndWishesToJoinChangeTheMembers) {
+    auto page = [&](const std::string& line) {
+        std::vector<std::string> rows;
+        for (const Record& r : Line(line))
+            if (r[0] == 149 && (r[1] == '[' || r[1] == ']'))
+                rows.push_back(std::string(1, char(r[1])) + (r[1] == '[' ? Text(r, 20, 12) : Text(r, 8, 16)));
+            else if (r[0] == 149 && r[1] == 'Q')
+                rows.push_back("Q" + std::to_string(U32(r, 25)));  // the member count
+        return rows;
+    };
+    EXPECT_EQ(page("org status"), (std::vector<std::string>{"Q3", "[Ayla", "[Tobin", "[Lina"}));
+    EXPECT_EQ(page("org joinlist"), (std::vector<std::string>{"Q3", "[Ayla", "[Tobin", "[Lina"}));  // no one asks
+    struct Case {
+        const char* line;
+        std::vector<std::string> said;
+        std::vector<int32_t> members;
+    } cases[] = {
+        {"org invite 2001", {"Tobin is in the guild already."}, {2001, 2002}},
+        {"org accept 2001", {"Tobin is in the guild already."}, {2001, 2002}},
+        {"org banish 2002", {"Lina leaves the guild."}, {2001}},
+        {"org refuse 2002", {"You turn down Lina's wish to join."}, {2001}},
+        {"org accept 2002", {"Lina has not asked to join."}, {2001}},
+        {"org invite 2002", {"Lina accepts your invitation and joins the guild."}, {2001, 2002}},
+        {"org banish 2002", {"Lina leaves the guild."}, {2001}},
+        {"org accept 2002", {"Lina joins the guild."}, {2001, 2002}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> said;
+        for (const Record& r : Line(c.line))
+            if (Key(r) == "67/10") said.push_back(Text(r, 6));
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(game->GuildMembers(kWho), c.members);
+    }
+    // Sent away, she asks to come back: the applicants' tab lists her, the members' not.
+    EXPECT_EQ(page("org banish 2002"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
+    EXPECT_EQ(page("org joinlist"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin", "]Lina"}));
+    EXPECT_EQ(page("org stutus"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
+    EXPECT_EQ(page("org refuse 2002"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
+    EXPECT_EQ(page("org joinlist"), (std::vector<std::string>{"Q2", "[Ayla", "[Tobin"}));
+    // The ledger's rows, and a member leaving it.
+    std::vector<Record> invited = Line("org accept 2002");
+    EXPECT_TRUE(invited.empty() || Key(invited[0]) == "67/10");  // turned down, she asks no more
+    invited = Line("org invite 2002");
+    ASSERT_FALSE(invited.empty());
+    EXPECT_EQ(Key(invited[0]), "149/11");
+    EXPECT_EQ(Text(invited[0], 20, 12), "Lina");
+    EXPECT_EQ(Key(Line("org banish 2002")[0]), "149/13");
+    Bytes out;
+    ASSERT_TRUE(game->SocialCommand(kWho, vars, "members", &out));
+    std::vector<Record> ledger = Records(out);
+    ASSERT_EQ(Keys(ledger), (std::vector<std::string>{"149/11", "149/11"}));
+    EXPECT_EQ(U32(ledger[0], 2), 1001u);
+    EXPECT_EQ(U32(ledger[0], 11), 800u);  // the player's own savings
+    EXPECT_EQ(Text(ledger[1], 20, 12), "Tobin");
+    EXPECT_EQ(Text(ledger[1], 32, 19), "Elder");
+    bool handled = true;
+    Line("org invite 2999", &handled);
+    EXPECT_FALSE(handled);
+}
+
 }  // namespace
 
 namespace {
@@ -298,6 +596,14 @@ TEST(DemoSocialScript, BadStatementsNameTheLine) {
         {"guild 3001 9 1550 800 \"One\" \"Two\"", ""},
         {"guild 3001 10 1550 800 \"One\" \"Two\"", "line 2: expected 'guild"},
         {"guild 3001 9 1550 \"One\" \"Two\"", "line 2: expected 'guild"},
+        {"guildpage \"Lantern\" 3 2 1 40 12 5 8 2 50", ""},
+        {"guildpage \"Lantern\" 300 2 1 40 12 5 8 2 50", "line 2: expected 'guildpage"},
+        {"member 2001 \"Elder\" 1 450", "line 2: no townsperson 2001"},
+        {"member 2001 \"Elder\" 2 450", "line 2: expected 'member"},
+        {"friend 2001 0 1 1 12", "line 2: expected 'friend"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstroll 2001 48 37 52 37", ""},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstroll 2001 48 37 52 39", "line 3: a stroll goes"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nfriend 2001 0 1 1 12 \"Ranger\"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

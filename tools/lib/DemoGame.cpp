@@ -182,6 +182,8 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     c.x = VarInt(vars, "herox", 20);
     c.y = VarInt(vars, "heroy", 20);
     c.fallen = false;
+    // The scene puts the strolling townsfolk back at the start of their way.
+    c.social.legs.clear();
     Payload().U8(kMaxLifeCode).U16(c.max_life).To(kRoleRecord, out);
     Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
     for (Character::Monster& m : c.monsters) {
@@ -262,7 +264,7 @@ void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m
     Payload().U32(m.id).U8(Way(c.x, c.y, m.x, m.y)).U32(hero).To(kFallRecord, out);
     SystemLine("The " + k.name + " falls. +" + std::to_string(k.exp) + " experience.", out);
     GainExperience(c, k.exp, out);
-    if (Kind(k.drop)) {
+    if (Kind(k.drop) && !TeamLoot(c, vars, k.drop, now, out)) {
         if (c.ground.size() >= size_t(kMaxGroundItems)) {
             Payload().U32(c.ground.front().id).To(kGoneRecord, out);
             c.ground.erase(c.ground.begin());
@@ -414,6 +416,7 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
     Character& c = it->second;
     const int64_t now = Now();
     PetTick(c, vars, now, out);
+    TeamTick(c, vars, now, out);
     for (Character::Monster& m : c.monsters) {
         if (m.fighting && !c.fallen && now - m.since >= kHitBackMs) {
             if (m.foe)

@@ -117,6 +117,8 @@ public:
 
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
+    // The team's dice: a roll of 1..sides; tests set their own.
+    void SetDice(std::function<int(int)> dice);
 
     // The records of a character's entry into the world: role values with the
     // level and money, the bag's money and every bag and worn item.
@@ -136,6 +138,15 @@ public:
     bool Tick(const std::string& character, const Variables& vars, Bytes* out);
     // The monsters that do not fight take a step to and fro.
     void Wander(const std::string& character, Bytes* out);
+    // The social side's script commands ("game WORD", DemoSocial.h): "friends"
+    // (the friend list), "members" (the guild ledger's members) and "stroll"
+    // (the strolling townsfolk take a walk, on the script's beat). False for
+    // another word.
+    static bool IsSocialCommand(const std::string& word);
+    bool SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out);
+    // The strolling townsfolk take their next walk at the character's next
+    // tick (for tests, whose script has no timed beat).
+    void StrollNow(const std::string& character);
 
     // For tests: the character's money and the count of an item kind in its
     // bag (worn items not counted); -1 for an unknown character.
@@ -147,6 +158,9 @@ public:
     size_t Characters() const;
     // The townsfolk in the character's team; the guild's savings (-1 unknown).
     std::vector<int32_t> Team(const std::string& character) const;
+    // The character's friends and the townsfolk in its guild.
+    std::vector<int32_t> Friends(const std::string& character) const;
+    std::vector<int32_t> GuildMembers(const std::string& character) const;
     int GuildSavings(const std::string& character) const;
     int Experience(const std::string& character) const;
     int Life(const std::string& character) const;
@@ -294,6 +308,22 @@ private:
     // false (and nothing changed) when the bag or the purse holds less.
     bool TakeOffer(Character& c, const DemoSocialState::Offer& offer, Bytes* out);
     const DemoTownsperson* Townsperson(int32_t id) const;
+    // Friends and guild members (DemoSocial.cpp).
+    bool FriendLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void SendFriend(int32_t id, Bytes* out) const;
+    bool OrgLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    void StartGuild(Character& c) const;
+    void SendGuildPage(Character& c, const Variables& vars, bool applicants, Bytes* out) const;
+    void SendLedgerMember(const Character& c, int32_t id, Bytes* out) const;
+    // The team's loot, groups and strolls (DemoTeam.cpp).
+    bool TeamLoot(Character& c, const Variables& vars, int number, int64_t now, Bytes* out);
+    bool LootLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    void CastDice(Character& c, const Variables& vars, size_t loot, bool with_player, Bytes* out);
+    void LootTo(Character& c, const Variables& vars, int32_t who, int number, Bytes* out);
+    bool GroupLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    void TeamTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
+    void Stroll(Character& c, Bytes* out) const;
+    int Roll(int sides);
 
     std::map<int, ItemKind> items_;
     std::map<int32_t, std::vector<int>> shops_;
@@ -305,6 +335,7 @@ private:
     DemoPetKinds pets_;
     DemoCraftKinds craft_;
     std::function<int64_t()> clock_;
+    std::function<int(int)> dice_;
     mutable std::mutex mutex_;
     std::map<std::string, Character> characters_;
 };

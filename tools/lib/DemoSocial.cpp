@@ -1,6 +1,6 @@
 // The social side of the demo's game rules (see DemoSocial.h): trade and
-// gifts with the townsfolk, the team, private messages and mail, and the
-// guild's savings and notes.
+// gifts with the townsfolk, the team, private messages and mail, friends,
+// and the guild's members, savings and notes.
 #include <algorithm>
 #include <ctime>
 
@@ -15,6 +15,11 @@ using Words = std::vector<std::string>;
 using Offer = DemoSocialState::Offer;
 
 constexpr uint8_t kTradeRecord = 38, kMailRecord = 77, kTeamRecord = 84, kOrgRecord = 149;
+constexpr uint8_t kFriendRecord = 70;
+constexpr int kFriendGone = 0, kFriendEntry = 1, kFriendOnline = 9;
+constexpr int kOrgMembers = 10, kOrgMember = 11, kOrgMemberGone = 13;
+constexpr int kSheetInfo = 'Q', kSheetMember = '[', kSheetApplicant = ']';
+constexpr int32_t kOrgTimeBase = 1700000000;  // the member rows' times: the order they joined in
 constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeUnlocked = 4, kTradeDescription = 6;
 constexpr int kTeamLeft = 0, kTeamLeader = 1, kTeamAdded = 2, kTeamLife = 3, kTeamMana = 4;
 constexpr int kTeamGainMode = 23, kTeamGainType = 24, kTeamDisband = 255;
@@ -120,6 +125,66 @@ int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_i
         kinds->people[int32_t(n[0])] = std::move(p);
         return 1;
     }
+    if (t[0] == "guildpage") {
+        // guildpage "NAME" A B C D E F G H MOST
+        DemoGuildPage page{t.size() > 1 ? t[1].substr(0, 12) : ""};
+        bool ok = t.size() == 11 && !page.name.empty();
+        long v = 0;
+        for (int k = 0; ok && k < 8; ++k) {
+            ok = Number(t[2 + size_t(k)], 0, k < 3 ? 255 : kMaxMoney, &v);
+            page.figures[k] = int(v);
+        }
+        if (!ok || !Number(t[10], 1, 200, &v)) {
+            *error = "expected 'guildpage \"NAME\" A B C D E F G H MOST'";
+            return 0;
+        }
+        page.most = int(v);
+        kinds->page = page;
+        return 1;
+    }
+    if (t[0] == "member" || t[0] == "friend" || t[0] == "stroll") {
+        // member ID "TITLE" ONLINE SAVINGS; friend ID NOTICE INFO2 INFO3 WORD "TEXT"; stroll ID X1 Y1 X2 Y2
+        const size_t words = t[0] == "member" ? 5 : t[0] == "friend" ? 7 : 6;
+        long v[6] = {};
+        bool ok = t.size() == words && Number(t[1], 1, 0x7FFFFFFF, &v[0]);
+        for (size_t k = 2; ok && k < words; ++k)
+            if (!(t[0] == "member" && k == 2) && !(t[0] == "friend" && k == 6))
+                ok = Number(t[k], 0,
+                            t[0] == "stroll"   ? 32767
+                            : t[0] == "friend" ? (k == 5 ? 65535 : 255)
+                            : k == 3           ? 1
+                                               : kMaxMoney,
+                            &v[k - 1]);
+        if (!ok) {
+            *error = t[0] == "member"   ? "expected 'member ID \"TITLE\" ONLINE SAVINGS'"
+                     : t[0] == "friend" ? "expected 'friend ID NOTICE INFO2 INFO3 WORD \"TEXT\"'"
+                                        : "expected 'stroll ID X1 Y1 X2 Y2'";
+            return 0;
+        }
+        const int32_t id = int32_t(v[0]);
+        if (!kinds->people.count(id)) {
+            *error = "no townsperson " + t[1];
+            return 0;
+        }
+        if (t[0] == "member") {
+            if (kinds->members.size() >= kMaxPeople) {
+                *error = "too many members";
+                return 0;
+            }
+            kinds->members.push_back({id, t[2].substr(0, 16), int(v[2] != 0), int(v[3])});
+        } else if (t[0] == "friend") {
+            kinds->friends[id] = DemoFriendKind{int(v[1]), int(v[2]), int(v[3]), int(v[4]), t[6].substr(0, 6), true};
+        } else {
+            const long dx = v[3] - v[1], dy = v[4] - v[2];
+            if ((dx == 0 && dy == 0) || (dx != 0 && dy != 0 && std::labs(dx) != std::labs(dy)) ||
+                std::max(std::labs(dx), std::labs(dy)) > 20) {
+                *error = "a stroll goes straight, in one of the eight ways, at most 20 cells";
+                return 0;
+            }
+            kinds->strolls[id] = DemoStroll{{int(v[1]), int(v[3])}, {int(v[2]), int(v[4])}};
+        }
+        return 1;
+    }
     if (t[0] == "guild") {
         // guild MANAGER RANK SAVINGS OWN "NOTE1" "NOTE2"
         const bool ok = t.size() == 7 && Number(t[1], 1, 0x7FFFFFFF, &n[0]) && Number(t[2], 1, 9, &n[1]) &&
@@ -150,7 +215,10 @@ bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const
     const std::string& verb = w[0];
     if (verb == "exchange") return Trade(c, vars, Split(line, 16), out);
     if (verb == "give") return Give(c, Split(line, 16), out);
-    if (verb == "team") return TeamLine(c, vars, w, out);
+    if (verb == "team") return LootLine(c, vars, w, out) || GroupLine(c, vars, w, out) || TeamLine(c, vars, w, out);
+    if (verb == "desc" && w.size() == 3 && w[1] == "?") return LootLine(c, vars, w, out);
+    if (verb == "friend") return FriendLine(c, w, out);
+    if (verb == "org") return OrgLine(c, vars, w, out);
     if (verb == "mail") return Mail(c, w, line, out);
     if (verb == "talk") return Guild(c, w, line, out);
     return false;
@@ -306,15 +374,29 @@ bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Byt
     long v = 0;
     if (w.size() == 4 && w[1] == "gain" && (w[2] == "mode" || w[2] == "type") &&
         Number(w[3], w[2] == "mode" ? 0 : 1, w[2] == "mode" ? 4 : 2, &v)) {
+        (w[2] == "mode" ? c.social.gain_mode : c.social.gain_type) = int(v);
         Payload().U8(w[2] == "mode" ? kTeamGainMode : kTeamGainType).U32(v).To(kTeamRecord, out);
         return true;
     }
-    if (w.size() != 3 || (w[1] != "+" && w[1] != "-") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    if (w.size() != 3 || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
     const int32_t id = int32_t(v);
     const DemoTownsperson* p = Townsperson(id);
     const bool member = std::find(team.begin(), team.end(), id) != team.end();
+    // The townsfolk leave the lead to the player; so he follows no leader.
+    if (w[1] == "=" && member) {
+        SystemLine(p->name + " would rather you lead the team.", out);
+        return true;
+    }
+    if (w[1] == "follow" && !team.empty()) {
+        SystemLine("You lead the team; the others follow you.", out);
+        return true;
+    }
+    if (w[1] != "+" && w[1] != "-") return false;
+    // A new team: its leader, and the loot mode and type he keeps.
     auto leader = [&] {
         TeamEntry(kTeamLeader, own, VarInt(vars, "herocloth", 0), c.level, VarText(vars, "hero"), out);
+        Payload().U8(kTeamGainMode).U32(c.social.gain_mode).To(kTeamRecord, out);
+        Payload().U8(kTeamGainType).U32(c.social.gain_type).To(kTeamRecord, out);
     };
     auto disband = [&] {
         team.clear();
@@ -390,13 +472,7 @@ bool DemoGame::Guild(Character& c, const Words& w, const std::string& line, Byte
     int32_t manager = 0;
     if (w.size() < 3 || !kind.manager || !IdAndCount(w[1], &manager) || manager != kind.manager) return false;
     DemoSocialState& s = c.social;
-    if (!s.guild_started) {
-        s.guild_started = true;
-        s.guild_savings = kind.savings;
-        s.own_savings = kind.own;
-        s.notes[0] = kind.notes[0];
-        s.notes[1] = kind.notes[1];
-    }
+    StartGuild(c);
     const std::string& what = w[2];
     auto savings = [&] {
         Payload().U8(kOrgSavingsPage).U32(manager).U32(s.guild_savings).To(kOrgRecord, out);
@@ -458,4 +534,265 @@ int DemoGame::GuildSavings(const std::string& character) const {
     if (it == characters_.end()) return -1;
     const DemoSocialState& s = it->second.social;
     return s.guild_started ? s.guild_savings : social_.guild.savings;
+}
+
+namespace {
+
+void StartFriends(DemoSocialState& s, const DemoSocialKinds& kinds) {
+    if (s.friends_started) return;
+    s.friends_started = true;
+    for (const auto& [id, kind] : kinds.friends)
+        if (kind.initial) s.friends.push_back(id);
+}
+
+bool Holds(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+void DemoGame::SendFriend(int32_t id, Bytes* out) const {
+    const DemoTownsperson* p = Townsperson(id);
+    if (!p) return;
+    auto kind = social_.friends.find(id);
+    const DemoFriendKind k = kind == social_.friends.end() ? DemoFriendKind{} : kind->second;
+    // The name at both places: a new friend's record reads it at 22, a known one's at 42.
+    Payload()
+        .U8(kFriendEntry)
+        .U32(id)
+        .U8(0)
+        .U8(k.notice)
+        .U8(k.info2)
+        .U8(k.info3)
+        .U16(k.word)
+        .TextN(k.text, 6)
+        .TextN("", 10)
+        .TextN(p->name, 20)
+        .TextN(p->name, 19)
+        .To(kFriendRecord, out);
+}
+
+bool DemoGame::FriendLine(Character& c, const Words& w, Bytes* out) {
+    DemoSocialState& s = c.social;
+    StartFriends(s, social_);
+    long v = 0;
+    if (w.size() != 3 || (w[1] != "+" && w[1] != "-") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    const int32_t id = int32_t(v);
+    const DemoTownsperson* p = Townsperson(id);
+    if (!p) return false;
+    const bool known = Holds(s.friends, id);
+    if (w[1] == "+") {
+        if (known) {
+            SystemLine(p->name + " is on your friend list already.", out);
+            return true;
+        }
+        s.friends.push_back(id);
+        SendFriend(id, out);
+        // Townsfolk are always about.
+        Payload().U8(kFriendOnline).U32(id).To(kFriendRecord, out);
+        SystemLine(p->name + " is now your friend.", out);
+        return true;
+    }
+    if (!known) {
+        SystemLine(p->name + " is not on your friend list.", out);
+        return true;
+    }
+    s.friends.erase(std::find(s.friends.begin(), s.friends.end(), id));
+    Payload().U8(kFriendGone).U32(id).To(kFriendRecord, out);
+    SystemLine(p->name + " is no longer on your friend list.", out);
+    return true;
+}
+
+void DemoGame::StartGuild(Character& c) const {
+    DemoSocialState& s = c.social;
+    if (s.guild_started) return;
+    const DemoGuildKind& kind = social_.guild;
+    s.guild_started = true;
+    s.guild_savings = kind.savings;
+    s.own_savings = kind.own;
+    s.notes[0] = kind.notes[0];
+    s.notes[1] = kind.notes[1];
+    for (const DemoGuildMember& m : social_.members) s.members.push_back(m.id);
+}
+
+namespace {
+
+// What the guild's lists show of a member: the statement's, or a newcomer's.
+DemoGuildMember MemberKind(const DemoSocialKinds& kinds, int32_t id) {
+    for (const DemoGuildMember& m : kinds.members)
+        if (m.id == id) return m;
+    return DemoGuildMember{id, "Member", 1, 0};
+}
+
+}  // namespace
+
+void DemoGame::SendLedgerMember(const Character& c, int32_t id, Bytes* out) const {
+    const DemoTownsperson* p = Townsperson(id);
+    if (!p) return;
+    const DemoGuildMember m = MemberKind(social_, id);
+    const auto at = std::find(c.social.members.begin(), c.social.members.end(), id);
+    const int order = int(at - c.social.members.begin()) + 1;
+    Payload()
+        .U8(kOrgMember)
+        .U32(id)
+        .U32(kOrgTimeBase + 100000 * order)
+        .U8(m.online)
+        .U32(m.savings)
+        .U32(p->level)
+        .U8(0)
+        .TextN(p->name, 12)
+        .TextN(m.title, 19)
+        .To(kOrgRecord, out);
+}
+
+// The character sheet's guild page: the figures (which empty its lists),
+// the player and the members, then (for the applicants' tab) those who ask
+// to join.
+void DemoGame::SendGuildPage(Character& c, const Variables& vars, bool applicants, Bytes* out) const {
+    const DemoSocialState& s = c.social;
+    const DemoGuildPage& page = social_.page;
+    const int* f = page.figures;
+    Payload()
+        .U8(kSheetInfo)
+        .U8(f[0])
+        .U8(f[1])
+        .U8(f[2])
+        .U32(f[3])
+        .U32(f[4])
+        .U32(f[5])
+        .U32(f[6])
+        .U32(f[7])
+        .U32(int(s.members.size()) + 1)
+        .U32(page.most)
+        .TextN(page.name, 12)
+        .U8(social_.guild.rank)
+        .To(kOrgRecord, out);
+    auto row = [&](int32_t id, int order, int online, int level, const std::string& name, const std::string& title) {
+        Payload()
+            .U8(kSheetMember)
+            .U32(id)
+            .U32(order)
+            .U8(online)
+            .U32(0)
+            .U32(level)
+            .U8(0)
+            .TextN(name, 12)
+            .TextN(title, 16)
+            .U16(0)
+            .U8(0)
+            .To(kOrgRecord, out);
+    };
+    row(VarInt(vars, "heroid", 0), 1, 1, c.level, VarText(vars, "hero"), "Leader");
+    for (size_t k = 0; k < s.members.size(); ++k)
+        if (const DemoTownsperson* p = Townsperson(s.members[k])) {
+            const DemoGuildMember m = MemberKind(social_, s.members[k]);
+            row(s.members[k], int(k) + 2, m.online, p->level, p->name, m.title);
+        }
+    for (const auto& [id, p] : social_.people)
+        if (applicants && !Holds(s.members, id) && !Holds(s.refused, id))
+            Payload().U8(kSheetApplicant).U32(id).U16(p.level).TextN(p.name, 16).U16(0).U8(0).To(kOrgRecord, out);
+}
+
+bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    if (!social_.guild.manager || social_.page.name.empty() || w.size() < 2) return false;
+    StartGuild(c);
+    DemoSocialState& s = c.social;
+    const std::string& what = w[1];
+    if (w.size() == 2 && (what == "status" || what == "stutus" || what == "joinlist")) {
+        SendGuildPage(c, vars, what == "joinlist", out);
+        return true;
+    }
+    if (w.size() == 2 && what == "note") {
+        Payload().U8('P').Textz(s.notes[0]).To(kOrgRecord, out);
+        return true;
+    }
+    long v = 0;
+    const bool invite = what == "invite", accept = what == "accept", refuse = what == "refuse",
+               banish = what == "banish";
+    if (w.size() != 3 || !(invite || accept || refuse || banish) || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    const int32_t id = int32_t(v);
+    const DemoTownsperson* p = Townsperson(id);
+    if (!p) return false;
+    const bool member = Holds(s.members, id), asked = !member && !Holds(s.refused, id);
+    if (social_.guild.rank < 5) {
+        SystemLine("Only the guild's officers take in or send away members.", out);
+    } else if (banish) {
+        if (!member) {
+            SystemLine(p->name + " is not in the guild.", out);
+            return true;
+        }
+        // Sent away, a townsperson soon asks to come back (the join list).
+        s.members.erase(std::find(s.members.begin(), s.members.end(), id));
+        Payload().U8(kOrgMemberGone).U32(id).To(kOrgRecord, out);
+        SendGuildPage(c, vars, false, out);
+        SystemLine(p->name + " leaves the guild.", out);
+    } else if (member) {
+        SystemLine(p->name + " is in the guild already.", out);
+    } else if ((accept || refuse) && !asked) {
+        SystemLine(p->name + " has not asked to join.", out);
+    } else if (refuse) {
+        s.refused.push_back(id);
+        SendGuildPage(c, vars, true, out);
+        SystemLine("You turn down " + p->name + "'s wish to join.", out);
+    } else if (int(s.members.size()) + 1 >= social_.page.most) {
+        SystemLine("The guild is full.", out);
+    } else {
+        s.members.push_back(id);
+        const auto was = std::find(s.refused.begin(), s.refused.end(), id);
+        if (was != s.refused.end()) s.refused.erase(was);
+        SendLedgerMember(c, id, out);
+        // The list the player acted from: the applicants' tab, or the members'.
+        SendGuildPage(c, vars, !invite, out);
+        SystemLine(p->name + (invite ? " accepts your invitation and joins the guild." : " joins the guild."), out);
+    }
+    return true;
+}
+
+bool DemoGame::IsSocialCommand(const std::string& word) {
+    return word == "friends" || word == "members" || word == "stroll";
+}
+
+bool DemoGame::SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out) {
+    if (!IsSocialCommand(word)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    if (word == "friends") {
+        // The friend list as the friend window asks for it: every friend, then who is about.
+        StartFriends(c.social, social_);
+        for (int32_t id : c.social.friends) SendFriend(id, out);
+        for (int32_t id : c.social.friends) Payload().U8(kFriendOnline).U32(id).To(kFriendRecord, out);
+    } else if (word == "members") {
+        StartGuild(c);
+        Payload()
+            .U8(kOrgMember)
+            .U32(VarInt(vars, "heroid", 0))
+            .U32(kOrgTimeBase)
+            .U8(1)
+            .U32(c.social.own_savings)
+            .U32(c.level)
+            .U8(0)
+            .TextN(VarText(vars, "hero"), 12)
+            .TextN("Leader", 19)
+            .To(kOrgRecord, out);
+        for (int32_t id : c.social.members) SendLedgerMember(c, id, out);
+    } else {
+        Stroll(c, out);
+    }
+    return true;
+}
+
+std::vector<int32_t> DemoGame::Friends(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return {};
+    DemoSocialState s = it->second.social;
+    StartFriends(s, social_);
+    return s.friends;
+}
+
+std::vector<int32_t> DemoGame::GuildMembers(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return {};
+    Character c = it->second;
+    StartGuild(c);
+    return c.social.members;
 }

@@ -11,6 +11,18 @@
 //   guild MANAGER RANK SAVINGS OWN "NOTE1" "NOTE2"
 //     the guild whose ledger MANAGER keeps: the player's rank in it, its
 //     savings, the player's own share of them and its two notes
+//   guildpage "NAME" A B C D E F G H MOST
+//     the character sheet's guild page: the guild's name, its eight figures
+//     in the order of the page record and the most members it takes
+//   member ID "TITLE" ONLINE SAVINGS
+//     a townsperson in the guild when the character first comes (the others
+//     ask to join); the leader invites, takes in, turns away and banishes
+//   friend ID NOTICE INFO2 INFO3 WORD "TEXT"
+//     what the friend list keeps of a townsperson; one of the player's
+//     friends when the character first comes
+//   stroll ID X1 Y1 X2 Y2
+//     a townsperson who paces between two cells in a straight line, a walk
+//     on each beat of the script ("game stroll"); the player can follow
 //
 // The game rules (DemoGame) keep each character's side of it: the trade under
 // way, the team, the stored mail and the guild's figures.
@@ -39,9 +51,35 @@ struct DemoGuildKind {
     std::string notes[2];
 };
 
+struct DemoGuildMember {
+    int32_t id = 0;
+    std::string title;
+    int online = 0, savings = 0;
+};
+
+struct DemoGuildPage {
+    std::string name;
+    int figures[8] = {};  // A, B, C (bytes) and D..H of the page record
+    int most = 50;
+};
+
+struct DemoFriendKind {
+    int notice = 0, info2 = 0, info3 = 0, word = 0;
+    std::string text;
+    bool initial = true;
+};
+
+struct DemoStroll {
+    int x[2] = {}, y[2] = {};
+};
+
 struct DemoSocialKinds {
     std::map<int32_t, DemoTownsperson> people;
     DemoGuildKind guild;
+    DemoGuildPage page;
+    std::vector<DemoGuildMember> members;  // in the order of the statements
+    std::map<int32_t, DemoFriendKind> friends;
+    std::map<int32_t, DemoStroll> strolls;
 };
 
 // One character's social state.
@@ -68,6 +106,27 @@ struct DemoSocialState {
     bool guild_started = false;
     int guild_savings = 0, own_savings = 0;
     std::string notes[2];
+    std::vector<int32_t> members;  // the townsfolk in the guild
+    std::vector<int32_t> refused;  // those whose wish to join was turned away
+    bool friends_started = false;
+    std::vector<int32_t> friends;
+
+    // The team's loot: the mode the leader chose, whose turn it is, and the
+    // drops that wait for the dice or the leader's choice.
+    static constexpr size_t kMaxLoot = 8;
+    struct Loot {
+        int32_t id = 0;
+        int number = 0;  // the item kind
+        bool dice = false;
+        int64_t until = 0;  // when the dice are cast without the player
+    };
+    int gain_mode = 0, gain_type = 1;
+    int turn = 0;
+    std::vector<Loot> loot;
+    int32_t next_loot = 0x7801;
+    // The strolling townsfolk: the end of their walk they stand at (0 or 1).
+    std::map<int32_t, int> legs;
+    bool stroll_due = false;  // a walk asked for outside the script's beat
 };
 
 // Reads one script statement of the social side. 1 when it was one and is

@@ -432,10 +432,13 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             s.kind = Step::Call;
             s.args = {t[1]};
         } else if (word == "game") {
-            const bool plain = t.size() == 2 && (t[1] == "enter" || t[1] == "wander");
+            const bool plain =
+                t.size() == 2 && (t[1] == "enter" || t[1] == "wander" || DemoGame::IsSocialCommand(t[1]));
             const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage");
             if (!plain && !keeper)
-                return fail("expected 'game enter', 'game wander', 'game shop KEEPER' or 'game storage KEEPER'");
+                return fail(
+                    "expected 'game enter', 'game wander', 'game friends', 'game members', 'game stroll', 'game shop "
+                    "KEEPER' or 'game storage KEEPER'");
             s.kind = Step::Game;
             s.args.assign(t.begin() + 1, t.end());
         } else if (word == "close") {
@@ -568,6 +571,7 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
                     game_.Enter(who, vars, &pending);
                 } else if (s.args[0] == "wander") {
                     game_.Wander(who, &pending);
+                } else if (game_.SocialCommand(who, vars, s.args[0], &pending)) {
                 } else {
                     long long keeper = 0;
                     if (!ParseInt(DemoScript::Expand(s.args[1], captures, vars), 1, 0x7FFFFFFF, &keeper))

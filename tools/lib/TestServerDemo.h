@@ -50,6 +50,9 @@
 //   game shop KEEPER          opens the keeper's shop with its goods
 //   game storage KEEPER       opens the character's storage chest
 //   game wander               the monsters that do not fight take a step
+//   game friends | members | stroll
+//                             the friend list, the guild ledger's members, the
+//                             strolling townsfolk's walks (DemoSocial.h)
 //   on call revive            run when a fallen player gets up
 //
 // The game rules answer the lines that change a character's items and money
