@@ -222,8 +222,11 @@ WCanvas::~WCanvas() = default;
 bool WCanvas::Create(int w, int h) {
     Destroy();
     if (w <= 0 || h <= 0 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
-    pix_.assign(size_t(w) * size_t(h), 0);
-    rem_.assign(size_t(w) * size_t(h), 255);
+    // Both start as zero pages the system hands out untouched: the colours are
+    // black, and the shares of grouped pixels are not read until written (an
+    // open group's are given by its bit); OpenAll sets the ungrouped ones.
+    pix_.Assign(size_t(w) * size_t(h));
+    rem_.Assign(size_t(w) * size_t(h));
     w_ = w;
     h_ = h;
     groups_ = w >> kGroupShift;
@@ -240,10 +243,8 @@ bool WCanvas::Create(int w, int h) {
 }
 
 void WCanvas::Destroy() {
-    pix_.clear();
-    pix_.shrink_to_fit();
-    rem_.clear();
-    rem_.shrink_to_fit();
+    pix_.Free();
+    rem_.Free();
     full_.clear();
     full_.shrink_to_fit();
     open_.clear();

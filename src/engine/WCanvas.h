@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/WTypes.h"
+#include "engine/ZeroedArray.h"
 
 class WObject;
 
@@ -236,8 +237,8 @@ private:
     int origin_x_ = 0, origin_y_ = 0;
     int groups_ = 0;     // whole groups of 8 per row; pixels past groups_ * 8 are kept one by one
     int row_words_ = 0;  // 64-bit words of group bits per row
-    std::vector<uint16_t> pix_;
-    mutable std::vector<uint8_t> rem_;  // brought up to date by Remaining()
+    ZeroedArray<uint16_t> pix_;
+    mutable ZeroedArray<uint8_t> rem_;  // brought up to date by Remaining()
     mutable bool rem_whole_ = false;    // rem_ holds every share (no draw since Remaining())
     // Group bits. The shares of a group whose bit is set in either are not kept
     // in rem_ (only mixed groups keep theirs there).

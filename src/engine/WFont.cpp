@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -395,6 +396,13 @@ void WGlyph::FindInk() const {
 
 WFont::~WFont() { Destroy(); }
 
+namespace {
+uint64_t NextGeneration() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
 bool WFont::Create(HFONT font, int option, int cacheSize) {
     (void)option;
     Destroy();
@@ -478,6 +486,7 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
     cache_clock = 0;
     evict_cursor_ = 0;
     renders_ = 0;
+    generation_ = NextGeneration();
     created_ = true;
     return true;
 }
@@ -498,6 +507,7 @@ void WFont::Destroy() {
     free_.shrink_to_fit();
     cell_h_ = ascent_ = 0;
     created_ = false;
+    generation_ = NextGeneration();
 }
 
 void WFont::Mark(WGlyphEntry& e) {

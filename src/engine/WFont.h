@@ -130,6 +130,9 @@ public:
     const WGlyphEntry* GlyphTable() const { return table_.data(); }
     int GlyphCount() const { return static_cast<int>(table_.size()); }
     int CacheSize() const { return static_cast<int>(slots_.size()); }
+    // Changes at every Create and Destroy, never repeating across fonts: records
+    // taken from the font stay where they are while it holds.
+    uint64_t Generation() const { return generation_; }
 
     // Coverage the outline drawing writes for outline pixels (0 means 16).
     int outline_coverage = kCoverageMax;
@@ -173,6 +176,7 @@ private:
     uint32_t hint_[kHints] = {};
     std::vector<uint32_t> free_;
     uint32_t next_serial_ = 1;
+    uint64_t generation_ = 0;
     uint32_t evict_cursor_ = 0;
     uint64_t renders_ = 0;
 };

@@ -63,20 +63,31 @@ std::string ReadTextMember(const std::string& name) {
 }  // namespace
 
 GameMap::GameMap()
-    : ground_(std::make_unique<uint32_t[]>(kCells)),
-      objects_(std::make_unique<uint32_t[]>(kCells)),
-      flags_(std::make_unique<uint32_t[]>(kCells)),
-      area_(std::make_unique<uint8_t[]>(kCells)),
-      help_(std::make_unique<uint8_t[]>(kCells)),
-      cell_lists_(std::make_unique<CellList[]>(kCells)),
+    : cell_lists_(std::make_unique<CellList[]>(kCells)),
       draw_lists_(std::make_unique<CellList[]>(kCells)),
       route_grid_(std::make_unique<uint8_t[]>(kRouteBytes)) {
-    // A placeholder ground of the first set until the first map arrives.
-    for (int y = 0; y < kMaxH; ++y)
+    // The layers start as zero pages, untouched until a map is read into them.
+    ground_.Assign(kCells);
+    objects_.Assign(kCells);
+    flags_.Assign(kCells);
+    area_.Assign(kCells);
+    help_.Assign(kCells);
+    // A placeholder ground of the first set until the first map arrives (what
+    // SetGroundTile(x, y, 1, r) stores over a zero word; the objects stay 0).
+    // Drawn row by row as before, stored a band of rows at a time so that the
+    // column-major layer is written in order.
+    static_assert(kMaxW <= kCols && kMaxH <= kRows);
+    constexpr int kBand = 50;
+    static_assert(kMaxH % kBand == 0);
+    std::vector<uint16_t> band(size_t(kBand) * kMaxW);
+    for (int y0 = 0; y0 < kMaxH; y0 += kBand) {
+        for (int y = 0; y < kBand; ++y)
+            for (int x = 0; x < kMaxW; ++x) band[size_t(y) * kMaxW + size_t(x)] = uint16_t(std::rand() % 13);
         for (int x = 0; x < kMaxW; ++x) {
-            SetGroundTile(x, y, 1, std::rand() % 13);
-            objects_[Index(x, y)] &= 0xFFFF0000u;
+            uint32_t* column = &ground_[Index(x, y0)];
+            for (int y = 0; y < kBand; ++y) column[y] = uint32_t(band[size_t(y) * kMaxW + size_t(x)]) << 10;
         }
+    }
     std::fill_n(tip_pending, kAreaNames, uint8_t(1));
     std::memset(route_grid_.get(), kRouteClosed, kRouteBytes);
 }
@@ -282,8 +293,8 @@ bool GameMap::Load(const char* path) {
     // since the last load can hold anything.
     const size_t used = size_t(std::max(walk_cols_used_, walk_w)) * kRows;
     for (size_t k = 0; k < used; ++k) flags_[k] &= ~0xFFu;
-    std::memset(area_.get(), 0, used);
-    std::memset(help_.get(), 0, used);
+    std::memset(area_.data(), 0, used);
+    std::memset(help_.data(), 0, used);
     walk_cols_used_ = 0;
 
     SetSize(w, h);
@@ -295,9 +306,9 @@ bool GameMap::Load(const char* path) {
     WFile f;
     if (f.Open(member(".block").c_str()) == 0) ReadBlocks(f.Bytes());
     f.Close();
-    if (f.Open(member(".are").c_str()) == 0) ReadByteGrid(f.Bytes(), area_.get());
+    if (f.Open(member(".are").c_str()) == 0) ReadByteGrid(f.Bytes(), area_.data());
     f.Close();
-    if (f.Open(member(".hlp").c_str()) == 0) ReadByteGrid(f.Bytes(), help_.get());
+    if (f.Open(member(".hlp").c_str()) == 0) ReadByteGrid(f.Bytes(), help_.data());
     f.Close();
 
     std::memset(area_names, 0, sizeof area_names);

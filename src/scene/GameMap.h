@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ZeroedArray.h"
 #include "scene/CellList.h"
 #include "scene/MapPortal.h"
 #include "scene/MapSound.h"
@@ -177,11 +178,11 @@ private:
         if (message) message(text);
     }
 
-    std::unique_ptr<uint32_t[]> ground_;
-    std::unique_ptr<uint32_t[]> objects_;
-    std::unique_ptr<uint32_t[]> flags_;
-    std::unique_ptr<uint8_t[]> area_;
-    std::unique_ptr<uint8_t[]> help_;
+    ZeroedArray<uint32_t> ground_;
+    ZeroedArray<uint32_t> objects_;
+    ZeroedArray<uint32_t> flags_;
+    ZeroedArray<uint8_t> area_;
+    ZeroedArray<uint8_t> help_;
     std::unique_ptr<CellList[]> cell_lists_;
     std::unique_ptr<CellList[]> draw_lists_;
     std::unique_ptr<uint8_t[]> route_grid_;  // [101][101][8]

@@ -75,8 +75,8 @@ void MapOverlays::DrawItemName(WCanvas& canvas, Person& p, int x, int y) {
     p.charname[sizeof p.charname - 1] = 0;
     if (!pp.name_font || !pp.name_outline_font) return;
     if (p.name_width == 0) p.name_width = Person::TextWidth(p.charname);
-    DrawOutlinedText(canvas, *pp.name_font, *pp.name_outline_font, p.charname, x - p.name_width / 2, y,
-                     WPixel(GroundItemColour(p.cType)));
+    p.name_run.Draw(canvas, *pp.name_font, *pp.name_outline_font, p.charname, x - p.name_width / 2, y,
+                    WPixel(GroundItemColour(p.cType)));
 }
 
 void MapOverlays::DrawHoverLabel(WCanvas& canvas) {

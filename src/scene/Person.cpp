@@ -26,6 +26,8 @@ Person::Person(bool withSound) {
 Person::~Person() = default;
 
 void Person::Reset() {
+    name_run.Clear();
+    title_run.Clear();
     x = y = cur_x = cur_y = cur_x2 = cur_y2 = 0;
     id = -1;
     real_id = 0;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "scene/ActionEntry.h"
+#include "ui/TextLayout.h"
 
 class TcpSpriteSet;
 class WCanvas;
@@ -206,6 +207,9 @@ public:
     int32_t name_width = 0;
     int32_t title_width = 0;
     char title[60] = {};
+    // The name's and the title's outlined text as last drawn (made anew when
+    // the text, its colour or the font changes).
+    OutlinedTextRun name_run, title_run;
     uint8_t single_layer = 0;
     int32_t cloth = 0;
     int32_t action = 1;

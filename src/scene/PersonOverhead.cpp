@@ -159,11 +159,11 @@ void DrawNameAndTitle(WCanvas& c, Person& p, int nx, int ny, uint16_t colour, bo
     if (!pp.name_font || !pp.name_outline_font) return;
     if (p.name_width == 0) p.name_width = Person::TextWidth(p.charname);
     if (withName)
-        DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, p.charname, nx - p.name_width / 2,
-                         p.mount > 0 ? ny - 64 : ny - 14, colour);
+        p.name_run.Draw(c, *pp.name_font, *pp.name_outline_font, p.charname, nx - p.name_width / 2,
+                        p.mount > 0 ? ny - 64 : ny - 14, colour);
     if (const char* t = p.GetTitle()) {
         if (p.title_width == 0) p.title_width = Person::TextWidth(t);
-        DrawOutlinedText(c, *pp.name_font, *pp.name_outline_font, t, nx - p.title_width / 2,
+        p.title_run.Draw(c, *pp.name_font, *pp.name_outline_font, t, nx - p.title_width / 2,
                          p.mount > 0 ? ny - 78 : ny - 28, WPixel(kTitleColour));
     }
 }

@@ -30,19 +30,19 @@ int FindGlyph(uint32_t code, const WGlyphEntry* table, int n) {
 
 int FindGlyph(uint32_t code, const WFont& font) { return FindGlyph(code, font.GlyphTable(), font.GlyphCount()); }
 
-void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t code, uint16_t pixel) {
-    if (&font == &outlineFont) return;  // the outline needs a font of its own
-    WChar glyph;
+namespace {
+
+// Makes `glyph` the outline of `code` in `pixel` (see DrawGlyphOutline); false
+// when there is none to draw.
+bool MakeGlyphOutline(WChar& glyph, WFont& font, WFont& outlineFont, uint32_t code, uint16_t pixel) {
+    if (&font == &outlineFont) return false;  // the outline needs a font of its own
     if (FindGlyph(code, outlineFont) >= 0) {
         const WGlyph* held = outlineFont.FindChar(code);
-        if (held && held->wider && glyph.Create(outlineFont, code, pixel)) {
-            canvas.Draw(glyph, 0);
-            return;
-        }
+        if (held && held->wider && glyph.Create(outlineFont, code, pixel)) return true;
     }
     const WGlyph* src = font.GetChar(code);
     WGlyph* out = outlineFont.GetWiderChar(code);
-    if (!src || !out || !out->coverage) return;
+    if (!src || !out || !out->coverage) return false;
     out->left = src->left;
     out->top = src->top;
     std::memset(out->coverage, 0, size_t(out->w) * size_t(out->h));
@@ -76,11 +76,23 @@ void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t
             }
         }
     }
-    if (glyph.Create(outlineFont, code, pixel)) canvas.Draw(glyph, 0);
+    return glyph.Create(outlineFont, code, pixel);
+}
+
+}  // namespace
+
+void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t code, uint16_t pixel) {
+    WChar glyph;
+    if (MakeGlyphOutline(glyph, font, outlineFont, code, pixel)) canvas.Draw(glyph, 0);
 }
 
 void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
                       uint16_t pixel) {
+    OutlinedTextRun::Walk(canvas, font, outlineFont, text, x, y, pixel, nullptr);
+}
+
+void OutlinedTextRun::Walk(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
+                           uint16_t pixel, OutlinedTextRun* keep) {
     if (!text) return;
     AdvanceGlyphStamp(font);
     AdvanceGlyphStamp(outlineFont);
@@ -88,12 +100,83 @@ void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const ch
     walk.ReadColorEscapes(PixelToRgb(pixel), ColorTable::Outline);
     walk.x = x;
     walk.y = y;
+    WChar outline;
     while (walk.Next() && (walk.Code() & 0xFFFF) != 0 && walk.Made()) {
         walk.Draw(canvas);
+        if (keep) keep->Add(walk.Glyph(), walk.x - x, walk.y - y);
         canvas.SetPos(walk.x - 1, walk.y - 1);
-        DrawGlyphOutline(canvas, font, outlineFont, walk.Code(), 0);
+        if (MakeGlyphOutline(outline, font, outlineFont, walk.Code(), 0)) {
+            canvas.Draw(outline, 0);
+            if (keep) keep->Add(outline, walk.x - 1 - x, walk.y - 1 - y);
+        }
+        if (keep) {
+            keep->moved_ = true;
+            keep->end_dx_ = walk.x - 1 - x;
+            keep->end_dy_ = walk.y - 1 - y;
+        }
         walk.x += walk.Width() + 2;  // room for the outline
     }
+}
+
+void OutlinedTextRun::Add(const WChar& glyph, int dx, int dy) {
+    const WGlyph* rec = glyph.Glyph();
+    if (count_ < 0 || !rec) return;
+    if (count_ >= kMaxPieces) {
+        count_ = -1;  // too long to keep
+        return;
+    }
+    pieces_[count_++] = Piece{rec, rec->serial, dx, dy, glyph.Pixel()};
+}
+
+void OutlinedTextRun::Draw(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
+                           uint16_t pixel) {
+    if (!text) return;
+    if (!Holds(font, outlineFont, text, pixel)) {
+        Keep(font, outlineFont, text, pixel);
+        Walk(canvas, font, outlineFont, text, x, y, pixel, count_ >= 0 ? this : nullptr);
+        return;
+    }
+    AdvanceGlyphStamp(font);
+    AdvanceGlyphStamp(outlineFont);
+    if (canvas.IsValid()) {
+        for (int i = 0; i < count_; ++i) {
+            const Piece& p = pieces_[i];
+            canvas.BeginDraw();
+            DrawGlyphRecord(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel, 255);
+        }
+    }
+    if (moved_) canvas.SetPos(x + end_dx_, y + end_dy_);
+}
+
+bool OutlinedTextRun::Holds(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel) const {
+    if (count_ < 0 || font_ != &font || outline_font_ != &outlineFont || font_generation_ != font.Generation() ||
+        outline_generation_ != outlineFont.Generation() || pixel_ != pixel ||
+        std::strncmp(text_, text, sizeof text_) != 0)
+        return false;
+    // A record filled again since (evicted and reused) makes the run anew.
+    for (int i = 0; i < count_; ++i)
+        if (pieces_[i].rec->serial != pieces_[i].serial) return false;
+    return true;
+}
+
+void OutlinedTextRun::Keep(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel) {
+    Clear();
+    const size_t len = strnlen(text, sizeof text_);
+    if (len >= sizeof text_) return;  // too long to keep: drawn as it comes
+    std::memcpy(text_, text, len + 1);
+    font_ = &font;
+    outline_font_ = &outlineFont;
+    font_generation_ = font.Generation();
+    outline_generation_ = outlineFont.Generation();
+    pixel_ = pixel;
+    count_ = 0;
+}
+
+void OutlinedTextRun::Clear() {
+    count_ = -1;
+    moved_ = false;
+    font_ = outline_font_ = nullptr;
+    text_[0] = 0;
 }
 
 namespace {

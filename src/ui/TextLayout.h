@@ -1,11 +1,14 @@
 // Text layout helpers: the outlined text of the game scene, the search of a
 // font's glyph table, column wrapping, grouped numbers and the nine-piece frame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class TcbImage;
 class WCanvas;
+class WChar;
 class WFont;
+struct WGlyph;
 struct WGlyphEntry;
 
 // Bisection search of `code` in a table of `n` entries sorted by code
@@ -29,6 +32,50 @@ void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t
 // (font_13_d); colour escapes are read with the outline table, whose default
 // colour is `pixel` expanded to 0xRRGGBB. Glyphs step by their width + 2.
 void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y, uint16_t pixel);
+
+// One label's outlined text (an actor's name or title) kept as the glyph
+// records DrawOutlinedText draws and where: drawn again with the same text,
+// colour and fonts, it draws the same records in the same order without walking
+// the text, so the pixels are those DrawOutlinedText gives. The run is made
+// anew when any of those changes or a font has filled one of its records again
+// (evicted it). A text of more than kMaxBytes bytes or kMaxGlyphs glyphs is
+// drawn as DrawOutlinedText draws it, unkept. Holds no memory of its own.
+class OutlinedTextRun {
+public:
+    static constexpr int kMaxBytes = 71;
+    static constexpr int kMaxGlyphs = 24;
+
+    void Draw(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y, uint16_t pixel);
+    // Forgets the run (the next draw walks the text).
+    void Clear();
+    // The run is kept for this text, colour and fonts (and still drawable).
+    bool Holds(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel) const;
+
+private:
+    friend void DrawOutlinedText(WCanvas&, WFont&, WFont&, const char*, int, int, uint16_t);
+    // DrawOutlinedText's walk; records into `keep` when given.
+    static void Walk(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y, uint16_t pixel,
+                     OutlinedTextRun* keep);
+    void Keep(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel);
+    void Add(const WChar& glyph, int dx, int dy);
+
+    static constexpr int kMaxPieces = 2 * kMaxGlyphs;  // a glyph and its outline
+    struct Piece {
+        const WGlyph* rec;
+        uint32_t serial;
+        int dx, dy;
+        uint16_t pixel;
+    };
+    Piece pieces_[kMaxPieces] = {};
+    int count_ = -1;      // -1: nothing kept
+    bool moved_ = false;  // the walk left the canvas's position at (end_dx_, end_dy_)
+    int end_dx_ = 0, end_dy_ = 0;
+    const WFont* font_ = nullptr;
+    const WFont* outline_font_ = nullptr;
+    uint64_t font_generation_ = 0, outline_generation_ = 0;
+    uint16_t pixel_ = 0;
+    char text_[kMaxBytes + 1] = {};
+};
 
 // Copies `text` into `dst` (cleared first; at most size - 1 bytes, always
 // terminated), inserting a line feed every `columns` positions. An ASCII byte

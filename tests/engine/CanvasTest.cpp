@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
@@ -240,6 +241,37 @@ TEST(Canvas, CreateRefusesBadSizes) {
     c.Draw(b);  // no canvas: nothing
     c.Clear(0);
     EXPECT_FALSE(c.IsValid());
+}
+
+// A canvas just made (its memory fresh zero pages) composes exactly as one that
+// was drawn over and opened again by Clear: every pixel black and uncovered,
+// the pixels past the last whole group of a row included.
+TEST(Canvas, AFreshCanvasComposesAsAClearedOne) {
+    for (const auto [w, h] : {std::pair{1, 1}, {7, 3}, {13, 9}, {64, 8}, {1763, 40}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        WCanvas fresh(w, h), used(w, h);
+        for (int y = 0; y < h; ++y) used.FillSpan(0, y, w, kWhite);
+        used.Clear(0);
+        for (int y = 0; y < h; ++y) used.FillSpan(0, y, w, 0);  // black and covered, then opened
+        used.Clear(0);
+        const uint8_t* shares = fresh.Remaining();
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i) wrong += shares[i] != 255 || fresh.Pixels()[i] != 0;
+        EXPECT_EQ(wrong, 0);
+        // The same blended and opaque draws onto both, then the frame's end.
+        WBitmap half = Solid(5, 2, kRed);
+        for (WCanvas* c : {&fresh, &used}) {
+            DrawAt(*c, half, w - 3, h / 2, 0);
+            c->Plot(w - 1, 0, kGreen, 100);
+            c->Plot(0, h - 1, kBlue, 200);
+            c->Plot(w / 2, h - 1, kWhite, 60);
+            c->FillSpan(0, 0, w / 2, kBlue);
+            c->Clear(kGreen);
+        }
+        wrong = 0;
+        for (int i = 0; i < w * h; ++i) wrong += fresh.Pixels()[i] != used.Pixels()[i];
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(Canvas, ChangeMarking) {

@@ -1,6 +1,7 @@
 // The map's two cell systems: sizes, conversions, clamping and the cell lists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,25 @@ int ListCount(const CellList* cell, const Person* p = nullptr) {
     for (const CellNode* node = cell ? cell->first.get() : nullptr; node; node = node->next.get())
         if (!p || node->person == p) ++n;
     return n;
+}
+
+// The placeholder ground takes the random numbers row by row, one a tile, and
+// the layers it does not draw start empty: a map made after the same seed holds
+// the same tiles, and the numbers after it are the same too.
+TEST(GameMapTest, ThePlaceholderGroundDrawsItsTilesRowByRow) {
+    std::srand(11);
+    auto map = std::make_unique<GameMap>();
+    const int after = std::rand();
+    std::srand(11);
+    int wrong = 0;
+    for (int y = 0; y < GameMap::kMaxH; ++y)
+        for (int x = 0; x < GameMap::kMaxW; ++x) {
+            const uint32_t want = uint32_t(std::rand() % 13) << 10;
+            if (map->GetGroundWord(x, y) != want || map->GetObjWord(x, y) != 0) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(std::rand(), after);
+    std::srand(1);
 }
 
 TEST(GameMapTest, ConstructionStartsWithAPlaceholderGround) {

@@ -399,3 +399,113 @@ TEST_F(OutlineTest, OutlinedTextUsesTheOutlineColourTable) {
                           two.Pixels()[y * 80 + x + step] == 0xFFFF && two.Remaining()[y * 80 + x + step] == 0)
                     << x << "," << y;
 }
+
+namespace {
+
+// A background that is not flat: a semi-covering pattern composed before the
+// text (over it) and an opaque gradient after it (beneath it).
+void Cover(WCanvas& c) {
+    for (int y = 0; y < c.GetH(); ++y)
+        for (int x = 0; x < c.GetW(); ++x)
+            if ((x + 2 * y) % 3 == 0)
+                c.Plot(x, y, uint16_t(0x07E0 ^ (x * 37 + y * 11)), unsigned((x * 29 + y * 53) % 256));
+}
+void Beneath(WCanvas& c) {
+    for (int y = 0; y < c.GetH(); ++y)
+        for (int x = 0; x < c.GetW(); ++x) c.Plot(x, y, uint16_t(x * 613 + y * 2111), 255);
+}
+
+// The canvas with the text drawn by `draw` over the background, as pixels and
+// remaining shares.
+template <class F>
+std::vector<uint16_t> Framed(int w, int h, F draw) {
+    WCanvas c(w, h);
+    Cover(c);
+    draw(c);
+    const int px = c.PosX(), py = c.PosY();
+    Beneath(c);
+    std::vector<uint16_t> out(c.Pixels(), c.Pixels() + size_t(w) * size_t(h));
+    for (int i = 0; i < w * h; ++i) out.push_back(c.Remaining()[i]);
+    out.push_back(uint16_t(px));
+    out.push_back(uint16_t(py));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(OutlineTest, AKeptRunDrawsTheSamePixelsAsTheWalk) {
+    const std::string longName = Repeat("W", OutlinedTextRun::kMaxGlyphs + 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        uint16_t pixel;
+        bool kept;
+    } cases[] = {
+        {"latin", "Name 123", 0xFFE0, true},
+        {"escapes",
+         "\x1b"
+         "eAb\x1bQcd",
+         0xF800, true},
+        {"cjk", "\xE5\x90\x8D\xE5\xAD\x97 Li", 0x07FF, true},
+        {"space", " ", 0xFFFF, true},
+        {"empty", "", 0xFFFF, true},
+        {"too many glyphs", longName, 0xFFFF, false},
+    };
+    const int W = 420, H = 40;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OutlinedTextRun run;
+        const auto want =
+            Framed(W, H, [&](WCanvas& c) { DrawOutlinedText(c, *font, *outline, k.text.c_str(), 3, 12, k.pixel); });
+        // The first draw walks and keeps; the next ones draw what was kept,
+        // also at another place.
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(Framed(W, H, [&](WCanvas& c) { run.Draw(c, *font, *outline, k.text.c_str(), 3, 12, k.pixel); }),
+                      want)
+                << "frame " << frame;
+        EXPECT_EQ(run.Holds(*font, *outline, k.text.c_str(), k.pixel), k.kept);
+        const auto moved =
+            Framed(W, H, [&](WCanvas& c) { DrawOutlinedText(c, *font, *outline, k.text.c_str(), -4, 30, k.pixel); });
+        EXPECT_EQ(Framed(W, H, [&](WCanvas& c) { run.Draw(c, *font, *outline, k.text.c_str(), -4, 30, k.pixel); }),
+                  moved);
+    }
+}
+
+TEST_F(OutlineTest, AKeptRunIsMadeAnewWhenTextColourFontOrRecordsChange) {
+    const int W = 200, H = 30;
+    OutlinedTextRun run;
+    auto same = [&](const char* text, uint16_t pixel) {
+        const auto want = Framed(W, H, [&](WCanvas& c) { DrawOutlinedText(c, *font, *outline, text, 2, 8, pixel); });
+        for (int frame = 0; frame < 2; ++frame)  // made, then drawn as kept
+            EXPECT_EQ(Framed(W, H, [&](WCanvas& c) { run.Draw(c, *font, *outline, text, 2, 8, pixel); }), want) << text;
+        EXPECT_TRUE(run.Holds(*font, *outline, text, pixel)) << text;
+    };
+    same("Anna", 0xFFFF);
+    EXPECT_FALSE(run.Holds(*font, *outline, "Anne", 0xFFFF));
+    same("Anne", 0xFFFF);
+    same("Ann", 0xFFFF);
+    EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
+    same("Ann", 0x001F);
+
+    // The fonts made again at another size: the kept records are gone.
+    font = MakeFont(16);
+    outline = MakeFont(16);
+    EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
+    same("Ann", 0x001F);
+
+    // Records evicted from a small cache by other text: found out, made anew.
+    HFONT desc = CreateFontA(13, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    ASSERT_TRUE(font->Create(desc, 0, WFont::kMinCacheSize));
+    DeleteObject(desc);
+    same("Ann", 0x001F);
+    WCanvas other(400, 20);
+    for (char ch = 'a'; ch <= 'z'; ++ch) {
+        const char s[2] = {ch, 0};
+        font->Draw(other, s, 0xFFFFFF);
+    }
+    EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
+    same("Ann", 0x001F);
+
+    run.Clear();
+    EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
+}
