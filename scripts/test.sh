@@ -43,8 +43,13 @@ run_tests() {  # preset, then ctest's options
   local preset=$1
   shift
   tests_of=build/$preset
-  rm -f "$tests_of/Testing/Temporary/LastTest.log"
-  ctest --preset "$preset" "$@" 2>&1 | tee "$tests_of/ctest-console.log"
+  local log="$tests_of/Testing/Temporary/LastTest.log" status=0
+  rm -f "$log"
+  ctest --preset "$preset" "$@" 2>&1 | tee "$tests_of/ctest-console.log" || status=$?
+  # The ci-release and ci-asan presets run a program's tests in shards, so
+  # ctest's count is of processes; gtest's own count is the tests'.
+  echo "gtest tests passed: $(grep -ohE '^\[  PASSED  \] [0-9]+ test' "$log" 2>/dev/null | awk '{s += $4} END {print s + 0}')"
+  return "$status"
 }
 report() {
   local status=$?
@@ -69,7 +74,7 @@ bash scripts/check-layers.sh
 bash scripts/check-format.sh
 
 # The builds of the test command (the ci-* presets): lld, little debug
-# information. One clang build serves the address and
+# information; their tests run about 25 to a process (VD_TESTS_PER_PROCESS). One clang build serves the address and
 # undefined-behaviour sanitizers for every test and the fuzz targets (libFuzzer's
 # instrumentation on the same objects).
 for preset in ci-release ci-asan; do

@@ -10,7 +10,7 @@ mkdir -p "$tmp/Testing/Temporary"
 block() {  # index, name, result, then output lines
   local i=$1 name=$2 result=$3
   shift 3
-  printf '%s/4 Testing: %s\n%s/4 Test: %s\nCommand: "x"\nDirectory: /x\n"%s" start time: now\nOutput:\n%s\n' \
+  printf '%s/5 Testing: %s\n%s/5 Test: %s\nCommand: "x"\nDirectory: /x\n"%s" start time: now\nOutput:\n%s\n' \
     "$i" "$name" "$i" "$name" "$name" "----------------------------------------------------------"
   printf '%s\n' "$@"
   printf '<end of output>\nTest time =   0.01 sec\n%s\n%s\n"%s" end time: now\n"%s" time elapsed: 00:00:00\n%s\n\n' \
@@ -26,6 +26,8 @@ block() {  # index, name, result, then output lines
   long=()
   for i in $(seq 100); do long+=("/d.cpp:$i: Failure" "line $i"); done
   block 4 D.Long "Test Failed." "${long[@]}"
+  block 5 test_x.shard0 "Test Failed." "[ RUN      ] E.Passes" "[       OK ] E.Passes (0 ms)" \
+    "[ RUN      ] E.Fails" "/e.cpp:3: Failure" "[  FAILED  ] E.Fails (2 ms)" "[ RUN      ] E.Crashes" "last"
   echo "End testing: now"
 } >"$tmp/Testing/Temporary/LastTest.log"
 printf 'The following tests FAILED:\n\t  2 - B.Fails (Failed)\n\t  3 - C.Crashes (SEGFAULT)\n' >"$tmp/console.log"
@@ -38,6 +40,10 @@ grep -q "noise before" <<<"$out" && fail "a line before the failure was shown"
 grep -A4 -x "/b.cpp:12: Failure" <<<"$out" | grep -qx "  2" || fail "B.Fails' failure lines missing"
 grep -q "FAILED  \]" <<<"$out" && fail "the digest ran past the failure into gtest's summary"
 grep -A3 -x -- "--- C.Crashes (SEGFAULT)" <<<"$out" | grep -qx "last words" || fail "no output end for the crash"
-d=$(sed -n '/^--- D.Long/,$p' <<<"$out" | wc -l)
+d=$(awk '/^--- /{on = /^--- D.Long/} on' <<<"$out" | wc -l)
 ((d <= 42)) || fail "D.Long not bounded: $d lines"
+shard=$(sed -n '/^--- test_x.shard0/,$p' <<<"$out")
+grep -qx "tests that failed in it: E.Fails" <<<"$shard" || fail "the shard's failed test not named"
+grep -qx "stopped during: E.Crashes" <<<"$shard" || fail "the test the shard stopped in not named"
+grep -q "tests that failed in it" <<<"$(sed -n '/^--- B.Fails/,/^--- C/p' <<<"$out")" && fail "a single test named again"
 echo "ok"
