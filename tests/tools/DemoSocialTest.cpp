@@ -299,7 +299,7 @@ protected:
     // Walks up to the goblin at (48,52) and fells it (two blows); the
     // records of the last blow.
     std::vector<Record> FellGoblin() {
-        Line("go 49,52 5555 1");
+        Line("go 53,52 5555 1");  // four steps to (49,52), beside the goblin
         now += 1000;
         Line("kill fa1#");
         now += 1000;
