@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Writes cmake/UnityGroups.cmake: the unity units of the test command's builds.
+
+Each library and test program is cut into units of at most eight sources such
+that no two sources of a unit declare the same file-local name (a name in an
+unnamed namespace or a static one at file scope), which would clash once the
+sources are joined. A source that defines a macro, or one named in ALONE (its
+names clash with a neighbour's in ways this reader does not see), is left out
+of every unit and compiled alone, as is any source added after this file was
+written. Run it again after adding sources or file-local names:
+    python3 scripts/unity-groups.py
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+UNIT = 8
+
+# Sources compiled alone whatever the reader finds (clashes seen in a build:
+# a local name against a name another source takes from a header or a using).
+ALONE = {
+    "tests/tools/DemoArtCommandTest.cpp",  # TempDir(), a class of the test support
+    "tests/frontend/LoginLinesTest.cpp",  # g_fakeNow of FakeClock.h and of frontend_test
+}
+
+# name -> folders whose sources (recursive unless marked) it compiles
+LIBS = [
+    ("vd_platform", ["src/platform"]),
+    ("vd_engine", ["src/engine/headless", "src/engine/*"]),
+    ("vd_engine_sdl", ["src/engine/sdl"]),
+    ("vd_core", ["src/core"]),
+    ("vd_net", ["src/net"]),
+    ("vd_ui", ["src/ui"]),
+    ("vd_game", ["src/scene", "src/control", "src/frontend", "src/windows"]),
+    ("vd_records", ["src/records"]),
+    ("vd_tools", ["tools/lib"]),
+    ("vd_app", ["src/app/*"]),
+]
+
+
+def sources(folder):
+    flat = folder.endswith("/*")
+    folder = folder.rstrip("/*")
+    out = []
+    base = os.path.join(ROOT, folder)
+    for d, dirs, files in os.walk(base):
+        for f in files:
+            if f.endswith(".cpp"):
+                out.append(os.path.relpath(os.path.join(d, f), ROOT))
+        if flat:
+            break
+    return out
+
+
+def strip(text):
+    text = re.sub(r"//[^\n]*", "", text)
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    text = re.sub(r'R"(\w*)\(.*?\)\1"', '""', text, flags=re.S)
+    text = re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
+    text = re.sub(r"'(\\.|[^'\\\n])*'", "''", text)
+    return text
+
+
+IDENT = re.compile(r"[A-Za-z_]\w*")
+KEYWORDS = {"const", "constexpr", "static", "inline", "struct", "class", "enum", "union", "using",
+            "typename", "template", "unsigned", "signed", "int", "char", "bool", "void", "auto",
+            "long", "short", "float", "double", "operator", "noexcept", "override", "final",
+            "thread_local", "volatile", "extern", "namespace", "typedef", "std", "size_t"}
+
+
+def declared(stmt):
+    """The names one declaration at namespace scope declares."""
+    stmt = stmt.strip()
+    if not stmt or stmt.startswith("#"):
+        return []
+    m = re.match(r"(?:typedef\b.*\b(\w+)\s*;?$)", stmt, re.S)
+    if m:
+        return [m.group(1)]
+    m = re.match(r"using\s+(\w+)\s*=", stmt)
+    if m:
+        return [m.group(1)]
+    if re.match(r"using\b", stmt):
+        return []
+    m = re.match(r"(?:template\s*<.*?>\s*)?(struct|class|union|enum(?:\s+class|\s+struct)?)\s+(\w+)?", stmt, re.S)
+    if m and "(" not in stmt.split("{")[0].split("=")[0] or (m and m.group(2) and re.match(
+            r"(?:template\s*<.*?>\s*)?(struct|class|union|enum(?:\s+class|\s+struct)?)\s+\w+\s*(final\s*)?[:{]", stmt, re.S)):
+        names = [m.group(2)] if m.group(2) else []
+        if m.group(1) == "enum" and "{" in stmt:
+            body = stmt[stmt.index("{") + 1:]
+            body = body[:body.index("}")] if "}" in body else body
+            for item in body.split(","):
+                im = IDENT.match(item.strip())
+                if im:
+                    names.append(im.group(0))
+        return names
+    # drop template heads and bracketed parts after the name
+    stmt = re.sub(r"^template\s*<.*?>\s*", "", stmt, flags=re.S)
+    # the name stands just before the first '(' , '=', '[', '{' at depth 0 of <>
+    depth = 0
+    cut = len(stmt)
+    for i, c in enumerate(stmt):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth = max(0, depth - 1)
+        elif depth == 0 and c in "(=[{;":
+            cut = i
+            break
+    head = stmt[:cut]
+    ids = IDENT.findall(head)
+    ids = [x for x in ids if x not in KEYWORDS]
+    if not ids:
+        return []
+    if "operator" in head:
+        return []
+    names = [ids[-1]]
+    # several names in one declaration: int a = 1, b = 2;
+    if cut < len(stmt) and stmt[cut] != "(":
+        rest = stmt[cut:]
+        d = 0
+        piece = ""
+        for c in rest:
+            if c in "([{<":
+                d += 1
+            elif c in ")]}>":
+                d -= 1
+            elif c == "," and d == 0:
+                piece = ""
+                continue
+            piece += c
+            if d == 0 and piece.strip() and re.fullmatch(r"\s*[A-Za-z_]\w*", piece) and False:
+                pass
+        for extra in re.findall(r",\s*([A-Za-z_]\w*)\s*(?==|;|\[|$)", re.sub(r"\([^()]*\)|\{[^{}]*\}", "", rest)):
+            names.append(extra)
+    return names
+
+
+def local_names(path):
+    text = strip(open(os.path.join(ROOT, path), encoding="utf-8", errors="replace").read())
+    names = set()
+    uses = set()
+    imported = set()
+    inside = {}
+    macros = bool(re.search(r"^\s*#\s*define\s", text, re.M))
+    # walk the text, keeping a stack of scopes: ("anon"|"ns"|"other")
+    stack = []
+    spaces = []
+    stmt = ""
+    i = 0
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if c == "#" and (i == 0 or text[i - 1] == "\n"):
+            j = text.find("\n", i)
+            while j != -1 and text[j - 1] == "\\":
+                j = text.find("\n", j + 1)
+            i = n if j == -1 else j + 1
+            continue
+        in_ns = all(k in ("anon", "ns") for k in stack)
+        anon = "anon" in stack
+        if c == "{":
+            if in_ns:
+                head = stmt.strip()
+                if re.fullmatch(r"(inline\s+)?namespace", head):
+                    stack.append("anon")
+                    stmt = ""
+                    i += 1
+                    continue
+                m = re.fullmatch(r"(inline\s+)?namespace\s+([\w:]+)", head)
+                if m:
+                    stack.append("ns")
+                    spaces.append(m.group(2).split("::")[-1])
+                    stmt = ""
+                    i += 1
+                    continue
+                if re.fullmatch(r'extern\s+""', head):
+                    stack.append("ns")
+                    stmt = ""
+                    i += 1
+                    continue
+                stmt += c
+                stack.append("other")
+                i += 1
+                continue
+            stack.append("other")
+            stmt += c
+        elif c == "}":
+            kind = stack.pop() if stack else "ns"
+            if kind == "ns" and len(spaces) > stack.count("ns"):
+                spaces.pop()
+            if kind in ("anon", "ns"):
+                stmt = ""
+            else:
+                stmt += c
+                if all(k in ("anon", "ns") for k in stack):
+                    # a function body or a type's body ended at namespace scope
+                    # a function's body ends its declaration; a type's body
+                    # or a braced initialiser goes on to the ';'
+                    body_stmt = stmt
+                    head = stmt[:stmt.index("{")] if "{" in stmt else stmt
+                    is_decl_end = ("(" in head and "=" not in head.split("(")[0] and not re.match(
+                        r"\s*(template\s*<.*?>\s*)?(struct|class|union|enum)\b", head, re.S))
+                    if is_decl_end:
+                        if "anon" in stack or re.match(r"\s*static\b", body_stmt):
+                            names.update(declared(body_stmt))
+                        elif spaces:
+                            inside.setdefault(spaces[-1], set()).update(declared(body_stmt))
+                        stmt = ""
+        elif c == ";" and in_ns:
+            m = re.fullmatch(r"\s*using\s+namespace\s+([\w:]+)\s*", stmt)
+            u = re.fullmatch(r"\s*using\s+(?:::)?([\w:]+)::(\w+)\s*", stmt)
+            if m:
+                uses.add(m.group(1).split("::")[-1])
+            elif u:
+                imported.add((u.group(1).split("::")[-1], u.group(2)))
+            elif anon or re.match(r"\s*static\b", stmt):
+                names.update(declared(stmt + ";"))
+            elif spaces:
+                inside.setdefault(spaces[-1], set()).update(declared(stmt + ";"))
+            stmt = ""
+        else:
+            stmt += c
+        i += 1
+    names = {x for x in names if not re.fullmatch(r"[A-Z0-9_]+|static_assert", x)}
+    return names, macros, uses, inside, imported
+
+
+NAMESPACES = {}
+
+
+def index_namespaces():
+    for top in ("src", "tests", "tools"):
+        for d, dirs, files in os.walk(os.path.join(ROOT, top)):
+            for f in files:
+                if f.endswith((".h", ".cpp")):
+                    rel = os.path.relpath(os.path.join(d, f), ROOT)
+                    for ns, names in local_names(rel)[3].items():
+                        NAMESPACES.setdefault(ns, set()).update(names)
+
+
+def group(target, files, out):
+    info = {}
+    alone = []
+    for f in files:
+        names, macros, uses, _, imported = local_names(f)
+        if macros or f in ALONE:
+            alone.append(f)
+        else:
+            # a using-directive makes its namespace's names visible to the
+            # sources after it in the unit: keyed by name and namespace
+            keys = {("local", x) for x in names}
+            for ns in uses:
+                keys |= {("ns", ns, x) for x in NAMESPACES.get(ns, ())}
+            keys |= {("ns", ns, x) for ns, x in imported}
+            info[f] = keys
+    def names(keys):
+        return {k[-1] for k in keys}
+
+    def clash(a, b):
+        # two local names, a local name and a used one, or one name used
+        # from two namespaces
+        la = {k[1] for k in a if k[0] == "local"}
+        lb = {k[1] for k in b if k[0] == "local"}
+        if la & names(b) or lb & names(a):
+            return True
+        ua = {k for k in a if k[0] == "ns"}
+        ub = {k for k in b if k[0] == "ns"}
+        return bool(names(ua) & names(ub) - names(ua & ub))
+
+    units = []
+    for f in files:
+        if f not in info:
+            continue
+        for u in units:
+            if len(u[0]) < UNIT and not clash(u[1], info[f]):
+                u[0].append(f)
+                u[1] |= info[f]
+                break
+        else:
+            units.append([[f], set(info[f])])
+    for k, (members, _) in enumerate(units):
+        if len(members) < 2:
+            continue
+        out.append("set_source_files_properties(\n  " + "\n  ".join(members) +
+                   f"\n  PROPERTIES UNITY_GROUP {target}_{k})")
+    return len(units), alone
+
+
+def main():
+    out = ["# Made by scripts/unity-groups.py: each unit's sources declare no file-local",
+           "# name twice. A source named nowhere here is compiled alone."]
+    report = []
+    index_namespaces()
+    targets = list(LIBS)
+    tests = os.path.join(ROOT, "tests")
+    for d, dirs, files in sorted(os.walk(tests)):
+        rel = os.path.relpath(d, tests)
+        if rel.startswith("support") or not any(f.endswith(".cpp") for f in files):
+            continue
+        targets.append(("test_" + rel.replace("/", "_"), ["tests/" + rel + "/*"]))
+    for target, folders in targets:
+        files = []
+        for fo in folders:
+            files += sources(fo)
+        files = sorted(set(files))
+        if target == "vd_app":
+            files = [f for f in files if not f.endswith("/main.cpp")]
+        units, alone = group(target, files, out)
+        report.append(f"{target}: {len(files)} sources, {units} units, alone: {' '.join(alone) or '-'}")
+    open(os.path.join(ROOT, "cmake", "UnityGroups.cmake"), "w").write("\n".join(out) + "\n")
+    print("\n".join(report))
+
+
+if __name__ == "__main__":
+    main()
