@@ -247,7 +247,9 @@ void DrawTeamPanel(WinGame& game, WCanvas& canvas) {
     if (!team || !game.in_team || !game.chat_follows_newest) return;
     RaiseChange(canvas);
     const ViewOrigin o = CurrentViewOrigin();
-    int y0 = 105;
+    // The members stand under the role panel: at 105, or below a taller frame.
+    const TcbImage& roleFrame = game.role_frames[game.orb_mode == 1 ? 1 : 0];
+    int y0 = std::max(105, HasPicture(&roleFrame) ? roleFrame.sprite.GetH() : 0);
     for (int i = 0; i < TeamModel::kMembers && team->member_ids[i] != 0; ++i) {
         const int32_t id = team->member_ids[i];
         if (g_hero && id == g_hero->real_id) continue;  // the player takes no place

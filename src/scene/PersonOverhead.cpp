@@ -303,6 +303,9 @@ void DrawSpeech(WCanvas& c, const Person& p) {
     const int shownLeft = c.OriginX(), shownRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
     bx = std::clamp(bx, shownLeft + W(7), std::max(shownLeft + W(7), shownRight - W(8) - 7 * width));
     by = std::max(by, c.OriginY() + std::max(H(1), H(5)) + 1);
+    // Clear of the role panel, which covers the top left corner.
+    const int cornerRight = c.OriginX() + pp.hud_corner_w, cornerBottom = c.OriginY() + pp.hud_corner_h;
+    if (bx - W(7) < cornerRight && by - std::max(H(1), H(5)) < cornerBottom) bx = cornerRight + W(7);
     const int bottom = by + 16 * lines;
 
     uint32_t colour = 0xFFFFFF;

@@ -50,6 +50,11 @@ struct PersonPaint {
     WFont* name_outline_font = nullptr;
     WFont* label_font = nullptr;
 
+    // The role panel's size at the game area's top left (0 x 0: none): it
+    // lies over the world, so a speech bubble that would reach under it
+    // stands to its right.
+    int hud_corner_w = 0, hud_corner_h = 0;
+
     uint8_t overhead_flag = 1;  // names shown over actors
     int32_t char_test_mode = 0;
     int32_t char_test_state = 0;

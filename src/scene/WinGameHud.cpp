@@ -52,6 +52,9 @@ void WinGame::LoadHudSkinPictures() {
     for (TcbImage& mark : pet_slot_marks) LoadOrEmpty(mark, path);
     std::snprintf(path, sizeof path, "menu/main/%s/status1.tcb", SkinFolder());
     for (TcbImage& frame : role_frames) LoadOrEmpty(frame, path);
+    const bool framed = role_frames[0].HasPicture();
+    g_personPaint.hud_corner_w = framed ? role_frames[0].sprite.GetW() : 0;
+    g_personPaint.hud_corner_h = framed ? role_frames[0].sprite.GetH() : 0;
 }
 
 void WinGame::DrawLevelIcons(WCanvas* canvas, const Person* person, int x, int y) {

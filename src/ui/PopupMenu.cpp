@@ -75,13 +75,18 @@ void PopupMenu::AddItem(const char* text, bool arrowMark) {
     if (count >= kMaxItems) return;
     if (!text) text = "";
     const int len = int(strnlen(text, kTextSize));
-    if (len > longest) {
-        longest = len;
+    longest = std::max(longest, len);
+    // The estimated text width; an item with the arrow mark also leaves room
+    // for the arrow, which stands at the frame's right end over the text.
+    int need = kCharWidth * len;
+    if (arrowMark && arrow.HasPicture()) need += kTextInset + arrow.w + kArrowInset;
+    if (need > widest) {
+        widest = need;
         width = 0;
         tiles_across = 0;
-        // Whole pieces up to the estimated text width (a piece without width
+        // Whole pieces up to the estimated width (a piece without width
         // cannot grow the frame).
-        while (width < kCharWidth * longest) {
+        while (width < widest) {
             const int w = tiles_across == 0 ? PieceW(0, 0) : PieceW(0, 1);
             if (w <= 0) break;
             width += w;
@@ -119,6 +124,7 @@ void PopupMenu::Clear() {
     ResetItems();
     count = 0;
     longest = 0;
+    widest = 0;
     x = y = 0;
     width = height = 0;
     tiles_across = tiles_down = 0;
@@ -231,7 +237,7 @@ void PopupMenu::Draw(WCanvas* canvas, WFont* font, int originX, int originY) {
     if (arrow.HasPicture())
         for (int i = 0; i < count; ++i) {
             if (!arrows[i]) continue;
-            canvas->SetPos(left + width - arrow.w - 7, top + i * row_height + 5);
+            canvas->SetPos(left + width - arrow.w - kArrowInset, top + i * row_height + 5);
             canvas->Draw(arrow.sprite, 0);
         }
 

@@ -36,6 +36,7 @@ public:
     static constexpr int kMaxRegistered = 49;
     static constexpr int kCharWidth = 7;  // width estimate per byte of the longest text
     static constexpr int kTextInset = 5;
+    static constexpr int kArrowInset = 7;  // the arrow mark's right end from the frame's
     static constexpr int kBarHeight = 14;
     static constexpr int kScreenW = 800;  // the game area
     static constexpr int kScreenH = 600;
@@ -102,6 +103,7 @@ public:
     uint32_t bar_color = 0x0000FF;
     int count = 0;
     int longest = 0;
+    int widest = 0;  // the width the items need, estimated
     int pointer_x = 0;
     int pointer_y = 0;
     int hovered = 0;

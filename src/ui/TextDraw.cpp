@@ -101,6 +101,17 @@ void DrawClippedText(WCanvas* canvas, WFont* font, int x0, int y0, const char* t
     });
 }
 
+int MeasureMarkedLine(WFont* font, const char* text) {
+    if (!font || !text) return 0;
+    GlyphWalker walk(*font, text, 0);
+    walk.ReadColorEscapes(0, ColorTable::Standard);
+    walk.StopAtLineFeeds();
+    int width = 0;
+    while (walk.Next())
+        if (!walk.AtLineFeed()) width += walk.Width();
+    return width;
+}
+
 void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour) {
     if (!canvas || !font || !text) return;
     AdvanceGlyphStamp(*font);

@@ -46,6 +46,10 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x, in
 void DrawClippedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int width,
                      bool multiline);
 
+// Width of the marked-up text as one line in `font`: the glyphs' own widths,
+// colour escapes and line feeds taking none (0 for a null text or font).
+int MeasureMarkedLine(WFont* font, const char* text);
+
 // One line of at most 99 bytes, every character drawn as a glyph (a line feed
 // and an ESC too: no escapes, no line breaks).
 void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour);

@@ -148,7 +148,8 @@ void TreeCtrl::Select(TreeNode* node) {
     selected = node;
     highlight.Release();
     if (!node || !node->GetName()) return;
-    const int w = int(node->name.size()) * kFontHeight / 3;
+    // As wide as the name's glyphs, so the bar fills what its text leaves.
+    const int w = MeasureMarkedLine(SharedFont(), node->GetName());
     if (w > 0 && highlight.Create(w, kFontHeight)) highlight.Clear(RgbToPixel(highlight_color));
 }
 

@@ -20,6 +20,7 @@
 #include "scene/GameWindows.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
+#include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 
 using namespace frontend_test;
@@ -55,6 +56,11 @@ TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
     g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
     MenuQuit& quit = *g_game->windows->quit;
     quit.Show(true);
+    // The three buttons stand one above the other, each clear of the next.
+    const MenuButton* column[] = {quit.back_button.get(), quit.quit_button.get(), quit.close_button.get()};
+    for (int i = 0; i + 1 < 3; ++i)
+        EXPECT_LE(column[i]->geom.y + column[i]->geom.h, column[i + 1]->geom.y)
+            << "button " << i << " overlaps the next";
     WCanvas canvas(800, 600);
     canvas.Clear(0);
     quit.Draw(&canvas);

@@ -137,8 +137,9 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     game.Draw(&back);
     back.Clear(0);
     const RgbaImage all = golden::FromCanvas(back);
-    // The top of the game area, where the panels lie over the town.
-    RgbaImage shown(520, 180);
+    // The top of the game area, where the panels (the team under the role panel)
+    // lie over the town.
+    RgbaImage shown(520, 220);
     for (int y = 0; y < shown.h; ++y)
         for (int x = 0; x < shown.w; ++x) shown.Set(x, y, all.Rgb(x, y));
     golden::Check(shown, "hud_panels", "tests/scene/golden");

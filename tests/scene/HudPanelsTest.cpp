@@ -358,6 +358,32 @@ TEST_F(HudPanelsTest, TeamMembersTakePlacesInOrderAndThePlayerNone) {
     EXPECT_EQ(game_->in_team, 0);
 }
 
+TEST_F(HudPanelsTest, TeamMembersStandBelowTheRolePanel) {
+    TeamModel& team = *(game_->windows->team = std::make_unique<TeamModel>());
+    team.member_ids[0] = 2001;
+    game_->in_team = 1;
+    // The role frame of the skin decides: 105 under a short one, below a tall one.
+    struct Case {
+        int frame_h;  // 0: no role frame picture
+        int top;
+    } cases[] = {{0, 105}, {100, 105}, {105, 105}, {146, 146}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame_h);
+        std::unique_ptr<MemoryPack> framePack;
+        game_->role_frames[0].Release();
+        if (c.frame_h > 0) {
+            framePack = std::make_unique<MemoryPack>(
+                "frame.dat", MemoryPack::Members{{"frame/role.tcb", BuildTcb(Solid(176, c.frame_h, kIconRgb))}});
+            ASSERT_EQ(game_->role_frames[0].Load("frame/role.tcb"), 0);
+        }
+        WCanvas canvas(800, 600);
+        DrawTeamPanel(*game_, canvas);
+        canvas.Clear(0);
+        EXPECT_EQ(canvas.PixelAt(6 + 60, c.top + 1), RgbToPixel(kFrameRgb));
+        EXPECT_EQ(canvas.PixelAt(6 + 60, c.top - 1), 0);
+    }
+}
+
 // --- pet panel ----------------------------------------------------------------
 
 TEST_F(HudPanelsTest, PetBarsShowTheirValuesOutOfFifty) {

@@ -291,6 +291,24 @@ TEST_F(OverheadTest, SpeechEmote) {
     g_emoteIcons = saved;
 }
 
+TEST_F(OverheadTest, SpeechStandsClearOfTheRolePanel) {
+    Person& p = Speaker("hi");
+    Overhead(p);
+    const int by = kBubbleY - 16;
+    ASSERT_TRUE(Ink(kX - 8, kX + 8, by, by + 16));
+    // The role panel covers the top left 110 x 60: the bubble moves to its right.
+    g_personPaint.hud_corner_w = 110;
+    g_personPaint.hud_corner_h = 60;
+    Overhead(p);
+    EXPECT_FALSE(Ink(0, 110, 0, 60));
+    EXPECT_TRUE(Ink(110, 200, by, by + 16));
+    // Below the panel nothing moves.
+    g_personPaint.hud_corner_h = 5;
+    Overhead(p);
+    EXPECT_TRUE(Ink(kX - 8, kX + 8, by, by + 16));
+    g_personPaint.hud_corner_w = g_personPaint.hud_corner_h = 0;
+}
+
 TEST_F(OverheadTest, SpeechStopsAtTheBubbleRows) {
     // Line feeds beyond the five rows a bubble has: the text ends with the
     // fifth row, whatever row count the layout fields claim.

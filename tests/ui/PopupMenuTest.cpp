@@ -13,8 +13,10 @@
 #include "engine/WPixel.h"
 #include "support/FakeCursor.h"
 #include "support/PictureFixtures.h"
+#include "support/TestFonts.h"
 #include "ui/MenuWindow.h"
 #include "ui/PopupMenu.h"
+#include "ui/TextDraw.h"
 
 using picture_test::MemoryPack;
 
@@ -29,7 +31,7 @@ MemoryPack::Members FramePieces() {
             for (int c = 0; c < 3; ++c)
                 m["menu/share/hole/" + std::to_string(set) + "/" + std::to_string(r) + std::to_string(c) + ".tcb"] =
                     BuildTcb(button_test::Solid(kPiece, kPiece, 0x808080));
-    m["menu/share/arrowhead/arrhead.tcb"] = BuildTcb(button_test::Solid(4, 6, 0xF80000));
+    m["menu/share/arrowhead/arrhead.tcb"] = BuildTcb(button_test::Solid(16, 16, 0xF80000));  // as wide as the demo's
     return m;
 }
 
@@ -91,6 +93,25 @@ TEST_F(PopupMenuTest, FrameGrowsInWholePiecesToTheItems) {
         EXPECT_EQ(m->height, s.height);
         EXPECT_EQ(m->tiles_down, s.down);
         EXPECT_EQ(m->bar.GetW(), s.width - 6);
+    }
+}
+
+TEST_F(PopupMenuTest, ItemTextsFitTheFrameAndClearTheArrowMark) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);  // the game's label font draws these menus
+    struct Case {
+        const char* text;
+        bool arrow;
+    } cases[] = {{"Share loot", true}, {"Loot kind", true}, {"Leader hands out", false}, {"Share loot", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto m = Menu(0);
+        ASSERT_TRUE(m->arrow.HasPicture());
+        m->AddItem("Leave", 1, nullptr);
+        m->AddItem(c.text, 2, nullptr, c.arrow);
+        // The arrow stands at the frame's right end, over whatever text reaches it.
+        const int end = m->width - (c.arrow ? m->arrow.w + PopupMenu::kArrowInset : 0);
+        EXPECT_LE(PopupMenu::kTextInset + MeasureMarkedLine(font.get(), c.text), end) << "frame " << m->width;
     }
 }
 

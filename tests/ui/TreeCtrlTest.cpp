@@ -3,6 +3,7 @@
 // its highlight, and removals that never leave the tree on a deleted node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,20 +176,33 @@ TEST_F(TreeCtrlTest, FindByNameSearchesCollapsedNodesInPreOrder) {
     EXPECT_EQ(t->FindChild(nullptr, [](TreeNode& n) { return n.name == "zz"; }), nullptr);
 }
 
-TEST_F(TreeCtrlTest, HighlightIsSizedByTheName) {
-    auto t = Tree();
-    struct Case {
-        const char* name;
-        int w;
-    } cases[] = {{"abcdef", 24}, {"配方", 24}, {"a", 4}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TreeNode* n = Add(*t, nullptr, c.name);
+TEST_F(TreeCtrlTest, HighlightCoversTheSelectedNamesText) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    // Latin names are far narrower than a square a character, CJK ones are squares.
+    for (const char* name : {"Herb Tonic", "Travel Bread", "配方", "a"}) {
+        SCOPED_TRACE(name);
+        auto t = Tree(2);
+        t->GetScrollBar().SetVisible(false);
+        TreeNode* n = Add(*t, nullptr, name);
+        t->Relayout();
         t->Select(n);
         ASSERT_TRUE(t->highlight.IsValid());
-        EXPECT_EQ(t->highlight.GetW(), c.w);
-        EXPECT_EQ(t->highlight.GetH(), 12);
+        EXPECT_EQ(t->highlight.GetH(), kRow);
+        canvas.Reset();
+        t->Draw(&canvas);
+        // Row 0 at depth 1 starts at x = 10 + 24: the text is drawn first, the bar
+        // fills what it leaves, so no ink may stand right of the bar's end.
+        const int x0 = 34, barEnd = x0 + t->highlight.GetW();
+        int inkEnd = x0;
+        for (int y = 10; y < 10 + kRow; ++y)
+            for (int x = x0; x < 130; ++x)
+                if (canvas.RemainingAt(x, y) != 255 && canvas.PixelAt(x, y) != RgbToPixel(0x0000C0))
+                    inkEnd = std::max(inkEnd, x + 1);
+        EXPECT_GT(inkEnd, x0);
+        EXPECT_LE(inkEnd, barEnd);
+        EXPECT_LE(barEnd, inkEnd + 4) << "the bar runs on past the text";
     }
+    auto t = Tree();
     t->Select(nullptr);
     EXPECT_FALSE(t->highlight.IsValid());
 }

@@ -11,10 +11,12 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
 #include "ui/MenuInputCount.h"
+#include "ui/TextDraw.h"
 
 namespace itemcells {
 
@@ -65,6 +67,11 @@ void DecodeBagKinds(int32_t value, int32_t kinds[4]) {
         kinds[i] = int32_t(v % 100);
         v /= 100;
     }
+}
+
+int TabCaptionX(int tabX, const char* caption) {
+    constexpr int kTabHalf = 22;
+    return tabX + kTabHalf - MeasureMarkedLine(g_hudText.wrapped, caption) / 2;
 }
 
 const char* BagTabCaption(int kind, int tab) {

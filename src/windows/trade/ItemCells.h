@@ -30,6 +30,9 @@ uint32_t QualityColour(int quality);
 void DecodeBagKinds(int32_t value, int32_t kinds[4]);
 // The tab caption of a bag kind on tab `tab` (display text); null for none.
 const char* BagTabCaption(int kind, int tab);
+// Left edge of a tab caption centred by its glyphs on the 44-pixel tab at `tabX`
+// (the 13-pixel label font the caption is drawn in).
+int TabCaptionX(int tabX, const char* caption);
 
 // The icon picture of an item picture number (loaded on first use).
 TcbImage* Icon(int picture);

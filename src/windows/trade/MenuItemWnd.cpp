@@ -428,7 +428,7 @@ void MenuItemWnd::DrawTabs(WCanvas* canvas, int ox, int oy) {
         const char* caption = itemcells::BagTabCaption(bag_kinds[i], i);
         if (!caption) continue;
         const int tx = kTabLeft + kTabStep * i;
-        DrawLabel(canvas, ox + tx + 22 - 3 * CountLineColumns(caption) / 2, oy + 31, caption, 0x000000);
+        DrawLabel(canvas, ox + itemcells::TabCaptionX(tx, caption), oy + 31, caption, 0x000000);
         if (i == page)
             DrawHudFrame(canvas, tab_picture, 0, ox + tx, oy + 28);
         else

@@ -290,7 +290,7 @@ void MenuRepair::Draw(WCanvas* canvas) {
         const char* caption = itemcells::BagTabCaption(bag_kinds[i], i);
         if (!caption) continue;
         const int tx = kTabLeft + kTabStep * i;
-        DrawLabel(canvas, ox + tx + 22 - 3 * CountLineColumns(caption) / 2, oy + ty + 1, caption, 0x000000);
+        DrawLabel(canvas, ox + itemcells::TabCaptionX(tx, caption), oy + ty + 1, caption, 0x000000);
         DrawHudFrame(canvas, tab_picture, i == page ? 0 : 1, ox + tx, oy + (i == page ? ty - 2 : ty));
     }
     if (selected >= 0 && selected < kCells)
