@@ -1,8 +1,9 @@
 // Making and selling in the demo, as a player has it, with clicks and keys
 // only: a herb tonic made in the crafting window (opened from the skill
-// window's second page), a herb bread mixed in Old Mira's kitchen, and a stall
-// set up from the skill window's third page that Lina buys the cap from. Each
-// step waits for the client's state, never for time.
+// window's second page), a herb bread mixed in Old Mira's kitchen, a sword
+// honed in Garrick's proficiency window, and a stall set up from the skill
+// window's third page that Lina buys the cap from. Each step waits for the
+// client's state, never for time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "scene/RoleAttr.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
+#include "windows/character/MenuEquipProficiency.h"
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/MenuSparCompound.h"
@@ -104,6 +106,35 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix2 XX# 1f5# 1f7#\n", 4));
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Herb Bread") == 1 && InBag("Healing Herb") == herbs - 1 && InBag("Bread") == bread - 1;
+    })) << server.Log();
+}
+
+// Garrick's "Hone my blade": the proficiency window beside the bag; the sword
+// and a herb into its two slots, the server's rate shows, and Hone turns them
+// into a honed sword.
+TEST_F(DemoTourMakeTest, ASwordHonedAtGarricksWheel) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int herbs = InBag("Healing Herb");
+    ASSERT_EQ(InBag("Short Sword"), 1);
+    ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 5, "talk bba# hone", 2));
+    ASSERT_TRUE(
+        FramesUntil([&] { return w.equip_proficiency && w.equip_proficiency->IsShown() && w.item_wnd->IsShown(); }));
+    MenuEquipProficiency& hone = *w.equip_proficiency;
+    ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
+    Click(hone.x + 28, hone.y + 61);
+    ASSERT_NE(hone.slots[0].item_id, 0) << "the sword is not in the first slot";
+    ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
+    size_t mark = server.Log().size();
+    Click(hone.x + 88, hone.y + 61);
+    ASSERT_NE(hone.slots[1].item_id, 0) << "the herb is not in the second slot";
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 ? XX# 1f6# 1f5#\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return hone.rate == 100; })) << server.Log();
+    mark = server.Log().size();
+    ClickButton(hone, *hone.mix_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 XX# 1f6# 1f5#\n", 4));
+    ASSERT_TRUE(FramesUntil([&] {
+        return InBag("Honed Sword") == 1 && InBag("Short Sword") == 0 && InBag("Healing Herb") == herbs - 1;
     })) << server.Log();
 }
 

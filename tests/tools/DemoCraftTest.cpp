@@ -14,6 +14,7 @@
 namespace {
 
 using Bytes = DemoGame::Bytes;
+using demo_test::Key;
 using demo_test::Keys;
 using demo_test::Record;
 using demo_test::Records;
@@ -22,7 +23,7 @@ using demo_test::U16;
 using demo_test::U32;
 using Answer = std::vector<std::string>;
 
-constexpr int kHerb = 1, kSword = 2, kBread = 3, kCap = 4, kTonic = 5, kHerbBread = 6, kStuddedCap = 7;
+constexpr int kHerb = 1, kSword = 2, kBread = 3, kCap = 4, kTonic = 5, kHerbBread = 6, kStuddedCap = 7, kHonedSword = 8;
 
 // Ayla (slot 1 of the demo): 1,250 gold; five herbs (id 1f5), the short
 // sword (1f6), three loaves (1f7), the leather cap (1f8).
@@ -171,6 +172,26 @@ TEST_F(DemoCraft, MixingGivesTheResultOfAKnownMix) {
         EXPECT_EQ(std::vector<int>({n(kHerb), n(kBread), n(kCap), n(kHerbBread), n(kStuddedCap)}),
                   std::vector<int>({c.herbs, c.bread, c.caps, c.herbBread, c.studded}));
     }
+    // Garrick's proficiency window: the rate of its two slots, then the sword
+    // honed with a herb's oil (either slot order); a pair it does not know
+    // keeps its items at a rate of 0.
+    const auto rate = [&](const std::string& l) {
+        Bytes out;
+        game->OnLine("two/1001", two, l, &out);
+        const std::vector<Record> rs = Records(out);
+        return rs.size() == 1 && Key(rs[0]) == "37/0" ? int(rs[0][2]) : -1;
+    };
+    EXPECT_EQ(rate("mix3 ? XX# 1f6# 1f5#"), 100);
+    EXPECT_EQ(rate("mix3 ? XX# 1f5# 1f6#"), 100);
+    EXPECT_EQ(rate("mix3 ? XX# 1f5# 1f7#"), 0);
+    EXPECT_EQ(line("mix3 XX# 1f5# 1f7#"), Answer{"67/10"});
+    EXPECT_EQ(line("mix2 XX# 1f6# 1f5#"), Answer{"67/10"});  // a honing only in its own window
+    EXPECT_EQ(game->BagCount("two/1001", kSword), 1);
+    EXPECT_EQ(line("mix3 XX# 1f6# 1f5#"), (Answer{"45/246", "78/245", "43/252", "67/10"}));
+    EXPECT_EQ(game->BagCount("two/1001", kSword), 0);
+    EXPECT_EQ(game->BagCount("two/1001", kHerb), 2);
+    EXPECT_EQ(game->BagCount("two/1001", kHonedSword), 1);
+
     // Lines of another shape are the script's.
     bool handled = true;
     Bytes out;
