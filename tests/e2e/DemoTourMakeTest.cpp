@@ -1,8 +1,9 @@
 // Making and selling in the demo, as a player has it, with clicks and keys
 // only: a herb tonic made in the crafting window (opened from the skill
-// window's second page), a herb bread mixed in Old Mira's kitchen, and a stall
-// set up from the skill window's third page that Lina buys the cap from. Each
-// step waits for the client's state, never for time.
+// window's second page), a herb bread mixed in Old Mira's kitchen, a sword
+// honed in Garrick's proficiency window and taken apart on his bench, and a
+// stall set up from the skill window's third page that Lina buys the cap from.
+// Each step waits for the client's state, never for time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "scene/RoleAttr.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
+#include "windows/character/MenuDecompoundWnd.h"
+#include "windows/character/MenuEquipProficiency.h"
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/MenuSparCompound.h"
@@ -41,6 +44,16 @@ protected:
         for (const MainBarButtonDef& b : kMainBarButtonDefs)
             if (b.name == name) return Click(b.x + 20, b.y + 19);
         ADD_FAILURE() << "no main bar button " << name;
+    }
+    // Garrick's "At the wheel", then option `option` of what it offers.
+    void AtTheWheel(int option, const std::string& line) {
+        GameWindows& w = W();
+        ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 5, "talk bba# wheel", 1));
+        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 3; }));
+        const size_t mark = server.Log().size();
+        const TextButton& choice = *w.talk->options[size_t(option)];
+        Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, line + "\n", 2));
     }
     // A line the client sent after `mark`, and the answer's records taken.
     void Sent(size_t mark, const std::string& line, int records) {
@@ -104,6 +117,60 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix2 XX# 1f5# 1f7#\n", 4));
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Herb Bread") == 1 && InBag("Healing Herb") == herbs - 1 && InBag("Bread") == bread - 1;
+    })) << server.Log();
+}
+
+// Garrick's "At the wheel": "Hone my blade" opens the proficiency window
+// beside the bag; the sword and a herb into its two slots, the server's rate
+// shows, and Hone turns them into a honed sword. "Take an item apart" opens
+// the decompose window: the honed sword dropped on it and decomposed gives the
+// sword and the herb back.
+TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int herbs = InBag("Healing Herb");
+    ASSERT_EQ(InBag("Short Sword"), 1);
+    ASSERT_NO_FATAL_FAILURE(AtTheWheel(0, "talk bba# hone"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return w.equip_proficiency && w.equip_proficiency->IsShown() && w.item_wnd->IsShown(); }));
+    MenuEquipProficiency& hone = *w.equip_proficiency;
+    ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
+    Click(hone.x + 28, hone.y + 61);
+    ASSERT_NE(hone.slots[0].item_id, 0) << "the sword is not in the first slot";
+    ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
+    size_t mark = server.Log().size();
+    Click(hone.x + 88, hone.y + 61);
+    ASSERT_NE(hone.slots[1].item_id, 0) << "the herb is not in the second slot";
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 ? XX# 1f6# 1f5#\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return hone.rate == 100; })) << server.Log();
+    mark = server.Log().size();
+    ClickButton(hone, *hone.mix_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 XX# 1f6# 1f5#\n", 4));
+    ASSERT_TRUE(FramesUntil([&] {
+        return InBag("Honed Sword") == 1 && InBag("Short Sword") == 0 && InBag("Healing Herb") == herbs - 1;
+    })) << server.Log();
+    // The bag covers Garrick: closed while he is asked, open again to drop
+    // the sword on the bench (beside the bag's right edge), closed to press
+    // the bench's button.
+    ClickButton(hone, *hone.close_button);
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return !hone.IsShown() && !w.item_wnd->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(AtTheWheel(1, "talk bba# apart"));
+    ASSERT_TRUE(FramesUntil([&] { return w.decompound && w.decompound->IsShown(); }));
+    MenuDecompoundWnd& bench = *w.decompound;
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(PickUp("Honed Sword"));
+    ASSERT_GT(bench.x + 200, w.item_wnd->x + w.item_wnd->w) << "the bag covers the bench";
+    Click(bench.x + 200, bench.y + 100);
+    ASSERT_TRUE(FramesUntil([&] { return bench.item_placed && bench.item_id != 0; }));
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return !w.item_wnd->IsShown(); }));
+    mark = server.Log().size();
+    ClickButton(bench, *bench.decompose_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 bba# 6502 ", 4));
+    ASSERT_TRUE(FramesUntil([&] {
+        return InBag("Honed Sword") == 0 && InBag("Short Sword") == 1 && InBag("Healing Herb") == herbs;
     })) << server.Log();
 }
 

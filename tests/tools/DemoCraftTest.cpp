@@ -14,6 +14,7 @@
 namespace {
 
 using Bytes = DemoGame::Bytes;
+using demo_test::Key;
 using demo_test::Keys;
 using demo_test::Record;
 using demo_test::Records;
@@ -22,7 +23,7 @@ using demo_test::U16;
 using demo_test::U32;
 using Answer = std::vector<std::string>;
 
-constexpr int kHerb = 1, kSword = 2, kBread = 3, kCap = 4, kTonic = 5, kHerbBread = 6, kStuddedCap = 7;
+constexpr int kHerb = 1, kSword = 2, kBread = 3, kCap = 4, kTonic = 5, kHerbBread = 6, kStuddedCap = 7, kHonedSword = 8;
 
 // Ayla (slot 1 of the demo): 1,250 gold; five herbs (id 1f5), the short
 // sword (1f6), three loaves (1f7), the leather cap (1f8).
@@ -138,6 +139,50 @@ TEST_F(DemoCraft, AFullBagKeepsItsMaterials) {
     EXPECT_EQ(game->BagCount("full/1001", kHerbBread), 0);
 }
 
+// Garrick's bench takes a made item apart into what its recipe (before a mix)
+// took; an item that was not made, one not in the bag, or another keeper
+// changes nothing, and a bag without room for the parts keeps the item.
+TEST_F(DemoCraft, TheBenchTakesAMadeItemApart) {
+    Bytes ignored;
+    DemoGame::Variables made = vars;
+    // Herbs 1f5, sword 1f6, bread 1f7, cap 1f8, herb bread 1f9, honed sword 1fa, studded cap 1fb.
+    made["herobag"] = "1x5 2 3x3 4 6 8 7";
+    game->Enter("made/1001", made, &ignored);
+    struct Case {
+        const char* line;
+        Answer answer;
+        std::vector<int> counts;  // herbs, swords, bread, caps, herb bread, honed swords, studded caps
+    } cases[] = {
+        {"pf4 bb9# 6502 1f9#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},  // Old Mira keeps no bench
+        {"pf4 bba# 6502 0#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},    // nothing dropped
+        {"pf4 bba# 6502 2ff#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},  // not in the bag
+        {"pf4 bba# 6502 1f6#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},  // bought, not made
+        {"pf4 bba# 6502 1f9#", {"45/249", "78/245", "78/247", "67/10"}, {6, 1, 4, 1, 0, 1, 1}},
+        {"pf4 bba# 6502 1fa#", {"45/250", "78/245", "43/252", "67/10"}, {7, 2, 4, 1, 0, 0, 1}},
+        {"pf4 bba# 6502 1fb#", {"45/251", "43/253", "43/254", "67/10"}, {7, 2, 4, 3, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Bytes out;
+        EXPECT_TRUE(game->OnLine("made/1001", made, c.line, &out));
+        EXPECT_EQ(Keys(Records(out)), c.answer);
+        std::vector<int> counts;
+        for (int k : {kHerb, kSword, kBread, kCap, kHerbBread, kHonedSword, kStuddedCap})
+            counts.push_back(game->BagCount("made/1001", k));
+        EXPECT_EQ(counts, c.counts);
+    }
+
+    DemoGame::Variables full = vars;
+    full["herobag"] = "6";
+    for (int i = 1; i < DemoGame::kBagCells; ++i) full["herobag"] += " 2";
+    game->Enter("full/1001", full, &ignored);
+    Bytes out;
+    ASSERT_TRUE(game->OnLine("full/1001", full, "pf4 bba# 6502 1f5#", &out));
+    EXPECT_EQ(Keys(Records(out)), Answer{"67/10"});
+    EXPECT_EQ(game->BagCount("full/1001", kHerbBread), 1);
+    EXPECT_EQ(game->BagCount("full/1001", kHerb), 0);
+}
+
 // The mixing windows: a mix the script knows gives its result; anything else
 // keeps the items and says so.
 TEST_F(DemoCraft, MixingGivesTheResultOfAKnownMix) {
@@ -171,6 +216,26 @@ TEST_F(DemoCraft, MixingGivesTheResultOfAKnownMix) {
         EXPECT_EQ(std::vector<int>({n(kHerb), n(kBread), n(kCap), n(kHerbBread), n(kStuddedCap)}),
                   std::vector<int>({c.herbs, c.bread, c.caps, c.herbBread, c.studded}));
     }
+    // Garrick's proficiency window: the rate of its two slots, then the sword
+    // honed with a herb's oil (either slot order); a pair it does not know
+    // keeps its items at a rate of 0.
+    const auto rate = [&](const std::string& l) {
+        Bytes out;
+        game->OnLine("two/1001", two, l, &out);
+        const std::vector<Record> rs = Records(out);
+        return rs.size() == 1 && Key(rs[0]) == "37/0" ? int(rs[0][2]) : -1;
+    };
+    EXPECT_EQ(rate("mix3 ? XX# 1f6# 1f5#"), 100);
+    EXPECT_EQ(rate("mix3 ? XX# 1f5# 1f6#"), 100);
+    EXPECT_EQ(rate("mix3 ? XX# 1f5# 1f7#"), 0);
+    EXPECT_EQ(line("mix3 XX# 1f5# 1f7#"), Answer{"67/10"});
+    EXPECT_EQ(line("mix2 XX# 1f6# 1f5#"), Answer{"67/10"});  // a honing only in its own window
+    EXPECT_EQ(game->BagCount("two/1001", kSword), 1);
+    EXPECT_EQ(line("mix3 XX# 1f6# 1f5#"), (Answer{"45/246", "78/245", "43/252", "67/10"}));
+    EXPECT_EQ(game->BagCount("two/1001", kSword), 0);
+    EXPECT_EQ(game->BagCount("two/1001", kHerb), 2);
+    EXPECT_EQ(game->BagCount("two/1001", kHonedSword), 1);
+
     // Lines of another shape are the script's.
     bool handled = true;
     Bytes out;

@@ -926,8 +926,9 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
 }
 
 // Making and selling through the server: a tonic made by recipe, a herb bread
-// from Old Mira's kitchen, and the stall: Lina's purchase comes between the
-// player's lines once the cap has been on sale for three seconds.
+// from Old Mira's kitchen, a sword honed at Garrick's wheel, and the stall:
+// Lina's purchase comes between the player's lines once the cap has been on
+// sale for three seconds.
 TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
     server->Game().SetClock([this] { return now.load(); });
     ASSERT_NO_FATAL_FAILURE(Enter("maker", 1));
@@ -941,9 +942,12 @@ TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
         {"pf4 801 1", 0, {"78", "78", "43", "67/10"}, 3, 1, 1250},
         {"talk bb9# kitchen", 0, {"37", "67/10"}, 3, 1, 1250},
         {"mix2 XX# 1f5# 1f7#", 0, {"78", "78", "43", "67/10"}, 2, 1, 1250},
-        {"pf2 12", 0, {"123", "67/10"}, 2, 1, 1250},
-        {"store + 1f8# 100 ", 0, {"123"}, 2, 1, 1250},
-        {"", 3000, {"45", "61/70", "61/72", "61/71", "123", "123", "67/10"}, 2, 0, 1350},
+        {"talk bba# hone", 0, {"37", "67/10"}, 2, 1, 1250},
+        {"mix3 ? XX# 1f6# 1f5#", 0, {"37"}, 2, 1, 1250},
+        {"mix3 XX# 1f6# 1f5#", 0, {"45", "78", "43", "67/10"}, 1, 1, 1250},
+        {"pf2 12", 0, {"123", "67/10"}, 1, 1, 1250},
+        {"store + 1f8# 100 ", 0, {"123"}, 1, 1, 1250},
+        {"", 3000, {"45", "61/70", "61/72", "61/71", "123", "123", "67/10"}, 1, 0, 1350},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
@@ -962,6 +966,7 @@ TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
     }
     EXPECT_EQ(server->Game().BagCount(who, 5), 1);  // the tonic
     EXPECT_EQ(server->Game().BagCount(who, 6), 1);  // the herb bread
+    EXPECT_EQ(server->Game().BagCount(who, 8), 1);  // the honed sword
 }
 
 // A player felled by a monster falls, and gets up healed in the scene the

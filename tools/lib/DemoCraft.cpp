@@ -1,4 +1,5 @@
-// The demo server's making rules: crafting by recipe ("pf4"), the mixing
+// The demo server's making rules: crafting by recipe ("pf4"), taking a made
+// item apart in the decompose window ("pf4 KEEPER# 6502 ITEM#"), the mixing
 // windows ("mix2", "mix3", "mix5") and the player's stall ("pf2 12" opens it,
 // "store" lines run it) with its scripted buyer.
 #include "DemoCraft.h"
@@ -32,7 +33,8 @@ constexpr int kStallCells = 24;  // the stall sells from the bag's first page
 constexpr int kMaxPrice = 50000000;
 constexpr size_t kStallNameBytes = 19;
 constexpr int kMaxMaterials = 6, kMaxRecipes = 64, kMaxMixes = 32, kMaxMixItems = 5;
-constexpr long kMakeAtOnce = 99;  // the most of one recipe made by one line
+constexpr long kMakeAtOnce = 99;              // the most of one recipe made by one line
+constexpr const char* kSalvageCode = "6502";  // the decompose window's line
 
 // "1x2 3" as number and count pairs; false with the word named in `error`.
 bool BagList(const std::string& text, const std::function<bool(int)>& known_item, size_t most,
@@ -111,6 +113,15 @@ int ParseCraftStatement(const std::vector<std::string>& t, const std::function<b
         kinds->mixes.push_back(std::move(m));
         return 1;
     }
+    if (t[0] == "salvage") {
+        // salvage KEEPER
+        if (t.size() != 2 || !Number(t[1], 1, 0x7FFFFFFF, &n[0])) {
+            *error = "expected 'salvage KEEPER'";
+            return 0;
+        }
+        kinds->salvager = int32_t(n[0]);
+        return 1;
+    }
     if (t[0] == "stall") {
         // stall BUYER DELAY
         if (t.size() != 3 || !Number(t[1], 1, 0x7FFFFFFF, &n[0]) || !Number(t[2], 0, 600000, &n[1])) {
@@ -151,14 +162,14 @@ void DemoGame::SendCrafts(Character& c, Bytes* out) const {
     for (const Action& a : kActions) Payload().U16(a.id).U8(a.kind).U16(0).U16(0).Textz(a.name).To(kActionRecord, out);
 }
 
-bool DemoGame::Exchange(Character& c, const std::vector<std::pair<int32_t, int>>& take, int product, int count,
-                        Bytes* out) {
-    // Done on copies, so that a bag that cannot take the product keeps what it had.
+bool DemoGame::Exchange(Character& c, const std::vector<std::pair<int32_t, int>>& take,
+                        const std::vector<std::pair<int, int>>& give, Bytes* out) {
+    // Done on copies, so that a bag that cannot take what comes keeps what it had.
     Character before = c;
     Bytes records;
     bool ok = true;
     for (const auto& [id, n] : take) ok = ok && TakeFromBag(c, id, n, &records);
-    ok = ok && AddToBag(c, product, count, &records);
+    for (const auto& [number, n] : give) ok = ok && AddToBag(c, number, n, &records);
     if (!ok) {
         c = std::move(before);
         return false;
@@ -181,6 +192,7 @@ bool DemoGame::CraftLine(Character& c, const Words& w, Bytes* out) {
         Payload().U16(a->id).Textz(a->text).To(kActionText, out);
         return true;
     }
+    if (w[0] == "pf4" && w.size() == 4 && w[2] == kSalvageCode) return craft_.salvager != 0 && Salvage(c, w, out);
     if (w[0] == "pf4") return Make(c, w, out);
     if (w[0] == "mix2" || w[0] == "mix3" || w[0] == "mix5") return Mix(c, w, out);
     if ((w[0] == "pf2" && w.size() == 2 && w[1] == std::to_string(kStallAction)) || w[0] == "store")
@@ -210,7 +222,7 @@ bool DemoGame::Make(Character& c, const Words& w, Bytes* out) {
             return true;
         }
     }
-    if (!Exchange(c, take, r->product, int(count), out)) {
+    if (!Exchange(c, take, {{r->product, int(count)}}, out)) {
         SystemLine("Your bag is full.", out);
         return true;
     }
@@ -251,11 +263,48 @@ bool DemoGame::Mix(Character& c, const Words& w, Bytes* out) {
         SystemLine("These do not mix. Your items stay in your bag.", out);
         return true;
     }
-    if (!Exchange(c, take, m->result, 1, out)) {
+    if (!Exchange(c, take, {{m->result, 1}}, out)) {
         SystemLine("Your bag is full.", out);
         return true;
     }
     SystemLine("The mix gives 1 " + Kind(m->result)->name + ". It is in your bag.", out);
+    return true;
+}
+
+bool DemoGame::Salvage(Character& c, const Words& w, Bytes* out) {
+    // "pf4 KEEPER# 6502 ITEM#": the keeper who opened the window, the item dropped on it.
+    int32_t keeper = 0, id = 0;
+    if (!IdAndCount(w[1], &keeper) || !SlotId(w[3], &id)) return false;
+    if (keeper != craft_.salvager) {
+        SystemLine("Nobody here takes items apart.", out);
+        return true;
+    }
+    auto item = std::find_if(std::begin(c.bag), std::end(c.bag), [&](const Item& i) { return i.id && i.id == id; });
+    if (item == std::end(c.bag) || !Kind(item->number)) {
+        SystemLine("Put an item of your bag on the bench first.", out);
+        return true;
+    }
+    const std::string name = Kind(item->number)->name;
+    // What the first recipe or mix that makes it took.
+    std::vector<std::pair<int, int>> parts;
+    auto r = std::find_if(craft_.recipes.begin(), craft_.recipes.end(),
+                          [&](const DemoRecipe& x) { return x.product == item->number; });
+    auto m = std::find_if(craft_.mixes.begin(), craft_.mixes.end(),
+                          [&](const DemoMix& x) { return x.result == item->number; });
+    if (r != craft_.recipes.end()) {
+        parts = r->materials;
+    } else if (m != craft_.mixes.end()) {
+        for (int number : m->items) parts.emplace_back(number, 1);
+    }
+    if (parts.empty()) {
+        SystemLine("The " + name + " was not made of parts; it stays in your bag.", out);
+        return true;
+    }
+    if (!Exchange(c, {{id, 1}}, parts, out)) {
+        SystemLine("Your bag is full.", out);
+        return true;
+    }
+    SystemLine("The " + name + " comes apart. Its parts are in your bag.", out);
     return true;
 }
 

@@ -13,6 +13,9 @@
 //   stall BUYER DELAY
 //     the townsperson BUYER visits an open stall and buys the item longest on
 //     sale once it has been on sale DELAY milliseconds
+//   salvage KEEPER
+//     the decompose window that the townsperson KEEPER opens takes a made item
+//     apart into what its recipe or mix took (the first one that makes it)
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -39,6 +42,7 @@ struct DemoCraftKinds {
     std::vector<DemoMix> mixes;
     int32_t buyer = 0;  // 0: nobody buys from a stall
     int delay_ms = 0;
+    int32_t salvager = 0;  // 0: nobody takes items apart
 };
 
 // One character's stall.

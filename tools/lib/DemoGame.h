@@ -277,6 +277,7 @@ private:
     bool CraftLine(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Make(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Mix(Character& c, const std::vector<std::string>& w, Bytes* out);
+    bool Salvage(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Stall(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendStall(const Character& c, bool fresh, Bytes* out) const;
     // The crafts and the stall action at entry (a new entry finds the stall closed).
@@ -284,7 +285,8 @@ private:
     // The buyer takes the item longest on sale once it has waited long enough.
     void StallTick(Character& c, int64_t now, Bytes* out);
     // Takes bag items (id, count) and adds `count` of `product`, all or nothing.
-    bool Exchange(Character& c, const std::vector<std::pair<int32_t, int>>& take, int product, int count, Bytes* out);
+    bool Exchange(Character& c, const std::vector<std::pair<int32_t, int>>& take,
+                  const std::vector<std::pair<int, int>>& give, Bytes* out);
     bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendMonster(const Character::Monster& m, Bytes* out) const;
     void SendGround(const Character::Ground& g, Bytes* out) const;
