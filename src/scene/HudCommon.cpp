@@ -217,6 +217,29 @@ void DrawHudPicture(WCanvas* c, TcbImage& pic, int x, int y, int alpha, int mode
     c->Draw(pic.sprite, mode);
 }
 
+void DrawSquareRow(WCanvas& canvas, const WBitmap& square, int x, int y, int count, int step) {
+    if (count <= 0 || !square.IsValid() || !canvas.IsValid()) return;
+    const int w = square.GetW(), h = square.GetH();
+    const uint16_t* pix = square.Pixels();
+    const bool one_colour = std::all_of(pix, pix + size_t(w) * size_t(h), [&](uint16_t p) { return p == pix[0]; });
+    if (!one_colour || step != w) {
+        for (int k = 0; k < count; ++k) {
+            canvas.SetPos(x + step * k, y);
+            canvas.Draw(square, 3);
+        }
+        return;
+    }
+    // As WBitmap draws itself with mode 3: clipped to the canvas, the alpha
+    // from the user data, a run of one colour composing as a copy of it does.
+    const unsigned a = unsigned(std::clamp(square.GetUserData(), 0, 255));
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(x) + int64_t(w) * count, canvas.GetW()));
+    const int y1 = int(std::min<int64_t>(int64_t(y) + h, canvas.GetH()));
+    if (a == 0 || x0 >= x1 || y0 >= y1) return;
+    canvas.BeginDraw();
+    for (int yy = y0; yy < y1; ++yy) canvas.ComposeRun(x0, yy, x1 - x0, pix[0], a);
+}
+
 void DrawHudFrame(WCanvas* c, TcaAnimation& anim, int frame, int x, int y, int alpha, int mode) {
     if (!anim.frames || frame < 0 || frame >= anim.count) return;
     FrameSprite& f = anim.frames[size_t(frame)];

@@ -15,6 +15,7 @@
 class TcaAnimation;
 class TcbImage;
 class WAlphaBitmap;
+class WBitmap;
 class WCanvas;
 class WFont;
 
@@ -72,6 +73,11 @@ enum class HudFont { kLabel, kWrapped, kPlain, kLabelBold };
 // A picture, or frame `frame` of an animation, at the canvas point (x, y) with
 // its alpha and blend mode; a missing picture or frame draws nothing.
 void DrawHudPicture(WCanvas* canvas, TcbImage& picture, int x, int y, int alpha = 255, int mode = 0);
+// `count` copies of `square` side by side from (x, y), `step` pixels apart,
+// each blended by its user data (mode 3). A square of one colour that tiles the
+// row (step equal to its width) is drawn as one blended run a pixel row: the
+// same pixels as square by square, without a draw for each.
+void DrawSquareRow(WCanvas& canvas, const WBitmap& square, int x, int y, int count, int step);
 void DrawHudFrame(WCanvas* canvas, TcaAnimation& anim, int frame, int x, int y, int alpha = 255, int mode = 0);
 void DrawHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, uint32_t rgb, bool shadow);
 // The width in pixels of `text` in that font (0 without the font).

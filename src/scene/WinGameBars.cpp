@@ -56,18 +56,16 @@ void LowerUnlessAll(WCanvas* c) {
 void DrawBacking(WCanvas* c, TcbImage (&corners)[4], WBitmap& square, int x0, int y0, int cols, int rows,
                  int cornerMode, int fillAlpha) {
     square.SetUserData(fillAlpha);
+    if (cols <= 0) return;
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            const int x = x0 + kSquare * col, y = y0 + kSquare * row;
-            const bool top = row == 0, bottom = row == rows - 1, left = col == 0, right = col == cols - 1;
-            if ((top || bottom) && (left || right)) {
-                const int k = (bottom ? 2 : 0) + (right ? 1 : 0);
-                DrawHudPicture(c, corners[k], x, y, kCornerAlpha, cornerMode);
-            } else if (square.IsValid()) {
-                c->SetPos(x, y);
-                c->Draw(square, 3);
-            }
-        }
+        const int y = y0 + kSquare * row;
+        const bool cornered = row == 0 || row == rows - 1;  // a corner picture at each end
+        const int k = row == rows - 1 ? 2 : 0;
+        // In the order of a square at a time: left corner, squares, right corner.
+        if (cornered && cols > 1) DrawHudPicture(c, corners[k], x0, y, kCornerAlpha, cornerMode);
+        const int first = cornered ? 1 : 0, last = cornered ? cols - 2 : cols - 1;
+        DrawSquareRow(*c, square, x0 + kSquare * first, y, last - first + 1, kSquare);
+        if (cornered) DrawHudPicture(c, corners[k + 1], x0 + kSquare * (cols - 1), y, kCornerAlpha, cornerMode);
     }
 }
 

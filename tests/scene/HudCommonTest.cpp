@@ -276,6 +276,55 @@ TEST(FillRectTest, RowsOfOneColourClippedToTheCanvas) {
     EXPECT_EQ(canvas.PixelAt(10, 2), 0x1234);
 }
 
+// A row of squares drawn as one blended run gives the pixels of the squares
+// drawn one by one: over a canvas with something already on top and a picture
+// under, at group-aligned and unaligned places, clipped on every side.
+TEST(SquareRowTest, OneRunDrawsThePixelsOfTheSquaresOneByOne) {
+    struct Case {
+        int x, y, count, alpha;
+        uint16_t colour;
+        bool speckled;  // one pixel differs: drawn square by square
+    } cases[] = {
+        {0, 0, 4, 96, 0x0000, false},   {3, 5, 5, 96, 0x0000, false},    {-21, 7, 4, 96, 0x0000, false},
+        {70, -9, 5, 96, 0x0000, false}, {13, 30, 3, 255, 0xF81F, false}, {5, 2, 6, 300, 0x07E0, false},
+        {5, 2, 6, 0, 0x07E0, false},    {9, 4, 1, 40, 0x1234, false},    {1, 1, 3, 96, 0x0000, true},
+        {4, 4, 0, 96, 0x0000, false},
+    };
+    constexpr int kW = 101, kH = 40;  // not a whole number of groups wide
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y << " count " << c.count << " alpha " << c.alpha);
+        WBitmap square, front, under;
+        square.Create(16, 16);
+        square.Clear(c.colour);
+        if (c.speckled) square.Row(3)[7] = 0xFFFF;
+        square.SetUserData(c.alpha);
+        front.Create(9, 30);
+        front.Clear(0x001F);
+        front.SetUserData(120);
+        under.Create(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) under.Row(y)[x] = uint16_t(x * 613 + y * 97);
+        WCanvas one(kW, kH), run(kW, kH);
+        for (WCanvas* canvas : {&one, &run}) {
+            canvas->SetPos(20, 3);  // something on top, half opaque
+            canvas->Draw(front, 3);
+        }
+        for (int k = 0; k < c.count; ++k) {
+            one.SetPos(c.x + 16 * k, c.y);
+            one.Draw(square, 3);
+        }
+        DrawSquareRow(run, square, c.x, c.y, c.count, 16);
+        for (WCanvas* canvas : {&one, &run}) {
+            canvas->SetPos(0, 0);
+            canvas->Draw(under, 0);
+        }
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += one.PixelAt(x, y) != run.PixelAt(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 // --- portraits --------------------------------------------------------------
 
 class PortraitCacheTest : public GlobalsFixture {
