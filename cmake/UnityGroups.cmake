@@ -769,14 +769,14 @@ set_source_files_properties(
   tests/windows/social/MenuOrgTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_2)
 set_source_files_properties(
+  tests/windows/trade/BagTabCaptionsDemoTest.cpp
   tests/windows/trade/MenuArkTest.cpp
   tests/windows/trade/MenuBuyGoldenTest.cpp
   tests/windows/trade/MenuDianCardTest.cpp
+  tests/windows/trade/MenuDistributeDemoTest.cpp
   tests/windows/trade/MenuDistributeTest.cpp
   tests/windows/trade/MenuErnieTest.cpp
   tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
-  tests/windows/trade/MenuShopDemoGoldenTest.cpp
-  tests/windows/trade/MenuShopTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_0)
 set_source_files_properties(
   tests/windows/trade/MenuBuyTest.cpp
@@ -789,7 +789,9 @@ set_source_files_properties(
   tests/windows/trade/MenuSellTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_1)
 set_source_files_properties(
-  tests/windows/trade/MenuStealTest.cpp
+  tests/windows/trade/MenuShopDemoGoldenTest.cpp
+  tests/windows/trade/MenuShopTest.cpp
+  tests/windows/trade/MenuThrowSiceTest.cpp
   tests/windows/trade/OfferedCountsTest.cpp
   tests/windows/trade/TradeGoodsListTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_2)
