@@ -89,11 +89,14 @@ TEST_F(DataFileTableTest, EachBrokenDataFileEndsAtOnceWithItsName) {
             EXPECT_LT(took, std::chrono::seconds(1));
             EXPECT_FALSE(taken);
             if (taken && b == Breakage::Folder) WFile::CloseDataFile(r.file);
-            if (b != Breakage::Missing) EXPECT_NE(err.find(path), std::string::npos) << err;
-            if (b == Breakage::Folder)
+            if (b != Breakage::Missing) {
+                EXPECT_NE(err.find(path), std::string::npos) << err;
+            }
+            if (b == Breakage::Folder) {
                 ASSERT_EQ(rmdir(path.c_str()), 0);
-            else if (b != Breakage::Missing)
+            } else if (b != Breakage::Missing) {
                 ASSERT_EQ(unlink(path.c_str()), 0);
+            }
         }
     }
 }

@@ -72,7 +72,9 @@ TEST_F(WrittenFileLinkTest, NoWriterFollowsALinkPlantedAtItsFile) {
         // Either the link was replaced by the new file, or the write was refused.
         struct stat st;
         ASSERT_EQ(lstat(path.c_str(), &st), 0);
-        if (!S_ISLNK(st.st_mode)) EXPECT_TRUE(S_ISREG(st.st_mode));
+        if (!S_ISLNK(st.st_mode)) {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+        }
         unlink(path.c_str());
     }
     g_writeLog = 0;

@@ -147,7 +147,9 @@ TEST_F(GameKeysTest, AltLettersEnterAndLeaveTheCursorCommands) {
         g_game->cursor->SetMode(c.mode_before, "old");
         g_game->HandleSysChar(c.ch, 0);
         EXPECT_EQ(g_game->cursor->mode, c.mode_after);
-        if (c.command) EXPECT_STREQ(g_game->cursor->command, c.command);
+        if (c.command) {
+            EXPECT_STREQ(g_game->cursor->command, c.command);
+        }
     }
     // With the give window shown, G closes it instead.
     g_game->windows->give = std::make_unique<MenuGive>(nullptr, 0, 0, 0, 0);

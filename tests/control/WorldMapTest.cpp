@@ -317,7 +317,9 @@ TEST_F(WorldMapTest, PlaceMarksOfRecord137) {
         EXPECT_EQ(wm->shown, 1);
         EXPECT_EQ(wm->area_view, 0);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(wm->places[i].mark_count, c.counts[i]) << i;
-        if (c.first_entry_place1) EXPECT_EQ(wm->places[0].marks[0].entry, c.first_entry_place1);
+        if (c.first_entry_place1) {
+            EXPECT_EQ(wm->places[0].marks[0].entry, c.first_entry_place1);
+        }
     }
 }
 

@@ -247,7 +247,7 @@ TEST(Canvas, CreateRefusesBadSizes) {
 // was drawn over and opened again by Clear: every pixel black and uncovered,
 // the pixels past the last whole group of a row included.
 TEST(Canvas, AFreshCanvasComposesAsAClearedOne) {
-    for (const auto [w, h] : {std::pair{1, 1}, {7, 3}, {13, 9}, {64, 8}, {1763, 40}}) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {7, 3}, {13, 9}, {64, 8}, {1763, 40}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
         WCanvas fresh(w, h), used(w, h);
         for (int y = 0; y < h; ++y) used.FillSpan(0, y, w, kWhite);

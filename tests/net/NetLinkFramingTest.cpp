@@ -192,13 +192,17 @@ TEST_F(NetLinkFeed, AFloodOfShortRecordsPastTheLargestRunIsCutIntoRuns) {
             r[2] = uint8_t(k % 255 + 1);  // so that order shows
             flood.insert(flood.end(), r.begin(), r.end());
         }
-        if (fills) ASSERT_EQ(flood.size(), whole);
+        if (fills) {
+            ASSERT_EQ(flood.size(), whole);
+        }
         ASSERT_LE(flood.size(), whole);
         ASSERT_EQ(fresh.Feed(flood.data(), int(flood.size())), int(flood.size()));
         std::vector<size_t> marks;
         unsigned char* rec = nullptr;
         for (int n; (n = fresh.Take(rec)) > 0;) {
-            if (marks.size() + fresh.DroppedRecords() + 1 < count) ASSERT_EQ(n, int(a.size()));
+            if (marks.size() + fresh.DroppedRecords() + 1 < count) {
+                ASSERT_EQ(n, int(a.size()));
+            }
             marks.push_back(rec[2]);
         }
         ASSERT_FALSE(marks.empty());

@@ -153,7 +153,9 @@ TEST_F(StatusRecordTest, TableTextWinsOverTheBuiltInOne) {
         g_net->stop.store(0);
         auto buf = Status(c.code);
         EXPECT_EQ(BufferText(buf), c.text);
-        if (c.notice) EXPECT_EQ(g_game->notice_banner->text, c.text);
+        if (c.notice) {
+            EXPECT_EQ(g_game->notice_banner->text, c.text);
+        }
     }
 }
 

@@ -284,9 +284,12 @@ TEST_F(GameFrameTest, ARestingPointerReachesTheFrontWindowUnderIt) {
         canvas.Clear(0);
         EXPECT_EQ(front.hovers, c.front_hovers);
         EXPECT_EQ(back_window.hovers, c.back_hovers);
-        if (c.front_hovers) EXPECT_EQ(front.at_x, c.x);
-        if (g_game->desc_popup && c.front_hovers + c.back_hovers > 0)
+        if (c.front_hovers) {
+            EXPECT_EQ(front.at_x, c.x);
+        }
+        if (g_game->desc_popup && c.front_hovers + c.back_hovers > 0) {
             EXPECT_EQ(g_game->desc_popup->subject, c.front_hovers ? &front : &back_window);
+        }
     }
     g_game->window_count = 0;
     g_game->window_stack[0] = g_game->window_stack[1] = nullptr;

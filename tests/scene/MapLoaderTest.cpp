@@ -517,7 +517,9 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
         ASSERT_EQ(std::sscanf(line.c_str() + at, "s16:%d s16:%d", &x, &y), 2);
         ++places;
         const bool npc = line.find("u8:128 u32:") != std::string::npos;
-        if (!npc) EXPECT_TRUE(reached(x, y)) << "(" << x << ", " << y << ")";
+        if (!npc) {
+            EXPECT_TRUE(reached(x, y)) << "(" << x << ", " << y << ")";
+        }
         bool beside = false;
         for (int d = 0; d < 9; ++d) beside = beside || reached(x + d % 3 - 1, y + d / 3 - 1);
         EXPECT_TRUE(beside) << "(" << x << ", " << y << ") cannot be reached";

@@ -172,7 +172,9 @@ TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
         map->SetViewCenter(100 + 12 + k % 3, 100);
         // Stopped at once (before the thread takes the request up or while it
         // renders) or after the render's flip.
-        if (k % 2) ASSERT_TRUE(WaitFor([&] { return g.Flips() == 1; }));
+        if (k % 2) {
+            ASSERT_TRUE(WaitFor([&] { return g.Flips() == 1; }));
+        }
         const auto start = std::chrono::steady_clock::now();
         g.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));

@@ -291,7 +291,9 @@ TEST(MenuWindowTest, AWindowWithoutItsFramePictureDrawsAPlainFrameAndTakesItsPre
         for (int x = 0; x < 80; ++x) {
             const bool inside = x >= 15 && x < 15 + kFallbackW && y >= 15 && y < 15 + kFallbackH;
             ASSERT_EQ(canvas.RemainingAt(x, y), inside ? 0 : 255) << x << "," << y;
-            if (inside && !(x >= 17 && x < 21 && y >= 17 && y < 21)) ASSERT_NE(canvas.PixelAt(x, y), button);
+            if (inside && !(x >= 17 && x < 21 && y >= 17 && y < 21)) {
+                ASSERT_NE(canvas.PixelAt(x, y), button);
+            }
         }
     EXPECT_NE(canvas.PixelAt(15, 15), canvas.PixelAt(30, 30)) << "the frame has no rim";
 }

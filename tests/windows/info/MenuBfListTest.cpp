@@ -99,7 +99,9 @@ TEST_F(MenuBfListTest, RankingRowsAndTheOwnRow) {
             EXPECT_STREQ(bf->rows[c.row][0], std::to_string(c.rank).c_str());
             EXPECT_STREQ(bf->rows[c.row][4], std::to_string(100 + c.rank).c_str());
         }
-        if (c.last) EXPECT_STREQ(bf->rows[10][0], std::to_string(c.rank).c_str());
+        if (c.last) {
+            EXPECT_STREQ(bf->rows[10][0], std::to_string(c.rank).c_str());
+        }
     }
     EXPECT_EQ(bf->own_row, 1);
     EXPECT_EQ(bf->rows_filled, 3);
