@@ -46,6 +46,16 @@ int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF
 
 const char* Line(int n) { return GbkToDisplay(GetTextLine(n)); }
 
+// The unit after a row's effect ("1.5x"). Line 97 heads the card market's amount
+// column, so the unit has its own line beside the window's other texts, with a
+// built-in unit when the table lacks it.
+constexpr int kEffectUnitLine = 2314;
+constexpr char kEffectUnitFallback[] = "倍";
+const char* EffectUnit() {
+    const char* s = GetTextLine(kEffectUnitLine);
+    return (s && *s) ? GbkToDisplay(s) : kEffectUnitFallback;
+}
+
 void Wrapped(WCanvas* canvas, int x, int y, const char* text, int width) {
     if (g_hudText.wrapped)
         DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x, y, text, kTextColour, width, 0);
@@ -131,7 +141,7 @@ void MenuAutoFight::ApplySetting(int row) {
 void MenuAutoFight::RowTexts(int row, char* number, size_t numberSize, char* product, size_t productSize) const {
     if (row < 0 || row >= kRows) return;
     std::snprintf(number, numberSize, "%d%s", settings[row], Line(2313));
-    std::snprintf(product, productSize, "%.1f%s", double(float(settings[row]) * kFactors[row]), Line(97));
+    std::snprintf(product, productSize, "%.1f%s", double(float(settings[row]) * kFactors[row]), EffectUnit());
 }
 
 void MenuAutoFight::Draw(WCanvas* canvas) {

@@ -74,9 +74,22 @@ TEST_F(AutoFightWindowTest, RowsShowTheNumberAndItsProduct) {
     char number[64], product[64];
     w->RowTexts(2, number, sizeof number, product, sizeof product);
     EXPECT_STREQ(number, "4L2313");
-    EXPECT_STREQ(product, "6.0L97");
+    EXPECT_STREQ(product, "6.0L2314");
     w->RowTexts(0, number, sizeof number, product, sizeof product);
-    EXPECT_STREQ(product, "1.5L97");
+    EXPECT_STREQ(product, "1.5L2314");
+}
+
+// Line 97 heads the card market's amount column; the effect's unit is a line of
+// the window's own, and a table without it gives the built-in unit.
+TEST_F(AutoFightWindowTest, TheEffectUnitIsNotTheCardMarketsColumnHeader) {
+    std::string table = "\xFF\xFE";
+    for (int n = 0; n < 2314; ++n) table += (n == 97 ? "Amount" : "L" + std::to_string(n)) + "\n";
+    ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 0);
+    ASSERT_STREQ(GetTextLine(97), "Amount");
+    w->settings[1] = 2;
+    char number[64], product[64];
+    w->RowTexts(1, number, sizeof number, product, sizeof product);
+    EXPECT_STREQ(product, "2.0倍");
 }
 
 TEST_F(AutoFightWindowTest, OpensCentredAndHiddenAndClosesByItsButtons) {

@@ -24,6 +24,7 @@
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/character/OrgPages.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuProgress.h"
@@ -166,10 +167,12 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "groups", [&] { MainBarButton(BarButton("group")); }, [&] { return Showing(w.group_menu); }));
     MainBarButton(BarButton("org"));
-    // Not pictured yet: the player's own rank is named from the client's built-in
-    // rank table (its own words, not a display-text line), which is not in English.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "11_sheet_guild", [&] { return Showing(w.person) && w.person->CurrentPage() == 2; }, kFaulty));
+    // Pictured once the guild's three members (the player, Tobin, Lina) are
+    // listed. The player's own rank is named from the client's built-in rank
+    // table (its own words, not a display-text line).
+    ASSERT_NO_FATAL_FAILURE(Picture("11_sheet_guild", [&] {
+        return Showing(w.person) && w.person->CurrentPage() == 2 && w.person->org->members[2].id != 0;
+    }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "guild page", [&] { AltKey('B'); }, [&] { return Showing(w.person); }));
     MainBarButton(BarButton("Compound"));

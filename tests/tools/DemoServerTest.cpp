@@ -579,7 +579,7 @@ TEST_F(GameLoopback, AnswersCarryTheirValues) {
     ASSERT_GE(said.size(), 8u);
     EXPECT_EQ(said[2], 6);
     EXPECT_EQ(U32(said, 3), 1002u);
-    EXPECT_EQ(Text(said, 7, said.size() - 8), "Bram: good day");
+    EXPECT_EQ(Text(said, 7, said.size() - 8), "\t+16767072,Bram=1002\t- : good day");  // his name as a player link
 }
 
 // An item's description is asked for by its id (the bag) or by its worn place

@@ -11,6 +11,8 @@
 #include "TestServerDemo.h"
 #include "support/DemoAnswers.h"
 #include "support/DemoServerFixture.h"
+#include "ui/LinkToken.h"
+#include "windows/social/ChatRecord.h"
 
 namespace {
 
@@ -186,6 +188,58 @@ TEST_F(DemoSocial, AGiftLeavesTheBag) {
     bool handled = true;
     Line("give bb9# 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", &handled);  // Old Mira takes no gifts
     EXPECT_FALSE(handled);
+}
+
+// What someone says reaches the chat as a real server writes it: the speaker's
+// name as a player link (a whisper goes to its id), then " : " and the words,
+// so the chat box shows the name and the words and the bubble only the words.
+TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
+    const struct {
+        const char* line;
+        size_t record;
+        const char* name;
+        int id;
+        const char* shown;
+    } cases[] = {
+        {"give 2001 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", 2, "Tobin", 2001, "Tobin : Thank you kindly!"},
+        {"say hello there", 0, "Ayla", 1001, "Ayla : hello there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> rs = Line(c.line);
+        ASSERT_GT(rs.size(), c.record);
+        ASSERT_EQ(Key(rs[c.record]), "67/6");
+        const std::string text = Text(rs[c.record], 6);
+        LinkToken link{};
+        ASSERT_TRUE(ParseLinkToken(text.c_str(), &link));
+        EXPECT_EQ(link.complete, 1) << text;
+        EXPECT_EQ(link.kind, 1);
+        EXPECT_STREQ(link.name, c.name);
+        EXPECT_EQ(link.number1, c.id);
+        char plain[256] = {};
+        text.copy(plain, sizeof plain - 1);
+        StripLinkMarkup(plain);
+        EXPECT_STREQ(plain, c.shown);
+    }
+    // The script's own spoken lines (the townsfolk's chatter) have the same form.
+    const std::string script = demo_test::DemoScriptText();
+    int spoken = 0;
+    for (size_t at = script.find("send 67 u8:"); at != std::string::npos; at = script.find("send 67 u8:", at + 1)) {
+        const std::string line = script.substr(at, script.find('\n', at) - at);
+        if (line.rfind("send 67 u8:10 ", 0) == 0) continue;  // system lines have no speaker
+        SCOPED_TRACE(line);
+        ++spoken;
+        const size_t open = line.find("textz:\"");
+        ASSERT_NE(open, std::string::npos);
+        std::string text = line.substr(open + 7);
+        for (size_t t = text.find("\\t"); t != std::string::npos; t = text.find("\\t", t)) text.replace(t, 2, "\t");
+        LinkToken link{};
+        ASSERT_TRUE(ParseLinkToken(text.c_str(), &link));
+        EXPECT_EQ(link.complete, 1);
+        EXPECT_EQ(link.kind, 1);
+        EXPECT_NE(text.find("\t- : "), std::string::npos);
+    }
+    EXPECT_GT(spoken, 0);
 }
 
 // Tobin and Lina join the player's team and leave it; the player leads.

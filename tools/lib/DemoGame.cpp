@@ -841,12 +841,9 @@ bool DemoGame::Chat(const Variables& vars, const Words& w, const std::string& li
         const std::string text = line.size() > w[0].size() + 1 ? line.substr(w[0].size() + 1) : std::string();
         if (text.empty()) return true;
         // Short records hold 255 bytes: the name and the text are cut to fit.
+        const int32_t id = VarInt(vars, "heroid", 0);
         const std::string name = VarText(vars, "hero").substr(0, 20);
-        Payload()
-            .U8(channel)
-            .U32(VarInt(vars, "heroid", 0))
-            .Textz(name + ": " + text.substr(0, 200))
-            .To(kChatRecord, out);
+        Payload().U8(channel).U32(id).Textz(SpokenText(id, name, text.substr(0, 200))).To(kChatRecord, out);
         return true;
     }
     return false;

@@ -75,7 +75,7 @@ std::string MailTime() {
 }
 
 void Said(int32_t who, const std::string& name, const std::string& text, Bytes* out) {
-    Payload().U8(kLocalChannel).U32(who).Textz((name + " - : " + text).substr(0, kMaxText)).To(kChatRecord, out);
+    Payload().U8(kLocalChannel).U32(who).Textz(SpokenText(who, name, text.substr(0, kMaxText))).To(kChatRecord, out);
 }
 
 void TeamEntry(int subtype, int32_t id, int portrait, int level, const std::string& name, Bytes* out) {

@@ -68,6 +68,17 @@ inline void SystemLine(const std::string& text, Bytes* out) {
     Payload().U8(kSystemChannel).U32(0).Textz(text).To(kChatRecord, out);
 }
 
+// What someone says, as the chat record carries it: the speaker's name as a
+// player link (its colour, the name, the id a whisper goes to), then " : " and
+// the words. The client's bubbles start after the link's end and the marker.
+inline std::string SpokenText(int32_t who, const std::string& name, const std::string& text) {
+    constexpr int kSpeakerColour = 0xFFD860;
+    std::string shown;
+    for (char ch : name)
+        if (ch != '\t' && ch != ',' && ch != '=' && ch != '-') shown += ch;  // the link's own marks
+    return "\t+" + std::to_string(kSpeakerColour) + "," + shown + "=" + std::to_string(who) + "\t- : " + text;
+}
+
 // The words of a line, at most `max` of them.
 inline Words Split(const std::string& line, size_t max = 8) {
     static const char* const kBlanks = " \t\r\n\v\f";

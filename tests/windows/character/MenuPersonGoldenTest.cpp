@@ -34,19 +34,23 @@ protected:
         WFile::SetBaseDir(kDemoDir);
         LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
         RoleAttr& r = *g_roleAttr;
-        std::strcpy(r.name, "Aldric");
+        // Ayla, the demo's level 12 ranger, with four points to spend.
+        std::strcpy(r.name, "Ayla");
         r.level = 12;
-        r.constitution_talent = 8;
-        r.spirit_talent = 6;
-        r.strength_talent = 9;
-        r.endurance_talent = 7;
-        r.agility_talent = 5;
+        r.constitution_talent = 12;
+        r.spirit_talent = 9;
+        r.strength_talent = 14;
+        r.endurance_talent = 11;
+        r.agility_talent = 13;
         r.attribute_points = 4;
-        r.hp = 120, r.max_hp = 150, r.mp = 40, r.max_mp = 60;
-        r.attack_min = 10, r.attack_max = 18;
-        r.exp = 3200, r.next_level_exp = 5000;
+        r.hp = 420, r.max_hp = 500, r.mp = 180, r.max_mp = 240;
+        r.attack_min = 55, r.attack_max = 60, r.defence_min = 38, r.defence_max = 40;
+        r.magic_attack_min = 25, r.magic_attack_max = 30, r.magic_defence_min = 22, r.magic_defence_max = 24;
+        r.dodge = 15;
+        r.cash = 1250;
+        r.exp = 5200, r.next_level_exp = 9000;
         // The player's figure stands in the middle of the page.
-        g_hero->cloth = 10001;
+        g_hero->cloth = 11001;
         g_hero->weapon = 0;
         g_game->windows->person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
     }

@@ -1,6 +1,6 @@
-// The shop window as the player sees it, drawn from the demo data: an NPC shop
-// with three goods, the second chosen twice. Skipped when the demo data was not
-// built.
+// The shop window as the player sees it, drawn from the demo data: the demo
+// smith's four goods, the first (the sword) chosen twice. Skipped when the
+// demo data was not built.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,15 +52,17 @@ protected:
 
 TEST_F(MenuBuyGoldenTest, NpcShopWithAChosenGood) {
     Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x21).Raw(std::string(12, 'o')));
-    Feed(RecordBuilder::Short(40).U8(1).I32(12).I16(1).I16(0).U8(0).U8(1).Text("Herb"));
-    Feed(RecordBuilder::Short(40).U8(2).I32(1500).I16(2).I16(0).U8(0).U8(3).Text("Sword"));
-    Feed(RecordBuilder::Short(40).U8(3).I32(4).I16(3).I16(0).U8(0).U8(0).Text("Bread"));
-    g_roleAttr->cash = 10000;
+    // Garrick's goods as the demo server sends them: price, icon, stack, quality, name.
+    Feed(RecordBuilder::Short(40).U8(1).I32(120).I16(2).I16(1).U8(0).U8(1).Text("Short Sword"));
+    Feed(RecordBuilder::Short(40).U8(2).I32(90).I16(4).I16(1).U8(0).U8(2).Text("Leather Cap"));
+    Feed(RecordBuilder::Short(40).U8(3).I32(15).I16(1).I16(1).U8(0).U8(0).Text("Healing Herb"));
+    Feed(RecordBuilder::Short(40).U8(4).I32(5).I16(3).I16(1).U8(0).U8(0).Text("Bread"));
+    g_roleAttr->cash = 1250;
     MenuBuy& buy = *g_game->windows->buy;
     buy.SetPos(10, 10);
-    buy.OnLButtonDown(0, LPARAM((uint32_t(10 + 33 + 5) << 16) | uint32_t(10 + 13 + 34 + 5)));
+    buy.OnLButtonDown(0, LPARAM((uint32_t(10 + 33 + 5) << 16) | uint32_t(10 + 13 + 5)));
     buy.OnShopAdd();
-    ASSERT_EQ(buy.total, 3000);
+    ASSERT_EQ(buy.total, 240);
     WCanvas canvas(250, 340);
     canvas.Clear(0);
     buy.Draw(&canvas);
