@@ -556,6 +556,8 @@ int MenuPerson::PetPageLeftDown(int px, int py, WPARAM wParam, LPARAM lParam) {
     if (SelectedPet()) {
         const ControlGeom& g = rename_box->geometry;
         if (px >= g.x && px <= g.x + g.w && py >= g.y && py <= g.y + g.h) {
+            // The box takes the keyboard as well as the caret.
+            SetEditFocus(rename_box.get(), kEditKindBox);
             rename_box->OnLButtonDown(wParam, lParam);
             return 1;
         }
