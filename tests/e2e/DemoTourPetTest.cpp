@@ -72,12 +72,27 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return w.person->IsShown() && w.person->CurrentPage() == 1; }));
         return *w.person;
     }
-    // A right click on the pet's row, then the row of the pet menu with that value.
+    // A right click on the pet's row, then the row of the pet menu with that
+    // value; the menu is drawn where it opened.
     void PetMenu(MenuPerson& sheet, int row, int value) {
         RightClick(sheet.x + sheet.pet_list->geom.x + 20,
                    sheet.y + sheet.pet_list->geom.y + sheet.pet_list->GetRowY(row) + sheet.pet_list->row_height / 2);
         PopupMenu& menu = *sheet.pet_menu;
         ASSERT_TRUE(menu.IsOpen()) << "no pet menu";
+        // The frame with the menu against the same frame drawn without it.
+        std::vector<uint16_t> with, without;
+        int fw = 0, fh = 0;
+        ASSERT_TRUE(WGetLastFrame(with, fw, fh));
+        menu.open = 0;
+        Frames(1);
+        ASSERT_TRUE(WGetLastFrame(without, fw, fh));
+        menu.open = 1;
+        Frames(1);
+        int changed = 0;
+        for (int y = menu.y + 2; y < menu.y + menu.GetCount() * menu.row_height && y < fh; ++y)
+            for (int x = menu.x + menu.width / 2; x < menu.x + menu.width - 2 && x < fw; ++x)
+                changed += with[size_t(y * fw + x)] != without[size_t(y * fw + x)];
+        EXPECT_GT(changed, 100) << "the pet menu is not drawn where it opened, at " << menu.x << "," << menu.y;
         int at = -1;
         for (int i = 0; i < menu.GetCount(); ++i)
             if (menu.values[i] == value) at = i;

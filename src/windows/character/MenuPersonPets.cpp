@@ -501,7 +501,7 @@ void MenuPerson::OnPetListEvent(int event, int row) {
     pet_menu->AddItem(GetTextLine(1470), 5, cb);
     pet_menu->AddItem(GetTextLine(1471), 6, cb);
     pet_menu->AddItem(GetTextLine(1472), 7, cb);
-    pet_menu->ShowAt(x + 32 + 40, y + pet_list->GetRowY(row));
+    pet_menu->ShowAt(x + 32 + 40, y + pet_list->geom.y + pet_list->GetRowY(row));
 }
 
 void MenuPerson::OnPetMenu(int value) {
