@@ -393,26 +393,25 @@ set_source_files_properties(
   tools/lib/DemoGame.cpp
   tools/lib/DemoMall.cpp
   tools/lib/DemoPets.cpp
-  tools/lib/DemoSkills.cpp
   tools/lib/MapBuilder.cpp
   tools/lib/PackBuilder.cpp
   tools/lib/PictureEncoder.cpp
+  tools/lib/PictureIo.cpp
   PROPERTIES UNITY_GROUP vd_tools_0)
 set_source_files_properties(
-  tools/lib/DemoSocial.cpp
-  tools/lib/PictureIo.cpp
+  tools/lib/DemoSkills.cpp
   tools/lib/PictureQuantizer.cpp
   tools/lib/PictureReader.cpp
   tools/lib/TestServer.cpp
   tools/lib/ZipWriter.cpp
   PROPERTIES UNITY_GROUP vd_tools_1)
 set_source_files_properties(
-  tools/lib/DemoTeam.cpp
+  tools/lib/DemoSocial.cpp
   tools/lib/PictureWriter.cpp
   PROPERTIES UNITY_GROUP vd_tools_2)
 set_source_files_properties(
+  tools/lib/DemoTeam.cpp
   tools/lib/PngFile.cpp
-  tools/lib/TestServerDemo.cpp
   PROPERTIES UNITY_GROUP vd_tools_3)
 set_source_files_properties(
   src/app/ClientHooks.cpp

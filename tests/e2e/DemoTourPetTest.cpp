@@ -19,11 +19,15 @@
 #include "scene/HudPanels.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuMessageWnd.h"
+#include "ui/PopupMenu.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
+#include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
@@ -48,6 +52,52 @@ protected:
         if (!g_sheetPetRecord || !g_sheetPetRecord(pet, &r)) return -1;
         if (max) *max = r.max_life;
         return r.life;
+    }
+    // The main bar's button of that name.
+    void BarClick(const char* name) {
+        const MainBarButtonDef* button = nullptr;
+        for (const MainBarButtonDef& b : kMainBarButtonDefs)
+            if (std::string(b.name) == name) button = &b;
+        ASSERT_NE(button, nullptr) << name;
+        Click(button->x + 20, button->y + 19);
+    }
+    // Old Mira's two pets, adopted through her dialogue (the first comes with
+    // its Thorn Manual); the main bar's Pets opens the pet page.
+    MenuPerson& AdoptAndOpenThePetPage() {
+        Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3);
+        Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2);
+        GameWindows& w = W();
+        EXPECT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
+        BarClick("pet");
+        EXPECT_TRUE(FramesUntil([&] { return w.person->IsShown() && w.person->CurrentPage() == 1; }));
+        return *w.person;
+    }
+    // A right click on the pet's row, then the row of the pet menu with that
+    // value; the menu is drawn where it opened.
+    void PetMenu(MenuPerson& sheet, int row, int value) {
+        RightClick(sheet.x + sheet.pet_list->geom.x + 20,
+                   sheet.y + sheet.pet_list->geom.y + sheet.pet_list->GetRowY(row) + sheet.pet_list->row_height / 2);
+        PopupMenu& menu = *sheet.pet_menu;
+        ASSERT_TRUE(menu.IsOpen()) << "no pet menu";
+        // The frame with the menu against the same frame drawn without it.
+        std::vector<uint16_t> with, without;
+        int fw = 0, fh = 0;
+        ASSERT_TRUE(WGetLastFrame(with, fw, fh));
+        menu.open = 0;
+        Frames(1);
+        ASSERT_TRUE(WGetLastFrame(without, fw, fh));
+        menu.open = 1;
+        Frames(1);
+        int changed = 0;
+        for (int y = menu.y + 2; y < menu.y + menu.GetCount() * menu.row_height && y < fh; ++y)
+            for (int x = menu.x + menu.width / 2; x < menu.x + menu.width - 2 && x < fw; ++x)
+                changed += with[size_t(y * fw + x)] != without[size_t(y * fw + x)];
+        EXPECT_GT(changed, 100) << "the pet menu is not drawn where it opened, at " << menu.x << "," << menu.y;
+        int at = -1;
+        for (int i = 0; i < menu.GetCount(); ++i)
+            if (menu.values[i] == value) at = i;
+        ASSERT_GE(at, 0) << "no row " << value << " in the pet menu";
+        Click(menu.x + menu.width / 2, menu.y + at * menu.row_height + menu.row_height / 2);
     }
     // The fight clock moves on by the pets' pace, and the client takes what
     // the server did then: the pet's next step or blow.
@@ -74,8 +124,9 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     const auto herbs = [] { return InBag("Healing Herb"); };
     const int before = herbs();
 
-    // Old Mira's "Adopt a pet", twice: the pet page lists both.
-    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2));
+    // Old Mira's "Adopt a pet", twice (the sprite comes with its manual): the
+    // pet page lists both.
+    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3));
     ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2));
     ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
     MenuPerson& sheet = *w.person;
@@ -174,4 +225,114 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     Click(u, t);
     ASSERT_TRUE(server.WaitForLog("<- get 48 52\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
+}
+
+// The pet page's own buttons, as the player has them: the sprite renamed in
+// the box above its level; two talent points on its body and one on its
+// strength, accepted (the page shows the server's new values, the pending
+// points start afresh); locked from its row's menu (the page marks it, a
+// release is refused); the imp released (confirmed); the Thorn Manual that
+// came with the sprite carried onto its figure teaches it Thorn Lash, which
+// the pet bar's skill slot then uses on the marked goblin.
+TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    MenuPerson* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(page = &AdoptAndOpenThePetPage());
+    MenuPerson& sheet = *page;
+    ASSERT_EQ(InBag("Thorn Manual"), 1) << "the sprite came without its manual";
+    ClickRow(sheet, *sheet.pet_list, 0);
+    ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
+
+    // Rename: the box shows the name; cleared, "Fern" typed, Rename.
+    EditBox& box = *sheet.rename_box;
+    EXPECT_STREQ(box.text, "Moss Sprite");
+    Click(sheet.x + box.geometry.x + box.geometry.w - 2, sheet.y + box.geometry.y + box.geometry.h / 2);
+    ASSERT_TRUE(box.focused);
+    Key(EditBox::kKeyEnd, 0);
+    for (int i = 0; i < 11; ++i) Key(EditBox::kKeyBack, 8);
+    Type("Fern");
+    size_t mark = server.Log().size();
+    ClickButton(sheet, *sheet.rename);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# rename Fern\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return sheet.pets[0].name == "Fern"; })) << "the page keeps " << sheet.pets[0].name;
+    EXPECT_STREQ(sheet.pet_list->GetCell(0, 0), "Fern");
+
+    // Talent points: + twice on the body, once on the strength; the pending
+    // values show, then Accept sends the increments.
+    const PetRecord& fern = sheet.pets[0];
+    ASSERT_EQ(fern.free_points, 5);
+    ClickButton(sheet, *sheet.pet_plus[0]);
+    ClickButton(sheet, *sheet.pet_plus[0]);
+    ClickButton(sheet, *sheet.pet_plus[2]);
+    ASSERT_EQ(g_petGiftPoints.talent[0], 7);
+    ASSERT_EQ(g_petGiftPoints.free_points, 2);
+    mark = server.Log().size();
+    ClickButton(sheet, *sheet.pet_confirm);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# gift 2 0 1 0 0\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return fern.talent1 == 7 && fern.talent3 == 6 && fern.free_points == 2; }));
+    EXPECT_EQ(fern.pool1_max, 320) << "two body points give 20 life";
+    EXPECT_EQ(fern.range1_min, 14) << "a strength point gives 2 harm";
+    EXPECT_EQ(g_petGiftPoints.free_points, 2) << "the pending points did not start afresh";
+    EXPECT_EQ(g_petGiftPoints.talent[0], 7);
+
+    // Locked from its row's menu: the page marks it and a release is refused.
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 0, 5));
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# lock\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return fern.marker == 1 && fern.flag == 1; }));
+    ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 0, 6));
+    ASSERT_TRUE(FramesUntil([&] { return sheet.release_box && sheet.release_box->IsShown(); }));
+    mark = server.Log().size();
+    ClickButton(*sheet.release_box, *sheet.release_box->ok_button);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# free\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    EXPECT_EQ(sheet.own_count, 2);
+
+    // The imp released, confirmed: it leaves the page.
+    ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 1, 6));
+    ASSERT_TRUE(FramesUntil([&] { return sheet.release_box->IsShown(); }));
+    mark = server.Log().size();
+    ClickButton(*sheet.release_box, *sheet.release_box->ok_button);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6002# free\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return sheet.own_count == 1; })) << "the imp is still on the page";
+    EXPECT_EQ(sheet.pets[0].name, "Fern");
+
+    // The manual carried from the bag onto Fern's figure: it learns Thorn Lash.
+    ClickRow(sheet, *sheet.pet_list, 0);
+    BarClick("item");
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd && w.item_wnd->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(PickUp("Thorn Manual"));
+    mark = server.Log().size();
+    Click(sheet.x + 170, sheet.y + 120);
+    ASSERT_TRUE(server.WaitForLog("<- use 1f9# pet 6001#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return fern.skills[0].skill_id == 74128 && InBag("Thorn Manual") == 0; }));
+    EXPECT_EQ(fern.skills[0].name, std::string("Thorn Lash"));
+    BarClick("item");
+    ASSERT_TRUE(FramesUntil([&] { return !w.item_wnd->IsShown(); }));
+
+    // Summoned, out in the meadow; the goblin marked, the pet bar's first
+    // skill slot: Fern lashes it and the slot cools down.
+    mark = server.Log().size();
+    ClickButton(sheet, *sheet.summon);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return w.pet_cmd && w.pet_cmd->IsShown() && w.pet_cmd->slot_skill[0] == 0; }))
+        << "the pet bar has no skill slot";
+    BarClick("pet");
+    ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(PetPace());
+    Person* goblin = Person::Find(kGoblin);
+    ASSERT_NE(goblin, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MarkPerson(*goblin));
+    MenuPetCmd& bar = *w.pet_cmd;
+    const int bar_before = goblin->life_bar;
+    mark = server.Log().size();
+    Click(bar.x + 75 + 12, bar.y + 12);
+    ASSERT_TRUE(server.WaitForLog("<- pf5 74128 fa1#\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return goblin->life_bar < bar_before && fern.skills[0].remaining_ms > 0; }))
+        << "the goblin's bar shows " << goblin->life_bar;
+    EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", kGoblin), 20);
 }

@@ -50,9 +50,9 @@ protected:
         return Records(out);
     }
     std::vector<DemoPetState::Pet> Pets() const { return game->Pets(kWho); }
-    // The two pets handed out.
+    // The two pets handed out, the first with its Thorn Manual (1f9).
     void Adopt() {
-        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "67/10"}));
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "43/249", "67/10"}));
         ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "67/10"}));
     }
 
@@ -64,8 +64,9 @@ protected:
 };
 
 // Old Mira hands out each of her pets once, in the pet record the pet page
-// lists: order, level, life, the harm of a blow, model and name. Another
-// townsperson hands out none (the script answers that line).
+// lists: order, level, life, the harm of a blow, model and name; the sprite
+// comes with its manual into the bag. Another townsperson hands out none
+// (the script answers that line).
 TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
     struct Case {
         const char* line;
@@ -74,7 +75,7 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         int order, life, damage, model;
         const char* name;
     } cases[] = {
-        {"talk bb9# pet", {"161/1", "67/10"}, kSprite, 1, 300, 12, 61, "Moss Sprite"},
+        {"talk bb9# pet", {"161/1", "43/249", "67/10"}, kSprite, 1, 300, 12, 61, "Moss Sprite"},
         {"talk bb9# pet", {"161/1", "67/10"}, kImp, 2, 240, 12, 62, "Ember Imp"},
         {"talk bb9# pet", {"67/10"}, 0, 0, 0, 0, 0, ""},
     };
@@ -95,6 +96,7 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         EXPECT_EQ(Text(r, 111, 19), c.name);
     }
     EXPECT_EQ(Pets().size(), 2u);
+    EXPECT_EQ(game->BagCount(kWho, 9), 1) << "the Thorn Manual";
     bool handled = true;
     EXPECT_TRUE(Line("talk bba# pet", 0, &handled).empty());
     EXPECT_FALSE(handled);
@@ -245,11 +247,170 @@ TEST_F(DemoPets, TheNextEntryListsThePetsAndTheOneOut) {
     EXPECT_EQ(pets, (Keys_{"161/1", "161/3", "161/1", "161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128"}));
 }
 
+// On the pet page: a rename takes the box's text (trimmed, cut to the
+// record's 19 bytes without splitting a character); a lock turns the row
+// blue, marks the page and keeps the pet from release and fusion; a release
+// takes it off the page (first back from the player's side) and back to Old
+// Mira, who hands it out again.
+TEST_F(DemoPets, APetIsRenamedLockedAndReleased) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    struct Case {
+        std::string line;
+        Keys_ records;
+        std::string sprite;  // the sprite's name after it ("" once released)
+        bool locked;
+        size_t pets;
+    } cases[] = {
+        {"pet 6001# rename  Mossy ", {"161/9", "67/10"}, "Mossy", false, 2},
+        {"pet 6001# rename", {"67/10"}, "Mossy", false, 2},
+        {"pet 6001# rename Thorn Tail", {"161/9", "67/10"}, "Thorn Tail", false, 2},
+        {"pet 6001# rename ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"161/9", "67/10"}, "ABCDEFGHIJKLMNOPQRS", false, 2},
+        {"pet 6001# rename \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         {"161/9", "67/10"},
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         false,
+         2},
+        {"pet 6001# rename Mo\x01ss",
+         {"67/10"},
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         false,
+         2},
+        {"pet 6001# rename Moss", {"161/9", "67/10"}, "Moss", false, 2},
+        {"pet 6001# lock", {"161/1", "161/28", "67/10"}, "Moss", true, 2},
+        {"pet 6001# free", {"67/10"}, "Moss", true, 2},
+        {"pet 6002# fuse 6001#", {"67/10"}, "Moss", true, 2},
+        {"pet 6001# lock", {"161/1", "161/28", "67/10"}, "Moss", false, 2},
+        {"pet 6001# show", {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}, "Moss", false, 2},
+        {"pet 6001# rename Fern", {"161/9", "44/1", "105/128", "67/10"}, "Fern", false, 2},
+        {"pet 6001# free", {"161/3", "44/0", "47/1", "161/10", "67/10"}, "", false, 1},
+        {"talk bb9# pet", {"161/1", "43/250", "67/10"}, "Moss Sprite", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> rs = Line(c.line);
+        EXPECT_EQ(Keys(rs), c.records);
+        const std::vector<DemoPetState::Pet> pets = Pets();
+        ASSERT_EQ(pets.size(), c.pets);
+        const auto sprite = std::find_if(pets.begin(), pets.end(), [](const auto& p) { return p.kind == 1; });
+        EXPECT_EQ(sprite == pets.end() ? "" : sprite->name, c.sprite);
+        if (sprite != pets.end()) EXPECT_EQ(sprite->locked, c.locked);
+        if (rs.empty()) continue;
+        const Record& r = rs[0];
+        if (Key(r) == "161/9") EXPECT_EQ(Text(r, 6, 19), c.sprite);
+        if (Key(r) == "161/1" && U32(r, 2) == kSprite) {
+            EXPECT_EQ(r[10 + 25 * 4], c.locked) << "the row's flag";
+            EXPECT_EQ(U32(rs[1], 6), uint32_t(c.locked)) << "the page's mark";
+        }
+    }
+}
+
+// Talent points: the increments the page sends raise the talents and what
+// they give (body life, strength harm, stamina defence, speed dodge); the
+// values come back whatever the answer, so the page's pending points start
+// afresh. A fusion brings five points a level.
+TEST_F(DemoPets, TalentPointsRaiseThePetsValues) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    struct Case {
+        const char* line;
+        Keys_ records;
+        int body, strength, free, life, damage, defence, dodge;
+    } cases[] = {
+        {"pet 6001# gift 6 0 0 0 0", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},  // five points only
+        {"pet 6001# gift 0 0 0 0 0", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
+        {"pet 6001# gift -1 0 0 0 2", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
+        {"pet 6001# gift 1 0 2", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
+        {"pet 6001# gift 2 0 3 0 0", {"67/10", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
+        {"pet 6001# gift 0 0 0 1 0", {"67/10", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
+        {"pet 6001# fuse 6002#", {"161/10", "161/1", "67/10"}, 7, 8, 5, 440, 24, 0, 0},
+        {"pet 6001# gift 0 0 0 3 2", {"67/10", "161/6"}, 7, 8, 0, 440, 24, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> rs = Line(c.line);
+        EXPECT_EQ(Keys(rs), c.records);
+        const DemoPetState::Pet p = Pets()[0];
+        EXPECT_EQ(p.talent[0], c.body);
+        EXPECT_EQ(p.talent[2], c.strength);
+        EXPECT_EQ(p.free_points, c.free);
+        EXPECT_EQ(p.max_life, c.life);
+        EXPECT_EQ(p.damage, c.damage);
+        EXPECT_EQ(p.defence, c.defence);
+        EXPECT_EQ(p.dodge, c.dodge);
+        if (Key(rs.back()) != "161/6") continue;
+        // The 24 values: level, life, mana, attack, defence, the magic
+        // ranges, dodge, hit rate, the talents, the free points, loyalty, experience.
+        const Record& r = rs.back();
+        ASSERT_EQ(r.size(), 2u + 4 + 24 * 4);
+        const auto value = [&](int i) { return int(U32(r, 6 + 4 * size_t(i))); };
+        EXPECT_EQ(value(2), c.life);
+        EXPECT_EQ(value(5), c.damage);
+        EXPECT_EQ(value(7), c.defence);
+        EXPECT_EQ(value(13), c.dodge);
+        EXPECT_EQ(value(15), c.body);
+        EXPECT_EQ(value(17), c.strength);
+        EXPECT_EQ(value(20), c.free);
+    }
+}
+
+// Skills: the Thorn Manual used on a pet teaches it Thorn Lash (the manual
+// leaves the bag); the pet bar's slot then has the pet out lash a goblin in
+// reach, which starts the cooldown; set to use it by itself, the pet lashes
+// again once it is ready. The skill's text goes into the pet's record.
+TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    const Keys_ lash = {"161/27", "44/5", "67/10", "65/1", "72/161", "42/161"};
+    const Keys_ fell = {"95/161", "67/10", "61/40", "46/1"};
+    struct Case {
+        const char* line;
+        int wait;
+        Keys_ records;
+        int goblin_life;
+        size_t skills;
+    } cases[] = {
+        {"pf5 74128 fa1#", 0, {"67/10"}, 60, 0},      // no pet out
+        {"use 1f5# pet 6001#", 0, {"67/10"}, 60, 0},  // a herb teaches nothing
+        {"use 1f9# pet 0#", 0, {"67/10"}, 60, 0},     // no pet out to teach
+        {"use 1f9# pet 6001#", 0, {"45/249", "161/19", "67/10"}, 60, 1},
+        {"use 1f9# pet 6001#", 0, {}, 60, 1},  // the manual is gone
+        {"desc pf 74128", 0, {"161/21"}, 60, 1},
+        {"pet 6001# show", 0, {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}, 60, 1},
+        {"pf5 74128 fa1#", 0, {"67/10"}, 60, 1},     // out of reach from the plaza
+        {"go 53,52 5555 1", 1000, {"71/1"}, 60, 1},  // the pet catches up with the hero (49, 52)
+        {"pf5 99999 fa1#", 0, {"67/10"}, 60, 1},     // a skill it does not know
+        {"pf5 74128 fa1#", 0, lash, 20, 1},
+        {"pf5 74128 fa1#", 0, {"67/10"}, 20, 1},  // cooling down
+        {"pet 6001# ski 7101", 0, {"67/10"}, 20, 1},
+        {"pet 6001# ski 74128", 0, {"161/22", "67/10"}, 20, 1},
+        // By itself, once the skill is ready again: the lash fells the goblin.
+        {"", 5000, Join({"161/27", "65/1", "72/161", "42/161"}, fell), -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> rs = Line(c.line, c.wait);
+        EXPECT_EQ(Keys(rs), c.records);
+        EXPECT_EQ(game->MonsterLife(kWho, int32_t(kGoblin)), c.goblin_life);
+        EXPECT_EQ(Pets()[0].skills.size(), c.skills);
+        for (const Record& r : rs) {
+            if (Key(r) == "161/19") {
+                EXPECT_EQ(U32(r, 6), 74128u);
+                EXPECT_EQ(r[10], 1) << "added";
+                EXPECT_EQ(r[11], 1) << "aimed at a monster";
+                EXPECT_EQ(U16(r, 12), 5) << "its cooldown";
+                EXPECT_EQ(Text(r, 16, 19), "Thorn Lash");
+            }
+            if (Key(r) == "161/21") EXPECT_EQ(Text(r, 10).substr(0, 11), "Thorn Lash:");
+            if (Key(r) == "161/27") EXPECT_EQ(U32(r, 6), 74128u);
+            if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 40) << "the lash's harm";
+        }
+    }
+    EXPECT_EQ(game->BagCount(kWho, 9), 0);
+}
+
 // A pet the monster's blows take all its life from goes back to rest,
 // healed for its next summons, and the monster leaves off.
 TEST(DemoPetsFight, AFelledPetGoesBackToRestHealed) {
     DemoGame game({}, {}, {{0xFA1, {"Ogre", 60, 48, 52, 1000, 12, 0, 0}}});
-    game.SetPets({{1, {"Moth", 61, 20, 1, 3001}}});
+    game.SetPets({{{1, {"Moth", 61, 20, 1, 3001}}}});
     int64_t now = 0;
     game.SetClock([&] { return now; });
     const DemoGame::Variables vars = {{"heroid", "1001"}, {"herox", "49"}, {"heroy", "52"}};
@@ -291,6 +452,12 @@ TEST(DemoPetsScript, BadStatementsNameTheLine) {
         {"pet 1 \"\" 61 300 20 3001", "line 1: expected 'pet KIND"},
         {"pet 1 \"Moss Sprite\" 61 0 20 3001", "line 1: expected 'pet KIND"},
         {"pet 1 \"Moss Sprite\" 61 300 x 3001", "line 1: expected 'pet KIND"},
+        {"pet 1 \"Moss Sprite\" 61 300 12 3001 9", ""},
+        {"pet 1 \"Moss Sprite\" 61 300 12 3001 0", "line 1: expected 'pet KIND"},
+        {"petskill 74128 \"Thorn Lash\" 9 40 5 \"Lash.\"", ""},
+        {"petskill 74128 \"Thorn Lash\" 9 40 0 \"Lash.\"", "line 1: expected 'petskill ID"},
+        {"petskill 74128 \"\" 9 40 5 \"Lash.\"", "line 1: expected 'petskill ID"},
+        {"petskill 74128 \"Thorn Lash\" 9 40 5", "line 1: expected 'petskill ID"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

@@ -621,6 +621,17 @@ RgbaImage Icon(const Args& a) {
                     k % 2 ? 0xF0E0C0 : 0xC03A2A);
         Line(img, 6, 26, 6, 30, 2, 0x5A3A1A);
         Line(img, 26, 26, 26, 30, 2, 0x5A3A1A);
+    } else if (kind == "manual") {
+        FillRect(img, 7, 6, 18, 21, 0x3A6A3A);
+        FillRect(img, 9, 8, 14, 17, 0xF0E8D0);
+        for (int k = 0; k < 4; ++k) Line(img, 11, 11 + k * 4, 21, 11 + k * 4, 1, 0x8A7A60);
+        Line(img, 7, 6, 7, 27, 2, 0x1A3A1A);
+    } else if (kind == "thorns") {
+        for (int k = 0; k < 5; ++k) {
+            const double x = 6 + k * 5, y = 24 - k * 4;
+            Line(img, x, y, x + 5, y - 4, 2, 0x3A8A2A);
+            Polygon(img, {{x + 2, y - 2}, {x + 1, y - 7}, {x + 4, y - 3}}, 0xC0E060);
+        }
     } else {  // bag
         OutlinedEllipse(img, 16, 19, 10, 9, 0xA07A48, 0x3A2810);
         Polygon(img, {{11, 11}, {21, 11}, {18, 6}, {14, 6}}, 0x8A6A3A);

@@ -863,6 +863,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "repair") return Repair(c, w, out);
     if (verb == "pawn") return Storage(c, w, out);
     if (verb == "savings") return Savings(c, w, out);
+    if (PetSkillLine(c, vars, w, out)) return true;
     if (verb == "use") return Use(c, w, out);
     if (verb == "desc" && Describe(c, w, out)) return true;
     if (verb == "remove" && w.size() == 2 && Number(w[1], 1, 10, &place)) return Remove(c, int(place), out);

@@ -264,7 +264,9 @@ private:
     // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.
     bool MallLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     // Pets (DemoPets.cpp): handed out ("talk GIVER# pet"), summoned,
-    // commanded and fused ("pet"), listed at entry, and their part in fights.
+    // commanded, fused, renamed, locked, released and given talent points
+    // ("pet"), taught and using skills ("use ITEM# pet", "pf5"), listed at
+    // entry, and their part in fights.
     bool PetLine(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool PetGift(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool PetCommand(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
@@ -272,6 +274,7 @@ private:
     void SendPets(Character& c, Bytes* out) const;
     void PetTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
     void PetHitBack(Character& c, Character::Monster& m, int64_t now, Bytes* out);
+    bool PetSkillLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     // Making (DemoCraft.cpp): crafting, mixing and the stall; false when the
     // line is not its own.
     bool CraftLine(Character& c, const std::vector<std::string>& w, Bytes* out);

@@ -27,9 +27,11 @@
 //                             a good of the item mall ("buyitem"; listed in
 //                             the order of these lines), its price
 //                             in tenths of a mall point (heromall the money)
-//   pet KIND "NAME" MODEL LIFE DAMAGE GIVER
+//   pet KIND "NAME" MODEL LIFE DAMAGE GIVER [BOOK]
 //                             a pet handed out at "talk GIVER# pet", summoned,
 //                             commanded and fused ("pet") (tools/lib/DemoPets.h)
+//   petskill ID "NAME" BOOK DAMAGE COOLDOWN "TEXT"
+//                             a pet skill taught by the bag item BOOK
 //   recipe CRAFT "CRAFT NAME" GROUP "GROUP NAME" ID PRODUCT "MATERIALS"
 //   mix WINDOW "ITEMS" RESULT
 //   stall BUYER DELAY         the crafting window's recipes ("pf4"), the

@@ -34,6 +34,7 @@
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
+#include "ui/ViewOrigin.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuPetQuality.h"
@@ -596,7 +597,12 @@ void MenuPerson::Draw(WCanvas* canvas) {
         SelectPage(page);
     }
     DrawTitleList(canvas);
-    if (pet_menu && pet_menu->open) pet_menu->Draw(canvas, font, x, y);
+    // The menu keeps game-area coordinates (it opened at the row): drawn
+    // where the game area lies, as the window is.
+    if (pet_menu && pet_menu->open) {
+        const ViewOrigin v = CurrentViewOrigin();
+        pet_menu->Draw(canvas, font, v.x, v.y);
+    }
     for (MenuButton* b : active_buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (font) {
         DrawText(canvas, font, x + 33, y + 49, GetTextLine(331), 0x000000, 0);

@@ -501,7 +501,7 @@ void MenuPerson::OnPetListEvent(int event, int row) {
     pet_menu->AddItem(GetTextLine(1470), 5, cb);
     pet_menu->AddItem(GetTextLine(1471), 6, cb);
     pet_menu->AddItem(GetTextLine(1472), 7, cb);
-    pet_menu->ShowAt(x + 32 + 40, y + pet_list->GetRowY(row));
+    pet_menu->ShowAt(x + 32 + 40, y + pet_list->geom.y + pet_list->GetRowY(row));
 }
 
 void MenuPerson::OnPetMenu(int value) {
@@ -556,6 +556,8 @@ int MenuPerson::PetPageLeftDown(int px, int py, WPARAM wParam, LPARAM lParam) {
     if (SelectedPet()) {
         const ControlGeom& g = rename_box->geometry;
         if (px >= g.x && px <= g.x + g.w && py >= g.y && py <= g.y + g.h) {
+            // The box takes the keyboard as well as the caret.
+            SetEditFocus(rename_box.get(), kEditKindBox);
             rename_box->OnLButtonDown(wParam, lParam);
             return 1;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "platform/Clock.h"
@@ -322,6 +323,23 @@ TEST_F(MenuPersonTest, RenameTrimsBlanksInTheBoxAndSends) {
     P().rename_box->SetText("%s%n");
     P().OnPetRename();
     EXPECT_EQ(sent.back(), "pet 10# rename %s%n\r\n");
+}
+
+// A press on the rename box gives it the keyboard (the keys typed go into
+// it); a press elsewhere on the sheet takes the keyboard back.
+TEST_F(MenuPersonTest, APressOnTheRenameBoxGivesItTheKeyboard) {
+    Feed(PetAdd(0x10, 1, "a"));
+    MenuPerson& p = P();
+    p.Show(true);
+    p.SelectPage(1);
+    p.SelectPet(0);
+    const ControlGeom& g = p.rename_box->geometry;
+    p.OnLButtonDown(0, At(p, g.x + 4, g.y + g.h / 2));
+    EXPECT_EQ(g_focusEdit, p.rename_box.get());
+    EXPECT_TRUE(p.rename_box->focused);
+    p.OnLButtonDown(0, At(p, 20, 300));
+    EXPECT_EQ(g_focusEdit, nullptr);
+    EXPECT_FALSE(p.rename_box->focused);
 }
 
 TEST_F(MenuPersonTest, TabsChoosePagesAndTheOrgPageAsksEachTime) {
