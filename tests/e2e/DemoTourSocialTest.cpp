@@ -804,4 +804,33 @@ TEST_F(DemoTourSocialPlayTest, TobinLeadsTheTeamAndThePlayerFollowsHim) {
     EXPECT_TRUE(InChat("You stop following Tobin."));
 }
 
+// Old Mira's guild window (the ledger): the pointer resting on Lina's name
+// asks for her details, and the popup beside it shows them.
+TEST_F(DemoTourSocialPlayTest, LinasDetailsUnderThePointerInTheLedger) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.org); }));
+    MenuOrg& org = *w.org;
+    int row = -1;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (int r = 0; r < 10; ++r)
+            if (org.members[size_t(r)].id == 2002) row = r;
+        return row >= 0;
+    })) << "Lina is not on the ledger's member page";
+    const size_t mark = server.Log().size();
+    Move(org.x + 40, org.y + 80 + 18 * row + 9);
+    // The window asks once the pointer has rested a moment (in a frame).
+    ASSERT_TRUE(FramesUntil([&] {
+        return demo_test::DemoServerRun::Holds(server.Log(), "<- talk bb9# info.2002\n", 1, mark);
+    })) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([&] { return org.detail_popup->IsOpen() && org.detail_popup->GetCount() >= 5; }))
+        << "no details beside the pointer";
+    const PopupMenu& popup = *org.detail_popup;
+    EXPECT_STREQ(popup.GetText(0), "ID:2002");
+    EXPECT_STREQ(popup.GetText(1), "Sex:woman");
+    EXPECT_STREQ(popup.GetText(3), "School:Citizen");
+    EXPECT_EQ(std::string(popup.GetText(4)).rfind("Joined:", 0), 0u) << popup.GetText(4);
+}
+
 }  // namespace
