@@ -507,12 +507,18 @@ TEST_F(DemoTeam, TobinTakesTheLeadAndThePlayerFollowsHim) {
         {"team follow 2001", {"165/3", "165/2", "67/10"}, {"on 1", "2001@2328,1200"}},
         {"team follow 2001", {"165/3", "67/10"}, {"on 0"}},
         {"team follow 2001", {"165/3", "165/2", "67/10"}, {"on 1", "2001@2328,1200"}},
+        {"team gInfo 1001", {"162/7", "162/7"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::vector<Record> answer = Line(c.line);
         EXPECT_EQ(Keys(answer), c.answer);
         EXPECT_EQ(follows(answer), c.follow);
+        // The groups window lists the leader first.
+        if (c.answer.size() == 2 && c.answer[0] == "162/7") {
+            EXPECT_EQ(U32(answer[0], 3), 2001u);
+            EXPECT_EQ(U32(answer[1], 3), 1001u);
+        }
     }
     EXPECT_EQ(game->Team(kWho), std::vector<int32_t>{2001});
     // His walk, and where it ends for the client that follows him; Lina's walk is not followed.

@@ -194,8 +194,13 @@ bool DemoGame::GroupLine(Character& c, const Variables& vars, const Words& w, By
     if (w[1] == "gInfo") {
         // No team: the window stays empty.
         if (team.empty()) return true;
-        std::vector<std::pair<int32_t, const DemoTownsperson*>> rows{{own, nullptr}};
-        for (int32_t id : team) rows.emplace_back(id, Townsperson(id));
+        // The leader first: the player, or the townsperson he handed the lead to.
+        const int32_t leader = c.social.team_leader;
+        std::vector<std::pair<int32_t, const DemoTownsperson*>> rows;
+        if (leader) rows.emplace_back(leader, Townsperson(leader));
+        rows.emplace_back(own, nullptr);
+        for (int32_t id : team)
+            if (id != leader) rows.emplace_back(id, Townsperson(id));
         for (size_t k = 0; k < rows.size(); ++k) {
             const auto& [id, p] = rows[k];
             Payload()
