@@ -180,10 +180,12 @@ int PopupMenu::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const bool over = PointerOverItems() && row_height > 0;
     hover_valid = over ? 1 : 0;
     hovered = over ? (pointer_y - y) / row_height : -1;
-    if (over && owner_w && owner_h && on_hover && (wParam != last_wparam || lParam != last_lparam))
-        on_hover(wParam, lParam);
+    const bool moved = wParam != last_wparam || lParam != last_lparam;
+    // Kept before the callback: an owner that passes the same move back to the
+    // menu (to open a submenu beside it) does not call itself again.
     last_wparam = wParam;
     last_lparam = lParam;
+    if (over && owner_w && owner_h && on_hover && moved) on_hover(wParam, lParam);
     return hovered + 1;
 }
 

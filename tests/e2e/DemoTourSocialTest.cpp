@@ -27,6 +27,7 @@
 #include "ui/TextBox.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/OrgPages.h"
+#include "windows/info/MenuNotice.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"
@@ -159,6 +160,24 @@ protected:
         for (const auto& line : g_game->chat_box->lines)
             if (line.text.find(text) != std::string::npos) return true;
         return false;
+    }
+
+    // The hero stands still within three cells of the townsperson.
+    static bool Near(const Person& p) {
+        return std::abs(g_hero->end_x - p.end_x) < 4 && std::abs(g_hero->end_y - p.end_y) < 4 && g_hero->CountDir == -1;
+    }
+    // The hero, following Tobin, walks up to him; Tobin strolls to the far
+    // end of his way (the script's beat, here at once), the hero after him.
+    void FollowTobinAcrossAStroll(const Person& tobin) {
+        ASSERT_TRUE(FramesUntil([&] { return Near(tobin); }))
+            << "the hero did not walk up to Tobin; he stands at (" << g_hero->end_x << ", " << g_hero->end_y << ")";
+        const int from = tobin.end_x;
+        server.Game().StrollNow(kWho);
+        ASSERT_TRUE(FramesUntil([&] { return tobin.end_x != from && tobin.CountDir == -1; })) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return Near(tobin); }))
+            << "the hero did not follow Tobin to (" << tobin.end_x << ", " << tobin.end_y << "); he stands at ("
+            << g_hero->end_x << ", " << g_hero->end_y << ")";
+        EXPECT_EQ(std::abs(tobin.end_x - from), 4);
     }
 
     static constexpr const char* kWho = "wanderer/1001";
@@ -369,24 +388,11 @@ TEST_F(DemoTourSocialTest, FollowingTobinFromTheTeamPanel) {
     ASSERT_NO_FATAL_FAILURE(TobinJoins());
     Person* tobin = Person::Find(2001);
     ASSERT_NE(tobin, nullptr);
-    const auto near = [&] {
-        return std::abs(g_hero->end_x - tobin->end_x) < 4 && std::abs(g_hero->end_y - tobin->end_y) < 4 &&
-               g_hero->CountDir == -1;
-    };
-    ASSERT_FALSE(near());
+    ASSERT_FALSE(Near(*tobin));
     // His row of the team panel, the right button: the member menu.
     RightClick(60, 140);
     ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kMemberMenu, 52));
-    ASSERT_TRUE(FramesUntil(near)) << "the hero did not walk up to Tobin; he stands at (" << g_hero->end_x << ", "
-                                   << g_hero->end_y << ")";
-    // Tobin strolls to the far end of his way (the script's beat, here at
-    // once), and the hero after him.
-    const int from = tobin->end_x;
-    server.Game().StrollNow(kWho);
-    ASSERT_TRUE(FramesUntil([&] { return tobin->end_x != from && tobin->CountDir == -1; })) << server.Log();
-    ASSERT_TRUE(FramesUntil(near)) << "the hero did not follow Tobin to (" << tobin->end_x << ", " << tobin->end_y
-                                   << "); he stands at (" << g_hero->end_x << ", " << g_hero->end_y << ")";
-    EXPECT_EQ(std::abs(tobin->end_x - from), 4);
+    ASSERT_NO_FATAL_FAILURE(FollowTobinAcrossAStroll(*tobin));
 }
 
 // The groups window (MORE, GROUP): the player leads group 1 with Tobin
@@ -516,6 +522,315 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "org invite 2002", 6));
     ASSERT_NO_FATAL_FAILURE(openGuildPage(4));
     ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) >= 0; })) << "Lina is not on the member list again";
+}
+
+// The friend window's notice mark and blacklist, and the guild's ranks, as a
+// player meets them.
+class DemoTourSocialPlayTest : public DemoTourSocialTest {
+protected:
+    // PALS: the friend window, its lists asked for and filled.
+    MenuFriend& OpenFriends() {
+        const size_t mark = server.Log().size();
+        BarButton("friend");
+        EXPECT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
+        EXPECT_TRUE(FramesUntil([&] { return Shown(W().friends) && !W().friends->blacklist.empty(); }));
+        return *W().friends;
+    }
+    static int FriendRow(const MenuFriend& friends, const char* name) {
+        for (size_t i = 0; i < friends.friends.size(); ++i)
+            if (std::string(friends.friends[i]->name) == name) return int(i);
+        return -1;
+    }
+    static int BlacklistRow(const MenuFriend& friends, int32_t id) {
+        for (size_t i = 0; i < friends.blacklist.size(); ++i)
+            if (friends.blacklist[i]->id == id) return int(i);
+        return -1;
+    }
+    // The right button on a row of the window's list, then the row of the
+    // opened menu that reads `item`.
+    void RowMenu(const MenuFriend& friends, const ListCtrl& list, int row, const PopupMenu& menu, const char* item) {
+        ASSERT_GE(row, 0);
+        RightClick(friends.x + list.geom.x + 20,
+                   friends.y + list.geom.y + list.top_margin + list.GetRowY(row) + list.row_height / 2);
+        ASSERT_TRUE(menu.IsOpen()) << "no menu on row " << row;
+        for (int i = 0; i < menu.GetCount(); ++i)
+            if (std::string(menu.GetText(i)) == item) {
+                Click(menu.x + menu.width / 2, menu.y + i * menu.row_height + menu.row_height / 2);
+                return;
+            }
+        FAIL() << "no row " << item << " in the menu";
+    }
+    // MORE, GUILD: the character sheet's guild page, its lists filled.
+    void OpenGuildPage(int records) {
+        if (g_game->popup_open == 0) BarButton("other");
+        ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        const size_t mark = server.Log().size();
+        BarButton("org");
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "org status", records));
+        ASSERT_TRUE(FramesUntil([&] { return Shown(W().person) && W().person->CurrentPage() == 2; }));
+    }
+    static int MemberRow(const OrgPages& org, int32_t id) {
+        for (int r = 0; r < OrgPages::kMemberRows; ++r)
+            if (org.members[r].id == id) return r;
+        return -1;
+    }
+    static std::string TitleOf(const OrgPages& org, int32_t id) {
+        const int row = MemberRow(org, id);
+        return row < 0 ? std::string() : org.members[row].title;
+    }
+    // The right button on a member's row of the sheet's guild page (the first
+    // time for that member, the page asks for his details).
+    void MemberMenu(const MenuPerson& sheet, const OrgPages& org, int32_t id, bool asks) {
+        const int row = MemberRow(org, id);
+        ASSERT_GE(row, 0) << id << " is not on the member list";
+        const size_t mark = server.Log().size();
+        RightClick(sheet.x + 100, sheet.y + OrgPages::kRowTop + OrgPages::kRowHeight * row + 9);
+        if (asks) {
+            ASSERT_NO_FATAL_FAILURE(Sent(mark, "org info " + std::to_string(id), 1));
+        }
+        ASSERT_TRUE(org.member_menu->IsOpen());
+    }
+    // The row of an open menu that reads `item`.
+    void MenuItem(const PopupMenu& menu, const char* item) {
+        ASSERT_TRUE(menu.IsOpen());
+        for (int i = 0; i < menu.GetCount(); ++i)
+            if (std::string(menu.GetText(i)) == item) {
+                Click(menu.x + menu.width / 2, menu.y + i * menu.row_height + menu.row_height / 2);
+                return;
+            }
+        FAIL() << "no row " << item << " in the menu";
+    }
+    // The confirmation the page asks for, read and confirmed; the line and its answer.
+    void Confirm(const OrgPages& org, const std::string& question, const std::string& line, int records) {
+        ASSERT_TRUE(org.confirm_box && org.confirm_box->IsShown());
+        EXPECT_EQ(std::string(org.confirm_box->Text()), question);
+        const size_t mark = server.Log().size();
+        ClickButton(*org.confirm_box, *org.confirm_box->ok_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, line, records));
+    }
+
+    // "Whisper" in the player menu on the townsperson, the text typed into
+    // the chat window and sent; the server's answer taken.
+    void Whisper(int32_t who, const std::string& text) {
+        ASSERT_NO_FATAL_FAILURE(PlayerMenu(20, who));
+        ASSERT_TRUE(FramesUntil([&] { return Shown(W().chat_wnd) && W().chat_wnd->partner_id == who; }));
+        MenuChatWnd& chat = *W().chat_wnd;
+        const ControlGeom& input = chat.input->geom;
+        Click(chat.x + input.x + 10, chat.y + input.y + 10);
+        Type(text);
+        const size_t mark = server.Log().size();
+        ClickButton(chat, *chat.send_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "mail " + std::to_string(who) + " " + text, 1));
+    }
+};
+
+// Tobin marked in the friend list ("Notice": the mark shows in front of his
+// row, and "Notice" again takes it off); with the window closed his answer to
+// a private message makes the friend button jump and shows its notice, and
+// opening the window stills the button.
+TEST_F(DemoTourSocialPlayTest, TobinMarkedAndHisAnswerMakesTheFriendButtonJump) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    MenuFriend& friends = OpenFriends();
+    const auto mark_of = [&](const char* name) {
+        const int row = FriendRow(friends, name);
+        return row < 0 ? -2 : friends.friends[size_t(row)]->notice ? friends.friend_list->GetRowIcon(row) : -1;
+    };
+    ASSERT_EQ(mark_of("Tobin"), -1) << "Tobin is marked already";
+    ASSERT_EQ(mark_of("Lina"), 0) << "Lina's mark does not show";
+    size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(
+        RowMenu(friends, *friends.friend_list, FriendRow(friends, "Tobin"), *friends.friend_menu, "Notice"));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend ! 2001", 2));
+    ASSERT_TRUE(FramesUntil([&] { return mark_of("Tobin") == 0; })) << "Tobin's mark does not show";
+    // On Lina, who is marked, the same row takes the mark off.
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(
+        RowMenu(friends, *friends.friend_list, FriendRow(friends, "Lina"), *friends.friend_menu, "Notice"));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend / 2002", 2));
+    ASSERT_TRUE(FramesUntil([&] { return mark_of("Lina") == -1; })) << "Lina's mark is still there";
+    EXPECT_EQ(friends.friend_list->GetRowIcon(FriendRow(friends, "Lina")), -1);
+
+    ClickButton(friends, *friends.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.friends); }));
+    ASSERT_NO_FATAL_FAILURE(Whisper(2001, "any letters"));
+    // The button jumps one frame in ten (and is put back after the frame).
+    ASSERT_TRUE(FramesUntil([&] { return w.screen.friend_notice == 1; })) << "the friend button does not jump";
+    ASSERT_TRUE(FramesUntil([] { return g_game->friend_jump_tick == 1; }));
+    ASSERT_TRUE(FramesUntil([] { return g_game->friend_jump_tick == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.notice) && w.notice->sender_id == 2001; }));
+    EXPECT_NE(std::string(w.notice->notice).find("Letters for the mill"), std::string::npos) << w.notice->notice;
+    ASSERT_TRUE(FramesUntil([&] { return Holds(*w.chat_wnd->current_box, "Letters for the mill"); }));
+    // The friend button opens the window, and it stands still again.
+    mark = server.Log().size();
+    const uint32_t asked = friends.last_refresh;
+    BarButton("friend");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.friends) && w.screen.friend_notice == 0; }));
+    ASSERT_TRUE(FramesUntil([] { return g_game->friend_jump_tick == 0; }));
+    if (friends.last_refresh != asked) {
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
+    }
+    EXPECT_EQ(friends.friends[size_t(FriendRow(friends, "Tobin"))]->notice, 1);
+}
+
+// Lina put on the blacklist from her friend row ("Blacklist"): she leaves the
+// friends for the blacklist tab, and her answer to a private message is not
+// shown; taken off it ("Remove" on the blacklist tab), her answer shows.
+TEST_F(DemoTourSocialPlayTest, LinaBlacklistedIsNotHeardUntilTakenOff) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    MenuFriend& friends = OpenFriends();
+    size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(
+        RowMenu(friends, *friends.friend_list, FriendRow(friends, "Lina"), *friends.friend_menu, "Blacklist"));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "black + 2002 Lina", 2));
+    ASSERT_TRUE(server.WaitForLog("<- friend - 2002\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return FriendRow(friends, "Lina") == -1 && BlacklistRow(friends, 2002) >= 0; }))
+        << "Lina is not on the blacklist";
+    EXPECT_EQ(friends.friends.size(), 1u);
+    // The blacklist tab lists her under Grimble.
+    Click(friends.x + 138, friends.y + 40);
+    ASSERT_TRUE(FramesUntil([&] { return friends.tab == 2 && friends.black_list->GetRowCount() == 2; }));
+
+    // Her answer to a whisper: neither its notice nor the chat window shows it.
+    ClickButton(friends, *friends.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.friends); }));
+    ASSERT_NO_FATAL_FAILURE(Whisper(2002, "hello"));
+    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    EXPECT_FALSE(Shown(w.notice) && w.notice->sender_id == 2002);
+    EXPECT_FALSE(Holds(*w.chat_wnd->current_box, "Fresh herbs"));
+    EXPECT_FALSE(Fetched(mark)) << server.Log();
+
+    // Off the blacklist: her row's "Remove" on the blacklist tab (the window
+    // opens on the tab it was left at).
+    mark = server.Log().size();
+    const uint32_t asked = friends.last_refresh;
+    BarButton("friend");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.friends) && friends.tab == 2; }));
+    // Ten seconds after the last, the window asks for its lists again.
+    if (friends.last_refresh != asked) {
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
+    }
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(
+        RowMenu(friends, *friends.black_list, BlacklistRow(friends, 2002), *friends.black_menu, "Remove"));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "black - 2002", 2));
+    ASSERT_TRUE(FramesUntil([&] { return BlacklistRow(friends, 2002) == -1; }));
+    EXPECT_EQ(friends.black_list->GetRowCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(Whisper(2002, "hello again"));
+    ASSERT_TRUE(FramesUntil([&] { return Holds(*w.chat_wnd->current_box, "Fresh herbs"); }))
+        << "her answer does not show";
+}
+
+// The guild page of the sheet (MORE, GUILD): Lina's row asks for her details;
+// "Appoint", then "Hall Master", confirmed, makes her the guild's Hall
+// Master, and a Hall Master's menu offers "Elder" next; Tobin's row, "Hand
+// over the lead", confirmed: he leads, the player is his deputy.
+TEST_F(DemoTourSocialPlayTest, LinaRisesToElderAndTobinTakesTheLead) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(OpenGuildPage(4));
+    MenuPerson& sheet = *w.person;
+    OrgPages& org = *sheet.Org();
+    ASSERT_TRUE(FramesUntil([&] { return TitleOf(org, 2002) == "Member" && TitleOf(org, 1001) == "Leader"; }));
+    ASSERT_EQ(org.info.rank, 9);
+
+    const auto appoint = [&](const char* rank, const std::string& question, const std::string& line, bool asks) {
+        ASSERT_NO_FATAL_FAILURE(MemberMenu(sheet, org, 2002, asks));
+        // The first row of the leader's menu opens the ranks beside it.
+        const PopupMenu& menu = *org.member_menu;
+        ASSERT_EQ(std::string(menu.GetText(0)), "Appoint");
+        Move(menu.x + menu.width / 2, menu.y + menu.row_height / 2);
+        ASSERT_TRUE(FramesUntil([&] { return org.member_submenu->IsOpen(); })) << "no ranks beside the menu";
+        ASSERT_NO_FATAL_FAILURE(MenuItem(*org.member_submenu, rank));
+        ASSERT_NO_FATAL_FAILURE(Confirm(org, question, line, 6));
+        ASSERT_TRUE(FramesUntil([&] { return TitleOf(org, 2002) == rank; }))
+            << "Lina's title reads " << TitleOf(org, 2002);
+    };
+    ASSERT_NO_FATAL_FAILURE(appoint("Hall Master", "Make Lina a Hall Master?", "org appoint 2002.6", true));
+    // Her details came with the first right click: a woman, what she gave.
+    EXPECT_EQ(org.member_detail.id, 2002);
+    EXPECT_EQ(org.member_detail.value_a, 2);
+    EXPECT_EQ(org.member_detail.value_b, 300);
+    EXPECT_STREQ(org.member_detail.name, "Lina");
+    ASSERT_NO_FATAL_FAILURE(appoint("Elder", "Make Lina an Elder?", "org appoint 2002.7", false));
+
+    // Tobin's row: the lead handed to him.
+    ASSERT_NO_FATAL_FAILURE(MemberMenu(sheet, org, 2001, true));
+    ASSERT_NO_FATAL_FAILURE(MenuItem(*org.member_menu, "Hand over the lead"));
+    ASSERT_NO_FATAL_FAILURE(Confirm(org, "Hand the lead to Tobin?", "org demise 2001", 9));
+    ASSERT_TRUE(FramesUntil([&] { return TitleOf(org, 2001) == "Leader" && org.info.rank == 8; }))
+        << "Tobin's title reads " << TitleOf(org, 2001) << ", the player's rank " << org.info.rank;
+    EXPECT_EQ(TitleOf(org, 1001), "Deputy");
+    EXPECT_EQ(g_roleAttr->org_rank, 8);
+    EXPECT_TRUE(InChat("Tobin leads the guild now; you are its Deputy."));
+    EXPECT_FALSE(Shown(w.org)) << "the ledger's window opened";
+}
+
+// Tobin given the lead from the team panel's menu ("Make leader"): he tops
+// the panel; the player's own portrait menu then offers "Follow the leader":
+// the hero walks up to him, and after him when he strolls on; the same row,
+// now "Stop following", ends it.
+TEST_F(DemoTourSocialPlayTest, TobinLeadsTheTeamAndThePlayerFollowsHim) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(TobinJoins());
+    Person* tobin = Person::Find(2001);
+    ASSERT_NE(tobin, nullptr);
+    ASSERT_FALSE(Near(*tobin));
+    ASSERT_TRUE(g_roleAttr->team_leader);
+    // His row of the team panel, the right button, the lead handed to him.
+    RightClick(60, 140);
+    size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kMemberMenu, 10));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team = 2001", 2));
+    ASSERT_TRUE(FramesUntil([&] { return w.team->member_ids[0] == 2001 && !g_roleAttr->team_leader; }))
+        << "Tobin does not lead the team";
+    EXPECT_EQ(w.team->member_ids[1], 1001);
+
+    // The own portrait's menu: follow the leader.
+    const auto follow = [&](int records) {
+        RightClick(40, 40);
+        const size_t at = server.Log().size();
+        ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kSelfMenu, 58));
+        ASSERT_NO_FATAL_FAILURE(Sent(at, "team follow 2001", records));
+    };
+    ASSERT_NO_FATAL_FAILURE(follow(3));
+    ASSERT_TRUE(FramesUntil([&] { return g_game->FollowsLeader(); }));
+    ASSERT_NO_FATAL_FAILURE(FollowTobinAcrossAStroll(*tobin));
+    // The same row, now "Stop following".
+    ASSERT_NO_FATAL_FAILURE(follow(2));
+    ASSERT_TRUE(FramesUntil([&] { return !g_game->FollowsLeader(); }));
+    EXPECT_TRUE(InChat("You stop following Tobin."));
+}
+
+// Old Mira's guild window (the ledger): the pointer resting on Lina's name
+// asks for her details, and the popup beside it shows them.
+TEST_F(DemoTourSocialPlayTest, LinasDetailsUnderThePointerInTheLedger) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.org); }));
+    MenuOrg& org = *w.org;
+    int row = -1;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (int r = 0; r < 10; ++r)
+            if (org.members[size_t(r)].id == 2002) row = r;
+        return row >= 0;
+    })) << "Lina is not on the ledger's member page";
+    const size_t mark = server.Log().size();
+    Move(org.x + 40, org.y + 80 + 18 * row + 9);
+    // The window asks once the pointer has rested a moment (in a frame).
+    ASSERT_TRUE(FramesUntil([&] {
+        return demo_test::DemoServerRun::Holds(server.Log(), "<- talk bb9# info.2002\n", 1, mark);
+    })) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([&] { return org.detail_popup->IsOpen() && org.detail_popup->GetCount() >= 5; }))
+        << "no details beside the pointer";
+    const PopupMenu& popup = *org.detail_popup;
+    EXPECT_STREQ(popup.GetText(0), "ID:2002");
+    EXPECT_STREQ(popup.GetText(1), "Sex:woman");
+    EXPECT_STREQ(popup.GetText(3), "School:Citizen");
+    EXPECT_EQ(std::string(popup.GetText(4)).rfind("Joined:", 0), 0u) << popup.GetText(4);
 }
 
 }  // namespace

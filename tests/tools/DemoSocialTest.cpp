@@ -266,9 +266,8 @@ TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
         {"team + 2001", {"67/10"}, {2001}},  // in the team already
         {"team + 2002", {"84/2", "84/3", "84/4", "67/10"}, {2001, 2002}},
         {"team gain mode 2", {"84/23"}, {2001, 2002}},
-        {"team gain type 9", {}, {2001, 2002}},    // no such type: the script's
-        {"team = 2001", {"67/10"}, {2001, 2002}},  // he would rather the player led
-        {"team follow 1001", {"67/10"}, {2001, 2002}},
+        {"team gain type 9", {}, {2001, 2002}},         // no such type: the script's
+        {"team follow 2001", {"67/10"}, {2001, 2002}},  // the player leads: no one to follow
         {"team - 2001", {"84/0", "67/10"}, {2002}},
         {"team - 2002", {"84/0", "67/10", "84/255"}, {}},  // no one left
         {"team + 2002", {"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}, {2002}},
@@ -532,6 +531,65 @@ TEST_F(DemoTeam, StrollingTownsfolkWalkToAndFro) {
     EXPECT_EQ(walks(Records(out)), (std::vector<std::string>{"2001@48,37:1111", "2002@57,41:77"}));
 }
 
+// The lead handed to Tobin: he leads, the player follows him on and off (the
+// client is told where he walks), and the leader's part is his.
+TEST_F(DemoTeam, TobinTakesTheLeadAndThePlayerFollowsHim) {
+    auto follows = [](const std::vector<Record>& rs) {
+        std::vector<std::string> f;
+        for (const Record& r : rs)
+            if (Key(r) == "165/3") {
+                f.push_back("on " + std::to_string(r[2]));
+            } else if (Key(r) == "165/2") {
+                f.push_back(std::to_string(U32(r, 2)) + "@" + std::to_string(U32(r, 6)) + "," +
+                            std::to_string(U32(r, 10)));
+            }
+        return f;
+    };
+    ASSERT_FALSE(Line("team + 2001").empty());
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer, follow;
+    } cases[] = {
+        {"team follow 2001", {"67/10"}, {}},  // the player leads
+        {"team = 2001", {"84/1", "67/10"}, {}},
+        {"team = 2001", {"67/10"}, {}},  // only the leader hands it on
+        {"team gain mode 1", {"67/10"}, {}},
+        {"team + 2002", {"67/10"}, {}},
+        {"team - 2001", {"67/10"}, {}},
+        {"team follow 2002", {}, {}},  // not the leader
+        // On: where he stands (the middle of his stroll's first cell, 48,37).
+        {"team follow 2001", {"165/3", "165/2", "67/10"}, {"on 1", "2001@2328,1200"}},
+        {"team follow 2001", {"165/3", "67/10"}, {"on 0"}},
+        {"team follow 2001", {"165/3", "165/2", "67/10"}, {"on 1", "2001@2328,1200"}},
+        {"team gInfo 1001", {"162/7", "162/7"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> answer = Line(c.line);
+        EXPECT_EQ(Keys(answer), c.answer);
+        EXPECT_EQ(follows(answer), c.follow);
+        // The groups window lists the leader first.
+        if (c.answer.size() == 2 && c.answer[0] == "162/7") {
+            EXPECT_EQ(U32(answer[0], 3), 2001u);
+            EXPECT_EQ(U32(answer[1], 3), 1001u);
+        }
+    }
+    EXPECT_EQ(game->Team(kWho), std::vector<int32_t>{2001});
+    // His walk, and where it ends for the client that follows him; Lina's walk is not followed.
+    Bytes out;
+    ASSERT_TRUE(game->SocialCommand(kWho, vars, "stroll", &out));
+    std::vector<std::string> kinds;
+    for (const Record& r : Records(out)) kinds.push_back(r[0] == 71 ? "walk" : Key(r));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"walk", "165/2", "walk"}));
+    EXPECT_EQ(follows(Records(out)), std::vector<std::string>{"2001@2520,1200"});
+    // The player leaves: the team ends, and a new one is his to lead.
+    EXPECT_EQ(Keys(Line("team - 1001")), (std::vector<std::string>{"84/255", "67/10"}));
+    const std::vector<Record> again = Line("team + 2001");
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(U32(again[0], 2), 1001u);
+    EXPECT_EQ(Keys(Line("team follow 2001")), std::vector<std::string>{"67/10"});
+}
+
 // The friend list: Tobin and Lina at first; Lina removed and added again.
 TEST_F(DemoSocial, FriendsAreAddedAndRemoved) {
     Bytes out;
@@ -566,6 +624,133 @@ TEST_F(DemoSocial, FriendsAreAddedAndRemoved) {
     bool handled = true;
     Line("friend + 2999", &handled);  // no townsperson: the script's
     EXPECT_FALSE(handled);
+}
+
+// The notice mark in front of a friend's row, and the blacklist: who is on it
+// leaves the friends, and his answers to private messages are not kept.
+TEST_F(DemoSocial, TheNoticeMarkAndTheBlacklist) {
+    Bytes out;
+    ASSERT_TRUE(game->SocialCommand(kWho, vars, "blacklist", &out));
+    std::vector<Record> list = Records(out);
+    ASSERT_EQ(Keys(list), (std::vector<std::string>{"32/0", "32/1"}));
+    EXPECT_EQ(U32(list[1], 2), 2099u);
+    EXPECT_EQ(Text(list[1], 6, 19), "Grimble");
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;
+        int notice;  // the notice byte of the friend record sent, -1 none
+        std::vector<int32_t> friends, blacklist;
+    } cases[] = {
+        {"friend ! 2001", {"70/1", "67/10"}, 1, {2001, 2002}, {2099}},
+        {"friend / 2002", {"70/1", "67/10"}, 0, {2001, 2002}, {2099}},
+        {"friend ! 2099", {}, -1, {2001, 2002}, {2099}},  // no townsperson: the script's
+        {"black + 2001 Tobin", {"32/1", "67/10"}, -1, {2002}, {2099, 2001}},
+        {"friend - 2001", {}, -1, {2002}, {2099, 2001}},         // the client's line after it: taken off already
+        {"friend ! 2001", {"67/10"}, -1, {2002}, {2099, 2001}},  // not a friend now
+        {"black + 2001 Tobin", {"67/10"}, -1, {2002}, {2099, 2001}},
+        {"black + 1001 Ayla", {}, -1, {2002}, {2099, 2001}},  // not oneself
+        {"black + 2500", {}, -1, {2002}, {2099, 2001}},       // no name
+        {"black + 2500 Wren", {"32/1", "67/10"}, -1, {2002}, {2099, 2001, 2500}},
+        {"black - 2099", {"32/0", "67/10"}, -1, {2002}, {2001, 2500}},
+        {"black - 2099", {}, -1, {2002}, {2001, 2500}},
+        {"friend + 2001", {"32/0", "70/1", "70/9", "67/10"}, 0, {2002, 2001}, {2500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        bool handled = false;
+        const std::vector<Record> answer = Line(c.line, &handled);
+        EXPECT_EQ(Keys(answer), c.answer);
+        for (const Record& r : answer)
+            if (Keys({r}) == std::vector<std::string>{"70/1"}) {
+                EXPECT_EQ(r[7], c.notice);
+            }
+        EXPECT_EQ(game->Friends(kWho), c.friends);
+        EXPECT_EQ(game->Blacklist(kWho), c.blacklist);
+    }
+    // A blacklisted townsperson's answer is told (the client hides it) but
+    // not kept: the next fetch finds nothing of it.
+    EXPECT_EQ(Keys(Line("black + 2002 Lina")), (std::vector<std::string>{"32/1", "67/10"}));
+    EXPECT_EQ(Keys(Line("mail 2002 hello")), std::vector<std::string>{"77/255"});
+    EXPECT_TRUE(Line("mail").empty());
+    // The friend list and the blacklist as the window asks for them again.
+    out.clear();
+    game->SocialCommand(kWho, vars, "friends", &out);
+    EXPECT_EQ(Keys(Records(out)), (std::vector<std::string>{"70/1", "70/9"}));
+    out.clear();
+    game->SocialCommand(kWho, vars, "blacklist", &out);
+    EXPECT_EQ(Keys(Records(out)), (std::vector<std::string>{"32/0", "32/1", "32/0", "32/1"}));
+}
+
+// Ranks given from the ledger (Old Mira's guild window) and the sheet's guild
+// page, the lead handed to Tobin, and the members' details.
+TEST_F(DemoSocial, RanksTheLeadHandedOverAndAMembersDetails) {
+    const std::vector<std::string> kPage = {"149/81", "149/91", "149/91", "149/91"};
+    const std::vector<std::string> kLedger = {"149/10", "149/11", "149/11", "149/11"};
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;  // empty and not handled: left to the script
+        const char* title;                // the member's title in his ledger row sent, or ""
+        int rank;                         // the player's rank on the sheet's page sent, 0 none
+    } cases[] = {
+        {"talk bb9# appoint.2002.6", Join(Join({"149/11"}, kPage), {"67/10"}), "Hall Master", 9},
+        {"org appoint 2002.7", Join(Join({"149/11"}, kPage), {"67/10"}), "Elder", 9},
+        {"org appoint 2002.9", {}, "", 0},         // no such rank
+        {"org appoint 2999.3", {}, "", 0},         // no townsperson
+        {"org appoint 1001.3", {"67/10"}, "", 0},  // not oneself
+        {"talk bb9# demise.2001", Join(Join(Join({"61/49"}, kLedger), kPage), {"67/10"}), "Leader", 8},
+        // From the sheet the ledger's rows change in place, its window stays shut (no header).
+        {"org appoint 2002.3", Join(Join({"149/11"}, kPage), {"67/10"}), "Merchant", 8},
+        // A deputy now: the leader is out of his reach, and so are the lead and the deputy's rank.
+        {"org appoint 2001.3", {"67/10"}, "", 0},
+        {"org banish 2001", {"67/10"}, "", 0},
+        {"talk bb9# demise.2002", {"67/10"}, "", 0},
+        {"org appoint 2002.8", {"67/10"}, "", 0},
+        {"org appoint 2002.5", Join(Join({"149/11"}, kPage), {"67/10"}), "Warden", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        bool handled = false;
+        const std::vector<Record> answer = Line(c.line, &handled);
+        EXPECT_EQ(handled, !c.answer.empty());
+        ASSERT_EQ(Keys(answer), c.answer);
+        // The member the line names: its first number after the ledger's address.
+        std::string line = c.line;
+        if (line.rfind("talk bb9# ", 0) == 0) line = line.substr(10);
+        const uint32_t who = uint32_t(std::stoul(line.substr(line.find_first_of("0123456789"))));
+        for (const Record& r : answer) {
+            const std::string key = Keys({r})[0];
+            std::string expected = key == "149/11" && U32(r, 2) == who ? c.title : "";
+            if (key == "149/11" && U32(r, 2) == 1001u) expected = c.rank == 9 ? "Leader" : "Deputy";
+            if (!expected.empty()) {
+                EXPECT_EQ(Text(r, 32, 19), expected);
+            }
+            const int rank = key == "149/81" ? r[45] : key == "149/10" ? r[6] : key == "61/49" ? r[2] : c.rank;
+            EXPECT_EQ(rank, c.rank) << key;
+        }
+    }
+    // The details: the ledger's (sex, what was given, a school) and the sheet's (the name last).
+    struct Detail {
+        const char* line;
+        const char* key;
+        int sex, given;
+        const char* text;
+    } details[] = {
+        {"talk bb9# info.2002", "149/12", 2, 300, "Citizen"},
+        {"org info 2001", "149/92", 1, 450, "Tobin"},
+        {"talk bb9# info.1001", "149/12", 2, 800, "Citizen"},
+    };
+    for (const Detail& d : details) {
+        SCOPED_TRACE(d.line);
+        const std::vector<Record> answer = Line(d.line);
+        ASSERT_EQ(Keys(answer), std::vector<std::string>{d.key});
+        EXPECT_EQ(answer[0][6], d.sex);
+        EXPECT_EQ(U32(answer[0], 7), uint32_t(d.given));
+        EXPECT_EQ(Text(answer[0], 15, 8), d.text);
+    }
+    bool handled = false;
+    EXPECT_TRUE(Line("org banish 2002").size() > 0);
+    EXPECT_TRUE(Line("talk bb9# info.2002", &handled).empty()) << "no details of one who left";
+    EXPECT_TRUE(handled);
 }
 
 // The guild's members: the sheet's page lists the player, Tobin and Lina;
@@ -621,11 +806,14 @@ TEST_F(DemoSocial, GuildInvitationsAndWishesToJoinChangeTheMembers) {
     Bytes out;
     ASSERT_TRUE(game->SocialCommand(kWho, vars, "members", &out));
     std::vector<Record> ledger = Records(out);
-    ASSERT_EQ(Keys(ledger), (std::vector<std::string>{"149/11", "149/11"}));
-    EXPECT_EQ(U32(ledger[0], 2), 1001u);
-    EXPECT_EQ(U32(ledger[0], 11), 800u);  // the player's own savings
-    EXPECT_EQ(Text(ledger[1], 20, 12), "Tobin");
-    EXPECT_EQ(Text(ledger[1], 32, 19), "Elder");
+    ASSERT_EQ(Keys(ledger), (std::vector<std::string>{"149/10", "149/11", "149/11"}));
+    EXPECT_EQ(U32(ledger[0], 2), 3001u);  // the manager, the player's rank, the guild
+    EXPECT_EQ(ledger[0][6], 9);
+    EXPECT_EQ(Text(ledger[0], 7, 12), "Lantern");
+    EXPECT_EQ(U32(ledger[1], 2), 1001u);
+    EXPECT_EQ(U32(ledger[1], 11), 800u);  // the player's own savings
+    EXPECT_EQ(Text(ledger[2], 20, 12), "Tobin");
+    EXPECT_EQ(Text(ledger[2], 32, 19), "Elder");
     bool handled = true;
     Line("org invite 2999", &handled);
     EXPECT_FALSE(handled);
@@ -658,6 +846,9 @@ TEST(DemoSocialScript, BadStatementsNameTheLine) {
         {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstroll 2001 48 37 52 37", ""},
         {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstroll 2001 48 37 52 39", "line 3: a stroll goes"},
         {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nfriend 2001 0 1 1 12 \"Ranger\"", ""},
+        {"blacklisted 2099 \"Grimble\"", ""},
+        {"blacklisted 2099", "line 2: expected 'blacklisted"},
+        {"blacklisted 0 \"Grimble\"", "line 2: expected 'blacklisted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

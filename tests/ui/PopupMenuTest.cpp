@@ -244,6 +244,12 @@ TEST_F(PopupMenuTest, HoverCallbackRunsOnceASpotAndOnlyWithAnOwnerRect) {
     m->OnMouseMove(0, MakeMouseLParam(400, 400));
     m->OnMouseMove(0, OverItem(1));
     EXPECT_EQ(calls, 2);
+    // An owner that hands the same move back to the menu is not called again.
+    m->on_hover = [&](WPARAM w, LPARAM l) {
+        if (++calls < 10) m->OnMouseMove(w, l);
+    };
+    m->OnMouseMove(0, OverItem(2));
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(PopupMenuTest, MovesEndPointerModesOtherThanAimingAndDragging) {

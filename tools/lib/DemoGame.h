@@ -139,7 +139,7 @@ public:
     // The monsters that do not fight take a step to and fro.
     void Wander(const std::string& character, Bytes* out);
     // The social side's script commands ("game WORD", DemoSocial.h): "friends"
-    // (the friend list), "members" (the guild ledger's members) and "stroll"
+    // (the friend list), "blacklist" (the blacklist), "members" (the guild ledger's members) and "stroll"
     // (the strolling townsfolk take a walk, on the script's beat). False for
     // another word.
     static bool IsSocialCommand(const std::string& word);
@@ -160,6 +160,8 @@ public:
     std::vector<int32_t> Team(const std::string& character) const;
     // The character's friends and the townsfolk in its guild.
     std::vector<int32_t> Friends(const std::string& character) const;
+    // The ids on the character's blacklist, in the order they were put on it.
+    std::vector<int32_t> Blacklist(const std::string& character) const;
     std::vector<int32_t> GuildMembers(const std::string& character) const;
     int GuildSavings(const std::string& character) const;
     int Experience(const std::string& character) const;
@@ -308,15 +310,24 @@ private:
     bool Give(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool TeamLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     bool Mail(Character& c, const std::vector<std::string>& w, const std::string& line, Bytes* out);
-    bool Guild(Character& c, const std::vector<std::string>& w, const std::string& line, Bytes* out);
+    bool Guild(Character& c, const Variables& vars, const std::vector<std::string>& w, const std::string& line,
+               Bytes* out);
     // Takes an offer (bag ids and counts, money) out of the bag and purse;
     // false (and nothing changed) when the bag or the purse holds less.
     bool TakeOffer(Character& c, const DemoSocialState::Offer& offer, Bytes* out);
     const DemoTownsperson* Townsperson(int32_t id) const;
     // Friends and guild members (DemoSocial.cpp).
     bool FriendLine(Character& c, const std::vector<std::string>& w, Bytes* out);
-    void SendFriend(int32_t id, Bytes* out) const;
+    bool BlackLine(Character& c, const Variables& vars, const std::vector<std::string>& w, const std::string& line,
+                   Bytes* out);
+    bool Blacklisted(Character& c, int32_t id) const;
+    void SendFriend(const DemoSocialState& s, int32_t id, Bytes* out) const;
     bool OrgLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // A member's rank, the lead handed over and a member's details, from the
+    // ledger (Old Mira's guild window) or the character sheet's guild page.
+    bool RankLine(Character& c, const Variables& vars, const std::string& what, const std::string& arg, bool ledger,
+                  Bytes* out);
+    void SendLedger(Character& c, const Variables& vars, bool header, Bytes* out) const;
     void StartGuild(Character& c) const;
     void SendGuildPage(Character& c, const Variables& vars, bool applicants, Bytes* out) const;
     void SendLedgerMember(const Character& c, int32_t id, Bytes* out) const;
@@ -328,6 +339,7 @@ private:
     bool GroupLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     void TeamTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
     void Stroll(Character& c, Bytes* out) const;
+    void FollowLeader(const Character& c, Bytes* out) const;
     int Roll(int sides);
 
     std::map<int, ItemKind> items_;

@@ -2,6 +2,7 @@
 // gifts with the townsfolk, the team, private messages and mail, friends,
 // and the guild's members, savings and notes.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "DemoGame.h"
@@ -15,14 +16,22 @@ using Words = std::vector<std::string>;
 using Offer = DemoSocialState::Offer;
 
 constexpr uint8_t kTradeRecord = 38, kMailRecord = 77, kTeamRecord = 84, kOrgRecord = 149;
-constexpr uint8_t kFriendRecord = 70;
+constexpr uint8_t kFriendRecord = 70, kBlacklistRecord = 32;
 constexpr int kFriendGone = 0, kFriendEntry = 1, kFriendOnline = 9;
 constexpr int kOrgMembers = 10, kOrgMember = 11, kOrgMemberGone = 13;
+constexpr int kRoleGuild = 49;
+constexpr int kSheetDetail = '\\', kLedgerDetail = 12;
+constexpr int kDeputyRank = 8, kLeaderRank = 9;
+// The members' titles by rank, as the guild gives them.
+constexpr const char* kRankTitles[] = {"",       "Member",      "Squire", "Merchant", "Elite",
+                                       "Warden", "Hall Master", "Elder",  "Deputy",   "Leader"};
 constexpr int kSheetInfo = 'Q', kSheetMember = '[', kSheetApplicant = ']';
 constexpr int32_t kOrgTimeBase = 1700000000;  // the member rows' times: the order they joined in
 constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeUnlocked = 4, kTradeDescription = 6;
 constexpr int kTeamLeft = 0, kTeamLeader = 1, kTeamAdded = 2, kTeamLife = 3, kTeamMana = 4;
 constexpr int kTeamGainMode = 23, kTeamGainType = 24, kTeamDisband = 255;
+constexpr uint8_t kFollowRecord = 165;
+constexpr int kFollowOn = 3;
 constexpr int kOrgNote = 40, kOrgSavingsPage = 60, kOrgOwnSavings = 62;
 constexpr int kIncomingMessage = 255;
 constexpr int kLocalChannel = 6;
@@ -31,6 +40,7 @@ constexpr int kTeamMembers = 11;              // besides the leader
 constexpr int32_t kPartnerItemBase = 0x6001;  // the ids the partner's offered items show under
 constexpr size_t kMaxText = 200;              // texts sent in one short record
 constexpr size_t kMaxPeople = 100;
+constexpr size_t kMaxName = 19;  // a name in the friend and blacklist records
 constexpr int kMaxMoney = 2000000000;
 
 // One cell of an offer or a gift: "1f5#3" (an item id in hexadecimal and a
@@ -197,6 +207,19 @@ int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_i
             int32_t(n[0]), int(n[1]), int(n[2]), int(n[3]), {t[5].substr(0, kMaxText), t[6].substr(0, kMaxText)}};
         return 1;
     }
+    if (t[0] == "blacklisted") {
+        // blacklisted ID "NAME"
+        if (t.size() != 3 || !Number(t[1], 1, 0x7FFFFFFF, &n[0]) || t[2].empty()) {
+            *error = "expected 'blacklisted ID \"NAME\"'";
+            return 0;
+        }
+        if (kinds->blacklist.size() >= DemoSocialState::kMaxBlacklist) {
+            *error = "a blacklist holds at most 50 players";
+            return 0;
+        }
+        kinds->blacklist.push_back({int32_t(n[0]), t[2].substr(0, kMaxName)});
+        return 1;
+    }
     return -1;
 }
 
@@ -218,9 +241,10 @@ bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const
     if (verb == "team") return LootLine(c, vars, w, out) || GroupLine(c, vars, w, out) || TeamLine(c, vars, w, out);
     if (verb == "desc" && w.size() == 3 && w[1] == "?") return LootLine(c, vars, w, out);
     if (verb == "friend") return FriendLine(c, w, out);
+    if (verb == "black") return BlackLine(c, vars, w, line, out);
     if (verb == "org") return OrgLine(c, vars, w, out);
     if (verb == "mail") return Mail(c, w, line, out);
-    if (verb == "talk") return Guild(c, w, line, out);
+    if (verb == "talk") return Guild(c, vars, w, line, out);
     return false;
 }
 
@@ -374,6 +398,10 @@ bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Byt
     long v = 0;
     if (w.size() == 4 && w[1] == "gain" && (w[2] == "mode" || w[2] == "type") &&
         Number(w[3], w[2] == "mode" ? 0 : 1, w[2] == "mode" ? 4 : 2, &v)) {
+        if (c.social.team_leader) {
+            SystemLine("Only the team's leader chooses how the loot goes.", out);
+            return true;
+        }
         (w[2] == "mode" ? c.social.gain_mode : c.social.gain_type) = int(v);
         Payload().U8(w[2] == "mode" ? kTeamGainMode : kTeamGainType).U32(v).To(kTeamRecord, out);
         return true;
@@ -382,16 +410,36 @@ bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Byt
     const int32_t id = int32_t(v);
     const DemoTownsperson* p = Townsperson(id);
     const bool member = std::find(team.begin(), team.end(), id) != team.end();
-    // The townsfolk leave the lead to the player; so he follows no leader.
+    const int32_t leader_id = c.social.team_leader;
     if (w[1] == "=" && member) {
-        SystemLine(p->name + " would rather you lead the team.", out);
+        // The lead handed to a member: his leader record moves him to the top.
+        if (leader_id) {
+            SystemLine("Only the team's leader hands over the lead.", out);
+        } else {
+            c.social.team_leader = id;
+            TeamEntry(kTeamLeader, id, p->portrait, p->level, p->name, out);
+            SystemLine(p->name + " leads the team now.", out);
+        }
         return true;
     }
     if (w[1] == "follow" && !team.empty()) {
-        SystemLine("You lead the team; the others follow you.", out);
+        if (!leader_id) {
+            SystemLine("You lead the team; the others follow you.", out);
+        } else if (id == leader_id) {
+            // Following on or off; while on, the leader's walks are told to the player's client.
+            c.social.follows = !c.social.follows;
+            Payload().U8(kFollowOn).U8(c.social.follows ? 1 : 0).To(kFollowRecord, out);
+            if (c.social.follows) FollowLeader(c, out);
+            SystemLine((c.social.follows ? "You follow " : "You stop following ") + p->name + ".", out);
+        }
         return true;
     }
     if (w[1] != "+" && w[1] != "-") return false;
+    if (leader_id && id != own) {
+        if (!p) return false;
+        SystemLine("Only the team's leader takes in or sends away members.", out);
+        return true;
+    }
     // A new team: its leader, and the loot mode and type he keeps.
     auto leader = [&] {
         TeamEntry(kTeamLeader, own, VarInt(vars, "herocloth", 0), c.level, VarText(vars, "hero"), out);
@@ -400,6 +448,8 @@ bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Byt
     };
     auto disband = [&] {
         team.clear();
+        c.social.team_leader = 0;
+        c.social.follows = false;
         Payload().U8(kTeamDisband).U32(0).To(kTeamRecord, out);
     };
     if (w[1] == "+") {
@@ -463,11 +513,16 @@ bool DemoGame::Mail(Character& c, const Words& w, const std::string& line, Bytes
     if (!p) return false;
     const size_t at = line.find(w[1]) + w[1].size() + 1;
     if (at >= line.size() || line[at] == '\t' || p->answer.empty()) return true;
+    if (Blacklisted(c, int32_t(v))) {
+        // The client hides what a blacklisted sender writes; nothing is kept for a later fetch either.
+        Payload().U8(kIncomingMessage).U32(int32_t(v)).Textz(p->answer).To(kMailRecord, out);
+        return true;
+    }
     Deliver(s, int32_t(v), p->name, p->answer, out);
     return true;
 }
 
-bool DemoGame::Guild(Character& c, const Words& w, const std::string& line, Bytes* out) {
+bool DemoGame::Guild(Character& c, const Variables& vars, const Words& w, const std::string& line, Bytes* out) {
     const DemoGuildKind& kind = social_.guild;
     int32_t manager = 0;
     if (w.size() < 3 || !kind.manager || !IdAndCount(w[1], &manager) || manager != kind.manager) return false;
@@ -479,7 +534,7 @@ bool DemoGame::Guild(Character& c, const Words& w, const std::string& line, Byte
         Payload().U8(kOrgOwnSavings).U32(s.own_savings).To(kOrgRecord, out);
     };
     auto note = [&](int k) {
-        Payload().U8(kOrgNote + k).U32(manager).U8(kind.rank).Textz(s.notes[k]).To(kOrgRecord, out);
+        Payload().U8(kOrgNote + k).U32(manager).U8(s.guild_rank).Textz(s.notes[k]).To(kOrgRecord, out);
     };
     if (what == "savings" && w.size() == 3) {
         savings();
@@ -502,6 +557,12 @@ bool DemoGame::Guild(Character& c, const Words& w, const std::string& line, Byte
         }
         return true;
     }
+    for (const char* rank_line : {"appoint.", "demise.", "info."}) {
+        // "appoint.ID.RANK", "demise.ID", "info.ID": the member page's menu and pointer.
+        const size_t n = std::strlen(rank_line);
+        if (w.size() == 3 && what.compare(0, n, rank_line) == 0)
+            return RankLine(c, vars, what.substr(0, n - 1), what.substr(n), true, out);
+    }
     if ((what == "note" || what == "note.1" || what == "note.2") && w.size() == 3) {
         note(what == "note.2" ? 1 : 0);
         return true;
@@ -509,7 +570,7 @@ bool DemoGame::Guild(Character& c, const Words& w, const std::string& line, Byte
     if (what.rfind("note.1.", 0) == 0 || what.rfind("note.2.", 0) == 0) {
         // "note.K.TEXT": a leader writes note K (line breaks as ^N).
         const int k = what[5] - '1';
-        if (kind.rank < 8) {
+        if (s.guild_rank < kDeputyRank) {
             SystemLine("Only the guild's leaders write its notes.", out);
             return true;
         }
@@ -541,19 +602,37 @@ namespace {
 void StartFriends(DemoSocialState& s, const DemoSocialKinds& kinds) {
     if (s.friends_started) return;
     s.friends_started = true;
-    for (const auto& [id, kind] : kinds.friends)
-        if (kind.initial) s.friends.push_back(id);
+    for (const auto& [id, kind] : kinds.friends) {
+        if (!kind.initial) continue;
+        s.friends.push_back(id);
+        if (kind.notice) s.noticed.push_back(id);
+    }
+    s.blacklist = kinds.blacklist;
 }
 
 bool Holds(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+void Forget(std::vector<int32_t>& ids, int32_t id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+
+std::vector<DemoBlocked>::const_iterator Blocked(const DemoSocialState& s, int32_t id) {
+    return std::find_if(s.blacklist.begin(), s.blacklist.end(), [id](const DemoBlocked& b) { return b.id == id; });
+}
+
+void BlacklistRecord(bool add, const DemoBlocked& b, Bytes* out) {
+    Payload p;
+    p.U8(add ? 1 : 0).U32(b.id);
+    if (add) p.TextN(b.name, kMaxName);
+    p.To(kBlacklistRecord, out);
+}
+
 }  // namespace
 
-void DemoGame::SendFriend(int32_t id, Bytes* out) const {
+void DemoGame::SendFriend(const DemoSocialState& s, int32_t id, Bytes* out) const {
     const DemoTownsperson* p = Townsperson(id);
     if (!p) return;
     auto kind = social_.friends.find(id);
-    const DemoFriendKind k = kind == social_.friends.end() ? DemoFriendKind{} : kind->second;
+    DemoFriendKind k = kind == social_.friends.end() ? DemoFriendKind{} : kind->second;
+    k.notice = Holds(s.noticed, id) ? 1 : 0;
     // The name at both places: a new friend's record reads it at 22, a known one's at 42.
     Payload()
         .U8(kFriendEntry)
@@ -574,31 +653,91 @@ bool DemoGame::FriendLine(Character& c, const Words& w, Bytes* out) {
     DemoSocialState& s = c.social;
     StartFriends(s, social_);
     long v = 0;
-    if (w.size() != 3 || (w[1] != "+" && w[1] != "-") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    const std::string how = w.size() == 3 ? w[1] : std::string();
+    if ((how != "+" && how != "-" && how != "!" && how != "/") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
     const int32_t id = int32_t(v);
     const DemoTownsperson* p = Townsperson(id);
     if (!p) return false;
     const bool known = Holds(s.friends, id);
-    if (w[1] == "+") {
+    if (how == "!" || how == "/") {
+        // The notice mark in front of a friend's row: set or taken off.
+        if (!known) {
+            SystemLine(p->name + " is not on your friend list.", out);
+            return true;
+        }
+        Forget(s.noticed, id);
+        if (how == "!") s.noticed.push_back(id);
+        SendFriend(s, id, out);
+        SystemLine(how == "!" ? p->name + " is marked on your friend list." : p->name + "'s mark is taken off.", out);
+        return true;
+    }
+    if (how == "+") {
         if (known) {
             SystemLine(p->name + " is on your friend list already.", out);
             return true;
         }
+        // A friend made from the blacklist leaves it.
+        if (auto b = Blocked(s, id); b != s.blacklist.end()) {
+            BlacklistRecord(false, *b, out);
+            s.blacklist.erase(b);
+        }
         s.friends.push_back(id);
-        SendFriend(id, out);
+        SendFriend(s, id, out);
         // Townsfolk are always about.
         Payload().U8(kFriendOnline).U32(id).To(kFriendRecord, out);
         SystemLine(p->name + " is now your friend.", out);
         return true;
     }
     if (!known) {
-        SystemLine(p->name + " is not on your friend list.", out);
+        // The client asks this after blacklisting a friend, whom the blacklist took off already.
+        if (Blocked(s, id) == s.blacklist.end()) SystemLine(p->name + " is not on your friend list.", out);
         return true;
     }
-    s.friends.erase(std::find(s.friends.begin(), s.friends.end(), id));
+    Forget(s.friends, id);
+    Forget(s.noticed, id);
     Payload().U8(kFriendGone).U32(id).To(kFriendRecord, out);
     SystemLine(p->name + " is no longer on your friend list.", out);
     return true;
+}
+
+bool DemoGame::BlackLine(Character& c, const Variables& vars, const Words& w, const std::string& line, Bytes* out) {
+    DemoSocialState& s = c.social;
+    StartFriends(s, social_);
+    long v = 0;
+    if (w.size() < 3 || (w[1] != "+" && w[1] != "-") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;
+    const int32_t id = int32_t(v);
+    const auto b = Blocked(s, id);
+    if (w[1] == "-") {
+        // "black - ID": off the blacklist.
+        if (b == s.blacklist.end()) return true;
+        BlacklistRecord(false, *b, out);
+        SystemLine(b->name + " is off your blacklist.", out);
+        s.blacklist.erase(b);
+        return true;
+    }
+    // "black + ID NAME": a townsperson goes by his own name, anyone else by the one the window knows.
+    const DemoTownsperson* p = Townsperson(id);
+    const size_t at = line.find(w[2]) + w[2].size() + 1;
+    DemoBlocked blocked{id, p ? p->name : at < line.size() ? line.substr(at, kMaxName) : std::string()};
+    if (blocked.name.empty() || id == VarInt(vars, "heroid", 0)) return false;
+    if (b != s.blacklist.end()) {
+        SystemLine(blocked.name + " is on your blacklist already.", out);
+    } else if (s.blacklist.size() >= DemoSocialState::kMaxBlacklist) {
+        SystemLine("Your blacklist is full.", out);
+    } else {
+        // A friend put on the blacklist leaves the friend list (the client drops the row itself).
+        Forget(s.friends, id);
+        Forget(s.noticed, id);
+        s.blacklist.push_back(blocked);
+        BlacklistRecord(true, blocked, out);
+        SystemLine(blocked.name + " is on your blacklist now.", out);
+    }
+    return true;
+}
+
+bool DemoGame::Blacklisted(Character& c, int32_t id) const {
+    StartFriends(c.social, social_);
+    return Blocked(c.social, id) != c.social.blacklist.end();
 }
 
 void DemoGame::StartGuild(Character& c) const {
@@ -606,6 +745,7 @@ void DemoGame::StartGuild(Character& c) const {
     if (s.guild_started) return;
     const DemoGuildKind& kind = social_.guild;
     s.guild_started = true;
+    s.guild_rank = kind.rank;
     s.guild_savings = kind.savings;
     s.own_savings = kind.own;
     s.notes[0] = kind.notes[0];
@@ -615,11 +755,14 @@ void DemoGame::StartGuild(Character& c) const {
 
 namespace {
 
-// What the guild's lists show of a member: the statement's, or a newcomer's.
-DemoGuildMember MemberKind(const DemoSocialKinds& kinds, int32_t id) {
+// What the guild's lists show of a member: the statement's, or a newcomer's,
+// with the rank the player gave him.
+DemoGuildMember MemberKind(const DemoSocialKinds& kinds, const DemoSocialState& s, int32_t id) {
+    DemoGuildMember member{id, "Member", 1, 0};
     for (const DemoGuildMember& m : kinds.members)
-        if (m.id == id) return m;
-    return DemoGuildMember{id, "Member", 1, 0};
+        if (m.id == id) member = m;
+    if (auto t = s.titles.find(id); t != s.titles.end()) member.title = t->second;
+    return member;
 }
 
 }  // namespace
@@ -627,7 +770,7 @@ DemoGuildMember MemberKind(const DemoSocialKinds& kinds, int32_t id) {
 void DemoGame::SendLedgerMember(const Character& c, int32_t id, Bytes* out) const {
     const DemoTownsperson* p = Townsperson(id);
     if (!p) return;
-    const DemoGuildMember m = MemberKind(social_, id);
+    const DemoGuildMember m = MemberKind(social_, c.social, id);
     const auto at = std::find(c.social.members.begin(), c.social.members.end(), id);
     const int order = int(at - c.social.members.begin()) + 1;
     Payload()
@@ -663,7 +806,7 @@ void DemoGame::SendGuildPage(Character& c, const Variables& vars, bool applicant
         .U32(int(s.members.size()) + 1)
         .U32(page.most)
         .TextN(page.name, 12)
-        .U8(social_.guild.rank)
+        .U8(s.guild_rank)
         .To(kOrgRecord, out);
     auto row = [&](int32_t id, int order, int online, int level, const std::string& name, const std::string& title) {
         Payload()
@@ -680,10 +823,10 @@ void DemoGame::SendGuildPage(Character& c, const Variables& vars, bool applicant
             .U8(0)
             .To(kOrgRecord, out);
     };
-    row(VarInt(vars, "heroid", 0), 1, 1, c.level, VarText(vars, "hero"), "Leader");
+    row(VarInt(vars, "heroid", 0), 1, 1, c.level, VarText(vars, "hero"), kRankTitles[s.guild_rank]);
     for (size_t k = 0; k < s.members.size(); ++k)
         if (const DemoTownsperson* p = Townsperson(s.members[k])) {
-            const DemoGuildMember m = MemberKind(social_, s.members[k]);
+            const DemoGuildMember m = MemberKind(social_, s, s.members[k]);
             row(s.members[k], int(k) + 2, m.online, p->level, p->name, m.title);
         }
     for (const auto& [id, p] : social_.people)
@@ -704,6 +847,8 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
         Payload().U8('P').Textz(s.notes[0]).To(kOrgRecord, out);
         return true;
     }
+    if (w.size() == 3 && (what == "appoint" || what == "demise" || what == "info"))
+        return RankLine(c, vars, what, w[2], false, out);
     long v = 0;
     const bool invite = what == "invite", accept = what == "accept", refuse = what == "refuse",
                banish = what == "banish";
@@ -712,11 +857,15 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
     const DemoTownsperson* p = Townsperson(id);
     if (!p) return false;
     const bool member = Holds(s.members, id), asked = !member && !Holds(s.refused, id);
-    if (social_.guild.rank < 5) {
+    if (s.guild_rank < 5) {
         SystemLine("Only the guild's officers take in or send away members.", out);
     } else if (banish) {
         if (!member) {
             SystemLine(p->name + " is not in the guild.", out);
+            return true;
+        }
+        if (MemberKind(social_, s, id).title == kRankTitles[kLeaderRank]) {
+            SystemLine(p->name + " leads the guild.", out);
             return true;
         }
         // Sent away, a townsperson soon asks to come back (the join list).
@@ -746,8 +895,95 @@ bool DemoGame::OrgLine(Character& c, const Variables& vars, const Words& w, Byte
     return true;
 }
 
+// The ledger's member page: the player's rank in its header (which shows the
+// ledger's window), then the player and the members.
+void DemoGame::SendLedger(Character& c, const Variables& vars, bool header, Bytes* out) const {
+    StartGuild(c);
+    if (header)
+        Payload()
+            .U8(kOrgMembers)
+            .U32(social_.guild.manager)
+            .U8(c.social.guild_rank)
+            .TextN(social_.page.name, 12)
+            .To(kOrgRecord, out);
+    Payload()
+        .U8(kOrgMember)
+        .U32(VarInt(vars, "heroid", 0))
+        .U32(kOrgTimeBase)
+        .U8(1)
+        .U32(c.social.own_savings)
+        .U32(c.level)
+        .U8(0)
+        .TextN(VarText(vars, "hero"), 12)
+        .TextN(kRankTitles[c.social.guild_rank], 19)
+        .To(kOrgRecord, out);
+    for (int32_t id : c.social.members) SendLedgerMember(c, id, out);
+}
+
+bool DemoGame::RankLine(Character& c, const Variables& vars, const std::string& what, const std::string& arg,
+                        bool ledger, Bytes* out) {
+    DemoSocialState& s = c.social;
+    // "appoint" ID.RANK, "demise" ID (the lead handed over), "info" ID (a member's details).
+    const size_t dot = what == "appoint" ? arg.find('.') : std::string::npos;
+    long v = 0, rank = 0;
+    if (!Number(arg.substr(0, dot), 1, 0x7FFFFFFF, &v)) return false;
+    if (what == "appoint" && (dot == std::string::npos || !Number(arg.substr(dot + 1), 1, kDeputyRank, &rank)))
+        return false;
+    const int32_t id = int32_t(v);
+    const DemoTownsperson* p = Townsperson(id);
+    const bool self = id == VarInt(vars, "heroid", 0);
+    if (!p && !self) return false;
+    const bool member = p && Holds(s.members, id);
+    const DemoGuildMember m = MemberKind(social_, s, id);
+    if (what == "info") {
+        // The details both guild windows ask for on a right click or under the pointer (the same
+        // layout): the figure's sex, what was given and, for the ledger, the member's school; the
+        // sheet shows the name there.
+        if (!member && !self) return true;
+        const int sex = self ? VarInt(vars, "herocloth", 0) / 1000 == 11 ? 2 : 1 : p->portrait / 1000 == 11 ? 2 : 1;
+        const std::string name = self ? VarText(vars, "hero") : p->name;
+        Payload()
+            .U8(ledger ? kLedgerDetail : kSheetDetail)
+            .U32(id)
+            .U8(sex)
+            .U32(self ? s.own_savings : m.savings)
+            .U32(0)
+            .TextN(ledger ? "Citizen" : name, 8)
+            .To(kOrgRecord, out);
+        return true;
+    }
+    const bool leader = m.title == kRankTitles[kLeaderRank];
+    if (self) {
+        SystemLine("You cannot do that to yourself.", out);
+    } else if (!member) {
+        SystemLine(p->name + " is not in the guild.", out);
+    } else if (what == "demise" && s.guild_rank < kLeaderRank) {
+        SystemLine("Only the guild's leader hands over the lead.", out);
+    } else if (s.guild_rank < kDeputyRank || (rank == kDeputyRank && s.guild_rank < kLeaderRank)) {
+        SystemLine("Only the guild's leaders give that rank.", out);
+    } else if (leader) {
+        SystemLine(p->name + " leads the guild.", out);
+    } else if (what == "appoint") {
+        s.titles[id] = kRankTitles[rank];
+        // Both windows' lists: the ledger's row is replaced in place, the sheet's page comes anew.
+        SendLedgerMember(c, id, out);
+        SendGuildPage(c, vars, false, out);
+        SystemLine(p->name + " is the guild's " + kRankTitles[rank] + " now.", out);
+    } else {
+        // The lead handed over: the member leads, the player stays as his deputy.
+        s.titles[id] = kRankTitles[kLeaderRank];
+        s.guild_rank = kDeputyRank;
+        Payload().U8(kRoleGuild).U8(s.guild_rank).Textz(social_.page.name).To(kRoleRecord, out);
+        // The ledger's rows are replaced in place; its header only where it is the window in use.
+        SendLedger(c, vars, ledger, out);
+        SendGuildPage(c, vars, false, out);
+        SystemLine(p->name + " leads the guild now; you are its Deputy.", out);
+    }
+    return true;
+}
+
 bool DemoGame::IsSocialCommand(const std::string& word) {
-    return word == "friends" || word == "members" || word == "stroll";
+    return word == "friends" || word == "blacklist" || word == "members" || word == "stroll";
 }
 
 bool DemoGame::SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out) {
@@ -757,22 +993,17 @@ bool DemoGame::SocialCommand(const std::string& character, const Variables& vars
     if (word == "friends") {
         // The friend list as the friend window asks for it: every friend, then who is about.
         StartFriends(c.social, social_);
-        for (int32_t id : c.social.friends) SendFriend(id, out);
+        for (int32_t id : c.social.friends) SendFriend(c.social, id, out);
         for (int32_t id : c.social.friends) Payload().U8(kFriendOnline).U32(id).To(kFriendRecord, out);
+    } else if (word == "blacklist") {
+        // Each entry taken off and put on again: the client's list keeps no double.
+        StartFriends(c.social, social_);
+        for (const DemoBlocked& b : c.social.blacklist) {
+            BlacklistRecord(false, b, out);
+            BlacklistRecord(true, b, out);
+        }
     } else if (word == "members") {
-        StartGuild(c);
-        Payload()
-            .U8(kOrgMember)
-            .U32(VarInt(vars, "heroid", 0))
-            .U32(kOrgTimeBase)
-            .U8(1)
-            .U32(c.social.own_savings)
-            .U32(c.level)
-            .U8(0)
-            .TextN(VarText(vars, "hero"), 12)
-            .TextN("Leader", 19)
-            .To(kOrgRecord, out);
-        for (int32_t id : c.social.members) SendLedgerMember(c, id, out);
+        SendLedger(c, vars, true, out);
     } else {
         Stroll(c, out);
     }
@@ -786,6 +1017,17 @@ std::vector<int32_t> DemoGame::Friends(const std::string& character) const {
     DemoSocialState s = it->second.social;
     StartFriends(s, social_);
     return s.friends;
+}
+
+std::vector<int32_t> DemoGame::Blacklist(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return {};
+    DemoSocialState s = it->second.social;
+    StartFriends(s, social_);
+    std::vector<int32_t> ids;
+    for (const DemoBlocked& b : s.blacklist) ids.push_back(b.id);
+    return ids;
 }
 
 std::vector<int32_t> DemoGame::GuildMembers(const std::string& character) const {

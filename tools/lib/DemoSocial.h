@@ -20,6 +20,9 @@
 //   friend ID NOTICE INFO2 INFO3 WORD "TEXT"
 //     what the friend list keeps of a townsperson; one of the player's
 //     friends when the character first comes
+//   blacklisted ID "NAME"
+//     a player on the blacklist when the character first comes (anyone, not
+//     only a townsperson)
 //   stroll ID X1 Y1 X2 Y2
 //     a townsperson who paces between two cells in a straight line, a walk
 //     on each beat of the script ("game stroll"); the player can follow
@@ -69,6 +72,11 @@ struct DemoFriendKind {
     bool initial = true;
 };
 
+struct DemoBlocked {
+    int32_t id = 0;
+    std::string name;
+};
+
 struct DemoStroll {
     int x[2] = {}, y[2] = {};
 };
@@ -79,6 +87,7 @@ struct DemoSocialKinds {
     DemoGuildPage page;
     std::vector<DemoGuildMember> members;  // in the order of the statements
     std::map<int32_t, DemoFriendKind> friends;
+    std::vector<DemoBlocked> blacklist;
     std::map<int32_t, DemoStroll> strolls;
 };
 
@@ -102,14 +111,21 @@ struct DemoSocialState {
     Trade trade;
     int next_trade = 1;
     std::vector<int32_t> team;  // the townsfolk in the player's team
+    int32_t team_leader = 0;    // the townsperson the player handed the lead to; 0: the player leads
+    bool follows = false;       // the player follows that leader
     std::deque<Mail> mail;      // stored messages the client has not fetched
     bool guild_started = false;
     int guild_savings = 0, own_savings = 0;
     std::string notes[2];
-    std::vector<int32_t> members;  // the townsfolk in the guild
-    std::vector<int32_t> refused;  // those whose wish to join was turned away
+    std::vector<int32_t> members;           // the townsfolk in the guild
+    int guild_rank = 1;                     // the player's rank in it, 1..9 (9 leads)
+    std::map<int32_t, std::string> titles;  // the ranks the player gave members
+    std::vector<int32_t> refused;           // those whose wish to join was turned away
     bool friends_started = false;
     std::vector<int32_t> friends;
+    std::vector<int32_t> noticed;  // the friends with the notice mark
+    static constexpr size_t kMaxBlacklist = 50;
+    std::vector<DemoBlocked> blacklist;
 
     // The team's loot: the mode the leader chose, whose turn it is, and the
     // drops that wait for the dice or the leader's choice.

@@ -15,7 +15,9 @@ using Bytes = DemoGame::Bytes;
 using Words = std::vector<std::string>;
 using Loot = DemoSocialState::Loot;
 
-constexpr uint8_t kTeamRecord = 84, kMiscRecord = 162;
+constexpr uint8_t kTeamRecord = 84, kMiscRecord = 162, kFollowRecord = 165;
+constexpr int kFollowLeader = 2;
+constexpr int kCellW = 48, kCellH = 32;  // a cell's size on the map, in pixels
 constexpr int kTeamDice = 25, kTeamShare = 26;
 constexpr int kGroupMember = 7, kGroupsChanged = 8;
 constexpr int kFreeLoot = 0, kDiceLoot = 1, kLeaderLoot = 2, kChanceLoot = 3, kTurnLoot = 4;
@@ -59,6 +61,14 @@ bool DemoGame::TeamLoot(Character& c, const Variables& vars, int number, int64_t
     if (loot.dice) {
         Payload().U8(kTeamDice).U32(loot.id).U32(k->icon).U32(kDiceSeconds).Textz(k->name).To(kTeamRecord, out);
         SystemLine("Roll the dice for the " + k->name + ".", out);
+        return true;
+    }
+    // A townsperson who leads hands it to the player.
+    if (s.team_leader) {
+        s.loot.pop_back();
+        if (const DemoTownsperson* p = Townsperson(s.team_leader))
+            SystemLine(p->name + " hands the " + k->name + " to you.", out);
+        LootTo(c, vars, VarInt(vars, "heroid", 0), number, out);
         return true;
     }
     // The leader hands it to a member: the player and the team.
@@ -184,8 +194,13 @@ bool DemoGame::GroupLine(Character& c, const Variables& vars, const Words& w, By
     if (w[1] == "gInfo") {
         // No team: the window stays empty.
         if (team.empty()) return true;
-        std::vector<std::pair<int32_t, const DemoTownsperson*>> rows{{own, nullptr}};
-        for (int32_t id : team) rows.emplace_back(id, Townsperson(id));
+        // The leader first: the player, or the townsperson he handed the lead to.
+        const int32_t leader = c.social.team_leader;
+        std::vector<std::pair<int32_t, const DemoTownsperson*>> rows;
+        if (leader) rows.emplace_back(leader, Townsperson(leader));
+        rows.emplace_back(own, nullptr);
+        for (int32_t id : team)
+            if (id != leader) rows.emplace_back(id, Townsperson(id));
         for (size_t k = 0; k < rows.size(); ++k) {
             const auto& [id, p] = rows[k];
             Payload()
@@ -249,5 +264,20 @@ void DemoGame::Stroll(Character& c, Bytes* out) const {
             .Textz(std::string(size_t(std::max(std::abs(dx), std::abs(dy))), char('0' + digit)))
             .To(kWalkRecord, out);
         leg = to;
+        if (id == s.team_leader && s.follows) FollowLeader(c, out);
     }
+}
+
+// Where the team's leader goes, for the client that follows him: his id and
+// the middle of the cell he walks to (where he strolls; else no place).
+void DemoGame::FollowLeader(const Character& c, Bytes* out) const {
+    const DemoSocialState& s = c.social;
+    int x = 0, y = 0;
+    if (auto way = social_.strolls.find(s.team_leader); way != social_.strolls.end()) {
+        auto leg = s.legs.find(s.team_leader);
+        const int at = leg == s.legs.end() ? 0 : leg->second;
+        x = way->second.x[at] * kCellW + kCellW / 2;
+        y = way->second.y[at] * kCellH + kCellH / 2;
+    }
+    Payload().U8(kFollowLeader).U32(s.team_leader).U32(x).U32(y).To(kFollowRecord, out);
 }

@@ -96,6 +96,9 @@ OrgPages::OrgPages(MenuWindow* w) : owner(w) {
     note_bar->SetChangeCallback([this](int line, int) { note->first_line = std::max(0, line); });
     member_menu = std::make_unique<PopupMenu>(w, 1);
     member_submenu = std::make_unique<PopupMenu>(w, 1);
+    // The game screen hands a move over an open menu to the menu alone; the
+    // page's own move, which opens the ranks beside the first row, rides on it.
+    member_menu->on_hover = [this](WPARAM wParam, LPARAM lParam) { OnMouseMove(wParam, lParam); };
     join_menu = std::make_unique<PopupMenu>(w, 1);
     if (select_mark.Create(kMarkW, kMarkH)) select_mark.Clear(kMarkColour);
     Clear();
@@ -425,6 +428,7 @@ void OrgPages::OpenMemberMenu(const OrgMemberRow& row, LPARAM lParam) {
                 member_submenu->AddItem(GetTextLine(1532 + 2 * k), 7 + k, appoint);
         }
     }
+    member_menu->SetOwnerRect(owner->x, owner->y, owner->w, owner->h);
     member_menu->ShowAt(PointX(lParam), PointY(lParam));
 }
 
