@@ -3,6 +3,7 @@
 // server's map-title lines beside it. Drawn every frame, front to back: the
 // texts first, so that they stay over the minimap and its frame.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
