@@ -53,10 +53,16 @@ void WResetBackend() {
 }
 
 void WPresentRegion(const WCanvas& canvas, int x, int y) {
-    g_nextFrame.assign(size_t(kGameAreaW) * kGameAreaH, 0);
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = int(std::min<int64_t>(int64_t(x) + kGameAreaW, canvas.GetW()));
     int y1 = int(std::min<int64_t>(int64_t(y) + kGameAreaH, canvas.GetH()));
+    // Where the canvas does not reach, the frame is black; a frame the canvas
+    // fills whole is written over without being cleared first.
+    const size_t pixels = size_t(kGameAreaW) * kGameAreaH;
+    if (x0 == x && y0 == y && x1 - x == kGameAreaW && y1 - y == kGameAreaH)
+        g_nextFrame.resize(pixels);
+    else
+        g_nextFrame.assign(pixels, 0);
     for (int yy = y0; yy < y1 && x0 < x1; ++yy) {
         const uint16_t* s = canvas.Pixels() + size_t(yy) * size_t(canvas.GetW()) + size_t(x0);
         std::copy(s, s + (x1 - x0), g_nextFrame.data() + size_t(yy - y) * kGameAreaW + size_t(x0 - x));

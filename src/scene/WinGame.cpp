@@ -211,6 +211,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     minimap_canvas.Create(kMinimapW, kMinimapH);
     minimap_picture.Create(kMinimapPicture, kMinimapPicture);
     minimap_picture.Clear(0);
+    minimap_painted = false;
     hud_bitmaps[0].Create(48, 32);
     hud_bitmaps[0].Clear(0);
     hud_bitmaps[1].Create(16, 16);

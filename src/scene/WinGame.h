@@ -419,6 +419,17 @@ public:
     int minimap_tick = 0;        // the minimap counts as changed every tenth frame
     int hero_mark_frame = 0;     // frame of minimap_hero
     int minimap_load_count = 0;  // minimap pictures loaded (the load log counts them)
+    // A mark on minimap_canvas: its picture and the point it is anchored at.
+    struct MinimapMark {
+        const WSprite* sprite = nullptr;
+        int x = 0, y = 0;
+        bool operator==(const MinimapMark&) const = default;
+    };
+    // The marks minimap_canvas holds, in painting order, and whether it holds the
+    // current picture under them: a frame repaints only the boxes of the marks
+    // that moved, came or went (false: the whole canvas is painted anew).
+    std::vector<MinimapMark> minimap_marks;
+    bool minimap_painted = false;
 
     // --- gameobj: members of the game object and its lifecycle ---
     // (Start values here and in the constructor; WinGame::Reset gives back those
@@ -757,6 +768,11 @@ private:
     void LoadMinimapPictures();  // the minimap's part of the screen's pictures
     void EnsureMinimapPicture();
     void PaintMinimapMarks();
+    // Paints the rectangle [x0, x1) x [y0, y1) of minimap_canvas anew: cleared,
+    // the picture, then `marks` in order, each clipped to the rectangle.
+    void RepaintMinimapRect(int x0, int y0, int x1, int y1, const std::vector<MinimapMark>& marks);
+    std::vector<MinimapMark> minimap_marks_next;  // this frame's marks, gathered
+    WBitmap minimap_patch;                        // work bitmap of a repainted rectangle
     void DrawMapTitle(WCanvas* canvas, int right);
     // --- end of the minimap and location panel ---
 

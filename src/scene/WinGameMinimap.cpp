@@ -3,6 +3,7 @@
 // server's map-title lines beside it. Drawn every frame, front to back: the
 // texts first, so that they stay over the minimap and its frame.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -39,8 +40,16 @@ void DrawAt(WCanvas& canvas, const WObject& obj, int x, int y, int mode = 0) {
 
 int PictureWidth(const TcbImage& tcb) { return tcb.HasPicture() ? tcb.sprite.GetW() : 0; }
 
-void PaintMark(WBitmap& into, const TcbImage& mark, minimap::Point at) {
-    if (mark.HasPicture()) into.Paint(mark.sprite, at.x, at.y);
+// The box a mark covers when anchored at its point.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box MarkBox(const WinGame::MinimapMark& m) {
+    const int x0 = m.x - m.sprite->AnchorX(), y0 = m.y - m.sprite->AnchorY();
+    return {x0, y0, x0 + m.sprite->GetW(), y0 + m.sprite->GetH()};
+}
+void Grow(Box& into, const Box& b) {
+    into = {std::min(into.x0, b.x0), std::min(into.y0, b.y0), std::max(into.x1, b.x1), std::max(into.y1, b.y1)};
 }
 
 }  // namespace
@@ -69,6 +78,7 @@ void WinGame::LoadMinimapPictures() {
     if (minimap_hero.Load("menu/main/map/heropos.tca") != 0) minimap_hero.Release();
     minimap_canvas.Create(minimap::kCanvasW, minimap::kCanvasH);
     minimap_canvas.Clear(0);
+    minimap_painted = false;
 }
 
 void WinGame::ReleaseMinimap() {
@@ -76,6 +86,7 @@ void WinGame::ReleaseMinimap() {
     minimap_picture.Release();
     minimap_map = -1;
     minimap_missing = false;
+    minimap_painted = false;
 }
 
 void WinGame::EnsureMinimapPicture() {
@@ -104,59 +115,99 @@ void WinGame::EnsureMinimapPicture() {
     if (chat_box) chat_box->AddMessage(text, 0);
 }
 
+void WinGame::RepaintMinimapRect(int x0, int y0, int x1, int y1, const std::vector<MinimapMark>& marks) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, minimap_canvas.GetW()), y1 = std::min(y1, minimap_canvas.GetH());
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool whole = x0 == 0 && y0 == 0 && x1 == minimap_canvas.GetW() && y1 == minimap_canvas.GetH();
+    // A part is painted on a bitmap of its own size, so that everything is
+    // clipped to it, and copied in.
+    WBitmap& into = whole ? minimap_canvas : minimap_patch;
+    if (!whole && (minimap_patch.GetW() != x1 - x0 || minimap_patch.GetH() != y1 - y0))
+        minimap_patch.Create(x1 - x0, y1 - y0);
+    // Marks near the edge must not leave traces of earlier frames around the picture.
+    into.Clear(0);
+    into.SetOrigin(-x0, -y0);
+    if (minimap_tcb.HasPicture())
+        into.Paint(minimap_tcb.sprite, 0, 0);
+    else
+        into.Paint(minimap_picture, 0, 0);
+    for (const MinimapMark& m : marks) into.Paint(*m.sprite, m.x, m.y);
+    into.SetOrigin(0, 0);
+    if (!whole) minimap_canvas.Paint(minimap_patch, x0, y0);
+}
+
 void WinGame::PaintMinimapMarks() {
     const bool tcb = minimap_tcb.HasPicture();
     const int pic_w = tcb ? minimap_tcb.sprite.GetW() : minimap_picture.GetW();
     const int pic_h = tcb ? minimap_tcb.sprite.GetH() : minimap_picture.GetH();
     // A picture larger than the work bitmap would lose the player's mark.
-    if (minimap_canvas.GetW() < pic_w || minimap_canvas.GetH() < pic_h)
+    if (minimap_canvas.GetW() < pic_w || minimap_canvas.GetH() < pic_h) {
         minimap_canvas.Create(std::max(pic_w, minimap_canvas.GetW()), std::max(pic_h, minimap_canvas.GetH()));
-    // Marks near the edge must not leave traces of earlier frames around the picture.
-    minimap_canvas.Clear(0);
+        minimap_painted = false;
+    }
     minimap_canvas.SetOrigin(0, 0);
-    if (tcb)
-        minimap_canvas.Paint(minimap_tcb.sprite, 0, 0);
-    else
-        minimap_canvas.Paint(minimap_picture, 0, 0);
 
+    std::vector<MinimapMark>& marks = minimap_marks_next;
+    marks.clear();
     const int walk_w = map ? map->walk_w : 0, walk_h = map ? map->walk_h : 0;
     auto at = [&](int x, int y) { return minimap::MarkPoint(x, y, pic_w, pic_h, walk_w, walk_h); };
+    auto mark = [&](const TcbImage& image, minimap::Point p) {
+        if (image.HasPicture()) marks.push_back({&image.sprite, p.x, p.y});
+    };
     RoleAttr& role = *g_roleAttr;
     if (map && role.in_instance == 0) {
         const int count = std::clamp(map->portal_count, 0, GameMap::kMaxPortals);
         for (int i = 0; i < count; ++i) {
             const MapPortal& p = map->portals[i];
-            if (p.id == 0) PaintMark(minimap_canvas, minimap_jump, at(p.x, p.y));
-            if (p.id > 0) PaintMark(minimap_canvas, minimap_npc_kinds[0], at(p.x, p.y));
+            if (p.id == 0) mark(minimap_jump, at(p.x, p.y));
+            if (p.id > 0) mark(minimap_npc_kinds[0], at(p.x, p.y));
         }
     }
     if (role.map_id > kLastPlainMap) {
-        if (role.focus_mark.id > 0) PaintMark(minimap_canvas, minimap_org1, at(role.focus_mark.x, role.focus_mark.y));
+        if (role.focus_mark.id > 0) mark(minimap_org1, at(role.focus_mark.x, role.focus_mark.y));
         for (const RoleAttr::Mark& m : role.marks_a)
-            if (m.id != 0) PaintMark(minimap_canvas, minimap_org2, at(m.x, m.y));
+            if (m.id != 0) mark(minimap_org2, at(m.x, m.y));
         for (const RoleAttr::Mark& m : role.marks_b)
-            if (m.id != 0) PaintMark(minimap_canvas, minimap_org2, at(m.x, m.y));
+            if (m.id != 0) mark(minimap_org2, at(m.x, m.y));
     }
     for (auto& pet : role.pets) {
         if (pet[0] == 0) continue;
         if (pet[23] == 2) pet[24] = role.map_id;  // a pet with the player is on this map
-        if (pet[24] == role.map_id) PaintMark(minimap_canvas, minimap_dot_pink, at(pet[12], pet[13]));
+        if (pet[24] == role.map_id) mark(minimap_dot_pink, at(pet[12], pet[13]));
     }
     for (const RoleAttr::Mark& m : role.team_marks)
-        if (m.id != 0) PaintMark(minimap_canvas, minimap_dot_yellow, at(m.x, m.y));
+        if (m.id != 0) mark(minimap_dot_yellow, at(m.x, m.y));
     if (windows && windows->team) {
         const TeamModel& team = *windows->team;
         for (int i = 0; i < TeamModel::kMembers && team.member_ids[i] != 0; ++i) {
             const TeamModel::Member& m = team.members[i];
-            if (int64_t(m.x) + m.y > 0) PaintMark(minimap_canvas, minimap_mate, at(m.x, m.y));
+            if (int64_t(m.x) + m.y > 0) mark(minimap_mate, at(m.x, m.y));
         }
     }
-
     const minimap::Point hero = g_hero ? at(g_hero->x, g_hero->y) : at(0, 0);
     if (minimap_hero.count > 0) {
         if (++hero_mark_frame >= minimap_hero.count) hero_mark_frame = 0;
-        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_frame)) minimap_canvas.Paint(*f, hero.x, hero.y);
+        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_frame)) marks.push_back({f, hero.x, hero.y});
     }
+
+    if (!minimap_painted) {
+        RepaintMinimapRect(0, 0, minimap_canvas.GetW(), minimap_canvas.GetH(), marks);
+        minimap_painted = true;
+    } else {
+        // What differs from the last frame lies within the boxes of the marks
+        // that differ, where they were and where they are.
+        Box dirty{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        const std::vector<MinimapMark>& last = minimap_marks;
+        for (size_t i = 0; i < std::max(last.size(), marks.size()); ++i) {
+            const bool was = i < last.size(), is = i < marks.size();
+            if (was && is && last[i] == marks[i]) continue;
+            if (was) Grow(dirty, MarkBox(last[i]));
+            if (is) Grow(dirty, MarkBox(marks[i]));
+        }
+        RepaintMinimapRect(dirty.x0, dirty.y0, dirty.x1, dirty.y1, marks);
+    }
+    minimap_marks.swap(marks);
     minimap_offset_x = mask_round.GetW() / 2 - hero.x;
     minimap_offset_y = mask_round.GetH() / 2 - hero.y;
 }

@@ -209,6 +209,11 @@ TEST_F(Application, PresentKeepsTheOriginRegionAndScreenshotWritesIt) {
     EXPECT_EQ(frame[0], 0xF800);
     EXPECT_EQ(frame[10], 0x001F);
 
+    c.MoveTo(0, 0);  // another whole frame: the next is made where the first one was
+    c.Blit2DC(nullptr);
+    ASSERT_TRUE(WGetLastFrame(frame, w, h));
+    EXPECT_EQ(frame[0], 0x001F);
+    EXPECT_EQ(frame[size_t(100)], 0x001F);
     c.MoveTo(900, 700);  // partly outside the canvas: black there
     c.Blit2DC(nullptr);
     ASSERT_TRUE(WGetLastFrame(frame, w, h));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "MapBuilder.h"
 #include "MapFixtures.h"
@@ -356,6 +357,68 @@ TEST_F(MinimapPanelTest, MarksLieAtTheirScaledCellsAndThePlayerInTheMiddle) {
         EXPECT_EQ(g_game->minimap_offset_y, 60 - 125);
         EXPECT_EQ(g_game->mask_round.Row(60)[60], WPixel(kHeroRgb));
         g_game->ReleaseMinimap();
+    }
+}
+
+// A frame repaints only the boxes of the marks that moved, came or went: the
+// work bitmap stays what a paint of the whole picture and its marks gives.
+TEST_F(MinimapPanelTest, AFrameRepaintsWhereMarksChangedAsAWholePaintWould) {
+    RgbaImage stripes(300, 250);  // a picture whose pixels differ, so a misplaced part shows
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 300; ++x) stripes.Set(x, y, uint32_t(x * 0x010203 + y * 0x030100) & 0xFFFFFF);
+    MountMinimap(90, {{"map/090/090.tcb", BuildTcb(stripes)}});
+    MountMinimap(91, {{"map/091/091.tcb", BuildTcb(Solid(200, 150, kMinimapRgb))}});
+    GameMap& map = *g_game->map;
+    map.SetWalkSize(400, 300);
+    map.portal_count = 2;
+    map.portals[0] = {};
+    map.portals[0].x = 100, map.portals[0].y = 100;
+    map.portals[1] = {};
+    map.portals[1].id = 5, map.portals[1].x = 300, map.portals[1].y = 200;
+    RoleAttr& role = *g_roleAttr;
+    role.map_id = 90;
+    g_hero->x = 200, g_hero->y = 150;
+    struct Step {
+        const char* what;
+        void (*change)(GameMap&, RoleAttr&);
+    };
+    const Step steps[] = {
+        {"the first frame", [](GameMap&, RoleAttr&) {}},
+        {"nothing moves", [](GameMap&, RoleAttr&) {}},
+        {"the player walks", [](GameMap&, RoleAttr&) { g_hero->x += 3; }},
+        {"a party mark comes",
+         [](GameMap&, RoleAttr& r) {
+             r.team_marks[0] = {7, 190, 150};
+         }},
+        {"it moves under the player's mark",
+         [](GameMap&, RoleAttr& r) {
+             r.team_marks[0] = {7, 203, 151};
+         }},
+        {"a pet comes before it",
+         [](GameMap&, RoleAttr& r) { r.pets[0][0] = 11, r.pets[0][23] = 2, r.pets[0][12] = 204, r.pets[0][13] = 150; }},
+        {"a gate goes", [](GameMap& m, RoleAttr&) { m.portal_count = 1; }},
+        {"the party mark goes", [](GameMap&, RoleAttr& r) { r.team_marks[0] = {}; }},
+        {"the player crosses the map", [](GameMap&, RoleAttr&) { g_hero->x = 20, g_hero->y = 280; }},
+        {"another map", [](GameMap&, RoleAttr& r) { r.map_id = 91; }},
+        {"the player walks there", [](GameMap&, RoleAttr&) { g_hero->y -= 40; }},
+    };
+    auto pixels = [] {
+        const WBitmap& b = g_game->minimap_canvas;
+        return std::vector<uint16_t>(b.Pixels(), b.Pixels() + size_t(b.GetW()) * size_t(b.GetH()));
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(map, role);
+        const int hero_frame = g_game->hero_mark_frame;
+        Frame();
+        const std::vector<uint16_t> got = pixels();
+        const int offset_x = g_game->minimap_offset_x;
+        // The same frame painted whole.
+        g_game->minimap_painted = false;
+        g_game->hero_mark_frame = hero_frame;
+        Frame();
+        EXPECT_TRUE(got == pixels());
+        EXPECT_EQ(offset_x, g_game->minimap_offset_x);
     }
 }
 
