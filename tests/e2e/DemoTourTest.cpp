@@ -283,8 +283,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_TRUE(server.WaitForLog("<- exchange 2001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero:\n"
                                                                     << server.Log().substr(mark);
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "24_trade", [&] { return Showing(w.exchange); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("24_trade", [&] { return Showing(w.exchange); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "trade", [&] { Escape(); }, [&] { return Showing(w.exchange); }));
 
