@@ -489,6 +489,7 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_core_1)
 set_source_files_properties(
   tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourFightTest.cpp
   tests/e2e/DemoTourMakeTest.cpp
   tests/e2e/DemoTourReachTest.cpp
