@@ -360,7 +360,8 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x4A3C28, 220);
         Outline(img, r[0], r[1], r[2], r[3], 0xE0C080);
     });
-    // An item cell: a sunken square an icon is dropped on.
+    // An item cell (a sunken square an icon is dropped on) or a dark plate
+    // under light text.
     range("cell", [&] {
         FillRect(img, r[0], r[1], r[2], r[3], 0x5A4A32, 200);
         Outline(img, r[0], r[1], r[2], r[3], 0x2A1E10);

@@ -77,7 +77,7 @@ Frames Digits(const Args& a);
 RgbaImage Portrait(const Args& a, int index);
 
 // A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
-// boxes), cell:X,Y,W,H (item cells), field:X,Y,W,H (text areas), track:X,Y,W,H
+// boxes), cell:X,Y,W,H (item cells, dark plates), field:X,Y,W,H (text areas), track:X,Y,W,H
 // (scroll tracks).
 RgbaImage Window(const Args& a);
 
