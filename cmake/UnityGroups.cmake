@@ -488,6 +488,7 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_core_1)
 set_source_files_properties(
   tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourFightTest.cpp
   tests/e2e/DemoTourMakeTest.cpp
   tests/e2e/DemoTourReachTest.cpp
@@ -752,16 +753,17 @@ set_source_files_properties(
   tests/windows/social/MenuApplyJoinOrgTest.cpp
   tests/windows/social/MenuAutoTest.cpp
   tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
   tests/windows/social/MenuOrgListTest.cpp
   tests/windows/social/MenuOrgStateTest.cpp
   tests/windows/social/MenuOthersTest.cpp
-  tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_0)
 set_source_files_properties(
   tests/windows/social/MenuChannelTest.cpp
   tests/windows/social/MenuDakTest.cpp
   tests/windows/social/MenuGroupMenuTest.cpp
   tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_1)
 set_source_files_properties(
   tests/windows/social/MenuChatWndTest.cpp

@@ -334,11 +334,7 @@ void InstallClientHooks() {
     g_chatCommandHooks.reset_frame_count = [] {
         if (g_app) g_app->frame_count = 0;
     };
-    g_frontEndHooks.end_session = [] {
-        // The status a closed connection gives: code 9 ends play.
-        uint8_t record[4] = {3, 255, 9, 0};
-        HandleServerMsg(record, sizeof record);
-    };
+    g_frontEndHooks.end_session = EndPlayAsAsked;
 }
 
 void InstallObjectHooks() {

@@ -17,8 +17,8 @@ struct FrontEndHooks {
     std::function<void(MenuWindow*, std::function<void(int)>, int, int, int, int)> set_wheel;
     // Connects to the chosen server and starts its record (ConnectToChosenServer).
     std::function<void()> connect;
-    // Hands the dispatcher the locally made "connection closed" status record,
-    // which ends play and brings back the server list.
+    // Ends play as a closed connection does (the game reset, the link stopped,
+    // the server list back), without telling the player the connection was lost.
     std::function<void()> end_session;
     // Opens an http/https link in the desktop's browser (links are checked first).
     std::function<bool(const char* url)> open_web_link;

@@ -249,7 +249,7 @@ void ResetLoginForm() {
 // the connection only the login form is reset.
 constexpr const char* kConnectionLost = "The connection to the server was lost.";
 
-void EndPlay() {
+void EndPlay(bool lost) {
     ResetLoginForm();
     if (LinkStopped()) return;
     if (g_game) {
@@ -274,8 +274,8 @@ void EndPlay() {
     ClearEditFocus();
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
     if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
-    // The player is told why play ended, until he acts.
-    if (g_game && g_game->notice_banner) g_game->notice_banner->ShowLasting(kConnectionLost);
+    // The player is told why play ended, until he acts; one who left knows.
+    if (lost && g_game && g_game->notice_banner) g_game->notice_banner->ShowLasting(kConnectionLost);
     // A shown creation screen gets the keyboard back for its name box.
     if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
 }
@@ -378,6 +378,8 @@ LoginSender ChooseLoginSender() {
     return LoginSender::None;
 }
 
+void EndPlayAsAsked() { EndPlay(false); }
+
 void HandleStatusMsg(RecordView rec) {
     if (rec.N() < 3) return;
     uint8_t code = rec.U8(2);
@@ -420,7 +422,7 @@ void HandleStatusMsg(RecordView rec) {
             g_personScene.hover_person = nullptr;
             break;
         case NetStatusReceiveError:
-        case NetStatusClosed: EndPlay(); break;
+        case NetStatusClosed: EndPlay(true); break;
         case NetStatusLoginAgain:
             ResetLoginForm();
             LeaveCursorMode();

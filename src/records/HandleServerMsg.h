@@ -44,6 +44,10 @@ void HandleServerMsg(RecordView record);
 // The record at the start of a writable buffer of `capacity` bytes.
 void HandleServerMsg(uint8_t* record, size_t capacity);
 
+// Ends play at the player's own wish (the quit dialog's ways out): what a
+// closed connection does, without the notice that the connection was lost.
+void EndPlayAsAsked();
+
 // The two handlers of this dispatcher.
 void HandleStatusMsg(RecordView record);   // 255: connection status
 void HandleSessionMsg(RecordView record);  // 73: login control

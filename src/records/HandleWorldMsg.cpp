@@ -167,6 +167,10 @@ void ChangeMap(RecordView rec) {
         h->iBusy = 0;
         h->begin = h->end;
         world::LeaveCells(h);
+        // The new map's lists start empty: until his first step lists him
+        // again the scene draws the hero by itself. A draw cell left from an
+        // earlier visit to the same map would hide him.
+        h->cur_x2 = h->cur_y2 = -1;
     }
     g_personScene.auto_walk_active = 0;
     g_personScene.persons_made = 0;

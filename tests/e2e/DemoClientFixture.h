@@ -294,7 +294,8 @@ protected:
         Click(731, 453);
         ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
         Click(400, 160);
-        Type("wanderer");
+        // On a second visit the login screen remembers the account.
+        if (std::string(g_menuLogin->account_box->text) != "wanderer") Type("wanderer");
         Key(kVkTab, 0);
         Type("secret1");
         size_t mark = server.Log().size();

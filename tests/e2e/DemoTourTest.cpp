@@ -235,9 +235,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "question", [&] { Escape(); }, [&] { return Showing(w.answer); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 2, "talk bba# wares", 5));
-    // Not pictured yet: the bag beside it shows no tab captions.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "21_shop", [&] { return Showing(w.buy) && w.buy->goods_count == 4; }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("21_shop", [&] { return Showing(w.buy) && w.buy->goods_count == 4; }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "shop", [&] { ClickButton(*w.buy, *w.buy->close_button); }, [&] { return Showing(w.buy); }));
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 3, "talk bba# mend", 1));
@@ -288,8 +286,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_TRUE(server.WaitForLog("<- exchange 2001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero:\n"
                                                                     << server.Log().substr(mark);
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "24_trade", [&] { return Showing(w.exchange); }, kFaulty));
+    ASSERT_NO_FATAL_FAILURE(Picture("24_trade", [&] { return Showing(w.exchange); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "trade", [&] { Escape(); }, [&] { return Showing(w.exchange); }));
 

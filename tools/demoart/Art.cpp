@@ -265,6 +265,27 @@ RgbaImage Bar(const Args& a) {
     return img;
 }
 
+// A tick box at the right end of a clear strip: the program writes the box's
+// label at the strip's left.
+RgbaImage Tick(const Args& a) {
+    const int w = Side(a.Int(0, 45), 45), h = Side(a.Int(1, 15), 15);
+    const bool ticked = a.Word(2) == "on";
+    RgbaImage img(w, h);
+    const int side = std::min(h, 13), x = w - side - 1, y = (h - side) / 2;
+    FillRect(img, x, y, side, side, 0xF4ECD8);
+    Outline(img, x, y, side, side, 0x3A2A18);
+    if (ticked)
+        Polygon(img,
+                {{x + side * 0.18, y + side * 0.5},
+                 {x + side * 0.42, y + side * 0.72},
+                 {x + side * 0.84, y + side * 0.16},
+                 {x + side * 0.92, y + side * 0.28},
+                 {x + side * 0.42, y + side * 0.9},
+                 {x + side * 0.1, y + side * 0.62}},
+                0x1A8A2A);
+    return img;
+}
+
 RgbaImage Tile(const Args& a) {
     RgbaImage img(Side(a.Int(0, 8), 8), Side(a.Int(1, 8), 8));
     FillRect(img, 0, 0, img.w, img.h, a.Colour(2, 0x202030), std::clamp(a.Int(3, 255), 0, 255));
@@ -338,6 +359,13 @@ RgbaImage Window(const Args& a) {
     range("slot", [&] {
         FillRect(img, r[0], r[1], r[2], r[3], 0x4A3C28, 220);
         Outline(img, r[0], r[1], r[2], r[3], 0xE0C080);
+    });
+    // An item cell (a sunken square an icon is dropped on) or a dark plate
+    // under light text.
+    range("cell", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x5A4A32, 200);
+        Outline(img, r[0], r[1], r[2], r[3], 0x2A1E10);
+        Outline(img, r[0] + 1, r[1] + 1, r[2] - 2, r[3] - 2, 0xB89A6A, 1, 160);
     });
     range("track", [&] {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);

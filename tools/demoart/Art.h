@@ -39,6 +39,7 @@ Frames Thumb(const Args& a);
 RgbaImage Bar(const Args& a);    // W H COLOUR [ALPHA]
 RgbaImage Box(const Args& a);    // W H COLOUR [TITLE], and the options of Screen but title
 RgbaImage Bezel(const Args& a);  // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner
+RgbaImage Tick(const Args& a);   // W H on|off: a tick box at the right end of a clear strip
 RgbaImage Tile(const Args& a);   // W H COLOUR [ALPHA]: one flat colour, for pieces laid edge to edge
 // W H COLOUR [ALPHA]: piece `index` (row * 10 + column, 0..2 each) of a nine-piece frame: the flat
 // colour with a light rim along the frame's outer sides.
@@ -76,7 +77,8 @@ Frames Digits(const Args& a);
 RgbaImage Portrait(const Args& a, int index);
 
 // A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
-// boxes), field:X,Y,W,H (text areas), track:X,Y,W,H (scroll tracks).
+// boxes), cell:X,Y,W,H (item cells, dark plates), field:X,Y,W,H (text areas), track:X,Y,W,H
+// (scroll tracks).
 RgbaImage Window(const Args& a);
 
 }  // namespace art

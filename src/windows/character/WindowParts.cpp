@@ -1,5 +1,6 @@
 #include "windows/character/WindowParts.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
 
 namespace winparts {
 
@@ -83,6 +85,12 @@ void DrawPicture(WCanvas* canvas, TcbImage& picture, int x, int y, int alpha) {
 void DrawLabel(WCanvas* canvas, int x, int y, const char* text, uint32_t rgb, int wrapWidth) {
     if (!canvas || !text || !*text) return;
     DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x, y, text, rgb, wrapWidth, 0);
+}
+
+void DrawLabelCentred(WCanvas* canvas, int x, int width, int y, const char* text, uint32_t rgb) {
+    if (!canvas || !text || !*text) return;
+    const int w = g_hudText.wrapped ? TextRenderer::MeasureText(g_hudText.wrapped, text) : 0;
+    DrawLabel(canvas, x + std::max(0, (width - w) / 2), y, text, rgb);
 }
 
 void CopyText(std::string_view text, char* dst, size_t cap) {

@@ -68,6 +68,9 @@ void LeaveCursorUnlessBusy();
 void DrawPicture(WCanvas* canvas, TcbImage& picture, int x, int y, int alpha = 255);
 // A 13-pixel text (wrapped at `wrapWidth`, 0 none) at the canvas point.
 void DrawLabel(WCanvas* canvas, int x, int y, const char* text, uint32_t rgb, int wrapWidth = 0);
+// The same text centred on the span of `width` pixels from x (a tab's caption);
+// a text wider than the span starts at x.
+void DrawLabelCentred(WCanvas* canvas, int x, int width, int y, const char* text, uint32_t rgb);
 
 // Copies at most cap - 1 bytes of `text` into dst, never cutting a character,
 // always terminated.

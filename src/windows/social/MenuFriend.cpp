@@ -39,6 +39,8 @@ constexpr int kScreenW = 800, kHomeY = 177;
 constexpr int kListX = 22, kListY = 67, kListW = 142, kListH = 150;
 constexpr int kBarX = 206, kBarY = 69, kBarW = 8, kBarH = 190;
 constexpr int kMenuItemHeight = 17;
+// The three tabs: Friends, Strangers, Blacklist, side by side from x 24.
+constexpr int kTabLeft = 24, kTabStep = 57;
 constexpr const char* kShareButton = "menu/share/share_button.tca";
 constexpr const char* kShareButton2 = "menu/share/share_button2.tca";
 constexpr const char* kMessageIcon = "menu/friend/messagecome.tca";
@@ -320,7 +322,7 @@ int MenuFriend::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (rx > 23 && rx < 195 && ry > 36 && ry < 52) {
-        SelectTab((rx - 24) / 57);
+        SelectTab((rx - kTabLeft) / kTabStep);
         return 1;
     }
     PopupMenu* second = nullptr;
@@ -425,9 +427,9 @@ void MenuFriend::Draw(WCanvas* canvas) {
     WFont* menuFont = g_hudText.label;
     for (PopupMenu* m : {friend_menu.get(), empty_menu.get(), black_menu.get(), stranger_menu.get()})
         m->Draw(canvas, menuFont, o.x, o.y);
-    DrawLabel(canvas, ox + 30, oy + 40, GetTextLine(157), 0x000000);
-    DrawLabel(canvas, ox + 95, oy + 40, GetTextLine(158), 0x000000);
-    DrawLabel(canvas, ox + 160, oy + 40, GetTextLine(159), 0x000000);
+    // Each caption on its tab, whatever the words' length.
+    for (int k = 0; k < 3; ++k)
+        DrawLabelCentred(canvas, ox + kTabLeft + kTabStep * k, kTabStep, oy + 40, GetTextLine(157 + k), 0x000000);
     CurrentList().Render(canvas, 0, 255);
     CurrentBar().Render(canvas, 0, 255);
     DrawButtons(canvas, active, kActiveCount, ox, oy);

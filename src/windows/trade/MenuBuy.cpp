@@ -634,7 +634,7 @@ void MenuBuy::Draw(WCanvas* canvas) {
         }
         Number(canvas, ox + price.vx, oy + price.vy, g.price);
     } else {
-        DrawLabel(canvas, ox + (tabbed ? count.vx : 97), oy + count.vy, "0", 0x000000);
+        DrawLabel(canvas, ox + count.vx, oy + count.vy, "0", 0x000000);
         DrawLabel(canvas, ox + price.vx, oy + price.vy, "0", 0x000000);
     }
     Number(canvas, ox + sum.vx, oy + sum.vy, total);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -19,6 +20,7 @@
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
+#include "ui/MenuButton.h"
 #include "windows/trade/MenuBuy.h"
 
 namespace {
@@ -67,6 +69,32 @@ TEST_F(MenuBuyGoldenTest, NpcShopWithAChosenGood) {
     canvas.Clear(0);
     buy.Draw(&canvas);
     golden::Check(golden::FromCanvas(canvas), "buy_npc_shop_demo", "tests/windows/trade/golden");
+}
+
+// With no good chosen the count reads "0" in the count's own place between
+// the minus and plus buttons, as a chosen good brought down to 0 does: not
+// over the minus button.
+TEST_F(MenuBuyGoldenTest, AnEmptyCountSitsWhereAChosenCountDoes) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(0).U32(0x21).Raw(std::string(12, 'o')));
+    Feed(RecordBuilder::Short(40).U8(1).I32(12).I16(1).I16(0).U8(0).U8(1).Text("Herb"));
+    g_roleAttr->cash = 10000;
+    MenuBuy& buy = *g_game->windows->buy;
+    buy.SetPos(0, 0);
+    const auto count_row = [&] {
+        WCanvas canvas(250, 340);
+        canvas.Clear(0);
+        buy.Draw(&canvas);
+        std::vector<uint16_t> pixels;
+        for (int y = buy.sub_button->geom.y - 2; y < buy.sub_button->geom.y + buy.sub_button->geom.h + 2; ++y)
+            for (int x = 0; x < canvas.GetW(); ++x) pixels.push_back(canvas.PixelAt(x, y));
+        return pixels;
+    };
+    const auto none = count_row();
+    buy.OnLButtonDown(0, LPARAM((uint32_t(33 + 5) << 16) | uint32_t(13 + 5)));
+    ASSERT_EQ(buy.selected, 0);
+    buy.OnShopSub();
+    ASSERT_EQ(buy.goods[0].chosen, 0);
+    EXPECT_EQ(none, count_row());
 }
 
 }  // namespace

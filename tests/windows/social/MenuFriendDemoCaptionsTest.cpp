@@ -1,0 +1,58 @@
+// The friend window's tab captions on the demo data, as the player reads them:
+// each stays on its own tab. Skipped when the demo data was not built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFile.h"
+#include "engine/WPixel.h"
+#include "scene/GameWindows.h"
+#include "scene/HudCommon.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/TestFonts.h"
+#include "windows/social/MenuFriend.h"
+
+namespace {
+
+const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
+
+class MenuFriendDemoCaptionsTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (!std::filesystem::exists(kDemoDir + "/menu/friend.dat")) GTEST_SKIP() << "demo data not built";
+        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+        WFile::SetBaseDir(kDemoDir);
+        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        MakeGameObjects();
+        font = test_fonts::MakeFont(13);
+        g_hudText.wrapped = font.get();
+    }
+    void TearDown() override {
+        g_hudText.wrapped = nullptr;
+        font.reset();
+        GlobalsFixture::TearDown();
+    }
+    std::unique_ptr<WFont> font;
+};
+
+// The captions are black; the tabs' own edges are not. No black falls on the
+// edges between the three tabs (x 81 and 138) or past the last (x 195).
+TEST_F(MenuFriendDemoCaptionsTest, EachTabCaptionStaysOnItsTab) {
+    MenuFriend& friends = *g_game->windows->friends;
+    friends.SetPos(0, 0);
+    WCanvas canvas(friends.w + 20, friends.h);
+    canvas.Clear(0xFFFF);
+    friends.Draw(&canvas);
+    for (const int edge : {81, 138, 195})
+        for (int x = edge - 2; x <= edge + 2; ++x)
+            for (int y = 36; y < 56; ++y)
+                EXPECT_NE(canvas.PixelAt(x, y), RgbToPixel(0x000000)) << "a caption crosses x " << x << " at y " << y;
+}
+
+}  // namespace
