@@ -389,6 +389,7 @@ set_source_files_properties(
   src/records/TradeMsg.cpp
   PROPERTIES UNITY_GROUP vd_records_1)
 set_source_files_properties(
+  tools/lib/DemoCards.cpp
   tools/lib/DemoCraft.cpp
   tools/lib/DemoGame.cpp
   tools/lib/DemoMall.cpp
@@ -396,22 +397,22 @@ set_source_files_properties(
   tools/lib/DemoSkills.cpp
   tools/lib/MapBuilder.cpp
   tools/lib/PackBuilder.cpp
-  tools/lib/PictureEncoder.cpp
   PROPERTIES UNITY_GROUP vd_tools_0)
 set_source_files_properties(
   tools/lib/DemoSocial.cpp
+  tools/lib/PictureEncoder.cpp
   tools/lib/PictureIo.cpp
   tools/lib/PictureQuantizer.cpp
-  tools/lib/PictureReader.cpp
+  tools/lib/PngFile.cpp
   tools/lib/TestServer.cpp
-  tools/lib/ZipWriter.cpp
   PROPERTIES UNITY_GROUP vd_tools_1)
 set_source_files_properties(
   tools/lib/DemoTeam.cpp
-  tools/lib/PictureWriter.cpp
+  tools/lib/PictureReader.cpp
+  tools/lib/ZipWriter.cpp
   PROPERTIES UNITY_GROUP vd_tools_2)
 set_source_files_properties(
-  tools/lib/PngFile.cpp
+  tools/lib/PictureWriter.cpp
   tools/lib/TestServerDemo.cpp
   PROPERTIES UNITY_GROUP vd_tools_3)
 set_source_files_properties(

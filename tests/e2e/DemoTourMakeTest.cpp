@@ -49,7 +49,7 @@ protected:
     void AtTheWheel(int option, const std::string& line) {
         GameWindows& w = W();
         ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 5, "talk bba# wheel", 1));
-        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 3; }));
+        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 5; }));
         const size_t mark = server.Log().size();
         const TextButton& choice = *w.talk->options[size_t(option)];
         Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
