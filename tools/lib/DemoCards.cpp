@@ -16,16 +16,16 @@ constexpr int kCardShow = 1, kMarketOffer = 2, kOwnOffer = 3;
 constexpr int kSalePage = 1, kMarketPage = 2, kOwnPage = 3;  // the pages as the record names them
 constexpr int kOnSale = 1, kSold = 2;
 constexpr int kLeastPrice = 10000, kPriceStep = 1000, kMostCardPrice = 50000000;
-constexpr int kMaxOwnCards = 21;         // three pages of the window's list
-constexpr int kMarketHours = 24 * 3600;  // how long the townsfolk's cards stay on sale
-constexpr int kTenths = 10;              // mall money is kept in tenths of a point
+constexpr int kMaxOwnCards = 21;  // three pages of the window's list
+constexpr int kListedAgo = 3600;  // the townsfolk's cards went on the market an hour before
+constexpr int kTenths = 10;       // mall money is kept in tenths of a point
 
 bool CardSize(long points) { return points == 50 || points == 100 || points == 200; }
 bool SaleTime(long seconds) { return seconds == 28800 || seconds == 43200 || seconds == 86400; }
 
 void SendOffer(int subtype, const DemoCard& card, int points, Bytes* out) {
     Payload p;
-    p.U8(subtype).U32(card.id).U32(points).U32(card.price).U32(card.ends);
+    p.U8(subtype).U32(card.id).U32(points).U32(card.price).U32(card.when);
     if (subtype == kOwnOffer) p.U8(card.flag);
     p.To(kCardRecord, out);
 }
@@ -41,7 +41,7 @@ bool DemoGame::CardLine(Character& c, const Variables& vars, const Words& w, Byt
     if (!s.started) {
         s.started = true;
         s.market = craft_.cards;
-        for (DemoCard& card : s.market) card.ends = int64_t(std::time(nullptr)) + kMarketHours;
+        for (DemoCard& card : s.market) card.when = int64_t(std::time(nullptr)) - kListedAgo;
     }
     auto show = [&](int page) {
         SendMallMoney(c, out);

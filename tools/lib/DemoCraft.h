@@ -44,13 +44,14 @@ struct DemoRecipe {
     int aux_base = 100, aux_step = 0;            // the make window's rate: base, and more per aux item
 };
 
-// A point card on the market: its id, its points, its price in gold, when its
-// sale ends (seconds since 1970) and (own cards only) 1 on sale, 2 sold.
+// A point card on the market: its id, its points, its price in gold, the time
+// the market shows with it (seconds since 1970: when a townsperson's card was
+// listed, when the player's own sale ends) and (own cards only) 1 on sale, 2 sold.
 struct DemoCard {
     int32_t id = 0;
     int32_t seller = 0;
     int points = 0, price = 0;
-    int64_t ends = 0;
+    int64_t when = 0;
     int flag = 0;
     int64_t since = 0;  // own cards: when the sale began (the demo's clock)
 };
