@@ -389,6 +389,7 @@ set_source_files_properties(
   src/records/TradeMsg.cpp
   PROPERTIES UNITY_GROUP vd_records_1)
 set_source_files_properties(
+  tools/lib/DemoCards.cpp
   tools/lib/DemoCraft.cpp
   tools/lib/DemoGame.cpp
   tools/lib/DemoMall.cpp
@@ -396,10 +397,10 @@ set_source_files_properties(
   tools/lib/MapBuilder.cpp
   tools/lib/PackBuilder.cpp
   tools/lib/PictureEncoder.cpp
-  tools/lib/PictureIo.cpp
   PROPERTIES UNITY_GROUP vd_tools_0)
 set_source_files_properties(
   tools/lib/DemoSkills.cpp
+  tools/lib/PictureIo.cpp
   tools/lib/PictureQuantizer.cpp
   tools/lib/PictureReader.cpp
   tools/lib/TestServer.cpp

@@ -16,16 +16,22 @@
 #include "windows/character/MenuDecompoundWnd.h"
 #include "windows/character/MenuEquipProficiency.h"
 #include "windows/character/MenuJSCompound.h"
+#include "windows/character/MenuLearn.h"
+#include "windows/character/MenuMake.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/MenuSparCompound.h"
 #include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuSell.h"
+#include "windows/trade/MenuShop.h"
+#include "windows/trade/MenuSteal.h"
 
 namespace {
 
 using namespace demo_client;
 
 constexpr int kHerbalism = 8, kTonicRecipe = 801, kStallAction = 12;
+constexpr int kSmithing = 9, kKeenRecipe = 901, kLightFingers = 363, kLina = 2002;
 
 class DemoTourMakeTest : public DemoClientFixture {
 protected:
@@ -46,14 +52,33 @@ protected:
         ADD_FAILURE() << "no main bar button " << name;
     }
     // Garrick's "At the wheel", then option `option` of what it offers.
-    void AtTheWheel(int option, const std::string& line) {
+    void AtTheWheel(int option, const std::string& line, int records = 2) {
         GameWindows& w = W();
         ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 5, "talk bba# wheel", 1));
-        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 3; }));
+        ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 5; }));
+        ASSERT_NO_FATAL_FAILURE(Choose(option, line, records));
+    }
+    // Option `option` of the dialogue shown, which sends `line`.
+    void Choose(int option, const std::string& line, int records) {
+        GameWindows& w = W();
         const size_t mark = server.Log().size();
         const TextButton& choice = *w.talk->options[size_t(option)];
         Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
-        ASSERT_NO_FATAL_FAILURE(Sent(mark, line + "\n", 2));
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, line + "\n", records));
+    }
+    // A click on a bag cell of the bag window's first page.
+    void PickCell(int slot) {
+        MenuItemWnd& bagWnd = *W().item_wnd;
+        Click(bagWnd.x + 19 + 36 * (slot % MenuItemWnd::kColumns) + 18,
+              bagWnd.y + 53 + 38 * (slot / MenuItemWnd::kColumns) + 19);
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode == kCarryMode; }));
+    }
+    // Garrick's point-card market on one of its pages ("At the wheel", "Point cards").
+    void CardPage(int option, const std::string& line, int records) {
+        ASSERT_NO_FATAL_FAILURE(AtTheWheel(3, "talk bba# cards", 1));
+        ASSERT_TRUE(FramesUntil([&] { return W().talk->IsShown() && W().talk->option_count == 4; }));
+        ASSERT_NO_FATAL_FAILURE(Choose(option, line, records));
+        ASSERT_TRUE(FramesUntil([&] { return W().dian_card && W().dian_card->IsShown(); }));
     }
     // A line the client sent after `mark`, and the answer's records taken.
     void Sent(size_t mark, const std::string& line, int records) {
@@ -259,6 +284,160 @@ TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && stall.income == 100; })) << server.Log();
     EXPECT_EQ(Money(), money + 100);
     EXPECT_FALSE(bag.HasItem(cell)) << "the stall's cell still holds the cap";
+}
+
+// Two whetstone oils bought in the item mall's fourth tab; the skill window's
+// second page lists Smithing, whose keen sword takes the oil: Make opens the
+// make window, each oil dragged from the bag into a slot raises the rate the
+// server gives to 100, and Make there grinds the sword keen.
+TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    size_t mark = server.Log().size();
+    BarButton("shop");
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buyitem\n", 8));
+    ASSERT_TRUE(FramesUntil([&] { return w.shop && w.shop->IsShown(); }));
+    MenuShop& mall = *w.shop;
+    ClickButton(mall, *mall.tabs[3]);
+    ASSERT_EQ(mall.category, 4);
+    Click(mall.x + 50, mall.y + 160);  // the first good's icon
+    ClickButton(mall, *mall.count_up);
+    ASSERT_EQ(mall.quantity, 2);
+    mark = server.Log().size();
+    ClickButton(mall, *mall.buy_buttons[0]);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buyitem 4 0 2\n", 4));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Whetstone Oil") == 2; })) << server.Log();
+    ClickButton(mall, *mall.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !mall.IsShown(); }));
+
+    ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
+    MenuSkill& skill = *w.skill;
+    ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[1].id == kSmithing; }));
+    Click(skill.x + 60, skill.y + 58 + 17);
+    ASSERT_TRUE(FramesUntil([&] { return w.compound && w.compound->IsShown(); }));
+    MenuCompoundWnd& craft = *w.compound;
+    TreeCtrl& tree = *craft.tree;
+    Click(tree.GetScreenX() + tree.indent, tree.GetScreenY() + 2);
+    ASSERT_TRUE(FramesUntil([&] { return tree.total_rows == 2; })) << "the group did not open";
+    Click(tree.GetScreenX() + 60, tree.GetScreenY() + tree.row_height + 2);
+    ASSERT_TRUE(FramesUntil([&] { return craft.recipe && craft.recipe->id == kKeenRecipe && craft.max == 1; }));
+    mark = server.Log().size();
+    ClickButton(craft, *craft.make_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 ? 901 0# 0# 0#\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return w.make && w.make->IsShown() && w.make->rate == 40; })) << server.Log();
+    MenuMake& make = *w.make;
+    EXPECT_EQ(make.row_count, 1);
+
+    // Each oil from its own cell into a slot; the rate rises with each.
+    if (!w.item_wnd || !w.item_wnd->IsShown()) AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd && w.item_wnd->IsShown(); }));
+    const ItemBag& bag = *g_game->item_bag;
+    int oils[2] = {-1, -1}, n = 0;
+    for (int s = 0; s < MenuItemWnd::kCells && n < 2; ++s)
+        if (bag.HasItem(s) && bag.GetName(s) == std::string("Whetstone Oil")) oils[n++] = s;
+    ASSERT_EQ(n, 2);
+    for (int j = 0; j < 2; ++j) {
+        ASSERT_NO_FATAL_FAILURE(PickCell(oils[j]));
+        mark = server.Log().size();
+        Click(make.x + 37 + 82 * j, make.y + 306);
+        ASSERT_NE(make.slots[j].item_id, 0) << "the oil is not in slot " << j;
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 ? 901 ", 1));
+        ASSERT_TRUE(FramesUntil([&] { return make.rate == (j == 0 ? 70 : 100); })) << server.Log();
+    }
+    mark = server.Log().size();
+    ClickButton(make, *make.make_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 901 1 0 ", 5));
+    ASSERT_TRUE(FramesUntil([&] {
+        return InBag("Keen Sword") == 1 && InBag("Short Sword") == 0 && InBag("Whetstone Oil") == 0;
+    })) << server.Log();
+}
+
+// "At the wheel", "Teach me light fingers": Garrick's learning window offers
+// Light Fingers; learned, the skill window lists Pickpocket. Lina marked with
+// a right click, a right click on Pickpocket opens the steal window with her
+// herbs; a click on them takes one into the bag, and the window shows one fewer.
+TEST_F(DemoTourMakeTest, AHerbPickedFromLinasPocketInTheStealWindow) {
+    server.Game().SetDice([](int) { return 1; });  // a deft hand
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int herbs = InBag("Healing Herb");
+    ASSERT_NO_FATAL_FAILURE(AtTheWheel(2, "talk bba# thief", 3));
+    ASSERT_TRUE(FramesUntil([&] { return w.learn && w.learn->IsShown() && w.learn->offers[0].id == kLightFingers; }));
+    MenuLearn& learn = *w.learn;
+    size_t mark = server.Log().size();
+    Click(learn.x + 60, learn.y + 55);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "desc skill 363\n", 1));
+    ASSERT_TRUE(
+        FramesUntil([&] { return learn.selected == 0 && learn.learn_all_button->state != StateButton::kDisabled; }));
+    mark = server.Log().size();
+    ClickButton(learn, *learn.learn_all_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "learn bba# !! 363\n", 5));
+    ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; }));
+    ClickButton(learn, *learn.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !learn.IsShown(); }));
+
+    Person* lina = Person::Find(kLina);
+    ASSERT_NE(lina, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MarkPerson(*lina));
+    AltKey('V');
+    ASSERT_TRUE(
+        FramesUntil([&] { return w.skill && w.skill->IsShown() && w.skill->sect.groups[0].id == kLightFingers; }));
+    MenuSkill& skill = *w.skill;
+    mark = server.Log().size();
+    RightClick(skill.x + 30, skill.y + 345);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf 3632 2002\n", 3));
+    ASSERT_TRUE(FramesUntil([&] { return w.steal && w.steal->IsShown() && w.steal->entries[1].count == 3; }))
+        << server.Log();
+    MenuSteal& steal = *w.steal;
+    EXPECT_STREQ(steal.target_name, "Lina");
+    EXPECT_STREQ(steal.entries[1].name, "Healing Herb");
+    AltKey('V');
+    ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
+    mark = server.Log().size();
+    Click(steal.x + 18 + 18, steal.y + 224 + 19);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf 3632 2002 1\n", 5));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1 && steal.entries[1].count == 2; }))
+        << server.Log();
+}
+
+// "At the wheel", "Point cards", "Sell a card": the market's sale form; the
+// 50-point card for eight hours at 10000 gold goes on sale (the own page shows
+// it), Lina buys it, Get collects the gold. "Cards on sale": Tobin's 50-point
+// card bought for the same gold brings the points back.
+TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int money = Money();
+    ASSERT_NO_FATAL_FAILURE(CardPage(0, "talk bba# sellcard", 2));
+    MenuDianCard& market = *w.dian_card;
+    ASSERT_EQ(market.page, 0);
+    ASSERT_TRUE(FramesUntil([&] { return market.point_balance == 1234; }));
+    ClickButton(market, *market.size_buttons[0]);
+    ClickButton(market, *market.duration_buttons[0]);
+    Click(market.x + 200, market.y + 319);  // the amount box
+    Type("10000");
+    size_t mark = server.Log().size();
+    ClickButton(market, *market.confirm_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign sale 50 28800 10000\n", 4));
+    ASSERT_TRUE(FramesUntil([&] { return market.page == 2 && market.own.size() == 1 && market.point_balance == 1184; }))
+        << server.Log();
+    // Lina's purchase, some seconds later: the row's button becomes Get.
+    ASSERT_TRUE(FramesUntil([&] { return market.own.size() == 1 && market.own[0].flag == 2; })) << server.Log();
+    mark = server.Log().size();
+    ClickButton(market, *market.get_buttons[0]);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 5));
+    ASSERT_TRUE(FramesUntil([&] { return Money() == money + 10000 && market.own.empty(); })) << server.Log();
+
+    ASSERT_NO_FATAL_FAILURE(CardPage(1, "talk bba# buycard", 4));
+    ASSERT_TRUE(FramesUntil([&] { return market.page == 1 && market.market.size() == 2; }));
+    EXPECT_EQ(market.market[0].amount, 50);
+    EXPECT_EQ(market.market[0].price, 10000);
+    mark = server.Log().size();
+    ClickButton(market, *market.buy_buttons[0]);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 6));
+    ASSERT_TRUE(FramesUntil([&] {
+        return Money() == money && market.point_balance == 1234 && market.market.size() == 1;
+    })) << server.Log();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ using demo_test::U32;
 using Answer = std::vector<std::string>;
 
 constexpr int kHerb = 1, kSword = 2, kBread = 3, kCap = 4, kTonic = 5, kHerbBread = 6, kStuddedCap = 7, kHonedSword = 8;
+constexpr int kOil = 9, kKeenSword = 10;
 
 // Ayla (slot 1 of the demo): 1,250 gold; five herbs (id 1f5), the short
 // sword (1f6), three loaves (1f7), the leather cap (1f8).
@@ -35,9 +36,12 @@ protected:
         game = std::make_unique<DemoGame>(script.Items(), script.Shops(), script.Monsters(), script.Quests());
         game->SetSocial(script.Social());
         game->SetCraft(script.Craft());
+        game->SetSkills(script.Skills());
+        game->SetMall(script.Mall());
         game->SetClock([this] { return now; });
-        vars = {{"hero", "Ayla"},    {"heroid", "1001"},   {"herocloth", "11001"},
-                {"herolevel", "12"}, {"herocash", "1250"}, {"herobag", "1x5 2 3x3 4"}};
+        game->SetDice([this](int) { return roll; });
+        vars = {{"hero", "Ayla"},     {"heroid", "1001"},         {"herocloth", "11001"}, {"herolevel", "12"},
+                {"herocash", "1250"}, {"herobag", "1x5 2 3x3 4"}, {"heromall", "12345"}};
         Bytes out;
         game->Enter(kWho, vars, &out);
         entry = Records(out);
@@ -62,18 +66,20 @@ protected:
     DemoGame::Variables vars;
     std::vector<Record> entry;
     int64_t now = 100000;
+    int roll = 1;
 };
 
-// The entry lists the herbalism craft, its group and its two recipes with
-// their products and materials, and the stall action.
+// The entry lists the herbalism and smithing crafts, their groups and
+// recipes with their products, materials and auxiliary items, and the stall
+// action.
 TEST_F(DemoCraft, TheEntryListsTheCraftsAndTheStallAction) {
     std::vector<Record> crafts, actions;
     for (const Record& r : entry) {
         if (r[0] == 96) crafts.push_back(r);
         if (r[0] == 80 && U16(r, 1) < 1000) actions.push_back(r);
     }
-    EXPECT_EQ(Keys(crafts), (Answer{"96/1", "96/4", "96/6", "96/8", "96/6", "96/8"}));
-    ASSERT_EQ(crafts.size(), 6u);
+    EXPECT_EQ(Keys(crafts), (Answer{"96/1", "96/4", "96/6", "96/8", "96/6", "96/8", "96/1", "96/4", "96/6", "96/8"}));
+    ASSERT_EQ(crafts.size(), 10u);
     EXPECT_EQ(U16(crafts[0], 2), 8);
     EXPECT_EQ(Text(crafts[0], 10), "Herbalism");
     EXPECT_EQ(Text(crafts[1], 6), "Remedies");
@@ -87,6 +93,14 @@ TEST_F(DemoCraft, TheEntryListsTheCraftsAndTheStallAction) {
     EXPECT_EQ(U16(tonic, 14), 0);
     EXPECT_EQ(std::vector<int>({U16(tonic, 16), U16(tonic, 18), U16(tonic, 20), U16(tonic, 22)}),
               std::vector<int>({kHerb, 2, kBread, 1}));
+    // The keen sword: a short sword, made with whetstone oil in the make window.
+    EXPECT_EQ(Text(crafts[6], 10), "Smithing");
+    const Record& keen = crafts[9];
+    ASSERT_EQ(keen.size(), 16u + 4u);
+    EXPECT_EQ(U32(keen, 6), 901u);
+    EXPECT_EQ(U16(keen, 10), kKeenSword);
+    EXPECT_EQ(U16(keen, 14), kOil);
+    EXPECT_EQ(std::vector<int>({U16(keen, 16), U16(keen, 18)}), std::vector<int>({kSword, 1}));
     // The follow action first (the basic page's first entry is always it), then the stall.
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(U16(actions[0], 1), 1);
@@ -94,6 +108,184 @@ TEST_F(DemoCraft, TheEntryListsTheCraftsAndTheStallAction) {
     EXPECT_EQ(actions[1][3], 11);  // used without a target: "pf2 12"
     EXPECT_EQ(Text(actions[1], 8), "Stall");
     EXPECT_EQ(Line("desc pf 12"), Answer{"55/12"});
+}
+
+// The make window: the rate of the keen sword grows with each whetstone oil
+// in its slots (one oil fills one slot; a cap does not help), and the make
+// takes the sword and one of each slot's oil; a failed roll spends them all
+// the same, a cap in a slot or too few oils change nothing.
+TEST_F(DemoCraft, TheMakeWindowsRateAndMakeWithWhetstoneOil) {
+    Bytes ignored;
+    DemoGame::Variables oily = vars;
+    // Swords 1f5 and 1f6, oils 1f7, 1f8 and 1f9, the cap 1fa.
+    oily["herobag"] = "2 2 9 9 9 4";
+    game->Enter("oily/1001", oily, &ignored);
+    struct Case {
+        const char* line;
+        int roll;
+        Answer answer;
+        int rate;                 // of a rate answer; -1 for none
+        std::vector<int> counts;  // swords, oils, caps, keen swords
+    } cases[] = {
+        {"pf4 ? 901 0# 0# 0#", 1, {"96/9"}, 40, {2, 3, 1, 0}},
+        {"pf4 ? 901 1f7# 0# 0#", 1, {"96/9"}, 70, {2, 3, 1, 0}},
+        {"pf4 ? 901 1f7# 1f7# 0#", 1, {"96/9"}, 70, {2, 3, 1, 0}},  // one oil, one slot
+        {"pf4 ? 901 1fa# 1f8# 0#", 1, {"96/9"}, 70, {2, 3, 1, 0}},  // the cap does not help
+        {"pf4 ? 901 1f7# 1f8# 1f9#", 1, {"96/9"}, 100, {2, 3, 1, 0}},
+        {"pf4 901 1 0 1fa# 0# 0#", 1, {"67/10"}, -1, {2, 3, 1, 0}},                       // a cap is no auxiliary item
+        {"pf4 901 2 0 1f7# 0# 0#", 1, {"67/10"}, -1, {2, 3, 1, 0}},                       // one oil for two swords
+        {"pf4 901 1 0 1f7# 0# 0#", 71, {"45/245", "45/247", "67/10"}, -1, {1, 2, 1, 0}},  // 70%: fails
+        {"pf4 901 1 0 1f8# 0# 0#", 70, {"45/246", "45/248", "43/251", "67/10"}, -1, {0, 1, 1, 1}},
+        {"pf4 901 1 0 1f9# 0# 0#", 1, {"67/10"}, -1, {0, 1, 1, 1}},  // no sword left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        roll = c.roll;
+        Bytes out;
+        EXPECT_TRUE(game->OnLine("oily/1001", oily, c.line, &out));
+        const std::vector<Record> rs = Records(out);
+        EXPECT_EQ(Keys(rs), c.answer);
+        if (c.rate >= 0 && !rs.empty()) {
+            EXPECT_EQ(U32(rs[0], 2), 901u);
+            EXPECT_EQ(rs[0][6], c.rate);
+        }
+        std::vector<int> counts;
+        for (int k : {kSword, kOil, kCap, kKeenSword}) counts.push_back(game->BagCount("oily/1001", k));
+        EXPECT_EQ(counts, c.counts);
+    }
+}
+
+// Whetstone oil is sold in the item mall's fourth tab, into the bag, each oil
+// in a cell of its own.
+TEST_F(DemoCraft, TheMallSellsWhetstoneOil) {
+    EXPECT_EQ(Line("buyitem 4 0 2"), (Answer{"43/249", "43/250", "69/2", "67/10"}));
+    EXPECT_EQ(Count(kOil), 2);
+    EXPECT_EQ(game->MallMoney(kWho), 12345 - 100);
+}
+
+// The steal skill: taught by Garrick under its own word, used on a
+// townsperson it shows what they carry (the window's target, cells and look);
+// a pick takes one of an item at the skill's chance, then cools down.
+TEST_F(DemoCraft, TheStealSkillShowsAndTakesWhatATownspersonCarries) {
+    Bytes ignored;
+    DemoGame::Variables thief = vars;
+    thief["heroexp"] = "5200";
+    thief["herobag"] = "3";
+    game->Enter("thief/1001", thief, &ignored);
+    std::vector<Record> rs;
+    auto line = [&](const std::string& l, bool* handled = nullptr) {
+        Bytes out;
+        const bool h = game->OnLine("thief/1001", thief, l, &out);
+        if (handled) *handled = h;
+        rs = Records(out);
+        return Keys(rs);
+    };
+    // Each lesson lists its own skills.
+    EXPECT_EQ(line("talk bba# thief"), (Answer{"115/0", "115/107", "80/48"}));
+    EXPECT_EQ(U16(rs[1], 1), 363);
+    EXPECT_EQ(line("talk bba# learn"), (Answer{"115/0", "115/198", "80/189"}));
+    EXPECT_EQ(line("pf 3632 2001"), Answer{"67/10"});  // not learned yet
+    EXPECT_EQ(line("learn bba# !! 363")[0], "61/70");
+    EXPECT_EQ(game->SkillLevel("thief/1001", 363), 1);
+
+    struct Case {
+        const char* line;
+        int roll;
+        int64_t later;  // ms before the line
+        Answer answer;
+        int stolen;  // loaves taken so far
+    } cases[] = {
+        {"pf 3632 2001", 1, 0, {"178/0", "178/77", "178/254"}, 0},
+        {"pf 3632 fa1#", 1, 0, {"67/10"}, 0},              // a goblin carries nothing to steal
+        {"pf 3632 2001 1", 61, 0, {"80/48", "67/10"}, 0},  // 60%: caught
+        {"pf 3632 2001 1", 1, 1000, {"67/10"}, 0},         // cooling down
+        {"pf 3632 2001 1", 60, 1000, {"80/48", "78/245", "67/10", "178/0", "178/77", "178/254"}, 1},
+        {"pf 3632 2001 1", 1, 2000, {"80/48", "78/245", "67/10", "178/0", "178/254"}, 2},  // the last loaf
+        {"pf 3632 2001 1", 1, 2000, {"67/10"}, 2},                                         // nothing left there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        roll = c.roll;
+        now += c.later;
+        EXPECT_EQ(line(c.line), c.answer);
+        EXPECT_EQ(game->BagCount("thief/1001", kBread), 1 + c.stolen);
+    }
+    // What the window shows of Lina: her id, name and level, her three herbs
+    // in the first cell with their name and text, her figure.
+    line("pf 3632 2002");
+    ASSERT_EQ(Keys(rs), (Answer{"178/0", "178/77", "178/254"}));
+    EXPECT_EQ(U32(rs[0], 2), 2002u);
+    EXPECT_EQ(Text(rs[0], 6), "Lina(2002) 7 Lv.7 - -");
+    EXPECT_EQ(U16(rs[1], 2), 1);  // the herb's icon
+    EXPECT_EQ(U16(rs[1], 4), 3);  // three of them
+    EXPECT_EQ(Text(rs[1], 7, 12), "Healing Herb");
+    EXPECT_EQ(Text(rs[1], 19).substr(0, 16), "A bitter meadow ");
+    EXPECT_EQ(U32(rs[2], 2), 11001u);
+    bool handled = true;
+    line("pf 3632 2001 25", &handled);  // beyond the window's cells
+    EXPECT_FALSE(handled);
+}
+
+// The point-card market: Garrick opens its pages with the player's points;
+// a card put on sale takes its points, Lina buys it after three seconds, its
+// gold is collected; an unsold card comes back; the townsfolk's cards are
+// bought for gold. Wrong sales and too little money change nothing.
+TEST_F(DemoCraft, ThePointCardMarketSellsAndBuysCards) {
+    std::vector<Record> rs;
+    auto line = [&](const std::string& l) {
+        Bytes out;
+        EXPECT_TRUE(game->OnLine(kWho, vars, l, &out)) << l;
+        rs = Records(out);
+        return Keys(rs);
+    };
+    EXPECT_EQ(line("talk bba# buycard"), (Answer{"69/2", "146/1", "146/2", "146/2"}));
+    EXPECT_EQ(U32(rs[0], 2), 12345u);
+    EXPECT_EQ(rs[1][2], 2);  // the market's page
+    EXPECT_EQ(std::vector<uint32_t>({U32(rs[2], 2), U32(rs[2], 6), U32(rs[2], 10)}),
+              std::vector<uint32_t>({1, 50, 10000}));
+    EXPECT_EQ(line("talk bba# sellcard"), (Answer{"69/2", "146/1"}));
+    EXPECT_EQ(line("talk bba# mycards"), (Answer{"69/2", "146/1"}));  // none yet
+
+    struct Case {
+        const char* line;
+        Answer answer;
+        int cash, mall;
+    } cases[] = {
+        {"consign buy 1", {"67/10"}, 1250, 12345},                // 10000 gold needed
+        {"consign sale 50 28800 9000", {"67/10"}, 1250, 12345},   // below the least price
+        {"consign sale 50 28800 15500", {"67/10"}, 1250, 12345},  // not in steps of 1000
+        {"consign sale 60 28800 10000", {"67/10"}, 1250, 12345},  // no such card
+        {"consign sale 50 3600 10000", {"67/10"}, 1250, 12345},   // no such time
+        {"consign sale 50 28800 10000", {"69/2", "146/1", "146/3", "67/10"}, 1250, 11845},
+        {"consign get 9001", {"67/10"}, 1250, 11845},  // not sold yet
+        {"consign sale 100 86400 20000", {"69/2", "146/1", "146/3", "146/3", "67/10"}, 1250, 10845},
+        {"consign cancel 9002", {"69/2", "67/10", "146/3"}, 1250, 11845},
+        {"consign cancel 9002", {"67/10"}, 1250, 11845},  // gone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(line(c.line), c.answer);
+        EXPECT_EQ(game->Cash(kWho), c.cash);
+        EXPECT_EQ(game->MallMoney(kWho), c.mall);
+    }
+    ASSERT_EQ(game->OwnCards(kWho).size(), 1u);
+    // Lina buys the card once it has been on sale three seconds.
+    now += 2999;
+    EXPECT_EQ(Tick(), Answer{});
+    now += 1;
+    EXPECT_EQ(Tick(), (Answer{"146/3", "67/10"}));
+    EXPECT_EQ(game->OwnCards(kWho)[0].flag, 2);
+    EXPECT_EQ(line("consign cancel 9001"), Answer{"67/10"});  // sold: collect it
+    EXPECT_EQ(line("consign get 9001"), (Answer{"61/70", "61/72", "61/71", "67/10", "146/3"}));
+    EXPECT_EQ(U32(rs[4], 6), 0u);  // the offer leaves the list
+    EXPECT_EQ(game->Cash(kWho), 11250);
+    EXPECT_TRUE(game->OwnCards(kWho).empty());
+    EXPECT_EQ(line("consign buy 1"), (Answer{"61/70", "61/72", "61/71", "69/2", "146/2", "67/10"}));
+    EXPECT_EQ(U32(rs[3], 2), 11845u + 500u);
+    EXPECT_EQ(U32(rs[4], 6), 0u);
+    EXPECT_EQ(game->Cash(kWho), 1250);
+    EXPECT_EQ(line("consign buy 1"), Answer{"67/10"});  // sold already
+    EXPECT_EQ(line("talk bba# buycard"), (Answer{"69/2", "146/1", "146/2"}));
 }
 
 // Crafting takes the materials and puts the products into the bag, or says

@@ -96,7 +96,7 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         EXPECT_EQ(Text(r, 111, 19), c.name);
     }
     EXPECT_EQ(Pets().size(), 2u);
-    EXPECT_EQ(game->BagCount(kWho, 9), 1) << "the Thorn Manual";
+    EXPECT_EQ(game->BagCount(kWho, 11), 1) << "the Thorn Manual";
     bool handled = true;
     EXPECT_TRUE(Line("talk bba# pet", 0, &handled).empty());
     EXPECT_FALSE(handled);
@@ -403,7 +403,7 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
             if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 40) << "the lash's harm";
         }
     }
-    EXPECT_EQ(game->BagCount(kWho, 9), 0);
+    EXPECT_EQ(game->BagCount(kWho, 11), 0);
 }
 
 // A pet the monster's blows take all its life from goes back to rest,

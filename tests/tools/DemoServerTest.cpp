@@ -345,11 +345,11 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(U32(level, 29), 50u);            // cash
     // A new character: its guild rank, level 1 and 50 gold, three herbs and
     // two loaves, its life; the three monsters outside the houses, the crafts
-    // (a craft, a group, two recipes and their contents) and the follow and
-    // stall actions, then the townsfolk.
-    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071,
-                                 43,   43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,
-                                 96,   96,   80,   80,   105,  105,  105,  105,  67};
+    // (two crafts, each with a group, and three recipes with their contents)
+    // and the follow and stall actions, then the townsfolk.
+    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
+                                 43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,   96,   96,
+                                 96,   96,   96,   96,   80,   80,   105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -367,7 +367,7 @@ TEST_F(DemoLoopback, TownsfolkWalkInTheWorld) {
     ASSERT_FALSE(Connect().empty());
     SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");
     bool walked = false;
-    for (int i = 0; i < 40 && !walked; ++i) {
+    for (int i = 0; i < 50 && !walked; ++i) {
         Bytes r = NextRecord(*link);
         ASSERT_FALSE(r.empty());
         walked = r[1] == 71 && U32(r, 2) == 2001u;
@@ -861,7 +861,7 @@ TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
         std::vector<std::string> records;
         int money, herbs, swords;
     } cases[] = {
-        {"buyitem", {"69", "69", "69", "69", "69", "69", "69"}, 12345, 5, 1},
+        {"buyitem", {"69", "69", "69", "69", "69", "69", "69", "69"}, 12345, 5, 1},
         {"buyitem 1 0 3", {"78", "69", "67/10"}, 12345 - 375, 8, 1},  // three herbs onto the stack
         {"buyitem 2 0 1", {"43", "69", "67/10"}, 12345 - 375 - 480, 8, 2},
         {"buyitem 1 9 1", {"67/10"}, 12345 - 855, 8, 2},    // no such good

@@ -634,6 +634,10 @@ RgbaImage Icon(const Args& a) {
         FillRect(img, 14, 5, 4, 6, 0xB8B0A0);
         OutlinedEllipse(img, 16, 20, 9, 8, 0x5AC060, 0x1A4A20);
         Ellipse(img, 13, 17, 3, 2, 0xC0F0B0);
+    } else if (kind == "oil") {
+        FillRect(img, 14, 4, 4, 5, 0x7A5A3A);
+        OutlinedEllipse(img, 16, 19, 8, 9, 0xD8A030, 0x5A3A10);
+        Ellipse(img, 13, 16, 2, 3, 0xF8E0A0);
     } else if (kind == "herbbread") {
         OutlinedEllipse(img, 16, 18, 11, 7, 0xC89048, 0x5A3010);
         for (int k = -1; k <= 1; ++k) Ellipse(img, 16 + k * 5, 16 + (k & 1) * 3, 2, 2, 0x4AB040);

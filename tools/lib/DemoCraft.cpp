@@ -4,6 +4,7 @@
 // "store" lines run it) with its scripted buyer.
 #include "DemoCraft.h"
 
+#include <map>
 #include <set>
 
 #include "DemoGame.h"
@@ -14,8 +15,9 @@ using namespace demo_wire;
 namespace {
 
 constexpr uint8_t kCompoundRecord = 96, kMixRecord = 37, kStallRecord = 123, kActionRecord = 80, kActionText = 55;
-constexpr int kCraftForm = 1, kGroupForm = 4, kRecipeForm = 6, kContentForm = 8, kProductText = 11;
-constexpr int kMixRate = 0;  // the proficiency window's rate answer
+constexpr int kCraftForm = 1, kGroupForm = 4, kRecipeForm = 6, kContentForm = 8, kMakeRate = 9, kProductText = 11;
+constexpr int kAuxiliaryKind = 15;  // the item kind the make window's slots take
+constexpr int kMixRate = 0;         // the proficiency window's rate answer
 constexpr int kStallOpen = 0, kStallName = -1, kSaleNotice = -2, kIncome = -3;
 constexpr int kStallAction = 12;
 constexpr int kActionUsedAlone = 11;  // an action's level byte: used without a target ("pf2 ID")
@@ -32,7 +34,7 @@ const Action kActions[] = {
 constexpr int kStallCells = 24;  // the stall sells from the bag's first page
 constexpr int kMaxPrice = 50000000;
 constexpr size_t kStallNameBytes = 19;
-constexpr int kMaxMaterials = 6, kMaxRecipes = 64, kMaxMixes = 32, kMaxMixItems = 5;
+constexpr int kMaxMaterials = 6, kMaxRecipes = 64, kMaxMixes = 32, kMaxMixItems = 5, kMaxCards = 32;
 constexpr long kMakeAtOnce = 99;              // the most of one recipe made by one line
 constexpr const char* kSalvageCode = "6502";  // the decompose window's line
 
@@ -113,6 +115,50 @@ int ParseCraftStatement(const std::vector<std::string>& t, const std::function<b
         kinds->mixes.push_back(std::move(m));
         return 1;
     }
+    if (t[0] == "auxiliary") {
+        // auxiliary RECIPE ITEM BASE STEP
+        if (t.size() != 5 || !Number(t[1], 1, 65535, &n[0]) || !Number(t[2], 1, 65535, &n[1]) ||
+            !Number(t[3], 0, 100, &n[2]) || !Number(t[4], 0, 100, &n[3])) {
+            *error = "expected 'auxiliary RECIPE ITEM BASE STEP' with rates 0..100";
+            return 0;
+        }
+        auto r =
+            std::find_if(kinds->recipes.begin(), kinds->recipes.end(), [&](const auto& x) { return x.id == n[0]; });
+        if (r == kinds->recipes.end() || !known_item(int(n[1]))) {
+            *error = r == kinds->recipes.end() ? "no recipe " + t[1] : "no item " + t[2];
+            return 0;
+        }
+        r->aux = int(n[1]);
+        r->aux_base = int(n[2]);
+        r->aux_step = int(n[3]);
+        return 1;
+    }
+    if (t[0] == "cards") {
+        // cards KEEPER BUYER DELAY
+        if (t.size() != 4 || !Number(t[1], 1, 0x7FFFFFFF, &n[0]) || !Number(t[2], 1, 0x7FFFFFFF, &n[1]) ||
+            !Number(t[3], 0, 600000, &n[2])) {
+            *error = "expected 'cards KEEPER BUYER DELAY'";
+            return 0;
+        }
+        kinds->card_keeper = int32_t(n[0]);
+        kinds->card_buyer = int32_t(n[1]);
+        kinds->card_delay_ms = int(n[2]);
+        return 1;
+    }
+    if (t[0] == "card") {
+        // card SELLER POINTS PRICE
+        if (t.size() != 4 || !Number(t[1], 1, 0x7FFFFFFF, &n[0]) || !Number(t[2], 1, 100000, &n[1]) ||
+            !Number(t[3], 1, kMaxPrice, &n[2])) {
+            *error = "expected 'card SELLER POINTS PRICE'";
+            return 0;
+        }
+        if (kinds->cards.size() >= size_t(kMaxCards)) {
+            *error = "too many cards";
+            return 0;
+        }
+        kinds->cards.push_back(DemoCard{int32_t(kinds->cards.size() + 1), int32_t(n[0]), int(n[1]), int(n[2])});
+        return 1;
+    }
     if (t[0] == "salvage") {
         // salvage KEEPER
         if (t.size() != 2 || !Number(t[1], 1, 0x7FFFFFFF, &n[0])) {
@@ -151,7 +197,7 @@ void DemoGame::SendCrafts(Character& c, Bytes* out) const {
         const ItemKind* k = Kind(r.product);
         Payload().U8(kRecipeForm).U16(r.craft).U16(r.group).U32(r.id).Textz(k ? k->name : "").To(kCompoundRecord, out);
         Payload content;
-        content.U8(kContentForm).U16(r.craft).U16(r.group).U32(r.id).U16(r.product).U8(0).U8(0).U16(0);
+        content.U8(kContentForm).U16(r.craft).U16(r.group).U32(r.id).U16(r.product).U8(0).U8(0).U16(r.aux);
         for (const auto& [number, count] : r.materials) content.U16(number).U16(count);
         content.To(kCompoundRecord, out);
     }
@@ -200,15 +246,45 @@ bool DemoGame::CraftLine(Character& c, const Words& w, Bytes* out) {
     return false;
 }
 
+// The make window's rate of a recipe with the auxiliary items in its slots.
+int DemoGame::MakeRate(const Character& c, const DemoRecipe& r, const std::vector<int32_t>& slots) const {
+    if (!r.aux) return 100;
+    // A slot counts while its item has one left for it (one item may not
+    // fill two slots).
+    int helping = 0;
+    std::map<int32_t, int> used;
+    for (int32_t id : slots)
+        for (const Item& i : c.bag)
+            if (id && i.id == id && i.number == r.aux && ++used[id] <= i.count) ++helping;
+    return std::min(100, r.aux_base + r.aux_step * helping);
+}
+
 bool DemoGame::Make(Character& c, const Words& w, Bytes* out) {
-    // "pf4 RECIPE COUNT"
-    long id = 0, count = 0;
-    if (w.size() != 3 || !Number(w[1], 1, 65535, &id) || !Number(w[2], 1, 9999999, &count)) return false;
+    // "pf4 RECIPE COUNT" (the crafting window), "pf4 RECIPE COUNT GENDER A#
+    // B# C#" (the make window, its three slots' items, 0# for an empty one)
+    // and "pf4 ? RECIPE A# B# C#" (the make window asks the rate).
+    const bool ask = w.size() == 6 && w[1] == "?";
+    long id = 0, count = 0, gender = 0;
+    if (ask ? !Number(w[2], 1, 65535, &id)
+            : (w.size() != 3 && w.size() != 7) || !Number(w[1], 1, 65535, &id) || !Number(w[2], 1, 9999999, &count) ||
+                  (w.size() == 7 && !Number(w[3], -128, 255, &gender)))
+        return false;
+    std::vector<int32_t> slots;
+    for (size_t s = w.size() - 3; w.size() > 3 && s < w.size(); ++s) {
+        int32_t slot = 0;
+        if (!SlotId(w[s], &slot)) return false;
+        if (slot) slots.push_back(slot);
+    }
     auto r = std::find_if(craft_.recipes.begin(), craft_.recipes.end(), [&](const auto& x) { return x.id == id; });
     if (r == craft_.recipes.end() || !Kind(r->product)) return false;
+    const int rate = MakeRate(c, *r, slots);
+    if (ask) {
+        Payload().U8(kMakeRate).U32(r->id).U8(rate).U8(0).To(kCompoundRecord, out);
+        return true;
+    }
     const std::string& name = Kind(r->product)->name;
     count = std::min(count, kMakeAtOnce);
-    // The materials, from the bag's cells in order.
+    // The materials, from the bag's cells in order; the slots' items by id.
     std::vector<std::pair<int32_t, int>> take;
     for (const auto& [number, need] : r->materials) {
         int left = need * int(count);
@@ -222,11 +298,38 @@ bool DemoGame::Make(Character& c, const Words& w, Bytes* out) {
             return true;
         }
     }
-    if (!Exchange(c, take, {{r->product, int(count)}}, out)) {
+    for (int32_t slot : slots) {
+        auto item = std::find_if(std::begin(c.bag), std::end(c.bag), [&](const Item& i) { return i.id == slot; });
+        const ItemKind* k = item == std::end(c.bag) ? nullptr : Kind(item->number);
+        if (!k || k->kind != kAuxiliaryKind) {
+            SystemLine("Only auxiliary items from your bag go into the make window's slots.", out);
+            return true;
+        }
+        const int each = int(std::count(slots.begin(), slots.end(), slot));
+        if (item->count < each * int(count)) {
+            SystemLine("You lack the " + k->name + " for " + std::to_string(count) + " " + name + ".", out);
+            return true;
+        }
+        if (std::none_of(take.begin(), take.end(), [&](const auto& t) { return t.first == slot; }))
+            take.emplace_back(slot, each * int(count));
+    }
+    // Each piece is made at the rate; a failed one spends its share all the same.
+    int made = 0;
+    for (long piece = 0; piece < count; ++piece) made += rate >= 100 || Roll(100) <= rate ? 1 : 0;
+    std::vector<std::pair<int, int>> give;
+    if (made > 0) give.emplace_back(r->product, made);
+    if (!Exchange(c, take, give, out)) {
         SystemLine("Your bag is full.", out);
         return true;
     }
-    SystemLine("You make " + std::to_string(count) + " " + name + ". It is in your bag.", out);
+    if (made == count)
+        SystemLine("You make " + std::to_string(count) + " " + name + ". It is in your bag.", out);
+    else if (made == 0)
+        SystemLine("The making of " + name + " fails; its materials are spent.", out);
+    else
+        SystemLine("You make " + std::to_string(made) + " of " + std::to_string(count) + " " + name +
+                       "; the rest fails and its materials are spent.",
+                   out);
     return true;
 }
 

@@ -13,6 +13,17 @@
 //   stall BUYER DELAY
 //     the townsperson BUYER visits an open stall and buys the item longest on
 //     sale once it has been on sale DELAY milliseconds
+//   auxiliary RECIPE ITEM BASE STEP
+//     the recipe RECIPE is made in the make window with up to three auxiliary
+//     items (kind 15) in its slots: its rate is BASE percent and STEP more for
+//     each ITEM among them (at most 100); each piece made takes one of every
+//     slot's item, and a make that fails its rate spends the materials
+//   cards KEEPER BUYER DELAY
+//     the point-card market that the townsperson KEEPER opens ("talk KEEPER#
+//     sellcard", "buycard", "mycards"); BUYER buys a card the player put on
+//     sale once it has been on sale DELAY milliseconds
+//   card SELLER POINTS PRICE
+//     a card of POINTS mall points on the market, sold by SELLER for PRICE gold
 //   salvage KEEPER
 //     the decompose window that the townsperson KEEPER opens takes a made item
 //     apart into what its recipe or mix took (the first one that makes it)
@@ -29,6 +40,20 @@ struct DemoRecipe {
     std::string craft_name, group_name;
     int product = 0;
     std::vector<std::pair<int, int>> materials;  // item number and count
+    int aux = 0;                                 // the auxiliary item; 0: made in the crafting window
+    int aux_base = 100, aux_step = 0;            // the make window's rate: base, and more per aux item
+};
+
+// A point card on the market: its id, its points, its price in gold, the time
+// the market shows with it (seconds since 1970: when a townsperson's card was
+// listed, when the player's own sale ends) and (own cards only) 1 on sale, 2 sold.
+struct DemoCard {
+    int32_t id = 0;
+    int32_t seller = 0;
+    int points = 0, price = 0;
+    int64_t when = 0;
+    int flag = 0;
+    int64_t since = 0;  // own cards: when the sale began (the demo's clock)
 };
 
 struct DemoMix {
@@ -42,7 +67,19 @@ struct DemoCraftKinds {
     std::vector<DemoMix> mixes;
     int32_t buyer = 0;  // 0: nobody buys from a stall
     int delay_ms = 0;
-    int32_t salvager = 0;  // 0: nobody takes items apart
+    int32_t salvager = 0;                     // 0: nobody takes items apart
+    int32_t card_keeper = 0, card_buyer = 0;  // 0: no point-card market
+    int card_delay_ms = 0;
+    std::vector<DemoCard> cards;  // the townsfolk's cards on the market
+};
+
+// One character's side of the point-card market.
+struct DemoCardState {
+    using Offer = DemoCard;
+    bool started = false;
+    std::vector<DemoCard> market;  // what the character may still buy
+    std::vector<DemoCard> own;     // its own cards on sale or sold, oldest first
+    int32_t next_id = 9001;
 };
 
 // One character's stall.

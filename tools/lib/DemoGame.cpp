@@ -435,6 +435,7 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
         }
     }
     StallTick(c, now, out);
+    CardTick(c, now, out);
     if (!c.fallen || now - c.fell_at < kReviveMs) return false;
     c.fallen = false;
     c.life = c.max_life;
@@ -873,6 +874,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (SkillLine(c, vars, w, out)) return true;
     if (verb == "buyitem") return MallLine(c, vars, w, out);
     if (CraftLine(c, w, out)) return true;
+    if (CardLine(c, vars, w, out)) return true;
     if (verb == "get") return PickUp(c, w, out);
     if (verb == "task") return TakeQuest(c, w, out);
     if (verb == "talk" && PetGift(c, w, out)) return true;

@@ -73,7 +73,11 @@ public:
         int32_t teacher = 0;
         int damage = 1;
         int cooldown = 0;
+        std::string lesson = "learn";  // the teacher's dialogue word ("talk TEACHER# LESSON")
     };
+    // The steal skill (its id is the client's): used on a townsperson it shows
+    // what the townsperson carries; a pick from that takes one of an item.
+    static constexpr int kStealSkill = 3632;
     // A good of the item mall (the script's "mall" lines): its category and
     // place there, the item and its price in tenths of a mall point.
     struct MallGood {
@@ -170,6 +174,8 @@ public:
     int MonsterLife(const std::string& character, int32_t id) const;
     // The character's mall money in tenths of a point; -1 for an unknown character.
     int MallMoney(const std::string& character) const;
+    // The character's own point cards on the market (on sale or sold).
+    std::vector<DemoCardState::Offer> OwnCards(const std::string& character) const;
     // The character's level in a skill group; -1 for an unknown character.
     int SkillLevel(const std::string& character, int group) const;
     // The monsters felled for a quest so far; -1 when it is not taken, -2 when done.
@@ -224,6 +230,10 @@ private:
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
         DemoPetState pets;
         DemoStallState stall;
+        // What each townsperson still carries for the steal skill (item
+        // number, count), filled from the townsperson's wares at the first look.
+        std::map<int32_t, std::vector<std::pair<int, int>>> pockets;
+        DemoCardState cards;
     };
 
     Character& Get(const std::string& name, const Variables& vars);
@@ -260,11 +270,17 @@ private:
     bool SkillLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     bool Learn(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool UseSkill(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
-    void SendTeacher(const Character& c, int32_t teacher, Bytes* out) const;
+    void SendTeacher(const Character& c, int32_t teacher, const std::string& lesson, Bytes* out) const;
+    // The steal skill on a townsperson ("pf 3632 ID"), and a pick of one of
+    // its items ("pf 3632 ID ENTRY").
+    bool Steal(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void SendPockets(Character& c, int32_t target, Bytes* out);
     void SendSkills(const Character& c, Bytes* out) const;
     const SkillKind* SkillOfGroup(int group) const;
     // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.
     bool MallLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // The mall money, as the mall and the point-card market show it.
+    void SendMallMoney(const Character& c, Bytes* out) const;
     // Pets (DemoPets.cpp): handed out ("talk GIVER# pet"), summoned,
     // commanded, fused, renamed, locked, released and given talent points
     // ("pet"), taught and using skills ("use ITEM# pet", "pf5"), listed at
@@ -281,6 +297,7 @@ private:
     // line is not its own.
     bool CraftLine(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Make(Character& c, const std::vector<std::string>& w, Bytes* out);
+    int MakeRate(const Character& c, const DemoRecipe& r, const std::vector<int32_t>& slots) const;
     bool Mix(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Salvage(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Stall(Character& c, const std::vector<std::string>& w, Bytes* out);
@@ -290,6 +307,10 @@ private:
     // The buyer takes the item longest on sale once it has waited long enough.
     void StallTick(Character& c, int64_t now, Bytes* out);
     // Takes bag items (id, count) and adds `count` of `product`, all or nothing.
+    // The point-card market (DemoCards.cpp): "talk KEEPER# WORD" opens a page,
+    // "consign" lines sell, buy, collect and take back; the buyer comes by.
+    bool CardLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    void CardTick(Character& c, int64_t now, Bytes* out);
     bool Exchange(Character& c, const std::vector<std::pair<int32_t, int>>& take,
                   const std::vector<std::pair<int, int>>& give, Bytes* out);
     bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);

@@ -22,7 +22,7 @@ void DemoGame::SetMall(std::vector<MallGood> goods) {
 
 bool DemoGame::MallLine(Character& c, const Variables& vars, const Words& w, Bytes* out) {
     if (c.mall < 0) c.mall = VarInt(vars, "heromall", 0);
-    auto money = [&] { Payload().U8(kMoney).U32(c.mall).U32(0).To(kMallRecord, out); };
+    auto money = [&] { SendMallMoney(c, out); };
     if (w.size() == 1) {
         // The window: the money, the goods (after emptying the lists), shown.
         money();
@@ -67,6 +67,10 @@ bool DemoGame::MallLine(Character& c, const Variables& vars, const Words& w, Byt
                    " mall points. It is in your bag.",
                out);
     return true;
+}
+
+void DemoGame::SendMallMoney(const Character& c, Bytes* out) const {
+    Payload().U8(kMoney).U32(std::max(c.mall, 0)).U32(0).To(kMallRecord, out);
 }
 
 int DemoGame::MallMoney(const std::string& character) const {

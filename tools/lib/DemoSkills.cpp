@@ -14,6 +14,13 @@ constexpr uint8_t kGroupText = 53, kOfferText = 54, kSkillText = 55;
 constexpr int kTargetsACharacter = 3;  // a skill record's level byte: the use picks a character
 constexpr int kCooldownStart = 0xFF;   // the form of a skill record that starts its cooldown
 constexpr int kAmountShown = 10;       // the number the learning window's amount box shows
+// The steal window's records: the target, its bag cells from 77, its look.
+constexpr uint8_t kStealRecord = 178;
+constexpr int kStealTarget = 0, kStealFirstCell = 77, kStealFullLook = -2, kStealCells = 24;
+constexpr size_t kStealNameBytes = 12;
+constexpr int kTownsWeapon = 60;
+// The steal skill's chance in percent: the base, more a level, the most.
+constexpr int kStealBase = 50, kStealPerLevel = 10, kStealBest = 95;
 
 // A skill of a learned group carries the kind of its target (the client uses
 // it with a character picked); one not yet learned carries 0 and shows pale.
@@ -43,10 +50,10 @@ void DemoGame::SendSkills(const Character& c, Bytes* out) const {
     }
 }
 
-void DemoGame::SendTeacher(const Character& c, int32_t teacher, Bytes* out) const {
+void DemoGame::SendTeacher(const Character& c, int32_t teacher, const std::string& lesson, Bytes* out) const {
     Payload().U16(0).U32(teacher).U16(kAmountShown).U16(0).To(kLearnRecord, out);
     for (const auto& [id, k] : skills_) {
-        if (k.teacher != teacher) continue;
+        if (k.teacher != teacher || k.lesson != lesson) continue;
         auto learned = c.skills.find(id / 10);
         const int level = learned == c.skills.end() ? 0 : learned->second;
         Payload().U16(id / 10).U16(level).U16(kMaxSkillLevel).Textz(k.group).To(kLearnRecord, out);
@@ -57,11 +64,14 @@ void DemoGame::SendTeacher(const Character& c, int32_t teacher, Bytes* out) cons
 bool DemoGame::SkillLine(Character& c, const Variables& vars, const Words& w, Bytes* out) {
     int32_t teacher = 0;
     long id = 0;
-    if (w.size() == 3 && w[0] == "talk" && w[2] == "learn" && IdAndCount(w[1], &teacher)) {
+    if (w.size() == 3 && w[0] == "talk" && IdAndCount(w[1], &teacher)) {
+        // "talk TEACHER# LESSON": the learning window with what the teacher
+        // teaches under that word.
         bool teaches = false;
-        for (const auto& entry : skills_) teaches = teaches || entry.second.teacher == teacher;
+        for (const auto& entry : skills_)
+            teaches = teaches || (entry.second.teacher == teacher && entry.second.lesson == w[2]);
         if (!teaches) return false;
-        SendTeacher(c, teacher, out);
+        SendTeacher(c, teacher, w[2], out);
         return true;
     }
     // The texts: "desc skill GROUP" (the learning window's offer), "desc skl
@@ -77,8 +87,95 @@ bool DemoGame::SkillLine(Character& c, const Variables& vars, const Words& w, By
         return true;
     }
     if (w[0] == "learn") return Learn(c, w, out);
+    if (w[0] == "pf" && w.size() >= 2 && w[1] == std::to_string(kStealSkill) && skills_.count(kStealSkill))
+        return Steal(c, w, out);
     if (w[0] == "pf") return UseSkill(c, vars, w, out);
     return false;
+}
+
+void DemoGame::SendPockets(Character& c, int32_t target, Bytes* out) {
+    const DemoTownsperson* p = Townsperson(target);
+    if (!p) return;
+    auto [pockets, fresh] = c.pockets.try_emplace(target, p->offer);
+    if (fresh && pockets->second.size() > size_t(kStealCells)) pockets->second.resize(size_t(kStealCells));
+    // The target: five words, the name (the window cuts it at the bracket), its
+    // level, the caption, two more.
+    const std::string level = std::to_string(p->level);
+    Payload()
+        .U8(kStealTarget)
+        .U32(target)
+        .Textz(p->name + "(" + std::to_string(target) + ") " + level + " Lv." + level + " - -")
+        .To(kStealRecord, out);
+    int cell = 0;
+    for (const auto& [number, count] : pockets->second) {
+        const ItemKind* k = Kind(number);
+        if (!k) continue;
+        Payload()
+            .U8(kStealFirstCell + cell++)
+            .U16(k->icon)
+            .U16(count)
+            .U8(0)
+            .TextN(k->name, kStealNameBytes)
+            .Textz(k->desc.substr(0, 200))
+            .To(kStealRecord, out);
+    }
+    // The full look: the figure as the town sees it.
+    Payload look;
+    look.U8(uint8_t(kStealFullLook)).U32(p->portrait);
+    for (int i = 0; i < 7; ++i) look.U16(0);
+    look.U8(kTownsWeapon).U8(1).U16(0).U16(0).To(kStealRecord, out);
+}
+
+bool DemoGame::Steal(Character& c, const Words& w, Bytes* out) {
+    // "pf 3632 ID" at a townsperson (the marked figure) shows its pockets;
+    // "pf 3632 ID ENTRY" (a pick in the steal window) tries to take one item.
+    const SkillKind& k = skills_.at(kStealSkill);
+    long target = 0, entry = 0;
+    const DemoTownsperson* p =
+        w.size() >= 3 && Number(w[2], 1, 0x7FFFFFFF, &target) ? Townsperson(int32_t(target)) : nullptr;
+    if ((w.size() != 3 && w.size() != 4) || (w.size() == 4 && !Number(w[3], 1, kStealCells, &entry))) return false;
+    if (!p) {
+        SystemLine(k.name + " works on the townsfolk only.", out);
+        return true;
+    }
+    auto learned = c.skills.find(kStealSkill / 10);
+    if (learned == c.skills.end()) {
+        SystemLine("You have not learned " + k.name + ".", out);
+        return true;
+    }
+    if (w.size() == 3 || !c.pockets.count(int32_t(target))) {
+        SendPockets(c, int32_t(target), out);
+        return true;
+    }
+    const int64_t now = Now();
+    if (now < c.cooling[kStealSkill]) {
+        SystemLine(k.name + " is not ready yet.", out);
+        return true;
+    }
+    auto& pockets = c.pockets[int32_t(target)];
+    if (size_t(entry) > pockets.size()) {
+        SystemLine(p->name + " has nothing there.", out);
+        return true;
+    }
+    c.cooling[kStealSkill] = now + int64_t(k.cooldown) * 1000;
+    if (k.cooldown > 0)
+        Payload().U16(kStealSkill).U8(kCooldownStart).U16(k.cooldown).U16(0).Textz("").To(kSkillRecord, out);
+    auto& [number, count] = pockets[size_t(entry - 1)];
+    const std::string what = Kind(number) ? Kind(number)->name : "item";
+    // A deft hand takes it; a clumsy one is caught and takes nothing.
+    const int rate = std::min(kStealBest, kStealBase + kStealPerLevel * learned->second);
+    if (Roll(100) > rate) {
+        SystemLine(p->name + " catches your hand. You take nothing.", out);
+        return true;
+    }
+    if (!AddToBag(c, number, 1, out)) {
+        SystemLine("Your bag is full.", out);
+        return true;
+    }
+    if (--count == 0) pockets.erase(pockets.begin() + (entry - 1));
+    SystemLine("You steal 1 " + what + " from " + p->name + ". It is in your bag.", out);
+    SendPockets(c, int32_t(target), out);
+    return true;
 }
 
 bool DemoGame::Learn(Character& c, const Words& w, Bytes* out) {

@@ -362,15 +362,22 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             if (craft == 1) continue;
         }
         if (word == "skill" && blocks_.empty()) {
-            // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
+            // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT" [LESSON]
             long long n[3] = {};
             static const long long kHigh[3] = {0x7FFFFFFF, 1000000, 3600};
-            bool ok = t.size() == 8 && ParseInt(t[1], 1000, 65534, &v) && !t[2].empty() && !t[3].empty();
+            bool ok = (t.size() == 8 || (t.size() == 9 && !t[8].empty())) && ParseInt(t[1], 1000, 65534, &v) &&
+                      !t[2].empty() && !t[3].empty();
             for (int i = 0; ok && i < 3; ++i) ok = ParseInt(t[4 + i], i == 0 ? 1 : 0, kHigh[i], &n[i]);
-            if (!ok) return fail("expected 'skill ID \"NAME\" \"GROUP NAME\" TEACHER DAMAGE COOLDOWN \"TEXT\"'");
+            if (!ok)
+                return fail("expected 'skill ID \"NAME\" \"GROUP NAME\" TEACHER DAMAGE COOLDOWN \"TEXT\" [LESSON]'");
             if (skills_.size() >= kMaxSkills) return fail("too many skills");
-            skills_[int(v)] = DemoGame::SkillKind{CutText(t[2], 19), CutText(t[3], 60), CutText(t[7], 240),
-                                                  int32_t(n[0]),     int(n[1]),         int(n[2])};
+            skills_[int(v)] = DemoGame::SkillKind{CutText(t[2], 19),
+                                                  CutText(t[3], 60),
+                                                  CutText(t[7], 240),
+                                                  int32_t(n[0]),
+                                                  int(n[1]),
+                                                  int(n[2]),
+                                                  t.size() == 9 ? CutText(t[8], 20) : "learn"};
             continue;
         }
         if (word == "mall" && blocks_.empty()) {

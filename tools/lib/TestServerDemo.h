@@ -20,9 +20,11 @@
 //                             the townsfolk who trade, take gifts, join a team
 //                             and answer private messages, and the guild's
 //                             ledger (tools/lib/DemoSocial.h)
-//   skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT"
-//                             a skill taught at "talk TEACHER# learn" (its
-//                             group is ID / 10), used on a monster ("pf")
+//   skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT" [LESSON]
+//                             a skill taught at "talk TEACHER# LESSON" (by
+//                             default "learn"; its group is ID / 10), used on
+//                             a monster ("pf"); skill 3632 is the steal skill,
+//                             used on a townsperson
 //   mall CATEGORY KEY ITEM PRICE "TEXT"
 //                             a good of the item mall ("buyitem"; listed in
 //                             the order of these lines), its price
@@ -35,8 +37,11 @@
 //   recipe CRAFT "CRAFT NAME" GROUP "GROUP NAME" ID PRODUCT "MATERIALS"
 //   mix WINDOW "ITEMS" RESULT
 //   stall BUYER DELAY         the crafting window's recipes ("pf4"), the
-//                             mixing windows' mixes and the stall's buyer
-//                             (tools/lib/DemoCraft.h)
+//   auxiliary RECIPE ITEM BASE STEP
+//   cards KEEPER BUYER DELAY
+//   card SELLER POINTS PRICE  mixing windows' mixes, the stall's buyer, the
+//                             make window's auxiliary items and the
+//                             point-card market (tools/lib/DemoCraft.h)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
