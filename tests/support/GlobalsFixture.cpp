@@ -13,6 +13,7 @@
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
+#include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -59,6 +60,9 @@ void ResetSharedState() {
     g_walker.ClearFollowUps();
     g_walkDriver.Reset();
     g_personScene.hover_person = nullptr;
+    // The selection screen's animation starts at its first frame.
+    g_selFrameCounter = 0;
+    g_selMarkerCounter = 0;
 }
 }  // namespace
 
