@@ -53,13 +53,18 @@ def sources(folder):
     return out
 
 
+# Comments, raw strings, strings and characters in one pass, so that a "//" in
+# a string ("http://") is no comment and a quote in a comment opens no string.
+TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
 def strip(text):
-    text = re.sub(r"//[^\n]*", "", text)
-    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
-    text = re.sub(r'R"(\w*)\(.*?\)\1"', '""', text, flags=re.S)
-    text = re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
-    text = re.sub(r"'(\\.|[^'\\\n])*'", "''", text)
-    return text
+    def blank(m):
+        t = m.group(0)
+        if t.startswith("/"):
+            return " "
+        return "''" if t.startswith("'") else '""'
+    return TOKENS.sub(blank, text)
 
 
 IDENT = re.compile(r"[A-Za-z_]\w*")
@@ -268,17 +273,29 @@ def group(target, files, out):
         ub = {k for k in b if k[0] == "ns"}
         return bool(names(ua) & names(ub) - names(ua & ub))
 
-    units = []
-    for f in files:
-        if f not in info:
-            continue
-        for u in units:
-            if len(u[0]) < UNIT and not clash(u[1], info[f]):
-                u[0].append(f)
-                u[1] |= info[f]
-                break
-        else:
-            units.append([[f], set(info[f])])
+    # Colour the clash graph a source at a time, the one with the fewest units
+    # left open to it first (then the one clashing with most sources), into the
+    # emptiest unit it fits; a new unit only when none fits. Plain first-fit
+    # left the sources that clash with many others a unit each.
+    fs = list(info)
+    clashes = {f: {g for g in fs if g != f and clash(info[f], info[g])} for f in fs}
+    units = [[[], set()] for _ in range(max(1, -(-len(fs) // UNIT)))] if fs else []
+    left = set(fs)
+
+    def fits(f):
+        return [u for u in units if len(u[0]) < UNIT and not clashes[f] & set(u[0])]
+
+    while left:
+        f = min(left, key=lambda f: (len(fits(f)), -len(clashes[f]), f))
+        open_units = fits(f)
+        if not open_units:
+            units.append([[], set()])
+            open_units = [units[-1]]
+        u = min(open_units, key=lambda u: len(u[0]))
+        u[0].append(f)
+        left.discard(f)
+    for u in units:
+        u[0].sort(key=files.index)
     for k, (members, _) in enumerate(units):
         if len(members) < 2:
             continue

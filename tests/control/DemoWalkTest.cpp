@@ -29,7 +29,7 @@ uint32_t U32(const Bytes& r, size_t at) {
 int S16(const Bytes& r, size_t at) { return int16_t(uint16_t(r[at] | r[at + 1] << 8)); }
 
 // The next record that is neither a filler nor a status record (empty on timeout).
-Bytes NextRecord(NetLink& link, int ms = 3000) {
+Bytes NextGameRecord(NetLink& link, int ms = 3000) {
     static uint8_t buf[NetLink::kMaxRecord];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
@@ -71,13 +71,13 @@ protected:
 
 TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     g_net->Connect(server.Address().c_str());
-    ASSERT_FALSE(NextRecord(*g_net).empty());  // the greeting
+    ASSERT_FALSE(NextGameRecord(*g_net).empty());  // the greeting
     Line("LOGIN walker 00112233445566778899AABBCCDDEEFF 1");
     // The hero's record places it on Greenvale's plaza (the server does not
     // check blocking).
     int heroId = 0;
     for (int i = 0; i < 40 && heroId == 0; ++i) {
-        const Bytes r = NextRecord(*g_net);
+        const Bytes r = NextGameRecord(*g_net);
         ASSERT_FALSE(r.empty());
         if (r[1] == 105 && (r[2] == 0 || r[2] == 10) && U32(r, 3) == 1001u) {  // basic or full form
             heroId = 1001;
@@ -104,7 +104,7 @@ TEST_F(DemoWalkTest, PressOnTheDemoMapWalksTheHero) {
     // The server answers with the hero's walk record from the cell the line named.
     Bytes walk;
     for (int i = 0; i < 400 && (walk.size() < 14 || walk[1] != 71 || U32(walk, 2) != 1001u); ++i)
-        walk = NextRecord(*g_net);
+        walk = NextGameRecord(*g_net);
     ASSERT_GE(walk.size(), 14u);
     EXPECT_EQ(walk[1], 71);
     EXPECT_EQ(S16(walk, 10), 55);

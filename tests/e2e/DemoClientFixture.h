@@ -6,7 +6,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -312,6 +314,45 @@ protected:
             << server.Log();
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
         Frames(15);
+    }
+
+    // Strikes the monster with a click on it for each blow (the fight clock
+    // moved on by a swing before each) until it falls or four blows are
+    // struck; each blow waits for the attack line's answer and the hero
+    // standing, then `settle` frames.
+    void StrikeUntilFallen(int32_t monster, const char* who, std::atomic<int64_t>& fight, int settle = 0) {
+        Person* target = Person::Find(monster);
+        ASSERT_NE(target, nullptr);
+        char line[32];
+        std::snprintf(line, sizeof line, "<- kill %x#\n", unsigned(monster));
+        for (int blow = 0; blow < 4 && server.Game().MonsterLife(who, monster) > 0; ++blow) {
+            fight += DemoGame::kSwingMs;
+            const size_t mark = server.Log().size();
+            ClickPerson(*target);
+            ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), line, 3, mark); }))
+                << server.Log();
+            ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
+            Frames(settle);
+        }
+    }
+
+    // A click on the item lying on the map cell (x, y), once the client shows
+    // it there; waits for the server's answer to the pick-up.
+    void PickUpFromGround(int x, int y) {
+        Person* item = nullptr;
+        ASSERT_TRUE(FramesUntil([&] {
+            for (Person* p : g_persons)
+                if (p && p->iFlag == 3 && p->x == x && p->y == y) item = p;
+            return item != nullptr;
+        })) << "nothing lies on "
+            << x << "," << y;
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(*item, &u, &t);
+        const size_t mark = server.Log().size();
+        Click(u, t);
+        ASSERT_TRUE(server.WaitForLog("<- get " + std::to_string(x) + " " + std::to_string(y) + "\n", kAnswerTimeoutMs,
+                                      2, mark))
+            << server.Log();
     }
 
     // Picks up a bag item in the bag window (first page) with a click on its cell.

@@ -213,17 +213,7 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     ASSERT_TRUE(FramesUntil([] { return PetLife(kSprite) < 420; })) << "the goblin never hit the sprite";
 
     // Its herb on its cell, picked up into the bag.
-    Person* herb = nullptr;
-    ASSERT_TRUE(FramesUntil([&] {
-        for (Person* p : g_persons)
-            if (p && p->iFlag == 3 && p->x == 48 && p->y == 52) herb = p;
-        return herb != nullptr;
-    }));
-    int u = 0, t = 0;
-    mapact::ScreenAnchor(*herb, &u, &t);
-    mark = server.Log().size();
-    Click(u, t);
-    ASSERT_TRUE(server.WaitForLog("<- get 48 52\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(PickUpFromGround(48, 52));
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
 }
 

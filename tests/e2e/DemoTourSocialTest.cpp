@@ -115,30 +115,12 @@ protected:
             << "Tobin is not in the team panel";
     }
 
-    // Walks to a cell of the map (the hero stands at the view's centre).
-    void WalkTo(int x, int y, const char* what) {
-        Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
-        ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
-            << "the hero did not walk " << what << "; server log:\n"
-            << server.Log();
-    }
-
     // Out to the goblin at (48, 52) and a click on it for each blow until it
     // falls (the fight clock moves on by a swing between them).
     void FellTheGoblin() {
         ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
         ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
-        Person* goblin = Person::Find(0xFA1);
-        ASSERT_NE(goblin, nullptr);
-        for (int blow = 0; blow < 4 && server.Game().MonsterLife(kWho, 0xFA1) > 0; ++blow) {
-            fight += DemoGame::kSwingMs;
-            const size_t mark = server.Log().size();
-            ClickPerson(*goblin);
-            ASSERT_TRUE(FramesUntil([&] {
-                return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark);
-            })) << server.Log();
-            ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
-        }
+        ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(0xFA1, kWho, fight));
         ASSERT_EQ(server.Game().MonsterLife(kWho, 0xFA1), -1) << "the goblin did not fall";
     }
 

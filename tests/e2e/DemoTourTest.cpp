@@ -354,35 +354,15 @@ TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
     ASSERT_TRUE(FramesUntil([] { return g_hero->x == 49 && g_hero->y == 52 && g_hero->CountDir == -1; }))
         << "the hero did not walk up to the goblin; server log:\n"
         << server.Log();
+    ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(0xFA1, "wanderer/1001", fight, 20));
+    EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", 0xFA1), -1) << "the goblin did not fall";
     Person* goblin = Person::Find(0xFA1);
     ASSERT_NE(goblin, nullptr);
-    for (int blow = 0; blow < 4 && server.Game().MonsterLife("wanderer/1001", 0xFA1) > 0; ++blow) {
-        fight += DemoGame::kSwingMs;
-        const size_t mark = server.Log().size();
-        ClickPerson(*goblin);
-        // The hero strikes: the attack line and its answer.
-        ASSERT_TRUE(FramesUntil([&] {
-            return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark);
-        })) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
-        Frames(20);
-    }
-    EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", 0xFA1), -1) << "the goblin did not fall";
     ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
     ASSERT_TRUE(FramesUntil([&] { return w.quest->entries[1].title == "  Fell three goblins (1/3)"; }))
         << "the quest log does not count the goblin";
     // Its herb lies on its cell.
-    Person* herb = nullptr;
-    ASSERT_TRUE(FramesUntil([&] {
-        for (Person* p : g_persons)
-            if (p && p->iFlag == 3 && p->x == 48 && p->y == 52) herb = p;
-        return herb != nullptr;
-    }));
-    int u = 0, t = 0;
-    mapact::ScreenAnchor(*herb, &u, &t);
-    const size_t mark = server.Log().size();
-    Click(u, t);
-    ASSERT_TRUE(server.WaitForLog("<- get 48 52\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(PickUpFromGround(48, 52));
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
 }
 

@@ -13,6 +13,7 @@
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
+#include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -47,17 +48,21 @@ void ResetSharedState() {
     ResetTargetState();
     ClearEditFocus();
     g_tooltipHook = nullptr;
-    // Player control: the walker's hooks and held buttons, the pending walk, the
-    // followed actor and the actor under the pointer.
+    // Player control: the walker's hooks and held buttons, the pending walk and
+    // the follow-ups a walk cancels; the walk driver's whole state (the rest of
+    // an automatic walk, the followed actor, the times of its last lines, which
+    // belong to the last test's clock); the actor under the pointer.
     g_walker.hooks = {};
     g_walker.mouse_swap = 0;
     g_walker.walked = false;
     g_walker.next_walk_time = 0;
     g_walker.ReleaseButtons();
-    g_pendingPathIndex = 0;
-    g_walkDriver.follow_person = nullptr;
-    g_walkDriver.follow_id = 0;
+    g_walker.ClearFollowUps();
+    g_walkDriver.Reset();
     g_personScene.hover_person = nullptr;
+    // The selection screen's animation starts at its first frame.
+    g_selFrameCounter = 0;
+    g_selMarkerCounter = 0;
 }
 }  // namespace
 

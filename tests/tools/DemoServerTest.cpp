@@ -1051,9 +1051,12 @@ int ConnectAndEnterAll(Links& links, const std::string& address) {
     for (int i = 0; i < kPlayers; ++i) {
         NetLink& l = *links[size_t(i)];
         if (NextRecord(l, 20000).empty()) continue;  // the greeting
-        // The key exchange ends on the link's own thread after the greeting.
+        // The key exchange ends on the link's own thread after the greeting:
+        // keyed, or running once a later record came (none comes before the
+        // login when the greeting arrived in one read with the key block).
+        const auto keyed = [&] { return l.State() == HandshakeKeyed || l.State() == HandshakeRunning; };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
-        while (l.State() != HandshakeRunning && std::chrono::steady_clock::now() < deadline)
+        while (!keyed() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const std::string login = "LOGIN player" + std::to_string(i) + " 00112233445566778899AABBCCDDEEFF 1\r\n";
         l.Send(login.data(), int(login.size()));
