@@ -36,7 +36,7 @@ protected:
 
 TEST_F(CompoundWndDemoGoldenTest, TheHerbalistsCraft) {
     MenuCompoundWnd& c = Craft();
-    ASSERT_EQ(c.products.Count(), 9u);  // the demo's products, the keen sword and the oil among them
+    ASSERT_EQ(c.products.Count(), 9u);                // the demo's products, the keen sword and the oil among them
     EXPECT_STREQ(c.products.Find(5)->name, "Tonic");  // the display name of vlpd.txt
     // What the demo server sends at login.
     const char* craftName = MenuCompoundWnd::kCraftNames[7];
