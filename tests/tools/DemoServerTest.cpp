@@ -982,6 +982,8 @@ on connect
 on line "LOGIN * * *"
   game enter
   state world
+on line "ping"
+  send 59 text:"pong"
 on call revive
   send 60 s16:1 s16:20 s16:20 textz:"Town"
   game enter
@@ -1005,6 +1007,11 @@ on call revive
     EXPECT_EQ(NextRecord(*link)[1], 67);
     now += DemoGame::kHitBackMs;
     SendLine("kill fa1#");  // a fallen player strikes nobody, and nobody strikes it
+    // The server answers the next line once it has handled this one: only then
+    // does the clock reach the revival (a kill read after it would strike).
+    SendLine("ping");
+    for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 59); r = NextRecord(*link))
+        ASSERT_FALSE(r.empty()) << "no answer to the ping";
     now += DemoGame::kReviveMs;
     Bytes map = NextRecord(*link);
     ASSERT_GE(map.size(), 2u);
