@@ -228,7 +228,12 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
 
     // Garrick: a progress bar, a priced question, his shop and the repair window.
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 0, "talk bba# sharpen", 1));
-    ASSERT_NO_FATAL_FAILURE(Picture("19_progress", [&] { return Showing(w.progress); }));
+    // Pictured once the sharpening has succeeded: the bar runs on the wall clock
+    // while the server's three seconds pass, so a picture of it running shows
+    // as much of it as the machine's load allows; the result's animation moves
+    // with the frames.
+    ASSERT_NO_FATAL_FAILURE(Picture(
+        "19_progress", [&] { return Showing(w.progress) && w.progress->state == MenuProgress::kSucceeded; }));
     ASSERT_TRUE(FramesUntil([&] { return !Showing(w.progress); })) << "the progress bar did not end";
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 1, "talk bba# shoes", 1));
     ASSERT_NO_FATAL_FAILURE(Picture("20_question", [&] { return Showing(w.answer); }));

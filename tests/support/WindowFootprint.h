@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/WCanvas.h"
 #include "ui/MenuWindow.h"
 
 namespace window_test {
@@ -36,6 +37,23 @@ inline Footprint Compare(const std::vector<uint16_t>& without, const std::vector
                 ++f.outside;
         }
     return f;
+}
+
+// The top-left corner of the pixels that differ between two drawings of the
+// same size ({-1, -1} when none differs): where something drawn in the second
+// begins.
+struct Corner {
+    int x = -1, y = -1;
+};
+inline Corner FirstChange(const WCanvas& before, const WCanvas& after) {
+    Corner c;
+    for (int y = 0; y < before.GetH(); ++y)
+        for (int x = 0; x < before.GetW(); ++x)
+            if (before.PixelAt(x, y) != after.PixelAt(x, y)) {
+                if (c.y < 0) c.y = y;
+                if (c.x < 0 || x < c.x) c.x = x;
+            }
+    return c;
 }
 
 }  // namespace window_test

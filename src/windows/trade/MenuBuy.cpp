@@ -574,7 +574,11 @@ void MenuBuy::Draw(WCanvas* canvas) {
         DrawLabel(canvas, ox + 90, oy + 30, GetTextLine(31), 0x000000);
     }
     if (page == 1) {
-        if (pet_menu->IsOpen()) pet_menu->Draw(canvas, font_a.get(), x, y);
+        // The menu keeps its place on the game area (it opened at the row).
+        if (pet_menu->IsOpen()) {
+            const ViewOrigin v = CurrentViewOrigin();
+            pet_menu->Draw(canvas, font_a.get(), v.x, v.y);
+        }
         pet_list->Draw(canvas);
         Label(canvas, ox, oy, 140, 72, 32);
         Label(canvas, ox, oy, 140, 132, 33);

@@ -3,6 +3,7 @@
 // demo data was not built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
+#include "support/WindowFootprint.h"
 #include "ui/MenuButton.h"
+#include "ui/PopupMenu.h"
 #include "windows/trade/MenuBuy.h"
 
 namespace {
@@ -98,3 +101,31 @@ TEST_F(MenuBuyGoldenTest, AnEmptyCountSitsWhereAChosenCountDoes) {
 }
 
 }  // namespace
+
+// The pet list's menu opens at the clicked row and is drawn there, wherever
+// the window stands: the menu keeps its place on the game area, so the
+// window's own position is not added again when it is drawn.
+TEST_F(MenuBuyGoldenTest, APetMenuIsDrawnAtTheRowItOpenedAt) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(1).U32(0x21).Raw(std::string(12, 'o')));
+    Feed(RecordBuilder::Short(40).U8(25).I32(300).I16(0).I16(0).U8(0).U8(0).Text(
+        "Moss Sprite"));  // entries past the 24 goods are pets
+    MenuBuy& buy = *g_game->windows->buy;
+    ASSERT_EQ(buy.pet_count, 1);
+    buy.SetPos(160, 90);
+    buy.page = 1;
+    auto drawn = [&] {
+        auto canvas = std::make_unique<WCanvas>(800, 600);
+        canvas->Clear(0);
+        buy.Draw(canvas.get());
+        return canvas;
+    };
+    const auto closed = drawn();
+    buy.OnShopPetList(1, 0);
+    const PopupMenu& menu = *buy.pet_menu;
+    ASSERT_TRUE(menu.IsOpen());
+    EXPECT_GT(menu.x, 160);
+    const window_test::Corner at = window_test::FirstChange(*closed, *drawn());
+    ASSERT_GE(at.x, 0) << "the menu is drawn nowhere";
+    EXPECT_NEAR(at.x, menu.x, 4);
+    EXPECT_NEAR(at.y, menu.y, 4);
+}

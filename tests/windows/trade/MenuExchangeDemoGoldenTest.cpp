@@ -11,6 +11,8 @@
 #include "support/DemoWindowData.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/WindowFootprint.h"
+#include "ui/PopupMenu.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuExchange.h"
 
@@ -55,6 +57,28 @@ TEST_F(MenuExchangeDemoGoldenTest, ThePartnersLockedOfferWithItsCounts) {
     canvas.Clear(0);
     trade->Draw(&canvas);
     golden::Check(golden::FromCanvas(canvas), "exchange_demo", "tests/windows/trade/golden");
+}
+
+// The partner's pet menu opens at the clicked row and is drawn there, wherever
+// the window stands (its place on the game area is not added twice).
+TEST_F(MenuExchangeDemoGoldenTest, ThePartnersPetMenuIsDrawnAtItsRow) {
+    Feed(RecordBuilder::Long(38).U8(1).I32(1).Text("Tobin", 20));
+    ASSERT_TRUE(trade->IsShown());
+    trade->SetPos(160, 90);
+    auto drawn = [&] {
+        auto canvas = std::make_unique<WCanvas>(800, 600);
+        canvas->Clear(0);
+        trade->Draw(canvas.get());
+        return canvas;
+    };
+    const auto closed = drawn();
+    trade->OnPartnerPetList(1, 0);
+    const PopupMenu& menu = *trade->pet_menu;
+    ASSERT_TRUE(menu.IsOpen());
+    const window_test::Corner at = window_test::FirstChange(*closed, *drawn());
+    ASSERT_GE(at.x, 0) << "the menu is drawn nowhere";
+    EXPECT_NEAR(at.x, menu.x, 4);
+    EXPECT_NEAR(at.y, menu.y, 4);
 }
 
 }  // namespace
