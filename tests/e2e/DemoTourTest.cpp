@@ -232,8 +232,8 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     // while the server's three seconds pass, so a picture of it running shows
     // as much of it as the machine's load allows; the result's animation moves
     // with the frames.
-    ASSERT_NO_FATAL_FAILURE(Picture(
-        "19_progress", [&] { return Showing(w.progress) && w.progress->state == MenuProgress::kSucceeded; }));
+    ASSERT_NO_FATAL_FAILURE(
+        Picture("19_progress", [&] { return Showing(w.progress) && w.progress->state == MenuProgress::kSucceeded; }));
     ASSERT_TRUE(FramesUntil([&] { return !Showing(w.progress); })) << "the progress bar did not end";
     ASSERT_NO_FATAL_FAILURE(Talk(3002, "look bba#", 1, "talk bba# shoes", 1));
     ASSERT_NO_FATAL_FAILURE(Picture("20_question", [&] { return Showing(w.answer); }));
