@@ -19,6 +19,7 @@
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
+#include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
 #include "control/Walking.h"
@@ -278,6 +279,8 @@ protected:
         ASSERT_TRUE(server.WaitForLog("<- " + look + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
         ASSERT_LT(option, w.talk->option_count);
+        // Every option lies above the main bar, where a click reaches the dialogue.
+        EXPECT_LE(w.talk->y + w.talk->h, kMainBarButtonDefs[0].y) << look << ": the dialogue runs under the main bar";
         mark = server.Log().size();
         const TextButton& choice = *w.talk->options[size_t(option)];
         Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);

@@ -2,6 +2,7 @@
 // on the demo art (the packs the build makes in demo/). Skipped when the demo data was not built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/TextRenderer.h"
 
 using namespace frontend_test;
 
@@ -61,6 +63,20 @@ TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
     for (int i = 0; i + 1 < 3; ++i)
         EXPECT_LE(column[i]->geom.y + column[i]->geom.h, column[i + 1]->geom.y)
             << "button " << i << " overlaps the next";
+    // The farewell and the buttons stand clear of the picture's 2-pixel frame,
+    // with room to read them: nothing runs to the dialog's right edge.
+    constexpr int kFrame = 2, kClearance = 8;
+    const int inner_right = quit.w - kFrame - kClearance;
+    ASSERT_NE(quit.font, nullptr);
+    const std::string text = MenuQuit::kGoodBye;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        EXPECT_LE(MenuQuit::kTextX + TextRenderer::MeasureText(quit.font, line.c_str()), inner_right)
+            << "\"" << line << "\" runs to the " << quit.w << "-pixel dialog's edge";
+        start = end + 1;
+    }
+    for (const MenuButton* b : column) EXPECT_LE(b->geom.x + b->geom.w, inner_right) << b->caption;
     WCanvas canvas(800, 600);
     canvas.Clear(0);
     quit.Draw(&canvas);
