@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SelectionFixtures.h"
 #include "app/ClientObjects.h"
@@ -93,7 +95,7 @@ TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
     EXPECT_TRUE(sel.IsShown());
     EXPECT_FALSE(g_menuLogin->IsShown());
     EXPECT_STREQ(sel.figures[0]->charname, "Ayla");
-    EXPECT_STREQ(sel.slot_texts[1], "Level 7 Guard");
+    EXPECT_STREQ(sel.slot_texts[1], "Guard");
 
     // A new character for the third slot.
     sel.Select(2);
@@ -148,27 +150,60 @@ protected:
         g_spriteSetCache.Clear();
         FrontEndTest::TearDown();
     }
+    static RgbaImage DrawnSelection() {
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        g_menuSelPerson->Draw(&canvas);
+        return golden::FromCanvas(canvas);
+    }
 };
 
 TEST_F(SelectionDemoArtTest, SelectionScreen) {
     SlotRecord a;
+    a.id = 1001;
+    a.info = 12;
     a.name = "Ayla";
     a.cloth = 11001;
     a.weapon = 60;
-    a.text = "Level 12 Ranger";
+    a.text = "Ranger";
     Deliver(FullRecord(a));
     SlotRecord b;
     b.slot = 2;
-    b.id = 200;
+    b.id = 1002;
     b.name = "Bram";
     b.weapon = 70;
-    b.text = "Level 7 Guard";
+    b.text = "Guard";
     Deliver(FullRecord(b));
     ASSERT_NE(g_menuSelPerson, nullptr);
-    WCanvas canvas(800, 600);
-    canvas.Clear(0);
-    g_menuSelPerson->Draw(&canvas);
-    golden::Check(golden::FromCanvas(canvas), "selection_screen_demo", "tests/frontend/golden");
+    golden::Check(DrawnSelection(), "selection_screen_demo", "tests/frontend/golden");
+}
+
+// The chosen hero's name, id, class and level stand inside the info panel: in
+// the columns where they start, the panel's gold rim runs above the first line
+// (under the grid's bottom row) and below the second, and nowhere between.
+TEST_F(SelectionDemoArtTest, TheChosenHerosTextsSitOnTheInfoPanel) {
+    SlotRecord a;
+    a.name = "Ayla";
+    Deliver(FullRecord(a));
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    const RgbaImage img = DrawnSelection();
+    auto rim = [&](int x, int y) {
+        const uint32_t c = img.Rgb(x, y), want = 0xB08A4A;
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((c >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 40) return false;
+        return true;
+    };
+    constexpr int kFirstLine = 461, kSecondLine = 493, kLineHeight = 16;
+    for (const int x : {253 - 3, 492 - 3}) {
+        std::vector<int> rows;
+        for (int y = 440; y < 600; ++y)
+            if (rim(x, y)) rows.push_back(y);
+        ASSERT_FALSE(rows.empty()) << "no panel rim in column " << x;
+        EXPECT_LT(rows.front(), kFirstLine) << "column " << x;
+        EXPECT_GE(rows.back(), kSecondLine + kLineHeight) << "column " << x;
+        for (const int y : rows)
+            EXPECT_FALSE(y >= kFirstLine && y < kSecondLine + kLineHeight) << "rim at " << x << "," << y;
+    }
 }
 
 TEST_F(SelectionDemoArtTest, CreationScreen) {
