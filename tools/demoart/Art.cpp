@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Draw.h"
@@ -153,7 +154,11 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
     });
     range("slot", [&] {
         Panel(img, r[0] + 4, r[1] + 4, r[2] - 8, r[3] - 8, 0x302840, 0x18121E, 0x7A6238, 190, 10);
-        Ellipse(img, r[0] + r[2] / 2.0, r[1] + r[3] * 0.74, r[2] * 0.3, r[3] * 0.07, 0x000000, 110);
+        // The shadow the hero stands on, under the point where the screen
+        // places a figure's feet ("feet:DX,DY" from the slot's corner).
+        int fx = r[2] / 2, fy = r[3] * 3 / 4;
+        if (int f[2]; std::sscanf(a.Option("feet").c_str(), "%d,%d", &f[0], &f[1]) == 2) fx = f[0], fy = f[1];
+        Ellipse(img, r[0] + fx, r[1] + fy, r[2] * 0.22, r[3] * 0.05, 0x000000, 110);
     });
     range("field", [&] {
         FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
@@ -399,6 +404,11 @@ Frames Glow(const Args& a) {
     uint32_t c = a.Colour(2, 0xFFD060);
     int n = std::clamp(a.Int(3, 8), 1, 32);
     Frames f;
+    // "anchor:centre": placed by its middle (a marker under a figure's feet).
+    if (a.Option("anchor") == "centre") {
+        f.anchor_x = w / 2;
+        f.anchor_y = h / 2;
+    }
     for (int k = 0; k < n; ++k) {
         RgbaImage img(w, h);
         double pulse = 0.5 + 0.5 * std::sin(k * 2 * kPi / n);
