@@ -1,6 +1,7 @@
 #include "engine/WApplication.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -20,11 +21,37 @@ std::unique_ptr<WBackend> g_backend;
 std::mutex g_backendMutex;
 std::function<std::unique_ptr<WBackend>()> g_windowBackendFactory;
 
-// Last presented frame, and the one being made (main thread).
+// Last presented frame (main thread).
 std::vector<uint16_t> g_lastFrame;
-std::vector<uint16_t> g_nextFrame;
 bool g_haveLastFrame = false;
 
+// What changed since the last present, found a band of rows at a time: at
+// most one rectangle a band, neighbours merged while that adds little.
+constexpr int kBandRows = 16;
+constexpr int kMaxParts = (kGameAreaH + kBandRows - 1) / kBandRows;
+std::array<WArea, kMaxParts> g_parts;
+
+// Puts n pixels of src (black where null) over dst, widening [lo, hi) to the
+// columns that differed (counted from `at`, dst's column). True when any did.
+bool Refresh(uint16_t* dst, const uint16_t* src, int at, int n, int& lo, int& hi) {
+    static const std::array<uint16_t, kGameAreaW> black{};
+    if (n <= 0) return false;
+    if (!src) src = black.data();
+    const size_t bytes = size_t(n) * sizeof(uint16_t);
+    if (std::memcmp(dst, src, bytes) == 0) return false;
+    // the first and last pixels that differ, sixteen at a time up to them
+    constexpr int kStep = 16;
+    const auto same = [&](int at) { return std::memcmp(dst + at, src + at, kStep * sizeof(uint16_t)) == 0; };
+    int first = 0, last = n;
+    while (first + kStep <= n && same(first)) first += kStep;
+    while (dst[first] == src[first]) ++first;  // some pixel differs
+    while (last - kStep >= first && same(last - kStep)) last -= kStep;
+    while (dst[last - 1] == src[last - 1]) --last;
+    std::memcpy(dst + first, src + first, size_t(last - first) * sizeof(uint16_t));
+    lo = std::min(lo, at + first);
+    hi = std::max(hi, at + last);
+    return true;
+}
 std::atomic<void (*)(uint32_t)> g_sleepFn{nullptr};
 WApplication* g_app = nullptr;
 }  // namespace
@@ -56,27 +83,54 @@ void WPresentRegion(const WCanvas& canvas, int x, int y) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = int(std::min<int64_t>(int64_t(x) + kGameAreaW, canvas.GetW()));
     int y1 = int(std::min<int64_t>(int64_t(y) + kGameAreaH, canvas.GetH()));
-    // Where the canvas does not reach, the frame is black; a frame the canvas
-    // fills whole is written over without being cleared first.
-    const size_t pixels = size_t(kGameAreaW) * kGameAreaH;
-    if (x0 == x && y0 == y && x1 - x == kGameAreaW && y1 - y == kGameAreaH)
-        g_nextFrame.resize(pixels);
-    else
-        g_nextFrame.assign(pixels, 0);
-    for (int yy = y0; yy < y1 && x0 < x1; ++yy) {
-        const uint16_t* s = canvas.Pixels() + size_t(yy) * size_t(canvas.GetW()) + size_t(x0);
-        std::copy(s, s + (x1 - x0), g_nextFrame.data() + size_t(yy - y) * kGameAreaW + size_t(x0 - x));
-    }
-    // A frame equal to the one on screen is not handed over again: showing it
-    // costs more than making it (a texture upload and a draw), and a player
-    // standing still sees the same frame most of the time. A window that lost
-    // its picture (uncovered, resized) is shown the frame all the same.
+    // The game area's columns the canvas reaches: [c0, c1); black elsewhere.
+    const int c0 = std::clamp(x0 - x, 0, kGameAreaW), c1 = std::max(c0, std::min(x1 - x, kGameAreaW));
     WBackend& backend = WGetBackend();
     const bool repaint = backend.TakeRepaint();
-    if (g_haveLastFrame && !repaint && g_nextFrame == g_lastFrame) return;
-    g_lastFrame.swap(g_nextFrame);
+    const bool whole = !g_haveLastFrame || repaint;
+    if (!g_haveLastFrame) g_lastFrame.assign(size_t(kGameAreaW) * kGameAreaH, 0);
+    // The frame is written over the last one where it differs, and what
+    // differed is kept: showing a frame costs more than making it (a texture
+    // upload and a draw), and a standing player's frame changes in places (the
+    // townsfolk walking) or not at all, when it is not handed over again. A
+    // window that lost its picture (uncovered, resized) is shown it whole.
+    int parts = 0;
+    for (int band = 0; band < kGameAreaH; band += kBandRows) {
+        int lo = kGameAreaW, hi = 0, top = -1, bottom = 0;
+        for (int row = band; row < std::min(band + kBandRows, kGameAreaH); ++row) {
+            uint16_t* dst = g_lastFrame.data() + size_t(row) * kGameAreaW;
+            const int cy = y + row;
+            const bool on = cy >= y0 && cy < y1 && c0 < c1;
+            const uint16_t* src = on ? canvas.Pixels() + size_t(cy) * size_t(canvas.GetW()) + size_t(x + c0) : nullptr;
+            bool changed = Refresh(dst, nullptr, 0, on ? c0 : kGameAreaW, lo, hi);
+            if (on) {
+                changed |= Refresh(dst + c0, src, c0, c1 - c0, lo, hi);
+                changed |= Refresh(dst + c1, nullptr, c1, kGameAreaW - c1, lo, hi);
+            }
+            if (!changed) continue;
+            if (top < 0) top = row;
+            bottom = row + 1;
+        }
+        if (top < 0) continue;
+        const WArea part{lo, top, hi - lo, bottom - top};
+        if (parts > 0) {
+            // the band below another part: one rectangle when it covers little more
+            WArea& above = g_parts[size_t(parts - 1)];
+            const int l = std::min(above.x, part.x), r = std::max(above.x + above.w, part.x + part.w);
+            const int64_t merged = int64_t(r - l) * (part.y + part.h - above.y);
+            if (above.y + above.h == part.y &&
+                4 * merged <= 5 * (int64_t(above.w) * above.h + int64_t(part.w) * part.h)) {
+                above = WArea{l, above.y, r - l, part.y + part.h - above.y};
+                continue;
+            }
+        }
+        g_parts[size_t(parts++)] = part;
+    }
     g_haveLastFrame = true;
-    backend.Present(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH);
+    if (whole)
+        backend.Present(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH);
+    else if (parts > 0)
+        backend.PresentParts(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH, g_parts.data(), parts);
 }
 
 bool WGetLastFrame(std::vector<uint16_t>& pixels, int& w, int& h) {

@@ -21,6 +21,11 @@ struct WMsg {
     LPARAM lParam;
 };
 
+// A rectangle of the game area's pixels.
+struct WArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 class WBackend {
 public:
     virtual ~WBackend() = default;
@@ -34,6 +39,12 @@ public:
     virtual bool IsFullScreen() const = 0;
     // Shows one frame: w x h RGB565 pixels, `pitch` pixels from row to row.
     virtual void Present(const uint16_t* pixels, int pitch, int w, int h) = 0;
+    // Shows a frame of which only `parts` (inside the w x h area) differ from
+    // the frame shown before. A back end whose window keeps that frame may draw
+    // only those; the others show the frame whole.
+    virtual void PresentParts(const uint16_t* pixels, int pitch, int w, int h, const WArea* /*parts*/, int /*count*/) {
+        Present(pixels, pitch, w, h);
+    }
     // True once after the window lost what it showed (uncovered, resized, a
     // new window): the next frame is presented even when it equals the last.
     virtual bool TakeRepaint() { return false; }
@@ -59,5 +70,7 @@ void WSetWindowBackendFactory(std::function<std::unique_ptr<WBackend>()> factory
 
 // Presents the 800 x 600 region of `canvas` at (x, y) (outside parts black) and
 // keeps a copy of it as the last presented frame. A frame equal to the last one
-// reaches the back end only when it asks for a repaint (TakeRepaint).
+// reaches the back end only when it asks for a repaint (TakeRepaint); a frame
+// that differs in places is handed over with the rectangles that changed
+// (PresentParts), the first one and a repaint whole (Present).
 void WPresentRegion(const WCanvas& canvas, int x, int y);

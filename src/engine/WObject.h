@@ -121,6 +121,10 @@ private:
     // when no set is kept for it (the sprite is then decoded at each draw).
     const WSpriteLines* Lines(const uint16_t* pal, bool keyed) const;
     const WSpriteLines* MakeLines(WSpriteLineStore& store, const uint16_t* pal, bool keyed) const;
+    // Another palette's colours over the rows and shares of `shape` (a set without the key).
+    const WSpriteLines* MakeColours(WSpriteLineStore& store, std::unique_ptr<WSpriteLines> made,
+                                    const WSpriteLines& shape) const;
+    static const WSpriteLines* Publish(WSpriteLineStore& store, std::unique_ptr<WSpriteLines> made, size_t bytes);
     void DrawLines(WCanvas& dst, const WSpriteLines& lines, int64_t left, int64_t top, int y0, int y1,
                    unsigned alpha) const;
 

@@ -147,11 +147,13 @@ size_t g_lineBudget = WSprite::kLineBudget;  // what they may hold together
 }  // namespace
 
 // One decoded set: the colours of one palette (and, for colour-keyed draws,
-// the pixels of the key colour left out).
+// the pixels of the key colour left out). The shares of a set without the key
+// do not depend on the palette: every such set of a sprite reads the first
+// one's, so that figures drawn in several dyes keep one copy of them.
 struct WSpriteLines {
-    std::vector<WCanvas::Line> rows;  // pointing into colours and alphas
+    std::vector<WCanvas::Line> rows;  // pointing into colours and alphas (or the first set's)
     std::vector<uint16_t> colours;
-    std::vector<uint8_t> alphas;
+    std::vector<uint8_t> alphas;          // empty where the first set's are read
     std::array<uint16_t, 256> palette{};  // the palette the colours were taken from
     bool keyed = false;
 };
@@ -249,6 +251,11 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
     auto made = std::make_unique<WSpriteLines>();
     std::memcpy(made->palette.data(), pal, sizeof made->palette);
     made->keyed = keyed;
+    // an earlier set without the key lends its rows' shape and shares
+    const WSpriteLines* shape = nullptr;
+    for (int i = 0; i < n && !keyed && !shape; ++i)
+        if (!store.owned[size_t(i)]->keyed) shape = store.owned[size_t(i)].get();
+    if (shape) return MakeColours(store, std::move(made), *shape);
     made->rows.resize(size_t(h_));
     std::vector<size_t> at(size_t(h_), 0);  // index of each line's column first - kPad in the arrays
     std::vector<uint16_t> pix(static_cast<size_t>(w_));
@@ -306,6 +313,42 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
         r.pixels = made->colours.data() + at[size_t(row)] + kPad;
         r.alphas = made->alphas.data() + at[size_t(row)] + kPad;
     }
+    return Publish(store, std::move(made), bytes);
+}
+
+const WSpriteLines* WSprite::MakeColours(WSpriteLineStore& store, std::unique_ptr<WSpriteLines> made,
+                                         const WSpriteLines& shape) const {
+    made->rows = shape.rows;
+    std::vector<uint16_t> pix(static_cast<size_t>(w_));
+    std::vector<uint8_t> alpha(static_cast<size_t>(w_));
+    std::vector<size_t> at(size_t(h_), 0);
+    const uint8_t* end = data_ + size_;
+    for (int row = 0; row < h_; ++row) {
+        const WCanvas::Line& r = made->rows[size_t(row)];
+        const uint8_t* p = LineStart(row);
+        if (r.length == 0 || !p) continue;
+        DecodeSink sink{pix.data(), alpha.data(), made->palette.data(), false};
+        DecodeSpriteLine(p, end, 0, w_, sink);
+        // the pixels the shape's shares leave out are the padding's: none drawn
+        at[size_t(row)] = made->colours.size();
+        made->colours.resize(at[size_t(row)] + kPad, 0);
+        made->colours.insert(made->colours.end(), pix.begin() + r.offset, pix.begin() + r.offset + r.length);
+        made->colours.resize(made->colours.size() + kPad, 0);
+        for (size_t k = 0; k < size_t(r.length); ++k)
+            if (r.alphas[k] == 0) made->colours[at[size_t(row)] + kPad + k] = 0;
+    }
+    const size_t bytes = sizeof(WSpriteLines) + made->rows.size() * sizeof(WCanvas::Line) + made->colours.size() * 2;
+    if (g_lineBytes + bytes > g_lineBudget) return nullptr;
+    made->colours.shrink_to_fit();
+    for (int row = 0; row < h_; ++row) {
+        WCanvas::Line& r = made->rows[size_t(row)];
+        if (r.length != 0) r.pixels = made->colours.data() + at[size_t(row)] + kPad;
+    }
+    return Publish(store, std::move(made), bytes);
+}
+
+const WSpriteLines* WSprite::Publish(WSpriteLineStore& store, std::unique_ptr<WSpriteLines> made, size_t bytes) {
+    const int n = store.count.load(std::memory_order_relaxed);
     g_lineBytes += bytes;
     store.bytes += bytes;
     const WSpriteLines* lines = made.get();

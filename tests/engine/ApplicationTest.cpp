@@ -310,3 +310,118 @@ TEST_F(Application, AFrameEqualToTheShownOneIsPresentedOnlyWhenTheWindowLostItsP
     WSetWindowBackendFactory(nullptr);
     WEngine_SetHeadless(true);
 }
+
+// A window that keeps what it shows, as the window's own surface does: a whole
+// frame is copied in, a frame in parts only where the parts lie.
+class KeepingBackend : public CountingBackend {
+public:
+    std::vector<uint16_t> screen = std::vector<uint16_t>(size_t(kGameAreaW) * kGameAreaH, 0x1234);
+    std::vector<WArea> parts;  // of the last present; empty when it was whole
+    KeepingBackend(int* p, bool* l) : CountingBackend(p, l) {}
+    void Present(const uint16_t* pixels, int pitch, int w, int h) override {
+        CountingBackend::Present(pixels, pitch, w, h);
+        parts.clear();
+        for (int y = 0; y < h; ++y) std::copy_n(pixels + size_t(y) * size_t(pitch), w, screen.data() + size_t(y) * w);
+    }
+    void PresentParts(const uint16_t* pixels, int pitch, int w, int, const WArea* p, int count) override {
+        ++*presents;
+        parts.assign(p, p + count);
+        for (const WArea& a : parts) {
+            ASSERT_TRUE(a.x >= 0 && a.y >= 0 && a.w > 0 && a.h > 0 && a.x + a.w <= w && a.y + a.h <= kGameAreaH);
+            for (int y = a.y; y < a.y + a.h; ++y)
+                std::copy_n(pixels + size_t(y) * size_t(pitch) + size_t(a.x), a.w,
+                            screen.data() + size_t(y) * size_t(w) + size_t(a.x));
+        }
+    }
+};
+
+// A frame that changed in places is handed over as the rectangles that changed;
+// a window drawing only those shows the frame as drawn whole.
+TEST_F(Application, AFrameThatChangedInPlacesIsPresentedAsTheRectanglesThatChanged) {
+    int presents = 0;
+    bool lost = false;
+    KeepingBackend* backend = nullptr;
+    WEngine_SetHeadless(false);
+    WSetWindowBackendFactory([&] {
+        auto b = std::make_unique<KeepingBackend>(&presents, &lost);
+        backend = b.get();
+        return b;
+    });
+    WResetBackend();
+    WGetBackend();
+    WCanvas c(992, 728);
+    struct Square {
+        int x, y, w, h;  // in the game area
+    };
+    struct Step {
+        const char* what;
+        std::vector<Square> squares;
+        int origin_x, origin_y;
+        bool lose;
+        int presented;             // presents so far after the step
+        std::vector<WArea> parts;  // handed over; none: not checked
+        bool whole = false;        // handed over whole
+    };
+    const Step steps[] = {
+        {"the first frame", {{100, 200, 10, 10}}, 96, 64, false, 1, {}, true},
+        {"the same frame", {{100, 200, 10, 10}}, 96, 64, false, 1, {}},
+        {"a square moved by a pixel", {{101, 200, 10, 10}}, 96, 64, false, 2, {{100, 200, 11, 10}}},
+        {"a square at the top, one at the bottom",
+         {{101, 200, 10, 10}, {0, 0, 4, 3}, {790, 590, 10, 10}},
+         96,
+         64,
+         false,
+         3,
+         {{0, 0, 4, 3}, {790, 590, 10, 10}}},
+        {"two squares on one band's rows",
+         {{101, 200, 10, 10}, {700, 204, 5, 2}},
+         96,
+         64,
+         false,
+         4,
+         {{0, 0, 4, 3}, {700, 204, 5, 2}, {790, 590, 10, 10}}},
+        {"the canvas short of the area's right and bottom",
+         {{101, 200, 10, 10}, {700, 204, 5, 2}},
+         292,
+         228,
+         false,
+         5,
+         {}},
+        {"the window lost its picture", {{101, 200, 10, 10}, {700, 204, 5, 2}}, 292, 228, true, 6, {}, true},
+    };
+    for (const Step& s : steps) {
+        for (const Square& q : s.squares) {
+            WBitmap red(q.w, q.h);
+            red.Clear(0xF800);
+            c.SetPos(s.origin_x + q.x, s.origin_y + q.y);
+            c.Draw(red);
+        }
+        c.Clear(0x001F);
+        c.MoveTo(s.origin_x, s.origin_y);
+        lost = s.lose;
+        c.Blit2DC(nullptr);
+        ASSERT_NE(backend, nullptr);
+        if (s.whole) {
+            EXPECT_TRUE(backend->parts.empty()) << s.what << ": not handed over whole";
+        }
+        EXPECT_EQ(presents, s.presented) << s.what;
+        std::vector<uint16_t> frame;
+        int w = 0, h = 0;
+        ASSERT_TRUE(WGetLastFrame(frame, w, h));
+        EXPECT_TRUE(frame == backend->screen) << s.what << ": the window shows another picture";
+        if (s.parts.empty()) continue;
+        ASSERT_EQ(backend->parts.size(), s.parts.size()) << s.what;
+        for (size_t i = 0; i < s.parts.size(); ++i) {
+            const WArea &got = backend->parts[i], &want = s.parts[i];
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.w == want.w && got.h == want.h)
+                << s.what << ": part " << i << " " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+        }
+    }
+    // the area the canvas left black
+    std::vector<uint16_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(WGetLastFrame(frame, w, h));
+    EXPECT_EQ(frame[size_t(599) * 800 + 799], 0);
+    WSetWindowBackendFactory(nullptr);
+    WEngine_SetHeadless(true);
+}

@@ -373,13 +373,20 @@ TEST(Sprite, KeptLinesOfEveryPaletteAndKeyDrawAsDecodingDoes) {
         {"tinted palette", 5, tinted.data(), 255}, {"palette holding the key colour", 5, keyedTint.data(), 255},
     };
     const int places[][2] = {{40, 40}, {-20, 10}, {60, 70}, {100, 20}};
+    // The kept lines are those of one sprite drawn in every case in turn, so
+    // that the later palettes' sets are made over the first set's shares.
+    WSprite shared;
+    ASSERT_TRUE(shared.Create(pal.data(), v.data(), v.size()));
     for (const Case& cs : cases) {
         for (const auto& at : places) {
             SCOPED_TRACE(std::string(cs.name) + " at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
             auto draw = [&](bool keep, WCanvas& c) {
                 const size_t budget = WSprite::SetLineBudget(keep ? WSprite::kLineBudget : 0);
                 WSprite s;
-                ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
+                if (keep)
+                    s = shared;  // a copy, as a person's figure is drawn
+                else
+                    ASSERT_TRUE(s.Create(pal.data(), v.data(), v.size()));
                 s.SetUserData(cs.alpha);
                 if (cs.user_palette) s.SetUserData(cs.user_palette);
                 c.SetPos(17, 9);  // something drawn there first
@@ -402,9 +409,9 @@ TEST(Sprite, KeptLinesOfEveryPaletteAndKeyDrawAsDecodingDoes) {
 }
 
 // The kept lines are bounded: a set per palette by its colours (a copy of the
-// same palette elsewhere shares it, a palette changed in place gets its own),
-// kMaxLineSets per sprite, the line budget for all; all freed with the last
-// copy of the sprite.
+// same palette elsewhere shares it, a palette changed in place gets its own,
+// its colours alone: the shares are kept once), kMaxLineSets per sprite, the
+// line budget for all; all freed with the last copy of the sprite.
 TEST(Sprite, KeptLinesAreBoundedPerSpriteAndInAllAndFreedWithTheSprite) {
     auto pal = Palette();
     auto v = testsprite::Solid(40, 6, 2);
@@ -426,15 +433,22 @@ TEST(Sprite, KeptLinesAreBoundedPerSpriteAndInAllAndFreedWithTheSprite) {
         const std::vector<uint16_t> same(user);  // the same colours elsewhere
         EXPECT_EQ(drawn(s, same), 0x1111);
         EXPECT_EQ(WSprite::LineBytes() - before, one);
+        size_t more = 0;  // what each further palette's set holds
         for (int k = 1; k < 3 * WSprite::kMaxLineSets; ++k) {
             SCOPED_TRACE(k);
             std::fill(user.begin(), user.end(), uint16_t(0x1111 + k));  // changed in place
             EXPECT_EQ(drawn(s, user), uint16_t(0x1111 + k));
-            EXPECT_EQ(WSprite::LineBytes() - before, one * size_t(std::min(k + 1, WSprite::kMaxLineSets)));
+            if (k == 1) {
+                more = WSprite::LineBytes() - before - one;
+                EXPECT_LE(more + 40u * 6u, one);  // no shares of its own
+                EXPECT_GT(more, 40u * 6u * 2u);   // its colours
+            }
+            EXPECT_EQ(WSprite::LineBytes() - before, one + more * size_t(std::min(k, WSprite::kMaxLineSets - 1)));
         }
+        const size_t all = one + more * size_t(WSprite::kMaxLineSets - 1);
         WSprite copy(s);
         s.Release();
-        EXPECT_EQ(WSprite::LineBytes() - before, one * size_t(WSprite::kMaxLineSets));  // the copy holds them
+        EXPECT_EQ(WSprite::LineBytes() - before, all);  // the copy holds them
     }
     EXPECT_EQ(WSprite::LineBytes(), before);
 

@@ -125,6 +125,9 @@ public:
             CloseWindow();
             return false;
         }
+        SDL_RendererInfo info{};
+        on_surface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        shown_at_ = SDL_Rect{0, 0, 0, 0};
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
         repaint_ = true;
@@ -170,10 +173,37 @@ public:
     void Present(const uint16_t* pixels, int pitch, int w, int h) override {
         if (!texture_ || w != area_w_ || h != area_h_) return;
         SDL_UpdateTexture(texture_, nullptr, pixels, pitch * int(sizeof(uint16_t)));
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_Rect dst = Placement();
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        ShowWhole(Placement());
+    }
+
+    // The texture takes the parts alone. The software renderer draws into the
+    // window's own surface, which keeps the frame shown before: there only the
+    // parts are converted and copied, while the game area lies where it was at
+    // a whole factor. Other renderers draw the frame whole.
+    void PresentParts(const uint16_t* pixels, int pitch, int w, int h, const WArea* parts, int count) override {
+        if (!texture_ || w != area_w_ || h != area_h_) return;
+        const SDL_Rect area{0, 0, area_w_, area_h_};
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect r{parts[i].x, parts[i].y, parts[i].w, parts[i].h};
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&r, &area, &in)) continue;
+            SDL_UpdateTexture(texture_, &in, pixels + size_t(in.y) * size_t(pitch) + size_t(in.x),
+                              pitch * int(sizeof(uint16_t)));
+        }
+        const SDL_Rect dst = Placement();
+        const int scale = dst.w / area_w_;
+        if (!on_surface_ || scale < 1 || dst.w != area_w_ * scale || dst.h != area_h_ * scale ||
+            !SDL_RectEquals(&dst, &shown_at_)) {
+            ShowWhole(dst);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect r{parts[i].x, parts[i].y, parts[i].w, parts[i].h};
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&r, &area, &in)) continue;
+            const SDL_Rect to{dst.x + in.x * scale, dst.y + in.y * scale, in.w * scale, in.h * scale};
+            SDL_RenderCopy(renderer_, texture_, &in, &to);
+        }
         SDL_RenderPresent(renderer_);
     }
 
@@ -204,6 +234,15 @@ public:
     void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 private:
+    // The texture over the whole window, the game area at `dst`.
+    void ShowWhole(const SDL_Rect& dst) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        shown_at_ = dst;
+    }
+
     // Where the game area goes in the window's drawable: the largest whole
     // factor that fits, centred; a window smaller than the area keeps its shape.
     SDL_Rect Placement() const {
@@ -366,9 +405,11 @@ private:
     SDL_Texture* texture_ = nullptr;
     int area_w_ = kGameAreaW, area_h_ = kGameAreaH;
     int cursor_x_ = 0, cursor_y_ = 0;
-    WPARAM held_ = 0;        // MK_ bits of the buttons held
-    bool repaint_ = true;    // the window lost its picture since the last present
-    unsigned alt_text_ = 0;  // the character of the last Alt combination, sent as WM_SYSCHAR
+    WPARAM held_ = 0;                // MK_ bits of the buttons held
+    bool repaint_ = true;            // the window lost its picture since the last present
+    bool on_surface_ = false;        // the software renderer, on the window's own surface
+    SDL_Rect shown_at_{0, 0, 0, 0};  // where the last whole frame was drawn
+    unsigned alt_text_ = 0;          // the character of the last Alt combination, sent as WM_SYSCHAR
 };
 
 }  // namespace

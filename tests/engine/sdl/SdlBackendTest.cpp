@@ -152,4 +152,48 @@ TEST_F(SdlMessages, QuitBecomesCloseAndPresentRuns) {
     EXPECT_FALSE(backend->IsHeadless());
 }
 
+// The window's picture, as SDL's software renderer left it in the window's
+// surface (the dummy driver's window is the only one).
+std::vector<uint32_t> WindowPicture() {
+    std::vector<uint32_t> out;
+    for (uint32_t id = 1; id < 64; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!s || s->format->BytesPerPixel != 4) continue;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            out.insert(out.end(), row, row + s->w);
+        }
+        break;
+    }
+    return out;
+}
+
+// A frame handed over in parts leaves the window as the whole frame does, at
+// the window's size and twice it (each part scaled where the area lies).
+TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (int scale : {1, 2}) {
+        auto backend = WCreateSdlBackend();
+        if (!backend) GTEST_SKIP() << "no SDL video";
+        if (!backend->OpenWindow("test", 800 * scale + 6, 600 * scale + 4)) GTEST_SKIP() << "no window";
+        std::vector<uint16_t> before(800 * 600), after;
+        for (size_t i = 0; i < before.size(); ++i) before[i] = uint16_t(i * 2654435761u >> 16);
+        after = before;
+        const WArea parts[] = {{0, 0, 5, 3}, {300, 200, 48, 96}, {790, 592, 10, 8}};
+        for (const WArea& a : parts)
+            for (int y = a.y; y < a.y + a.h; ++y)
+                for (int x = a.x; x < a.x + a.w; ++x) after[size_t(y) * 800 + size_t(x)] = uint16_t(0xF800 | x);
+        backend->Present(before.data(), 800, 800, 600);
+        const std::vector<uint32_t> shown_before = WindowPicture();
+        if (shown_before.empty()) GTEST_SKIP() << "no window surface";
+        backend->PresentParts(after.data(), 800, 800, 600, parts, 3);
+        const std::vector<uint32_t> in_parts = WindowPicture();
+        backend->Present(after.data(), 800, 800, 600);
+        const std::vector<uint32_t> whole = WindowPicture();
+        EXPECT_NE(shown_before, whole) << "scale " << scale;
+        EXPECT_TRUE(in_parts == whole) << "scale " << scale << ": the parts left another picture";
+    }
+}
+
 }  // namespace
