@@ -694,3 +694,12 @@ bool DemoGame::PetSkillLine(Character& c, const Variables& vars, const Words& w,
     Strike(c, vars, *m, s.damage, now, out, &p);
     return true;
 }
+
+void DemoGame::PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out) {
+    for (int32_t id : pets) {
+        auto p = std::find_if(c.pets.pets.begin(), c.pets.pets.end(), [&](const Pet& x) { return x.id == id; });
+        if (p == c.pets.pets.end()) continue;
+        c.pets.pets.erase(p);
+        Payload().U8(kPetRemoved).U32(id).To(kPetRecord, out);
+    }
+}

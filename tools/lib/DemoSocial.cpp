@@ -74,6 +74,29 @@ bool ReadOffer(const Words& w, size_t first, Offer* offer) {
     return true;
 }
 
+// The three pet slots of an offer: "6001#", or "0#" for a free slot; each pet once.
+bool ReadPets(const Words& w, size_t first, std::vector<int32_t>* pets) {
+    for (size_t k = first; k < first + 3 && k < w.size(); ++k) {
+        int32_t id = 0;
+        if (w[k] == "0#") continue;
+        if (!IdAndCount(w[k], &id)) return false;
+        if (std::find(pets->begin(), pets->end(), id) == pets->end()) pets->push_back(id);
+    }
+    return w.size() >= first + 3;
+}
+
+// Why the player's pets cannot go in a trade; empty when they can: each is
+// the player's, unlocked and not out beside the player.
+std::string PetRefused(const DemoPetState& own, const std::vector<int32_t>& ids) {
+    for (int32_t id : ids) {
+        auto p = std::find_if(own.pets.begin(), own.pets.end(), [&](const DemoPetState::Pet& x) { return x.id == id; });
+        if (p == own.pets.end()) return "That pet is not yours to trade.";
+        if (p->locked) return p->name + " is locked: unlock it before you trade it.";
+        if (p->out) return "Call " + p->name + " back before you trade it.";
+    }
+    return {};
+}
+
 // The time of a stored message as the mail record carries it.
 std::string MailTime() {
     const std::time_t now = std::time(nullptr);
@@ -104,6 +127,7 @@ void Deliver(DemoSocialState& s, int32_t sender, const std::string& name, const 
 int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_item, DemoSocialKinds* kinds,
                          std::string* error) {
     if (t.empty()) return -1;
+    if (t[0] == "townstall" || t[0] == "stallware") return ParseStallStatement(t, known_item, kinds, error);
     long n[4] = {};
     if (t[0] == "townsperson") {
         // townsperson ID "NAME" LEVEL PORTRAIT OFFER MONEY "ANSWER" "MAIL"
@@ -245,7 +269,7 @@ bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const
     if (verb == "org") return OrgLine(c, vars, w, out);
     if (verb == "mail") return Mail(c, w, line, out);
     if (verb == "talk") return Guild(c, vars, w, line, out);
-    return false;
+    return StallLine(c, w, out);
 }
 
 bool DemoGame::TakeOffer(Character& c, const Offer& offer, Bytes* out) {
@@ -283,18 +307,20 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
     if (how == "+") {
         // "exchange + ID CELL x6 $MONEY PET# x3": the player's offer, locked.
         Offer offer;
-        if (w.size() != 13 || !ReadOffer(w, 3, &offer)) return false;
-        const bool pets = std::any_of(w.begin() + 10, w.end(), [](const std::string& pet) { return pet != "0#"; });
+        std::vector<int32_t> pets;
+        if (w.size() != 13 || !ReadOffer(w, 3, &offer) || !ReadPets(w, 10, &pets)) return false;
         Character probe = c;
         Bytes ignored;
-        if (pets || !TakeOffer(probe, offer, &ignored)) {
-            SystemLine(pets ? p->name + " takes no pets in trade." : "Your bag or purse holds less than that offer.",
-                       out);
+        const std::string refused = !TakeOffer(probe, offer, &ignored) ? "Your bag or purse holds less than that offer."
+                                                                       : PetRefused(c.pets, pets);
+        if (!refused.empty()) {
+            SystemLine(refused, out);
             Payload().U8(kTradeUnlocked).To(kTradeRecord, out);
             return true;
         }
         trade.locked = true;
         trade.offer = offer;
+        trade.pets = pets;
         // The townsperson's offer, locked at once.
         Payload answer;
         answer.U8(kTradeOffer);
@@ -315,7 +341,7 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
     }
     if (how == "=") {
         if (!trade.locked) return true;
-        if (trade.offer.items.empty() && trade.offer.money == 0) {
+        if (trade.offer.items.empty() && trade.offer.money == 0 && trade.pets.empty()) {
             Said(trade.partner, p->name, "And what do you offer me?", out);
             trade.locked = false;
             Payload().U8(kTradeUnlocked).To(kTradeRecord, out);
@@ -341,8 +367,9 @@ bool DemoGame::TradeDone(Character& c, Bytes* out) {
     // Both sides change together or not at all.
     Character after = c;
     Bytes records;
-    bool ok = TakeOffer(after, c.social.trade.offer, &records);
+    bool ok = TakeOffer(after, c.social.trade.offer, &records) && PetRefused(after.pets, c.social.trade.pets).empty();
     for (const auto& [number, count] : p.offer) ok = ok && AddToBag(after, number, count, &records);
+    if (ok) PetsLeave(after, c.social.trade.pets, &records);
     c.social.trade = DemoSocialState::Trade{};
     if (!ok) {
         Payload().U8(kTradeClosed).To(kTradeRecord, out);
@@ -983,7 +1010,8 @@ bool DemoGame::RankLine(Character& c, const Variables& vars, const std::string& 
 }
 
 bool DemoGame::IsSocialCommand(const std::string& word) {
-    return word == "friends" || word == "blacklist" || word == "members" || word == "stroll";
+    return word == "friends" || word == "blacklist" || word == "members" || word == "stroll" || word == "stalls" ||
+           word == "guildrank";
 }
 
 bool DemoGame::SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out) {
@@ -1004,6 +1032,13 @@ bool DemoGame::SocialCommand(const std::string& character, const Variables& vars
         }
     } else if (word == "members") {
         SendLedger(c, vars, true, out);
+    } else if (word == "stalls") {
+        SendStallSigns(out);
+    } else if (word == "guildrank") {
+        // The rank as it stands now: a lead handed over leaves the player its deputy.
+        if (!social_.guild.manager) return true;
+        StartGuild(c);
+        Payload().U8(kRoleGuild).U8(c.social.guild_rank).Textz(social_.page.name).To(kRoleRecord, out);
     } else {
         Stroll(c, out);
     }
