@@ -105,6 +105,20 @@ protected:
         Click(menu->x + menu->width / 2, menu->y + row * menu->row_height + menu->row_height / 2);
     }
 
+    // The tick box locks the offer (the line it sends); Tobin's offer shows,
+    // locked: two loaves and 20 gold. Accepted, the trade is done and the
+    // window closes; `accepted` is the log's length before the accept.
+    void LockAndAccept(MenuExchange& trade, const std::string& offer, size_t* accepted) {
+        const size_t mark = server.Log().size();
+        Click(trade.x + 185, trade.y + 114);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, offer, 1));
+        ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2; })) << server.Log();
+        *accepted = server.Log().size();
+        ClickButton(trade, *trade.accept_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = 1", 8));
+        ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
+    }
+
     // TEAM, then a click on Tobin: he joins, the team panel lists him.
     void TobinJoins() {
         Person* tobin = Person::Find(2001);
@@ -186,16 +200,8 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the cap is not in the offer";
-    mark = server.Log().size();
-    Click(trade.x + 185, trade.y + 114);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange + 1 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", 1));
-    // Tobin's offer shows, locked: two loaves and 20 gold.
-    ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2; })) << server.Log();
-    // Accepted: the trade is done, the window closes and both sides changed.
-    mark = server.Log().size();
-    ClickButton(trade, *trade.accept_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange = 1", 8));
-    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.exchange); }));
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 1 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark));
+    // Both sides changed.
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && InBag("Bread") == bread + 2; }));
     EXPECT_EQ(Money(), money + 20);
 
@@ -296,14 +302,8 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     Click(trade.x + own.geom.x + 20, trade.y + own.geom.y + own.GetRowY(1) + own.row_height / 2);
     ClickButton(trade, *trade.offer_pet_button);
     ASSERT_EQ(trade.offered_pets[0], 0x6002) << "the imp is not offered";
-    mark = server.Log().size();
-    Click(trade.x + 185, trade.y + 114);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 6002# 0# 0#", 1));
-    ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2; })) << server.Log();
-    mark = server.Log().size();
-    ClickButton(trade, *trade.accept_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange = 1", 8));
-    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.exchange) && w.person->OwnPetCount() == 1; })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 6002# 0# 0#", &mark));
+    ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 1; })) << server.Log();
     EXPECT_STREQ(trade.own_pets[0].name, "Moss Sprite");
     EXPECT_STREQ(trade.own_pets[1].name, "");
     EXPECT_EQ(InBag("Bread"), bread + 2);
