@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,14 +109,18 @@ protected:
     // The tick box locks the offer (the line it sends); Tobin's offer shows,
     // locked: two loaves and 20 gold. Accepted, the trade is done and the
     // window closes; `accepted` is the log's length before the accept.
-    void LockAndAccept(MenuExchange& trade, const std::string& offer, size_t* accepted) {
+    // `shown` tells what else his offer shows before the accept.
+    void LockAndAccept(
+        MenuExchange& trade, const std::string& offer, size_t* accepted,
+        const std::function<bool()>& shown = [] { return true; }) {
         const size_t mark = server.Log().size();
         Click(trade.x + 185, trade.y + 114);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, offer, 1));
-        ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2; })) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2 && shown(); }))
+            << server.Log();
         *accepted = server.Log().size();
         ClickButton(trade, *trade.accept_button);
-        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = 1", 8));
+        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 8));
         ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
     }
 
@@ -308,6 +313,21 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     EXPECT_STREQ(trade.own_pets[1].name, "");
     EXPECT_EQ(InBag("Bread"), bread + 2);
     EXPECT_TRUE(InChat("The trade with Tobin is done."));
+
+    // The next trade: the sword offered, and Tobin's offer lists the imp in
+    // his pet list; accepted, the imp is back on the pet page.
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange) && Shown(w.item_wnd); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
+    Click(trade.x + 13 + 20, trade.y + 28 + 20);
+    ASSERT_NE(trade.cells[0].id, 0) << "the sword is not in the offer";
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark, [&] {
+        return trade.partner_pet_count == 1 && std::string(trade.partner_pets[0].name) == "Ember Imp";
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 2; })) << server.Log();
+    EXPECT_EQ(w.person->pets[1].name, "Ember Imp");
 }
 
 TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {

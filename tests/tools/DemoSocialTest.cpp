@@ -856,8 +856,9 @@ TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
 }
 
 // Tobin takes the player's pets in a trade: the pet leaves the pet page when
-// the trade is done. A locked pet, a pet out beside the player and a pet not
-// the player's are refused, and the offer stays open.
+// the trade is done, and he offers it back in his next trade. A locked pet, a
+// pet out beside the player and a pet not the player's are refused, and the
+// offer stays open.
 TEST_F(DemoSocial, TobinTakesAPetInATrade) {
     game->SetPets(script.Pets());
     ASSERT_FALSE(Line("talk bb9# pet").empty());
@@ -900,6 +901,23 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
     EXPECT_EQ(pets[0].name, "Moss Sprite");
     EXPECT_EQ(Bread(), 5);
     EXPECT_EQ(game->Cash(kWho), 1270);
+
+    // His next offer carries the imp ("|ID|NAME|" after the goods); taken, it
+    // comes back onto the pet page.
+    const std::string next = std::to_string(U32(Line("exchange 2001").at(0), 2));
+    const std::vector<Record> offer = Line("exchange + " + next + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#");
+    ASSERT_EQ(Keys(offer), std::vector<std::string>{"38/7"});
+    EXPECT_EQ(Text(offer[0], 2 + 54 + 4), "|24578|Ember Imp|");
+    const std::vector<std::string> back = Keys(Line("exchange = " + next));
+    EXPECT_EQ(std::count(back.begin(), back.end(), "161/1"), 1);
+    EXPECT_EQ(std::count(back.begin(), back.end(), "161/10"), 0);
+    ASSERT_EQ(game->Pets(kWho).size(), 2u);
+    EXPECT_EQ(game->Pets(kWho)[1].name, "Ember Imp");
+    EXPECT_FALSE(game->Pets(kWho)[1].out);
+    // He holds no pet of the player's now: his offer is the plain one again.
+    const std::string third = std::to_string(U32(Line("exchange 2001").at(0), 2));
+    EXPECT_EQ(Keys(Line("exchange + " + third + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#")),
+              std::vector<std::string>{"38/2"});
 }
 
 // The guild's members: the sheet's page lists the player, Tobin and Lina;

@@ -230,6 +230,9 @@ private:
         std::map<int, int64_t> cooling;  // skill id: the time it can be used again
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
         DemoPetState pets;
+        // The pets each townsperson took from the character in a trade; they
+        // offer them back in their next trade.
+        std::map<int32_t, std::vector<DemoPetState::Pet>> traded_pets;
         DemoStallState stall;
         // What each townsperson still carries for the steal skill (item
         // number, count), filled from the townsperson's wares at the first look.
@@ -360,8 +363,10 @@ private:
     void SendStallWares(Character& c, int32_t keeper, Bytes* out) const;
     // The signs over the townsfolk who keep a stall.
     void SendStallSigns(Bytes* out) const;
-    // The pets given away in a trade leave the player's list (DemoPets.cpp).
-    static void PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out);
+    // The pets given away in a trade leave the player's list, and those taken
+    // in one join it (DemoPets.cpp).
+    static std::vector<DemoPetState::Pet> PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out);
+    void PetsArrive(Character& c, const std::vector<DemoPetState::Pet>& pets, Bytes* out) const;
     // The team's loot, groups and strolls (DemoTeam.cpp).
     bool TeamLoot(Character& c, const Variables& vars, int number, int64_t now, Bytes* out);
     bool LootLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);

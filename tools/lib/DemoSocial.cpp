@@ -28,6 +28,7 @@ constexpr const char* kRankTitles[] = {"",       "Member",      "Squire", "Merch
 constexpr int kSheetInfo = 'Q', kSheetMember = '[', kSheetApplicant = ']';
 constexpr int32_t kOrgTimeBase = 1700000000;  // the member rows' times: the order they joined in
 constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeUnlocked = 4, kTradeDescription = 6;
+constexpr int kTradeOfferWithPets = 7;
 constexpr int kTeamLeft = 0, kTeamLeader = 1, kTeamAdded = 2, kTeamLife = 3, kTeamMana = 4;
 constexpr int kTeamGainMode = 23, kTeamGainType = 24, kTeamDisband = 255;
 constexpr uint8_t kFollowRecord = 165;
@@ -321,9 +322,11 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
         trade.locked = true;
         trade.offer = offer;
         trade.pets = pets;
-        // The townsperson's offer, locked at once.
+        // The townsperson's offer, locked at once; the pets it took in earlier
+        // trades go with it ("|ID|NAME" each).
+        const std::vector<DemoPetState::Pet>& theirs = c.traded_pets[trade.partner];
         Payload answer;
-        answer.U8(kTradeOffer);
+        answer.U8(theirs.empty() ? kTradeOffer : kTradeOfferWithPets);
         for (int k = 0; k < kOfferCells; ++k) {
             const ItemKind* kind = size_t(k) < p->offer.size() ? Kind(p->offer[size_t(k)].first) : nullptr;
             if (!kind) {
@@ -332,7 +335,13 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
             }
             answer.U32(kPartnerItemBase + k).U16(kind->icon).U16(p->offer[size_t(k)].second).U8(kind->kind);
         }
-        answer.U32(p->money).To(kTradeRecord, out);
+        answer.U32(p->money);
+        if (!theirs.empty()) {
+            std::string text;
+            for (const DemoPetState::Pet& pet : theirs) text += "|" + std::to_string(pet.id) + "|" + pet.name;
+            answer.Textz(text + "|");
+        }
+        answer.To(kTradeRecord, out);
         return true;
     }
     if (how == "#") {
@@ -367,13 +376,22 @@ bool DemoGame::TradeDone(Character& c, Bytes* out) {
     // Both sides change together or not at all.
     Character after = c;
     Bytes records;
-    bool ok = TakeOffer(after, c.social.trade.offer, &records) && PetRefused(after.pets, c.social.trade.pets).empty();
+    // The pets change hands too: the player's to the townsperson, the
+    // townsperson's onto the pet page.
+    std::vector<DemoPetState::Pet> theirs = after.traded_pets[partner];
+    std::string refused = PetRefused(after.pets, c.social.trade.pets);
+    if (refused.empty() && after.pets.pets.size() - c.social.trade.pets.size() + theirs.size() > DemoPetState::kMaxPets)
+        refused = "Your pet page has no room for what " + p.name + " offers.";
+    bool ok = refused.empty() && TakeOffer(after, c.social.trade.offer, &records);
     for (const auto& [number, count] : p.offer) ok = ok && AddToBag(after, number, count, &records);
-    if (ok) PetsLeave(after, c.social.trade.pets, &records);
+    if (ok) {
+        after.traded_pets[partner] = PetsLeave(after, c.social.trade.pets, &records);
+        PetsArrive(after, theirs, &records);
+    }
     c.social.trade = DemoSocialState::Trade{};
     if (!ok) {
         Payload().U8(kTradeClosed).To(kTradeRecord, out);
-        SystemLine("Your bag has no room for what " + p.name + " offers.", out);
+        SystemLine(refused.empty() ? "Your bag has no room for what " + p.name + " offers." : refused, out);
         return true;
     }
     after.cash = int(std::min<int64_t>(int64_t(after.cash) + p.money, kMaxMoney));
