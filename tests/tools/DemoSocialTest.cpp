@@ -864,6 +864,7 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
     ASSERT_FALSE(Line("talk bb9# pet").empty());
     ASSERT_FALSE(Line("talk bb9# pet").empty());
     ASSERT_EQ(game->Pets(kWho).size(), 2u);
+    ASSERT_FALSE(Line("pet 6002# rename Ember|Imp").empty());
     const std::string kItems = " 0#0 0#0 0#0 0#0 0#0 0#0 $0 ";
     const std::vector<Record> start = Line("exchange 2001");
     const std::string n = std::to_string(U32(start.at(0), 2));
@@ -875,7 +876,7 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
         {"pet 6001# lock", "6001# 0# 0#", "Moss Sprite is locked: unlock it before you trade it."},
         {"pet 6001# lock", "6002# 0# 0#", ""},
         {"exchange # ", "6099# 0# 0#", "That pet is not yours to trade."},
-        {"pet 6002# show", "0# 6002# 0#", "Call Ember Imp back before you trade it."},
+        {"pet 6002# show", "0# 6002# 0#", "Call Ember|Imp back before you trade it."},
         {"pet 6002# hide", "0# 6002# 6002#", ""},
     };
     for (const Case& c : cases) {
@@ -902,17 +903,17 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
     EXPECT_EQ(Bread(), 5);
     EXPECT_EQ(game->Cash(kWho), 1270);
 
-    // His next offer carries the imp ("|ID|NAME|" after the goods); taken, it
-    // comes back onto the pet page.
+    // His next offer carries the imp ("|ID|NAME|" after the goods, a '|' of
+    // its name written '/'); taken, it comes back onto the pet page.
     const std::string next = std::to_string(U32(Line("exchange 2001").at(0), 2));
     const std::vector<Record> offer = Line("exchange + " + next + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#");
     ASSERT_EQ(Keys(offer), std::vector<std::string>{"38/7"});
-    EXPECT_EQ(Text(offer[0], 2 + 54 + 4), "|24578|Ember Imp|");
+    EXPECT_EQ(Text(offer[0], 2 + 54 + 4), "|24578|Ember/Imp|");
     const std::vector<std::string> back = Keys(Line("exchange = " + next));
     EXPECT_EQ(std::count(back.begin(), back.end(), "161/1"), 1);
     EXPECT_EQ(std::count(back.begin(), back.end(), "161/10"), 0);
     ASSERT_EQ(game->Pets(kWho).size(), 2u);
-    EXPECT_EQ(game->Pets(kWho)[1].name, "Ember Imp");
+    EXPECT_EQ(game->Pets(kWho)[1].name, "Ember|Imp");
     EXPECT_FALSE(game->Pets(kWho)[1].out);
     // He holds no pet of the player's now: his offer is the plain one again.
     const std::string third = std::to_string(U32(Line("exchange 2001").at(0), 2));

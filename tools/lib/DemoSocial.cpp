@@ -337,8 +337,13 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
         }
         answer.U32(p->money);
         if (!theirs.empty()) {
+            // A '|' in a name the player gave would split it into two fields.
             std::string text;
-            for (const DemoPetState::Pet& pet : theirs) text += "|" + std::to_string(pet.id) + "|" + pet.name;
+            for (const DemoPetState::Pet& pet : theirs) {
+                std::string name = pet.name;
+                std::replace(name.begin(), name.end(), '|', '/');
+                text += "|" + std::to_string(pet.id) + "|" + name;
+            }
             answer.Textz(text + "|");
         }
         answer.To(kTradeRecord, out);
