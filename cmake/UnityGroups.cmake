@@ -462,14 +462,15 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_tools_2)
 set_source_files_properties(
   tools/lib/DemoCards.cpp
-  tools/lib/DemoGame.cpp
-  tools/lib/DemoPets.cpp
-  tools/lib/PngFile.cpp
-  PROPERTIES UNITY_GROUP vd_tools_3)
-set_source_files_properties(
   tools/lib/DemoCraft.cpp
   tools/lib/DemoMall.cpp
+  tools/lib/DemoPets.cpp
+  PROPERTIES UNITY_GROUP vd_tools_3)
+set_source_files_properties(
+  tools/lib/DemoGame.cpp
   tools/lib/DemoSkills.cpp
+  tools/lib/DemoStalls.cpp
+  tools/lib/PngFile.cpp
   PROPERTIES UNITY_GROUP vd_tools_4)
 set_source_files_properties(
   src/app/ClientHooks.cpp

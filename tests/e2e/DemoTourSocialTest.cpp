@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "frontend/MenuQuit.h"
+#include "frontend/MenuServer.h"
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
@@ -33,6 +37,7 @@
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/TeamModel.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
@@ -99,6 +104,24 @@ protected:
             if (menu->values[i] == value) row = i;
         ASSERT_GE(row, 0) << "no row " << value << " in menu " << menu_slot;
         Click(menu->x + menu->width / 2, menu->y + row * menu->row_height + menu->row_height / 2);
+    }
+
+    // The tick box locks the offer (the line it sends); Tobin's offer shows,
+    // locked: two loaves and 20 gold. Accepted, the trade is done and the
+    // window closes; `accepted` is the log's length before the accept.
+    // `shown` tells what else his offer shows before the accept.
+    void LockAndAccept(
+        MenuExchange& trade, const std::string& offer, size_t* accepted,
+        const std::function<bool()>& shown = [] { return true; }) {
+        const size_t mark = server.Log().size();
+        Click(trade.x + 185, trade.y + 114);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, offer, 1));
+        ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2 && shown(); }))
+            << server.Log();
+        *accepted = server.Log().size();
+        ClickButton(trade, *trade.accept_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 8));
+        ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
     }
 
     // TEAM, then a click on Tobin: he joins, the team panel lists him.
@@ -182,16 +205,8 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the cap is not in the offer";
-    mark = server.Log().size();
-    Click(trade.x + 185, trade.y + 114);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange + 1 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", 1));
-    // Tobin's offer shows, locked: two loaves and 20 gold.
-    ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2; })) << server.Log();
-    // Accepted: the trade is done, the window closes and both sides changed.
-    mark = server.Log().size();
-    ClickButton(trade, *trade.accept_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange = 1", 8));
-    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.exchange); }));
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 1 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark));
+    // Both sides changed.
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && InBag("Bread") == bread + 2; }));
     EXPECT_EQ(Money(), money + 20);
 
@@ -220,6 +235,99 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_TRUE(FramesUntil([&] { return Holds(*chat.current_box, "Letters for the mill"); }))
         << "his answer does not show";
     EXPECT_TRUE(Holds(*chat.current_box, "hello Tobin"));
+}
+
+// Lina's stall: a click on the sign over her opens the stall window (goods
+// and pets tabs, her wares with what is left of each); two herbs chosen (a
+// click on the cell, + once) and bought: the gold and the bag change, and the
+// stall shows what is left.
+TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    Person* lina = Person::Find(2002);
+    ASSERT_NE(lina, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1; })) << "no sign over Lina";
+    EXPECT_STREQ(lina->shopname, "Lina's Herbs");
+    const int money = Money(), herbs = InBag("Healing Herb");
+
+    // A point of the sign that the map takes for hers; the pointer on it
+    // lights the sign up.
+    int u = 0, t = 0;
+    mapact::ScreenAnchor(*lina, &u, &t);
+    int y = t - 128;
+    while (y < t - 105 && g_game->PersonAtPoint(u, y) != lina) ++y;
+    ASSERT_TRUE(mapact::OnStallSign(*lina, u, y)) << "no point of the sign at (" << u << ", " << y << ") is hers";
+    Move(u, y);
+    ASSERT_TRUE(FramesUntil([&] { return lina->shoptrans != 0; })) << "the sign is not lit under the pointer";
+    size_t mark = server.Log().size();
+    Click(u, y);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "list 2002", 4));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.buy) && w.buy->goods_count == 3; })) << server.Log();
+    MenuBuy& stall = *w.buy;
+    EXPECT_EQ(stall.kind, 1);
+    EXPECT_EQ(stall.owner_id, 2002);
+    EXPECT_TRUE(stall.Tabbed());
+    ASSERT_STREQ(stall.goods[0].name, "Healing Herb");
+    EXPECT_EQ(stall.goods[0].stack, 8);
+    EXPECT_EQ(stall.goods[0].price, 18);
+
+    Click(stall.x + 13 + 17, stall.y + 54 + 17);  // the stall's grid, under its tabs, starts at y 54
+    ASSERT_EQ(stall.selected, 0);
+    ClickButton(stall, *stall.add_button);
+    ASSERT_EQ(stall.goods[0].chosen, 2);
+    ASSERT_EQ(stall.total, 36);
+    mark = server.Log().size();
+    ClickButton(stall, *stall.buy_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 1 2 18", 8));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 2 && Money() == money - 36; }))
+        << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return stall.goods_count == 3 && stall.goods[0].stack == 6; }))
+        << "the stall does not show what is left";
+}
+
+// Old Mira's imp traded to Tobin: the pet chosen in the trade window's own
+// pet list and offered, the offer locked; Tobin locks his, the trade is
+// accepted and the imp leaves the trade window's list and the pet page.
+TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 4, "talk bb9# pet", 3));
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 4, "talk bb9# pet", 2));
+    ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->OwnPetCount() == 2; })) << server.Log();
+    const int bread = InBag("Bread");
+
+    size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange); })) << server.Log();
+    MenuExchange& trade = *w.exchange;
+    ASSERT_STREQ(trade.own_pets[1].name, "Ember Imp");
+    // The imp's row, then the offer button beside the list.
+    const ListCtrl& own = *trade.own_list;
+    Click(trade.x + own.geom.x + 20, trade.y + own.geom.y + own.GetRowY(1) + own.row_height / 2);
+    ClickButton(trade, *trade.offer_pet_button);
+    ASSERT_EQ(trade.offered_pets[0], 0x6002) << "the imp is not offered";
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 6002# 0# 0#", &mark));
+    ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 1; })) << server.Log();
+    EXPECT_STREQ(trade.own_pets[0].name, "Moss Sprite");
+    EXPECT_STREQ(trade.own_pets[1].name, "");
+    EXPECT_EQ(InBag("Bread"), bread + 2);
+    EXPECT_TRUE(InChat("The trade with Tobin is done."));
+
+    // The next trade: the sword offered, and Tobin's offer lists the imp in
+    // his pet list; accepted, the imp is back on the pet page.
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange) && Shown(w.item_wnd); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
+    Click(trade.x + 13 + 20, trade.y + 28 + 20);
+    ASSERT_NE(trade.cells[0].id, 0) << "the sword is not in the offer";
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark, [&] {
+        return trade.partner_pet_count == 1 && std::string(trade.partner_pets[0].name) == "Ember Imp";
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 2; })) << server.Log();
+    EXPECT_EQ(w.person->pets[1].name, "Ember Imp");
 }
 
 TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
@@ -747,6 +855,20 @@ TEST_F(DemoTourSocialPlayTest, LinaRisesToElderAndTobinTakesTheLead) {
     EXPECT_EQ(g_roleAttr->org_rank, 8);
     EXPECT_TRUE(InChat("Tobin leads the guild now; you are its Deputy."));
     EXPECT_FALSE(Shown(w.org)) << "the ledger's window opened";
+
+    // Logged out and in again: the role record of the entry names the
+    // deputy's rank, not the leader's the player held before.
+    // Esc closes the open windows first, then asks whether to quit.
+    for (int i = 0; i < 4 && !Shown(w.quit); ++i) Key(0x1B, 0x1B);
+    ASSERT_TRUE(Shown(w.quit));
+    const size_t mark = server.Log().size();
+    ClickButton(*w.quit, *w.quit->back_button);
+    ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    EXPECT_EQ(g_roleAttr->org_rank, 8);
+    ASSERT_NO_FATAL_FAILURE(OpenGuildPage(4));
+    EXPECT_EQ(W().person->Org()->info.rank, 8);
 }
 
 // Tobin given the lead from the team panel's menu ("Make leader"): he tops

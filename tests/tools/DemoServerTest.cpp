@@ -346,10 +346,11 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // A new character: its guild rank, level 1 and 50 gold, three herbs and
     // two loaves, its life; the three monsters outside the houses, the crafts
     // (two crafts, each with a group, and three recipes with their contents)
-    // and the follow and stall actions, then the townsfolk.
+    // and the follow and stall actions, then the townsfolk and the sign over
+    // Lina's stall.
     std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
                                  43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,   96,   96,
-                                 96,   96,   96,   96,   80,   80,   105,  105,  105,  105,  67};
+                                 96,   96,   96,   96,   80,   80,   105,  105,  105,  105,  1081, 67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 

@@ -753,6 +753,174 @@ TEST_F(DemoSocial, RanksTheLeadHandedOverAndAMembersDetails) {
     EXPECT_TRUE(handled);
 }
 
+// The rank the scene names at each entry is the one the player holds now:
+// the leader's until the lead is handed over, the deputy's after it.
+TEST_F(DemoSocial, TheRankAtEntryIsTheOneThePlayerHoldsNow) {
+    auto rank = [&] {
+        Bytes out;
+        EXPECT_TRUE(game->SocialCommand(kWho, vars, "guildrank", &out));
+        const std::vector<Record> rs = Records(out);
+        EXPECT_EQ(Keys(rs), std::vector<std::string>{"61/49"});
+        EXPECT_EQ(Text(rs.at(0), 3), "Lantern");
+        return int(rs.at(0)[2]);
+    };
+    EXPECT_EQ(rank(), 9);
+    ASSERT_EQ(Keys(Line("talk bb9# demise.2001")).front(), "61/49");
+    EXPECT_EQ(rank(), 8);
+    Bytes ignored;
+    game->Enter(kWho, vars, &ignored);
+    EXPECT_EQ(rank(), 8);
+}
+
+// Lina's stall: the sign over her, the stall window with what is left (item,
+// count, price), a ware's tip, and buys that take gold and fill the bag, or
+// are refused with nothing changed.
+TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
+    Bytes out;
+    ASSERT_TRUE(game->SocialCommand(kWho, vars, "stalls", &out));
+    const std::vector<Record> sign = Records(out);
+    ASSERT_EQ(Keys(sign), std::vector<std::string>{"61/81"});
+    EXPECT_EQ(U32(sign[0], 2), 2002u);
+    EXPECT_EQ(Text(sign[0], 6), "Lina's Herbs");
+
+    // The wares as the stall window reads them: number, price, icon, count, quality, name.
+    auto wares = [](const std::vector<Record>& rs) {
+        std::vector<std::string> w;
+        for (const Record& r : rs)
+            if (r[0] == 40 && r[1] > 0)
+                w.push_back(std::to_string(r[1]) + ":" + std::to_string(U32(r, 2)) + "x" + std::to_string(U16(r, 8)) +
+                            " " + Text(r, 12));
+        return w;
+    };
+    const std::vector<Record> open = Line("list 2002");
+    ASSERT_EQ(Keys(open), (std::vector<std::string>{"40/0", "40/1", "40/2", "40/3"}));
+    EXPECT_EQ(open[0][2], 1);  // a player's stall
+    EXPECT_EQ(U32(open[0], 3), 2002u);
+    EXPECT_EQ(Text(open[0], 7, 12), "Lina");
+    EXPECT_EQ(Text(open[0], 19, 19), "Lina's Herbs");
+    EXPECT_EQ(wares(open), (std::vector<std::string>{"1:18x8 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}));
+    const std::vector<Record> tip = Line("desc 2002 3");
+    ASSERT_EQ(Keys(tip), std::vector<std::string>{"51/3"});
+    EXPECT_NE(Text(tip[0], 2).find("Sold at Lina's Herbs."), std::string::npos);
+    EXPECT_TRUE(Line("desc 2002 9").empty());
+
+    const std::vector<std::string> kBought = Join({"78/245"}, kMoney);
+    struct Case {
+        const char* line;
+        std::vector<std::string> answer;  // before the wares sent again
+        int cash, herbs, tonics;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"buy 2002 1 2 18",
+         Join(kBought, {"67/10"}),
+         1214,
+         7,
+         0,
+         {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
+        {"buy 2002 1 7 18", {"67/10"}, 1214, 7, 0, {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
+        {"buy 2002 3 1 40", {"67/10"}, 1214, 7, 0, {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
+        {"buy 2002 3 3 45",
+         Join({"43/249"}, Join(kMoney, {"67/10"})),
+         1079,
+         7,
+         3,
+         {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 3 1 45", {"67/10"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 25 1 45", {"67/10"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Record> answer = Line(c.line);
+        std::vector<std::string> keys = Keys(answer);
+        keys.resize(c.answer.size());
+        EXPECT_EQ(keys, c.answer);
+        EXPECT_EQ(wares(answer), c.left);
+        EXPECT_EQ(game->Cash(kWho), c.cash);
+        EXPECT_EQ(Herbs(), c.herbs);
+        EXPECT_EQ(game->BagCount(kWho, 5), c.tonics);
+    }
+    // Another character finds the stall full; short of gold it buys nothing.
+    DemoGame::Variables poor = vars;
+    poor["herocash"] = "20";
+    game->Enter("poor/1002", poor, &out);
+    out.clear();
+    ASSERT_TRUE(game->OnLine("poor/1002", poor, "buy 2002 1 2 18", &out));
+    const std::vector<Record> refused = Records(out);
+    EXPECT_EQ(Text(refused.at(0), 6), "You do not have enough money.");
+    EXPECT_EQ(wares(refused).front(), "1:18x8 Healing Herb");
+    EXPECT_EQ(game->Cash("poor/1002"), 20);
+    // Garrick keeps no stall: his lines are the shop's.
+    bool handled = true;
+    Line("list 3002", &handled);
+    EXPECT_FALSE(handled);
+}
+
+// Tobin takes the player's pets in a trade: the pet leaves the pet page when
+// the trade is done, and he offers it back in his next trade. A locked pet, a
+// pet out beside the player and a pet not the player's are refused, and the
+// offer stays open.
+TEST_F(DemoSocial, TobinTakesAPetInATrade) {
+    game->SetPets(script.Pets());
+    ASSERT_FALSE(Line("talk bb9# pet").empty());
+    ASSERT_FALSE(Line("talk bb9# pet").empty());
+    ASSERT_EQ(game->Pets(kWho).size(), 2u);
+    ASSERT_FALSE(Line("pet 6002# rename Ember|Imp").empty());
+    const std::string kItems = " 0#0 0#0 0#0 0#0 0#0 0#0 $0 ";
+    const std::vector<Record> start = Line("exchange 2001");
+    const std::string n = std::to_string(U32(start.at(0), 2));
+    struct Case {
+        const char* before;  // a line first, or ""
+        const char* pets;
+        const char* refusal;  // "" when Tobin locks his offer
+    } cases[] = {
+        {"pet 6001# lock", "6001# 0# 0#", "Moss Sprite is locked: unlock it before you trade it."},
+        {"pet 6001# lock", "6002# 0# 0#", ""},
+        {"exchange # ", "6099# 0# 0#", "That pet is not yours to trade."},
+        {"pet 6002# show", "0# 6002# 0#", "Call Ember|Imp back before you trade it."},
+        {"pet 6002# hide", "0# 6002# 6002#", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pets);
+        if (*c.before) Line(std::string(c.before) + (c.before[0] == 'e' ? n : ""));
+        const std::vector<Record> answer = Line("exchange + " + n + kItems + c.pets);
+        if (*c.refusal) {
+            ASSERT_EQ(Keys(answer), (std::vector<std::string>{"67/10", "38/4"}));
+            EXPECT_EQ(Text(answer[0], 6), c.refusal);
+        } else {
+            EXPECT_EQ(Keys(answer), std::vector<std::string>{"38/2"});
+        }
+    }
+    // Accepted: his loaves and gold come in, the imp leaves the pet page.
+    const std::vector<Record> done = Line("exchange = " + n);
+    const std::vector<std::string> keys = Keys(done);
+    const auto gone = std::find(keys.begin(), keys.end(), "161/10");
+    ASSERT_NE(gone, keys.end()) << "the pet page is not told";
+    EXPECT_EQ(U32(done[size_t(gone - keys.begin())], 2), 0x6002u);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "161/10"), 1);
+    const std::vector<DemoPetState::Pet> pets = game->Pets(kWho);
+    ASSERT_EQ(pets.size(), 1u);
+    EXPECT_EQ(pets[0].name, "Moss Sprite");
+    EXPECT_EQ(Bread(), 5);
+    EXPECT_EQ(game->Cash(kWho), 1270);
+
+    // His next offer carries the imp ("|ID|NAME|" after the goods, a '|' of
+    // its name written '/'); taken, it comes back onto the pet page.
+    const std::string next = std::to_string(U32(Line("exchange 2001").at(0), 2));
+    const std::vector<Record> offer = Line("exchange + " + next + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#");
+    ASSERT_EQ(Keys(offer), std::vector<std::string>{"38/7"});
+    EXPECT_EQ(Text(offer[0], 2 + 54 + 4), "|24578|Ember/Imp|");
+    const std::vector<std::string> back = Keys(Line("exchange = " + next));
+    EXPECT_EQ(std::count(back.begin(), back.end(), "161/1"), 1);
+    EXPECT_EQ(std::count(back.begin(), back.end(), "161/10"), 0);
+    ASSERT_EQ(game->Pets(kWho).size(), 2u);
+    EXPECT_EQ(game->Pets(kWho)[1].name, "Ember|Imp");
+    EXPECT_FALSE(game->Pets(kWho)[1].out);
+    // He holds no pet of the player's now: his offer is the plain one again.
+    const std::string third = std::to_string(U32(Line("exchange 2001").at(0), 2));
+    EXPECT_EQ(Keys(Line("exchange + " + third + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#")),
+              std::vector<std::string>{"38/2"});
+}
+
 // The guild's members: the sheet's page lists the player, Tobin and Lina;
 // Lina banished asks to come back; turned down, then invited, she joins.
 TEST_F(DemoSocial, GuildInvitationsAndWishesToJoinChangeTheMembers) {
@@ -849,6 +1017,13 @@ TEST(DemoSocialScript, BadStatementsNameTheLine) {
         {"blacklisted 2099 \"Grimble\"", ""},
         {"blacklisted 2099", "line 2: expected 'blacklisted"},
         {"blacklisted 0 \"Grimble\"", "line 2: expected 'blacklisted"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallware 2001 3 5 10", ""},
+        {"townstall 2001 \"Wares\"", "line 2: no townsperson 2001"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstallware 2001 3 5 10", "line 3: no stall of 2001"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallware 2001 7 5 10",
+         "line 4: no item 7"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallware 2001 3 0 10",
+         "line 4: expected 'stallware"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

@@ -308,6 +308,25 @@ RgbaImage FramePiece(const Args& a, int index) {
     return img;
 }
 
+RgbaImage SignPiece(const Args& a) {
+    RgbaImage img(Side(a.Int(0, 8), 8), Side(a.Int(1, 22), 22));
+    const uint32_t c = a.Colour(2, 0x4A3020), rim = Shade(c, 2.0);
+    const std::string part = a.Word(3);
+    GradientRect(img, 0, 0, img.w, img.h, Shade(c, 1.3), Shade(c, 0.7));
+    FillRect(img, 0, 0, img.w, 1, rim);
+    FillRect(img, 0, img.h - 1, img.w, 1, rim);
+    // The ends are rounded off by their outer corners and rimmed along their outer side.
+    if (part == "left" || part == "right") {
+        const int edge = part == "left" ? 0 : img.w - 1, step = part == "left" ? 1 : -1;
+        FillRect(img, edge, 0, 1, img.h, rim);
+        for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}})
+            for (int y : {dy, img.h - 1 - dy}) img.At(edge + dx * step, y)[3] = 0;
+        const uint32_t nail = Shade(c, 2.4);
+        FillRect(img, edge + 3 * step - (step < 0 ? 1 : 0), img.h / 2 - 1, 2, 2, nail);
+    }
+    return img;
+}
+
 RgbaImage Bezel(const Args& a) {
     RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
     const uint32_t c = a.Colour(2, 0x5070A0);

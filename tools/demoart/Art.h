@@ -44,6 +44,9 @@ RgbaImage Tile(const Args& a);   // W H COLOUR [ALPHA]: one flat colour, for pie
 // W H COLOUR [ALPHA]: piece `index` (row * 10 + column, 0..2 each) of a nine-piece frame: the flat
 // colour with a light rim along the frame's outer sides.
 RgbaImage FramePiece(const Args& a, int index);
+// W H COLOUR left|mid|right: a piece of a wooden sign board; the middle piece
+// is laid as often as the sign's text asks, between the two ends.
+RgbaImage SignPiece(const Args& a);
 Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
 Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
 RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)

@@ -214,6 +214,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Tick(a));
     else if (kind == "tile")
         f.images.push_back(art::Tile(a));
+    else if (kind == "sign")
+        f.images.push_back(art::SignPiece(a));
     else if (kind == "piece")
         f.images.push_back(art::FramePiece(a, index));
     else if (kind == "window")

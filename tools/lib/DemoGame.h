@@ -143,9 +143,10 @@ public:
     // The monsters that do not fight take a step to and fro.
     void Wander(const std::string& character, Bytes* out);
     // The social side's script commands ("game WORD", DemoSocial.h): "friends"
-    // (the friend list), "blacklist" (the blacklist), "members" (the guild ledger's members) and "stroll"
-    // (the strolling townsfolk take a walk, on the script's beat). False for
-    // another word.
+    // (the friend list), "blacklist" (the blacklist), "members" (the guild ledger's members), "stroll"
+    // (the strolling townsfolk take a walk, on the script's beat), "stalls"
+    // (the signs of the townsfolk's stalls) and "guildrank" (the player's rank
+    // in the guild as it stands now). False for another word.
     static bool IsSocialCommand(const std::string& word);
     bool SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out);
     // The strolling townsfolk take their next walk at the character's next
@@ -229,6 +230,9 @@ private:
         std::map<int, int64_t> cooling;  // skill id: the time it can be used again
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
         DemoPetState pets;
+        // The pets each townsperson took from the character in a trade; they
+        // offer them back in their next trade.
+        std::map<int32_t, std::vector<DemoPetState::Pet>> traded_pets;
         DemoStallState stall;
         // What each townsperson still carries for the steal skill (item
         // number, count), filled from the townsperson's wares at the first look.
@@ -352,6 +356,17 @@ private:
     void StartGuild(Character& c) const;
     void SendGuildPage(Character& c, const Variables& vars, bool applicants, Bytes* out) const;
     void SendLedgerMember(const Character& c, int32_t id, Bytes* out) const;
+    // A townsperson's stall (DemoStalls.cpp): opened ("list ID"), its wares
+    // described ("desc ID WARE") and bought ("buy ID WARE COUNT PRICE");
+    // false when the line is not one of them.
+    bool StallLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    void SendStallWares(Character& c, int32_t keeper, Bytes* out) const;
+    // The signs over the townsfolk who keep a stall.
+    void SendStallSigns(Bytes* out) const;
+    // The pets given away in a trade leave the player's list, and those taken
+    // in one join it (DemoPets.cpp).
+    static std::vector<DemoPetState::Pet> PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out);
+    void PetsArrive(Character& c, const std::vector<DemoPetState::Pet>& pets, Bytes* out) const;
     // The team's loot, groups and strolls (DemoTeam.cpp).
     bool TeamLoot(Character& c, const Variables& vars, int number, int64_t now, Bytes* out);
     bool LootLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);

@@ -694,3 +694,25 @@ bool DemoGame::PetSkillLine(Character& c, const Variables& vars, const Words& w,
     Strike(c, vars, *m, s.damage, now, out, &p);
     return true;
 }
+
+std::vector<Pet> DemoGame::PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out) {
+    std::vector<Pet> gone;
+    for (int32_t id : pets) {
+        auto p = std::find_if(c.pets.pets.begin(), c.pets.pets.end(), [&](const Pet& x) { return x.id == id; });
+        if (p == c.pets.pets.end()) continue;
+        gone.push_back(*p);
+        c.pets.pets.erase(p);
+        Payload().U8(kPetRemoved).U32(id).To(kPetRecord, out);
+    }
+    return gone;
+}
+
+void DemoGame::PetsArrive(Character& c, const std::vector<Pet>& pets, Bytes* out) const {
+    for (Pet p : pets) {
+        p.out = false;
+        p.state = DemoPetState::kFollowing;
+        p.target = 0;
+        c.pets.pets.push_back(p);
+        SendPet(p, pets_.kinds.at(p.kind), Order(c.pets, p), out);
+    }
+}

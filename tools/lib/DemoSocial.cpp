@@ -28,6 +28,7 @@ constexpr const char* kRankTitles[] = {"",       "Member",      "Squire", "Merch
 constexpr int kSheetInfo = 'Q', kSheetMember = '[', kSheetApplicant = ']';
 constexpr int32_t kOrgTimeBase = 1700000000;  // the member rows' times: the order they joined in
 constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeUnlocked = 4, kTradeDescription = 6;
+constexpr int kTradeOfferWithPets = 7;
 constexpr int kTeamLeft = 0, kTeamLeader = 1, kTeamAdded = 2, kTeamLife = 3, kTeamMana = 4;
 constexpr int kTeamGainMode = 23, kTeamGainType = 24, kTeamDisband = 255;
 constexpr uint8_t kFollowRecord = 165;
@@ -74,6 +75,29 @@ bool ReadOffer(const Words& w, size_t first, Offer* offer) {
     return true;
 }
 
+// The three pet slots of an offer: "6001#", or "0#" for a free slot; each pet once.
+bool ReadPets(const Words& w, size_t first, std::vector<int32_t>* pets) {
+    for (size_t k = first; k < first + 3 && k < w.size(); ++k) {
+        int32_t id = 0;
+        if (w[k] == "0#") continue;
+        if (!IdAndCount(w[k], &id)) return false;
+        if (std::find(pets->begin(), pets->end(), id) == pets->end()) pets->push_back(id);
+    }
+    return w.size() >= first + 3;
+}
+
+// Why the player's pets cannot go in a trade; empty when they can: each is
+// the player's, unlocked and not out beside the player.
+std::string PetRefused(const DemoPetState& own, const std::vector<int32_t>& ids) {
+    for (int32_t id : ids) {
+        auto p = std::find_if(own.pets.begin(), own.pets.end(), [&](const DemoPetState::Pet& x) { return x.id == id; });
+        if (p == own.pets.end()) return "That pet is not yours to trade.";
+        if (p->locked) return p->name + " is locked: unlock it before you trade it.";
+        if (p->out) return "Call " + p->name + " back before you trade it.";
+    }
+    return {};
+}
+
 // The time of a stored message as the mail record carries it.
 std::string MailTime() {
     const std::time_t now = std::time(nullptr);
@@ -104,6 +128,7 @@ void Deliver(DemoSocialState& s, int32_t sender, const std::string& name, const 
 int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_item, DemoSocialKinds* kinds,
                          std::string* error) {
     if (t.empty()) return -1;
+    if (t[0] == "townstall" || t[0] == "stallware") return ParseStallStatement(t, known_item, kinds, error);
     long n[4] = {};
     if (t[0] == "townsperson") {
         // townsperson ID "NAME" LEVEL PORTRAIT OFFER MONEY "ANSWER" "MAIL"
@@ -245,7 +270,7 @@ bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const
     if (verb == "org") return OrgLine(c, vars, w, out);
     if (verb == "mail") return Mail(c, w, line, out);
     if (verb == "talk") return Guild(c, vars, w, line, out);
-    return false;
+    return StallLine(c, w, out);
 }
 
 bool DemoGame::TakeOffer(Character& c, const Offer& offer, Bytes* out) {
@@ -283,21 +308,25 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
     if (how == "+") {
         // "exchange + ID CELL x6 $MONEY PET# x3": the player's offer, locked.
         Offer offer;
-        if (w.size() != 13 || !ReadOffer(w, 3, &offer)) return false;
-        const bool pets = std::any_of(w.begin() + 10, w.end(), [](const std::string& pet) { return pet != "0#"; });
+        std::vector<int32_t> pets;
+        if (w.size() != 13 || !ReadOffer(w, 3, &offer) || !ReadPets(w, 10, &pets)) return false;
         Character probe = c;
         Bytes ignored;
-        if (pets || !TakeOffer(probe, offer, &ignored)) {
-            SystemLine(pets ? p->name + " takes no pets in trade." : "Your bag or purse holds less than that offer.",
-                       out);
+        const std::string refused = !TakeOffer(probe, offer, &ignored) ? "Your bag or purse holds less than that offer."
+                                                                       : PetRefused(c.pets, pets);
+        if (!refused.empty()) {
+            SystemLine(refused, out);
             Payload().U8(kTradeUnlocked).To(kTradeRecord, out);
             return true;
         }
         trade.locked = true;
         trade.offer = offer;
-        // The townsperson's offer, locked at once.
+        trade.pets = pets;
+        // The townsperson's offer, locked at once; the pets it took in earlier
+        // trades go with it ("|ID|NAME" each).
+        const std::vector<DemoPetState::Pet>& theirs = c.traded_pets[trade.partner];
         Payload answer;
-        answer.U8(kTradeOffer);
+        answer.U8(theirs.empty() ? kTradeOffer : kTradeOfferWithPets);
         for (int k = 0; k < kOfferCells; ++k) {
             const ItemKind* kind = size_t(k) < p->offer.size() ? Kind(p->offer[size_t(k)].first) : nullptr;
             if (!kind) {
@@ -306,7 +335,18 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
             }
             answer.U32(kPartnerItemBase + k).U16(kind->icon).U16(p->offer[size_t(k)].second).U8(kind->kind);
         }
-        answer.U32(p->money).To(kTradeRecord, out);
+        answer.U32(p->money);
+        if (!theirs.empty()) {
+            // A '|' in a name the player gave would split it into two fields.
+            std::string text;
+            for (const DemoPetState::Pet& pet : theirs) {
+                std::string name = pet.name;
+                std::replace(name.begin(), name.end(), '|', '/');
+                text += "|" + std::to_string(pet.id) + "|" + name;
+            }
+            answer.Textz(text + "|");
+        }
+        answer.To(kTradeRecord, out);
         return true;
     }
     if (how == "#") {
@@ -315,7 +355,7 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
     }
     if (how == "=") {
         if (!trade.locked) return true;
-        if (trade.offer.items.empty() && trade.offer.money == 0) {
+        if (trade.offer.items.empty() && trade.offer.money == 0 && trade.pets.empty()) {
             Said(trade.partner, p->name, "And what do you offer me?", out);
             trade.locked = false;
             Payload().U8(kTradeUnlocked).To(kTradeRecord, out);
@@ -341,12 +381,22 @@ bool DemoGame::TradeDone(Character& c, Bytes* out) {
     // Both sides change together or not at all.
     Character after = c;
     Bytes records;
-    bool ok = TakeOffer(after, c.social.trade.offer, &records);
+    // The pets change hands too: the player's to the townsperson, the
+    // townsperson's onto the pet page.
+    std::vector<DemoPetState::Pet> theirs = after.traded_pets[partner];
+    std::string refused = PetRefused(after.pets, c.social.trade.pets);
+    if (refused.empty() && after.pets.pets.size() - c.social.trade.pets.size() + theirs.size() > DemoPetState::kMaxPets)
+        refused = "Your pet page has no room for what " + p.name + " offers.";
+    bool ok = refused.empty() && TakeOffer(after, c.social.trade.offer, &records);
     for (const auto& [number, count] : p.offer) ok = ok && AddToBag(after, number, count, &records);
+    if (ok) {
+        after.traded_pets[partner] = PetsLeave(after, c.social.trade.pets, &records);
+        PetsArrive(after, theirs, &records);
+    }
     c.social.trade = DemoSocialState::Trade{};
     if (!ok) {
         Payload().U8(kTradeClosed).To(kTradeRecord, out);
-        SystemLine("Your bag has no room for what " + p.name + " offers.", out);
+        SystemLine(refused.empty() ? "Your bag has no room for what " + p.name + " offers." : refused, out);
         return true;
     }
     after.cash = int(std::min<int64_t>(int64_t(after.cash) + p.money, kMaxMoney));
@@ -983,7 +1033,8 @@ bool DemoGame::RankLine(Character& c, const Variables& vars, const std::string& 
 }
 
 bool DemoGame::IsSocialCommand(const std::string& word) {
-    return word == "friends" || word == "blacklist" || word == "members" || word == "stroll";
+    return word == "friends" || word == "blacklist" || word == "members" || word == "stroll" || word == "stalls" ||
+           word == "guildrank";
 }
 
 bool DemoGame::SocialCommand(const std::string& character, const Variables& vars, const std::string& word, Bytes* out) {
@@ -1004,6 +1055,13 @@ bool DemoGame::SocialCommand(const std::string& character, const Variables& vars
         }
     } else if (word == "members") {
         SendLedger(c, vars, true, out);
+    } else if (word == "stalls") {
+        SendStallSigns(out);
+    } else if (word == "guildrank") {
+        // The rank as it stands now: a lead handed over leaves the player its deputy.
+        if (!social_.guild.manager) return true;
+        StartGuild(c);
+        Payload().U8(kRoleGuild).U8(c.social.guild_rank).Textz(social_.page.name).To(kRoleRecord, out);
     } else {
         Stroll(c, out);
     }

@@ -26,6 +26,14 @@
 //   stroll ID X1 Y1 X2 Y2
 //     a townsperson who paces between two cells in a straight line, a walk
 //     on each beat of the script ("game stroll"); the player can follow
+//   townstall ID "NAME"
+//     the townsperson ID keeps a stall named NAME; its sign stands over the
+//     figure ("game stalls" puts it up) and a click on it opens the stall
+//     ("list ID")
+//   stallware ID ITEM COUNT PRICE
+//     a ware of that stall: COUNT of the item ITEM at PRICE gold each; every
+//     character finds the stall full at its first visit and buys from it
+//     ("buy ID WARE COUNT PRICE")
 //
 // The game rules (DemoGame) keep each character's side of it: the trade under
 // way, the team, the stored mail and the guild's figures.
@@ -81,6 +89,17 @@ struct DemoStroll {
     int x[2] = {}, y[2] = {};
 };
 
+// A townsperson's stall: its name and its wares, numbered 1.. in order.
+struct DemoTownStall {
+    static constexpr size_t kMaxWares = 24;  // the stall window's grid
+    struct Ware {
+        int number = 0;  // the item kind
+        int count = 0, price = 0;
+    };
+    std::string name;
+    std::vector<Ware> wares;
+};
+
 struct DemoSocialKinds {
     std::map<int32_t, DemoTownsperson> people;
     DemoGuildKind guild;
@@ -89,6 +108,7 @@ struct DemoSocialKinds {
     std::map<int32_t, DemoFriendKind> friends;
     std::vector<DemoBlocked> blacklist;
     std::map<int32_t, DemoStroll> strolls;
+    std::map<int32_t, DemoTownStall> stalls;
 };
 
 // One character's social state.
@@ -103,6 +123,7 @@ struct DemoSocialState {
         int32_t partner = 0;
         bool locked = false;
         Offer offer;
+        std::vector<int32_t> pets;  // the player's pets offered
     };
     struct Mail {
         int32_t sender = 0;
@@ -143,6 +164,8 @@ struct DemoSocialState {
     // The strolling townsfolk: the end of their walk they stand at (0 or 1).
     std::map<int32_t, int> legs;
     bool stroll_due = false;  // a walk asked for outside the script's beat
+    // What each townsperson's stall has left of its wares, from the first visit on.
+    std::map<int32_t, std::vector<int>> stall_left;
 };
 
 // Reads one script statement of the social side. 1 when it was one and is
@@ -150,3 +173,7 @@ struct DemoSocialState {
 // `known_item` tells the item numbers the script knows.
 int ParseSocialStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
                          DemoSocialKinds* kinds, std::string* error);
+// The stall statements of the social side ("townstall", "stallware"), as
+// ParseSocialStatement reads them.
+int ParseStallStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
+                        DemoSocialKinds* kinds, std::string* error);
