@@ -948,6 +948,12 @@ int DemoGame::Experience(const std::string& character) const {
     return it == characters_.end() ? -1 : it->second.exp;
 }
 
+int DemoGame::Level(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? -1 : it->second.level;
+}
+
 int DemoGame::Life(const std::string& character) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = characters_.find(character);

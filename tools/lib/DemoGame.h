@@ -169,6 +169,8 @@ public:
     std::vector<int32_t> GuildMembers(const std::string& character) const;
     int GuildSavings(const std::string& character) const;
     int Experience(const std::string& character) const;
+    // The character's level; -1 for a character that has not entered yet.
+    int Level(const std::string& character) const;
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
     int MonsterLife(const std::string& character, int32_t id) const;
