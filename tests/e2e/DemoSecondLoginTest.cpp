@@ -2,7 +2,8 @@
 // Esc, "Log out", then the road in again. The player is not told that the
 // connection was lost (he left), and his hero stands on the map from the first
 // frame of the second visit, before any step. A hero made on the creation
-// screen is on the character list of the second visit and enters the world.
+// screen is on the character list of the second visit and enters the world
+// where he left it.
 #include <gtest/gtest.h>
 
 #include "DemoClientFixture.h"
@@ -94,8 +95,10 @@ TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLogi
     ASSERT_EQ(sel->selected, 2);
     ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
     EXPECT_STREQ(g_hero->charname, "Quill");
+    ASSERT_NO_FATAL_FAILURE(WalkTo(58, 39, "three cells east"));
 
-    // Out through the quit dialog and in again: he is on the list, in his place.
+    // Out through the quit dialog and in again: he is on the list, in his
+    // place, and enters where he left.
     ASSERT_NO_FATAL_FAILURE(LogOut());
     ASSERT_NO_FATAL_FAILURE(LogIn(3));
     sel = g_menuSelPerson;
@@ -104,6 +107,9 @@ TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLogi
     ASSERT_EQ(sel->selected, 2);
     ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
     EXPECT_STREQ(g_hero->charname, "Quill");
+    EXPECT_EQ(g_hero->x, 58);
+    EXPECT_EQ(g_hero->y, 39);
+    EXPECT_EQ(g_hero->CountDir, -1) << "the hero walks";
 }
 
 }  // namespace

@@ -218,7 +218,25 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
     EXPECT_EQ(hero[16] | hero[17] << 8 | hero[18] << 16, 11001);
     EXPECT_EQ(hero[22] | hero[23] << 8, 1003);
     EXPECT_EQ(std::string(hero.begin() + 48, hero.begin() + 53), "Quill");
+    EXPECT_EQ(hero[7] | hero[8] << 8, 55);  // on the plaza
+    EXPECT_EQ(hero[9] | hero[10] << 8, 39);
     ASSERT_TRUE(server.WaitForLog("state world\n", kWait)) << server.Log();
+
+    // He walks three cells east and leaves; the next login finds him there.
+    size_t mark = server.Log().size();
+    SendLine("go 55,39 111 1");
+    ASSERT_TRUE(server.WaitForLog("<- go 55,39 111", kWait, 1, mark)) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    SendLine("LOGIN wanderer " + password + " 3");
+    EXPECT_EQ(Next(), Bytes({3, 73, 2, 0}));
+    const Bytes again = Next();
+    ASSERT_GE(again.size(), 64u);
+    EXPECT_EQ(again[7] | again[8] << 8, 58);
+    EXPECT_EQ(again[9] | again[10] << 8, 39);
+    const Bytes map = Next();
+    ASSERT_GE(map.size(), 8u);
+    EXPECT_EQ(map[1], 60);
+    EXPECT_EQ(map[4] | map[5] << 8, 58);
 }
 
 // The list shows the level a hero has reached in the game, not the one it

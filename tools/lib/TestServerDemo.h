@@ -65,9 +65,11 @@
 //                             list, or a notice and the status that opens the
 //                             creation form again
 //   game hero SLOT            the hero of a slot login: sets hero, heroid,
-//                             herocloth, herohair, herolevel and herostart
-//                             (its first entry's block); with no hero there
-//                             a notice and that status, and the block ends
+//                             herocloth, herohair, herolevel, herostart (its
+//                             first entry's block) and herox, heroy (where he
+//                             last stood, else townx, towny); with no hero
+//                             there a notice and that status, and the block
+//                             ends
 //   game enter                the character's level, money, bag and worn items
 //   game shop KEEPER          opens the keeper's shop with its goods
 //   game storage KEEPER       opens the character's storage chest
