@@ -715,6 +715,10 @@ bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const 
             refuse(DemoHeroes::Refusal::NoHero);
             return true;
         }
+        // Where he last stood, or (on his first entry and after a fall) the
+        // script's place for newcomers.
+        int x = 0, y = 0;
+        const bool stood = game_.Place(session.account + "/" + std::to_string(hero->id), &x, &y);
         std::lock_guard<std::mutex> lock(mutex_);
         DemoScript::Variables& v = accounts_[session.account];
         v["hero"] = hero->name;
@@ -723,10 +727,7 @@ bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const 
         v["herohair"] = std::to_string(hero->hair);
         v["herolevel"] = std::to_string(hero->level);
         v["herostart"] = hero->start;
-        // Where he last stood, or (on his first entry and after a fall) the
-        // script's place for newcomers.
-        int x = 0, y = 0;
-        if (game_.Place(session.account + "/" + std::to_string(hero->id), &x, &y)) {
+        if (stood) {
             v["herox"] = std::to_string(x);
             v["heroy"] = std::to_string(y);
         } else if (v.count("townx") && v.count("towny")) {
