@@ -204,7 +204,9 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     SendLine("LOGIN stranger " + password + " 3");
     EXPECT_EQ(Refused(), "No character stands in that place.");
-    EXPECT_TRUE(Next(300).empty());
+    // Nothing of the world follows: the next answer on the link is the list.
+    SendLine("LOGIN stranger " + password);
+    EXPECT_EQ(List(2), (std::vector<std::string>{"1:Ayla:12", "2:Bram:7"}));
     EXPECT_EQ(server.Log().find("state world"), std::string::npos) << server.Log();
 
     // The made hero enters the world with his figure and name.
