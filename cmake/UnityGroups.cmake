@@ -443,8 +443,9 @@ set_source_files_properties(
   src/records/WorldActionMsg.cpp
   PROPERTIES UNITY_GROUP vd_records_3)
 set_source_files_properties(
+  tools/lib/DemoHeroes.cpp
   tools/lib/MapBuilder.cpp
-  tools/lib/PictureIo.cpp
+  tools/lib/PictureQuantizer.cpp
   tools/lib/PictureWriter.cpp
   tools/lib/TestServerDemo.cpp
   PROPERTIES UNITY_GROUP vd_tools_0)
@@ -456,7 +457,7 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_tools_1)
 set_source_files_properties(
   tools/lib/DemoTeam.cpp
-  tools/lib/PictureQuantizer.cpp
+  tools/lib/PictureIo.cpp
   tools/lib/PictureReader.cpp
   tools/lib/ZipWriter.cpp
   PROPERTIES UNITY_GROUP vd_tools_2)
@@ -702,21 +703,24 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_scene_6)
 set_source_files_properties(
   tests/tools/DemoCraftTest.cpp
-  tests/tools/PicbuildCommandTest.cpp
   tests/tools/PictureEncoderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_0)
 set_source_files_properties(
-  tests/tools/DemoPetsTest.cpp
+  tests/tools/DemoHeroesTest.cpp
   tests/tools/PictureFileTest.cpp
   PROPERTIES UNITY_GROUP test_tools_1)
 set_source_files_properties(
   tests/tools/DemoItemKindsTest.cpp
-  tests/tools/DemoServerTest.cpp
+  tests/tools/DemoPetsTest.cpp
   PROPERTIES UNITY_GROUP test_tools_2)
 set_source_files_properties(
-  tests/tools/DemoSocialTest.cpp
+  tests/tools/DemoServerTest.cpp
   tests/tools/PackBuilderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_3)
+set_source_files_properties(
+  tests/tools/DemoSocialTest.cpp
+  tests/tools/PicbuildCommandTest.cpp
+  PROPERTIES UNITY_GROUP test_tools_4)
 set_source_files_properties(
   tests/ui/ChatBoxTest.cpp
   tests/ui/ColorPulseTest.cpp

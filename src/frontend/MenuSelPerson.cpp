@@ -397,12 +397,15 @@ void MenuSelPerson::Draw(WCanvas* canvas) {
     for (int k = std::max(0, button_count - 3); k < button_count; ++k) {
         MenuButton* b = button_list[k];
         if (!b) continue;
+        b->Draw(canvas, 0, 0, kButtonAlpha);
+        // A disabled button's translucent grey picture lies over its first
+        // picture, drawn opaque beneath it (the canvas keeps what comes first
+        // on top: drawn before, the first picture would hide the grey one).
         if (b->state == 0 && b->image)
             if (const FrameSprite* first = b->image->Frame(0)) {
                 canvas->SetPos(b->geom.x, b->geom.y);
                 canvas->Draw(*first, 0);
             }
-        b->Draw(canvas, 0, 0, kButtonAlpha);
     }
     if (selected >= 0 && selected < kSlots) DrawSelected(canvas);
     if (back.HasPicture()) {

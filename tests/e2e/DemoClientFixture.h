@@ -292,6 +292,14 @@ protected:
     // The road in short: the server, the login, the character of the first
     // slot (hero 1001) in the world, its records taken and the ground drawn.
     void EnterWorld() {
+        ASSERT_NO_FATAL_FAILURE(LogIn(2));
+        Click(195, 150);
+        ASSERT_EQ(g_menuSelPerson->selected, 0);
+        ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1001));
+    }
+    // The server list, its one server and the login as "wanderer", up to the
+    // character list with its `heroes`.
+    void LogIn(int heroes) {
         const std::string hidden(32, '*');
         Frames(3);
         Click(173, 190);
@@ -305,15 +313,19 @@ protected:
         Type("secret1");
         size_t mark = server.Log().size();
         Key(kVkReturn, '\r');
-        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 3));
-        ASSERT_TRUE(FramesUntil([] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == 2; })) << server.Log();
-        Click(195, 150);
-        ASSERT_EQ(g_menuSelPerson->selected, 0);
-        mark = server.Log().size();
+        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 1 + heroes));
+        ASSERT_TRUE(FramesUntil([&] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == heroes; }))
+            << server.Log();
+    }
+    // Enter on the character list: the selected hero (his id) in the world,
+    // his records taken and the ground drawn.
+    void EnterWithSelected(int32_t id) {
+        const std::string slot = std::to_string(g_menuSelPerson->selected + 1);
+        const size_t mark = server.Log().size();
         Key(kVkReturn, '\r');
-        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " 1\n", 0));
+        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + slot + "\n", 0));
         ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id == 1001; }))
+        ASSERT_TRUE(FramesUntil([id] { return g_game && g_game->IsShown() && g_hero && g_hero->id == id; }))
             << server.Log();
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && GroundSettled(); }));
         Frames(15);

@@ -1,11 +1,15 @@
 // Leaving the game for the server list and coming back, as the player does it:
 // Esc, "Log out", then the road in again. The player is not told that the
 // connection was lost (he left), and his hero stands on the map from the first
-// frame of the second visit, before any step.
+// frame of the second visit, before any step. A hero made on the creation
+// screen is on the character list of the second visit and enters the world
+// where he left it.
 #include <gtest/gtest.h>
 
 #include "DemoClientFixture.h"
+#include "frontend/MenuNewLogin.h"
 #include "frontend/MenuQuit.h"
+#include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "scene/GameMap.h"
 #include "scene/PersonScene.h"
@@ -29,6 +33,27 @@ protected:
             if (n->person == g_hero) return true;
         return false;
     }
+    // Esc, then "Log out" in the quit dialog: back on the server list.
+    void LogOut() {
+        Key(0x1B, 0x1B);
+        MenuQuit* quit = g_game->windows->quit.get();
+        ASSERT_TRUE(quit && quit->IsShown());
+        const size_t mark = server.Log().size();
+        ClickButton(*quit, *quit->back_button);
+        ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
+    }
+    // The name typed into the creation screen's box and its create button
+    // pressed; waits for the server's `records` of answer.
+    void Create(const std::string& name, int records) {
+        Click(370, 483);
+        Type(name);
+        ASSERT_STREQ(g_menuNewLogin->Name(), name.c_str());
+        const size_t mark = server.Log().size();
+        Click(730, 449, 0);
+        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + name + " 1 1 1 3\n",
+                                          records));
+    }
 };
 
 TEST_F(DemoSecondLoginTest, LogOutSaysNothingOfALostConnectionAndTheHeroStandsOnReturn) {
@@ -36,13 +61,7 @@ TEST_F(DemoSecondLoginTest, LogOutSaysNothingOfALostConnectionAndTheHeroStandsOn
     ASSERT_TRUE(HeroOnTheMap()) << "the hero is not on the map on the first visit";
     const int x = g_hero->x, y = g_hero->y;
 
-    Key(0x1B, 0x1B);
-    MenuQuit* quit = g_game->windows->quit.get();
-    ASSERT_TRUE(quit && quit->IsShown());
-    const size_t mark = server.Log().size();
-    ClickButton(*quit, *quit->back_button);
-    ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
-    ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(LogOut());
     EXPECT_FALSE(g_game->notice_banner->IsShown())
         << "the player who logged out is told: " << g_game->notice_banner->text;
 
@@ -52,6 +71,45 @@ TEST_F(DemoSecondLoginTest, LogOutSaysNothingOfALostConnectionAndTheHeroStandsOn
     EXPECT_EQ(g_hero->CountDir, -1) << "the hero walks";
     EXPECT_TRUE(HeroOnTheMap()) << "the hero is not on the map on the second visit " << g_hero->cur_x2 << ","
                                 << g_hero->cur_y2;
+}
+
+TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLoginAndEntersTheWorld) {
+    ASSERT_NO_FATAL_FAILURE(LogIn(2));
+    MenuSelPerson* sel = g_menuSelPerson;
+    Click(575, 150);  // the third place, empty
+    ASSERT_EQ(sel->selected, 2);
+    Click(730, 432);  // "Create"
+    ASSERT_TRUE(g_menuNewLogin && g_menuNewLogin->IsShown());
+
+    // A name another hero bears: the server's notice, and the form again.
+    ASSERT_NO_FATAL_FAILURE(Create("Ayla", 2));
+    ASSERT_TRUE(FramesUntil([] { return g_menuNewLogin->busy == 0; })) << server.Log();
+    EXPECT_TRUE(g_menuNewLogin->IsShown());
+    EXPECT_TRUE(g_game->notice_banner->IsShown());
+    EXPECT_EQ(g_game->notice_banner->text, "That name is taken. Choose another.");
+    EXPECT_STREQ(g_menuNewLogin->Name(), "");
+
+    ASSERT_NO_FATAL_FAILURE(Create("Quill", 4));
+    ASSERT_TRUE(FramesUntil([&] { return sel->IsShown() && sel->FilledCount() == 3; })) << server.Log();
+    Click(575, 150);
+    ASSERT_EQ(sel->selected, 2);
+    ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
+    EXPECT_STREQ(g_hero->charname, "Quill");
+    ASSERT_NO_FATAL_FAILURE(WalkTo(58, 39, "three cells east"));
+
+    // Out through the quit dialog and in again: he is on the list, in his
+    // place, and enters where he left.
+    ASSERT_NO_FATAL_FAILURE(LogOut());
+    ASSERT_NO_FATAL_FAILURE(LogIn(3));
+    sel = g_menuSelPerson;
+    EXPECT_STREQ(sel->figures[2]->charname, "Quill");
+    Click(575, 150);
+    ASSERT_EQ(sel->selected, 2);
+    ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
+    EXPECT_STREQ(g_hero->charname, "Quill");
+    EXPECT_EQ(g_hero->x, 58);
+    EXPECT_EQ(g_hero->y, 39);
+    EXPECT_EQ(g_hero->CountDir, -1) << "the hero walks";
 }
 
 }  // namespace

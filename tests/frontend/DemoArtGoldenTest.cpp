@@ -110,4 +110,31 @@ TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
     golden::Check(golden::FromCanvas(canvas), "no_answer_notice_demo", "tests/frontend/golden");
 }
 
+// The login screen's account rules tell the player, in the demo's texts, what
+// is wrong with what he typed: a short or empty account is not "too long".
+TEST_F(DemoArtGoldenTest, AccountRuleNoticesSayWhatIsWrong) {
+    g_game->notice_banner = std::make_unique<NoticeBanner>();
+    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+    g_menuLogin->Show(true);
+    struct Case {
+        const char* account;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"", "An account name takes 3 to 20 characters."},
+        {"ab", "An account name takes 3 to 20 characters."},
+        {"abcdefghijklmnopqrstu", "An account name takes 3 to 20 characters."},
+        {"a b", "The name may not contain spaces."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        g_game->notice_banner->text.clear();
+        g_menuLogin->account_box->SetText(c.account);
+        g_menuLogin->OnLoginButton();
+        NoticeBanner& notice = *g_game->notice_banner;
+        EXPECT_EQ(notice.text, c.notice);
+        EXPECT_LE(notice.MeasureText(notice.text.c_str()), NoticeBanner::kOneLineWidth);  // one line
+    }
+}
+
 }  // namespace

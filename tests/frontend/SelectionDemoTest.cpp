@@ -4,6 +4,7 @@
 // was not built).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "support/DemoServerFixture.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
+#include "ui/MenuButton.h"
 
 using namespace frontend_test;
 
@@ -204,6 +206,42 @@ TEST_F(SelectionDemoArtTest, TheChosenHerosTextsSitOnTheInfoPanel) {
         for (const int y : rows)
             EXPECT_FALSE(y >= kFirstLine && y < kSecondLine + kLineHeight) << "rim at " << x << "," << y;
     }
+}
+
+// A button that cannot be pressed looks so: the create button once all six
+// places are filled and the enter button on an empty place are drawn in their
+// grey disabled picture, not as the pressable one.
+TEST_F(SelectionDemoArtTest, ButtonsThatCannotBePressedAreDrawnGrey) {
+    // How far the button's inner pixels lie from grey, summed.
+    auto colourfulness = [](const RgbaImage& img, const MenuButton& b) {
+        long sum = 0;
+        for (int y = b.geom.y + 4; y < b.geom.y + b.geom.h - 4; ++y)
+            for (int x = b.geom.x + 4; x < b.geom.x + b.geom.w - 4; ++x) {
+                const uint32_t c = img.Rgb(x, y);
+                const int r = int(c >> 16) & 0xFF, g = int(c >> 8) & 0xFF, bl = int(c) & 0xFF;
+                sum += std::max({r, g, bl}) - std::min({r, g, bl});
+            }
+        return sum;
+    };
+    SlotRecord first;
+    Deliver(FullRecord(first));
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    MenuSelPerson& sel = *g_menuSelPerson;
+    ASSERT_EQ(sel.login_button->state, 1);
+    ASSERT_EQ(sel.create_button->state, 1);
+    const RgbaImage pressable = DrawnSelection();
+    sel.Select(2);  // an empty place: nothing to enter with
+    ASSERT_EQ(sel.login_button->state, 0);
+    EXPECT_LT(colourfulness(DrawnSelection(), *sel.login_button), colourfulness(pressable, *sel.login_button) * 6 / 10);
+    for (int slot = 2; slot <= 6; ++slot) {
+        SlotRecord r;
+        r.slot = slot;
+        r.id = 100 + slot;
+        Deliver(FullRecord(r));
+    }
+    ASSERT_EQ(sel.create_button->state, 0);
+    EXPECT_LT(colourfulness(DrawnSelection(), *sel.create_button),
+              colourfulness(pressable, *sel.create_button) * 6 / 10);
 }
 
 TEST_F(SelectionDemoArtTest, CreationScreen) {

@@ -948,6 +948,21 @@ int DemoGame::Experience(const std::string& character) const {
     return it == characters_.end() ? -1 : it->second.exp;
 }
 
+bool DemoGame::Place(const std::string& character, int* x, int* y) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end() || it->second.fallen) return false;
+    *x = it->second.x;
+    *y = it->second.y;
+    return true;
+}
+
+int DemoGame::Level(const std::string& character) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    return it == characters_.end() ? -1 : it->second.level;
+}
+
 int DemoGame::Life(const std::string& character) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = characters_.find(character);

@@ -170,6 +170,11 @@ public:
     std::vector<int32_t> GuildMembers(const std::string& character) const;
     int GuildSavings(const std::string& character) const;
     int Experience(const std::string& character) const;
+    // The character's level; -1 for a character that has not entered yet.
+    int Level(const std::string& character) const;
+    // Where the character stands (the end of its last walk); false for one
+    // that has not entered yet or lies fallen.
+    bool Place(const std::string& character, int* x, int* y) const;
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
     int MonsterLife(const std::string& character, int32_t id) const;

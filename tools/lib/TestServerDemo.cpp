@@ -243,6 +243,7 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
     initial_.clear();
     items_.clear();
     shops_.clear();
+    heroes_ = {};
     std::string unused;
     if (!error) error = &unused;
     if (text.size() > kMaxText) {
@@ -360,6 +361,9 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
                 t, [this](int n) { return items_.count(n) > 0; }, &craft_, &why);
             if (craft == 0) return fail(why);
             if (craft == 1) continue;
+            const int hero = ParseHeroStatement(t, &heroes_, &why);
+            if (hero == 0) return fail(why);
+            if (hero == 1) continue;
         }
         if (word == "skill" && blocks_.empty()) {
             // skill ID "NAME" "GROUP NAME" TEACHER DAMAGE COOLDOWN "TEXT" [LESSON]
@@ -439,13 +443,15 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             s.kind = Step::Call;
             s.args = {t[1]};
         } else if (word == "game") {
-            const bool plain =
-                t.size() == 2 && (t[1] == "enter" || t[1] == "wander" || DemoGame::IsSocialCommand(t[1]));
-            const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage");
-            if (!plain && !keeper)
+            const bool plain = t.size() == 2 && (t[1] == "enter" || t[1] == "wander" || t[1] == "heroes" ||
+                                                 DemoGame::IsSocialCommand(t[1]));
+            const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage" || t[1] == "hero");
+            const bool create = t.size() == 7 && t[1] == "create";
+            if (!plain && !keeper && !create)
                 return fail(
-                    "expected 'game enter', 'game wander', 'game friends', 'game members', 'game stroll', 'game shop "
-                    "KEEPER' or 'game storage KEEPER'");
+                    "expected 'game enter', 'game wander', 'game heroes', 'game hero SLOT', 'game create NAME FIGURE "
+                    "FACE HAIR SLOT', 'game friends', 'game members', 'game stroll', 'game shop KEEPER' or 'game "
+                    "storage KEEPER'");
             s.kind = Step::Game;
             s.args.assign(t.begin() + 1, t.end());
         } else if (word == "close") {
@@ -456,6 +462,20 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
         }
         b.phases.back().push_back(std::move(s));
     }
+    // Each hero's first entry has its block.
+    std::vector<std::string> starts;
+    for (const DemoHero& h : heroes_.heroes) starts.push_back(h.start);
+    if (!heroes_.fresh.start.empty()) starts.push_back(heroes_.fresh.start);
+    for (const std::string& start : starts) {
+        const bool found = std::any_of(blocks_.begin(), blocks_.end(), [&](const Block& b) {
+            return b.trigger == Block::Called && b.pattern == start;
+        });
+        if (!found) {
+            *error = "no block 'on call " + start + "' for a hero's first entry";
+            blocks_.clear();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -463,10 +483,25 @@ struct DemoServer::Session {
     TestServer link;
     std::string account;  // "" until the login line names one
     std::string state;
+    bool halted = false;  // the running block was ended by a refusal
 };
 
+namespace {
+
+// The names a player may not give a new hero: the townsfolk's.
+std::vector<std::string> TownsfolkNames(const DemoScript& script) {
+    std::vector<std::string> names;
+    for (const auto& [id, person] : script.Social().people) names.push_back(person.name);
+    return names;
+}
+
+}  // namespace
+
 DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
-    : script_(script), log_(log), game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()) {
+    : script_(script),
+      log_(log),
+      game_(script.Items(), script.Shops(), script.Monsters(), script.Quests()),
+      heroes_(script.Heroes(), TownsfolkNames(script)) {
     game_.SetSkills(script.Skills());
     game_.SetMall(script.Mall());
     game_.SetPets(script.Pets());
@@ -536,6 +571,7 @@ bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
 bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>& steps,
                           const DemoScript::Words& captures, const std::atomic<bool>& stop, int depth) {
     using Step = DemoScript::Step;
+    if (depth == 0) session.halted = false;
     // Records of consecutive send steps go out in one write, so that a client
     // gets a whole answer at once; each is logged once it is on its way.
     DemoScript::Bytes pending;
@@ -571,6 +607,12 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
                 break;
             }
             case Step::Game: {
+                const size_t before_hero = pending.size();
+                if (HeroStep(session, s, captures, &pending)) {
+                    for (std::string& l : RecordLog(pending, before_hero)) pendingLog.push_back(std::move(l));
+                    if (session.halted) return flush();
+                    break;
+                }
                 const std::string who = Character(session);
                 const DemoScript::Variables vars = Variables(session.account);
                 const size_t before = pending.size();
@@ -611,20 +653,89 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
                     Log("script: line " + std::to_string(s.line) + ": calls nested too deep");
                     break;
                 }
+                const std::string name = DemoScript::Expand(s.args[0], captures, Variables(session.account));
                 bool found = false;
                 for (const auto& b : script_.Blocks()) {
-                    if (b.trigger != DemoScript::Block::Called || b.pattern != s.args[0]) continue;
+                    if (b.trigger != DemoScript::Block::Called || b.pattern != name) continue;
                     found = true;
                     if (!RunSteps(session, b.phases[0], captures, stop, depth + 1)) return false;
                     break;
                 }
-                if (!found) Log("script: line " + std::to_string(s.line) + ": no block '" + s.args[0] + "'");
+                if (!found) Log("script: line " + std::to_string(s.line) + ": no block '" + name + "'");
+                if (session.halted) return flush();
                 break;
             }
             case Step::Close: Log("closing the connection"); return false;
         }
     }
     return flush();
+}
+
+bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const DemoScript::Words& captures,
+                          DemoScript::Bytes* out) {
+    const std::string& what = step.args[0];
+    if (what != "heroes" && what != "hero" && what != "create") return false;
+    DemoScript::Variables vars = Variables(session.account);
+    // The numbers after the name of a creation, the slot of a slot login.
+    std::vector<long long> n;
+    for (size_t i = what == "create" ? 2 : 1; i < step.args.size(); ++i) {
+        long long v = 0;
+        // A number the client mangled counts as none (-1: no slot, no look).
+        n.push_back(ParseInt(DemoScript::Expand(step.args[i], captures, vars), -1000000, 1000000, &v) ? v : -1);
+    }
+    auto list = [&] {
+        for (const DemoHero& h : heroes_.List(session.account)) {
+            const int level = game_.Level(session.account + "/" + std::to_string(h.id));
+            DemoHeroes::ListRecord(h, level > 0 ? level : h.level, out);
+        }
+    };
+    auto refuse = [&](DemoHeroes::Refusal why) {
+        DemoHeroes::RefusalRecords(why, out);
+        Log(std::string("refused: ") + DemoHeroes::Notice(why));
+        session.halted = true;
+    };
+    if (what == "heroes") {
+        list();
+    } else if (what == "create") {
+        const std::string name = DemoScript::Expand(step.args[1], captures, vars);
+        DemoHero made;
+        const DemoHeroes::Refusal why =
+            heroes_.Create(session.account, name, int(n[0]), int(n[1]), int(n[2]), int(n[3]), &made);
+        if (why != DemoHeroes::Refusal::None) {
+            refuse(why);
+            return true;
+        }
+        Log("hero " + std::to_string(made.id) + " made in slot " + std::to_string(made.slot));
+        TestServer::Bytes accepted = TestServer::ShortRecord(73, {2});
+        out->insert(out->end(), accepted.begin(), accepted.end());
+        list();
+    } else {
+        const std::optional<DemoHero> hero = heroes_.Find(session.account, int(n[0]));
+        if (!hero) {
+            refuse(DemoHeroes::Refusal::NoHero);
+            return true;
+        }
+        // Where he last stood, or (on his first entry and after a fall) the
+        // script's place for newcomers.
+        int x = 0, y = 0;
+        const bool stood = game_.Place(session.account + "/" + std::to_string(hero->id), &x, &y);
+        std::lock_guard<std::mutex> lock(mutex_);
+        DemoScript::Variables& v = accounts_[session.account];
+        v["hero"] = hero->name;
+        v["heroid"] = std::to_string(hero->id);
+        v["herocloth"] = std::to_string(hero->cloth);
+        v["herohair"] = std::to_string(hero->hair);
+        v["herolevel"] = std::to_string(hero->level);
+        v["herostart"] = hero->start;
+        if (stood) {
+            v["herox"] = std::to_string(x);
+            v["heroy"] = std::to_string(y);
+        } else if (v.count("townx") && v.count("towny")) {
+            v["herox"] = v["townx"];
+            v["heroy"] = v["towny"];
+        }
+    }
+    return true;
 }
 
 namespace {

@@ -42,6 +42,11 @@
 //   card SELLER POINTS PRICE  mixing windows' mixes, the stall's buyer, the
 //                             make window's auxiliary items and the
 //                             point-card market (tools/lib/DemoCraft.h)
+//   hero SLOT ID "NAME" CLOTH HAIR WEAPON GRADE LEVEL "CLASS" START
+//   newhero LEVEL "CLASS" START CLOTH1 WEAPON1 CLOTH2 WEAPON2
+//                             the heroes every account starts with and what a
+//                             hero made on the creation screen starts with
+//                             (tools/lib/DemoHeroes.h)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
 //   every MS [STATE]          a block run every MS milliseconds while the
@@ -53,6 +58,18 @@
 //   send TYPE FIELD...        one short record (length, type, fields, NUL)
 //   long TYPE FIELD...        one long record (FF FF, length, type, fields, NUL)
 //   wait MS | state NAME | set NAME VALUE | call NAME | close | next
+//                             (the NAME of a call may be a $ reference)
+//   game heroes               the account's character list
+//   game create NAME FIGURE FACE HAIR SLOT
+//                             makes a hero: the login's acceptance and the
+//                             list, or a notice and the status that opens the
+//                             creation form again
+//   game hero SLOT            the hero of a slot login: sets hero, heroid,
+//                             herocloth, herohair, herolevel, herostart (its
+//                             first entry's block) and herox, heroy (where he
+//                             last stood, else townx, towny); with no hero
+//                             there a notice and that status, and the block
+//                             ends
 //   game enter                the character's level, money, bag and worn items
 //   game shop KEEPER          opens the keeper's shop with its goods
 //   game storage KEEPER       opens the character's storage chest
@@ -88,6 +105,7 @@
 #include <vector>
 
 #include "DemoGame.h"
+#include "DemoHeroes.h"
 #include "TestServer.h"
 
 class DemoScript {
@@ -147,6 +165,7 @@ public:
     const std::map<int, DemoGame::SkillKind>& Skills() const { return skills_; }
     const std::vector<DemoGame::MallGood>& Mall() const { return mall_; }
     const DemoPetKinds& Pets() const { return pets_; }
+    const DemoHeroKinds& Heroes() const { return heroes_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -170,6 +189,7 @@ private:
     std::map<int, DemoGame::SkillKind> skills_;
     std::vector<DemoGame::MallGood> mall_;
     DemoPetKinds pets_;
+    DemoHeroKinds heroes_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of
@@ -200,6 +220,8 @@ public:
     DemoScript::Variables Variables(const std::string& account = "") const;
     const DemoGame& Game() const { return game_; }
     DemoGame& Game() { return game_; }
+    // The accounts' heroes.
+    DemoHeroes& Heroes() { return heroes_; }
     // Clients being served now.
     size_t Clients() const { return clients_.load(); }
 
@@ -209,6 +231,10 @@ private:
     // Runs one phase of a block; false when the connection should end.
     bool RunSteps(Session& session, const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures,
                   const std::atomic<bool>& stop, int depth = 0);
+    // The account's heroes: "game heroes", "game create ..." and "game hero
+    // SLOT" (false for another step).
+    bool HeroStep(Session& session, const DemoScript::Step& step, const DemoScript::Words& captures,
+                  DemoScript::Bytes* out);
     void Log(const std::string& line);
     std::string Character(const Session& session);
 
@@ -216,6 +242,7 @@ private:
     std::ostream& log_;
     TestServer listener_;
     DemoGame game_;
+    DemoHeroes heroes_;
     mutable std::mutex mutex_;  // the accounts' variables and the log
     std::map<std::string, DemoScript::Variables> accounts_;
     std::atomic<size_t> clients_{0};
