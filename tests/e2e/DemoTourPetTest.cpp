@@ -64,8 +64,8 @@ protected:
     // Old Mira's two pets, adopted through her dialogue (the first comes with
     // its Thorn Manual); the main bar's Pets opens the pet page.
     MenuPerson& AdoptAndOpenThePetPage() {
+        Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 4);
         Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3);
-        Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2);
         GameWindows& w = W();
         EXPECT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
         BarClick("pet");
@@ -126,8 +126,8 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
 
     // Old Mira's "Adopt a pet", twice (the sprite comes with its manual): the
     // pet page lists both.
+    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 4));
     ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3));
-    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2));
     ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
     MenuPerson& sheet = *w.person;
     EXPECT_EQ(sheet.pets[0].name, "Moss Sprite");
