@@ -1,6 +1,8 @@
-// The pet quality window on the demo data, as the player meets it: each of
-// its two lower headings stands over what it names, not over an empty field.
-// Skipped when the demo data was not built.
+// The pet windows' pictures on the demo data, as the player meets them: each
+// of the pet quality window's two lower headings stands over what it names,
+// not over an empty field; the HUD's portrait of a pet or a meadow beast
+// shows that creature, not a townsperson's face. Skipped when the demo data
+// was not built.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +13,13 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "engine/WPixel.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
+#include "ui/TcbImage.h"
 #include "windows/character/MenuPetQuality.h"
 
 namespace {
@@ -83,6 +87,39 @@ TEST_F(PetQualityDemoTest, EachLowerHeadingStandsOverWhatItNames) {
         const int x = 39 + 30 * (i % 5), y = 200 + 29 * (i / 5);
         EXPECT_NE(canvas.PixelAt(x, y + 11), canvas.PixelAt(x + 11, y + 11)) << "no cell rim for icon " << i;
     }
+}
+
+// The small portraits the HUD shows for the companion out (by its model) and
+// a marked monster: the middle of the face in the creature's own colour (the
+// sprite green, the imp red, the goblin green), where a person's face would
+// be a skin tone (more red than green, more green than blue).
+TEST_F(PetQualityDemoTest, ThePortraitsOfThePetsAndTheGoblinShowTheirKind) {
+    ASSERT_TRUE(WFile::OpenDataFile("menu/pic.dat"));
+    struct Case {
+        const char* file;
+        const char* kind;
+        bool green;  // else red
+    } cases[] = {
+        {"menu/pic/portrait/Small/npc/0061.tcb", "the Moss Sprite", true},
+        {"menu/pic/portrait/Small/npc/0062.tcb", "the Ember Imp", false},
+        {"menu/pic/portrait/Small/npc/0060.tcb", "the goblin", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TcbImage portrait;
+        ASSERT_EQ(portrait.Load(c.file), 0);
+        WCanvas canvas(portrait.w, portrait.h);
+        canvas.Clear(0x0000);
+        DrawHudPicture(&canvas, portrait, 0, 0);
+        // Below the eyes, beside the nose: the cheek.
+        const uint32_t rgb = PixelToRgb(canvas.PixelAt(portrait.w / 2 - portrait.w / 8, portrait.h * 45 / 100 + 4));
+        const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF);
+        if (c.green)
+            EXPECT_GT(g, r + 20) << "a face of " << std::hex << rgb;
+        else
+            EXPECT_GT(r, g + 60) << "a face of " << std::hex << rgb;
+    }
+    WFile::CloseDataFile("menu/pic.dat");
 }
 
 }  // namespace
