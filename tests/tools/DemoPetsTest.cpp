@@ -490,7 +490,9 @@ TEST_F(DemoPets, APetOutGainsTheExperienceOfAFelledMonsterAndLevelsUp) {
             EXPECT_EQ(value(0), c.level);
             EXPECT_EQ(value(1), c.life) << "healed";
             EXPECT_EQ(value(2), c.life);
+            EXPECT_EQ(value(14), 8500) << "its hit rate, 85 %";
             EXPECT_EQ(value(20), c.free);
+            EXPECT_EQ(value(21), 100) << "its loyalty";
             EXPECT_EQ(value(22), c.exp);
             EXPECT_EQ(value(23), 25 * c.level * (c.level + 1)) << "the next level's mark";
         }

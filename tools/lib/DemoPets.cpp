@@ -33,6 +33,8 @@ constexpr int kPersonTarget = 1;      // a pet skill's target: a monster
 constexpr int kPetSkillReach = 6;     // cells between a pet and the monster its skill hits
 constexpr size_t kSkillTextBytes = 240;
 constexpr int kMaxPetLevel = 999;
+constexpr int kHitRate = 8500;  // hundredths of a per cent: 85 %
+constexpr int kLoyalty = 100;   // every demo pet is fond of its keeper
 constexpr int kMaxQuality = 9999;
 constexpr size_t kGrowth = 7;  // the quality a fusion raises
 constexpr int kGrowthByFusion = 3;
@@ -49,10 +51,10 @@ Payload& Values(const Pet& p, Payload& r) {
     r.U32(p.damage).U32(p.damage + 5);     // attack: the harm of a blow
     r.U32(p.defence).U32(p.defence);       // defence
     for (int i = 0; i < 4; ++i) r.U32(0);  // the magic ranges, which the demo's pets lack
-    r.U32(p.dodge).U32(0);                 // dodge, hit rate
+    r.U32(p.dodge).U32(kHitRate);          // dodge, hit rate
     for (int t : p.talent) r.U32(t);
     r.U32(p.free_points);
-    return r.U32(0).U32(p.exp).U32(DemoPetState::NextLevelAt(p.level));  // loyalty, experience, next level
+    return r.U32(kLoyalty).U32(p.exp).U32(DemoPetState::NextLevelAt(p.level));  // loyalty, experience, next level
 }
 
 // The eight qualities (sub-type 2), which the pet quality window shows.
