@@ -800,7 +800,7 @@ set_source_files_properties(
   tests/windows/character/MenuHairChangeTest.cpp
   tests/windows/character/MenuPersonTest.cpp
   tests/windows/character/PetCmdTest.cpp
-  tests/windows/character/SkillWindowGoldenTest.cpp
+  tests/windows/character/PetQualityDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_1)
 set_source_files_properties(
   tests/windows/character/MenuLookTest.cpp
@@ -808,6 +808,7 @@ set_source_files_properties(
   tests/windows/character/MixWindowTest.cpp
   tests/windows/character/OrgPagesTest.cpp
   tests/windows/character/PetCompoundTest.cpp
+  tests/windows/character/SkillWindowGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_2)
 set_source_files_properties(
   tests/windows/character/CompoundWndDemoGoldenTest.cpp

@@ -169,12 +169,12 @@ void DrawLabels(WCanvas& c, Person& p, int sx, int sy) {
         const int n = std::min<int32_t>(role->pet_count, RoleAttr::kPetSlots);
         for (int k = 0; k < n; ++k) {
             int32_t* pet = role->pets[k];
-            if (pet[0] != p.id || pet[25] <= 0) continue;
+            if (pet[0] != p.id || pet[RoleAttr::kPetGainField] <= 0) continue;
             RaiseChange(c);
-            DrawGainNumber(c, sx, sy - 120, pp.pet_gain_age, pet[25]);
+            DrawGainNumber(c, sx, sy - 120, pp.pet_gain_age, pet[RoleAttr::kPetGainField]);
             if (++pp.pet_gain_age > kLabelAges) {
                 pp.pet_gain_age = 0;
-                pet[25] = 0;
+                pet[RoleAttr::kPetGainField] = 0;
             }
             break;
         }

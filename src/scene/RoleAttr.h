@@ -20,6 +20,9 @@ class RoleAttr {
 public:
     static constexpr int kPetSlots = 4;
     static constexpr int kPetInts = 27;
+    // The companion entry's last experience gain (new minus old), which the
+    // scene floats over the pet while it is above 0.
+    static constexpr int kPetGainField = 25;
     static constexpr int kTeamMarks = 10;
     static constexpr int kMarkListSize = 100;
     static constexpr int kTextEntries = 30;

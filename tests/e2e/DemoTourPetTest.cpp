@@ -27,6 +27,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
+#include "windows/character/MenuPetQuality.h"
 #include "windows/trade/MenuItemWnd.h"
 
 namespace {
@@ -64,8 +65,8 @@ protected:
     // Old Mira's two pets, adopted through her dialogue (the first comes with
     // its Thorn Manual); the main bar's Pets opens the pet page.
     MenuPerson& AdoptAndOpenThePetPage() {
+        Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 4);
         Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3);
-        Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2);
         GameWindows& w = W();
         EXPECT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
         BarClick("pet");
@@ -126,8 +127,8 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
 
     // Old Mira's "Adopt a pet", twice (the sprite comes with its manual): the
     // pet page lists both.
+    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 4));
     ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3));
-    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 2));
     ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == 2; })) << server.Log();
     MenuPerson& sheet = *w.person;
     EXPECT_EQ(sheet.pets[0].name, "Moss Sprite");
@@ -325,4 +326,73 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_TRUE(FramesUntil([&] { return goblin->life_bar < bar_before && fern.skills[0].remaining_ms > 0; }))
         << "the goblin's bar shows " << goblin->life_bar;
     EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", kGoblin), 20);
+}
+
+// The sprite out beside the hero grows with the goblins he fells, as the
+// player sees it: the pet quality window (Quality on the pet page) shows the
+// sprite's eight qualities; out in the meadow the hero fells a goblin and the
+// sprite takes its experience (the gain floats over it, the pet page counts
+// it); a second goblin brings it to its next level (the page's level, life,
+// experience and talent points).
+TEST_F(DemoTourPetTest, ThePetOutGrowsWithTheGoblinsTheHeroFells) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const char* const who = "wanderer/1001";
+    MenuPerson* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(page = &AdoptAndOpenThePetPage());
+    MenuPerson& sheet = *page;
+    ClickRow(sheet, *sheet.pet_list, 0);
+    ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
+    const PetRecord& sprite = sheet.pets[0];
+
+    // Quality: the window shows the sprite's qualities beside their labels
+    // (life, mana, attack, defence, speed, spirit, dodge, growth).
+    ClickButton(sheet, *sheet.pet_quality);
+    ASSERT_TRUE(FramesUntil([&] { return w.pet_quality && w.pet_quality->IsShown(); }));
+    MenuPetQuality& quality = *w.pet_quality;
+    const int32_t shown[MenuPetQuality::kValues] = {1240, 1380, 980, 1120, 1260, 1150, 1420, 108};
+    for (int k = 0; k < MenuPetQuality::kValues; ++k) EXPECT_EQ(quality.values[k], shown[k]) << "value " << k;
+    ClickButton(quality, *quality.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !quality.IsShown(); }));
+
+    // Summoned; the page closed, out to the meadow.
+    size_t mark = server.Log().size();
+    ClickButton(sheet, *sheet.summon);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return Person::Find(kSprite) != nullptr && sprite.shown; }));
+    BarClick("pet");
+    ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_EQ(sprite.exp, 0);
+    ASSERT_EQ(sprite.exp_next, 50);
+
+    // The hero fells the goblin: the sprite takes its 40 experience, which
+    // floats over it.
+    ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(kGoblin, who, fight));
+    ASSERT_TRUE(FramesUntil([&] {
+        const int e = g_roleAttr->FindPet(kSprite);
+        return sprite.exp == 40 && e >= 0 && g_roleAttr->pets[e][RoleAttr::kPetGainField] == 40;
+    })) << "the sprite has "
+        << sprite.exp << " experience";
+    EXPECT_EQ(sprite.level, 1);
+
+    // The second goblin: 80 of 50, the sprite's second level.
+    ASSERT_NO_FATAL_FAILURE(WalkTo(52, 53, "across the meadow"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(55, 53, "up to the second goblin"));
+    ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(0xFA2, who, fight));
+    ASSERT_TRUE(FramesUntil([&] { return sprite.level == 2; })) << "the sprite is still at level " << sprite.level;
+    EXPECT_EQ(sprite.exp, 80);
+    EXPECT_EQ(sprite.exp_next, 150);
+    EXPECT_EQ(sprite.pool1_max, 330) << "a level gives a tenth more life";
+    EXPECT_EQ(sprite.free_points, 10) << "and five talent points";
+
+    // The pet page shows it: its level, and + beside a talent again.
+    BarClick("pet");
+    ASSERT_TRUE(FramesUntil([&] { return sheet.IsShown() && sheet.CurrentPage() == 1; }));
+    ClickRow(sheet, *sheet.pet_list, 0);
+    ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() == &sprite; }));
+    EXPECT_EQ(g_petGiftPoints.free_points, 10);
+    EXPECT_NE(sheet.pet_plus[0]->state, 0) << "no talent point to spend";
 }

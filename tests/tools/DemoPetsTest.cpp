@@ -4,6 +4,7 @@
 // and two pets (or a pet and a bag item) fuse.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ Keys_ Join(Keys_ a, const Keys_& b) {
 }
 
 constexpr uint32_t kSprite = 0x6001, kImp = 0x6002, kGoblin = 0xFA1;
+
+// A pet's eight qualities as its quality record carries them.
+using Quality = std::array<uint32_t, 8>;
+constexpr Quality kSpriteQuality = {1240, 1380, 980, 1120, 1150, 1420, 1260, 108};
+constexpr Quality kImpQuality = {1080, 1150, 1360, 940, 1310, 1020, 1180, 104};
+Quality QualityOf(const Record& r) {
+    Quality q{};
+    if (Key(r) != "161/2" || r.size() < 6 + 4 * q.size()) return q;
+    for (size_t i = 0; i < q.size(); ++i) q[i] = U32(r, 6 + 4 * i);
+    return q;
+}
 
 // Ayla (slot 1 of the demo) on the plaza at (55, 39): five herbs (id 1f5).
 class DemoPets : public ::testing::Test {
@@ -52,8 +64,8 @@ protected:
     std::vector<DemoPetState::Pet> Pets() const { return game->Pets(kWho); }
     // The two pets handed out, the first with its Thorn Manual (1f9).
     void Adopt() {
-        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "43/249", "67/10"}));
-        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "67/10"}));
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "161/2", "43/249", "67/10"}));
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "161/2", "67/10"}));
     }
 
     static constexpr const char* kWho = "ayla/1001";
@@ -64,9 +76,10 @@ protected:
 };
 
 // Old Mira hands out each of her pets once, in the pet record the pet page
-// lists: order, level, life, the harm of a blow, model and name; the sprite
-// comes with its manual into the bag. Another townsperson hands out none
-// (the script answers that line).
+// lists: order, level, life, the harm of a blow, model and name, then its
+// eight qualities (life, mana, attack, defence, speed, spirit, dodge and
+// growth, each pet its own); the sprite comes with its manual into the bag.
+// Another townsperson hands out none (the script answers that line).
 TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
     struct Case {
         const char* line;
@@ -74,10 +87,19 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         uint32_t id;
         int order, life, damage, model;
         const char* name;
+        Quality quality;
     } cases[] = {
-        {"talk bb9# pet", {"161/1", "43/249", "67/10"}, kSprite, 1, 300, 12, 61, "Moss Sprite"},
-        {"talk bb9# pet", {"161/1", "67/10"}, kImp, 2, 240, 12, 62, "Ember Imp"},
-        {"talk bb9# pet", {"67/10"}, 0, 0, 0, 0, 0, ""},
+        {"talk bb9# pet",
+         {"161/1", "161/2", "43/249", "67/10"},
+         kSprite,
+         1,
+         300,
+         12,
+         61,
+         "Moss Sprite",
+         kSpriteQuality},
+        {"talk bb9# pet", {"161/1", "161/2", "67/10"}, kImp, 2, 240, 12, 62, "Ember Imp", kImpQuality},
+        {"talk bb9# pet", {"67/10"}, 0, 0, 0, 0, 0, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +116,8 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         EXPECT_EQ(U32(r, 30), uint32_t(c.damage));  // the first range
         EXPECT_EQ(U32(r, 10 + 24 * 4), uint32_t(c.model));
         EXPECT_EQ(Text(r, 111, 19), c.name);
+        EXPECT_EQ(U32(rs[1], 2), c.id);
+        EXPECT_EQ(QualityOf(rs[1]), c.quality);
     }
     EXPECT_EQ(Pets().size(), 2u);
     EXPECT_EQ(game->BagCount(kWho, 11), 1) << "the Thorn Manual";
@@ -182,7 +206,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         {"", 500, hit, 36, 288},  // the goblin hits back
         {"", 500, blow, 24, 288},
         {"", 1000, Join(blow, hit), 12, 276},
-        {"", 1000, Join(blow, {"95/161", "67/10", "61/40", "46/1"}), -1, 276},
+        {"", 1000, Join(blow, {"95/161", "67/10", "61/40", "161/5", "46/1"}), -1, 276},
         {"", 1000, {"44/5"}, -1, 276},  // back to the hero's side
     };
     for (const Case& c : cases) {
@@ -194,6 +218,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
             if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 12);
             if (r[0] == 72 && U32(r, 1) == kSprite) EXPECT_EQ(U16(r, 5), 12);
             if (r[0] == 161 && r[1] == 11) EXPECT_EQ(U32(r, 6), uint32_t(c.pet_life));
+            if (Key(r) == "161/5") EXPECT_EQ(U32(r, 6), 40u) << "the goblin's experience";
         }
         EXPECT_EQ(game->MonsterLife(kWho, int32_t(kGoblin)), c.goblin_life);
         EXPECT_EQ(Pets()[0].life, c.pet_life);
@@ -205,7 +230,8 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
 }
 
 // Fusion: the imp (not out) fuses into the sprite, which gains its level and
-// part of its life; the imp leaves the pet page. A herb from the bag fed to
+// part of its life, and of each quality the better of the two and a
+// twentieth of the other (its growth three more); the imp leaves the pet page. A herb from the bag fed to
 // it gives a level. A pet that is out, or an id that is neither a pet nor in
 // the bag, fuses nothing.
 TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
@@ -217,7 +243,10 @@ TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
     EXPECT_EQ(Keys(Line("pet 6001# fuse 9999#")), Keys_{"67/10"});
 
     std::vector<Record> rs = Line("pet 6001# fuse 6002#");
-    ASSERT_EQ(Keys(rs), (Keys_{"161/10", "161/1", "67/10"}));
+    ASSERT_EQ(Keys(rs), (Keys_{"161/10", "161/1", "161/2", "67/10"}));
+    EXPECT_EQ(U32(rs[2], 2), kSprite);
+    EXPECT_EQ(QualityOf(rs[2]),
+              (Quality{1240 + 54, 1380 + 57, 1360 + 49, 1120 + 47, 1310 + 57, 1420 + 51, 1260 + 59, 111}));
     EXPECT_EQ(U32(rs[0], 2), kImp);
     EXPECT_EQ(U32(rs[1], 2), kSprite);
     EXPECT_EQ(U32(rs[1], 10), 2u);    // level 1 + 1
@@ -242,9 +271,14 @@ TEST_F(DemoPets, TheNextEntryListsThePetsAndTheOneOut) {
     Bytes out;
     game->Enter(kWho, vars, &out);
     Keys_ pets;
-    for (const Record& r : Records(out))
+    std::vector<Quality> qualities;
+    for (const Record& r : Records(out)) {
         if (r[0] == 161 || r[0] == 44 || (r[0] == 105 && U32(r, 2) == kImp)) pets.push_back(Key(r));
-    EXPECT_EQ(pets, (Keys_{"161/1", "161/3", "161/1", "161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128"}));
+        if (Key(r) == "161/2") qualities.push_back(QualityOf(r));
+    }
+    EXPECT_EQ(qualities, (std::vector<Quality>{kSpriteQuality, kImpQuality}));
+    EXPECT_EQ(pets, (Keys_{"161/1", "161/2", "161/3", "161/1", "161/2", "161/3", "44/1", "44/8", "44/2", "44/5", "44/6",
+                           "105/128"}));
 }
 
 // On the pet page: a rename takes the box's text (trimmed, cut to the
@@ -283,7 +317,7 @@ TEST_F(DemoPets, APetIsRenamedLockedAndReleased) {
         {"pet 6001# show", {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}, "Moss", false, 2},
         {"pet 6001# rename Fern", {"161/9", "44/1", "105/128", "67/10"}, "Fern", false, 2},
         {"pet 6001# free", {"161/3", "44/0", "47/1", "161/10", "67/10"}, "", false, 1},
-        {"talk bb9# pet", {"161/1", "43/250", "67/10"}, "Moss Sprite", false, 2},
+        {"talk bb9# pet", {"161/1", "161/2", "43/250", "67/10"}, "Moss Sprite", false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -321,7 +355,7 @@ TEST_F(DemoPets, TalentPointsRaiseThePetsValues) {
         {"pet 6001# gift 1 0 2", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
         {"pet 6001# gift 2 0 3 0 0", {"67/10", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
         {"pet 6001# gift 0 0 0 1 0", {"67/10", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
-        {"pet 6001# fuse 6002#", {"161/10", "161/1", "67/10"}, 7, 8, 5, 440, 24, 0, 0},
+        {"pet 6001# fuse 6002#", {"161/10", "161/1", "161/2", "67/10"}, 7, 8, 5, 440, 24, 0, 0},
         {"pet 6001# gift 0 0 0 3 2", {"67/10", "161/6"}, 7, 8, 0, 440, 24, 6, 2},
     };
     for (const Case& c : cases) {
@@ -359,7 +393,7 @@ TEST_F(DemoPets, TalentPointsRaiseThePetsValues) {
 TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
     const Keys_ lash = {"161/27", "44/5", "67/10", "65/1", "72/161", "42/161"};
-    const Keys_ fell = {"95/161", "67/10", "61/40", "46/1"};
+    const Keys_ fell = {"95/161", "67/10", "61/40", "161/5", "46/1"};
     struct Case {
         const char* line;
         int wait;
@@ -408,6 +442,69 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
 
 // A pet the monster's blows take all its life from goes back to rest,
 // healed for its next summons, and the monster leaves off.
+// A pet out beside the hero takes the experience of each monster the hero
+// fells (the pet page's experience, which counts up over its levels); at the
+// next level's mark it levels up: the values again (level, life, five talent
+// points more, the experience and the next mark), its life bar and a line.
+// A pet at rest takes nothing.
+TEST_F(DemoPets, APetOutGainsTheExperienceOfAFelledMonsterAndLevelsUp) {
+    ASSERT_NO_FATAL_FAILURE(Adopt());
+    ASSERT_EQ(Line("pet 6001# show").size(), 8u);
+    // The hero strikes until the monster falls; the pet's records of it.
+    const auto fell = [&](const char* walk, int32_t monster, const char* kill) {
+        std::vector<Record> pet;
+        Line(walk, 1000);
+        for (int blow = 0; blow < 5 && game->MonsterLife(kWho, monster) > 0; ++blow)
+            for (const Record& r : Line(kill, DemoGame::kSwingMs))
+                if (r[0] == 161 || (r[0] == 42 && U32(r, 1) == kSprite) || Key(r) == "67/10") pet.push_back(r);
+        EXPECT_EQ(game->MonsterLife(kWho, monster), -1) << kill;
+        return pet;
+    };
+    struct Case {
+        const char* walk;
+        int32_t monster;
+        const char* kill;
+        Keys_ records;
+        int exp, level, life, free;
+    } cases[] = {
+        {"go 49,52 1 1", 0xFA1, "kill fa1#", {"67/10", "161/5"}, 40, 1, 300, 5},
+        {"go 53,58 1 1", 0xFA3, "kill fa3#", {"67/10", "161/6", "42/1", "67/10"}, 110, 2, 330, 10},
+        {"go 57,54 1 1", 0xFA2, "kill fa2#", {"67/10", "161/6", "42/1", "67/10"}, 150, 3, 363, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kill);
+        const std::vector<Record> rs = fell(c.walk, c.monster, c.kill);
+        EXPECT_EQ(Keys(rs), c.records);
+        const DemoPetState::Pet p = Pets()[0];
+        EXPECT_EQ(p.exp, c.exp);
+        EXPECT_EQ(p.level, c.level);
+        EXPECT_EQ(p.max_life, c.life);
+        EXPECT_EQ(p.free_points, c.free);
+        EXPECT_EQ(Pets()[1].exp, 0) << "the imp at rest";
+        for (const Record& r : rs) {
+            if (r[0] == 161) EXPECT_EQ(U32(r, 2), kSprite);
+            if (Key(r) == "161/5") EXPECT_EQ(U32(r, 6), uint32_t(c.exp));
+            if (Key(r) != "161/6") continue;
+            ASSERT_EQ(r.size(), 2u + 4 + 24 * 4);
+            const auto value = [&](int i) { return int(U32(r, 6 + 4 * size_t(i))); };
+            EXPECT_EQ(value(0), c.level);
+            EXPECT_EQ(value(1), c.life) << "healed";
+            EXPECT_EQ(value(2), c.life);
+            EXPECT_EQ(value(14), 8500) << "its hit rate, 85 %";
+            EXPECT_EQ(value(20), c.free);
+            EXPECT_EQ(value(21), 100) << "its loyalty";
+            EXPECT_EQ(value(22), c.exp);
+            EXPECT_EQ(value(23), 25 * c.level * (c.level + 1)) << "the next level's mark";
+        }
+    }
+    // At rest, it takes nothing from the next goblin.
+    ASSERT_EQ(Keys(Line("pet 6001# hide")), (Keys_{"161/3", "44/0", "47/1", "67/10"}));
+    now += 60000;  // the first goblin is back at its place
+    const std::vector<Record> rs = fell("go 49,52 1 1", 0xFA1, "kill fa1#");
+    EXPECT_EQ(Keys(rs), Keys_{"67/10"});
+    EXPECT_EQ(Pets()[0].exp, 150);
+}
+
 TEST(DemoPetsFight, AFelledPetGoesBackToRestHealed) {
     DemoGame game({}, {}, {{0xFA1, {"Ogre", 60, 48, 52, 1000, 12, 0, 0}}});
     game.SetPets({{{1, {"Moth", 61, 20, 1, 3001}}}});
@@ -458,6 +555,11 @@ TEST(DemoPetsScript, BadStatementsNameTheLine) {
         {"petskill 74128 \"Thorn Lash\" 9 40 0 \"Lash.\"", "line 1: expected 'petskill ID"},
         {"petskill 74128 \"\" 9 40 5 \"Lash.\"", "line 1: expected 'petskill ID"},
         {"petskill 74128 \"Thorn Lash\" 9 40 5", "line 1: expected 'petskill ID"},
+        {"petquality 1 1240 1380 980 1120 1150 1420 1260 108", ""},
+        {"petquality 1 1240 1380 980 1120 1150 1420 1260", "line 1: expected 'petquality KIND"},
+        {"petquality 1 1240 1380 980 1120 1150 1420 1260 0", "line 1: expected 'petquality KIND"},
+        {"petquality 0 1240 1380 980 1120 1150 1420 1260 108", "line 1: expected 'petquality KIND"},
+        {"petquality 1 1240 1380 980 1120 1150 1420 1260 10x", "line 1: expected 'petquality KIND"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

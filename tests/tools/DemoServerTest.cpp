@@ -903,7 +903,7 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
         int wait;
         std::vector<std::string> records;
     } cases[] = {
-        {"talk bb9# pet", 0, {"161", "43", "67/10"}},  // the sprite and its manual
+        {"talk bb9# pet", 0, {"161", "161", "43", "67/10"}},  // the sprite, its qualities and its manual
         {"go 53,52 5555 1", 0, {"71"}},
         {"pet 6001# show", 0, {"161", "44", "44", "44", "44", "44", "105", "67/10"}},
         {"pet 6001# 1 fa1#", 0, {"44", "67/10"}},

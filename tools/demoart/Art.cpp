@@ -619,6 +619,53 @@ void Portrait(RgbaImage& img, bool female, int variant, bool bright) {
     Line(img, cx - r * 0.25, cy + r * 0.55, cx + r * 0.25, cy + r * 0.55, 1.5, 0x8A3A30);
 }
 
+// A creature's head for the HUD's small portraits: "sprite" (green, leaves
+// for hair), "imp" (red, horns) or "goblin" (green, long ears). False for
+// another word.
+bool CreaturePortrait(RgbaImage& img, const std::string& kind) {
+    struct Look {
+        const char* kind;
+        uint32_t bg, skin, eyes;
+    };
+    static const Look kLooks[] = {{"sprite", 0x2A5A3A, 0x8AD89A, 0x1A3A6A},
+                                  {"imp", 0x4A1A14, 0xC8402A, 0xF8D040},
+                                  {"goblin", 0x3A4022, 0x7AA040, 0xE8C020}};
+    const Look* look = nullptr;
+    for (const Look& l : kLooks)
+        if (kind == l.kind) look = &l;
+    if (!look) return false;
+    const int w = img.w, h = img.h;
+    Panel(img, 0, 0, w, h, Shade(look->bg, 1.3), Shade(look->bg, 0.6), 0x9A7A48, 255, 6);
+    const double cx = w / 2.0, cy = h * 0.45, r = std::min(w, h) * 0.26;
+    Ellipse(img, cx, h * 0.98, w * 0.34, h * 0.24, Shade(look->skin, 0.7));
+    if (kind == "goblin")
+        for (int side : {-1, 1})
+            Polygon(img,
+                    {{cx + side * r * 0.8, cy - r * 0.3},
+                     {cx + side * r * 2.1, cy - r * 0.9},
+                     {cx + side * r * 0.9, cy + r * 0.3}},
+                    Shade(look->skin, 0.85));
+    OutlinedEllipse(img, cx, cy, r, r * 1.12, look->skin, 0x1A1410);
+    if (kind == "sprite")
+        for (int k = -2; k <= 2; ++k)
+            Polygon(img,
+                    {{cx + k * r * 0.4, cy - r * 0.7},
+                     {cx + k * r * 0.55, cy - r * 1.5},
+                     {cx + k * r * 0.4 + r * 0.35, cy - r * 0.8}},
+                    k % 2 ? 0x2E8A4A : 0x48B060);
+    if (kind == "imp")
+        for (int side : {-1, 1})
+            Polygon(img,
+                    {{cx + side * r * 0.35, cy - r * 0.8},
+                     {cx + side * r * 0.9, cy - r * 1.6},
+                     {cx + side * r * 0.75, cy - r * 0.6}},
+                    0xE8D8B0);
+    Ellipse(img, cx - r * 0.38, cy + r * 0.02, r * 0.16, r * 0.14, look->eyes);
+    Ellipse(img, cx + r * 0.38, cy + r * 0.02, r * 0.16, r * 0.14, look->eyes);
+    Line(img, cx - r * 0.3, cy + r * 0.55, cx + r * 0.3, cy + r * 0.5, 1.5, Shade(look->skin, 0.45));
+    return true;
+}
+
 }  // namespace
 
 RgbaImage Face(const Args& a, int index) {
@@ -1134,6 +1181,7 @@ Frames Digits(const Args& a) {
 
 RgbaImage Portrait(const Args& a, int index) {
     RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
+    if (CreaturePortrait(img, a.Word(2))) return img;
     Portrait(img, a.Word(2) == "female", a.Int(3, index), a.Word(4) == "bright");
     return img;
 }

@@ -77,6 +77,7 @@ Frames Pointer(const Args& a, int index);
 // A digit font of the floating numbers: HEIGHT; frames 0..9, '+', '-' in white.
 Frames Digits(const Args& a);
 // A portrait: W H female|male VARIANT [bright]; each variant is another person.
+// Or W H sprite|imp|goblin: that creature's head (the HUD's pet and monster portraits).
 RgbaImage Portrait(const Args& a, int index);
 
 // A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon

@@ -264,6 +264,7 @@ void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m
     Payload().U32(m.id).U8(Way(c.x, c.y, m.x, m.y)).U32(hero).To(kFallRecord, out);
     SystemLine("The " + k.name + " falls. +" + std::to_string(k.exp) + " experience.", out);
     GainExperience(c, k.exp, out);
+    PetExperience(c, k.exp, out);
     if (Kind(k.drop) && !TeamLoot(c, vars, k.drop, now, out)) {
         if (c.ground.size() >= size_t(kMaxGroundItems)) {
             Payload().U32(c.ground.front().id).To(kGoneRecord, out);

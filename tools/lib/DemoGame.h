@@ -301,6 +301,8 @@ private:
     void SendPets(Character& c, Bytes* out) const;
     void PetTick(Character& c, const Variables& vars, int64_t now, Bytes* out);
     void PetHitBack(Character& c, Character::Monster& m, int64_t now, Bytes* out);
+    // The pet out beside the player takes the experience of a monster felled.
+    void PetExperience(Character& c, int exp, Bytes* out);
     bool PetSkillLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
     // Making (DemoCraft.cpp): crafting, mixing and the stall; false when the
     // line is not its own.

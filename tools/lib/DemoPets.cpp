@@ -17,7 +17,8 @@ namespace {
 using Pet = DemoPetState::Pet;
 
 constexpr uint8_t kPetRecord = 161, kCompanionRecord = 44;
-constexpr int kPetFull = 1, kPetShown = 3, kPetValues = 6, kPetRenamed = 9, kPetRemoved = 10, kPetLife = 11;
+constexpr int kPetFull = 1, kPetQuality = 2, kPetShown = 3, kPetExp = 5, kPetValues = 6, kPetRenamed = 9;
+constexpr int kPetRemoved = 10, kPetLife = 11;
 constexpr int kPetSkill = 19, kPetSkillText = 21, kPetAutoSkill = 22, kPetCooldown = 27, kPetMarker = 28;
 constexpr int kCompanionGone = 0, kCompanionName = 1, kCompanionCodes = 2, kCompanionState = 5;
 constexpr int kCompanionMode = 6, kCompanionPortrait = 8;
@@ -31,6 +32,12 @@ constexpr size_t kPetNameBytes = 19;  // the name field of the pet record
 constexpr int kPersonTarget = 1;      // a pet skill's target: a monster
 constexpr int kPetSkillReach = 6;     // cells between a pet and the monster its skill hits
 constexpr size_t kSkillTextBytes = 240;
+constexpr int kMaxPetLevel = 999;
+constexpr int kHitRate = 8500;  // hundredths of a per cent: 85 %
+constexpr int kLoyalty = 100;   // every demo pet is fond of its keeper
+constexpr int kMaxQuality = 9999;
+constexpr size_t kGrowth = 7;  // the quality a fusion raises
+constexpr int kGrowthByFusion = 3;
 // What a talent point gives: body life, spirit mana, strength harm, stamina
 // defence, speed dodge.
 constexpr int kLifePerPoint = 10, kManaPerPoint = 10, kHarmPerPoint = 2, kDefencePerPoint = 2;
@@ -44,10 +51,37 @@ Payload& Values(const Pet& p, Payload& r) {
     r.U32(p.damage).U32(p.damage + 5);     // attack: the harm of a blow
     r.U32(p.defence).U32(p.defence);       // defence
     for (int i = 0; i < 4; ++i) r.U32(0);  // the magic ranges, which the demo's pets lack
-    r.U32(p.dodge).U32(0);                 // dodge, hit rate
+    r.U32(p.dodge).U32(kHitRate);          // dodge, hit rate
     for (int t : p.talent) r.U32(t);
     r.U32(p.free_points);
-    return r.U32(0).U32(0).U32(100 * p.level);  // loyalty, experience, next level
+    return r.U32(kLoyalty).U32(p.exp).U32(DemoPetState::NextLevelAt(p.level));  // loyalty, experience, next level
+}
+
+// The eight qualities (sub-type 2), which the pet quality window shows.
+void SendQuality(const Pet& p, Bytes* out) {
+    Payload r;
+    r.U8(kPetQuality).U32(p.id);
+    for (int q : p.quality) r.U32(q);
+    r.To(kPetRecord, out);
+}
+
+// A fusion keeps the better of each quality and a twentieth of the other,
+// and raises the growth.
+void FuseQualities(Pet& p, const Pet& other) {
+    for (size_t i = 0; i < p.quality.size(); ++i) {
+        const int hi = std::max(p.quality[i], other.quality[i]), lo = std::min(p.quality[i], other.quality[i]);
+        p.quality[i] = std::min(kMaxQuality, i == kGrowth ? hi + kGrowthByFusion : hi + lo / 20);
+    }
+}
+
+// A level more (by experience or a fed item): talent points, a tenth more
+// life, more harm, and healed.
+void LevelUp(Pet& p) {
+    ++p.level;
+    p.free_points += DemoPetState::kPointsPerLevel;
+    p.max_life += p.max_life / 10;
+    p.damage += 2;
+    p.life = p.max_life;
 }
 
 // The pet record (sub-type 1): order, the 25 values from level to model, the
@@ -302,6 +336,19 @@ int ParsePetStatement(const std::vector<std::string>& t, DemoPetKinds* kinds, st
                                                 int(n[1]), int(n[2]), int(n[3])};
         return 1;
     }
+    if (!t.empty() && t[0] == "petquality") {
+        // petquality KIND LIFE MANA ATTACK DEFENCE SPEED SPIRIT DODGE GROWTH
+        long kind = 0, q[8] = {};
+        bool ok = t.size() == 10 && Number(t[1], 1, 32767, &kind);
+        for (size_t i = 0; ok && i < 8; ++i) ok = Number(t[2 + i], 1, kMaxQuality, &q[i]);
+        if (!ok) {
+            *error = "expected 'petquality KIND LIFE MANA ATTACK DEFENCE SPEED SPIRIT DODGE GROWTH' (1-9999 each)";
+            return 0;
+        }
+        DemoPetQuality& out = kinds->qualities[int(kind)];
+        for (size_t i = 0; i < 8; ++i) out[i] = int(q[i]);
+        return 1;
+    }
     if (t.empty() || t[0] != "pet") return -1;
     // pet KIND "NAME" MODEL LIFE DAMAGE GIVER [BOOK]
     long n[6] = {};
@@ -338,6 +385,7 @@ void DemoGame::SendPets(Character& c, Bytes* out) const {
     for (Pet& p : c.pets.pets) {
         const DemoPetKind& k = pets_.kinds.at(p.kind);
         SendPet(p, k, ++order, out);
+        SendQuality(p, out);
         for (int skill : p.skills) SendSkill(p, skill, pets_.skills.at(skill), true, out);
         if (p.locked) SendMarker(p, out);
         Payload().U8(kPetShown).U32(p.id).U8(p.out).To(kPetRecord, out);
@@ -369,9 +417,11 @@ bool DemoGame::PetGift(Character& c, const Words& w, Bytes* out) {
         p.name = k.name;
         p.life = p.max_life = k.life;
         p.damage = k.damage;
+        if (auto q = pets_.qualities.find(kind); q != pets_.qualities.end()) p.quality = q->second;
         c.pets.given.insert(kind);
         c.pets.pets.push_back(p);
         SendPet(p, k, int(c.pets.pets.size()), out);
+        SendQuality(p, out);
         // Its manual, when it comes with one and the bag has room.
         const std::string book =
             k.book && Kind(k.book) && AddToBag(c, k.book, 1, out) ? " and a " + Kind(k.book)->name : "";
@@ -485,7 +535,8 @@ bool DemoGame::Fuse(Character& c, Pet& p, const Words& w, Bytes* out) {
     const DemoPetKind& k = pets_.kinds.at(p.kind);
     auto second = std::find_if(c.pets.pets.begin(), c.pets.pets.end(), [&](const Pet& x) { return x.id == other; });
     std::string what;
-    if (second != c.pets.pets.end()) {
+    const bool of_pets = second != c.pets.pets.end();
+    if (of_pets) {
         if (second->id == p.id) return true;
         if (second->out) {
             SystemLine("Call " + second->name + " back before it fuses.", out);
@@ -500,6 +551,7 @@ bool DemoGame::Fuse(Character& c, Pet& p, const Words& w, Bytes* out) {
         p.level += second->level;
         p.max_life += second->max_life / 2;
         p.damage += second->damage / 2;
+        FuseQualities(p, *second);
         const int32_t gone = second->id;
         c.pets.pets.erase(second);
         Payload().U8(kPetRemoved).U32(gone).To(kPetRecord, out);
@@ -510,15 +562,13 @@ bool DemoGame::Fuse(Character& c, Pet& p, const Words& w, Bytes* out) {
             return true;
         }
         what = Kind(number) ? Kind(number)->name : "item";
-        p.level += 1;
-        p.free_points += DemoPetState::kPointsPerLevel;
-        p.max_life += p.max_life / 10;
-        p.damage += 2;
+        LevelUp(p);
     }
     p.life = p.max_life;
     // The fused pet's record in place (the list keeps its row).
     auto at = std::find_if(c.pets.pets.begin(), c.pets.pets.end(), [&](const Pet& x) { return x.id == p.id; });
     SendPet(*at, k, int(at - c.pets.pets.begin()) + 1, out);
+    if (of_pets) SendQuality(*at, out);
     SystemLine(what + " fuses into " + at->name + ": level " + std::to_string(at->level) + ", life " +
                    std::to_string(at->max_life) + ".",
                out);
@@ -570,6 +620,28 @@ void DemoGame::PetTick(Character& c, const Variables& vars, int64_t now, Bytes* 
             damage = s.damage;
         }
         Strike(c, vars, *m, damage, now, out, &p);
+    }
+}
+
+// The pet out takes the experience of a monster the player or the pet
+// felled: the pet page's experience, or, at the next level's mark, its new
+// values, its life bar and a line.
+void DemoGame::PetExperience(Character& c, int exp, Bytes* out) {
+    if (exp <= 0) return;
+    for (Pet& p : c.pets.pets) {
+        if (!p.out) continue;
+        p.exp = std::min(p.exp + exp, DemoPetState::NextLevelAt(kMaxPetLevel));
+        const int was = p.level;
+        while (p.level < kMaxPetLevel && p.exp >= DemoPetState::NextLevelAt(p.level)) LevelUp(p);
+        if (p.level == was) {
+            Payload().U8(kPetExp).U32(p.id).U32(p.exp).To(kPetRecord, out);
+            continue;
+        }
+        SendValues(p, out);
+        Payload().U32(p.id).U8(Pool(p.life, p.max_life)).To(kBarRecord, out);
+        SystemLine(p.name + " reaches level " + std::to_string(p.level) + ": " + std::to_string(p.free_points) +
+                       " talent points to spend on the pet page.",
+                   out);
     }
 }
 

@@ -8,11 +8,16 @@
 //     a pet that GIVER hands out once to each character ("talk GIVER# pet"):
 //     its figure model, its life and the harm of its blows at level 1, and
 //     the bag item (a pet manual) that comes with it
+//   petquality KIND LIFE MANA ATTACK DEFENCE SPEED SPIRIT DODGE GROWTH
+//     the qualities the pets of that kind are born with (the pet quality
+//     window shows them); a fusion keeps the better of each and raises the
+//     growth
 //   petskill ID "NAME" BOOK DAMAGE COOLDOWN "TEXT"
 //     a skill a pet learns when the bag item BOOK is used on it ("use BOOK#
 //     pet PET#"); the pet bar's skill slot uses it on a monster ("pf5"): a
 //     blow of DAMAGE, then COOLDOWN seconds before the next
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,8 +41,12 @@ struct DemoPetSkill {
     int cooldown = 1;  // seconds
 };
 
+// A pet's eight qualities, in the order of the pet record that carries them.
+using DemoPetQuality = std::array<int, 8>;
+
 struct DemoPetKinds {
     std::map<int, DemoPetKind> kinds;
+    std::map<int, DemoPetQuality> qualities;  // by kind; a kind without its line has none
     std::map<int, DemoPetSkill> skills;
 };
 
@@ -48,13 +57,17 @@ struct DemoPetState {
     static constexpr int kAttacking = 1, kFollowing = 2, kWaiting = 3;
     static constexpr size_t kMaxSkills = 10;   // a pet record holds ten
     static constexpr int kPointsPerLevel = 5;  // talent points a level brings
+    // The experience (counted over the levels) at which level `level` ends.
+    static constexpr int NextLevelAt(int level) { return 25 * level * (level + 1); }
     struct Pet {
         int32_t id = 0;
         int kind = 0;
         std::string name;
         int level = 1;
+        int exp = 0;  // counted over its levels
         int life = 1, max_life = 1;
         int damage = 1;
+        DemoPetQuality quality{};
         bool out = false;  // beside the player in the world
         int x = 0, y = 0;
         int state = kFollowing;

@@ -34,8 +34,7 @@ namespace {
 constexpr size_t kSub = 2;
 constexpr size_t kId = 3;
 constexpr size_t kPayload = 7;
-constexpr int kStatInts = 25;          // level .. model
-constexpr int kRoleExpGainField = 26;  // the companion entry's experience gain
+constexpr int kStatInts = 25;  // level .. model
 
 // A received text of at most `max` bytes, never ending in a cut character.
 std::string BoundedText(std::string_view t, size_t max) {
@@ -70,7 +69,7 @@ void ReadStats(PetRecord& p, RecordView rec, size_t off) {
 void SetExpGain(uint32_t id, int32_t gain) {
     if (!g_roleAttr) return;
     const int e = g_roleAttr->FindPet(int32_t(id));
-    if (e >= 0 && e < RoleAttr::kPetSlots) g_roleAttr->pets[e][kRoleExpGainField] = gain;
+    if (e >= 0 && e < RoleAttr::kPetSlots) g_roleAttr->pets[e][RoleAttr::kPetGainField] = gain;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "control/Companions.h"
 #include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
@@ -226,6 +227,37 @@ TEST_F(MenuPersonTest, StatsTimerAndShownByteArrive) {
     EXPECT_EQ(P().ActiveButtons()[6], P().summon.get());
     Feed(RecordBuilder::Short(161).U8(3).U32(1).U8(1));
     EXPECT_EQ(P().ActiveButtons()[6], P().recall.get());
+}
+
+// The experience a pet gains (new minus old, from the full record, the
+// experience alone or the values) goes where the scene reads it to float the
+// gain over the pet, and leaves the entry's own-pet mark alone.
+TEST_F(MenuPersonTest, APetsExperienceGainGoesWhereTheSceneFloatsItAndKeepsItsMark) {
+    Feed(PetAdd(7, 1, "a"));  // experience 22
+    g_roleAttr->pets[0][companion::kId] = 7;
+    g_roleAttr->pets[0][companion::kMark] = 1;
+    g_roleAttr->pet_count = 1;
+    const auto values = [](int32_t exp) {
+        RecordBuilder b = RecordBuilder::Short(161).U8(6).U32(7);
+        for (int i = 0; i < 24; ++i) b.I32(i == 22 ? exp : i);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        RecordBuilder record;
+        int32_t gain;
+    } cases[] = {
+        {"experience alone", RecordBuilder::Short(161).U8(5).U32(7).I32(62), 40},
+        {"the values, a level up", values(132), 70},
+        {"the values unchanged", values(132), 0},
+        {"the full record", PetAdd(7, 1, "a"), 22 - 132},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feed(c.record);
+        EXPECT_EQ(g_roleAttr->pets[0][RoleAttr::kPetGainField], c.gain);
+        EXPECT_EQ(g_roleAttr->pets[0][companion::kMark] & 0xFF, 1) << "the pet no longer counts as the sheet's own";
+    }
 }
 
 TEST_F(MenuPersonTest, RoleTalentPointsAreSpentAndConfirmedAsTotals) {
