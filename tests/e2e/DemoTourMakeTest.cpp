@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "frontend/MenuQuit.h"
 #include "scene/RoleAttr.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
@@ -438,6 +440,14 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ASSERT_TRUE(FramesUntil([&] {
         return Money() == money && market.point_balance == 1234 && market.market.size() == 1;
     })) << server.Log();
+    // Escape closes the market (the bag beside it may be the front window).
+    for (int i = 0; i < 3 && market.IsShown(); ++i) {
+        Key(0x1B, 0x1B);  // Escape
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(2);
+    }
+    EXPECT_FALSE(market.IsShown()) << "Escape left the point-card market open";
+    EXPECT_FALSE(w.quit && w.quit->IsShown());
 }
 
 }  // namespace

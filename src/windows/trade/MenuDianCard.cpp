@@ -21,6 +21,7 @@
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 #include "windows/trade/MenuArkRing.h"
+#include "windows/trade/TradeParts.h"
 
 using namespace winparts;
 
@@ -330,10 +331,7 @@ int MenuDianCard::OnRButtonDown(WPARAM, LPARAM lParam) {
     return 1;
 }
 
-int MenuDianCard::OnKeyDown(int vkey, LPARAM lParam) {
-    amount_box->OnKeyDown(vkey, lParam);
-    return 0;
-}
+int MenuDianCard::OnKeyDown(int vkey, LPARAM lParam) { return tradeparts::PassKeyToBox(*amount_box, vkey, lParam); }
 
 int MenuDianCard::OnChar(int ch, LPARAM lParam) {
     amount_box->OnChar(ch, lParam);
