@@ -217,6 +217,9 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1 90\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 2; })) << server.Log();
+    // The bag beside the shop keeps its two tabs, Bag and Quest, whatever the purse holds.
+    ASSERT_TRUE(w.item_wnd && w.item_wnd->IsShown());
+    EXPECT_EQ(std::vector<int>(w.item_wnd->bag_kinds, w.item_wnd->bag_kinds + 4), std::vector<int>({3, 12, 0, 0}));
     ClickButton(shop, *shop.close_button);
     ASSERT_TRUE(FramesUntil([&] { return !shop.IsShown(); }));
 

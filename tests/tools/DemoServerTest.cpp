@@ -347,7 +347,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // two loaves, its life; the three monsters outside the houses, the crafts
     // (two crafts, each with a group, and three recipes with their contents)
     // and the follow and stall actions, then the townsfolk.
-    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
+    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1071, 1072, 43,
                                  43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,   96,   96,
                                  96,   96,   96,   96,   80,   80,   105,  105,  105,  105,  67};
     ASSERT_GE(types.size(), expected.size());
@@ -465,14 +465,14 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
     } cases[] = {
         {"talk bba# wares", {"40/0", "40/1", "40/2", "40/3", "40/4"}, 1250, 300, 5, 1, 3, 0, 12},
         // Two herbs at 15: onto the stack.
-        {"buy bba# 3 2 15", {"78", "61/70", "61/72", "61/71", "67/10"}, 1220, 300, 7, 1, 3, 0, 12},
+        {"buy bba# 3 2 15", {"78", "61/70", "61/71", "67/10"}, 1220, 300, 7, 1, 3, 0, 12},
         // The shop's price, not the one the line names.
-        {"buy bba# 1 1 1", {"43", "61/70", "61/72", "61/71", "67/10"}, 1100, 300, 7, 2, 3, 0, 12},
+        {"buy bba# 1 1 1", {"43", "61/70", "61/71", "67/10"}, 1100, 300, 7, 2, 3, 0, 12},
         {"buy bba# 1 20 120", {"67/10"}, 1100, 300, 7, 2, 3, 0, 12},  // too dear
         {"buy bba# 9 1 5", {}, 1100, 300, 7, 2, 3, 0, 12},            // no such row
         // Selling two herbs at half price; the shop shows them to buy back.
         {"sell bba# 1f5# 2",
-         {"78", "61/70", "61/72", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10"},
+         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10"},
          1114,
          300,
          5,
@@ -482,7 +482,7 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          12},
         {"sell bba# 1f5# 99", {"67/10"}, 1114, 300, 5, 2, 3, 0, 12},  // more than the bag holds
         {"buy bba# 21 1 7",
-         {"78", "61/70", "61/72", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10"},
+         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10"},
          1100,
          300,
          7,
@@ -492,7 +492,7 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          12},
         // Repair: the price first, the money when the player agrees.
         {"repair < bba# 1f6#", {"82/0"}, 1100, 300, 7, 2, 3, 0, 12},
-        {"repair > bba# 1f6#", {"61/70", "61/72", "61/71", "67/10"}, 1088, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"61/70", "61/71", "67/10"}, 1088, 300, 7, 2, 3, 0, 12},
         // Wearing the cap and taking it off again.
         {"use 1f8#", {"45", "43", "67/10"}, 1088, 300, 7, 2, 3, 4, 12},
         {"remove 1", {"45", "43"}, 1088, 300, 7, 2, 3, 0, 12},
@@ -501,9 +501,9 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"drop 1f7#2", {"45", "67/10"}, 1088, 300, 7, 2, 0, 0, 12},
         {"drop 1f7#1", {}, 1088, 300, 7, 2, 0, 0, 12},  // gone already
         // Money into and out of the chest.
-        {"savings + bb9# 100", {"61/70", "61/72", "61/71", "67/10"}, 988, 400, 7, 2, 0, 0, 12},
+        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 988, 400, 7, 2, 0, 0, 12},
         {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 0, 0, 12},
-        {"savings - bb9# 50", {"61/70", "61/72", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
+        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
         // Items into and out of the chest.
         {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 0, 0, 12},
         {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 0, 0, 15},
@@ -515,6 +515,17 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 2, 0, 15},
     };
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    // The bag's pages come once at entry, a bag and a quest bag (two digits
+    // each from the right); the money lines below do not send them again, so
+    // the bag window's tabs never follow the purse.
+    int kinds = 0;
+    for (const Bytes& r : entry)
+        if (Key(r) == "61/72") {
+            ASSERT_GE(r.size(), 7u);
+            EXPECT_EQ(U32(r, 3), 1203u);
+            ++kinds;
+        }
+    EXPECT_EQ(kinds, 1);
     const std::string who = "ayla/1001";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -752,10 +763,10 @@ TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
     std::vector<Bytes> paid = answer("talk bb9# work");
     std::vector<std::string> keys;
     for (const Bytes& r : paid) keys.push_back(Key(r));
-    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/72", "61/71", "81", "81", "67/10", "61/40"}));
-    EXPECT_EQ(paid[3][2], 1);  // out of the open tasks
-    EXPECT_EQ(Text(paid[3], 6, paid[3].size() - 7), "");
-    EXPECT_EQ(paid[4][2], 2);  // into the done ones
+    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/71", "81", "81", "67/10", "61/40"}));
+    EXPECT_EQ(paid[2][2], 1);  // out of the open tasks
+    EXPECT_EQ(Text(paid[2], 6, paid[2].size() - 7), "");
+    EXPECT_EQ(paid[3][2], 2);  // into the done ones
     EXPECT_EQ(server->Game().Cash(who), cash + 50);
     EXPECT_EQ(server->Game().Experience(who), exp + 100);
     EXPECT_EQ(server->Game().QuestProgress(who, 1), -2);
@@ -785,7 +796,7 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         {"learn bba# ! 710", 0, {"67/10"}, 0, 60, 5200},  // not paid in potential
         {"learn bba# !! 999", 0, {"67/6"}, 0, 60, 5200},  // no such group: the script's (nothing)
         {"learn bbb# !! 710", 0, {"67/6"}, 0, 60, 5200},  // another teacher's
-        {"learn bba# !! 710", 0, {"61/70", "61/72", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
+        {"learn bba# !! 710", 0, {"61/70", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
         {"pf 7101 fa1#", 0, {"67/10"}, 1, 60, 5180},  // too far from (55,39)
         {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
         {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
@@ -947,7 +958,7 @@ TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
         {"mix3 XX# 1f6# 1f5#", 0, {"45", "78", "43", "67/10"}, 1, 1, 1250},
         {"pf2 12", 0, {"123", "67/10"}, 1, 1, 1250},
         {"store + 1f8# 100 ", 0, {"123"}, 1, 1, 1250},
-        {"", 3000, {"45", "61/70", "61/72", "61/71", "123", "123", "67/10"}, 1, 0, 1350},
+        {"", 3000, {"45", "61/70", "61/71", "123", "123", "67/10"}, 1, 0, 1350},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");

@@ -93,7 +93,6 @@ void DemoGame::SendItem(const Item& item, int position, Bytes* out) const {
 
 void DemoGame::SendMoney(const Character& c, Bytes* out) const {
     Payload().U8(kCashCode).U32(c.cash).To(kRoleRecord, out);
-    Payload().U8(kBagMoneyCode).U32(c.cash).To(kRoleRecord, out);
     Payload().U8(kSavingsCode).U32(c.savings).To(kRoleRecord, out);
 }
 
@@ -174,6 +173,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
         .U32(c.savings)
         .To(kRoleRecord, out);
     SendMoney(c, out);
+    Payload().U8(kBagKindsCode).U32(kBagKinds).To(kRoleRecord, out);
     for (int p = 1; p <= kBagCells; ++p)
         if (c.bag[p - 1].id) SendItem(c.bag[p - 1], p, out);
     for (int w = 1; w <= 10; ++w)
