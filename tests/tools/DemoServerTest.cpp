@@ -552,6 +552,29 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
     }
 }
 
+// Who talks shows his own face: the dialogue's portrait is the number of the
+// speaker's figure (the art holds a dialogue portrait for each NPC figure).
+TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    const struct {
+        uint32_t id;
+        const char* look;
+    } npcs[] = {{3001, "look bb9#"}, {3002, "look bba#"}};
+    for (const auto& npc : npcs) {
+        SCOPED_TRACE(npc.look);
+        int figure = -1;
+        for (const Bytes& r : entry)
+            if (r.size() >= 16 && r[1] == 105 && r[2] == 128 && U32(r, 3) == npc.id) figure = r[14] | r[15] << 8;
+        ASSERT_GT(figure, 0) << "the NPC is not in the world";
+        SendLine(npc.look);
+        const Bytes r = NextRecord(*link);
+        ASSERT_GE(r.size(), 5u);
+        ASSERT_EQ(r[1], 58);
+        ASSERT_EQ(r[2], 3);
+        EXPECT_EQ(r[3] | r[4] << 8, figure);
+    }
+}
+
 // The records a game answer holds, in the layouts the client reads.
 TEST_F(GameLoopback, AnswersCarryTheirValues) {
     ASSERT_NO_FATAL_FAILURE(Enter("bram", 2));
