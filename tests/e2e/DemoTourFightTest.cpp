@@ -91,7 +91,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     const int exp = server.Game().Experience(who);
     mark = server.Log().size();
     ClickButton(learn, *learn.learn_all_button);
-    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; })) << "the offer does not show level 1";
     EXPECT_EQ(server.Game().SkillLevel(who, kBladeArts), 1);
     EXPECT_LT(server.Game().Experience(who), exp);

@@ -217,9 +217,9 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1 90\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 2; })) << server.Log();
-    // The bag beside the shop keeps its two tabs, Bag and Quest, whatever the purse holds.
+    // The bag beside the shop keeps its four pages of 24 cells, whatever the purse holds.
     ASSERT_TRUE(w.item_wnd && w.item_wnd->IsShown());
-    EXPECT_EQ(std::vector<int>(w.item_wnd->bag_kinds, w.item_wnd->bag_kinds + 4), std::vector<int>({3, 12, 0, 0}));
+    EXPECT_EQ(std::vector<int>(w.item_wnd->bag_kinds, w.item_wnd->bag_kinds + 4), std::vector<int>({24, 24, 24, 24}));
     ClickButton(shop, *shop.close_button);
     ASSERT_TRUE(FramesUntil([&] { return !shop.IsShown(); }));
 
@@ -430,7 +430,7 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ASSERT_TRUE(FramesUntil([&] { return market.own.size() == 1 && market.own[0].flag == 2; })) << server.Log();
     mark = server.Log().size();
     ClickButton(market, *market.get_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 5));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 4));
     ASSERT_TRUE(FramesUntil([&] { return Money() == money + 10000 && market.own.empty(); })) << server.Log();
 
     ASSERT_NO_FATAL_FAILURE(CardPage(1, "talk bba# buycard", 4));
@@ -439,7 +439,7 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     EXPECT_EQ(market.market[0].price, 10000);
     mark = server.Log().size();
     ClickButton(market, *market.buy_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
         return Money() == money && market.point_balance == 1234 && market.market.size() == 1;
     })) << server.Log();

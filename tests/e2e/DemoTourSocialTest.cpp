@@ -280,7 +280,7 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     Type("100");
     mark = server.Log().size();
     ClickButton(org, *org.deposit);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 5));
     ASSERT_TRUE(FramesUntil([&] { return org.savings_total == 1650 && Money() == money - 100; }))
         << "the savings show " << org.savings_total << ", the money " << Money();
 

@@ -515,14 +515,14 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 2, 0, 15},
     };
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
-    // The bag's pages come once at entry, a bag and a quest bag (two digits
+    // The bag's pages come once at entry, four pages of 24 cells (two digits
     // each from the right); the money lines below do not send them again, so
     // the bag window's tabs never follow the purse.
     int kinds = 0;
     for (const Bytes& r : entry)
         if (Key(r) == "61/72") {
             ASSERT_GE(r.size(), 7u);
-            EXPECT_EQ(U32(r, 3), 1203u);
+            EXPECT_EQ(U32(r, 3), 24242424u);
             ++kinds;
         }
     EXPECT_EQ(kinds, 1);

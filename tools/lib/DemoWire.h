@@ -60,10 +60,10 @@ constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
 constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
 constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
 constexpr int kCashCode = 70, kSavingsCode = 71, kBagKindsCode = 72, kExperienceCode = 164;
-// The kinds of the four bag pages, two decimal digits each from the right: the
-// first page a bag (its tab "Bag"), the second a quest bag ("Quest"), no
-// third or fourth page. Sent once at entry: the tabs stay as they are.
-constexpr int kBagKinds = 1203;
+// The four bag pages, two decimal digits each from the right: each holds 24
+// cells, as the bag's 96 positions do (a page's tab reads "Bag" first, "Pack"
+// after). Sent once at entry: the tabs stay as they are.
+constexpr int kBagKinds = 24242424;
 constexpr int kSystemChannel = 10;
 constexpr int kBagPage = 24;            // cells a bag page shows
 constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
