@@ -88,6 +88,9 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     Frames(2);
     ASSERT_NE(learn.learn_all_button->state, StateButton::kDisabled)
         << "the experience and money do not cover the first level";
+    // The button names what it does (its text line also serves the guild's
+    // skill page, which learns with it too).
+    EXPECT_STREQ(learn.learn_all_button->caption, "Study");
     const int exp = server.Game().Experience(who);
     mark = server.Log().size();
     ClickButton(learn, *learn.learn_all_button);
