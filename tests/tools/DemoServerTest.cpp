@@ -575,6 +575,27 @@ TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
     }
 }
 
+// Pointing at a good in Garrick's shop shows that good's own description
+// (the shop's rows: the sword, the cap, the herb, the bread).
+TEST_F(GameLoopback, AShopGoodIsDescribedByItsOwnText) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    SendLine("talk bba# wares");
+    for (int i = 0; i < 5; ++i) ASSERT_FALSE(NextRecord(*link).empty());
+    const struct {
+        int row;
+        const char* text;
+    } cases[] = {{1, "A light blade for the roads. Attack +12."}, {4, "Fresh from the Greenvale oven."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        SendLine("desc bba# " + std::to_string(c.row));
+        const Bytes r = NextRecord(*link);
+        ASSERT_GE(r.size(), 4u);
+        EXPECT_EQ(r[1], 51);
+        EXPECT_EQ(r[2], c.row);
+        EXPECT_EQ(Text(r, 3, r.size() - 3), c.text);
+    }
+}
+
 // The records a game answer holds, in the layouts the client reads.
 TEST_F(GameLoopback, AnswersCarryTheirValues) {
     ASSERT_NO_FATAL_FAILURE(Enter("bram", 2));

@@ -53,6 +53,7 @@ private:
 };
 
 constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92, kItemDesc = 49;
+constexpr uint8_t kGoodsDesc = 51;  // a shop good's description: its row, the text
 constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
 constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
 constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
