@@ -190,7 +190,7 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     // Accepted: the trade is done, the window closes and both sides changed.
     mark = server.Log().size();
     ClickButton(trade, *trade.accept_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange = 1", 8));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange = 1", 7));
     ASSERT_TRUE(FramesUntil([&] { return !Shown(w.exchange); }));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && InBag("Bread") == bread + 2; }));
     EXPECT_EQ(Money(), money + 20);
