@@ -11,6 +11,7 @@
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "engine/WScreenshot.h"
 #include "frontend/MenuQuit.h"
 #include "scene/RoleAttr.h"
 #include "ui/TreeCtrl.h"
@@ -421,6 +422,16 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ClickButton(market, *market.duration_buttons[0]);
     Click(market.x + 200, market.y + 319);  // the amount box
     Type("10000");
+    // The price is typed into a field the player sees: the box's row shows
+    // another colour inside the box than on the window beside it.
+    Frames(2);
+    std::vector<uint16_t> frame;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(WGetLastFrame(frame, fw, fh));
+    ASSERT_LT(market.x + 370, fw);
+    ASSERT_LT(market.y + 319, fh);
+    const auto at = [&](int px, int py) { return frame[size_t(py) * size_t(fw) + size_t(px)]; };
+    EXPECT_NE(at(market.x + 370, market.y + 319), at(market.x + 120, market.y + 319)) << "the price box has no field";
     size_t mark = server.Log().size();
     ClickButton(market, *market.confirm_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign sale 50 28800 10000\n", 4));
