@@ -213,6 +213,18 @@ int DescPopup::GlyphLineWidth(const char* s) {
     return width;
 }
 
+namespace {
+
+// Columns of half the font height that the frame spans: the text's width, and
+// where the text is indented the same room again on its right, so that its
+// last glyph stays inside the frame.
+int FrameColumns(int width, int indent, int fontHeight) {
+    const int cw = std::max(fontHeight / 2, 1);
+    return indent > 0 ? (width + 2 * indent + cw - 1) / cw : width / cw + 1;
+}
+
+}  // namespace
+
 void DescPopup::DrawCentred(WCanvas* canvas, const char* s) {
     const int h = FontHeight();
     const int L = LineHeight();
@@ -259,7 +271,7 @@ void DescPopup::DrawCentred(WCanvas* canvas, const char* s) {
         if (centre && i < kMaxMeasuredLines) x = left + (W - widths[i]) / 2;
         DrawLine(canvas, x, boxTop + i * L, line);
     }
-    DrawFrame(canvas, left, boxTop, W / std::max(h / 2, 1) + 1, lines);
+    DrawFrame(canvas, left, boxTop, FrameColumns(W, indent, h), lines);
 }
 
 void DescPopup::DrawLeft(WCanvas* canvas, const char* s) {
@@ -289,7 +301,7 @@ void DescPopup::DrawLeft(WCanvas* canvas, const char* s) {
     AdvanceGlyphStamp(font);
     int i = 0;
     for (const char* line = s; line; line = NextLine(line), ++i) DrawLine(canvas, left + indent, boxTop + i * L, line);
-    DrawFrame(canvas, left, boxTop, W / std::max(h / 2, 1) + 1, lines);
+    DrawFrame(canvas, left, boxTop, FrameColumns(W, indent, h), lines);
 }
 
 void DescPopup::DrawFixed(WCanvas* canvas, const char* s, int columns) {

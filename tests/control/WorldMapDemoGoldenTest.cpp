@@ -75,6 +75,18 @@ protected:
     std::unique_ptr<WorldMap> map;
 };
 
+// The route's start, end and stop notices go to the chat box as the demo's
+// text lines read; a "-" placeholder there showed as a line of its own.
+TEST_F(WorldMapDemoGoldenTest, TheRoutesNoticesAreWordedOnTheDemoData) {
+    for (int line : {WorldMap::kTextRouteStart, WorldMap::kTextRouteEnd, WorldMap::kTextRouteStop}) {
+        SCOPED_TRACE(line);
+        const char* text = GetTextLine(line);
+        ASSERT_NE(text, nullptr);
+        EXPECT_STRNE(text, "-");
+        EXPECT_STRNE(text, "");
+    }
+}
+
 TEST_F(WorldMapDemoGoldenTest, WorldView) {
     ASSERT_EQ(map->places.size(), 2u);
     EXPECT_EQ(map->graph.map_count, 2);

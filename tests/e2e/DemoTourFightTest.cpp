@@ -88,10 +88,13 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     Frames(2);
     ASSERT_NE(learn.learn_all_button->state, StateButton::kDisabled)
         << "the experience and money do not cover the first level";
+    // The button names what it does (its text line also serves the guild's
+    // skill page, which learns with it too).
+    EXPECT_STREQ(learn.learn_all_button->caption, "Study");
     const int exp = server.Game().Experience(who);
     mark = server.Log().size();
     ClickButton(learn, *learn.learn_all_button);
-    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; })) << "the offer does not show level 1";
     EXPECT_EQ(server.Game().SkillLevel(who, kBladeArts), 1);
     EXPECT_LT(server.Game().Experience(who), exp);

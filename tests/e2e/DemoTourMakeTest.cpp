@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "engine/WScreenshot.h"
+#include "frontend/MenuQuit.h"
 #include "scene/RoleAttr.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
@@ -215,6 +218,9 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1 90\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 2; })) << server.Log();
+    // The bag beside the shop keeps its four pages of 24 cells, whatever the purse holds.
+    ASSERT_TRUE(w.item_wnd && w.item_wnd->IsShown());
+    EXPECT_EQ(std::vector<int>(w.item_wnd->bag_kinds, w.item_wnd->bag_kinds + 4), std::vector<int>({24, 24, 24, 24}));
     ClickButton(shop, *shop.close_button);
     ASSERT_TRUE(FramesUntil([&] { return !shop.IsShown(); }));
 
@@ -416,6 +422,16 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ClickButton(market, *market.duration_buttons[0]);
     Click(market.x + 200, market.y + 319);  // the amount box
     Type("10000");
+    // The price is typed into a field the player sees: the box's row shows
+    // another colour inside the box than on the window beside it.
+    Frames(2);
+    std::vector<uint16_t> frame;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(WGetLastFrame(frame, fw, fh));
+    ASSERT_LT(market.x + 370, fw);
+    ASSERT_LT(market.y + 319, fh);
+    const auto at = [&](int px, int py) { return frame[size_t(py) * size_t(fw) + size_t(px)]; };
+    EXPECT_NE(at(market.x + 370, market.y + 319), at(market.x + 120, market.y + 319)) << "the price box has no field";
     size_t mark = server.Log().size();
     ClickButton(market, *market.confirm_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign sale 50 28800 10000\n", 4));
@@ -425,7 +441,7 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ASSERT_TRUE(FramesUntil([&] { return market.own.size() == 1 && market.own[0].flag == 2; })) << server.Log();
     mark = server.Log().size();
     ClickButton(market, *market.get_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 5));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 4));
     ASSERT_TRUE(FramesUntil([&] { return Money() == money + 10000 && market.own.empty(); })) << server.Log();
 
     ASSERT_NO_FATAL_FAILURE(CardPage(1, "talk bba# buycard", 4));
@@ -434,10 +450,18 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     EXPECT_EQ(market.market[0].price, 10000);
     mark = server.Log().size();
     ClickButton(market, *market.buy_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
         return Money() == money && market.point_balance == 1234 && market.market.size() == 1;
     })) << server.Log();
+    // Escape closes the market (the bag beside it may be the front window).
+    for (int i = 0; i < 3 && market.IsShown(); ++i) {
+        Key(0x1B, 0x1B);  // Escape
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(2);
+    }
+    EXPECT_FALSE(market.IsShown()) << "Escape left the point-card market open";
+    EXPECT_FALSE(w.quit && w.quit->IsShown());
 }
 
 }  // namespace

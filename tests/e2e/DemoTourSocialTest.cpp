@@ -120,7 +120,7 @@ protected:
             << server.Log();
         *accepted = server.Log().size();
         ClickButton(trade, *trade.accept_button);
-        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 8));
+        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 7));
         ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
     }
 
@@ -388,7 +388,7 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     Type("100");
     mark = server.Log().size();
     ClickButton(org, *org.deposit);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 5));
     ASSERT_TRUE(FramesUntil([&] { return org.savings_total == 1650 && Money() == money - 100; }))
         << "the savings show " << org.savings_total << ", the money " << Money();
 

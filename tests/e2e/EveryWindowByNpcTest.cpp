@@ -172,6 +172,9 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
          true, nullptr, escape},
         {"shop (Garrick: wares)", talk(3002, "look bba#", 2, "talk bba# wares", 5), Slot(&GameWindows::buy), true,
          nullptr, [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().buy, *t.W().buy->close_button); }},
+        // Escape closes the shop too, and the bag beside it, front first.
+        {"shop (Garrick: wares), by Escape", talk(3002, "look bba#", 2, "talk bba# wares", 5), Slot(&GameWindows::buy),
+         true, nullptr, escape},
         {"repair (Garrick: mend)", talk(3002, "look bba#", 3, "talk bba# mend", 1), Slot(&GameWindows::repair), true,
          nullptr,
          [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().repair, *t.W().repair->close_button); }},

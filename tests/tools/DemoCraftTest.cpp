@@ -276,13 +276,13 @@ TEST_F(DemoCraft, ThePointCardMarketSellsAndBuysCards) {
     EXPECT_EQ(Tick(), (Answer{"146/3", "67/10"}));
     EXPECT_EQ(game->OwnCards(kWho)[0].flag, 2);
     EXPECT_EQ(line("consign cancel 9001"), Answer{"67/10"});  // sold: collect it
-    EXPECT_EQ(line("consign get 9001"), (Answer{"61/70", "61/72", "61/71", "67/10", "146/3"}));
-    EXPECT_EQ(U32(rs[4], 6), 0u);  // the offer leaves the list
+    EXPECT_EQ(line("consign get 9001"), (Answer{"61/70", "61/71", "67/10", "146/3"}));
+    EXPECT_EQ(U32(rs[3], 6), 0u);  // the offer leaves the list
     EXPECT_EQ(game->Cash(kWho), 11250);
     EXPECT_TRUE(game->OwnCards(kWho).empty());
-    EXPECT_EQ(line("consign buy 1"), (Answer{"61/70", "61/72", "61/71", "69/2", "146/2", "67/10"}));
-    EXPECT_EQ(U32(rs[3], 2), 11845u + 500u);
-    EXPECT_EQ(U32(rs[4], 6), 0u);
+    EXPECT_EQ(line("consign buy 1"), (Answer{"61/70", "61/71", "69/2", "146/2", "67/10"}));
+    EXPECT_EQ(U32(rs[2], 2), 11845u + 500u);
+    EXPECT_EQ(U32(rs[3], 6), 0u);
     EXPECT_EQ(game->Cash(kWho), 1250);
     EXPECT_EQ(line("consign buy 1"), Answer{"67/10"});  // sold already
     EXPECT_EQ(line("talk bba# buycard"), (Answer{"69/2", "146/1", "146/2"}));
@@ -466,7 +466,7 @@ TEST_F(DemoCraft, LinaBuysFromTheStall) {
     now += 2999;
     EXPECT_EQ(Tick(), Answer{});
     now += 1;
-    EXPECT_EQ(Tick(), (Answer{"45/248", "61/70", "61/72", "61/71", "123/253", "123/254", "67/10"}));
+    EXPECT_EQ(Tick(), (Answer{"45/248", "61/70", "61/71", "123/253", "123/254", "67/10"}));
     EXPECT_EQ(Count(kCap), 0);
     EXPECT_EQ(Count(kSword), 1);
     EXPECT_EQ(game->Cash(kWho), 1350);

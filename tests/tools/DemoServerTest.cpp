@@ -348,7 +348,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // (two crafts, each with a group, and three recipes with their contents)
     // and the follow and stall actions, then the townsfolk and the sign over
     // Lina's stall.
-    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1072, 1071, 43,
+    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1071, 1072, 43,
                                  43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,   96,   96,
                                  96,   96,   96,   96,   80,   80,   105,  105,  105,  105,  1081, 67};
     ASSERT_GE(types.size(), expected.size());
@@ -466,14 +466,14 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
     } cases[] = {
         {"talk bba# wares", {"40/0", "40/1", "40/2", "40/3", "40/4"}, 1250, 300, 5, 1, 3, 0, 12},
         // Two herbs at 15: onto the stack.
-        {"buy bba# 3 2 15", {"78", "61/70", "61/72", "61/71", "67/10"}, 1220, 300, 7, 1, 3, 0, 12},
+        {"buy bba# 3 2 15", {"78", "61/70", "61/71", "67/10"}, 1220, 300, 7, 1, 3, 0, 12},
         // The shop's price, not the one the line names.
-        {"buy bba# 1 1 1", {"43", "61/70", "61/72", "61/71", "67/10"}, 1100, 300, 7, 2, 3, 0, 12},
+        {"buy bba# 1 1 1", {"43", "61/70", "61/71", "67/10"}, 1100, 300, 7, 2, 3, 0, 12},
         {"buy bba# 1 20 120", {"67/10"}, 1100, 300, 7, 2, 3, 0, 12},  // too dear
         {"buy bba# 9 1 5", {}, 1100, 300, 7, 2, 3, 0, 12},            // no such row
         // Selling two herbs at half price; the shop shows them to buy back.
         {"sell bba# 1f5# 2",
-         {"78", "61/70", "61/72", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10"},
+         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10"},
          1114,
          300,
          5,
@@ -483,7 +483,7 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          12},
         {"sell bba# 1f5# 99", {"67/10"}, 1114, 300, 5, 2, 3, 0, 12},  // more than the bag holds
         {"buy bba# 21 1 7",
-         {"78", "61/70", "61/72", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10"},
+         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10"},
          1100,
          300,
          7,
@@ -493,7 +493,7 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          12},
         // Repair: the price first, the money when the player agrees.
         {"repair < bba# 1f6#", {"82/0"}, 1100, 300, 7, 2, 3, 0, 12},
-        {"repair > bba# 1f6#", {"61/70", "61/72", "61/71", "67/10"}, 1088, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"61/70", "61/71", "67/10"}, 1088, 300, 7, 2, 3, 0, 12},
         // Wearing the cap and taking it off again.
         {"use 1f8#", {"45", "43", "67/10"}, 1088, 300, 7, 2, 3, 4, 12},
         {"remove 1", {"45", "43"}, 1088, 300, 7, 2, 3, 0, 12},
@@ -502,9 +502,9 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"drop 1f7#2", {"45", "67/10"}, 1088, 300, 7, 2, 0, 0, 12},
         {"drop 1f7#1", {}, 1088, 300, 7, 2, 0, 0, 12},  // gone already
         // Money into and out of the chest.
-        {"savings + bb9# 100", {"61/70", "61/72", "61/71", "67/10"}, 988, 400, 7, 2, 0, 0, 12},
+        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 988, 400, 7, 2, 0, 0, 12},
         {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 0, 0, 12},
-        {"savings - bb9# 50", {"61/70", "61/72", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
+        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
         // Items into and out of the chest.
         {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 0, 0, 12},
         {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 0, 0, 15},
@@ -516,6 +516,17 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 2, 0, 15},
     };
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    // The bag's pages come once at entry, four pages of 24 cells (two digits
+    // each from the right); the money lines below do not send them again, so
+    // the bag window's tabs never follow the purse.
+    int kinds = 0;
+    for (const Bytes& r : entry)
+        if (Key(r) == "61/72") {
+            ASSERT_GE(r.size(), 7u);
+            EXPECT_EQ(U32(r, 3), 24242424u);
+            ++kinds;
+        }
+    EXPECT_EQ(kinds, 1);
     const std::string who = "ayla/1001";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -539,6 +550,50 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         EXPECT_EQ(game.BagCount(who, 3), c.bread);
         EXPECT_EQ(game.WornNumber(who, 1), c.worn_cap);
         EXPECT_EQ(game.StoredCount(who, 1), c.stored_herbs);
+    }
+}
+
+// Who talks shows his own face: the dialogue's portrait is the number of the
+// speaker's figure (the art holds a dialogue portrait for each NPC figure).
+TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    const struct {
+        uint32_t id;
+        const char* look;
+    } npcs[] = {{3001, "look bb9#"}, {3002, "look bba#"}};
+    for (const auto& npc : npcs) {
+        SCOPED_TRACE(npc.look);
+        int figure = -1;
+        for (const Bytes& r : entry)
+            if (r.size() >= 16 && r[1] == 105 && r[2] == 128 && U32(r, 3) == npc.id) figure = r[14] | r[15] << 8;
+        ASSERT_GT(figure, 0) << "the NPC is not in the world";
+        SendLine(npc.look);
+        const Bytes r = NextRecord(*link);
+        ASSERT_GE(r.size(), 5u);
+        ASSERT_EQ(r[1], 58);
+        ASSERT_EQ(r[2], 3);
+        EXPECT_EQ(r[3] | r[4] << 8, figure);
+    }
+}
+
+// Pointing at a good in Garrick's shop shows that good's own description
+// (the shop's rows: the sword, the cap, the herb, the bread).
+TEST_F(GameLoopback, AShopGoodIsDescribedByItsOwnText) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    SendLine("talk bba# wares");
+    for (int i = 0; i < 5; ++i) ASSERT_FALSE(NextRecord(*link).empty());
+    const struct {
+        int row;
+        const char* text;
+    } cases[] = {{1, "A light blade for the roads. Attack +12."}, {4, "Fresh from the Greenvale oven."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        SendLine("desc bba# " + std::to_string(c.row));
+        const Bytes r = NextRecord(*link);
+        ASSERT_GE(r.size(), 4u);
+        EXPECT_EQ(r[1], 51);
+        EXPECT_EQ(r[2], c.row);
+        EXPECT_EQ(Text(r, 3, r.size() - 3), c.text);
     }
 }
 
@@ -753,10 +808,10 @@ TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
     std::vector<Bytes> paid = answer("talk bb9# work");
     std::vector<std::string> keys;
     for (const Bytes& r : paid) keys.push_back(Key(r));
-    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/72", "61/71", "81", "81", "67/10", "61/40"}));
-    EXPECT_EQ(paid[3][2], 1);  // out of the open tasks
-    EXPECT_EQ(Text(paid[3], 6, paid[3].size() - 7), "");
-    EXPECT_EQ(paid[4][2], 2);  // into the done ones
+    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/71", "81", "81", "67/10", "61/40"}));
+    EXPECT_EQ(paid[2][2], 1);  // out of the open tasks
+    EXPECT_EQ(Text(paid[2], 6, paid[2].size() - 7), "");
+    EXPECT_EQ(paid[3][2], 2);  // into the done ones
     EXPECT_EQ(server->Game().Cash(who), cash + 50);
     EXPECT_EQ(server->Game().Experience(who), exp + 100);
     EXPECT_EQ(server->Game().QuestProgress(who, 1), -2);
@@ -786,7 +841,7 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         {"learn bba# ! 710", 0, {"67/10"}, 0, 60, 5200},  // not paid in potential
         {"learn bba# !! 999", 0, {"67/6"}, 0, 60, 5200},  // no such group: the script's (nothing)
         {"learn bbb# !! 710", 0, {"67/6"}, 0, 60, 5200},  // another teacher's
-        {"learn bba# !! 710", 0, {"61/70", "61/72", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
+        {"learn bba# !! 710", 0, {"61/70", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
         {"pf 7101 fa1#", 0, {"67/10"}, 1, 60, 5180},  // too far from (55,39)
         {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
         {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
@@ -948,7 +1003,7 @@ TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
         {"mix3 XX# 1f6# 1f5#", 0, {"45", "78", "43", "67/10"}, 1, 1, 1250},
         {"pf2 12", 0, {"123", "67/10"}, 1, 1, 1250},
         {"store + 1f8# 100 ", 0, {"123"}, 1, 1, 1250},
-        {"", 3000, {"45", "61/70", "61/72", "61/71", "123", "123", "67/10"}, 1, 0, 1350},
+        {"", 3000, {"45", "61/70", "61/71", "123", "123", "67/10"}, 1, 0, 1350},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");

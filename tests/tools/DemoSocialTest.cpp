@@ -56,7 +56,7 @@ protected:
     DemoGame::Variables vars;
 };
 
-const std::vector<std::string> kMoney = {"61/70", "61/72", "61/71"};
+const std::vector<std::string> kMoney = {"61/70", "61/71"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -229,6 +229,34 @@ TEST_F(DescPopupTest, LeftAlignedAndFixedWidthBoxesKeepTheirEdges) {
     EXPECT_EQ(b.left, 400 - 9 * cw);
 }
 
+// A box whose text is indented (one centred line, a box that follows the
+// pointer) is as much wider: its last glyph ends inside the frame's fill.
+TEST_F(DescPopupTest, AnIndentedLineEndsInsideItsFrame) {
+    FakeCursor cursor;
+    cursor.mouse_x = 400;
+    cursor.mouse_y = 300;
+    popup_->cursor = &cursor;
+    const char* text = "A light blade for the roads. Attack +12.";
+    for (int anchored : {1, 0}) {
+        SCOPED_TRACE(anchored);
+        Describe(text, DescPopup::Renderer::Centred);
+        popup_->SetAnchor(100, 0, 400, anchored);
+        WCanvas canvas(800, 600);
+        popup_->Draw(&canvas);
+        const Box fill = Find(canvas, kFill);
+        ASSERT_FALSE(fill.Empty());
+        // The text: what is drawn on the box's rows in another colour.
+        int textRight = -1;
+        const uint16_t fillPixel = RgbToPixel(kFill);
+        for (int y = fill.top; y < fill.bottom; ++y)
+            for (int x = 0; x < canvas.GetW(); ++x)
+                if (canvas.RemainingAt(x, y) != 255 && canvas.PixelAt(x, y) != fillPixel)
+                    textRight = std::max(textRight, x + 1);
+        ASSERT_GT(textRight, fill.left);
+        EXPECT_LE(textRight, fill.right) << "the text runs past its frame";
+    }
+}
+
 TEST_F(DescPopupTest, FollowingBoxSitsAboveThePointer) {
     FakeCursor cursor;
     cursor.mouse_x = 400;

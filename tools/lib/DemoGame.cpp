@@ -93,7 +93,6 @@ void DemoGame::SendItem(const Item& item, int position, Bytes* out) const {
 
 void DemoGame::SendMoney(const Character& c, Bytes* out) const {
     Payload().U8(kCashCode).U32(c.cash).To(kRoleRecord, out);
-    Payload().U8(kBagMoneyCode).U32(c.cash).To(kRoleRecord, out);
     Payload().U8(kSavingsCode).U32(c.savings).To(kRoleRecord, out);
 }
 
@@ -174,6 +173,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
         .U32(c.savings)
         .To(kRoleRecord, out);
     SendMoney(c, out);
+    Payload().U8(kBagKindsCode).U32(kBagKinds).To(kRoleRecord, out);
     for (int p = 1; p <= kBagCells; ++p)
         if (c.bag[p - 1].id) SendItem(c.bag[p - 1], p, out);
     for (int w = 1; w <= 10; ++w)
@@ -780,11 +780,24 @@ bool DemoGame::Use(Character& c, const Words& w, Bytes* out) {
 }
 
 // "desc 1f6#" (an item of the bag or worn) or "desc 3" (what is worn at place 3):
-// the item's description. Other "desc" lines are the script's.
+// the item's description; "desc KEEPER# ROW" with that keeper's shop open: the
+// good's own description (the row's, or a sold item's to buy back). Other
+// "desc" lines are the script's.
 bool DemoGame::Describe(const Character& c, const Words& w, Bytes* out) {
-    if (w.size() != 2) return false;
     int32_t id = 0;
     long place = 0;
+    if (w.size() == 3 && IdAndCount(w[1], &id) && id == c.shop && Number(w[2], 1, 255, &place)) {
+        auto shop = shops_.find(c.shop);
+        const ItemKind* k = nullptr;
+        if (shop != shops_.end() && place <= long(shop->second.size()) && place <= kShopRows)
+            k = Kind(shop->second[size_t(place - 1)]);
+        else if (place > kShopRows && size_t(place - kShopRows) <= c.sold.size())
+            k = Kind(c.sold[size_t(place - kShopRows - 1)].number);
+        if (!k || k->desc.empty()) return false;
+        Payload().U8(int(place)).Textz(k->desc).To(kGoodsDesc, out);
+        return true;
+    }
+    if (w.size() != 2) return false;
     const Item* item = nullptr;
     if (IdAndCount(w[1], &id)) {
         for (const Item& i : c.worn)

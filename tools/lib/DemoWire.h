@@ -53,13 +53,18 @@ private:
 };
 
 constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 92, kItemDesc = 49;
+constexpr uint8_t kGoodsDesc = 51;  // a shop good's description: its row, the text
 constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
 constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
 constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
 constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
 constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
 constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
-constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
+constexpr int kCashCode = 70, kSavingsCode = 71, kBagKindsCode = 72, kExperienceCode = 164;
+// The four bag pages, two decimal digits each from the right: each holds 24
+// cells, as the bag's 96 positions do (a page's tab reads "Bag" first, "Pack"
+// after). Sent once at entry: the tabs stay as they are.
+constexpr int kBagKinds = 24242424;
 constexpr int kSystemChannel = 10;
 constexpr int kBagPage = 24;            // cells a bag page shows
 constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w

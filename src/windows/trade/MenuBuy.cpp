@@ -558,10 +558,7 @@ int MenuBuy::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-int MenuBuy::OnKeyDown(int vkey, LPARAM lParam) {
-    count_box->OnKeyDown(vkey, lParam);
-    return 0;
-}
+int MenuBuy::OnKeyDown(int vkey, LPARAM lParam) { return tradeparts::PassKeyToBox(*count_box, vkey, lParam); }
 
 // ---------------------------------------------------------------- drawing (front to back)
 

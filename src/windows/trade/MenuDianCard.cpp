@@ -21,6 +21,7 @@
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 #include "windows/trade/MenuArkRing.h"
+#include "windows/trade/TradeParts.h"
 
 using namespace winparts;
 
@@ -150,22 +151,23 @@ void MenuDianCard::LayoutPage() {
         return;
     }
     selected_row = -1;
-    if (page == 1) {
-        active_count = 0;
-        for (auto& b : buy_buttons) active[active_count++] = b.get();
-        active[active_count++] = prev_button.get();
-        active[active_count++] = next_button.get();
-        return;
-    }
-    LayoutOwnRows();
+    LayoutRows();
 }
 
-void MenuDianCard::LayoutOwnRows() {
-    if (page != 2) return;
+// The row buttons of the list pages: a buy button beside each card on sale,
+// on the own page the button each offer's state gives; rows without a card
+// have none.
+void MenuDianCard::LayoutRows() {
+    if (page != 1 && page != 2) return;
     active_count = 0;
+    const std::vector<Offer>& list = PageList();
     for (int k = 0; k < kRows; ++k) {
         const size_t i = size_t(kRows) * size_t(list_index) + size_t(k);
-        if (i >= own.size()) break;
+        if (i >= list.size()) break;
+        if (page == 1) {
+            active[active_count++] = buy_buttons[k].get();
+            continue;
+        }
         if (own[i].flag == 2) {
             active[active_count++] = get_buttons[k].get();
             continue;
@@ -208,9 +210,11 @@ void MenuDianCard::UpdateMarket(RecordView p) {
     if (o.amount == 0 && it != market.end()) {
         market.erase(it);
         redraw = 1;
+        LayoutRows();
         return;
     }
     if (market.size() < kMaxOffers) market.push_back(o);
+    LayoutRows();
 }
 
 void MenuDianCard::UpdateOwn(RecordView p) {
@@ -224,14 +228,14 @@ void MenuDianCard::UpdateOwn(RecordView p) {
     } else if (own.size() < kMaxOffers) {
         own.push_back(o);
     }
-    LayoutOwnRows();
+    LayoutRows();
 }
 
 // ---- actions ----
 
 void MenuDianCard::PrevPage() {
     list_index = std::max(0, list_index - 1);
-    LayoutOwnRows();
+    LayoutRows();
 }
 
 void MenuDianCard::NextPage() {
@@ -239,7 +243,7 @@ void MenuDianCard::NextPage() {
     if (n == 0) return;
     const int last = n >= kRows + 1 ? (n - 1) / kRows : 0;
     list_index = list_index < last ? list_index + 1 : last;
-    LayoutOwnRows();
+    LayoutRows();
 }
 
 void MenuDianCard::Sale() {
@@ -330,10 +334,7 @@ int MenuDianCard::OnRButtonDown(WPARAM, LPARAM lParam) {
     return 1;
 }
 
-int MenuDianCard::OnKeyDown(int vkey, LPARAM lParam) {
-    amount_box->OnKeyDown(vkey, lParam);
-    return 0;
-}
+int MenuDianCard::OnKeyDown(int vkey, LPARAM lParam) { return tradeparts::PassKeyToBox(*amount_box, vkey, lParam); }
 
 int MenuDianCard::OnChar(int ch, LPARAM lParam) {
     amount_box->OnChar(ch, lParam);

@@ -51,7 +51,7 @@ public:
     int OnKeyDown(int vkey, LPARAM lParam) override;
 
     void LayoutPage();
-    void LayoutOwnRows();
+    void LayoutRows();
     void PrevPage();
     void NextPage();
     void Sale();

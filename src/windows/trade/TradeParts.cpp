@@ -46,6 +46,13 @@ bool InsideBox(const EditBox& box, int px, int py) {
     return px > g.x && px < g.x + g.w && py > g.y && py < g.y + g.h;
 }
 
+int PassKeyToBox(EditBox& box, int vkey, intptr_t lParam) {
+    constexpr int kVkEscape = 27;
+    if (vkey == kVkEscape || !box.focused) return 1;
+    box.OnKeyDown(vkey, lParam);
+    return 0;
+}
+
 void EnableButton(MenuButton* b, bool on) {
     if (!b) return;
     b->state = on ? StateButton::kNormal : StateButton::kDisabled;

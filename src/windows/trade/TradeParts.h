@@ -32,4 +32,10 @@ bool InsideBox(const EditBox& box, int px, int py);
 // Enables or disables a button (null: nothing).
 void EnableButton(MenuButton* button, bool on);
 
+// The key handler of a window whose one key reader is an edit box: the box
+// takes the key while it has the keyboard (0: taken); Escape, and every key
+// while it has not, goes on to the game (1), whose Escape closes the front
+// window and whose keys keep working beside the window.
+int PassKeyToBox(EditBox& box, int vkey, intptr_t lParam);
+
 }  // namespace tradeparts

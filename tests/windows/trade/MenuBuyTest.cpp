@@ -335,6 +335,22 @@ TEST_F(MenuBuyTest, TypedCountIsTakenWhenTheBoxLosesThePress) {
     EXPECT_EQ(buy->total, 350);
 }
 
+// The count box takes the keys while it has the keyboard; Escape, and every
+// key while it has not, goes on to the game (Escape closes the front window,
+// the shortcut keys work beside the shop).
+TEST_F(MenuBuyTest, KeysReachTheCountBoxOnlyWhileItHasTheKeyboard) {
+    constexpr int kEscape = 27, kLeft = 0x25, kKeyQ = 'Q';
+    Shop(0);
+    Click(0);
+    ASSERT_FALSE(buy->count_box->focused);
+    EXPECT_NE(buy->OnKeyDown(kKeyQ, 0), 0);
+    EXPECT_NE(buy->OnKeyDown(kEscape, 0), 0);
+    EXPECT_EQ(buy->OnLButtonDown(0, At(120, 215)), 1);  // into the count box
+    ASSERT_TRUE(buy->count_box->focused);
+    EXPECT_EQ(buy->OnKeyDown(kLeft, 0), 0);
+    EXPECT_NE(buy->OnKeyDown(kEscape, 0), 0);
+}
+
 TEST_F(MenuBuyTest, MoneyReachesTheGoodsList) {
     g_roleAttr->cash = 4321;
     buy->SyncMoney();

@@ -100,6 +100,22 @@ TEST_F(MenuDianCardTest, OwnOffersChooseTheirRowButtons) {
     EXPECT_EQ(card->active_count, 3);
 }
 
+// The market page offers a buy button beside each card on sale only: a row
+// without a card has none, and a card bought away takes its button along.
+TEST_F(MenuDianCardTest, MarketRowsWithoutACardHaveNoBuyButton) {
+    Feed(P(146).U8(1).U8(2));
+    EXPECT_EQ(card->active_count, 2);  // previous, next
+    Market(44, 3);
+    Market(45, 5);
+    ASSERT_EQ(card->active_count, 4);
+    EXPECT_EQ(card->active[0], card->buy_buttons[0].get());
+    EXPECT_EQ(card->active[1], card->buy_buttons[1].get());
+    EXPECT_EQ(card->active[2], card->prev_button.get());
+    Market(44, 0);
+    ASSERT_EQ(card->active_count, 3);
+    EXPECT_EQ(card->active[0], card->buy_buttons[0].get());
+}
+
 TEST_F(MenuDianCardTest, RowButtonsActOnTheirOffer) {
     Feed(P(146).U8(1).U8(3));
     Own(5, 10, 0);
