@@ -223,6 +223,31 @@ TEST_F(GameKeysTest, EscapeClosesTheFrontWindowThenDropsTheSelectionThenAsksToQu
     EXPECT_FALSE(g_game->windows->quit->IsShown());
 }
 
+// The channel list and the emote panels lie over the world with no window
+// open: Esc closes the one that is open, and neither drops the selection nor
+// asks to quit behind it.
+TEST_F(GameKeysTest, EscapeClosesTheChannelListOrAnEmotePanelAndNothingMore) {
+    Person* monster = Put(0, 7, 1, 0);
+    MenuOthers& bar = *g_game->windows->others;
+    struct Case {
+        const char* what;
+        int list, panel;
+    };
+    for (const Case c :
+         {Case{"the channel list", 1, 0}, Case{"the icon emotes", 0, 1}, Case{"the text emotes", 0, 2}}) {
+        SCOPED_TRACE(c.what);
+        g_selectedPerson = monster;
+        g_selectedId = 7;
+        g_game->channel_list_open = uint8_t(c.list);
+        bar.panel_mode = c.panel;
+        EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
+        EXPECT_EQ(g_game->channel_list_open, 0);
+        EXPECT_EQ(bar.panel_mode, 0);
+        EXPECT_EQ(g_selectedPerson, monster);
+        EXPECT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
+    }
+}
+
 // Windows that take no keys let them pass: Esc closes the front window, and the
 // game's keys still work while such a window stands anywhere in the stack.
 TEST_F(GameKeysTest, KeysPassWindowsThatTakeNone) {

@@ -1,0 +1,88 @@
+// The game screen's own controls as a player meets them in the demo: the
+// attack-mode button below its level says why it does nothing, Esc closes the
+// chat tool bar's emote panels and the channel list (and does not ask to quit
+// behind them), and the text emote panel lists the demo's emotes, one of which
+// the hero then does in the chat.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "frontend/MenuQuit.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
+#include "ui/NoticeBanner.h"
+#include "windows/social/MenuOthers.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int kVkEscape = 0x1B;
+
+class DemoTourHudTest : public DemoClientFixture {
+protected:
+    static bool InChat(const std::string& text) {
+        for (const auto& line : g_game->chat_box->lines)
+            if (line.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static bool QuitShown() { return g_game->windows->quit && g_game->windows->quit->IsShown(); }
+    // A click on the middle of a button placed on the game screen (or on the tool bar at its origin).
+    void ClickAt(const MenuButton& b, int ox = 0, int oy = 0) {
+        Click(ox + b.geom.x + b.geom.w / 2, oy + b.geom.y + b.geom.h / 2);
+    }
+};
+
+TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAsAPlayerMeetsThem) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+
+    // Ayla is level 12: the attack-mode button tells her when its modes open.
+    ASSERT_NE(game.main_bar_buttons_c[0], nullptr);
+    ClickAt(*game.main_bar_buttons_c[0]);
+    ASSERT_TRUE(FramesUntil([&] { return game.notice_banner->IsShown(); })) << "the button said nothing";
+    EXPECT_NE(game.notice_banner->text.find("level 40"), std::string::npos)
+        << "the notice does not say when: \"" << game.notice_banner->text << "\"";
+
+    // The icon emote panel: Esc closes it and nothing else.
+    MenuOthers& bar = *game.windows->others;
+    ClickAt(*bar.emote_button, bar.x, bar.y);
+    ASSERT_EQ(bar.panel_mode, 1) << "the E button did not open the emote panel";
+    Key(kVkEscape, 27);
+    EXPECT_EQ(bar.panel_mode, 0) << "Esc left the emote panel open";
+    EXPECT_FALSE(QuitShown()) << "Esc asked to quit behind the emote panel";
+    if (QuitShown()) Key(kVkEscape, 27);
+
+    // The channel list: Esc closes it and nothing else.
+    ClickAt(*game.channel_button);
+    ASSERT_TRUE(game.channel_list_open) << "the channel button did not open the list";
+    Key(kVkEscape, 27);
+    EXPECT_FALSE(game.channel_list_open) << "Esc left the channel list open";
+    EXPECT_FALSE(QuitShown()) << "Esc asked to quit behind the channel list";
+    if (QuitShown()) Key(kVkEscape, 27);
+
+    // The text emote panel lists the demo's emotes; "Wave" goes into the chat
+    // line, and Enter makes the hero wave.
+    ClickAt(*bar.emote2_button, bar.x, bar.y);
+    ASSERT_EQ(bar.panel_mode, 2) << "the T button did not open the text emote panel";
+    int row = -1, col = -1, listed = 0;
+    for (int r = 0; r < MenuOthers::kTextRows; ++r)
+        for (int c = 0; c < MenuOthers::kTextColumns; ++c) {
+            const MenuOthers::PanelText& t = bar.panel_texts[r][c];
+            if (!t.shown) continue;
+            ++listed;
+            if (std::string(t.text) == "Wave") row = r, col = c;
+        }
+    EXPECT_GE(listed, 10) << "the text emote panel is (nearly) empty";
+    ASSERT_GE(row, 0) << "no Wave among the text emotes";
+    Click(30 + 70 * col + 12, 50 + 20 * row + 8);
+    EXPECT_EQ(bar.panel_mode, 0) << "the pick left the panel open";
+    ASSERT_EQ(std::string(game.chat_input->text), "*$wave");
+    const size_t mark = server.Log().size();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(server.WaitForLog("<- say *$wave\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
+    EXPECT_TRUE(FramesUntil([] { return InChat("Ayla waves."); })) << "the wave is not told in the chat";
+}
+
+}  // namespace
