@@ -851,13 +851,12 @@ set_source_files_properties(
   tests/windows/social/ChatRecordTest.cpp
   tests/windows/social/MenuChannelTest.cpp
   tests/windows/social/MenuDakTest.cpp
-  tests/windows/social/MenuOthersTest.cpp
+  tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_0)
 set_source_files_properties(
-  tests/windows/social/MenuChatWndDemoTest.cpp
+  tests/windows/social/MenuFindFriendTest.cpp
   tests/windows/social/MenuGourdTest.cpp
   tests/windows/social/MenuGroupMenuTest.cpp
-  tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_1)
 set_source_files_properties(
   tests/windows/social/MenuApplyJoinOrgTest.cpp
@@ -866,18 +865,18 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_windows_social_2)
 set_source_files_properties(
   tests/windows/social/MenuAutoTest.cpp
-  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
   tests/windows/social/MenuOrgTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_3)
 set_source_files_properties(
   tests/windows/social/MenuChatWndTest.cpp
-  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
   tests/windows/social/MenuOrgListTest.cpp
+  tests/windows/social/MenuOthersTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_4)
 set_source_files_properties(
   tests/windows/social/MenuFindTest.cpp
-  tests/windows/social/MenuGroupMenuDemoTest.cpp
   tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/social/SocialWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_5)
 set_source_files_properties(
   tests/windows/trade/BagTabCaptionsDemoTest.cpp

@@ -376,6 +376,11 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
         Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
     });
+    // The chosen tab of a strip: a golden field.
+    range("mark", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0xF0D890, 240);
+        Outline(img, r[0], r[1], r[2], r[3], 0x8A6A30);
+    });
     range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
     Label(img, a);
     return img;
