@@ -1,4 +1,5 @@
 // The game screen's own controls as a player meets them in the demo: the
+// head-up display's buttons show their tips under a resting pointer, the
 // attack-mode button below its level says why it does nothing, Esc closes the
 // chat tool bar's emote panels and the channel list (and does not ask to quit
 // behind them), and the text emote panel lists the demo's emotes, one of which
@@ -11,7 +12,11 @@
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
+#include "ui/DescPopup.h"
+#include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/PictureButton.h"
+#include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -37,6 +42,35 @@ protected:
 TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAsAPlayerMeetsThem) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     WinGame& game = *g_game;
+
+    // A pointer resting on the head-up display's buttons shows their tips: the
+    // main bar's above the bar, the minimap's under the button.
+    struct Tipped {
+        const char* what;
+        ImageButton* button;
+        const char* tip;
+    };
+    const Tipped tipped[] = {
+        {"PALS", game.main_bar_buttons[7].get(), "Friends (Alt+F)"},
+        {"the world map button", game.main_bar_buttons_b[3].get(), "World map(Alt+D)"},
+    };
+    for (const Tipped& t : tipped) {
+        SCOPED_TRACE(t.what);
+        ASSERT_NE(t.button, nullptr);
+        Move(t.button->geom.x + t.button->geom.w / 2, t.button->geom.y + t.button->geom.h / 2);
+        EXPECT_TRUE(FramesUntil([&] { return std::string(game.desc_popup->text) == t.tip; }))
+            << "the tip reads \"" << game.desc_popup->text << "\"";
+        Frames(1);
+    }
+    Move(430, 200);
+
+    // The settings (Alt+S): the screen size's caption stays inside its plate.
+    AltKey('s');
+    ASSERT_TRUE(FramesUntil([&] { return game.windows->setting && game.windows->setting->IsShown(); }));
+    const MenuButton& size = *game.windows->setting->mode_label_button;
+    EXPECT_GE(size.caption_x, 3) << "\"" << size.caption << "\" runs over its " << size.geom.w << "-pixel plate's rim";
+    Key(kVkEscape, 27);
+    ASSERT_FALSE(game.windows->setting->IsShown());
 
     // Ayla is level 12: the attack-mode button tells her when its modes open.
     ASSERT_NE(game.main_bar_buttons_c[0], nullptr);
