@@ -6,6 +6,7 @@
 // the hero then does in the chat.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "DemoClientFixture.h"
@@ -16,6 +17,9 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/PictureButton.h"
+#include "ui/TextRenderer.h"
+#include "windows/info/HelpTopicTree.h"
+#include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
 
@@ -71,6 +75,24 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     EXPECT_GE(size.caption_x, 3) << "\"" << size.caption << "\" runs over its " << size.geom.w << "-pixel plate's rim";
     Key(kVkEscape, 27);
     ASSERT_FALSE(game.windows->setting->IsShown());
+
+    // The help (Alt+H): every topic of the demo's tree fits the tree's width at
+    // its depth (two indents a level).
+    AltKey('h');
+    ASSERT_TRUE(FramesUntil([&] { return game.windows->help && game.windows->help->IsShown(); }));
+    ASSERT_NE(game.windows->help->font, nullptr);
+    std::istringstream topics(demo_test::SourceFile("data/demo/help/help.txt"));
+    for (std::string line; std::getline(topics, line);) {
+        const size_t depth = line.find_first_not_of('\t');
+        if (depth == std::string::npos) continue;
+        std::string name = line.substr(depth);
+        if (name[0] == '#') name = name.substr(1, name.find('(') - 1);
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        const int width = TextRenderer::MeasureText(game.windows->help->font, name.c_str());
+        EXPECT_LE(int(2 * depth) * HelpTopicTree::kIndent + width, HelpTopicTree::kWidth)
+            << "\"" << name << "\" is cut at the help tree's edge";
+    }
+    Key(kVkEscape, 27);
 
     // Ayla is level 12: the attack-mode button tells her when its modes open.
     ASSERT_NE(game.main_bar_buttons_c[0], nullptr);
