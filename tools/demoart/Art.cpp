@@ -174,6 +174,17 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
     if (scrolls) range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
 }
 
+// The chosen tab of a strip ("mark:X,Y,W,H"): a golden field over the tab's own.
+static void MarkTabs(RgbaImage& img, const Args& a) {
+    int r[4];
+    auto [b, e] = a.options.equal_range("mark");
+    for (auto it = b; it != e; ++it) {
+        if (!Rect4(it->second, r)) continue;
+        FillRect(img, r[0], r[1], r[2], r[3], 0xF0D890, 240);
+        Outline(img, r[0], r[1], r[2], r[3], 0x8A6A30);
+    }
+}
+
 // The texts named by a line's options, over everything else drawn on the picture.
 static void Label(RgbaImage& img, const Args& a) {
     auto [b, e] = a.options.equal_range("text");
@@ -193,6 +204,7 @@ RgbaImage Screen(const Args& a) {
     Theme t = ThemeOf(a.Word(0));
     Landscape(img, t);
     Furnish(img, a);
+    MarkTabs(img, a);
     Label(img, a);
     std::string title = a.Option("title");
     if (!title.empty()) {
@@ -376,11 +388,7 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
         Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
     });
-    // The chosen tab of a strip: a golden field.
-    range("mark", [&] {
-        FillRect(img, r[0], r[1], r[2], r[3], 0xF0D890, 240);
-        Outline(img, r[0], r[1], r[2], r[3], 0x8A6A30);
-    });
+    MarkTabs(img, a);
     range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
     Label(img, a);
     return img;
