@@ -205,6 +205,8 @@ bool FacingSwaps(const Person& a, const Person& b, const Person& hero, int d) {
 
 int WinGame::HandleSysChar(int ch, LPARAM) {
     GameWindows& w = *windows;
+    // The quit dialog stands over everything: no Alt key opens a window behind it.
+    if (Shown(w.quit.get())) return 1;
     const uint32_t now = timeGetTime();
     if (ch >= '1' && ch <= '8') {
         if (!act_sent || Elapsed(now, last_act_time, kActInterval)) {

@@ -993,12 +993,14 @@ int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- keys
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
-    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
-    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
-    if (key == kVkEscape && Shown(windows->quit.get())) {
-        windows->quit->Show(false);
+    if (Shown(windows->quit.get())) {
+        // The quit dialog stands over everything, the world map included: Esc
+        // closes it, and while it stands no other key reaches the game.
+        if (key == kVkEscape) windows->quit->Show(false);
         return 1;
     }
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
     // An open popup menu takes its keys (Esc closes it, the arrows and Enter pick).
     if (OfferOpenMenus([key](PopupMenu& m) { return m.OnKeyDown(key); })) return 1;
     if (key == kVkEscape) {
@@ -1018,7 +1020,7 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
-    if (ShownWorldMap(*this) || OpenModal(*this)) return 1;
+    if (Shown(windows->quit.get()) || ShownWorldMap(*this) || OpenModal(*this)) return 1;
     if (key >= kVkF1 && key <= kVkF10) {
         // Alt+F1..F10 act as F1..F10.
         OnKeyDown(key, lParam);
@@ -1049,6 +1051,7 @@ int WinGame::HandleKeyUp(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleChar(int ch, LPARAM lParam) {
+    if (Shown(windows->quit.get())) return -1;  // nothing is typed behind the quit dialog
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnChar(ch);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnChar(ch, lParam);
     MenuWindow* front = FrontWindow(*this);

@@ -9,6 +9,7 @@
 
 #include "GameScreenFixture.h"
 #include "control/AutoFight.h"
+#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
@@ -246,6 +247,31 @@ TEST_F(GameKeysTest, EscapeClosesTheChannelListOrAnEmotePanelAndNothingMore) {
         EXPECT_EQ(g_selectedPerson, monster);
         EXPECT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
     }
+}
+
+// The quit dialog stands over everything: while it is shown no key opens a
+// window or the world map behind it, nothing is typed, and Esc closes it first
+// (also over the world map).
+TEST_F(GameKeysTest, TheQuitDialogTakesEveryKeyAndEscClosesItFirst) {
+    GameWindows& w = *g_game->windows;
+    w.quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    w.quit->Show(true);
+    for (const int ch : {'m', 'd', 'w', 'e', 'q'}) g_game->HandleSysChar(ch, 0);
+    EXPECT_FALSE(w.world_map && w.world_map->IsShown()) << "Alt+M opened the world map behind the quit dialog";
+    EXPECT_FALSE(w.person && w.person->IsShown());
+    EXPECT_FALSE(w.item_wnd && w.item_wnd->IsShown());
+    g_game->OnKeyDown(13, 0);
+    EXPECT_EQ(g_game->HandleChar('a', 0), -1) << "a character reached the chat line behind the quit dialog";
+    EXPECT_EQ(g_game->chat_typing, 0) << "Enter started typing behind the quit dialog";
+    EXPECT_TRUE(w.quit->IsShown());
+    // Over the world map, Esc closes the dialog and leaves the map.
+    w.quit->Show(false);
+    g_game->HandleSysChar('m', 0);
+    ASSERT_TRUE(w.world_map && w.world_map->IsShown());
+    w.quit->Show(true);
+    g_game->OnKeyDown(27, 0);
+    EXPECT_FALSE(w.quit->IsShown());
+    EXPECT_TRUE(w.world_map->IsShown());
 }
 
 // Windows that take no keys let them pass: Esc closes the front window, and the
