@@ -550,18 +550,21 @@ set_source_files_properties(
   tests/core/Utf8Test.cpp
   PROPERTIES UNITY_GROUP test_core_1)
 set_source_files_properties(
-  tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourFightTest.cpp
-  tests/e2e/DemoTourMakeTest.cpp
+  tests/e2e/DemoTourHudTest.cpp
   tests/e2e/DemoTourSocialTest.cpp
-  tests/e2e/DemoTourTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_0)
 set_source_files_properties(
-  tests/e2e/DemoSecondLoginTest.cpp
+  tests/e2e/DemoTourMakeTest.cpp
   tests/e2e/DemoTourPetTest.cpp
+  tests/e2e/DemoTourTest.cpp
+  PROPERTIES UNITY_GROUP test_e2e_1)
+set_source_files_properties(
+  tests/e2e/DemoRoadTest.cpp
   tests/e2e/DemoTourReachTest.cpp
   tests/e2e/EveryWindowByNpcTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_1)
+  PROPERTIES UNITY_GROUP test_e2e_2)
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
   tests/engine/CanvasCoverTest.cpp
@@ -641,65 +644,66 @@ set_source_files_properties(
 set_source_files_properties(
   tests/scene/ActionRingTest.cpp
   tests/scene/BarsGoldenTest.cpp
-  tests/scene/BarsTest.cpp
-  tests/scene/MapViewTest.cpp
+  tests/scene/MapLoaderTest.cpp
   tests/scene/ParticleSystemTest.cpp
+  tests/scene/PersonProcessTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/WinGameMembersTest.cpp
+  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_0)
 set_source_files_properties(
-  tests/scene/DebugOverlayTest.cpp
+  tests/scene/AmbientCreatureTest.cpp
+  tests/scene/BarsTest.cpp
   tests/scene/GameCursorTest.cpp
+  tests/scene/HudGoldenTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/MapWalkerTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_1)
+set_source_files_properties(
+  tests/scene/DebugOverlayTest.cpp
+  tests/scene/DemoCursorArtTest.cpp
   tests/scene/GameFrameTest.cpp
   tests/scene/GameMapTest.cpp
   tests/scene/HotkeyWireTest.cpp
-  tests/scene/HudGoldenTest.cpp
+  tests/scene/HudCommonTest.cpp
   tests/scene/MarqueeTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_1)
+  PROPERTIES UNITY_GROUP test_scene_2)
 set_source_files_properties(
   tests/scene/GameChecksTest.cpp
   tests/scene/GroundTilesTest.cpp
-  tests/scene/HudCommonTest.cpp
+  tests/scene/HudPanelsTest.cpp
   tests/scene/ItemBagTest.cpp
   tests/scene/PerformCacheTest.cpp
   tests/scene/RoleAttrTest.cpp
   tests/scene/SpeechLayoutTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_2)
-set_source_files_properties(
-  tests/scene/FlyingEffectTest.cpp
-  tests/scene/GameResourcesTest.cpp
-  tests/scene/HudPanelsTest.cpp
-  tests/scene/MapDrawTest.cpp
-  tests/scene/WalkDriverTest.cpp
-  tests/scene/WalkDriverWireTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_3)
 set_source_files_properties(
-  tests/scene/HudTooltipTest.cpp
-  tests/scene/LayerOrderTest.cpp
+  tests/scene/GameResourcesTest.cpp
+  tests/scene/MapDrawTest.cpp
   tests/scene/MapOverlaysTest.cpp
-  tests/scene/MapRenderThreadTest.cpp
   tests/scene/PersonDrawTest.cpp
   tests/scene/StatusMarkTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
+  tests/scene/WalkDriverTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_4)
 set_source_files_properties(
-  tests/scene/AmbientCreatureTest.cpp
-  tests/scene/ItemIconsTest.cpp
-  tests/scene/MapEffectTest.cpp
+  tests/scene/FlyingEffectTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/scene/LayerOrderTest.cpp
+  tests/scene/MapRenderThreadTest.cpp
   tests/scene/MinimapTest.cpp
-  tests/scene/PersonFigureTest.cpp
-  tests/scene/SceneryCacheTest.cpp
-  tests/scene/WindowSlotsTest.cpp
+  tests/scene/WalkDriverWireTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_5)
 set_source_files_properties(
   tests/scene/GoldenPersonTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/MapWalkerTest.cpp
+  tests/scene/ItemIconsTest.cpp
+  tests/scene/MapEffectTest.cpp
   tests/scene/OverheadTest.cpp
-  tests/scene/PersonProcessTest.cpp
-  tests/scene/WinGameMembersTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/PersonFigureTest.cpp
+  tests/scene/SceneryCacheTest.cpp
+  tests/scene/WindowSlotsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_6)
 set_source_files_properties(
   tests/tools/DemoCraftTest.cpp
@@ -853,6 +857,7 @@ set_source_files_properties(
   tests/windows/social/ChatRecordTest.cpp
   tests/windows/social/MenuChannelTest.cpp
   tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_0)
 set_source_files_properties(
   tests/windows/social/MenuFindFriendTest.cpp
@@ -877,7 +882,7 @@ set_source_files_properties(
 set_source_files_properties(
   tests/windows/social/MenuFindTest.cpp
   tests/windows/social/MenuSysMsnTest.cpp
-  tests/windows/social/TeamModelTest.cpp
+  tests/windows/social/SocialWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_5)
 set_source_files_properties(
   tests/windows/trade/BagTabCaptionsDemoTest.cpp

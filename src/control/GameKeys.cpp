@@ -131,9 +131,10 @@ int MapTestSwitch(WinGame& game, int key) {
     return 0;
 }
 
-// Esc: the chat line's text, then the front window, then the selection, then
-// the quit dialog; in a command cursor mode it leaves the mode. 0 when a
-// window was closed, -1 when the key goes on to the tail.
+// Esc: the chat line's text, then the front window (with the channel list and
+// the emote panel), then the selection, then the quit dialog; in a command
+// cursor mode it leaves the mode. 0 when a window was closed, -1 when the key
+// goes on to the tail.
 int Escape(WinGame& game) {
     GameCursor* cursor = game.cursor.get();
     const int mode = cursor ? cursor->mode : 0;
@@ -142,11 +143,20 @@ int Escape(WinGame& game) {
             game.chat_input->Clear();
             return -1;
         }
+        // The channel list and the chat tool bar's emote panels close with the
+        // front window; a key that closed one of them goes no further.
+        MenuOthers* bar = game.windows->others.get();
+        const bool overlay = game.channel_list_open || (bar && bar->panel_mode != 0);
         game.channel_list_open = 0;
+        if (bar) bar->panel_mode = 0;
         for (int i = 0, n = StackCount(game); i < n; ++i) {
             MenuWindow* w = game.window_stack[i];
             if (!w || w == game.windows->others.get() || w == game.windows->ark.get()) continue;
             w->Show(false);
+            return 0;
+        }
+        if (overlay) {
+            game.redraw = 1;
             return 0;
         }
         Person* selected = g_selectedPerson;
@@ -195,6 +205,8 @@ bool FacingSwaps(const Person& a, const Person& b, const Person& hero, int d) {
 
 int WinGame::HandleSysChar(int ch, LPARAM) {
     GameWindows& w = *windows;
+    // The quit dialog stands over everything: no Alt key opens a window behind it.
+    if (Shown(w.quit.get())) return 1;
     const uint32_t now = timeGetTime();
     if (ch >= '1' && ch <= '8') {
         if (!act_sent || Elapsed(now, last_act_time, kActInterval)) {

@@ -16,6 +16,7 @@
 
 #include "control/ChatChannels.h"
 #include "control/GameInput.h"
+#include "control/Hover.h"
 #include "control/KeyBinding.h"
 #include "control/MainBar.h"
 #include "control/PopupMenus.h"
@@ -391,6 +392,61 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
     return true;
 }
 
+// The head-up display's buttons under the pointer: the main bar's column
+// while it stands open, the shortcut bar's slots, then the key-page buttons,
+// the attack-mode button, the main bar's row, the small buttons beside the chat
+// and the minimap's buttons. The first under the pointer takes its hover state
+// and shows its tip: over the attack-mode button, at y 540 above the main bar's
+// row, under the others.
+bool HoverHudButtons(WinGame& game, int x, int y, WPARAM wParam, LPARAM lParam) {
+    constexpr int kBarTipY = 540;
+    DescPopup* popup = game.desc_popup.get();
+    enum class Tip { kUnder, kBarRow, kAttack };
+    auto take = [&](ImageButton* b, Tip where, bool mainBar) {
+        if (!b || !b->HitTest(x, y)) return false;
+        b->OnMouseMove(wParam, lParam);
+        g_hoverButton = b;
+        if (mainBar && game.cursor && !hover::IsBusyMode(game.cursor->mode)) game.cursor->LeaveMode();
+        if (!popup || b->tip[0] == '\0') return true;
+        popup->subject = nullptr;
+        if (where == Tip::kUnder) {
+            b->ShowTip(popup);
+            return true;
+        }
+        std::snprintf(popup->text, sizeof popup->text, "%s", b->tip);
+        if (where == Tip::kBarRow) {
+            popup->SetAnchor(kBarTipY, kBarTipY, b->geom.x + b->geom.w / 2, 1);
+        } else {
+            int width = 0, lines = 0;
+            popup->MeasureText(b->tip, &width, &lines);
+            popup->SetAnchor(b->geom.y + 3, b->geom.y + 3, b->geom.x - width / 2 - 10, 1);
+        }
+        return true;
+    };
+    const int count = std::clamp(game.main_bar_count, 0, WinGame::kMainBarButtons);
+    const int fixed = count > WinGame::kPopupButtons ? count - WinGame::kPopupButtons : 0;
+    if (game.popup_open && !game.popup_hiding)
+        for (int i = fixed; i < count; ++i)
+            if (take(game.main_bar_order[i], Tip::kUnder, true)) return true;
+    if (game.shortcut_bar.OnHover(wParam, lParam)) return true;
+    if (take(game.key_up_button.get(), Tip::kUnder, false) || take(game.key_down_button.get(), Tip::kUnder, false))
+        return true;
+    if (game.panel_toggle_a && game.attack_mode >= 0 && game.attack_mode < kAttackModes &&
+        take(game.main_bar_buttons_c[game.attack_mode].get(), Tip::kAttack, false))
+        return true;
+    for (int i = 0; i < fixed; ++i)
+        if (take(game.main_bar_order[i], Tip::kBarRow, true)) return true;
+    for (int i = 0; i < game.bar_small_count && i < WinGame::kBarSmallButtons; ++i)
+        if (take(game.bar_small_buttons[i], Tip::kUnder, false)) return true;
+    ImageButton* const minimap[] = {game.MinimapLiveButton(), game.main_bar_small_buttons[0].get(),
+                                    game.main_bar_extra_button,
+                                    game.panel_toggle_a ? game.main_bar_buttons_b[2].get() : nullptr,
+                                    game.panel_toggle_a ? game.main_bar_buttons_b[3].get() : nullptr};
+    for (ImageButton* b : minimap)
+        if (take(b, Tip::kUnder, false)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool WinGame::OnProgressBar(int px, int py) const {
@@ -400,6 +456,11 @@ bool WinGame::OnProgressBar(int px, int py) const {
 
 int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
+    // A press on a head-up display button ends the tip it showed: what the
+    // button opens (or the column that slides in) is not covered by it.
+    auto EndHudTip = [this] {
+        if (desc_popup && !desc_popup->subject) desc_popup->text[0] = '\0';
+    };
     // A storage entry left marked after its drag ended elsewhere shows in its
     // place again. While the cursor still carries it, a drop on the bag needs it.
     if (windows->pawn && (!cursor || cursor->mode != kModePawnDrag)) windows->pawn->EndEntryDrag();
@@ -522,6 +583,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         PictureButton* button = main_bar_order[i];
         if (button && button->HitTest(x, y)) {
             PlaySoundById(1000);
+            EndHudTip();
             button->OnLButtonDown(wParam, lParam);
             // The pressed button lights until the pointer leaves it.
             g_hoverButton = button;
@@ -533,6 +595,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         MenuButton* button = bar_small_buttons[i];
         if (button && button->HitTest(x, y)) {
             PlaySoundById(1000);
+            EndHudTip();
             button->OnLButtonDown(wParam, lParam);
             return 1;
         }
@@ -550,6 +613,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     for (MenuButton* b : minimapButtons) {
         if (!b || x < b->geom.x || x > b->geom.x + b->geom.w || y < b->geom.y || y > b->geom.y + b->geom.h) continue;
         PlaySoundById(1000);
+        EndHudTip();
         if (b->state != StateButton::kDisabled) b->OnLButtonDown(wParam, lParam);
         return 1;
     }
@@ -841,8 +905,8 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         if (desc_popup) desc_popup->subject = w;
         return 1;
     }
-    // The shortcut bar's slots show their tips.
-    if (shortcut_bar.OnHover(wParam, lParam)) return 1;
+    // The head-up display's buttons (and the shortcut bar's slots) show their tips.
+    if (HoverHudButtons(*this, x, y, wParam, lParam)) return 1;
     // The head-up display's numbers (experience, gauges, insignia) take it.
     if (UpdateHudTooltip(x, y)) return 1;
     return HoverGameScreen(x, y);
@@ -929,12 +993,14 @@ int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- keys
 
 int WinGame::OnKeyDown(int key, LPARAM lParam) {
-    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
-    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
-    if (key == kVkEscape && Shown(windows->quit.get())) {
-        windows->quit->Show(false);
+    if (Shown(windows->quit.get())) {
+        // The quit dialog stands over everything, the world map included: Esc
+        // closes it, and while it stands no other key reaches the game.
+        if (key == kVkEscape) windows->quit->Show(false);
         return 1;
     }
+    if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
+    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
     // An open popup menu takes its keys (Esc closes it, the arrows and Enter pick).
     if (OfferOpenMenus([key](PopupMenu& m) { return m.OnKeyDown(key); })) return 1;
     if (key == kVkEscape) {
@@ -954,7 +1020,7 @@ int WinGame::OnKeyDown(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {
-    if (ShownWorldMap(*this) || OpenModal(*this)) return 1;
+    if (Shown(windows->quit.get()) || ShownWorldMap(*this) || OpenModal(*this)) return 1;
     if (key >= kVkF1 && key <= kVkF10) {
         // Alt+F1..F10 act as F1..F10.
         OnKeyDown(key, lParam);
@@ -985,6 +1051,7 @@ int WinGame::HandleKeyUp(int key, LPARAM lParam) {
 }
 
 int WinGame::HandleChar(int ch, LPARAM lParam) {
+    if (Shown(windows->quit.get())) return -1;  // nothing is typed behind the quit dialog
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnChar(ch);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnChar(ch, lParam);
     MenuWindow* front = FrontWindow(*this);

@@ -9,6 +9,7 @@
 
 #include "GameScreenFixture.h"
 #include "control/AutoFight.h"
+#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
@@ -221,6 +222,56 @@ TEST_F(GameKeysTest, EscapeClosesTheFrontWindowThenDropsTheSelectionThenAsksToQu
     // The next Esc closes the quit dialog again before anything else.
     EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
     EXPECT_FALSE(g_game->windows->quit->IsShown());
+}
+
+// The channel list and the emote panels lie over the world with no window
+// open: Esc closes the one that is open, and neither drops the selection nor
+// asks to quit behind it.
+TEST_F(GameKeysTest, EscapeClosesTheChannelListOrAnEmotePanelAndNothingMore) {
+    Person* monster = Put(0, 7, 1, 0);
+    MenuOthers& bar = *g_game->windows->others;
+    struct Case {
+        const char* what;
+        int list, panel;
+    };
+    for (const Case c :
+         {Case{"the channel list", 1, 0}, Case{"the icon emotes", 0, 1}, Case{"the text emotes", 0, 2}}) {
+        SCOPED_TRACE(c.what);
+        g_selectedPerson = monster;
+        g_selectedId = 7;
+        g_game->channel_list_open = uint8_t(c.list);
+        bar.panel_mode = c.panel;
+        EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
+        EXPECT_EQ(g_game->channel_list_open, 0);
+        EXPECT_EQ(bar.panel_mode, 0);
+        EXPECT_EQ(g_selectedPerson, monster);
+        EXPECT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
+    }
+}
+
+// The quit dialog stands over everything: while it is shown no key opens a
+// window or the world map behind it, nothing is typed, and Esc closes it first
+// (also over the world map).
+TEST_F(GameKeysTest, TheQuitDialogTakesEveryKeyAndEscClosesItFirst) {
+    GameWindows& w = *g_game->windows;
+    w.quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    w.quit->Show(true);
+    for (const int ch : {'m', 'd', 'w', 'e', 'q'}) g_game->HandleSysChar(ch, 0);
+    EXPECT_FALSE(w.world_map && w.world_map->IsShown()) << "Alt+M opened the world map behind the quit dialog";
+    EXPECT_FALSE(w.person && w.person->IsShown());
+    EXPECT_FALSE(w.item_wnd && w.item_wnd->IsShown());
+    g_game->OnKeyDown(13, 0);
+    EXPECT_EQ(g_game->HandleChar('a', 0), -1) << "a character reached the chat line behind the quit dialog";
+    EXPECT_EQ(g_game->chat_typing, 0) << "Enter started typing behind the quit dialog";
+    EXPECT_TRUE(w.quit->IsShown());
+    // Over the world map, Esc closes the dialog and leaves the map.
+    w.quit->Show(false);
+    g_game->HandleSysChar('m', 0);
+    ASSERT_TRUE(w.world_map && w.world_map->IsShown());
+    w.quit->Show(true);
+    g_game->OnKeyDown(27, 0);
+    EXPECT_FALSE(w.quit->IsShown());
+    EXPECT_TRUE(w.world_map->IsShown());
 }
 
 // Windows that take no keys let them pass: Esc closes the front window, and the

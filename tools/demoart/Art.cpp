@@ -174,6 +174,17 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
     if (scrolls) range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
 }
 
+// The chosen tab of a strip ("mark:X,Y,W,H"): a golden field over the tab's own.
+static void MarkTabs(RgbaImage& img, const Args& a) {
+    int r[4];
+    auto [b, e] = a.options.equal_range("mark");
+    for (auto it = b; it != e; ++it) {
+        if (!Rect4(it->second, r)) continue;
+        FillRect(img, r[0], r[1], r[2], r[3], 0xF0D890, 240);
+        Outline(img, r[0], r[1], r[2], r[3], 0x8A6A30);
+    }
+}
+
 // The texts named by a line's options, over everything else drawn on the picture.
 static void Label(RgbaImage& img, const Args& a) {
     auto [b, e] = a.options.equal_range("text");
@@ -193,6 +204,7 @@ RgbaImage Screen(const Args& a) {
     Theme t = ThemeOf(a.Word(0));
     Landscape(img, t);
     Furnish(img, a);
+    MarkTabs(img, a);
     Label(img, a);
     std::string title = a.Option("title");
     if (!title.empty()) {
@@ -395,6 +407,7 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
         Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
     });
+    MarkTabs(img, a);
     range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
     Label(img, a);
     return img;
@@ -1142,25 +1155,122 @@ Frames Emote(const Args& a, int index) {
     return f;
 }
 
+namespace {
+
+// The cursor pictures by the game's cursor numbers: each mode shows what a click
+// will do, with its enter and leave animations (the mode's number + 40 .. 70)
+// drawn like the mode itself.
+enum class CursorKind { kPointer, kSword, kHand, kBag, kTeam, kTrade, kGive, kAim, kBlocked, kWait, kLook, kMarker };
+
+CursorKind KindOfCursor(int n) {
+    struct Family {
+        CursorKind kind;
+        std::vector<int> numbers;
+    };
+    static const Family kFamilies[] = {
+        {CursorKind::kSword, {1, 53, 54}},          // attack
+        {CursorKind::kHand, {25, 47, 48}},          // talk
+        {CursorKind::kBag, {7, 45, 46}},            // pick up
+        {CursorKind::kTeam, {4, 57, 58}},           // invite to the team
+        {CursorKind::kTrade, {5, 67, 68}},          // trade
+        {CursorKind::kGive, {3, 69, 70}},           // give
+        {CursorKind::kAim, {2, 6, 8, 14, 55, 56}},  // a command waits for a target
+        {CursorKind::kBlocked, {27, 61, 62}},       // nothing to do there
+        {CursorKind::kWait, {15, 49, 50}},          // waiting for the server
+        {CursorKind::kLook, {29, 51, 52}},          // look at a player
+        {CursorKind::kMarker, {18}},                // the walk target on the ground
+    };
+    for (const Family& f : kFamilies)
+        if (std::find(f.numbers.begin(), f.numbers.end(), n) != f.numbers.end()) return f.kind;
+    return CursorKind::kPointer;
+}
+
+// An elliptic ring of line segments (the middle stays clear).
+void CursorRing(RgbaImage& img, double cx, double cy, double rx, double ry, double width, uint32_t rgb) {
+    constexpr int kSteps = 32;
+    constexpr double kTurn = 6.283185307179586;
+    for (int i = 0; i < kSteps; ++i) {
+        const double a0 = kTurn * i / kSteps, a1 = kTurn * (i + 1) / kSteps;
+        Line(img, cx + rx * std::cos(a0), cy + ry * std::sin(a0), cx + rx * std::cos(a1), cy + ry * std::sin(a1), width,
+             rgb);
+    }
+}
+
+void PointerShape(RgbaImage& img, uint32_t fill) {
+    Polygon(img, {{1, 1}, {1, 19}, {6, 14}, {10, 22}, {13, 21}, {9, 13}, {16, 13}}, 0x201008);
+    Polygon(img, {{2.5, 4}, {2.5, 16}, {6.5, 12}, {10.5, 19.5}, {11.5, 19}, {7.5, 11.5}, {13, 11.5}}, fill);
+}
+
+}  // namespace
+
 Frames Pointer(const Args& a, int index) {
     uint32_t c = a.Colour(0, 0xF0E0B0);
-    // A few cursor families by number: the pointer, a sword (attack), a hand (talk), a bag (pick up).
-    const int family = index % 4;
     Frames f;
     RgbaImage img(24, 24);
-    if (family == 1) {
-        Line(img, 3, 3, 18, 18, 3, 0xD8DCE8);
-        Line(img, 13, 19, 19, 13, 2.5, 0xC09030);
-        Line(img, 18, 18, 22, 22, 3, 0x6A3A1A);
-    } else if (family == 2) {
-        OutlinedEllipse(img, 12, 13, 7, 8, 0xF0C8A0, 0x3A2010);
-        Line(img, 9, 3, 9, 12, 3, 0xF0C8A0);
-    } else if (family == 3) {
-        OutlinedEllipse(img, 12, 15, 7, 7, 0xA07A48, 0x3A2810);
-        Polygon(img, {{3, 1}, {3, 10}, {7, 6}}, c);
-    } else {
-        Polygon(img, {{1, 1}, {1, 19}, {6, 14}, {10, 22}, {13, 21}, {9, 13}, {16, 13}}, 0x201008);
-        Polygon(img, {{2.5, 4}, {2.5, 16}, {6.5, 12}, {10.5, 19.5}, {11.5, 19}, {7.5, 11.5}, {13, 11.5}}, c);
+    switch (KindOfCursor(index)) {
+        case CursorKind::kSword:
+            Line(img, 3, 3, 18, 18, 3, 0xD8DCE8);
+            Line(img, 13, 19, 19, 13, 2.5, 0xC09030);
+            Line(img, 18, 18, 22, 22, 3, 0x6A3A1A);
+            break;
+        case CursorKind::kHand: {  // an open hand: palm, four fingers and the thumb
+            static constexpr double kFingers[5][4] = {
+                {6, 13, 6, 6}, {9.5, 12, 9.5, 3}, {13, 12, 13, 3}, {16.5, 13, 16.5, 5}, {5, 18, 2.5, 13}};
+            for (const auto& f : kFingers) Line(img, f[0], f[1], f[2], f[3], 4.6, 0x3A2010);
+            OutlinedEllipse(img, 11.5, 16, 6.5, 6, 0xF0C8A0, 0x3A2010);
+            for (const auto& f : kFingers) Line(img, f[0], f[1], f[2], f[3], 2.6, 0xF0C8A0);
+            break;
+        }
+        case CursorKind::kBag:
+            OutlinedEllipse(img, 12, 15, 7, 7, 0xA07A48, 0x3A2810);
+            Polygon(img, {{3, 1}, {3, 10}, {7, 6}}, c);
+            break;
+        case CursorKind::kTeam:  // the pointer with two heads beside it
+            PointerShape(img, c);
+            OutlinedEllipse(img, 15, 15, 3, 3, 0x70C070, 0x183818);
+            OutlinedEllipse(img, 20, 17, 3, 3, 0x70A0E0, 0x182838);
+            Polygon(img, {{11, 23}, {13, 19}, {17, 19}, {19, 23}}, 0x70C070);
+            Polygon(img, {{16, 23.5}, {18, 21}, {22, 21}, {23.5, 23.5}}, 0x70A0E0);
+            break;
+        case CursorKind::kTrade:  // the pointer with a gold coin
+            PointerShape(img, c);
+            OutlinedEllipse(img, 17, 17, 5.5, 5.5, 0xF0C040, 0x5A3A08);
+            Line(img, 17, 14, 17, 20, 1.5, 0x8A6010);
+            break;
+        case CursorKind::kGive:  // the pointer with a wrapped gift
+            PointerShape(img, c);
+            FillRect(img, 12, 14, 11, 9, 0x3A1010);
+            FillRect(img, 13, 15, 9, 7, 0xD04040);
+            FillRect(img, 17, 14, 1, 9, 0xF0D060);
+            FillRect(img, 12, 18, 11, 1, 0xF0D060);
+            break;
+        case CursorKind::kAim:  // cross hairs: the click names the target
+            CursorRing(img, 12, 12, 7, 7, 3.5, 0x201008);
+            CursorRing(img, 12, 12, 7, 7, 1.8, 0xF0E0B0);
+            Line(img, 12, 1, 12, 9, 1.8, 0xC02020);
+            Line(img, 12, 15, 12, 23, 1.8, 0xC02020);
+            Line(img, 1, 12, 9, 12, 1.8, 0xC02020);
+            Line(img, 15, 12, 23, 12, 1.8, 0xC02020);
+            break;
+        case CursorKind::kBlocked:  // the pointer with a barred circle
+            PointerShape(img, c);
+            CursorRing(img, 17, 17, 5, 5, 2.2, 0xD02020);
+            Line(img, 13.5, 20.5, 20.5, 13.5, 2.2, 0xD02020);
+            break;
+        case CursorKind::kWait:  // an hourglass
+            Polygon(img, {{5, 2}, {19, 2}, {12, 12}}, 0x3A2010);
+            Polygon(img, {{5, 22}, {19, 22}, {12, 12}}, 0x3A2010);
+            Polygon(img, {{7, 3.5}, {17, 3.5}, {12, 10.5}}, 0xF0E0B0);
+            Polygon(img, {{7, 20.5}, {17, 20.5}, {12, 13.5}}, 0xE0B050);
+            break;
+        case CursorKind::kLook:  // a magnifying glass
+            OutlinedEllipse(img, 9, 9, 6.5, 6.5, 0xC8E0F0, 0x201008, 1.6);
+            Line(img, 14, 14, 21, 21, 3.5, 0x6A3A1A);
+            break;
+        case CursorKind::kMarker:  // a ring on the ground cell
+            CursorRing(img, 12, 12, 10, 5.5, 1.8, 0xF0E0B0);
+            break;
+        case CursorKind::kPointer: PointerShape(img, c); break;
     }
     f.images.push_back(std::move(img));
     return f;

@@ -858,6 +858,17 @@ bool DemoGame::Chat(const Variables& vars, const Words& w, const std::string& li
         // Short records hold 255 bytes: the name and the text are cut to fit.
         const int32_t id = VarInt(vars, "heroid", 0);
         const std::string name = VarText(vars, "hero").substr(0, 20);
+        // A text emote of the chat tool bar ("*$code", the demo's emote.txt) is told as what the hero does.
+        static const std::pair<const char*, const char*> kEmotes[] = {
+            {"*$wave", "waves."}, {"*$bow", "bows."},     {"*$cheer", "cheers!"}, {"*$laugh", "laughs."},
+            {"*$nod", "nods."},   {"*$shrug", "shrugs."}, {"*$clap", "claps."},   {"*$thank", "says thanks."},
+            {"*$sigh", "sighs."}, {"*$dance", "dances."},
+        };
+        for (auto [code, deed] : kEmotes) {
+            if (text != code) continue;
+            Payload().U8(channel).U32(id).Textz(name + " " + deed).To(kChatRecord, out);
+            return true;
+        }
         Payload().U8(channel).U32(id).Textz(SpokenText(id, name, text.substr(0, 200))).To(kChatRecord, out);
         return true;
     }

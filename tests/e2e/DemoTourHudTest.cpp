@@ -1,0 +1,144 @@
+// The game screen's own controls as a player meets them in the demo: the
+// head-up display's buttons show their tips under a resting pointer, the
+// attack-mode button below its level says why it does nothing, Esc closes the
+// chat tool bar's emote panels and the channel list (and does not ask to quit
+// behind them), and the text emote panel lists the demo's emotes, one of which
+// the hero then does in the chat.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "frontend/MenuQuit.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
+#include "ui/DescPopup.h"
+#include "ui/ImageButton.h"
+#include "ui/NoticeBanner.h"
+#include "ui/PictureButton.h"
+#include "ui/TextRenderer.h"
+#include "windows/info/HelpTopicTree.h"
+#include "windows/info/MenuHelp.h"
+#include "windows/info/MenuSetting.h"
+#include "windows/social/MenuOthers.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int kVkEscape = 0x1B;
+
+class DemoTourHudTest : public DemoClientFixture {
+protected:
+    static bool InChat(const std::string& text) {
+        for (const auto& line : g_game->chat_box->lines)
+            if (line.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static bool QuitShown() { return g_game->windows->quit && g_game->windows->quit->IsShown(); }
+    // A click on the middle of a button placed on the game screen (or on the tool bar at its origin).
+    void ClickAt(const MenuButton& b, int ox = 0, int oy = 0) {
+        Click(ox + b.geom.x + b.geom.w / 2, oy + b.geom.y + b.geom.h / 2);
+    }
+};
+
+TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAsAPlayerMeetsThem) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+
+    // A pointer resting on the head-up display's buttons shows their tips: the
+    // main bar's above the bar, the minimap's under the button.
+    struct Tipped {
+        const char* what;
+        ImageButton* button;
+        const char* tip;
+    };
+    const Tipped tipped[] = {
+        {"PALS", game.main_bar_buttons[7].get(), "Friends (Alt+F)"},
+        {"the world map button", game.main_bar_buttons_b[3].get(), "World map(Alt+D)"},
+    };
+    for (const Tipped& t : tipped) {
+        SCOPED_TRACE(t.what);
+        ASSERT_NE(t.button, nullptr);
+        Move(t.button->geom.x + t.button->geom.w / 2, t.button->geom.y + t.button->geom.h / 2);
+        EXPECT_TRUE(FramesUntil([&] { return std::string(game.desc_popup->text) == t.tip; }))
+            << "the tip reads \"" << game.desc_popup->text << "\"";
+        Frames(1);
+    }
+    Move(430, 200);
+
+    // The settings (Alt+S): the screen size's caption stays inside its plate.
+    AltKey('s');
+    ASSERT_TRUE(FramesUntil([&] { return game.windows->setting && game.windows->setting->IsShown(); }));
+    const MenuButton& size = *game.windows->setting->mode_label_button;
+    EXPECT_GE(size.caption_x, 3) << "\"" << size.caption << "\" runs over its " << size.geom.w << "-pixel plate's rim";
+    Key(kVkEscape, 27);
+    ASSERT_FALSE(game.windows->setting->IsShown());
+
+    // The help (Alt+H): every topic of the demo's tree fits the tree's width at
+    // its depth (two indents a level).
+    AltKey('h');
+    ASSERT_TRUE(FramesUntil([&] { return game.windows->help && game.windows->help->IsShown(); }));
+    ASSERT_NE(game.windows->help->font, nullptr);
+    std::istringstream topics(demo_test::SourceFile("data/demo/help/help.txt"));
+    for (std::string line; std::getline(topics, line);) {
+        const size_t depth = line.find_first_not_of('\t');
+        if (depth == std::string::npos) continue;
+        std::string name = line.substr(depth);
+        if (name[0] == '#') name = name.substr(1, name.find('(') - 1);
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        const int width = TextRenderer::MeasureText(game.windows->help->font, name.c_str());
+        EXPECT_LE(int(2 * depth) * HelpTopicTree::kIndent + width, HelpTopicTree::kWidth)
+            << "\"" << name << "\" is cut at the help tree's edge";
+    }
+    Key(kVkEscape, 27);
+
+    // Ayla is level 12: the attack-mode button tells her when its modes open.
+    ASSERT_NE(game.main_bar_buttons_c[0], nullptr);
+    ClickAt(*game.main_bar_buttons_c[0]);
+    ASSERT_TRUE(FramesUntil([&] { return game.notice_banner->IsShown(); })) << "the button said nothing";
+    EXPECT_NE(game.notice_banner->text.find("level 40"), std::string::npos)
+        << "the notice does not say when: \"" << game.notice_banner->text << "\"";
+
+    // The icon emote panel: Esc closes it and nothing else.
+    MenuOthers& bar = *game.windows->others;
+    ClickAt(*bar.emote_button, bar.x, bar.y);
+    ASSERT_EQ(bar.panel_mode, 1) << "the E button did not open the emote panel";
+    Key(kVkEscape, 27);
+    EXPECT_EQ(bar.panel_mode, 0) << "Esc left the emote panel open";
+    EXPECT_FALSE(QuitShown()) << "Esc asked to quit behind the emote panel";
+    if (QuitShown()) Key(kVkEscape, 27);
+
+    // The channel list: Esc closes it and nothing else.
+    ClickAt(*game.channel_button);
+    ASSERT_TRUE(game.channel_list_open) << "the channel button did not open the list";
+    Key(kVkEscape, 27);
+    EXPECT_FALSE(game.channel_list_open) << "Esc left the channel list open";
+    EXPECT_FALSE(QuitShown()) << "Esc asked to quit behind the channel list";
+    if (QuitShown()) Key(kVkEscape, 27);
+
+    // The text emote panel lists the demo's emotes; "Wave" goes into the chat
+    // line, and Enter makes the hero wave.
+    ClickAt(*bar.emote2_button, bar.x, bar.y);
+    ASSERT_EQ(bar.panel_mode, 2) << "the T button did not open the text emote panel";
+    int row = -1, col = -1, listed = 0;
+    for (int r = 0; r < MenuOthers::kTextRows; ++r)
+        for (int c = 0; c < MenuOthers::kTextColumns; ++c) {
+            const MenuOthers::PanelText& t = bar.panel_texts[r][c];
+            if (!t.shown) continue;
+            ++listed;
+            if (std::string(t.text) == "Wave") row = r, col = c;
+        }
+    EXPECT_GE(listed, 10) << "the text emote panel is (nearly) empty";
+    ASSERT_GE(row, 0) << "no Wave among the text emotes";
+    Click(30 + 70 * col + 12, 50 + 20 * row + 8);
+    EXPECT_EQ(bar.panel_mode, 0) << "the pick left the panel open";
+    ASSERT_EQ(std::string(game.chat_input->text), "*$wave");
+    const size_t mark = server.Log().size();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(server.WaitForLog("<- say *$wave\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
+    EXPECT_TRUE(FramesUntil([] { return InChat("Ayla waves."); })) << "the wave is not told in the chat";
+}
+
+}  // namespace
