@@ -278,7 +278,7 @@ TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     ASSERT_EQ(stall.total, 36);
     mark = server.Log().size();
     ClickButton(stall, *stall.buy_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 1 2 18", 8));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 1 2 18", 7));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 2 && Money() == money - 36; }))
         << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return stall.goods_count == 3 && stall.goods[0].stack == 6; }))
