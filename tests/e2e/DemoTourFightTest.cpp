@@ -145,10 +145,21 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), 15);
     ASSERT_TRUE(FramesUntil([&] { return strike->cd_total != 0; })) << "the skill does not cool down";
 
-    // Once cooled down (the fight clock, and the frames for the client's own
-    // cooldown clock) the second strike fells it.
+    // Four seconds on, the goblin hits back once and the skill has cooled:
+    // both clocks move on by the cooldown at once, the server's fight clock
+    // and the client's (once its cooldown runs, its end set on a frame), so
+    // that the wait is for what the client shows, not the hundred and twenty
+    // frames of four seconds that a loaded machine stretches past any bound.
+    // Once the blow has landed and the goblin's swing played out, the second
+    // strike fells it.
+    ASSERT_TRUE(FramesUntil([&] { return strike->cd_end != 0; })) << "the skill's cooldown does not run";
+    const int32_t hero_life = g_roleAttr->hp;
     fight += kSwiftStrikeCooldownMs;
+    g_fakeNow += kSwiftStrikeCooldownMs;
+    ASSERT_TRUE(FramesUntil([&] { return g_roleAttr->hp < hero_life; })) << "the goblin does not hit back";
     ASSERT_TRUE(FramesUntil([&] { return strike->cd_total == 0; })) << "the skill stays cooling";
+    ASSERT_TRUE(FramesUntil([&] { return goblin->CountDir == -1 && goblin->RingEmpty(); }))
+        << "the goblin's swing does not end";
     ASSERT_NO_FATAL_FAILURE(StrikeGoblin(8));
     EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin did not fall";
     ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";

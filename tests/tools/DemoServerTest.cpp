@@ -1308,10 +1308,13 @@ int LoadWalkSeconds() {
 // while they walk, stays where it stood once they were all in and walking. The
 // walk goes on until enough lines were served that a leak of more than 64 bytes
 // per line would pass the bound (so the bound means something on a slow machine too).
+// Where the resident size means nothing (the address sanitizer's build, whose
+// leak check reads the server's memory when it ends instead) there is no bound
+// to give meaning to: the walk lasts its length, every step still answered.
 TEST(DemoServerCommand, FiftyPlayersWalkingLeaveTheServersMemoryFlat) {
     if (!std::filesystem::exists(ServerProcess::Program())) GTEST_SKIP() << "vdtestserver not built";
     constexpr long kBoundKiB = 1024;
-    constexpr long kLinesForTheBound = kBoundKiB * 1024 / 64;
+    constexpr long kLinesForTheBound = kResidentSizeMeans ? kBoundKiB * 1024 / 64 : 0;
     ServerProcess server;
     ASSERT_TRUE(server.Start());
     Links links;
