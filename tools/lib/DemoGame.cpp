@@ -93,7 +93,8 @@ void DemoGame::SendItem(const Item& item, int position, Bytes* out) const {
 
 void DemoGame::SendMoney(const Character& c, Bytes* out) const {
     Payload().U8(kCashCode).U32(c.cash).To(kRoleRecord, out);
-    Payload().U8(kBagMoneyCode).U32(c.cash).To(kRoleRecord, out);
+    // The bag pages' kinds go with every money update.
+    Payload().U8(kBagKindsCode).U32(kBagKinds).To(kRoleRecord, out);
     Payload().U8(kSavingsCode).U32(c.savings).To(kRoleRecord, out);
 }
 

@@ -59,7 +59,10 @@ constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2,
 constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
 constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
 constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
-constexpr int kCashCode = 70, kSavingsCode = 71, kBagMoneyCode = 72, kExperienceCode = 164;
+constexpr int kCashCode = 70, kSavingsCode = 71, kBagKindsCode = 72, kExperienceCode = 164;
+// The kinds of the four bag pages, two decimal digits a page from the first:
+// a whole first page of 24 cells and a quest bag of 12 on the second.
+constexpr int kBagKinds = 24 + 12 * 100;
 constexpr int kSystemChannel = 10;
 constexpr int kBagPage = 24;            // cells a bag page shows
 constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
