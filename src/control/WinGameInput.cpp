@@ -253,10 +253,7 @@ bool StrictlyInside(int x, int y, int left, int top, int w, int h) {
 }
 
 // The amount dialog, made on first use.
-MenuInputCount& InputCount(WinGame& game) {
-    if (!game.windows->input_count) game.windows->input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
-    return *game.windows->input_count;
-}
+MenuInputCount& InputCount(WinGame& game) { return game.windows->CountDialog(); }
 
 // An item name from the server goes into a command line: only up to its first
 // control byte, so that it cannot end the line early or start another.

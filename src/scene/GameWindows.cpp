@@ -83,6 +83,14 @@ void OpenIfMade(const std::unique_ptr<W>& window) {
 
 }  // namespace
 
+MenuInputCount& GameWindows::CountDialog() {
+    if (!input_count) {
+        input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
+        input_count->on_show = [](MenuWindow* window) { UpdateWindowStack(window); };
+    }
+    return *input_count;
+}
+
 void GameWindows::Reset() {
     if (world_map) world_map->Reset();
     if (team)

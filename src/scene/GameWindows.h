@@ -160,13 +160,16 @@ struct GameWindows {
     void Reset();
 
     // The game screen's own windows.
-    std::unique_ptr<MenuTalk> talk;          // the NPC dialogue
-    std::unique_ptr<MenuSetting> setting;    // made with the game object
-    std::unique_ptr<MenuOthers> others;      // the chat toolbar, made with the game object
-    std::unique_ptr<MenuQuit> quit;          // the quit dialog
-    std::unique_ptr<MenuItemWnd> item_wnd;   // the character's items
-    std::unique_ptr<MenuTutorial> tutorial;  // made with the game object
-    std::unique_ptr<MenuInputCount> input_count;
+    std::unique_ptr<MenuTalk> talk;               // the NPC dialogue
+    std::unique_ptr<MenuSetting> setting;         // made with the game object
+    std::unique_ptr<MenuOthers> others;           // the chat toolbar, made with the game object
+    std::unique_ptr<MenuQuit> quit;               // the quit dialog
+    std::unique_ptr<MenuItemWnd> item_wnd;        // the character's items
+    std::unique_ptr<MenuTutorial> tutorial;       // made with the game object
+    std::unique_ptr<MenuInputCount> input_count;  // made on first use by CountDialog
+    // The one count dialog, made on the first request; it joins the window
+    // stack whenever it is shown or hidden, so it is drawn and takes input.
+    MenuInputCount& CountDialog();
 
     std::unique_ptr<MenuMessageWnd> message_box;  // the server's message box
 

@@ -71,6 +71,11 @@ MenuInputCount::MenuInputCount(MenuWindow*, int px, int py, int pw, int ph) : Me
 }
 
 MenuInputCount::~MenuInputCount() {
+    // A dialog that goes away while shown leaves the window stack first.
+    if (shown && on_show) {
+        shown = 0;
+        on_show(this);
+    }
     if (g_dragWindow == this) g_dragWindow = nullptr;
     if (ok_button && g_hoverButton == ok_button.get()) g_hoverButton = nullptr;
 }

@@ -26,8 +26,10 @@
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
+#include "ui/MenuInputCount.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
+#include "ui/SliderBar.h"
 #include "ui/TextBox.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/OrgPages.h"
@@ -237,6 +239,41 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     EXPECT_TRUE(Holds(*chat.current_box, "hello Tobin"));
 }
 
+// A stack of loaves dropped into the trade asks how many: the count dialog
+// opens over the game with its own picture (the fixture's end checks that
+// no picture the dialog asks for is missing), and OK offers the amount typed.
+TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_GT(InBag("Bread"), 2);
+
+    size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange) && Shown(w.item_wnd); })) << server.Log();
+    MenuExchange& trade = *w.exchange;
+    ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
+    Click(trade.x + 13 + 20, trade.y + 28 + 20);
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.input_count); })) << "no count dialog for the loaves";
+    MenuInputCount& dialog = *w.input_count;
+    // Its picture gives it its size; it stands whole on the screen, and its
+    // controls (the box, OK, the slider with its thumb) lie inside it.
+    ASSERT_GT(dialog.w, 0) << "the dialog has no picture";
+    EXPECT_GE(dialog.x, 0);
+    EXPECT_LE(dialog.x + dialog.w, 800);
+    EXPECT_LE(dialog.y + dialog.h, 600);
+    const ControlGeom& ok = dialog.ok_button->geom;
+    EXPECT_LE(ok.x + ok.w, dialog.w);
+    EXPECT_LE(ok.y + ok.h, dialog.h);
+    EXPECT_NE(dialog.slider->thumb, nullptr) << "the slider has no thumb";
+    Key(VK_BACK, 8);
+    Type("2");
+    EXPECT_EQ(dialog.Amount(), 2);
+    ClickButton(dialog, *dialog.ok_button);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.input_count); })) << "OK left the dialog open";
+    EXPECT_STREQ(trade.count_boxes[0]->text, "2");
+}
+
 // Lina's stall: a click on the sign over her opens the stall window (goods
 // and pets tabs, her wares with what is left of each); two herbs chosen (a
 // click on the cell, + once) and bought: the gold and the bag change, and the
@@ -276,6 +313,8 @@ TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     ClickButton(stall, *stall.add_button);
     ASSERT_EQ(stall.goods[0].chosen, 2);
     ASSERT_EQ(stall.total, 36);
+    ASSERT_TRUE(Shown(w.item_wnd));
+    ASSERT_EQ(w.item_wnd->bag_kinds[0], MenuItemWnd::kCells) << "the first bag page is not whole";
     mark = server.Log().size();
     ClickButton(stall, *stall.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 1 2 18", 7));
@@ -283,6 +322,10 @@ TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
         << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return stall.goods_count == 3 && stall.goods[0].stack == 6; }))
         << "the stall does not show what is left";
+    // The bag's first page keeps every cell open after the purchase (no
+    // closed-cell mark over an empty cell).
+    ASSERT_TRUE(Shown(w.item_wnd));
+    EXPECT_EQ(w.item_wnd->bag_kinds[0], MenuItemWnd::kCells) << "the purchase changed the first page's cell count";
 }
 
 // Old Mira's imp traded to Tobin: the pet chosen in the trade window's own

@@ -94,9 +94,7 @@ TcbImage* Icon(int picture) { return LoadItemIcon(picture); }
 
 MenuInputCount* QuantityDialog() {
     if (!g_game) return nullptr;
-    auto& slot = g_game->windows->input_count;
-    if (!slot) slot = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
-    return slot.get();
+    return &g_game->windows->CountDialog();
 }
 
 int StillHeld(const ItemBag& bag, int slot, int32_t id, int amount) {

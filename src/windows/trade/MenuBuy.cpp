@@ -458,13 +458,11 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (bag->GetCount(s) <= 1) {
                 SendSell(bag->GetId(s), 1);
             } else if (GameWindows* w = Slots()) {
-                if (!w->input_count) w->input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
-                w->input_count->SetMaxCount(bag->GetCount(s));
-                w->input_count->SetCount(bag->GetCount(s));
-                w->input_count->on_count = [this, s, id = bag->GetId(s)](int amount) {
-                    OnShopSellCount(s, id, amount);
-                };
-                w->input_count->Show(true);
+                MenuInputCount& dialog = w->CountDialog();
+                dialog.SetMaxCount(bag->GetCount(s));
+                dialog.SetCount(bag->GetCount(s));
+                dialog.on_count = [this, s, id = bag->GetId(s)](int amount) { OnShopSellCount(s, id, amount); };
+                dialog.Show(true);
             }
         }
         cursor->SetMode(0);

@@ -552,11 +552,11 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (cells[k].id == bag->GetId(s)) return 0;
         if (bag->GetCount(s) > 1) {
             if (GameWindows* w = Slots()) {
-                if (!w->input_count) w->input_count = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
-                w->input_count->SetMaxCount(bag->GetCount(s));
-                w->input_count->SetCount(1);
-                w->input_count->on_count = [this, c](int amount) { OnExchangeCount(c, amount); };
-                w->input_count->Show(true);
+                MenuInputCount& dialog = w->CountDialog();
+                dialog.SetMaxCount(bag->GetCount(s));
+                dialog.SetCount(1);
+                dialog.on_count = [this, c](int amount) { OnExchangeCount(c, amount); };
+                dialog.Show(true);
             }
         }
         Cell& cell = cells[c];
