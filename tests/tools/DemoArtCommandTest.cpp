@@ -144,6 +144,30 @@ TEST(DemoArtCommand, ListBecomesPicturesPacksAndTheSceneryIndex) {
     fs::remove_all(dir);
 }
 
+// A loose or staged picture whose line left the list goes with it: a stale
+// loose file would stand in for the pack member of the same name. Files the
+// tool never wrote stay.
+TEST(DemoArtCommand, ALineTakenOutOfTheListTakesItsLooseFileAlong) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
+    fs::path dir = TempDir();
+    fs::create_directories(dir / "out" / "menu");
+    std::ofstream(dir / "out" / "menu" / "mine.txt") << "kept";
+    const std::string kept = "file menu/a/kept.tcb light 8 8 0xFFC070\n";
+    ToolResult r = DemoArt(dir, kept +
+                                    "file menu/a/gone.tcb light 8 8 0xFFC070\n"
+                                    "stage:tile surface/tile/09.bmp tiles grass\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(dir / "out/menu/a/gone.tcb"));
+    ASSERT_TRUE(fs::exists(dir / "stage/tile/surface/tile/09.bmp"));
+    r = DemoArt(dir, kept);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "out/menu/a/kept.tcb"));
+    EXPECT_FALSE(fs::exists(dir / "out/menu/a/gone.tcb"));
+    EXPECT_FALSE(fs::exists(dir / "stage/tile/surface/tile/09.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "out/menu/mine.txt"));
+    fs::remove_all(dir);
+}
+
 TEST(DemoArtCommand, BrokenOrUnsafeLinesStopWithTheLine) {
     if (!Built()) GTEST_SKIP() << "demoart not built";
     struct Case {

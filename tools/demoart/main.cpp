@@ -156,8 +156,13 @@ private:
         return false;
     }
 
+    // Removes the loose and staged files an earlier run wrote that this run
+    // did not (a line taken out of the list), then records this run's.
+    bool ForgetStaleFiles(std::string* err);
+
     fs::path gen_, stage_, out_;
     std::set<std::string> packs_;
+    std::set<std::string> written_;       // loose and staged files written by this run
     std::map<int, ObjectEntry> objects_;  // (group - 1) * 64 + (image - 1)
 };
 
@@ -300,6 +305,7 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (!WriteFileBytes(path.string(), bytes, &err)) return Fail(number, err);
+    if (target == "file" || target.rfind("stage:", 0) == 0) written_.insert(path.lexically_normal().string());
 
     std::string object = a.Option("object");
     if (!object.empty()) {
@@ -313,8 +319,34 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     return true;
 }
 
+bool Generator::ForgetStaleFiles(std::string* err) {
+    const fs::path list = gen_ / "written.txt";
+    // Only paths under the two folders this tool writes loose files into.
+    auto under = [](const fs::path& p, const fs::path& root) {
+        const fs::path rel = p.lexically_relative(root.lexically_normal());
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    std::ifstream before(list, std::ios::binary);
+    std::string line;
+    while (std::getline(before, line)) {
+        const fs::path p = fs::path(line).lexically_normal();
+        if (written_.count(p.string()) || !(under(p, out_) || under(p, stage_))) continue;
+        std::error_code ec;
+        fs::remove(p, ec);
+    }
+    std::string text;
+    for (const std::string& p : written_) text += p + "\n";
+    std::error_code ec;
+    fs::create_directories(gen_, ec);
+    return WriteFileBytes(list.string(), Bytes(text.begin(), text.end()), err);
+}
+
 bool Generator::Finish() {
     std::string err;
+    if (!ForgetStaleFiles(&err)) {
+        std::fprintf(stderr, "demoart: %s\n", err.c_str());
+        return false;
+    }
     for (const std::string& pack : packs_) {
         fs::path out = out_ / pack;
         std::error_code ec;
