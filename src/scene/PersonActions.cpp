@@ -40,12 +40,18 @@ void Person::AppendDie(int8_t code, int32_t arg, int32_t targetSlot) {
         end_x = cur_x = x;
         end_y = cur_y = y;
     }
+    // A facing queued just before the fall is the way the figure falls: it
+    // stays ahead of the die entry; everything else pending is dropped.
+    const ActionEntry last = ring[(end + kRingSize - 1) % kRingSize];
+    const bool turn = !RingEmpty() && last.code >= kFacingCode && last.code < kRushStepCode;
     begin = 0;
-    end = 1;
-    ring[0] = ActionEntry{};
-    ring[0].code = code;
-    ring[0].arg = arg;
-    ring[0].target_slot = targetSlot;
+    end = 0;
+    if (turn) ring[end++] = last;
+    ring[end] = ActionEntry{};
+    ring[end].code = code;
+    ring[end].arg = arg;
+    ring[end].target_slot = targetSlot;
+    ++end;
 }
 
 void Person::QueueAction(int8_t code, int32_t arg) {
@@ -218,6 +224,8 @@ bool Person::StartAction(const ActionEntry& e, bool chained) {
     if (IsAttackAction(action)) {
         status = 11;
         status_time = timeGetTime();
+    } else if (action == 3) {
+        status = 3;  // dead, however the fall reached the ring
     }
     LoadImages();
     if (remembered > 0) weapon = remembered;

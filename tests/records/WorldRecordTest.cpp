@@ -541,6 +541,31 @@ TEST_F(WorldRecordTest, FallRewindsAnUnansweredWalk) {
     EXPECT_EQ(t->LastDir, 1);
 }
 
+// A fall that arrives while a monster still swings its blow waits for the
+// blow, then ends as a fall at rest does: lying dead, facing the record's way.
+TEST_F(WorldRecordTest, AFallBehindABlowEndsAsAFallAtRest) {
+    EnterWorld();
+    int32_t id = 2000;
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "mid-blow" : "at rest");
+        Send(AppearNpc(++id, 24, 18, "Goblin"));
+        Person* t = Person::Find(id);
+        ASSERT_NE(t, nullptr);
+        if (busy) {
+            Send(std::move(RecordBuilder::Short(65).I32(id).U32(5).U8(1).U8(0).U8(3).I32(1001)));
+            t->Process(nullptr, 0);
+            ASSERT_EQ(t->action, 6);
+            ASSERT_EQ(t->status, 11);
+        }
+        Send(std::move(RecordBuilder::Short(95).I32(id).U8(2).I32(1001)));
+        for (int i = 0; i < 1000 && !(t->action == 3 && t->RingEmpty()); ++i) t->Process(nullptr, 0);
+        EXPECT_EQ(t->action, 3);
+        EXPECT_TRUE(t->RingEmpty());
+        EXPECT_EQ(t->status, 3);
+        EXPECT_EQ(t->LastDir, 1);
+    }
+}
+
 // Look records change the figure's look fields; life and health bar need no
 // sprite reload.
 TEST_F(WorldRecordTest, LookRecords) {

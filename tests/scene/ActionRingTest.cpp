@@ -211,6 +211,24 @@ TEST_F(ActionRingTest, AnUnarmedAttackDrawsTheBareHandsAndKeepsTheWeapon) {
     EXPECT_EQ(g_personScene.pending_hits, -1);
 }
 
+// A fall queued behind a running blow, with the fall's facing before it: once
+// the blow ends the figure lies dead facing that way, not in the fighting
+// stance the blow left.
+TEST_F(ActionRingTest, AFallQueuedBehindABlowLiesDeadFacingItsWay) {
+    Person& p = Walker(3, 10, 10);
+    p.QueueAttack(1, 1, 1, 0, 0, 0, 0);
+    p.StartNextAction();
+    ASSERT_EQ(p.action, 6);
+    ASSERT_EQ(p.status, 11);
+    p.QueueAction(int8_t(kFacingCode + 5), 0);
+    p.QueueAction(int8_t(p.weapon + 3), 0);
+    for (int i = 0; i < 1000 && !(p.action == 3 && p.RingEmpty()); ++i) p.Process(nullptr, 0);
+    EXPECT_EQ(p.action, 3);
+    EXPECT_TRUE(p.RingEmpty());
+    EXPECT_EQ(p.status, 3);
+    EXPECT_EQ(p.LastDir, 5);
+}
+
 TEST_F(ActionRingTest, AnAttackOnAVanishedTargetIsSkipped) {
     Person& p = Make(3, 10, 10);
     p.cloth = 12345;
