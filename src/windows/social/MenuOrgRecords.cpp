@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/Charset.h"
 #include "core/TextTable.h"
@@ -233,8 +234,18 @@ void MenuOrg::AddWarEntry(RecordView r) {
 void MenuOrg::SetNote(RecordView r, int index) {
     ApplyHeader(r, 0);  // the note records carry no name
     note_index = index;
-    std::string text(r.Text(6).substr(0, MemoEdit::kMaxText));
-    for (size_t at; (at = text.find("^N")) != std::string::npos;) text.replace(at, 2, "\n");
+    // "^N" in a note is a line break.
+    const std::string_view raw = r.Text(6).substr(0, MemoEdit::kMaxText);
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '^' && i + 1 < raw.size() && raw[i + 1] == 'N') {
+            text += '\n';
+            ++i;
+        } else {
+            text += raw[i];
+        }
+    }
     GbkToDisplayInPlace(text.data());
     note->Clear();
     note->SetText(text.c_str());

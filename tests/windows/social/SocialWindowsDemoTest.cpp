@@ -74,7 +74,7 @@ TEST_F(SocialWindowsDemoTest, ButtonsStandApartInsideTheWindow) {
     WCanvas canvas(chat->w, chat->h);
     chat->Draw(&canvas);
     canvas.Clear(0);
-    for (const auto [x, y] : {std::pair{190, 20}, std::pair{200, 150}, std::pair{200, 220}}) {
+    for (const auto& [x, y] : {std::pair{190, 20}, std::pair{200, 150}, std::pair{200, 220}}) {
         EXPECT_LT(Light(canvas, x, y), 300) << "the ground of white text at (" << x << ", " << y << ") is light";
     }
     golden::Check(golden::FromCanvas(canvas), "chat_wnd_demo", "tests/windows/social/golden");
@@ -97,7 +97,7 @@ TEST_F(SocialWindowsDemoTest, WhiteTextStandsOnDarkGround) {
     party->Draw(&canvas);
     canvas.Clear(0);
     // Beside the title's last letter, and inside the chosen row past its name.
-    for (const auto [x, y] : {std::pair{100, 16}, std::pair{160, 30 + 17 + 9}})
+    for (const auto& [x, y] : {std::pair{100, 16}, std::pair{160, 30 + 17 + 9}})
         EXPECT_LT(Light(canvas, x, y), 300) << "the ground of white text at (" << x << ", " << y << ") is light";
     golden::Check(golden::FromCanvas(canvas), "group_menu_demo", "tests/windows/social/golden");
 }
