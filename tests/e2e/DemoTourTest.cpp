@@ -313,8 +313,9 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
         ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
         Frames(10);
         ClickPerson(*tobin);
-        if (!c.line.empty())
+        if (!c.line.empty()) {
             EXPECT_TRUE(server.WaitForLog("<- " + c.line + "\n", kAnswerTimeoutMs, 0, at)) << server.Log();
+        }
         if (c.shown) {
             EXPECT_TRUE(FramesUntil(c.shown)) << server.Log();
             Frames(10);

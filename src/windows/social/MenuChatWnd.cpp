@@ -59,7 +59,7 @@ void BlankIconCodes(std::string& s) {
 }
 
 std::string TimeStamp(const LocalDateTime& t) {
-    char buf[32];
+    char buf[80];  // room for six ints at their widest
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(),
                   t.GetMinute(), t.GetSecond());
     return buf;

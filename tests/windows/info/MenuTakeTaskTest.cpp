@@ -82,7 +82,9 @@ TEST_F(MenuTakeTaskTest, KindsChooseTheActionButton) {
         SCOPED_TRACE(c.kind);
         Feed(Task(c.kind, "Help the smith\nplease\x1btask 5"));
         EXPECT_EQ(task->active_count, c.action ? 3 : 2);
-        if (c.action) EXPECT_EQ(task->active[2], c.action);
+        if (c.action) {
+            EXPECT_EQ(task->active[2], c.action);
+        }
         EXPECT_EQ(task->IsShown(), c.shown);
     }
     EXPECT_EQ(task->task_number, 7);
