@@ -16,6 +16,7 @@
 #include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "core/TextTable.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "scene/GameCursor.h"
@@ -407,6 +408,32 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
         << "Tobin is not in the team panel";
     EXPECT_EQ(w.team->member_ids[0], 1001);
     EXPECT_STREQ(w.team->members[1].name, "Tobin");
+}
+
+// The guild ledger's war and skill pages as the player sees them: the war
+// columns named, the guild's information readable beside the War button, the
+// skill page's learn buttons on the field of the costs they pay.
+TEST_F(DemoTourSocialTest, TheGuildsWarAndSkillPages) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.org) && w.org->FilledMembers() == 3; }));
+    MenuOrg& org = *w.org;
+    size_t mark = server.Log().size();
+    Click(org.x + 260, org.y + 35);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# war", 0));
+    ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kWarPage; }));
+    // The three column headings name what their columns list.
+    for (int line : {277, 47, 50}) EXPECT_STRNE(GetTextLine(line), "-") << "war page heading " << line;
+    Frames(10);
+    Screen("25_guild_war", "tests/e2e/tour");
+
+    mark = server.Log().size();
+    Click(org.x + 150, org.y + 35);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# skill", 0));
+    ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kSkillsPage && org.skills[5].id != 0; }));
+    Frames(10);
+    Screen("26_guild_skills", "tests/e2e/tour");
 }
 
 // Old Mira's guild ledger: the savings page, a donation from the purse (the
