@@ -113,6 +113,14 @@ protected:
     // locked: two loaves and 20 gold. Accepted, the trade is done and the
     // window closes; `accepted` is the log's length before the accept.
     // `shown` tells what else his offer shows before the accept.
+    // The player menu's "Trade" on Tobin: the trade window and the bag beside it.
+    void OpenTradeWithTobin() {
+        const size_t mark = server.Log().size();
+        ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
+        ASSERT_TRUE(FramesUntil([&] { return Shown(W().exchange) && Shown(W().item_wnd); })) << server.Log();
+    }
+
     void LockAndAccept(
         MenuExchange& trade, const std::string& offer, size_t* accepted,
         const std::function<bool()>& shown = [] { return true; }) {
@@ -199,10 +207,8 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_EQ(InBag("Leather Cap"), 1);
 
     // The player menu's "Trade": the trade window and the bag beside it.
-    size_t mark = server.Log().size();
-    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange) && Shown(w.item_wnd); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTradeWithTobin());
+    size_t mark = 0;
     MenuExchange& trade = *w.exchange;
     // The cap into the first cell of the offer, then the tick box locks it.
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
@@ -248,10 +254,7 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
     GameWindows& w = W();
     ASSERT_GT(InBag("Bread"), 2);
 
-    size_t mark = server.Log().size();
-    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange) && Shown(w.item_wnd); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTradeWithTobin());
     MenuExchange& trade = *w.exchange;
     ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
@@ -340,10 +343,8 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->OwnPetCount() == 2; })) << server.Log();
     const int bread = InBag("Bread");
 
-    size_t mark = server.Log().size();
-    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTradeWithTobin());
+    size_t mark = 0;
     MenuExchange& trade = *w.exchange;
     ASSERT_STREQ(trade.own_pets[1].name, "Ember Imp");
     // The imp's row, then the offer button beside the list.
@@ -360,10 +361,7 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
 
     // The next trade: the sword offered, and Tobin's offer lists the imp in
     // his pet list; accepted, the imp is back on the pet page.
-    mark = server.Log().size();
-    ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.exchange) && Shown(w.item_wnd); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTradeWithTobin());
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the sword is not in the offer";
