@@ -108,10 +108,8 @@ int main(int argc, char** argv) {
         int w, h;
         uint32_t border, fill;
     } pics[] = {
-        {"quit_back", 320, 180, 0xC8A050, 0xD8C8A0}, {"tips2", 200, 120, 0xC8A050, 0x302820},
-        {"sell1", 48, 20, 0x80C080, 0x204020},       {"sell1_2", 48, 20, 0xC0FFC0, 0x306030},
-        {"sell2", 48, 20, 0x80C080, 0x204020},       {"sell2_2", 48, 20, 0xC0FFC0, 0x306030},
-        {"sell3", 48, 20, 0x80C080, 0x204020},       {"sell3_2", 48, 20, 0xC0FFC0, 0x306030},
+        {"quit_back", 320, 180, 0xC8A050, 0xD8C8A0},
+        {"tips2", 200, 120, 0xC8A050, 0x302820},
     };
     std::error_code ec;
     fs::create_directories(out / "png", ec);
