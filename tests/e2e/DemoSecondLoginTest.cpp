@@ -14,6 +14,7 @@
 #include "scene/GameMap.h"
 #include "scene/PersonScene.h"
 #include "ui/NoticeBanner.h"
+#include "ui/TcbImage.h"
 
 namespace {
 
@@ -43,16 +44,30 @@ protected:
         ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
     }
+    // The hero has the face chosen at his creation, and the role panel asked
+    // for that face's portrait, which the demo draws.
+    static void ShowsFace(int face) {
+        ASSERT_EQ(g_hero->face, face) << "the face chosen at creation was lost";
+        const int model = 10000 + face;
+        bool asked = false;
+        for (const auto& e : g_game->portrait_big.Entries()) asked = asked || e->model == model;
+        EXPECT_TRUE(asked) << "the role panel did not ask for portrait " << model;
+        TcbImage own;
+        const std::string path = "menu/pic/portrait/big/" + std::to_string(model) + ".tcb";
+        EXPECT_TRUE(own.Load(path.c_str()) == 0 && own.HasPicture()) << "the demo has no portrait of face " << face;
+    }
     // The name typed into the creation screen's box and its create button
-    // pressed; waits for the server's `records` of answer.
-    void Create(const std::string& name, int records) {
+    // pressed (the first figure with `face`); waits for the server's `records`
+    // of answer.
+    void Create(const std::string& name, int records, int face = 1) {
         Click(370, 483);
         Type(name);
         ASSERT_STREQ(g_menuNewLogin->Name(), name.c_str());
         const size_t mark = server.Log().size();
         Click(730, 449, 0);
-        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + name + " 1 1 1 3\n",
-                                          records));
+        ASSERT_TRUE(AnswerOnNewConnection(
+            mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + name + " 1 " + std::to_string(face) + " 1 3\n",
+            records));
     }
 };
 
@@ -89,12 +104,16 @@ TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLogi
     EXPECT_EQ(g_game->notice_banner->text, "That name is taken. Choose another.");
     EXPECT_STREQ(g_menuNewLogin->Name(), "");
 
-    ASSERT_NO_FATAL_FAILURE(Create("Quill", 4));
+    // The third face, chosen with the face arrow.
+    for (int i = 0; i < 2; ++i) ClickButton(*g_menuNewLogin, *g_menuNewLogin->face_next);
+    ASSERT_EQ(g_menuNewLogin->face, 2);
+    ASSERT_NO_FATAL_FAILURE(Create("Quill", 4, 3));
     ASSERT_TRUE(FramesUntil([&] { return sel->IsShown() && sel->FilledCount() == 3; })) << server.Log();
     Click(575, 150);
     ASSERT_EQ(sel->selected, 2);
     ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
     EXPECT_STREQ(g_hero->charname, "Quill");
+    ASSERT_NO_FATAL_FAILURE(ShowsFace(3));
     ASSERT_NO_FATAL_FAILURE(WalkTo(58, 39, "three cells east"));
 
     // Out through the quit dialog and in again: he is on the list, in his
@@ -110,6 +129,7 @@ TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLogi
     EXPECT_EQ(g_hero->x, 58);
     EXPECT_EQ(g_hero->y, 39);
     EXPECT_EQ(g_hero->CountDir, -1) << "the hero walks";
+    ASSERT_NO_FATAL_FAILURE(ShowsFace(3));
 }
 
 }  // namespace

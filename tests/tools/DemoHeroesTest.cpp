@@ -74,6 +74,7 @@ TEST(DemoHeroes, NamesLooksAndSlotsAreCheckedUntilTheListIsFull) {
         EXPECT_EQ(made.level, 1);
         EXPECT_EQ(made.cloth, c.figure == 1 ? 10001 : 11001);
         EXPECT_EQ(made.hair, c.hair);
+        EXPECT_EQ(made.face, c.face);
     }
     EXPECT_EQ(Names(heroes.List("a")),
               (std::vector<std::string>{"1:Ayla", "2:Bram", "3:Quill", "4:Twelve_Bytes", "5:Vera", "6:Wren"}));
@@ -95,13 +96,16 @@ TEST(DemoHeroes, BrokenStatementsNameTheirFault) {
         const char* error;
     };
     const Case cases[] = {
-        {"hero 7 1001 \"Ayla\" 11001 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
-        {"hero 1 1001 \"ThirteenBytes\" 11001 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
-        {"hero 1 1001 \"Ayla\" 11001 1 60 1 12 \"Ranger\" other\nhero 1 1002 \"Bram\" 10001 2 70 1 7 \"Guard\" "
+        {"hero 7 1001 \"Ayla\" 11001 0 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
+        {"hero 1 1001 \"ThirteenBytes\" 11001 0 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
+        {"hero 1 1001 \"Ayla\" 11001 6 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
+        {"hero 1 1001 \"Ayla\" 11001 1006 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
+        {"hero 1 1001 \"Ayla\" 11001 1 60 1 12 \"Ranger\" other\n", "line 1: expected 'hero SLOT"},
+        {"hero 1 1001 \"Ayla\" 11001 0 1 60 1 12 \"Ranger\" other\nhero 1 1002 \"Bram\" 10001 0 2 70 1 7 \"Guard\" "
          "other\n",
          "line 2: a second hero in slot 1"},
         {"newhero 1 \"Newcomer\" other 10001 60 11001\n", "line 1: expected 'newhero LEVEL"},
-        {"hero 1 1001 \"Ayla\" 11001 1 60 1 12 \"Ranger\" ayla\n", "no block 'on call ayla'"},
+        {"hero 1 1001 \"Ayla\" 11001 0 1 60 1 12 \"Ranger\" ayla\n", "no block 'on call ayla'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -181,7 +185,7 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Connect());
     SendLine("version 0");
-    SendLine("LOGIN wanderer " + password + " Quill 2 1001 1003 3");
+    SendLine("LOGIN wanderer " + password + " Quill 2 1004 1003 3");
     EXPECT_EQ(List(3), (std::vector<std::string>{"1:Ayla:12", "2:Bram:7", "3:Quill:1"}));
 
     // A later login of the account, and of another account.
@@ -222,6 +226,12 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
     EXPECT_EQ(std::string(hero.begin() + 48, hero.begin() + 53), "Quill");
     EXPECT_EQ(hero[7] | hero[8] << 8, 55);  // on the plaza
     EXPECT_EQ(hero[9] | hero[10] << 8, 39);
+    // The face chosen on the creation screen, for his portraits.
+    const Bytes face = Next();
+    ASSERT_GE(face.size(), 8u);
+    EXPECT_EQ(face[1], 162);
+    EXPECT_EQ(face[2], 12);
+    EXPECT_EQ(face[3] | face[4] << 8 | face[5] << 16 | face[6] << 24, 1004);
     ASSERT_TRUE(server.WaitForLog("state world\n", kWait)) << server.Log();
 
     // He walks three cells east and leaves; the next login finds him there.
@@ -235,6 +245,10 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
     ASSERT_GE(again.size(), 64u);
     EXPECT_EQ(again[7] | again[8] << 8, 58);
     EXPECT_EQ(again[9] | again[10] << 8, 39);
+    const Bytes faceAgain = Next();
+    ASSERT_GE(faceAgain.size(), 8u);
+    EXPECT_EQ(faceAgain[1], 162);
+    EXPECT_EQ(faceAgain[3] | faceAgain[4] << 8, 1004);
     const Bytes map = Next();
     ASSERT_GE(map.size(), 8u);
     EXPECT_EQ(map[1], 60);
@@ -246,7 +260,7 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
 TEST_F(DemoHeroesLoopback, TheListShowsTheLevelAHeroReached) {
     const std::string script = R"(
 monster 4001 "Rat" 60 56 39 1 0 100 0
-hero 1 1001 "Ayla" 11001 1 60 1 12 "Ranger" first
+hero 1 1001 "Ayla" 11001 0 1 60 1 12 "Ranger" first
 newhero 1 "Newcomer" first 10001 60 11001 60
 set herox 55
 set heroy 39

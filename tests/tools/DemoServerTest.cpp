@@ -327,6 +327,11 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(U32(hero, 16), 11001u);           // the figure of sex 2
     EXPECT_EQ(hero[22] | hero[23] << 8, 1003);  // the hair chosen
     EXPECT_EQ(Text(hero, 48, 16), "Quill");     // name after the 29-byte body, anim, real id
+    Bytes face = NextRecord(*link);
+    ASSERT_GE(face.size(), 7u);
+    EXPECT_EQ(face[1], 162);
+    EXPECT_EQ(face[2], 12);
+    EXPECT_EQ(U32(face, 3), 1001u);  // the face chosen
     Bytes map = NextRecord(*link);
     ASSERT_GE(map.size(), 9u);
     EXPECT_EQ(map[1], 60);

@@ -683,7 +683,7 @@ bool CreaturePortrait(RgbaImage& img, const std::string& kind) {
 
 RgbaImage Face(const Args& a, int index) {
     RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
-    Portrait(img, a.Word(2) == "female", index, false);
+    Portrait(img, a.Word(2) == "female", a.Int(3, index), false);
     return img;
 }
 

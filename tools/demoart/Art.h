@@ -58,7 +58,7 @@ RgbaImage Light(const Args& a, int index);  // W H COLOUR: a glow, brighter with
 Frames Sparks(const Args& a);               // W H COLOUR FRAMES
 Frames Clock(const Args& a);                // W H COLOUR FRAMES: a cooldown wipe, full to empty
 Frames Banner(const Args& a);               // W H COLOUR FRAMES TEXT: a waving flag
-RgbaImage Face(const Args& a, int index);   // W H female|male
+RgbaImage Face(const Args& a, int index);   // W H female|male [VARIANT]
 RgbaImage Choice(const Args& a);            // W H female|male on|off
 RgbaImage Icon(const Args& a);              // KIND (herb sword bread cap bag)
 // A 192 x 96 sheet of 13 ground diamonds of one terrain.

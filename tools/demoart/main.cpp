@@ -12,6 +12,7 @@
 // (a loose file OUT/MEMBER). The member's extension picks the format: .tcb, .tca,
 // .tcp (8 directions), .bmp, .tga. "each:A-B" repeats the line for the numbers A..B,
 // which replace {i}, {i2} and {i4} in the member (plain, 2 and 4 digits).
+// "at:X,Y" moves a picture X, Y right of and below the place it is drawn at.
 // Scenery lines carry "object:G,N" (group and image of the scenery index) and
 // optionally "flat"; OUT/object/checkobject.dat and OUT/object/object.txt are
 // written from them. GEN/stamp is written last.
@@ -275,6 +276,15 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     else
         return Fail(number, "unknown kind '" + kind + "'");
     if (f.images.empty()) return Fail(number, "nothing drawn");
+    // "at:X,Y": the picture stands X, Y right of and below the place it is drawn at.
+    if (const std::string at = a.Option("at"); !at.empty()) {
+        int x = 0, y = 0;
+        char end = 0;
+        if (std::sscanf(at.c_str(), "%d,%d%c", &x, &y, &end) != 2 || x < 0 || y < 0 || x > 255 || y > 255)
+            return Fail(number, "at:X,Y expected (0..255 each)");
+        f.anchor_x = -x;
+        f.anchor_y = -y;
+    }
 
     std::string ext = Extension(member), err;
     Bytes bytes;

@@ -41,16 +41,18 @@ int ParseHeroStatement(const std::vector<std::string>& t, DemoHeroKinds* kinds, 
             int(n[0]), t[2].substr(0, kRoleBytes), t[3], {int32_t(n[1]), int32_t(n[3])}, {int(n[2]), int(n[4])}};
         return 1;
     }
-    // hero SLOT ID "NAME" CLOTH HAIR WEAPON GRADE LEVEL "CLASS" START
-    const bool ok = t.size() == 11 && Number(t[1], 1, DemoHeroes::kSlots, &n[0]) &&
+    // hero SLOT ID "NAME" CLOTH FACE HAIR WEAPON GRADE LEVEL "CLASS" START
+    long face = 0;
+    const bool ok = t.size() == 12 && Number(t[1], 1, DemoHeroes::kSlots, &n[0]) &&
                     Number(t[2], 1, 0x7FFFFFFF, &n[1]) && !t[3].empty() && t[3].size() <= DemoHeroes::kMaxNameBytes &&
-                    Number(t[4], 1, 0x7FFFFFFF, &n[2]) && Number(t[5], 0, 32767, &n[3]) &&
-                    Number(t[6], 0, 255, &n[4]) && Number(t[7], 0, 255, &n[5]) && Number(t[8], 1, 255, &n[6]) &&
-                    !t[10].empty();
+                    Number(t[4], 1, 0x7FFFFFFF, &n[2]) && Number(t[5], 0, kSecondFigure + kFaces, &face) &&
+                    (face <= kFaces || face > kSecondFigure) && Number(t[6], 0, 32767, &n[3]) &&
+                    Number(t[7], 0, 255, &n[4]) && Number(t[8], 0, 255, &n[5]) && Number(t[9], 1, 255, &n[6]) &&
+                    !t[11].empty();
     if (!ok) {
         *error =
-            "expected 'hero SLOT ID \"NAME\" CLOTH HAIR WEAPON GRADE LEVEL \"CLASS\" START' (slot 1..6, a name "
-            "of 1 to 12 bytes)";
+            "expected 'hero SLOT ID \"NAME\" CLOTH FACE HAIR WEAPON GRADE LEVEL \"CLASS\" START' (slot 1..6, a "
+            "name of 1 to 12 bytes, a face of 0 to 5 or 1001 to 1005)";
         return 0;
     }
     for (const DemoHero& h : kinds->heroes) {
@@ -60,7 +62,7 @@ int ParseHeroStatement(const std::vector<std::string>& t, DemoHeroKinds* kinds, 
         }
     }
     kinds->heroes.push_back(DemoHero{int(n[0]), int32_t(n[1]), t[3], int32_t(n[2]), int(n[3]), int(n[4]), int(n[5]),
-                                     int(n[6]), t[9].substr(0, kRoleBytes), t[10]});
+                                     int(n[6]), t[10].substr(0, kRoleBytes), t[11], int(face)});
     std::sort(kinds->heroes.begin(), kinds->heroes.end(),
               [](const DemoHero& a, const DemoHero& b) { return a.slot < b.slot; });
     return 1;
@@ -132,8 +134,8 @@ DemoHeroes::Refusal DemoHeroes::Create(const std::string& account, const std::st
     if (slot == 0) return Refusal::Full;
     if (Taken(name)) return Refusal::Taken;
     const DemoNewHeroKind& k = kinds_.fresh;
-    DemoHero hero{slot,    a.next_id++, name,   k.cloth[figure - 1], hair, k.weapon[figure - 1], 0,
-                  k.level, k.role,      k.start};
+    DemoHero hero{slot,   a.next_id++, name, k.cloth[figure - 1], hair, k.weapon[figure - 1], 0, k.level,
+                  k.role, k.start,     face};
     a.heroes.push_back(hero);
     std::sort(a.heroes.begin(), a.heroes.end(), [](const DemoHero& x, const DemoHero& y) { return x.slot < y.slot; });
     if (made) *made = hero;

@@ -3,9 +3,11 @@
 // enters with, kept for the server's run (not across runs).
 //
 // What the script says of them (see TestServerDemo.h):
-//   hero SLOT ID "NAME" CLOTH HAIR WEAPON GRADE LEVEL "CLASS" START
+//   hero SLOT ID "NAME" CLOTH FACE HAIR WEAPON GRADE LEVEL "CLASS" START
 //     a hero every account starts with: its place on the list (1..6), its id,
-//     its figure (cloth, hair, weapon and its grade, 0 for an empty hand), its
+//     its figure (cloth, face, hair, weapon and its grade, 0 for an empty
+//     hand; face and hair numbered as the creation line sends them, face 0
+//     for a portrait by the figure alone), its
 //     level before its first entry, the
 //     text under its name and the block ("on call START") that sets the
 //     values of its first entry (money, bag, ...)
@@ -38,6 +40,7 @@ struct DemoHero {
     int level = 1;
     std::string role;   // the text under the name on the list
     std::string start;  // the script block of its first entry
+    int face = 0;       // as the creation line sends it (1..5, 1001..1005); 0 none
 };
 
 struct DemoNewHeroKind {

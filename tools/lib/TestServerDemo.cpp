@@ -725,6 +725,7 @@ bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const 
         v["heroid"] = std::to_string(hero->id);
         v["herocloth"] = std::to_string(hero->cloth);
         v["herohair"] = std::to_string(hero->hair);
+        v["heroface"] = std::to_string(hero->face);
         v["herolevel"] = std::to_string(hero->level);
         v["herostart"] = hero->start;
         if (stood) {
