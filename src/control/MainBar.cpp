@@ -35,6 +35,7 @@
 #include "windows/info/HelpTopic.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
@@ -240,6 +241,12 @@ void OnMailButton() {
     }
     // The waiting private chat opens either way.
     if (w->friends) w->friends->OpenPendingChat();
+    // With none waiting the window opens all the same, on the last chat or,
+    // the first time, on one with the know-it-all.
+    MenuChatWnd* chat = w->chat_wnd.get();
+    if (!chat || chat->IsShown()) return;
+    if (!chat->title[0]) chat->SetPartner(0, GbkToDisplay(GetTextLine(MenuChatWnd::kBotNameLine)));
+    chat->Show(true);
 }
 
 void OnChatNewest() {

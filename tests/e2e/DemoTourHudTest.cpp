@@ -21,6 +21,7 @@
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -139,6 +140,31 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     Key(kVkReturn, '\r');
     ASSERT_TRUE(server.WaitForLog("<- say *$wave\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
     EXPECT_TRUE(FramesUntil([] { return InChat("Ayla waves."); })) << "the wave is not told in the chat";
+}
+
+// The mail button with no mail waiting: the server is asked for stored mail
+// once, and the private chat window opens all the same, the first time on a
+// chat with the know-it-all; its close button shuts it and the button opens
+// it again.
+TEST_F(DemoTourHudTest, DemoTourTheMailButtonOpensThePrivateChatWithoutMail) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    MenuChatWnd& chat = *game.windows->chat_wnd;
+    ASSERT_FALSE(chat.IsShown());
+    ASSERT_NE(game.mail_button, nullptr);
+    const size_t mark = server.Log().size();
+    ClickAt(*game.mail_button);
+    ASSERT_TRUE(server.WaitForLog("<- mail\n", kAnswerTimeoutMs, 0, mark)) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the mail button opened nothing";
+    EXPECT_EQ(chat.partner_id, 0);
+    EXPECT_STREQ(chat.title, "Private chat Helper");
+
+    ClickButton(chat, *chat.close_button);
+    ASSERT_FALSE(chat.IsShown()) << "the close button left the chat open";
+    ClickAt(*game.mail_button);
+    EXPECT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the second press opened nothing";
+    EXPECT_EQ(server.Log().find("<- mail\n", server.Log().find("<- mail\n", mark) + 1), std::string::npos)
+        << "stored mail asked for twice";
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ ChatWndHooks g_chatWndHooks;
 namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
-constexpr int kNoMatchLine = 1398, kBotNameLine = 1399;
+constexpr int kNoMatchLine = 1398;
 constexpr int kBoxX = 16, kBoxW = 210, kBarX = 227;
 constexpr const char* kScroll = "menu/share/scroll.tca";
 constexpr const char* kAnswerPack = "menu/ChatWnd.dat";

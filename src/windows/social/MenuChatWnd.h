@@ -48,7 +48,8 @@ public:
     static constexpr size_t kPieceSize = 1024;
     static constexpr size_t kPieceMin = 200;  // a sentence end splits a piece from this length on
     static constexpr int kButtonCount = 7;
-    static constexpr int kTitleLine = 1482;  // "chatting with" before the partner's name
+    static constexpr int kTitleLine = 1482;    // "chatting with" before the partner's name
+    static constexpr int kBotNameLine = 1399;  // the know-it-all's name
 
     MenuChatWnd(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuChatWnd() override;
