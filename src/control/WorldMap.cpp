@@ -24,6 +24,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
@@ -316,6 +317,15 @@ void WorldMap::OpenForTeleport(int itemId) {
 void WorldMap::Close() {
     if (area_view) ShowWorld();
     shown = 0;
+    // A tip the map's buttons showed goes with the map: the pointer resting on
+    // one of them would keep it over the game.
+    for (MenuButton* b : {go_button.get(), names_button.get(), change_map_button.get(), return_button.get(),
+                          down_button.get(), up_button.get()})
+        if (b && g_hoverButton == b) {
+            g_hoverButton = nullptr;
+            b->OnMouseLeave(0, 0);
+        }
+    if (DescPopup* tip = g_gameTooltip ? g_gameTooltip() : nullptr; tip && !tip->subject) tip->text[0] = '\0';
     teleport_mode = 0;
     if ((edit_x && edit_x->focus) || (edit_y && edit_y->focus)) ClearEditFocus();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DemoClientFixture.h"
+#include "control/WorldMap.h"
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -165,6 +166,26 @@ TEST_F(DemoTourHudTest, DemoTourTheMailButtonOpensThePrivateChatWithoutMail) {
     EXPECT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the second press opened nothing";
     EXPECT_EQ(server.Log().find("<- mail\n", server.Log().find("<- mail\n", mark) + 1), std::string::npos)
         << "stored mail asked for twice";
+}
+
+// The world map's "Back" tip goes with the map: the map closed by its keys
+// while the pointer rests on its return button leaves no tip over the game.
+TEST_F(DemoTourHudTest, DemoTourTheWorldMapsTipLeavesWithTheMap) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    AltKey('d');
+    WorldMap* map = game.windows->world_map.get();
+    ASSERT_TRUE(map && map->shown) << "Alt+D opened no world map";
+    const MenuButton& back = *map->return_button;
+    Move(back.geom.x + back.geom.w / 2, back.geom.y + back.geom.h / 2);
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game.desc_popup->text) == "Back"; }))
+        << "the return button shows no tip";
+    // Esc: the whole world, then the game.
+    Key(kVkEscape, 27);
+    Key(kVkEscape, 27);
+    ASSERT_FALSE(map->shown) << "two Esc left the world map open";
+    Frames(2);
+    EXPECT_STREQ(game.desc_popup->text, "") << "the map's tip stays over the game";
 }
 
 }  // namespace
