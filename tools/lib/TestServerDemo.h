@@ -42,7 +42,7 @@
 //   card SELLER POINTS PRICE  mixing windows' mixes, the stall's buyer, the
 //                             make window's auxiliary items and the
 //                             point-card market (tools/lib/DemoCraft.h)
-//   hero SLOT ID "NAME" CLOTH HAIR WEAPON GRADE LEVEL "CLASS" START
+//   hero SLOT ID "NAME" CLOTH FACE HAIR WEAPON GRADE LEVEL "CLASS" START
 //   newhero LEVEL "CLASS" START CLOTH1 WEAPON1 CLOTH2 WEAPON2
 //                             the heroes every account starts with and what a
 //                             hero made on the creation screen starts with
@@ -65,8 +65,9 @@
 //                             list, or a notice and the status that opens the
 //                             creation form again
 //   game hero SLOT            the hero of a slot login: sets hero, heroid,
-//                             herocloth, herohair, herolevel, herostart (its
-//                             first entry's block) and herox, heroy (where he
+//                             herocloth, heroface, herohair, herolevel,
+//                             herostart (its first entry's block) and
+//                             herox, heroy (where he
 //                             last stood, else townx, towny); with no hero
 //                             there a notice and that status, and the block
 //                             ends
