@@ -31,7 +31,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kNameColour = 0xA000F3;
-constexpr uint32_t kLevelColour = 0x0000FF;
+// The level under the portrait: a light blue with a shadow, readable on the
+// dark panel (a deep blue is lost there).
+constexpr uint32_t kLevelColour = 0x70B8FF;
 constexpr int kBarSteps = 50;  // a peer's life bar value runs 0..50
 
 // The bars in the game's picture tables.
@@ -300,7 +302,7 @@ void DrawRolePanel(WinGame& game, HudPanelState& s, WCanvas& canvas) {
     CopyField(name, role->name, sizeof role->name);
     DrawHudText(canvas, HudFont::kWrapped, 84 + 3 * (14 - int(std::strlen(name))), 24, name, kWhite, false);
     const int levelLen = std::snprintf(text, sizeof text, "%d", int(role->level));
-    DrawHudText(canvas, HudFont::kWrapped, 29 - (7 * levelLen) / 2, 83, text, kLevelColour, false);
+    DrawHudText(canvas, HudFont::kWrapped, 29 - (7 * levelLen) / 2, 83, text, kLevelColour, true);
     if (role->team_leader) DrawPicture(canvas, &game.leader_mark, 10, 5);
 
     const bool vigour = SectUsesVigour(role->sect);

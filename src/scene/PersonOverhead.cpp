@@ -30,8 +30,12 @@ constexpr int kBarWidth = 35;
 constexpr uint32_t kTitleColour = 0x39D339;
 constexpr int kSpeechWidth = 140;  // the widest line of a speech bubble
 constexpr int kSpeechRows = 5;     // rows of 16 pixels a bubble holds
-constexpr int kEmoteWidth = 70;    // an emote takes ten columns
-constexpr int kDotsWidth = 14;     // the ".." after a text cut short
+constexpr int kBubblePad = 4;      // room between a bubble's text and its frame
+// Where the name and the title start above the bubble's anchor (the name at 14
+// above the name anchor, 19 below the bubble's), and the gap kept over them.
+constexpr int kNameAbove = 5, kTitleAbove = -9, kLabelGap = 2;
+constexpr int kEmoteWidth = 70;  // an emote takes ten columns
+constexpr int kDotsWidth = 14;   // the ".." after a text cut short
 
 bool IsLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
@@ -291,22 +295,29 @@ void DrawSpeech(WCanvas& c, const Person& p) {
     const int width = std::max((widest + 6) / 7, 1);  // columns of 7 pixels
     const int lines = rows;
 
-    // The bubble stands over the head, inside the screen.
+    // The bubble stands over the head with a margin of kBubblePad inside its
+    // frame, its frame ending above the name (and title) drawn over the head,
+    // and inside the screen.
     const auto piece = [&](int k) { return Picture(pp.text_frame[k].get()); };
     const auto W = [&](int k) { return piece(k) ? piece(k)->GetW() : 0; };
     const auto H = [&](int k) { return piece(k) ? piece(k)->GetH() : 0; };
-    int bx = ax - (7 * width) / 2;
-    int by = ay - 16 * lines;
+    const int textW = 7 * width, textH = 16 * lines;
+    const int frameLeft = kBubblePad + std::max(W(1), W(7)), frameRight = kBubblePad + std::max(W(2), W(8));
+    const int frameTop = kBubblePad + std::max(H(1), H(5)), frameBottom = kBubblePad + std::max(H(4), H(6));
+    // The topmost line drawn over the head: the title, else the name.
+    const int lift = p.mount > 0 ? 50 : 0;
+    const int labelTop = ay - lift + (p.GetTitle() ? kTitleAbove : kNameAbove);
+    int bx = ax - textW / 2;
+    int by = labelTop - kLabelGap - frameBottom - textH;
     if (p.shopflag != 0)
         if (const WSprite* left = Picture(pp.stall[p.shoptrans ? 1 : 0][0].get())) by -= left->GetH();
     // The presented part of the canvas: 800 x 600 from its origin.
     const int shownLeft = c.OriginX(), shownRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
-    bx = std::clamp(bx, shownLeft + W(7), std::max(shownLeft + W(7), shownRight - W(8) - 7 * width));
-    by = std::max(by, c.OriginY() + std::max(H(1), H(5)) + 1);
+    bx = std::clamp(bx, shownLeft + frameLeft, std::max(shownLeft + frameLeft, shownRight - frameRight - textW));
+    by = std::max(by, c.OriginY() + frameTop);
     // Clear of the role panel, which covers the top left corner.
     const int cornerRight = c.OriginX() + pp.hud_corner_w, cornerBottom = c.OriginY() + pp.hud_corner_h;
-    if (bx - W(7) < cornerRight && by - std::max(H(1), H(5)) < cornerBottom) bx = cornerRight + W(7);
-    const int bottom = by + 16 * lines;
+    if (bx - frameLeft < cornerRight && by - frameTop < cornerBottom) bx = cornerRight + frameLeft;
 
     uint32_t colour = 0xFFFFFF;
     int lineY = by;
@@ -352,20 +363,25 @@ void DrawSpeech(WCanvas& c, const Person& p) {
         lineY += tall[k] ? 32 : 16;
     }
 
-    const int right = bx + 7 * width;
-    for (int r = 0; r <= lines; ++r)
-        for (int col = 0; col < width; ++col) {
-            const int px = bx + 7 * col, py = by + 16 * r - 1;
-            DrawSprite(c, piece(0), px, py);
-            if (r == 0) DrawSprite(c, piece(5), px, by - H(5) - 1);
-            if (r == lines) DrawSprite(c, piece(6), px, bottom + 15);
-            if (col == 0) DrawSprite(c, piece(7), bx - W(7), py);
-            if (col == width - 1) DrawSprite(c, piece(8), right, py);
-        }
-    DrawSprite(c, piece(1), bx - W(1), by - H(1) - 1);
-    DrawSprite(c, piece(2), right, by - H(2) - 1);
-    DrawSprite(c, piece(3), right, bottom + 15);
-    DrawSprite(c, piece(4), bx - W(4), bottom + 15);
+    // The frame around the text and its margin: the fill and the four sides
+    // laid at their own sizes (the last one flush with the far end), then the
+    // corners.
+    const int left = bx - kBubblePad, top = by - kBubblePad;
+    const int right = bx + textW + kBubblePad, bottom = by + textH + kBubblePad;
+    const auto lay = [&](int k, int from, int to, int step, auto&& at) {
+        if (!piece(k) || step <= 0) return;
+        for (int v = from; v < to; v += step) at(std::min(v, to - step));
+    };
+    lay(0, top, bottom, H(0),
+        [&](int py) { lay(0, left, right, W(0), [&](int px) { DrawSprite(c, piece(0), px, py); }); });
+    lay(5, left, right, W(5), [&](int px) { DrawSprite(c, piece(5), px, top - H(5)); });
+    lay(6, left, right, W(6), [&](int px) { DrawSprite(c, piece(6), px, bottom); });
+    lay(7, top, bottom, H(7), [&](int py) { DrawSprite(c, piece(7), left - W(7), py); });
+    lay(8, top, bottom, H(8), [&](int py) { DrawSprite(c, piece(8), right, py); });
+    DrawSprite(c, piece(1), left - W(1), top - H(1));
+    DrawSprite(c, piece(2), right, top - H(2));
+    DrawSprite(c, piece(3), right, bottom);
+    DrawSprite(c, piece(4), left - W(4), bottom);
 }
 
 void DrawBars(WCanvas& c, const Person& p, int nx, int ny) {

@@ -27,6 +27,13 @@ int MenuButton::Draw(WCanvas* canvas, int x, int y, int alpha) { return DrawButt
 
 void MenuButton::DrawAbsolute(WCanvas* canvas) { DrawPictureAt(canvas, kAbsoluteAlpha); }
 
+void StackAbove(MenuButton& upper, const MenuButton& lower) {
+    const ControlGeom &u = upper.geom, &l = lower.geom;
+    const bool sideBySide = u.x + u.w <= l.x || l.x + l.w <= u.x;
+    if (sideBySide || u.y >= l.y || u.y + u.h <= l.y) return;
+    upper.SetPos(u.x, l.y - u.h);
+}
+
 int MenuButton::PictureCount() const { return image->frames && image->count > 0 ? image->count : 0; }
 
 WSprite* MenuButton::Picture(int i) {

@@ -41,3 +41,8 @@ protected:
     int PictureCount() const override;
     WSprite* Picture(int i) override;
 };
+
+// Two buttons placed one under the other closer than the upper one's picture
+// is tall would overlap: the upper one moves up to end where the lower one
+// begins. Buttons side by side, or far enough apart, stay where they are.
+void StackAbove(MenuButton& upper, const MenuButton& lower);

@@ -430,6 +430,9 @@ TEST_F(DemoTourSocialTest, TheGuildsWarAndSkillPages) {
     Click(org.x + 150, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# skill", 0));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kSkillsPage && org.skills[5].id != 0; }));
+    // Study stands above Learn, the two apart.
+    const ControlGeom &study = org.learn_experience->geom, &learn = org.learn_potential->geom;
+    EXPECT_LE(study.y + study.h, learn.y) << "Study and Learn overlap";
     Frames(10);
     Screen("26_guild_skills", "tests/e2e/tour");
 }

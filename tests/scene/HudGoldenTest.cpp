@@ -4,8 +4,11 @@
 // selected target and a team of two. Skipped when the demo data was not built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,6 +39,35 @@ using test_fonts::MakeFont;
 
 const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 constexpr const char* kPacks[] = {"menu/share.dat", "surface/tile.dat", "menu/pic.dat"};
+
+// Relative luminance of an 0xRRGGBB colour (sRGB), 0..1.
+double Luminance(uint32_t rgb) {
+    const auto channel = [](uint32_t v) {
+        const double c = double(v & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The best contrast of a blue text pixel against the commonest colour of the box.
+double BlueTextContrast(const RgbaImage& img, int x0, int y0, int w, int h) {
+    std::map<uint32_t, int> counts;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) ++counts[img.Rgb(x, y)];
+    const uint32_t ground =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double best = 0;
+    for (const auto& [rgb, n] : counts) {
+        const int r = int(rgb >> 16) & 0xFF, g = int(rgb >> 8) & 0xFF, b = int(rgb) & 0xFF;
+        if (b > r + 40 && b > g) best = std::max(best, Contrast(rgb, ground));
+    }
+    return best;
+}
 
 class HudGoldenTest : public GlobalsFixture {
 protected:
@@ -142,6 +174,8 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     RgbaImage shown(520, 220);
     for (int y = 0; y < shown.h; ++y)
         for (int x = 0; x < shown.w; ++x) shown.Set(x, y, all.Rgb(x, y));
+    // The level under the portrait is blue and readable on the dark panel.
+    EXPECT_GE(BlueTextContrast(shown, 18, 82, 24, 16), 4.5);
     golden::Check(shown, "hud_panels", "tests/scene/golden");
 }
 

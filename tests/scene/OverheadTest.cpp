@@ -309,6 +309,57 @@ TEST_F(OverheadTest, SpeechStandsClearOfTheRolePanel) {
     g_personPaint.hud_corner_w = g_personPaint.hud_corner_h = 0;
 }
 
+// The bubble's frame keeps a margin around its text and ends above the name,
+// or above the title over the name.
+TEST_F(OverheadTest, SpeechFrameHasAMarginAndEndsAboveTheNameAndTitle) {
+    picture_test::MemoryPack frame(picture_test::MemoryPack::Members{
+        {"word/fill.tcb", SolidTcb(8, 16, kGrey)},
+        {"word/corner.tcb", SolidTcb(3, 3, kRed)},
+        {"word/across.tcb", SolidTcb(8, 3, kRed)},
+        {"word/down.tcb", SolidTcb(3, 16, kRed)},
+    });
+    PersonPaint& pp = g_personPaint;
+    pp.text_frame[0] = LoadPicture<TcbImage>("word/fill.tcb");
+    for (int k = 1; k <= 4; ++k) pp.text_frame[k] = LoadPicture<TcbImage>("word/corner.tcb");
+    for (int k : {5, 6}) pp.text_frame[k] = LoadPicture<TcbImage>("word/across.tcb");
+    for (int k : {7, 8}) pp.text_frame[k] = LoadPicture<TcbImage>("word/down.tcb");
+    g_personScene.view_base_y += kLower;
+    const int nameY = kNameY + kLower;
+    for (const char* title : {"", "Hero"}) {
+        SCOPED_TRACE(title);
+        Person& p = Speaker("hi");
+        std::strcpy(p.charname, "Kim");
+        std::strcpy(p.title, title);
+        Overhead(p);
+        const int labelTop = title[0] ? nameY - 28 : nameY - 14;  // the topmost line over the head
+        // The boxes of the light text and of the red frame, the frame looked for down to the name.
+        int textTop = 200, textBottom = -1, textLeft = 200, textRight = -1;
+        int frameTop = 200, frameBottom = -1, frameLeft = 200, frameRight = -1;
+        for (int y = 0; y < labelTop + 8; ++y)
+            for (int x = 0; x < 200; ++x) {
+                if (Covered(x, y) != 255) continue;
+                int *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+                const uint32_t rgb = Rgb(x, y);  // the white glyphs' edges are blended with the fill
+                const bool light = (rgb >> 16 & 0xFF) >= 0xC0 && (rgb >> 8 & 0xFF) >= 0xC0 && (rgb & 0xFF) >= 0xC0;
+                if (light) top = &textTop, bottom = &textBottom, left = &textLeft, right = &textRight;
+                if (Rgb(x, y) == kRed) top = &frameTop, bottom = &frameBottom, left = &frameLeft, right = &frameRight;
+                if (!top) continue;
+                *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+                *left = std::min(*left, x), *right = std::max(*right, x);
+            }
+        ASSERT_GE(textBottom, 0) << "no text";
+        ASSERT_GE(frameBottom, 0) << "no frame";
+        // At least four pixels of the fill between the text and the frame's sides.
+        EXPECT_GE(textTop - (frameTop + 3), 4);
+        EXPECT_GE(textLeft - (frameLeft + 3), 4);
+        EXPECT_GE((frameRight - 2) - textRight, 4);
+        EXPECT_GE((frameBottom - 2) - textBottom, 4);
+        // The frame ends above the topmost line over the head.
+        EXPECT_LT(frameBottom, labelTop - 1);
+        EXPECT_FALSE(Ink(0, 200, frameBottom + 1, labelTop - 1)) << "something between the frame and the name";
+    }
+}
+
 TEST_F(OverheadTest, SpeechStopsAtTheBubbleRows) {
     // Line feeds beyond the five rows a bubble has: the text ends with the
     // fifth row, whatever row count the layout fields claim.

@@ -200,3 +200,26 @@ TEST_F(MenuButtonTest, DrawTracksTheOriginAndClearsDirty) {
     EXPECT_EQ(b.geom.y, 4);
     EXPECT_EQ(b.geom.dirty, 1);
 }
+
+// Two buttons 18 pixels apart with 22-pixel pictures: the upper one ends where
+// the lower one begins; buttons that do not overlap stay.
+TEST_F(MenuButtonTest, StackAboveMovesAnOverlappingUpperButtonUpOnly) {
+    struct Case {
+        const char* name;
+        int upper_x, upper_y, lower_x, lower_y;
+        int want_upper_y;
+    };
+    const Case cases[] = {
+        {"overlapping by 4", 164, 265, 164, 283, 261}, {"touching", 164, 261, 164, 283, 261},
+        {"far apart", 164, 200, 164, 283, 200},        {"side by side", 20, 96, 84, 100, 96},
+        {"upper is below", 164, 300, 164, 283, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuButton upper(nullptr, c.upper_x, c.upper_y, 64, 22), lower(nullptr, c.lower_x, c.lower_y, 64, 22);
+        StackAbove(upper, lower);
+        EXPECT_EQ(upper.geom.y, c.want_upper_y);
+        EXPECT_EQ(upper.geom.x, c.upper_x);
+        EXPECT_EQ(lower.geom.y, c.lower_y);
+    }
+}

@@ -33,6 +33,8 @@ namespace {
 constexpr char kPack[] = "menu/learn.dat";
 constexpr char kSkillPack[] = "menu/skill.dat";
 constexpr char kSharePack[] = "menu/share.dat";
+constexpr char kOwnBack[] = "menu/learn/skillback.tcb";
+constexpr char kSkillBack[] = "menu/skill/skillback.tcb";
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kMagenta = 0xFF00FF;
 constexpr uint16_t kSelectionPixel = 0x0010;
@@ -79,7 +81,10 @@ MenuLearn::MenuLearn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px,
     const bool opened = WFile::OpenDataFile(kPack);
     const bool skill = WFile::OpenDataFile(kSkillPack);
     const bool share = WFile::OpenDataFile(kSharePack);
-    if (back.Load("menu/skill/skillback.tcb") == 0) {
+    // The teacher's window keeps its own copy of the sect page's picture in its
+    // pack (the skill window's copy shows that window's three tabs, which mean
+    // nothing here); the skill window's copy stands in when the pack has none.
+    if (back.Load(WFile::Exists(kOwnBack) ? kOwnBack : kSkillBack) == 0) {
         w = back.w;
         h = back.h;
     } else {
@@ -94,6 +99,7 @@ MenuLearn::MenuLearn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px,
     learn_one_button = std::make_unique<MenuButton>(this, 170, 305, 0, 0, Line(kLearnOneCaption));
     learn_one_button->LoadImage("menu/share/share_button.tca");
     learn_one_button->on_click = [this] { Learn(false); };
+    StackAbove(*learn_all_button, *learn_one_button);
     close_button = std::make_unique<MenuButton>(this, 200, 7, 0, 0);
     close_button->LoadImage("menu/skill/close.tca");
     close_button->SetTip(Line(kCloseTip));

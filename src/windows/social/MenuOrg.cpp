@@ -104,6 +104,7 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     column2 = MakeButton(this, 107, 70, kButton2, 271, 0, nullptr);
     column3 = MakeButton(this, 194, 70, kButton2, 272, 0, nullptr);
     learn_experience = MakeButton(this, 164, 265, kButton2, 289, 0, [this] { OnLearn(true); });
+    StackAbove(*learn_experience, *learn_potential);
 
     auto bar = [this](int bx, int by, int bw, int bh) {
         return std::make_unique<ScrollBar>(this, bx, by, bw, bh, kScroll, ScrollBar::kStyleVertical);

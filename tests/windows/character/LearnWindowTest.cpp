@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "PictureWriter.h"
 #include "control/SkillFixture.h"
 #include "engine/WCanvas.h"
 #include "support/GlobalsFixture.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
@@ -54,6 +56,29 @@ protected:
         L().Draw(&canvas);
     }
 };
+
+// The window's picture is the copy in its own pack ("menu/learn/skillback.tcb",
+// without the skill window's tabs); the skill window's copy only stands in.
+TEST_F(LearnWindowTest, ThePictureComesFromItsOwnPackBeforeTheSkillWindows) {
+    using picture_test::MakeFrame;
+    using picture_test::MemoryPack;
+    const MemoryPack::Members skill{{"skillback.tcb", BuildTcb(MakeFrame(60, 30, 1))}};
+    const MemoryPack::Members own{{"skillback.tcb", BuildTcb(MakeFrame(50, 40, 2))}};
+    struct Case {
+        const char* name;
+        bool own_copy;
+        int want_w, want_h;
+    };
+    for (const Case& c : {Case{"both packs", true, 50, 40}, Case{"the skill pack alone", false, 60, 30}}) {
+        SCOPED_TRACE(c.name);
+        MemoryPack skillPack("menu/skill.dat", skill);
+        std::unique_ptr<MemoryPack> ownPack;
+        if (c.own_copy) ownPack = std::make_unique<MemoryPack>("menu/learn.dat", own);
+        MenuLearn window(nullptr, 0, 0, 0, 0);
+        EXPECT_EQ(window.w, c.want_w);
+        EXPECT_EQ(window.h, c.want_h);
+    }
+}
 
 TEST_F(LearnWindowTest, TeacherOpensTheWindowWithItsOffers) {
     Teacher(0x5a, 25);

@@ -27,6 +27,7 @@
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
+#include "ui/MenuButton.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
 
@@ -133,6 +134,10 @@ TEST_F(SkillWindowGoldenTest, LearningWindow) {
     g_game->windows->learn = std::make_unique<MenuLearn>(nullptr, 0, 0, 0, 0);
     MenuLearn& l = *g_game->windows->learn;
     ASSERT_GT(l.w, 0);
+    // Both learn buttons inside the window, the upper one ending where the lower begins.
+    const ControlGeom &all = l.learn_all_button->geom, &one = l.learn_one_button->geom;
+    EXPECT_LE(all.y + all.h, one.y);
+    for (const ControlGeom* b : {&all, &one}) EXPECT_LE(b->x + b->w, l.w);
     std::vector<uint8_t> teacher = RecordBuilder::Short(115).U16(0).U32(0x5a).I16(10).I16(0).Build();
     l.OpenForTeacher(RecordView(teacher.data(), teacher.size()).Sub(4));
     for (auto [id, level, max, name] : {std::tuple{650, 5, 10, "Archery"}, {700, 1, 20, "Smithing"}}) {

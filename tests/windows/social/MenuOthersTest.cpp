@@ -3,6 +3,8 @@
 // emotes of "emote.txt".
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,35 @@ TEST_F(MenuOthersTest, TheEmoteFileIsReadFromTheProgramFolder) {
     EXPECT_STREQ(bar.panel_texts[0][0].code, "$smile");
     EXPECT_EQ(bar.x, MenuOthers::kX);
     EXPECT_EQ(bar.y, MenuOthers::kY);
+}
+
+// The demo's ten text emotes sit where the panel's labels stand clear of the
+// game screen's corners: the role panel (176 x 146 at the top left) and the
+// minimap with its buttons and orb (the top right from x 640).
+TEST_F(MenuOthersTest, TheDemosTextEmotesStandClearOfTheHudCorners) {
+    std::ifstream file(std::string(VD_SOURCE_DIR) + "/data/demo/texts/emote.txt", std::ios::binary);
+    ASSERT_TRUE(file) << "the demo's emote.txt";
+    std::stringstream data;
+    data << file.rdbuf();
+    O().ParseEmotes(data.str());
+    struct Box {
+        const char* name;
+        int x, y, w, h;
+    };
+    const Box corners[] = {{"role panel", 0, 0, 176, 146}, {"minimap", 640, 0, 160, 170}};
+    int listed = 0;
+    for (int r = 0; r < MenuOthers::kTextRows; ++r)
+        for (int c = 0; c < MenuOthers::kTextColumns; ++c) {
+            const MenuOthers::PanelText& t = O().panel_texts[r][c];
+            if (!t.shown) continue;
+            ++listed;
+            const int x = 30 + 70 * c, y = 50 + 20 * r;  // the label's place, 70 x 20
+            for (const Box& b : corners) {
+                const bool clear = x + 70 <= b.x || b.x + b.w <= x || y + 20 <= b.y || b.y + b.h <= y;
+                EXPECT_TRUE(clear) << t.text << " at row " << r << ", column " << c << " lies on the " << b.name;
+            }
+        }
+    EXPECT_EQ(listed, 10);
 }
 
 }  // namespace
