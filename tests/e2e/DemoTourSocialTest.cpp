@@ -23,6 +23,7 @@
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "ui/ChatBox.h"
+#include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -32,6 +33,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/SliderBar.h"
 #include "ui/TextBox.h"
+#include "windows/character/MenuLook.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/MenuNotice.h"
@@ -249,6 +251,30 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
 // A stack of loaves dropped into the trade asks how many: the count dialog
 // opens over the game with its own picture (the fixture's end checks that
 // no picture the dialog asks for is missing), and OK offers the amount typed.
+// The player menu's Look on Tobin: the inspect window opens with the sword and
+// the cap he wears in their cells and his figure; pointing at the sword
+// describes it; the close button closes it.
+TEST_F(DemoTourSocialTest, LookingAtTobinShowsWhatHeWears) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(21));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "desc char 2001", 4));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(W().look) && W().look->preview->cloth == 10001; })) << server.Log();
+    MenuLook& look = *W().look;
+    EXPECT_STREQ(look.entries[0].name, "Leather Cap");
+    EXPECT_STREQ(look.entries[1].name, "Short Sword");
+    for (int entry = 2; entry < MenuLook::kEntries; ++entry) EXPECT_EQ(look.entries[entry].name[0], 0) << entry;
+    // The sword's cell (entry 1, top right) under the pointer: its description.
+    const MenuLook::Cell& sword = MenuLook::kCells[4];
+    Move(look.x + sword.x + 20, look.y + sword.y + 20);
+    ASSERT_TRUE(FramesUntil(
+        [&] { return g_game->desc_popup && g_game->desc_popup->subject == &look && g_game->desc_popup->slot == 2; }));
+    Frames(10);
+    Screen("27_inspect", "tests/e2e/tour");
+    ClickButton(look, *look.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !look.IsShown(); }));
+}
+
 TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
@@ -465,6 +491,9 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     Click(org.x + 200, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# note", 1));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kNotesPage && org.note->Length() > 0; }));
+    // The first note's button shares its caption with the guilds' list, where
+    // it heads the column of guild names: it reads as the war page's does.
+    EXPECT_STREQ(GetTextLine(46), GetTextLine(277));
     ClickButton(org, *org.edit_note);
     const ControlGeom& note = org.note->geom;
     Click(org.x + note.x + 20, org.y + note.y + 8);

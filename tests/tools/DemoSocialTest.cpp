@@ -775,6 +775,38 @@ TEST_F(DemoSocial, TheRankAtEntryIsTheOneThePlayerHoldsNow) {
 // Lina's stall: the sign over her, the stall window with what is left (item,
 // count, price), a ware's tip, and buys that take gold and fill the bag, or
 // are refused with nothing changed.
+// The player menu's Look on a townsperson: the inspect window's texts (which
+// show it), the gear each in the entry of its worn place, the figure as the
+// town sees it. Anyone else is not answered.
+TEST_F(DemoSocial, LookingAtATownspersonShowsTheGearWornAndTheFigure) {
+    const std::vector<Record> look = Line("desc char 2001");
+    // The sword (worn place 2: entry 1, subtype 'f'), then the cap (place 1: 'e').
+    ASSERT_EQ(Keys(look), (std::vector<std::string>{"86/0", "86/102", "86/101", "86/254"}));
+    EXPECT_EQ(Text(look[0], 2), "Tobin(2001) 9 Lv.9 - -");
+    struct Worn {
+        int icon, quality;
+        std::string name, desc;
+    } const kWorn[] = {{2, 1, "Short Sword", "A light blade"}, {4, 2, "Leather Cap", "Boiled leather"}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(kWorn[k].name);
+        const Record& r = look[size_t(k) + 1];
+        EXPECT_EQ(U16(r, 2), kWorn[k].icon);
+        EXPECT_EQ(U16(r, 4), 1);
+        EXPECT_EQ(r[6], kWorn[k].quality);
+        EXPECT_EQ(Text(r, 7, 20), kWorn[k].name);
+        EXPECT_EQ(Text(r, 27).substr(0, kWorn[k].desc.size()), kWorn[k].desc);
+    }
+    EXPECT_EQ(U32(look[3], 2), 10001u);  // his cloth
+    EXPECT_EQ(look[3][20], 60);          // his weapon
+
+    EXPECT_EQ(Keys(Line("desc char 2002")), (std::vector<std::string>{"86/0", "86/101", "86/254"}));
+    for (const char* other : {"desc char 1001", "desc char 3001", "desc char x", "desc char"}) {
+        bool handled = true;
+        EXPECT_TRUE(Line(other, &handled).empty()) << other;
+        EXPECT_FALSE(handled) << other;
+    }
+}
+
 TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
     Bytes out;
     ASSERT_TRUE(game->SocialCommand(kWho, vars, "stalls", &out));
@@ -994,8 +1026,14 @@ namespace {
 // The script's social statements are checked when it is read.
 TEST(DemoSocialScript, BadStatementsNameTheLine) {
     const char* const kItem = "item 3 \"Bread\" 3 1 0 1 0 5\n";
+    const std::string kWearers =
+        "item 2 \"Sword\" 2 1 1 5 2 120\nitem 4 \"Cap\" 4 1 2 1 1 90\nitem 7 \"Studded\" 7 1 3 1 1 260\n"
+        "item 8 \"Boots\" 8 1 1 1 10 50\ntownsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\n";
+    const std::string kGearText[] = {kWearers + "wears 2001 \"2 4\"", "wears 2001 \"2\"",
+                                     kWearers + "wears 2001 \"2 3\"", kWearers + "wears 2001 \"4 7\"",
+                                     kWearers + "wears 2001 \"8\"",   kWearers + "wears 2001 \"9\""};
     struct Case {
-        const char* statement;
+        std::string statement;
         const char* error;  // empty: read
     } cases[] = {
         {"townsperson 2001 \"Tobin\" 9 10001 \"3x2 3\" 20 \"Hi\" \"Thanks\"", ""},
@@ -1024,6 +1062,13 @@ TEST(DemoSocialScript, BadStatementsNameTheLine) {
          "line 4: no item 7"},
         {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallware 2001 3 0 10",
          "line 4: expected 'stallware"},
+        // Gear worn: the items' worn places 1 (4 and 7), 2 (2) and 10 (8); bread is not gear.
+        {kGearText[0], ""},
+        {kGearText[1], "line 2: expected 'wears"},
+        {kGearText[2], "line 7: no gear 3 "},
+        {kGearText[3], "line 7: no gear 7 "},
+        {kGearText[4], "line 7: no gear 8 "},
+        {kGearText[5], "line 7: no gear 9 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

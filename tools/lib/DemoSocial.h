@@ -26,6 +26,10 @@
 //   stroll ID X1 Y1 X2 Y2
 //     a townsperson who paces between two cells in a straight line, a walk
 //     on each beat of the script ("game stroll"); the player can follow
+//   wears ID "ITEMS"
+//     the gear the townsperson ID wears, item numbers (gear of worn places
+//     1..9, one item a place): the inspect window shows it when the player
+//     looks at them ("desc char ID", the player menu's Look)
 //   townstall ID "NAME"
 //     the townsperson ID keeps a stall named NAME; its sign stands over the
 //     figure ("game stalls" puts it up) and a click on it opens the stall
@@ -53,6 +57,7 @@ struct DemoTownsperson {
     std::vector<std::pair<int, int>> offer;  // item number and count
     int money = 0;
     std::string answer, mail;
+    std::vector<int> wears;  // item numbers of the gear worn, one a worn place
 };
 
 struct DemoGuildKind {
@@ -170,10 +175,11 @@ struct DemoSocialState {
 
 // Reads one script statement of the social side. 1 when it was one and is
 // right, 0 with a message when it is wrong, -1 when it is not one of them.
-// `known_item` tells the item numbers the script knows.
-int ParseSocialStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
+// `item_place` gives an item number's worn place (0 for an item that is not
+// worn), -1 for a number the script does not know.
+int ParseSocialStatement(const std::vector<std::string>& t, const std::function<int(int)>& item_place,
                          DemoSocialKinds* kinds, std::string* error);
 // The stall statements of the social side ("townstall", "stallware"), as
 // ParseSocialStatement reads them.
-int ParseStallStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
+int ParseStallStatement(const std::vector<std::string>& t, const std::function<int(int)>& item_place,
                         DemoSocialKinds* kinds, std::string* error);

@@ -28,7 +28,7 @@ std::vector<int>& Left(DemoSocialState& s, int32_t keeper, const DemoTownStall& 
 
 }  // namespace
 
-int ParseStallStatement(const Words& t, const std::function<bool(int)>& known_item, DemoSocialKinds* kinds,
+int ParseStallStatement(const Words& t, const std::function<int(int)>& item_place, DemoSocialKinds* kinds,
                         std::string* error) {
     long n[4] = {};
     if (t[0] == "townstall") {
@@ -55,7 +55,7 @@ int ParseStallStatement(const Words& t, const std::function<bool(int)>& known_it
         *error = "no stall of " + t[1] + " (a townstall line first)";
         return 0;
     }
-    if (!known_item(int(n[1]))) {
+    if (item_place(int(n[1])) < 0) {
         *error = "no item " + t[2];
         return 0;
     }
