@@ -35,6 +35,8 @@
 #include "ui/TextBox.h"
 #include "windows/character/MenuLook.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetExchange.h"
+#include "windows/character/MenuPetQuality.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/social/MenuChatWnd.h"
@@ -126,11 +128,17 @@ protected:
     void LockAndAccept(
         MenuExchange& trade, const std::string& offer, size_t* accepted,
         const std::function<bool()>& shown = [] { return true; }) {
+        ASSERT_NO_FATAL_FAILURE(Lock(trade, offer, shown));
+        ASSERT_NO_FATAL_FAILURE(Accept(trade, accepted));
+    }
+    void Lock(MenuExchange& trade, const std::string& offer, const std::function<bool()>& shown) {
         const size_t mark = server.Log().size();
         Click(trade.x + 185, trade.y + 114);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, offer, 1));
         ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2 && shown(); }))
             << server.Log();
+    }
+    void Accept(MenuExchange& trade, size_t* accepted) {
         *accepted = server.Log().size();
         ClickButton(trade, *trade.accept_button);
         ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 7));
@@ -391,9 +399,31 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the sword is not in the offer";
-    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark, [&] {
+    ASSERT_NO_FATAL_FAILURE(Lock(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", [&] {
         return trade.partner_pet_count == 1 && std::string(trade.partner_pets[0].name) == "Ember Imp";
     }));
+    // A right click on the imp in his list, then the menu's details: the pet
+    // panel shows its level and the quality window its qualities.
+    const ListCtrl& theirs = *trade.partner_list;
+    RightClick(trade.x + theirs.geom.x + 20, trade.y + theirs.geom.y + theirs.GetRowY(0) + theirs.row_height / 2);
+    ASSERT_TRUE(trade.pet_menu->IsOpen()) << "no menu on his pet";
+    mark = server.Log().size();
+    Click(trade.pet_menu->x + trade.pet_menu->width / 2, trade.pet_menu->y + trade.pet_menu->row_height / 2);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange ?? 6002#", 3));
+    ASSERT_TRUE(FramesUntil([&] {
+        return Shown(w.pet_quality) && w.pet_quality->values[0] == 1080 && Shown(w.pet_exchange) &&
+               w.pet_exchange->record && w.pet_exchange->record->level == 1;
+    })) << "the imp's details do not show";
+    const int32_t kImp[8] = {1080, 1150, 1360, 940, 1180, 1310, 1020, 104};  // in the window's order
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(w.pet_quality->values[k], kImp[k]) << k;
+    Frames(10);
+    Screen("28_partner_pet", "tests/e2e/tour");
+    // Both stand over the trade window: the quality window's close button and
+    // a right click on the panel put them away.
+    ClickButton(*w.pet_quality, *w.pet_quality->close_button);
+    RightClick(w.pet_exchange->x + 60, w.pet_exchange->y + 60);
+    ASSERT_TRUE(FramesUntil([&] { return !w.pet_quality->IsShown() && !w.pet_exchange->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(Accept(trade, &mark));
     ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 2; })) << server.Log();
     EXPECT_EQ(w.person->pets[1].name, "Ember Imp");
 }

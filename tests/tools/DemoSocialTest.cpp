@@ -941,6 +941,19 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
     const std::vector<Record> offer = Line("exchange + " + next + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#");
     ASSERT_EQ(Keys(offer), std::vector<std::string>{"38/7"});
     EXPECT_EQ(Text(offer[0], 2 + 54 + 4), "|24578|Ember/Imp|");
+    // Its details asked from his pet list: the record, the imp's qualities
+    // and its skills (none), under its id; a pet he does not offer has none.
+    const std::vector<Record> details = Line("exchange ?? 6002#");
+    ASSERT_EQ(Keys(details), (std::vector<std::string>{"161/23", "161/24", "161/25"}));
+    for (const Record& r : details) EXPECT_EQ(U32(r, 2), 0x6002u);
+    EXPECT_EQ(U32(details[0], 6), 1u);  // its level
+    EXPECT_EQ(Text(details[0], 6 + 25 * 4 + 1, 19), "Ember|Imp");
+    const uint32_t kImp[8] = {1080, 1150, 1360, 940, 1310, 1020, 1180, 104};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(U32(details[1], 6 + 4 * k), kImp[k]) << k;
+    for (size_t k = 0; k < 10; ++k) EXPECT_EQ(U32(details[2], 6 + 4 * k), 0u) << k;
+    bool handled = false;
+    EXPECT_TRUE(Line("exchange ?? 6001#", &handled).empty());
+    EXPECT_TRUE(handled);
     const std::vector<std::string> back = Keys(Line("exchange = " + next));
     EXPECT_EQ(std::count(back.begin(), back.end(), "161/1"), 1);
     EXPECT_EQ(std::count(back.begin(), back.end(), "161/10"), 0);

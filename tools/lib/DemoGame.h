@@ -376,6 +376,9 @@ private:
     // in one join it (DemoPets.cpp).
     static std::vector<DemoPetState::Pet> PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out);
     void PetsArrive(Character& c, const std::vector<DemoPetState::Pet>& pets, Bytes* out) const;
+    // Another's pet as the trade and stall windows show it: its record, its
+    // qualities and its skills.
+    void SendOtherPet(const DemoPetState::Pet& p, Bytes* out) const;
     // The team's loot, groups and strolls (DemoTeam.cpp).
     bool TeamLoot(Character& c, const Variables& vars, int number, int64_t now, Bytes* out);
     bool LootLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);

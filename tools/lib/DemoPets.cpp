@@ -20,6 +20,8 @@ constexpr uint8_t kPetRecord = 161, kCompanionRecord = 44;
 constexpr int kPetFull = 1, kPetQuality = 2, kPetShown = 3, kPetExp = 5, kPetValues = 6, kPetRenamed = 9;
 constexpr int kPetRemoved = 10, kPetLife = 11;
 constexpr int kPetSkill = 19, kPetSkillText = 21, kPetAutoSkill = 22, kPetCooldown = 27, kPetMarker = 28;
+// Another's pet (a trade partner's or a stall's): its record, qualities and skills.
+constexpr int kOtherPet = 23, kOtherQuality = 24, kOtherSkills = 25;
 constexpr int kCompanionGone = 0, kCompanionName = 1, kCompanionCodes = 2, kCompanionState = 5;
 constexpr int kCompanionMode = 6, kCompanionPortrait = 8;
 // The command codes the companion list carries and the command lines send back.
@@ -57,10 +59,11 @@ Payload& Values(const Pet& p, Payload& r) {
     return r.U32(kLoyalty).U32(p.exp).U32(DemoPetState::NextLevelAt(p.level));  // loyalty, experience, next level
 }
 
-// The eight qualities (sub-type 2), which the pet quality window shows.
-void SendQuality(const Pet& p, Bytes* out) {
+// The eight qualities (sub-type 2, or 24 for another's pet), which the pet
+// quality window shows.
+void SendQuality(const Pet& p, Bytes* out, int subtype = kPetQuality) {
     Payload r;
-    r.U8(kPetQuality).U32(p.id);
+    r.U8(subtype).U32(p.id);
     for (int q : p.quality) r.U32(q);
     r.To(kPetRecord, out);
 }
@@ -777,6 +780,19 @@ std::vector<Pet> DemoGame::PetsLeave(Character& c, const std::vector<int32_t>& p
         Payload().U8(kPetRemoved).U32(id).To(kPetRecord, out);
     }
     return gone;
+}
+
+void DemoGame::SendOtherPet(const Pet& p, Bytes* out) const {
+    auto kind = pets_.kinds.find(p.kind);
+    if (kind == pets_.kinds.end()) return;
+    Payload r;
+    r.U8(kOtherPet).U32(p.id);
+    Values(p, r).U32(kind->second.model).U8(p.locked).TextN(p.name, kPetNameBytes).To(kPetRecord, out);
+    SendQuality(p, out, kOtherQuality);
+    Payload skills;
+    skills.U8(kOtherSkills).U32(p.id);
+    for (size_t i = 0; i < DemoPetState::kMaxSkills; ++i) skills.U32(i < p.skills.size() ? p.skills[i] : 0);
+    skills.To(kPetRecord, out);
 }
 
 void DemoGame::PetsArrive(Character& c, const std::vector<Pet>& pets, Bytes* out) const {

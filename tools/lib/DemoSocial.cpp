@@ -320,6 +320,14 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
         Payload().U8(kTradeStart).U32(trade.id).Textz(p->name).To(kTradeRecord, out);
         return true;
     }
+    int32_t pet = 0;
+    if (w.size() == 3 && w[1] == "??" && IdAndCount(w[2], &pet)) {
+        // "exchange ?? PET#": the details of a pet the partner offers.
+        if (!trade.id) return false;
+        for (const DemoPetState::Pet& theirs : c.traded_pets[trade.partner])
+            if (theirs.id == pet) SendOtherPet(theirs, out);
+        return true;
+    }
     if (w.size() < 3 || !Number(w[2], 0, 0x7FFFFFFF, &v)) return false;
     const DemoTownsperson* p = trade.id == v ? Townsperson(trade.partner) : nullptr;
     const std::string& how = w[1];
