@@ -807,6 +807,45 @@ TEST_F(DemoSocial, LookingAtATownspersonShowsTheGearWornAndTheFigure) {
     }
 }
 
+// The pet on Lina's stall: listed on the pet page after the grid's rows,
+// described on request (the record, the sprite's qualities, its skills), bought
+// at its price onto the pet page, then gone from the stall.
+TEST_F(DemoSocial, LinasStallSellsAPetOntoThePetPage) {
+    game->SetPets(script.Pets());
+    auto pets = [](const std::vector<Record>& rs) {
+        std::vector<std::string> p;
+        for (const Record& r : rs)
+            if (r[0] == 40 && r[1] >= 25)
+                p.push_back(std::to_string(r[1]) + ":" + std::to_string(U32(r, 2)) + " " + Text(r, 12));
+        return p;
+    };
+    EXPECT_EQ(pets(Line("list 2002")), std::vector<std::string>{"25:600 Moss Sprite"});
+    const std::vector<Record> details = Line("store ? 2002 24");
+    ASSERT_EQ(Keys(details), (std::vector<std::string>{"161/23", "161/24", "161/25"}));
+    const uint32_t kSprite[8] = {1240, 1380, 980, 1120, 1150, 1420, 1260, 108};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(U32(details[1], 6 + 4 * k), kSprite[k]) << k;
+    EXPECT_EQ(Text(details[0], 6 + 25 * 4 + 1, 19), "Moss Sprite");
+    EXPECT_TRUE(Line("store ? 2002 25").empty());  // no second pet
+
+    // A buy at another price changes nothing; at hers the gold goes and the pet comes.
+    std::vector<Record> refused = Line("buy 2002 24 1 500");
+    EXPECT_EQ(Keys(refused).at(0), "67/10");
+    EXPECT_EQ(game->Cash(kWho), 1250);
+    EXPECT_TRUE(game->Pets(kWho).empty());
+    const std::vector<Record> bought = Line("buy 2002 24 1 600");
+    const std::vector<std::string> keys = Keys(bought);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "161/1"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "161/2"), 1);
+    EXPECT_EQ(game->Cash(kWho), 650);
+    ASSERT_EQ(game->Pets(kWho).size(), 1u);
+    EXPECT_EQ(game->Pets(kWho)[0].name, "Moss Sprite");
+    EXPECT_TRUE(pets(bought).empty()) << "the stall still lists the pet";
+    EXPECT_TRUE(pets(Line("list 2002")).empty());
+    EXPECT_TRUE(Line("store ? 2002 24").empty());
+    EXPECT_EQ(Keys(Line("buy 2002 24 1 600")).at(0), "67/10");
+    EXPECT_EQ(game->Cash(kWho), 650);
+}
+
 TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
     Bytes out;
     ASSERT_TRUE(game->SocialCommand(kWho, vars, "stalls", &out));
@@ -1075,6 +1114,10 @@ TEST(DemoSocialScript, BadStatementsNameTheLine) {
          "line 4: no item 7"},
         {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallware 2001 3 0 10",
          "line 4: expected 'stallware"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallpet 2001 1 600", ""},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstallpet 2001 1 600", "line 3: expected 'stallpet"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallpet 2001 1 0",
+         "line 4: expected 'stallpet"},
         // Gear worn: the items' worn places 1 (4 and 7), 2 (2) and 10 (8); bread is not gear.
         {kGearText[0], ""},
         {kGearText[1], "line 2: expected 'wears"},

@@ -298,6 +298,10 @@ private:
     // entry, and their part in fights.
     bool PetLine(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool PetGift(Character& c, const std::vector<std::string>& w, Bytes* out);
+    // A new pet of the kind (no id yet); false for a kind the script lacks.
+    bool NewPet(int kind, DemoPetState::Pet* pet) const;
+    // The pet onto the character's pet page: its record and qualities.
+    void AdoptPet(Character& c, const DemoPetState::Pet& pet, Bytes* out) const;
     bool PetCommand(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
     bool Fuse(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
     void SendPets(Character& c, Bytes* out) const;
@@ -369,6 +373,9 @@ private:
     // described ("desc ID WARE") and bought ("buy ID WARE COUNT PRICE");
     // false when the line is not one of them.
     bool StallLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    // The pet `k` of the keeper's stall as it stands for sale; false when there is none.
+    bool StallPet(int32_t keeper, size_t k, DemoPetState::Pet* pet) const;
+    bool BuyStallPet(Character& c, int32_t keeper, size_t k, int price, Bytes* out);
     void SendStallWares(Character& c, int32_t keeper, Bytes* out) const;
     // The signs over the townsfolk who keep a stall.
     void SendStallSigns(Bytes* out) const;

@@ -401,6 +401,24 @@ void DemoGame::SendPets(Character& c, Bytes* out) const {
     }
 }
 
+bool DemoGame::NewPet(int kind, Pet* p) const {
+    auto k = pets_.kinds.find(kind);
+    if (k == pets_.kinds.end()) return false;
+    *p = Pet{};
+    p->kind = kind;
+    p->name = k->second.name;
+    p->life = p->max_life = k->second.life;
+    p->damage = k->second.damage;
+    if (auto q = pets_.qualities.find(kind); q != pets_.qualities.end()) p->quality = q->second;
+    return true;
+}
+
+void DemoGame::AdoptPet(Character& c, const Pet& p, Bytes* out) const {
+    c.pets.pets.push_back(p);
+    SendPet(p, pets_.kinds.at(p.kind), int(c.pets.pets.size()), out);
+    SendQuality(p, out);
+}
+
 // "talk GIVER# pet": the next of the giver's pets the character has not had.
 bool DemoGame::PetGift(Character& c, const Words& w, Bytes* out) {
     int32_t giver = 0;
@@ -415,16 +433,10 @@ bool DemoGame::PetGift(Character& c, const Words& w, Bytes* out) {
             return true;
         }
         Pet p;
+        NewPet(kind, &p);
         p.id = c.pets.next_id++;
-        p.kind = kind;
-        p.name = k.name;
-        p.life = p.max_life = k.life;
-        p.damage = k.damage;
-        if (auto q = pets_.qualities.find(kind); q != pets_.qualities.end()) p.quality = q->second;
         c.pets.given.insert(kind);
-        c.pets.pets.push_back(p);
-        SendPet(p, k, int(c.pets.pets.size()), out);
-        SendQuality(p, out);
+        AdoptPet(c, p, out);
         // Its manual, when it comes with one and the bag has room.
         const std::string book =
             k.book && Kind(k.book) && AddToBag(c, k.book, 1, out) ? " and a " + Kind(k.book)->name : "";

@@ -129,7 +129,8 @@ void Deliver(DemoSocialState& s, int32_t sender, const std::string& name, const 
 int ParseSocialStatement(const Words& t, const std::function<int(int)>& item_place, DemoSocialKinds* kinds,
                          std::string* error) {
     if (t.empty()) return -1;
-    if (t[0] == "townstall" || t[0] == "stallware") return ParseStallStatement(t, item_place, kinds, error);
+    if (t[0] == "townstall" || t[0] == "stallware" || t[0] == "stallpet")
+        return ParseStallStatement(t, item_place, kinds, error);
     long n[4] = {};
     if (t[0] == "townsperson") {
         // townsperson ID "NAME" LEVEL PORTRAIT OFFER MONEY "ANSWER" "MAIL"

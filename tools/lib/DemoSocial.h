@@ -38,6 +38,11 @@
 //     a ware of that stall: COUNT of the item ITEM at PRICE gold each; every
 //     character finds the stall full at its first visit and buys from it
 //     ("buy ID WARE COUNT PRICE")
+//   stallpet ID KIND PRICE
+//     a pet of the kind KIND (a "pet" line) on that stall's pet page at PRICE
+//     gold, one for each character; its details are asked with "store ? ID
+//     NUMBER" and it is bought onto the pet page with "buy ID NUMBER 1 PRICE"
+//     (NUMBER 24 for the first pet, 25 for the second...)
 //
 // The game rules (DemoGame) keep each character's side of it: the trade under
 // way, the team, the stored mail and the guild's figures.
@@ -97,12 +102,18 @@ struct DemoStroll {
 // A townsperson's stall: its name and its wares, numbered 1.. in order.
 struct DemoTownStall {
     static constexpr size_t kMaxWares = 24;  // the stall window's grid
+    static constexpr size_t kMaxPets = 10;   // the stall window's pet list
     struct Ware {
         int number = 0;  // the item kind
         int count = 0, price = 0;
     };
+    struct PetWare {
+        int kind = 0;  // the pet kind
+        int price = 0;
+    };
     std::string name;
     std::vector<Ware> wares;
+    std::vector<PetWare> pets;
 };
 
 struct DemoSocialKinds {
@@ -169,7 +180,8 @@ struct DemoSocialState {
     // The strolling townsfolk: the end of their walk they stand at (0 or 1).
     std::map<int32_t, int> legs;
     bool stroll_due = false;  // a walk asked for outside the script's beat
-    // What each townsperson's stall has left of its wares, from the first visit on.
+    // What each townsperson's stall has left of its wares and then its pets
+    // (1 or 0 each), from the first visit on.
     std::map<int32_t, std::vector<int>> stall_left;
 };
 
@@ -179,7 +191,7 @@ struct DemoSocialState {
 // worn), -1 for a number the script does not know.
 int ParseSocialStatement(const std::vector<std::string>& t, const std::function<int(int)>& item_place,
                          DemoSocialKinds* kinds, std::string* error);
-// The stall statements of the social side ("townstall", "stallware"), as
+// The stall statements of the social side ("townstall", "stallware", "stallpet"), as
 // ParseSocialStatement reads them.
 int ParseStallStatement(const std::vector<std::string>& t, const std::function<int(int)>& item_place,
                         DemoSocialKinds* kinds, std::string* error);
