@@ -341,21 +341,21 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
   src/scene/GameWindows.cpp
-  src/windows/character/MenuPetExchange.cpp
   src/windows/social/MenuFind.cpp
+  src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
   src/scene/HudBars.cpp
   src/windows/social/MenuGourd.cpp
-  src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgSkills.cpp
+  src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_26)
 set_source_files_properties(
   src/scene/GameMap.cpp
   src/scene/HudCommon.cpp
+  src/windows/character/MenuPetExchange.cpp
   src/windows/info/MenuProgress.cpp
-  src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_27)
 set_source_files_properties(
   src/scene/ItemIcons.cpp

@@ -23,6 +23,7 @@
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "ui/ChatBox.h"
+#include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -32,7 +33,10 @@
 #include "ui/PopupMenu.h"
 #include "ui/SliderBar.h"
 #include "ui/TextBox.h"
+#include "windows/character/MenuLook.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetExchange.h"
+#include "windows/character/MenuPetQuality.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/social/MenuChatWnd.h"
@@ -124,15 +128,69 @@ protected:
     void LockAndAccept(
         MenuExchange& trade, const std::string& offer, size_t* accepted,
         const std::function<bool()>& shown = [] { return true; }) {
+        ASSERT_NO_FATAL_FAILURE(Lock(trade, offer, shown));
+        ASSERT_NO_FATAL_FAILURE(Accept(trade, accepted));
+    }
+    void Lock(MenuExchange& trade, const std::string& offer, const std::function<bool()>& shown) {
         const size_t mark = server.Log().size();
         Click(trade.x + 185, trade.y + 114);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, offer, 1));
         ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2 && shown(); }))
             << server.Log();
+    }
+    void Accept(MenuExchange& trade, size_t* accepted) {
         *accepted = server.Log().size();
         ClickButton(trade, *trade.accept_button);
         ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 7));
         ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
+    }
+
+    // A click on the sign over Lina (a point of it that the map takes for
+    // hers; the pointer on it lights the sign up): her stall opens.
+    void OpenLinasStall() {
+        Person* lina = Person::Find(2002);
+        ASSERT_NE(lina, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1; })) << "no sign over Lina";
+        EXPECT_STREQ(lina->shopname, "Lina's Herbs");
+        int u = 0, t = 0;
+        mapact::ScreenAnchor(*lina, &u, &t);
+        int y = t - 128;
+        while (y < t - 105 && g_game->PersonAtPoint(u, y) != lina) ++y;
+        ASSERT_TRUE(mapact::OnStallSign(*lina, u, y)) << "no point of the sign at (" << u << ", " << y << ") is hers";
+        Move(u, y);
+        ASSERT_TRUE(FramesUntil([&] { return lina->shoptrans != 0; })) << "the sign is not lit under the pointer";
+        const size_t mark = server.Log().size();
+        Click(u, y);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "list 2002", 5));
+        ASSERT_TRUE(FramesUntil([&] { return Shown(W().buy) && W().buy->goods_count == 3 && W().buy->pet_count == 1; }))
+            << server.Log();
+    }
+
+    // A right click on the first pet of a window's pet list, then the menu's
+    // details (the line sent, three records): the pet panel shows its life
+    // and the quality window its qualities (`more` checks further); both
+    // stand over the window, so the quality window's close button and a
+    // right click on the panel put them away.
+    template <class Window>
+    void PetDetails(
+        const Window& window, const ListCtrl& list, const PopupMenu& menu, const std::string& line, int first_quality,
+        int life, const std::string& picture, const std::function<void()>& more = [] {}) {
+        GameWindows& w = W();
+        RightClick(window.x + list.geom.x + 20, window.y + list.geom.y + list.GetRowY(0) + list.row_height / 2);
+        ASSERT_TRUE(menu.IsOpen()) << "no menu on the pet";
+        const size_t mark = server.Log().size();
+        Click(menu.x + menu.width / 2, menu.y + menu.row_height / 2);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 3));
+        ASSERT_TRUE(FramesUntil([&] {
+            return Shown(w.pet_quality) && w.pet_quality->values[0] == first_quality && Shown(w.pet_exchange) &&
+                   w.pet_exchange->record && w.pet_exchange->record->pool1_max == life;
+        })) << "the pet's details do not show";
+        more();
+        Frames(10);
+        Screen(picture, "tests/e2e/tour");
+        ClickButton(*w.pet_quality, *w.pet_quality->close_button);
+        RightClick(w.pet_exchange->x + 60, w.pet_exchange->y + 60);
+        ASSERT_TRUE(FramesUntil([&] { return !w.pet_quality->IsShown() && !w.pet_exchange->IsShown(); }));
     }
 
     // TEAM, then a click on Tobin: he joins, the team panel lists him.
@@ -249,6 +307,30 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
 // A stack of loaves dropped into the trade asks how many: the count dialog
 // opens over the game with its own picture (the fixture's end checks that
 // no picture the dialog asks for is missing), and OK offers the amount typed.
+// The player menu's Look on Tobin: the inspect window opens with the sword and
+// the cap he wears in their cells and his figure; pointing at the sword
+// describes it; the close button closes it.
+TEST_F(DemoTourSocialTest, LookingAtTobinShowsWhatHeWears) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PlayerMenu(21));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "desc char 2001", 4));
+    ASSERT_TRUE(FramesUntil([&] { return Shown(W().look) && W().look->preview->cloth == 10001; })) << server.Log();
+    MenuLook& look = *W().look;
+    EXPECT_STREQ(look.entries[0].name, "Leather Cap");
+    EXPECT_STREQ(look.entries[1].name, "Short Sword");
+    for (int entry = 2; entry < MenuLook::kEntries; ++entry) EXPECT_EQ(look.entries[entry].name[0], 0) << entry;
+    // The sword's cell (entry 1, top right) under the pointer: its description.
+    const MenuLook::Cell& sword = MenuLook::kCells[4];
+    Move(look.x + sword.x + 20, look.y + sword.y + 20);
+    ASSERT_TRUE(FramesUntil(
+        [&] { return g_game->desc_popup && g_game->desc_popup->subject == &look && g_game->desc_popup->slot == 2; }));
+    Frames(10);
+    Screen("27_inspect", "tests/e2e/tour");
+    ClickButton(look, *look.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !look.IsShown(); }));
+}
+
 TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
@@ -285,25 +367,8 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
 TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
-    Person* lina = Person::Find(2002);
-    ASSERT_NE(lina, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1; })) << "no sign over Lina";
-    EXPECT_STREQ(lina->shopname, "Lina's Herbs");
     const int money = Money(), herbs = InBag("Healing Herb");
-
-    // A point of the sign that the map takes for hers; the pointer on it
-    // lights the sign up.
-    int u = 0, t = 0;
-    mapact::ScreenAnchor(*lina, &u, &t);
-    int y = t - 128;
-    while (y < t - 105 && g_game->PersonAtPoint(u, y) != lina) ++y;
-    ASSERT_TRUE(mapact::OnStallSign(*lina, u, y)) << "no point of the sign at (" << u << ", " << y << ") is hers";
-    Move(u, y);
-    ASSERT_TRUE(FramesUntil([&] { return lina->shoptrans != 0; })) << "the sign is not lit under the pointer";
-    size_t mark = server.Log().size();
-    Click(u, y);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "list 2002", 4));
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.buy) && w.buy->goods_count == 3; })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenLinasStall());
     MenuBuy& stall = *w.buy;
     EXPECT_EQ(stall.kind, 1);
     EXPECT_EQ(stall.owner_id, 2002);
@@ -319,7 +384,7 @@ TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     ASSERT_EQ(stall.total, 36);
     ASSERT_TRUE(Shown(w.item_wnd));
     ASSERT_EQ(w.item_wnd->bag_kinds[0], MenuItemWnd::kCells) << "the first bag page is not whole";
-    mark = server.Log().size();
+    const size_t mark = server.Log().size();
     ClickButton(stall, *stall.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 1 2 18", 7));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 2 && Money() == money - 36; }))
@@ -330,6 +395,30 @@ TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     // closed-cell mark over an empty cell).
     ASSERT_TRUE(Shown(w.item_wnd));
     EXPECT_EQ(w.item_wnd->bag_kinds[0], MenuItemWnd::kCells) << "the purchase changed the first page's cell count";
+}
+
+// The pet page of Lina's stall: a right click on the sprite and the menu's
+// details show its values and qualities; Buy takes its price and puts it on
+// the pet page, and the stall's pet list is empty after it.
+TEST_F(DemoTourSocialTest, ASpriteBoughtAtLinasStall) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int money = Money();
+    ASSERT_NO_FATAL_FAILURE(OpenLinasStall());
+    MenuBuy& stall = *w.buy;
+    ASSERT_STREQ(stall.pets[0].name, "Moss Sprite");
+    Click(stall.x + 100, stall.y + 38);  // the Pets tab
+    ASSERT_EQ(stall.page, 1);
+    ASSERT_NO_FATAL_FAILURE(
+        PetDetails(stall, *stall.pet_list, *stall.pet_menu, "store ? 2002 24", 1240, 300, "29_stall_pet"));
+
+    const size_t mark = server.Log().size();
+    ClickButton(stall, *stall.pet_buy_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 24 1 600", 5));
+    ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->OwnPetCount() == 1 && Money() == money - 600; }))
+        << server.Log();
+    EXPECT_EQ(w.person->pets[0].name, "Moss Sprite");
+    ASSERT_TRUE(FramesUntil([&] { return stall.pet_count == 0; })) << "the stall still lists the sprite";
 }
 
 // Old Mira's imp traded to Tobin: the pet chosen in the trade window's own
@@ -365,9 +454,15 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the sword is not in the offer";
-    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark, [&] {
+    ASSERT_NO_FATAL_FAILURE(Lock(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", [&] {
         return trade.partner_pet_count == 1 && std::string(trade.partner_pets[0].name) == "Ember Imp";
     }));
+    ASSERT_NO_FATAL_FAILURE(
+        PetDetails(trade, *trade.partner_list, *trade.pet_menu, "exchange ?? 6002#", 1080, 240, "28_partner_pet", [&] {
+            const int32_t kImp[8] = {1080, 1150, 1360, 940, 1180, 1310, 1020, 104};  // in the window's order
+            for (int k = 0; k < 8; ++k) EXPECT_EQ(W().pet_quality->values[k], kImp[k]) << k;
+        }));
+    ASSERT_NO_FATAL_FAILURE(Accept(trade, &mark));
     ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 2; })) << server.Log();
     EXPECT_EQ(w.person->pets[1].name, "Ember Imp");
 }
@@ -468,6 +563,9 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     Click(org.x + 200, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# note", 1));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kNotesPage && org.note->Length() > 0; }));
+    // The first note's button shares its caption with the guilds' list, where
+    // it heads the column of guild names: it reads as the war page's does.
+    EXPECT_STREQ(GetTextLine(46), GetTextLine(277));
     ClickButton(org, *org.edit_note);
     const ControlGeom& note = org.note->geom;
     Click(org.x + note.x + 20, org.y + note.y + 8);

@@ -775,6 +775,77 @@ TEST_F(DemoSocial, TheRankAtEntryIsTheOneThePlayerHoldsNow) {
 // Lina's stall: the sign over her, the stall window with what is left (item,
 // count, price), a ware's tip, and buys that take gold and fill the bag, or
 // are refused with nothing changed.
+// The player menu's Look on a townsperson: the inspect window's texts (which
+// show it), the gear each in the entry of its worn place, the figure as the
+// town sees it. Anyone else is not answered.
+TEST_F(DemoSocial, LookingAtATownspersonShowsTheGearWornAndTheFigure) {
+    const std::vector<Record> look = Line("desc char 2001");
+    // The sword (worn place 2: entry 1, subtype 'f'), then the cap (place 1: 'e').
+    ASSERT_EQ(Keys(look), (std::vector<std::string>{"86/0", "86/102", "86/101", "86/254"}));
+    EXPECT_EQ(Text(look[0], 2), "Tobin(2001) 9 Lv.9 - -");
+    struct Worn {
+        int icon, quality;
+        std::string name, desc;
+    } const kWorn[] = {{2, 1, "Short Sword", "A light blade"}, {4, 2, "Leather Cap", "Boiled leather"}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(kWorn[k].name);
+        const Record& r = look[size_t(k) + 1];
+        EXPECT_EQ(U16(r, 2), kWorn[k].icon);
+        EXPECT_EQ(U16(r, 4), 1);
+        EXPECT_EQ(r[6], kWorn[k].quality);
+        EXPECT_EQ(Text(r, 7, 20), kWorn[k].name);
+        EXPECT_EQ(Text(r, 27).substr(0, kWorn[k].desc.size()), kWorn[k].desc);
+    }
+    EXPECT_EQ(U32(look[3], 2), 10001u);  // his cloth
+    EXPECT_EQ(look[3][20], 60);          // his weapon
+
+    EXPECT_EQ(Keys(Line("desc char 2002")), (std::vector<std::string>{"86/0", "86/101", "86/254"}));
+    for (const char* other : {"desc char 1001", "desc char 3001", "desc char x", "desc char"}) {
+        bool handled = true;
+        EXPECT_TRUE(Line(other, &handled).empty()) << other;
+        EXPECT_FALSE(handled) << other;
+    }
+}
+
+// The pet on Lina's stall: listed on the pet page after the grid's rows,
+// described on request (the record, the sprite's qualities, its skills), bought
+// at its price onto the pet page, then gone from the stall.
+TEST_F(DemoSocial, LinasStallSellsAPetOntoThePetPage) {
+    game->SetPets(script.Pets());
+    auto pets = [](const std::vector<Record>& rs) {
+        std::vector<std::string> p;
+        for (const Record& r : rs)
+            if (r[0] == 40 && r[1] >= 25)
+                p.push_back(std::to_string(r[1]) + ":" + std::to_string(U32(r, 2)) + " " + Text(r, 12));
+        return p;
+    };
+    EXPECT_EQ(pets(Line("list 2002")), std::vector<std::string>{"25:600 Moss Sprite"});
+    const std::vector<Record> details = Line("store ? 2002 24");
+    ASSERT_EQ(Keys(details), (std::vector<std::string>{"161/23", "161/24", "161/25"}));
+    const uint32_t kSprite[8] = {1240, 1380, 980, 1120, 1150, 1420, 1260, 108};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(U32(details[1], 6 + 4 * k), kSprite[k]) << k;
+    EXPECT_EQ(Text(details[0], 6 + 25 * 4 + 1, 19), "Moss Sprite");
+    EXPECT_TRUE(Line("store ? 2002 25").empty());  // no second pet
+
+    // A buy at another price changes nothing; at hers the gold goes and the pet comes.
+    std::vector<Record> refused = Line("buy 2002 24 1 500");
+    EXPECT_EQ(Keys(refused).at(0), "67/10");
+    EXPECT_EQ(game->Cash(kWho), 1250);
+    EXPECT_TRUE(game->Pets(kWho).empty());
+    const std::vector<Record> bought = Line("buy 2002 24 1 600");
+    const std::vector<std::string> keys = Keys(bought);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "161/1"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "161/2"), 1);
+    EXPECT_EQ(game->Cash(kWho), 650);
+    ASSERT_EQ(game->Pets(kWho).size(), 1u);
+    EXPECT_EQ(game->Pets(kWho)[0].name, "Moss Sprite");
+    EXPECT_TRUE(pets(bought).empty()) << "the stall still lists the pet";
+    EXPECT_TRUE(pets(Line("list 2002")).empty());
+    EXPECT_TRUE(Line("store ? 2002 24").empty());
+    EXPECT_EQ(Keys(Line("buy 2002 24 1 600")).at(0), "67/10");
+    EXPECT_EQ(game->Cash(kWho), 650);
+}
+
 TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
     Bytes out;
     ASSERT_TRUE(game->SocialCommand(kWho, vars, "stalls", &out));
@@ -909,6 +980,19 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
     const std::vector<Record> offer = Line("exchange + " + next + " 1f7#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#");
     ASSERT_EQ(Keys(offer), std::vector<std::string>{"38/7"});
     EXPECT_EQ(Text(offer[0], 2 + 54 + 4), "|24578|Ember/Imp|");
+    // Its details asked from his pet list: the record, the imp's qualities
+    // and its skills (none), under its id; a pet he does not offer has none.
+    const std::vector<Record> details = Line("exchange ?? 6002#");
+    ASSERT_EQ(Keys(details), (std::vector<std::string>{"161/23", "161/24", "161/25"}));
+    for (const Record& r : details) EXPECT_EQ(U32(r, 2), 0x6002u);
+    EXPECT_EQ(U32(details[0], 6), 1u);  // its level
+    EXPECT_EQ(Text(details[0], 6 + 25 * 4 + 1, 19), "Ember|Imp");
+    const uint32_t kImp[8] = {1080, 1150, 1360, 940, 1310, 1020, 1180, 104};
+    for (size_t k = 0; k < 8; ++k) EXPECT_EQ(U32(details[1], 6 + 4 * k), kImp[k]) << k;
+    for (size_t k = 0; k < 10; ++k) EXPECT_EQ(U32(details[2], 6 + 4 * k), 0u) << k;
+    bool handled = false;
+    EXPECT_TRUE(Line("exchange ?? 6001#", &handled).empty());
+    EXPECT_TRUE(handled);
     const std::vector<std::string> back = Keys(Line("exchange = " + next));
     EXPECT_EQ(std::count(back.begin(), back.end(), "161/1"), 1);
     EXPECT_EQ(std::count(back.begin(), back.end(), "161/10"), 0);
@@ -994,8 +1078,14 @@ namespace {
 // The script's social statements are checked when it is read.
 TEST(DemoSocialScript, BadStatementsNameTheLine) {
     const char* const kItem = "item 3 \"Bread\" 3 1 0 1 0 5\n";
+    const std::string kWearers =
+        "item 2 \"Sword\" 2 1 1 5 2 120\nitem 4 \"Cap\" 4 1 2 1 1 90\nitem 7 \"Studded\" 7 1 3 1 1 260\n"
+        "item 8 \"Boots\" 8 1 1 1 10 50\ntownsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\n";
+    const std::string kGearText[] = {kWearers + "wears 2001 \"2 4\"", "wears 2001 \"2\"",
+                                     kWearers + "wears 2001 \"2 3\"", kWearers + "wears 2001 \"4 7\"",
+                                     kWearers + "wears 2001 \"8\"",   kWearers + "wears 2001 \"9\""};
     struct Case {
-        const char* statement;
+        std::string statement;
         const char* error;  // empty: read
     } cases[] = {
         {"townsperson 2001 \"Tobin\" 9 10001 \"3x2 3\" 20 \"Hi\" \"Thanks\"", ""},
@@ -1024,6 +1114,17 @@ TEST(DemoSocialScript, BadStatementsNameTheLine) {
          "line 4: no item 7"},
         {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallware 2001 3 0 10",
          "line 4: expected 'stallware"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallpet 2001 1 600", ""},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\nstallpet 2001 1 600", "line 3: expected 'stallpet"},
+        {"townsperson 2001 \"Tobin\" 9 10001 \"\" 0 \"\" \"\"\ntownstall 2001 \"Wares\"\nstallpet 2001 1 0",
+         "line 4: expected 'stallpet"},
+        // Gear worn: the items' worn places 1 (4 and 7), 2 (2) and 10 (8); bread is not gear.
+        {kGearText[0], ""},
+        {kGearText[1], "line 2: expected 'wears"},
+        {kGearText[2], "line 7: no gear 3 "},
+        {kGearText[3], "line 7: no gear 7 "},
+        {kGearText[4], "line 7: no gear 8 "},
+        {kGearText[5], "line 7: no gear 9 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);

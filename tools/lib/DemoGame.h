@@ -284,6 +284,8 @@ private:
     // its items ("pf 3632 ID ENTRY").
     bool Steal(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendPockets(Character& c, int32_t target, Bytes* out);
+    // The inspect window's look at a townsperson ("desc char ID").
+    bool LookAt(const std::vector<std::string>& w, Bytes* out) const;
     void SendSkills(const Character& c, Bytes* out) const;
     const SkillKind* SkillOfGroup(int group) const;
     // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.
@@ -296,6 +298,10 @@ private:
     // entry, and their part in fights.
     bool PetLine(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool PetGift(Character& c, const std::vector<std::string>& w, Bytes* out);
+    // A new pet of the kind (no id yet); false for a kind the script lacks.
+    bool NewPet(int kind, DemoPetState::Pet* pet) const;
+    // The pet onto the character's pet page: its record and qualities.
+    void AdoptPet(Character& c, const DemoPetState::Pet& pet, Bytes* out) const;
     bool PetCommand(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
     bool Fuse(Character& c, DemoPetState::Pet& pet, const std::vector<std::string>& w, Bytes* out);
     void SendPets(Character& c, Bytes* out) const;
@@ -367,6 +373,9 @@ private:
     // described ("desc ID WARE") and bought ("buy ID WARE COUNT PRICE");
     // false when the line is not one of them.
     bool StallLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    // The pet `k` of the keeper's stall as it stands for sale; false when there is none.
+    bool StallPet(int32_t keeper, size_t k, DemoPetState::Pet* pet) const;
+    bool BuyStallPet(Character& c, int32_t keeper, size_t k, int price, Bytes* out);
     void SendStallWares(Character& c, int32_t keeper, Bytes* out) const;
     // The signs over the townsfolk who keep a stall.
     void SendStallSigns(Bytes* out) const;
@@ -374,6 +383,9 @@ private:
     // in one join it (DemoPets.cpp).
     static std::vector<DemoPetState::Pet> PetsLeave(Character& c, const std::vector<int32_t>& pets, Bytes* out);
     void PetsArrive(Character& c, const std::vector<DemoPetState::Pet>& pets, Bytes* out) const;
+    // Another's pet as the trade and stall windows show it: its record, its
+    // qualities and its skills.
+    void SendOtherPet(const DemoPetState::Pet& p, Bytes* out) const;
     // The team's loot, groups and strolls (DemoTeam.cpp).
     bool TeamLoot(Character& c, const Variables& vars, int number, int64_t now, Bytes* out);
     bool LootLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);

@@ -20,6 +20,8 @@ constexpr uint8_t kPetRecord = 161, kCompanionRecord = 44;
 constexpr int kPetFull = 1, kPetQuality = 2, kPetShown = 3, kPetExp = 5, kPetValues = 6, kPetRenamed = 9;
 constexpr int kPetRemoved = 10, kPetLife = 11;
 constexpr int kPetSkill = 19, kPetSkillText = 21, kPetAutoSkill = 22, kPetCooldown = 27, kPetMarker = 28;
+// Another's pet (a trade partner's or a stall's): its record, qualities and skills.
+constexpr int kOtherPet = 23, kOtherQuality = 24, kOtherSkills = 25;
 constexpr int kCompanionGone = 0, kCompanionName = 1, kCompanionCodes = 2, kCompanionState = 5;
 constexpr int kCompanionMode = 6, kCompanionPortrait = 8;
 // The command codes the companion list carries and the command lines send back.
@@ -57,10 +59,11 @@ Payload& Values(const Pet& p, Payload& r) {
     return r.U32(kLoyalty).U32(p.exp).U32(DemoPetState::NextLevelAt(p.level));  // loyalty, experience, next level
 }
 
-// The eight qualities (sub-type 2), which the pet quality window shows.
-void SendQuality(const Pet& p, Bytes* out) {
+// The eight qualities (sub-type 2, or 24 for another's pet), which the pet
+// quality window shows.
+void SendQuality(const Pet& p, Bytes* out, int subtype = kPetQuality) {
     Payload r;
-    r.U8(kPetQuality).U32(p.id);
+    r.U8(subtype).U32(p.id);
     for (int q : p.quality) r.U32(q);
     r.To(kPetRecord, out);
 }
@@ -398,6 +401,24 @@ void DemoGame::SendPets(Character& c, Bytes* out) const {
     }
 }
 
+bool DemoGame::NewPet(int kind, Pet* p) const {
+    auto k = pets_.kinds.find(kind);
+    if (k == pets_.kinds.end()) return false;
+    *p = Pet{};
+    p->kind = kind;
+    p->name = k->second.name;
+    p->life = p->max_life = k->second.life;
+    p->damage = k->second.damage;
+    if (auto q = pets_.qualities.find(kind); q != pets_.qualities.end()) p->quality = q->second;
+    return true;
+}
+
+void DemoGame::AdoptPet(Character& c, const Pet& p, Bytes* out) const {
+    c.pets.pets.push_back(p);
+    SendPet(p, pets_.kinds.at(p.kind), int(c.pets.pets.size()), out);
+    SendQuality(p, out);
+}
+
 // "talk GIVER# pet": the next of the giver's pets the character has not had.
 bool DemoGame::PetGift(Character& c, const Words& w, Bytes* out) {
     int32_t giver = 0;
@@ -412,16 +433,10 @@ bool DemoGame::PetGift(Character& c, const Words& w, Bytes* out) {
             return true;
         }
         Pet p;
+        NewPet(kind, &p);
         p.id = c.pets.next_id++;
-        p.kind = kind;
-        p.name = k.name;
-        p.life = p.max_life = k.life;
-        p.damage = k.damage;
-        if (auto q = pets_.qualities.find(kind); q != pets_.qualities.end()) p.quality = q->second;
         c.pets.given.insert(kind);
-        c.pets.pets.push_back(p);
-        SendPet(p, k, int(c.pets.pets.size()), out);
-        SendQuality(p, out);
+        AdoptPet(c, p, out);
         // Its manual, when it comes with one and the bag has room.
         const std::string book =
             k.book && Kind(k.book) && AddToBag(c, k.book, 1, out) ? " and a " + Kind(k.book)->name : "";
@@ -777,6 +792,19 @@ std::vector<Pet> DemoGame::PetsLeave(Character& c, const std::vector<int32_t>& p
         Payload().U8(kPetRemoved).U32(id).To(kPetRecord, out);
     }
     return gone;
+}
+
+void DemoGame::SendOtherPet(const Pet& p, Bytes* out) const {
+    auto kind = pets_.kinds.find(p.kind);
+    if (kind == pets_.kinds.end()) return;
+    Payload r;
+    r.U8(kOtherPet).U32(p.id);
+    Values(p, r).U32(kind->second.model).U8(p.locked).TextN(p.name, kPetNameBytes).To(kPetRecord, out);
+    SendQuality(p, out, kOtherQuality);
+    Payload skills;
+    skills.U8(kOtherSkills).U32(p.id);
+    for (size_t i = 0; i < DemoPetState::kMaxSkills; ++i) skills.U32(i < p.skills.size() ? p.skills[i] : 0);
+    skills.To(kPetRecord, out);
 }
 
 void DemoGame::PetsArrive(Character& c, const std::vector<Pet>& pets, Bytes* out) const {

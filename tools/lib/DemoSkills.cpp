@@ -16,11 +16,33 @@ constexpr int kCooldownStart = 0xFF;   // the form of a skill record that starts
 constexpr int kAmountShown = 10;       // the number the learning window's amount box shows
 // The steal window's records: the target, its bag cells from 77, its look.
 constexpr uint8_t kStealRecord = 178;
-constexpr int kStealTarget = 0, kStealFirstCell = 77, kStealFullLook = -2, kStealCells = 24;
+constexpr int kStealTarget = 0, kStealFirstCell = 77, kStealCells = 24;
 constexpr size_t kStealNameBytes = 12;
 constexpr int kTownsWeapon = 60;
 // The steal skill's chance in percent: the base, more a level, the most.
 constexpr int kStealBase = 50, kStealPerLevel = 10, kStealBest = 95;
+
+// The inspect window's records: the texts (and the window shown), a worn item
+// ('e' + its entry), the full look.
+constexpr uint8_t kLookRecord = 86;
+constexpr int kLookTexts = 0, kLookFirstEntry = 'e', kLookFullFigure = -2;
+constexpr size_t kLookNameBytes = 20;
+constexpr size_t kItemTextBytes = 200;  // a description in one short record
+
+// Five words the window reads: the name (cut at the bracket), its level, the
+// caption, two more.
+std::string LookWords(const DemoTownsperson& p, int32_t id) {
+    const std::string level = std::to_string(p.level);
+    return p.name + "(" + std::to_string(id) + ") " + level + " Lv." + level + " - -";
+}
+
+// The townsperson's figure as the town sees it, in the full look form.
+void SendFullLook(const DemoTownsperson& p, uint8_t record, Bytes* out) {
+    Payload look;
+    look.U8(uint8_t(kLookFullFigure)).U32(p.portrait);
+    for (int i = 0; i < 7; ++i) look.U16(0);
+    look.U8(kTownsWeapon).U8(1).U16(0).U16(0).To(record, out);
+}
 
 // A skill of a learned group carries the kind of its target (the client uses
 // it with a character picked); one not yet learned carries 0 and shows pale.
@@ -100,12 +122,7 @@ void DemoGame::SendPockets(Character& c, int32_t target, Bytes* out) {
     if (fresh && pockets->second.size() > size_t(kStealCells)) pockets->second.resize(size_t(kStealCells));
     // The target: five words, the name (the window cuts it at the bracket), its
     // level, the caption, two more.
-    const std::string level = std::to_string(p->level);
-    Payload()
-        .U8(kStealTarget)
-        .U32(target)
-        .Textz(p->name + "(" + std::to_string(target) + ") " + level + " Lv." + level + " - -")
-        .To(kStealRecord, out);
+    Payload().U8(kStealTarget).U32(target).Textz(LookWords(*p, target)).To(kStealRecord, out);
     int cell = 0;
     for (const auto& [number, count] : pockets->second) {
         const ItemKind* k = Kind(number);
@@ -116,14 +133,34 @@ void DemoGame::SendPockets(Character& c, int32_t target, Bytes* out) {
             .U16(count)
             .U8(0)
             .TextN(k->name, kStealNameBytes)
-            .Textz(k->desc.substr(0, 200))
+            .Textz(k->desc.substr(0, kItemTextBytes))
             .To(kStealRecord, out);
     }
-    // The full look: the figure as the town sees it.
-    Payload look;
-    look.U8(uint8_t(kStealFullLook)).U32(p->portrait);
-    for (int i = 0; i < 7; ++i) look.U16(0);
-    look.U8(kTownsWeapon).U8(1).U16(0).U16(0).To(kStealRecord, out);
+    SendFullLook(*p, kStealRecord, out);
+}
+
+bool DemoGame::LookAt(const std::vector<std::string>& w, Bytes* out) const {
+    // "desc char ID" (the player menu's Look): the inspect window with the
+    // townsperson's gear, each in the entry of its worn place, and figure.
+    long id = 0;
+    const DemoTownsperson* p =
+        w.size() == 3 && w[1] == "char" && Number(w[2], 1, 0x7FFFFFFF, &id) ? Townsperson(int32_t(id)) : nullptr;
+    if (!p) return false;
+    Payload().U8(kLookTexts).Textz(LookWords(*p, int32_t(id))).To(kLookRecord, out);
+    for (int number : p->wears) {
+        const ItemKind* k = Kind(number);
+        if (!k || k->worn < 1) continue;
+        Payload()
+            .U8(kLookFirstEntry + k->worn - 1)
+            .U16(k->icon)
+            .U16(1)
+            .U8(k->quality)
+            .TextN(k->name, kLookNameBytes)
+            .Textz(k->desc.substr(0, kItemTextBytes))
+            .To(kLookRecord, out);
+    }
+    SendFullLook(*p, kLookRecord, out);
+    return true;
 }
 
 bool DemoGame::Steal(Character& c, const Words& w, Bytes* out) {

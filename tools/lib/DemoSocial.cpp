@@ -41,6 +41,7 @@ constexpr int kTeamMembers = 11;              // besides the leader
 constexpr int32_t kPartnerItemBase = 0x6001;  // the ids the partner's offered items show under
 constexpr size_t kMaxText = 200;              // texts sent in one short record
 constexpr size_t kMaxPeople = 100;
+constexpr int kLookPlaces = 9;   // the worn places the inspect window shows
 constexpr size_t kMaxName = 19;  // a name in the friend and blacklist records
 constexpr int kMaxMoney = 2000000000;
 
@@ -125,10 +126,11 @@ void Deliver(DemoSocialState& s, int32_t sender, const std::string& name, const 
 
 }  // namespace
 
-int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_item, DemoSocialKinds* kinds,
+int ParseSocialStatement(const Words& t, const std::function<int(int)>& item_place, DemoSocialKinds* kinds,
                          std::string* error) {
     if (t.empty()) return -1;
-    if (t[0] == "townstall" || t[0] == "stallware") return ParseStallStatement(t, known_item, kinds, error);
+    if (t[0] == "townstall" || t[0] == "stallware" || t[0] == "stallpet")
+        return ParseStallStatement(t, item_place, kinds, error);
     long n[4] = {};
     if (t[0] == "townsperson") {
         // townsperson ID "NAME" LEVEL PORTRAIT OFFER MONEY "ANSWER" "MAIL"
@@ -143,7 +145,7 @@ int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_i
                           t[8].substr(0, kMaxText)};
         for (const std::string& word : Split(t[5], kOfferCells + 1)) {
             long number = 0, count = 0;
-            if (!BagWord(word, &number, &count) || !known_item(int(number))) {
+            if (!BagWord(word, &number, &count) || item_place(int(number)) < 0) {
                 *error = "no item " + word;
                 return 0;
             }
@@ -158,6 +160,28 @@ int ParseSocialStatement(const Words& t, const std::function<bool(int)>& known_i
             return 0;
         }
         kinds->people[int32_t(n[0])] = std::move(p);
+        return 1;
+    }
+    if (t[0] == "wears") {
+        // wears ID "ITEMS"
+        auto person = t.size() == 3 && Number(t[1], 1, 0x7FFFFFFF, &n[0]) ? kinds->people.find(int32_t(n[0]))
+                                                                          : kinds->people.end();
+        if (person == kinds->people.end()) {
+            *error = "expected 'wears ID \"ITEMS\"' of a townsperson";
+            return 0;
+        }
+        std::vector<int> gear, places;
+        for (const std::string& word : Split(t[2], kLookPlaces + 1)) {
+            long number = 0;
+            const int place = Number(word, 1, 0x7FFFFFFF, &number) ? item_place(int(number)) : -1;
+            if (place < 1 || place > kLookPlaces || std::count(places.begin(), places.end(), place)) {
+                *error = "no gear " + word + " for a free worn place 1-9";
+                return 0;
+            }
+            gear.push_back(int(number));
+            places.push_back(place);
+        }
+        person->second.wears = std::move(gear);
         return 1;
     }
     if (t[0] == "guildpage") {
@@ -265,6 +289,7 @@ bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const
     if (verb == "give") return Give(c, Split(line, 16), out);
     if (verb == "team") return LootLine(c, vars, w, out) || GroupLine(c, vars, w, out) || TeamLine(c, vars, w, out);
     if (verb == "desc" && w.size() == 3 && w[1] == "?") return LootLine(c, vars, w, out);
+    if (verb == "desc" && w.size() == 3 && w[1] == "char") return LookAt(w, out);
     if (verb == "friend") return FriendLine(c, w, out);
     if (verb == "black") return BlackLine(c, vars, w, line, out);
     if (verb == "org") return OrgLine(c, vars, w, out);
@@ -294,6 +319,14 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
         if (!p) return false;
         trade = DemoSocialState::Trade{c.social.next_trade++, int32_t(v), false, {}};
         Payload().U8(kTradeStart).U32(trade.id).Textz(p->name).To(kTradeRecord, out);
+        return true;
+    }
+    int32_t pet = 0;
+    if (w.size() == 3 && w[1] == "??" && IdAndCount(w[2], &pet)) {
+        // "exchange ?? PET#": the details of a pet the partner offers.
+        if (!trade.id) return false;
+        for (const DemoPetState::Pet& theirs : c.traded_pets[trade.partner])
+            if (theirs.id == pet) SendOtherPet(theirs, out);
         return true;
     }
     if (w.size() < 3 || !Number(w[2], 0, 0x7FFFFFFF, &v)) return false;

@@ -26,6 +26,10 @@
 //   stroll ID X1 Y1 X2 Y2
 //     a townsperson who paces between two cells in a straight line, a walk
 //     on each beat of the script ("game stroll"); the player can follow
+//   wears ID "ITEMS"
+//     the gear the townsperson ID wears, item numbers (gear of worn places
+//     1..9, one item a place): the inspect window shows it when the player
+//     looks at them ("desc char ID", the player menu's Look)
 //   townstall ID "NAME"
 //     the townsperson ID keeps a stall named NAME; its sign stands over the
 //     figure ("game stalls" puts it up) and a click on it opens the stall
@@ -34,6 +38,11 @@
 //     a ware of that stall: COUNT of the item ITEM at PRICE gold each; every
 //     character finds the stall full at its first visit and buys from it
 //     ("buy ID WARE COUNT PRICE")
+//   stallpet ID KIND PRICE
+//     a pet of the kind KIND (a "pet" line) on that stall's pet page at PRICE
+//     gold, one for each character; its details are asked with "store ? ID
+//     NUMBER" and it is bought onto the pet page with "buy ID NUMBER 1 PRICE"
+//     (NUMBER 24 for the first pet, 25 for the second...)
 //
 // The game rules (DemoGame) keep each character's side of it: the trade under
 // way, the team, the stored mail and the guild's figures.
@@ -53,6 +62,7 @@ struct DemoTownsperson {
     std::vector<std::pair<int, int>> offer;  // item number and count
     int money = 0;
     std::string answer, mail;
+    std::vector<int> wears;  // item numbers of the gear worn, one a worn place
 };
 
 struct DemoGuildKind {
@@ -92,12 +102,18 @@ struct DemoStroll {
 // A townsperson's stall: its name and its wares, numbered 1.. in order.
 struct DemoTownStall {
     static constexpr size_t kMaxWares = 24;  // the stall window's grid
+    static constexpr size_t kMaxPets = 10;   // the stall window's pet list
     struct Ware {
         int number = 0;  // the item kind
         int count = 0, price = 0;
     };
+    struct PetWare {
+        int kind = 0;  // the pet kind
+        int price = 0;
+    };
     std::string name;
     std::vector<Ware> wares;
+    std::vector<PetWare> pets;
 };
 
 struct DemoSocialKinds {
@@ -164,16 +180,18 @@ struct DemoSocialState {
     // The strolling townsfolk: the end of their walk they stand at (0 or 1).
     std::map<int32_t, int> legs;
     bool stroll_due = false;  // a walk asked for outside the script's beat
-    // What each townsperson's stall has left of its wares, from the first visit on.
+    // What each townsperson's stall has left of its wares and then its pets
+    // (1 or 0 each), from the first visit on.
     std::map<int32_t, std::vector<int>> stall_left;
 };
 
 // Reads one script statement of the social side. 1 when it was one and is
 // right, 0 with a message when it is wrong, -1 when it is not one of them.
-// `known_item` tells the item numbers the script knows.
-int ParseSocialStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
+// `item_place` gives an item number's worn place (0 for an item that is not
+// worn), -1 for a number the script does not know.
+int ParseSocialStatement(const std::vector<std::string>& t, const std::function<int(int)>& item_place,
                          DemoSocialKinds* kinds, std::string* error);
-// The stall statements of the social side ("townstall", "stallware"), as
+// The stall statements of the social side ("townstall", "stallware", "stallpet"), as
 // ParseSocialStatement reads them.
-int ParseStallStatement(const std::vector<std::string>& t, const std::function<bool(int)>& known_item,
+int ParseStallStatement(const std::vector<std::string>& t, const std::function<int(int)>& item_place,
                         DemoSocialKinds* kinds, std::string* error);

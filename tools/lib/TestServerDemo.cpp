@@ -351,7 +351,12 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
         }
         if (blocks_.empty()) {
             const int social = ParseSocialStatement(
-                t, [this](int n) { return items_.count(n) > 0; }, &social_, &why);
+                t,
+                [this](int n) {
+                    auto item = items_.find(n);
+                    return item == items_.end() ? -1 : item->second.worn;
+                },
+                &social_, &why);
             if (social == 0) return fail(why);
             if (social == 1) continue;
             const int pet = ParsePetStatement(t, &pets_, &why);

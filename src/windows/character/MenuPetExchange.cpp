@@ -23,20 +23,19 @@ constexpr char kPack[] = "menu/exchange.dat";
 constexpr int kNameLeft = 94, kNameWidth = 106, kNameY = 23;
 constexpr int kFigureX = 169, kFigureY = 155;
 
-struct Label {
-    int line, x, y;
-};
-constexpr Label kLabelPlaces[MenuPetExchange::kLabels] = {
-    {129, 28, 23},   {130, 15, 62},  {131, 15, 76},   {132, 15, 90},  {133, 15, 104},  {134, 15, 118},
-    {135, 15, 132},  {136, 15, 146}, {137, 15, 160},  {138, 30, 187}, {139, 130, 187}, {140, 30, 206},
-    {141, 130, 206}, {142, 30, 225}, {143, 130, 225}, {144, 26, 244}, {145, 126, 244}, {147, 23, 263},
-};
-
 void Wrapped(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (g_hudText.wrapped) DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x, y, text, colour, 0, 0);
 }
 
 }  // namespace
+
+// The experience figures take the pet page's label for them (line 146): line
+// 147 is the trade window's accept caption, which stood over them before.
+const MenuPetExchange::Label MenuPetExchange::kLabelPlaces[MenuPetExchange::kLabels] = {
+    {129, 28, 23},   {130, 15, 62},  {131, 15, 76},   {132, 15, 90},  {133, 15, 104},  {134, 15, 118},
+    {135, 15, 132},  {136, 15, 146}, {137, 15, 160},  {138, 30, 187}, {139, 130, 187}, {140, 30, 206},
+    {141, 130, 206}, {142, 30, 225}, {143, 130, 225}, {144, 26, 244}, {145, 126, 244}, {146, 23, 263},
+};
 
 MenuPetExchange::MenuPetExchange(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
     const bool opened = WFile::OpenDataFile(kPack);

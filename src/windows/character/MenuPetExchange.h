@@ -18,6 +18,11 @@ public:
     static constexpr int kLabels = 18;
     static constexpr int kValues = 18;
     static constexpr int kTextSize = 64;
+    // A label: a text line drawn with a colon at a window point.
+    struct Label {
+        int line, x, y;
+    };
+    static const Label kLabelPlaces[kLabels];
 
     MenuPetExchange(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuPetExchange() override;

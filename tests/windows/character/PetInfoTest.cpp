@@ -123,6 +123,14 @@ TEST_F(PetInfoTest, PanelStatesAndInput) {
     EXPECT_EQ(panel->y, 100);
 }
 
+// The experience figures (exp / exp_next at 73, 263) carry the pet page's
+// label for them; line 147 is the trade window's accept caption.
+TEST_F(PetInfoTest, TheExperienceFiguresAreLabelledAsOnThePetPage) {
+    const MenuPetExchange::Label& exp = MenuPetExchange::kLabelPlaces[MenuPetExchange::kLabels - 1];
+    EXPECT_EQ(exp.y, 263);
+    EXPECT_EQ(exp.line, 146);
+}
+
 TEST_F(PetInfoTest, QualityValuesInTheWindowOrder) {
     PetRecord& pet = PutPet(0, 0x55, "Rex");
     for (int i = 0; i < 8; ++i) pet.quality[size_t(i)] = 100 + i;
