@@ -169,6 +169,14 @@ void Appear(const Pet& p, const DemoPetKind& k, Bytes* out) {
         .To(kAppearRecord, out);
 }
 
+// The pet out stands beside the player, done with any fight.
+void StandBeside(Pet& p, int x, int y) {
+    p.x = x + 1;
+    p.y = y;
+    p.target = 0;
+    if (p.state == DemoPetState::kAttacking) p.state = DemoPetState::kFollowing;
+}
+
 // The pet out beside the player: its entry in the companion list (name,
 // portrait, command codes, state, stance) and its figure.
 void SendOut(const Pet& p, const DemoPetKind& k, Bytes* out) {
@@ -390,11 +398,17 @@ void DemoGame::SendPets(Character& c, Bytes* out) const {
         if (p.locked) SendMarker(p, out);
         Payload().U8(kPetShown).U32(p.id).U8(p.out).To(kPetRecord, out);
         if (!p.out) continue;
-        p.x = c.x + 1;
-        p.y = c.y;
-        if (p.state == DemoPetState::kAttacking) p.state = DemoPetState::kFollowing;
+        StandBeside(p, c.x, c.y);
         SendOut(p, k, out);
         if (p.auto_skill) SendAutoSkill(p, out);
+    }
+}
+
+void DemoGame::PetsBeside(Character& c, Bytes* out) const {
+    for (Pet& p : c.pets.pets) {
+        if (!p.out) continue;
+        StandBeside(p, c.x, c.y);
+        Appear(p, pets_.kinds.at(p.kind), out);
     }
 }
 
