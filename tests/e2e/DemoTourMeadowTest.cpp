@@ -74,8 +74,8 @@ TEST_F(DemoTourMeadowTest, TheNorthgateLeadsToTheMeadowAndItsSouthPathBack) {
     AltKey('D');
     ASSERT_TRUE(FramesUntil([&] { return !w.world_map->IsShown(); }));
 
-    // Two cells down to the south path: the town again, at the Northgate.
-    ASSERT_NO_FATAL_FAILURE(ThroughGate(47, 20, 1, 54, 58));
+    // Two cells down to the south path: the town again, beside the Northgate (off the goblin scout's beat).
+    ASSERT_NO_FATAL_FAILURE(ThroughGate(47, 20, 1, 55, 57));
     EXPECT_STREQ(g_roleAttr->map_name, "Greenvale");
     EXPECT_NE(Person::Find(kTobin), nullptr);
     EXPECT_NE(Person::Find(kTownGoblin), nullptr);

@@ -1059,11 +1059,11 @@ TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
     Arrival town = walk("go 48,22 433");
     EXPECT_EQ(town.map, 1);
     EXPECT_EQ(town.name, "Greenvale");
-    EXPECT_EQ(town.x, 54);
-    EXPECT_EQ(town.y, 58);
+    EXPECT_EQ(town.x, 55);
+    EXPECT_EQ(town.y, 57);
     for (uint32_t id : {2001u, 2002u, 3001u, 3002u, 0xFA1u, 0xFA2u, 0xFA3u, 0x6001u})
         EXPECT_NE(std::find(town.figures.begin(), town.figures.end(), id), town.figures.end()) << std::hex << id;
-    EXPECT_EQ(place(), (std::vector<int>{1, 54, 58}));
+    EXPECT_EQ(place(), (std::vector<int>{1, 55, 57}));
 }
 
 // Making and selling through the server: a tonic made by recipe, a herb bread
