@@ -172,7 +172,10 @@ void ChangeMap(RecordView rec) {
         // earlier visit to the same map would hide him.
         h->cur_x2 = h->cur_y2 = -1;
     }
-    g_personScene.auto_walk_active = 0;
+    // The walk still to be sent, a route, and a figure followed or attacked
+    // belong to the map left behind (its figures' pool entries go free).
+    world::DropPendingWalk();
+    world::EndFollowAndAttack();
     g_personScene.persons_made = 0;
     ClearEditFocus();
     if (GameMap* map = world::Map()) {

@@ -871,6 +871,32 @@ TEST_F(WorldRecordTest, MapChangeTakesTheWalkingCompanions) {
     }
 }
 
+// The figures of the map left behind are gone: a walk still to be sent, a
+// route, a followed figure or an attack on one of them ends with the map
+// change (the pool entry it pointed to is free for the next map's figures).
+TEST_F(WorldRecordTest, MapChangeDropsTheWalkAndTheFiguresOfTheOldMap) {
+    EnterWorld();
+    Send(Appear(2001, 24, 18, "Tobin"));
+    Person* tobin = Person::Find(2001);
+    ASSERT_NE(tobin, nullptr);
+    g_walker.SetPendingWalk("7777", 4);
+    g_walkDriver.StartAutoWalk("2222");
+    g_walkDriver.follow_person = tobin;
+    g_walkDriver.follow_id = g_walker.follow_id = g_roleAttr->follow_id = 2001;
+    g_roleAttr->target_person = tobin;
+    g_roleAttr->target_id = 2001;
+    g_walkDriver.attack_on = 1;
+    Send(std::move(RecordBuilder::Short(60).I16(2).I16(47).I16(22).Text("North Meadow")));
+    EXPECT_EQ(g_pendingPathIndex, 0);
+    EXPECT_EQ(g_pendingPath[1], 0);
+    EXPECT_FALSE(g_walkDriver.AutoWalkActive());
+    EXPECT_EQ(g_walkDriver.follow_person, nullptr);
+    EXPECT_EQ(g_walkDriver.follow_id, 0);
+    EXPECT_EQ(g_roleAttr->target_person, nullptr);
+    EXPECT_EQ(g_roleAttr->target_id, 0);
+    EXPECT_EQ(g_walkDriver.attack_on, 0);
+}
+
 // A new character's first map entry binds its first two keys, once.
 TEST_F(WorldRecordTest, NewCharacterBindsItsFirstKeysOnce) {
     EnterWorld();

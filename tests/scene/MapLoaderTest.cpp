@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MapFixtures.h"
@@ -470,19 +473,30 @@ TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
 }
 
 TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
-    MapBuilder b;
-    std::string err;
-    ASSERT_TRUE(MapBuilder::FromText(SourceText("data/demo/maps/town.txt"), b, &err)) << err;
-    MountedMap pack(b, 1);
-    ASSERT_TRUE(map_->Load(MapPath(1).c_str()));
-    const auto cells = Reachable(*map_, 55, 39);
-    auto reached = [&](int x, int y) { return std::find(cells.begin(), cells.end(), std::pair{x, y}) != cells.end(); };
+    // The cells the hero reaches on each map: from the town's plaza, and on the
+    // meadow from where the Northgate leads.
+    std::map<int, std::vector<std::pair<int, int>>> open;
+    for (auto [source, number, x, y] :
+         {std::tuple{"data/demo/maps/town.txt", 1, 55, 39}, std::tuple{"data/demo/maps/meadow.txt", 2, 47, 22}}) {
+        MapBuilder b;
+        std::string err;
+        ASSERT_TRUE(MapBuilder::FromText(SourceText(source), b, &err)) << err;
+        MountedMap pack(b, number);
+        ASSERT_TRUE(map_->Load(MapPath(number).c_str()));
+        open[number] = Reachable(*map_, x, y);
+    }
+    auto reached_on = [&](int map, int x, int y) {
+        const auto& cells = open[map];
+        return std::find(cells.begin(), cells.end(), std::pair{x, y}) != cells.end();
+    };
+    auto reached = [&](int x, int y) { return reached_on(1, x, y); };
     // Every figure the script places ("send 105 ... s16:X s16:Y"), every
     // walk it sends ("send 71 ... s16:X s16:Y s8:DX s8:DY ... DIGITS") and
     // every townsperson's stroll ("stroll ID X1 Y1 X2 Y2", there and back)
     // stays on ground the hero reaches from the plaza; NPCs stand next to it.
     std::istringstream script(SourceText("data/demo/server/demo.script"));
     int places = 0;
+    std::vector<std::array<int, 3>> gates, arrivals;  // map, x, y
     for (std::string line; std::getline(script, line);) {
         const bool appear = line.find("send 105 ") != std::string::npos,
                    walk = line.find("send 71 ") != std::string::npos, monster = line.rfind("monster ", 0) == 0;
@@ -498,18 +512,35 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
             }
             continue;
         }
+        if (line.rfind("gate ", 0) == 0) {
+            // gate MAP X Y TO TO_X TO_Y: the gate on open ground, the arrival too
+            // and off the other map's gates (or the hero would go straight back).
+            SCOPED_TRACE(line);
+            int map = 0, x = 0, y = 0, to = 0, tx = 0, ty = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "gate %d %d %d %d %d %d", &map, &x, &y, &to, &tx, &ty), 6);
+            places += 2;
+            EXPECT_TRUE(reached_on(map, x, y)) << "the gate (" << x << ", " << y << ")";
+            EXPECT_TRUE(reached_on(to, tx, ty)) << "the arrival (" << tx << ", " << ty << ")";
+            gates.push_back({map, x, y});
+            arrivals.push_back({to, tx, ty});
+            continue;
+        }
         // The hero's own figure and walks follow its place: skipped.
         if ((!appear && !walk && !monster) || line.find("$heroid") != std::string::npos) continue;
         SCOPED_TRACE(line);
         int x = 0, y = 0;
         if (monster) {
-            // monster ID "NAME" MODEL X Y ...; it paces two cells along x and back.
+            // monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP [MAP]; it paces
+            // two cells along x and back.
             const size_t name_end = line.find('"', line.find('"') + 1);
             ASSERT_NE(name_end, std::string::npos);
-            int model = 0;
-            ASSERT_EQ(std::sscanf(line.c_str() + name_end + 1, "%d %d %d", &model, &x, &y), 3);
+            int model = 0, rest[4] = {}, map = 1;
+            ASSERT_GE(std::sscanf(line.c_str() + name_end + 1, "%d %d %d %d %d %d %d %d", &model, &x, &y, &rest[0],
+                                  &rest[1], &rest[2], &rest[3], &map),
+                      7);
             ++places;
-            EXPECT_TRUE(reached(x, y) && reached(x + 1, y) && reached(x + 2, y)) << "(" << x << ", " << y << ")";
+            EXPECT_TRUE(reached_on(map, x, y) && reached_on(map, x + 1, y) && reached_on(map, x + 2, y))
+                << "(" << x << ", " << y << ") on map " << map;
             continue;
         }
         const size_t at = line.find("s16:");
@@ -534,6 +565,9 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
         }
     }
     EXPECT_GE(places, 11);
+    EXPECT_EQ(gates.size(), 2u) << "the Northgate and the way back";
+    for (const auto& a : arrivals)
+        EXPECT_EQ(std::find(gates.begin(), gates.end(), a), gates.end()) << "an arrival on a gate";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/FontCache.h"
+#include "ui/UiComboBox.h"
 
 // The program's own teardown frees the objects; the rest is what the start-up
 // reads before it makes them.
@@ -60,9 +61,11 @@ void ResetSharedState() {
     g_walker.ClearFollowUps();
     g_walkDriver.Reset();
     g_personScene.hover_person = nullptr;
-    // The selection screen's animation starts at its first frame.
+    // The selection screen's animation and the combo boxes' field animation
+    // (one count for all of them) start at their first frame.
     g_selFrameCounter = 0;
     g_selMarkerCounter = 0;
+    g_comboFrameTick = 0;
 }
 }  // namespace
 

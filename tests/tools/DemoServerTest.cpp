@@ -338,7 +338,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(map[2] | map[3] << 8, 1);
     EXPECT_EQ(Text(map, 8, map.size() - 8), "Greenvale");
 
-    // Role attributes, bag items, actors and a chat line follow.
+    // The town's people, role attributes, bag items, monsters and a chat line follow.
     std::vector<int> types;
     Bytes level;
     for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 40; r = NextRecord(*link, 500)) {
@@ -348,14 +348,14 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     ASSERT_GE(level.size(), 37u);
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
-    // A new character: its guild rank, level 1 and 50 gold, three herbs and
-    // two loaves, its life; the three monsters outside the houses, the crafts
-    // (two crafts, each with a group, and three recipes with their contents)
-    // and the follow and stall actions, then the townsfolk and the sign over
-    // Lina's stall.
-    std::vector<int> expected = {1160, 1161, 1049, 1162, 1163, 1165, 1240, 1164, 1070, 1071, 1072, 43,
-                                 43,   1021, 1020, 105,  105,  105,  96,   96,   96,   96,   96,   96,
-                                 96,   96,   96,   96,   80,   80,   105,  105,  105,  105,  1081, 67};
+    // The town's people with the map: the townsfolk and the sign over Lina's
+    // stall. Then a new character: its guild rank, level 1 and 50 gold, three
+    // herbs and two loaves, its life; the three monsters outside the houses,
+    // the crafts (two crafts, each with a group, and three recipes with their
+    // contents) and the follow and stall actions.
+    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1165, 1240,
+                                 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 105,  105,  105,  96,
+                                 96,   96,   96,   96,   96,   96,   96,   96,   96,   80,   80,   67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -984,6 +984,91 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
         EXPECT_EQ(got, c.records);
     }
     EXPECT_EQ(server->Game().MonsterLife("tamer/1001", 0xFA1), 48);
+}
+
+// The Northgate (54,60) at the far end of the town's meadow leads to the north
+// meadow, map 2, and its south path (47,20) back: a walk that steps onto a gate
+// ends there (the rest of its steps left behind), the hero stands at the other
+// map's arrival with the pet out beside him, and meets that map's people and
+// monsters only. A later login finds him where he stood, on the map he was on.
+TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
+    server->Game().SetClock([this] { return now.load(); });
+    ASSERT_NO_FATAL_FAILURE(Enter("roamer", 1));
+    const std::string who = "roamer/1001";
+    struct Arrival {
+        int map = 0, x = 0, y = 0;
+        std::string name;
+        std::vector<uint32_t> figures;  // the ids of the figures shown after the map, in order
+        uint32_t hero = 0;              // the own figure's id, sent before the map
+        int pet_x = -1, pet_y = -1;
+    };
+    // The records of a walk up to the pet's figure (the last of a map change),
+    // or up to the echo of a marker line when no map comes.
+    auto walk = [&](const std::string& line) {
+        SendLine(line);
+        SendLine("say -");
+        Arrival a;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && !(r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {
+            if (r[1] == 105 && r.size() > 10 && a.map == 0) a.hero = U32(r, 3);
+            if (r[1] == 105 && r.size() > 10 && a.map != 0) a.figures.push_back(U32(r, 3));
+            if (r[1] == 105 && r.size() > 10 && U32(r, 3) == 0x6001) {
+                a.pet_x = r[7] | r[8] << 8;
+                a.pet_y = r[9] | r[10] << 8;
+            }
+            if (r[1] != 60 || r.size() < 9) continue;
+            a.map = r[2] | r[3] << 8;
+            a.x = r[4] | r[5] << 8;
+            a.y = r[6] | r[7] << 8;
+            a.name = Text(r, 8, r.size() - 9);
+        }
+        return a;
+    };
+    auto place = [&] {
+        int x = 0, y = 0, map = 0;
+        EXPECT_TRUE(server->Game().Place(who, &x, &y, &map));
+        return std::vector<int>{map, x, y};
+    };
+    // The sprite out beside the hero goes along.
+    for (const char* line : {"talk bb9# pet", "pet 6001# show"}) walk(line);
+    // Up the town's meadow to a cell short of the gate: nothing happens.
+    EXPECT_EQ(walk("go 55,39 7777777777777777777").map, 0);
+    EXPECT_EQ(place(), (std::vector<int>{1, 55, 58}));
+    // Three steps north and on: the gate is the third.
+    Arrival meadow = walk("go 54,57 77777");
+    EXPECT_EQ(meadow.hero, 1001u);
+    EXPECT_EQ(meadow.map, 2);
+    EXPECT_EQ(meadow.name, "North Meadow");
+    EXPECT_EQ(meadow.x, 47);
+    EXPECT_EQ(meadow.y, 22);
+    EXPECT_EQ(meadow.figures, (std::vector<uint32_t>{0xFA4, 0xFA5, 0x6001})) << "the meadow's goblins, the pet";
+    EXPECT_EQ(meadow.pet_x, 48);
+    EXPECT_EQ(meadow.pet_y, 22);
+    EXPECT_EQ(place(), (std::vector<int>{2, 47, 22}));
+    EXPECT_EQ(server->Game().MonsterLife(who, 0xFA4), 60);
+    EXPECT_EQ(server->Game().MonsterLife(who, 0xFA1), -1) << "the town's goblins stay in the town";
+    // On the meadow the townsfolk do not stroll.
+    server->Game().StrollNow(who);
+    EXPECT_EQ(walk("go 47,22 1").map, 0);
+    EXPECT_EQ(place(), (std::vector<int>{2, 48, 22}));
+    // A later login finds him on the meadow.
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("roamer", 1));
+    int map = 0;
+    for (const Bytes& r : entry)
+        if (r[1] == 60) map = r[2] | r[3] << 8;
+    EXPECT_EQ(map, 2);
+    int goblins = 0;
+    for (const Bytes& r : entry) goblins += r[1] == 105 && (U32(r, 3) == 0xFA4 || U32(r, 3) == 0xFA1) ? 1 : 0;
+    EXPECT_EQ(goblins, 1) << "the meadow's first goblin and not the town's";
+    // The south path back: the town's people, signs and goblins again.
+    Arrival town = walk("go 48,22 433");
+    EXPECT_EQ(town.map, 1);
+    EXPECT_EQ(town.name, "Greenvale");
+    EXPECT_EQ(town.x, 55);
+    EXPECT_EQ(town.y, 57);
+    for (uint32_t id : {2001u, 2002u, 3001u, 3002u, 0xFA1u, 0xFA2u, 0xFA3u, 0x6001u})
+        EXPECT_NE(std::find(town.figures.begin(), town.figures.end(), id), town.figures.end()) << std::hex << id;
+    EXPECT_EQ(place(), (std::vector<int>{1, 55, 57}));
 }
 
 // Making and selling through the server: a tonic made by recipe, a herb bread

@@ -47,14 +47,8 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         c.need = std::max(1, VarInt(vars, "heroneed", 100 * c.level * c.level));
         c.max_life = std::max(1, VarInt(vars, "heromaxlife", 500));
         c.life = std::clamp(VarInt(vars, "herolife", c.max_life), 1, c.max_life);
-        for (const auto& [id, kind] : monsters_) {
-            Character::Monster m;
-            m.id = id;
-            m.x = kind.x;
-            m.y = kind.y;
-            m.life = kind.life;
-            c.monsters.push_back(m);
-        }
+        c.map = VarInt(vars, "heromap", kFirstMap);
+        MeetMonsters(c);
         // The starting bag: item numbers, each with "xCOUNT" when more than one.
         std::istringstream bag(VarText(vars, "herobag"));
         for (std::string word; bag >> word;) {
@@ -73,6 +67,25 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         }
     }
     return c;
+}
+
+void DemoGame::MeetMonsters(Character& c) {
+    c.monsters.clear();
+    c.ground.clear();
+    for (const auto& [id, kind] : monsters_) {
+        if (kind.map != c.map) continue;
+        Character::Monster m;
+        m.id = id;
+        m.x = kind.x;
+        m.y = kind.y;
+        m.life = kind.life;
+        c.monsters.push_back(m);
+    }
+}
+
+void DemoGame::SetGates(std::vector<Gate> gates) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gates_ = std::move(gates);
 }
 
 void DemoGame::SendItem(const Item& item, int position, Bytes* out) const {
@@ -182,18 +195,86 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     c.x = VarInt(vars, "herox", 20);
     c.y = VarInt(vars, "heroy", 20);
     c.fallen = false;
+    c.crossed = false;
+    // On the map the scene shows (after a fall, the town again).
+    const int map = VarInt(vars, "heromap", kFirstMap);
+    if (map != c.map) {
+        c.map = map;
+        MeetMonsters(c);
+    }
     // The scene puts the strolling townsfolk back at the start of their way.
     c.social.legs.clear();
     Payload().U8(kMaxLifeCode).U16(c.max_life).To(kRoleRecord, out);
     Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
+    SendActors(c, out);
+    SendSkills(c, out);
+    SendPets(c, out);
+    SendCrafts(c, out);
+}
+
+void DemoGame::SendActors(Character& c, Bytes* out) const {
     for (Character::Monster& m : c.monsters) {
         m.fighting = false;
         if (m.alive) SendMonster(m, out);
     }
     for (const Character::Ground& g : c.ground) SendGround(g, out);
-    SendSkills(c, out);
-    SendPets(c, out);
-    SendCrafts(c, out);
+}
+
+void DemoGame::Actors(const std::string& character, const Variables& vars, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    SendActors(c, out);
+    PetsBeside(c, out);
+}
+
+bool DemoGame::TakeCrossing(const std::string& character, int* map, int* x, int* y) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end() || !it->second.crossed) return false;
+    Character& c = it->second;
+    c.crossed = false;
+    *map = c.map;
+    *x = c.x;
+    *y = c.y;
+    return true;
+}
+
+void DemoGame::Walk(Character& c, const std::vector<std::string>& w) {
+    // "go X,Y DIGITS": a leg of the walk from (X, Y), a digit a step (1 is
+    // +x, then round by -y, -x and +y); where it ends the player stands for
+    // the fights. A step onto a gate of the map takes the player through it
+    // (the rest of the walk is left behind). The script answers the line.
+    static constexpr int kSteps[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    const size_t comma = w[1].find(',');
+    long x = 0, y = 0;
+    if (comma == std::string::npos || !Number(w[1].substr(0, comma), 0, 32767, &x) ||
+        !Number(w[1].substr(comma + 1), 0, 32767, &y))
+        return;
+    const std::string digits = w.size() >= 3 ? w[2].substr(0, 64) : std::string();
+    auto gate = [&]() -> const Gate* {
+        for (const Gate& g : gates_)
+            if (g.map == c.map && g.x == x && g.y == y) return &g;
+        return nullptr;
+    };
+    const Gate* through = nullptr;
+    for (char d : digits) {
+        if (d < '1' || d > '8') break;
+        x = std::clamp(x + kSteps[d - '1'][0], 0L, 32767L);
+        y = std::clamp(y + kSteps[d - '1'][1], 0L, 32767L);
+        if ((through = gate())) break;
+    }
+    if (!through) {
+        c.x = int(x);
+        c.y = int(y);
+        return;
+    }
+    c.map = through->to;
+    c.x = through->to_x;
+    c.y = through->to_y;
+    c.crossed = true;
+    MeetMonsters(c);
+    // Back in the town the scene shows the strolling townsfolk at the start of their way.
+    c.social.legs.clear();
 }
 
 void DemoGame::SendMonster(const Character::Monster& m, Bytes* out) const {
@@ -905,25 +986,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "talk" && PetGift(c, w, out)) return true;
     if (verb == "talk") return HandIn(c, w, out);
     if (verb == "pet") return PetLine(c, w, out);
-    if (verb == "go" && w.size() >= 2) {
-        // "go X,Y DIGITS": a leg of the walk from (X, Y), a digit a step (1
-        // is +x, then round by -y, -x and +y); where it ends the player
-        // stands for the fights. The script answers the line.
-        static constexpr int kSteps[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-        const size_t comma = w[1].find(',');
-        long x = 0, y = 0;
-        if (comma != std::string::npos && Number(w[1].substr(0, comma), 0, 32767, &x) &&
-            Number(w[1].substr(comma + 1), 0, 32767, &y)) {
-            const std::string digits = w.size() >= 3 ? w[2].substr(0, 64) : std::string();
-            for (char d : digits) {
-                if (d < '1' || d > '8') break;
-                x = std::clamp(x + kSteps[d - '1'][0], 0L, 32767L);
-                y = std::clamp(y + kSteps[d - '1'][1], 0L, 32767L);
-            }
-            c.x = int(x);
-            c.y = int(y);
-        }
-    }
+    if (verb == "go" && w.size() >= 2) Walk(c, w);
     return false;
 }
 
@@ -973,12 +1036,13 @@ int DemoGame::Experience(const std::string& character) const {
     return it == characters_.end() ? -1 : it->second.exp;
 }
 
-bool DemoGame::Place(const std::string& character, int* x, int* y) const {
+bool DemoGame::Place(const std::string& character, int* x, int* y, int* map) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = characters_.find(character);
     if (it == characters_.end() || it->second.fallen) return false;
     *x = it->second.x;
     *y = it->second.y;
+    if (map) *map = it->second.map;
     return true;
 }
 

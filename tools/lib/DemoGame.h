@@ -53,7 +53,17 @@ public:
         int damage = 1;
         int exp = 0;
         int drop = 0;
+        int map = 1;  // the map it lives on
     };
+
+    // A gate between two maps (the script's "gate" lines): a hero whose walk
+    // steps onto its cell leaves its map and arrives at the other one's cell.
+    struct Gate {
+        int map = 0, x = 0, y = 0;
+        int to = 0, to_x = 0, to_y = 0;
+    };
+    // The map a character first enters and the one a fallen player gets up on.
+    static constexpr int kFirstMap = 1;
 
     // A task an NPC gives (the script's "quest" lines): fell `count` monsters,
     // then talk to the giver again ("talk GIVER# work") for the reward.
@@ -118,6 +128,8 @@ public:
     void SetPets(DemoPetKinds pets);
     // The recipes, mixes and the stall's buyer (DemoCraft.h).
     void SetCraft(DemoCraftKinds craft);
+    // The gates between the maps.
+    void SetGates(std::vector<Gate> gates);
 
     // The clock of the fights (steady milliseconds); tests set their own.
     void SetClock(std::function<int64_t()> clock);
@@ -142,6 +154,14 @@ public:
     bool Tick(const std::string& character, const Variables& vars, Bytes* out);
     // The monsters that do not fight take a step to and fro.
     void Wander(const std::string& character, Bytes* out);
+    // The gate the character's last walk stepped onto, once: true with the
+    // map and cell it arrives at (the character stands there already; the
+    // server then shows the new map, see the script's "gate" block).
+    bool TakeCrossing(const std::string& character, int* map, int* x, int* y);
+    // What stands on the character's map besides the townsfolk the script
+    // sends: its monsters, the items on its ground and the pet out beside the
+    // player (after a gate; "game actors").
+    void Actors(const std::string& character, const Variables& vars, Bytes* out);
     // The social side's script commands ("game WORD", DemoSocial.h): "friends"
     // (the friend list), "blacklist" (the blacklist), "members" (the guild ledger's members), "stroll"
     // (the strolling townsfolk take a walk, on the script's beat), "stalls"
@@ -172,9 +192,9 @@ public:
     int Experience(const std::string& character) const;
     // The character's level; -1 for a character that has not entered yet.
     int Level(const std::string& character) const;
-    // Where the character stands (the end of its last walk); false for one
-    // that has not entered yet or lies fallen.
-    bool Place(const std::string& character, int* x, int* y) const;
+    // Where the character stands (the end of its last walk) and on which map;
+    // false for one that has not entered yet or lies fallen.
+    bool Place(const std::string& character, int* x, int* y, int* map = nullptr) const;
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
     int MonsterLife(const std::string& character, int32_t id) const;
@@ -210,6 +230,8 @@ private:
         int exp = 0, need = 100;
         int life = 0, max_life = 0;
         int x = 0, y = 0;  // the cell the player walks to
+        int map = kFirstMap;
+        bool crossed = false;  // through a gate, the new map not shown yet
         bool fallen = false;
         int64_t fell_at = 0, swung_at = -kSwingMs;
         struct Monster {
@@ -246,6 +268,14 @@ private:
     };
 
     Character& Get(const std::string& name, const Variables& vars);
+    // The character meets the monsters of its map afresh and leaves the items
+    // on the ground of the map it left.
+    void MeetMonsters(Character& c);
+    // A walk line ("go X,Y DIGITS"): where the player ends, or the gate it steps onto.
+    void Walk(Character& c, const std::vector<std::string>& w);
+    void SendActors(Character& c, Bytes* out) const;
+    // The pet out beside the player stands at its side again (after a gate).
+    void PetsBeside(Character& c, Bytes* out) const;
     const ItemKind* Kind(int number) const;
     void SendItem(const Item& item, int position, Bytes* out) const;
     void SendMoney(const Character& c, Bytes* out) const;
@@ -401,6 +431,7 @@ private:
     std::map<int32_t, std::vector<int>> shops_;
     std::map<int32_t, MonsterKind> monsters_;
     std::map<int, QuestKind> quests_;
+    std::vector<Gate> gates_;
     DemoSocialKinds social_;
     std::map<int, SkillKind> skills_;
     std::vector<MallGood> mall_;

@@ -172,6 +172,14 @@ void Appear(const Pet& p, const DemoPetKind& k, Bytes* out) {
         .To(kAppearRecord, out);
 }
 
+// The pet out stands beside the player, done with any fight.
+void StandBeside(Pet& p, int x, int y) {
+    p.x = x + 1;
+    p.y = y;
+    p.target = 0;
+    if (p.state == DemoPetState::kAttacking) p.state = DemoPetState::kFollowing;
+}
+
 // The pet out beside the player: its entry in the companion list (name,
 // portrait, command codes, state, stance) and its figure.
 void SendOut(const Pet& p, const DemoPetKind& k, Bytes* out) {
@@ -393,9 +401,7 @@ void DemoGame::SendPets(Character& c, Bytes* out) const {
         if (p.locked) SendMarker(p, out);
         Payload().U8(kPetShown).U32(p.id).U8(p.out).To(kPetRecord, out);
         if (!p.out) continue;
-        p.x = c.x + 1;
-        p.y = c.y;
-        if (p.state == DemoPetState::kAttacking) p.state = DemoPetState::kFollowing;
+        StandBeside(p, c.x, c.y);
         SendOut(p, k, out);
         if (p.auto_skill) SendAutoSkill(p, out);
     }
@@ -417,6 +423,14 @@ void DemoGame::AdoptPet(Character& c, const Pet& p, Bytes* out) const {
     c.pets.pets.push_back(p);
     SendPet(p, pets_.kinds.at(p.kind), int(c.pets.pets.size()), out);
     SendQuality(p, out);
+}
+
+void DemoGame::PetsBeside(Character& c, Bytes* out) const {
+    for (Pet& p : c.pets.pets) {
+        if (!p.out) continue;
+        StandBeside(p, c.x, c.y);
+        Appear(p, pets_.kinds.at(p.kind), out);
+    }
 }
 
 // "talk GIVER# pet": the next of the giver's pets the character has not had.

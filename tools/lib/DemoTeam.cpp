@@ -247,6 +247,8 @@ void DemoGame::StrollNow(const std::string& character) {
 
 // The strolling townsfolk walk to the other end of their way.
 void DemoGame::Stroll(Character& c, Bytes* out) const {
+    // The townsfolk stroll in the town: a player on another map sees none of it.
+    if (c.map != kFirstMap) return;
     DemoSocialState& s = c.social;
     for (const auto& [id, way] : social_.strolls) {
         int& leg = s.legs[id];

@@ -324,16 +324,27 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             continue;
         }
         if (word == "monster" && blocks_.empty()) {
-            // monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP
-            long long n[7] = {};
-            static const long long kHigh[7] = {32767, 32767, 32767, 1000000, 30000, 1000000, 1000000};
-            bool ok = t.size() == 10 && ParseInt(t[1], 1, 0x7FFFFFFF, &v) && !t[2].empty();
-            for (int i = 0; ok && i < 7; ++i) ok = ParseInt(t[3 + i], i == 3 ? 1 : 0, kHigh[i], &n[i]);
-            if (!ok) return fail("expected 'monster ID \"NAME\" MODEL X Y LIFE DAMAGE EXP DROP'");
+            // monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP [MAP]
+            long long n[8] = {0, 0, 0, 0, 0, 0, 0, DemoGame::kFirstMap};
+            static const long long kHigh[8] = {32767, 32767, 32767, 1000000, 30000, 1000000, 1000000, 999};
+            bool ok = (t.size() == 10 || t.size() == 11) && ParseInt(t[1], 1, 0x7FFFFFFF, &v) && !t[2].empty();
+            for (int i = 0; ok && i + 3 < int(t.size()); ++i)
+                ok = ParseInt(t[3 + i], i == 3 || i == 7 ? 1 : 0, kHigh[i], &n[i]);
+            if (!ok) return fail("expected 'monster ID \"NAME\" MODEL X Y LIFE DAMAGE EXP DROP [MAP]'");
             if (n[6] && !items_.count(int(n[6]))) return fail("no item " + t[9]);
             if (monsters_.size() >= kMaxMonsters) return fail("too many monsters");
-            monsters_[int32_t(v)] = DemoGame::MonsterKind{CutText(t[2], 31), int(n[0]), int(n[1]), int(n[2]),
-                                                          int(n[3]),         int(n[4]), int(n[5]), int(n[6])};
+            monsters_[int32_t(v)] = DemoGame::MonsterKind{CutText(t[2], 31), int(n[0]), int(n[1]), int(n[2]), int(n[3]),
+                                                          int(n[4]),         int(n[5]), int(n[6]), int(n[7])};
+            continue;
+        }
+        if (word == "gate" && blocks_.empty()) {
+            // gate MAP X Y TO TO_X TO_Y
+            long long n[6] = {};
+            bool ok = t.size() == 7;
+            for (int i = 0; ok && i < 6; ++i) ok = ParseInt(t[1 + i], i % 3 ? 0 : 1, i % 3 ? 32767 : 999, &n[i]);
+            if (!ok) return fail("expected 'gate MAP X Y TO TO_X TO_Y'");
+            if (gates_.size() >= kMaxGates) return fail("too many gates");
+            gates_.push_back({int(n[0]), int(n[1]), int(n[2]), int(n[3]), int(n[4]), int(n[5])});
             continue;
         }
         if (word == "quest" && blocks_.empty()) {
@@ -448,13 +459,14 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             s.kind = Step::Call;
             s.args = {t[1]};
         } else if (word == "game") {
-            const bool plain = t.size() == 2 && (t[1] == "enter" || t[1] == "wander" || t[1] == "heroes" ||
-                                                 DemoGame::IsSocialCommand(t[1]));
+            const bool plain = t.size() == 2 && (t[1] == "enter" || t[1] == "actors" || t[1] == "wander" ||
+                                                 t[1] == "heroes" || DemoGame::IsSocialCommand(t[1]));
             const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage" || t[1] == "hero");
             const bool create = t.size() == 7 && t[1] == "create";
             if (!plain && !keeper && !create)
                 return fail(
-                    "expected 'game enter', 'game wander', 'game heroes', 'game hero SLOT', 'game create NAME FIGURE "
+                    "expected 'game enter', 'game actors', 'game wander', 'game heroes', 'game hero SLOT', 'game "
+                    "create NAME FIGURE "
                     "FACE HAIR SLOT', 'game friends', 'game members', 'game stroll', 'game shop KEEPER' or 'game "
                     "storage KEEPER'");
             s.kind = Step::Game;
@@ -513,6 +525,7 @@ DemoServer::DemoServer(const DemoScript& script, std::ostream& log)
     accounts_[""] = script.InitialVariables();
     game_.SetSocial(script.Social());
     game_.SetCraft(script.Craft());
+    game_.SetGates(script.Gates());
 }
 
 DemoServer::~DemoServer() = default;
@@ -623,6 +636,8 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
                 const size_t before = pending.size();
                 if (s.args[0] == "enter") {
                     game_.Enter(who, vars, &pending);
+                } else if (s.args[0] == "actors") {
+                    game_.Actors(who, vars, &pending);
                 } else if (s.args[0] == "wander") {
                     game_.Wander(who, &pending);
                 } else if (game_.SocialCommand(who, vars, s.args[0], &pending)) {
@@ -676,6 +691,13 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
     return flush();
 }
 
+bool DemoServer::RunCalled(Session& session, const std::string& name, const std::atomic<bool>& stop) {
+    for (const DemoScript::Block& b : script_.Blocks())
+        if (b.trigger == DemoScript::Block::Called && b.pattern == name)
+            return RunSteps(session, b.phases[0], {}, stop);
+    return true;
+}
+
 bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const DemoScript::Words& captures,
                           DemoScript::Bytes* out) {
     const std::string& what = step.args[0];
@@ -722,8 +744,8 @@ bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const 
         }
         // Where he last stood, or (on his first entry and after a fall) the
         // script's place for newcomers.
-        int x = 0, y = 0;
-        const bool stood = game_.Place(session.account + "/" + std::to_string(hero->id), &x, &y);
+        int x = 0, y = 0, map = DemoGame::kFirstMap;
+        const bool stood = game_.Place(session.account + "/" + std::to_string(hero->id), &x, &y, &map);
         std::lock_guard<std::mutex> lock(mutex_);
         DemoScript::Variables& v = accounts_[session.account];
         v["hero"] = hero->name;
@@ -740,6 +762,7 @@ bool DemoServer::HeroStep(Session& session, const DemoScript::Step& step, const 
             v["herox"] = v["townx"];
             v["heroy"] = v["towny"];
         }
+        v["heromap"] = std::to_string(stood ? map : DemoGame::kFirstMap);
     }
     return true;
 }
@@ -801,13 +824,27 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
                 open = answer.empty() || link.SendRecords(answer);
                 if (open)
                     for (const std::string& l : RecordLog(answer, 0)) Log(l);
-                continue;
+            } else {
+                DemoScript::Words captures;
+                for (const Block& b : blocks) {
+                    if (b.trigger != Block::Line || !DemoScript::Match(b.pattern, line, &captures)) continue;
+                    open = RunSteps(session, b.phases[0], captures, stop);
+                    break;
+                }
             }
-            DemoScript::Words captures;
-            for (const Block& b : blocks) {
-                if (b.trigger != Block::Line || !DemoScript::Match(b.pattern, line, &captures)) continue;
-                open = RunSteps(session, b.phases[0], captures, stop);
-                break;
+            // A walk through a gate: the hero stands on the other map now, and
+            // the script shows it before the next line is read.
+            int map = 0, x = 0, y = 0;
+            if (open && session.state == "world" && game_.TakeCrossing(Character(session), &map, &x, &y)) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    DemoScript::Variables& v = accounts_[session.account];
+                    v["heromap"] = std::to_string(map);
+                    v["herox"] = std::to_string(x);
+                    v["heroy"] = std::to_string(y);
+                }
+                Log("through a gate to map " + std::to_string(map));
+                open = RunCalled(session, "gate", stop);
             }
         }
         // The fights go on between the player's lines.
@@ -818,9 +855,7 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
             if (open)
                 for (const std::string& l : RecordLog(fight, 0)) Log(l);
             // The fallen player gets up: the script shows the scene again.
-            for (const Block& b : blocks)
-                if (open && revive && b.trigger == Block::Called && b.pattern == "revive")
-                    open = RunSteps(session, b.phases[0], {}, stop);
+            if (open && revive) open = RunCalled(session, "revive", stop);
         }
         auto now = Clock::now();
         for (size_t i = 0; open && i < blocks.size(); ++i) {

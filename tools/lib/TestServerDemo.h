@@ -9,9 +9,13 @@
 //                             an item the game rules know (tools/lib/DemoGame.h);
 //                             its description answers the client's "desc" line
 //   shop KEEPER NUMBER...     a shop: its keeper's id and the items it sells
-//   monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP
-//                             a monster outside the town (DemoGame.h); each
-//                             character meets its own
+//   monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP [MAP]
+//                             a monster outside the town (DemoGame.h), on map
+//                             1 unless MAP is given; each character meets its own
+//   gate MAP X Y TO TO_X TO_Y a cell of map MAP that takes a hero walking onto
+//                             it to cell (TO_X, TO_Y) of map TO; the variables
+//                             heromap, herox and heroy then name the new place
+//                             and the block "gate" shows it
 //   quest NUMBER GIVER COUNT GOLD EXP "TITLE" "GOAL" "TEXT"
 //                             a task ("task take NUMBER") done by felling
 //                             COUNT monsters, rewarded at "talk GIVER# work"
@@ -66,12 +70,14 @@
 //                             creation form again
 //   game hero SLOT            the hero of a slot login: sets hero, heroid,
 //                             herocloth, heroface, herohair, herolevel,
-//                             herostart (its first entry's block) and
-//                             herox, heroy (where he
-//                             last stood, else townx, towny); with no hero
+//                             herostart (its first entry's block) and heromap,
+//                             herox, heroy (where he last stood, else map 1 at
+//                             townx, towny); with no hero
 //                             there a notice and that status, and the block
 //                             ends
 //   game enter                the character's level, money, bag and worn items
+//   game actors               the monsters and ground items of the character's
+//                             map and the pet out beside the player
 //   game shop KEEPER          opens the keeper's shop with its goods
 //   game storage KEEPER       opens the character's storage chest
 //   game wander               the monsters that do not fight take a step
@@ -79,6 +85,7 @@
 //                             the friend list, the guild ledger's members, the
 //                             strolling townsfolk's walks (DemoSocial.h)
 //   on call revive            run when a fallen player gets up
+//   on call gate              run when a walk took the hero through a gate
 //
 // The game rules answer the lines that change a character's items and money
 // (buy, sell, repair, pawn, savings, use, remove, move, drop, kill, get, task,
@@ -133,6 +140,7 @@ public:
     static constexpr size_t kMaxQuests = 100;
     static constexpr size_t kMaxSkills = 100;
     static constexpr size_t kMaxMallGoods = 100;
+    static constexpr size_t kMaxGates = 100;
 
     struct Step {
         enum Kind { Send, Long, Wait, State, Set, Call, Close, Game };
@@ -167,6 +175,7 @@ public:
     const std::vector<DemoGame::MallGood>& Mall() const { return mall_; }
     const DemoPetKinds& Pets() const { return pets_; }
     const DemoHeroKinds& Heroes() const { return heroes_; }
+    const std::vector<DemoGame::Gate>& Gates() const { return gates_; }
 
     // Matches a line (without its CR LF) against a pattern; the words matched
     // by the stars go to `captures`.
@@ -191,6 +200,7 @@ private:
     std::vector<DemoGame::MallGood> mall_;
     DemoPetKinds pets_;
     DemoHeroKinds heroes_;
+    std::vector<DemoGame::Gate> gates_;
 };
 
 // Serves the script on loopback to many clients at once, each on a thread of
@@ -229,6 +239,8 @@ public:
 private:
     struct Session;
     bool Serve(Session& session, const std::atomic<bool>& stop);
+    // Runs the block "on call NAME" (none: nothing); false when the connection should end.
+    bool RunCalled(Session& session, const std::string& name, const std::atomic<bool>& stop);
     // Runs one phase of a block; false when the connection should end.
     bool RunSteps(Session& session, const std::vector<DemoScript::Step>& steps, const DemoScript::Words& captures,
                   const std::atomic<bool>& stop, int depth = 0);

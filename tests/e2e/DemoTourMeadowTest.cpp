@@ -1,0 +1,83 @@
+// The tour beyond the town: the Northgate at the far end of the town's meadow
+// leads to the north meadow (map 2) and its south path back. Clicks only; each
+// step waits for what the client shows (the map, the hero's cell, the figures
+// of the map), never for time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "control/WorldMap.h"
+#include "scene/GameMap.h"
+#include "scene/RoleAttr.h"
+
+namespace {
+
+using namespace demo_client;
+
+constexpr int32_t kTobin = 2001, kTownGoblin = 0xFA1, kMeadowGoblin = 0xFA4, kMeadowGoblin2 = 0xFA5;
+
+class DemoTourMeadowTest : public DemoClientFixture {
+protected:
+    GameWindows& W() { return *g_game->windows; }
+    // True once the map `number` is loaded with the hero standing at (x, y).
+    static bool OnMap(int number, int x, int y) {
+        return g_roleAttr->map_id == number && g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1;
+    }
+    // The click on the cell (x, y) of a gate; waits for the map `number` and
+    // the hero at its arrival (ax, ay).
+    void ThroughGate(int x, int y, int number, int ax, int ay) {
+        const size_t mark = server.Log().size();
+        Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
+        const std::string through = "through a gate to map " + std::to_string(number);
+        ASSERT_TRUE(FramesUntil([&] { return server.Log().find(through, mark) != std::string::npos; })) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return OnMap(number, ax, ay) && !g_net->HasIncoming() && GroundSettled(); }))
+            << "map " << g_roleAttr->map_id << ", the hero at (" << g_hero->x << ", " << g_hero->y << ")";
+    }
+};
+
+}  // namespace
+
+// Up the dirt path and across the town's meadow to the Northgate: the north
+// meadow with its own goblins and none of the townsfolk, its name over the
+// minimap, the world map on the meadow; back through its south path, the town
+// with its people again.
+TEST_F(DemoTourMeadowTest, TheNorthgateLeadsToTheMeadowAndItsSouthPathBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NE(Person::Find(kTobin), nullptr);
+    ASSERT_STREQ(g_roleAttr->map_name, "Greenvale");
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the meadow's fence gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 54, "across the town's meadow"));
+    ASSERT_NO_FATAL_FAILURE(ThroughGate(54, 60, 2, 47, 22));
+
+    EXPECT_STREQ(g_roleAttr->map_name, "North Meadow");
+    EXPECT_STREQ(g_game->map->area_names[0], "North Meadow");
+    EXPECT_EQ(Person::Find(kTobin), nullptr) << "a townsperson followed the hero out of town";
+    EXPECT_EQ(Person::Find(kTownGoblin), nullptr);
+    for (int32_t id : {kMeadowGoblin, kMeadowGoblin2}) {
+        const Person* goblin = Person::Find(id);
+        ASSERT_NE(goblin, nullptr) << std::hex << id;
+        EXPECT_STREQ(goblin->charname, "Meadow Goblin");
+    }
+    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(Screen("35_north_meadow", "tests/e2e/tour"));
+    // The world map (Alt+D) opens on the place the hero stands in, and tells of it.
+    GameWindows& w = W();
+    AltKey('D');
+    ASSERT_TRUE(FramesUntil([&] { return w.world_map && w.world_map->IsShown(); }));
+    EXPECT_EQ(w.world_map->area_view, 1);
+    ASSERT_GE(w.world_map->current_place, 0);
+    EXPECT_EQ(w.world_map->places[size_t(w.world_map->current_place)].map, 2);
+    EXPECT_EQ(std::string(w.world_map->tips_text).rfind("The north meadow.", 0), 0u) << w.world_map->tips_text;
+    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(Screen("36_north_meadow_world_map", "tests/e2e/tour"));
+    AltKey('D');
+    ASSERT_TRUE(FramesUntil([&] { return !w.world_map->IsShown(); }));
+
+    // Two cells down to the south path: the town again, beside the Northgate (off the goblin scout's beat).
+    ASSERT_NO_FATAL_FAILURE(ThroughGate(47, 20, 1, 55, 57));
+    EXPECT_STREQ(g_roleAttr->map_name, "Greenvale");
+    EXPECT_NE(Person::Find(kTobin), nullptr);
+    EXPECT_NE(Person::Find(kTownGoblin), nullptr);
+    EXPECT_EQ(Person::Find(kMeadowGoblin), nullptr);
+}
