@@ -8,9 +8,12 @@
 // frame of the client's loop (MainApp::Idle: records, actors, drawing, the
 // present) on a clock that moves 1/30 s a frame.
 //
-// Peer baselines in the same run: the same actors' sprites (each layer's frame
-// at its place, decoded with the actor's palette) composed by plain SDL2 back
-// to front over a ground fill, as in bench_frame; and a memcpy of the frame.
+// Peer baselines in the same run: every picture the frame draws (the ground,
+// scenery, figures, names, HUD, chat text, windows: each as the frame hands it
+// to the canvas, caught by a canvas watcher) composed by plain SDL2 back to
+// front into the area the player sees; the same actors' sprites alone (each
+// layer's frame at its place, decoded with the actor's palette) composed by
+// SDL2 over a ground fill, as in bench_frame; and a memcpy of the frame.
 // Run: bench_game_frame (needs the 'demo' target built; ratios at the end).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -322,6 +325,190 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
+// One frame's draws onto the game's canvas as SDL2 surfaces, front first: each
+// picture the canvas was handed (an object, a canvas, a glyph, a picture of
+// lines; loose rows one under another as one) becomes a surface of its
+// bounding box, as an SDL2 program would hold it: opaque RGB565 when every
+// pixel is solid, RGB565 with a colour key when its pixels are solid or
+// empty, ARGB8888 blended otherwise, each run-length encoded.
+class FrameDraws : public WCanvas::Watcher {
+public:
+    struct Picture {
+        SDL_Surface* surface;
+        SDL_Rect at;
+    };
+    ~FrameDraws() override {
+        for (Picture& p : pictures_) SDL_FreeSurface(p.surface);
+    }
+    void Row(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
+             bool key) override {
+        if (n <= 0 || a == 0) return;
+        const Kind kind{colours == nullptr, c, alphas == nullptr, a, key};
+        if (!open_ && !(loose_ && x == last_.x && n == last_.n && y == last_.y + 1 && kind == kind_)) {
+            Close();
+            loose_ = true;
+            kind_ = kind;
+        }
+        last_ = {x, y, n, argb_.size()};
+        rows_.push_back(last_);
+        for (int i = 0; i < n; ++i) {
+            const uint16_t p = colours ? colours[i] : c;
+            unsigned al = alphas ? alphas[i] : 255u;
+            al = (al * std::min(a, 255u) + 127) / 255;
+            if (key && p == 0xF81F) al = 0;
+            const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            argb_.push_back(al << 24 | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2));
+        }
+    }
+    void BeginPicture() override {
+        Close();
+        open_ = true;
+    }
+    void EndPicture() override {
+        Close();
+        open_ = false;
+    }
+    void Cleared(uint16_t pixel) override { clear = pixel; }
+
+    uint16_t clear = 0;
+    const std::vector<Picture>& Pictures() const { return pictures_; }
+    int Solid() const { return solid_; }
+    int Keyed() const { return keyed_; }
+    int Blended() const { return blended_; }
+
+private:
+    struct Kind {
+        bool one_colour;
+        uint16_t c;
+        bool solid;
+        unsigned a;
+        bool key;
+        bool operator==(const Kind&) const = default;
+    };
+    struct Span {
+        int x, y, n;
+        size_t at;
+    };
+    void Close() {
+        loose_ = false;
+        if (rows_.empty()) return;
+        int x0 = rows_[0].x, y0 = rows_[0].y, x1 = x0, y1 = y0;
+        for (const Span& r : rows_) {
+            x0 = std::min(x0, r.x);
+            y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.n);
+            y1 = std::max(y1, r.y + 1);
+        }
+        const int w = x1 - x0, h = y1 - y0;
+        std::vector<uint32_t> box(size_t(w) * size_t(h), 0);
+        for (const Span& r : rows_)
+            for (int i = 0; i < r.n; ++i) {
+                uint32_t& d = box[size_t(r.y - y0) * size_t(w) + size_t(r.x - x0 + i)];
+                if (d >> 24 == 0) d = argb_[r.at + size_t(i)];  // the first drawn stays in front
+            }
+        rows_.clear();
+        argb_.clear();
+        bool solid = true, two_levels = true, drawn = false;
+        for (uint32_t v : box) {
+            const uint32_t al = v >> 24;
+            solid = solid && al == 255;
+            two_levels = two_levels && (al == 0 || al == 255);
+            drawn = drawn || al != 0;
+        }
+        if (!drawn) return;
+        SDL_Surface* s = nullptr;
+        if (two_levels) {
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB565);
+            std::vector<bool> used(65536, false);
+            for (uint32_t v : box) used[To565(v)] = true;
+            uint16_t key = 0xF81F;
+            while (!solid && used[key]) ++key;
+            for (int y = 0; y < h; ++y) {
+                auto* row =
+                    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t v = box[size_t(y) * size_t(w) + size_t(x)];
+                    row[x] = v >> 24 ? To565(v) : key;
+                }
+            }
+            if (!solid) SDL_SetColorKey(s, SDL_TRUE, key);
+            ++(solid ? solid_ : keyed_);
+        } else {
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                            &box[size_t(y) * size_t(w)], size_t(w) * sizeof(uint32_t));
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            ++blended_;
+        }
+        SDL_SetSurfaceRLE(s, 1);
+        pictures_.push_back({s, SDL_Rect{x0, y0, w, h}});
+    }
+    static uint16_t To565(uint32_t v) {
+        return uint16_t(((v >> 19) & 31) << 11 | ((v >> 10) & 63) << 5 | ((v >> 3) & 31));
+    }
+
+    std::vector<Picture> pictures_;
+    std::vector<Span> rows_;
+    std::vector<uint32_t> argb_;
+    bool open_ = false, loose_ = false;
+    Span last_{};
+    Kind kind_{};
+    int solid_ = 0, keyed_ = 0, blended_ = 0;
+};
+
+// Peer baseline: every picture of one frame with its actors, as the frame drew
+// it, blitted by SDL2 back to front into the area the player sees (the rest of
+// the canvas is never shown), over the colour the frame ends with. `same_%`
+// is the share of the area's pixels equal to the frame's own.
+void BM_SdlWholeFrame(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    g_session->SetActors(int(state.range(0)));
+    g_session->Frames(60);
+    WCanvas* back = g_app->CurrentCanvas();
+    FrameDraws draws;
+    back->SetWatcher(&draws);
+    g_session->Frame();
+    back->SetWatcher(nullptr);
+    SDL_Rect view{back->OriginX(), back->OriginY(), 800, 600};
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, back->GetW(), back->GetH(), 16, SDL_PIXELFORMAT_RGB565);
+    SDL_SetClipRect(screen, &view);
+    const std::vector<FrameDraws::Picture>& pictures = draws.Pictures();
+    const auto compose = [&] {
+        SDL_FillRect(screen, &view, draws.clear);
+        for (size_t k = pictures.size(); k-- > 0;) {
+            SDL_Rect r = pictures[k].at;
+            SDL_BlitSurface(pictures[k].surface, nullptr, screen, &r);
+        }
+    };
+    compose();  // the run-length encodings made before timing
+    // SDL2 blends by its own rounding: `near_%` counts the pixels whose channels
+    // all lie within a sixteenth of their range of the frame's.
+    size_t same = 0, near = 0;
+    for (int y = view.y; y < view.y + view.h; ++y)
+        for (int x = view.x; x < view.x + view.w; ++x) {
+            const uint16_t a =
+                static_cast<const uint16_t*>(screen->pixels)[size_t(y) * size_t(screen->pitch / 2) + size_t(x)];
+            const uint16_t b = back->PixelAt(x, y);
+            same += a == b;
+            near += std::abs((a >> 11) - (b >> 11)) <= 2 && std::abs(((a >> 5) & 63) - ((b >> 5) & 63)) <= 4 &&
+                    std::abs((a & 31) - (b & 31)) <= 2;
+        }
+    for (auto _ : state) {
+        compose();
+        benchmark::DoNotOptimize(screen->pixels);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pictures"] = double(pictures.size());
+    state.counters["solid"] = draws.Solid();
+    state.counters["keyed"] = draws.Keyed();
+    state.counters["blended"] = draws.Blended();
+    state.counters["same_%"] = 100.0 * double(same) / double(view.w * view.h);
+    state.counters["near_%"] = 100.0 * double(near) / double(view.w * view.h);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_SdlWholeFrame)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
+
 // Peer baseline: the actors' sprites of one frame, each layer's frame at its
 // place with the actor's palette, as RLE colour-keyed RGB565 surfaces blitted
 // back to front by SDL2 over a ground fill.
@@ -409,6 +596,10 @@ int main(int argc, char** argv) {
     const int rc = bench::RunWithRatios(
         argc, argv,
         {
+            {"frame with 100 actors vs SDL2 composing the same frame", "BM_GameFrame/100", "BM_SdlWholeFrame/100", 1.5},
+            {"frame with no actors vs SDL2 composing the same frame", "BM_GameFrame/0", "BM_SdlWholeFrame/0", 0},
+            {"frame with a full pool vs SDL2 composing the same frame", "BM_GameFrame/" + pool,
+             "BM_SdlWholeFrame/" + pool, 0},
             {"frame with 100 actors vs SDL2 of their sprites alone", "BM_GameFrame/100", "BM_SdlActorSprites/100", 1.5},
             {"frame with a full pool vs SDL2 of their sprites alone", "BM_GameFrame/" + pool,
              "BM_SdlActorSprites/" + pool, 0},

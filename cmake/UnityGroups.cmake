@@ -569,20 +569,21 @@ set_source_files_properties(
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
   tests/engine/CanvasCoverTest.cpp
-  tests/engine/ClipboardTest.cpp
-  tests/engine/SoundTest.cpp
+  tests/engine/CanvasWatchTest.cpp
+  tests/engine/PictureFileTest.cpp
+  tests/engine/WFileTest.cpp
   PROPERTIES UNITY_GROUP test_engine_0)
 set_source_files_properties(
   tests/engine/BitmapTest.cpp
   tests/engine/CanvasLinesTest.cpp
-  tests/engine/FontTest.cpp
-  tests/engine/SpriteTest.cpp
+  tests/engine/ClipboardTest.cpp
+  tests/engine/SoundTest.cpp
   PROPERTIES UNITY_GROUP test_engine_1)
 set_source_files_properties(
   tests/engine/CanvasTest.cpp
+  tests/engine/FontTest.cpp
   tests/engine/GlyphComposeTest.cpp
-  tests/engine/PictureFileTest.cpp
-  tests/engine/WFileTest.cpp
+  tests/engine/SpriteTest.cpp
   PROPERTIES UNITY_GROUP test_engine_2)
 set_source_files_properties(
   tests/frontend/DemoArtGoldenTest.cpp

@@ -394,6 +394,8 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
 
 void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
     if (n <= 0 || a == 0) return;
+    const WatchRows watch(*this);
+    if (Watcher* w = watch.Tell()) w->Row(x, y, n, nullptr, c, nullptr, a, false);
     if (a >= 255)
         Span(x, y, n, RunSrc<true>{c, 255});
     else
@@ -402,6 +404,8 @@ void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
 
 void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
+    const WatchRows watch(*this);
+    if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, nullptr, a, key);
     if (a >= 255) {
         if (key)
             Span(x, y, n, CopySrc<true, true>{src, 255});
@@ -417,6 +421,15 @@ void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, 
 
 void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint16_t* pal, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
+    const WatchRows watch(*this);
+    if (Watcher* w = watch.Tell()) {
+        uint16_t colours[64];
+        for (int k = 0; k < n; k += 64) {
+            const int m = std::min(64, n - k);
+            for (int i = 0; i < m; ++i) colours[i] = pal[idx[k + i]];
+            w->Row(x + k, y, m, colours, 0, nullptr, a, key);
+        }
+    }
     if (a >= 255) {
         if (key)
             Span(x, y, n, IndexedSrc<true, true>{idx, pal, 255});
@@ -474,6 +487,8 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
 
 void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
+    const WatchRows watch(*this);
+    if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, alpha, a, key);
     a = std::min(a, 255u);
     if (!key && (x & (kGroup - 1)) == 0) {
         ComposeLine(x, y, n, src, alpha, a);
@@ -500,6 +515,17 @@ void WCanvas::ComposeCoverage(int x, int y, int n, const uint8_t* coverage, cons
 void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
                               uint16_t c, unsigned a) {
     if (w <= 0 || h <= 0 || a == 0) return;
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* t = watch.Tell()) {
+        uint8_t alphas[64];
+        for (int r = 0; r < h; ++r)
+            for (int k = 0; k < w; k += 64) {
+                const int m = std::min(64, w - k);
+                for (int i = 0; i < m; ++i) alphas[i] = lut[coverage[r * stride + k + i]];
+                t->Row(x + k, y + r, m, nullptr, c, alphas, a, false);
+            }
+    }
     static thread_local Shade shade;
     a = std::min(a, 255u);
     shade.Use(c, a, lut);
@@ -555,6 +581,7 @@ bool WCanvas::RectCovered(int x, int y, int w, int h) const {
 void WCanvas::Draw(const WObject& obj, int mode) {
     if (!IsValid() || !obj.IsValid()) return;
     BeginDraw();
+    const WatchPicture picture(*this);
     obj.DrawFunc(*this, pos_x_, pos_y_, mode);
 }
 
@@ -563,6 +590,7 @@ void WCanvas::DrawEx(const WObject& obj, int mode) { Draw(obj, mode); }
 void WCanvas::Draw(const WCanvas& src, int mode, int src_alpha) {
     if (&src == this || !IsValid() || !src.IsValid()) return;
     BeginDraw();
+    const WatchPicture picture(*this);
     src.source_done_.store(true, std::memory_order_relaxed);
     int x0 = std::max(pos_x_, 0), y0 = std::max(pos_y_, 0);
     int x1 = int(std::min<int64_t>(int64_t(pos_x_) + src.w_, w_));
@@ -585,14 +613,48 @@ void WCanvas::SetOvlRect(int w, int h) {
     int x1 = int(std::min<int64_t>(int64_t(pos_x_) + w, w_));
     int y1 = int(std::min<int64_t>(int64_t(pos_y_) + h, h_));
     if (x0 >= x1 || y0 >= y1) return;
+    const WatchPicture picture(*this);
     // Opaque black composes exactly as a cover does: a pixel with nothing drawn
     // turns black, a partly drawn one keeps what it has, its open share black.
     for (int y = y0; y < y1; ++y) ComposeRun(x0, y, x1 - x0, 0, 255);
 }
 
+void WCanvas::CoverOutside(int x, int y, int w, int h) {
+    if (!IsValid()) return;
+    BeginDraw();
+    rem_whole_ = false;
+    // Groups wholly left of the rectangle end at or before x; those wholly right
+    // of it start at or after x + w.
+    const int64_t right = int64_t(x) + std::max(w, 0), bottom = int64_t(y) + std::max(h, 0);
+    const int left_end = int(std::clamp<int64_t>(int64_t(x) >> kGroupShift, 0, groups_));
+    const int right_from = int(std::clamp<int64_t>((right + kGroup - 1) >> kGroupShift, 0, groups_));
+    const auto cover = [&](uint64_t* F, uint64_t* O, int g0, int g1) {  // groups g0..g1 - 1
+        for (int g = g0; g < g1;) {
+            const int wi = g >> 6, lo = g & 63, n = std::min(64 - lo, g1 - g);
+            const uint64_t mask = (n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1) << lo;
+            F[wi] |= mask;
+            O[wi] &= ~mask;
+            g += n;
+        }
+    };
+    for (int row = 0; row < h_; ++row) {
+        const auto [P, R, F, O] = RowAt(row);
+        if (row < y || row >= bottom || w <= 0) {
+            cover(F, O, 0, groups_);
+        } else {
+            cover(F, O, 0, std::min(left_end, right_from));
+            cover(F, O, std::max(right_from, left_end), groups_);
+        }
+        if ((row >> kGroupShift) < bands_) band_stale_[size_t(row >> kGroupShift)] = 1;
+    }
+}
+
+void WCanvas::CoverUnpresented() { CoverOutside(origin_x_, origin_y_, kGameAreaW, kGameAreaH); }
+
 void WCanvas::Clear(uint16_t pixel) {
     source_done_.store(false, std::memory_order_relaxed);
     if (!IsValid()) return;
+    if (watcher_) watcher_->Cleared(pixel);
     for (int y = 0; y < h_; ++y) {
         uint16_t* P = pix_.data() + size_t(y) * size_t(w_);
         uint8_t* R = rem_.data() + size_t(y) * size_t(w_);

@@ -88,6 +88,14 @@ public:
     // later in this frame shows there.
     void SetOvlRect(int w, int h);
 
+    // Declares every group of 8 pixels that lies wholly outside the w x h
+    // rectangle at (x, y) covered, drawing nothing: nothing drawn later in this
+    // frame shows there, and the frame's end leaves those pixels as they are.
+    // For the parts of a canvas that are never presented.
+    void CoverOutside(int x, int y, int w, int h);
+    // The same outside the region presented (800 x 600 at the origin).
+    void CoverUnpresented();
+
     // Ends the frame (uncovered shares take `pixel`) and starts the next one.
     void Clear(uint16_t pixel = 0);
     // Starts a new frame (everything uncovered) keeping the pixels. The argument
@@ -214,7 +222,33 @@ public:
     static void UsePlainVectors(bool plain);
     // --- end of whole pictures of decoded lines ---
 
+    // --- watching the draws (a benchmark hands one frame's draws to another
+    // composer) ---
+    // A watcher is told every row drawn onto the canvas, in the order drawn,
+    // before the canvas composes it, and which rows make one picture (an
+    // object, a canvas, a glyph, a whole picture of lines). Rows come unclipped.
+    class Watcher {
+    public:
+        virtual ~Watcher() = default;
+        // n pixels of row y from column x on: the colours `colours`, or the one
+        // colour `c` where null; each pixel's alpha `alphas` (255 each where
+        // null) times `a`; with `key`, pixels of colour 0xF81F left out.
+        virtual void Row(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
+                         bool key) = 0;
+        virtual void BeginPicture() = 0;
+        virtual void EndPicture() = 0;
+        // The frame ended: its uncovered shares took `pixel`.
+        virtual void Cleared(uint16_t pixel) = 0;
+    };
+    // Null stops watching. The watcher is told from the thread that draws.
+    void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
+
 private:
+    class WatchRows;
+    class WatchPicture;
+    Watcher* watcher_ = nullptr;
+    int watch_rows_ = 0;      // drawing calls under way: only the outermost tells its rows
+    int watch_pictures_ = 0;  // pictures under way: only the outermost is one
     static bool ManyGroupsSet(const uint64_t* words, int g0, int g1);
     template <class Src>
     void Span(int x, int y, int n, const Src& src);
@@ -252,4 +286,40 @@ private:
     mutable std::vector<uint8_t> band_stale_;
     // set when the canvas was drawn onto another one: its frame is done
     mutable std::atomic<bool> source_done_{false};
+};
+
+// Tells the watcher a drawing call's rows once: the calls a call makes inside
+// (a picture of lines finishing its last columns one by one) are its rows.
+class WCanvas::WatchRows {
+public:
+    explicit WatchRows(WCanvas& canvas) : canvas_(canvas.watcher_ ? &canvas : nullptr) {
+        if (canvas_) outer_ = canvas_->watch_rows_++ == 0;
+    }
+    ~WatchRows() {
+        if (canvas_) --canvas_->watch_rows_;
+    }
+    WatchRows(const WatchRows&) = delete;
+    WatchRows& operator=(const WatchRows&) = delete;
+    // The watcher to tell this call's rows to, or null.
+    Watcher* Tell() const { return outer_ ? canvas_->watcher_ : nullptr; }
+
+private:
+    WCanvas* canvas_;
+    bool outer_ = false;
+};
+
+// Marks the rows drawn while it lives as one picture (the outermost one).
+class WCanvas::WatchPicture {
+public:
+    explicit WatchPicture(WCanvas& canvas) : canvas_(canvas.watcher_ ? &canvas : nullptr) {
+        if (canvas_ && canvas_->watch_pictures_++ == 0) canvas_->watcher_->BeginPicture();
+    }
+    ~WatchPicture() {
+        if (canvas_ && --canvas_->watch_pictures_ == 0) canvas_->watcher_->EndPicture();
+    }
+    WatchPicture(const WatchPicture&) = delete;
+    WatchPicture& operator=(const WatchPicture&) = delete;
+
+private:
+    WCanvas* canvas_;
 };

@@ -282,6 +282,11 @@ void WCanvas::ComposeLines(int x, int y, const Line* lines, int count, unsigned 
     if (!IsValid() || !lines || count <= 0 || alpha == 0) return;
     alpha = std::min(alpha, 255u);
     BeginDraw();
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* w = watch.Tell())
+        for (int r = 0; r < count; ++r)
+            w->Row(x + lines[r].offset, y + r, lines[r].length, lines[r].pixels, 0, lines[r].alphas, alpha, false);
     const int r0 = int(std::clamp<int64_t>(-int64_t(y), 0, count));
     const int r1 = int(std::clamp<int64_t>(int64_t(h_) - y, 0, count));
     if (r0 >= r1) return;

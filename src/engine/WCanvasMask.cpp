@@ -44,6 +44,10 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
     const int cx1 = int(std::min<int64_t>(int64_t(x) + w, w_)), cy1 = int(std::min<int64_t>(int64_t(y) + h, h_));
     if (cx0 >= cx1 || cy0 >= cy1) return;
     BeginDraw();
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* t = watch.Tell())
+        for (int r = 0; r < h; ++r) t->Row(x, y + r, w, nullptr, c, mask.alpha + ptrdiff_t(r) * mask.stride, a, false);
     rem_whole_ = false;
     const Channels paint(Splat(c));
     const U16x8 scale = Splat(a);

@@ -488,6 +488,10 @@ void WinGame::Draw(WCanvas* canvas) {
     DrawRoleFrame(canvas);
     if (blind_mode) DrawBlindFog(canvas);
     DrawSceneLayers(canvas);
+    // Only the game area at the canvas's origin is presented, and nothing moves
+    // it from here to the present: the ground and the frame's end leave the
+    // rest of the canvas alone.
+    canvas->CoverUnpresented();
     // The ground goes last, under everything.
     if (map && ground) {
         if (no_draw)

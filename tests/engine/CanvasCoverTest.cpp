@@ -364,3 +364,49 @@ TEST(CanvasCover, GlyphCoverageMatchesThePixelRule) {
 }
 
 }  // namespace
+
+// The parts of a canvas never presented are declared covered for one frame:
+// what is drawn there later in the frame changes nothing and the frame's end
+// leaves them as they were; groups of 8 the rectangle touches, and the columns
+// past the groups, are drawn as ever. The next frame draws everywhere again.
+TEST(CanvasCover, CoverOutsideKeepsDrawsToTheRectangleForOneFrame) {
+    constexpr int W = 100, H = 40;  // columns 96..99 lie past the groups of 8
+    constexpr uint16_t kBefore = 0x1111, kDrawn = 0x07E0, kEnd = 0x001F;
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+    } cases[] = {
+        {"inside the canvas, off the groups", 20, 8, 50, 20},
+        {"on the groups", 16, 0, 56, 24},
+        {"reaching past the canvas", -30, -10, 60, 200},
+        {"wholly outside", 300, 5, 10, 10},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        WCanvas canvas(W, H);
+        for (int y = 0; y < H; ++y) canvas.FillSpan(0, y, W, kBefore);
+        canvas.Clear(0);
+        const auto covered = [&](int x, int y) {
+            if (x >= 96) return false;
+            const int g0 = x & ~7, g1 = g0 + 8;
+            const bool rows = y >= cs.y && y < cs.y + cs.h;
+            return !rows || g1 <= cs.x || g0 >= cs.x + cs.w;
+        };
+        canvas.CoverOutside(cs.x, cs.y, cs.w, cs.h);
+        const WBitmap top = Solid(W, 20, kDrawn);
+        canvas.SetPos(0, 0);
+        canvas.Draw(top);  // the upper half drawn, the lower half left open
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(canvas.RemainingAt(x, y), covered(x, y) || y < 20 ? 0 : 255) << x << "," << y;
+        canvas.Clear(kEnd);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(canvas.PixelAt(x, y), covered(x, y) ? kBefore : y < 20 ? kDrawn : kEnd) << x << "," << y;
+        // the next frame is not covered
+        for (int y = 0; y < H; ++y) canvas.FillSpan(0, y, W, kDrawn);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) ASSERT_EQ(canvas.PixelAt(x, y), kDrawn) << x << "," << y;
+        EXPECT_EQ(canvas.RectCovered(0, 0, 96, 40), true);
+    }
+}

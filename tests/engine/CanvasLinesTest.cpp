@@ -17,13 +17,7 @@
 
 namespace {
 
-struct Random {
-    uint32_t seed;
-    uint32_t operator()(uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    }
-};
+using canvasref::Random;
 
 using canvasref::ExpectSame;
 using canvasref::Reference;

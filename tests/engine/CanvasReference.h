@@ -11,6 +11,15 @@
 
 namespace canvasref {
 
+// A small repeatable random source: `next(n)` gives a number below n.
+struct Random {
+    uint32_t seed;
+    uint32_t operator()(uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    }
+};
+
 struct Reference {
     int w, h;
     std::vector<uint16_t> pix;
