@@ -1,9 +1,11 @@
 // What a player feels of the server link: received bytes framed into records
 // (plain and enciphered) and handed to dispatch as the frame loop does it, and
 // records dispatched. BM_FramePlain and BM_FrameEnciphered feed a burst to the
-// link, take every record where it lies in the link's batch and hand it to
-// DispatchServerMsg, whose routes only count (the handlers' own cost is
-// BM_Dispatch's). Compare the figures within one run: bytes per second of
+// link and take every record where it lies in the link's batch;
+// BM_FrameEncipheredDispatched runs the frame loop's own step on them
+// (DispatchQueuedRecords, what MainApp::TakeRecords calls, with the client's link
+// in g_net), whose dispatch goes to routes that only count (the handlers' own
+// cost is BM_Dispatch's). Compare the figures within one run: bytes per second of
 // framing against deciphering, records per second of dispatch against framing.
 // Peer baseline in the same run: OpenSSL's EVP AES-256-ECB deciphering the same
 // enciphered bytes; the ratios are printed at the end.
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "BenchRatios.h"
@@ -73,7 +76,8 @@ private:
 
 enum class Taking {
     HandOff,     // taken where it lies, handed to dispatch (NetLink::TakeEach, as MainApp::TakeRecords)
-    Dispatched,  // the same, through DispatchServerMsg to the counting routes
+    Dispatched,  // the frame loop's own step (DispatchQueuedRecords, as MainApp::TakeRecords):
+                 // taken where it lies and through the dispatcher to the counting routes
     Copied,      // the earlier way: copied out by Receive into the frame loop's
                  // buffer, dispatched from there, the buffer cleared past it
 };
@@ -89,11 +93,8 @@ void Drain(NetLink& link, Taking taking, std::vector<uint8_t>& buffer, int64_t& 
             });
             break;
         case Taking::Dispatched:
-            link.TakeEach([&](unsigned char* r, int n) {
-                if (!link.stop.load() && r[0] != 0) DispatchServerMsg(r, size_t(n));
-                ++records;
-                return true;
-            });
+            records +=
+                DispatchQueuedRecords(link, std::numeric_limits<int>::max(), std::numeric_limits<size_t>::max(), false);
             break;
         case Taking::Copied:
             for (int n; (n = link.Receive(buffer.data(), NetLink::kMaxRecord)) > 0; ++records) {
@@ -133,6 +134,9 @@ void RunFraming(benchmark::State& state, bool enciphered, Taking taking) {
     else
         link.handshake_state.store(HandshakePlain);
     CountingRoutes routes;
+    // The link the frame loop takes from is the client's link.
+    NetLink* const was = g_net;
+    g_net = &link;
     std::vector<uint8_t> buffer(NetLink::kMaxRecord + 1);
     int64_t records = 0;
     for (auto _ : state) {
@@ -140,6 +144,7 @@ void RunFraming(benchmark::State& state, bool enciphered, Taking taking) {
         Drain(link, taking, buffer, records);
     }
     link.stop.store(1);
+    g_net = was;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }

@@ -2,16 +2,21 @@
 // machine runs it (`vdclient --headless --frames 1` over a copy of the demo data
 // set, a child process timed from its start to its end), against a bare SDL2
 // program that does what any program of these libraries must before its first
-// frame: the same shared libraries loaded (it is this program, started again
-// with --bare-first-frame), PhysicsFS started with the menu pack mounted and a
+// frame: the client's shared libraries loaded (it is this program, started again
+// with --bare-first-frame, linked to each library the client links), PhysicsFS started with the menu pack mounted and a
 // member read, FreeType started with the client's three font files opened, and a
 // line of text rendered and blended onto an 800 x 600 RGB565 SDL surface. Both
 // run as child processes in the same run; with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true they take turns. Read the ratio at
 // the end (the client's time over the bare program's).
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <ft2build.h>
+#include <openssl/crypto.h>
+#include <zlib.h>
 #include FT_FREETYPE_H
 #include <physfs.h>
 #include <spawn.h>
@@ -91,6 +96,11 @@ BENCHMARK(BM_BareSdlFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 // The bare program: its first frame, then its end.
 int BareFirstFrame(const char* data) {
+    // The client's other libraries, loaded with the program as the client's are
+    // (a call into each keeps the linker from leaving it out).
+    if (!IMG_Linked_Version() || !Mix_Linked_Version() || !curl_version() || OpenSSL_version_num() == 0 ||
+        !zlibVersion())
+        return 1;
     if (SDL_Init(0) != 0) return 1;
     if (!PHYSFS_init(nullptr)) return 1;
     const std::string pack = std::string(data) + "/menu/share.dat";

@@ -331,21 +331,10 @@ void MainApp::TakeRecords() {
         return;
     }
     // Records are dispatched where they lie in the batch the link took from its
-    // queue, without a copy; they stay valid until the next Take.
-    TrafficRecorder recorder;
-    // A frame takes a bounded share of the incoming work, so that a server that
-    // floods records cannot stall drawing and input; the rest waits in the link.
-    int records = 0;
-    size_t bytes = 0;
-    link->TakeEach([&](unsigned char* rec, int n) {
-        if (records == 0 && g_record) recorder.BeginFrame();
-        if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
-        if (!link->stop.load() && rec[0] != 0) DispatchServerMsg(rec, size_t(n));
-        if (g_net != link) return false;  // a handler ended the link
-        ++records;
-        bytes += size_t(n);
-        return records < kRecordsPerFrame && bytes < kRecordBytesPerFrame;
-    });
+    // queue, without a copy; they stay valid until the next Take. A frame takes a
+    // bounded share of the incoming work, so that a server that floods records
+    // cannot stall drawing and input; the rest waits in the link.
+    DispatchQueuedRecords(*link, kRecordsPerFrame, kRecordBytesPerFrame, g_record != 0);
 }
 
 void MainApp::Idle() {

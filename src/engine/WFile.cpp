@@ -451,13 +451,20 @@ void WFile::CloseAll() {
     while (!t.packs.empty()) Unmount(t, t.packs.back().get());
 }
 
-bool WFile::Exists(const char* member) {
+bool WFile::Exists(const char* member) { return ExistsIn(true, member); }
+
+bool WFile::ExistsIn(bool looseFolder, const char* member) {
     std::string rel = NormalizePath(member);
     if (rel.empty()) return false;
-    if (!FindLooseFile(rel).empty()) return true;
+    if (looseFolder && !FindLooseFile(rel).empty()) return true;
     PackTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     return t.index.count(Lower(rel)) > 0;
+}
+
+bool WFile::LooseFolderMayExist(const char* folder) {
+    std::string rel = NormalizePath(folder);
+    return rel.empty() || !FindPathNoCase(BaseDir(), rel).empty();
 }
 
 bool WFile::Load(const char* member, std::vector<uint8_t>& out) {

@@ -56,6 +56,13 @@ public:
     static std::string NormalizePath(const char* path);
     // True when the member exists in a loose file or an open pack.
     static bool Exists(const char* member);
+    // Exists for many members of one folder: true when `member` (a path inside
+    // `folder`) is in an open pack, or in a loose file when `looseFolder` says
+    // the folder may hold loose files (LooseFolderMayExist). Asks the disk only
+    // where the folder is there, so a scan of a folder that is not costs nothing.
+    static bool ExistsIn(bool looseFolder, const char* member);
+    // False when no loose folder of this name (in any case) is there.
+    static bool LooseFolderMayExist(const char* folder);
     // Reads a whole member into `out`. true on success.
     static bool Load(const char* member, std::vector<uint8_t>& out);
 

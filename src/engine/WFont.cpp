@@ -475,12 +475,11 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
     }
 
     int n = cacheSize <= 0 ? 1024 : std::clamp(cacheSize, kMinCacheSize, kMaxCacheSize);
-    slots_.assign(static_cast<size_t>(n), WGlyph{});
+    slots_.clear();
+    slots_.reserve(static_cast<size_t>(n));
+    cache_size_ = static_cast<size_t>(n);
     table_.clear();
     table_.reserve(static_cast<size_t>(n));
-    free_.clear();
-    free_.reserve(static_cast<size_t>(n));
-    for (int i = n - 1; i >= 0; --i) free_.push_back(static_cast<uint32_t>(i));
     outline_coverage = kCoverageMax;
     cache_stamp = 0;
     cache_clock = 0;
@@ -501,10 +500,9 @@ void WFont::Destroy() {
     fallback_ = FaceUse{};
     slots_.clear();
     slots_.shrink_to_fit();
+    cache_size_ = 0;
     table_.clear();
     table_.shrink_to_fit();
-    free_.clear();
-    free_.shrink_to_fit();
     cell_h_ = ascent_ = 0;
     created_ = false;
     generation_ = NextGeneration();
@@ -563,10 +561,9 @@ WGlyph* WFont::Lookup(uint32_t code, bool wider) {
 }
 
 uint32_t WFont::TakeSlot() {
-    if (!free_.empty()) {
-        uint32_t s = free_.back();
-        free_.pop_back();
-        return s;
+    if (slots_.size() < cache_size_) {  // within the reserved room: no record moves
+        slots_.emplace_back();
+        return static_cast<uint32_t>(slots_.size() - 1);
     }
     // Evict: the oldest generation, never the current one while another is left.
     // Among equals, the search starts at a moving cursor so that evictions spread:

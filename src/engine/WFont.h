@@ -129,7 +129,7 @@ public:
     // The sorted glyph table.
     const WGlyphEntry* GlyphTable() const { return table_.data(); }
     int GlyphCount() const { return static_cast<int>(table_.size()); }
-    int CacheSize() const { return static_cast<int>(slots_.size()); }
+    int CacheSize() const { return static_cast<int>(cache_size_); }
     // Changes at every Create and Destroy, never repeating across fonts: records
     // taken from the font stay where they are while it holds.
     uint64_t Generation() const { return generation_; }
@@ -167,14 +167,17 @@ private:
     int ascent_ = 0;
     FaceUse primary_;
     FaceUse fallback_;
+    // The glyph records, made as glyphs come (room for the whole cache is
+    // reserved at Create, so records never move): a font most of whose glyphs
+    // are never drawn costs no more than those it draws.
     std::vector<WGlyph> slots_;
+    size_t cache_size_ = 0;
     std::vector<WGlyphEntry> table_;  // sorted by code; capacity = cache size
     // Where a code's entry was last found in table_, by the code's low bits: text
     // repeats its glyphs, so most lookups need no search. Checked before use
     // (entries move when others come or go).
     static constexpr uint32_t kHints = 256;
     uint32_t hint_[kHints] = {};
-    std::vector<uint32_t> free_;
     uint32_t next_serial_ = 1;
     uint64_t generation_ = 0;
     uint32_t evict_cursor_ = 0;

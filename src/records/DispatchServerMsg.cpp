@@ -6,6 +6,7 @@
 #include "core/Charset.h"
 #include "core/MissingData.h"
 #include "net/NetLink.h"
+#include "net/TrafficRecorder.h"
 #include "records/PlayerStateMsg.h"
 #include "records/RouteShortRecord.h"
 #include "records/SocialMsg.h"
@@ -178,15 +179,21 @@ bool NeedsRoom(RecordView rec) {
     if (g_echoTraffic >= 1 && g_game && g_game->chat_box) g_game->chat_box->AddMessage(echo, 0);
 }
 
+// The common case's last step: the record to its route, named in the
+// missing-data report.
+[[gnu::always_inline]] inline void RouteNamed(RecordView rec) {
+    const uint8_t type = rec.U8(1);
+    MissingDataAsker scope(kAskerNames.Short(type));
+    RouteShortRecord(rec, rec.N(), type);
+}
+
 // The common case (no echo, no room needed) stays small: the buffers of the
 // other two are theirs.
 void DispatchShort(RecordView rec) {
     if (rec.N() == 0) return;  // a single 00 byte between records
     if (NeedsRoom(rec)) return DispatchWithRoom(rec);
     if (g_echoTraffic >= 1) return DispatchEchoed(rec);
-    const uint8_t type = rec.U8(1);
-    MissingDataAsker scope(kAskerNames.Short(type));
-    RouteShortRecord(rec, rec.N(), type);
+    RouteNamed(rec);
 }
 
 // A long record to its handler by its type.
@@ -221,4 +228,41 @@ void DispatchServerMsg(uint8_t* record, size_t size) {
     RecordView rec = RecordView::Of(record, size);
     if (rec.IsLong()) return DispatchLong(rec);
     DispatchShort(rec);
+}
+
+namespace {
+
+// One record taken from the link, as DispatchServerMsg handles it, with the
+// common case in the frame loop's own step: a short record that needs neither
+// room past it nor the echo goes to its route without a further call.
+[[gnu::always_inline]] inline void DispatchTaken(uint8_t* record, size_t size) {
+    const RecordView rec = RecordView::Of(record, size);
+    if (rec.IsLong() || rec.N() == 0 || NeedsRoom(rec) || g_echoTraffic >= 1) return DispatchServerMsg(record, size);
+    RouteNamed(rec);
+}
+
+template <bool kRecord>
+int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
+    [[maybe_unused]] TrafficRecorder recorder;
+    int records = 0;
+    size_t bytes = 0;
+    // Inline in the take loop: the cursor and the counts stay in registers.
+    link.TakeEach([&](unsigned char* rec, int n) __attribute__((always_inline)) {
+        if constexpr (kRecord) {
+            if (records == 0) recorder.BeginFrame();  // the file is opened in a frame that takes records
+            if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
+        }
+        if (!link.stop.load() && rec[0] != 0) DispatchTaken(rec, size_t(n));
+        if (g_net != &link) return false;  // a handler ended the link
+        bytes += size_t(n);
+        return ++records < maxRecords && bytes < maxBytes;
+    });
+    return records;
+}
+
+}  // namespace
+
+int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool record) {
+    if (record) return TakeAndDispatch<true>(link, maxRecords, maxBytes);
+    return TakeAndDispatch<false>(link, maxRecords, maxBytes);
 }

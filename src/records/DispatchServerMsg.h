@@ -25,6 +25,17 @@
 // dispatcher's.
 void DispatchServerMsg(uint8_t* record, size_t size);
 
+class NetLink;
+
+// The frame loop's share of the link's queued records: each taken where it lies
+// in the link's batch (NetLink::TakeEach) and dispatched as DispatchServerMsg
+// does, oldest first, until `maxRecords` records or `maxBytes` bytes have been
+// taken, none is left, or a handler ended the link (g_net is no longer `link`).
+// With `record` each record is also appended to the traffic record file. A record
+// is dispatched only while the link runs (`stop` is 0) and unless it is a single
+// 00 byte. Returns the number of records taken.
+int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool record);
+
 // The debug console's traffic echo: on at 1 or more.
 extern int32_t g_echoTraffic;
 

@@ -62,10 +62,7 @@ std::string ReadTextMember(const std::string& name) {
 
 }  // namespace
 
-GameMap::GameMap()
-    : cell_lists_(std::make_unique<CellList[]>(kCells)),
-      draw_lists_(std::make_unique<CellList[]>(kCells)),
-      route_grid_(std::make_unique<uint8_t[]>(kRouteBytes)) {
+GameMap::GameMap() : route_grid_(std::make_unique<uint8_t[]>(kRouteBytes)) {
     // The layers start as zero pages, untouched until a map is read into them.
     ground_.Assign(kCells);
     objects_.Assign(kCells);
@@ -129,14 +126,25 @@ void GameMap::SetBlock(int x, int y, int value) {
 
 // --- cell lists ---
 
+namespace {
+// What every cell holds before the first Person is listed on the map.
+const CellList kNoPersons;
+}  // namespace
+
 const CellList* GameMap::Cell(int x, int y) const {
     if (x < 0 || y < 0 || x >= walk_w || y >= walk_h) return nullptr;
-    return &cell_lists_[Index(x, y)];
+    return cell_lists_ ? &cell_lists_[Index(x, y)] : &kNoPersons;
 }
 
 const CellList* GameMap::DrawCell(int x, int y) const {
     if (x < 0 || y < 0 || x >= kCols || y >= kRows) return nullptr;
-    return &draw_lists_[Index(x, y)];
+    return draw_lists_ ? &draw_lists_[Index(x, y)] : &kNoPersons;
+}
+
+void GameMap::MakeLists() {
+    if (cell_lists_) return;
+    cell_lists_ = std::make_unique<CellList[]>(kCells);
+    draw_lists_ = std::make_unique<CellList[]>(kCells);
 }
 
 namespace {
@@ -166,6 +174,7 @@ void Unlink(CellList& list, Person* person) {
 }  // namespace
 
 void GameMap::AddToCell(int x, int y, Person* person, int mode) {
+    if (person) MakeLists();
     CellList* cell = MutableCell(x, y);
     if (!cell || !person) return;
     person->cur_x = x;
@@ -193,6 +202,7 @@ void GameMap::AddToDrawCell(int x, int y, Person* person, int mode) {
     WalkToTile(x, y, &i, &j);
     person->cur_x2 = i;
     person->cur_y2 = j;
+    MakeLists();
     CellList* cell = MutableDrawCell(i, j);
     if (!cell) return;
     NoteListed(i);
@@ -203,6 +213,7 @@ void GameMap::AddToDrawCell(int x, int y, Person* person, int mode) {
 }
 
 void GameMap::AppendToDrawTile(int i, int j, Person* person) {
+    if (person) MakeLists();
     CellList* cell = MutableDrawCell(i, j);
     if (!cell || !person) return;
     NoteListed(i);
@@ -215,7 +226,7 @@ void GameMap::RemoveFromDrawCell(int x, int y, Person* person) {
 
 bool GameMap::DumpPersonCell(int id) {
     bool found = false;
-    for (int x = 0; x < kCols; ++x)
+    for (int x = 0; cell_lists_ && x < kCols; ++x)
         for (int y = 0; y < kRows; ++y) {
             int n = 0;
             for (CellNode* node = cell_lists_[Index(x, y)].first.get(); node; node = node->next.get()) {

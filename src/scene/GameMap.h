@@ -5,8 +5,9 @@
 // and the lists of the Persons standing in each cell.
 //
 // Every layer has a fixed capacity of 700 columns by 501 rows, column-major (cell
-// (x, y) is element x * 501 + y), allocated once on the heap at construction, so
-// a map change allocates nothing for the layers. Accessors clamp their
+// (x, y) is element x * 501 + y), allocated once on the heap (the Person lists
+// when the first Person is listed, the rest at construction), so a map change
+// allocates nothing for the layers. Accessors clamp their
 // coordinates to the grid; list operations ignore cells outside it.
 //
 // The map package (Load) is untrusted: a required member that is missing, has a
@@ -159,8 +160,12 @@ private:
     static size_t Index(int x, int y) { return size_t(x) * kRows + size_t(y); }
     size_t TileIndex(int x, int y) const;
     size_t WalkIndex(int x, int y) const;
-    CellList* MutableCell(int x, int y) { return const_cast<CellList*>(Cell(x, y)); }
-    CellList* MutableDrawCell(int x, int y) { return const_cast<CellList*>(DrawCell(x, y)); }
+    // Null until MakeLists made the lists (the cells hold no one before).
+    CellList* MutableCell(int x, int y) { return cell_lists_ ? const_cast<CellList*>(Cell(x, y)) : nullptr; }
+    CellList* MutableDrawCell(int x, int y) { return draw_lists_ ? const_cast<CellList*>(DrawCell(x, y)) : nullptr; }
+    // The list layers, made when the first Person is listed: 11 MB a client on
+    // the server list or the login screens never needs.
+    void MakeLists();
 
     bool ReadBody(const std::vector<uint8_t>& bytes, bool ground);
     void ReadBlocks(const std::vector<uint8_t>& bytes);
@@ -183,7 +188,7 @@ private:
     ZeroedArray<uint32_t> flags_;
     ZeroedArray<uint8_t> area_;
     ZeroedArray<uint8_t> help_;
-    std::unique_ptr<CellList[]> cell_lists_;
+    std::unique_ptr<CellList[]> cell_lists_;  // both null until MakeLists
     std::unique_ptr<CellList[]> draw_lists_;
     std::unique_ptr<uint8_t[]> route_grid_;  // [101][101][8]
     // Columns of either list layer that may hold nodes or extras.

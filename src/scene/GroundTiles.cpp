@@ -81,9 +81,12 @@ void GroundTiles::ScanAnimations() {
         std::snprintf(name, sizeof name, "surface/%02d.dat", g);
         WFile::OpenDataFile(name);
         if (g < 1) continue;
+        // The disk is asked for loose files only where their folder is there.
+        std::snprintf(name, sizeof name, "surface/%02d", g);
+        const bool looseFolder = WFile::LooseFolderMayExist(name);
         for (int i = 13; i < 64; ++i) {
             std::snprintf(name, sizeof name, "surface/%02d/%02d.tca", g, i);
-            if (!WFile::Exists(name)) continue;
+            if (!WFile::ExistsIn(looseFolder, name)) continue;
             AnimSlot& slot = anim_slots_[(g - 1) * 64 + (i - 1)];
             slot.has_animation = 1;
             slot.frame = 0;

@@ -308,6 +308,89 @@ TEST_F(DispatchTest, BrokenRecordsAreReadWithinTheirBuffer) {
     SUCCEED();
 }
 
+// The frame loop's share of the link: each record taken where it lies goes where
+// DispatchServerMsg sends it (short, long, the room a status text needs, the
+// record named in the missing-data report), in order, until the bounds are
+// reached or a handler ends the link; the rest waits for the next frame.
+TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBounds) {
+    NetLink& link = *g_net;
+    link.handshake_state.store(HandshakePlain);
+    link.stop.store(0);
+    auto feed = [&](std::initializer_list<std::vector<uint8_t>> records) {
+        for (const auto& r : records) ASSERT_EQ(link.Feed(r.data(), int(r.size())), int(r.size()));
+    };
+    for (auto& h : g_shortRoutes) h = &Spy;
+    g_shortRoutes[201] = [](RecordView r) { ReportMissingData(("file" + std::to_string(r.U8(2))).c_str()); };
+    g_shortRoutes[202] = [](RecordView r) {
+        Spy(r);
+        g_net = nullptr;  // the handler ended the link
+    };
+    g_shortRoutes[255] = savedShort_[255];
+    ClearMissingDataReport();
+    for (int echo : {0, 1}) {
+        SCOPED_TRACE(echo);
+        g_echoTraffic = echo;
+        g_game->chat_box->Clear();
+        g_seen.clear();
+        feed({RecordBuilder::Short(200).U8(1).Text("one").Build(),
+              RecordBuilder::Long(34).U8(2).Text("two").Build(),
+              RecordBuilder::Short(201).U8(3).Build(),
+              {3, 0xFF, 0xFE, 0}});
+        EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), 4);
+        ASSERT_EQ(g_seen.size(), 2u);
+        EXPECT_EQ(g_seen[0].type, 200);
+        EXPECT_EQ(g_seen[0].text, "one");
+        EXPECT_EQ(g_seen[1].type, 34);
+        EXPECT_EQ(g_seen[1].text, "two");
+        std::vector<MissingDataEntry> missing = MissingDataReport();
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].asker, std::string("server record 201"));
+        ClearMissingDataReport();
+        // With the echo, a line for each short record; the status record's text
+        // had room past it.
+        std::vector<std::string> lines = ChatLines();
+        ASSERT_EQ(lines.size(), echo ? 3u : 0u);
+        if (echo) {
+            EXPECT_EQ(lines[2], "3 ff fe 0 无此命令");
+        }
+    }
+    g_echoTraffic = 0;
+    g_seen.clear();
+
+    // Bounds: records taken per call, the rest left for the next.
+    struct Case {
+        int max_records;
+        size_t max_bytes;
+        int taken;
+    };
+    const Case cases[] = {{2, 100000, 2}, {100, 7, 2}, {100, 6, 1}, {1, 100000, 1}, {100, 100000, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.max_records << " records, " << c.max_bytes << " bytes");
+        g_seen.clear();
+        for (uint8_t i = 1; i <= 5; ++i) feed({RecordBuilder::Short(200).U8(i).Text("r").Build()});  // 6 bytes each
+        EXPECT_EQ(DispatchQueuedRecords(link, c.max_records, c.max_bytes, false), c.taken);
+        ASSERT_EQ(g_seen.size(), size_t(c.taken));
+        EXPECT_EQ(g_seen.back().first, c.taken);
+        EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), 5 - c.taken);
+        ASSERT_EQ(g_seen.size(), 5u);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(g_seen[size_t(i)].first, i + 1);
+    }
+
+    // A handler that ends the link ends the share: what follows is not touched.
+    g_seen.clear();
+    feed({RecordBuilder::Short(200).U8(1).Build(), RecordBuilder::Short(202).U8(2).Build(),
+          RecordBuilder::Short(200).U8(3).Build()});
+    EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), 1);
+    g_net = &link;
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[1].type, 202);
+    // A stopped link's records are taken and dropped.
+    link.stop.store(1);
+    EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), 1);
+    EXPECT_EQ(g_seen.size(), 2u);
+    link.stop.store(0);
+}
+
 // The demo's bundled record file replays through the dispatcher: the character
 // list brings up the selection screen, the player's figure ends it and shows the
 // game, the long chat text reaches the chat box, and the replay ends after its

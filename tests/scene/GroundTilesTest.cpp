@@ -13,6 +13,7 @@
 #include "scene/GroundTiles.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/TempDir.h"
 #include "ui/FrameSprite.h"
 
 namespace {
@@ -192,6 +193,32 @@ TEST_F(GroundTilesTest, TransitionGroupsRunOutAfterTheLastOne) {
     EXPECT_EQ(tiles_->TransitionCount(), GroundTiles::kTransitionGroups);
     EXPECT_EQ(last, 0);  // refused: shows group 0
     EXPECT_TRUE(out.IsValid());
+}
+
+// A loose animation file counts as a pack member does, in a folder of any case;
+// folders that are not there are skipped.
+TEST_F(GroundTilesTest, LooseAnimationsAreFlaggedBesideThePacks) {
+    TempDir data("vdtiles");
+    const Bytes anim = Animation(2);
+    data.Write("Surface/02/16.tca", std::string(anim.begin(), anim.end()));
+    data.Write("surface/40/20.tca", std::string(anim.begin(), anim.end()));
+    const std::string before = WFile::BaseDir();
+    WFile::SetBaseDir(data.path());
+    Mount("surface/01.dat", {{"surface/01/15.tca", Animation(3)}});
+    tiles_->ScanAnimations();
+    WFile::SetBaseDir(before);
+    struct Case {
+        uint32_t word;
+        int flagged;
+    } const cases[] = {
+        {14u << 10, 1},             // surface/01/15.tca in the pack
+        {0x0021 | (15u << 10), 1},  // terrain 2 twice, index 15: the loose Surface/02/16.tca
+        {0x0021 | (16u << 10), 0},  // nothing at surface/02/17.tca
+        {0x0020 | (15u << 10), 0},  // second above first: never
+    };
+    for (const Case& c : cases) EXPECT_EQ(tiles_->HasAnimation(c.word), c.flagged) << std::hex << c.word;
+    // A transition (second below first) in folder 40 (second + 33): first 8, second 7, index 19.
+    EXPECT_EQ(tiles_->HasAnimation(0x0008 | (7u << 5) | (19u << 10)), 1);
 }
 
 TEST_F(GroundTilesTest, BothThreadsMayAskAtOnce) {
