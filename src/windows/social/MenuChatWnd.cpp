@@ -408,11 +408,16 @@ void MenuChatWnd::AnswerBot(const char* question) {
     GetMailSenderName(mail, name, sizeof name);
     GetMailTime(mail, stamp, sizeof stamp);
     GetMailText(mail, body, sizeof body);
+    // The name field comes padded with blanks.
+    for (size_t n = std::strlen(name); n > 0 && name[n - 1] == ' ';) name[--n] = 0;
     const std::string queued = std::string(name) + " " + stamp + "\n" + body;
-    if (MenuFriend* f = Friends())
-        if (FriendEntry* e = f->GetFriendAt(f->FindFriendIndex(0))) e->AddUnread(queued.c_str());
-    if (g_game && g_game->windows) g_game->windows->screen.SetMailPending(true, g_game->frame_counter);
     Show(false);
+    if (MenuFriend* f = Friends()) {
+        f->KnowItAll(name).AddUnread(queued.c_str());
+        f->UpdateMailMark();
+    } else if (g_game && g_game->windows) {
+        g_game->windows->screen.SetMailPending(true, g_game->frame_counter);
+    }
     bot_busy = 1;
     if (n >= 1) answer_pos = 1;
 }

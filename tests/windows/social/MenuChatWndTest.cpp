@@ -18,6 +18,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "ui/ChatBox.h"
+#include "ui/IconListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
@@ -306,6 +307,50 @@ TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
     EXPECT_EQ(chat->bot_engaged, 0);
     chat->OnClose();
     EXPECT_EQ(Bot().unread.size(), 2u);
+}
+
+// Before the friend window first opens the server has listed no friend: the
+// answer still waits under the know-it-all, who becomes the list's first row,
+// and the mail button's waiting chat brings it to the player.
+TEST_F(MenuChatWndTest, AnAnswerReachesThePlayerBeforeTheFriendListArrives) {
+    picture_test::MemoryPack pack("menu/ChatWnd.dat", {{"menu/ChatWnd/answer.dat", Bytes("#smith\nBy the forge.\n")}});
+    struct Case {
+        const char* name;
+        bool ann_listed;  // a friend listed (and chosen) before the question
+    };
+    for (const Case& c : {Case{"no friend listed", false}, Case{"a friend listed and chosen", true}}) {
+        SCOPED_TRACE(c.name);
+        friends->Open(0);
+        chat->Open(0);
+        if (c.ann_listed) {
+            AddFriend(5, "Ann");
+            friends->selected_friend = friends->friend_list->selected_row = 0;
+        }
+        chat->SetPartner(0, "line 1399");
+        chat->Show(true);
+        Type("where is the smith?");
+        chat->OnSend();
+        EXPECT_FALSE(chat->IsShown());
+        ASSERT_FALSE(friends->friends.empty());
+        const FriendEntry& bot = *friends->friends[0];
+        EXPECT_EQ(bot.id, 0);
+        EXPECT_STREQ(friends->friend_list->GetCell(0, 0), "line 1399");
+        ASSERT_EQ(bot.unread.size(), 1u);
+        EXPECT_NE(bot.unread.back().find("By the forge."), std::string::npos);
+        EXPECT_EQ(friends->friends.size(), c.ann_listed ? 2u : 1u);
+        if (c.ann_listed) {
+            EXPECT_EQ(friends->selected_friend, 1);  // still Ann
+            EXPECT_EQ(friends->friend_list->selected_row, 1);
+        }
+        EXPECT_EQ(g_game->windows->screen.mail_kind, 1);
+        // What the mail button does: the waiting chat opens on the answer.
+        friends->UpdateMailMark();
+        friends->OpenPendingChat();
+        EXPECT_TRUE(chat->IsShown());
+        EXPECT_EQ(chat->partner_id, 0);
+        EXPECT_TRUE(bot.unread.empty());
+        EXPECT_GT(chat->current_box->GetLineCount(), 0);
+    }
 }
 
 TEST_F(MenuChatWndTest, TheBotAnswersOnlyTheKnowItAllAndPlayersStillGetTheirMessages) {
