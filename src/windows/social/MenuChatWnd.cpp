@@ -9,6 +9,7 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/LocalDateTime.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -352,12 +353,16 @@ std::vector<std::string> MenuChatWnd::CutPieces(std::string_view line) {
 
 void MenuChatWnd::AnswerBot(const char* question) {
     std::vector<uint8_t> data;
-    bool loaded = false;
+    bool loaded = false, there = false;
     {
         PackScope pack(kAnswerPack);
         loaded = WFile::Load(kAnswerFile, data);
+        there = loaded || WFile::Exists(kAnswerFile);
     }
     if (!loaded) {
+        // Named in the missing-data report: which file, and whether it is
+        // absent or could not be read (larger than a member may be, damaged).
+        ReportMissingData(kAnswerFile, there ? "unreadable" : "not found");
         ChatLine("read file fail!");
         return;
     }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "control/ChatChannels.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "engine/WFile.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
@@ -277,11 +280,35 @@ TEST_F(AnswerBotTest, QuestionsAreAnsweredInsideTheClient) {
     EXPECT_NE(Bot().read.back().find("line 1398"), std::string::npos);
 }
 
-TEST_F(AnswerBotTest, AMissingFileIsReportedInTheChatBox) {
-    Ask("hello");
-    ASSERT_FALSE(g_game->chat_box->lines.empty());
-    EXPECT_NE(std::string(g_game->chat_box->lines.back().text).find("read file fail!"), std::string::npos);
-    EXPECT_TRUE(Bot().unread.empty());
+// A missing answer file, or one too large to read, is told in the chat box and
+// named in the missing-data report; no answer is made up.
+TEST_F(AnswerBotTest, AMissingOrUnreadableFileIsReportedInTheChatBox) {
+    struct Case {
+        const char* name;
+        size_t file_bytes;  // 0: no file
+        const char* why;
+    };
+    for (const Case& c : {Case{"missing", 0, "not found"}, Case{"too large", 4096, "unreadable"}}) {
+        SCOPED_TRACE(c.name);
+        ClearMissingDataReport();
+        std::unique_ptr<picture_test::MemoryPack> pack;
+        if (c.file_bytes)
+            pack = std::make_unique<picture_test::MemoryPack>(
+                "menu/ChatWnd.dat",
+                picture_test::MemoryPack::Members{
+                    {"menu/ChatWnd/answer.dat", Bytes("#hello\n" + std::string(c.file_bytes, 'x') + "\n")}});
+        WFile::SetMaxMemberSize(1024);
+        Ask("hello");
+        WFile::SetMaxMemberSize(0);
+        ASSERT_FALSE(g_game->chat_box->lines.empty());
+        EXPECT_NE(std::string(g_game->chat_box->lines.back().text).find("read file fail!"), std::string::npos);
+        EXPECT_TRUE(Bot().unread.empty());
+        const std::vector<MissingDataEntry> report = MissingDataReport();
+        ASSERT_EQ(report.size(), 1u);
+        EXPECT_EQ(report[0].file, "menu/ChatWnd/answer.dat");
+        EXPECT_EQ(report[0].why, c.why);
+    }
+    ClearMissingDataReport();
 }
 
 TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
