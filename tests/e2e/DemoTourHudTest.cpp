@@ -24,6 +24,7 @@
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -197,6 +198,19 @@ TEST_F(DemoTourHudTest, DemoTourTheKnowItAllAnswersWhereTheSmithIs) {
     EXPECT_NE(shown.find("Garrick the smith"), std::string::npos) << shown;
     Frames(2);
     Screen("27_know_it_all", "tests/e2e/tour");
+
+    // The friend list, asked for now, keeps the know-it-all as its first row.
+    ClickButton(chat, *chat.close_button);
+    MenuFriend& friends = *game.windows->friends;
+    AltKey('f');
+    ASSERT_TRUE(FramesUntil([&] { return friends.IsShown() && friends.friends.size() >= 3; }))
+        << "Alt+F listed no friends";
+    EXPECT_EQ(friends.friends[0]->id, 0);
+    EXPECT_STREQ(friends.friends[0]->name, "Helper");
+    EXPECT_EQ(friends.FindFriendIndex(0), 0) << "the know-it-all listed twice or moved";
+    int helpers = 0;
+    for (const auto& f : friends.friends) helpers += f->id == 0;
+    EXPECT_EQ(helpers, 1);
 }
 
 // The world map's "Back" tip goes with the map: the map closed by its keys
