@@ -709,6 +709,7 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_scene_6)
 set_source_files_properties(
   tests/tools/DemoCraftTest.cpp
+  tests/tools/PicbuildCommandTest.cpp
   tests/tools/PictureEncoderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_0)
 set_source_files_properties(
@@ -716,16 +717,16 @@ set_source_files_properties(
   tests/tools/PictureFileTest.cpp
   PROPERTIES UNITY_GROUP test_tools_1)
 set_source_files_properties(
-  tests/tools/DemoItemKindsTest.cpp
+  tests/tools/DemoGenCommandTest.cpp
   tests/tools/DemoPetsTest.cpp
   PROPERTIES UNITY_GROUP test_tools_2)
 set_source_files_properties(
+  tests/tools/DemoItemKindsTest.cpp
   tests/tools/DemoServerTest.cpp
-  tests/tools/PackBuilderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_3)
 set_source_files_properties(
   tests/tools/DemoSocialTest.cpp
-  tests/tools/PicbuildCommandTest.cpp
+  tests/tools/PackBuilderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_4)
 set_source_files_properties(
   tests/ui/ChatBoxTest.cpp

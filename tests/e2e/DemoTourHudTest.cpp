@@ -18,11 +18,13 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/PictureButton.h"
+#include "ui/TextBox.h"
 #include "ui/TextRenderer.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -166,6 +168,49 @@ TEST_F(DemoTourHudTest, DemoTourTheMailButtonOpensThePrivateChatWithoutMail) {
     EXPECT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the second press opened nothing";
     EXPECT_EQ(server.Log().find("<- mail\n", server.Log().find("<- mail\n", mark) + 1), std::string::npos)
         << "stored mail asked for twice";
+}
+
+// A question to the know-it-all, typed in the private chat before the friend
+// list was ever opened: the window closes, the mail button blinks, and the
+// button opens the chat again on the answer, which comes from the demo's
+// answer file (no "read file fail!" in the chat).
+TEST_F(DemoTourHudTest, DemoTourTheKnowItAllAnswersWhereTheSmithIs) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    MenuChatWnd& chat = *game.windows->chat_wnd;
+    ClickAt(*game.mail_button);
+    ASSERT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the mail button opened nothing";
+    ASSERT_EQ(chat.partner_id, 0);
+    Type("where is the smith?");
+    const size_t mark = server.Log().size();
+    ClickButton(chat, *chat.send_button);
+    EXPECT_FALSE(InChat("read file fail!")) << "the demo has no answer file";
+    ASSERT_FALSE(chat.IsShown()) << "the answer did not close the window";
+    EXPECT_EQ(server.Log().find("<- mail 0", mark), std::string::npos) << "the question went to the server";
+    ASSERT_TRUE(FramesUntil([&] { return game.windows->screen.mail_kind == 1; })) << "the mail button does not blink";
+
+    ClickAt(*game.mail_button);
+    ASSERT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the mail button did not bring the answer";
+    EXPECT_EQ(chat.partner_id, 0);
+    std::string shown;
+    const ChatLineRing& ring = chat.current_box->ring;
+    for (int i = 0; i < ring.line_count; ++i) shown += std::string(ring.Line(i)) + " ";
+    EXPECT_NE(shown.find("Garrick the smith"), std::string::npos) << shown;
+    Frames(2);
+    Screen("27_know_it_all", "tests/e2e/tour");
+
+    // The friend list, asked for now, keeps the know-it-all as its first row.
+    ClickButton(chat, *chat.close_button);
+    MenuFriend& friends = *game.windows->friends;
+    AltKey('f');
+    ASSERT_TRUE(FramesUntil([&] { return friends.IsShown() && friends.friends.size() >= 3; }))
+        << "Alt+F listed no friends";
+    EXPECT_EQ(friends.friends[0]->id, 0);
+    EXPECT_STREQ(friends.friends[0]->name, "Helper");
+    EXPECT_EQ(friends.FindFriendIndex(0), 0) << "the know-it-all listed twice or moved";
+    int helpers = 0;
+    for (const auto& f : friends.friends) helpers += f->id == 0;
+    EXPECT_EQ(helpers, 1);
 }
 
 // The world map's "Back" tip goes with the map: the map closed by its keys

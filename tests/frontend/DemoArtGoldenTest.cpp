@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,17 +42,22 @@ protected:
         LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
         WFile::OpenDataFile("menu/share.dat");
     }
+    // The login screen made, shown and drawn whole.
+    static RgbaImage DrawnLogin(const char* account, const char* password) {
+        Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+        g_menuLogin->Show(true);
+        if (account) g_menuLogin->account_box->SetText(account);
+        if (password) g_menuLogin->password_box->SetText(password);
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        g_menuLogin->Draw(&canvas);
+        return golden::FromCanvas(canvas);
+    }
 };
 
 TEST_F(DemoArtGoldenTest, LoginScreen) {
     WriteFile("vd.ini", "[USER]\nname=player\n");
-    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
-    g_menuLogin->Show(true);
-    g_menuLogin->password_box->SetText("secret");
-    WCanvas canvas(800, 600);
-    canvas.Clear(0);
-    g_menuLogin->Draw(&canvas);
-    golden::Check(golden::FromCanvas(canvas), "login_screen_demo", "tests/frontend/golden");
+    golden::Check(DrawnLogin(nullptr, "secret"), "login_screen_demo", "tests/frontend/golden");
 }
 
 TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
@@ -112,6 +118,63 @@ TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
 
 // The login screen's account rules tell the player, in the demo's texts, what
 // is wrong with what he typed: a short or empty account is not "too long".
+// The rows of the rectangle that hold a pixel `differs` picks out.
+template <class Pick>
+std::pair<int, int> RowsWith(const RgbaImage& img, int x0, int x1, int y0, int y1, Pick differs) {
+    int top = -1, bottom = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (differs(img.At(x, y))) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+// On the demo art the typed account sits in the middle of its field, and the
+// five lower buttons (New, Pay, Web, Staff, Exit) letter their captions at
+// one size.
+TEST_F(DemoArtGoldenTest, TheAccountSitsInTheMiddleOfItsFieldAndTheLowerButtonsShareOneLetterSize) {
+    const RgbaImage img = DrawnLogin("WANDERER", nullptr);
+
+    // The field: the run of its own colour, read right of the text, around
+    // the box's middle.
+    const EditBox& box = *g_menuLogin->account_box;
+    const int fieldX = box.geometry.x + 130, mid = box.geometry.y + box.geometry.h / 2;
+    const uint8_t* fill = img.At(fieldX, mid);
+    auto same = [&](const uint8_t* p) { return std::equal(p, p + 3, fill); };
+    int fieldTop = mid, fieldBottom = mid;
+    while (fieldTop > 0 && same(img.At(fieldX, fieldTop - 1))) --fieldTop;
+    while (fieldBottom < 599 && same(img.At(fieldX, fieldBottom + 1))) ++fieldBottom;
+    const auto [textTop, textBottom] = RowsWith(img, box.geometry.x + 2, box.geometry.x + 60, fieldTop, fieldBottom + 1,
+                                                [&](const uint8_t* p) { return !same(p); });
+    ASSERT_GE(textTop, 0) << "no account text in the field";
+    const int above = textTop - fieldTop, below = fieldBottom - textBottom;
+    EXPECT_LE(std::abs(above - below), 2) << "rows above the text " << above << ", below it " << below;
+
+    // The captions' height: the rows with the light caption colour.
+    struct Named {
+        const char* name;
+        const MenuButton* button;
+    };
+    const Named buttons[] = {{"New", g_menuLogin->apply_button.get()},
+                             {"Pay", g_menuLogin->pay_button.get()},
+                             {"Web", g_menuLogin->web_button.get()},
+                             {"Staff", g_menuLogin->staff_button.get()},
+                             {"Exit", g_menuLogin->exit_button.get()}};
+    auto light = [](const uint8_t* p) { return p[0] > 0xE8 && p[1] > 0xD8 && p[2] > 0xA8; };
+    int first = -1;
+    for (const Named& n : buttons) {
+        SCOPED_TRACE(n.name);
+        const auto& g = n.button->geom;
+        const auto [top, bottom] = RowsWith(img, g.x + 3, g.x + g.w - 3, g.y + 3, g.y + g.h - 3, light);
+        ASSERT_GE(top, 0) << "no caption drawn";
+        if (first < 0) first = bottom - top;
+        EXPECT_EQ(bottom - top, first) << "caption rows";
+    }
+}
+
 TEST_F(DemoArtGoldenTest, AccountRuleNoticesSayWhatIsWrong) {
     g_game->notice_banner = std::make_unique<NoticeBanner>();
     Objects().menu_login.Make(nullptr, 0, 0, 0, 0);

@@ -13,6 +13,7 @@
 
 #include "PictureIo.h"
 #include "PictureReader.h"
+#include "support/RunTool.h"
 
 namespace fs = std::filesystem;
 
@@ -26,34 +27,14 @@ fs::path TempDir() {
     return p;
 }
 
-struct ToolResult {
-    int code = -1;
-    std::string err;
-};
+using ToolResult = ToolRun;
 
 // Runs demoart on an art list text in `dir` (gen, stage and out folders inside).
 ToolResult DemoArt(const fs::path& dir, const std::string& list) {
     std::ofstream(dir / "art.txt", std::ios::binary) << list;
-    std::string program = std::string(VD_BINARY_DIR) + "/demoart";
-    std::vector<std::string> args = {program, (dir / "art.txt").string(), (dir / "gen").string(),
-                                     (dir / "stage").string(), (dir / "out").string()};
-    fs::path errFile = dir / "stderr.txt";
-    ToolResult r;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err >= 0) ::dup2(err, 2);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
+    return RunTool(
+        std::string(VD_BINARY_DIR) + "/demoart",
+        {(dir / "art.txt").string(), (dir / "gen").string(), (dir / "stage").string(), (dir / "out").string()}, dir);
 }
 
 std::vector<RgbaImage> Frames(const fs::path& file, PictureFile* parsed = nullptr) {

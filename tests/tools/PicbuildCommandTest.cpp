@@ -13,40 +13,12 @@
 #include "PictureReader.h"
 #include "PngFile.h"
 #include "engine/WPixel.h"
+#include "support/RunTool.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int code = -1;
-    std::string err;  // standard error
-};
-
-// Runs a program without a shell; standard output is dropped.
-ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
-    ToolRun r;
-    fs::path errFile = dir / "stderr.txt";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open("/dev/null", O_WRONLY);
-        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) ::dup2(out, 1);
-        if (err >= 0) ::dup2(err, 2);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-}
 
 std::string Tool(const char* name) { return std::string(VD_BINARY_DIR) + "/" + name; }
 

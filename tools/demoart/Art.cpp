@@ -92,8 +92,9 @@ void Landscape(RgbaImage& img, const Theme& t) {
         FillRect(img, 0, y, w, 1, 0xFFFFFF, 22 * std::sin((y - h * 0.6) / (h * 0.2) * kPi));
 }
 
-void FittedLabel(RgbaImage& img, int cx, int cy, const std::string& label, uint32_t rgb, uint32_t outline, int max_w) {
-    int scale = 2;
+void FittedLabel(RgbaImage& img, int cx, int cy, const std::string& label, uint32_t rgb, uint32_t outline, int max_w,
+                 int max_scale = 2) {
+    int scale = std::clamp(max_scale, 1, 2);
     // The large letters keep clear of the button's border (up to 5 pixels a side).
     if (TextWidth(label, 2) > max_w - 10 || img.h < 22) scale = 1;
     TextOutlined(img, cx, cy - 7 * scale / 2, label, scale, rgb, outline);
@@ -227,6 +228,9 @@ Frames Button(const Args& a) {
     int w = Side(a.Int(0, 80), 80), h = Side(a.Int(1, 28), 28);
     uint32_t c = a.Colour(2, 0x8A5A2A);
     std::string label = a.Word(3);
+    // "letters:1" keeps the small letters where the large ones would fit, so
+    // that a row of buttons letters alike.
+    const int letters = ParseIntOr(a.Option("letters"), 2);
     Frames f;
     for (int state = 0; state < 4; ++state) {
         RgbaImage img(w, h);
@@ -236,7 +240,7 @@ Frames Button(const Args& a) {
         if (state != 2) FillRect(img, 4, 4, w - 8, h / 3, 0xFFFFFF, 35);
         int dy = state == 2 ? 1 : 0;
         uint32_t text = state == 3 ? 0xA0A0A0 : state == 1 ? 0xFFFFFF : 0xFFF0C8;
-        if (!label.empty()) FittedLabel(img, w / 2 + dy, h / 2 + dy, label, text, 0x281408, w);
+        if (!label.empty()) FittedLabel(img, w / 2 + dy, h / 2 + dy, label, text, 0x281408, w, letters);
         f.images.push_back(std::move(img));
     }
     return f;

@@ -6,12 +6,14 @@
 //   vl.dat                   the display-text table (two leading bytes, CR LF lines)
 //   newmap.txt               the banned-word list, every byte inverted
 //   tips/NNN.txt             the world map's place tips (worldmap/tips), inverted
+//   answer.dat               the know-it-all's answers (texts/answer.txt, see there)
 //   png/NAME.png             placeholder pictures (framed boxes with a stripe)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PictureTypes.h"
 #include "PngFile.h"
@@ -73,6 +75,55 @@ RgbaImage Box(int w, int h, uint32_t border, uint32_t fill) {
     return img;
 }
 
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+// The answer file from its readable source: each "ask:" line's words become
+// keywords ("#" and the word) followed by the entry's lines, last line first,
+// as the client gives a keyword's lines in the opposite order. Returns an
+// error text, empty when the file was made.
+std::string MakeAnswerFile(const std::string& text, std::string& out) {
+    constexpr size_t kKeywordMax = 99, kLineMax = 1023;
+    struct Entry {
+        std::vector<std::string> words, lines;
+    };
+    std::vector<Entry> entries;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = "answer.txt line " + std::to_string(number) + ": ";
+        line = Trim(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.find('#') != std::string::npos) return where + "\"#\" would start a keyword";
+        if (line.compare(0, 4, "ask:") == 0) {
+            entries.emplace_back();
+            std::istringstream words(line.substr(4));
+            for (std::string w; std::getline(words, w, '|');) {
+                w = Trim(w);
+                if (w.empty() || w.size() > kKeywordMax) return where + "a word is empty or too long";
+                entries.back().words.push_back(w);
+            }
+            if (entries.back().words.empty()) return where + "no word to ask for";
+            continue;
+        }
+        if (entries.empty()) return where + "an answer before the first \"ask:\"";
+        if (line.size() > kLineMax) return where + "the line is too long";
+        entries.back().lines.push_back(line);
+    }
+    out.clear();
+    for (const Entry& e : entries) {
+        if (e.lines.empty()) return "answer.txt: \"ask: " + e.words[0] + "\" has no answer";
+        for (const std::string& w : e.words) {
+            out += "#" + w + "\n";
+            for (auto l = e.lines.rbegin(); l != e.lines.rend(); ++l) out += *l + "\n";
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +153,16 @@ int main(int argc, char** argv) {
         }
         if (!WriteBytes(out / "tips" / name, Invert(text))) return 1;
     }
+    if (!ReadText(src / "texts" / "answer.txt", text)) {
+        std::fprintf(stderr, "demogen: cannot read %s\n", (src / "texts" / "answer.txt").c_str());
+        return 1;
+    }
+    std::string answers;
+    if (const std::string err = MakeAnswerFile(text, answers); !err.empty()) {
+        std::fprintf(stderr, "demogen: %s\n", err.c_str());
+        return 1;
+    }
+    if (!WriteBytes(out / "answer.dat", answers)) return 1;
 
     struct Pic {
         const char* name;

@@ -9,6 +9,7 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/LocalDateTime.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -352,12 +353,16 @@ std::vector<std::string> MenuChatWnd::CutPieces(std::string_view line) {
 
 void MenuChatWnd::AnswerBot(const char* question) {
     std::vector<uint8_t> data;
-    bool loaded = false;
+    bool loaded = false, there = false;
     {
         PackScope pack(kAnswerPack);
         loaded = WFile::Load(kAnswerFile, data);
+        there = loaded || WFile::Exists(kAnswerFile);
     }
     if (!loaded) {
+        // Named in the missing-data report: which file, and whether it is
+        // absent or could not be read (larger than a member may be, damaged).
+        ReportMissingData(kAnswerFile, there ? "unreadable" : "not found");
         ChatLine("read file fail!");
         return;
     }
@@ -408,11 +413,16 @@ void MenuChatWnd::AnswerBot(const char* question) {
     GetMailSenderName(mail, name, sizeof name);
     GetMailTime(mail, stamp, sizeof stamp);
     GetMailText(mail, body, sizeof body);
+    // The name field comes padded with blanks.
+    for (size_t n = std::strlen(name); n > 0 && name[n - 1] == ' ';) name[--n] = 0;
     const std::string queued = std::string(name) + " " + stamp + "\n" + body;
-    if (MenuFriend* f = Friends())
-        if (FriendEntry* e = f->GetFriendAt(f->FindFriendIndex(0))) e->AddUnread(queued.c_str());
-    if (g_game && g_game->windows) g_game->windows->screen.SetMailPending(true, g_game->frame_counter);
     Show(false);
+    if (MenuFriend* f = Friends()) {
+        f->KnowItAll(name).AddUnread(queued.c_str());
+        f->UpdateMailMark();
+    } else if (g_game && g_game->windows) {
+        g_game->windows->screen.SetMailPending(true, g_game->frame_counter);
+    }
     bot_busy = 1;
     if (n >= 1) answer_pos = 1;
 }

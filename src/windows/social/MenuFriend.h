@@ -116,6 +116,10 @@ public:
     // The one question the chat handlers ask: drop what this player sends.
     bool IsBlacklisted(int id) const;
     FriendEntry* GetFriendAt(int row);
+    // The know-it-all's entry (id 0), made as the list's first row under
+    // `name` when the server has not listed it yet (the list is asked for only
+    // when the friend window first opens).
+    FriendEntry& KnowItAll(const char* name);
     int FindFriendIndex(int id) const;
     int FindStrangerIndex(int id) const;
     void SortFriends();

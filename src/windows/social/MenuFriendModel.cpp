@@ -110,6 +110,19 @@ FriendEntry* MenuFriend::GetFriendAt(int row) {
     return row >= 0 && row < int(friends.size()) ? friends[size_t(row)].get() : nullptr;
 }
 
+FriendEntry& MenuFriend::KnowItAll(const char* name) {
+    if (FriendEntry* e = GetFriendAt(FindFriendIndex(0))) return *e;
+    auto made = std::make_unique<FriendEntry>();
+    made->online = 1;
+    CopyPlainName(name ? name : "", made->name);
+    friend_list->InsertRow(made->name, 0);
+    friend_list->SetRowColor(0, kKnowItAllColor);
+    friends.insert(friends.begin(), std::move(made));
+    if (selected_friend >= 0) ++selected_friend;  // the list moved its selection along
+    UpdateBar(*friend_bar, *friend_list, selected_friend);
+    return *friends.front();
+}
+
 // ---- friend records ----
 
 void MenuFriend::SetFriendRowIcon(int row, const FriendEntry& e) {

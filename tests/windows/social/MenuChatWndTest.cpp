@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "control/ChatChannels.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "engine/WFile.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
@@ -18,6 +21,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "ui/ChatBox.h"
+#include "ui/IconListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
@@ -276,11 +280,35 @@ TEST_F(AnswerBotTest, QuestionsAreAnsweredInsideTheClient) {
     EXPECT_NE(Bot().read.back().find("line 1398"), std::string::npos);
 }
 
-TEST_F(AnswerBotTest, AMissingFileIsReportedInTheChatBox) {
-    Ask("hello");
-    ASSERT_FALSE(g_game->chat_box->lines.empty());
-    EXPECT_NE(std::string(g_game->chat_box->lines.back().text).find("read file fail!"), std::string::npos);
-    EXPECT_TRUE(Bot().unread.empty());
+// A missing answer file, or one too large to read, is told in the chat box and
+// named in the missing-data report; no answer is made up.
+TEST_F(AnswerBotTest, AMissingOrUnreadableFileIsReportedInTheChatBox) {
+    struct Case {
+        const char* name;
+        size_t file_bytes;  // 0: no file
+        const char* why;
+    };
+    for (const Case& c : {Case{"missing", 0, "not found"}, Case{"too large", 4096, "unreadable"}}) {
+        SCOPED_TRACE(c.name);
+        ClearMissingDataReport();
+        std::unique_ptr<picture_test::MemoryPack> pack;
+        if (c.file_bytes)
+            pack = std::make_unique<picture_test::MemoryPack>(
+                "menu/ChatWnd.dat",
+                picture_test::MemoryPack::Members{
+                    {"menu/ChatWnd/answer.dat", Bytes("#hello\n" + std::string(c.file_bytes, 'x') + "\n")}});
+        WFile::SetMaxMemberSize(1024);
+        Ask("hello");
+        WFile::SetMaxMemberSize(0);
+        ASSERT_FALSE(g_game->chat_box->lines.empty());
+        EXPECT_NE(std::string(g_game->chat_box->lines.back().text).find("read file fail!"), std::string::npos);
+        EXPECT_TRUE(Bot().unread.empty());
+        const std::vector<MissingDataEntry> report = MissingDataReport();
+        ASSERT_EQ(report.size(), 1u);
+        EXPECT_EQ(report[0].file, "menu/ChatWnd/answer.dat");
+        EXPECT_EQ(report[0].why, c.why);
+    }
+    ClearMissingDataReport();
 }
 
 TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
@@ -306,6 +334,50 @@ TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
     EXPECT_EQ(chat->bot_engaged, 0);
     chat->OnClose();
     EXPECT_EQ(Bot().unread.size(), 2u);
+}
+
+// Before the friend window first opens the server has listed no friend: the
+// answer still waits under the know-it-all, who becomes the list's first row,
+// and the mail button's waiting chat brings it to the player.
+TEST_F(MenuChatWndTest, AnAnswerReachesThePlayerBeforeTheFriendListArrives) {
+    picture_test::MemoryPack pack("menu/ChatWnd.dat", {{"menu/ChatWnd/answer.dat", Bytes("#smith\nBy the forge.\n")}});
+    struct Case {
+        const char* name;
+        bool ann_listed;  // a friend listed (and chosen) before the question
+    };
+    for (const Case& c : {Case{"no friend listed", false}, Case{"a friend listed and chosen", true}}) {
+        SCOPED_TRACE(c.name);
+        friends->Open(0);
+        chat->Open(0);
+        if (c.ann_listed) {
+            AddFriend(5, "Ann");
+            friends->selected_friend = friends->friend_list->selected_row = 0;
+        }
+        chat->SetPartner(0, "line 1399");
+        chat->Show(true);
+        Type("where is the smith?");
+        chat->OnSend();
+        EXPECT_FALSE(chat->IsShown());
+        ASSERT_FALSE(friends->friends.empty());
+        const FriendEntry& bot = *friends->friends[0];
+        EXPECT_EQ(bot.id, 0);
+        EXPECT_STREQ(friends->friend_list->GetCell(0, 0), "line 1399");
+        ASSERT_EQ(bot.unread.size(), 1u);
+        EXPECT_NE(bot.unread.back().find("By the forge."), std::string::npos);
+        EXPECT_EQ(friends->friends.size(), c.ann_listed ? 2u : 1u);
+        if (c.ann_listed) {
+            EXPECT_EQ(friends->selected_friend, 1);  // still Ann
+            EXPECT_EQ(friends->friend_list->selected_row, 1);
+        }
+        EXPECT_EQ(g_game->windows->screen.mail_kind, 1);
+        // What the mail button does: the waiting chat opens on the answer.
+        friends->UpdateMailMark();
+        friends->OpenPendingChat();
+        EXPECT_TRUE(chat->IsShown());
+        EXPECT_EQ(chat->partner_id, 0);
+        EXPECT_TRUE(bot.unread.empty());
+        EXPECT_GT(chat->current_box->GetLineCount(), 0);
+    }
 }
 
 TEST_F(MenuChatWndTest, TheBotAnswersOnlyTheKnowItAllAndPlayersStillGetTheirMessages) {
