@@ -115,6 +115,7 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     hero.x = 40;
     hero.y = 30;
     hero.cloth = 10001;
+    hero.face = 1;  // the face chosen at creation, which the server sends at entry
     hero.icon_level = 23;
     RoleAttr& role = *g_roleAttr;
     std::strcpy(role.name, "Wanderer");
