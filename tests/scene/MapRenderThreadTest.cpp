@@ -179,8 +179,10 @@ TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
         g.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         map->ground = nullptr;
-        // After the stop nothing runs: the thread is gone.
-        EXPECT_EQ(ThreadCount(), before);
+        // After the stop nothing runs: the thread is gone. A joined thread may
+        // stay listed for a moment while the system finishes its exit.
+        EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }))
+            << ThreadCount() << " threads, " << before << " before";
     }
     // Stopping twice, and a thread that never rendered, are fine.
     MapRenderThread idle(*map, *tiles, *scenery, true);
