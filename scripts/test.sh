@@ -92,8 +92,10 @@ done
 # toolkit's text controls (their virtual bases once drew a false report of a
 # write past the object from GCC's instrumentation; TextControlBuildTest).
 TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
+# Its demo set is the plain build's (built above): the demo tools run on one
+# thread, so building and running them under this sanitizer would check nothing.
 phase "ci-tsan: configure and build"
-cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" >/dev/null
+cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
 cmake --build --preset ci-tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
 phase "ci-tsan: threaded tests"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_tests ci-tsan -j "$JOBS" -R "$TSAN_TESTS"
