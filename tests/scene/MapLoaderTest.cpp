@@ -458,6 +458,15 @@ TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
                     }
                 }
         EXPECT_EQ(voids, 0);
+        // Water (ground set 4: the town's pond and river, the meadow's pool) blocks.
+        int wet = 0;
+        for (auto [x, y] : cells) {
+            int i = 0, j = 0;
+            map_->WalkToTile(x, y, &i, &j);
+            if ((map_->GetGroundWord(i, j) & 31) + 1 == 4 && ++wet <= 3)
+                ADD_FAILURE() << "the hero stands on water at (" << x << ", " << y << ")";
+        }
+        EXPECT_EQ(wet, 0);
         // Houses, the smithy, trees and rocks stand on blocked ground.
         for (int j = 0; j < map_->tile_h; ++j)
             for (int i = 0; i < map_->tile_w; ++i) {
