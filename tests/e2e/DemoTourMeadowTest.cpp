@@ -4,6 +4,7 @@
 // of the map), never for time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "DemoClientFixture.h"
@@ -24,15 +25,19 @@ protected:
     static bool OnMap(int number, int x, int y) {
         return g_roleAttr->map_id == number && g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1;
     }
-    // The click on the cell (x, y) of a gate; waits for the map `number` and
-    // the hero at its arrival (ax, ay).
-    void ThroughGate(int x, int y, int number, int ax, int ay) {
+    // The click on the cell (x, y) of a gate; waits for the map `number`, the
+    // hero at its arrival (ax, ay) and `people` (the server shows the hero, the
+    // map and the map's figures in separate writes: the figures may come frames
+    // after the map).
+    void ThroughGate(int x, int y, int number, int ax, int ay, const std::function<bool()>& people) {
         const size_t mark = server.Log().size();
         Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
         const std::string through = "through a gate to map " + std::to_string(number);
         ASSERT_TRUE(FramesUntil([&] { return server.Log().find(through, mark) != std::string::npos; })) << server.Log();
-        ASSERT_TRUE(FramesUntil([&] { return OnMap(number, ax, ay) && !g_net->HasIncoming() && GroundSettled(); }))
-            << "map " << g_roleAttr->map_id << ", the hero at (" << g_hero->x << ", " << g_hero->y << ")";
+        ASSERT_TRUE(FramesUntil([&] {
+            return OnMap(number, ax, ay) && people() && !g_net->HasIncoming() && GroundSettled();
+        })) << "map "
+            << g_roleAttr->map_id << ", the hero at (" << g_hero->x << ", " << g_hero->y << ")";
     }
 };
 
@@ -48,7 +53,8 @@ TEST_F(DemoTourMeadowTest, TheNorthgateLeadsToTheMeadowAndItsSouthPathBack) {
     ASSERT_STREQ(g_roleAttr->map_name, "Greenvale");
     ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the meadow's fence gate"));
     ASSERT_NO_FATAL_FAILURE(WalkTo(54, 54, "across the town's meadow"));
-    ASSERT_NO_FATAL_FAILURE(ThroughGate(54, 60, 2, 47, 22));
+    ASSERT_NO_FATAL_FAILURE(
+        ThroughGate(54, 60, 2, 47, 22, [] { return Person::Find(kMeadowGoblin) && Person::Find(kMeadowGoblin2); }));
 
     EXPECT_STREQ(g_roleAttr->map_name, "North Meadow");
     EXPECT_STREQ(g_game->map->area_names[0], "North Meadow");
@@ -75,7 +81,7 @@ TEST_F(DemoTourMeadowTest, TheNorthgateLeadsToTheMeadowAndItsSouthPathBack) {
     ASSERT_TRUE(FramesUntil([&] { return !w.world_map->IsShown(); }));
 
     // Two cells down to the south path: the town again, beside the Northgate (off the goblin scout's beat).
-    ASSERT_NO_FATAL_FAILURE(ThroughGate(47, 20, 1, 55, 57));
+    ASSERT_NO_FATAL_FAILURE(ThroughGate(47, 20, 1, 55, 57, [] { return Person::Find(kTownGoblin) != nullptr; }));
     EXPECT_STREQ(g_roleAttr->map_name, "Greenvale");
     EXPECT_NE(Person::Find(kTobin), nullptr);
     EXPECT_NE(Person::Find(kTownGoblin), nullptr);

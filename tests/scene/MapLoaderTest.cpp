@@ -432,8 +432,11 @@ TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
         const char* source;
         int number, x, y;
         const char* area;
-    } cases[] = {{"data/demo/maps/town.txt", 1, 55, 39, "Greenvale"},
-                 {"data/demo/maps/meadow.txt", 2, 47, 21, "North Meadow"}};
+        int gate_x, gate_y;  // the way to the other map
+        const char* gate;    // its name on the minimap
+        int post;            // scenery image marking it on the ground, 0 for none
+    } cases[] = {{"data/demo/maps/town.txt", 1, 55, 39, "Greenvale", 54, 60, "Northgate", 13},
+                 {"data/demo/maps/meadow.txt", 2, 47, 21, "North Meadow", 47, 20, "Greenvale", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         MapBuilder b;
@@ -442,6 +445,19 @@ TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
         MountedMap pack(b, c.number);
         ASSERT_TRUE(map_->Load(MapPath(c.number).c_str()));
         EXPECT_STREQ(map_->area_names[0], c.area);
+        map_->LoadPortals(MapPath(c.number).c_str());  // the named list
+        const MapPortal* gate = std::find_if(map_->portals, map_->portals + map_->portal_count,
+                                             [&](const MapPortal& p) { return p.x == c.gate_x && p.y == c.gate_y; });
+        ASSERT_NE(gate, map_->portals + map_->portal_count) << "no portal at the gate";
+        EXPECT_STREQ(gate->name, c.gate);
+        if (c.post) {
+            // A signpost on a tile beside the gate's tile shows the way on the ground.
+            int gi = 0, gj = 0, posts = 0;
+            map_->WalkToTile(c.gate_x, c.gate_y, &gi, &gj);
+            for (int j = gj - 2; j <= gj + 2; ++j)
+                for (int i = gi - 2; i <= gi + 2; ++i) posts += GameMap::ObjectImage(map_->GetObjWord(i, j)) == c.post;
+            EXPECT_EQ(posts, 1);
+        }
         const auto cells = Reachable(*map_, c.x, c.y);
         ASSERT_GT(cells.size(), 300u) << "the hero has room to walk";
         // The screen around the hero's cell: 406 pixels left of its corner and
@@ -458,6 +474,15 @@ TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
                     }
                 }
         EXPECT_EQ(voids, 0);
+        // Water (ground set 4: the town's pond and river, the meadow's pool) blocks.
+        int wet = 0;
+        for (auto [x, y] : cells) {
+            int i = 0, j = 0;
+            map_->WalkToTile(x, y, &i, &j);
+            if ((map_->GetGroundWord(i, j) & 31) + 1 == 4 && ++wet <= 3)
+                ADD_FAILURE() << "the hero stands on water at (" << x << ", " << y << ")";
+        }
+        EXPECT_EQ(wet, 0);
         // Houses, the smithy, trees and rocks stand on blocked ground.
         for (int j = 0; j < map_->tile_h; ++j)
             for (int i = 0; i < map_->tile_w; ++i) {

@@ -137,6 +137,9 @@ TEST(DemoScript, BadScriptsNameTheLine) {
         {"on line \"LOGIN *\n", "line 1: unclosed quote"},
         {"on connect\n  next\n", "'next' belongs to 'every' blocks"},
         {"every 10\n", "line 1: expected"},
+        {"every 100 world 0\n", "line 1: expected"},
+        {"every 100 world north\n", "line 1: expected"},
+        {"every 100 world 1 2\n", "line 1: expected"},
         {"on connect\n  wait -1\n", "line 2: expected 'wait MS'"},
         {"on line \"\"\n", "empty pattern"},
         {"on connect\n  call\n", "expected 'call NAME'"},
@@ -1280,6 +1283,35 @@ TEST_F(ScriptLoopback, TimedBlocksRunInTheirStateAndTakeTurns) {
         phases.push_back(r[2]);
     }
     EXPECT_EQ(phases, std::vector<int>({1, 2, 1}));
+}
+
+// A timed block bound to a map runs only while the hero is on it: the people of
+// the town do not talk to a hero out on the meadow.
+TEST_F(ScriptLoopback, TimedBlocksOfAMapRunOnlyWhileTheHeroIsThere) {
+    Start(
+        "set heromap 1\n"
+        "on connect\n"
+        "  send 9 u8:0\n"
+        "on line \"enter\"\n"
+        "  state world\n"
+        "on line \"away\"\n"
+        "  set heromap 2\n"
+        "  send 9 u8:7\n"
+        "on line \"home\"\n"
+        "  set heromap 1\n"
+        "every 60 world 1\n"
+        "  send 9 u8:1\n");
+    const Bytes spoken{3, 9, 1, 0};
+    ASSERT_EQ(Connect(), Bytes({3, 9, 0, 0}));
+    SendLine("enter");
+    EXPECT_EQ(NextRecord(*link), spoken);
+    SendLine("away");
+    Bytes r = NextRecord(*link);
+    while (r == spoken) r = NextRecord(*link);  // said before the hero left
+    EXPECT_EQ(r, Bytes({3, 9, 7, 0}));
+    EXPECT_TRUE(NextRecord(*link, 300).empty());  // five periods away: silence
+    SendLine("home");
+    EXPECT_EQ(NextRecord(*link), spoken);
 }
 
 TEST_F(ScriptLoopback, CloseEndsTheConnectionAndTheNextClientIsServed) {

@@ -949,12 +949,13 @@ Frames Scenery(const Args& a) {
         OutlinedEllipse(img, 16, 10, 11, 4, 0xA87A48, 0x3A2010);
         for (int y : {15, 28}) FillRect(img, 5, y, 22, 2, 0x3A3A40);
         add(std::move(img), 16, 34);
-    } else {  // sign
+    } else {  // sign: the inn's, or the signpost at the town's gate to the north meadow
+        const bool gate = kind == "gatesign";
         RgbaImage img(48, 64);
         Ellipse(img, 24, 58, 10, 3, 0x000000, 80);
         FillRect(img, 22, 20, 5, 38, 0x5A3A1E);
         Panel(img, 4, 8, 40, 20, 0xB08A50, 0x8A6A38, 0x4A3010, 255, 3);
-        Text(img, 9, 14, "INN", 1, 0x2A1A0A);
+        Text(img, gate ? 7 : 9, 14, gate ? "NORTH" : "INN", 1, 0x2A1A0A);
         add(std::move(img), 24, 58);
     }
     return f;

@@ -399,12 +399,19 @@ bool MapBuilder::FromText(const std::string& text, MapBuilder& out, std::string*
             int x2 = 0, y2 = 0;
             if (!l.Ints({&a, &b, &c, &x2, &y2}) || !InRange(a, 1, 2) || !out.InTiles(b, c) || !out.InTiles(x2, y2))
                 return fail("blocktiles VALUE X1 Y1 X2 Y2 (value 1 or 2, tiles of the grid)");
+            // The client stands a figure on the tile under its cell's corner;
+            // a cell whose centre or corner lies on the rectangle is blocked.
+            auto inside = [&](int i, int j) {
+                return i >= std::min(b, x2) && i <= std::max(b, x2) && j >= std::min(c, y2) && j <= std::max(c, y2);
+            };
+            const long long w = out.tile_w_;
             for (int y = 0; y < out.walk_h_; ++y)
                 for (int x = 0; x < out.walk_w_; ++x) {
                     int i = 0, j = 0;
                     out.TileOfCell(x, y, &i, &j);
-                    if (i >= std::min(b, x2) && i <= std::max(b, x2) && j >= std::min(c, y2) && j <= std::max(c, y2))
-                        out.SetBlock(x, y, a);
+                    const int ci = int(FloorDiv(48LL * x + 32 * w - 64LL * y, 64));
+                    const int cj = int(FloorDiv(48LL * x - 32 * w + 64LL * y, 64));
+                    if (inside(i, j) || inside(ci, cj)) out.SetBlock(x, y, a);
                 }
         } else if (cmd == "areaname") {
             if (!l.Ints({&a}) || !InRange(a, 1, 20)) return fail("areaname N TEXT with N 1..20");

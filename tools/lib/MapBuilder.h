@@ -30,7 +30,8 @@
 //                              the cell under the diamond's centre)
 //   blocktiles VALUE X1 Y1 X2 Y2
 //                              blocking value on every walking cell whose
-//                              centre lies on a tile of the rectangle
+//                              centre or corner (the tile the client stands
+//                              a figure on) lies on a tile of the rectangle
 //   block VALUE X1 Y1 X2 Y2    blocking value 1 or 2 on a rectangle of walking cells
 //   area N X1 Y1 X2 Y2         area number (1..255) on walking cells
 //   help N X1 Y1 X2 Y2         tip number (1..255) on walking cells

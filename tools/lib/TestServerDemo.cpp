@@ -270,7 +270,7 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
         if (!Tokenize(line, &t, &why)) return fail(why);
         if (t.empty()) continue;
         const std::string& word = t[0];
-        long long v = 0;
+        long long v = 0, map = 0;
         if (word == "on" || word == "every") {
             if (blocks_.size() >= kMaxBlocks) return fail("too many blocks");
             Block b;
@@ -284,13 +284,15 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
                 b.trigger = Block::Line;
                 b.pattern = t[2];
                 if (b.pattern.empty()) return fail("empty pattern");
-            } else if (word == "every" && (t.size() == 2 || t.size() == 3) &&
-                       ParseInt(t[1], kMinPeriodMs, kMaxWaitMs, &v)) {
+            } else if (word == "every" && t.size() >= 2 && t.size() <= 4 &&
+                       ParseInt(t[1], kMinPeriodMs, kMaxWaitMs, &v) &&
+                       (t.size() < 4 || ParseInt(t[3], 1, 32767, &map))) {
                 b.trigger = Block::Every;
                 b.period_ms = int(v);
-                if (t.size() == 3) b.state = t[2];
+                if (t.size() >= 3) b.state = t[2];
+                if (t.size() == 4) b.map = std::to_string(map);
             } else {
-                return fail("expected 'on connect', 'on line \"PATTERN\"', 'on call NAME' or 'every MS [STATE]'");
+                return fail("expected 'on connect', 'on line \"PATTERN\"', 'on call NAME' or 'every MS [STATE [MAP]]'");
             }
             b.phases.emplace_back();
             blocks_.push_back(std::move(b));
@@ -863,6 +865,11 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
             if (b.trigger != Block::Every || now < timers[i].due) continue;
             timers[i].due = now + std::chrono::milliseconds(b.period_ms);
             if (!b.state.empty() && b.state != session.state) continue;
+            if (!b.map.empty()) {
+                const DemoScript::Variables vars = Variables(session.account);
+                const auto hero_map = vars.find("heromap");
+                if (hero_map == vars.end() || hero_map->second != b.map) continue;
+            }
             open = RunSteps(session, b.phases[timers[i].phase], {}, stop);
             timers[i].phase = (timers[i].phase + 1) % b.phases.size();
         }

@@ -53,9 +53,12 @@
 //                             (tools/lib/DemoHeroes.h)
 //   on connect                a block run right after the key exchange
 //   on line "PATTERN"         a block run for the first client line that matches
-//   every MS [STATE]          a block run every MS milliseconds while the
-//                             connection is in STATE (any state when omitted);
-//                             "next" splits it into phases played in turn
+//   every MS [STATE [MAP]]    a block run every MS milliseconds while the
+//                             connection is in STATE (any state when omitted)
+//                             and, with MAP, while the hero is on that map
+//                             (the heromap variable): the people of a map
+//                             speak only to a hero near them; "next" splits it
+//                             into phases played in turn
 //   on call NAME              a block that other blocks run with "call NAME"
 //
 // Inside a block:
@@ -156,6 +159,7 @@ public:
         std::string pattern;                    // Line; the name for Called
         int period_ms = 0;                      // Every
         std::string state;                      // Every: empty = any
+        std::string map;                        // Every: the hero's map; empty = any
         std::vector<std::vector<Step>> phases;  // one phase except for Every
         int line = 0;
     };
