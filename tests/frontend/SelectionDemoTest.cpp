@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "SelectionFixtures.h"
 #include "app/ClientObjects.h"
 #include "core/Config.h"
@@ -152,6 +153,16 @@ protected:
         g_spriteSetCache.Clear();
         FrontEndTest::TearDown();
     }
+    // The creation screen made, shown with `name` typed and drawn whole.
+    static RgbaImage DrawnCreation(const char* name) {
+        Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+        g_menuNewLogin->Show(true);
+        g_menuNewLogin->name_box->SetText(name);
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        g_menuNewLogin->Draw(&canvas);
+        return golden::FromCanvas(canvas);
+    }
     static RgbaImage DrawnSelection() {
         WCanvas canvas(800, 600);
         canvas.Clear(0);
@@ -245,13 +256,21 @@ TEST_F(SelectionDemoArtTest, ButtonsThatCannotBePressedAreDrawnGrey) {
 }
 
 TEST_F(SelectionDemoArtTest, CreationScreen) {
-    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
-    g_menuNewLogin->Show(true);
-    g_menuNewLogin->name_box->SetText("Quill");
-    WCanvas canvas(800, 600);
-    canvas.Clear(0);
-    g_menuNewLogin->Draw(&canvas);
-    golden::Check(golden::FromCanvas(canvas), "creation_screen_demo", "tests/frontend/golden");
+    golden::Check(DrawnCreation("Quill"), "creation_screen_demo", "tests/frontend/golden");
+}
+
+// The typed name sits in the middle of its field, as high as it is deep (it
+// touched the field's top edge).
+TEST_F(SelectionDemoArtTest, TheTypedNameSitsInTheMiddleOfItsField) {
+    for (const char* name : {"Quill", "Wyn_9"}) {
+        SCOPED_TRACE(name);
+        const RgbaImage img = DrawnCreation(name);
+        const TextInField typed = MeasureTextInField(img, *g_menuNewLogin->name_box);
+        ASSERT_TRUE(typed.found) << "no name in the field";
+        EXPECT_GE(typed.above, 3) << "the name touches the field's top";
+        EXPECT_LE(std::abs(typed.above - typed.below), 2)
+            << "rows above the name " << typed.above << ", below it " << typed.below;
+    }
 }
 
 }  // namespace
