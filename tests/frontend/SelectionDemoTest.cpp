@@ -273,4 +273,34 @@ TEST_F(SelectionDemoArtTest, TheTypedNameSitsInTheMiddleOfItsField) {
     }
 }
 
+// The buttons of the side panels letter their captions at one size: Enter,
+// Create and Back on the character list, Create and Back on the creation
+// screen (Create only fits the small letters).
+TEST_F(SelectionDemoArtTest, TheSidePanelButtonsShareOneLetterSize) {
+    SlotRecord a;
+    Deliver(FullRecord(a));
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    ASSERT_EQ(g_menuSelPerson->login_button->state, 1);
+    const RgbaImage list = DrawnSelection();
+    const RgbaImage creation = DrawnCreation("Quill");
+    struct Row {
+        const char* name;
+        const RgbaImage& img;
+        const MenuButton& button;
+    };
+    const Row rows[] = {{"Enter", list, *g_menuSelPerson->login_button},
+                        {"Create on the list", list, *g_menuSelPerson->create_button},
+                        {"Back on the list", list, *g_menuSelPerson->back_button},
+                        {"Create", creation, *g_menuNewLogin->create_button},
+                        {"Back", creation, *g_menuNewLogin->back_button}};
+    int first = -1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto [top, bottom] = CaptionRows(r.img, r.button);
+        ASSERT_GE(top, 0) << "no caption drawn";
+        if (first < 0) first = bottom - top;
+        EXPECT_EQ(bottom - top, first) << "caption rows";
+    }
+}
+
 }  // namespace
