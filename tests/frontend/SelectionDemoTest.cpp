@@ -273,6 +273,25 @@ TEST_F(SelectionDemoArtTest, TheTypedNameSitsInTheMiddleOfItsField) {
     }
 }
 
+// The typed letters keep their shapes: the dot of an "i" stands apart from its
+// stem (an edge drawn beside and below each glyph joined them, and "Quill"
+// read "Qulll").
+TEST_F(SelectionDemoArtTest, TheTypedNameKeepsTheDotOfAnIApart) {
+    const RgbaImage img = DrawnCreation("Qi");
+    const ControlGeom& g = g_menuNewLogin->name_box->geometry;
+    const uint8_t* fill = img.At(g.x + g.w - 12, g.y + g.h / 2);
+    auto dark = [&](const uint8_t* p) { return p[0] + 60 < fill[0] && p[1] + 60 < fill[1]; };
+    // The columns right of the "Q": the rows inside the field (drawn 3 px
+    // above the box, within its rim) where the "i" shows dark.
+    std::vector<bool> rows;
+    for (int y = g.y - 2; y < g.y + g.h - 4; ++y)
+        rows.push_back(RowsWith(img, g.x + 8, g.x + 14, y, y + 1, dark).first >= 0);
+    const auto first = std::find(rows.begin(), rows.end(), true);
+    const auto last = std::find(rows.rbegin(), rows.rend(), true).base();
+    ASSERT_NE(first, rows.end()) << "no letter drawn";
+    EXPECT_NE(std::find(first, last, false), last) << "the dot runs into the stem";
+}
+
 // The buttons of the side panels letter their captions at one size: Enter,
 // Create and Back on the character list, Create and Back on the creation
 // screen (Create only fits the small letters).
