@@ -13,8 +13,8 @@ uint32_t OutlineColour(uint32_t colour) {
 void DrawGlyphEdge(WCanvas& canvas, WFont& font, uint32_t code, uint16_t edgePixel, int x, int y) {
     WChar edge;
     if (!edge.Create(font, code, edgePixel)) return;
+    // Below and right only: an edge beside the glyph as well would fill the
+    // one-pixel gaps inside the letters (the dot of an "i" ran into its stem).
     canvas.SetPos(x + 1, y + 1);
-    canvas.Draw(edge, 1);
-    canvas.SetPos(x + 1, y);
     canvas.Draw(edge, 1);
 }

@@ -1,7 +1,7 @@
 // GlyphEdge: the one rule by which typed text stays readable on any field.
 // A glyph drawn in the text colour gets an edge in a contrasting colour one
-// pixel right and one pixel right and down of it, so light text reads on a
-// light field and dark text on a dark one.
+// pixel right and down of it, so light text reads on a light field and dark
+// text on a dark one, and the gaps inside a letter stay open.
 #pragma once
 #include <cstdint>
 

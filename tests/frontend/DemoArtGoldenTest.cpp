@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "FrontEndFixtures.h"
 #include "app/ClientObjects.h"
 #include "core/TextTable.h"
@@ -116,42 +117,16 @@ TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
     golden::Check(golden::FromCanvas(canvas), "no_answer_notice_demo", "tests/frontend/golden");
 }
 
-// The login screen's account rules tell the player, in the demo's texts, what
-// is wrong with what he typed: a short or empty account is not "too long".
-// The rows of the rectangle that hold a pixel `differs` picks out.
-template <class Pick>
-std::pair<int, int> RowsWith(const RgbaImage& img, int x0, int x1, int y0, int y1, Pick differs) {
-    int top = -1, bottom = -1;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (differs(img.At(x, y))) {
-                if (top < 0) top = y;
-                bottom = y;
-                break;
-            }
-    return {top, bottom};
-}
-
 // On the demo art the typed account sits in the middle of its field, and the
 // five lower buttons (New, Pay, Web, Staff, Exit) letter their captions at
 // one size.
 TEST_F(DemoArtGoldenTest, TheAccountSitsInTheMiddleOfItsFieldAndTheLowerButtonsShareOneLetterSize) {
     const RgbaImage img = DrawnLogin("WANDERER", nullptr);
 
-    // The field: the run of its own colour, read right of the text, around
-    // the box's middle.
-    const EditBox& box = *g_menuLogin->account_box;
-    const int fieldX = box.geometry.x + 130, mid = box.geometry.y + box.geometry.h / 2;
-    const uint8_t* fill = img.At(fieldX, mid);
-    auto same = [&](const uint8_t* p) { return std::equal(p, p + 3, fill); };
-    int fieldTop = mid, fieldBottom = mid;
-    while (fieldTop > 0 && same(img.At(fieldX, fieldTop - 1))) --fieldTop;
-    while (fieldBottom < 599 && same(img.At(fieldX, fieldBottom + 1))) ++fieldBottom;
-    const auto [textTop, textBottom] = RowsWith(img, box.geometry.x + 2, box.geometry.x + 60, fieldTop, fieldBottom + 1,
-                                                [&](const uint8_t* p) { return !same(p); });
-    ASSERT_GE(textTop, 0) << "no account text in the field";
-    const int above = textTop - fieldTop, below = fieldBottom - textBottom;
-    EXPECT_LE(std::abs(above - below), 2) << "rows above the text " << above << ", below it " << below;
+    const TextInField account = MeasureTextInField(img, *g_menuLogin->account_box);
+    ASSERT_TRUE(account.found) << "no account text in the field";
+    EXPECT_LE(std::abs(account.above - account.below), 2)
+        << "rows above the text " << account.above << ", below it " << account.below;
 
     // The captions' height: the rows with the light caption colour.
     struct Named {
@@ -163,18 +138,18 @@ TEST_F(DemoArtGoldenTest, TheAccountSitsInTheMiddleOfItsFieldAndTheLowerButtonsS
                              {"Web", g_menuLogin->web_button.get()},
                              {"Staff", g_menuLogin->staff_button.get()},
                              {"Exit", g_menuLogin->exit_button.get()}};
-    auto light = [](const uint8_t* p) { return p[0] > 0xE8 && p[1] > 0xD8 && p[2] > 0xA8; };
     int first = -1;
     for (const Named& n : buttons) {
         SCOPED_TRACE(n.name);
-        const auto& g = n.button->geom;
-        const auto [top, bottom] = RowsWith(img, g.x + 3, g.x + g.w - 3, g.y + 3, g.y + g.h - 3, light);
+        const auto [top, bottom] = CaptionRows(img, *n.button);
         ASSERT_GE(top, 0) << "no caption drawn";
         if (first < 0) first = bottom - top;
         EXPECT_EQ(bottom - top, first) << "caption rows";
     }
 }
 
+// The login screen's account rules tell the player, in the demo's texts, what
+// is wrong with what he typed: a short or empty account is not "too long".
 TEST_F(DemoArtGoldenTest, AccountRuleNoticesSayWhatIsWrong) {
     g_game->notice_banner = std::make_unique<NoticeBanner>();
     Objects().menu_login.Make(nullptr, 0, 0, 0, 0);

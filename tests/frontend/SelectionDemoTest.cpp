@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnRows.h"
 #include "SelectionFixtures.h"
 #include "app/ClientObjects.h"
 #include "core/Config.h"
@@ -152,6 +153,16 @@ protected:
         g_spriteSetCache.Clear();
         FrontEndTest::TearDown();
     }
+    // The creation screen made, shown with `name` typed and drawn whole.
+    static RgbaImage DrawnCreation(const char* name) {
+        Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+        g_menuNewLogin->Show(true);
+        g_menuNewLogin->name_box->SetText(name);
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        g_menuNewLogin->Draw(&canvas);
+        return golden::FromCanvas(canvas);
+    }
     static RgbaImage DrawnSelection() {
         WCanvas canvas(800, 600);
         canvas.Clear(0);
@@ -245,13 +256,70 @@ TEST_F(SelectionDemoArtTest, ButtonsThatCannotBePressedAreDrawnGrey) {
 }
 
 TEST_F(SelectionDemoArtTest, CreationScreen) {
-    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
-    g_menuNewLogin->Show(true);
-    g_menuNewLogin->name_box->SetText("Quill");
-    WCanvas canvas(800, 600);
-    canvas.Clear(0);
-    g_menuNewLogin->Draw(&canvas);
-    golden::Check(golden::FromCanvas(canvas), "creation_screen_demo", "tests/frontend/golden");
+    golden::Check(DrawnCreation("Quill"), "creation_screen_demo", "tests/frontend/golden");
+}
+
+// The typed name sits in the middle of its field, as high as it is deep (it
+// touched the field's top edge).
+TEST_F(SelectionDemoArtTest, TheTypedNameSitsInTheMiddleOfItsField) {
+    for (const char* name : {"Quill", "Wyn_9"}) {
+        SCOPED_TRACE(name);
+        const RgbaImage img = DrawnCreation(name);
+        const TextInField typed = MeasureTextInField(img, *g_menuNewLogin->name_box);
+        ASSERT_TRUE(typed.found) << "no name in the field";
+        EXPECT_GE(typed.above, 3) << "the name touches the field's top";
+        EXPECT_LE(std::abs(typed.above - typed.below), 2)
+            << "rows above the name " << typed.above << ", below it " << typed.below;
+    }
+}
+
+// The typed letters keep their shapes: the dot of an "i" stands apart from its
+// stem (an edge drawn beside and below each glyph joined them, and "Quill"
+// read "Qulll").
+TEST_F(SelectionDemoArtTest, TheTypedNameKeepsTheDotOfAnIApart) {
+    const RgbaImage img = DrawnCreation("Qi");
+    const ControlGeom& g = g_menuNewLogin->name_box->geometry;
+    const uint8_t* fill = img.At(g.x + g.w - 12, g.y + g.h / 2);
+    auto dark = [&](const uint8_t* p) { return p[0] + 60 < fill[0] && p[1] + 60 < fill[1]; };
+    // The columns right of the "Q": the rows inside the field (drawn 3 px
+    // above the box, within its rim) where the "i" shows dark.
+    std::vector<bool> rows;
+    for (int y = g.y - 2; y < g.y + g.h - 4; ++y)
+        rows.push_back(RowsWith(img, g.x + 8, g.x + 14, y, y + 1, dark).first >= 0);
+    const auto first = std::find(rows.begin(), rows.end(), true);
+    const auto last = std::find(rows.rbegin(), rows.rend(), true).base();
+    ASSERT_NE(first, rows.end()) << "no letter drawn";
+    EXPECT_NE(std::find(first, last, false), last) << "the dot runs into the stem";
+}
+
+// The buttons of the side panels letter their captions at one size: Enter,
+// Create and Back on the character list, Create and Back on the creation
+// screen (Create only fits the small letters).
+TEST_F(SelectionDemoArtTest, TheSidePanelButtonsShareOneLetterSize) {
+    SlotRecord a;
+    Deliver(FullRecord(a));
+    ASSERT_NE(g_menuSelPerson, nullptr);
+    ASSERT_EQ(g_menuSelPerson->login_button->state, 1);
+    const RgbaImage list = DrawnSelection();
+    const RgbaImage creation = DrawnCreation("Quill");
+    struct Row {
+        const char* name;
+        const RgbaImage& img;
+        const MenuButton& button;
+    };
+    const Row rows[] = {{"Enter", list, *g_menuSelPerson->login_button},
+                        {"Create on the list", list, *g_menuSelPerson->create_button},
+                        {"Back on the list", list, *g_menuSelPerson->back_button},
+                        {"Create", creation, *g_menuNewLogin->create_button},
+                        {"Back", creation, *g_menuNewLogin->back_button}};
+    int first = -1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto [top, bottom] = CaptionRows(r.img, r.button);
+        ASSERT_GE(top, 0) << "no caption drawn";
+        if (first < 0) first = bottom - top;
+        EXPECT_EQ(bottom - top, first) << "caption rows";
+    }
 }
 
 }  // namespace
