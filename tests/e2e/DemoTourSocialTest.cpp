@@ -326,7 +326,7 @@ TEST_F(DemoTourSocialTest, LookingAtTobinShowsWhatHeWears) {
     ASSERT_TRUE(FramesUntil(
         [&] { return g_game->desc_popup && g_game->desc_popup->subject == &look && g_game->desc_popup->slot == 2; }));
     Frames(10);
-    Screen("27_inspect", "tests/e2e/tour");
+    Screen("30_gear_worn", "tests/e2e/tour");
     ClickButton(look, *look.close_button);
     ASSERT_TRUE(FramesUntil([&] { return !look.IsShown(); }));
 }
