@@ -505,23 +505,26 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         // Wearing the cap and taking it off again.
         {"use 1f8#", {"45", "43", "67/10"}, 1088, 300, 7, 2, 3, 4, 12},
         {"remove 1", {"45", "43"}, 1088, 300, 7, 2, 3, 0, 12},
-        // Eating a loaf, dropping the rest.
+        // Eating a loaf, dropping the rest: the loaves lie at the player's
+        // feet (55, 39), and are picked up again.
         {"use 1f7#", {"78", "67/10"}, 1088, 300, 7, 2, 2, 0, 12},
-        {"drop 1f7#2", {"45", "67/10"}, 1088, 300, 7, 2, 0, 0, 12},
+        {"drop 1f7#2", {"45", "46", "67/10"}, 1088, 300, 7, 2, 0, 0, 12},
         {"drop 1f7#1", {}, 1088, 300, 7, 2, 0, 0, 12},  // gone already
+        {"get 55 39", {"43", "47", "67/10"}, 1088, 300, 7, 2, 2, 0, 12},
+        {"get 55 39", {}, 1088, 300, 7, 2, 2, 0, 12},  // picked up already
         // Money into and out of the chest.
-        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 988, 400, 7, 2, 0, 0, 12},
-        {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 0, 0, 12},
-        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1038, 350, 7, 2, 0, 0, 12},
+        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 988, 400, 7, 2, 2, 0, 12},
+        {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 2, 0, 12},
+        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1038, 350, 7, 2, 2, 0, 12},
         // Items into and out of the chest.
-        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 0, 0, 12},
-        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 0, 0, 15},
-        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 2, 0, 15},
-        {"move 1f5# 30", {"92"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 2, 0, 12},
+        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 4, 0, 15},
+        {"move 1f5# 30", {"92"}, 1038, 350, 4, 2, 4, 0, 15},
         // The player's own chat lines come back on their channels.
-        {"say hello", {"67/6"}, 1038, 350, 4, 2, 2, 0, 15},
-        {"chat hi all", {"67/1"}, 1038, 350, 4, 2, 2, 0, 15},
-        {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 2, 0, 15},
+        {"say hello", {"67/6"}, 1038, 350, 4, 2, 4, 0, 15},
+        {"chat hi all", {"67/1"}, 1038, 350, 4, 2, 4, 0, 15},
+        {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 4, 0, 15},
     };
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
     // The bag's pages come once at entry, four pages of 24 cells (two digits
@@ -559,6 +562,38 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         EXPECT_EQ(game.WornNumber(who, 1), c.worn_cap);
         EXPECT_EQ(game.StoredCount(who, 1), c.stored_herbs);
     }
+}
+
+// What comes out of the chest goes into the bag cell the player let it go on
+// while that cell is free (a herb beside the herb stack, not onto it); onto a
+// taken cell it goes where it fits.
+TEST_F(GameLoopback, AnItemTakenFromTheChestLandsInTheCellChosen) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    SendLine("talk bb9# store");
+    for (int i = 0; i < 4; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
+    const struct {
+        const char* line;
+        std::string first;  // the first record of the answer
+        int position;       // the bag position of a new item (record 43)
+        int records;        // with the chest's page after it
+    } cases[] = {
+        {"pawn - bb9# 3#1 20", "43", 20, 5},  // the sword (its chest cell emptied)
+        {"pawn - bb9# 2#1 21", "43", 21, 4},  // a herb, beside the stack at 1
+        {"pawn - bb9# 2#1 1", "78", 0, 4},    // a herb onto the stack
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        const Bytes r = NextRecord(*link);
+        ASSERT_GE(r.size(), 7u);
+        EXPECT_EQ(Key(r), c.first);
+        if (c.position) {
+            EXPECT_EQ(r[6], c.position);
+        }
+        for (int i = 1; i < c.records; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
+    }
+    EXPECT_EQ(server->Game().BagCount("ayla/1001", 1), 7);
+    EXPECT_EQ(server->Game().BagCount("ayla/1001", 2), 2);
 }
 
 // Who talks shows his own face: the dialogue's portrait is the number of the
@@ -709,7 +744,8 @@ TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
 
 // A fight outside the houses, on the game's own clock: Ayla (level 12, a blow
 // of 32) walks to the goblin at (48,52) in the meadow (life 60, blows of 12, 40 experience, a
-// herb), is hit back, fells it, picks up its herb, and it comes back later.
+// herb), is hit back, fells it, picks up its herb, eats a herb, and it comes
+// back later.
 TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
     server->Game().SetClock([this] { return now.load(); });
     ASSERT_NO_FATAL_FAILURE(Enter("hunter", 1));
@@ -731,8 +767,10 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         {"kill fa1#", 700, {}, -1, 408, 5240, 5},  // fallen: nothing to hit
         {"get 48 52", 0, {"78", "47", "67/10"}, -1, 408, 5240, 6},
         {"get 48 52", 0, {}, -1, 408, 5240, 6},  // picked up already
-        {"", 2000, {"47"}, -1, 408, 5240, 6},    // the body leaves
-        {"", 12000, {"105"}, 60, 408, 5240, 6},  // and the goblin is back
+        // A herb gives 200 life back, up to the most (500).
+        {"use 1f5#", 0, {"78", "61/20", "67/10"}, -1, 500, 5240, 5},
+        {"", 2000, {"47"}, -1, 500, 5240, 5},    // the body leaves
+        {"", 12000, {"105"}, 60, 500, 5240, 5},  // and the goblin is back
     };
     const std::string who = "hunter/1001";
     for (const Case& c : cases) {

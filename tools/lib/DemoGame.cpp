@@ -304,6 +304,15 @@ void DemoGame::SendGround(const Character::Ground& g, Bytes* out) const {
     Payload().U32(g.id).U16(g.x).U16(g.y).U16(k->icon).U8(0).Textz(name).To(kGroundRecord, out);
 }
 
+void DemoGame::LayOnGround(Character& c, int number, int count, int x, int y, Bytes* out) const {
+    if (c.ground.size() >= size_t(kMaxGroundItems)) {
+        Payload().U32(c.ground.front().id).To(kGoneRecord, out);
+        c.ground.erase(c.ground.begin());
+    }
+    c.ground.push_back({c.next_ground++, number, x, y, count});
+    SendGround(c.ground.back(), out);
+}
+
 bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* out) {
     int32_t id = 0;
     if (w.size() != 2 || !IdAndCount(w[1], &id)) return false;
@@ -346,14 +355,7 @@ void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m
     SystemLine("The " + k.name + " falls. +" + std::to_string(k.exp) + " experience.", out);
     GainExperience(c, k.exp, out);
     PetExperience(c, k.exp, out);
-    if (Kind(k.drop) && !TeamLoot(c, vars, k.drop, now, out)) {
-        if (c.ground.size() >= size_t(kMaxGroundItems)) {
-            Payload().U32(c.ground.front().id).To(kGoneRecord, out);
-            c.ground.erase(c.ground.begin());
-        }
-        c.ground.push_back({c.next_ground++, k.drop, m.x, m.y});
-        SendGround(c.ground.back(), out);
-    }
+    if (Kind(k.drop) && !TeamLoot(c, vars, k.drop, now, out)) LayOnGround(c, k.drop, 1, m.x, m.y, out);
     QuestFell(c, out);
 }
 
@@ -442,7 +444,7 @@ bool DemoGame::PickUp(Character& c, const Words& w, Bytes* out) {
             SystemLine("It is too far away.", out);
             return true;
         }
-        if (!AddToBag(c, g->number, 1, out)) {
+        if (!AddToBag(c, g->number, g->count, out)) {
             SystemLine("Your bag is full.", out);
             return true;
         }
@@ -776,7 +778,12 @@ bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
             return false;
         Item& from = chest[cell - 1];
         if (from.count < count) return true;
-        if (!AddToBag(c, from.number, int(count), out)) {
+        // Into the bag cell the player let it go on, while that is free.
+        Item& into = c.bag[bagpos - 1];
+        if (into.id == 0 && Kind(from.number)) {
+            into = Item{c.next_id++, from.number, int(count)};
+            SendItem(into, int(bagpos), out);
+        } else if (!AddToBag(c, from.number, int(count), out)) {
             SystemLine("Your bag is full.", out);
             return true;
         }
@@ -853,7 +860,12 @@ bool DemoGame::Use(Character& c, const Words& w, Bytes* out) {
             return true;
         }
         const std::string name = k->name;
+        const int life = k->life;
         TakeFromBag(c, id, 1, out);
+        if (life > 0 && !c.fallen) {
+            c.life = std::min(c.max_life, c.life + life);
+            Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
+        }
         SystemLine("You use the " + name + ".", out);
         return true;
     }
@@ -922,7 +934,11 @@ bool DemoGame::Drop(Character& c, const Words& w, Bytes* out) {
     int32_t id = 0;
     long count = 0;
     if (w.size() != 2 || !IdAndCount(w[1], &id, &count)) return false;
-    if (TakeFromBag(c, id, int(count), out)) SystemLine("You drop it on the ground.", out);
+    int number = 0;
+    if (c.fallen || !TakeFromBag(c, id, int(count), out, &number)) return true;
+    // It lies where the player stands, to be picked up again.
+    LayOnGround(c, number, int(count), c.x, c.y, out);
+    SystemLine("You drop it on the ground.", out);
     return true;
 }
 

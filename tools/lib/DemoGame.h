@@ -40,6 +40,7 @@ public:
         int worn = 0;  // worn place 1..10 for gear, 0 for the rest
         int price = 0;
         std::string desc;  // what the bag's and the sheet's tips show of it
+        int life = 0;      // the life a use gives back (herbs, tonics)
     };
 
     // A monster of the meadow (the script's "monster" lines): where it stands,
@@ -248,6 +249,7 @@ private:
             int32_t id = 0;
             int number = 0;
             int x = 0, y = 0;
+            int count = 1;
         };
         std::vector<Ground> ground;
         int32_t next_ground = 0x7001;
@@ -363,6 +365,9 @@ private:
     bool PickUp(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendMonster(const Character::Monster& m, Bytes* out) const;
     void SendGround(const Character::Ground& g, Bytes* out) const;
+    // Lays `count` of an item kind on the ground at (x, y); the oldest item
+    // there gives way when the ground holds as many as it keeps.
+    void LayOnGround(Character& c, int number, int count, int x, int y, Bytes* out) const;
     void HitBack(Character& c, Character::Monster& m, const Variables& vars, int64_t now, Bytes* out);
     int64_t Now() const;
     void GainExperience(Character& c, int exp, Bytes* out);

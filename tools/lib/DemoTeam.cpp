@@ -94,12 +94,7 @@ void DemoGame::LootTo(Character& c, const Variables& vars, int32_t who, int numb
         return;
     }
     // A full bag: it lies where the player stands.
-    if (c.ground.size() >= size_t(kMaxGroundItems)) {
-        Payload().U32(c.ground.front().id).To(kGoneRecord, out);
-        c.ground.erase(c.ground.begin());
-    }
-    c.ground.push_back({c.next_ground++, number, c.x, c.y});
-    SendGround(c.ground.back(), out);
+    LayOnGround(c, number, 1, c.x, c.y, out);
     SystemLine("Your bag is full; the " + k->name + " lies at your feet.", out);
 }
 

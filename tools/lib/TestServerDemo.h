@@ -5,9 +5,10 @@
 //
 //   set NAME VALUE            a variable; each account keeps its own copy of
 //                             the variables across its connections
-//   item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE ["DESCRIPTION"]
+//   item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE ["DESCRIPTION" [LIFE]]
 //                             an item the game rules know (tools/lib/DemoGame.h);
-//                             its description answers the client's "desc" line
+//                             its description answers the client's "desc" line;
+//                             a use of it gives back LIFE
 //   shop KEEPER NUMBER...     a shop: its keeper's id and the items it sells
 //   monster ID "NAME" MODEL X Y LIFE DAMAGE EXP DROP [MAP]
 //                             a monster outside the town (DemoGame.h), on map
