@@ -1,0 +1,350 @@
+// The tour of the bag's actions, as a player does them in the demo: Old Mira's
+// storage chest (an item and money in through the amount dialog, out again),
+// an item used, the cap worn and taken off on the character sheet, loaves
+// dropped on the ground and picked up, and a chat line on every channel. Each
+// action is clicks and keys only, and each is checked by what the player sees
+// of it (the bag's cells, the money figures, the chest's entries, the HUD's
+// life, the sheet's cell, the chat box), not only by the line the server got.
+//
+// Regenerate the pictures on purpose, then look at every one before committing:
+//   VD_UPDATE_GOLDEN=1 build/release/test_e2e --gtest_filter='DemoTourBag*'
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoClientFixture.h"
+#include "control/MainBar.h"
+#include "scene/GameCursor.h"
+#include "scene/ItemBag.h"
+#include "scene/RoleAttr.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
+#include "ui/MenuInputCount.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuPawn.h"
+
+namespace {
+
+using namespace demo_client;
+
+const char* const kTour = "tests/e2e/tour";
+constexpr int kVkBack = 0x08;
+constexpr int kPawnDragMode = 23;  // the cursor holds a chest entry
+
+class DemoTourBagTest : public DemoClientFixture {
+protected:
+    GameWindows& W() { return *g_game->windows; }
+    static int Money() { return g_roleAttr->cash; }
+    static int Savings() { return g_roleAttr->deposit; }
+
+    // The bag position (0-based) of the first cell that holds the item; -1 for none.
+    static int CellOf(const std::string& name) {
+        const ItemBag& bag = *g_game->item_bag;
+        for (int s = 0; s < ItemBag::kBagSlots; ++s)
+            if (bag.HasItem(s) && bag.GetName(s) == name) return s;
+        return -1;
+    }
+    // A click on a cell of the bag window's first page.
+    void ClickBagCell(int slot, bool right = false) {
+        const MenuItemWnd& bag = *W().item_wnd;
+        const int x = bag.x + 19 + 36 * (slot % MenuItemWnd::kColumns) + 18;
+        const int y = bag.y + 53 + 38 * (slot / MenuItemWnd::kColumns) + 19;
+        if (right)
+            RightClick(x, y);
+        else
+            Click(x, y);
+    }
+    // A click on entry n (1-based) of the chest's page.
+    void ClickChestEntry(int n) {
+        const MenuPawn& chest = *W().pawn;
+        Click(chest.x + 13 + 40 * ((n - 1) % MenuPawn::kColumns) + 20,
+              chest.y + 32 + 37 * ((n - 1) / MenuPawn::kColumns) + 18);
+    }
+    // The amount dialog shown; its box emptied, `amount` typed and OK pressed.
+    void Amount(int amount) {
+        GameWindows& w = W();
+        ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); })) << "no amount dialog";
+        MenuInputCount& dialog = *w.input_count;
+        for (int i = 0; i < 8; ++i) Key(kVkBack, 8);
+        Type(std::to_string(amount));
+        ASSERT_EQ(dialog.Amount(), amount);
+        ClickButton(dialog, *dialog.ok_button);
+        ASSERT_TRUE(FramesUntil([&] { return !dialog.IsShown(); })) << "OK left the amount dialog open";
+    }
+    // The server got `line` and sent its `records`; the client has taken them.
+    void Sent(size_t mark, const std::string& line, int records) {
+        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark))
+            << server.Log().substr(mark);
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(2);
+    }
+    // A click on the middle of a button placed on the game screen.
+    void ClickAt(const MenuButton& b) { Click(b.geom.x + b.geom.w / 2, b.geom.y + b.geom.h / 2); }
+    // The pointer away from the windows (it would hide a count), frames
+    // settled, then the picture.
+    void Picture(const std::string& name) {
+        Move(640, 470);
+        Frames(10);
+        Screen(name, kTour);
+    }
+};
+
+// Old Mira's chest: the cap goes in on an empty entry, two of the five herbs
+// onto the chest's herbs through the amount dialog, and 250 gold through the
+// deposit button's dialog; the cap comes out into the bag cell it is let go
+// on, a herb beside the herbs, and the gold through the withdraw button.
+TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
+    ASSERT_TRUE(FramesUntil([&] { return w.pawn && w.pawn->IsShown() && w.pawn->entries[1].amount == 12; }));
+    ASSERT_TRUE(w.item_wnd && w.item_wnd->IsShown()) << "the bag did not open beside the chest";
+    MenuPawn& chest = *w.pawn;
+    ASSERT_EQ(Money(), 1250);
+    ASSERT_EQ(Savings(), 300);
+    ASSERT_EQ(InBag("Healing Herb"), 5);
+    ASSERT_EQ(chest.entries[3].number, 0) << "the chest's fourth entry is not empty";
+    const int cap_cell = CellOf("Leather Cap");
+    ASSERT_GE(cap_cell, 0);
+
+    // The cap onto the empty fourth entry: one item, no dialog.
+    size_t mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
+    ClickChestEntry(4);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f8#1 4", 6));
+    ASSERT_TRUE(FramesUntil([&] { return std::string(chest.entries[3].name) == "Leather Cap"; }))
+        << "the cap is not in the chest";
+    EXPECT_EQ(chest.entries[3].amount, 1);
+    EXPECT_EQ(InBag("Leather Cap"), 0);
+    EXPECT_FALSE(g_game->item_bag->HasItem(cap_cell)) << "the cap's bag cell still shows it";
+
+    // Two herbs onto the chest's herbs: the dialog offers all five, 2 typed.
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
+    ClickChestEntry(2);
+    ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
+    EXPECT_EQ(w.input_count->Amount(), 5);
+    ASSERT_NO_FATAL_FAILURE(Amount(2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f5#2 2", 6));
+    ASSERT_TRUE(FramesUntil([&] { return chest.entries[1].amount == 14 && InBag("Healing Herb") == 3; }))
+        << "the herbs did not move: " << chest.entries[1].amount << " in the chest, " << InBag("Healing Herb")
+        << " in the bag";
+
+    // 250 gold in: the dialog offers the whole purse.
+    mark = server.Log().size();
+    ClickButton(chest, *chest.deposit_button);
+    ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
+    EXPECT_EQ(w.input_count->Amount(), 1250);
+    ASSERT_NO_FATAL_FAILURE(Amount(250));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "savings + bb9# 250", 3));
+    ASSERT_TRUE(FramesUntil([] { return Money() == 1000 && Savings() == 550; }))
+        << "purse " << Money() << ", savings " << Savings();
+    ASSERT_NO_FATAL_FAILURE(Picture("61_chest_filled"));
+
+    // The cap out again, let go on the last cell of the bag's first page.
+    const int far_cell = MenuItemWnd::kCells - 1;
+    ASSERT_FALSE(g_game->item_bag->HasItem(far_cell));
+    mark = server.Log().size();
+    ClickChestEntry(4);
+    ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "the cap's entry was not taken up";
+    ClickBagCell(far_cell);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 4#1 " + std::to_string(far_cell + 1), 6));
+    ASSERT_TRUE(FramesUntil([&] { return chest.entries[3].number == 0; })) << "the cap still shows in the chest";
+    EXPECT_EQ(CellOf("Leather Cap"), far_cell) << "the cap is not in the cell it was let go on";
+
+    // A herb out (herbs come out one at a time) beside the bag's herbs.
+    const int herb_cell = far_cell - 1;
+    ASSERT_FALSE(g_game->item_bag->HasItem(herb_cell));
+    mark = server.Log().size();
+    ClickChestEntry(2);
+    ClickBagCell(herb_cell);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 2#1 " + std::to_string(herb_cell + 1), 5));
+    ASSERT_TRUE(FramesUntil([&] { return chest.entries[1].amount == 13 && InBag("Healing Herb") == 4; }));
+    EXPECT_EQ(g_game->item_bag->GetCount(herb_cell), 1);
+    EXPECT_EQ(g_game->item_bag->GetCount(CellOf("Healing Herb")), 3) << "the bag's herb stack changed";
+
+    // 250 gold out: the dialog starts at 1.
+    mark = server.Log().size();
+    ClickButton(chest, *chest.withdraw_button);
+    ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
+    EXPECT_EQ(w.input_count->Amount(), 1);
+    ASSERT_NO_FATAL_FAILURE(Amount(250));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "savings - bb9# 250", 3));
+    ASSERT_TRUE(FramesUntil([] { return Money() == 1250 && Savings() == 300; }))
+        << "purse " << Money() << ", savings " << Savings();
+    ASSERT_NO_FATAL_FAILURE(Picture("62_chest_emptied"));
+}
+
+// The bag's own actions: a herb eaten (the stack counts one fewer, the HUD's
+// life bar fills), the cap worn (carried from the bag onto the character
+// sheet: its cell there shows it, the bag's cell is empty) and taken off again
+// (a right click on the sheet's cell), and two of the three loaves dropped on
+// the ground through the amount dialog (they lie at the hero's feet) and
+// picked up again.
+TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd && w.item_wnd->IsShown(); }));
+    ASSERT_EQ(InBag("Healing Herb"), 5);
+
+    // The herb: a right click eats one, and its 200 life fill the HUD's bar.
+    ASSERT_EQ(g_roleAttr->hp, 420);
+    ASSERT_EQ(g_roleAttr->max_hp, 500);
+    size_t mark = server.Log().size();
+    ClickBagCell(CellOf("Healing Herb"), true);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f5#", 3));
+    ASSERT_TRUE(FramesUntil([] { return InBag("Healing Herb") == 4; })) << "the herb stack still counts five";
+    EXPECT_TRUE(FramesUntil([] { return g_roleAttr->hp == 500; })) << "the life stays at " << g_roleAttr->hp;
+    ASSERT_NO_FATAL_FAILURE(Picture("63_herb_eaten"));
+
+    // The cap onto the character sheet: worn. The sheet opens at the right
+    // edge, where the bag stands; the bag opened again comes in front of it.
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return !w.item_wnd->IsShown(); }));
+    AltKey('W');
+    ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->IsShown() && w.person->CurrentPage() == 0; }));
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd->IsShown(); }));
+    MenuPerson& sheet = *w.person;
+    const MenuItemWnd& items = *w.item_wnd;
+    const int cap_cell = CellOf("Leather Cap");
+    ASSERT_GE(cap_cell, 0);
+    constexpr int kHeadSlot = 96;  // worn place 1, the sheet's top left cell at (30, 99)
+    ASSERT_FALSE(g_game->item_bag->HasItem(kHeadSlot));
+    // A point of the sheet below its title that the bag leaves uncovered.
+    int px = -1, py = -1;
+    for (int ry = 50; ry < sheet.h && px < 0; ry += 10)
+        for (int rx = 10; rx < sheet.w && px < 0; rx += 10) {
+            const int ax = sheet.x + rx, ay = sheet.y + ry;
+            if (ax >= 800 || (ax >= items.x && ax < items.x + items.w && ay >= items.y && ay < items.y + items.h))
+                continue;
+            px = ax, py = ay;
+        }
+    ASSERT_GE(px, 0) << "the bag covers the whole sheet";
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
+    Click(px, py);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f8#", 3));
+    ASSERT_TRUE(FramesUntil([] { return g_game->item_bag->HasItem(kHeadSlot); })) << "the sheet shows no cap";
+    EXPECT_STREQ(g_game->item_bag->GetName(kHeadSlot), "Leather Cap");
+    EXPECT_FALSE(g_game->item_bag->HasItem(cap_cell)) << "the cap's bag cell still shows it";
+    // The bag closed, the sheet shows the cap in its cell.
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return !w.item_wnd->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(Picture("64_cap_worn"));
+
+    // A right click on the sheet's cell takes it off, into the bag.
+    mark = server.Log().size();
+    RightClick(sheet.x + 30 + 20, sheet.y + 99 + 20);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "remove 1", 2));
+    ASSERT_TRUE(FramesUntil([] { return !g_game->item_bag->HasItem(kHeadSlot); })) << "the cap stays worn";
+    EXPECT_EQ(InBag("Leather Cap"), 1);
+    AltKey('W');
+    ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd->IsShown(); }));
+
+    // Two loaves carried onto the ground near the hero: the amount dialog
+    // asks how many; they leave the bag and lie at the hero's feet.
+    ASSERT_EQ(InBag("Bread"), 3);
+    mark = server.Log().size();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
+    Click(430 - 2 * 48, 302 + 2 * 32);
+    ASSERT_NO_FATAL_FAILURE(Amount(2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "drop 1f7#2", 3));
+    ASSERT_TRUE(FramesUntil([] { return InBag("Bread") == 1; })) << "the loaves are still in the bag";
+    const Person* loaves = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        for (Person* p : g_persons)
+            if (p && p->iFlag == 3 && p->x == g_hero->x && p->y == g_hero->y) loaves = p;
+        return loaves != nullptr;
+    })) << "nothing lies at the hero's feet";
+    EXPECT_STREQ(loaves->charname, "Bread");
+    ASSERT_NO_FATAL_FAILURE(Picture("65_loaves_dropped"));
+
+    // The bag closed (it stands over the cell east of the hero), a step
+    // aside, then a click on them: back in the bag.
+    AltKey('E');
+    ASSERT_TRUE(FramesUntil([&] { return !w.item_wnd->IsShown(); }));
+    const int x = g_hero->x, y = g_hero->y;
+    ASSERT_NO_FATAL_FAILURE(WalkTo(x - 1, y, "a step aside"));
+    ASSERT_NO_FATAL_FAILURE(PickUpFromGround(x, y));
+    ASSERT_TRUE(FramesUntil([] { return InBag("Bread") == 3; })) << "the loaves did not come back";
+}
+
+// A line on each chat channel: picked in the channel list (the button under
+// the chat box) or by its prefix typed before the words; the server tells it
+// back and the chat box shows it with that channel's mark.
+TEST_F(DemoTourBagTest, ALineOnEveryChannelComesBackOnIt) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    // The words the list's channels send and the channel the chat box shows them on.
+    const struct {
+        const char* word;
+        int shown;
+    } channels[] = {
+        {"say", 6}, {"chat", 1}, {"et", 8}, {"ct", 3}, {"ft", 5}, {"ot", 4}, {"tt", 7}, {"rumor", 2}, {"vipchat", 9},
+    };
+    const auto type_line = [&](const std::string& text) {
+        const ControlGeom& line = game.chat_input->geom;
+        Click(line.x + line.w / 2, line.y + line.h / 2);
+        ASSERT_TRUE(game.chat_typing) << "the chat line did not take the keyboard";
+        Type(text);
+        Key(kVkReturn, '\r');
+    };
+    // The chat box's line that holds the text, with the mark of its channel
+    // in front ("#" and 88 + the channel).
+    const auto shown_on = [&](const std::string& text, int channel) {
+        const std::string mark = "#" + std::to_string(88 + channel);
+        for (const auto& l : game.chat_box->lines)
+            if (l.text.find(text) != std::string::npos) return l.text.rfind(mark, 0) == 0;
+        return false;
+    };
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.word);
+        const std::string name = game.channel_names[&c - channels];
+        // The channel list: the row that names the channel.
+        ClickAt(*game.channel_button);
+        ASSERT_TRUE(game.channel_list_open);
+        int row = -1;
+        for (int r = 0; r < WinGame::kChannelCount - 1; ++r)
+            if (name.rfind(game.channel_entries[r].label, 0) == 0 && game.channel_entries[r].label[0]) row = r;
+        if (row < 0) {
+            // The current channel is not listed.
+            ClickAt(*game.channel_button);
+            ASSERT_STREQ(game.ChannelWord(), c.word);
+        } else {
+            Click(40, 388 + 17 * row + 8);
+            ASSERT_STREQ(game.ChannelWord(), c.word) << "row " << row << " picked another channel";
+        }
+        ASSERT_FALSE(game.channel_list_open);
+        const std::string text = std::string("on ") + c.word;
+        const size_t mark = server.Log().size();
+        ASSERT_NO_FATAL_FAILURE(type_line(text));
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, std::string(c.word) + " " + text, 1));
+        EXPECT_TRUE(FramesUntil([&] { return shown_on(text, c.shown); })) << "the line is not shown on its channel";
+    }
+    ASSERT_NO_FATAL_FAILURE(Picture("66_chat_channels"));
+
+    // The prefixes choose the channel whatever the list's.
+    const struct {
+        const char* typed;
+        const char* word;
+        int shown;
+    } prefixed[] = {
+        {"!aloud", "say", 6},        {"~to all", "chat", 1},    {"~~to the city", "ct", 3},
+        {"!!to the guild", "ot", 4}, {"@to the team", "tt", 7}, {"@@to the sect", "ft", 5},
+    };
+    for (const auto& p : prefixed) {
+        SCOPED_TRACE(p.typed);
+        const std::string text = std::string(p.typed).substr(p.typed[1] == p.typed[0] ? 2 : 1);
+        const size_t mark = server.Log().size();
+        ASSERT_NO_FATAL_FAILURE(type_line(p.typed));
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, std::string(p.word) + " " + text, 1));
+        EXPECT_TRUE(FramesUntil([&] { return shown_on(text, p.shown); })) << "the line is not shown on its channel";
+    }
+}
+
+}  // namespace
