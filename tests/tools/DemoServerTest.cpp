@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -340,6 +341,10 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(map[1], 60);
     EXPECT_EQ(map[2] | map[3] << 8, 1);
     EXPECT_EQ(Text(map, 8, map.size() - 8), "Greenvale");
+    Bytes portals = NextRecord(*link);  // the client loads the town's named portals (map/001)
+    ASSERT_GE(portals.size(), 4u);
+    EXPECT_EQ(portals[1], 31);
+    EXPECT_EQ(portals[2] | portals[3] << 8, 10);
 
     // The town's people, role attributes, bag items, monsters and a chat line follow.
     std::vector<int> types;
@@ -1031,7 +1036,9 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
 // meadow, map 2, and its south path (47,20) back: a walk that steps onto a gate
 // ends there (the rest of its steps left behind), the hero stands at the other
 // map's arrival with the pet out beside him, and meets that map's people and
-// monsters only. A later login finds him where he stood, on the map he was on.
+// monsters only; right after each map record comes the record that has the
+// client load the map's named portals. A later login finds him where he stood,
+// on the map he was on.
 TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
     server->Game().SetClock([this] { return now.load(); });
     ASSERT_NO_FATAL_FAILURE(Enter("roamer", 1));
@@ -1042,6 +1049,9 @@ TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
         std::vector<uint32_t> figures;  // the ids of the figures shown after the map, in order
         uint32_t hero = 0;              // the own figure's id, sent before the map
         int pet_x = -1, pet_y = -1;
+        // The number of the map-preload record that came right after the map
+        // record (the client loads the named portals of number / 10), else -1.
+        int portals = -1;
     };
     // The records of a walk up to the pet's figure (the last of a map change),
     // or up to the echo of a marker line when no map comes.
@@ -1049,7 +1059,10 @@ TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
         SendLine(line);
         SendLine("say -");
         Arrival a;
+        int last = 0;  // the type of the record before
         for (Bytes r = NextRecord(*link); r.size() >= 3 && !(r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {
+            const int before = std::exchange(last, r[1]);
+            if (r[1] == 31 && before == 60 && r.size() >= 5) a.portals = int16_t(r[2] | r[3] << 8);
             if (r[1] == 105 && r.size() > 10 && a.map == 0) a.hero = U32(r, 3);
             if (r[1] == 105 && r.size() > 10 && a.map != 0) a.figures.push_back(U32(r, 3));
             if (r[1] == 105 && r.size() > 10 && U32(r, 3) == 0x6001) {
@@ -1079,6 +1092,7 @@ TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
     EXPECT_EQ(meadow.hero, 1001u);
     EXPECT_EQ(meadow.map, 2);
     EXPECT_EQ(meadow.name, "North Meadow");
+    EXPECT_EQ(meadow.portals, 20) << "the meadow's named portals (map/002)";
     EXPECT_EQ(meadow.x, 47);
     EXPECT_EQ(meadow.y, 22);
     EXPECT_EQ(meadow.figures, (std::vector<uint32_t>{0xFA4, 0xFA5, 0x6001})) << "the meadow's goblins, the pet";
@@ -1094,10 +1108,13 @@ TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
     // A later login finds him on the meadow.
     entry.clear();
     ASSERT_NO_FATAL_FAILURE(Enter("roamer", 1));
-    int map = 0;
-    for (const Bytes& r : entry)
+    int map = 0, portals = -1;
+    for (const Bytes& r : entry) {
         if (r[1] == 60) map = r[2] | r[3] << 8;
+        if (r[1] == 31 && r.size() >= 5) portals = r[2] | r[3] << 8;
+    }
     EXPECT_EQ(map, 2);
+    EXPECT_EQ(portals, 20);
     int goblins = 0;
     for (const Bytes& r : entry) goblins += r[1] == 105 && (U32(r, 3) == 0xFA4 || U32(r, 3) == 0xFA1) ? 1 : 0;
     EXPECT_EQ(goblins, 1) << "the meadow's first goblin and not the town's";
@@ -1105,6 +1122,7 @@ TEST_F(GameLoopback, TheNorthgateLeadsToTheMeadowAndItsPathBackToTown) {
     Arrival town = walk("go 48,22 433");
     EXPECT_EQ(town.map, 1);
     EXPECT_EQ(town.name, "Greenvale");
+    EXPECT_EQ(town.portals, 10) << "the town's named portals (map/001)";
     EXPECT_EQ(town.x, 55);
     EXPECT_EQ(town.y, 57);
     for (uint32_t id : {2001u, 2002u, 3001u, 3002u, 0xFA1u, 0xFA2u, 0xFA3u, 0x6001u})
