@@ -504,32 +504,39 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          3,
          0,
          12},
-        // Repair: the price first, the money when the player agrees.
-        {"repair < bba# 1f6#", {"82/0"}, 1100, 300, 7, 2, 3, 0, 12},
-        {"repair > bba# 1f6#", {"61/70", "61/71", "67/10"}, 1088, 300, 7, 2, 3, 0, 12},
+        // A good dropped on the bag names no price.
+        {"buy bba# 4 2", {"78", "61/70", "61/71", "67/10"}, 1090, 300, 7, 2, 5, 0, 12},
+        {"use 1f7#", {"78", "67/10"}, 1090, 300, 7, 2, 4, 0, 12},
+        {"use 1f7#", {"78", "67/10"}, 1090, 300, 7, 2, 3, 0, 12},
+        // Repair of the worn sword (38 of its 100 durability lost): the price
+        // first, the money (and the tip's durability) when the player agrees
+        // with the same line; a whole sword needs none.
+        {"repair > bba# 1f6#", {"82/0"}, 1090, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"61/70", "61/71", "49", "67/10"}, 1068, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"67/10"}, 1068, 300, 7, 2, 3, 0, 12},
         // Wearing the cap and taking it off again.
-        {"use 1f8#", {"45", "43", "67/10"}, 1088, 300, 7, 2, 3, 4, 12},
-        {"remove 1", {"45", "43"}, 1088, 300, 7, 2, 3, 0, 12},
+        {"use 1f8#", {"45", "43", "67/10"}, 1068, 300, 7, 2, 3, 4, 12},
+        {"remove 1", {"45", "43"}, 1068, 300, 7, 2, 3, 0, 12},
         // Eating a loaf, dropping the rest: the loaves lie at the player's
         // feet (55, 39), and are picked up again.
-        {"use 1f7#", {"78", "67/10"}, 1088, 300, 7, 2, 2, 0, 12},
-        {"drop 1f7#2", {"45", "46", "67/10"}, 1088, 300, 7, 2, 0, 0, 12},
-        {"drop 1f7#1", {}, 1088, 300, 7, 2, 0, 0, 12},  // gone already
-        {"get 55 39", {"43", "47", "67/10"}, 1088, 300, 7, 2, 2, 0, 12},
-        {"get 55 39", {}, 1088, 300, 7, 2, 2, 0, 12},  // picked up already
+        {"use 1f7#", {"78", "67/10"}, 1068, 300, 7, 2, 2, 0, 12},
+        {"drop 1f7#2", {"45", "46", "67/10"}, 1068, 300, 7, 2, 0, 0, 12},
+        {"drop 1f7#1", {}, 1068, 300, 7, 2, 0, 0, 12},  // gone already
+        {"get 55 39", {"43", "47", "67/10"}, 1068, 300, 7, 2, 2, 0, 12},
+        {"get 55 39", {}, 1068, 300, 7, 2, 2, 0, 12},  // picked up already
         // Money into and out of the chest.
-        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 988, 400, 7, 2, 2, 0, 12},
-        {"savings - bb9# 1000", {"67/10"}, 988, 400, 7, 2, 2, 0, 12},
-        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1038, 350, 7, 2, 2, 0, 12},
+        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 968, 400, 7, 2, 2, 0, 12},
+        {"savings - bb9# 1000", {"67/10"}, 968, 400, 7, 2, 2, 0, 12},
+        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1018, 350, 7, 2, 2, 0, 12},
         // Items into and out of the chest.
-        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1038, 350, 7, 2, 2, 0, 12},
-        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 2, 0, 15},
-        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1038, 350, 4, 2, 4, 0, 15},
-        {"move 1f5# 30", {"92"}, 1038, 350, 4, 2, 4, 0, 15},
+        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1018, 350, 7, 2, 2, 0, 12},
+        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1018, 350, 4, 2, 2, 0, 15},
+        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1018, 350, 4, 2, 4, 0, 15},
+        {"move 1f5# 30", {"92"}, 1018, 350, 4, 2, 4, 0, 15},
         // The player's own chat lines come back on their channels.
-        {"say hello", {"67/6"}, 1038, 350, 4, 2, 4, 0, 15},
-        {"chat hi all", {"67/1"}, 1038, 350, 4, 2, 4, 0, 15},
-        {"tt to the team", {"67/7"}, 1038, 350, 4, 2, 4, 0, 15},
+        {"say hello", {"67/6"}, 1018, 350, 4, 2, 4, 0, 15},
+        {"chat hi all", {"67/1"}, 1018, 350, 4, 2, 4, 0, 15},
+        {"tt to the team", {"67/7"}, 1018, 350, 4, 2, 4, 0, 15},
     };
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
     // The bag's pages come once at entry, four pages of 24 cells (two digits
@@ -672,14 +679,9 @@ TEST_F(GameLoopback, AnswersCarryTheirValues) {
     ASSERT_EQ(cash.size(), 8u);
     EXPECT_EQ(cash[2], 70);
     EXPECT_EQ(U32(cash, 3), 310u);
-    SendLine("repair < bba# all");
-    Bytes price;
-    for (int i = 0; i < 8 && (price.size() < 3 || price[1] != 82); ++i) price = NextRecord(*link);
-    ASSERT_GE(price.size(), 11u);
-    EXPECT_EQ(price[2], 0);
-    EXPECT_EQ(U32(price, 3), 9u);  // a tenth of the cap's price
     SendLine("say good day");
     Bytes said = NextRecord(*link);
+    while (said.size() >= 3 && !(said[1] == 67 && said[2] == 6)) said = NextRecord(*link);  // the rest of the buy
     ASSERT_GE(said.size(), 8u);
     EXPECT_EQ(said[2], 6);
     EXPECT_EQ(U32(said, 3), 1002u);
@@ -700,9 +702,11 @@ TEST_F(GameLoopback, ItemsAreDescribedByIdOrWornPlace) {
         uint32_t id;
         const char* text;
     } cases[] = {
-        {"desc 1f6#", 49, 0x1f6, "A light blade for the roads. Attack +12."},
-        {"desc 1f8#", 49, 0x1f8, "Boiled leather, stitched by Garrick. Defence +4."},
-        {"desc 1", 49, 0x1f8, "Boiled leather, stitched by Garrick. Defence +4."},
+        // Gear tells its durability: the sword has seen the road, the cap is new.
+        {"desc 1f6#", 49, 0x1f6, "A light blade for the roads. Attack +12.\nDurability 62/100"},
+        {"desc 1f8#", 49, 0x1f8, "Boiled leather, stitched by Garrick. Defence +4.\nDurability 100/100"},
+        {"desc 1", 49, 0x1f8, "Boiled leather, stitched by Garrick. Defence +4.\nDurability 100/100"},
+        {"desc 1f5#", 49, 0x1f5, "A bitter meadow herb. Restores 200 health."},
         {"desc 2", 67, 0, nullptr},     // nothing worn there
         {"desc 999#", 67, 0, nullptr},  // no such item
         {"desc 11", 67, 0, nullptr},    // no such place
@@ -721,6 +725,87 @@ TEST_F(GameLoopback, ItemsAreDescribedByIdOrWornPlace) {
             EXPECT_EQ(Text(r, 6, r.size() - 7), c.text);
         }
         while (r.size() >= 3 && !(r[1] == 67 && r[2] == 6)) r = NextRecord(*link);
+    }
+}
+
+// Garrick's repair window asks the price of what it names first; its
+// confirmation is the line of the window's last request again (item 0 while
+// it asked about none), which mends what was priced: one item, or everything
+// after Repair all. The tip of mended gear comes with the answer.
+TEST_F(GameLoopback, TheSmithNamesHisPriceBeforeHeMends) {
+    const struct {
+        const char* line;
+        std::vector<std::string> records;
+        int cash;
+        int price;  // of the question (82/0); -1 for none
+    } cases[] = {
+        {"repair > bba# all", {"82/0"}, 1250, 22},  // 38 of the sword's 100 lost: 120 x 38 / 200
+        {"repair > bba# 0#", {"61/70", "61/71", "49", "67/10"}, 1228, -1},
+        {"repair > bba# all", {"67/10"}, 1228, -1},   // nothing worn any more
+        {"repair > bba# 1f6#", {"67/10"}, 1228, -1},  // a whole sword
+        {"repair > bba# 1f8#", {"67/10"}, 1228, -1},  // and a new cap
+        {"repair < bba# 1f6#", {}, 1228, -1},         // not the smith's: no answer
+        {"repair > bba# 1f6", {}, 1228, -1},
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("mender", 1));
+    SendLine("desc 1f6#");
+    Bytes tip = NextRecord(*link);
+    ASSERT_GE(tip.size(), 7u);
+    EXPECT_EQ(Text(tip, 6, tip.size() - 7), "A light blade for the roads. Attack +12.\nDurability 62/100");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        SendLine("say -");
+        std::vector<std::string> got;
+        for (Bytes r = NextRecord(*link);; r = NextRecord(*link)) {
+            ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            got.push_back(Key(r));
+            if (Key(r) == "82/0") {
+                ASSERT_GE(r.size(), 11u);
+                EXPECT_EQ(int(U32(r, 3)), c.price);
+            }
+            if (r[1] == 49) {
+                ASSERT_GE(r.size(), 7u);
+                EXPECT_EQ(U32(r, 2), 0x1f6u);
+                EXPECT_EQ(Text(r, 6, r.size() - 7), "A light blade for the roads. Attack +12.\nDurability 100/100");
+            }
+            if (Key(r) == "67/6") break;
+        }
+        got.pop_back();  // the echo of "say -"
+        EXPECT_EQ(got, c.records);
+        EXPECT_EQ(server->Game().Cash("mender/1001"), c.cash);
+    }
+}
+
+// A question the player let go is not answered by another item's request:
+// that one is priced on its own, and the sword sold and bought back comes
+// back as worn as it went (no mending for free).
+TEST_F(GameLoopback, OnlyTheItemPricedIsMended) {
+    ASSERT_NO_FATAL_FAILURE(Enter("haggler", 1));
+    const std::string who = "haggler/1001";
+    const struct {
+        const char* line;
+        const char* last;  // the key of the answer's last record
+        int cash;
+    } cases[] = {
+        {"repair > bba# 1f6#", "82/0", 1250},  // the sword priced, not confirmed
+        {"talk bba# wares", "40/4", 1250},
+        {"sell bba# 1f6# 1", "67/10", 1310},
+        {"repair > bba# 1f6#", "67/10", 1310},  // no longer there: nothing to mend
+        {"buy bba# 21 1 60", "67/10", 1250},
+        {"repair > bba# 1f9#", "82/0", 1250},   // the sword again, under its new id, as worn
+        {"repair > bba# 1f8#", "67/10", 1250},  // another item: no confirmation of the sword's price
+        {"repair > bba# 1f9#", "82/0", 1250},
+        {"repair > bba# 1f9#", "67/10", 1228},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        SendLine("say -");
+        std::string last;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/6"; r = NextRecord(*link)) last = Key(r);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(server->Game().Cash(who), c.cash);
     }
 }
 

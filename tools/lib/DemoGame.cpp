@@ -49,13 +49,17 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         c.life = std::clamp(VarInt(vars, "herolife", c.max_life), 1, c.max_life);
         c.map = VarInt(vars, "heromap", kFirstMap);
         MeetMonsters(c);
-        // The starting bag: item numbers, each with "xCOUNT" when more than one.
+        // The starting bag: item numbers, each with "xCOUNT" when more than
+        // one, and gear with "@LEFT" when it has only that durability left.
         std::istringstream bag(VarText(vars, "herobag"));
         for (std::string word; bag >> word;) {
-            long number = 0, count = 1;
-            if (!BagWord(word, &number, &count)) continue;
+            long number = 0, count = 1, left = kDurability;
+            const size_t at = word.find('@');
+            if (at != std::string::npos && !Number(word.substr(at + 1), 0, kDurability, &left)) continue;
+            if (!BagWord(word.substr(0, at), &number, &count)) continue;
             Bytes ignored;
-            AddToBag(c, int(number), int(count), &ignored);
+            if (AddToBag(c, int(number), int(count), &ignored) && at != std::string::npos && Kind(int(number))->worn)
+                WearNewest(c, kDurability - int(left));
         }
         // The chest's first page, in the same notation.
         std::istringstream chest(VarText(vars, "herochest"));
@@ -148,6 +152,19 @@ bool DemoGame::AddToBag(Character& c, int number, int count, Bytes* out) {
     return true;
 }
 
+void DemoGame::WearNewest(Character& c, int wear) {
+    for (Item& i : c.bag)
+        if (i.id && i.id == c.next_id - 1) i.wear = std::clamp(wear, 0, kDurability);
+}
+
+std::string DemoGame::ItemText(const Item& item) const {
+    const ItemKind* k = Kind(item.number);
+    if (!k) return std::string();
+    if (!k->worn) return k->desc;
+    const std::string left = std::to_string(kDurability - item.wear) + "/" + std::to_string(kDurability);
+    return k->desc.empty() ? "Durability " + left : k->desc + "\nDurability " + left;
+}
+
 bool DemoGame::TakeFromBag(Character& c, int32_t id, int count, Bytes* out, int* number) {
     for (Item& i : c.bag) {
         if (i.id != id || id == 0) continue;
@@ -196,6 +213,9 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     c.y = VarInt(vars, "heroy", 20);
     c.fallen = false;
     c.crossed = false;
+    // The client's repair window starts afresh: no request, no question.
+    c.repair = RepairQuestion{};
+    c.repair_last = 0;
     // On the map the scene shows (after a fall, the town again).
     const int map = VarInt(vars, "heromap", kFirstMap);
     if (map != c.map) {
@@ -595,7 +615,9 @@ void DemoGame::OpenShop(const std::string& character, const Variables& vars, int
 bool DemoGame::Buy(Character& c, const Words& w, Bytes* out) {
     int32_t keeper = 0;
     long row = 0, count = 0;
-    if (w.size() != 5 || !IdAndCount(w[1], &keeper) || !Number(w[2], 1, 255, &row) ||
+    // "buy KEEPER# ROW COUNT PRICE" (the buy button) or "buy KEEPER# ROW
+    // COUNT" (a good dropped on the bag); the price is the shop's own.
+    if ((w.size() != 5 && w.size() != 4) || !IdAndCount(w[1], &keeper) || !Number(w[2], 1, 255, &row) ||
         !Number(w[3], 0, kMaxStack, &count))
         return false;
     auto shop = shops_.find(keeper);
@@ -619,6 +641,7 @@ bool DemoGame::Buy(Character& c, const Words& w, Bytes* out) {
             SystemLine("Your bag is full.", out);
             return true;
         }
+        if (sold.wear) WearNewest(c, sold.wear);  // gear comes back as worn as it went
         c.cash -= cost;
         c.sold.erase(c.sold.begin() + long(s));
         SendMoney(c, out);
@@ -655,7 +678,9 @@ bool DemoGame::Sell(Character& c, const Words& w, Bytes* out) {
         SystemLine("The shop is closed.", out);
         return true;
     }
-    int number = 0;
+    int number = 0, wear = 0;
+    for (const Item& i : c.bag)
+        if (i.id == id) wear = i.wear;
     if (!TakeFromBag(c, id, int(count), out, &number)) {
         SystemLine("You do not have that many.", out);
         return true;
@@ -663,7 +688,7 @@ bool DemoGame::Sell(Character& c, const Words& w, Bytes* out) {
     const ItemKind* k = Kind(number);
     const int gain = SellPrice(k->price) * int(count);
     c.cash += gain;
-    c.sold.push_back({0, number, int(count)});
+    c.sold.push_back({0, number, int(count), wear});
     if (c.sold.size() > size_t(kBuyBackRows)) c.sold.erase(c.sold.begin());
     SendMoney(c, out);
     SendShop(c, out);
@@ -672,33 +697,66 @@ bool DemoGame::Sell(Character& c, const Words& w, Bytes* out) {
 }
 
 bool DemoGame::Repair(Character& c, const Words& w, Bytes* out) {
-    // "repair < SMITH# ITEM#" asks the price; "repair > SMITH# ITEM#" (or
-    // "all") mends after the player said yes.
+    // "repair > SMITH# ITEM#" or "repair > SMITH# all" (">>" alike): the smith
+    // names the price first. The window's confirmation is its last request's
+    // line again, which then mends what was priced. A window that asked about
+    // no item yet names item 0.
     int32_t smith = 0, id = 0;
-    if (w.size() != 4 || (w[1] != "<" && w[1] != ">" && w[1] != ">>") || !IdAndCount(w[2], &smith)) return false;
+    if (w.size() != 4 || (w[1] != ">" && w[1] != ">>") || !IdAndCount(w[2], &smith)) return false;
     const bool all = w[3] == "all";
-    if (!all && !IdAndCount(w[3], &id)) return false;
-    int cost = 0;
-    for (const Item& i : c.worn)
-        if (i.id && (all || i.id == id)) cost += std::max(5, Kind(i.number)->price / 10);
-    for (const Item& i : c.bag)
-        if (i.id && (all || i.id == id) && Kind(i.number)->worn) cost += std::max(5, Kind(i.number)->price / 10);
-    if (w[1] == "<") {
-        Payload().U8(0).U32(cost).U32(id).To(kRepairRecord, out);
+    if (!all && w[3] != "0#" && !IdAndCount(w[3], &id)) return false;
+    if (!all && c.repair.open && id == c.repair.answer) {
+        Mend(c, out);
         return true;
     }
+    if (!all) c.repair_last = id;
+    const int cost = RepairCost(c, all, id);
+    if (cost == 0) {
+        c.repair = RepairQuestion{};
+        SystemLine(all ? "Nothing you carry needs mending." : "That needs no mending.", out);
+        return true;
+    }
+    c.repair = RepairQuestion{true, all, all ? c.repair_last : id};
+    Payload().U8(0).U32(cost).U32(all ? 0 : id).To(kRepairRecord, out);
+    return true;
+}
+
+int DemoGame::RepairCost(const Character& c, bool all, int32_t id) const {
+    int cost = 0;
+    auto add = [&](const Item& i) {
+        const ItemKind* k = Kind(i.number);
+        if (i.id && (all || i.id == id) && k && k->worn && i.wear > 0)
+            cost += std::max(1, k->price * i.wear / (2 * kDurability));
+    };
+    for (const Item& i : c.worn) add(i);
+    for (const Item& i : c.bag) add(i);
+    return cost;
+}
+
+void DemoGame::Mend(Character& c, Bytes* out) {
+    const RepairQuestion q = c.repair;
+    c.repair = RepairQuestion{};
+    // Priced again: what was asked about may have gone or changed since.
+    const int cost = RepairCost(c, q.all, q.answer);
     if (cost == 0) {
         SystemLine("There is nothing to mend.", out);
-        return true;
+        return;
     }
     if (cost > c.cash) {
         SystemLine("You do not have enough money.", out);
-        return true;
+        return;
     }
     c.cash -= cost;
     SendMoney(c, out);
+    // The tips of the mended gear show its durability whole again.
+    auto mend = [&](Item& i) {
+        if (!i.id || i.wear == 0 || (!q.all && i.id != q.answer)) return;
+        i.wear = 0;
+        Payload().U32(i.id).Textz(ItemText(i)).To(kItemDesc, out);
+    };
+    for (Item& i : c.worn) mend(i);
+    for (Item& i : c.bag) mend(i);
     SystemLine("Mended, good as new, for " + std::to_string(cost) + " gold.", out);
-    return true;
 }
 
 void DemoGame::SendStorage(const Character& c, int32_t keeper, Bytes* out) const {
@@ -903,9 +961,9 @@ bool DemoGame::Describe(const Character& c, const Words& w, Bytes* out) {
         return false;
     }
     if (!item || !item->id) return true;
-    const ItemKind* k = Kind(item->number);
-    if (!k || k->desc.empty()) return true;
-    Payload().U32(item->id).Textz(k->desc).To(kItemDesc, out);
+    const std::string text = ItemText(*item);
+    if (text.empty()) return true;
+    Payload().U32(item->id).Textz(text).To(kItemDesc, out);
     return true;
 }
 

@@ -106,7 +106,8 @@ public:
     static constexpr int kBuyBackRows = 4;
     static constexpr int kMaxCharacters = 10000;
 
-    static constexpr int kShopRows = 20;  // buy-back rows follow the goods
+    static constexpr int kShopRows = 20;     // buy-back rows follow the goods
+    static constexpr int kDurability = 100;  // every piece of gear when new
     static constexpr int kMaxGroundItems = 32;
 
     // The pace of a fight, in milliseconds.
@@ -215,6 +216,14 @@ private:
         int32_t id = 0;
         int number = 0;  // the item kind
         int count = 0;
+        int wear = 0;  // the durability gear has lost; the smith mends it
+    };
+    // A price the smith asked: the repair window's confirmation names the
+    // item of the window's last request (`answer`) again.
+    struct RepairQuestion {
+        bool open = false;
+        bool all = false;
+        int32_t answer = 0;
     };
     struct Character {
         bool started = false;
@@ -228,6 +237,8 @@ private:
         int storage_page = 1;    // the page the chest shows
         std::vector<Item> sold;  // the shop's buy-back rows, newest last
         int32_t shop = 0;        // the keeper whose shop is open
+        RepairQuestion repair;
+        int32_t repair_last = 0;  // the item of the repair window's last request
         int exp = 0, need = 100;
         int life = 0, max_life = 0;
         int x = 0, y = 0;  // the cell the player walks to
@@ -294,6 +305,15 @@ private:
     bool Buy(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Sell(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Repair(Character& c, const std::vector<std::string>& w, Bytes* out);
+    // Mends what the smith's question priced; the money first.
+    void Mend(Character& c, Bytes* out);
+    // The smith's price for one item, or for all gear (item 0); 0 when
+    // nothing there is worn.
+    int RepairCost(const Character& c, bool all, int32_t id) const;
+    // The newest item put into the bag has lost that much durability.
+    static void WearNewest(Character& c, int wear);
+    // What the tips show of an item: its kind's text, with the durability of gear.
+    std::string ItemText(const Item& item) const;
     bool Storage(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Savings(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Use(Character& c, const std::vector<std::string>& w, Bytes* out);
