@@ -39,6 +39,7 @@ constexpr char kPack[] = "menu/autofight.dat";
 constexpr char kSharePack[] = "menu/share.dat";
 constexpr int kRowY = 250, kRowStep = 41, kTextRowStep = 40;
 constexpr int kLeftArrowX = 555, kRightArrowX = 575, kApplyX = 610;
+constexpr int kLabelX = 32, kLabelY = 245, kLabelWidth = 280, kFirstLabelLine = 2315;
 constexpr uint32_t kTextColour = 0x000000;
 
 int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
@@ -156,8 +157,10 @@ void MenuAutoFight::Draw(WCanvas* canvas) {
         Wrapped(canvas, x + 368, y + kRowY + kTextRowStep * r, number, 100);
         Wrapped(canvas, x + 460, y + kRowY + kTextRowStep * r, product, 100);
     }
-    Wrapped(canvas, x + 150, y + 250, Line(2315), 661);
-    for (int i = 0; i < 4; ++i) Wrapped(canvas, x + 32, y + 285 + 40 * i, Line(2316 + i), 280);
+    // The five habits' labels, one in line with each row. (The first one stood
+    // apart, further right and level with its row rather than just above it.)
+    for (int r = 0; r < kRows; ++r)
+        Wrapped(canvas, x + kLabelX, y + kLabelY + kTextRowStep * r, Line(kFirstLabelLine + r), kLabelWidth);
     for (MenuButton* b : buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (back.HasPicture()) {
         canvas->SetPos(x, y);

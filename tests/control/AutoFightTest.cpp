@@ -3,6 +3,8 @@
 // approaching, wandering and stopping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -21,6 +25,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 
 namespace {
@@ -111,6 +116,33 @@ TEST_F(AutoFightWindowTest, OpensCentredAndHiddenAndClosesByItsButtons) {
     // A press off the buttons grabs the window for dragging.
     EXPECT_EQ(w->OnLButtonDown(0, LPARAM(110 | (110 << 16))), 1);
     EXPECT_EQ(g_dragWindow, w.get());
+}
+
+// The five habits' labels stand in one column, evenly spaced, each starting
+// just above its row of number, arrows and Apply button.
+TEST_F(AutoFightWindowTest, TheHabitLabelsStandInLineWithTheirRows) {
+    g_hudText.wrapped = g_fontCache.Get(FontDesc::Of(13, 0, 400, "Tahoma"));
+    w->SetPos(0, 0);
+    WCanvas canvas(800, 600);
+    w->Draw(&canvas);
+    g_hudText.wrapped = nullptr;
+    // The ink of each row's band left of the numbers (x < 360): its left edge and top.
+    int left[MenuAutoFight::kRows], top[MenuAutoFight::kRows];
+    for (int r = 0; r < MenuAutoFight::kRows; ++r) {
+        SCOPED_TRACE(r);
+        left[r] = top[r] = INT_MAX;
+        const int rowY = w->apply_buttons[r]->geom.y;
+        for (int y = rowY - 14; y < rowY + 20; ++y)
+            for (int x = 0; x < 360; ++x)
+                if (canvas.RemainingAt(x, y) < 255) {
+                    left[r] = std::min(left[r], x);
+                    top[r] = std::min(top[r], y);
+                }
+        ASSERT_NE(left[r], INT_MAX) << "no label beside row " << r;
+        EXPECT_EQ(left[r], left[0]);
+        EXPECT_LT(top[r], rowY) << "the label starts above its row";
+        if (r > 1) EXPECT_EQ(top[r] - top[r - 1], top[1] - top[0]) << "one step between the labels";
+    }
 }
 
 // ---- the auto-hunt ----

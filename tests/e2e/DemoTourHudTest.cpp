@@ -18,8 +18,10 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/PictureButton.h"
+#include "ui/PopupMenu.h"
 #include "ui/TextBox.h"
 #include "ui/TextRenderer.h"
+#include "windows/character/MenuLook.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
@@ -231,6 +233,39 @@ TEST_F(DemoTourHudTest, DemoTourTheWorldMapsTipLeavesWithTheMap) {
     ASSERT_FALSE(map->shown) << "two Esc left the world map open";
     Frames(2);
     EXPECT_STREQ(game.desc_popup->text, "") << "the map's tip stays over the game";
+}
+
+// The hero looks at himself: a click on his own portrait makes him the
+// target, and the target portrait's menu offers Look, which the server
+// answers with the inspect window of his own figure (he wears nothing yet).
+// The right button on his own portrait offers his own menu (a team, the gourd).
+TEST_F(DemoTourHudTest, DemoTourTheHeroLooksAtHimselfThroughHisPortrait) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    Click(40, 48);
+    ASSERT_TRUE(FramesUntil([] { return g_targetPerson == g_hero; })) << "the own portrait did not select the hero";
+    RightClick(386, 18);
+    PopupMenu* target = game.PopupMenuAt(WinGame::kTargetMenu);
+    ASSERT_TRUE(target && target->IsOpen()) << "the target portrait opened no menu";
+    int row = -1;
+    for (int i = 0; i < target->GetCount(); ++i)
+        if (target->values[i] == 21) row = i;
+    ASSERT_GE(row, 0) << "no Look in the menu";
+    const size_t mark = server.Log().size();
+    Click(target->x + target->width / 2, target->y + row * target->row_height + target->row_height / 2);
+    ASSERT_TRUE(server.WaitForLog("<- desc char 1001\n", kAnswerTimeoutMs, 2, mark)) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([&] {
+        return game.windows->look && game.windows->look->IsShown() && game.windows->look->preview->cloth == 11001;
+    })) << "no inspect window of the hero";
+    MenuLook& look = *game.windows->look;
+    for (int entry = 0; entry < MenuLook::kEntries; ++entry) EXPECT_EQ(look.entries[entry].name[0], 0) << entry;
+    ClickButton(look, *look.close_button);
+    ASSERT_TRUE(FramesUntil([&] { return !look.IsShown(); }));
+
+    RightClick(40, 40);
+    PopupMenu* self = game.PopupMenuAt(WinGame::kSelfMenu);
+    ASSERT_TRUE(self && self->IsOpen()) << "the right button on the own portrait opened no menu";
+    EXPECT_EQ(self->GetCount(), 2);
 }
 
 }  // namespace

@@ -292,6 +292,86 @@ TEST_F(SelectionDemoArtTest, TheTypedNameKeepsTheDotOfAnIApart) {
     EXPECT_NE(std::find(first, last, false), last) << "the dot runs into the stem";
 }
 
+// The face portrait wears the hair of the figure beside it, for every face
+// and hair chosen: the portraits had hair of their own (black, brown, red,
+// grey) that the figure never showed.
+TEST_F(SelectionDemoArtTest, TheFacePortraitWearsTheHairOfTheFigureBesideIt) {
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+    MenuNewLogin& create = *g_menuNewLogin;
+    create.Show(true);
+    auto near = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) <= 12 && std::abs(a[1] - b[1]) <= 12 && std::abs(a[2] - b[2]) <= 12;
+    };
+    for (int sex : {1, 2}) {
+        create.ChooseSex(sex);
+        for (int face = 0; face < MenuNewLogin::kFaces; ++face) {
+            for (int hair : {0, 3}) {
+                SCOPED_TRACE("figure " + std::to_string(sex) + " face " + std::to_string(face) + " hair " +
+                             std::to_string(hair));
+                create.face = face;
+                while (create.hair != hair) create.OnHairNext();
+                WCanvas canvas(800, 600);
+                canvas.Clear(0);
+                create.Draw(&canvas);
+                const RgbaImage img = golden::FromCanvas(canvas);
+                // The top of the head in the portrait at (270, 317): its hair.
+                const TcbImage& portrait = sex == 2 ? create.faces_second[face] : create.faces_first[face];
+                ASSERT_TRUE(portrait.HasPicture());
+                const uint8_t* hairColour =
+                    img.At(270 + portrait.sprite.GetW() / 2, 317 + portrait.sprite.GetH() * 23 / 100);
+                // The figure in the preview box shows that colour on its head.
+                int shown = 0;
+                for (int y = 195; y < 355; ++y)
+                    for (int x = 445; x < 585; ++x) shown += near(img.At(x, y), hairColour) ? 1 : 0;
+                EXPECT_GE(shown, 8) << "the figure shows no hair of the portrait's colour " << int(hairColour[0]) << ","
+                                    << int(hairColour[1]) << "," << int(hairColour[2]);
+            }
+        }
+    }
+}
+
+// Every face chosen here is the face the game shows: the role panel's big
+// portrait and the target's small one (face N of the first figure model
+// 10000 + N, of the second 11000 + N) exist for each face, with the hair of
+// the creation portrait (the small ones of faces 2 to 5 were missing, and the
+// target portrait showed another head with other hair).
+TEST_F(SelectionDemoArtTest, EachFacesPortraitsInTheGameWearTheCreationPortraitsHair) {
+    Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+    const MenuNewLogin& create = *g_menuNewLogin;
+    ASSERT_TRUE(WFile::OpenDataFile("menu/pic.dat"));
+    auto near = [](const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) <= 12 && std::abs(a[1] - b[1]) <= 12 && std::abs(a[2] - b[2]) <= 12;
+    };
+    for (int sex : {1, 2})
+        for (int face = 0; face < MenuNewLogin::kFaces; ++face) {
+            const TcbImage& chosen = sex == 2 ? create.faces_second[face] : create.faces_first[face];
+            ASSERT_TRUE(chosen.HasPicture());
+            WCanvas chosenCanvas(100, 100);
+            chosenCanvas.SetPos(0, 0);
+            chosenCanvas.Draw(chosen.sprite, 0);
+            chosenCanvas.Clear(0);
+            const RgbaImage chosenImg = golden::FromCanvas(chosenCanvas);
+            const uint8_t* hair = chosenImg.At(chosen.sprite.GetW() / 2, chosen.sprite.GetH() * 23 / 100);
+            for (const char* size : {"big", "Small"}) {
+                const std::string path = std::string("menu/pic/portrait/") + size + "/" +
+                                         std::to_string((sex == 2 ? 11000 : 10000) + face + 1) + ".tcb";
+                SCOPED_TRACE(path);
+                TcbImage portrait;
+                ASSERT_EQ(portrait.Load(path.c_str()), 0) << "no portrait for the face";
+                WCanvas canvas(200, 200);
+                canvas.SetPos(60, 60);
+                canvas.Draw(portrait.sprite, 0);
+                canvas.Clear(0);
+                const RgbaImage img = golden::FromCanvas(canvas);
+                int shown = 0;
+                for (int y = 0; y < 200; ++y)
+                    for (int x = 0; x < 200; ++x) shown += near(img.At(x, y), hair) ? 1 : 0;
+                EXPECT_GE(shown, 20) << "the portrait's hair is not the creation portrait's";
+            }
+        }
+    WFile::CloseDataFile("menu/pic.dat");
+}
+
 // The buttons of the side panels letter their captions at one size: Enter,
 // Create and Back on the character list, Create and Back on the creation
 // screen (Create only fits the small letters).

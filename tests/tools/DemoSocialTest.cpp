@@ -800,11 +800,31 @@ TEST_F(DemoSocial, LookingAtATownspersonShowsTheGearWornAndTheFigure) {
     EXPECT_EQ(look[3][20], 60);          // his weapon
 
     EXPECT_EQ(Keys(Line("desc char 2002")), (std::vector<std::string>{"86/0", "86/101", "86/254"}));
-    for (const char* other : {"desc char 1001", "desc char 3001", "desc char x", "desc char"}) {
+    for (const char* other : {"desc char 3001", "desc char x", "desc char"}) {
         bool handled = true;
         EXPECT_TRUE(Line(other, &handled).empty()) << other;
         EXPECT_FALSE(handled) << other;
     }
+}
+
+// Look on the hero himself (his own portrait as the target): his name and
+// level, what he wears as he wears it now, his own figure and hair.
+TEST_F(DemoSocial, LookingAtOneselfShowsTheHerosOwnGearAndFigure) {
+    vars["herohair"] = "1003";
+    std::vector<Record> look = Line("desc char 1001");
+    ASSERT_EQ(Keys(look), (std::vector<std::string>{"86/0", "86/254"}));  // nothing worn yet
+    EXPECT_EQ(Text(look[0], 2), "Ayla(1001) 12 Lv.12 - -");
+    EXPECT_EQ(U32(look[1], 2), 11001u);  // her cloth
+    EXPECT_EQ(U16(look[1], 8), 1003);    // her hair
+    EXPECT_EQ(look[1][20], 60);          // the weapon the scene shows
+
+    Line("use 1f8#");  // the leather cap goes on: worn place 1
+    look = Line("desc char 1001");
+    ASSERT_EQ(Keys(look), (std::vector<std::string>{"86/0", "86/101", "86/254"}));
+    EXPECT_EQ(Text(look[1], 7, 20), "Leather Cap");
+    EXPECT_EQ(U16(look[1], 4), 1);
+    Line("use 1f8#");  // and off again
+    EXPECT_EQ(Keys(Line("desc char 1001")), (std::vector<std::string>{"86/0", "86/254"}));
 }
 
 // The pet on Lina's stall: listed on the pet page after the grid's rows,

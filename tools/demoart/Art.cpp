@@ -615,15 +615,20 @@ Frames Banner(const Args& a) {
 
 namespace {
 
-// A head and shoulders portrait.
-void Portrait(RgbaImage& img, bool female, int variant, bool bright) {
+uint32_t FigureHair(const std::string& style);
+
+// A head and shoulders portrait. `hair_of` names the figure style whose hair
+// it shows (the heroes' faces: their figure wears that hair whatever the face
+// and the hair chosen); without it the hair goes with the variant.
+void Portrait(RgbaImage& img, bool female, int variant, bool bright, const std::string& hair_of = {}) {
     int w = img.w, h = img.h;
     uint32_t bg = female ? 0x6A3050 : 0x2A4A6A;
     Panel(img, 0, 0, w, h, Shade(bg, bright ? 1.5 : 1.0), Shade(bg, bright ? 0.9 : 0.5), bright ? 0xFFE080 : 0x9A7A48,
           255, 6);
     static const uint32_t hairs[] = {0x3A2414, 0x8A5A2A, 0xD8B060, 0x202020, 0xA83020, 0x6A6A7A};
     static const uint32_t skins[] = {0xF2C8A0, 0xE0B088, 0xC89068, 0xF6D6B6, 0xB07850};
-    uint32_t hair = hairs[size_t(variant) % 6], skin = skins[size_t(variant) % 5];
+    uint32_t hair = hair_of.empty() ? hairs[size_t(variant) % 6] : FigureHair(hair_of);
+    uint32_t skin = skins[size_t(variant) % 5];
     double cx = w / 2.0, cy = h * 0.45, r = std::min(w, h) * 0.26;
     // Shoulders.
     Ellipse(img, cx, h * 0.98, w * 0.38, h * 0.28, female ? 0xB03050 : 0x3060A0);
@@ -687,13 +692,13 @@ bool CreaturePortrait(RgbaImage& img, const std::string& kind) {
 
 RgbaImage Face(const Args& a, int index) {
     RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
-    Portrait(img, a.Word(2) == "female", a.Int(3, index), false);
+    Portrait(img, a.Word(2) == "female", a.Int(3, index), false, a.Option("hair"));
     return img;
 }
 
 RgbaImage Choice(const Args& a) {
     RgbaImage img(Side(a.Int(0, 60), 60), Side(a.Int(1, 60), 60));
-    Portrait(img, a.Word(2) == "female", a.Word(2) == "female" ? 2 : 0, a.Word(3) == "on");
+    Portrait(img, a.Word(2) == "female", a.Word(2) == "female" ? 2 : 0, a.Word(3) == "on", a.Option("hair"));
     return img;
 }
 
@@ -978,6 +983,8 @@ FigureStyle StyleOf(const std::string& name) {
     if (name == "guard") return {0x3A6AB0, 0xC0C8D8, 0x3A2414, 0xE0B088, 0x3A3A48, false, false};
     return {0x4A8A4A, 0xD8C088, 0x6A4A2A, 0xE8BE98, 0x4A3A2A, false, false};  // villager
 }
+
+uint32_t FigureHair(const std::string& style) { return StyleOf(style).hair; }
 
 // One figure picture. dir 0..7 (0 right, then clockwise on screen: 2 faces the
 // viewer, 6 faces away), phase in 0..1 of the walk or breath cycle.
@@ -1297,7 +1304,7 @@ Frames Digits(const Args& a) {
 RgbaImage Portrait(const Args& a, int index) {
     RgbaImage img(Side(a.Int(0, 64), 64), Side(a.Int(1, 64), 64));
     if (CreaturePortrait(img, a.Word(2))) return img;
-    Portrait(img, a.Word(2) == "female", a.Int(3, index), a.Word(4) == "bright");
+    Portrait(img, a.Word(2) == "female", a.Int(3, index), a.Word(4) == "bright", a.Option("hair"));
     return img;
 }
 

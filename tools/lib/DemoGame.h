@@ -336,8 +336,11 @@ private:
     // its items ("pf 3632 ID ENTRY").
     bool Steal(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendPockets(Character& c, int32_t target, Bytes* out);
-    // The inspect window's look at a townsperson ("desc char ID").
-    bool LookAt(const std::vector<std::string>& w, Bytes* out) const;
+    // The inspect window's look at a townsperson or at the hero himself
+    // ("desc char ID").
+    bool LookAt(const Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out) const;
+    // One worn item in the inspect window's entry of its place.
+    void SendLookEntry(const ItemKind& k, int count, Bytes* out) const;
     void SendSkills(const Character& c, Bytes* out) const;
     const SkillKind* SkillOfGroup(int group) const;
     // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.

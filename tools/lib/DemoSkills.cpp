@@ -25,15 +25,15 @@ constexpr int kStealBase = 50, kStealPerLevel = 10, kStealBest = 95;
 // The inspect window's records: the texts (and the window shown), a worn item
 // ('e' + its entry), the full look.
 constexpr uint8_t kLookRecord = 86;
-constexpr int kLookTexts = 0, kLookFirstEntry = 'e', kLookFullFigure = -2;
+constexpr int kLookTexts = 0, kLookFirstEntry = 'e', kLookEntries = 9, kLookFullFigure = -2;
 constexpr size_t kLookNameBytes = 20;
 constexpr size_t kItemTextBytes = 200;  // a description in one short record
 
 // Five words the window reads: the name (cut at the bracket), its level, the
 // caption, two more.
-std::string LookWords(const DemoTownsperson& p, int32_t id) {
-    const std::string level = std::to_string(p.level);
-    return p.name + "(" + std::to_string(id) + ") " + level + " Lv." + level + " - -";
+std::string LookWords(const std::string& name, int level, int32_t id) {
+    const std::string lv = std::to_string(level);
+    return name + "(" + std::to_string(id) + ") " + lv + " Lv." + lv + " - -";
 }
 
 // The townsperson's figure as the town sees it, in the full look form.
@@ -122,7 +122,7 @@ void DemoGame::SendPockets(Character& c, int32_t target, Bytes* out) {
     if (fresh && pockets->second.size() > size_t(kStealCells)) pockets->second.resize(size_t(kStealCells));
     // The target: five words, the name (the window cuts it at the bracket), its
     // level, the caption, two more.
-    Payload().U8(kStealTarget).U32(target).Textz(LookWords(*p, target)).To(kStealRecord, out);
+    Payload().U8(kStealTarget).U32(target).Textz(LookWords(p->name, p->level, target)).To(kStealRecord, out);
     int cell = 0;
     for (const auto& [number, count] : pockets->second) {
         const ItemKind* k = Kind(number);
@@ -139,28 +139,42 @@ void DemoGame::SendPockets(Character& c, int32_t target, Bytes* out) {
     SendFullLook(*p, kStealRecord, out);
 }
 
-bool DemoGame::LookAt(const std::vector<std::string>& w, Bytes* out) const {
+bool DemoGame::LookAt(const Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out) const {
     // "desc char ID" (the player menu's Look): the inspect window with the
-    // townsperson's gear, each in the entry of its worn place, and figure.
+    // gear worn, each in the entry of its worn place, and the figure: a
+    // townsperson's, or the hero's own when he looks at himself.
     long id = 0;
-    const DemoTownsperson* p =
-        w.size() == 3 && w[1] == "char" && Number(w[2], 1, 0x7FFFFFFF, &id) ? Townsperson(int32_t(id)) : nullptr;
-    if (!p) return false;
-    Payload().U8(kLookTexts).Textz(LookWords(*p, int32_t(id))).To(kLookRecord, out);
-    for (int number : p->wears) {
-        const ItemKind* k = Kind(number);
-        if (!k || k->worn < 1) continue;
-        Payload()
-            .U8(kLookFirstEntry + k->worn - 1)
-            .U16(k->icon)
-            .U16(1)
-            .U8(k->quality)
-            .TextN(k->name, kLookNameBytes)
-            .Textz(k->desc.substr(0, kItemTextBytes))
-            .To(kLookRecord, out);
+    if (w.size() != 3 || w[1] != "char" || !Number(w[2], 1, 0x7FFFFFFF, &id)) return false;
+    if (id == VarInt(vars, "heroid", 0)) {
+        Payload().U8(kLookTexts).Textz(LookWords(VarText(vars, "hero"), c.level, int32_t(id))).To(kLookRecord, out);
+        for (const Item& item : c.worn)
+            if (const ItemKind* k = item.id ? Kind(item.number) : nullptr) SendLookEntry(*k, item.count, out);
+        // The figure as the scene shows him: his cloth and hair, weapon 60 grade 1.
+        Payload look;
+        look.U8(kLookFullFigure).U32(VarInt(vars, "herocloth", 0)).U16(0).U16(VarInt(vars, "herohair", 0));
+        for (int i = 0; i < 5; ++i) look.U16(0);
+        look.U8(kTownsWeapon).U8(1).U16(0).U16(0).To(kLookRecord, out);
+        return true;
     }
+    const DemoTownsperson* p = Townsperson(int32_t(id));
+    if (!p) return false;
+    Payload().U8(kLookTexts).Textz(LookWords(p->name, p->level, int32_t(id))).To(kLookRecord, out);
+    for (int number : p->wears)
+        if (const ItemKind* k = Kind(number)) SendLookEntry(*k, 1, out);
     SendFullLook(*p, kLookRecord, out);
     return true;
+}
+
+void DemoGame::SendLookEntry(const ItemKind& k, int count, Bytes* out) const {
+    if (k.worn < 1 || k.worn > kLookEntries) return;
+    Payload()
+        .U8(kLookFirstEntry + k.worn - 1)
+        .U16(k.icon)
+        .U16(count)
+        .U8(k.quality)
+        .TextN(k.name, kLookNameBytes)
+        .Textz(k.desc.substr(0, kItemTextBytes))
+        .To(kLookRecord, out);
 }
 
 bool DemoGame::Steal(Character& c, const Words& w, Bytes* out) {

@@ -289,7 +289,7 @@ bool DemoGame::Social(Character& c, const Variables& vars, const Words& w, const
     if (verb == "give") return Give(c, Split(line, 16), out);
     if (verb == "team") return LootLine(c, vars, w, out) || GroupLine(c, vars, w, out) || TeamLine(c, vars, w, out);
     if (verb == "desc" && w.size() == 3 && w[1] == "?") return LootLine(c, vars, w, out);
-    if (verb == "desc" && w.size() == 3 && w[1] == "char") return LookAt(w, out);
+    if (verb == "desc" && w.size() == 3 && w[1] == "char") return LookAt(c, vars, w, out);
     if (verb == "friend") return FriendLine(c, w, out);
     if (verb == "black") return BlackLine(c, vars, w, line, out);
     if (verb == "org") return OrgLine(c, vars, w, out);
