@@ -135,6 +135,24 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
         std::memcpy(line + pos, src, size_t(n));
         pos += n;
     };
+    // Takes the word at the line's end back off it (and the blank before it),
+    // so that the text is read again from the word's start at `next`: only a
+    // word of plain ASCII copied as it stands in the text, after something
+    // else on the line. Otherwise the line is left as it is.
+    auto moveWordToNextLine = [&](int& next) {
+        int k = pos;
+        while (k > start + carried && line[k - 1] != ' ') {
+            const uint8_t c = uint8_t(line[k - 1]);
+            if (c >= 0x80 || c < 0x20 || c == '#' || c == '^') return;
+            --k;
+        }
+        const int word = pos - k;
+        if (k - 1 <= start + carried || word > next || std::memcmp(line + k, text + next - word, size_t(word)) != 0)
+            return;
+        std::memset(line + k - 1, 0, size_t(word + 1));
+        pos = k - 1;
+        next -= word;
+    };
 
     int i = 0;
     bool lastWasLineFeed = false;
@@ -237,6 +255,8 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
             if (breakRequested && text[i] == '\n') continue;
             if ((rules.count_rule && !plain && count + 1 >= cpl) || pos >= line_len - 1 || breakRequested) {
                 const bool dropBlank = breakRequested && softBreak;
+                // A Latin word the width would cut goes whole to the next line.
+                if (breakRequested && !softBreak && text[i] != ' ' && text[i - 1] != ' ') moveWordToNextLine(i);
                 startLine(true);
                 // The blank at a word's break belongs to neither line.
                 if (dropBlank && text[i] == ' ') ++i;

@@ -11,7 +11,9 @@
 // Breaking never splits a character, an escape, an emote code or a link token
 // and never writes past a buffer: an element that does not fit the rest of a
 // line starts a new one, and an element too long for an empty line is dropped.
-// A character cut short by the end of the text is dropped.
+// A character cut short by the end of the text is dropped. A word of Latin
+// letters that the width would break in the middle moves whole to the next
+// line, the blank before it dropped, unless nothing else stands on its line.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -129,6 +129,7 @@ void MenuInputCount::SetCount(int n) {
 }
 
 int MenuInputCount::OnChar(int ch, LPARAM lParam) {
+    if (ch == kKeyEscape) return 1;  // the key itself cancelled the dialog
     amount_edit->OnChar(ch, lParam);
     int n = 0;
     if (!ReadAmount(amount_edit->text, &n)) n = 0;
@@ -229,14 +230,20 @@ int MenuInputCount::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuInputCount::OnRButtonDown(WPARAM, LPARAM) {
+    Cancel();
+    return 1;
+}
+
+void MenuInputCount::Cancel() {
     amount_edit->SetText("");
     Show(false);
-    return 1;
 }
 
 int MenuInputCount::OnKeyDown(int key, LPARAM lParam) {
     if (key == kKeyEnter)
         InputCountConfirm();
+    else if (key == kKeyEscape)
+        Cancel();  // as a right click: no answer
     else
         amount_edit->OnKeyDown(key, lParam);
     return 0;

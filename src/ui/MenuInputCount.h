@@ -44,7 +44,7 @@ public:
     static constexpr int kCaptionX = 8, kCaptionY = 10;
     static constexpr int kCaptionLine = 202;
     static constexpr int kOkCaptionLine = 1;
-    static constexpr int kKeyEnter = 13;
+    static constexpr int kKeyEnter = 13, kKeyEscape = 27;
     static constexpr int kScreenW = 800, kScreenH = 600;
 
     using CountHook = std::function<void(int amount)>;
@@ -83,6 +83,8 @@ public:
     // OK and Enter: on_count with the box's amount (clamped to 0..max; an empty
     // box replies nothing), then the dialog hides.
     void InputCountConfirm();
+    // Hides without an answer (a right click, Esc).
+    void Cancel();
 
     // The amount now (the slider's value) and the box's text.
     int Amount() const;

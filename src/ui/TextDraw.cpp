@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
@@ -23,9 +24,11 @@ void NewLine(GlyphWalker& walk, int x0, int step) {
 // `step` down when `lineFeeds` is set and is skipped otherwise; every glyph is
 // drawn at the pen, the pen moved on, and `after(walk)` may break the line and
 // returns false to stop. The glyph stamp is advanced first.
-template <class After>
+// `skip(walk)`, asked before each glyph, leaves that glyph out (not drawn, the
+// pen not moved).
+template <class Skip, class After>
 void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour, int x0, int y0, int step,
-                bool lineFeeds, After&& after) {
+                bool lineFeeds, Skip&& skip, After&& after) {
     AdvanceGlyphStamp(font);
     GlyphWalker walk(font, text, 0);
     walk.ReadColorEscapes(colour, ColorTable::Standard);
@@ -37,10 +40,19 @@ void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour,
             if (lineFeeds) NewLine(walk, x0, step);
             continue;
         }
+        if (skip(walk)) continue;
         walk.Draw(canvas);
         walk.Advance();
         if (!after(walk)) break;
     }
+}
+
+template <class After>
+void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour, int x0, int y0, int step,
+                bool lineFeeds, After&& after) {
+    DrawMarked(
+        canvas, font, text, colour, x0, y0, step, lineFeeds, [](const GlyphWalker&) { return false; },
+        std::forward<After>(after));
 }
 
 // Width of the word starting at byte `pos` in `font`, as the wrapper measures
@@ -76,16 +88,30 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
     if (gap == 0) gap = kWrappedTextGap;
     if (measureFont != font) AdvanceGlyphStamp(*measureFont);
     const int lineEnd = x0 + wrapWidth;
-    DrawMarked(*canvas, *font, text, colour, x0, y0, gap, true, [&](GlyphWalker& walk) {
+    bool wrapped = false;  // the pen was just moved to a new line by the width
+    // A blank the width broke before belongs to neither line: the next line
+    // starts with the word.
+    auto skip = [&](const GlyphWalker& walk) {
+        const bool blank = wrapped && walk.Code() == ' ';
+        wrapped = blank;
+        return blank;
+    };
+    DrawMarked(*canvas, *font, text, colour, x0, y0, gap, true, skip, [&](GlyphWalker& walk) {
         if (wrapWidth < 1) return true;
         const uint32_t code = walk.Code();
         if (code == ' ' || code == '?' || code == '.') {
             // Does the next word still fit on this line?
             int last = walk.Width();
             const int word = MeasureNextWord(*measureFont, text, walk.Pos(), walk.x, lineEnd, last) + gap - last;
-            if (word < wrapWidth && walk.x + word >= lineEnd) NewLine(walk, x0, gap);
+            if (word < wrapWidth && walk.x + word >= lineEnd) {
+                NewLine(walk, x0, gap);
+                wrapped = true;
+            }
         }
-        if (walk.x + gap >= lineEnd) NewLine(walk, x0, gap);
+        if (walk.x + gap >= lineEnd) {
+            NewLine(walk, x0, gap);
+            wrapped = true;
+        }
         return true;
     });
 }

@@ -36,7 +36,8 @@ void DrawText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint
 // `measureFont` (the regular face even when drawing bold) and moved to a new
 // line when it would not fit but is shorter than the wrap width; a longer word
 // breaks wherever the per-glyph test (x + gap reaching x0 + wrapWidth) fires.
-// wrapWidth below 1 wraps nothing.
+// Blanks right after a break of the width are left out, so no line but the
+// first starts with a blank. wrapWidth below 1 wraps nothing.
 void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x, int y, const char* text, uint32_t colour,
                      int wrapWidth, int gap);
 

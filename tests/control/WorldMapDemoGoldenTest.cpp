@@ -17,6 +17,8 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "ui/MenuButton.h"
+#include "ui/TcbImage.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -84,6 +86,23 @@ TEST_F(WorldMapDemoGoldenTest, TheRoutesNoticesAreWordedOnTheDemoData) {
         ASSERT_NE(text, nullptr);
         EXPECT_STRNE(text, "-");
         EXPECT_STRNE(text, "");
+    }
+}
+
+// The coordinate box at the foot of the map holds the button under its two
+// figures (Names or Go) whole: the button hung over the box's lower edge.
+TEST_F(WorldMapDemoGoldenTest, TheCoordinateBoxHoldsItsButton) {
+    TcbImage box;
+    ASSERT_EQ(box.Load("menu/worldmap/putin_xy_back.tcb"), 0);
+    constexpr int kBoxX = 309, kBoxY = 540;  // where the map draws the box
+    for (const MenuButton* b : {map->names_button.get(), map->go_button.get()}) {
+        const ControlGeom& g = b->geom;
+        SCOPED_TRACE(g.x);
+        ASSERT_GT(g.w, 0);
+        EXPECT_GE(g.x, kBoxX);
+        EXPECT_GE(g.y, kBoxY);
+        EXPECT_LE(g.x + g.w, kBoxX + box.w);
+        EXPECT_LE(g.y + g.h, kBoxY + box.h);
     }
 }
 

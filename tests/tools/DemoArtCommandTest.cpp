@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,3 +178,36 @@ TEST(DemoArtCommand, BrokenOrUnsafeLinesStopWithTheLine) {
 }
 
 }  // namespace
+
+// In the demo's screen backgrounds an item cell ("track") lies wholly on a text
+// field or panel or wholly off it: a field drawn over part of a cell hides that
+// cell's edge (the character sheet's lowest worn-item cells were cut so).
+TEST(DemoArtList, NoItemCellIsPartlyCoveredByAFieldOrPanel) {
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+    ASSERT_TRUE(in.good());
+    struct Box {
+        int x, y, w, h;
+    };
+    const std::regex boxRe(R"(\b(field|panel|track):(-?\d+),(-?\d+),(\d+),(\d+))");
+    std::string line;
+    int number = 0, screens = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#' || line.find(" screen ") == std::string::npos) continue;
+        ++screens;
+        std::vector<Box> cells, areas;
+        for (std::sregex_iterator m(line.begin(), line.end(), boxRe), end; m != end; ++m) {
+            const Box b{std::stoi((*m)[2]), std::stoi((*m)[3]), std::stoi((*m)[4]), std::stoi((*m)[5])};
+            ((*m)[1] == "track" ? cells : areas).push_back(b);
+        }
+        for (const Box& c : cells)
+            for (const Box& a : areas) {
+                const bool overlap = c.x < a.x + a.w && a.x < c.x + c.w && c.y < a.y + a.h && a.y < c.y + c.h;
+                const bool inside = c.x >= a.x && c.y >= a.y && c.x + c.w <= a.x + a.w && c.y + c.h <= a.y + a.h;
+                EXPECT_TRUE(!overlap || inside)
+                    << "line " << number << ": cell " << c.x << "," << c.y << " " << c.w << "x" << c.h << " cut by "
+                    << a.x << "," << a.y << " " << a.w << "x" << a.h;
+            }
+    }
+    EXPECT_GT(screens, 10);
+}

@@ -189,9 +189,9 @@ TEST_F(MenuInputCountTest, HoldingASpotRepeatsOncePerFrameAfterHalfASecond) {
 TEST_F(MenuInputCountTest, EnterAndOkReplyRightClickCancels) {
     struct Case {
         const char* name;
-        int how;  // 0 Enter, 1 OK press, 2 right click
+        int how;  // 0 Enter, 1 OK press, 2 right click, 3 Esc
         std::vector<int> replies;
-    } cases[] = {{"Enter", 0, {12}}, {"OK", 1, {12}}, {"right click", 2, {}}};
+    } cases[] = {{"Enter", 0, {12}}, {"OK", 1, {12}}, {"right click", 2, {}}, {"Esc", 3, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         replies_.clear();
@@ -208,6 +208,11 @@ TEST_F(MenuInputCountTest, EnterAndOkReplyRightClickCancels) {
         }  // acts at the press
         if (c.how == 2) {
             EXPECT_EQ(dlg_->OnRButtonDown(0, At(50, 10)), 1);
+        }
+        if (c.how == 3) {
+            // The key closes the dialog; its character after it changes nothing.
+            EXPECT_EQ(dlg_->OnKeyDown(MenuInputCount::kKeyEscape, 0), 0);
+            EXPECT_EQ(dlg_->OnChar(MenuInputCount::kKeyEscape, 0), 1);
         }
         EXPECT_EQ(replies_, c.replies);
         EXPECT_EQ(closes_, 1);  // the close function runs once

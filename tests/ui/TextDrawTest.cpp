@@ -148,6 +148,16 @@ TEST_F(TextDrawTest, DrawWrappedTextBreaksALongWordWhereTheGlyphTestFires) {
     ExpectSame(canvas, *Expected(want));
 }
 
+TEST_F(TextDrawTest, DrawWrappedTextStartsNoLineWithTheBlankItBrokeBefore) {
+    // wrap 60: the glyph test fires after the fifth 'a' (60 + 10 >= 60); the
+    // blanks after it are left out and "aa" starts the next line at x 0, as
+    // does the line a moved word starts.
+    DrawWrappedText(&canvas, font.get(), font.get(), 0, 0, "aaaaa  aa", kWhite, 60, 0);
+    auto want = Row('a', 5, 0, 0, 12);
+    for (const Glyph& g : Row('a', 2, 0, 10, 12)) want.push_back(g);
+    ExpectSame(canvas, *Expected(want));
+}
+
 TEST_F(TextDrawTest, DrawWrappedTextWithoutWidthBreaksOnlyAtLineFeeds) {
     DrawWrappedText(&canvas, font.get(), font.get(), 0, 0, "aaaaaaaaaa\naa", kWhite, 0, 0);
     auto want = Row('a', 10, 0, 0, 12);

@@ -90,6 +90,17 @@ const char* BagTabCaption(int kind, int tab) {
     return GbkToDisplay(GetTextLine(line));
 }
 
+void DrawCount(WCanvas* canvas, int iconX, int iconY, int count) {
+    if (!canvas || count < 2) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", count);
+    const int right = iconX + 16 - kCountInset;
+    const int left = right - MeasureMarkedLine(g_hudText.label, number);
+    // Front to back: the figure first, its shadow below it.
+    DrawText(canvas, g_hudText.label, left, iconY + 4, number, 0xFFFFFF, 0);
+    DrawText(canvas, g_hudText.label, left + 1, iconY + 5, number, 0x000000, 0);
+}
+
 TcbImage* Icon(int picture) { return LoadItemIcon(picture); }
 
 MenuInputCount* QuantityDialog() {

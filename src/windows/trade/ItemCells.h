@@ -8,6 +8,7 @@
 class ItemBag;
 class MenuInputCount;
 class TcbImage;
+class WCanvas;
 
 namespace itemcells {
 
@@ -36,6 +37,13 @@ int TabCaptionX(int tabX, const char* caption);
 
 // The icon picture of an item picture number (loaded on first use).
 TcbImage* Icon(int picture);
+
+// How many of an item lie in a cell, over the lower right of its 32 x 32 icon
+// centred on (iconX, iconY): white with a black shadow, its right edge kCountInset
+// inside the icon's, so that it stays on the icon and reads on any backing.
+// Nothing for a count below 2.
+constexpr int kCountInset = 2;
+void DrawCount(WCanvas* canvas, int iconX, int iconY, int count);
 
 // The game's quantity dialog, made on first need; null without a game.
 MenuInputCount* QuantityDialog();

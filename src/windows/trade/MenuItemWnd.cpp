@@ -445,11 +445,7 @@ void MenuItemWnd::DrawCell(WCanvas* canvas, int cell, int ox, int oy, bool alt) 
             DrawLabel(canvas, cx, cy, bag.GetName(s), bag.GetQualityColor(s), 40);
             DrawLabel(canvas, cx + 1, cy + 1, bag.GetName(s), 0x000000, 40);
         }
-        if (bag.GetCount(s) > 1) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", int(bag.GetCount(s)));
-            DrawLabelText(canvas, cx + 19, cy + 21, number, 0xFFFFFF);
-        }
+        itemcells::DrawCount(canvas, cx + 16, cy + 17, bag.GetCount(s));
         if (TcbImage* icon = bag.GetIcon(s)) {
             TcaAnimation& wipe = g_game->freeze_anim;
             const int level = g_roleAttr ? g_roleAttr->level : 0;

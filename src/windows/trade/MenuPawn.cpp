@@ -437,11 +437,7 @@ void MenuPawn::Draw(WCanvas* canvas) {
         // Front to back: the hover ring, the frame and the count go over the icon.
         if (i + 1 == hovered_entry && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
         if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
-        if (e.amount > 1) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%d", int(e.amount));
-            DrawNumber(canvas, cx + 19, cy + 22, number, 0xFFFFFF);
-        }
+        itemcells::DrawCount(canvas, cx + 15, cy + 18, e.amount);
         if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 15, cy + 18);
     }
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);

@@ -38,14 +38,6 @@ constexpr int kFirstWornSubtype = 77, kLastSubtype = 108, kLastLowSubtype = 23;
 
 uint32_t Colour(RecordView p, size_t off) { return PixelToRgb(p.U16(off)); }
 
-void DrawCount(WCanvas* canvas, int x, int y, int count) {
-    if (count <= 1) return;
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", count);
-    DrawText(canvas, g_hudText.label, x, y + 26, number, 0xFFFFFF, 0);
-    DrawText(canvas, g_hudText.label, x + 1, y + 27, number, 0x000000, 0);
-}
-
 }  // namespace
 
 MenuSteal::MenuSteal(HINSTANCE, int px, int py, int pw, int ph) : LookWindow(px, py, pw, ph, kLayout) {
@@ -221,7 +213,7 @@ void MenuSteal::Draw(WCanvas* canvas) {
     for (const WornCell& c : kWorn) {
         const Entry& e = entries[c.entry];
         if (!e.name[0]) continue;
-        DrawCount(canvas, ox + c.x, oy + c.y, e.count);
+        itemcells::DrawCount(canvas, ox + c.x + 16, oy + c.y + 16, e.count);
         if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, ox + c.x + 16, oy + c.y + 16);
     }
     const bool alt = g_keyMods && g_keyMods->alt;
@@ -234,7 +226,7 @@ void MenuSteal::Draw(WCanvas* canvas) {
             DrawLabel(canvas, cx, cy, e.name, 0xFFFFFF, 44);
             DrawLabel(canvas, cx + 1, cy + 1, e.name, 0x000000, 44);
         }
-        DrawCount(canvas, cx, cy, e.count);
+        itemcells::DrawCount(canvas, cx + 16, cy + 16, e.count);
         if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 16, cy + 16);
         if (n == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
     }

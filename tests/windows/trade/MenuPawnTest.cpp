@@ -2,13 +2,17 @@
 // carried bag items, moves of entries, page tabs and the savings account.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "engine/WCanvas.h"
+#include "engine/WFont.h"
+#include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/TestFonts.h"
 #include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -212,6 +216,38 @@ TEST_F(MenuPawnTest, TheHoveredEntryIsRinged) {
             EXPECT_EQ(tradetest::Painted(canvas, cx, cy, tradetest::kHoverRgb), n == c.hovered && n != 5);
         }
     }
+}
+
+TEST_F(MenuPawnTest, AnEntrysCountStaysOnItsIcon) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    g_hudText.label = font.get();
+    Page(1, 1);
+    // The first entry's 32 x 32 icon is centred on (28, 50).
+    constexpr int kIconLeft = 12, kIconRight = 44, kIconTop = 34, kIconBottom = 66;
+    for (int amount : {2, 12, 100, 999}) {
+        SCOPED_TRACE(amount);
+        Entry(1, 1, 9, amount, 1);
+        pawn->SetPos(0, 0);
+        WCanvas canvas(300, 360);
+        canvas.Clear(0);
+        pawn->Draw(&canvas);
+        int left = 300, right = -1, top = 360, bottom = -1;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (canvas.PixelAt(x, y) == RgbToPixel(0xFFFFFF)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(right, 0) << "no count drawn";
+        EXPECT_GE(left, kIconLeft);
+        EXPECT_LT(right, kIconRight);
+        EXPECT_GE(top, kIconTop);
+        EXPECT_LT(bottom, kIconBottom);
+    }
+    g_hudText.label = nullptr;
 }
 
 TEST_F(MenuPawnTest, HidingEndsTheVisitAndDescriptionsAreAskedOnce) {
