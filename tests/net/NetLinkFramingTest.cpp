@@ -169,6 +169,34 @@ TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatTookRecordsItself) {
     }
 }
 
+TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatRanTakeEachItself) {
+    const TwoRuns runs;
+    const std::vector<ByteVec>& want = runs.want;
+    // The handler of record `at` runs the taking loop again (a modal step that
+    // runs frames), which stops after `inner` records: the outer loop goes on
+    // after them, so every record is handed out once and in order.
+    for (size_t at = 0; at < want.size(); ++at) {
+        for (size_t inner : {size_t(1), size_t(2), want.size()}) {
+            SCOPED_TRACE(testing::Message() << "at " << at << ", inner " << inner);
+            NetLink fresh;
+            runs.FeedTo(fresh);
+            std::vector<ByteVec> got;
+            fresh.TakeEach([&](unsigned char* rec, int n) {
+                got.emplace_back(rec, rec + n);
+                if (got.size() == at + 1) {
+                    size_t taken = 0;
+                    fresh.TakeEach([&](unsigned char* more, int m) {
+                        got.emplace_back(more, more + m);
+                        return ++taken < inner;
+                    });
+                }
+                return true;
+            });
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 TEST_F(NetLinkFeed, AFloodOfShortRecordsPastTheLargestRunIsCutIntoRuns) {
     // More short records in one arrival than one run of the queue holds, up to
     // a whole receive buffer of them (the last one ending at the buffer's very
