@@ -40,7 +40,12 @@ void SetMissingDataHook(MissingDataHook hook);
 class MissingDataAsker {
 public:
     explicit MissingDataAsker(const char* name) : previous_(current_) { current_ = name; }
+    // A scope that keeps the current name until Rename: a loop that names each
+    // of its steps in turn (the records of a burst) opens one scope for all.
+    MissingDataAsker() : previous_(current_) {}
     ~MissingDataAsker() { current_ = previous_; }
+    // Names this scope anew; it must be the innermost one.
+    void Rename(const char* name) { current_ = name; }
     MissingDataAsker(const MissingDataAsker&) = delete;
     MissingDataAsker& operator=(const MissingDataAsker&) = delete;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -120,19 +121,121 @@ void MemDestroy(PHYSFS_Io* io) {
     delete io;
 }
 
-PHYSFS_Io* NewMemoryIo(std::shared_ptr<const std::vector<uint8_t>> bytes) {
-    auto* io = new PHYSFS_Io{};
-    io->version = 0;
-    io->opaque = new MemoryStream{std::move(bytes), 0};
-    io->read = MemRead;
-    io->write = MemWrite;
-    io->seek = MemSeek;
-    io->tell = MemTell;
-    io->length = MemLength;
-    io->duplicate = MemDuplicate;
-    io->flush = MemFlush;
-    io->destroy = MemDestroy;
+// A stream of one kind (its functions) over `opaque`.
+PHYSFS_Io* NewIo(const PHYSFS_Io& kind, void* opaque) {
+    auto* io = new PHYSFS_Io(kind);
+    io->opaque = opaque;
     return io;
+}
+
+PHYSFS_Io* NewMemoryIo(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    static constexpr PHYSFS_Io kMemory{0,       nullptr,   MemRead,      MemWrite, MemSeek,
+                                       MemTell, MemLength, MemDuplicate, MemFlush, MemDestroy};
+    return NewIo(kMemory, new MemoryStream{std::move(bytes), 0});
+}
+
+// A PhysicsFS stream over a pack file on disk that reads ahead a block at a
+// time: the zip reader takes a pack's directory two and four bytes at a time,
+// which would be a system call each. Every duplicate has a descriptor of its own
+// (reads give their offset, so none moves another's).
+struct DiskStream {
+    static constexpr size_t kBlock = 32768;
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+    uint64_t block_at = 0;  // the file offset of block[0]
+    size_t block_bytes = 0;
+    std::unique_ptr<uint8_t[]> block = std::make_unique<uint8_t[]>(kBlock);
+    ~DiskStream() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+PHYSFS_Io* NewDiskIo(int fd, uint64_t size);
+
+// Reads up to `len` bytes at `at` (fewer only at the end of the file or on an
+// error); returns the count, -1 when nothing could be read for an error.
+PHYSFS_sint64 ReadAt(int fd, uint8_t* out, uint64_t len, uint64_t at) {
+    uint64_t got = 0;
+    while (got < len) {
+        const ssize_t n = pread(fd, out + got, size_t(std::min<uint64_t>(len - got, SSIZE_MAX)), off_t(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return got ? PHYSFS_sint64(got) : -1;
+        if (n == 0) break;
+        got += uint64_t(n);
+    }
+    return PHYSFS_sint64(got);
+}
+
+PHYSFS_sint64 DiskRead(PHYSFS_Io* io, void* buf, PHYSFS_uint64 len) {
+    auto* d = static_cast<DiskStream*>(io->opaque);
+    auto* out = static_cast<uint8_t*>(buf);
+    len = d->pos >= d->size ? 0 : std::min<uint64_t>(len, d->size - d->pos);
+    uint64_t done = 0;
+    while (done < len) {
+        if (d->pos >= d->block_at && d->pos < d->block_at + d->block_bytes) {
+            const uint64_t from = d->pos - d->block_at;
+            const uint64_t n = std::min<uint64_t>(len - done, d->block_bytes - from);
+            std::memcpy(out + done, d->block.get() + from, size_t(n));
+            done += n;
+            d->pos += n;
+            continue;
+        }
+        if (len - done >= DiskStream::kBlock) {  // a large read goes straight to the caller
+            const PHYSFS_sint64 n = ReadAt(d->fd, out + done, len - done, d->pos);
+            if (n <= 0) return done ? PHYSFS_sint64(done) : n;
+            done += uint64_t(n);
+            d->pos += uint64_t(n);
+            continue;
+        }
+        const PHYSFS_sint64 n = ReadAt(d->fd, d->block.get(), DiskStream::kBlock, d->pos);
+        if (n <= 0) return done ? PHYSFS_sint64(done) : n;
+        d->block_at = d->pos;
+        d->block_bytes = size_t(n);
+    }
+    return PHYSFS_sint64(done);
+}
+PHYSFS_sint64 DiskWrite(PHYSFS_Io*, const void*, PHYSFS_uint64) { return -1; }
+int DiskSeek(PHYSFS_Io* io, PHYSFS_uint64 offset) {
+    auto* d = static_cast<DiskStream*>(io->opaque);
+    if (offset > d->size) return 0;
+    d->pos = offset;
+    return 1;
+}
+PHYSFS_sint64 DiskTell(PHYSFS_Io* io) { return PHYSFS_sint64(static_cast<DiskStream*>(io->opaque)->pos); }
+PHYSFS_sint64 DiskLength(PHYSFS_Io* io) { return PHYSFS_sint64(static_cast<DiskStream*>(io->opaque)->size); }
+PHYSFS_Io* DiskDuplicate(PHYSFS_Io* io) {
+    auto* d = static_cast<DiskStream*>(io->opaque);
+    const int fd = fcntl(d->fd, F_DUPFD_CLOEXEC, 0);
+    return fd < 0 ? nullptr : NewDiskIo(fd, d->size);
+}
+int DiskFlush(PHYSFS_Io*) { return 1; }
+void DiskDestroy(PHYSFS_Io* io) {
+    delete static_cast<DiskStream*>(io->opaque);
+    delete io;
+}
+
+// Takes `fd` (closed with the stream).
+PHYSFS_Io* NewDiskIo(int fd, uint64_t size) {
+    static constexpr PHYSFS_Io kDisk{0,        nullptr,    DiskRead,      DiskWrite, DiskSeek,
+                                     DiskTell, DiskLength, DiskDuplicate, DiskFlush, DiskDestroy};
+    auto* d = new DiskStream;
+    d->fd = fd;
+    d->size = size;
+    return NewIo(kDisk, d);
+}
+
+// The pack file at `path` as a stream, or null when it is not a regular file
+// that can be read.
+PHYSFS_Io* OpenDiskIo(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    return NewDiskIo(fd, uint64_t(st.st_size));
 }
 
 // PhysicsFS is started once; the caller holds the table lock.
@@ -249,7 +352,14 @@ bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& disk
         if (!ok) MemDestroy(io);  // on success PhysicsFS destroys it at unmount
     } else {
         pack->mountName = diskPath;
-        ok = PHYSFS_mount(diskPath.c_str(), pack->mountPoint.c_str(), 1);
+        // A pack file is read through the read-ahead stream; anything else as
+        // PhysicsFS itself takes it.
+        if (PHYSFS_Io* io = OpenDiskIo(diskPath)) {
+            ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 1);
+            if (!ok) DiskDestroy(io);  // on success PhysicsFS destroys it at unmount
+        } else {
+            ok = PHYSFS_mount(diskPath.c_str(), pack->mountPoint.c_str(), 1);
+        }
     }
     if (!ok) return false;
     if (!IndexPack(t, *pack)) {

@@ -260,6 +260,12 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
     std::vector<size_t> at(size_t(h_), 0);  // index of each line's column first - kPad in the arrays
     std::vector<uint16_t> pix(static_cast<size_t>(w_));
     std::vector<uint8_t> alpha(static_cast<size_t>(w_));
+    // Room for every row whole (at most the set's limit), so the lines are not
+    // copied again as they grow; what transparent margins leave unused is given
+    // back below.
+    const size_t room = std::min(size_t(h_) * (size_t(w_) + size_t(2 * kPad)), kMaxLinePixels + size_t(2 * kPad));
+    made->colours.reserve(room);
+    made->alphas.reserve(room);
     const uint8_t* end = data_ + size_;
     size_t total = 0;
     for (int row = 0; row < h_; ++row) {
@@ -305,8 +311,12 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
     // what the set holds: its rows, colours and alphas
     const size_t bytes = sizeof(WSpriteLines) + made->rows.size() * sizeof(WCanvas::Line) + made->colours.size() * 3;
     if (g_lineBytes + bytes > g_lineBudget) return nullptr;  // drawn by decoding until sets are freed
-    made->colours.shrink_to_fit();
-    made->alphas.shrink_to_fit();
+    // A set that fills most of its room keeps it (a copy would cost more than the
+    // eighth it gives back).
+    if (made->colours.capacity() - made->colours.size() > made->colours.size() / 8) {
+        made->colours.shrink_to_fit();
+        made->alphas.shrink_to_fit();
+    }
     for (int row = 0; row < h_; ++row) {
         WCanvas::Line& r = made->rows[size_t(row)];
         if (r.length == 0) continue;

@@ -115,30 +115,36 @@ public:
     // touched again.
     template <class Handle>
     void TakeEach(Handle&& handle) {
+        // A loop of ours further out (a handler that took records this way in
+        // turn) goes on from the link's fields.
+        uint32_t moves = ++rx_moves_;
         for (;;) {
             if (rx_run_next_ < rx_run_.count) {
                 // The records of a run are cut from its index (checked whole when
-                // the run was taken). The cursor stays in registers; it is written
-                // back before each record, and when `handle` moved it (took records
-                // itself, or set the batch aside as Connect does) the loop goes on
-                // from the link's fields.
-                unsigned char* const base = rx_cache_.data();
-                const unsigned char* const index = base + rx_run_.index;
-                const int count = rx_run_.count;
-                const uint32_t moves = rx_moves_;
-                int k = rx_run_next_, pos = rx_pos_;
+                // the run was taken), walked by pointers into the index and the
+                // records. The cursor fields move before each record is handed
+                // out; when `handle` moved them other than this loop does (took
+                // records itself, or set the batch aside as Connect does) the
+                // loop goes on from the fields.
+                unsigned char* rec = rx_cache_.data() + rx_pos_;
+                const unsigned char* length = rx_cache_.data() + rx_run_.index + 2 * rx_run_next_;
+                const unsigned char* const end = rx_cache_.data() + rx_run_.index + 2 * rx_run_.count;
                 do {
-                    const int n = RecordQueue::IndexLength(index, k);
-                    unsigned char* const rec = base + pos;
-                    rx_run_next_ = ++k;
-                    rx_pos_ = pos += n;
-                    if (!handle(rec, n)) return;
-                } while (k < count && rx_moves_ == moves);
+                    const int n = RecordQueue::IndexLength(length, 0);
+                    length += 2;
+                    ++rx_run_next_;
+                    rx_pos_ += n;
+                    unsigned char* const at = rec;
+                    rec += n;
+                    if (!handle(at, n)) return;
+                } while (length != end && rx_moves_ == moves);
+                moves = rx_moves_;
                 continue;
             }
             unsigned char* rec = nullptr;
             const int n = Take(rec);
             if (n <= 0 || !handle(rec, n)) return;
+            moves = rx_moves_;
         }
     }
     // Takes the oldest received record into `buffer` (59,997 bytes) and returns its

@@ -232,32 +232,56 @@ void DispatchServerMsg(uint8_t* record, size_t size) {
 
 namespace {
 
+// A record taken from the link that is not the common case below: the whole
+// way of DispatchServerMsg, out of the take loop.
+[[gnu::noinline]] void DispatchTakenFully(uint8_t* record, size_t size) {
+    if (record[0] != 0) DispatchServerMsg(record, size);
+}
+
 // One record taken from the link, as DispatchServerMsg handles it, with the
-// common case in the frame loop's own step: a short record that needs neither
-// room past it nor the echo goes to its route without a further call.
-[[gnu::always_inline]] inline void DispatchTaken(uint8_t* record, size_t size) {
-    const RecordView rec = RecordView::Of(record, size);
-    if (rec.IsLong() || rec.N() == 0 || NeedsRoom(rec) || g_echoTraffic >= 1) return DispatchServerMsg(record, size);
-    RouteNamed(rec);
+// common case in the frame loop's own step: a short record that fills its slice
+// exactly (N + 1 bytes, N of 1..254: not a single 00 byte, not the long form)
+// and needs neither room past it (a status or attribute record) nor the echo
+// goes to its route without a further call. Its view is the one DispatchServerMsg
+// makes of it: the record's extent is its slice. `asker` is the burst's scope,
+// named after the record here.
+[[gnu::always_inline]] inline void DispatchTaken(uint8_t* record, size_t size, MissingDataAsker& asker) {
+    const uint8_t n = record[0];
+    if (size == size_t(n) + 1 && uint8_t(n - 1) < 0xFE) [[likely]] {
+        const uint8_t type = record[1];
+        if (type != kTypeStatus && type != kTypeRoleAttr && g_echoTraffic < 1) [[likely]] {
+            asker.Rename(kAskerNames.Short(type));
+            RouteShortRecord(RecordView(record, size), n, type);
+            return;
+        }
+    }
+    DispatchTakenFully(record, size);
 }
 
 template <bool kRecord>
 int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
     [[maybe_unused]] TrafficRecorder recorder;
-    int records = 0;
-    size_t bytes = 0;
+    // Each record names the asker of the data its handler loads; the name of the
+    // last stays until the next record's, and the scope's end puts back the
+    // frame's own.
+    MissingDataAsker asker;
+    // What the frame may still take: the counts of the loop are these two.
+    int records_left = maxRecords;
+    size_t bytes_left = maxBytes;
     // Inline in the take loop: the cursor and the counts stay in registers.
     link.TakeEach([&](unsigned char* rec, int n) __attribute__((always_inline)) {
         if constexpr (kRecord) {
-            if (records == 0) recorder.BeginFrame();  // the file is opened in a frame that takes records
+            if (records_left == maxRecords) recorder.BeginFrame();  // the file is opened in a frame that takes records
             if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
         }
-        if (!link.stop.load() && rec[0] != 0) DispatchTaken(rec, size_t(n));
-        if (g_net != &link) return false;  // a handler ended the link
-        bytes += size_t(n);
-        return ++records < maxRecords && bytes < maxBytes;
+        if (!link.stop.load()) DispatchTaken(rec, size_t(n), asker);
+        if (g_net != &link) [[unlikely]]
+            return false;  // a handler ended the link
+        const bool more = --records_left > 0 && size_t(n) < bytes_left;
+        bytes_left -= size_t(n);
+        return more;
     });
-    return records;
+    return maxRecords - records_left;
 }
 
 }  // namespace

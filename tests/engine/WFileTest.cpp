@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include "support/TempDir.h"
 
@@ -186,6 +188,39 @@ TEST_F(WFileTest, FolderInPlaceOfAPackIsRefusedAndFullPathMembersAreFound) {
     WritePack("map/080.dat", zip);
     ASSERT_TRUE(WFile::OpenDataFile("map/080.dat"));
     EXPECT_EQ(Member("map/080/080.MAP"), "map-bytes");
+}
+
+TEST_F(WFileTest, DiskPackMembersAreReadWholeAcrossItsReadAheadBlocks) {
+    // A pack on disk is read a block at a time: members small and large (past
+    // the 32 KiB block, stored and deflated, the directory itself spanning
+    // blocks) come out byte for byte.
+    auto bytes = [](size_t n, uint32_t seed) {
+        std::string b(n, '\0');
+        for (char& c : b) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+        return b;
+    };
+    const size_t sizes[] = {0, 1, 2, 4, 300, 32767, 32768, 32769, 100000};
+    ZipWriter zip;
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 600; ++i) {
+        const size_t n = sizes[size_t(i) % std::size(sizes)];
+        members.emplace_back("many/" + std::to_string(i) + ".bin", bytes(n, uint32_t(i)));
+        zip.Add(members.back().first, members.back().second,
+                i % 2 ? ZipWriter::Method::Deflate : ZipWriter::Method::Store);
+    }
+    WritePack("many.dat", zip);
+    ASSERT_TRUE(WFile::OpenDataFile("many.dat"));
+    for (size_t i = 0; i < members.size(); i += 7) {  // out of the pack's order
+        SCOPED_TRACE(members[i].first);
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(WFile::Load(members[i].first.c_str(), got));
+        EXPECT_TRUE(Text(got) == members[i].second);
+    }
+    for (size_t i = members.size(); i-- > 0;) {
+        std::vector<uint8_t> got;
+        ASSERT_TRUE(WFile::Load(members[i].first.c_str(), got)) << members[i].first;
+        EXPECT_TRUE(Text(got) == members[i].second) << members[i].first;
+    }
 }
 
 TEST_F(WFileTest, FirstOpenedPackWins) {

@@ -144,27 +144,34 @@ TEST_F(NetLinkFeed, TakeEachStopsWhereTheHandlerSaysAndTheNextTakeGoesOn) {
 TEST_F(NetLinkFeed, TakeEachGoesOnAfterAHandlerThatTookRecordsItself) {
     const TwoRuns runs;
     const std::vector<ByteVec>& want = runs.want;
-    // The handler of record `at` takes `extra` records with Take: the records it
-    // took are not handed out again, and none is skipped.
+    // The handler of record `at` takes `extra` records, with Take or by running
+    // the taking loop again (a modal step that runs frames): the records it took
+    // are not handed out again, and none is skipped.
     for (size_t at = 0; at < want.size(); ++at) {
-        for (size_t extra : {size_t(1), size_t(3), want.size()}) {
-            SCOPED_TRACE(testing::Message() << "at " << at << ", extra " << extra);
-            NetLink fresh;
-            runs.FeedTo(fresh);
-            std::vector<ByteVec> got;
-            fresh.TakeEach([&](unsigned char* rec, int n) {
-                got.emplace_back(rec, rec + n);
-                if (got.size() == at + 1) {
-                    unsigned char* more = nullptr;
-                    for (size_t k = 0; k < extra; ++k) {
-                        const int m = fresh.Take(more);
-                        if (m <= 0) break;
-                        got.emplace_back(more, more + m);
+        for (size_t extra : {size_t(1), size_t(2), size_t(3), want.size()}) {
+            for (bool by_loop : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "at " << at << ", extra " << extra << (by_loop ? ", TakeEach" : ", Take"));
+                NetLink fresh;
+                runs.FeedTo(fresh);
+                std::vector<ByteVec> got;
+                fresh.TakeEach([&](unsigned char* rec, int n) {
+                    got.emplace_back(rec, rec + n);
+                    if (got.size() != at + 1) return true;
+                    size_t taken = 0;
+                    if (by_loop) {
+                        fresh.TakeEach([&](unsigned char* more, int m) {
+                            got.emplace_back(more, more + m);
+                            return ++taken < extra;
+                        });
+                        return true;
                     }
-                }
-                return true;
-            });
-            EXPECT_EQ(got, want);
+                    unsigned char* more = nullptr;
+                    for (int m; taken < extra && (m = fresh.Take(more)) > 0; ++taken) got.emplace_back(more, more + m);
+                    return true;
+                });
+                EXPECT_EQ(got, want);
+            }
         }
     }
 }

@@ -316,8 +316,18 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
     NetLink& link = *g_net;
     link.handshake_state.store(HandshakePlain);
     link.stop.store(0);
+    // Records fed one by one, or together as one arrival (taken as one run).
+    bool together = false;
     auto feed = [&](std::initializer_list<std::vector<uint8_t>> records) {
-        for (const auto& r : records) ASSERT_EQ(link.Feed(r.data(), int(r.size())), int(r.size()));
+        std::vector<uint8_t> all;
+        for (const auto& r : records) {
+            if (together) {
+                all.insert(all.end(), r.begin(), r.end());
+                continue;
+            }
+            ASSERT_EQ(link.Feed(r.data(), int(r.size())), int(r.size()));
+        }
+        if (together) ASSERT_EQ(link.Feed(all.data(), int(all.size())), int(all.size()));
     };
     for (auto& h : g_shortRoutes) h = &Spy;
     g_shortRoutes[201] = [](RecordView r) { ReportMissingData(("file" + std::to_string(r.U8(2))).c_str()); };
@@ -327,8 +337,10 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
     };
     g_shortRoutes[255] = savedShort_[255];
     ClearMissingDataReport();
-    for (int echo : {0, 1}) {
-        SCOPED_TRACE(echo);
+    for (int pass : {0, 1, 2, 3}) {
+        const int echo = pass % 2;
+        together = pass >= 2;
+        SCOPED_TRACE(testing::Message() << "echo " << echo << (together ? ", one arrival" : ", one by one"));
         g_echoTraffic = echo;
         g_game->chat_box->Clear();
         g_seen.clear();
@@ -345,6 +357,7 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
         std::vector<MissingDataEntry> missing = MissingDataReport();
         ASSERT_EQ(missing.size(), 1u);
         EXPECT_EQ(missing[0].asker, std::string("server record 201"));
+        EXPECT_STREQ(CurrentMissingDataAsker(), "start-up");  // the frame's own again
         ClearMissingDataReport();
         // With the echo, a line for each short record; the status record's text
         // had room past it.
@@ -355,6 +368,7 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
         }
     }
     g_echoTraffic = 0;
+    together = false;
     g_seen.clear();
 
     // Bounds: records taken per call, the rest left for the next.
