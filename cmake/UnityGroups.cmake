@@ -444,22 +444,22 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_records_3)
 set_source_files_properties(
   tools/lib/DemoHeroes.cpp
-  tools/lib/MapBuilder.cpp
-  tools/lib/PictureQuantizer.cpp
-  tools/lib/PictureWriter.cpp
-  tools/lib/TestServerDemo.cpp
-  PROPERTIES UNITY_GROUP vd_tools_0)
-set_source_files_properties(
   tools/lib/DemoSocial.cpp
-  tools/lib/PackBuilder.cpp
-  tools/lib/PictureEncoder.cpp
+  tools/lib/MapBuilder.cpp
+  tools/lib/PictureWriter.cpp
   tools/lib/TestServer.cpp
-  PROPERTIES UNITY_GROUP vd_tools_1)
+  PROPERTIES UNITY_GROUP vd_tools_0)
 set_source_files_properties(
   tools/lib/DemoTeam.cpp
   tools/lib/PictureIo.cpp
   tools/lib/PictureReader.cpp
   tools/lib/ZipWriter.cpp
+  PROPERTIES UNITY_GROUP vd_tools_1)
+set_source_files_properties(
+  tools/lib/PackBuilder.cpp
+  tools/lib/PictureEncoder.cpp
+  tools/lib/PictureQuantizer.cpp
+  tools/lib/TestServerDemo.cpp
   PROPERTIES UNITY_GROUP vd_tools_2)
 set_source_files_properties(
   tools/lib/DemoCards.cpp
@@ -485,54 +485,50 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_app_0)
 set_source_files_properties(
   tests/app/AudioTest.cpp
-  tests/app/ClientHooksTest.cpp
-  tests/app/EveryWindowTest.cpp
+  tests/app/DataFileTableTest.cpp
   tests/app/FloodTest.cpp
-  tests/app/IntegrationTest.cpp
+  tests/app/InputRoutingTest.cpp
   tests/app/MainAppTest.cpp
+  tests/app/MainAppTextTest.cpp
   tests/app/WrittenFileLinkTest.cpp
   PROPERTIES UNITY_GROUP test_app_0)
 set_source_files_properties(
-  tests/app/DataFileTableTest.cpp
+  tests/app/ClientHooksTest.cpp
+  tests/app/EveryWindowTest.cpp
   tests/app/HookWiringTest.cpp
-  tests/app/InputRoutingTest.cpp
-  tests/app/MainAppTextTest.cpp
+  tests/app/IntegrationTest.cpp
   tests/app/ScreenshotTest.cpp
   tests/app/StartupTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
-  tests/control/ChatChannelsTest.cpp
+  tests/control/AutoFightTest.cpp
   tests/control/CrossAreaTest.cpp
-  tests/control/GameInputTest.cpp
   tests/control/HoverTest.cpp
-  tests/control/TargetTestsTest.cpp
+  tests/control/MainBarTest.cpp
+  tests/control/PathFinderTest.cpp
+  tests/control/SkillUseTest.cpp
+  tests/control/WinGameInputTest.cpp
+  tests/control/WorldMapTest.cpp
   PROPERTIES UNITY_GROUP test_control_0)
 set_source_files_properties(
-  tests/control/ChatCommandTest.cpp
+  tests/control/ChatChannelsTest.cpp
   tests/control/DemoWalkTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/MainBarTest.cpp
-  tests/control/WalkingTest.cpp
-  PROPERTIES UNITY_GROUP test_control_1)
-set_source_files_properties(
-  tests/control/CompanionsTest.cpp
+  tests/control/GameInputTest.cpp
   tests/control/KeyBindingTest.cpp
   tests/control/MapActionsTest.cpp
-  tests/control/WinGameInputTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/control/TargetTestsTest.cpp
   tests/control/WorldMapDemoGoldenTest.cpp
-  PROPERTIES UNITY_GROUP test_control_2)
+  PROPERTIES UNITY_GROUP test_control_1)
 set_source_files_properties(
+  tests/control/ChatCommandTest.cpp
+  tests/control/CompanionsTest.cpp
+  tests/control/GameKeysTest.cpp
   tests/control/LeftPressTest.cpp
   tests/control/MapGraphTest.cpp
   tests/control/ShortcutBarTest.cpp
-  tests/control/WorldMapTest.cpp
-  PROPERTIES UNITY_GROUP test_control_3)
-set_source_files_properties(
-  tests/control/AutoFightTest.cpp
-  tests/control/PathFinderTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/control/SkillUseTest.cpp
-  PROPERTIES UNITY_GROUP test_control_4)
+  tests/control/WalkingTest.cpp
+  PROPERTIES UNITY_GROUP test_control_2)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
   tests/core/ConfigTest.cpp
@@ -550,63 +546,57 @@ set_source_files_properties(
   tests/core/Utf8Test.cpp
   PROPERTIES UNITY_GROUP test_core_1)
 set_source_files_properties(
-  tests/e2e/DemoRoadTest.cpp
-  tests/e2e/DemoTourFightTest.cpp
-  tests/e2e/DemoTourMakeTest.cpp
-  tests/e2e/DemoTourSocialTest.cpp
-  tests/e2e/DemoTourTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_0)
-set_source_files_properties(
-  tests/e2e/DemoTourHudTest.cpp
+  tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourMeadowTest.cpp
   tests/e2e/DemoTourPetTest.cpp
   tests/e2e/DemoTourShopTest.cpp
+  tests/e2e/EveryWindowByNpcTest.cpp
+  PROPERTIES UNITY_GROUP test_e2e_0)
+set_source_files_properties(
+  tests/e2e/DemoTourBagTest.cpp
+  tests/e2e/DemoTourFightTest.cpp
+  tests/e2e/DemoTourHudTest.cpp
+  tests/e2e/DemoTourReachTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_1)
 set_source_files_properties(
-  tests/e2e/DemoSecondLoginTest.cpp
-  tests/e2e/DemoTourBagTest.cpp
-  tests/e2e/DemoTourReachTest.cpp
-  tests/e2e/EveryWindowByNpcTest.cpp
+  tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoTourMakeTest.cpp
+  tests/e2e/DemoTourSocialTest.cpp
+  tests/e2e/DemoTourTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_2)
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
-  tests/engine/CanvasCoverTest.cpp
+  tests/engine/BitmapTest.cpp
+  tests/engine/CanvasLinesTest.cpp
   tests/engine/CanvasWatchTest.cpp
-  tests/engine/PictureFileTest.cpp
+  tests/engine/FontTest.cpp
+  tests/engine/SoundTest.cpp
   tests/engine/WFileTest.cpp
   PROPERTIES UNITY_GROUP test_engine_0)
 set_source_files_properties(
-  tests/engine/BitmapTest.cpp
-  tests/engine/CanvasLinesTest.cpp
+  tests/engine/CanvasCoverTest.cpp
+  tests/engine/CanvasTest.cpp
   tests/engine/ClipboardTest.cpp
-  tests/engine/SoundTest.cpp
+  tests/engine/GlyphComposeTest.cpp
+  tests/engine/PictureFileTest.cpp
+  tests/engine/SpriteTest.cpp
   PROPERTIES UNITY_GROUP test_engine_1)
 set_source_files_properties(
-  tests/engine/CanvasTest.cpp
-  tests/engine/FontTest.cpp
-  tests/engine/GlyphComposeTest.cpp
-  tests/engine/SpriteTest.cpp
-  PROPERTIES UNITY_GROUP test_engine_2)
-set_source_files_properties(
   tests/frontend/DemoArtGoldenTest.cpp
-  tests/frontend/MenuLoginTest.cpp
+  tests/frontend/LoginLinesTest.cpp
+  tests/frontend/MenuNewLoginTest.cpp
+  tests/frontend/MenuSelPersonTest.cpp
+  tests/frontend/RecentServersTest.cpp
+  tests/frontend/ServerListFileTest.cpp
   PROPERTIES UNITY_GROUP test_frontend_0)
 set_source_files_properties(
-  tests/frontend/MenuNewLoginTest.cpp
-  tests/frontend/SelectionDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_1)
-set_source_files_properties(
+  tests/frontend/MenuLoginTest.cpp
   tests/frontend/MenuQuitTest.cpp
-  tests/frontend/RecentServersTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_2)
-set_source_files_properties(
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/frontend/ServerListFileTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_3)
-set_source_files_properties(
   tests/frontend/MenuServerTest.cpp
+  tests/frontend/MenuStaffAgreementTest.cpp
+  tests/frontend/SelectionDemoTest.cpp
   tests/frontend/ServerStatusTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_4)
+  PROPERTIES UNITY_GROUP test_frontend_1)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
@@ -647,273 +637,248 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
   tests/scene/ActionRingTest.cpp
-  tests/scene/BarsGoldenTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/ParticleSystemTest.cpp
-  tests/scene/PersonProcessTest.cpp
+  tests/scene/GameChecksTest.cpp
+  tests/scene/MapRenderThreadTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/OverheadTest.cpp
+  tests/scene/PersonFigureTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/WinGameMembersTest.cpp
   tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_0)
 set_source_files_properties(
-  tests/scene/AmbientCreatureTest.cpp
-  tests/scene/BarsTest.cpp
   tests/scene/GameCursorTest.cpp
+  tests/scene/GameMapTest.cpp
+  tests/scene/HudCommonTest.cpp
   tests/scene/HudGoldenTest.cpp
-  tests/scene/MapViewTest.cpp
-  tests/scene/MapWalkerTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/ItemBagTest.cpp
+  tests/scene/MarqueeTest.cpp
+  tests/scene/SceneryCacheTest.cpp
   PROPERTIES UNITY_GROUP test_scene_1)
 set_source_files_properties(
-  tests/scene/DebugOverlayTest.cpp
-  tests/scene/DemoCursorArtTest.cpp
-  tests/scene/GameFrameTest.cpp
-  tests/scene/GameMapTest.cpp
-  tests/scene/HotkeyWireTest.cpp
-  tests/scene/HudCommonTest.cpp
-  tests/scene/MarqueeTest.cpp
+  tests/scene/GameResourcesTest.cpp
+  tests/scene/MapEffectTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/scene/PersonDrawTest.cpp
+  tests/scene/PersonProcessTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/WalkDriverWireTest.cpp
   PROPERTIES UNITY_GROUP test_scene_2)
 set_source_files_properties(
-  tests/scene/GameChecksTest.cpp
-  tests/scene/GroundTilesTest.cpp
+  tests/scene/AmbientCreatureTest.cpp
   tests/scene/HudPanelsTest.cpp
-  tests/scene/ItemBagTest.cpp
-  tests/scene/PerformCacheTest.cpp
+  tests/scene/MapWalkerTest.cpp
   tests/scene/RoleAttrTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/StatusMarkTest.cpp
+  tests/scene/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_scene_3)
 set_source_files_properties(
-  tests/scene/GameResourcesTest.cpp
-  tests/scene/MapDrawTest.cpp
+  tests/scene/BarsTest.cpp
+  tests/scene/GroundTilesTest.cpp
+  tests/scene/HotkeyWireTest.cpp
+  tests/scene/HudTooltipTest.cpp
   tests/scene/MapOverlaysTest.cpp
-  tests/scene/PersonDrawTest.cpp
-  tests/scene/StatusMarkTest.cpp
-  tests/scene/WalkDriverTest.cpp
+  tests/scene/ParticleSystemTest.cpp
   tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_4)
 set_source_files_properties(
-  tests/scene/FlyingEffectTest.cpp
-  tests/scene/HudTooltipTest.cpp
+  tests/scene/DebugOverlayTest.cpp
+  tests/scene/GameFrameTest.cpp
+  tests/scene/GoldenPersonTest.cpp
+  tests/scene/ItemIconsTest.cpp
   tests/scene/LayerOrderTest.cpp
-  tests/scene/MapRenderThreadTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/WalkDriverWireTest.cpp
+  tests/scene/PerformCacheTest.cpp
   tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_5)
 set_source_files_properties(
-  tests/scene/GoldenPersonTest.cpp
-  tests/scene/ItemIconsTest.cpp
-  tests/scene/MapEffectTest.cpp
-  tests/scene/OverheadTest.cpp
-  tests/scene/PersonFigureTest.cpp
-  tests/scene/SceneryCacheTest.cpp
+  tests/scene/BarsGoldenTest.cpp
+  tests/scene/DemoCursorArtTest.cpp
+  tests/scene/FlyingEffectTest.cpp
+  tests/scene/MapDrawTest.cpp
+  tests/scene/MapLoaderTest.cpp
+  tests/scene/WalkDriverTest.cpp
   tests/scene/WindowSlotsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_6)
 set_source_files_properties(
-  tests/tools/DemoCraftTest.cpp
-  tests/tools/PicbuildCommandTest.cpp
+  tests/tools/DemoArtCommandTest.cpp
+  tests/tools/DemoGenCommandTest.cpp
+  tests/tools/DemoHeroesTest.cpp
+  tests/tools/DemoPetsTest.cpp
+  tests/tools/PackBuilderTest.cpp
   tests/tools/PictureEncoderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_0)
 set_source_files_properties(
-  tests/tools/DemoHeroesTest.cpp
+  tests/tools/DemoCraftTest.cpp
+  tests/tools/DemoItemKindsTest.cpp
+  tests/tools/DemoServerTest.cpp
+  tests/tools/DemoSocialTest.cpp
+  tests/tools/PicbuildCommandTest.cpp
   tests/tools/PictureFileTest.cpp
   PROPERTIES UNITY_GROUP test_tools_1)
 set_source_files_properties(
-  tests/tools/DemoGenCommandTest.cpp
-  tests/tools/DemoPetsTest.cpp
-  PROPERTIES UNITY_GROUP test_tools_2)
-set_source_files_properties(
-  tests/tools/DemoItemKindsTest.cpp
-  tests/tools/DemoServerTest.cpp
-  PROPERTIES UNITY_GROUP test_tools_3)
-set_source_files_properties(
-  tests/tools/DemoSocialTest.cpp
-  tests/tools/PackBuilderTest.cpp
-  PROPERTIES UNITY_GROUP test_tools_4)
-set_source_files_properties(
+  tests/ui/CaptionLabelTest.cpp
   tests/ui/ChatBoxTest.cpp
-  tests/ui/ColorPulseTest.cpp
-  tests/ui/ControlHoldersTest.cpp
-  tests/ui/GlyphWalkerTest.cpp
-  tests/ui/NoticeBannerTest.cpp
-  tests/ui/TextFontTest.cpp
-  tests/ui/UiShadowLabelTest.cpp
+  tests/ui/EditBoxTest.cpp
+  tests/ui/ImageButtonTest.cpp
+  tests/ui/MenuButtonTest.cpp
+  tests/ui/TextShadowTest.cpp
+  tests/ui/UiButtonTest.cpp
+  tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_0)
 set_source_files_properties(
-  tests/ui/CaptionLabelTest.cpp
   tests/ui/ChatInputTest.cpp
-  tests/ui/EditBoxTest.cpp
-  tests/ui/EmoteIconSetTest.cpp
-  tests/ui/PictureButtonTest.cpp
-  tests/ui/TextRendererTest.cpp
-  tests/ui/UiSpinBoxTest.cpp
+  tests/ui/ColorCodeTest.cpp
+  tests/ui/ImageFormatTest.cpp
+  tests/ui/MenuWindowTest.cpp
+  tests/ui/NoticeBannerTest.cpp
+  tests/ui/TreeCtrlTest.cpp
+  tests/ui/UiImageButtonTest.cpp
+  tests/ui/UiTextFieldTest.cpp
   PROPERTIES UNITY_GROUP test_ui_1)
 set_source_files_properties(
-  tests/ui/FontCacheTest.cpp
-  tests/ui/ListCtrlTest.cpp
+  tests/ui/ColorPulseTest.cpp
+  tests/ui/DescPopupTest.cpp
+  tests/ui/LinkTokenTest.cpp
   tests/ui/MemoEditTest.cpp
   tests/ui/ScrollBarTest.cpp
   tests/ui/TextDrawTest.cpp
-  tests/ui/TextShadowTest.cpp
-  tests/ui/UiTextFieldTest.cpp
+  tests/ui/UiComboBoxTest.cpp
+  tests/ui/UiTextLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_2)
 set_source_files_properties(
-  tests/ui/ImageButtonTest.cpp
+  tests/ui/EmoteIconSetTest.cpp
+  tests/ui/PictureButtonTest.cpp
+  tests/ui/PictureMissingReportTest.cpp
   tests/ui/StateButtonTest.cpp
   tests/ui/TextBoxTest.cpp
-  tests/ui/TextButtonTest.cpp
   tests/ui/TextControlBuildTest.cpp
-  tests/ui/TreeCtrlTest.cpp
-  tests/ui/UiTextLabelTest.cpp
+  tests/ui/UiControlTest.cpp
+  tests/ui/WordWrapTest.cpp
   PROPERTIES UNITY_GROUP test_ui_3)
 set_source_files_properties(
-  tests/ui/GoldenChatBoxTest.cpp
-  tests/ui/ImageFormatTest.cpp
-  tests/ui/MenuWindowTest.cpp
-  tests/ui/SliderBarTest.cpp
-  tests/ui/TextLayoutTest.cpp
-  tests/ui/UiComboBoxTest.cpp
-  tests/ui/WordWrapTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_4)
-set_source_files_properties(
-  tests/ui/GoldenControlsTest.cpp
-  tests/ui/LinkTokenTest.cpp
-  tests/ui/MenuInputCountTest.cpp
-  tests/ui/UiButtonTest.cpp
-  tests/ui/UiControlTest.cpp
-  tests/ui/UiImageButtonTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_5)
-set_source_files_properties(
+  tests/ui/ControlHoldersTest.cpp
+  tests/ui/FontCacheTest.cpp
   tests/ui/GoldenTextTest.cpp
-  tests/ui/MenuMessageWndTest.cpp
-  tests/ui/PictureMissingReportTest.cpp
-  tests/ui/ScrollThumbTest.cpp
+  tests/ui/PopupMenuTest.cpp
+  tests/ui/TextLayoutTest.cpp
   tests/ui/UiPanelTest.cpp
   tests/ui/UiPictureBoxTest.cpp
+  PROPERTIES UNITY_GROUP test_ui_4)
+set_source_files_properties(
+  tests/ui/GlyphWalkerTest.cpp
+  tests/ui/GoldenControlsTest.cpp
+  tests/ui/MenuInputCountTest.cpp
+  tests/ui/ScrollThumbTest.cpp
+  tests/ui/TextButtonTest.cpp
+  tests/ui/TextFontTest.cpp
+  tests/ui/UiRowListTest.cpp
+  PROPERTIES UNITY_GROUP test_ui_5)
+set_source_files_properties(
+  tests/ui/GoldenChatBoxTest.cpp
+  tests/ui/GoldenDescPopupTest.cpp
+  tests/ui/ListCtrlTest.cpp
+  tests/ui/MenuMessageWndTest.cpp
+  tests/ui/SliderBarTest.cpp
+  tests/ui/TextRendererTest.cpp
+  tests/ui/UiShadowLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_6)
 set_source_files_properties(
-  tests/ui/ColorCodeTest.cpp
-  tests/ui/DescPopupTest.cpp
-  tests/ui/GoldenDescPopupTest.cpp
-  tests/ui/MenuButtonTest.cpp
-  tests/ui/PopupMenuTest.cpp
-  tests/ui/UiRowListTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_7)
-set_source_files_properties(
-  tests/windows/character/FramelessLookAndMixTest.cpp
-  tests/windows/character/LearnWindowTest.cpp
-  tests/windows/character/MakeWndTest.cpp
-  tests/windows/character/PetCmdGoldenTest.cpp
+  tests/windows/character/CompoundWndDemoGoldenTest.cpp
+  tests/windows/character/CompoundWndTest.cpp
+  tests/windows/character/LookWindowPictureTest.cpp
+  tests/windows/character/MenuPersonGoldenTest.cpp
+  tests/windows/character/MenuPersonTest.cpp
+  tests/windows/character/PetCompoundTest.cpp
+  tests/windows/character/ProductTableTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_0)
 set_source_files_properties(
-  tests/windows/character/MenuHairChangeTest.cpp
-  tests/windows/character/MenuPersonTest.cpp
-  tests/windows/character/PetCmdTest.cpp
-  tests/windows/character/PetQualityDemoTest.cpp
+  tests/windows/character/FramelessLookAndMixTest.cpp
+  tests/windows/character/MakeWndTest.cpp
+  tests/windows/character/MenuLookTest.cpp
+  tests/windows/character/MixWindowTest.cpp
+  tests/windows/character/PetCmdGoldenTest.cpp
+  tests/windows/character/PetInfoTest.cpp
+  tests/windows/character/SkillWindowGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_1)
 set_source_files_properties(
-  tests/windows/character/MenuLookTest.cpp
+  tests/windows/character/LearnWindowTest.cpp
+  tests/windows/character/MenuHairChangeTest.cpp
   tests/windows/character/MenuPersonOrgTest.cpp
-  tests/windows/character/MixWindowTest.cpp
   tests/windows/character/OrgPagesTest.cpp
-  tests/windows/character/PetCompoundTest.cpp
-  tests/windows/character/SkillWindowGoldenTest.cpp
+  tests/windows/character/PetCmdTest.cpp
+  tests/windows/character/PetQualityDemoTest.cpp
+  tests/windows/character/SkillWindowTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_2)
 set_source_files_properties(
-  tests/windows/character/CompoundWndDemoGoldenTest.cpp
-  tests/windows/character/LookWindowPictureTest.cpp
-  tests/windows/character/PetInfoTest.cpp
-  tests/windows/character/ProductTableTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_character_3)
-set_source_files_properties(
-  tests/windows/character/CompoundWndTest.cpp
-  tests/windows/character/MenuPersonGoldenTest.cpp
-  tests/windows/character/SkillWindowTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_character_4)
-set_source_files_properties(
+  tests/windows/info/MenuAnswerTest.cpp
   tests/windows/info/MenuBookTest.cpp
   tests/windows/info/MenuHelpGoldenTest.cpp
-  tests/windows/info/MenuProgressTest.cpp
+  tests/windows/info/MenuNoticeTest.cpp
+  tests/windows/info/MenuQuestTest.cpp
+  tests/windows/info/MenuTakeTaskTest.cpp
+  tests/windows/info/MenuTalkTest.cpp
+  tests/windows/info/MenuToffHallTest.cpp
   PROPERTIES UNITY_GROUP test_windows_info_0)
 set_source_files_properties(
-  tests/windows/info/MenuAnswerTest.cpp
-  tests/windows/info/MenuCompeteTest.cpp
-  tests/windows/info/MenuTipsTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_1)
-set_source_files_properties(
   tests/windows/info/MenuBfListTest.cpp
-  tests/windows/info/MenuSettingTest.cpp
-  tests/windows/info/MenuToffHallTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_2)
-set_source_files_properties(
-  tests/windows/info/MenuQuestTest.cpp
-  tests/windows/info/MenuTalkPictureTest.cpp
-  tests/windows/info/MenuTutorialTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_3)
-set_source_files_properties(
+  tests/windows/info/MenuCompeteTest.cpp
   tests/windows/info/MenuHelpTest.cpp
-  tests/windows/info/MenuTakeTaskTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_4)
-set_source_files_properties(
-  tests/windows/info/MenuNoticeTest.cpp
-  tests/windows/info/MenuTalkTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_5)
+  tests/windows/info/MenuProgressTest.cpp
+  tests/windows/info/MenuSettingTest.cpp
+  tests/windows/info/MenuTalkPictureTest.cpp
+  tests/windows/info/MenuTipsTest.cpp
+  tests/windows/info/MenuTutorialTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_info_1)
 set_source_files_properties(
   tests/windows/social/ChatRecordTest.cpp
   tests/windows/social/MenuChannelTest.cpp
-  tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuFriendTest.cpp
+  tests/windows/social/MenuOrgTest.cpp
+  tests/windows/social/MenuOthersTest.cpp
   tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_0)
 set_source_files_properties(
-  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuApplyJoinOrgTest.cpp
+  tests/windows/social/MenuChatWndTest.cpp
+  tests/windows/social/MenuFindTest.cpp
   tests/windows/social/MenuGourdTest.cpp
   tests/windows/social/MenuGroupMenuTest.cpp
+  tests/windows/social/MenuSysMsnTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_1)
 set_source_files_properties(
-  tests/windows/social/MenuApplyJoinOrgTest.cpp
-  tests/windows/social/MenuFriendTest.cpp
+  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
+  tests/windows/social/MenuOrgListTest.cpp
   tests/windows/social/MenuOrgStateTest.cpp
+  tests/windows/social/SocialWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_2)
 set_source_files_properties(
-  tests/windows/social/MenuAutoTest.cpp
-  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
-  tests/windows/social/MenuOrgTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_social_3)
-set_source_files_properties(
-  tests/windows/social/MenuChatWndTest.cpp
-  tests/windows/social/MenuOrgListTest.cpp
-  tests/windows/social/MenuOthersTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_social_4)
-set_source_files_properties(
-  tests/windows/social/MenuFindTest.cpp
-  tests/windows/social/MenuSysMsnTest.cpp
-  tests/windows/social/SocialWindowsDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_social_5)
-set_source_files_properties(
   tests/windows/trade/BagTabCaptionsDemoTest.cpp
-  tests/windows/trade/MenuArkTest.cpp
-  tests/windows/trade/MenuBuyGoldenTest.cpp
-  tests/windows/trade/MenuDistributeTest.cpp
-  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
-  tests/windows/trade/MenuShopTest.cpp
-  tests/windows/trade/OfferedCountsTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_trade_0)
-set_source_files_properties(
   tests/windows/trade/MenuBuyTest.cpp
+  tests/windows/trade/MenuDistributeTest.cpp
   tests/windows/trade/MenuExchangeTest.cpp
-  tests/windows/trade/MenuGiveTest.cpp
-  tests/windows/trade/MenuItemWndTest.cpp
-  tests/windows/trade/MenuPawnTest.cpp
-  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuPawnDemoCaptionsTest.cpp
   tests/windows/trade/MenuSellTest.cpp
   tests/windows/trade/MenuStealTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_trade_1)
+  tests/windows/trade/TradeGoodsListTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_trade_0)
 set_source_files_properties(
+  tests/windows/trade/MenuArkTest.cpp
   tests/windows/trade/MenuDianCardTest.cpp
-  tests/windows/trade/MenuDistributeDemoTest.cpp
   tests/windows/trade/MenuErnieTest.cpp
-  tests/windows/trade/MenuPawnDemoCaptionsTest.cpp
+  tests/windows/trade/MenuGiveTest.cpp
+  tests/windows/trade/MenuPawnTest.cpp
   tests/windows/trade/MenuShopDemoGoldenTest.cpp
   tests/windows/trade/MenuThrowSiceTest.cpp
-  tests/windows/trade/TradeGoodsListTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_trade_1)
+set_source_files_properties(
+  tests/windows/trade/MenuBuyGoldenTest.cpp
+  tests/windows/trade/MenuDistributeDemoTest.cpp
+  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
+  tests/windows/trade/MenuItemWndTest.cpp
+  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuShopTest.cpp
+  tests/windows/trade/OfferedCountsTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_2)

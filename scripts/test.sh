@@ -96,7 +96,24 @@ TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startu
 # thread, so building and running them under this sanitizer would check nothing.
 phase "ci-tsan: configure and build"
 cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
-cmake --build --preset ci-tsan -j "$JOBS" --target test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui
+# The programs that hold such tests, the shared pool's and the missing-data
+# report's threads (test_core) among them. Left out on purpose: test_records,
+# whose only matches are the status records ("Status"), which run on one
+# thread; test_tools, whose demo-server loopback tests have yet to be timed
+# under this sanitizer.
+TSAN_PROGRAMS="test_engine test_net test_app test_platform test_scene test_frontend test_e2e test_control test_ui test_core"
+TSAN_LEFT_OUT="test_records test_tools"
+# shellcheck disable=SC2086
+cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS
+# A program with a test of the pattern that neither list names would have
+# those tests skipped without a word: stop and name it instead.
+unbuilt=$(ctest --test-dir build/ci-tsan -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(test_[a-z_]*\)_NOT_BUILT$/\1/p')
+for prog in $unbuilt; do
+  case " $TSAN_LEFT_OUT " in
+    *" $prog "*) ;;
+    *) echo "$prog has tests matching the thread-sanitizer pattern but is not built for ci-tsan" >&2; exit 1 ;;
+  esac
+done
 phase "ci-tsan: threaded tests"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_tests ci-tsan -j "$JOBS" -R "$TSAN_TESTS"
 

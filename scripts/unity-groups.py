@@ -4,10 +4,12 @@
 Each library and test program is cut into units of at most eight sources such
 that no two sources of a unit declare the same file-local name (a name in an
 unnamed namespace or a static one at file scope), which would clash once the
-sources are joined. A source that defines a macro, or one named in ALONE (its
-names clash with a neighbour's in ways this reader does not see), is left out
-of every unit and compiled alone, as is any source added after this file was
-written. Run it again after adding sources or file-local names:
+sources are joined; the same alias of the same type may be said in several.
+A name a namespace takes from another by a using-declaration is the other's.
+A source that defines a macro, or one named in ALONE (its names clash with a
+neighbour's in ways this reader does not see), is left out of every unit and
+compiled alone, as is any source added after this file was written. Run it
+again after adding sources or file-local names:
     python3 scripts/unity-groups.py
 """
 import os
@@ -19,10 +21,7 @@ UNIT = 8
 
 # Sources compiled alone whatever the reader finds (clashes seen in a build:
 # a local name against a name another source takes from a header or a using).
-ALONE = {
-    "tests/tools/DemoArtCommandTest.cpp",  # TempDir(), a class of the test support
-    "tests/frontend/LoginLinesTest.cpp",  # g_fakeNow of FakeClock.h and of frontend_test
-}
+ALONE = set()
 
 # name -> folders whose sources (recursive unless marked) it compiles
 LIBS = [
@@ -146,12 +145,14 @@ def local_names(path):
     names = set()
     uses = set()
     imported = set()
+    aliases = {}
     inside = {}
     macros = bool(re.search(r"^\s*#\s*define\s", text, re.M))
     # walk the text, keeping a stack of scopes: ("anon"|"ns"|"other")
     stack = []
     spaces = []
     stmt = ""
+    parens = 0
     i = 0
     n = len(text)
     while i < n:
@@ -164,6 +165,14 @@ def local_names(path):
             continue
         in_ns = all(k in ("anon", "ns") for k in stack)
         anon = "anon" in stack
+        # braces inside parentheses (a default argument "= {}", a lambda in a
+        # call) open no scope
+        if c in "()":
+            parens = parens + 1 if c == "(" else max(0, parens - 1)
+        if parens and c in "{}":
+            stmt += c
+            i += 1
+            continue
         if c == "{":
             if in_ns:
                 head = stmt.strip()
@@ -219,8 +228,14 @@ def local_names(path):
                 uses.add(m.group(1).split("::")[-1])
             elif u:
                 imported.add((u.group(1).split("::")[-1], u.group(2)))
+                if spaces and not anon:
+                    # namespace a { using b::f; }: a::f is b::f
+                    ALIASES[(spaces[-1], u.group(2))] = (u.group(1).split("::")[-1], u.group(2))
             elif anon or re.match(r"\s*static\b", stmt):
                 names.update(declared(stmt + ";"))
+                a = re.fullmatch(r"\s*using\s+(\w+)\s*=(.*)", stmt, re.S)
+                if a:
+                    aliases[a.group(1)] = re.sub(r"\s+", "", a.group(2))
             elif spaces:
                 inside.setdefault(spaces[-1], set()).update(declared(stmt + ";"))
             stmt = ""
@@ -228,10 +243,20 @@ def local_names(path):
             stmt += c
         i += 1
     names = {x for x in names if not re.fullmatch(r"[A-Z0-9_]+|static_assert", x)}
-    return names, macros, uses, inside, imported
+    return names, macros, uses, inside, imported, aliases
 
 
 NAMESPACES = {}
+ALIASES = {}
+
+
+def origin(ns, name):
+    """The namespace that declares what ns::name names (through using-declarations)."""
+    seen = set()
+    while (ns, name) in ALIASES and (ns, name) not in seen:
+        seen.add((ns, name))
+        ns, name = ALIASES[(ns, name)]
+    return ns, name
 
 
 def index_namespaces():
@@ -248,16 +273,19 @@ def group(target, files, out):
     info = {}
     alone = []
     for f in files:
-        names, macros, uses, _, imported = local_names(f)
+        names, macros, uses, _, imported, aliases = local_names(f)
         if macros or f in ALONE:
             alone.append(f)
         else:
             # a using-directive makes its namespace's names visible to the
             # sources after it in the unit: keyed by name and namespace
-            keys = {("local", x) for x in names}
+            # an alias of a type: the same alias of the same type in two
+            # sources is one declaration said twice, which C++ allows
+            keys = {("alias", aliases[x], x) if x in aliases else ("local", x) for x in names}
             for ns in uses:
-                keys |= {("ns", ns, x) for x in NAMESPACES.get(ns, ())}
-            keys |= {("ns", ns, x) for ns, x in imported}
+                keys |= {("ns",) + origin(ns, x) for x in NAMESPACES.get(ns, ())}
+                keys |= {("ns",) + origin(ns, x) for n, x in ALIASES if n == ns}
+            keys |= {("ns",) + origin(ns, x) for ns, x in imported}
             info[f] = keys
     def names(keys):
         return {k[-1] for k in keys}
@@ -265,10 +293,12 @@ def group(target, files, out):
     def clash(a, b):
         # two local names, a local name and a used one, or one name used
         # from two namespaces
-        la = {k[1] for k in a if k[0] == "local"}
-        lb = {k[1] for k in b if k[0] == "local"}
-        if la & names(b) or lb & names(a):
-            return True
+        same = {k[-1] for k in a & b if k[0] == "alias"}
+        la = {k[-1] for k in a if k[0] in ("local", "alias")}
+        lb = {k[-1] for k in b if k[0] in ("local", "alias")}
+        for x in la & names(b) | lb & names(a):
+            if x not in same or len([k for k in a | b if k[-1] == x]) > 1:
+                return True
         ua = {k for k in a if k[0] == "ns"}
         ub = {k for k in b if k[0] == "ns"}
         return bool(names(ua) & names(ub) - names(ua & ub))

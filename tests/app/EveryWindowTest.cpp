@@ -25,6 +25,7 @@
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 #include "support/WindowFootprint.h"
 #include "ui/ControlGeom.h"
 #include "ui/DescPopup.h"
@@ -48,7 +49,7 @@ namespace {
 constexpr int kVkEscape = 27;
 constexpr int kCanvasW = 992, kCanvasH = 728;
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 class EveryWindowTest : public GlobalsFixture {
 public:

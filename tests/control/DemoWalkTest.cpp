@@ -16,12 +16,13 @@
 #include "scene/WinGame.h"
 #include "support/DemoServerFixture.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 uint32_t U32(const Bytes& r, size_t at) {
     return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;

@@ -26,13 +26,14 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 class HoverTest : public HeroOnMapFixture {
 protected:

@@ -23,6 +23,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/PopupMenu.h"
@@ -40,7 +41,7 @@ namespace {
 
 using Ints = std::vector<int>;
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 constexpr int kOwnRealId = 1000;
 constexpr LPARAM kOwnPortrait = LPARAM(40 | (40 << 16));

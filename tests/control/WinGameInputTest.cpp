@@ -21,6 +21,7 @@
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -35,7 +36,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 // A game window that logs what it is offered. A press on it grabs it for
 // dragging when `grab` is set, as windows do on their free area.

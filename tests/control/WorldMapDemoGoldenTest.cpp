@@ -14,6 +14,7 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
@@ -22,8 +23,6 @@
 #include "ui/ViewOrigin.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class WorldMapDemoGoldenTest : public GlobalsFixture {
 protected:

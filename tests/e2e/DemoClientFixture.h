@@ -47,9 +47,11 @@
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
 #include "support/DemoServerFixture.h"
+#include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/MousePoint.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
@@ -70,9 +72,6 @@ namespace demo_client {
 
 namespace fs = std::filesystem;
 
-// The pristine set the build makes, never the run folder a player plays in
-// (whose vd.ini remembers the player's account).
-inline const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 inline const char* const kScreens = "docs/screens";
 // The road draws the same pixels on every run; the tolerance leaves room for
 // another FreeType's anti-aliasing, while a missing control or text (a few
@@ -83,9 +82,10 @@ constexpr int kAnswerTimeoutMs = 20000;  // generous: the sanitizer builds are s
 
 constexpr int kVkReturn = 0x0D;
 constexpr int kVkTab = 0x09;
+constexpr int kVkEscape = 0x1B;
 constexpr int kCarryMode = 16;  // the cursor holds a bag item
 
-inline LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 using demo_text::WithoutRecentServers;
 

@@ -33,8 +33,6 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkEscape = 0x1B;
-
 class DemoTourHudTest : public DemoClientFixture {
 protected:
     static bool InChat(const std::string& text) {

@@ -42,7 +42,6 @@ namespace {
 using namespace demo_client;
 
 const char* const kTour = "tests/e2e/tour";
-constexpr int kVkEscape = 0x1B;
 constexpr bool kFaulty = false;  // opened and closed, not compared
 
 class DemoTourTest : public DemoClientFixture {

@@ -28,7 +28,6 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkEscape = 0x1B;
 constexpr int kScreenW = 800, kScreenH = 600;
 
 class EveryWindowNpcTest : public DemoClientFixture {

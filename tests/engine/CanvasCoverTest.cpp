@@ -7,71 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "CanvasReference.h"
 #include "SpriteBytes.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 
 namespace {
 
-constexpr uint16_t kRed = 0xF800, kGrey = 0x8410;
-
-WBitmap Solid(int w, int h, uint16_t c) {
-    WBitmap b(w, h);
-    b.Clear(c);
-    return b;
-}
-
-// The front-to-back rule one pixel at a time, as the canvas documents it.
-struct Reference {
-    int w, h;
-    std::vector<uint16_t> pix;
-    std::vector<uint8_t> rem;
-    Reference(int w_, int h_) : w(w_), h(h_), pix(size_t(w_) * size_t(h_), 0), rem(pix.size(), 255) {}
-    void Compose(int x, int y, uint16_t c, unsigned a) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        size_t i = size_t(y) * size_t(w) + size_t(x);
-        unsigned r = rem[i];
-        if (r == 0 || a == 0) return;
-        unsigned share = (a * r + 127) / 255;
-        if (share == 0) return;
-        unsigned ch[3] = {unsigned(c >> 11) & 31, unsigned(c >> 5) & 63, unsigned(c) & 31};
-        unsigned top[3] = {31, 63, 31};
-        unsigned old[3] = {unsigned(pix[i] >> 11) & 31, unsigned(pix[i] >> 5) & 63, unsigned(pix[i]) & 31};
-        unsigned out[3];
-        for (int k = 0; k < 3; ++k) {
-            unsigned add = (ch[k] * share + 127) / 255;
-            out[k] = r == 255 ? add : std::min(old[k] + add, top[k]);
-        }
-        pix[i] = uint16_t((out[0] << 11) | (out[1] << 5) | out[2]);
-        rem[i] = uint8_t(r - share);
-    }
-    void Rect(int x, int y, int rw, int rh, uint16_t c, unsigned a) {
-        for (int yy = y; yy < y + rh; ++yy)
-            for (int xx = x; xx < x + rw; ++xx) Compose(xx, yy, c, a);
-    }
-    // A decoded sprite placed with its top-left corner at (x, y).
-    void Sprite(const WSprite& s, int x, int y, unsigned user_alpha) {
-        std::vector<uint16_t> p;
-        std::vector<uint8_t> a;
-        s.Decode(p, a);
-        for (int yy = 0; yy < s.GetH(); ++yy)
-            for (int xx = 0; xx < s.GetW(); ++xx) {
-                size_t i = size_t(yy) * size_t(s.GetW()) + size_t(xx);
-                if (a[i]) Compose(x + xx, y + yy, p[i], (a[i] * user_alpha + 127) / 255);
-            }
-    }
-};
-
-void ExpectSame(const WCanvas& c, const Reference& ref) {
-    const uint8_t* rem = c.Remaining();
-    for (int y = 0; y < ref.h; ++y)
-        for (int x = 0; x < ref.w; ++x) {
-            size_t i = size_t(y) * size_t(ref.w) + size_t(x);
-            ASSERT_EQ(c.PixelAt(x, y), ref.pix[i]) << "pixel at " << x << "," << y;
-            ASSERT_EQ(c.RemainingAt(x, y), ref.rem[i]) << "share at " << x << "," << y;
-            ASSERT_EQ(rem[i], ref.rem[i]) << "stored share at " << x << "," << y;
-        }
-}
+using canvasref::ExpectSame;
+using canvasref::kGrey;
+using canvasref::kRed;
+using canvasref::Reference;
+using canvasref::Solid;
 
 // One row of every kind of operation: a run of 40, 12 literal pixels, an alpha
 // run of 6 and a single alpha pixel.

@@ -8,8 +8,18 @@
 #include <vector>
 
 #include "engine/WCanvas.h"
+#include "engine/WObject.h"
 
 namespace canvasref {
+
+constexpr uint16_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kWhite = 0xFFFF, kGrey = 0x8410;
+
+// A w x h bitmap of one colour.
+inline WBitmap Solid(int w, int h, uint16_t c) {
+    WBitmap b(w, h);
+    b.Clear(c);
+    return b;
+}
 
 // A small repeatable random source: `next(n)` gives a number below n.
 struct Random {
@@ -42,6 +52,21 @@ struct Reference {
         }
         pix[i] = uint16_t((out[0] << 11) | (out[1] << 5) | out[2]);
         rem[i] = uint8_t(r - share);
+    }
+    void Rect(int x, int y, int rw, int rh, uint16_t c, unsigned a) {
+        for (int yy = y; yy < y + rh; ++yy)
+            for (int xx = x; xx < x + rw; ++xx) Compose(xx, yy, c, a);
+    }
+    // A decoded sprite placed with its top-left corner at (x, y).
+    void Sprite(const WSprite& s, int x, int y, unsigned user_alpha) {
+        std::vector<uint16_t> p;
+        std::vector<uint8_t> a;
+        s.Decode(p, a);
+        for (int yy = 0; yy < s.GetH(); ++yy)
+            for (int xx = 0; xx < s.GetW(); ++xx) {
+                size_t i = size_t(yy) * size_t(s.GetW()) + size_t(xx);
+                if (a[i]) Compose(x + xx, y + yy, p[i], (a[i] * user_alpha + 127) / 255);
+            }
     }
 };
 

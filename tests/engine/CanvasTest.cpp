@@ -4,19 +4,18 @@
 #include <cstdlib>
 #include <utility>
 
+#include "CanvasReference.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
 
 namespace {
 
-constexpr uint16_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kWhite = 0xFFFF;
-
-WBitmap Solid(int w, int h, uint16_t c) {
-    WBitmap b(w, h);
-    b.Clear(c);
-    return b;
-}
+using canvasref::kBlue;
+using canvasref::kGreen;
+using canvasref::kRed;
+using canvasref::kWhite;
+using canvasref::Solid;
 
 void DrawAt(WCanvas& c, const WObject& o, int x, int y, int mode = 0) {
     c.SetPos(x, y);

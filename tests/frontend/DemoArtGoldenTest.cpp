@@ -21,6 +21,7 @@
 #include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameWindows.h"
+#include "support/DemoSet.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
@@ -30,8 +31,6 @@
 using namespace frontend_test;
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class DemoArtGoldenTest : public FrontEndTest {
 protected:

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "ui/ImageButtonFixtures.h"
@@ -25,8 +26,6 @@ namespace frontend_test {
 
 using picture_test::MemoryPack;
 
-inline uint32_t g_fakeNow = 1000;
-inline uint32_t FakeClock() { return g_fakeNow; }
 inline int g_fakeRand = 0;
 // A fixed walk through 0..32767 so that the sparks are the same on every run.
 inline int FakeRand() {
@@ -59,9 +58,8 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         WEngine_SetHeadless(true);
-        g_fakeNow = 1000;
+        InstallFakeClock(1000);
         g_fakeRand = 0;
-        SetClockSource(FakeClock);
         SetRandomSource(FakeRand);
         Objects().game.Make(nullptr, 0, 0, 800, 600);
         g_frontEndHooks.connect = [this] { ++connects; };
@@ -77,7 +75,7 @@ protected:
         g_frontEndHooks = {};
         packs.clear();
         GlobalsFixture::TearDown();
-        SetClockSource(nullptr);
+        RemoveFakeClock();
         SetRandomSource(nullptr);
     }
     void Mount(const MemoryPack::Members& members) { packs.push_back(std::make_unique<MemoryPack>(members)); }

@@ -18,6 +18,7 @@
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "support/GoldenPicture.h"
+#include "support/MousePoint.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -30,16 +31,16 @@ namespace {
 
 constexpr int kEmoteFrames = 10;  // more frames than the delay table holds
 
-LPARAM At(int x, int y) { return MakeMouseLParam(x, y); }
+using input_test::Point;
 // Inside each control (all hit tests are strict).
-LPARAM OnLogin() { return At(479 + 5, 132 + 5); }
-LPARAM OnReturn() { return At(747 + 5, 500 + 5); }
-LPARAM OnApply() { return At(284 + 5, 494 + 5); }
-LPARAM OnPay() { return At(332 + 5, 494 + 5); }
-LPARAM OnWeb() { return At(378 + 5, 494 + 5); }
-LPARAM OnExit() { return At(471 + 5, 494 + 5); }
-LPARAM OnAccount() { return At(333 + 10, 150 + 10); }
-LPARAM OnPassword() { return At(333 + 10, 176 + 10); }
+LPARAM OnLogin() { return Point(479 + 5, 132 + 5); }
+LPARAM OnReturn() { return Point(747 + 5, 500 + 5); }
+LPARAM OnApply() { return Point(284 + 5, 494 + 5); }
+LPARAM OnPay() { return Point(332 + 5, 494 + 5); }
+LPARAM OnWeb() { return Point(378 + 5, 494 + 5); }
+LPARAM OnExit() { return Point(471 + 5, 494 + 5); }
+LPARAM OnAccount() { return Point(333 + 10, 150 + 10); }
+LPARAM OnPassword() { return Point(333 + 10, 176 + 10); }
 
 MemoryPack::Members LoginArt() {
     MemoryPack::Members m;
@@ -131,7 +132,7 @@ TEST_F(MenuLoginTest, WaitCursorBlocksASecondLoginAndEveryClick) {
         l.OnLoginButton();
         EXPECT_EQ(connects, 0);
         l.remember = 1;
-        EXPECT_EQ(l.OnLButtonDown(0, At(335, 225)), 1);  // on the mark: consumed, nothing toggles
+        EXPECT_EQ(l.OnLButtonDown(0, Point(335, 225)), 1);  // on the mark: consumed, nothing toggles
         EXPECT_EQ(l.remember, 1);
         EXPECT_EQ(l.OnLButtonDown(0, OnLogin()), 1);
         EXPECT_EQ(connects, 0);
@@ -225,7 +226,7 @@ TEST_F(MenuLoginTest, RememberMarkTogglesOnItsEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         l.remember = 1;
-        EXPECT_EQ(l.OnLButtonDown(0, At(c.x, c.y)), 1);
+        EXPECT_EQ(l.OnLButtonDown(0, Point(c.x, c.y)), 1);
         EXPECT_EQ(l.remember, c.toggles ? 0 : 1);
     }
 }

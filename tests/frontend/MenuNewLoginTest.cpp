@@ -18,6 +18,7 @@
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "support/GoldenPicture.h"
+#include "support/MousePoint.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -55,7 +56,7 @@ MemoryPack::Members CreationArt() {
     return m;
 }
 
-LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
+using input_test::Point;
 
 class MenuNewLoginTest : public FrontEndTest {
 protected:
@@ -203,7 +204,7 @@ TEST_F(MenuNewLoginTest, ChoicesTurnsAndShow) {
     s.OnTurnLeft();
     EXPECT_EQ(s.boy->cur_dir, 1);
     // A press on the second choice picture chooses it; the slot still returns 0.
-    EXPECT_EQ(s.OnLButtonDown(0, At(338 + 10, 204 + 10)), 0);
+    EXPECT_EQ(s.OnLButtonDown(0, Point(338 + 10, 204 + 10)), 0);
     EXPECT_EQ(s.sex, 2);
     EXPECT_EQ(s.face, 0);
     EXPECT_EQ(s.hair, 0);
@@ -231,16 +232,16 @@ TEST_F(MenuNewLoginTest, ChoicesTurnsAndShow) {
 TEST_F(MenuNewLoginTest, MouseSlotsReturnZeroWhenNothingIsHit) {
     MenuNewLogin& s = Make();
     s.Show(true);
-    EXPECT_EQ(s.OnLButtonDown(0, At(5, 5)), 0);
-    EXPECT_EQ(s.OnLButtonUp(0, At(5, 5)), 0);
-    EXPECT_EQ(s.OnMouseMove(0, At(5, 5)), 0);
+    EXPECT_EQ(s.OnLButtonDown(0, Point(5, 5)), 0);
+    EXPECT_EQ(s.OnLButtonUp(0, Point(5, 5)), 0);
+    EXPECT_EQ(s.OnMouseMove(0, Point(5, 5)), 0);
     const MenuButton& next = *s.face_next;
-    const LPARAM on = At(next.geom.x + 5, next.geom.y + 5);
+    const LPARAM on = Point(next.geom.x + 5, next.geom.y + 5);
     EXPECT_EQ(s.OnLButtonDown(0, on), 1);
     EXPECT_EQ(s.face, 1);
     EXPECT_EQ(s.OnLButtonUp(0, on), 1);
     EXPECT_EQ(s.OnMouseMove(0, on), 1);
-    EXPECT_EQ(s.OnLButtonDown(0, At(286 + 20, 473 + 10)), 1);  // the name box
+    EXPECT_EQ(s.OnLButtonDown(0, Point(286 + 20, 473 + 10)), 1);  // the name box
 }
 
 TEST_F(MenuNewLoginTest, CreationSendsVersionAndTheCreationLine) {

@@ -25,6 +25,7 @@
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
 #include "support/GoldenPicture.h"
+#include "support/MousePoint.h"
 #include "ui/MenuButton.h"
 
 using namespace frontend_test;
@@ -36,11 +37,11 @@ namespace {
 constexpr int kW = 320, kH = 170;
 constexpr int kX = (800 - kW) / 2, kY = (550 - kH) / 2;
 
-LPARAM At(int x, int y) { return MakeMouseLParam(x, y); }
-LPARAM OnBack() { return At(kX + 234 + 5, kY + 102 + 5); }
-LPARAM OnQuit() { return At(kX + 234 + 5, kY + 118 + 5); }
-LPARAM OnClose() { return At(kX + 234 + 5, kY + 134 + 5); }
-LPARAM OnEmpty() { return At(kX + 20, kY + 20); }
+using input_test::Point;
+LPARAM OnBack() { return Point(kX + 234 + 5, kY + 102 + 5); }
+LPARAM OnQuit() { return Point(kX + 234 + 5, kY + 118 + 5); }
+LPARAM OnClose() { return Point(kX + 234 + 5, kY + 134 + 5); }
+LPARAM OnEmpty() { return Point(kX + 20, kY + 20); }
 
 class PlainWindow : public MenuWindow {
 public:

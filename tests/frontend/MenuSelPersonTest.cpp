@@ -26,6 +26,7 @@
 #include "scene/PersonFigure.h"
 #include "scene/PersonScene.h"
 #include "support/GoldenPicture.h"
+#include "support/MousePoint.h"
 #include "ui/MenuButton.h"
 #include "windows/social/MenuChatWnd.h"
 
@@ -66,7 +67,7 @@ MemoryPack::Members SelectionArt() {
     return m;
 }
 
-LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
+using input_test::Point;
 
 class MenuSelPersonTest : public FrontEndTest {
 protected:
@@ -105,13 +106,13 @@ protected:
     }
     void Click(MenuSelPerson& s, int x, int y, bool twice = false) {
         g_doubleClick = twice ? 1 : 0;
-        s.OnLButtonDown(0, At(x, y));
-        s.OnLButtonUp(0, At(x, y));
+        s.OnLButtonDown(0, Point(x, y));
+        s.OnLButtonUp(0, Point(x, y));
         g_doubleClick = 0;
     }
     static void ClickCell(MenuSelPerson& s, int slot, bool twice = false) {
         g_doubleClick = twice ? 1 : 0;
-        s.OnLButtonDown(0, At(MenuSelPerson::FigureX(slot), MenuSelPerson::FigureY(slot)));
+        s.OnLButtonDown(0, Point(MenuSelPerson::FigureX(slot), MenuSelPerson::FigureY(slot)));
         g_doubleClick = 0;
     }
 };
@@ -392,7 +393,7 @@ TEST_F(MenuSelPersonTest, NewLoginEmptiesTheSlots) {
 
 TEST_F(MenuSelPersonTest, DeletingTheScreenDropsTheHoveredButton) {
     MenuSelPerson& s = TwoCharacters();
-    s.OnMouseMove(0, At(s.login_button->geom.x + 5, s.login_button->geom.y + 5));
+    s.OnMouseMove(0, Point(s.login_button->geom.x + 5, s.login_button->geom.y + 5));
     g_hoverButton = s.login_button.get();
     Objects().menu_sel_person.Reset();
     EXPECT_EQ(g_hoverButton, nullptr);

@@ -32,6 +32,7 @@
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/MousePoint.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr int kWait = 5000;
 
-RgbaImage Solid(int w, int h, uint32_t rgb, uint32_t frame = 0xFFFFFF) {
+RgbaImage Framed(int w, int h, uint32_t rgb, uint32_t frame = 0xFFFFFF) {
     RgbaImage img(w, h);
     img.Fill(rgb);
     for (int x = 0; x < w; ++x) {
@@ -57,7 +58,7 @@ RgbaImage Solid(int w, int h, uint32_t rgb, uint32_t frame = 0xFFFFFF) {
 Bytes Button(int w, int h, uint32_t rgb) {
     std::vector<RgbaImage> frames;
     const uint32_t shades[] = {rgb, 0xF8FC00, 0xF80000, 0x808080};
-    for (uint32_t s : shades) frames.push_back(Solid(w, h, s, 0x000000));
+    for (uint32_t s : shades) frames.push_back(Framed(w, h, s, 0x000000));
     return BuildTca(frames);
 }
 
@@ -74,14 +75,15 @@ picture_test::MemoryPack::Members ServerArt(int thumbH = 40) {
         for (int x = 330; x < 580; ++x) back.Set(x, y, 0x283850, 255);
     picture_test::MemoryPack::Members m;
     m["menu/server/back.tcb"] = BuildTcb(back);
-    m["menu/server/listback.tcb"] = BuildTcb(Solid(200, 76, 0x202838));
-    m["menu/server/bar.tcb"] = BuildTcb(Solid(14, thumbH, 0xC0A040));
-    m["menu/server/bar2.tcb"] = BuildTcb(Solid(12, 20, 0xC0A040));
-    m["menu/server/sel.tcb"] = BuildTcb(Solid(170, 20, 0x5070A0));
-    m["menu/server/sel1.tcb"] = BuildTcb(Solid(250, 20, 0x5070A0));
-    m["menu/server/sel2.tcb"] = BuildTcb(Solid(180, 18, 0x5070A0));
+    m["menu/server/listback.tcb"] = BuildTcb(Framed(200, 76, 0x202838));
+    m["menu/server/bar.tcb"] = BuildTcb(Framed(14, thumbH, 0xC0A040));
+    m["menu/server/bar2.tcb"] = BuildTcb(Framed(12, 20, 0xC0A040));
+    m["menu/server/sel.tcb"] = BuildTcb(Framed(170, 20, 0x5070A0));
+    m["menu/server/sel1.tcb"] = BuildTcb(Framed(250, 20, 0x5070A0));
+    m["menu/server/sel2.tcb"] = BuildTcb(Framed(180, 18, 0x5070A0));
     const uint32_t speed[] = {0x808080, 0x00FC00, 0x80FC00, 0xF8FC00, 0xF88000, 0xF80000};
-    for (int i = 0; i < 6; ++i) m["menu/server/speed" + std::to_string(i) + ".tcb"] = BuildTcb(Solid(12, 12, speed[i]));
+    for (int i = 0; i < 6; ++i)
+        m["menu/server/speed" + std::to_string(i) + ".tcb"] = BuildTcb(Framed(12, 12, speed[i]));
     m["menu/server/up.tca"] = Button(16, 16, 0x40C0C0);
     m["menu/server/down.tca"] = Button(16, 16, 0x40C0C0);
     m["menu/server/login.tca"] = Button(64, 30, 0x40A040);
@@ -89,7 +91,7 @@ picture_test::MemoryPack::Members ServerArt(int thumbH = 40) {
     return m;
 }
 
-LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
+using input_test::Point;
 
 // Row centres.
 int GroupRowY(int r) { return 181 + 24 * r + 10; }
@@ -124,8 +126,8 @@ protected:
     }
     MenuServer& S() { return *g_menuServer; }
     int Press(int x, int y) {
-        int r = S().OnLButtonDown(0, At(x, y));
-        S().OnLButtonUp(0, At(x, y));
+        int r = S().OnLButtonDown(0, Point(x, y));
+        S().OnLButtonUp(0, Point(x, y));
         return r;
     }
     bool ServerSawConnect() { return server_.Accept(kWait); }
@@ -138,7 +140,7 @@ TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
     EXPECT_EQ(S().group_count, 3);
     EXPECT_EQ(S().selected_group, -1);
     // A server row without a group is not taken.
-    EXPECT_EQ(S().OnLButtonDown(0, At(400, ServerRowY(0))), 0);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(400, ServerRowY(0))), 0);
 
     EXPECT_EQ(Press(200, GroupRowY(0)), 1);
     EXPECT_EQ(S().selected_group, 0);
@@ -149,13 +151,13 @@ TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
 
     // Rows past the group's servers are not taken; a server with flag 0 is shown
     // but cannot be chosen.
-    EXPECT_EQ(S().OnLButtonDown(0, At(400, ServerRowY(5))), 0);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(400, ServerRowY(5))), 0);
     EXPECT_EQ(Press(400, ServerRowY(1)), 1);
     EXPECT_EQ(S().selected_server, 0);
 
     // The login button connects (launch mode 1).
     MenuButton* login = S().login.get();
-    EXPECT_EQ(S().OnLButtonDown(0, At(login->geom.x + 5, login->geom.y + 5)), 1);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(login->geom.x + 5, login->geom.y + 5)), 1);
     EXPECT_TRUE(ServerSawConnect());
     EXPECT_STREQ(g_serverHost, "127.0.0.1");
     EXPECT_EQ(g_serverPort, server_.Port());
@@ -183,7 +185,7 @@ TEST_F(MenuServerTest, DoubleClickOnAServerConnects) {
     Make(List(), "[LOGIN]\nServerGroup=1\n");
     EXPECT_EQ(S().selected_group, 0);
     g_doubleClick = 1;
-    EXPECT_EQ(S().OnLButtonDown(0, At(400, ServerRowY(0))), 1);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(400, ServerRowY(0))), 1);
     EXPECT_TRUE(ServerSawConnect());
     g_doubleClick = 0;
 }
@@ -276,8 +278,8 @@ TEST_F(MenuServerTest, WithoutTheListEveryPressIsSwallowed) {
     Make("");
     EXPECT_EQ(S().group_count, -1);
     MenuButton* exit = S().exit.get();
-    EXPECT_EQ(S().OnLButtonDown(0, At(exit->geom.x + 5, exit->geom.y + 5)), 1);
-    EXPECT_EQ(S().OnLButtonDown(0, At(200, GroupRowY(0))), 1);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(exit->geom.x + 5, exit->geom.y + 5)), 1);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(200, GroupRowY(0))), 1);
     EXPECT_EQ(S().selected_group, -1);
     WCanvas canvas(800, 600);
     S().Draw(&canvas);  // the background and buttons only
@@ -310,11 +312,11 @@ TEST_F(MenuServerTest, ThumbsAndScrollButtons) {
     EXPECT_EQ(S().server_top, 0);  // a single server: it stays in the first row
 
     // Dragging the group thumb.
-    EXPECT_EQ(S().OnLButtonDown(0, At(300, S().group_thumb_y + 5)), 1);
+    EXPECT_EQ(S().OnLButtonDown(0, Point(300, S().group_thumb_y + 5)), 1);
     EXPECT_TRUE(S().drag_group);
-    EXPECT_EQ(S().OnMouseMove(0, At(300, 300)), 1);
+    EXPECT_EQ(S().OnMouseMove(0, Point(300, 300)), 1);
     EXPECT_EQ(S().group_thumb_y, 295);
-    S().OnLButtonUp(0, At(300, 300));
+    S().OnLButtonUp(0, Point(300, 300));
     EXPECT_FALSE(S().drag_group);
 }
 

@@ -14,6 +14,7 @@
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "support/MousePoint.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollThumb.h"
 #include "ui/TextBox.h"
@@ -24,7 +25,7 @@ using button_test::SolidTca;
 
 namespace {
 
-LPARAM At(int x, int y) { return MakeMouseLParam(x, y); }
+using input_test::Point;
 
 // ---- staff ----
 
@@ -48,13 +49,13 @@ TEST_F(MenuStaffTest, TakesTheBackgroundsSizeAndStartsHidden) {
 
 TEST_F(MenuStaffTest, EveryMouseEventIsConsumed) {
     g_menuStaff->Show(true);
-    const LPARAM points[] = {At(10, 10), At(400, 300), At(688 + 5, 496 + 5), At(799, 599)};
+    const LPARAM points[] = {Point(10, 10), Point(400, 300), Point(688 + 5, 496 + 5), Point(799, 599)};
     for (LPARAM p : points) {
         SCOPED_TRACE(p);
         EXPECT_EQ(g_menuStaff->OnMouseMove(0, p), 1);
         EXPECT_EQ(g_menuStaff->OnLButtonUp(0, p), 1);
     }
-    EXPECT_EQ(g_menuStaff->OnLButtonDown(0, At(10, 10)), 1);
+    EXPECT_EQ(g_menuStaff->OnLButtonDown(0, Point(10, 10)), 1);
     EXPECT_TRUE(g_menuStaff->IsShown());
 }
 
@@ -66,7 +67,7 @@ TEST_F(MenuStaffTest, ReturnAlwaysEndsOnTheLoginScreen) {
         Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
         (shownBefore ? static_cast<MenuWindow*>(g_menuServer) : g_menuNewLogin)->Show(true);
         g_menuStaff->Show(true);
-        g_menuStaff->OnLButtonDown(0, At(688 + 5, 496 + 5));
+        g_menuStaff->OnLButtonDown(0, Point(688 + 5, 496 + 5));
         EXPECT_FALSE(g_menuStaff->IsShown());
         EXPECT_FALSE(g_menuServer->IsShown());
         EXPECT_FALSE(g_menuNewLogin->IsShown());
@@ -94,11 +95,11 @@ TEST_F(MenuStaffTest, DrawsItsLineInWhiteOverTheBackground) {
 
 constexpr uint32_t kMarkColour = 0xF8FCF8;
 constexpr int kTrackX = MenuAgreement::kTrackX, kTrackY = MenuAgreement::kTrackY;
-LPARAM OnAgree() { return At(MenuAgreement::kAgreeX + 5, MenuAgreement::kAgreeY + 5); }
-LPARAM OnDisagree() { return At(MenuAgreement::kDisagreeX + 5, MenuAgreement::kDisagreeY + 5); }
-LPARAM OnTrackBottom() { return At(kTrackX + 5, kTrackY + MenuAgreement::kTrackH - 1); }
-LPARAM OnTrackMiddle() { return At(kTrackX + 5, kTrackY + MenuAgreement::kTrackH / 2); }
-LPARAM OnTrackTop() { return At(kTrackX + 5, kTrackY + 1); }
+LPARAM OnAgree() { return Point(MenuAgreement::kAgreeX + 5, MenuAgreement::kAgreeY + 5); }
+LPARAM OnDisagree() { return Point(MenuAgreement::kDisagreeX + 5, MenuAgreement::kDisagreeY + 5); }
+LPARAM OnTrackBottom() { return Point(kTrackX + 5, kTrackY + MenuAgreement::kTrackH - 1); }
+LPARAM OnTrackMiddle() { return Point(kTrackX + 5, kTrackY + MenuAgreement::kTrackH / 2); }
+LPARAM OnTrackTop() { return Point(kTrackX + 5, kTrackY + 1); }
 
 class MenuAgreementTest : public FrontEndTest {
 protected:

@@ -27,6 +27,7 @@
 #include "scene/CharOrderTable.h"
 #include "scene/Person.h"
 #include "support/DemoServerFixture.h"
+#include "support/DemoSet.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
@@ -133,8 +134,6 @@ TEST_F(SelectionDemoRoadTest, LoginCreateAndEnter) {
 }
 
 // ---- golden pictures on the demo art ----
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class SelectionDemoArtTest : public FrontEndTest {
 protected:

@@ -23,6 +23,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
@@ -31,8 +32,6 @@
 #include "windows/character/MenuSkill.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 bool FontsInstalled() {
     return std::filesystem::exists(FontFacePath(FindFontFace("Tahoma", 700))) &&

@@ -14,13 +14,12 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/GameCursor.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class DemoCursorArtTest : public GlobalsFixture {
 protected:

@@ -12,11 +12,12 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 #include "ui/DescPopup.h"
 
 namespace {
 
-LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
+using input_test::Point;
 
 class GameChecksTest : public GlobalsFixture {};
 

@@ -39,13 +39,6 @@ uint32_t AnimColour(int a, int f) {
 }
 constexpr uint16_t kIconPixel = 0x07E0;  // pure green
 
-RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, rgb, 255);
-    return img;
-}
-
 std::vector<uint8_t> AnimFile(int a, int frameCount) {
     std::vector<RgbaImage> frames;
     for (int f = 0; f < frameCount; ++f) frames.push_back(Solid(kSide, kSide, AnimColour(a, f)));

@@ -25,13 +25,6 @@ using namespace picture_test;
 
 namespace {
 
-RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, rgb, 255);
-    return img;
-}
-
 std::vector<uint8_t> SolidTcb(int w, int h, uint32_t rgb) { return BuildTcb(Solid(w, h, rgb)); }
 
 // --- insignia ---------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
@@ -37,7 +38,6 @@ namespace {
 using test_fonts::FontsInstalled;
 using test_fonts::MakeFont;
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 constexpr const char* kPacks[] = {"menu/share.dat", "surface/tile.dat", "menu/pic.dat"};
 
 // Relative luminance of an 0xRRGGBB colour (sRGB), 0..1.

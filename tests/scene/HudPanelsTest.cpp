@@ -35,13 +35,6 @@ constexpr uint32_t kMarkRgb = 0xF8FC00;
 constexpr uint32_t kIconRgb = 0xF800F8;
 constexpr uint32_t kBarRgb = 0xF80000;
 
-RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, rgb, 255);
-    return img;
-}
-
 void SolidBar(WAlphaBitmap& b, int w, int h, uint32_t rgb) {
     b.Create(w, h);
     b.ClearColor(RgbToPixel(rgb));

@@ -171,12 +171,7 @@ TEST(MinimapPictureTest, TheMapBuildersMinimapShowsEachCellWhereItsMarkGoes) {
 constexpr uint32_t kJumpRgb = 0x00FFFF, kNpcRgb = 0xFFFF00, kOrg1Rgb = 0xFF8000, kOrg2Rgb = 0x8000FF;
 constexpr uint32_t kPinkRgb = 0xFF00FF, kYellowRgb = 0xFFFF80, kHeroRgb = 0xFF0000, kMinimapRgb = 0x208040;
 constexpr uint32_t kMateRgb = 0x80FF80;
-
-RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    img.Fill(rgb);
-    return img;
-}
+using picture_test::Solid;
 
 class MinimapPanelTest : public GlobalsFixture {
 protected:

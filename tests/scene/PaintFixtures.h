@@ -17,6 +17,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "support/PictureFixtures.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
@@ -28,12 +29,7 @@ using person_test::PersonFixture;
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kCyan = 0x00FFFF,
                    kMagenta = 0xFF00FF, kWhite = 0xFFFFFF, kGrey = 0x808080;
 
-inline RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, rgb, 255);
-    return img;
-}
+using picture_test::Solid;
 
 // An animation of `frames` solid frames (the colour of frame k is rgb, the
 // width grows by `grow` per frame so that frames can be told apart).

@@ -29,16 +29,9 @@ using namespace picture_test;
 
 namespace {
 
-RgbaImage Solid(int w, int h) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, 0xFFFFFF, 255);
-    return img;
-}
-
 std::vector<uint8_t> Anim(int w, int h, int frames) {
     std::vector<RgbaImage> f;
-    for (int i = 0; i < frames; ++i) f.push_back(Solid(w, h));
+    for (int i = 0; i < frames; ++i) f.push_back(Solid(w, h, 0xFFFFFF));
     return BuildTca(f);
 }
 

@@ -17,11 +17,12 @@
 #include "engine/WFile.h"
 #include "engine/WFont.h"
 #include "scene/HudCommon.h"
+#include "support/DemoSet.h"
 #include "support/TestFonts.h"
 
 class DemoWindowData {
 public:
-    static std::string Dir() { return std::string(VD_BINARY_DIR) + "/demo-pristine"; }
+    static std::string Dir() { return kDemoDir; }
 
     // Why a test of the window whose pack is `pack` cannot run; empty when it can.
     static std::string SkipReason(const char* pack) {

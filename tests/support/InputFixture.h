@@ -19,12 +19,11 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 
 namespace input_test {
 
 using Log = std::vector<std::string>;
-
-inline LPARAM Point(int x, int y) { return LPARAM(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16)); }
 
 // A window of type Base that logs "<name>:<event>" and returns `result` from
 // its mouse operations (and `key_result` from OnKeyDown).

@@ -16,6 +16,13 @@
 
 namespace picture_test {
 
+// A w x h picture of one opaque colour.
+inline RgbaImage Solid(int w, int h, uint32_t rgb) {
+    RgbaImage img(w, h);
+    img.Fill(rgb);
+    return img;
+}
+
 // A w x h picture: a transparent left margin of `margin` columns, then opaque
 // pixels whose colour depends on x, y and `seed`, and a half-transparent last row.
 inline RgbaImage MakeFrame(int w, int h, int seed, int margin = 1) {

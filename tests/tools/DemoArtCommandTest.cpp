@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir() {
+fs::path FreshDir() {
     static int n = 0;
     fs::path p = fs::temp_directory_path() / ("vd-demoart-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::remove_all(p);
@@ -54,7 +54,7 @@ bool Built() { return fs::exists(std::string(VD_BINARY_DIR) + "/demoart"); }
 
 TEST(DemoArtCommand, ListBecomesPicturesPacksAndTheSceneryIndex) {
     if (!Built()) GTEST_SKIP() << "demoart not built";
-    fs::path dir = TempDir();
+    fs::path dir = FreshDir();
     ToolResult r = DemoArt(dir,
                            "# comment\n"
                            "menu/x.dat menu/x/back.tcb screen night 80 60 title:\"Hi\" panel:4,4,30,20\n"
@@ -131,7 +131,7 @@ TEST(DemoArtCommand, ListBecomesPicturesPacksAndTheSceneryIndex) {
 // tool never wrote stay.
 TEST(DemoArtCommand, ALineTakenOutOfTheListTakesItsLooseFileAlong) {
     if (!Built()) GTEST_SKIP() << "demoart not built";
-    fs::path dir = TempDir();
+    fs::path dir = FreshDir();
     fs::create_directories(dir / "out" / "menu");
     std::ofstream(dir / "out" / "menu" / "mine.txt") << "kept";
     const std::string kept = "file menu/a/kept.tcb light 8 8 0xFFC070\n";
@@ -167,7 +167,7 @@ TEST(DemoArtCommand, BrokenOrUnsafeLinesStopWithTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        fs::path dir = TempDir();
+        fs::path dir = FreshDir();
         ToolResult r = DemoArt(dir, std::string("# first line\n") + c.line);
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Bytes = DemoGame::Bytes;
+using Bytes = std::vector<uint8_t>;
 using demo_test::Key;
 using demo_test::Keys;
 using demo_test::Record;

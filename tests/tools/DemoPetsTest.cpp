@@ -16,7 +16,7 @@
 namespace {
 
 using namespace demo_test;
-using Bytes = DemoGame::Bytes;
+using Bytes = std::vector<uint8_t>;
 using Keys_ = std::vector<std::string>;
 
 Keys_ Join(Keys_ a, const Keys_& b) {

@@ -24,6 +24,7 @@
 
 #include "TestServerDemo.h"
 #include "net/NetLink.h"
+#include "support/DemoAnswers.h"
 #include "support/DemoServerFixture.h"
 
 namespace {
@@ -207,14 +208,8 @@ Bytes NextRecord(NetLink& link, int ms = kWait) {
     }
 }
 
-uint32_t U32(const Bytes& r, size_t at) {
-    return uint32_t(r[at]) | uint32_t(r[at + 1]) << 8 | uint32_t(r[at + 2]) << 16 | uint32_t(r[at + 3]) << 24;
-}
-
-std::string Text(const Bytes& r, size_t at, size_t width) {
-    std::string s(r.begin() + long(at), r.begin() + long(at + width));
-    return s.substr(0, s.find('\0'));
-}
+using demo_test::Text;
+using demo_test::U32;
 
 // Serves a script (the bundled demo script unless a test starts another one).
 class ScriptLoopback : public ::testing::Test {

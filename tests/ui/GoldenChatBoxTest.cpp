@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kW = 340, kH = 140;
+constexpr int kCanvasW = 340, kCanvasH = 140;
 
 class GoldenChatBoxTest : public GlobalsFixture {};
 
@@ -47,7 +47,7 @@ RgbaImage RenderChatBox(EmoteIconSet& emotes) {
     box.AddMessage("\x1b[1;36m系统: server restarts in 5 min\x1b[2;37;0m ok", 0);
     box.AddMessage("\t+16776960,小明Kim=1001\t- 说: #7 hi", 7);
 
-    WCanvas canvas(kW, kH);
+    WCanvas canvas(kCanvasW, kCanvasH);
     box.Draw(&canvas, 0, 0);
     canvas.Clear(0x0000);  // what nothing covered is black
     return golden::FromCanvas(canvas);

@@ -23,11 +23,7 @@ inline bool FontsInstalled() { return test_fonts::FontsInstalled(true); }
 // Colours that survive RGB565 unchanged, one per frame.
 constexpr uint32_t kFrameColours[] = {0xF80000, 0x00FC00, 0x0000F8, 0xF8FC00, 0x00FCF8};
 
-inline RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    img.Fill(rgb);
-    return img;
-}
+using picture_test::Solid;
 
 // An animation of `count` solid frames, frame i in kFrameColours[i], all w x h.
 inline Bytes SolidTca(int count, int w, int h) {

@@ -24,12 +24,6 @@ constexpr char kThumb[] = "menu/scrolltest/thumb.tca";    // 16 x 16 cells
 constexpr char kWide[] = "menu/scrolltest/wide.tca";      // 16 wide, 8 high
 constexpr char kTwoFrames[] = "menu/scrolltest/two.tca";  // too few frames
 
-RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    img.Fill(rgb);
-    return img;
-}
-
 // Frame 0 (middle) green, frame 1 (first cap) red, frame 2 (last cap) blue.
 Bytes ThumbTca(int w, int h) { return BuildTca({Solid(w, h, 0x00FF00), Solid(w, h, 0xFF0000), Solid(w, h, 0x0000FF)}); }
 

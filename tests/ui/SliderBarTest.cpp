@@ -21,12 +21,6 @@ constexpr char kPack[] = "menu/slidertest.dat";
 constexpr char kThumb[] = "menu/slidertest/thumb.tca";  // two 8 x 6 frames
 constexpr char kBack[] = "menu/slidertest/back.tca";    // one 40 x 10 frame
 
-RgbaImage Solid(int w, int h, uint32_t rgb) {
-    RgbaImage img(w, h);
-    img.Fill(rgb);
-    return img;
-}
-
 class SliderBarTest : public ::testing::Test {
 protected:
     SliderBarTest()

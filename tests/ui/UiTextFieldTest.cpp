@@ -10,6 +10,7 @@
 #include "TextRendererTestSupport.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
+#include "support/MousePoint.h"
 #include "ui/MenuWindow.h"
 #include "ui/UiTextField.h"
 
@@ -21,7 +22,7 @@ using RecordingField = text_test::Recorder<UiTextField>;
 
 constexpr uint32_t kLeftTop = 0x01 | 0x04;
 
-LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x)); }
+using input_test::Point;
 
 class UiTextFieldTest : public ::testing::Test {
 protected:
@@ -192,8 +193,8 @@ TEST_F(UiTextFieldTest, ClickFocusesOnlyInsideTheBoxAndStartsThePulse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         auto f = Field(false);
-        EXPECT_EQ(f->OnMouseMove(0, At(c.x, c.y)), 0);
-        EXPECT_EQ(f->OnLButtonDown(0, At(c.x, c.y)), c.result);
+        EXPECT_EQ(f->OnMouseMove(0, Point(c.x, c.y)), 0);
+        EXPECT_EQ(f->OnLButtonDown(0, Point(c.x, c.y)), c.result);
         EXPECT_EQ(f->HasKeyFocus(), c.result == 1);
         EXPECT_EQ(f->IsActive(), c.result == 1);
     }

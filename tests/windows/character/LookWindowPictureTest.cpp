@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
@@ -18,8 +19,6 @@
 #include "windows/character/WindowTestSupport.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class LookWindowPictureTest : public wintest::WindowFixture {
 protected:

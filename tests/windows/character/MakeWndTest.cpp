@@ -6,13 +6,14 @@
 #include "engine/WCanvas.h"
 #include "scene/GameCursor.h"
 #include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
 #include "ui/MenuButton.h"
 #include "windows/character/MenuDecompoundWnd.h"
 #include "windows/character/MenuMake.h"
 
 namespace {
 
-LPARAM At(int x, int y) { return LPARAM((uint32_t(y) << 16) | uint32_t(x & 0xFFFF)); }
+using input_test::Point;
 
 class MakeWndTest : public CraftFixture {
 protected:
@@ -35,7 +36,7 @@ protected:
     void Drop(int slot, int j) {
         Bag().picked_slot = slot;
         g_game->cursor->SetMode(16);
-        Make().OnLButtonDown(0, At(Make().x + 30 + 82 * j, Make().y + 300));
+        Make().OnLButtonDown(0, Point(Make().x + 30 + 82 * j, Make().y + 300));
     }
     void Draw() {
         WCanvas canvas(320, 420);
@@ -66,10 +67,10 @@ TEST_F(MakeWndTest, DroppedAuxiliaryItemsAskForTheRate) {
     EXPECT_EQ(Make().slots[2].item_id, 0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"pf4 ? 30 2a# 2a# 0#"}));
     // A right click on a slot empties it; elsewhere it hides the window.
-    Make().OnRButtonDown(0, At(Make().x + 30, Make().y + 300));
+    Make().OnRButtonDown(0, Point(Make().x + 30, Make().y + 300));
     EXPECT_EQ(Make().slots[0].item_id, 0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"pf4 ? 30 0# 2a# 0#"}));
-    Make().OnRButtonDown(0, At(Make().x + 5, Make().y + 5));
+    Make().OnRButtonDown(0, Point(Make().x + 5, Make().y + 5));
     EXPECT_FALSE(Make().IsShown());
     EXPECT_EQ(Make().row_count, 0);
 }
@@ -148,7 +149,7 @@ protected:
     void Drop(int slot) {
         Bag().picked_slot = slot;
         g_game->cursor->SetMode(16);
-        D().OnLButtonDown(0, At(D().x + 3, D().y + 60));
+        D().OnLButtonDown(0, Point(D().x + 3, D().y + 60));
     }
 };
 
@@ -192,7 +193,7 @@ TEST_F(DecompoundWndTest, CancelAndRightClick) {
     EXPECT_EQ(D().item_placed, 0);
     EXPECT_EQ(D().decompose_button->state, StateButton::kDisabled);
     Drop(7);
-    D().OnRButtonDown(0, At(D().x + 100, D().y + 100));
+    D().OnRButtonDown(0, Point(D().x + 100, D().y + 100));
     EXPECT_FALSE(D().IsShown());
     EXPECT_EQ(D().item_placed, 0);
     EXPECT_EQ(D().item_id, 0x1f);  // kept across hiding

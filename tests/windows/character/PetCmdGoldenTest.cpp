@@ -12,6 +12,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
@@ -19,8 +20,6 @@
 #include "windows/character/PetFixture.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class PetCmdGoldenTest : public PetFixture {
 protected:

@@ -17,14 +17,13 @@
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
 #include "ui/TcbImage.h"
 #include "windows/character/MenuPetQuality.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class PetQualityDemoTest : public GlobalsFixture {
 protected:

@@ -22,6 +22,7 @@
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 constexpr char kFolder[] = "tests/windows/character/golden";
 
 // The game's texts the two windows show, by line number.

@@ -10,6 +10,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
@@ -17,8 +18,6 @@
 #include "windows/info/MenuTalk.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuTalkPictureTest : public wintest::WindowFixture {
 protected:

@@ -13,13 +13,12 @@
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
 #include "windows/social/MenuFriend.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuFriendDemoCaptionsTest : public GlobalsFixture {
 protected:

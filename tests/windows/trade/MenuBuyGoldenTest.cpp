@@ -17,6 +17,7 @@
 #include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
@@ -27,8 +28,6 @@
 #include "windows/trade/MenuBuy.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuBuyGoldenTest : public GlobalsFixture {
 protected:

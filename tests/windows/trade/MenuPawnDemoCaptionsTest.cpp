@@ -7,6 +7,7 @@
 
 #include "core/TextTable.h"
 #include "engine/WFile.h"
+#include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
 #include "ui/MenuButton.h"
@@ -14,8 +15,6 @@
 #include "windows/trade/MenuPawn.h"
 
 namespace {
-
-const std::string kDemoDir = std::string(VD_BINARY_DIR) + "/demo-pristine";
 
 class MenuPawnDemoCaptionsTest : public GlobalsFixture {
 protected:
