@@ -1037,7 +1037,9 @@ TEST_F(DemoTourSocialPlayTest, LinaRisesToElderAndTobinTakesTheLead) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     EXPECT_EQ(g_roleAttr->org_rank, 8);
     ASSERT_NO_FATAL_FAILURE(OpenGuildPage(4));
-    EXPECT_EQ(W().person->Org()->info.rank, 8);
+    // The page's records may still be on their way when the server has sent them.
+    ASSERT_TRUE(FramesUntil([&] { return W().person->Org()->info.rank == 8; }))
+        << "the guild page reads rank " << W().person->Org()->info.rank;
 }
 
 // Tobin given the lead from the team panel's menu ("Make leader"): he tops
