@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -210,4 +211,38 @@ TEST(DemoArtList, NoItemCellIsPartlyCoveredByAFieldOrPanel) {
             }
     }
     EXPECT_GT(screens, 10);
+}
+
+// Buttons of one pack with the same size and colour form a row (the mall's
+// tabs): their captions are all drawn in the large letters or all in the small
+// ones, so that no caption of a row looks smaller than its neighbours.
+TEST(DemoArtList, ButtonsOfARowLetterTheirCaptionsAlike) {
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+    ASSERT_TRUE(in.good());
+    const std::regex buttonRe(R"re(^(\S+) \S+ button (\d+) (\d+) (0x[0-9A-Fa-f]+) "([^"]*)"(.*)$)re");
+    struct Caption {
+        int line;
+        std::string text;
+        bool large;
+    };
+    std::map<std::string, std::vector<Caption>> rows;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::smatch m;
+        if (!std::regex_match(line, m, buttonRe) || m[6].str().find("letters:1") != std::string::npos) continue;
+        const int w = std::stoi(m[2]), h = std::stoi(m[3]);
+        const std::string text = m[5];
+        // The art tool's rule: large letters are 12 pixels a character and keep
+        // 5 pixels clear of each side.
+        const bool large = h >= 22 && int(text.size()) * 12 - 2 <= w - 10;
+        rows[m[1].str() + " " + m[2].str() + "x" + m[3].str() + " " + m[4].str()].push_back({number, text, large});
+    }
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [row, captions] : rows)
+        for (const Caption& c : captions)
+            EXPECT_EQ(c.large, captions.front().large)
+                << "line " << c.line << " \"" << c.text << "\" is lettered unlike \"" << captions.front().text
+                << "\" in the row " << row;
 }
