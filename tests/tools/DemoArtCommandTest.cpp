@@ -246,3 +246,37 @@ TEST(DemoArtList, ButtonsOfARowLetterTheirCaptionsAlike) {
                 << "line " << c.line << " \"" << c.text << "\" is lettered unlike \"" << captions.front().text
                 << "\" in the row " << row;
 }
+
+// Captions a window draws at fixed places over its demo background start inside
+// a field of that background, clear of the field's border.
+TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
+    const struct {
+        const char* background;
+        int x, y;  // the caption's top left, window-relative
+    } cases[] = {
+        // The guild page's three list captions (members, applicants, notes).
+        {"menu/person/orgback1.tcb", 24, 283},  {"menu/person/orgback1.tcb", 89, 283},
+        {"menu/person/orgback1.tcb", 206, 283}, {"menu/person/orgback2.tcb", 24, 283},
+        {"menu/person/orgback3.tcb", 24, 283},
+    };
+    constexpr int kClear = 3;  // pixels between the border and the first letter
+    const std::regex fieldRe(R"(\bfield:(-?\d+),(-?\d+),(\d+),(\d+))");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.background) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+        ASSERT_TRUE(in.good());
+        std::string line;
+        bool listed = false, inside = false;
+        while (std::getline(in, line)) {
+            if (line.find(std::string(" ") + c.background + " ") == std::string::npos) continue;
+            listed = true;
+            for (std::sregex_iterator m(line.begin(), line.end(), fieldRe), end; m != end; ++m) {
+                const int fx = std::stoi((*m)[1]), fy = std::stoi((*m)[2]), fw = std::stoi((*m)[3]),
+                          fh = std::stoi((*m)[4]);
+                inside = inside || (c.x >= fx + kClear && c.x < fx + fw && c.y >= fy && c.y < fy + fh);
+            }
+        }
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(inside) << "no field holds the caption with " << kClear << " pixels to spare";
+    }
+}
