@@ -139,16 +139,24 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
     // so that the text is read again from the word's start at `next`: only a
     // word of plain ASCII copied as it stands in the text, after something
     // else on the line. Otherwise the line is left as it is.
-    auto moveWordToNextLine = [&](int& next) {
+    // Where the Latin word that ends the line begins, when it follows a blank
+    // of this line and so can go to the next one; -1 otherwise.
+    auto movableWordAt = [&](int next) {
         int k = pos;
         while (k > start + carried && line[k - 1] != ' ') {
             const uint8_t c = uint8_t(line[k - 1]);
-            if (c >= 0x80 || c < 0x20 || c == '#' || c == '^') return;
+            if (c >= 0x80 || c < 0x20 || c == '#' || c == '^') return -1;
             --k;
         }
         const int word = pos - k;
         if (k - 1 <= start + carried || word > next || std::memcmp(line + k, text + next - word, size_t(word)) != 0)
-            return;
+            return -1;
+        return k;
+    };
+    auto moveWordToNextLine = [&](int& next) {
+        const int k = movableWordAt(next);
+        if (k < 0) return;
+        const int word = pos - k;
         std::memset(line + k - 1, 0, size_t(word + 1));
         pos = k - 1;
         next -= word;
@@ -228,7 +236,8 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
             // punctuation ends it too, so a '.' or '?' stays with the word.
             const bool soft = b < 0x80 && b != ' ' && i + 1 < len && text[i + 1] == ' ';
             // Nor does a full line leave a word's punctuation alone on the next:
-            // the mark goes on the line, a little past the budget.
+            // a word whose mark would run past the budget goes to the next line
+            // with it; a word that fills the line alone keeps its mark there.
             const bool markNext = b != ' ' && i + 1 < len && std::strchr(".,;:!?", text[i + 1]) != nullptr;
             if (makeRoom(step, false)) {
                 int at = 0;
@@ -238,7 +247,11 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
                 put(text + i, step);
                 count += 1;
                 width += metrics.glyph_width ? metrics.glyph_width(code) : 0;
-                if ((width >= budget - kSoftMargin && soft) || (width >= budget - rules.hard_margin && !markNext)) {
+                const int markWidth = markNext && metrics.glyph_width ? metrics.glyph_width(uint8_t(text[i + 1])) : 0;
+                const bool markRunsOver =
+                    markNext && width + markWidth > budget - rules.hard_margin && movableWordAt(i + step) >= 0;
+                if ((width >= budget - kSoftMargin && soft) || (width >= budget - rules.hard_margin && !markNext) ||
+                    markRunsOver) {
                     breakRequested = true;
                     softBreak = soft;
                     width = 0;

@@ -230,10 +230,12 @@ protected:
     }
 
     // A line of the chat box that holds the text.
+    // A message the chat shows, also when it wraps onto a second stored line
+    // (the blank at a wrap belongs to neither line).
     static bool InChat(const std::string& text) {
-        for (const auto& line : g_game->chat_box->lines)
-            if (line.text.find(text) != std::string::npos) return true;
-        return false;
+        std::string all;
+        for (const auto& line : g_game->chat_box->lines) all += line.text + " ";
+        return all.find(text) != std::string::npos;
     }
 
     // The hero stands still within three cells of the townsperson.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -210,4 +211,72 @@ TEST(DemoArtList, NoItemCellIsPartlyCoveredByAFieldOrPanel) {
             }
     }
     EXPECT_GT(screens, 10);
+}
+
+// Buttons of one pack with the same size and colour form a row (the mall's
+// tabs): their captions are all drawn in the large letters or all in the small
+// ones, so that no caption of a row looks smaller than its neighbours.
+TEST(DemoArtList, ButtonsOfARowLetterTheirCaptionsAlike) {
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+    ASSERT_TRUE(in.good());
+    const std::regex buttonRe(R"re(^(\S+) \S+ button (\d+) (\d+) (0x[0-9A-Fa-f]+) "([^"]*)"(.*)$)re");
+    struct Caption {
+        int line;
+        std::string text;
+        bool large;
+    };
+    std::map<std::string, std::vector<Caption>> rows;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::smatch m;
+        if (!std::regex_match(line, m, buttonRe) || m[6].str().find("letters:1") != std::string::npos) continue;
+        const int w = std::stoi(m[2]), h = std::stoi(m[3]);
+        const std::string text = m[5];
+        // The art tool's rule: large letters are 12 pixels a character and keep
+        // 5 pixels clear of each side.
+        const bool large = h >= 22 && int(text.size()) * 12 - 2 <= w - 10;
+        rows[m[1].str() + " " + m[2].str() + "x" + m[3].str() + " " + m[4].str()].push_back({number, text, large});
+    }
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [row, captions] : rows)
+        for (const Caption& c : captions)
+            EXPECT_EQ(c.large, captions.front().large)
+                << "line " << c.line << " \"" << c.text << "\" is lettered unlike \"" << captions.front().text
+                << "\" in the row " << row;
+}
+
+// Captions a window draws at fixed places over its demo background start inside
+// a field of that background, clear of the field's border.
+TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
+    const struct {
+        const char* background;
+        int x, y;  // the caption's top left, window-relative
+    } cases[] = {
+        // The guild page's three list captions (members, applicants, notes).
+        {"menu/person/orgback1.tcb", 24, 283},  {"menu/person/orgback1.tcb", 89, 283},
+        {"menu/person/orgback1.tcb", 206, 283}, {"menu/person/orgback2.tcb", 24, 283},
+        {"menu/person/orgback3.tcb", 24, 283},
+    };
+    constexpr int kClear = 3;  // pixels between the border and the first letter
+    const std::regex fieldRe(R"(\bfield:(-?\d+),(-?\d+),(\d+),(\d+))");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.background) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+        ASSERT_TRUE(in.good());
+        std::string line;
+        bool listed = false, inside = false;
+        while (std::getline(in, line)) {
+            if (line.find(std::string(" ") + c.background + " ") == std::string::npos) continue;
+            listed = true;
+            for (std::sregex_iterator m(line.begin(), line.end(), fieldRe), end; m != end; ++m) {
+                const int fx = std::stoi((*m)[1]), fy = std::stoi((*m)[2]), fw = std::stoi((*m)[3]),
+                          fh = std::stoi((*m)[4]);
+                inside = inside || (c.x >= fx + kClear && c.x < fx + fw && c.y >= fy && c.y < fy + fh);
+            }
+        }
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(inside) << "no field holds the caption with " << kClear << " pixels to spare";
+    }
 }

@@ -72,6 +72,10 @@ TEST_F(TextBoxTest, BreaksWithItsOwnRules) {
         // a line, and a break that falls on a line feed makes no empty line.
         {"a full stop stays with its word", std::string(45, 'a') + ".\nb", {std::string(45, 'a') + ".", "b"}},
         {"a full stop after a full line stays on it", std::string(46, 'a') + ".\nb", {std::string(46, 'a') + ".", "b"}},
+        // ... nor past the width: the word goes to the next line with its mark.
+        {"a full stop that would run over takes its word along",
+         "b " + std::string(43, 'a') + ".",
+         {"b", std::string(43, 'a') + "."}},
         {"a question mark stays with its word", std::string(45, 'a') + "? b", {std::string(45, 'a') + "?", "b"}},
         {"the blank at a break is on neither line", std::string(42, 'a') + " bb", {std::string(42, 'a'), "bb"}},
     };
