@@ -63,7 +63,8 @@ protected:
 // its text, then the "!!" button learns a level for experience; the skill
 // window (Alt+V) lists Swift Strike. Out in the meadow, Swift Strike (a right
 // click on its cell, then a click on the goblin) takes the goblin's life bar
-// down and cools down; once cooled, a second one fells it.
+// down and cools down; once cooled, a second one fells it. Its experience
+// shows over the hero, and the herb it drops is picked up into the bag.
 TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
@@ -160,9 +161,24 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     ASSERT_TRUE(FramesUntil([&] { return strike->cd_total == 0; })) << "the skill stays cooling";
     ASSERT_TRUE(FramesUntil([&] { return goblin->CountDir == -1 && goblin->RingEmpty(); }))
         << "the goblin's swing does not end";
+    const int32_t exp_before = g_roleAttr->exp;
     ASSERT_NO_FATAL_FAILURE(StrikeGoblin(8));
     EXPECT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin did not fall";
     ASSERT_TRUE(FramesUntil([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    // Its forty experience rise over the hero, and the experience bar's figure
+    // grows by them.
+    ASSERT_TRUE(FramesUntil([] { return g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 40; }))
+        << "no gain of 40 shows over the hero";
+    EXPECT_EQ(g_roleAttr->exp, exp_before + 40);
+
+    // It drops a herb on its cell: with the skill window closed (it covers
+    // the meadow's west), a click on it puts it into the bag, where a cell
+    // shows it.
+    AltKey('V');
+    ASSERT_TRUE(FramesUntil([&] { return !w.skill->IsShown(); }));
+    const int herbs = InBag("Healing Herb");
+    ASSERT_NO_FATAL_FAILURE(PickUpFromGround(goblin->x, goblin->y));
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1; })) << "the herb is not in the bag";
 }
 
 // The item mall (the main bar's SHOP): a click on the herb, then on the buy

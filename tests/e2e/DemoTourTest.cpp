@@ -19,6 +19,7 @@
 #include "frontend/MenuQuit.h"
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
+#include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "support/GlobalsFixture.h"
 #include "ui/PopupMenu.h"
@@ -43,6 +44,11 @@ using namespace demo_client;
 
 const char* const kTour = "tests/e2e/tour";
 constexpr bool kFaulty = false;  // opened and closed, not compared
+
+template <class T>
+bool Showing(const std::unique_ptr<T>& w) {
+    return w && w->IsShown();
+}
 
 class DemoTourTest : public DemoClientFixture {
 protected:
@@ -71,6 +77,17 @@ protected:
         const MainBarButtonDef& b = kMainBarButtonDefs[index];
         Click(b.x + 20, b.y + 19);
     }
+    // Old Mira's task taken ("Any work for me?", then the task window's
+    // take button): the quest log lists it with none felled.
+    void TakeMirasTask() {
+        GameWindows& w = W();
+        ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
+        ASSERT_TRUE(FramesUntil([&] { return Showing(w.take_task); }));
+        const size_t mark = server.Log().size();
+        ClickButton(*w.take_task, *w.take_task->take_button);
+        ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return w.quest && w.quest->entries[1].title == "  Fell three goblins (0/3)"; }));
+    }
     void Escape() { Key(kVkEscape, 0x1B); }
     // Picks option `k` of the open dialogue (-1: its last, the farewell).
     void Choose(int k) {
@@ -89,11 +106,6 @@ int BarButton(const char* name) {
         if (std::string(kMainBarButtonDefs[i].name) == name) return i;
     ADD_FAILURE() << "no main bar button " << name;
     return 0;
-}
-
-template <class T>
-bool Showing(const std::unique_ptr<T>& w) {
-    return w && w->IsShown();
 }
 
 TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
@@ -343,12 +355,7 @@ TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
     const int before = herbs();
     // Old Mira's task first: the goblins felled count in the quest log.
     GameWindows& w = W();
-    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
-    ASSERT_TRUE(FramesUntil([&] { return Showing(w.take_task); }));
-    size_t taken = server.Log().size();
-    ClickButton(*w.take_task, *w.take_task->take_button);
-    ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, taken)) << server.Log();
-    ASSERT_TRUE(FramesUntil([&] { return w.quest && w.quest->entries[1].title == "  Fell three goblins (0/3)"; }));
+    ASSERT_NO_FATAL_FAILURE(TakeMirasTask());
     // Up the dirt path to the meadow's gate, eight cells up and one left of the hero.
     Click(430 - 48, 302 - 8 * 32);
     ASSERT_TRUE(FramesUntil([] { return g_hero->x == 54 && g_hero->y == 47 && g_hero->CountDir == -1; }))
@@ -369,6 +376,72 @@ TEST_F(DemoTourTest, AGoblinFallsCountsForTheQuestAndItsHerbGoesIntoTheBag) {
     // Its herb lies on its cell.
     ASSERT_NO_FATAL_FAILURE(PickUpFromGround(48, 52));
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
+}
+
+// Old Mira's task to its end: taken, three goblins felled in the meadow, the
+// quest log (Alt+Q) counting 3/3; asked again in the town,
+// she pays: the money grows by 50, the experience shows over the hero, and the
+// task leaves the quest log.
+TEST_F(DemoTourTest, OldMirasTaskDoneIsPaidAndLeavesTheQuestLog) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    const int32_t start_x = g_hero->x, start_y = g_hero->y;
+    ASSERT_NO_FATAL_FAILURE(TakeMirasTask());
+
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    // Three goblins of the meadow, each walked up to (they pace two cells
+    // along x, so beside their beat) and felled with clicks.
+    struct Goblin {
+        int32_t id;
+        int x, y;
+        const char* count;
+    } const goblins[] = {
+        {0xFA1, 49, 52, "  Fell three goblins (1/3)"},
+        {0xFA2, 57, 53, "  Fell three goblins (2/3)"},
+        {0xFA3, 53, 59, "  Fell three goblins (3/3)"},
+    };
+    for (const Goblin& g : goblins) {
+        SCOPED_TRACE(g.count);
+        ASSERT_NO_FATAL_FAILURE(WalkTo(g.x, g.y, "up to the goblin"));
+        // The goblin standing (its pacing walk over) before the blows.
+        ASSERT_TRUE(FramesUntil([&] {
+            const Person* goblin = Person::Find(g.id);
+            return goblin && goblin->CountDir == -1 && goblin->RingEmpty();
+        }));
+        ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(g.id, "wanderer/1001", fight, 20));
+        ASSERT_EQ(server.Game().MonsterLife("wanderer/1001", g.id), -1) << "the goblin did not fall";
+        ASSERT_TRUE(FramesUntil([&] { return w.quest->entries[1].title == g.count; }))
+            << "the quest log shows " << w.quest->entries[1].title;
+    }
+    // The quest log, opened with Alt+Q, counts the three.
+    AltKey('Q');
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.quest); }));
+    EXPECT_EQ(w.quest->entries[0].title, "Goblins in the meadow");
+    EXPECT_EQ(w.quest->entries[1].title, "  Fell three goblins (3/3)");
+    AltKey('Q');
+    ASSERT_TRUE(FramesUntil([&] { return !Showing(w.quest); }));
+
+    // Back in the town, Old Mira asked again pays.
+    ASSERT_NO_FATAL_FAILURE(WalkTo(56, 54, "back across the meadow"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "back to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(53, 43, "down the dirt path"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(start_x, start_y, "back into the town"));
+    ASSERT_TRUE(FramesUntil([] { return !g_roleAttr->exp_gain_flag; }));
+    const int32_t cash = g_roleAttr->cash;
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 5));
+    ASSERT_TRUE(FramesUntil([&] { return g_roleAttr->cash == cash + 50; }))
+        << "the money shown is " << g_roleAttr->cash << ", was " << cash;
+    ASSERT_TRUE(FramesUntil([] { return g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 100; }))
+        << "no gain of 100 shows over the hero";
+    // The task has left the quest log: neither its title nor its step is listed.
+    AltKey('Q');
+    ASSERT_TRUE(FramesUntil([&] { return Showing(w.quest); }));
+    for (int page = 1; page <= MenuQuest::kPages; ++page) {
+        EXPECT_LT(w.quest->FindPlace(page, 1, 0), 0) << "page " << page << " lists the task";
+        EXPECT_LT(w.quest->FindPlace(page, 1, 1), 0) << "page " << page << " lists its step";
+    }
+    EXPECT_EQ(server.Game().QuestProgress("wanderer/1001", 1), -2);
 }
 
 }  // namespace

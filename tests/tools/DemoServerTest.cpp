@@ -939,10 +939,11 @@ TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
     std::vector<Bytes> paid = answer("talk bb9# work");
     std::vector<std::string> keys;
     for (const Bytes& r : paid) keys.push_back(Key(r));
-    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/71", "81", "81", "67/10", "61/40"}));
-    EXPECT_EQ(paid[2][2], 1);  // out of the open tasks
-    EXPECT_EQ(Text(paid[2], 6, paid[2].size() - 7), "");
-    EXPECT_EQ(paid[3][2], 2);  // into the done ones
+    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/71", "81", "67/10", "61/40"}));
+    // Out of the quest log: its step (and with it the title) taken away.
+    EXPECT_EQ(paid[2][2], 1);
+    EXPECT_EQ(paid[2][3], 2);
+    EXPECT_EQ(Text(paid[2], 8, paid[2].size() - 9), "");
     EXPECT_EQ(server->Game().Cash(who), cash + 50);
     EXPECT_EQ(server->Game().Experience(who), exp + 100);
     EXPECT_EQ(server->Game().QuestProgress(who, 1), -2);

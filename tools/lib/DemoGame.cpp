@@ -443,9 +443,9 @@ bool DemoGame::HandIn(Character& c, const Words& w, Bytes* out) {
         felled = -2;
         c.cash += q.gold;
         SendMoney(c, out);
-        // Out of the open tasks, into the done ones.
-        Payload().U8(kQuestsOpen).U8(kQuestTitle).U16(number).Textz("").To(kQuestRecord, out);
-        Payload().U8(kQuestsDone).U8(kQuestTitle).U16(number).Textz(q.title).To(kQuestRecord, out);
+        // Out of the quest log: its step taken away, which takes the quest's
+        // title with it (a title that still has a step below it stays).
+        Payload().U8(kQuestsOpen).U8(kStepTitle).U16(number).U16(1).Textz("").To(kQuestRecord, out);
         SystemLine(q.title + ": your reward, " + std::to_string(q.gold) + " gold and " + std::to_string(q.exp) +
                        " experience.",
                    out);

@@ -56,7 +56,7 @@ constexpr uint8_t kItemRecord = 43, kItemGone = 45, kItemCount = 78, kBagSwap = 
 constexpr uint8_t kGoodsDesc = 51;  // a shop good's description: its row, the text
 constexpr uint8_t kAppearRecord = 105, kWalkRecord = 71, kAttackRecord = 65, kHitRecord = 72, kBarRecord = 42;
 constexpr uint8_t kFallRecord = 95, kGroundRecord = 46, kGoneRecord = 47, kQuestRecord = 81, kTipRecord = 59;
-constexpr int kQuestsOpen = 1, kQuestsDone = 2, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
+constexpr int kQuestsOpen = 1, kQuestTitle = 1, kStepTitle = 2, kQuestText = 3;
 constexpr int kLifeCode = 20, kMaxLifeCode = 21, kExpCode = 40, kLevelCode = 44;
 constexpr int kMonsterClass = 130, kMonsterForm = 128, kFullBar = 50, kHitEffect = 9003;
 constexpr uint8_t kRoleRecord = 61, kChatRecord = 67, kShopRecord = 40, kRepairRecord = 82, kPawnRecord = 91;
