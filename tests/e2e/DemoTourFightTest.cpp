@@ -214,3 +214,39 @@ TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
     ASSERT_TRUE(FramesUntil([&] { return mall.amounts[0].whole == 1222 && mall.amounts[0].tenths == 0; }))
         << "the mall money shown is " << mall.amounts[0].whole << "." << mall.amounts[0].tenths;
 }
+
+// A goblin felled in the meadow lies a while, leaves, and comes back with the
+// same id: a click on it then strikes it again, and it falls again. The blows
+// walk the hero onto the goblin's place (48, 52); it comes back beside him,
+// not under his figure, where a click would find the hero instead.
+TEST_F(DemoTourFightTest, AGoblinThatComesBackCanBeFelledAgain) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const std::string who = "wanderer/1001";
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    const auto standing = [] {
+        const Person* goblin = Person::Find(kGoblin);
+        return goblin && goblin->status != 3 && goblin->CountDir == -1 && goblin->RingEmpty();
+    };
+    ASSERT_TRUE(FramesUntil(standing));
+    ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(kGoblin, who.c_str(), fight, 20));
+    ASSERT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin did not fall";
+    ASSERT_TRUE(FramesUntil([] { return Person::Find(kGoblin) && Person::Find(kGoblin)->status == 3; }))
+        << "the goblin does not lie down";
+
+    ASSERT_TRUE(g_hero->x == 48 && g_hero->y == 52) << "the hero does not stand on the goblin's place";
+
+    // It lies a while, then leaves the scene.
+    fight += DemoGame::kBodyMs;
+    ASSERT_TRUE(FramesUntil([] { return Person::Find(kGoblin) == nullptr; })) << "the fallen goblin does not leave";
+    // Later it comes back, standing beside the hero.
+    fight += DemoGame::kRespawnMs;
+    ASSERT_TRUE(FramesUntil(standing)) << "the goblin does not come back";
+    EXPECT_FALSE(Person::Find(kGoblin)->x == g_hero->x && Person::Find(kGoblin)->y == g_hero->y)
+        << "the goblin comes back under the hero";
+    ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(kGoblin, who.c_str(), fight, 20));
+    ASSERT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the goblin that came back did not fall";
+    ASSERT_TRUE(FramesUntil([] { return Person::Find(kGoblin) && Person::Find(kGoblin)->status == 3; }))
+        << "the goblin that came back does not lie down";
+}

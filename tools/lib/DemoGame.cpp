@@ -535,6 +535,10 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
         if (m.gone && now - m.since >= kRespawnMs) {
             const MonsterKind& k = monsters_.at(m.id);
             m = Character::Monster{m.id, k.x, k.y, k.life};
+            // Never on the player's own cell: there the player's figure
+            // covers it and a click finds the player, not the monster. It
+            // stands a cell along x instead.
+            if (c.x == m.x && c.y == m.y) ++m.x;
             SendMonster(m, out);
         }
     }
