@@ -174,6 +174,20 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ASSERT_TRUE(FramesUntil([] { return Money() == 1250 && Savings() == 300; }))
         << "purse " << Money() << ", savings " << Savings();
     ASSERT_NO_FATAL_FAILURE(Picture("62_chest_emptied"));
+
+    // The chest's sword dragged onto its sixth entry: the page comes again
+    // with the sword there, shown, and its old entry empty.
+    const std::string sword = chest.entries[2].name;
+    ASSERT_FALSE(sword.empty());
+    ASSERT_EQ(chest.entries[5].number, 0);
+    mark = server.Log().size();
+    ClickChestEntry(3);
+    ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "the sword's entry was not taken up";
+    ClickChestEntry(6);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn > bb9# 3 6", 4));
+    ASSERT_TRUE(FramesUntil([&] { return chest.entries[2].number == 0 && sword == chest.entries[5].name; }))
+        << "the sword did not move in the chest";
+    EXPECT_EQ(chest.entries[5].held, 0) << "the moved sword stays hidden";
 }
 
 // The bag's own actions: a herb eaten (the stack counts one fewer, the HUD's

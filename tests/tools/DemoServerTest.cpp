@@ -603,6 +603,59 @@ TEST_F(GameLoopback, AnItemTakenFromTheChestLandsInTheCellChosen) {
     EXPECT_EQ(server->Game().BagCount("ayla/1001", 2), 2);
 }
 
+// An entry of the chest dragged onto another cell moves there, swaps places
+// with what lies there or joins its stack; dragged onto another page's tab it
+// goes to that page's first cell that takes it. Each move shows the page
+// again; a cell or page out of range gets no answer.
+TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    // The chest's records up to the answer to "say -": "page/0" for a page's
+    // start, "page/cell xcount" for an entry.
+    auto answer = [this](const std::string& line) {
+        SendLine(line);
+        SendLine("say -");
+        std::vector<std::string> got;
+        for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {
+            if (r.size() < 3) {
+                ADD_FAILURE() << "the answer stopped";
+                break;
+            }
+            if (r[1] != 91 || r.size() < 4) continue;
+            std::string e = std::to_string(r[2]) + "/" + std::to_string(r[3]);
+            if (r[3] != 0 && r.size() >= 8) e += "x" + std::to_string(r[6] | r[7] << 8);
+            got.push_back(e);
+        }
+        return got;
+    };
+    using Page = std::vector<std::string>;
+    ASSERT_EQ(answer("talk bb9# store"), (Page{"1/0", "1/1x6", "1/2x12", "1/3x1"}));
+    const struct {
+        const char* line;
+        Page page;
+    } cases[] = {
+        {"pawn > bb9# 3 5", {"1/0", "1/1x6", "1/2x12", "1/5x1"}},  // the sword to a free cell
+        {"pawn > bb9# 1 2", {"1/0", "1/1x12", "1/2x6", "1/5x1"}},  // loaves and herbs swap
+        {"pawn + bb9# 1f5#2 9", {"1/0", "1/1x12", "1/2x6", "1/5x1", "1/9x2"}},
+        {"pawn > bb9# 9 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // herbs onto herbs
+        {"pawn > bb9# 5 5", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // onto itself
+        {"pawn > bb9# 7 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // an empty cell moves nothing
+        {"pawn > bb9# 1 25", {}},
+        {"pawn > bb9# 0 1", {}},
+        {"pawn & bb9# 1 3", {}},
+        {"pawn & bb9# 1 2", {"1/0", "1/2x6", "1/5x1"}},  // the herbs to page 2
+        {"pawn & bb9# 2 1", {"1/0", "1/2x6", "1/5x1"}},  // the page shown already
+        {"pawn bb9# 2", {"2/0", "2/1x14"}},
+        {"pawn & bb9# 1 1", {"2/0"}},
+        {"pawn bb9# 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(answer(c.line), c.page);
+    }
+    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 14);
+    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 2), 1);
+}
+
 // Who talks shows his own face: the dialogue's portrait is the number of the
 // speaker's figure (the art holds a dialogue portrait for each NPC figure).
 TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {

@@ -918,6 +918,10 @@ TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
          {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
         {"buy 2002 3 1 45", {"67/10"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
         {"buy 2002 25 1 45", {"67/10"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
+        // A ware dragged onto the bag names no price: it costs the stall's.
+        {"buy 2002 1 1", Join(kBought, {"67/10"}), 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 1 6", {"67/10"}, 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 9 1", {"67/10"}, 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -935,11 +939,15 @@ TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
     poor["herocash"] = "20";
     game->Enter("poor/1002", poor, &out);
     out.clear();
-    ASSERT_TRUE(game->OnLine("poor/1002", poor, "buy 2002 1 2 18", &out));
-    const std::vector<Record> refused = Records(out);
-    EXPECT_EQ(Text(refused.at(0), 6), "You do not have enough money.");
-    EXPECT_EQ(wares(refused).front(), "1:18x8 Healing Herb");
-    EXPECT_EQ(game->Cash("poor/1002"), 20);
+    for (const char* line : {"buy 2002 1 2 18", "buy 2002 1 2"}) {
+        SCOPED_TRACE(line);
+        out.clear();
+        ASSERT_TRUE(game->OnLine("poor/1002", poor, line, &out));
+        const std::vector<Record> refused = Records(out);
+        EXPECT_EQ(Text(refused.at(0), 6), "You do not have enough money.");
+        EXPECT_EQ(wares(refused).front(), "1:18x8 Healing Herb");
+        EXPECT_EQ(game->Cash("poor/1002"), 20);
+    }
     // Garrick keeps no stall: his lines are the shop's.
     bool handled = true;
     Line("list 3002", &handled);

@@ -857,6 +857,43 @@ bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
         SendStorage(c, keeper, out);
         return true;
     }
+    if (w[1] == ">" || w[1] == "&") {
+        // "pawn > KEEPER# CELL TARGETCELL": onto another cell of the page,
+        // stacking with the same goods or swapping places with others.
+        // "pawn & KEEPER# CELL PAGE": onto another page, into its first cell
+        // that takes it. The page shown comes again either way.
+        long target = 0;
+        if (!Number(w[3], 1, kStorageCells, &cell) ||
+            !Number(w[4], 1, w[1] == ">" ? kStorageCells : kStoragePages, &target))
+            return false;
+        Item& from = chest[cell - 1];
+        const ItemKind* k = Kind(from.number);
+        if (from.count > 0 && k) {
+            const bool stacks = k->worn == 0 && k->kind <= 9;
+            auto joins = [&](const Item& i) {
+                return stacks && i.count > 0 && i.number == from.number && i.count + from.count <= kMaxStack;
+            };
+            Item* into = nullptr;
+            if (w[1] == ">") {
+                into = target == cell ? nullptr : &chest[target - 1];
+            } else if (target != c.storage_page) {
+                Item* page = c.storage[target - 1];
+                for (int s = 1; s <= kStorageCells && !into; ++s)
+                    if (joins(page[s - 1])) into = &page[s - 1];
+                for (int s = 1; s <= kStorageCells && !into; ++s)
+                    if (page[s - 1].count == 0) into = &page[s - 1];
+                if (!into) SystemLine("That page of the chest is full.", out);
+            }
+            if (into && joins(*into)) {
+                into->count += from.count;
+                from = Item{};
+            } else if (into) {
+                std::swap(*into, from);
+            }
+        }
+        SendStorage(c, keeper, out);
+        return true;
+    }
     return false;
 }
 

@@ -189,13 +189,21 @@ bool DemoGame::StallLine(Character& c, const Words& w, Bytes* out) {
         return true;
     }
     // "buy ID WARE COUNT PRICE": the price is the one the window showed.
+    // "buy ID WARE COUNT", a ware dragged onto the bag, names none: it costs
+    // what the stall asks.
     long count = 0, price = 0;
-    if (w.size() != 5 || !Number(w[3], 1, kMaxWareCount, &count) || !Number(w[4], 0, kMaxPrice, &price)) return false;
+    if ((w.size() != 4 && w.size() != 5) || !Number(w[3], 1, kMaxWareCount, &count) ||
+        (w.size() == 5 && !Number(w[4], 0, kMaxPrice, &price)))
+        return false;
     std::vector<int>& left = Left(c.social, keeper, stall);
     // The pets' numbers follow the 24 rows of the grid: the first pet's is
     // that of the grid's last row, which a stall with pets leaves empty.
-    if (ware >= kFirstPetRow - 1 && !stall.pets.empty())
-        return BuyStallPet(c, keeper, size_t(ware - (kFirstPetRow - 1)), int(price), out);
+    if (ware >= kFirstPetRow - 1 && !stall.pets.empty()) {
+        const size_t p = size_t(ware - (kFirstPetRow - 1));
+        if (w.size() == 4 && p < stall.pets.size()) price = stall.pets[p].price;
+        return BuyStallPet(c, keeper, p, int(price), out);
+    }
+    if (w.size() == 4 && known) price = stall.wares[k].price;
     if (!known || left[k] < 1) {
         SystemLine("That is no longer on " + who + "'s stall.", out);
     } else if (count > left[k]) {
