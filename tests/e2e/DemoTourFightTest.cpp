@@ -11,12 +11,14 @@
 #include <string>
 
 #include "DemoClientFixture.h"
+#include "control/AutoFight.h"
 #include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
 #include "scene/ItemBag.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
 #include "ui/StateButton.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
@@ -179,6 +181,90 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     const int herbs = InBag("Healing Herb");
     ASSERT_NO_FATAL_FAILURE(PickUpFromGround(goblin->x, goblin->y));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1; })) << "the herb is not in the bag";
+}
+
+// HUNT (top right) in the meadow: the hunt by itself goes for the nearest
+// goblin and strikes it until it falls (the server's fight clock keeps pace
+// with the frames), its experience shows over the hero and the experience
+// figure grows by it, and the herb it drops is picked up into the bag. The
+// button then reads STOP; a press on it ends the hunt.
+TEST_F(DemoTourFightTest, TheHuntFellsAGoblinAndPicksItsHerbIntoTheBag) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    WinGame& game = *g_game;
+    MenuButton* hunt = game.main_bar_small_buttons[1].get();
+    ASSERT_EQ(game.main_bar_extra_button, hunt);
+    const int herbs = InBag("Healing Herb");
+    const int32_t exp_before = g_roleAttr->exp;
+    Click(hunt->geom.x + hunt->geom.w / 2, hunt->geom.y + hunt->geom.h / 2);
+    ASSERT_TRUE(g_autoHunt.On()) << "HUNT did not start the hunt";
+    EXPECT_EQ(game.main_bar_extra_button, game.main_bar_small_buttons[2].get()) << "the button does not read STOP";
+
+    // The fight clock moves with the frames from here on.
+    const auto paced = [this](auto done) {
+        return FramesUntil(
+            [&] {
+                fight += kFrameMs;
+                return done();
+            },
+            2);
+    };
+    // The nearest goblin falls first: the experience figure grows by its forty
+    // (the hunt goes on to the next goblins after, so the figure is read at
+    // the first change), and the gain shows over the hero.
+    Person* goblin = Person::Find(kGoblin);
+    ASSERT_NE(goblin, nullptr);
+    ASSERT_TRUE(paced([&] { return g_roleAttr->exp != exp_before; })) << "no goblin falls to the hunt; server log:\n"
+                                                                      << server.Log();
+    EXPECT_EQ(g_roleAttr->exp, exp_before + 40);
+    EXPECT_TRUE(g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 40) << "no gain of 40 shows over the hero";
+    EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", kGoblin), -1) << "the goblin next to the hero did not fall";
+    ASSERT_TRUE(paced([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    // Its herb is picked up from the ground by the hunt itself into a bag cell.
+    ASSERT_TRUE(paced([&] { return InBag("Healing Herb") > herbs; })) << "the hunt does not pick up the herb";
+    EXPECT_NE(server.Log().find("<- get "), std::string::npos);
+
+    // STOP ends it, and the button reads HUNT again.
+    MenuButton* stop = game.main_bar_extra_button;
+    Click(stop->geom.x + stop->geom.w / 2, stop->geom.y + stop->geom.h / 2);
+    EXPECT_FALSE(g_autoHunt.On()) << "STOP did not end the hunt";
+    EXPECT_EQ(game.main_bar_extra_button, hunt);
+}
+
+// A player felled by a goblin gets up on the town's plaza, healed: a blow
+// turns the goblin on the hero, its blows (the fight clock moved on by one
+// each time) take the life the HUD shows down to nothing, and a while later
+// the hero stands on the plaza with the HUD's life full.
+TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const int32_t plaza_x = g_hero->x, plaza_y = g_hero->y;
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    Person* goblin = Person::Find(kGoblin);
+    ASSERT_NE(goblin, nullptr);
+    fight += DemoGame::kSwingMs;
+    const size_t mark = server.Log().size();
+    ClickPerson(*goblin);
+    ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark); }))
+        << server.Log();
+    ASSERT_GT(server.Game().MonsterLife("wanderer/1001", kGoblin), 0);
+    // Its blows, one at a time, until the hero lies felled.
+    for (int blow = 0; blow < 60 && g_roleAttr->hp > 0; ++blow) {
+        const int32_t life = g_roleAttr->hp;
+        fight += DemoGame::kHitBackMs;
+        ASSERT_TRUE(FramesUntil([&] { return g_roleAttr->hp < life; }))
+            << "the goblin's blow " << blow << " did not land";
+    }
+    ASSERT_EQ(g_roleAttr->hp, 0) << "the hero is not felled";
+    ASSERT_GT(g_roleAttr->max_hp, 0);
+    fight += DemoGame::kReviveMs;
+    ASSERT_TRUE(FramesUntil([&] {
+        return g_hero && g_hero->x == plaza_x && g_hero->y == plaza_y && g_roleAttr->hp == g_roleAttr->max_hp;
+    })) << "the hero is not up on the plaza healed (at "
+        << g_hero->x << "," << g_hero->y << ", life " << g_roleAttr->hp << " of " << g_roleAttr->max_hp << ")";
 }
 
 // The item mall (the main bar's SHOP): a click on the herb, then on the buy
