@@ -135,10 +135,6 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
         std::memcpy(line + pos, src, size_t(n));
         pos += n;
     };
-    // Takes the word at the line's end back off it (and the blank before it),
-    // so that the text is read again from the word's start at `next`: only a
-    // word of plain ASCII copied as it stands in the text, after something
-    // else on the line. Otherwise the line is left as it is.
     // Where the Latin word that ends the line begins, when it follows a blank
     // of this line and so can go to the next one; -1 otherwise.
     auto movableWordAt = [&](int next) {
@@ -153,6 +149,10 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
             return -1;
         return k;
     };
+    // Takes the word at the line's end back off it (and the blank before it),
+    // so that the text is read again from the word's start at `next`: only a
+    // word of plain ASCII copied as it stands in the text, after something
+    // else on the line. Otherwise the line is left as it is.
     auto moveWordToNextLine = [&](int& next) {
         const int k = movableWordAt(next);
         if (k < 0) return;
