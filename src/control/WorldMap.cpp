@@ -370,6 +370,9 @@ void WorldMap::OpenPlace(int place) {
 
 void WorldMap::EnterArea(bool goButton) {
     area_view = 1;
+    // The place list's field names the place shown, however it was opened.
+    if (current_place >= 0 && current_place < int(places.size()))
+        place_list->SetText(places[size_t(current_place)].name);
     if (goButton) third_button = go_button.get();
     for (PlaceRecord& p : places) Grey(p);
     GreyBackground();
@@ -888,7 +891,9 @@ void WorldMap::DrawWorld(WCanvas* canvas) {
     if (names)
         for (const PlaceRecord& p : places) DrawLabel(canvas, p.name, p.label_x, p.label_y);
     if (hovered_place >= 0 && hovered_place < int(places.size())) {
-        DrawLabel(canvas, places[size_t(hovered_place)].name, label_x, label_y);
+        // With every name shown the hovered place's name already stands at its
+        // own point: a second copy beside the pointer would overlap it.
+        if (!names) DrawLabel(canvas, places[size_t(hovered_place)].name, label_x, label_y);
         DrawTips(canvas, 1 << 20, kTipsX);
     }
     if (marks_view)

@@ -116,6 +116,30 @@ TEST_F(WorldMapDemoGoldenTest, WorldView) {
     ExpectSameAtAnOffsetOrigin();
 }
 
+// With the names shown, pointing at a place names it once, at its own point:
+// a second name beside the pointer lay over the first.
+TEST_F(WorldMapDemoGoldenTest, WithTheNamesShownAHoveredPlaceIsNamedOnce) {
+    map->SetWorldView(1);
+    map->names_on = 1;
+    map->OnMouseMove(500, 140);
+    ASSERT_EQ(map->hovered_place, 1);
+    const int draws = map->draw_count, flag = map->flag_frame, player = map->charpos_frame;
+    const int tips = map->tips_shown_lines;
+    const RgbaImage hovered = Drawn();
+    // The same frame with no place under the pointer (the place keeps its
+    // brightened picture): what the pointer's label would add is the difference.
+    map->draw_count = draws, map->flag_frame = flag, map->charpos_frame = player;
+    map->tips_shown_lines = tips;
+    map->hovered_place = -1;
+    const RgbaImage plain = Drawn();
+    constexpr int kLabelW = 120, kLabelH = 18;
+    int differing = 0;
+    for (int y = map->label_y; y < map->label_y + kLabelH; ++y)
+        for (int x = map->label_x; x < map->label_x + kLabelW; ++x)
+            if (hovered.Rgb(x, y) != plain.Rgb(x, y)) ++differing;
+    EXPECT_EQ(differing, 0) << "a second name beside the pointer";
+}
+
 TEST_F(WorldMapDemoGoldenTest, AreaViewOfTheTown) {
     map->SetWorldView(0);
     ASSERT_EQ(map->area_view, 1);

@@ -516,6 +516,23 @@ TEST_F(WorldMapTest, ChoosingAPlaceInTheList) {
     EXPECT_TRUE(lines.empty());  // the click chose a place, it walked nowhere
 }
 
+// The list's field names the place on show, whether the map opened on the
+// player's own place, on a place clicked in the world view or chosen in the
+// list; it stood empty until a row was chosen.
+TEST_F(WorldMapTest, ThePlaceListNamesThePlaceShown) {
+    UiComboBox& box = *wm->place_list;
+    wm->ShowArea(1);
+    ASSERT_EQ(wm->current_place, 0);
+    EXPECT_STREQ(box.GetText(), wm->places[0].name);
+    wm->SetWorldView(1);
+    wm->OnMouseMove(395, 290);
+    ASSERT_EQ(wm->hovered_place, 1);
+    wm->OnClick(395, 290);
+    ASSERT_EQ(wm->area_view, 1);
+    EXPECT_STREQ(box.GetText(), wm->places[1].name);
+    EXPECT_STRNE(box.GetText(), "");
+}
+
 TEST_F(WorldMapTest, ResetClosesAndClearsTheRouteBuffers) {
     wm->SetWorldView(1);
     std::strcpy(wm->coarse_path, "11");
