@@ -15,6 +15,8 @@ struct ColourCount {
 
 struct Box {
     size_t begin, end;  // range in the colour list
+    int ch = 0;         // its widest channel
+    int range = -1;     // that channel's range; -1 when the box holds one colour
 };
 
 int Channel(const ColourCount& cc, int ch) { return cc.c[ch]; }
@@ -39,18 +41,23 @@ int WidestChannel(const std::vector<ColourCount>& cols, const Box& b, int& range
 
 // Median cut over the distinct colours, weighted by pixel count.
 void MedianCut(std::vector<ColourCount>& cols, Palette565& palette) {
-    std::vector<Box> boxes{{0, cols.size()}};
+    // A box's widest channel is measured once, when the box is made: a split
+    // changes only the two boxes it makes.
+    auto measured = [&cols](size_t begin, size_t end) {
+        Box b{begin, end};
+        if (end - begin >= 2) b.ch = WidestChannel(cols, b, b.range);
+        return b;
+    };
+    std::vector<Box> boxes{measured(0, cols.size())};
+    boxes.reserve(256);
     while (boxes.size() < 256) {
         // Split the box with the widest channel range that holds two colours or more.
         int bestRange = -1, bestCh = 0;
         size_t bestBox = 0;
         for (size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].end - boxes[i].begin < 2) continue;
-            int range = 0;
-            int ch = WidestChannel(cols, boxes[i], range);
-            if (range > bestRange) {
-                bestRange = range;
-                bestCh = ch;
+            if (boxes[i].range > bestRange) {
+                bestRange = boxes[i].range;
+                bestCh = boxes[i].ch;
                 bestBox = i;
             }
         }
@@ -68,8 +75,8 @@ void MedianCut(std::vector<ColourCount>& cols, Palette565& palette) {
             cut = i + 1;
             if (acc >= half) break;
         }
-        boxes[bestBox] = {b.begin, cut};
-        boxes.push_back({cut, b.end});
+        boxes[bestBox] = measured(b.begin, cut);
+        boxes.push_back(measured(cut, b.end));
     }
     palette.fill(0);
     for (size_t i = 0; i < boxes.size(); ++i) {

@@ -116,5 +116,11 @@ void MenuTutorial::SaveTips() const {
     std::string file;
     for (const TutorialTip& t : tips)
         if (t.done == 0) file += std::to_string(t.id) + "$" + t.title + "$" + t.text + "$\n";
-    WriteFileAtomically(TipsPath().c_str(), file, 0644, "tutorial file");
+    // A file that already holds these bytes, or no file and nothing to carry,
+    // is left alone: a run that got no tip writes nothing into the data folder.
+    const std::string path = TipsPath();
+    std::string held;
+    const FileReadStatus status = ReadRegularFile(path.c_str(), kFileLimit, held);
+    if (status == FileReadStatus::Ok ? held == file : (file.empty() && status == FileReadStatus::Missing)) return;
+    WriteFileAtomically(path.c_str(), file, 0644, "tutorial file");
 }

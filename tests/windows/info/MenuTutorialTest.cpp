@@ -2,6 +2,7 @@
 // installation, one tip per id, and the tips file carried between runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -106,6 +107,12 @@ TEST_F(MenuTutorialTest, TheTipsFileIsReadRecordByRecord) {
         ASSERT_EQ(t.tips.size(), c.ids.size());
         for (size_t i = 0; i < c.ids.size(); ++i) EXPECT_EQ(t.tips[i].id, c.ids[i]);
     }
+}
+
+TEST_F(MenuTutorialTest, ARunWithoutTipsWritesNoTipsFile) {
+    std::filesystem::remove(MenuTutorial::TipsPath());
+    { MenuTutorial run(nullptr, 0, 0, 0, 0); }
+    EXPECT_FALSE(Exists("menu/tutorial/info.dat"));
 }
 
 TEST_F(MenuTutorialTest, TheGameRewritesTheLoadedTipsAtTheEnd) {
