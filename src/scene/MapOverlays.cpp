@@ -65,8 +65,9 @@ void MapOverlays::Anchor(const Person& p, int* x, int* y) const {
     *y = 32 * (hy - p.y) - p.deltay + view_base_y + kAnchorBase;
 }
 
-void MapOverlays::DrawLabel(WCanvas& canvas, Person& p, int x, int y, bool bar) {
-    if (p.iFlag < 3 && !p.if_die) DrawNameAndTitle(canvas, p, x, y, WPixel(NameColour(p, kLabelTeamColour)), true);
+void MapOverlays::DrawLabel(WCanvas& canvas, Person& p, int x, int y, int lift, bool bar) {
+    if (p.iFlag < 3 && !p.if_die)
+        DrawNameAndTitle(canvas, p, x, y - lift, WPixel(NameColour(p, kLabelTeamColour)), true);
     if (bar) DrawLifeBarPieces(canvas, x, p.mount > 0 ? y - 50 : y, p.life_bar, p.is_player != 0);
 }
 
@@ -88,7 +89,8 @@ void MapOverlays::DrawHoverLabel(WCanvas& canvas) {
         int x = kOffScreen, y = kOffScreen;
         if (p->iFlag == 1 || p->is_player != 0) Anchor(*p, &x, &y);
         const bool bar = p->cType != 128 && p->shopflag == 0 && (!p->if_die || p->is_player == 1);
-        if (x != kOffScreen) DrawLabel(canvas, *p, x, y, bar);
+        // Over the name the actor shows itself, where that went (a frame ago).
+        if (x != kOffScreen) DrawLabel(canvas, *p, x, y, g_personPaint.LiftOf(p, true), bar);
         return;
     }
     if (p->iFlag != 3) return;
@@ -140,7 +142,9 @@ void MapOverlays::DrawAllNames(WCanvas& canvas) {
             }
             int x = 0, y = 0;
             Anchor(*p, &x, &y);
-            DrawLabel(canvas, *p, x, y, p->cType != 128 && p->iFlag < 3 && p->life_bar <= 50);
+            // Neighbours' names stand over each other, as over the actors' heads.
+            const int lift = p->iFlag < 3 && !p->if_die ? PlaceNameAndTitle(*p, x, y, true) : 0;
+            DrawLabel(canvas, *p, x, y, lift, p->cType != 128 && p->iFlag < 3 && p->life_bar <= 50);
         }
         if (Person* item = list.extra) {
             DrawItemName(canvas, *item, 48 * (cx - hero->x) - item->deltax + view_base_x + 430,

@@ -69,7 +69,8 @@ struct MapOverlays {
 
 private:
     // Name and title, then the life bar, of an actor at its anchor.
-    void DrawLabel(WCanvas& canvas, Person& p, int x, int y, bool bar);
+    // The name and title `lift` pixels up from their place, the bar in its place.
+    void DrawLabel(WCanvas& canvas, Person& p, int x, int y, int lift, bool bar);
     // A ground item's name centred on x.
     void DrawItemName(WCanvas& canvas, Person& p, int x, int y);
     template <typename Fn>

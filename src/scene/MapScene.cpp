@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
@@ -26,6 +27,29 @@ bool InTiles(const GameMap& map, int ti, int tj) { return ti >= 0 && tj >= 0 && 
 // The scene's rows (bottom of the view first) and columns (right first).
 constexpr int kFirstRow = 106, kLastRow = -30;
 constexpr int kFirstCol = 23, kLastCol = -10;
+
+// The Persons of one draw tile, nearest first. The list holds them in the order
+// they came into the tile, which says nothing of their depth: a player who steps
+// onto a townsman's cell comes after him. The lower a figure's feet on the
+// screen, the nearer; at the same depth the player comes first and a thing lying
+// on the ground last, the rest keep their order.
+const std::vector<Person*>& InDepthOrder(const CellList& list, const Person* hero, std::vector<Person*>& out) {
+    out.clear();
+    for (const CellNode* n = list.first.get(); n; n = n->next.get())
+        if (n->person) out.push_back(n->person);
+    if (out.size() < 2) return out;
+    auto rank = [hero](const Person* p) { return p == hero ? 0 : p->iFlag == 3 ? 2 : 1; };
+    auto feet = [](const Person* p) {
+        int sx = 0, sy = 0;
+        p->Anchor(0, &sx, &sy);
+        return sy;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Person* a, const Person* b) {
+        const int fa = feet(a), fb = feet(b);
+        return fa != fb ? fa > fb : rank(a) < rank(b);
+    });
+    return out;
+}
 
 }  // namespace
 
@@ -71,6 +95,7 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
 }
 
 void MapScene::Draw(WCanvas& canvas) {
+    std::vector<Person*> in_tile;
     // The player is drawn even when it has no draw cell on the map.
     if (hero && draw_actor && !InTiles(map, hero->cur_x2, hero->cur_y2)) draw_actor(*hero, canvas);
     canvas.Change();
@@ -90,10 +115,8 @@ void MapScene::Draw(WCanvas& canvas) {
             const int x = map.origin_px + 64 * c + 32 * m + 48;
             const int y = map.origin_py + 16 * r + 32;
             if (scene_mode == 1 && m == 0) DrawMarker(canvas, map.view_cell_x + c, map.view_cell_y - r / 2);
-            if (const CellList* list = map.DrawCell(ti, tj)) {
-                for (const CellNode* n = list->first.get(); n; n = n->next.get()) {
-                    Person* p = n->person;
-                    if (!p || !draw_actor) continue;
+            if (const CellList* list = map.DrawCell(ti, tj); list && draw_actor) {
+                for (Person* p : InDepthOrder(*list, hero, in_tile)) {
                     // Changed when it or the view moved since the last frame.
                     if (p->changed || map.step_offset_x != 0 || map.step_offset_y != 0 || p->deltax != 0 ||
                         p->deltay != 0 || dirty) {

@@ -3,8 +3,9 @@
 // what is drawn first stays on top). Rows are walked from the bottom of the view
 // up and, within a row, from the right: the actors of a tile come before the
 // tile's own scenery, and every cell lower on the screen is in front of the
-// cells above it. No sorting per frame: a Person is listed in its tile's draw
-// list by GameMap::AddToDrawCell.
+// cells above it. A Person is listed in its tile's draw list by
+// GameMap::AddToDrawCell; only the few Persons of one tile are put in depth
+// order as they are drawn (the player in front of whoever shares his cell).
 //
 // Positions are absolute back-canvas positions from the map's view fields
 // (origin_px, origin_py); the player's scroll (the application's view base) is

@@ -172,6 +172,24 @@ void DrawNameAndTitle(WCanvas& c, Person& p, int nx, int ny, uint16_t colour, bo
     }
 }
 
+int PlaceNameAndTitle(Person& p, int nx, int ny, bool withName) {
+    PersonPaint& pp = g_personPaint;
+    const char* title = p.GetTitle();
+    if ((!withName && !title) || !pp.name_font) return 0;
+    if (withName && p.name_width == 0) p.name_width = Person::TextWidth(p.charname);
+    if (title && p.title_width == 0) p.title_width = Person::TextWidth(title);
+    const int w = std::max(withName ? int(p.name_width) : 0, title ? int(p.title_width) : 0);
+    // Text rows are 14 pixels apart; the outline takes a pixel either side.
+    const int bottom = p.mount > 0 ? ny - 50 : ny;
+    LabelBox box;
+    box.left = nx - w / 2 - 1;
+    box.right = nx - w / 2 + w + 1;
+    box.bottom = bottom;
+    box.top = bottom - (title ? 28 : 14) - 1;
+    box.owner = &p;
+    return pp.PlaceLabel(box);
+}
+
 void Person::Anchor(int base, int* sx, int* sy) const {
     const PersonScene& s = g_personScene;
     if (iFlag == 1) {
@@ -235,11 +253,12 @@ const TcaAnimation* SpeechEmote(std::string_view text, size_t i, size_t* len, in
     return g_emoteIcons ? g_emoteIcons->Icon(k) : nullptr;
 }
 
-void DrawSpeech(WCanvas& c, const Person& p) {
+void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
     const PersonPaint& pp = g_personPaint;
     RaiseChange(c);
     int ax, ay;
     p.Anchor(195, &ax, &ay);
+    ay -= labelLift;
 
     // A terminated copy: the text may fill its buffer.
     char buffer[Person::kSpeechSize + 1];
@@ -305,8 +324,8 @@ void DrawSpeech(WCanvas& c, const Person& p) {
     const int frameLeft = kBubblePad + std::max(W(1), W(7)), frameRight = kBubblePad + std::max(W(2), W(8));
     const int frameTop = kBubblePad + std::max(H(1), H(5)), frameBottom = kBubblePad + std::max(H(4), H(6));
     // The topmost line drawn over the head: the title, else the name.
-    const int lift = p.mount > 0 ? 50 : 0;
-    const int labelTop = ay - lift + (p.GetTitle() ? kTitleAbove : kNameAbove);
+    const int riding = p.mount > 0 ? 50 : 0;
+    const int labelTop = ay - riding + (p.GetTitle() ? kTitleAbove : kNameAbove);
     int bx = ax - textW / 2;
     int by = labelTop - kLabelGap - frameBottom - textH;
     if (p.shopflag != 0)
@@ -415,12 +434,18 @@ void Person::DrawOverhead(WCanvas* canvas) {
     charname[sizeof charname - 1] = 0;
     title[sizeof title - 1] = 0;
     DrawFloatingNumbers(c, *this);
-    if (speech_timer != 0) DrawSpeech(c, *this);
-    DrawStallSign(canvas);
-    if (g_keyMods && g_keyMods->alt) return;
-    if (cloth == 99 && hair >= 2000 && hair <= 2999) return;
+    // Placed first: the speech bubble stands over the name where it went (with
+    // Alt held the all-names view has placed it already).
+    const bool allNames = g_keyMods && g_keyMods->alt;
+    const bool named = !allNames && !(cloth == 99 && hair >= 2000 && hair <= 2999);
     int nx, ny;
     Anchor(214, &nx, &ny);
-    DrawNameAndTitle(c, *this, nx, ny, WPixel(NameColour(*this)), pp.overhead_flag != 0);
+    const int lift = named      ? PlaceNameAndTitle(*this, nx, ny, pp.overhead_flag != 0)
+                     : allNames ? g_personPaint.LiftOf(this, false)
+                                : 0;
+    if (speech_timer != 0) DrawSpeech(c, *this, lift);
+    DrawStallSign(canvas);
+    if (!named) return;
+    DrawNameAndTitle(c, *this, nx, ny - lift, WPixel(NameColour(*this)), pp.overhead_flag != 0);
     DrawBars(c, *this, nx, ny);
 }

@@ -15,6 +15,38 @@ PersonPaint::~PersonPaint() = default;
 PersonPaint::PersonPaint(PersonPaint&&) noexcept = default;
 PersonPaint& PersonPaint::operator=(PersonPaint&&) noexcept = default;
 
+int PersonPaint::PlaceLabel(LabelBox box) {
+    // Each placed box can push it up once at most: once above a box it only
+    // goes further up.
+    std::erase_if(labels_placed, [&](const LabelBox& o) { return o.owner == box.owner; });
+    int lift = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const LabelBox& o : labels_placed)
+            if (box.Meets(o)) {
+                const int up = box.bottom - o.top;
+                box.top -= up;
+                box.bottom -= up;
+                lift += up;
+                moved = true;
+            }
+    }
+    box.lift = lift;
+    labels_placed.push_back(box);
+    return lift;
+}
+
+void PersonPaint::NewLabelFrame() {
+    labels_before.swap(labels_placed);
+    labels_placed.clear();
+}
+
+int PersonPaint::LiftOf(const void* owner, bool before) const {
+    for (const LabelBox& b : before ? labels_before : labels_placed)
+        if (b.owner == owner) return b.lift;
+    return 0;
+}
+
 bool PersonPaint::IsSelectable(const Person& p) const {
     if (is_selectable) return is_selectable(p);
     return p.cType != 128 && p.is_player != 2;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
@@ -21,6 +22,14 @@ class TcaAnimation;
 class TcbImage;
 class TcpSpriteSet;
 class WFont;
+
+// A screen rectangle of one frame's labels: [left, right) x [top, bottom).
+struct LabelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const void* owner = nullptr;  // whose label it is
+    int lift = 0;                 // how far it went up from its own place
+    bool Meets(const LabelBox& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
 
 struct PersonPaint {
     static constexpr int kNumberRows = 7;
@@ -59,6 +68,9 @@ struct PersonPaint {
     int32_t char_test_mode = 0;
     int32_t char_test_state = 0;
     int32_t drawn_actor_count = 0;  // actor draws this frame (WinGame::DrawMap resets it)
+    // The names and titles placed over the actors this frame, nearest actor
+    // first, and those of the frame before (WinGame::DrawMap starts a frame).
+    std::vector<LabelBox> labels_placed, labels_before;
     Person* actor_target = nullptr;
     int32_t actor_target_id = 0;
     int32_t exp_gain_age = 0, pet_gain_age = 0, level_up_age = 0;
@@ -78,6 +90,17 @@ struct PersonPaint {
     PersonPaint& operator=(PersonPaint&&) noexcept;
 
     bool IsSelectable(const Person& p) const;
+    // Places a name label of this frame: it goes up above every label placed
+    // before it that it would run into (those of nearer actors, drawn first),
+    // so neighbours' names stand over each other instead of through each other.
+    // An owner's label placed again takes the place of its earlier one. Returns
+    // how many pixels it went up.
+    int PlaceLabel(LabelBox box);
+    // A new frame's labels: this frame's become the frame before's.
+    void NewLabelFrame();
+    // How far the owner's label went up in this frame or in the frame before
+    // (0 when it had none).
+    int LiftOf(const void* owner, bool before) const;
 };
 
 extern PersonPaint g_personPaint;
@@ -139,3 +162,6 @@ int LifeBarEmptyPieces(int32_t lifeBar);
 // Name (when `withName`) and title centred on nx over the name line ny
 // (higher while riding); the widths are measured once and kept in the actor.
 void DrawNameAndTitle(WCanvas& c, Person& p, int nx, int ny, uint16_t colour, bool withName);
+// Places the room that name and title take among this frame's labels
+// (PersonPaint::PlaceLabel): how far they must go up.
+int PlaceNameAndTitle(Person& p, int nx, int ny, bool withName);

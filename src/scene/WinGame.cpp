@@ -596,6 +596,7 @@ void WinGame::DrawMouseTrail(WCanvas* canvas, const Person& hero, const ViewOrig
 void WinGame::DrawMap(WCanvas* canvas) {
     if (!map || !scenery || !canvas) return;
     g_personPaint.drawn_actor_count = 0;
+    g_personPaint.NewLabelFrame();
     if (ground) {
         ground->stamp.store(int(frame_counter));
         ground->dirty.store(redraw == 1);

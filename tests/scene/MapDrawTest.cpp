@@ -3,7 +3,9 @@
 // scrolling (golden pictures).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -147,6 +149,63 @@ TEST_F(MapDrawTest, HeroWithoutADrawCellIsStillDrawnOnce) {
     s.Draw(back);
     EXPECT_EQ(drawn, 1);
     map->RemoveFromDrawCell(hero_->cur_x2, hero_->cur_y2, hero_.get());
+}
+
+// Figures that share a draw tile are drawn nearest first, whatever order they
+// came into the tile in: the player who steps onto a townsman's cell stands in
+// front of him (he was hidden behind the townsman), a thing lying on the ground
+// stays under whoever stands on it, and a figure walking down past the player is
+// in front of him once its feet are lower on the screen.
+TEST_F(MapDrawTest, FiguresSharingATileAreDrawnNearestFirstThePlayerInFront) {
+    map->SetViewCenter(40, 30);
+    g_hero = hero_.get();
+    hero_->iFlag = 1;
+    struct Entry {
+        char who;  // 'H' the player, 'T' a townsman, 'I' an item on the ground
+        int deltay;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Entry> arrivals;  // in the order they came into the tile
+        const char* drawn;            // nearest first
+    };
+    const Case cases[] = {
+        {"the player steps onto a townsman's cell", {{'T', 0}, {'H', 0}}, "HT"},
+        {"a townsman steps onto the player's cell", {{'H', 0}, {'T', 0}}, "HT"},
+        {"two townsmen, then the player", {{'T', 0}, {'T', 0}, {'H', 0}}, "HTT"},
+        {"the player steps onto an item", {{'I', 0}, {'H', 0}}, "HI"},
+        {"a townsman steps onto an item", {{'I', 0}, {'T', 0}}, "TI"},
+        {"a townsman walking down, lower than the player", {{'H', 0}, {'T', -10}}, "TH"},
+        {"a townsman walking up, higher than the player", {{'T', 10}, {'H', 0}}, "HT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<const Person*, char> letter;
+        for (const Entry& e : c.arrivals) {
+            Person* p = hero_.get();
+            if (e.who != 'H') {
+                p = Stand(40, 30);
+                p->iFlag = e.who == 'I' ? 3 : 0;
+            } else {
+                map->AddToDrawCell(40, 30, p, 1);
+            }
+            p->deltay = e.deltay;
+            letter[p] = e.who;
+        }
+        std::string drawn;
+        MapScene s = Scene();
+        s.draw_actor = [&](Person& p, WCanvas&) {
+            if (letter.count(&p)) drawn += letter[&p];  // (the player with no draw cell is drawn too)
+        };
+        WCanvas back(992, 728);
+        s.Draw(back);
+        EXPECT_EQ(drawn, c.drawn);
+        map->RemoveFromDrawCell(hero_->cur_x2, hero_->cur_y2, hero_.get());
+        hero_->cur_x2 = hero_->cur_y2 = -1;
+        for (auto& p : people_) map->RemoveFromDrawCell(p->cur_x2, p->cur_y2, p.get());
+        people_.clear();
+    }
+    g_hero = nullptr;
 }
 
 TEST_F(MapDrawTest, ThreeFrameSceneryAdvancesEveryThreeFrames) {

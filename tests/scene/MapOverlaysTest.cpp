@@ -388,6 +388,35 @@ TEST_F(MapOverlaysTest, AllNamesWhileAltIsHeld) {
     EXPECT_TRUE(Ink(kX + 48 - 20, kX + 48 + 20, iy, iy + 14));
 }
 
+// Neighbours' names in the all-names view stand over each other, not through
+// each other; the hover label of an actor whose name went up is drawn where
+// that name went (in the frame before), not over its neighbour's.
+TEST_F(MapOverlaysTest, NeighboursNamesStandOverEachOther) {
+    Person& near = Actor(5, 32, 30, 1, "Wanderer Ayla");
+    Person& next = Actor(6, 31, 30, 1, "Innkeeper Mira");
+    near.life_bar = next.life_bar = 60;
+    MapOverlays o = Overlays();
+    o.alt = true;
+    o.Draw(canvas_);
+    const int nextLeft = kX - 20, nearLeft = kX + 48 - near.name_width / 2;
+    ASSERT_GT(nearLeft, nextLeft + 8) << near.name_width;
+    EXPECT_GT(g_personPaint.LiftOf(&next, false), 0) << near.name_width << " " << next.name_width;
+    EXPECT_TRUE(NameAt(kX + 48, kY));
+    // Left of the first name nothing of the second is on its own line: it went
+    // a name's height up.
+    EXPECT_FALSE(Ink(nextLeft, nearLeft - 2, kY - 14, kY - 1));
+    EXPECT_TRUE(Ink(nextLeft, nearLeft - 2, kY - 15 - 14, kY - 15));
+
+    g_personPaint.NewLabelFrame();
+    canvas_.Reset();
+    o.alt = false;
+    next.is_trans = 1;
+    o.hover = &next;
+    o.Draw(canvas_);
+    EXPECT_FALSE(Ink(nextLeft, nearLeft - 2, kY - 14, kY - 1));
+    EXPECT_TRUE(Ink(nextLeft, nearLeft - 2, kY - 15 - 14, kY - 15));
+}
+
 // The item in a cell's extra slot is named one pixel lower than the hover label
 // of the same item.
 TEST_F(MapOverlaysTest, ExtraSlotItemNameOnePixelBelowItsHoverLabel) {

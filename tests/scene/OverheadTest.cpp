@@ -3,6 +3,7 @@
 // names and their colours, life and pet bars, label widths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -60,8 +61,10 @@ protected:
         outline_.reset();
         PaintFixture::TearDown();
     }
+    // One frame with the actor alone on it.
     void Overhead(Person& p) {
         canvas_.Reset();
+        g_personPaint.NewLabelFrame();
         p.DrawOverhead(&canvas_);
     }
     // Rightmost and leftmost covered column in rows [y0, y1), or -1.
@@ -360,6 +363,35 @@ TEST_F(OverheadTest, SpeechFrameHasAMarginAndEndsAboveTheNameAndTitle) {
     }
 }
 
+// A speaker whose name went up over a nearer neighbour's keeps its bubble over
+// its name: the bubble goes up with it.
+TEST_F(OverheadTest, SpeechBubbleGoesUpWithItsSpeakersName) {
+    g_personScene.view_base_y += kLower;
+    Person& speaker = Speaker("hi");
+    std::strcpy(speaker.charname, "Innkeeper Mira");
+    const int nameTop = kNameY + kLower - 14;
+    // The bubble's lowest row: the first ink going up from above the name.
+    auto bubbleBottom = [&](int from) {
+        for (int y = from; y >= 0; --y)
+            if (Ink(0, 200, y, y + 1)) return y;
+        return -1;
+    };
+    Overhead(speaker);
+    const int alone = bubbleBottom(nameTop - 2);
+    ASSERT_GE(alone, 0) << "no bubble";
+
+    Person& nearer = Make(9, 30, 30);
+    std::strcpy(nearer.charname, "Wanderer Ayla");
+    nearer.deltax = -30;  // half a cell to the right, drawn first
+    canvas_.Reset();
+    g_personPaint.NewLabelFrame();
+    nearer.DrawOverhead(&canvas_);
+    speaker.DrawOverhead(&canvas_);
+    const int lift = g_personPaint.LiftOf(&speaker, false);
+    ASSERT_GT(lift, 0);
+    EXPECT_EQ(bubbleBottom(nameTop - lift - 2), alone - lift);
+}
+
 TEST_F(OverheadTest, SpeechStopsAtTheBubbleRows) {
     // Line feeds beyond the five rows a bubble has: the text ends with the
     // fifth row, whatever row count the layout fields claim.
@@ -486,6 +518,53 @@ TEST_F(OverheadTest, NamesTitlesAndBars) {
         if (c.name) {
             EXPECT_GT(p.name_width, 0);
         }
+    }
+}
+
+// Neighbours' names and titles stand over each other, never through each
+// other: the nearer actor's label (drawn first) keeps its place and the next
+// one that would run into it goes up above it. Labels that do not meet stay.
+TEST_F(OverheadTest, NeighboursLabelsStandOverEachOtherNotThroughEachOther) {
+    struct Case {
+        const char* what;
+        int left, up;  // the second actor's place from the first's, in pixels
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"side by side on one row", 48, 0, true},
+        {"half a cell apart", 24, 0, true},
+        {"two cells apart", 96, 0, false},
+        {"a row higher", 48, 32, false},
+        {"a little lower in mid-step, drawn later", 48, -8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_personPaint.labels_placed.clear();
+        canvas_.Reset();
+        Person& first = Make(7, 30, 30);
+        Person& second = Make(8, 30, 30);
+        for (Person* p : {&first, &second}) std::strcpy(p->charname, "Innkeeper");
+        second.deltax = c.left;
+        second.deltay = c.up;
+        first.DrawOverhead(&canvas_);
+        second.DrawOverhead(&canvas_);
+        // The first label keeps its rows; the second's ink stays off them.
+        ASSERT_LT(first.name_width, 96 - 2) << "names two cells apart would meet";
+        ASSERT_GT(first.name_width, 48) << "names side by side would not meet";
+        const int firstLeft = kX - first.name_width / 2;
+        const int secondTop = kNameY - c.up - 14, secondBottom = kNameY - c.up;
+        const bool inkInOwnRows = Ink(0, firstLeft - 1, secondTop, secondBottom);
+        EXPECT_EQ(inkInOwnRows, !c.lifted);
+        if (c.lifted) {
+            // Right above the first label, nothing between.
+            EXPECT_TRUE(Ink(0, firstLeft - 1, kNameY - 15 - 14, kNameY - 15));
+        }
+        EXPECT_TRUE(Ink(kX - 4, kX + 4, kNameY - 14, kNameY - 1)) << "the first name moved";
+        // Drawn again in the same frame, a label keeps the place it had.
+        const LabelBox before = g_personPaint.labels_placed.back();
+        second.DrawOverhead(&canvas_);
+        EXPECT_EQ(g_personPaint.labels_placed.back().top, before.top);
+        EXPECT_EQ(g_personPaint.labels_placed.size(), 2u);
     }
 }
 

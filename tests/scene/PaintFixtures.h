@@ -164,8 +164,10 @@ protected:
                 if (canvas_.RemainingAt(x, y) != 255) return false;
         return true;
     }
+    // One frame with the actor alone on it.
     void Redraw(Person& p) {
         canvas_.Reset();
+        g_personPaint.NewLabelFrame();
         p.Draw(&canvas_);
     }
 
