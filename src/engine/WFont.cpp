@@ -105,6 +105,23 @@ inline void GreyWordToCoverage(uint64_t grey, uint64_t& cov, uint64_t& alpha) {
 
 bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
+bool IsAsciiPunctuation(uint32_t code) {
+    return (code >= 0x21 && code <= 0x2F) || (code >= 0x3A && code <= 0x40) || (code >= 0x5B && code <= 0x60) ||
+           (code >= 0x7B && code <= 0x7E);
+}
+
+// The hand-made bitmaps of a CJK face give narrow ASCII punctuation (comma, full
+// stop, apostrophe, exclamation mark) the whole half-width cell of a digit, so
+// "1,234" reads "1, 234". Such a mark keeps at most one column of room on its
+// left and two on its right: its step follows its ink. Digits and letters keep
+// their cells.
+constexpr int kMarkRoomLeft = 1, kMarkRoomRight = 2;
+void FitMarkToInk(uint32_t code, int bw, int& bx, int& adv) {
+    if (!IsAsciiPunctuation(code) || bw <= 0 || adv - bw <= kMarkRoomLeft + kMarkRoomRight) return;
+    bx = std::min(bx, kMarkRoomLeft);
+    adv = std::max(0, bx) + bw + kMarkRoomRight;
+}
+
 bool IsWide(uint32_t code) {
     return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
            (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
@@ -625,12 +642,13 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
         }
     }
     FT_Face face = use ? static_cast<FT_Face>(use->face) : nullptr;
-    bool ok = false;
+    bool ok = false, strike = false;
     if (face) {
         FT_Activate_Size(static_cast<FT_Size>(use->size));
         ok = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0;
         if (ok) {
             FT_GlyphSlot slot = face->glyph;
+            strike = slot->format == FT_GLYPH_FORMAT_BITMAP;  // from the face's own bitmaps
             if (use->embolden) FT_GlyphSlot_Embolden(slot);
             if (use->oblique && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
             if (slot->format != FT_GLYPH_FORMAT_BITMAP) ok = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
@@ -652,6 +670,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     int by = use->baseline - slot->bitmap_top;  // row of the bitmap's top within the cell
     bool known = bm.pixel_mode == FT_PIXEL_MODE_MONO || bm.pixel_mode == FT_PIXEL_MODE_GRAY;
     if (!known || bw <= 0 || bh <= 0 || bw > 4096 || bh > 4096) bw = bh = 0;
+    if (strike) FitMarkToInk(code, bw, bx, adv);
 
     int left = bw > 0 ? std::min(0, bx) : 0;
     int right = bw > 0 ? std::max(adv, bx + bw) : adv;

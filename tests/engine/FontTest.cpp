@@ -292,6 +292,41 @@ TEST_F(FontFiles, DrawWritesTheTextAtThePosition) {
     EXPECT_GT(f->Draw(c, "\xe4\xb8", 0, 1), 0);
 }
 
+// The Chinese face's own bitmaps (12 to 16 pixels) give a comma the whole cell
+// of a digit; a grouped number still reads as one: "1,234", not "1, 234". The
+// blank columns on either side of the comma's ink, drawn between two digits,
+// stay as narrow as a letter's spacing, in every bitmap size, plain and bold.
+TEST_F(FontFiles, ACommaBetweenDigitsOfTheCjkFaceTakesNoWideGap) {
+    for (int weight : {400, 700})
+        for (int h = 12; h <= 16; ++h) {
+            SCOPED_TRACE("height " + std::to_string(h) + " weight " + std::to_string(weight));
+            auto f = MakeFont(h, 0, weight, "隶书");
+            WCanvas c(80, 24);
+            c.SetPos(2, 2);
+            f->Draw(c, "1,2", 0xFFFFFF, 1);
+            // Inked columns, then the runs of blank columns between the three marks.
+            std::vector<bool> inked(80, false);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 80; ++x)
+                    if (c.RemainingAt(x, y) != 255) inked[size_t(x)] = true;
+            std::vector<int> gaps;
+            int x = 0;
+            while (x < 80 && !inked[size_t(x)]) ++x;
+            for (int blank = 0; x < 80; ++x) {
+                if (inked[size_t(x)]) {
+                    if (blank > 0) gaps.push_back(blank);
+                    blank = 0;
+                } else {
+                    ++blank;
+                }
+            }
+            ASSERT_EQ(gaps.size(), 2u);
+            EXPECT_LE(gaps[0], 3);
+            EXPECT_LE(gaps[1], 3);
+            EXPECT_GE(gaps[1], 1);
+        }
+}
+
 TEST_F(FontFiles, WiderRecordsAndTheSortedGlyphTable) {
     auto font = MakeFont(13, 0, 400, "Tahoma");
     auto outline = MakeFont(13, 0, 400, "Tahoma");

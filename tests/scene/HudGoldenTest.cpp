@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/ClientObjects.h"
@@ -31,6 +32,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "ui/TextRenderer.h"
 #include "windows/social/TeamModel.h"
 
 namespace {
@@ -178,6 +180,51 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     // The level under the portrait is blue and readable on the dark panel.
     EXPECT_GE(BlueTextContrast(shown, 18, 82, 24, 16), 4.5);
     golden::Check(shown, "hud_panels", "tests/scene/golden");
+}
+
+// The role panel's bar labels (life "KH", energy "PL", vigour "NK") read on the
+// panel: no pixel of a whole life or energy bar lies in a label's box, so no bar
+// runs through its letters.
+TEST_F(HudGoldenTest, TheRolePanelsBarLabelsStandClearOfTheirBars) {
+    struct Label {
+        const char* text;
+        int x, y;
+        const char* sect;  // a sect whose second bar shows vigour, or none
+    };
+    const Label labels[] = {{"KH", 80, 59, ""}, {"PL", 53, 87, ""}, {"NK", 51, 85, GetTextLine(92)}};
+    // The labels in the game's own plain font.
+    plain_ = MakeFont(16, "隶书");
+    g_hudText.plain = plain_.get();
+    WinGame& game = *g_game;
+    RoleAttr& role = *g_roleAttr;
+    std::strcpy(role.name, "Wanderer");
+    role.level = 23;
+    role.max_hp = role.hp = 100;
+    role.max_mp = role.mp = 100;
+    role.max_vigour = role.vigour = 10;
+    for (int code : {20, 22}) game.UpdateRoleBars(code);
+    // Every colour of the two whole bars (life 0, energy 1) as the canvas holds it.
+    std::set<uint16_t> barColours;
+    for (int bar : {0, 1}) {
+        const WAlphaBitmap& b = game.bar_images[bar];
+        ASSERT_GT(b.GetW() * b.GetH(), 0);
+        barColours.insert(b.Pixels(), b.Pixels() + b.GetW() * b.GetH());
+    }
+    for (const Label& label : labels) {
+        SCOPED_TRACE(label.text);
+        std::memset(role.sect, 0, sizeof role.sect);
+        std::strncpy(role.sect, label.sect ? label.sect : "", sizeof role.sect - 1);
+        WCanvas back(992, 728);
+        game.redraw = 1;
+        game.Draw(&back);
+        back.Clear(0);
+        const int w = TextRenderer::MeasureText(g_hudText.plain, label.text), h = g_hudText.plain->GetHeight();
+        ASSERT_GT(w, 0);
+        int onBar = 0;
+        for (int y = label.y; y < label.y + h; ++y)
+            for (int x = label.x; x < label.x + w; ++x) onBar += int(barColours.count(back.PixelAt(x, y)));
+        EXPECT_EQ(onBar, 0) << "bar pixels in the box of " << label.text;
+    }
 }
 
 }  // namespace
