@@ -486,6 +486,14 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(give.x + 15 + 20, give.y + 51 + 20);
     ASSERT_NE(give.cells[0].item_id, 0) << "the sword is not in the gift";
+    // The pointer on the sword's cell frames it; off the window, the frame goes.
+    Move(give.x + 15 + 20, give.y + 51 + 20);
+    Frames(2);
+    EXPECT_EQ(give.hovered_cell, 1) << "the sword's cell is not marked";
+    Screen("31_give_hover", "tests/e2e/tour");
+    Move(give.x + give.w + 30, give.y + 60);
+    Frames(2);
+    EXPECT_EQ(give.hovered_cell, 0) << "the mark stays after the pointer left the window";
     size_t mark = server.Log().size();
     ClickButton(give, *give.give_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "give 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0", 3));
