@@ -168,9 +168,10 @@ protected:
 
     // A right click on the first pet of a window's pet list, then the menu's
     // details (the line sent, three records): the pet panel shows its life
-    // and the quality window its qualities (`more` checks further); both
-    // stand over the window, so the quality window's close button and a
-    // right click on the panel put them away.
+    // and the quality window its qualities (`more` checks further); the two
+    // stand side by side beside the window, none covering another, and the
+    // quality window's close button and a right click on the panel put them
+    // away.
     template <class Window>
     void PetDetails(
         const Window& window, const ListCtrl& list, const PopupMenu& menu, const std::string& line, int first_quality,
@@ -186,6 +187,10 @@ protected:
                    w.pet_exchange->record && w.pet_exchange->record->pool1_max == life;
         })) << "the pet's details do not show";
         more();
+        EXPECT_TRUE(Apart(window, *w.pet_quality)) << "the quality window covers the window it was opened from";
+        EXPECT_TRUE(Apart(window, *w.pet_exchange)) << "the pet panel covers the window it was opened from";
+        EXPECT_TRUE(Apart(*w.pet_quality, *w.pet_exchange)) << "the pet panel covers the quality window";
+        EXPECT_LE(w.pet_exchange->x + w.pet_exchange->w, 800) << "the pet panel leaves the screen";
         Frames(10);
         Screen(picture, "tests/e2e/tour");
         ClickButton(*w.pet_quality, *w.pet_quality->close_button);
