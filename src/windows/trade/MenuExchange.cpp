@@ -174,7 +174,7 @@ void MenuExchange::ClearPartnerRecords() {
 void MenuExchange::Show(bool flag) {
     if (flag) {
         MenuItemWnd* items = ItemWindow();
-        if (!IsShown() && items && items->IsShown()) items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
+        if (!IsShown() && items && items->IsShown()) items->MoveAside();
         selected_partner_row = selected_own_row = -1;
         selected_pet_id = 0;
         own_first = partner_first = 0;

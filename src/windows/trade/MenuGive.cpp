@@ -120,7 +120,7 @@ void MenuGive::OpenFor(const Person* receiver) {
 
 void MenuGive::Show(bool flag) {
     MenuItemWnd* items = ItemWindow();
-    if (flag && !IsShown() && items && items->IsShown()) items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
+    if (flag && !IsShown() && items && items->IsShown()) items->MoveAside();
     GameWindow::Show(flag);
     if (flag) return;
     EditControl* boxes[kCells + 1] = {};

@@ -102,10 +102,7 @@ int MenuPawn::Open(int) {
 
 void MenuPawn::Show(bool flag) {
     MenuItemWnd* items = ItemWindow();
-    if (flag && !IsShown() && items && items->IsShown()) {
-        items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
-        items->redraw = 1;
-    }
+    if (flag && !IsShown() && items && items->IsShown()) items->MoveAside();
     GameWindow::Show(flag);
     if (!flag) SendFormatted("pawn close%c%c", 13, 10);
 }
