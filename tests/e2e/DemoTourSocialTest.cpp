@@ -492,13 +492,22 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     Click(give.x + 15 + 20, give.y + 51 + 20);
     ASSERT_NE(give.cells[0].item_id, 0) << "the sword is not in the gift";
     // The pointer on the sword's cell frames it; off the window, the frame goes.
+    // The frame's left rim, beside the sword's icon (the pointer and the
+    // description lie right of and under it), in the game's frame.
+    const int rim_x = give.x + 15 + 20 - 17, rim_y = give.y + 51 + 20;
+    const auto rim = [&] {
+        std::vector<uint16_t> frame;
+        int fw = 0, fh = 0;
+        return WGetLastFrame(frame, fw, fh) ? frame[size_t(rim_y) * size_t(fw) + size_t(rim_x)] : uint16_t(0);
+    };
     Move(give.x + 15 + 20, give.y + 51 + 20);
     Frames(2);
     EXPECT_EQ(give.hovered_cell, 1) << "the sword's cell is not marked";
-    Screen("31_give_hover", "tests/e2e/tour");
+    EXPECT_EQ(rim(), RgbToPixel(0xFFE070)) << "no frame around the sword";
     Move(give.x + give.w + 30, give.y + 60);
     Frames(2);
     EXPECT_EQ(give.hovered_cell, 0) << "the mark stays after the pointer left the window";
+    EXPECT_NE(rim(), RgbToPixel(0xFFE070)) << "the frame stays after the pointer left the window";
     size_t mark = server.Log().size();
     ClickButton(give, *give.give_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "give 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0", 3));
