@@ -169,7 +169,7 @@ set_source_files_properties(
 set_source_files_properties(
   src/frontend/ServerListFile.cpp
   src/scene/GameCursor.cpp
-  src/scene/PersonScene.cpp
+  src/scene/PersonPaint.cpp
   src/windows/character/MenuSkill.cpp
   src/windows/character/MenuSkillWindow.cpp
   PROPERTIES UNITY_GROUP vd_game_0)
@@ -177,27 +177,27 @@ set_source_files_properties(
   src/control/WorldMap.cpp
   src/scene/GameMapView.cpp
   src/scene/HeldItem.cpp
-  src/scene/PersonStatus.cpp
+  src/scene/PersonScene.cpp
   src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_game_1)
 set_source_files_properties(
   src/frontend/MenuSelPerson.cpp
   src/scene/DescSubject.cpp
-  src/scene/PictureCaches.cpp
+  src/scene/PersonStatus.cpp
   src/windows/character/MenuPerson.cpp
   src/windows/social/MenuFriendModel.cpp
   PROPERTIES UNITY_GROUP vd_game_2)
 set_source_files_properties(
   src/control/ShortcutBar.cpp
   src/scene/HudTooltip.cpp
-  src/scene/SpriteSetCache.cpp
+  src/scene/PictureCaches.cpp
   src/windows/character/MenuPetCompound.cpp
   src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_game_3)
 set_source_files_properties(
   src/control/MapActions.cpp
   src/scene/MapScene.cpp
-  src/scene/WalkDriver.cpp
+  src/scene/SpriteSetCache.cpp
   src/windows/character/MenuLearn.cpp
   src/windows/character/PetBook.cpp
   PROPERTIES UNITY_GROUP vd_game_4)
@@ -205,34 +205,34 @@ set_source_files_properties(
   src/control/AutoFight.cpp
   src/scene/HudPanels.cpp
   src/scene/PersonDraw.cpp
-  src/scene/WinGameHud.cpp
+  src/scene/WalkDriver.cpp
   src/windows/social/TeamModel.cpp
   PROPERTIES UNITY_GROUP vd_game_5)
 set_source_files_properties(
   src/control/GameKeys.cpp
   src/frontend/MenuNewLogin.cpp
   src/scene/PersonProcess.cpp
-  src/scene/WinGameHudText.cpp
+  src/scene/WinGameHud.cpp
   src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_game_6)
 set_source_files_properties(
   src/control/Hover.cpp
   src/scene/DebugOverlay.cpp
-  src/scene/WindowStack.cpp
+  src/scene/WinGameHudText.cpp
   src/windows/character/MenuCompoundWnd.cpp
   src/windows/character/MenuPersonOrg.cpp
   PROPERTIES UNITY_GROUP vd_game_7)
 set_source_files_properties(
   src/control/SkillUse.cpp
   src/control/WinGameInput.cpp
-  src/windows/character/CraftCommon.cpp
+  src/scene/WindowStack.cpp
   src/windows/character/MenuDecompoundWnd.cpp
   src/windows/character/MenuPersonPets.cpp
   PROPERTIES UNITY_GROUP vd_game_8)
 set_source_files_properties(
   src/control/PopupMenus.cpp
   src/scene/RoleAttr.cpp
-  src/windows/character/MenuEquipProficiency.cpp
+  src/windows/character/CraftCommon.cpp
   src/windows/character/MenuMake.cpp
   src/windows/character/ProductTable.cpp
   PROPERTIES UNITY_GROUP vd_game_9)
@@ -240,7 +240,7 @@ set_source_files_properties(
   src/frontend/MenuLogin.cpp
   src/frontend/RecentServers.cpp
   src/scene/WinGameBars.cpp
-  src/windows/character/MenuJSCompound.cpp
+  src/windows/character/MenuEquipProficiency.cpp
   src/windows/info/HelpTopicTree.cpp
   PROPERTIES UNITY_GROUP vd_game_10)
 set_source_files_properties(
@@ -248,148 +248,149 @@ set_source_files_properties(
   src/control/MainBar.cpp
   src/control/MapGraph.cpp
   src/frontend/MenuAgreement.cpp
-  src/windows/character/MenuPersonGift.cpp
+  src/windows/character/MenuJSCompound.cpp
   PROPERTIES UNITY_GROUP vd_game_11)
 set_source_files_properties(
   src/frontend/ServerStatus.cpp
   src/windows/character/MenuLook.cpp
-  src/windows/character/MenuSparCompound.cpp
+  src/windows/character/MenuPersonGift.cpp
   src/windows/info/MenuBfList.cpp
   src/windows/trade/MenuItemWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_12)
 set_source_files_properties(
   src/control/AreaSelect.cpp
   src/windows/character/MenuHairChange.cpp
-  src/windows/character/SkillLevelBar.cpp
+  src/windows/character/MenuSparCompound.cpp
   src/windows/info/MenuCompete.cpp
   src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_game_13)
 set_source_files_properties(
   src/control/PathFinder.cpp
   src/windows/character/MixWindow.cpp
-  src/windows/character/SkillTables.cpp
+  src/windows/character/SkillLevelBar.cpp
   src/windows/info/MenuBook.cpp
   src/windows/social/MenuOthers.cpp
   PROPERTIES UNITY_GROUP vd_game_14)
 set_source_files_properties(
   src/control/TargetState.cpp
-  src/windows/character/WindowParts.cpp
+  src/windows/character/SkillTables.cpp
   src/windows/info/MenuToffHall.cpp
   src/windows/trade/MenuArk.cpp
   src/windows/trade/MenuExchange.cpp
   PROPERTIES UNITY_GROUP vd_game_15)
 set_source_files_properties(
   src/control/WhisperHistory.cpp
-  src/windows/info/HelpData.cpp
+  src/windows/character/WindowParts.cpp
   src/windows/social/MenuFriend.cpp
   src/windows/trade/MenuDianCard.cpp
   src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
   src/frontend/FrontEndHooks.cpp
-  src/windows/info/HelpTextView.cpp
+  src/windows/info/HelpData.cpp
   src/windows/info/MenuTips.cpp
   src/windows/social/MenuGroupMenu.cpp
   src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
   src/frontend/LoginLines.cpp
-  src/windows/info/HelpTopic.cpp
+  src/windows/info/HelpTextView.cpp
   src/windows/social/MenuDak.cpp
   src/windows/social/MenuSysMsn.cpp
   src/windows/trade/MenuSell.cpp
   PROPERTIES UNITY_GROUP vd_game_18)
 set_source_files_properties(
   src/scene/AmbientCreatures.cpp
+  src/windows/info/HelpTopic.cpp
   src/windows/info/MenuQuest.cpp
-  src/windows/info/MenuTutorial.cpp
   src/windows/trade/MenuDistribute.cpp
   src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
-  src/scene/FlyingEffects.cpp
+  src/scene/CellHover.cpp
   src/scene/PersonOverhead.cpp
   src/windows/info/MenuAnswer.cpp
-  src/windows/social/MenuOrgShared.cpp
+  src/windows/info/MenuTutorial.cpp
   src/windows/trade/MenuRepair.cpp
   PROPERTIES UNITY_GROUP vd_game_20)
 set_source_files_properties(
   src/control/KeyBinding.cpp
-  src/scene/FrameSteps.cpp
+  src/scene/FlyingEffects.cpp
   src/windows/info/MenuHelp.cpp
+  src/windows/social/MenuOrgShared.cpp
   src/windows/trade/MenuGive.cpp
-  src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
-  src/scene/GameChecks.cpp
+  src/scene/FrameSteps.cpp
   src/scene/MapRenderThread.cpp
   src/windows/social/MenuChatWnd.cpp
   src/windows/trade/MenuSteal.cpp
-  src/windows/trade/TradeParts.cpp
+  src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
-  src/scene/GameResources.cpp
+  src/scene/GameChecks.cpp
   src/windows/social/ChatRecord.cpp
   src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuThrowSice.cpp
+  src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_game_23)
 set_source_files_properties(
-  src/scene/GameWindow.cpp
+  src/scene/GameResources.cpp
   src/windows/character/LookWindow.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/MenuOrgListSl.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
-  src/scene/GameWindows.cpp
+  src/scene/GameWindow.cpp
   src/windows/social/MenuFind.cpp
   src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
-  src/scene/HudBars.cpp
+  src/scene/GameWindows.cpp
   src/windows/social/MenuGourd.cpp
   src/windows/social/MenuOrgSkills.cpp
   src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_26)
 set_source_files_properties(
   src/scene/GameMap.cpp
-  src/scene/HudCommon.cpp
+  src/scene/HudBars.cpp
   src/windows/character/MenuPetExchange.cpp
   src/windows/info/MenuProgress.cpp
   PROPERTIES UNITY_GROUP vd_game_27)
 set_source_files_properties(
-  src/scene/ItemIcons.cpp
+  src/scene/HudCommon.cpp
   src/windows/info/MenuTakeTask.cpp
   src/windows/info/MenuTalk.cpp
   src/windows/social/MenuApplyJoinOrg.cpp
   PROPERTIES UNITY_GROUP vd_game_28)
 set_source_files_properties(
-  src/scene/MapEffectList.cpp
+  src/scene/ItemIcons.cpp
   src/windows/social/MenuCheckOrgState.cpp
   src/windows/social/MenuFindFriend.cpp
   src/windows/social/MenuLookOrg.cpp
   PROPERTIES UNITY_GROUP vd_game_29)
 set_source_files_properties(
   src/scene/CharOrderTable.cpp
-  src/scene/MapOverlays.cpp
+  src/scene/MapEffectList.cpp
   src/windows/social/MenuGourdChannel.cpp
   src/windows/social/MenuOrgChoice.cpp
   PROPERTIES UNITY_GROUP vd_game_30)
 set_source_files_properties(
-  src/scene/MapWalkerGroup.cpp
+  src/scene/MapOverlays.cpp
   src/scene/SpeechLayout.cpp
   src/windows/social/MenuGourdQuest.cpp
   src/windows/social/MenuOrgListBase.cpp
   PROPERTIES UNITY_GROUP vd_game_31)
 set_source_files_properties(
   src/control/AutoRoute.cpp
-  src/scene/Marquee.cpp
+  src/scene/MapWalkerGroup.cpp
   src/windows/info/MenuNotice.cpp
   src/windows/social/MenuOrgState.cpp
   PROPERTIES UNITY_GROUP vd_game_32)
 set_source_files_properties(
   src/control/Walking.cpp
-  src/scene/Minimap.cpp
+  src/scene/Marquee.cpp
   src/windows/character/OrgPages.cpp
   src/windows/social/MenuChannel.cpp
   PROPERTIES UNITY_GROUP vd_game_33)
@@ -397,31 +398,31 @@ set_source_files_properties(
   src/frontend/MenuQuit.cpp
   src/scene/GroundTiles.cpp
   src/scene/ItemBag.cpp
-  src/scene/PerformCache.cpp
+  src/scene/Minimap.cpp
   PROPERTIES UNITY_GROUP vd_game_34)
 set_source_files_properties(
-  src/scene/Person.cpp
+  src/scene/PerformCache.cpp
   src/scene/PersonImages.cpp
   src/scene/SceneryCache.cpp
   src/windows/character/MenuPetQuality.cpp
   PROPERTIES UNITY_GROUP vd_game_35)
 set_source_files_properties(
   src/control/ChatCommand.cpp
-  src/scene/PersonActions.cpp
+  src/scene/Person.cpp
   src/scene/PersonFigure.cpp
   src/windows/character/MenuPetCmd.cpp
   PROPERTIES UNITY_GROUP vd_game_36)
 set_source_files_properties(
   src/control/Companions.cpp
   src/frontend/MenuStaff.cpp
-  src/scene/PersonMotion.cpp
+  src/scene/PersonActions.cpp
   src/scene/WinGame.cpp
   PROPERTIES UNITY_GROUP vd_game_37)
 set_source_files_properties(
   src/frontend/FrontEndScreens.cpp
   src/frontend/MenuServer.cpp
   src/scene/ParticleSystem.cpp
-  src/scene/PersonPaint.cpp
+  src/scene/PersonMotion.cpp
   PROPERTIES UNITY_GROUP vd_game_38)
 set_source_files_properties(
   src/records/DispatchServerMsg.cpp

@@ -12,6 +12,7 @@
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
@@ -713,7 +714,7 @@ void ShortcutBar::Draw(WCanvas* canvas) {
             }
             default: break;
         }
-        if (i == hovered && g_game) DrawPicture(canvas, &g_game->select_ring2, X + 1, Y + 1);
+        if (i == hovered && g_game) DrawCellHover(canvas, g_game->select_ring2, X + cell_w / 2, Y + cell_h / 2);
         if (IsPetSlot(i))
             DrawPicture(canvas, &grid, X, Y, kPetGridAlpha, kBlend);
         else

@@ -32,6 +32,7 @@
 #include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/CellHover.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
@@ -139,6 +140,15 @@ MenuWindow* WindowAt(const WinGame& game, int x, int y) {
         if (Shown(w) && w->HitTest(x, y)) return w;
     }
     return nullptr;
+}
+
+// The shown windows of the stack other than `kept` learn that the pointer is not
+// on them, so that none keeps marking a cell the pointer has left.
+void LeaveWindowsBut(const WinGame& game, MenuWindow* kept) {
+    const int count = StackCount(game);
+    for (int i = 0; i < count; ++i)
+        if (MenuWindow* w = game.window_stack[i]; w != kept && Shown(w))
+            if (auto* marks = dynamic_cast<CellHoverWindow*>(w)) marks->OnPointerLeave();
 }
 
 // A text picked from the chat tool bar's panel goes where the player types: the
@@ -895,8 +905,11 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     mouse_y = y;
 
     if (desc_popup) desc_popup->Clear(wParam, lParam);
+    MenuWindow* under = WindowAt(*this, x, y);
+    LeaveWindowsBut(*this, under);
+    if (under) shortcut_bar.hovered = -1;  // a window over the bar takes the pointer
     if (MenuTutorial* t = windows->tutorial.get(); t && t->state != 3 && t->OnMouseMove(wParam, lParam)) return 1;
-    if (MenuWindow* w = WindowAt(*this, x, y)) {
+    if (MenuWindow* w = under) {
         w->OnMouseMove(wParam, lParam);
         // The window that took the move owns what the description popup shows.
         if (desc_popup) desc_popup->subject = w;

@@ -25,8 +25,12 @@ KeyBindingHook g_keyBindingHook;
 
 namespace {
 
+// The bag opens beside a mixing window in the screen's middle, clear of it.
 void ShowItemWindow() {
-    if (g_game) Ensure(g_game->windows->item_wnd)->Show(true);
+    if (!g_game) return;
+    MenuItemWnd* items = Ensure(g_game->windows->item_wnd);
+    items->Show(true);
+    items->MoveAside();
 }
 
 }  // namespace

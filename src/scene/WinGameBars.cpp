@@ -12,6 +12,7 @@
 #include "engine/WCanvas.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/CellHover.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
 #include "scene/HudCommon.h"
@@ -444,7 +445,8 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
             }
             if (skill_icon_picture)
                 if (TcbImage* icon = skill_icon_picture(skill->icon - 1)) DrawHudPicture(canvas, *icon, x, y);
-            if (s + 1 == hotkey_selected) DrawHudPicture(canvas, select_ring2, x, y);
+            if (s + 1 == hotkey_selected)
+                DrawCellHover(canvas, select_ring2, x + kCellIconSize / 2, y + kCellIconSize / 2);
         }
     }
 

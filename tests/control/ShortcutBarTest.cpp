@@ -434,9 +434,11 @@ TEST_F(ShortcutBarTest, DrawsIconWipeRingAndFrame) {
     canvas.Clear(0);
     Bar().Draw(&canvas);
     EXPECT_EQ(Bar().dirty, 0);
-    // The first paint stays on top: the icon, then the ring, then the frame.
+    // The first paint stays on top: the icon, then the ring (across the cell's
+    // middle), then the frame.
     EXPECT_EQ(canvas.PixelAt(2 + 10, 2 + 1), RgbToPixel(0xFF0000));
-    EXPECT_EQ(canvas.PixelAt(2 + 25, 2 + 1), RgbToPixel(0xFFFF00));
+    EXPECT_EQ(canvas.PixelAt(2 + 25, 2 + 16), RgbToPixel(0xFFFF00));
+    EXPECT_EQ(canvas.PixelAt(2 + 25, 2 + 1), RgbToPixel(0x0000FF));
     EXPECT_EQ(canvas.PixelAt(2 + 25, 2 + 25), RgbToPixel(0x0000FF));
     // Cooling down: the wipe frame sits on the icon's corner.
     e.cd_total = 10000;

@@ -52,6 +52,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
+#include "support/WindowFootprint.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
@@ -86,6 +87,7 @@ constexpr int kVkEscape = 0x1B;
 constexpr int kCarryMode = 16;  // the cursor holds a bag item
 
 using input_test::Point;
+using window_test::Apart;
 
 using demo_text::WithoutRecentServers;
 

@@ -133,6 +133,7 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# kitchen\n", 2));
     ASSERT_TRUE(FramesUntil([&] { return w.spar_compound && w.spar_compound->IsShown() && w.item_wnd->IsShown(); }));
     MenuSparCompound& mix = *w.spar_compound;
+    EXPECT_TRUE(Apart(mix, *w.item_wnd)) << "the bag covers the mixing window";
     ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
     Click(mix.x + 28, mix.y + 61);
     ASSERT_NE(mix.slots[0].item_id, 0) << "the herb is not in the first slot";
@@ -162,6 +163,7 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     ASSERT_TRUE(
         FramesUntil([&] { return w.equip_proficiency && w.equip_proficiency->IsShown() && w.item_wnd->IsShown(); }));
     MenuEquipProficiency& hone = *w.equip_proficiency;
+    EXPECT_TRUE(Apart(hone, *w.item_wnd)) << "the bag covers the proficiency window";
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(hone.x + 28, hone.y + 61);
     ASSERT_NE(hone.slots[0].item_id, 0) << "the sword is not in the first slot";
@@ -171,6 +173,8 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     ASSERT_NE(hone.slots[1].item_id, 0) << "the herb is not in the second slot";
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 ? XX# 1f6# 1f5#\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return hone.rate == 100; })) << server.Log();
+    Frames(2);
+    Screen("32_hone", "tests/e2e/tour");
     mark = server.Log().size();
     ClickButton(hone, *hone.mix_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 XX# 1f6# 1f5#\n", 4));

@@ -168,9 +168,10 @@ protected:
 
     // A right click on the first pet of a window's pet list, then the menu's
     // details (the line sent, three records): the pet panel shows its life
-    // and the quality window its qualities (`more` checks further); both
-    // stand over the window, so the quality window's close button and a
-    // right click on the panel put them away.
+    // and the quality window its qualities (`more` checks further); the two
+    // stand side by side beside the window, none covering another, and the
+    // quality window's close button and a right click on the panel put them
+    // away.
     template <class Window>
     void PetDetails(
         const Window& window, const ListCtrl& list, const PopupMenu& menu, const std::string& line, int first_quality,
@@ -186,6 +187,10 @@ protected:
                    w.pet_exchange->record && w.pet_exchange->record->pool1_max == life;
         })) << "the pet's details do not show";
         more();
+        EXPECT_TRUE(Apart(window, *w.pet_quality)) << "the quality window covers the window it was opened from";
+        EXPECT_TRUE(Apart(window, *w.pet_exchange)) << "the pet panel covers the window it was opened from";
+        EXPECT_TRUE(Apart(*w.pet_quality, *w.pet_exchange)) << "the pet panel covers the quality window";
+        EXPECT_LE(w.pet_exchange->x + w.pet_exchange->w, 800) << "the pet panel leaves the screen";
         Frames(10);
         Screen(picture, "tests/e2e/tour");
         ClickButton(*w.pet_quality, *w.pet_quality->close_button);
@@ -486,6 +491,23 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(give.x + 15 + 20, give.y + 51 + 20);
     ASSERT_NE(give.cells[0].item_id, 0) << "the sword is not in the gift";
+    // The pointer on the sword's cell frames it; off the window, the frame goes.
+    // The frame's left rim, beside the sword's icon (the pointer and the
+    // description lie right of and under it), in the game's frame.
+    const int rim_x = give.x + 15 + 20 - 17, rim_y = give.y + 51 + 20;
+    const auto rim = [&] {
+        std::vector<uint16_t> frame;
+        int fw = 0, fh = 0;
+        return WGetLastFrame(frame, fw, fh) ? frame[size_t(rim_y) * size_t(fw) + size_t(rim_x)] : uint16_t(0);
+    };
+    Move(give.x + 15 + 20, give.y + 51 + 20);
+    Frames(2);
+    EXPECT_EQ(give.hovered_cell, 1) << "the sword's cell is not marked";
+    EXPECT_EQ(rim(), RgbToPixel(0xFFE070)) << "no frame around the sword";
+    Move(give.x + give.w + 30, give.y + 60);
+    Frames(2);
+    EXPECT_EQ(give.hovered_cell, 0) << "the mark stays after the pointer left the window";
+    EXPECT_NE(rim(), RgbToPixel(0xFFE070)) << "the frame stays after the pointer left the window";
     size_t mark = server.Log().size();
     ClickButton(give, *give.give_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "give 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0", 3));

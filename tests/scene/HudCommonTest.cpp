@@ -3,6 +3,7 @@
 // caches and the blind-area fog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
+#include "scene/CellHover.h"
 #include "scene/GameMap.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
@@ -267,6 +269,37 @@ TEST(FillRectTest, RowsOfOneColourClippedToTheCanvas) {
     EXPECT_EQ(canvas.PixelAt(0, 0), 0x1234);
     EXPECT_EQ(canvas.PixelAt(10, 1), 0x07E0);
     EXPECT_EQ(canvas.PixelAt(10, 2), 0x1234);
+}
+
+// The cell-hover mark sits with its middle on the point it is given, whatever
+// the size and anchor of the picture, so that every grid frames its hovered
+// icon alike.
+TEST(CellHoverTest, TheMarkIsCentredOnThePointWhateverItsAnchor) {
+    struct Case {
+        int w, h, anchor_x, anchor_y;
+    } cases[] = {{38, 38, 0, 0}, {38, 38, 19, 19}, {10, 6, -3, 7}, {9, 9, 4, 4}, {56, 26, 28, 13}};
+    constexpr int kCx = 50, kCy = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " anchored at " << c.anchor_x << ", " << c.anchor_y);
+        const MemoryPack pack("menu/share.dat", {{"menu/share/mark.tcb",
+                                                  BuildTcb(Solid(c.w, c.h, 0xF80000), false, c.anchor_x, c.anchor_y)}});
+        TcbImage mark;
+        ASSERT_EQ(mark.Load("menu/share/mark.tcb"), 0);
+        WCanvas canvas(100, 80);
+        canvas.Clear(0);
+        DrawCellHover(&canvas, mark, kCx, kCy);
+        int left = 100, right = -1, top = 80, bottom = -1;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (canvas.PixelAt(x, y) != 0) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(right - left + 1, c.w);
+        EXPECT_EQ(bottom - top + 1, c.h);
+        EXPECT_EQ(left, kCx - c.w / 2);
+        EXPECT_EQ(top, kCy - c.h / 2);
+    }
 }
 
 // A row of squares drawn as one blended run gives the pixels of the squares

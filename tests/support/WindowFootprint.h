@@ -12,6 +12,11 @@
 
 namespace window_test {
 
+// True when the two windows' rectangles share no pixel: neither covers the other.
+inline bool Apart(const MenuWindow& a, const MenuWindow& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+}
+
 // The rectangle's pixels that the window changed, and those it changed outside it.
 struct Footprint {
     int inside = 0, outside = 0, area = 0;

@@ -457,6 +457,21 @@ Frames Glow(const Args& a) {
     return f;
 }
 
+Frames CellFrame(const Args& a) {
+    const int w = Side(a.Int(0, 38), 38), h = Side(a.Int(1, 38), 38);
+    const uint32_t c = a.Colour(2, 0xFFE070);
+    RgbaImage img(w, h);
+    Outline(img, 0, 0, w, h, 0x2A1A08, 1, 220);               // dark edge: reads on light and dark backings
+    Outline(img, 1, 1, w - 2, h - 2, c, 2, 255);              // the rim
+    Outline(img, 3, 3, w - 6, h - 6, Shade(c, 1.3), 1, 110);  // a soft inner light
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) img.Set(x, y, 0, 0);  // round corners
+    Frames f;
+    f.anchor_x = w / 2;
+    f.anchor_y = h / 2;
+    f.images.push_back(std::move(img));
+    return f;
+}
+
 Frames Ring(const Args& a) {
     int w = Side(a.Int(0, 48), 48), h = Side(a.Int(1, 24), 24);
     uint32_t c = a.Colour(2, 0x60A0FF);

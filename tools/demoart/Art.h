@@ -47,8 +47,11 @@ RgbaImage FramePiece(const Args& a, int index);
 // W H COLOUR left|mid|right: a piece of a wooden sign board; the middle piece
 // is laid as often as the sign's text asks, between the two ends.
 RgbaImage SignPiece(const Args& a);
-Frames Glow(const Args& a);        // W H COLOUR FRAMES: a pulsing frame
-Frames Ring(const Args& a);        // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
+Frames Glow(const Args& a);  // W H COLOUR FRAMES: a pulsing frame
+Frames Ring(const Args& a);  // W H COLOUR FRAMES: a ring on the ground (anchor in its middle)
+// W H COLOUR: the mark of a hovered grid cell, a bright square rim with a dark
+// outer edge and a clear middle that shows the cell's icon (anchor in its middle).
+Frames CellFrame(const Args& a);
 RgbaImage Gauge(const Args& a);    // W H COLOUR: a full bar (vertical when higher than wide)
 RgbaImage Orb(const Args& a);      // W H COLOUR: a round glossy badge
 RgbaImage Diamond(const Args& a);  // W H COLOUR [ALPHA]: a translucent ground diamond

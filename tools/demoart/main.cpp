@@ -231,6 +231,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f = art::Glow(a);
     else if (kind == "ring")
         f = art::Ring(a);
+    else if (kind == "cellframe")
+        f = art::CellFrame(a);
     else if (kind == "hoop") {  // a ring placed by its top-left corner
         f = art::Ring(a);
         f.anchor_x = f.anchor_y = 0;

@@ -14,6 +14,7 @@
 #include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
@@ -482,11 +483,17 @@ int MenuPerson::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+void MenuPerson::OnPointerLeave() {
+    if (hovered_slot == 0) return;
+    hovered_slot = 0;
+    redraw = 1;
+}
+
 int MenuPerson::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int px = LParamX(lParam) - x, py = LParamY(lParam) - y;
     DescPopup* popup = g_game ? g_game->desc_popup.get() : nullptr;
     if (popup) popup->Clear(wParam, lParam);
-    hovered_slot = 0;
+    OnPointerLeave();  // the pointer left the cell it was on, unless it lies on one again below
     if (page == 0) MainPageMove(px, py);
     if (page == 1) {
         if (pet_list) pet_list->OnMouseMove(wParam, lParam);
@@ -693,9 +700,9 @@ void MenuPerson::DrawMainPage(WCanvas* canvas) {
     gourd->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     ItemBag* bag = Bag();
     for (const Cell& c : kCells) {
+        const int ix = x + c.x + 16, iy = y + c.y + 16;  // the icon's middle
         if (!bag || !bag->HasItem(c.slot)) {
-            if (c.slot == hovered_slot && g_game)
-                DrawHudPicture(canvas, g_game->select_ring2, x + c.x - 6, y + c.y - 6);
+            if (c.slot == hovered_slot && g_game) DrawCellHover(canvas, g_game->select_ring2, ix, iy);
             continue;
         }
         if (g_keyMods && g_keyMods->alt) {
@@ -718,10 +725,10 @@ void MenuPerson::DrawMainPage(WCanvas* canvas) {
             DrawHudFrame(canvas, wipe, clock.frame, x + c.x, y + c.y);
         }
         if (TcbImage* icon = LoadItemIcon(bag->GetIconId(c.slot)); icon && icon->HasPicture()) {
-            canvas->SetPos(x + c.x + 16, y + c.y + 16);
+            canvas->SetPos(ix, iy);
             canvas->Draw(icon->sprite, 0);
         }
-        if (c.slot == hovered_slot && g_game) DrawHudPicture(canvas, g_game->select_ring2, x + c.x - 6, y + c.y - 6);
+        if (c.slot == hovered_slot && g_game) DrawCellHover(canvas, g_game->select_ring2, ix, iy);
     }
     figure->DrawAt(canvas, x + 173, y + 206);
 }

@@ -16,6 +16,7 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "scene/CellHover.h"
 #include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
 #include "windows/character/PetRecords.h"
@@ -57,7 +58,7 @@ struct SheetPage {
     TcbImage* background = nullptr;               // drawn last; none = the main page's
 };
 
-class MenuPerson : public GameWindow {
+class MenuPerson : public GameWindow, public CellHoverWindow {
 public:
     static constexpr int kPageCount = 3;
     static constexpr int kMaxActiveButtons = 21;
@@ -93,6 +94,7 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    void OnPointerLeave() override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int vkey, LPARAM lParam) override;
     int Open(int arg) override;

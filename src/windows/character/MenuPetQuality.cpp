@@ -1,5 +1,6 @@
 #include "windows/character/MenuPetQuality.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/InputState.h"
@@ -166,4 +167,12 @@ int MenuPetQuality::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     }
     RequestPetSkillDesc(skill);
     return 1;
+}
+
+void PlacePetDetails(const MenuWindow& opener, MenuWindow& quality, MenuWindow& info) {
+    constexpr int kGap = 2, kScreenW = 800;
+    int left = opener.x + opener.w + kGap;
+    left = std::max(0, std::min(left, kScreenW - (quality.w + kGap + info.w)));
+    quality.SetPos(left, MenuPetQuality::kHomeY);
+    info.SetPos(left + quality.w + kGap, MenuPetQuality::kHomeY);
 }

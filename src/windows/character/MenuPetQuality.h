@@ -57,3 +57,9 @@ public:
 private:
     MenuButton* ButtonAt(LPARAM lParam) const;
 };
+
+// The quality window and the pet information panel for a pet that `opener` (a
+// stall, a shop or the trade window) offers: side by side at the quality
+// window's home height, right of the opener, so that none of the three covers
+// another's texts. The row moves left where it would leave the 800-pixel screen.
+void PlacePetDetails(const MenuWindow& opener, MenuWindow& quality, MenuWindow& info);

@@ -18,6 +18,7 @@
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
@@ -255,7 +256,8 @@ void MenuSkill::DrawCell(WCanvas* canvas, const SkillEntry& e, int cell, int pit
         std::snprintf(id, sizeof id, "%d", int(e.id));
         Label(canvas, cx, cy + 40, id, kMagenta);
     }
-    if (highlighted_cell == cell + 1 && g_game) DrawHudPicture(canvas, g_game->select_ring2, cx, cy, 255);
+    if (highlighted_cell == cell + 1 && g_game)
+        DrawCellHover(canvas, g_game->select_ring2, cx + kCellIconSize / 2, cy + kCellIconSize / 2);
     if (cooldown && e.cd_total != 0 && e.cd_end != 0) {
         const uint32_t now = timeGetTime();
         const uint32_t tail = uint32_t(std::max(e.cd_tail, 0)) * 1000u;

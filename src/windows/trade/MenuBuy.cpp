@@ -416,6 +416,7 @@ void MenuBuy::ShowPetInfo(int p) {
     if (!w->pet_quality) w->pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
     if (w->pet_quality->IsShown()) w->pet_quality->TakeRecord(record);
     if (!w->pet_exchange) w->pet_exchange = std::make_unique<MenuPetExchange>(nullptr, 0, 0, 0, 0);
+    PlacePetDetails(*this, *w->pet_quality, *w->pet_exchange);
     w->pet_exchange->figure = w->person ? w->person->PreviewPet(*record) : nullptr;
     w->pet_exchange->record = record;
     w->pet_exchange->Show(true);

@@ -174,7 +174,7 @@ void MenuExchange::ClearPartnerRecords() {
 void MenuExchange::Show(bool flag) {
     if (flag) {
         MenuItemWnd* items = ItemWindow();
-        if (!IsShown() && items && items->IsShown()) items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
+        if (!IsShown() && items && items->IsShown()) items->MoveAside();
         selected_partner_row = selected_own_row = -1;
         selected_pet_id = 0;
         own_first = partner_first = 0;
@@ -337,6 +337,7 @@ void MenuExchange::ShowPetInfo(int n) {
     if (!w->pet_quality->IsShown()) return;
     w->pet_quality->TakeRecord(record);
     if (!w->pet_exchange) w->pet_exchange = std::make_unique<MenuPetExchange>(nullptr, 0, 0, 0, 0);
+    PlacePetDetails(*this, *w->pet_quality, *w->pet_exchange);
     w->pet_exchange->figure = w->person ? w->person->PreviewPet(*record) : nullptr;
     w->pet_exchange->record = record;
     w->pet_exchange->Show(true);

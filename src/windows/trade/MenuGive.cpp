@@ -9,6 +9,7 @@
 #include "core/EditFocus.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
@@ -119,7 +120,7 @@ void MenuGive::OpenFor(const Person* receiver) {
 
 void MenuGive::Show(bool flag) {
     MenuItemWnd* items = ItemWindow();
-    if (flag && !IsShown() && items && items->IsShown()) items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
+    if (flag && !IsShown() && items && items->IsShown()) items->MoveAside();
     GameWindow::Show(flag);
     if (flag) return;
     EditControl* boxes[kCells + 1] = {};
@@ -238,11 +239,11 @@ int MenuGive::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 int MenuGive::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
     LeaveCursorUnlessBusy();
+    OnPointerLeave();  // the pointer left the cell it was on, unless it lies on a cell again below
     MenuButton* list[] = {give_button.get()};
     if (HoverButtons(list, 1, rx, ry, wParam, lParam)) return 1;
     DescPopup* popup = Popup();
     if (popup) popup->Clear(wParam, lParam);
-    hovered_cell = 0;
     const int c = CellAt(rx, ry);
     if (c < 0) return 0;
     const int base = c < 3 ? kRow0Top : kRow1Top;
@@ -253,6 +254,12 @@ int MenuGive::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         popup->slot = c + 1;
     }
     return 1;
+}
+
+void MenuGive::OnPointerLeave() {
+    if (hovered_cell == 0) return;
+    hovered_cell = 0;
+    redraw = 1;
 }
 
 int MenuGive::OnRButtonDown(WPARAM, LPARAM lParam) {
@@ -288,14 +295,15 @@ void MenuGive::Draw(WCanvas* canvas) {
     for (auto& box : count_boxes) box->Draw(*canvas, ox, oy, 0);
     money_box->Draw(*canvas, ox, oy, 0);
     for (int c = 0; c < kCells; ++c) {
-        const int cx = ox + 15 + 36 * (c % 3), cy = oy + 51 + 38 * (c / 3);
+        const int cx = ox + kCellLeft + kCellW * (c % 3), cy = oy + kCellTop + kCellH * (c / 3);
         if (!cells[c].filled) {
             // A non-player takes one item: its other cells are marked.
             if (!player_mode && c > 0 && g_game) DrawPicture(canvas, g_game->forbid_icon, cx, cy);
             continue;
         }
-        if (TcbImage* icon = itemcells::Icon(cells[c].icon)) DrawPicture(canvas, *icon, cx + 20, cy + 20);
-        if (c + 1 == hovered_cell && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
+        const int ix = cx + kIconInset, iy = cy + kIconInset;
+        if (TcbImage* icon = itemcells::Icon(cells[c].icon)) DrawPicture(canvas, *icon, ix, iy);
+        if (c + 1 == hovered_cell && g_game) DrawCellHover(canvas, g_game->select_ring2, ix, iy);
     }
     give_button->Draw(canvas, ox, oy, MenuButton::kAbsoluteAlpha);
     DrawPicture(canvas, back, ox, oy);

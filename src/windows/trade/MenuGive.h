@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/WTypes.h"
+#include "scene/CellHover.h"
 #include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
 
@@ -14,13 +15,16 @@ class EditBox;
 class MenuButton;
 class Person;
 
-class MenuGive : public GameWindow {
+class MenuGive : public GameWindow, public CellHoverWindow {
 public:
     static constexpr int kCells = 6;
     // The top of the receiver's name: under the window's caption, above the cells.
     static constexpr int kReceiverY = 32;
     static constexpr int kDescSize = 1100;
     static constexpr int kCountMax = 100000;
+    // Cell c's origin: (kCellLeft + kCellW x column, kCellTop + kCellH x row) of
+    // the window, three cells a row; its icon's middle kIconInset right of and below it.
+    static constexpr int kCellLeft = 15, kCellTop = 51, kCellW = 36, kCellH = 38, kIconInset = 20;
 
     struct Cell {
         int32_t item_id = 0;  // 0 = empty
@@ -38,6 +42,7 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    void OnPointerLeave() override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int Open(int arg) override;
     bool DescribeSlot(int slot, DescPopup::Description& out) override;

@@ -126,6 +126,11 @@ void MenuItemWnd::ShowPetBag(const char*) {
     pet_bag = 1;
 }
 
+void MenuItemWnd::MoveAside() {
+    SetPos(760 - w, (600 - h) / 2 - 10);
+    redraw = 1;
+}
+
 void MenuItemWnd::SetBagKinds(int32_t value) {
     itemcells::DecodeBagKinds(value, bag_kinds);
     for (auto& d : bag_desc) d[0] = 0;

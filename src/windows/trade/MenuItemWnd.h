@@ -50,6 +50,9 @@ public:
 
     // Shows the window as the selected pet's item bar (only pet food shows).
     void ShowPetBag(const char* petName);
+    // Moves the window to the right of the screen, beside a window that works
+    // with the bag from the screen's middle (trade, give, storage, mixing).
+    void MoveAside();
     // Role attribute 72: page i holds a bag of kind value / 100^i mod 100.
     void SetBagKinds(int32_t value);
     // True when bag slot `slot` is drawn and can be taken in the current mode.

@@ -8,6 +8,7 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
@@ -101,10 +102,7 @@ int MenuPawn::Open(int) {
 
 void MenuPawn::Show(bool flag) {
     MenuItemWnd* items = ItemWindow();
-    if (flag && !IsShown() && items && items->IsShown()) {
-        items->SetPos(760 - items->w, (600 - items->h) / 2 - 10);
-        items->redraw = 1;
-    }
+    if (flag && !IsShown() && items && items->IsShown()) items->MoveAside();
     GameWindow::Show(flag);
     if (!flag) SendFormatted("pawn close%c%c", 13, 10);
 }
@@ -349,9 +347,15 @@ int MenuPawn::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     return ReleaseButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
+void MenuPawn::OnPointerLeave() {
+    if (hovered_entry == 0) return;
+    hovered_entry = 0;
+    redraw = 1;
+}
+
 int MenuPawn::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
-    hovered_entry = 0;
+    OnPointerLeave();  // the pointer left the entry it was on, unless it lies on one again below
     if (HoverButtons(buttons, kButtonCount, rx, ry, wParam, lParam)) return 1;
     DescPopup* popup = Popup();
     if (popup) popup->Clear(wParam, lParam);
@@ -435,10 +439,11 @@ void MenuPawn::Draw(WCanvas* canvas) {
             DrawLabel(canvas, cx + 1, cy + 1, e.name, 0x000000, 44);
         }
         // Front to back: the hover ring, the frame and the count go over the icon.
-        if (i + 1 == hovered_entry && g_game) DrawPicture(canvas, g_game->select_ring2, cx, cy);
+        const int ix = cx + 15, iy = cy + 18;  // the icon's middle
+        if (i + 1 == hovered_entry && g_game) DrawCellHover(canvas, g_game->select_ring2, ix, iy);
         if (i + 1 == selected_entry) DrawPicture(canvas, select_frame, cx, cy);
-        itemcells::DrawCount(canvas, cx + 15, cy + 18, e.amount);
-        if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, cx + 15, cy + 18);
+        itemcells::DrawCount(canvas, ix, iy, e.amount);
+        if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, ix, iy);
     }
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     for (int t = 0; t < kTabsShown; ++t) {

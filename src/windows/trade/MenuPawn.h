@@ -13,13 +13,14 @@
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "scene/CellHover.h"
 #include "scene/GameWindow.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 
 class MenuButton;
 
-class MenuPawn : public GameWindow {
+class MenuPawn : public GameWindow, public CellHoverWindow {
 public:
     static constexpr int kSlots = 96;
     static constexpr int kMaxPages = 16;
@@ -49,6 +50,7 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    void OnPointerLeave() override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnHover(int px, int py) override;
     int Open(int arg) override;

@@ -726,9 +726,10 @@ TEST_F(MenuPersonTest, HoverFrameAndCooldownWipeOnTheWornCells) {
         bool changed;
     };
     const Case cases[] = {
-        {"hovered empty cell", 97, 0, 268 - 6 + 2, 99 - 6 + 2, true},
-        {"hovered worn item", 96, 0, 30 - 6 + 2, 99 - 6 + 2, true},
-        {"another cell is hovered", 97, 0, 30 - 6 + 2, 99 - 6 + 2, false},
+        // The frame sits on the middle of the cell's icon, 16 right of and below the cell's corner.
+        {"hovered empty cell", 97, 0, 268 + 16, 99 + 16, true},
+        {"hovered worn item", 96, 0, 30 + 16, 99 + 16, true},
+        {"another cell is hovered", 97, 0, 30 + 16, 99 + 16, false},
         {"slot 103 cooling down", 0, 10, 268 + 2, 237 + 2, true},
         {"other slots show no wipe", 0, 10, 30 + 2, 99 + 2, false},
     };

@@ -11,6 +11,7 @@
 
 #include "scene/GameCursor.h"
 #include "support/GlobalsFixture.h"
+#include "support/WindowFootprint.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "windows/character/MenuPetExchange.h"
@@ -129,6 +130,40 @@ TEST_F(PetInfoTest, TheExperienceFiguresAreLabelledAsOnThePetPage) {
     const MenuPetExchange::Label& exp = MenuPetExchange::kLabelPlaces[MenuPetExchange::kLabels - 1];
     EXPECT_EQ(exp.y, 263);
     EXPECT_EQ(exp.line, 146);
+}
+
+// A pet offered in a stall, shop or trade window: the quality window and the
+// panel stand side by side right of that window, covering neither it nor each
+// other; near the screen's right edge the row moves left to stay on it.
+TEST_F(PetInfoTest, PetDetailsStandBesideTheWindowThatOffersThePet) {
+    panel->w = 210;
+    panel->h = 285;
+    struct Case {
+        const char* name;
+        int x, y, w, h;  // the offering window
+        int quality_x;   // where the quality window stands
+    } cases[] = {
+        {"a stall at the left", 30, 115, 230, 320, 262},
+        {"the trade window", 50, 142, 225, 265, 277},
+        {"a window far right", 500, 100, 230, 320, 800 - 210 - 2 - 220},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuPetExchange opener(nullptr, 0, 0, 0, 0);
+        opener.SetPos(c.x, c.y);
+        opener.w = c.w;
+        opener.h = c.h;
+        PlacePetDetails(opener, *quality, *panel);
+        EXPECT_EQ(quality->x, c.quality_x);
+        EXPECT_EQ(quality->y, MenuPetQuality::kHomeY);
+        EXPECT_EQ(panel->y, MenuPetQuality::kHomeY);
+        EXPECT_TRUE(window_test::Apart(*quality, *panel));
+        EXPECT_LE(panel->x + panel->w, 800);
+        if (c.x + c.w + 2 + quality->w + 2 + panel->w <= 800) {
+            EXPECT_TRUE(window_test::Apart(opener, *quality));
+            EXPECT_TRUE(window_test::Apart(opener, *panel));
+        }
+    }
 }
 
 TEST_F(PetInfoTest, QualityValuesInTheWindowOrder) {

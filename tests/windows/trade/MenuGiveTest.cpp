@@ -117,7 +117,8 @@ TEST_F(MenuGiveTest, CellsANonPlayerCannotTakeAreMarkedAndTheHoveredItemRinged) 
         bool player;
         int filled;                           // the cell an item is dropped on, -1 none
         int hovered;                          // the window's hovered cell (1-based, 0 none)
-        uint32_t expected[MenuGive::kCells];  // what each cell's corner shows (0 nothing)
+        uint32_t expected[MenuGive::kCells];  // the blocked mark at each cell's corner or the hover
+                                              // mark on its icon's middle (0 neither)
     };
     constexpr uint32_t B = tradetest::kBlockedRgb, H = tradetest::kHoverRgb;
     const Case cases[] = {
@@ -142,11 +143,42 @@ TEST_F(MenuGiveTest, CellsANonPlayerCannotTakeAreMarkedAndTheHoveredItemRinged) 
         for (int cell = 0; cell < MenuGive::kCells; ++cell) {
             SCOPED_TRACE(cell);
             const int cx = 15 + 36 * (cell % 3), cy = 51 + 38 * (cell / 3);
-            if (c.expected[cell])
-                EXPECT_TRUE(tradetest::Painted(canvas, cx, cy, c.expected[cell]));
-            else
-                EXPECT_EQ(canvas.PixelAt(cx, cy), 0);
+            const uint32_t want = c.expected[cell];
+            EXPECT_EQ(tradetest::Painted(canvas, cx, cy, B), want == B);
+            EXPECT_EQ(tradetest::Painted(canvas, cx + 20, cy + 20, H), want == H);
         }
+    }
+}
+
+// The game's pointer routing: the hover mark follows the pointer from cell to
+// cell and goes when the pointer leaves the window.
+TEST_F(MenuGiveTest, TheHoverMarkGoesWhenThePointerLeavesTheWindow) {
+    OpenFor(true);
+    give->SetPos(200, 150);
+    give->w = 230;  // the demo picture's size (none is loaded here)
+    give->h = 185;
+    Put(0, 0x100, 5, 1);
+    Put(1, 0x200, 5, 1);
+    Drop(0, 1);
+    Drop(1, 3);
+    g_game->windows->item_wnd->Show(false);
+    const auto cell = [this](int c) { return At(give->x + 18 + 33 * (c % 3) + 10, give->y + (c < 3 ? 60 : 100)); };
+    struct Step {
+        const char* name;
+        LPARAM at;
+        int hovered;
+    };
+    const Step steps[] = {
+        {"onto cell 1", cell(1), 2},
+        {"onto cell 3", cell(3), 4},
+        {"off the window onto the ground", At(100, 400), 0},
+        {"back onto cell 1", cell(1), 2},
+        {"off the window's top edge", At(give->x + 60, give->y - 5), 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        g_game->OnMouseMove(0, step.at);
+        EXPECT_EQ(give->hovered_cell, step.hovered);
     }
 }
 

@@ -213,7 +213,8 @@ TEST_F(MenuPawnTest, TheHoveredEntryIsRinged) {
         for (int n : {3, 5, 9}) {
             SCOPED_TRACE(n);
             const auto [cx, cy] = origin(n);
-            EXPECT_EQ(tradetest::Painted(canvas, cx, cy, tradetest::kHoverRgb), n == c.hovered && n != 5);
+            // The mark sits on the icon's middle.
+            EXPECT_EQ(tradetest::Painted(canvas, cx + 15, cy + 18, tradetest::kHoverRgb), n == c.hovered && n != 5);
         }
     }
 }
