@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -247,17 +249,21 @@ TEST(DemoArtList, ButtonsOfARowLetterTheirCaptionsAlike) {
                 << "\" in the row " << row;
 }
 
-// Captions a window draws at fixed places over its demo background start inside
-// a field of that background, clear of the field's border.
+// Captions a window draws at fixed places over its demo background (most in
+// black) start inside a light field of that background, clear of its border.
 TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
     const struct {
         const char* background;
         int x, y;  // the caption's top left, window-relative
     } cases[] = {
         // The guild page's three list captions (members, applicants, notes).
-        {"menu/person/orgback1.tcb", 24, 283},  {"menu/person/orgback1.tcb", 89, 283},
-        {"menu/person/orgback1.tcb", 206, 283}, {"menu/person/orgback2.tcb", 24, 283},
+        {"menu/person/orgback1.tcb", 24, 283},
+        {"menu/person/orgback1.tcb", 89, 283},
+        {"menu/person/orgback1.tcb", 206, 283},
+        {"menu/person/orgback2.tcb", 24, 283},
         {"menu/person/orgback3.tcb", 24, 283},
+        // The PK value in black right of the tabs of the first page.
+        {"menu/person/back.tcb", 220, 48},
     };
     constexpr int kClear = 3;  // pixels between the border and the first letter
     const std::regex fieldRe(R"(\bfield:(-?\d+),(-?\d+),(\d+),(\d+))");
