@@ -264,6 +264,8 @@ TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
         {"menu/person/orgback3.tcb", 24, 283},
         // The PK value in black right of the tabs of the first page.
         {"menu/person/back.tcb", 220, 48},
+        // The pet list's names, black on the pets page.
+        {"menu/person/petback.tcb", 36, 78},
     };
     constexpr int kClear = 3;  // pixels between the border and the first letter
     const std::regex fieldRe(R"(\bfield:(-?\d+),(-?\d+),(\d+),(\d+))");
