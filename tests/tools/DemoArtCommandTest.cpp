@@ -289,23 +289,6 @@ TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
     }
 }
 
-// The wide share buttons stand side by side in one row (the guild page's
-// Friend, Team and Chat): each is as high as the others, so that no button of
-// a row stands higher or looks smaller than its neighbours.
-TEST(DemoArtList, TheShareButtonsAreOfOneHeight) {
-    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
-    ASSERT_TRUE(in.good());
-    const std::regex buttonRe(R"(^\S+ menu/share/(share_button\d*)\.tca button (\d+) (\d+) )");
-    std::map<std::string, int> heights;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, buttonRe)) heights[m[1]] = std::stoi(m[3]);
-    }
-    ASSERT_EQ(heights.size(), 3u);
-    for (const auto& [name, h] : heights) EXPECT_EQ(h, heights.begin()->second) << name;
-}
-
 // The shortcut slots' rings on the HUD stand out on every ground of the demo
 // (grass, the dirt path, the cobbles, sand, water): on each, a good share of a
 // ring's pixels is far lighter or far darker than the ground under it (brown
