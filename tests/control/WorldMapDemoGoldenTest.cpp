@@ -3,6 +3,7 @@
 // the player, its points and the tips. Skipped when the demo data was not built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -110,7 +111,7 @@ TEST_F(WorldMapDemoGoldenTest, WorldView) {
     EXPECT_EQ(map->graph.map_count, 2);
     map->SetWorldView(1);
     map->names_on = 1;
-    map->OnMouseMove(500, 140);  // over the meadow's label: its tips show
+    map->OnMouseMove(428, 188);  // over the meadow's label: its tips show
     ASSERT_EQ(map->hovered_place, 1);
     golden::Check(Drawn(), "worldmap_world_demo", "tests/control/golden");
     ExpectSameAtAnOffsetOrigin();
@@ -138,6 +139,37 @@ TEST_F(WorldMapDemoGoldenTest, WithTheNamesShownAHoveredPlaceIsNamedOnce) {
         for (int x = map->label_x; x < map->label_x + kLabelW; ++x)
             if (hovered.Rgb(x, y) != plain.Rgb(x, y)) ++differing;
     EXPECT_EQ(differing, 0) << "a second name beside the pointer";
+}
+
+// Each place's name on the world view stands on a dark part of the picture,
+// where its white letters read: not on the pale sun nor on a house's white
+// wall. The letters are the pixels the names add; what lies under their
+// light cores must be dark.
+TEST_F(WorldMapDemoGoldenTest, EveryPlaceNameStandsOnADarkGround) {
+    map->SetWorldView(1);
+    map->OnMouseMove(790, 590);  // no place under the mouse
+    ASSERT_EQ(map->hovered_place, -1);
+    const int draws = map->draw_count, flag = map->flag_frame, player = map->charpos_frame;
+    map->names_on = 0;
+    const RgbaImage bare = Drawn();
+    map->draw_count = draws, map->flag_frame = flag, map->charpos_frame = player;
+    map->names_on = 1;
+    const RgbaImage named = Drawn();
+    auto luma = [](uint32_t c) { return 0.299 * (c >> 16 & 0xFF) + 0.587 * (c >> 8 & 0xFF) + 0.114 * (c & 0xFF); };
+    ASSERT_FALSE(map->places.empty());
+    for (const auto& place : map->places) {
+        SCOPED_TRACE(place.name);
+        double under = 0;
+        int letters = 0;
+        for (int y = std::max(0, place.label_y - 4); y < std::min(600, place.label_y + 24); ++y)
+            for (int x = std::max(0, place.label_x - 4); x < std::min(800, place.label_x + 140); ++x)
+                if (named.Rgb(x, y) != bare.Rgb(x, y) && luma(named.Rgb(x, y)) > 200) {
+                    under += luma(bare.Rgb(x, y));
+                    ++letters;
+                }
+        ASSERT_GT(letters, 20) << "no name drawn at " << place.label_x << "," << place.label_y;
+        EXPECT_LT(under / letters, 100.0) << "the name lies on a light ground";
+    }
 }
 
 TEST_F(WorldMapDemoGoldenTest, AreaViewOfTheTown) {

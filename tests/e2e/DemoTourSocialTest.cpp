@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,6 +310,47 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_TRUE(FramesUntil([&] { return Holds(*chat.current_box, "Letters for the mill"); }))
         << "his answer does not show";
     EXPECT_TRUE(Holds(*chat.current_box, "hello Tobin"));
+}
+
+// The townsfolk's chatter (the script's timed lines, sent on the server's own
+// clock, here handed to the client as they come) shows in a bubble over each
+// speaker with only the words: no name in front, whether the speaker is a
+// player (Tobin) or a figure of the town (Old Mira).
+TEST_F(DemoTourSocialTest, TheTownsfolksChatterBubblesHoldOnlyTheirWords) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    DemoScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(demo_test::DemoScriptText(), &error)) << error;
+    int bubbles = 0;
+    for (const DemoScript::Block& block : script.Blocks()) {
+        if (block.trigger != DemoScript::Block::Every) continue;
+        for (const auto& phase : block.phases)
+            for (const DemoScript::Step& step : phase) {
+                if (step.kind != DemoScript::Step::Send || step.type != 67) continue;
+                SCOPED_TRACE("script line " + std::to_string(step.line));
+                std::vector<uint8_t> record;
+                ASSERT_TRUE(DemoScript::BuildRecord(step, {}, script.InitialVariables(), &record, &error)) << error;
+                ASSERT_GT(record.size(), 7u);
+                const int32_t sender =
+                    int32_t(record[3] | record[4] << 8 | record[5] << 16 | uint32_t(record[6]) << 24);
+                Person* speaker = Person::Find(sender);
+                ASSERT_NE(speaker, nullptr) << sender << " is not in the town";
+                speaker->speech_timer = 0;
+                std::memset(speaker->speech, 0, sizeof speaker->speech);
+                record.resize(record.size() + 64);  // room the handlers may write past the record
+                DispatchServerMsg(record.data(), record.size());
+                Frames(1);
+                if (speaker->speech_timer == 0) continue;  // a channel without bubbles
+                ++bubbles;
+                const std::string line(reinterpret_cast<const char*>(record.data()) + 7);
+                const std::string said = speaker->speech;
+                ASSERT_FALSE(said.empty());
+                EXPECT_TRUE(line.ends_with(said)) << "bubble \"" << said << "\" of " << line;
+                EXPECT_EQ(said.find(speaker->charname), std::string::npos) << "bubble \"" << said << "\"";
+                EXPECT_EQ(said.find(" : "), std::string::npos) << "bubble \"" << said << "\"";
+            }
+    }
+    EXPECT_GE(bubbles, 2);
 }
 
 // A stack of loaves dropped into the trade asks how many: the count dialog

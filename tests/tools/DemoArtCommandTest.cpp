@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -247,17 +249,23 @@ TEST(DemoArtList, ButtonsOfARowLetterTheirCaptionsAlike) {
                 << "\" in the row " << row;
 }
 
-// Captions a window draws at fixed places over its demo background start inside
-// a field of that background, clear of the field's border.
+// Captions a window draws at fixed places over its demo background (most in
+// black) start inside a light field of that background, clear of its border.
 TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
     const struct {
         const char* background;
         int x, y;  // the caption's top left, window-relative
     } cases[] = {
         // The guild page's three list captions (members, applicants, notes).
-        {"menu/person/orgback1.tcb", 24, 283},  {"menu/person/orgback1.tcb", 89, 283},
-        {"menu/person/orgback1.tcb", 206, 283}, {"menu/person/orgback2.tcb", 24, 283},
+        {"menu/person/orgback1.tcb", 24, 283},
+        {"menu/person/orgback1.tcb", 89, 283},
+        {"menu/person/orgback1.tcb", 206, 283},
+        {"menu/person/orgback2.tcb", 24, 283},
         {"menu/person/orgback3.tcb", 24, 283},
+        // The PK value in black right of the tabs of the first page.
+        {"menu/person/back.tcb", 220, 48},
+        // The pet list's names, black on the pets page.
+        {"menu/person/petback.tcb", 36, 78},
     };
     constexpr int kClear = 3;  // pixels between the border and the first letter
     const std::regex fieldRe(R"(\bfield:(-?\d+),(-?\d+),(\d+),(\d+))");
@@ -278,5 +286,61 @@ TEST(DemoArtList, FixedCaptionsStartInsideTheirField) {
         }
         EXPECT_TRUE(listed);
         EXPECT_TRUE(inside) << "no field holds the caption with " << kClear << " pixels to spare";
+    }
+}
+
+// The shortcut slots' rings on the HUD stand out on every ground of the demo
+// (grass, the dirt path, the cobbles, sand, water): on each, a good share of a
+// ring's pixels is far lighter or far darker than the ground under it (brown
+// rings vanished on the brown path).
+TEST(DemoArtList, TheShortcutRingStandsOutOnEveryGround) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+    ASSERT_TRUE(in.good());
+    std::string list, line;
+    std::vector<std::string> grounds;
+    while (std::getline(in, line)) {
+        const bool ring = line.find(" menu/main/grid.tcb ") != std::string::npos;
+        const bool tiles = line.rfind("stage:tile ", 0) == 0 && line.find(" tiles ") != std::string::npos;
+        if (tiles) grounds.push_back(line.substr(11, line.find(' ', 11) - 11));
+        if (ring || tiles) list += line + "\n";
+    }
+    ASSERT_GE(grounds.size(), 3u);
+    const fs::path dir = FreshDir();
+    const ToolResult r = DemoArt(dir, list);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<RgbaImage> ring = Frames(dir / "gen/packs/menu/main.dat/menu/main/grid.tcb");
+    ASSERT_FALSE(ring.empty());
+    auto luma = [](int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; };
+    for (const std::string& ground : grounds) {
+        SCOPED_TRACE(ground);
+        // The ground's mean brightness over its tiles (24-bit BMP, magenta outside the diamonds).
+        Bytes bmp;
+        ASSERT_TRUE(ReadFileBytes((dir / "stage/tile" / ground).string(), bmp));
+        ASSERT_GT(bmp.size(), 54u);
+        const int w = bmp[18] | bmp[19] << 8, h = bmp[22] | bmp[23] << 8;
+        const size_t row = (size_t(w) * 3 + 3) / 4 * 4;
+        ASSERT_GE(bmp.size(), 54 + row * size_t(h));
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = bmp.data() + 54 + row * size_t(y) + size_t(x) * 3;
+                if (p[2] == 0xFF && p[1] == 0 && p[0] == 0xFF) continue;
+                sum += luma(p[2], p[1], p[0]);
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        const double under = sum / n;
+        int opaque = 0, apart = 0;
+        for (int y = 0; y < ring[0].h; ++y)
+            for (int x = 0; x < ring[0].w; ++x) {
+                const uint8_t* p = ring[0].At(x, y);
+                if (p[3] < 128) continue;
+                ++opaque;
+                apart += std::abs(luma(p[0], p[1], p[2]) - under) >= 70;
+            }
+        ASSERT_GT(opaque, 0);
+        EXPECT_GE(apart * 10, opaque * 4) << apart << " of " << opaque << " ring pixels stand apart from " << under;
     }
 }

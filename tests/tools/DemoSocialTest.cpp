@@ -221,24 +221,30 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
         StripLinkMarkup(plain);
         EXPECT_STREQ(plain, c.shown);
     }
-    // The script's own spoken lines (the townsfolk's chatter) have the same form.
-    const std::string script = demo_test::DemoScriptText();
+    // The script's own spoken lines (the townsfolk's chatter) have the same
+    // form; a speaker who is no player (found by actor id) ends the name with
+    // the name mark ESC ']' and the full-width colon instead.
+    DemoScript whole;
+    std::string error;
+    ASSERT_TRUE(whole.Parse(demo_test::DemoScriptText(), &error)) << error;
     int spoken = 0;
-    for (size_t at = script.find("send 67 u8:"); at != std::string::npos; at = script.find("send 67 u8:", at + 1)) {
-        const std::string line = script.substr(at, script.find('\n', at) - at);
-        if (line.rfind("send 67 u8:10 ", 0) == 0) continue;  // system lines have no speaker
-        SCOPED_TRACE(line);
-        ++spoken;
-        const size_t open = line.find("textz:\"");
-        ASSERT_NE(open, std::string::npos);
-        std::string text = line.substr(open + 7);
-        for (size_t t = text.find("\\t"); t != std::string::npos; t = text.find("\\t", t)) text.replace(t, 2, "\t");
-        LinkToken link{};
-        ASSERT_TRUE(ParseLinkToken(text.c_str(), &link));
-        EXPECT_EQ(link.complete, 1);
-        EXPECT_EQ(link.kind, 1);
-        EXPECT_NE(text.find("\t- : "), std::string::npos);
-    }
+    for (const DemoScript::Block& block : whole.Blocks())
+        for (const auto& phase : block.phases)
+            for (const DemoScript::Step& step : phase) {
+                if (step.kind != DemoScript::Step::Send || step.type != 67) continue;
+                Bytes record;
+                ASSERT_TRUE(DemoScript::BuildRecord(step, {}, vars, &record, &error)) << error;
+                if (record.size() < 7 || record[2] == 10) continue;  // system lines have no speaker
+                SCOPED_TRACE("script line " + std::to_string(step.line));
+                ++spoken;
+                const std::string text = Text(record, 7);
+                LinkToken link{};
+                ASSERT_TRUE(ParseLinkToken(text.c_str(), &link));
+                EXPECT_EQ(link.complete, 1);
+                EXPECT_EQ(link.kind, 1);
+                const bool player = script.Social().people.count(link.number1) > 0;
+                EXPECT_NE(text.find(player ? "\t- : " : "\t-\x1B]\xEF\xBC\x9A"), std::string::npos) << text;
+            }
     EXPECT_GT(spoken, 0);
 }
 

@@ -497,6 +497,23 @@ Frames Ring(const Args& a) {
                 else if (d < 0.6)
                     img.At(x, y)[3] = uint8_t(img.At(x, y)[3] * (d - 0.45) / 0.15);
             }
+    // "edge:COLOUR": a rim of that colour along both sides of the ring, so that
+    // a light ring shows on light ground too.
+    if (const std::string edge = a.Option("edge"); !edge.empty()) {
+        const uint32_t rim = uint32_t(ParseIntOr(edge, 0));
+        for (RgbaImage& img : f.images) {
+            const RgbaImage body = img;
+            auto solid = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && body.At(x, y)[3] >= 160; };
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (solid(x, y)) continue;
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx) near = solid(x + dx, y + dy);
+                    if (near) FillRect(img, x, y, 1, 1, rim, 230);
+                }
+        }
+    }
     return f;
 }
 

@@ -14,6 +14,7 @@
 // which replace {i}, {i2} and {i4} in the member (plain, 2 and 4 digits).
 // "at:X,Y" moves a picture X, Y right of and below the place it is drawn at.
 // "letters:1" on a button keeps its caption in the small letters.
+// "edge:0xRRGGBB" on a ring or hoop rims it on both sides in that colour.
 // Scenery lines carry "object:G,N" (group and image of the scenery index) and
 // optionally "flat"; OUT/object/checkobject.dat and OUT/object/object.txt are
 // written from them. GEN/stamp is written last.
