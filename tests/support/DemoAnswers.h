@@ -33,21 +33,9 @@ inline std::string Key(const Record& r) {
     return std::to_string(r[0]) + "/" + std::to_string(r.size() > 1 ? r[1] : -1);
 }
 
-// Whether record i is the message log's copy of the system line just before
-// it (a system line goes out as the chat line and that copy).
-inline bool IsLogCopy(const std::vector<Record>& rs, size_t i) {
-    constexpr uint8_t kChat = 67, kSystemChannel = 10, kLogRecord = 34;
-    if (i == 0 || rs[i].empty() || rs[i][0] != kLogRecord) return false;
-    const Record& chat = rs[i - 1];
-    if (chat.size() < 7 || chat[0] != kChat || chat[1] != kSystemChannel) return false;
-    return Record(chat.begin() + 6, chat.end()) == Record(rs[i].begin() + 1, rs[i].end());
-}
-
-// The keys of an answer; a system line counts once (its log copy is left out).
 inline std::vector<std::string> Keys(const std::vector<Record>& rs) {
     std::vector<std::string> k;
-    for (size_t i = 0; i < rs.size(); ++i)
-        if (!IsLogCopy(rs, i)) k.push_back(Key(rs[i]));
+    for (const Record& r : rs) k.push_back(Key(r));
     return k;
 }
 

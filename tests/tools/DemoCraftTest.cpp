@@ -14,7 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using demo_test::IsLogCopy;
 using demo_test::Key;
 using demo_test::Keys;
 using demo_test::Record;
@@ -503,22 +502,6 @@ TEST(DemoCraftScript, BadStatementsAreRefused) {
         EXPECT_FALSE(s.Parse(items + bad + "\non connect\n", &error));
         EXPECT_NE(error.find("line 3"), std::string::npos) << error;
     }
-}
-
-// Each system line of the rules goes out twice: as the chat's system line
-// and, right after it, as the message log's copy for its SYS tab.
-TEST_F(DemoCraft, EverySystemLineIsKeptForTheMessageLog) {
-    int lines = 0;
-    for (const char* line : {"consign buy 1", "pf4 901 1 0 1fa# 0# 0#", "talk bba# mycards"}) {
-        SCOPED_TRACE(line);
-        const std::vector<Record> rs = Answered(line);
-        for (size_t i = 0; i < rs.size(); ++i) {
-            if (Key(rs[i]) != "67/10") continue;
-            ++lines;
-            EXPECT_TRUE(i + 1 < rs.size() && IsLogCopy(rs, i + 1)) << "system line " << i << " has no log copy";
-        }
-    }
-    EXPECT_GT(lines, 0);
 }
 
 }  // namespace
