@@ -28,7 +28,6 @@
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
-#include "windows/social/MenuSysMsn.h"
 
 namespace {
 
@@ -144,25 +143,6 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     Key(kVkReturn, '\r');
     ASSERT_TRUE(server.WaitForLog("<- say *$wave\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
     EXPECT_TRUE(FramesUntil([] { return InChat("Ayla waves."); })) << "the wave is not told in the chat";
-}
-
-// The message log (the chat tool bar's L button): its SYS tab keeps the system
-// lines the chat shows, the welcome first, each with its time stamp.
-TEST_F(DemoTourHudTest, DemoTourTheMessageLogKeepsTheChatsSystemLines) {
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    WinGame& game = *g_game;
-    ASSERT_TRUE(FramesUntil([] { return InChat("Welcome to Greenvale"); })) << "no welcome in the chat";
-    MenuOthers& bar = *game.windows->others;
-    ClickAt(*bar.log_button, bar.x, bar.y);
-    ASSERT_TRUE(FramesUntil([&] { return game.windows->sys_msn && game.windows->sys_msn->IsShown(); }))
-        << "the L button did not open the message log";
-    const MenuSysMsn& log = *game.windows->sys_msn;
-    EXPECT_EQ(log.current_tab, MenuSysMsn::kSystemTab);
-    std::string kept;
-    const ChatLineRing& ring = log.boxes[MenuSysMsn::kSystemTab]->ring;
-    if (ring.HasBuffers())
-        for (int i = ring.oldest; i != ring.cur; i = ring.Next(i)) kept += std::string(ring.Line(i)) + "\n";
-    EXPECT_NE(kept.find("Welcome to Greenvale, the demo town."), std::string::npos) << "the SYS tab holds:\n" << kept;
 }
 
 // The mail button with no mail waiting: the server is asked for stored mail

@@ -69,13 +69,8 @@ constexpr int kSystemChannel = 10;
 constexpr int kBagPage = 24;            // cells a bag page shows
 constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
 
-constexpr uint8_t kSystemMessageRecord = 34;  // a line for the message log's SYS tab
-
-// A system line: shown in the chat on the system channel and kept on the
-// message log's SYS tab, which the chat's system channel does not feed.
 inline void SystemLine(const std::string& text, Bytes* out) {
     Payload().U8(kSystemChannel).U32(0).Textz(text).To(kChatRecord, out);
-    Payload().Textz(text).To(kSystemMessageRecord, out);
 }
 
 // What someone says, as the chat record carries it: the speaker's name as a
