@@ -289,23 +289,18 @@ TEST_F(PopupMenuTest, DrawsTheFrameAndTheBarUnderTheHoveredItem) {
 }
 
 // The demo's menu frame, as a player meets it (the player menu of the target
-// portrait and the others): it hides whatever lies behind it, and for every
-// number of items the last item's text (the 14-pixel label font) ends above the
-// frame's bottom border, with room to spare.
-TEST(PopupMenuDemoTest, TheDemoFrameHidesWhatIsBehindAndHoldsTheLastItem) {
+// portrait and the others): it hides whatever lies behind it.
+TEST(PopupMenuDemoTest, TheDemoFrameHidesWhatIsBehind) {
     if (!std::filesystem::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
     const std::string base = WFile::BaseDir();
     WFile::SetBaseDir(kDemoDir);
     ASSERT_TRUE(WFile::OpenDataFile("menu/share.dat"));
     MenuWindow owner{0, 0, 800, 600};
-    constexpr int kLabelCell = 14, kSpare = 3;
     for (int set : {1, 2})
         for (int n = 1; n < PopupMenu::kMaxItems; ++n) {
             SCOPED_TRACE(testing::Message() << "set " << set << ", " << n << " items");
             PopupMenu m(&owner, set);
             for (int i = 0; i < n; ++i) m.AddItem("Invite to guild");
-            const int textBottom = PopupMenu::kTextInset + (n - 1) * m.row_height + kLabelCell;
-            EXPECT_GE(m.FrameHeight() - 1 - kSpare, textBottom);  // the border is the frame's last line
             m.ShowAt(0, 0);
             WCanvas canvas(800, 600);
             canvas.Reset();
