@@ -58,7 +58,9 @@ public:
     void OnGroupDown();
     void OnServerUp();
     void OnServerDown();
-    void OnRecentToggle() { recent_open = !recent_open; }
+    // Opens or shuts the drop-down of remembered servers; with none remembered
+    // there is nothing to drop down and it stays shut.
+    void OnRecentToggle() { recent_open = !recent_open && recent.Count() > 0; }
     // Connects to the chosen server (or the chosen recent entry).
     void OnLogin();
 

@@ -136,6 +136,9 @@ void HandleCompoundMsg(RecordView rec) {
         MenuDecompoundWnd& d = *Ensure(w->decompound);
         d.Show(true);
         d.SetTargetId(rec);
+        // The window takes an item dropped from the bag: the bag opens beside it,
+        // as it does for the mixing windows.
+        ShowItemWindow();
     }
 }
 

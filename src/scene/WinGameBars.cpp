@@ -267,8 +267,18 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
             ::DrawText(canvas, g_hudText.label, v.x + 381, v.y + 388, kVipText, 0xF3F90F, 0);
             const int cols = TextColumns(kVipText);
             for (int k = 0; k < 7; ++k) FillRect(canvas, v.x + 411 + 7 * cols + 23 * k, v.y + 388, 13, 13, kColours[k]);
+            // The colour row stands low on the grid: the backing covers it all.
+            DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);
+        } else {
+            // The backing holds the listed emotes (a margin of 10 and 8 pixels
+            // round their cells), not the whole grid.
+            const MenuOthers::TextBlock b = others->ListedTextBlock();
+            const int w = 70 * (b.last_column - b.first_column + 1) + 4;
+            const int h = 20 * (b.last_row - b.first_row + 1) + 16;
+            DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20 + 70 * b.first_column,
+                        v.y + 42 + 20 * b.first_row, (w + kSquare - 1) / kSquare, (h + kSquare - 1) / kSquare, 3,
+                        kPanelFillAlpha);
         }
-        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);
     }
 }
 

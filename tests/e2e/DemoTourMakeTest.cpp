@@ -152,8 +152,8 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
 // Garrick's "At the wheel": "Hone my blade" opens the proficiency window
 // beside the bag; the sword and a herb into its two slots, the server's rate
 // shows, and Hone turns them into a honed sword. "Take an item apart" opens
-// the decompose window: the honed sword dropped on it and decomposed gives the
-// sword and the herb back.
+// the decompose window beside the bag: the honed sword dropped on it and
+// decomposed gives the sword and the herb back.
 TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
@@ -181,17 +181,17 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Honed Sword") == 1 && InBag("Short Sword") == 0 && InBag("Healing Herb") == herbs - 1;
     })) << server.Log();
-    // The bag covers Garrick: closed while he is asked, open again to drop
-    // the sword on the bench (beside the bag's right edge), closed to press
-    // the bench's button.
+    // The bag covers Garrick: closed while he is asked, open again (with the
+    // bench) to drop the sword on the bench beside the bag's right edge,
+    // closed to press the bench's button.
     ClickButton(hone, *hone.close_button);
     AltKey('E');
     ASSERT_TRUE(FramesUntil([&] { return !hone.IsShown() && !w.item_wnd->IsShown(); }));
     ASSERT_NO_FATAL_FAILURE(AtTheWheel(1, "talk bba# apart"));
     ASSERT_TRUE(FramesUntil([&] { return w.decompound && w.decompound->IsShown(); }));
     MenuDecompoundWnd& bench = *w.decompound;
-    AltKey('E');
-    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd->IsShown(); }));
+    // The bench takes an item from the bag, which opens beside it by itself.
+    ASSERT_TRUE(FramesUntil([&] { return w.item_wnd->IsShown(); })) << "the bag stayed closed";
     ASSERT_NO_FATAL_FAILURE(PickUp("Honed Sword"));
     ASSERT_GT(bench.x + 200, w.item_wnd->x + w.item_wnd->w) << "the bag covers the bench";
     Click(bench.x + 200, bench.y + 100);

@@ -239,6 +239,24 @@ TEST_F(MenuServerTest, RecentEntryIsTheTargetWithoutAServer) {
     EXPECT_FALSE(S().recent_open);
 }
 
+// The drop-down of remembered servers opens only when it has entries to list:
+// without any, its toggle leaves it shut and nothing of it is drawn.
+TEST_F(MenuServerTest, RecentDropDownOpensOnlyOverRememberedServers) {
+    struct Case {
+        const char* ini;
+        bool opens;
+    };
+    const Case cases[] = {{"", false}, {"[DEFAULT SERVER]\n1=East Local 127.0.0.1 7000 1\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        Make(List(), c.ini);
+        S().OnRecentToggle();
+        EXPECT_EQ(S().recent_open, c.opens);
+        S().OnRecentToggle();
+        EXPECT_FALSE(S().recent_open);
+    }
+}
+
 // The server accepts the login: the chosen server joins the recent list in
 // vd.ini with the chosen group; a replay of recorded traffic saves nothing.
 TEST_F(MenuServerTest, AcceptedLoginIsRemembered) {

@@ -10,15 +10,19 @@
 #include <unistd.h>
 #include <array>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontend/ServerStatus.h"
 #include "platform/HttpDownload.h"
@@ -200,6 +204,60 @@ TEST(ServerStatusRows, PingLevelsIconsAndLabels) {
         if (c.line >= 0) {
             EXPECT_EQ(l.colour, c.colour);
         }
+    }
+}
+
+// The demo's server list tells the states apart the same way three times: a
+// row's label text and colour, the icon beside it, and the legend word printed
+// beside that icon. Each state the legend can explain has the label the legend
+// gives its icon, and its icon is painted in its label's colour.
+TEST(ServerStatusRows, TheDemosLegendNamesEachStateInItsOwnColour) {
+    const std::string demo = std::string(VD_SOURCE_DIR) + "/data/demo/";
+    std::vector<std::string> texts;
+    {
+        std::ifstream file(demo + "texts/vl.txt", std::ios::binary);
+        ASSERT_TRUE(file);
+        for (std::string line; std::getline(file, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            texts.push_back(line);
+        }
+    }
+    std::map<int, std::string> legendAt;  // legend word by its line's y
+    std::map<int, uint32_t> iconColour;   // speed icon colour by number
+    {
+        std::ifstream file(demo + "art/art.txt");
+        ASSERT_TRUE(file);
+        const std::regex legend(R"re(text:250,(\d+),1,"([^"]*)")re");
+        const std::regex icon(R"re(^menu/server\.dat menu/server/speed(\d)\.tcb bar \d+ \d+ 0x([0-9A-Fa-f]{6}))re");
+        for (std::string line; std::getline(file, line);) {
+            std::smatch m;
+            if (line.rfind("menu/server.dat menu/server/back.tcb ", 0) == 0)
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), legend); it != std::sregex_iterator();
+                     ++it)
+                    legendAt[std::stoi((*it)[1])] = (*it)[2];
+            else if (std::regex_search(line, m, icon))
+                iconColour[std::stoi(m[1])] = uint32_t(std::stoul(m[2], nullptr, 16));
+        }
+    }
+    // The legend's icons and the y of each (the screen draws them there).
+    const std::map<int, int> legendIconY = {{1, 473}, {2, 487}, {3, 502}, {5, 517}};
+    auto lower = [](std::string s) {
+        for (char& ch : s) ch = char(std::tolower(uint8_t(ch)));
+        return s;
+    };
+    for (int state = 2; state <= 5; ++state) {
+        SCOPED_TRACE(state);
+        const ServerLabel label = ServerLabelFor(state, 1);
+        ASSERT_GE(label.text_line, 0);
+        ASSERT_LT(size_t(label.text_line), texts.size());
+        const int icon = ServerStateIcon(state, kNoPingLevel);
+        ASSERT_EQ(legendIconY.count(icon), 1u) << "the legend does not show icon " << icon;
+        std::string word;
+        for (const auto& [y, w] : legendAt)
+            if (y >= legendIconY.at(icon) && y < legendIconY.at(icon) + 8) word = w;
+        EXPECT_EQ(lower(texts[size_t(label.text_line)]), lower(word)) << "icon " << icon;
+        ASSERT_EQ(iconColour.count(icon), 1u);
+        EXPECT_EQ(iconColour[icon], label.colour) << "icon " << icon;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
@@ -114,8 +115,12 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     EXPECT_FALSE(W().decompound);
     ASSERT_TRUE(W().compound);
     EXPECT_NE(W().compound->FindCraft(5), nullptr);
+    W().item_wnd.reset();
     Feed(RecordBuilder::Long(96).U8(10).I32(0x1234));
     EXPECT_TRUE(W().decompound->IsShown());
+    // The item to take apart comes from the bag, which opens with the window.
+    ASSERT_TRUE(W().item_wnd);
+    EXPECT_TRUE(W().item_wnd->IsShown());
     EXPECT_EQ(W().decompound->target_id, 0x1234);  // the moved view: the same offsets as the short form
 }
 

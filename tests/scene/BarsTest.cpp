@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "PaintFixtures.h"
 #include "SolidWindow.h"
@@ -199,22 +200,43 @@ TEST_F(BarSlideTest, PopupButtonsShowFromTheFirstFrameOfTheirSlide) {
 TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
     WinGame& g = *g_game;
     ASSERT_TRUE(g.windows->others);
+    MenuOthers& bar = *g.windows->others;
+    // Ten text emotes in rows 3 and 4, columns 3 to 7 (cells of 70 x 20 from (30, 50)).
+    for (int r = 3; r <= 4; ++r)
+        for (int c = 3; c <= 7; ++c) bar.panel_texts[r][c].shown = 1;
+    Objects().role_attr.Make();
     struct Case {
         int mode;
-        bool at_100_100, at_40_45, at_650_300;
+        bool vip;
+        bool at_100_100, at_40_45, at_650_300, at_300_120;
     };
-    // Panel 1: 38 x 22 squares from (30, 50); panel 2: 44 x 23 squares from (20, 42).
-    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, true}};
+    // Panel 1: 38 x 22 squares from (30, 50). Panel 2: the listed emotes'
+    // cells with a margin; with the VIP colour row low on the grid, 44 x 23
+    // squares from (20, 42).
+    const Case cases[] = {{0, false, false, false, false, false},
+                          {1, false, true, false, false, true},
+                          {2, false, false, false, false, true},
+                          {2, true, true, true, true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        g.windows->others->panel_mode = c.mode;
+        SCOPED_TRACE(testing::Message() << c.mode << (c.vip ? " VIP" : ""));
+        bar.panel_mode = c.mode;
+        g_roleAttr->vip_flag = c.vip ? 1 : 0;
         WCanvas canvas(800, 600);
         g.DrawChatToolbarPanel(&canvas);
         canvas.Clear(0xFFFF);
         EXPECT_EQ(canvas.PixelAt(100, 100) != 0xFFFF, c.at_100_100);
         EXPECT_EQ(canvas.PixelAt(40, 45) != 0xFFFF, c.at_40_45);
         EXPECT_EQ(canvas.PixelAt(650, 300) != 0xFFFF, c.at_650_300);
+        EXPECT_EQ(canvas.PixelAt(300, 120) != 0xFFFF, c.at_300_120);
     }
+    // The block of listed cells, and cell (0, 0) when nothing is listed.
+    const MenuOthers::TextBlock b = bar.ListedTextBlock();
+    EXPECT_EQ(std::make_tuple(b.first_row, b.last_row, b.first_column, b.last_column), std::make_tuple(3, 4, 3, 7));
+    for (auto& row : bar.panel_texts)
+        for (auto& e : row) e.shown = 0;
+    const MenuOthers::TextBlock none = bar.ListedTextBlock();
+    EXPECT_EQ(std::make_tuple(none.first_row, none.last_row, none.first_column, none.last_column),
+              std::make_tuple(0, 0, 0, 0));
 }
 
 TEST_F(BarSlideTest, VipColourSquaresFollowTheirLabel) {

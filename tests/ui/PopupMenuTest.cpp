@@ -3,6 +3,7 @@
 // the hover callback and the pointer modes a move ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "ImageButtonFixtures.h"
 #include "PictureWriter.h"
 #include "engine/WCanvas.h"
+#include "engine/WFile.h"
 #include "engine/WPixel.h"
+#include "support/DemoSet.h"
 #include "support/FakeCursor.h"
 #include "support/PictureFixtures.h"
 #include "support/TestFonts.h"
@@ -283,4 +286,27 @@ TEST_F(PopupMenuTest, DrawsTheFrameAndTheBarUnderTheHoveredItem) {
     canvas.Reset();
     m->Draw(&canvas, nullptr, 20, 30);
     EXPECT_FALSE(button_test::AnyInk(canvas));  // closed
+}
+
+// The demo's menu frame, as a player meets it (the player menu of the target
+// portrait and the others): it hides whatever lies behind it.
+TEST(PopupMenuDemoTest, TheDemoFrameHidesWhatIsBehind) {
+    if (!std::filesystem::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
+    const std::string base = WFile::BaseDir();
+    WFile::SetBaseDir(kDemoDir);
+    ASSERT_TRUE(WFile::OpenDataFile("menu/share.dat"));
+    MenuWindow owner{0, 0, 800, 600};
+    for (int set : {1, 2})
+        for (int n = 1; n < PopupMenu::kMaxItems; ++n) {
+            SCOPED_TRACE(testing::Message() << "set " << set << ", " << n << " items");
+            PopupMenu m(&owner, set);
+            for (int i = 0; i < n; ++i) m.AddItem("Invite to guild");
+            m.ShowAt(0, 0);
+            WCanvas canvas(800, 600);
+            canvas.Reset();
+            m.Draw(&canvas, nullptr, 0, 0);
+            EXPECT_TRUE(canvas.RectCovered(0, 0, m.FrameWidth(), m.FrameHeight()));
+        }
+    WFile::CloseDataFile("menu/share.dat");
+    WFile::SetBaseDir(base);
 }

@@ -43,6 +43,13 @@ public:
     void LoadSkin(int skin);
     // Fills the text emotes from the bytes of "emote.txt".
     void ParseEmotes(std::string_view data);
+    // The cells of the text emote grid that list an entry, as the smallest
+    // block of rows and columns holding them all; cell (0, 0) alone when none
+    // is listed.
+    struct TextBlock {
+        int first_row = 0, last_row = 0, first_column = 0, last_column = 0;
+    };
+    TextBlock ListedTextBlock() const;
 
     // The buttons' actions.
     void OnAdd();
