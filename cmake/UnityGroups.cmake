@@ -503,68 +503,62 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
   tests/control/AutoFightTest.cpp
+  tests/control/ChatCommandTest.cpp
   tests/control/CrossAreaTest.cpp
-  tests/control/HoverTest.cpp
+  tests/control/GameKeysTest.cpp
+  tests/control/KeyBindingTest.cpp
   tests/control/MainBarTest.cpp
-  tests/control/PathFinderTest.cpp
+  tests/control/MapGraphTest.cpp
+  tests/control/PopupMenusTest.cpp
   tests/control/SkillUseTest.cpp
-  tests/control/WinGameInputTest.cpp
+  tests/control/WalkingTest.cpp
+  tests/control/WorldMapDemoGoldenTest.cpp
   tests/control/WorldMapTest.cpp
   PROPERTIES UNITY_GROUP test_control_0)
 set_source_files_properties(
   tests/control/ChatChannelsTest.cpp
+  tests/control/CompanionsTest.cpp
   tests/control/DemoWalkTest.cpp
   tests/control/GameInputTest.cpp
-  tests/control/KeyBindingTest.cpp
+  tests/control/HoverTest.cpp
+  tests/control/LeftPressTest.cpp
   tests/control/MapActionsTest.cpp
-  tests/control/PopupMenusTest.cpp
+  tests/control/PathFinderTest.cpp
+  tests/control/ShortcutBarTest.cpp
   tests/control/TargetTestsTest.cpp
-  tests/control/WorldMapDemoGoldenTest.cpp
+  tests/control/WinGameInputTest.cpp
   PROPERTIES UNITY_GROUP test_control_1)
 set_source_files_properties(
-  tests/control/ChatCommandTest.cpp
-  tests/control/CompanionsTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/LeftPressTest.cpp
-  tests/control/MapGraphTest.cpp
-  tests/control/ShortcutBarTest.cpp
-  tests/control/WalkingTest.cpp
-  PROPERTIES UNITY_GROUP test_control_2)
-set_source_files_properties(
   tests/core/BlockPoolTest.cpp
+  tests/core/CharsetTest.cpp
   tests/core/ConfigTest.cpp
+  tests/core/GameFormulaTest.cpp
   tests/core/LocalDateTimeTest.cpp
+  tests/core/MissingDataTest.cpp
   tests/core/RandomTableTest.cpp
+  tests/core/ReadPackFileTest.cpp
   tests/core/ReplaceTextTest.cpp
+  tests/core/TextReaderTest.cpp
   tests/core/TextTableTest.cpp
+  tests/core/Utf8Test.cpp
   PROPERTIES UNITY_GROUP test_core_0)
 set_source_files_properties(
-  tests/core/CharsetTest.cpp
-  tests/core/GameFormulaTest.cpp
-  tests/core/MissingDataTest.cpp
-  tests/core/ReadPackFileTest.cpp
-  tests/core/TextReaderTest.cpp
-  tests/core/Utf8Test.cpp
-  PROPERTIES UNITY_GROUP test_core_1)
-set_source_files_properties(
-  tests/e2e/DemoSecondLoginTest.cpp
+  tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoTourBagTest.cpp
+  tests/e2e/DemoTourHudTest.cpp
   tests/e2e/DemoTourMeadowTest.cpp
-  tests/e2e/DemoTourPetTest.cpp
-  tests/e2e/DemoTourShopTest.cpp
+  tests/e2e/DemoTourReachTest.cpp
+  tests/e2e/DemoTourSocialTest.cpp
   tests/e2e/EveryWindowByNpcTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_0)
 set_source_files_properties(
-  tests/e2e/DemoTourBagTest.cpp
+  tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourFightTest.cpp
-  tests/e2e/DemoTourHudTest.cpp
-  tests/e2e/DemoTourReachTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_1)
-set_source_files_properties(
-  tests/e2e/DemoRoadTest.cpp
   tests/e2e/DemoTourMakeTest.cpp
-  tests/e2e/DemoTourSocialTest.cpp
+  tests/e2e/DemoTourPetTest.cpp
+  tests/e2e/DemoTourShopTest.cpp
   tests/e2e/DemoTourTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_2)
+  PROPERTIES UNITY_GROUP test_e2e_1)
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
   tests/engine/BitmapTest.cpp
@@ -585,33 +579,29 @@ set_source_files_properties(
 set_source_files_properties(
   tests/frontend/DemoArtGoldenTest.cpp
   tests/frontend/LoginLinesTest.cpp
-  tests/frontend/MenuNewLoginTest.cpp
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/frontend/RecentServersTest.cpp
-  tests/frontend/ServerListFileTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_0)
-set_source_files_properties(
   tests/frontend/MenuLoginTest.cpp
+  tests/frontend/MenuNewLoginTest.cpp
   tests/frontend/MenuQuitTest.cpp
+  tests/frontend/MenuSelPersonTest.cpp
   tests/frontend/MenuServerTest.cpp
   tests/frontend/MenuStaffAgreementTest.cpp
+  tests/frontend/RecentServersTest.cpp
   tests/frontend/SelectionDemoTest.cpp
+  tests/frontend/ServerListFileTest.cpp
   tests/frontend/ServerStatusTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_1)
+  PROPERTIES UNITY_GROUP test_frontend_0)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
-  tests/net/NetLinkLoopbackTest.cpp
-  tests/net/RecordRingTest.cpp
-  tests/net/TrafficRecorderTest.cpp
-  PROPERTIES UNITY_GROUP test_net_0)
-set_source_files_properties(
   tests/net/NetLinkFramingTest.cpp
+  tests/net/NetLinkLoopbackTest.cpp
   tests/net/RecordQueueTest.cpp
+  tests/net/RecordRingTest.cpp
   tests/net/RecordViewTest.cpp
   tests/net/SendLineTest.cpp
+  tests/net/TrafficRecorderTest.cpp
   tests/net/TrafficReplayTest.cpp
-  PROPERTIES UNITY_GROUP test_net_1)
+  PROPERTIES UNITY_GROUP test_net_0)
 set_source_files_properties(
   tests/platform/CrashHandlerTest.cpp
   tests/platform/EventTest.cpp
@@ -637,179 +627,167 @@ set_source_files_properties(
   tests/records/TradeRecordTest.cpp
   PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
-  tests/scene/ActionRingTest.cpp
   tests/scene/GameChecksTest.cpp
-  tests/scene/MapRenderThreadTest.cpp
-  tests/scene/MapViewTest.cpp
-  tests/scene/OverheadTest.cpp
-  tests/scene/PersonFigureTest.cpp
-  tests/scene/PersonTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/GameFrameTest.cpp
+  tests/scene/GameMapTest.cpp
+  tests/scene/ItemBagTest.cpp
+  tests/scene/MapOverlaysTest.cpp
+  tests/scene/MarqueeTest.cpp
+  tests/scene/PerformCacheTest.cpp
+  tests/scene/PersonDrawTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_scene_0)
 set_source_files_properties(
+  tests/scene/ActionRingTest.cpp
   tests/scene/GameCursorTest.cpp
-  tests/scene/GameMapTest.cpp
-  tests/scene/HudCommonTest.cpp
-  tests/scene/HudGoldenTest.cpp
-  tests/scene/ItemBagTest.cpp
-  tests/scene/MarqueeTest.cpp
-  tests/scene/SceneryCacheTest.cpp
+  tests/scene/GoldenPersonTest.cpp
+  tests/scene/HotkeyWireTest.cpp
+  tests/scene/ItemIconsTest.cpp
+  tests/scene/MapDrawTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/scene/OverheadTest.cpp
+  tests/scene/PersonTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_1)
 set_source_files_properties(
+  tests/scene/BarsTest.cpp
+  tests/scene/FlyingEffectTest.cpp
   tests/scene/GameResourcesTest.cpp
-  tests/scene/MapEffectTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/PersonDrawTest.cpp
-  tests/scene/PersonProcessTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/HudGoldenTest.cpp
+  tests/scene/LayerOrderTest.cpp
+  tests/scene/MapRenderThreadTest.cpp
+  tests/scene/MapWalkerTest.cpp
+  tests/scene/PersonFigureTest.cpp
   tests/scene/WalkDriverWireTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_2)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
-  tests/scene/HudPanelsTest.cpp
-  tests/scene/MapWalkerTest.cpp
-  tests/scene/RoleAttrTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
-  tests/scene/StatusMarkTest.cpp
-  tests/scene/WinGameMembersTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_3)
-set_source_files_properties(
-  tests/scene/BarsTest.cpp
-  tests/scene/GroundTilesTest.cpp
-  tests/scene/HotkeyWireTest.cpp
-  tests/scene/HudTooltipTest.cpp
-  tests/scene/MapOverlaysTest.cpp
-  tests/scene/ParticleSystemTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_4)
-set_source_files_properties(
   tests/scene/DebugOverlayTest.cpp
-  tests/scene/GameFrameTest.cpp
-  tests/scene/GoldenPersonTest.cpp
-  tests/scene/ItemIconsTest.cpp
-  tests/scene/LayerOrderTest.cpp
-  tests/scene/PerformCacheTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_5)
+  tests/scene/HudPanelsTest.cpp
+  tests/scene/MapEffectTest.cpp
+  tests/scene/MapLoaderTest.cpp
+  tests/scene/PersonProcessTest.cpp
+  tests/scene/SceneryCacheTest.cpp
+  tests/scene/StatusMarkTest.cpp
+  tests/scene/WalkDriverTest.cpp
+  tests/scene/WindowSlotsTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_3)
 set_source_files_properties(
   tests/scene/BarsGoldenTest.cpp
   tests/scene/DemoCursorArtTest.cpp
-  tests/scene/FlyingEffectTest.cpp
-  tests/scene/MapDrawTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/WalkDriverTest.cpp
-  tests/scene/WindowSlotsTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_6)
+  tests/scene/GroundTilesTest.cpp
+  tests/scene/HudCommonTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/ParticleSystemTest.cpp
+  tests/scene/RoleAttrTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/WindowStackTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp
+  tests/tools/DemoCraftTest.cpp
   tests/tools/DemoGenCommandTest.cpp
   tests/tools/DemoHeroesTest.cpp
-  tests/tools/DemoPetsTest.cpp
-  tests/tools/PackBuilderTest.cpp
-  tests/tools/PictureEncoderTest.cpp
-  PROPERTIES UNITY_GROUP test_tools_0)
-set_source_files_properties(
-  tests/tools/DemoCraftTest.cpp
   tests/tools/DemoItemKindsTest.cpp
+  tests/tools/DemoPetsTest.cpp
   tests/tools/DemoServerTest.cpp
   tests/tools/DemoSocialTest.cpp
+  tests/tools/PackBuilderTest.cpp
   tests/tools/PicbuildCommandTest.cpp
+  tests/tools/PictureEncoderTest.cpp
   tests/tools/PictureFileTest.cpp
-  PROPERTIES UNITY_GROUP test_tools_1)
+  PROPERTIES UNITY_GROUP test_tools_0)
+set_source_files_properties(
+  tests/ui/ColorPulseTest.cpp
+  tests/ui/EditBoxTest.cpp
+  tests/ui/GoldenTextTest.cpp
+  tests/ui/ImageButtonTest.cpp
+  tests/ui/NoticeBannerTest.cpp
+  tests/ui/TextFontTest.cpp
+  tests/ui/TextLayoutTest.cpp
+  tests/ui/UiButtonTest.cpp
+  tests/ui/UiControlTest.cpp
+  tests/ui/UiImageButtonTest.cpp
+  tests/ui/UiTextFieldTest.cpp
+  PROPERTIES UNITY_GROUP test_ui_0)
 set_source_files_properties(
   tests/ui/CaptionLabelTest.cpp
   tests/ui/ChatBoxTest.cpp
-  tests/ui/EditBoxTest.cpp
-  tests/ui/ImageButtonTest.cpp
-  tests/ui/MenuButtonTest.cpp
-  tests/ui/TextShadowTest.cpp
-  tests/ui/UiButtonTest.cpp
-  tests/ui/UiSpinBoxTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_0)
-set_source_files_properties(
-  tests/ui/ChatInputTest.cpp
-  tests/ui/ColorCodeTest.cpp
+  tests/ui/DescPopupTest.cpp
+  tests/ui/EmoteIconSetTest.cpp
   tests/ui/ImageFormatTest.cpp
+  tests/ui/MemoEditTest.cpp
+  tests/ui/MenuButtonTest.cpp
   tests/ui/MenuWindowTest.cpp
-  tests/ui/NoticeBannerTest.cpp
-  tests/ui/TreeCtrlTest.cpp
-  tests/ui/UiImageButtonTest.cpp
-  tests/ui/UiTextFieldTest.cpp
+  tests/ui/TextRendererTest.cpp
+  tests/ui/UiPanelTest.cpp
+  tests/ui/UiTextLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_1)
 set_source_files_properties(
-  tests/ui/ColorPulseTest.cpp
-  tests/ui/DescPopupTest.cpp
+  tests/ui/ChatInputTest.cpp
+  tests/ui/FontCacheTest.cpp
   tests/ui/LinkTokenTest.cpp
-  tests/ui/MemoEditTest.cpp
   tests/ui/ScrollBarTest.cpp
-  tests/ui/TextDrawTest.cpp
-  tests/ui/UiComboBoxTest.cpp
-  tests/ui/UiTextLabelTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_2)
-set_source_files_properties(
-  tests/ui/EmoteIconSetTest.cpp
-  tests/ui/PictureButtonTest.cpp
-  tests/ui/PictureMissingReportTest.cpp
   tests/ui/StateButtonTest.cpp
   tests/ui/TextBoxTest.cpp
   tests/ui/TextControlBuildTest.cpp
-  tests/ui/UiControlTest.cpp
+  tests/ui/TextDrawTest.cpp
+  tests/ui/TextShadowTest.cpp
+  tests/ui/UiRowListTest.cpp
   tests/ui/WordWrapTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_3)
-set_source_files_properties(
-  tests/ui/ControlHoldersTest.cpp
-  tests/ui/FontCacheTest.cpp
-  tests/ui/GoldenTextTest.cpp
-  tests/ui/PopupMenuTest.cpp
-  tests/ui/TextLayoutTest.cpp
-  tests/ui/UiPanelTest.cpp
-  tests/ui/UiPictureBoxTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_4)
+  PROPERTIES UNITY_GROUP test_ui_2)
 set_source_files_properties(
   tests/ui/GlyphWalkerTest.cpp
   tests/ui/GoldenControlsTest.cpp
-  tests/ui/MenuInputCountTest.cpp
-  tests/ui/ScrollThumbTest.cpp
-  tests/ui/TextButtonTest.cpp
-  tests/ui/TextFontTest.cpp
-  tests/ui/UiRowListTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_5)
-set_source_files_properties(
-  tests/ui/GoldenChatBoxTest.cpp
-  tests/ui/GoldenDescPopupTest.cpp
   tests/ui/ListCtrlTest.cpp
   tests/ui/MenuMessageWndTest.cpp
-  tests/ui/SliderBarTest.cpp
-  tests/ui/TextRendererTest.cpp
+  tests/ui/PictureButtonTest.cpp
+  tests/ui/PictureMissingReportTest.cpp
+  tests/ui/ScrollThumbTest.cpp
+  tests/ui/TreeCtrlTest.cpp
+  tests/ui/UiPictureBoxTest.cpp
   tests/ui/UiShadowLabelTest.cpp
-  PROPERTIES UNITY_GROUP test_ui_6)
+  PROPERTIES UNITY_GROUP test_ui_3)
+set_source_files_properties(
+  tests/ui/ColorCodeTest.cpp
+  tests/ui/ControlHoldersTest.cpp
+  tests/ui/GoldenChatBoxTest.cpp
+  tests/ui/GoldenDescPopupTest.cpp
+  tests/ui/MenuInputCountTest.cpp
+  tests/ui/PopupMenuTest.cpp
+  tests/ui/SliderBarTest.cpp
+  tests/ui/TextButtonTest.cpp
+  tests/ui/UiComboBoxTest.cpp
+  tests/ui/UiSpinBoxTest.cpp
+  PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
   tests/windows/character/CompoundWndDemoGoldenTest.cpp
   tests/windows/character/CompoundWndTest.cpp
-  tests/windows/character/LookWindowPictureTest.cpp
+  tests/windows/character/FramelessLookAndMixTest.cpp
+  tests/windows/character/LearnWindowTest.cpp
+  tests/windows/character/MakeWndTest.cpp
   tests/windows/character/MenuPersonGoldenTest.cpp
   tests/windows/character/MenuPersonTest.cpp
-  tests/windows/character/PetCompoundTest.cpp
+  tests/windows/character/PetCmdTest.cpp
+  tests/windows/character/PetInfoTest.cpp
   tests/windows/character/ProductTableTest.cpp
+  tests/windows/character/SkillWindowTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_0)
 set_source_files_properties(
-  tests/windows/character/FramelessLookAndMixTest.cpp
-  tests/windows/character/MakeWndTest.cpp
+  tests/windows/character/LookWindowPictureTest.cpp
+  tests/windows/character/MenuHairChangeTest.cpp
   tests/windows/character/MenuLookTest.cpp
+  tests/windows/character/MenuPersonOrgTest.cpp
   tests/windows/character/MixWindowTest.cpp
+  tests/windows/character/OrgPagesTest.cpp
   tests/windows/character/PetCmdGoldenTest.cpp
-  tests/windows/character/PetInfoTest.cpp
+  tests/windows/character/PetCompoundTest.cpp
+  tests/windows/character/PetQualityDemoTest.cpp
   tests/windows/character/SkillWindowGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_windows_character_1)
-set_source_files_properties(
-  tests/windows/character/LearnWindowTest.cpp
-  tests/windows/character/MenuHairChangeTest.cpp
-  tests/windows/character/MenuPersonOrgTest.cpp
-  tests/windows/character/OrgPagesTest.cpp
-  tests/windows/character/PetCmdTest.cpp
-  tests/windows/character/PetQualityDemoTest.cpp
-  tests/windows/character/SkillWindowTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_character_2)
 set_source_files_properties(
   tests/windows/info/MenuAnswerTest.cpp
   tests/windows/info/MenuBookTest.cpp
@@ -832,54 +810,50 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_windows_info_1)
 set_source_files_properties(
   tests/windows/social/ChatRecordTest.cpp
+  tests/windows/social/MenuApplyJoinOrgTest.cpp
   tests/windows/social/MenuChannelTest.cpp
-  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/MenuFindTest.cpp
   tests/windows/social/MenuFriendTest.cpp
+  tests/windows/social/MenuOrgListTest.cpp
   tests/windows/social/MenuOrgTest.cpp
-  tests/windows/social/MenuOthersTest.cpp
+  tests/windows/social/MenuSysMsnTest.cpp
   tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_0)
 set_source_files_properties(
-  tests/windows/social/MenuApplyJoinOrgTest.cpp
+  tests/windows/social/MenuAutoTest.cpp
   tests/windows/social/MenuChatWndTest.cpp
-  tests/windows/social/MenuFindTest.cpp
+  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
   tests/windows/social/MenuGourdTest.cpp
   tests/windows/social/MenuGroupMenuTest.cpp
-  tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/social/MenuOrgStateTest.cpp
+  tests/windows/social/MenuOthersTest.cpp
+  tests/windows/social/SocialWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_social_1)
 set_source_files_properties(
-  tests/windows/social/MenuAutoTest.cpp
-  tests/windows/social/MenuDakTest.cpp
-  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
-  tests/windows/social/MenuOrgListTest.cpp
-  tests/windows/social/MenuOrgStateTest.cpp
-  tests/windows/social/SocialWindowsDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_social_2)
-set_source_files_properties(
   tests/windows/trade/BagTabCaptionsDemoTest.cpp
-  tests/windows/trade/MenuBuyTest.cpp
+  tests/windows/trade/MenuBuyGoldenTest.cpp
+  tests/windows/trade/MenuDianCardTest.cpp
   tests/windows/trade/MenuDistributeTest.cpp
-  tests/windows/trade/MenuExchangeTest.cpp
+  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
+  tests/windows/trade/MenuGiveTest.cpp
   tests/windows/trade/MenuPawnDemoCaptionsTest.cpp
-  tests/windows/trade/MenuSellTest.cpp
+  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuShopDemoGoldenTest.cpp
   tests/windows/trade/MenuStealTest.cpp
-  tests/windows/trade/TradeGoodsListTest.cpp
+  tests/windows/trade/OfferedCountsTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_0)
 set_source_files_properties(
   tests/windows/trade/MenuArkTest.cpp
-  tests/windows/trade/MenuDianCardTest.cpp
-  tests/windows/trade/MenuErnieTest.cpp
-  tests/windows/trade/MenuGiveTest.cpp
-  tests/windows/trade/MenuPawnTest.cpp
-  tests/windows/trade/MenuShopDemoGoldenTest.cpp
-  tests/windows/trade/MenuThrowSiceTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_trade_1)
-set_source_files_properties(
-  tests/windows/trade/MenuBuyGoldenTest.cpp
+  tests/windows/trade/MenuBuyTest.cpp
   tests/windows/trade/MenuDistributeDemoTest.cpp
-  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
+  tests/windows/trade/MenuErnieTest.cpp
+  tests/windows/trade/MenuExchangeTest.cpp
   tests/windows/trade/MenuItemWndTest.cpp
-  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuPawnTest.cpp
+  tests/windows/trade/MenuSellTest.cpp
   tests/windows/trade/MenuShopTest.cpp
-  tests/windows/trade/OfferedCountsTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_trade_2)
+  tests/windows/trade/MenuThrowSiceTest.cpp
+  tests/windows/trade/TradeGoodsListTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_trade_1)

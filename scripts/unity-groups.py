@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes cmake/UnityGroups.cmake: the unity units of the test command's builds.
 
-Each library and test program is cut into units of at most eight sources such
+Each library is cut into units of at most eight sources, each test program
+into units of at most twelve (a test source is light next to the test
+framework's and the game's headers that every one of them parses), such
 that no two sources of a unit declare the same file-local name (a name in an
 unnamed namespace or a static one at file scope), which would clash once the
 sources are joined; the same alias of the same type may be said in several.
@@ -18,6 +20,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 UNIT = 8
+TEST_UNIT = 12
 
 # Sources compiled alone whatever the reader finds (clashes seen in a build:
 # a local name against a name another source takes from a header or a using).
@@ -269,7 +272,7 @@ def index_namespaces():
                         NAMESPACES.setdefault(ns, set()).update(names)
 
 
-def group(target, files, out):
+def group(target, files, out, size):
     info = {}
     alone = []
     for f in files:
@@ -309,11 +312,11 @@ def group(target, files, out):
     # left the sources that clash with many others a unit each.
     fs = list(info)
     clashes = {f: {g for g in fs if g != f and clash(info[f], info[g])} for f in fs}
-    units = [[[], set()] for _ in range(max(1, -(-len(fs) // UNIT)))] if fs else []
+    units = [[[], set()] for _ in range(max(1, -(-len(fs) // size)))] if fs else []
     left = set(fs)
 
     def fits(f):
-        return [u for u in units if len(u[0]) < UNIT and not clashes[f] & set(u[0])]
+        return [u for u in units if len(u[0]) < size and not clashes[f] & set(u[0])]
 
     while left:
         f = min(left, key=lambda f: (len(fits(f)), -len(clashes[f]), f))
@@ -353,7 +356,7 @@ def main():
         files = sorted(set(files))
         if target == "vd_app":
             files = [f for f in files if not f.endswith("/main.cpp")]
-        units, alone = group(target, files, out)
+        units, alone = group(target, files, out, TEST_UNIT if target.startswith("test_") else UNIT)
         report.append(f"{target}: {len(files)} sources, {units} units, alone: {' '.join(alone) or '-'}")
     open(os.path.join(ROOT, "cmake", "UnityGroups.cmake"), "w").write("\n".join(out) + "\n")
     print("\n".join(report))

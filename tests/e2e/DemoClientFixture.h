@@ -74,6 +74,10 @@ namespace demo_client {
 namespace fs = std::filesystem;
 
 inline const char* const kScreens = "docs/screens";
+// The tours' own pictures (their goldens), under the source folder.
+inline const char* const kTour = "tests/e2e/tour";
+// The ids of Garrick the smith and of the meadow's goblins, whom several tours meet.
+constexpr int32_t kGarrick = 3002, kGoblin = 0xFA1;
 // The road draws the same pixels on every run; the tolerance leaves room for
 // another FreeType's anti-aliasing, while a missing control or text (a few
 // thousand pixels) fails.

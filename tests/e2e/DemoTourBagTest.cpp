@@ -28,7 +28,6 @@ namespace {
 
 using namespace demo_client;
 
-const char* const kTour = "tests/e2e/tour";
 constexpr int kVkBack = 0x08;
 constexpr int kPawnDragMode = 23;  // the cursor holds a chest entry
 

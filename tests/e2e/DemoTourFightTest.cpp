@@ -28,7 +28,6 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int32_t kGarrick = 3002, kGoblin = 0xFA1;
 constexpr int kBladeArts = 710, kSwiftStrike = 7101;
 constexpr int kSwiftStrikeCooldownMs = 4000;  // the script's four seconds
 

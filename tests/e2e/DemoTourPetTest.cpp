@@ -34,7 +34,7 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int32_t kOldMira = 3001, kGoblin = 0xFA1, kSprite = 0x6001, kImp = 0x6002;
+constexpr int32_t kOldMira = 3001, kSprite = 0x6001, kImp = 0x6002;
 constexpr int kPetPaceMs = 1000;  // the demo's pets step or strike at most this often
 
 class DemoTourPetTest : public DemoClientFixture {

@@ -23,9 +23,6 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int32_t kGarrick = 3002;
-constexpr const char* kTour = "tests/e2e/tour";
-
 class DemoTourShopTest : public DemoClientFixture {
 protected:
     GameWindows& W() { return *g_game->windows; }

@@ -42,7 +42,6 @@ namespace {
 
 using namespace demo_client;
 
-const char* const kTour = "tests/e2e/tour";
 constexpr bool kFaulty = false;  // opened and closed, not compared
 
 template <class T>

@@ -149,7 +149,7 @@ TEST(LoginFamilyTest, EveryLine) {
 
 // --- on the wire ------------------------------------------------------------------
 
-constexpr int kWait = 5000;
+constexpr int kLinesWait = 5000;
 
 class LoginOnTheWireTest : public ScriptedServerTest {
 protected:
@@ -168,13 +168,13 @@ protected:
     // sends the login greeting; the client takes every record up to it.
     void Greet(uint8_t cipherMode) {
         g_net->Connect(server_.Address().c_str());
-        ASSERT_TRUE(server_.Accept(kWait));
+        ASSERT_TRUE(server_.Accept(kLinesWait));
         if (cipherMode == 0) {
             // A plain greeting is taken only when it arrives alone (40 bytes or
             // more at once read as a server without one): the records follow
             // once the client has read it, as they do from a server.
             ASSERT_TRUE(server_.SendGreeting(0));
-            ASSERT_TRUE(WaitFor([] { return g_net->State() == HandshakePlain; }, kWait));
+            ASSERT_TRUE(WaitFor([] { return g_net->State() == HandshakePlain; }, kLinesWait));
         } else
             ASSERT_TRUE(server_.Handshake(cipherMode));
         server_.StartReader();
@@ -197,7 +197,7 @@ protected:
         FAIL() << "no greeting";
     }
     std::vector<std::string> Lines(size_t count) {
-        EXPECT_TRUE(server_.WaitLines(count, kWait));
+        EXPECT_TRUE(server_.WaitLines(count, kLinesWait));
         return server_.Lines();
     }
 
@@ -304,7 +304,7 @@ TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
     WritePrivateProfileStringA("LOGIN", "AllowPlainPassword", "1", g_iniFileName.c_str());
     std::memcpy(g_game->login_key, key_.data(), key_.size());
     EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
-    ASSERT_TRUE(server_.WaitLines(1, kWait));
+    ASSERT_TRUE(server_.WaitLines(1, kLinesWait));
     EXPECT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);
     EXPECT_TRUE(boxes.empty());
     SetMessageBoxDisplay(nullptr);
@@ -368,7 +368,7 @@ TEST_F(LoginTimeLimitTest, AServerThatSaysNothingTimesOut) {
         g_menuServer->Show(false);
         g_menuLogin->Show(true);
         g_net->Connect(server_.Address().c_str());
-        ASSERT_TRUE(server_.Accept(kWait));
+        ASSERT_TRUE(server_.Accept(kLinesWait));
         c.serve(server_);
         g_fakeNow += NetLink::kAnswerTimeLimitMs - 1;
         EXPECT_FALSE(Pump());

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<uint8_t> Inverted(const std::string& s) {
+std::vector<uint8_t> InvertedBytes(const std::string& s) {
     std::vector<uint8_t> out(s.begin(), s.end());
     for (auto& b : out) b = uint8_t(~b);
     return out;
@@ -31,7 +31,7 @@ protected:
         filter_ = std::make_unique<BanFilter>(500);
         g_banFilter = filter_.get();
         g_sendLineHooks.banned_word = [this](const char* notice) { notices.push_back(notice); };
-        auto list = Inverted("foo\r\nbar\r\nxy\na\n");
+        auto list = InvertedBytes("foo\r\nbar\r\nxy\na\n");
         g_banFilter->LoadBytes(list.data(), list.size());
     }
     void TearDown() override {

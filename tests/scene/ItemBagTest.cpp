@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 
 namespace {
-
-uint32_t g_now = 0;
-uint32_t FakeClock() { return g_now; }
 
 struct Item {
     int32_t id;
@@ -57,8 +55,7 @@ class ItemBagTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        SetClockSource(&FakeClock);
-        g_now = 50'000;
+        InstallFakeClock(50'000);
         bag = std::make_unique<ItemBag>();
         auto& h = bag->hooks;
         h.set_key_total = [this](const char* n, int total, ItemBag::KeyScope scope) {
@@ -87,7 +84,7 @@ protected:
     }
     void TearDown() override {
         bag.reset();
-        SetClockSource(nullptr);
+        RemoveFakeClock();
         GlobalsFixture::TearDown();
     }
     void Put(const Item& it) { bag->OnItemRecord(View(ItemRecord(it))); }
@@ -271,15 +268,15 @@ TEST_F(ItemBagTest, CooldownsStartByKindOrWornPlaceAndExpire) {
     EXPECT_FALSE(bag->HasCooldown(2));
 
     // A new item of a kind that is cooling down starts with that cooldown.
-    g_now += 1000;
+    g_fakeNow += 1000;
     Put({5, 4, "Soup", 1, 3});
     EXPECT_EQ(bag->GetCooldown(3), 5);
     EXPECT_EQ(bag->GetCooldownStart(3), 50'000u);
 
-    g_now = 50'000 + 4'999;
+    g_fakeNow = 50'000 + 4'999;
     bag->ExpireCooldowns();
     EXPECT_TRUE(bag->HasCooldown(0));
-    g_now = 50'000 + 5'000;
+    g_fakeNow = 50'000 + 5'000;
     bag->ExpireCooldowns();
     for (int s : {0, 1, 3, 98}) EXPECT_FALSE(bag->HasCooldown(s)) << s;
 
@@ -296,13 +293,13 @@ TEST_F(ItemBagTest, CooldownsStartByKindOrWornPlaceAndExpire) {
 }
 
 TEST_F(ItemBagTest, ACooldownRunsAcrossTheClockWrap) {
-    g_now = 0xFFFFF000u;
+    g_fakeNow = 0xFFFFF000u;
     Put({1, 1, "Herb", 1, 3});
     bag->StartCooldown(3, 0, 5);
-    g_now = 0xFFFFF000u + 4'999;  // wrapped
+    g_fakeNow = 0xFFFFF000u + 4'999;  // wrapped
     bag->ExpireCooldowns();
     EXPECT_TRUE(bag->HasCooldown(0));
-    g_now = 0xFFFFF000u + 5'000;
+    g_fakeNow = 0xFFFFF000u + 5'000;
     bag->ExpireCooldowns();
     EXPECT_FALSE(bag->HasCooldown(0));
 }

@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Refusal = DemoHeroes::Refusal;
-constexpr int kWait = 5000;
+constexpr int kHeroWait = 5000;
 
 DemoHeroKinds TwoHeroes() {
     DemoHeroKinds kinds;
@@ -139,7 +139,7 @@ protected:
     }
     // The next record from the server: the link's own status records are
     // passed over, the server's status 17 is not. Empty on time-out.
-    Bytes Next(int ms = kWait) {
+    Bytes Next(int ms = kHeroWait) {
         static uint8_t buf[NetLink::kMaxRecord];
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
@@ -232,12 +232,12 @@ TEST_F(DemoHeroesLoopback, AMadeHeroStaysOnTheListThroughLaterLoginsAndEnters) {
     EXPECT_EQ(face[1], 162);
     EXPECT_EQ(face[2], 12);
     EXPECT_EQ(face[3] | face[4] << 8 | face[5] << 16 | face[6] << 24, 1004);
-    ASSERT_TRUE(server.WaitForLog("state world\n", kWait)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("state world\n", kHeroWait)) << server.Log();
 
     // He walks three cells east and leaves; the next login finds him there.
     size_t mark = server.Log().size();
     SendLine("go 55,39 111 1");
-    ASSERT_TRUE(server.WaitForLog("<- go 55,39 111", kWait, 1, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- go 55,39 111", kHeroWait, 1, mark)) << server.Log();
     ASSERT_NO_FATAL_FAILURE(Connect());
     SendLine("LOGIN wanderer " + password + " 3");
     EXPECT_EQ(Next(), Bytes({3, 73, 2, 0}));
@@ -288,10 +288,10 @@ on call first
     ASSERT_NO_FATAL_FAILURE(Connect());
     const size_t mark = server.Log().size();
     SendLine("LOGIN wanderer " + password + " 2");
-    ASSERT_TRUE(server.WaitForLog("state world", kWait, 0, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("state world", kHeroWait, 0, mark)) << server.Log();
     now += DemoGame::kSwingMs;
     SendLine("kill fa1#");
-    ASSERT_TRUE(server.WaitForLog("<- kill fa1#", kWait, 4, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- kill fa1#", kHeroWait, 4, mark)) << server.Log();
     ASSERT_EQ(server.Game().Level("wanderer/1002"), 2);
     ASSERT_NO_FATAL_FAILURE(Connect());
     SendLine("LOGIN wanderer " + password);

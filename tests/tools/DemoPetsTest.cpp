@@ -19,7 +19,7 @@ using namespace demo_test;
 using Bytes = std::vector<uint8_t>;
 using Keys_ = std::vector<std::string>;
 
-Keys_ Join(Keys_ a, const Keys_& b) {
+Keys_ JoinKeys(Keys_ a, const Keys_& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -205,8 +205,8 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         {"", 1000, blow, 36, 300},
         {"", 500, hit, 36, 288},  // the goblin hits back
         {"", 500, blow, 24, 288},
-        {"", 1000, Join(blow, hit), 12, 276},
-        {"", 1000, Join(blow, {"95/161", "67/10", "61/40", "161/5", "46/1"}), -1, 276},
+        {"", 1000, JoinKeys(blow, hit), 12, 276},
+        {"", 1000, JoinKeys(blow, {"95/161", "67/10", "61/40", "161/5", "46/1"}), -1, 276},
         {"", 1000, {"44/5"}, -1, 276},  // back to the hero's side
     };
     for (const Case& c : cases) {
@@ -416,7 +416,7 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
         {"pet 6001# ski 7101", 0, {"67/10"}, 20, 1},
         {"pet 6001# ski 74128", 0, {"161/22", "67/10"}, 20, 1},
         // By itself, once the skill is ready again: the lash fells the goblin.
-        {"", 5000, Join({"161/27", "65/1", "72/161", "42/161"}, fell), -1, 1},
+        {"", 5000, JoinKeys({"161/27", "65/1", "72/161", "42/161"}, fell), -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

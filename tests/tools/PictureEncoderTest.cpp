@@ -40,14 +40,14 @@ IndexedImage OneLine(const std::vector<Px>& line, int width = 0) {
     return img;
 }
 
-int32_t Get32(const Bytes& b, size_t at) {
+int32_t SpriteWord(const Bytes& b, size_t at) {
     return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
 }
 
 Bytes LineBytes(const Bytes& sprite, int y) {
-    int h = Get32(sprite, 12);
-    size_t start = size_t(Get32(sprite, 16 + 4 * size_t(y)));
-    size_t end = y + 1 < h ? size_t(Get32(sprite, 16 + 4 * size_t(y + 1))) : sprite.size();
+    int h = SpriteWord(sprite, 12);
+    size_t start = size_t(SpriteWord(sprite, 16 + 4 * size_t(y)));
+    size_t end = y + 1 < h ? size_t(SpriteWord(sprite, 16 + 4 * size_t(y + 1))) : sprite.size();
     return Bytes(sprite.begin() + long(start), sprite.begin() + long(end));
 }
 
@@ -113,16 +113,16 @@ TEST(SpriteEncoder, HeaderAndLineOffsets) {
     }
     Bytes s;
     ASSERT_TRUE(EncodeSprite(img, -5, 7, s));
-    EXPECT_EQ(Get32(s, 0), -5);
-    EXPECT_EQ(Get32(s, 4), 7);
-    EXPECT_EQ(Get32(s, 8), 3);
-    EXPECT_EQ(Get32(s, 12), 4);
-    EXPECT_EQ(Get32(s, 16), 16 + 4 * 4);
+    EXPECT_EQ(SpriteWord(s, 0), -5);
+    EXPECT_EQ(SpriteWord(s, 4), 7);
+    EXPECT_EQ(SpriteWord(s, 8), 3);
+    EXPECT_EQ(SpriteWord(s, 12), 4);
+    EXPECT_EQ(SpriteWord(s, 16), 16 + 4 * 4);
     // Each line starts right after the previous one's 0 terminator.
     for (int y = 1; y < 4; ++y) {
-        size_t prevEnd = size_t(Get32(s, 16 + 4 * size_t(y)));
+        size_t prevEnd = size_t(SpriteWord(s, 16 + 4 * size_t(y)));
         EXPECT_EQ(s[prevEnd - 1], 0) << "line " << y - 1;
-        EXPECT_GT(prevEnd, size_t(Get32(s, 16 + 4 * size_t(y - 1))));
+        EXPECT_GT(prevEnd, size_t(SpriteWord(s, 16 + 4 * size_t(y - 1))));
     }
     EXPECT_EQ(s.back(), 0);
 }

@@ -20,14 +20,14 @@ using namespace chat_test;
 
 namespace {
 
-constexpr int kX = 24, kY = 156, kW = 322, kH = 360;  // the game's box with maxchar 23
+constexpr int kChatX = 24, kChatY = 156, kChatW = 322, kChatH = 360;  // the game's box with maxchar 23
 
 class ChatBoxTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         emotes = std::make_unique<TestEmotes>();
-        box = std::make_unique<ChatBox>(nullptr, kX, kY, kW, kH, &emotes->set);
+        box = std::make_unique<ChatBox>(nullptr, kChatX, kChatY, kChatW, kChatH, &emotes->set);
         box->measure = FixedWidth;
         box->clock = [this] { return now; };
         box->SetCapacity(300, 300);
@@ -261,42 +261,42 @@ TEST_F(ChatBoxTest, HitTestsFindLinesLinksAndEmotes) {
     const int rowOf = [&] {
         int line = -1, upper = -1;
         for (int r = first; r < box->page_rows; ++r)
-            if (box->HitTestLine(kX + 1, kY + r * box->line_h + 1, &line, &upper) && line == Index(0)) return r;
+            if (box->HitTestLine(kChatX + 1, kChatY + r * box->line_h + 1, &line, &upper) && line == Index(0)) return r;
         return -1;
     }();
     ASSERT_GE(rowOf, first);
-    const int y = kY + rowOf * box->line_h + 2;
+    const int y = kChatY + rowOf * box->line_h + 2;
     int number = 0;
     char name[8] = "junk";
-    EXPECT_TRUE(box->HitTestPlayerLink(kX + 5, y, &number, name, sizeof name));
+    EXPECT_TRUE(box->HitTestPlayerLink(kChatX + 5, y, &number, name, sizeof name));
     EXPECT_EQ(number, 77);
     EXPECT_STREQ(name, "Bob");
     int a = 0, b = 0, c = 0;
-    EXPECT_FALSE(box->HitTestItemLink(kX + 5, y, &a, &b, &c));
+    EXPECT_FALSE(box->HitTestItemLink(kChatX + 5, y, &a, &b, &c));
     // "Bob" takes 3 x 6 pixels, " and " 5 x 6, then the item link.
-    EXPECT_TRUE(box->HitTestItemLink(kX + 18 + 30 + 3, y, &a, &b, &c));
+    EXPECT_TRUE(box->HitTestItemLink(kChatX + 18 + 30 + 3, y, &a, &b, &c));
     EXPECT_EQ(a, 5);
     EXPECT_EQ(b, 6);
     EXPECT_EQ(c, 7);
-    EXPECT_FALSE(box->HitTestPlayerLink(kX + 20, y, &number, nullptr, 0));  // a blank
+    EXPECT_FALSE(box->HitTestPlayerLink(kChatX + 20, y, &number, nullptr, 0));  // a blank
 
     // The double-height line: its upper row finds the emote, not the characters.
     const int upperY = y + box->line_h, lowerY = y + 2 * box->line_h;
     int line = 0, offset = 0, upper = 0;
-    ASSERT_TRUE(box->HitTestLine(kX + 1, upperY, &line, &upper));
+    ASSERT_TRUE(box->HitTestLine(kChatX + 1, upperY, &line, &upper));
     EXPECT_EQ(upper, 1);
-    EXPECT_TRUE(box->FindElementAt(kX + 10, upperY, &line, &offset));
+    EXPECT_TRUE(box->FindElementAt(kChatX + 10, upperY, &line, &offset));
     EXPECT_EQ(offset, 1);  // the '#'
-    EXPECT_FALSE(box->FindElementAt(kX + 60, upperY, &line, &offset));
-    ASSERT_TRUE(box->HitTestLine(kX + 1, lowerY, &line, &upper));
+    EXPECT_FALSE(box->FindElementAt(kChatX + 60, upperY, &line, &offset));
+    ASSERT_TRUE(box->HitTestLine(kChatX + 1, lowerY, &line, &upper));
     EXPECT_EQ(upper, 0);
-    EXPECT_TRUE(box->FindElementAt(kX + 60, lowerY, &line, &offset));
+    EXPECT_TRUE(box->FindElementAt(kChatX + 60, lowerY, &line, &offset));
     EXPECT_EQ(offset, 5);  // 'h' after "#12 "
 
     // Outside the box or past the text.
-    EXPECT_FALSE(box->HitTestLine(kX - 1, y, &line, &upper));
-    EXPECT_FALSE(box->HitTestLine(kX + 1, kY + 1, &line, &upper));  // scroll-back rows while not scrolled
-    EXPECT_FALSE(box->FindElementAt(kX + 300, lowerY, &line, &offset));
+    EXPECT_FALSE(box->HitTestLine(kChatX - 1, y, &line, &upper));
+    EXPECT_FALSE(box->HitTestLine(kChatX + 1, kChatY + 1, &line, &upper));  // scroll-back rows while not scrolled
+    EXPECT_FALSE(box->FindElementAt(kChatX + 300, lowerY, &line, &offset));
 }
 
 TEST_F(ChatBoxTest, SenderTagWidth) {
@@ -372,7 +372,8 @@ TEST_F(ChatBoxTest, HostileTextsNeitherCrashNorSplitCharacters) {
             box->ScrollToEnd();
             box->Draw(&canvas, 0, 0);
             int line = 0, offset = 0;
-            for (int x = kX; x < kX + kW; x += 7) box->FindElementAt(x, kY + kH - 20, &line, &offset);
+            for (int x = kChatX; x < kChatX + kChatW; x += 7)
+                box->FindElementAt(x, kChatY + kChatH - 20, &line, &offset);
         }
     }
 }

@@ -18,7 +18,7 @@ using namespace chat_test;
 
 namespace {
 
-constexpr int kX = 78, kY = 543, kW = 245, kH = 18;
+constexpr int kInputX = 78, kInputY = 543, kInputW = 245, kInputH = 18;
 const std::string kBob = "\t+255,Bob=77\t-";
 const std::string kSword = "\t*65280,[Sword]=5,6,7\t/";
 
@@ -26,7 +26,7 @@ class ChatInputTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        input = std::make_unique<ChatInput>(nullptr, kX, kY, kW, kH);
+        input = std::make_unique<ChatInput>(nullptr, kInputX, kInputY, kInputW, kInputH);
         input->focused = 1;
         input->on_submit = [this](const char* text) { submitted.push_back(text); };
     }
@@ -233,15 +233,15 @@ TEST_F(ChatInputTest, TheHistoryRingKeeps128Lines) {
 TEST_F(ChatInputTest, AClickPlacesTheCaret) {
     input->SetText("abcdef");
     input->focused = 0;
-    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kX - 1, kY + 5)), 0);
+    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX - 1, kInputY + 5)), 0);
     EXPECT_EQ(input->focused, 0);
-    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kX + 13, kY + 5)), 1);
+    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX + 13, kInputY + 5)), 1);
     EXPECT_EQ(input->focused, 1);
     EXPECT_EQ(input->caret, 2);  // 13 pixels: two columns of 6
-    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kX + kW, kY + kH)), 1);
+    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX + kInputW, kInputY + kInputH)), 1);
     EXPECT_EQ(input->caret, 6);
     input->SetText(("中" + kBob + "z").c_str());
-    input->OnLButtonDown(0, MakeMouseLParam(kX + 20, kY + 1));
+    input->OnLButtonDown(0, MakeMouseLParam(kInputX + 20, kInputY + 1));
     EXPECT_EQ(input->caret, 3);  // on the link: its start
 }
 

@@ -17,6 +17,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "platform/Clock.h"
+#include "support/FakeClock.h"
 #include "support/FakeCursor.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
@@ -31,9 +32,6 @@ namespace {
 
 constexpr uint32_t kFill = 0x0000F8;  // survives RGB565 unchanged
 constexpr char kFillPath[] = "menu/desctest/fill.tcb";
-
-uint32_t g_now = 0;
-uint32_t FakeClock() { return g_now; }
 
 struct Box {
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;  // right, bottom exclusive
@@ -60,8 +58,7 @@ protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
         if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
-        g_now = 100000;
-        SetClockSource(&FakeClock);
+        InstallFakeClock(100000);
         popup_ = std::make_unique<DescPopup>(nullptr, 0, 0, 0, 0);
         h_ = popup_->FontHeight();
         L_ = popup_->LineHeight();
@@ -71,7 +68,7 @@ protected:
         popup_->frame.fill = &fill_.sprite;
     }
     void TearDown() override {
-        SetClockSource(nullptr);
+        RemoveFakeClock();
         popup_.reset();
         pack_.reset();
         GlobalsFixture::TearDown();
@@ -361,15 +358,15 @@ TEST_F(DescPopupTest, ComparisonRequestsTheWornDescriptionOnceAndAgainAfterTenSe
     DrawBox();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], "desc 3\r\n");
-    EXPECT_EQ(std::string(worn_), "X" + std::to_string(g_now / 1000));
+    EXPECT_EQ(std::string(worn_), "X" + std::to_string(g_fakeNow / 1000));
     struct Step {
         uint32_t advance_ms;
         size_t sent;
     } steps[] = {{1000, 1}, {9000, 1}, {1500, 2}, {5000, 2}, {6000, 3}};
     for (const Step& s : steps) {
-        g_now += s.advance_ms;
+        g_fakeNow += s.advance_ms;
         DrawBox();
-        EXPECT_EQ(sent.size(), s.sent) << "at " << g_now;
+        EXPECT_EQ(sent.size(), s.sent) << "at " << g_fakeNow;
     }
     EXPECT_EQ(sent.back(), "desc 3\r\n");
 
@@ -383,7 +380,7 @@ TEST_F(DescPopupTest, ComparisonRequestsTheWornDescriptionOnceAndAgainAfterTenSe
     EXPECT_LT(both.top, popup_->last_top);  // raised by a line
 
     // A stamp ahead of the clock (its seconds wrapped) asks again.
-    std::snprintf(worn_, sizeof worn_, "X%u", g_now / 1000 + 100);
+    std::snprintf(worn_, sizeof worn_, "X%u", g_fakeNow / 1000 + 100);
     DrawBox();
     EXPECT_EQ(sent.size(), 4u);
 

@@ -14,6 +14,7 @@
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
+#include "support/FakeClock.h"
 #include "support/FakeCursor.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
@@ -28,15 +29,11 @@ namespace {
 
 constexpr int kX = 320, kY = 260;  // where a 160 x 80 dialog is centred
 
-uint32_t g_now = 0;
-uint32_t FakeClock() { return g_now; }
-
 class MenuInputCountTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        g_now = 50000;
-        SetClockSource(&FakeClock);
+        InstallFakeClock(50000);
         pack_ = std::make_unique<MemoryPack>(MemoryPack::Members{
             {"menu/inputcount/back.tcb", BuildTcb(button_test::Solid(160, 80, 0x404040))},
             {"menu/inputcount/bar.tca", button_test::SolidTca(1, 4, 7)},
@@ -48,7 +45,7 @@ protected:
     void TearDown() override {
         dlg_.reset();
         pack_.reset();
-        SetClockSource(nullptr);
+        RemoveFakeClock();
         GlobalsFixture::TearDown();
     }
 
@@ -153,9 +150,9 @@ TEST_F(MenuInputCountTest, HoldingASpotRepeatsOncePerFrameAfterHalfASecond) {
         uint32_t at;  // ms after the press
         int amount;
     } frames[] = {{100, 2}, {400, 2}, {500, 2}, {501, 3}, {533, 4}, {566, 5}, {600, 6}, {633, 6}};
-    const uint32_t pressed = g_now;
+    const uint32_t pressed = g_fakeNow;
     for (const Frame& f : frames) {
-        g_now = pressed + f.at;
+        g_fakeNow = pressed + f.at;
         dlg_->Draw(&canvas);
         EXPECT_EQ(dlg_->Amount(), f.amount) << "at " << f.at;
     }
@@ -165,13 +162,13 @@ TEST_F(MenuInputCountTest, HoldingASpotRepeatsOncePerFrameAfterHalfASecond) {
     dlg_->OnLButtonDown(0, At(30, 52));  // -1 at the press
     ExpectAgree(5);
     dlg_->OnLButtonUp(0, At(30, 52));
-    g_now += 2000;
+    g_fakeNow += 2000;
     dlg_->Draw(&canvas);
     ExpectAgree(5);
     // Leaving the spot with the button held ends the hold too.
     dlg_->OnLButtonDown(0, At(30, 52));
     dlg_->OnMouseMove(0, At(30, 53));  // still on it
-    g_now += 600;
+    g_fakeNow += 600;
     dlg_->Draw(&canvas);
     ExpectAgree(3);
     dlg_->OnMouseMove(0, At(60, 70));
@@ -179,9 +176,9 @@ TEST_F(MenuInputCountTest, HoldingASpotRepeatsOncePerFrameAfterHalfASecond) {
     ExpectAgree(3);
     // The clock wrapping during a hold changes nothing.
     dlg_->OnLButtonUp(0, At(60, 70));
-    g_now = 0xFFFFFF00u;
+    g_fakeNow = 0xFFFFFF00u;
     dlg_->OnLButtonDown(0, At(117, 52));
-    g_now += 0x200;
+    g_fakeNow += 0x200;
     dlg_->Draw(&canvas);
     ExpectAgree(5);
 }

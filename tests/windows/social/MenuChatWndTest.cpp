@@ -34,7 +34,7 @@ namespace {
 using wintest::Sent;
 using Lines = std::vector<std::string>;
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> TextBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 class MenuChatWndTest : public wintest::WindowFixture {
 protected:
@@ -260,7 +260,7 @@ protected:
 
 TEST_F(AnswerBotTest, QuestionsAreAnsweredInsideTheClient) {
     picture_test::MemoryPack pack("menu/ChatWnd.dat",
-                                  {{"menu/ChatWnd/answer.dat", Bytes("#smith\nA1\nA2\n#sword\nB1\n")}});
+                                  {{"menu/ChatWnd/answer.dat", TextBytes("#smith\nA1\nA2\n#sword\nB1\n")}});
     Ask("smith and sword?");
     EXPECT_TRUE(Sent().empty());  // nothing goes to the server
     ASSERT_EQ(Bot().unread.size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(AnswerBotTest, AMissingOrUnreadableFileIsReportedInTheChatBox) {
             pack = std::make_unique<picture_test::MemoryPack>(
                 "menu/ChatWnd.dat",
                 picture_test::MemoryPack::Members{
-                    {"menu/ChatWnd/answer.dat", Bytes("#hello\n" + std::string(c.file_bytes, 'x') + "\n")}});
+                    {"menu/ChatWnd/answer.dat", TextBytes("#hello\n" + std::string(c.file_bytes, 'x') + "\n")}});
         WFile::SetMaxMemberSize(1024);
         Ask("hello");
         WFile::SetMaxMemberSize(0);
@@ -314,7 +314,7 @@ TEST_F(AnswerBotTest, AMissingOrUnreadableFileIsReportedInTheChatBox) {
 TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
     const std::string part1 = std::string(250, 'p') + "。", part2 = std::string(200, 'q');
     picture_test::MemoryPack pack("menu/ChatWnd.dat",
-                                  {{"menu/ChatWnd/answer.dat", Bytes("#ask\n" + part1 + part2 + "\n")}});
+                                  {{"menu/ChatWnd/answer.dat", TextBytes("#ask\n" + part1 + part2 + "\n")}});
     Ask("ask");
     ASSERT_EQ(Bot().unread.size(), 1u);
     EXPECT_NE(Bot().unread.back().find(part1), std::string::npos);
@@ -340,7 +340,8 @@ TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
 // answer still waits under the know-it-all, who becomes the list's first row,
 // and the mail button's waiting chat brings it to the player.
 TEST_F(MenuChatWndTest, AnAnswerReachesThePlayerBeforeTheFriendListArrives) {
-    picture_test::MemoryPack pack("menu/ChatWnd.dat", {{"menu/ChatWnd/answer.dat", Bytes("#smith\nBy the forge.\n")}});
+    picture_test::MemoryPack pack("menu/ChatWnd.dat",
+                                  {{"menu/ChatWnd/answer.dat", TextBytes("#smith\nBy the forge.\n")}});
     struct Case {
         const char* name;
         bool ann_listed;  // a friend listed (and chosen) before the question
@@ -381,7 +382,7 @@ TEST_F(MenuChatWndTest, AnAnswerReachesThePlayerBeforeTheFriendListArrives) {
 }
 
 TEST_F(MenuChatWndTest, TheBotAnswersOnlyTheKnowItAllAndPlayersStillGetTheirMessages) {
-    picture_test::MemoryPack pack("menu/ChatWnd.dat", {{"menu/ChatWnd/answer.dat", Bytes("#smith\nA1\n")}});
+    picture_test::MemoryPack pack("menu/ChatWnd.dat", {{"menu/ChatWnd/answer.dat", TextBytes("#smith\nA1\n")}});
     AddFriend(5, "Ann");  // the first friend is a player, not the know-it-all
     AddFriend(0, MenuFriend::kKnowItAllName);
     StrangerEntry& ann = *friends->friends[0];
