@@ -191,6 +191,20 @@ public:
     // Composes colour c under the w x h block at (x, y), each alpha times `a`
     // (0..255), clipped to the canvas. Alphas of 0 change nothing.
     void ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a);
+    // A picture composed ahead on a fresh canvas of its own (pieces drawn there
+    // once): its w x h colours and remaining shares, rows `stride` apart, each
+    // row's shares readable kMaskPad bytes before and after it with 255 there
+    // (the colours readable as far). Where every pixel it draws on here is still
+    // open or already covered, placing it at (x, y) gives exactly the pixels and
+    // shares that drawing its pieces there would, and returns true; where it
+    // draws on a partly covered pixel it draws nothing and returns false (the
+    // caller draws the pieces). Clipped to the canvas.
+    struct ComposedBlock {
+        const uint16_t* pixels = nullptr;
+        const uint8_t* shares = nullptr;
+        int stride = 0;
+    };
+    bool PlaceComposed(int x, int y, int w, int h, const ComposedBlock& block);
     // --- end of alpha masks ---
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,

@@ -96,3 +96,107 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
         }
     }
 }
+
+namespace {
+// 0xFF in every byte of v that is 0xFF, 0 in the others.
+inline uint64_t FullBytes(uint64_t v) { return ~NonZeroBytes(~v); }
+// 0xFF in every byte of v that is neither 0 nor 0xFF.
+inline uint64_t PartBytes(uint64_t v) { return NonZeroBytes(v) & NonZeroBytes(~v); }
+
+// Tells a watcher one row of a composed picture as straight colours and alphas
+// (the picture holds its colours already weighed by their alphas).
+void TellComposedRow(WCanvas::Watcher& t, int x, int y, int n, const uint16_t* pix, const uint8_t* shares) {
+    constexpr int kChunk = 256;
+    uint16_t colours[kChunk];
+    uint8_t alphas[kChunk];
+    for (int k0 = 0; k0 < n; k0 += kChunk) {
+        const int m = std::min(kChunk, n - k0);
+        for (int k = 0; k < m; ++k) {
+            const unsigned a = 255u - shares[k0 + k], p = pix[k0 + k];
+            alphas[k] = uint8_t(a);
+            if (a == 0) {
+                colours[k] = 0;
+                continue;
+            }
+            const unsigned r = std::min(31u, ((p >> 11) * 255 + a / 2) / a);
+            const unsigned g = std::min(63u, (((p >> 5) & 63) * 255 + a / 2) / a);
+            const unsigned b = std::min(31u, ((p & 31) * 255 + a / 2) / a);
+            colours[k] = uint16_t(r << 11 | g << 5 | b);
+        }
+        t.Row(x + k0, y, m, colours, 0, alphas, 255, false);
+    }
+}
+}  // namespace
+
+bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& block) {
+    if (!IsValid() || w <= 0 || h <= 0 || !block.pixels || !block.shares) return true;
+    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0);
+    const int cx1 = int(std::min<int64_t>(int64_t(x) + w, w_)), cy1 = int(std::min<int64_t>(int64_t(y) + h, h_));
+    if (cx0 >= cx1 || cy0 >= cy1) return true;
+    BeginDraw();
+    const int gend = std::min(cx1, groups_ << kShift);
+    const int g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
+    const ptrdiff_t at = -ptrdiff_t(x);  // column k's entry at row[k + at]
+    // First every pixel drawn on: open or covered, or nothing is drawn.
+    {
+        const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+        auto [P, R, F, O] = RowAt(cy0);
+        for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
+            for (int g = g0; g <= g1; ++g) {
+                const int wi = g >> 6;
+                const uint64_t bit = uint64_t(1) << (g & 63);
+                if ((F[wi] | O[wi]) & bit) continue;
+                const int gs = g << kShift;
+                if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) return false;
+            }
+            for (int k = std::max(cx0, gend); k < cx1; ++k)
+                if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) return false;
+        }
+    }
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* t = watch.Tell())
+        for (int r = 0; r < h; ++r)
+            TellComposedRow(*t, x, y + r, w, block.pixels + ptrdiff_t(r) * block.stride,
+                            block.shares + ptrdiff_t(r) * block.stride);
+    rem_whole_ = false;
+    const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
+    const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+    auto [P, R, F, O] = RowAt(cy0);
+    for (int row = cy0; row < cy1;
+         ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
+        bool grew = false;  // a group became covered: the band summary must be redone
+        for (int g = g0; g <= g1; ++g) {
+            const int wi = g >> 6;
+            const uint64_t bit = uint64_t(1) << (g & 63);
+            if (F[wi] & bit) continue;
+            const int gs = g << kShift;
+            const uint64_t s8 = Load8(S + (gs + at));
+            uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
+            if (put == 0) continue;
+            uint64_t shares;
+            if (O[wi] & bit) {
+                O[wi] &= ~bit;
+                shares = s8;
+            } else {
+                const uint64_t r8 = Load8(R + gs);
+                put &= FullBytes(r8);  // drawn only where open; covered pixels stay
+                if (put == 0) continue;
+                shares = (r8 & ~put) | (s8 & put);
+            }
+            StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
+            Store8(R + gs, shares);
+            if (shares == 0) {
+                F[wi] |= bit;
+                grew = true;
+            }
+        }
+        if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
+        for (int k = std::max(cx0, gend); k < cx1; ++k) {
+            if (S[k + at] == 255 || R[k] != 255) continue;
+            P[k] = C[k + at];
+            R[k] = S[k + at];
+        }
+    }
+    return true;
+}

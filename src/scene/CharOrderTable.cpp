@@ -72,7 +72,8 @@ void CharOrderTable::Build(const char* newOrder, const char* newOrder1, const ch
         ReadNew2(newOrder2);
     } else {
         g_newModels = 0;
-        old_table_ = std::make_unique<int8_t[]>(kOldSize);
+        // Fresh zero pages: only the pages the file's lines mark are touched.
+        old_table_.Assign(kOldSize);
         ReadOld(oldOrder);
     }
 }
@@ -146,7 +147,7 @@ void CharOrderTable::ReadOld(const char* text) {
 
 void CharOrderTable::LookupOld(int cloth, int weapon, int action, int kind, int frame, int dir, int32_t* order) const {
     order[0] = 0;
-    if (!old_table_) return;
+    if (old_table_.empty()) return;
     const int s = WeaponAnimSet(weapon, cloth);
     int a = ActionAnimIndex(action, kind);
     if (a == 8 && cloth != 20000 && cloth != 20100) a = 6;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/ZeroedArray.h"
+
 // Set when the new tables loaded: composed models use the layered scheme.
 extern uint8_t g_newModels;
 
@@ -52,7 +54,7 @@ private:
     int ModelIndex(int cloth) const;
 
     int32_t model_codes_[kModels] = {};
-    std::unique_ptr<int8_t[]> old_table_;
+    ZeroedArray<int8_t> old_table_;
     std::unique_ptr<int8_t[]> order_table_;
     std::unique_ptr<int8_t[]> part_table_a_;
     std::unique_ptr<int8_t[]> part_table_b_;

@@ -139,6 +139,13 @@ void OutlinedTextRun::Draw(WCanvas& canvas, WFont& font, WFont& outlineFont, con
     AdvanceGlyphStamp(font);
     AdvanceGlyphStamp(outlineFont);
     if (canvas.IsValid()) {
+        if (!composed_) composed_ = Compose();
+        if (picture_w_ > 0 && canvas.PlaceComposed(x + picture_x_, y + picture_y_, picture_w_, picture_h_,
+                                                   {picture_pixels_.data() + WCanvas::kMaskPad,
+                                                    picture_shares_.data() + WCanvas::kMaskPad, picture_stride_})) {
+            if (moved_) canvas.SetPos(x + end_dx_, y + end_dy_);
+            return;
+        }
         for (int i = 0; i < count_; ++i) {
             const Piece& p = pieces_[i];
             canvas.BeginDraw();
@@ -159,6 +166,52 @@ bool OutlinedTextRun::Holds(const WFont& font, const WFont& outlineFont, const c
     return true;
 }
 
+bool OutlinedTextRun::Compose() {
+    picture_w_ = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[i];
+        const WGlyph& g = *p.rec;
+        if (g.ink_stale) g.FindInk();
+        if (!g.coverage || g.ink_x1 <= g.ink_x0 || g.ink_y1 <= g.ink_y0) continue;
+        const int bx = p.dx + g.left + g.ink_x0, by = p.dy + g.top + g.ink_y0;
+        const int ex = p.dx + g.left + g.ink_x1, ey = p.dy + g.top + g.ink_y1;
+        if (!any) {
+            x0 = bx, y0 = by, x1 = ex, y1 = ey;
+            any = true;
+        } else {
+            x0 = std::min(x0, bx), y0 = std::min(y0, by), x1 = std::max(x1, ex), y1 = std::max(y1, ey);
+        }
+    }
+    // A picture far larger than a label's is not kept (its records are drawn).
+    constexpr int kMaxSide = 1024;
+    if (!any || x1 - x0 > kMaxSide || y1 - y0 > kMaxSide) return true;
+    const int w = x1 - x0, h = y1 - y0;
+    WCanvas scratch(w, h);
+    if (!scratch.IsValid()) return true;
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[i];
+        DrawGlyphRecord(scratch, *p.rec, p.dx - x0, p.dy - y0, p.pixel, 255);
+    }
+    const int pad = WCanvas::kMaskPad;
+    picture_stride_ = w + 2 * pad;
+    const size_t size = size_t(picture_stride_) * size_t(h) + size_t(2 * pad);
+    picture_pixels_.assign(size, 0);
+    picture_shares_.assign(size, 255);
+    const uint8_t* shares = scratch.Remaining();
+    for (int r = 0; r < h; ++r) {
+        const size_t at = size_t(pad) + size_t(r) * size_t(picture_stride_);
+        std::memcpy(&picture_pixels_[at], scratch.Pixels() + size_t(r) * size_t(w), size_t(w) * 2);
+        std::memcpy(&picture_shares_[at], shares + size_t(r) * size_t(w), size_t(w));
+    }
+    picture_x_ = x0;
+    picture_y_ = y0;
+    picture_w_ = w;
+    picture_h_ = h;
+    return true;
+}
+
 void OutlinedTextRun::Keep(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel) {
     Clear();
     const size_t len = strnlen(text, sizeof text_);
@@ -174,6 +227,8 @@ void OutlinedTextRun::Keep(const WFont& font, const WFont& outlineFont, const ch
 
 void OutlinedTextRun::Clear() {
     count_ = -1;
+    composed_ = false;
+    picture_w_ = 0;
     moved_ = false;
     font_ = outline_font_ = nullptr;
     text_[0] = 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class TcbImage;
 class WCanvas;
@@ -39,7 +40,10 @@ void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const ch
 // the text, so the pixels are those DrawOutlinedText gives. The run is made
 // anew when any of those changes or a font has filled one of its records again
 // (evicted it). A text of more than kMaxBytes bytes or kMaxGlyphs glyphs is
-// drawn as DrawOutlinedText draws it, unkept. Holds no memory of its own.
+// drawn as DrawOutlinedText draws it, unkept. Drawn again unchanged, the run is
+// composed once into a picture of its own (its records drawn on a fresh canvas)
+// and placed whole wherever the canvas lets that give the same pixels (see
+// WCanvas::PlaceComposed); elsewhere its records are drawn one by one.
 class OutlinedTextRun {
 public:
     static constexpr int kMaxBytes = 71;
@@ -58,6 +62,8 @@ private:
                      OutlinedTextRun* keep);
     void Keep(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel);
     void Add(const WChar& glyph, int dx, int dy);
+    // Composes the kept records into the picture; false when there is nothing to place.
+    bool Compose();
 
     static constexpr int kMaxPieces = 2 * kMaxGlyphs;  // a glyph and its outline
     struct Piece {
@@ -75,6 +81,12 @@ private:
     uint64_t font_generation_ = 0, outline_generation_ = 0;
     uint16_t pixel_ = 0;
     char text_[kMaxBytes + 1] = {};
+    // The composed picture: its box against the run's place and its colours and
+    // shares, rows picture_stride_ apart after WCanvas::kMaskPad padding entries.
+    bool composed_ = false;
+    int picture_x_ = 0, picture_y_ = 0, picture_w_ = 0, picture_h_ = 0, picture_stride_ = 0;
+    std::vector<uint16_t> picture_pixels_;
+    std::vector<uint8_t> picture_shares_;
 };
 
 // Copies `text` into `dst` (cleared first; at most size - 1 bytes, always

@@ -357,3 +357,118 @@ TEST(CanvasCover, CoverOutsideKeepsDrawsToTheRectangleForOneFrame) {
         EXPECT_EQ(canvas.RectCovered(0, 0, 96, 40), true);
     }
 }
+
+namespace {
+
+// The pieces of a small label: blended blocks of alphas and opaque and blended
+// runs, some overlapping, drawn at (x, y) onto `c`.
+void DrawLabelPieces(WCanvas& c, int x, int y) {
+    constexpr int kPad = WCanvas::kMaskPad;
+    constexpr int kStride = 9 + 2 * kPad;  // rows of 9 alphas with zeros around each
+    static const std::vector<uint8_t> mask = [] {
+        std::vector<uint8_t> m(size_t(kPad) * 2 + size_t(kStride) * 7, 0);
+        canvasref::Random next{5};
+        for (int r = 0; r < 7; ++r)
+            for (int k = 0; k < 9; ++k) {
+                const uint32_t v = next(4);
+                m[size_t(kPad) + size_t(r) * kStride + size_t(k)] = uint8_t(v == 0 ? 0 : v == 1 ? 255 : 1 + next(254));
+            }
+        return m;
+    }();
+    c.ComposeMask(x, y + 1, 9, 7, {mask.data() + kPad, kStride}, 0xFFE0, 255);
+    c.ComposeMask(x + 6, y, 9, 7, {mask.data() + kPad, kStride}, 0x0000, 255);
+    // the runs clipped to the canvas as the span primitives want them
+    auto run = [&c](int rx, int ry, int n, uint16_t colour, unsigned a) {
+        const int x0 = std::max(rx, 0), x1 = std::min(rx + n, c.GetW());
+        if (ry >= 0 && ry < c.GetH() && x0 < x1) c.ComposeRun(x0, ry, x1 - x0, colour, a);
+    };
+    for (int r = 0; r < 3; ++r) {
+        run(x + 13, y + 2 + r, 11, canvasref::kBlue, 255);
+        run(x + 12, y + 3 + r, 11, canvasref::kRed, 90);
+    }
+}
+
+}  // namespace
+
+// A label composed once on a canvas of its own and placed whole gives the
+// pixels and shares that drawing its pieces there gives, wherever the pixels it
+// draws on are open or covered (groups of 8 open, covered or mixed, columns past
+// the groups, clipped at every edge). Over a partly covered pixel it draws
+// nothing and says so; partly covered pixels it does not draw on do not matter.
+TEST(CanvasCover, PictureComposedAheadPlacesAsItsPiecesDraw) {
+    constexpr int PW = 25, PH = 8;
+    WCanvas scratch(PW, PH);
+    DrawLabelPieces(scratch, 0, 0);
+    constexpr int kPad = WCanvas::kMaskPad, kStride = PW + 2 * kPad;
+    std::vector<uint16_t> pix(size_t(kStride) * PH + 2 * kPad, 0);
+    std::vector<uint8_t> shares(pix.size(), 255);
+    for (int r = 0; r < PH; ++r)
+        for (int k = 0; k < PW; ++k) {
+            const size_t at = size_t(kPad) + size_t(r) * kStride + size_t(k);
+            pix[at] = scratch.PixelAt(k, r);
+            shares[at] = scratch.RemainingAt(k, r);
+        }
+    const WCanvas::ComposedBlock block{pix.data() + kPad, shares.data() + kPad, kStride};
+
+    enum Background { kOpen, kCoveredRect, kOpaqueOffGroups, kPartUnder, kPartBeside };
+    struct Case {
+        const char* name;
+        Background background;
+        int x, y;
+        bool placed;
+    } cases[] = {
+        {"open, on the groups", kOpen, 8, 4, true},
+        {"open, off the groups", kOpen, 11, 5, true},
+        {"open, past the groups", kOpen, 60, 3, true},
+        {"open, clipped left and top", kOpen, -7, -3, true},
+        {"open, clipped right and bottom", kOpen, 70, 15, true},
+        {"covered rectangle", kCoveredRect, 13, 4, true},
+        {"opaque picture with edges off the groups", kOpaqueOffGroups, 9, 2, true},
+        {"a partly covered pixel under it", kPartUnder, 13, 4, false},
+        {"a partly covered pixel beside what it draws", kPartBeside, 13, 4, true},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        constexpr int W = 83, H = 20;  // columns 80..82 lie past the groups of 8
+        WCanvas drawn(W, H), placed(W, H);
+        for (WCanvas* c : {&drawn, &placed}) {
+            switch (cs.background) {
+                case kCoveredRect:
+                    c->SetPos(cs.x + 3, cs.y + 1);
+                    c->SetOvlRect(13, 4);
+                    break;
+                case kOpaqueOffGroups: {
+                    WBitmap grey = Solid(11, 5, kGrey);
+                    c->SetPos(cs.x + 2, cs.y + 1);
+                    c->Draw(grey, 0);
+                    break;
+                }
+                case kPartUnder:
+                    c->Plot(cs.x + 14, cs.y + 3, kGrey, 100);  // under the opaque blue run
+                    break;
+                case kPartBeside:
+                    c->Plot(cs.x + 24, cs.y, kGrey, 100);  // the box's last column, drawn on only below
+                    break;
+                case kOpen: break;
+            }
+        }
+        DrawLabelPieces(drawn, cs.x, cs.y);
+        const std::vector<uint8_t> before(placed.Remaining(), placed.Remaining() + W * H);
+        EXPECT_EQ(placed.PlaceComposed(cs.x, cs.y, PW, PH, block), cs.placed);
+        if (!cs.placed) {
+            EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H), before);
+            DrawLabelPieces(placed, cs.x, cs.y);
+        }
+        EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H),
+                  std::vector<uint8_t>(drawn.Remaining(), drawn.Remaining() + W * H));
+        // What shows of something drawn beneath agrees too (pixels still open
+        // hold nothing that shows).
+        WBitmap white = Solid(W, H, canvasref::kWhite);
+        for (WCanvas* c : {&drawn, &placed}) {
+            c->SetPos(0, 0);
+            c->Draw(white, 0);
+        }
+        EXPECT_EQ(std::vector<uint16_t>(placed.Pixels(), placed.Pixels() + W * H),
+                  std::vector<uint16_t>(drawn.Pixels(), drawn.Pixels() + W * H));
+    }
+}
