@@ -859,7 +859,7 @@ set_source_files_properties(
   tests/windows/trade/MenuBuyTest.cpp
   tests/windows/trade/MenuDistributeTest.cpp
   tests/windows/trade/MenuExchangeTest.cpp
-  tests/windows/trade/TradeButtonCaptionsDemoTest.cpp
+  tests/windows/trade/TradeWindowsDemoTest.cpp
   tests/windows/trade/MenuSellTest.cpp
   tests/windows/trade/MenuStealTest.cpp
   tests/windows/trade/TradeGoodsListTest.cpp

@@ -1,6 +1,7 @@
-// The storage and stall windows' buttons on the demo data: every caption fits
-// inside its button, as the player reads it, and buttons placed side by side do
-// not overlap; the stall's price field and its currency word. Skipped when the demo data was not built.
+// Trade windows on the demo data, as the player reads them: the storage and
+// stall buttons' captions fit inside their buttons and side by side do not
+// overlap; the stall's price field ends before its currency word. Skipped when
+// the demo data was not built.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@
 
 namespace {
 
-class TradeButtonCaptionsDemoTest : public GlobalsFixture {
+class TradeWindowsDemoTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
@@ -48,7 +49,7 @@ struct ButtonRow {
     std::function<std::vector<const MenuButton*>()> buttons;
 };
 
-TEST_F(TradeButtonCaptionsDemoTest, EachCaptionFitsItsButtonAndNeighboursDoNotOverlap) {
+TEST_F(TradeWindowsDemoTest, EachCaptionFitsItsButtonAndNeighboursDoNotOverlap) {
     MenuPawn pawn(nullptr, 0, 0, 0, 0);
     MenuSell stall(nullptr, 0, 0, 0, 0);
     const ButtonRow rows[] = {
@@ -78,7 +79,7 @@ TEST_F(TradeButtonCaptionsDemoTest, EachCaptionFitsItsButtonAndNeighboursDoNotOv
 
 // The stall's price field, painted on each page's background, ends before the
 // currency word that follows the price: no field colour lies under the word.
-TEST_F(TradeButtonCaptionsDemoTest, TheStallPriceFieldEndsBeforeItsCurrencyWord) {
+TEST_F(TradeWindowsDemoTest, TheStallPriceFieldEndsBeforeItsCurrencyWord) {
     struct Page {
         int page, inside_x, currency_x, field_y;
         const char* golden;
