@@ -1,7 +1,8 @@
 // Trade windows on the demo data, as the player reads them: the storage and
 // stall buttons' captions fit inside their buttons and side by side do not
-// overlap; the stall's price field ends before its currency word. Skipped when
-// the demo data was not built.
+// overlap; the stall's price field ends before its currency word; the point
+// card pages name the points they show. Skipped when the demo data was not
+// built.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "scene/RoleAttr.h"
 #include "support/DemoSet.h"
 #include "support/DemoWindowData.h"
 #include "support/GlobalsFixture.h"
@@ -21,6 +23,7 @@
 #include "support/TestFonts.h"
 #include "ui/MenuButton.h"
 #include "ui/TextRenderer.h"
+#include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuPawn.h"
 #include "windows/trade/MenuSell.h"
 
@@ -30,7 +33,7 @@ class TradeWindowsDemoTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        for (const char* pack : {"/menu/pawn.dat", "/menu/sell.dat"})
+        for (const char* pack : {"/menu/pawn.dat", "/menu/sell.dat", "/menu/DianCard.dat"})
             if (!std::filesystem::exists(kDemoDir + pack)) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         MakeGameObjects();
@@ -98,6 +101,43 @@ TEST_F(TradeWindowsDemoTest, TheStallPriceFieldEndsBeforeItsCurrencyWord) {
         for (int y = p.field_y + 1; y < p.field_y + kFieldH - 1; ++y)
             for (int x = p.currency_x; x < p.currency_x + 12; ++x)
                 EXPECT_NE(canvas.PixelAt(x, y), field) << "the price field reaches x " << x << " at y " << y;
+        golden::Check(golden::FromCanvas(canvas), p.golden, "tests/windows/trade/golden");
+    }
+}
+
+// The point-card pages show the player's money ("Money:1,250") and, further
+// right, his mall points: a label of the page's picture stands just left of the
+// points, so they do not read as a bare number.
+TEST_F(TradeWindowsDemoTest, ThePointCardPagesNameThePoints) {
+    struct Page {
+        int page, balance_x;
+        const char* golden;
+    };
+    g_roleAttr->cash = 1250;
+    for (const Page& p : {Page{0, 297, "diancard_sale_demo"}, Page{1, 220, "diancard_market_demo"}}) {
+        SCOPED_TRACE(p.page);
+        MenuDianCard cards(nullptr, 0, 0, 0, 0);
+        cards.page = p.page;
+        cards.LayoutPage();
+        cards.point_balance = 340;
+        cards.SetPos(0, 0);
+        ASSERT_NE(cards.background, nullptr);
+        ASSERT_TRUE(cards.background->HasPicture());
+        WCanvas back(cards.w, cards.h);
+        back.Clear(0);
+        back.SetPos(0, 0);
+        back.Draw(cards.background->sprite, 0);
+        constexpr int kBalanceY = 39, kLineH = 14, kLabelW = 50;
+        // Each row against the window's own fill further left on that row.
+        int marks = 0;
+        for (int y = kBalanceY; y < kBalanceY + kLineH; ++y) {
+            const uint16_t fill = back.PixelAt(p.balance_x - kLabelW - 4, y);
+            for (int x = p.balance_x - kLabelW; x < p.balance_x - 2; ++x) marks += back.PixelAt(x, y) != fill;
+        }
+        EXPECT_GT(marks, 0) << "nothing names the points left of them";
+        WCanvas canvas(cards.w, cards.h);
+        canvas.Clear(0);
+        cards.Draw(&canvas);
         golden::Check(golden::FromCanvas(canvas), p.golden, "tests/windows/trade/golden");
     }
 }
