@@ -838,11 +838,11 @@ set_source_files_properties(
   tests/windows/trade/MenuDistributeTest.cpp
   tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
   tests/windows/trade/MenuGiveTest.cpp
-  tests/windows/trade/MenuPawnDemoCaptionsTest.cpp
-  tests/windows/trade/MenuRepairTest.cpp
-  tests/windows/trade/MenuShopDemoGoldenTest.cpp
-  tests/windows/trade/MenuStealTest.cpp
-  tests/windows/trade/OfferedCountsTest.cpp
+  tests/windows/trade/MenuPawnTest.cpp
+  tests/windows/trade/MenuSellTest.cpp
+  tests/windows/trade/MenuShopTest.cpp
+  tests/windows/trade/MenuThrowSiceTest.cpp
+  tests/windows/trade/TradeGoodsListTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_0)
 set_source_files_properties(
   tests/windows/trade/MenuArkTest.cpp
@@ -851,9 +851,9 @@ set_source_files_properties(
   tests/windows/trade/MenuErnieTest.cpp
   tests/windows/trade/MenuExchangeTest.cpp
   tests/windows/trade/MenuItemWndTest.cpp
-  tests/windows/trade/MenuPawnTest.cpp
-  tests/windows/trade/MenuSellTest.cpp
-  tests/windows/trade/MenuShopTest.cpp
-  tests/windows/trade/MenuThrowSiceTest.cpp
-  tests/windows/trade/TradeGoodsListTest.cpp
+  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuShopDemoGoldenTest.cpp
+  tests/windows/trade/MenuStealTest.cpp
+  tests/windows/trade/OfferedCountsTest.cpp
+  tests/windows/trade/TradeWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_trade_1)

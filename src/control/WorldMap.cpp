@@ -550,6 +550,13 @@ void WorldMap::ReadTyped(EditBox& box, int* value) {
     if (std::sscanf(box.text, "%d", &v) == 1) *value = v;
 }
 
+void WorldMap::FocusCoordinate(EditBox& box) {
+    SetEditFocus(&box, 0);
+    box.focused = 1;
+    // The start "0" stands selected: the first digit typed replaces it.
+    if (std::strcmp(box.text, "0") == 0) box.select_all = 1;
+}
+
 void WorldMap::OnGoButton() {
     ReadTyped(*edit_x, &typed_x);
     ReadTyped(*edit_y, &typed_y);
@@ -587,7 +594,7 @@ int WorldMap::OnClick(int x, int y) {
     for (EditBox* box : {edit_x.get(), edit_y.get()}) {
         if (!StrictlyInside(*box, x, y)) continue;
         box->OnLButtonDown(0, lp);
-        SetEditFocus(box, 0);
+        FocusCoordinate(*box);
         return 1;
     }
     if (current_place < 0) return 1;
@@ -687,7 +694,7 @@ int WorldMap::OnKeyDown(int key) {
         EditBox* to = edit_x->focus ? edit_y.get() : edit_x.get();
         EditBox* from = to == edit_x.get() ? edit_y.get() : edit_x.get();
         from->focus = 0;
-        SetEditFocus(to, 0);
+        FocusCoordinate(*to);
     } else if (key == kKeyEscape) {
         if (area_view)
             ShowWorld();

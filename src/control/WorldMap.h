@@ -278,6 +278,9 @@ private:
     void RestoreBackground();
     void PlaceGoalMarker(int map, int x, int y);
     void ReadTyped(EditBox& box, int* value);
+    // Gives a coordinate box the keyboard; the start "0" it shows is selected,
+    // so that what the player types replaces it.
+    void FocusCoordinate(EditBox& box);
     void DrawArea(WCanvas* canvas);
     void DrawWorld(WCanvas* canvas);
     // The first `lines` lines of the tips, from game-area x `left`.

@@ -497,6 +497,31 @@ TEST_F(WorldMapTest, CoordinateInputsAndTheGoButton) {
     }
 }
 
+// A coordinate box shows its start "0"; the player clicks anywhere in it (even
+// left of the 0) or tabs to it and types: the digits replace the 0.
+TEST_F(WorldMapTest, TypingIntoACoordinateBoxReplacesItsStartZero) {
+    OpenArea(0);
+    wm->ShowArea(1);
+    const auto type = [](EditBox& box, const char* digits) {
+        for (const char* p = digits; *p; ++p) box.OnChar(*p, 0);
+    };
+    ASSERT_STREQ(wm->edit_x->text, "0");
+    wm->OnClick(352, 570);  // left of the 0
+    ASSERT_EQ(wm->edit_x->focus, 1);
+    type(*wm->edit_x, "40");
+    EXPECT_STREQ(wm->edit_x->text, "40");
+    wm->OnKeyDown(9);  // Tab
+    ASSERT_EQ(wm->edit_y->focus, 1);
+    type(*wm->edit_y, "7");
+    EXPECT_STREQ(wm->edit_y->text, "7");
+    // A number the player typed stays: clicking into it again places the caret.
+    wm->OnClick(360, 570);
+    type(*wm->edit_x, "1");
+    EXPECT_EQ(std::strlen(wm->edit_x->text), 3u);
+    wm->OnGoButton();
+    EXPECT_EQ(wm->typed_y, 7);
+}
+
 TEST_F(WorldMapTest, ChoosingAPlaceInTheList) {
     wm->ShowArea(1);
     UiComboBox& box = *wm->place_list;

@@ -15,6 +15,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "engine/WPixel.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
@@ -83,6 +84,29 @@ TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
         start = end + 1;
     }
     for (const MenuButton* b : column) EXPECT_LE(b->geom.x + b->geom.w, inner_right) << b->caption;
+    // The farewell and the buttons stand on one plain field of the picture:
+    // no stripe or figure of it runs behind them.
+    {
+        ASSERT_TRUE(quit.back.HasPicture());
+        WCanvas back(quit.w, quit.h);
+        back.Clear(0);
+        back.SetPos(0, 0);
+        back.Draw(quit.back.sprite, 0);
+        const int left = MenuQuit::kTextX - 4, top = MenuQuit::kTextY - 4;
+        const int right = quit.close_button->geom.x + quit.close_button->geom.w + 4;
+        const int bottom = quit.close_button->geom.y + quit.close_button->geom.h + 4;
+        // One field: every pixel within a small shade of the first.
+        const uint32_t field = PixelToRgb(back.PixelAt(left, top));
+        const auto near = [&](uint32_t rgb) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((rgb >> shift) & 0xFF) - int((field >> shift) & 0xFF)) > 16) return false;
+            return true;
+        };
+        int other = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) other += !near(PixelToRgb(back.PixelAt(x, y)));
+        EXPECT_EQ(other, 0) << "pixels of another colour behind the farewell and the buttons";
+    }
     WCanvas canvas(800, 600);
     canvas.Clear(0);
     quit.Draw(&canvas);

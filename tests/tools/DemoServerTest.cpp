@@ -343,11 +343,17 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
 
     // The town's people, role attributes, bag items, monsters and a chat line follow.
     std::vector<int> types;
-    Bytes level;
+    Bytes level, hit_rate;
     for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 40; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
         if (r[1] == 61 && r[2] == 164) level = r;
+        if (r[1] == 61 && r[2] == 29) hit_rate = r;
     }
+    // The hit rate the character sheet shows, in hundredths of a percent.
+    ASSERT_GE(hit_rate.size(), 5u);
+    const int hundredths = hit_rate[3] | hit_rate[4] << 8;
+    EXPECT_GE(hundredths, 5000);
+    EXPECT_LE(hundredths, 10000);
     ASSERT_GE(level.size(), 37u);
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
@@ -356,9 +362,9 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // herbs and two loaves, its life; the three monsters outside the houses,
     // the crafts (two crafts, each with a group, and three recipes with their
     // contents) and the follow and stall actions.
-    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1165, 1240,
-                                 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 105,  105,  105,  96,
-                                 96,   96,   96,   96,   96,   96,   96,   96,   96,   80,   80,   67};
+    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1029, 1165, 1240,
+                                 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 105,  105,  105,  96,   96,
+                                 96,   96,   96,   96,   96,   96,   96,   96,   80,   80,   67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 

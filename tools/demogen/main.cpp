@@ -169,7 +169,6 @@ int main(int argc, char** argv) {
         int w, h;
         uint32_t border, fill;
     } pics[] = {
-        {"quit_back", 320, 180, 0xC8A050, 0xD8C8A0},
         {"tips2", 200, 120, 0xC8A050, 0x302820},
     };
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -48,9 +49,17 @@ void Wrapped(WCanvas* canvas, int x, int y, const char* text, int wrap = 0, int 
     if (text && *text) DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x, y, text, 0x000000, wrap, gap);
 }
 
-void Number(WCanvas* canvas, int x, int y, int32_t v) {
-    char s[16];
-    std::snprintf(s, sizeof s, "%d", v);
+// An amount as the player reads it: the whole part, a point and the tenths
+// digit ("12.5", "-0.5"), one number where the whole part would stand.
+int FormatAmount(char* out, size_t size, MenuShop::Amount a) {
+    const bool negative = a.whole < 0 || a.tenths < 0;
+    return std::snprintf(out, size, "%s%lld.%d", negative ? "-" : "", std::llabs(static_cast<long long>(a.whole)),
+                         std::abs(a.tenths));
+}
+
+void Number(WCanvas* canvas, int x, int y, MenuShop::Amount a) {
+    char s[24];
+    FormatAmount(s, sizeof s, a);
     Wrapped(canvas, x, y, s);
 }
 
@@ -400,8 +409,14 @@ int MenuShop::OnKeyDown(int, LPARAM) { return 1; }
 void MenuShop::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
-    Plain(canvas, ox + 520, oy + 35, amount_text1);
-    Plain(canvas, ox + 680, oy + 35, amount_text2);
+    // The balance: the first amount, and the second after a slash when it is set.
+    char balance[56];
+    const int bn = FormatAmount(balance, sizeof balance, amounts[0]);
+    if (amounts[1].whole != 0 || amounts[1].tenths > 0) {
+        std::snprintf(balance + bn, sizeof balance - size_t(bn), " / ");
+        FormatAmount(balance + bn + 3, sizeof balance - size_t(bn) - 3, amounts[1]);
+    }
+    Plain(canvas, ox + 520, oy + 35, balance);
     auto& list = CurrentList();
     if (selected_row >= 0 && selected_row < kRows && selected_row == selected_pos - kRows * page && !list.empty()) {
         if (++highlight_counter >= 3 * std::max<int>(1, sel.count)) highlight_counter = 0;
@@ -426,25 +441,21 @@ void MenuShop::Draw(WCanvas* canvas) {
             DrawPicture(canvas, *g.icon, ox + (lifted ? 57 : 55), ry + (lifted ? 159 : 161));
         }
         Wrapped(canvas, ox + 86, ry + 140, g.name, 60);
-        Number(canvas, ox + 164, ry + 155, g.price[0].whole);
-        Number(canvas, ox + 212, ry + 155, g.price[0].tenths);
+        Number(canvas, ox + 164, ry + 155, g.price[0]);
         Wrapped(canvas, ox + 269, ry + 140, g.short_desc, 190);
     }
     if (const ShopItem* g = Selected()) {
         if (g->icon && g->icon->HasPicture()) DrawPicture(canvas, *g->icon, ox + 507, oy + 170);
         Wrapped(canvas, ox + 560, oy + 161, g->name);
-        Number(canvas, ox + 610, oy + 182, g->price[0].whole);
-        Number(canvas, ox + 675, oy + 182, g->price[0].tenths);
-        Number(canvas, ox + 625, oy + 202, g->price[2].whole);
-        Number(canvas, ox + 700, oy + 202, g->price[2].tenths);
+        Number(canvas, ox + 610, oy + 182, g->price[0]);
+        Number(canvas, ox + 625, oy + 202, g->price[2]);
         Wrapped(canvas, ox + 480, oy + 262, g->long_desc, 240, kDetailGap);
     }
     const int qn = std::snprintf(number, sizeof number, "%d", quantity);
     Wrapped(canvas, ox + 610 - qn / 2, oy + 372, number);
     static constexpr int kTotalY[kPriceKinds] = {394, 417, 437};
     for (int k = 0; k < kPriceKinds; ++k) {
-        Number(canvas, ox + 587, oy + kTotalY[k], totals[k].whole);
-        Number(canvas, ox + 660, oy + kTotalY[k], totals[k].tenths);
+        Number(canvas, ox + 587, oy + kTotalY[k], totals[k]);
     }
     DrawPicture(canvas, trade, ox, oy);
     redraw = 0;

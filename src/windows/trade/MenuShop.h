@@ -108,6 +108,8 @@ public:
     int quantity = 0;
     Amount totals[kPriceKinds];
     Amount amounts[2];
+    // The balance texts as the record sets them, whole parts and tenths apart;
+    // the window draws the amounts themselves, each as one number with its point.
     char amount_text1[32] = "0";
     char amount_text2[32] = "0";
     int highlight_counter = 0;

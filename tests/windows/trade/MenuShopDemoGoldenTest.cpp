@@ -1,12 +1,14 @@
 // Golden picture of the item mall on the demo data (the packs the build makes
 // in demo/): the goods the demo server sends when the mall opens, one good
-// chosen with a quantity of two. Skipped when the demo data was not built.
+// chosen with a quantity of two; each price reads as one number with its
+// point. Skipped when the demo data was not built.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/WCanvas.h"
+#include "engine/WPixel.h"
 #include "support/DemoWindowData.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
@@ -68,6 +70,17 @@ TEST_F(MenuShopDemoGoldenTest, TheDemoMallWithAGoodChosen) {
     WCanvas canvas(shop->w, shop->h);
     canvas.Clear(0);
     shop->Draw(&canvas);
+    // The herb's 12.5 stands in the price column as one number: nothing is
+    // drawn in a second column after a gap.
+    const auto inked = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += canvas.PixelAt(x, y) == RgbToPixel(0x000000);
+        return n;
+    };
+    constexpr int kPriceY = 155, kRowH = 16;
+    EXPECT_GT(inked(164, 200, kPriceY, kPriceY + kRowH), 0) << "no price in the price column";
+    EXPECT_EQ(inked(200, 260, kPriceY, kPriceY + kRowH), 0) << "a second number stands after the price";
     golden::Check(golden::FromCanvas(canvas), "mall_demo", "tests/windows/trade/golden");
 }
 
