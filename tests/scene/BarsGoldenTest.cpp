@@ -28,6 +28,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "ui/ChatBox.h"
+#include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
 #include "windows/character/MenuSkill.h"
 
@@ -173,6 +174,37 @@ TEST_F(BarsGoldenTest, BarsAndChatArea) {
     g.DrawHotkeyBar(&canvas);
     canvas.Clear(0x2945);  // a dark slate where the scene would be
     golden::Check(golden::FromCanvas(canvas), "bars_and_chat_demo", "tests/scene/golden");
+}
+
+// Every button of the head-up display on the demo art shows whole where the
+// game puts it: drawn on the 800 x 600 screen it covers as many pixels as drawn
+// well inside a larger canvas (a button placed partly above the top edge, as the
+// auto-fight button is, shows nothing above it).
+TEST_F(BarsGoldenTest, EveryHudButtonShowsWholeOnTheScreen) {
+    WinGame& g = *g_game;
+    const auto covered = [](const WCanvas& c) {
+        int n = 0;
+        for (int y = 0; y < c.GetH(); ++y)
+            for (int x = 0; x < c.GetW(); ++x) n += c.RemainingAt(x, y) != 255;
+        return n;
+    };
+    const auto check = [&](auto* button, const char* what, int i) {
+        if (!button) return;
+        SCOPED_TRACE(std::string(what) + " " + std::to_string(i));
+        constexpr int kMargin = 100;
+        WCanvas screen(800, 600), roomy(800 + 2 * kMargin, 600 + 2 * kMargin);
+        button->geom.dirty = 1;
+        button->Draw(&screen, 0, 0, 255);
+        button->geom.dirty = 1;
+        button->Draw(&roomy, kMargin, kMargin, 255);
+        const int whole = covered(roomy);
+        EXPECT_GT(whole, 0);
+        EXPECT_EQ(covered(screen), whole) << "at " << button->geom.x << ", " << button->geom.y;
+    };
+    for (int i = 0; i < WinGame::kMainBarButtons; ++i) check(g.main_bar_buttons[i].get(), "main bar", i);
+    for (int i = 0; i < 3; ++i) check(g.main_bar_small_buttons[i].get(), "small", i);
+    for (int i = 0; i < 4; ++i) check(g.main_bar_buttons_b[i].get(), "minimap and map", i);
+    for (int i = 0; i < 4; ++i) check(g.main_bar_buttons_c[i].get(), "attack mode", i);
 }
 
 }  // namespace

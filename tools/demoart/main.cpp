@@ -15,9 +15,11 @@
 // "at:X,Y" moves a picture X, Y right of and below the place it is drawn at.
 // "letters:1" on a button keeps its caption in the small letters.
 // "edge:0xRRGGBB" on a ring or hoop rims it on both sides in that colour.
+// "hang:N" puts N clear rows above a picture (a control placed above the top edge).
 // Scenery lines carry "object:G,N" (group and image of the scenery index) and
 // optionally "flat"; OUT/object/checkobject.dat and OUT/object/object.txt are
 // written from them. GEN/stamp is written last.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +290,21 @@ bool Generator::Make(const std::string& target, const std::string& member, const
             return Fail(number, "at:X,Y expected (0..255 each)");
         f.anchor_x = -x;
         f.anchor_y = -y;
+    }
+
+    // "hang:N": N clear rows above each picture, for a control placed N rows
+    // above the screen's top edge, so that all of it shows.
+    if (const std::string hang = a.Option("hang"); !hang.empty()) {
+        int rows = 0;
+        char end = 0;
+        if (std::sscanf(hang.c_str(), "%d%c", &rows, &end) != 1 || rows < 0 || rows > 255)
+            return Fail(number, "hang:N expected (0..255)");
+        for (RgbaImage& img : f.images) {
+            RgbaImage taller(img.w, img.h + rows);
+            std::copy(img.rgba.begin(), img.rgba.end(),
+                      taller.rgba.begin() + std::ptrdiff_t(taller.rgba.size() - img.rgba.size()));
+            img = std::move(taller);
+        }
     }
 
     std::string ext = Extension(member), err;
