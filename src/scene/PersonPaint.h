@@ -165,3 +165,6 @@ void DrawNameAndTitle(WCanvas& c, Person& p, int nx, int ny, uint16_t colour, bo
 // Places the room that name and title take among this frame's labels
 // (PersonPaint::PlaceLabel): how far they must go up.
 int PlaceNameAndTitle(Person& p, int nx, int ny, bool withName);
+// Places a stall owner's sign among this frame's labels (placed before the
+// owner's name, which then stands above it): how far it must go up.
+int PlaceStallSign(Person& p);

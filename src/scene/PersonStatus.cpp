@@ -251,39 +251,77 @@ void Person::DrawStatusIcons(WCanvas* canvas, int x, int y, int step, int rowGap
     }
 }
 
-void Person::DrawStallSign(WCanvas* canvas) {
-    if (!canvas || shopflag <= 0) return;
+namespace {
+
+// Where the stall sign stands: the text's left end x0 and line y, the stall
+// name and the number of middle pieces; false without a sign.
+struct StallSign {
+    int x0 = 0, y = 0, n = 0, pieces = 0;
+    char title[21] = {};
+    const WSprite *left = nullptr, *mid = nullptr, *right = nullptr;
+};
+
+bool PlaceOfStallSign(const Person& p, StallSign* sign) {
+    if (p.shopflag <= 0) return false;
     const PersonScene& s = g_personScene;
     int X, Y;
-    if (iFlag == 1) {
+    if (p.iFlag == 1) {
         X = s.view_x + 430;
         Y = s.view_y + 180;
     } else {
-        const int hx = g_hero ? g_hero->x : x, hy = g_hero ? g_hero->y : y;
-        X = 48 * (x - hx) - deltax + s.view_base_x + 430;
+        const int hx = g_hero ? g_hero->x : p.x, hy = g_hero ? g_hero->y : p.y;
+        X = 48 * (p.x - hx) - p.deltax + s.view_base_x + 430;
         // Rows grow upwards on screen, as for every other anchor of the actor.
-        Y = 32 * (hy - y) - deltay + s.view_base_y + 182;
+        Y = 32 * (hy - p.y) - p.deltay + s.view_base_y + 182;
     }
     // The stall name arrives as 20 bytes that need not be terminated.
-    char title[sizeof shopname + 1] = {};
-    std::memcpy(title, shopname, sizeof shopname);
-    const int n = int(std::strlen(title));
-    const int x0 = X - 4 * n;
-    if (WFont* font = g_personPaint.label_font) {
-        canvas->SetPos(x0, Y);
-        font->Draw(*canvas, title, 0x00FFFF);
-    }
-    const auto& set = g_personPaint.stall[shoptrans ? 1 : 0];
-    const WSprite* left = Picture(set[0].get());
-    const WSprite* mid = Picture(set[1].get());
-    const WSprite* right = Picture(set[2].get());
-    const int y = Y - 5;
-    if (left) DrawSprite(*canvas, left, x0 - left->GetW(), y);
+    static_assert(sizeof sign->title > sizeof p.shopname);
+    std::memcpy(sign->title, p.shopname, sizeof p.shopname);
+    sign->n = int(std::strlen(sign->title));
+    sign->x0 = X - 4 * sign->n;
+    sign->y = Y;
+    const auto& set = g_personPaint.stall[p.shoptrans ? 1 : 0];
+    sign->left = Picture(set[0].get());
+    sign->mid = Picture(set[1].get());
+    sign->right = Picture(set[2].get());
     // A middle picture that did not load (width 0) leaves the sign without middle.
-    const int w = mid ? mid->GetW() : 0;
-    const int m = w > 0 ? 8 * n / w : 0;
-    for (int k = 0; k < m; ++k) DrawSprite(*canvas, mid, x0 + k * w, y);
-    if (right) DrawSprite(*canvas, right, x0 + m * w, y);
+    const int w = sign->mid ? sign->mid->GetW() : 0;
+    sign->pieces = w > 0 ? 8 * sign->n / w : 0;
+    return true;
+}
+
+}  // namespace
+
+int PlaceStallSign(Person& p) {
+    StallSign sign;
+    if (!PlaceOfStallSign(p, &sign)) return 0;
+    const int w = sign.mid ? sign.mid->GetW() : 0;
+    int h = 14;  // the text's line
+    for (const WSprite* piece : {sign.left, sign.mid, sign.right})
+        if (piece) h = std::max(h, piece->GetH() - 5);
+    LabelBox box;
+    box.left = sign.x0 - (sign.left ? sign.left->GetW() : 0);
+    box.right = std::max(sign.x0 + sign.pieces * w + (sign.right ? sign.right->GetW() : 0), sign.x0 + 8 * sign.n);
+    box.top = sign.y - 5;
+    box.bottom = sign.y + h;
+    box.owner = p.shopname;
+    return g_personPaint.PlaceLabel(box);
+}
+
+void Person::DrawStallSign(WCanvas* canvas) {
+    StallSign sign;
+    if (!canvas || !PlaceOfStallSign(*this, &sign)) return;
+    // Where this frame's labels put it (it goes up over a nearer actor's name).
+    const int Y = sign.y - g_personPaint.LiftOf(shopname, false);
+    if (WFont* font = g_personPaint.label_font) {
+        canvas->SetPos(sign.x0, Y);
+        font->Draw(*canvas, sign.title, 0x00FFFF);
+    }
+    const int y = Y - 5;
+    const int w = sign.mid ? sign.mid->GetW() : 0;
+    if (sign.left) DrawSprite(*canvas, sign.left, sign.x0 - sign.left->GetW(), y);
+    for (int k = 0; k < sign.pieces; ++k) DrawSprite(*canvas, sign.mid, sign.x0 + k * w, y);
+    if (sign.right) DrawSprite(*canvas, sign.right, sign.x0 + sign.pieces * w, y);
 }
 
 int Person::TextWidth(const char* text) {

@@ -122,7 +122,7 @@ TEST_F(WorldMapDemoGoldenTest, WorldView) {
 TEST_F(WorldMapDemoGoldenTest, WithTheNamesShownAHoveredPlaceIsNamedOnce) {
     map->SetWorldView(1);
     map->names_on = 1;
-    map->OnMouseMove(500, 140);
+    map->OnMouseMove(428, 188);  // over the meadow
     ASSERT_EQ(map->hovered_place, 1);
     const int draws = map->draw_count, flag = map->flag_frame, player = map->charpos_frame;
     const int tips = map->tips_shown_lines;

@@ -15,6 +15,7 @@
 #include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "scene/GameChecks.h"
 #include "scene/ItemBag.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -250,6 +251,7 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
     ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark); }))
         << server.Log();
     ASSERT_GT(server.Game().MonsterLife("wanderer/1001", kGoblin), 0);
+    ASSERT_TRUE(IsTargetValid() && g_targetId == kGoblin) << "the goblin struck is not the target";
     // Its blows, one at a time, until the hero lies felled.
     for (int blow = 0; blow < 60 && g_roleAttr->hp > 0; ++blow) {
         const int32_t life = g_roleAttr->hp;
@@ -264,6 +266,10 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
         return g_hero && g_hero->x == plaza_x && g_hero->y == plaza_y && g_roleAttr->hp == g_roleAttr->max_hp;
     })) << "the hero is not up on the plaza healed (at "
         << g_hero->x << "," << g_hero->y << ", life " << g_roleAttr->hp << " of " << g_roleAttr->max_hp << ")";
+    // The goblin stayed in the meadow, out of sight of the plaza: its figure
+    // is gone, and the target panel no longer shows it.
+    EXPECT_EQ(Person::Find(kGoblin), nullptr) << "the goblin far off in the meadow is still among the figures";
+    EXPECT_FALSE(IsTargetValid()) << "the target panel still shows the goblin left behind in the meadow";
 }
 
 // The item mall (the main bar's SHOP): a click on the herb, then on the buy

@@ -17,11 +17,13 @@
 #include "control/MainBar.h"
 #include "control/MapActions.h"
 #include "control/TargetState.h"
+#include "core/InputState.h"
 #include "core/TextTable.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
+#include "scene/PersonPaint.h"
 #include "scene/RoleAttr.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
@@ -413,6 +415,19 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
 // and pets tabs, her wares with what is left of each); two herbs chosen (a
 // click on the cell, + once) and bought: the gold and the bag change, and the
 // stall shows what is left.
+// With Alt held every figure's name shows: Lina's name and title stand above
+// the sign over her stall, not over its words.
+TEST_F(DemoTourSocialTest, AllNamesStandAboveLinasStallSign) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const Person* lina = Person::Find(2002);
+    ASSERT_TRUE(FramesUntil([&] { return (lina = Person::Find(2002)) && lina->shopflag > 0; })) << "no stall sign";
+    g_keyMods->alt = 1;
+    Frames(3);
+    EXPECT_GT(g_personPaint.LiftOf(lina, false), 0) << "Lina's name was not lifted above her stall sign";
+    Screen("37_all_names_stall", "tests/e2e/tour");
+    g_keyMods->alt = 0;
+}
+
 TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();

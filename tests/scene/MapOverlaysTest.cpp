@@ -388,6 +388,32 @@ TEST_F(MapOverlaysTest, AllNamesWhileAltIsHeld) {
     EXPECT_TRUE(Ink(kX + 48 - 20, kX + 48 + 20, iy, iy + 14));
 }
 
+// A stall keeper's name and title in the all-names view stand above the sign
+// over the stall, not over its words; without a stall they keep their place.
+TEST_F(MapOverlaysTest, AStallKeepersNameStandsAboveTheStallSign) {
+    Person& keeper = Actor(6, 31, 30, 1, "Lina");
+    keeper.life_bar = 60;
+    std::strcpy(keeper.title, "Herbalist");
+    MapOverlays o = Overlays();
+    o.alt = true;
+    // The sign stands where the scene's actors stand.
+    g_personScene.view_base_x = o.view_base_x;
+    g_personScene.view_base_y = o.view_base_y;
+    o.Draw(canvas_);
+    EXPECT_EQ(g_personPaint.LiftOf(&keeper, false), 0);
+
+    std::strcpy(keeper.shopname, "Lina's Herbs");
+    keeper.shopflag = 1;
+    g_personPaint.NewLabelFrame();
+    canvas_.Reset();
+    o.Draw(canvas_);
+    // The sign's words stand 32 pixels over the name line, its board 5 more.
+    const int signTop = kY - 32 - 5;
+    EXPECT_EQ(g_personPaint.LiftOf(keeper.shopname, false), 0) << "the sign itself stays over the stall";
+    EXPECT_GE(kY - g_personPaint.LiftOf(&keeper, false), 0);
+    EXPECT_LE(kY - g_personPaint.LiftOf(&keeper, false), signTop) << "the name runs into the stall sign";
+}
+
 // Neighbours' names in the all-names view stand over each other, not through
 // each other; the hover label of an actor whose name went up is drawn where
 // that name went (in the frame before), not over its neighbour's.

@@ -188,7 +188,8 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
 // to the hero's side. The herb goes into the bag.
 TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    ASSERT_FALSE(Line("go 53,52 5555 1").size());  // to (49,52); the script answers the walk
+    // To (49,52): the goblins come into sight; the script answers the walk.
+    ASSERT_EQ(Keys(Line("go 53,52 5555 1")), Keys_({"105/128", "105/128", "105/128"}));
     ASSERT_EQ(Line("pet 6001# show").size(), 8u);
     const Keys_ blow = {"65/1", "72/161", "42/161"};         // by the pet (6001) on the goblin (fa1)
     const Keys_ hit = {"65/161", "72/1", "161/11", "42/1"};  // by the goblin on the pet
@@ -408,9 +409,10 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
         {"use 1f9# pet 6001#", 0, {}, 60, 1},  // the manual is gone
         {"desc pf 74128", 0, {"161/21"}, 60, 1},
         {"pet 6001# show", 0, {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}, 60, 1},
-        {"pf5 74128 fa1#", 0, {"67/10"}, 60, 1},     // out of reach from the plaza
-        {"go 53,52 5555 1", 1000, {"71/1"}, 60, 1},  // the pet catches up with the hero (49, 52)
-        {"pf5 99999 fa1#", 0, {"67/10"}, 60, 1},     // a skill it does not know
+        {"pf5 74128 fa1#", 0, {"67/10"}, 60, 1},  // out of reach from the plaza
+        // The goblins come into sight, the pet catches up with the hero (49, 52).
+        {"go 53,52 5555 1", 1000, {"105/128", "105/128", "105/128", "71/1"}, 60, 1},
+        {"pf5 99999 fa1#", 0, {"67/10"}, 60, 1},  // a skill it does not know
         {"pf5 74128 fa1#", 0, lash, 20, 1},
         {"pf5 74128 fa1#", 0, {"67/10"}, 20, 1},  // cooling down
         {"pet 6001# ski 7101", 0, {"67/10"}, 20, 1},

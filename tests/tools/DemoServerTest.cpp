@@ -359,12 +359,12 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(U32(level, 29), 50u);            // cash
     // The town's people with the map: the townsfolk and the sign over Lina's
     // stall. Then a new character: its guild rank, level 1 and 50 gold, three
-    // herbs and two loaves, its life; the three monsters outside the houses,
-    // the crafts (two crafts, each with a group, and three recipes with their
+    // herbs and two loaves, its life (the monsters outside the houses are out
+    // of sight of the plaza), the crafts (two crafts, each with a group, and three recipes with their
     // contents) and the follow and stall actions.
-    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1029, 1165, 1240,
-                                 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 105,  105,  105,  96,   96,
-                                 96,   96,   96,   96,   96,   96,   96,   96,   80,   80,   67};
+    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1029, 1165,
+                                 1240, 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 96,   96,   96,
+                                 96,   96,   96,   96,   96,   96,   96,   80,   80,   67};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -895,15 +895,16 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
     ASSERT_NO_FATAL_FAILURE(Enter("hunter", 1));
     int monsters = 0;
     for (const Bytes& r : entry) monsters += r[1] == 105 && r[2] == 128 && r[12] == 130;
-    EXPECT_EQ(monsters, 3);
+    EXPECT_EQ(monsters, 0);  // out of sight of the plaza: the walk to them shows them
     struct Case {
         const char* line;  // or empty: only the clock moves on by `wait`
         int wait;
         std::vector<std::string> records;
         int goblin_life, life, exp, herbs;
     } cases[] = {
-        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},     // too far from (55,39)
-        {"go 53,52 5555 1", 0, {"71"}, 60, 420, 5200, 5},  // four steps to (49,52)
+        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},  // too far from (55,39)
+        // Four steps to (49,52): the goblins come into sight.
+        {"go 53,52 5555 1", 0, {"105", "105", "105", "71"}, 60, 420, 5200, 5},
         {"kill fa1#", 0, {"65", "72", "42"}, 28, 420, 5200, 5},
         {"kill fa1#", 0, {}, 28, 420, 5200, 5},  // the next blow is not ready yet
         {"", 1500, {"65", "72", "61/20"}, 28, 408, 5200, 5},
@@ -1037,7 +1038,8 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
         {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
         {"pf 9991 fa1#", 0, {"67/6"}, 1, 60, 5180},   // no such skill: the script's (nothing)
-        {"go 54,53 5555 1", 0, {"71"}, 1, 60, 5180},  // to (50,53), two cells off: within reach
+        // To (50,53), two cells off: within reach; the goblins come into sight.
+        {"go 54,53 5555 1", 0, {"105", "105", "105", "71"}, 1, 60, 5180},
         {"pf 7101 fa1#", 0, {"65", "72", "42", "80"}, 1, 15, 5180},
         {"pf 7101 fa1#", 0, {"67/10"}, 1, 15, 5180},  // cooling down
         {"", 1500, {"71"}, 1, 15, 5180},              // the goblin steps up
@@ -1150,7 +1152,7 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
         std::vector<std::string> records;
     } cases[] = {
         {"talk bb9# pet", 0, {"161", "161", "43", "67/10"}},  // the sprite, its qualities and its manual
-        {"go 53,52 5555 1", 0, {"71"}},
+        {"go 53,52 5555 1", 0, {"105", "105", "105", "71"}},  // the goblins come into sight
         {"pet 6001# show", 0, {"161", "44", "44", "44", "44", "44", "105", "67/10"}},
         {"pet 6001# 1 fa1#", 0, {"44", "67/10"}},
         {"", 1000, {"71"}},              // it walks up to the goblin

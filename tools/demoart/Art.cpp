@@ -536,6 +536,15 @@ RgbaImage Orb(const Args& a) {
     int w = Side(a.Int(0, 48), 48), h = Side(a.Int(1, 48), 48);
     uint32_t c = a.Colour(2, 0xE0D090);
     RgbaImage img(w, h);
+    if (a.Word(3).size()) {
+        // A map mark: a bright dot in a light rim and a dark edge, so that it
+        // stands out on dark and on light ground alike.
+        const uint32_t rim = a.Colour(3, 0xFFFFFF);
+        Ellipse(img, w / 2.0, h / 2.0, w / 2.0, h / 2.0, 0x101010);
+        Ellipse(img, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, rim);
+        Ellipse(img, w / 2.0, h / 2.0, w / 2.0 - 2.2, h / 2.0 - 2.2, c);
+        return img;
+    }
     OutlinedEllipse(img, w / 2.0, h / 2.0, w / 2.0 - 2, h / 2.0 - 2, Shade(c, 0.8), 0x201408, 1.5);
     Ellipse(img, w / 2.0 - w * 0.08, h / 2.0 - h * 0.08, w * 0.34, h * 0.34, c);
     Ellipse(img, w * 0.38, h * 0.34, w * 0.12, h * 0.1, 0xFFFFFF, 140);

@@ -233,11 +233,27 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
 }
 
 void DemoGame::SendActors(Character& c, Bytes* out) const {
+    // A scene starts the client's figures afresh: it sees the monsters near
+    // the player, the others come into sight as the player walks up.
     for (Character::Monster& m : c.monsters) {
         m.fighting = false;
-        if (m.alive) SendMonster(m, out);
+        m.seen = false;
     }
+    Sight(c, out);
     for (const Character::Ground& g : c.ground) SendGround(g, out);
+}
+
+void DemoGame::Sight(Character& c, Bytes* out) const {
+    for (Character::Monster& m : c.monsters) {
+        // A body lying there stays in sight until it goes; it never comes into sight.
+        const bool near = Near(c.x, c.y, m.x, m.y, kSightReach) && (m.alive || (m.seen && !m.gone));
+        if (near == m.seen) continue;
+        m.seen = near;
+        if (near)
+            SendMonster(m, out);
+        else
+            Payload().U32(m.id).To(kGoneRecord, out);
+    }
 }
 
 void DemoGame::Actors(const std::string& character, const Variables& vars, Bytes* out) {
@@ -259,7 +275,7 @@ bool DemoGame::TakeCrossing(const std::string& character, int* map, int* x, int*
     return true;
 }
 
-void DemoGame::Walk(Character& c, const std::vector<std::string>& w) {
+void DemoGame::Walk(Character& c, const std::vector<std::string>& w, Bytes* out) {
     // "go X,Y DIGITS": a leg of the walk from (X, Y), a digit a step (1 is
     // +x, then round by -y, -x and +y); where it ends the player stands for
     // the fights. A step onto a gate of the map takes the player through it
@@ -286,6 +302,7 @@ void DemoGame::Walk(Character& c, const std::vector<std::string>& w) {
     if (!through) {
         c.x = int(x);
         c.y = int(y);
+        Sight(c, out);
         return;
     }
     c.map = through->to;
@@ -530,7 +547,8 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
         }
         if (!m.alive && !m.gone && now - m.since >= kBodyMs) {
             m.gone = true;
-            Payload().U32(m.id).To(kGoneRecord, out);
+            if (m.seen) Payload().U32(m.id).To(kGoneRecord, out);
+            m.seen = false;
         }
         if (m.gone && now - m.since >= kRespawnMs) {
             const MonsterKind& k = monsters_.at(m.id);
@@ -539,7 +557,7 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
             // covers it and a click finds the player, not the monster. It
             // stands a cell along x instead.
             if (c.x == m.x && c.y == m.y) ++m.x;
-            SendMonster(m, out);
+            Sight(c, out);
         }
     }
     StallTick(c, now, out);
@@ -1101,7 +1119,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "talk" && PetGift(c, w, out)) return true;
     if (verb == "talk") return HandIn(c, w, out);
     if (verb == "pet") return PetLine(c, w, out);
-    if (verb == "go" && w.size() >= 2) Walk(c, w);
+    if (verb == "go" && w.size() >= 2) Walk(c, w, out);
     return false;
 }
 

@@ -116,6 +116,7 @@ public:
     static constexpr int kBodyMs = 2000;      // a fallen monster lies this long
     static constexpr int kRespawnMs = 12000;  // and comes back at its place after this
     static constexpr int kReviveMs = 3000;    // a fallen player gets up after this
+    static constexpr int kSightReach = 12;    // cells along x and y within which the client sees a monster
 
     explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {},
                       std::map<int32_t, MonsterKind> monsters = {}, std::map<int, QuestKind> quests = {});
@@ -254,6 +255,7 @@ private:
             int64_t since = 0;  // the last blow, or the fall
             int pace = 1;       // the next wander step's way along x
             int32_t foe = 0;    // the pet it fights; 0: the player
+            bool seen = false;  // the client has its figure (it is in the player's sight)
         };
         std::vector<Monster> monsters;
         struct Ground {
@@ -285,8 +287,9 @@ private:
     // on the ground of the map it left.
     void MeetMonsters(Character& c);
     // A walk line ("go X,Y DIGITS"): where the player ends, or the gate it steps onto.
-    void Walk(Character& c, const std::vector<std::string>& w);
+    void Walk(Character& c, const std::vector<std::string>& w, Bytes* out);
     void SendActors(Character& c, Bytes* out) const;
+    void Sight(Character& c, Bytes* out) const;
     // The pet out beside the player stands at its side again (after a gate).
     void PetsBeside(Character& c, Bytes* out) const;
     const ItemKind* Kind(int number) const;

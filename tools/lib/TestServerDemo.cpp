@@ -825,11 +825,16 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
             }
             // The game rules first: they change the character's state.
             DemoScript::Bytes answer;
-            if (!session.state.empty() && game_.OnLine(Character(session), Variables(session.account), line, &answer)) {
-                open = answer.empty() || link.SendRecords(answer);
+            // A line the rules leave to the script can still have records of
+            // its own first (monsters coming into sight of a walk).
+            const bool taken =
+                !session.state.empty() && game_.OnLine(Character(session), Variables(session.account), line, &answer);
+            if (!answer.empty()) {
+                open = link.SendRecords(answer);
                 if (open)
                     for (const std::string& l : RecordLog(answer, 0)) Log(l);
-            } else {
+            }
+            if (!taken && open) {
                 DemoScript::Words captures;
                 for (const Block& b : blocks) {
                     if (b.trigger != Block::Line || !DemoScript::Match(b.pattern, line, &captures)) continue;
