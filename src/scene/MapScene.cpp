@@ -95,7 +95,9 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
 }
 
 void MapScene::Draw(WCanvas& canvas) {
-    std::vector<Person*> in_tile;
+    // Kept from frame to frame: after the first frames a tile's list is ordered
+    // without allocating.
+    static thread_local std::vector<Person*> in_tile;
     // The player is drawn even when it has no draw cell on the map.
     if (hero && draw_actor && !InTiles(map, hero->cur_x2, hero->cur_y2)) draw_actor(*hero, canvas);
     canvas.Change();

@@ -53,8 +53,8 @@ void Wrapped(WCanvas* canvas, int x, int y, const char* text, int wrap = 0, int 
 // digit ("12.5", "-0.5"), one number where the whole part would stand.
 int FormatAmount(char* out, size_t size, MenuShop::Amount a) {
     const bool negative = a.whole < 0 || a.tenths < 0;
-    return std::snprintf(out, size, "%s%lld.%d", negative ? "-" : "", std::llabs(static_cast<long long>(a.whole)),
-                         std::abs(a.tenths));
+    return std::snprintf(out, size, "%s%lld.%lld", negative ? "-" : "", std::llabs(static_cast<long long>(a.whole)),
+                         std::llabs(static_cast<long long>(a.tenths)));
 }
 
 void Number(WCanvas* canvas, int x, int y, MenuShop::Amount a) {
