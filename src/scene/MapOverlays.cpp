@@ -142,10 +142,9 @@ void MapOverlays::DrawAllNames(WCanvas& canvas) {
             }
             int x = 0, y = 0;
             Anchor(*p, &x, &y);
-            // Neighbours' names stand over each other, as over the actors' heads.
-            // The stall sign first: the name and title stand above it.
-            if (p->iFlag < 3) PlaceStallSign(*p);
-            const int lift = p->iFlag < 3 && !p->if_die ? PlaceNameAndTitle(*p, x, y, true) : 0;
+            // Neighbours' names (and stall signs) stand over each other, as over
+            // the actors' heads.
+            const int lift = p->iFlag < 3 ? PlaceActorLabels(*p, x, y, true) : 0;
             DrawLabel(canvas, *p, x, y, lift, p->cType != 128 && p->iFlag < 3 && p->life_bar <= 50);
         }
         if (Person* item = list.extra) {

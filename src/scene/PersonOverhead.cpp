@@ -190,6 +190,11 @@ int PlaceNameAndTitle(Person& p, int nx, int ny, bool withName) {
     return pp.PlaceLabel(box);
 }
 
+int PlaceActorLabels(Person& p, int nx, int ny, bool withName) {
+    PlaceStallSign(p);
+    return PlaceNameAndTitle(p, nx, ny, withName);
+}
+
 void Person::Anchor(int base, int* sx, int* sy) const {
     const PersonScene& s = g_personScene;
     if (iFlag == 1) {
@@ -325,11 +330,12 @@ void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
     const int frameTop = kBubblePad + std::max(H(1), H(5)), frameBottom = kBubblePad + std::max(H(4), H(6));
     // The topmost line drawn over the head: the title, else the name.
     const int riding = p.mount > 0 ? 50 : 0;
-    const int labelTop = ay - riding + (p.GetTitle() ? kTitleAbove : kNameAbove);
+    int labelTop = ay - riding + (p.GetTitle() ? kTitleAbove : kNameAbove);
+    // A stall sign that stands higher (a nearer actor's name pushed it up) is
+    // the topmost thing over the head.
+    if (const LabelBox* sign = pp.PlacedOf(p.shopname, false)) labelTop = std::min(labelTop, sign->top);
     int bx = ax - textW / 2;
     int by = labelTop - kLabelGap - frameBottom - textH;
-    if (p.shopflag != 0)
-        if (const WSprite* left = Picture(pp.stall[p.shoptrans ? 1 : 0][0].get())) by -= left->GetH();
     // The presented part of the canvas: 800 x 600 from its origin.
     const int shownLeft = c.OriginX(), shownRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
     bx = std::clamp(bx, shownLeft + frameLeft, std::max(shownLeft + frameLeft, shownRight - frameRight - textW));
@@ -440,9 +446,13 @@ void Person::DrawOverhead(WCanvas* canvas) {
     const bool named = !allNames && !(cloth == 99 && hair >= 2000 && hair <= 2999);
     int nx, ny;
     Anchor(214, &nx, &ny);
-    const int lift = named      ? PlaceNameAndTitle(*this, nx, ny, pp.overhead_flag != 0)
-                     : allNames ? g_personPaint.LiftOf(this, false)
-                                : 0;
+    int lift = 0;
+    if (allNames)
+        lift = g_personPaint.LiftOf(this, false);
+    else if (named)
+        lift = PlaceActorLabels(*this, nx, ny, pp.overhead_flag != 0);
+    else
+        PlaceStallSign(*this);
     if (speech_timer != 0) DrawSpeech(c, *this, lift);
     DrawStallSign(canvas);
     if (!named) return;

@@ -41,10 +41,15 @@ void PersonPaint::NewLabelFrame() {
     labels_placed.clear();
 }
 
-int PersonPaint::LiftOf(const void* owner, bool before) const {
+const LabelBox* PersonPaint::PlacedOf(const void* owner, bool before) const {
     for (const LabelBox& b : before ? labels_before : labels_placed)
-        if (b.owner == owner) return b.lift;
-    return 0;
+        if (b.owner == owner) return &b;
+    return nullptr;
+}
+
+int PersonPaint::LiftOf(const void* owner, bool before) const {
+    const LabelBox* b = PlacedOf(owner, before);
+    return b ? b->lift : 0;
 }
 
 bool PersonPaint::IsSelectable(const Person& p) const {

@@ -101,6 +101,9 @@ struct PersonPaint {
     // How far the owner's label went up in this frame or in the frame before
     // (0 when it had none).
     int LiftOf(const void* owner, bool before) const;
+    // The owner's label as placed in this frame or in the frame before (null
+    // when it had none).
+    const LabelBox* PlacedOf(const void* owner, bool before) const;
 };
 
 extern PersonPaint g_personPaint;
@@ -168,3 +171,8 @@ int PlaceNameAndTitle(Person& p, int nx, int ny, bool withName);
 // Places a stall owner's sign among this frame's labels (placed before the
 // owner's name, which then stands above it): how far it must go up.
 int PlaceStallSign(Person& p);
+// Places what stands over an actor among this frame's labels, in both the
+// normal and the all-names view: the stall sign first, then name and title,
+// which go up above the sign where they would meet it. Returns how far the
+// name and title go up.
+int PlaceActorLabels(Person& p, int nx, int ny, bool withName);

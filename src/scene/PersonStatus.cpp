@@ -305,6 +305,8 @@ int PlaceStallSign(Person& p) {
     box.top = sign.y - 5;
     box.bottom = sign.y + h;
     box.owner = p.shopname;
+    // A sign without pictures or words takes no room.
+    if (box.right <= box.left) return 0;
     return g_personPaint.PlaceLabel(box);
 }
 

@@ -415,15 +415,26 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
 // and pets tabs, her wares with what is left of each); two herbs chosen (a
 // click on the cell, + once) and bought: the gold and the bag change, and the
 // stall shows what is left.
-// With Alt held every figure's name shows: Lina's name and title stand above
-// the sign over her stall, not over its words.
+// Lina's name and title stand above the sign over her stall, not over its
+// words: over her head as the game shows her, and with Alt held, when every
+// figure's name shows.
 TEST_F(DemoTourSocialTest, AllNamesStandAboveLinasStallSign) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    const Person* lina = Person::Find(2002);
+    Person* lina = Person::Find(2002);
     ASSERT_TRUE(FramesUntil([&] { return (lina = Person::Find(2002)) && lina->shopflag > 0; })) << "no stall sign";
+    const auto clearOfTheSign = [&](const char* view) {
+        const LabelBox* name = g_personPaint.PlacedOf(lina, false);
+        const LabelBox* sign = g_personPaint.PlacedOf(lina->shopname, false);
+        ASSERT_TRUE(name && sign) << view << ": Lina's name or sign has no place among the labels";
+        EXPECT_GT(name->lift, 0) << view << ": Lina's name was not lifted above her stall sign";
+        EXPECT_LE(name->bottom, sign->top) << view << ": Lina's name runs into her stall sign";
+    };
+    Frames(3);
+    ASSERT_NO_FATAL_FAILURE(clearOfTheSign("over her head"));
+    Screen("38_stall_sign_title", "tests/e2e/tour");
     g_keyMods->alt = 1;
     Frames(3);
-    EXPECT_GT(g_personPaint.LiftOf(lina, false), 0) << "Lina's name was not lifted above her stall sign";
+    ASSERT_NO_FATAL_FAILURE(clearOfTheSign("all names"));
     Screen("37_all_names_stall", "tests/e2e/tour");
     g_keyMods->alt = 0;
 }

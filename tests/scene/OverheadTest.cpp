@@ -81,6 +81,13 @@ protected:
                 if (Covered(x, y)) return true;
         return false;
     }
+    // The lowest row of a speech bubble: the first ink going up from row `from`
+    // (above the labels over the head), or -1.
+    int BubbleBottom(int from) const {
+        for (int y = from; y >= 0; --y)
+            if (Ink(0, 200, y, y + 1)) return y;
+        return -1;
+    }
     bool HasColour(uint32_t rgb) const {
         for (int y = 0; y < canvas_.GetH(); ++y)
             for (int x = 0; x < canvas_.GetW(); ++x)
@@ -370,14 +377,8 @@ TEST_F(OverheadTest, SpeechBubbleGoesUpWithItsSpeakersName) {
     Person& speaker = Speaker("hi");
     std::strcpy(speaker.charname, "Innkeeper Mira");
     const int nameTop = kNameY + kLower - 14;
-    // The bubble's lowest row: the first ink going up from above the name.
-    auto bubbleBottom = [&](int from) {
-        for (int y = from; y >= 0; --y)
-            if (Ink(0, 200, y, y + 1)) return y;
-        return -1;
-    };
     Overhead(speaker);
-    const int alone = bubbleBottom(nameTop - 2);
+    const int alone = BubbleBottom(nameTop - 2);
     ASSERT_GE(alone, 0) << "no bubble";
 
     Person& nearer = Make(9, 30, 30);
@@ -389,7 +390,7 @@ TEST_F(OverheadTest, SpeechBubbleGoesUpWithItsSpeakersName) {
     speaker.DrawOverhead(&canvas_);
     const int lift = g_personPaint.LiftOf(&speaker, false);
     ASSERT_GT(lift, 0);
-    EXPECT_EQ(bubbleBottom(nameTop - lift - 2), alone - lift);
+    EXPECT_EQ(BubbleBottom(nameTop - lift - 2), alone - lift);
 }
 
 TEST_F(OverheadTest, SpeechStopsAtTheBubbleRows) {
@@ -566,6 +567,72 @@ TEST_F(OverheadTest, NeighboursLabelsStandOverEachOtherNotThroughEachOther) {
         EXPECT_EQ(g_personPaint.labels_placed.back().top, before.top);
         EXPECT_EQ(g_personPaint.labels_placed.size(), 2u);
     }
+}
+
+// A stall keeper's name and title stand above the sign over her stall, as
+// in the all-names view, not over its words; the sign keeps its place. A name
+// alone stands under the words and stays. The sign's words are not drawn here
+// (no label font), so any ink between its board and the name line is the
+// name's or the title's.
+TEST_F(OverheadTest, AStallKeepersNameAndTitleStandAboveTheStallSign) {
+    PersonPaint& pp = g_personPaint;
+    pp.stall[0][0] = LoadPicture<TcbImage>("fx/sell1.tcb");
+    pp.stall[0][1] = LoadPicture<TcbImage>("fx/sell2.tcb");
+    pp.stall[0][2] = LoadPicture<TcbImage>("fx/sell3.tcb");
+    g_personScene.view_base_y += kLower;
+    const int nameY = kNameY + kLower;
+    const int signTop = nameY - 32 - 5, boardH = 6;  // the board stands 5 over the words' line
+    struct Case {
+        const char* what;
+        const char* title;
+        uint8_t names;  // names shown over actors
+        bool lifted;    // above the sign, else on its own line
+        bool inks[2];   // the lines over the sign with text: the name's, the title's
+    };
+    const Case cases[] = {
+        {"name and title", "Herbalist", 1, true, {true, true}},
+        {"title alone, names hidden", "Herbalist", 0, true, {false, true}},
+        {"name alone", "", 1, false, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pp.overhead_flag = c.names;
+        Person& p = Make(7, 30, 30);
+        std::strcpy(p.charname, "Lina");
+        std::strcpy(p.title, c.title);
+        p.shopflag = 1;
+        std::strcpy(p.shopname, "Lina's Herbs");
+        Overhead(p);
+        EXPECT_EQ(Rgb(kX, signTop), kGreen) << "the sign left its place over the stall";
+        EXPECT_EQ(Ink(kX - 50, kX + 50, signTop + boardH, nameY - 15), false) << "text runs into the stall sign";
+        EXPECT_EQ(Ink(kX - 30, kX + 30, nameY - 14, nameY), !c.lifted) << "the name's own line";
+        for (int line = 0; line < 2; ++line)
+            EXPECT_EQ(Ink(kX - 30, kX + 30, signTop - 14 * (line + 1) - 1, signTop - 14 * line), c.inks[line])
+                << "line " << line << " over the sign";
+    }
+    pp.overhead_flag = 1;
+}
+
+// A stall keeper's speech bubble stands over her name and title, which stand
+// over her sign: as close over them as without a stall.
+TEST_F(OverheadTest, AStallKeepersSpeechStandsOverHerNameAboveTheSign) {
+    PersonPaint& pp = g_personPaint;
+    pp.stall[0][1] = LoadPicture<TcbImage>("fx/sell2.tcb");
+    g_personScene.view_base_y += kLower;
+    Person& p = Speaker("hi");
+    std::strcpy(p.charname, "Lina");
+    std::strcpy(p.title, "Herbalist");
+    const int titleTop = kNameY + kLower - 28;
+    Overhead(p);
+    const int alone = BubbleBottom(titleTop - 2);
+    ASSERT_GE(alone, 0) << "no bubble";
+
+    p.shopflag = 1;
+    std::strcpy(p.shopname, "Lina's Herbs");
+    Overhead(p);
+    const int lift = pp.LiftOf(&p, false);
+    ASSERT_GT(lift, 0) << "the name did not go up over the sign";
+    EXPECT_EQ(BubbleBottom(titleTop - lift - 2), alone - lift);
 }
 
 TEST_F(OverheadTest, LifeBarShare) {
