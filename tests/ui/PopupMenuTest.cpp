@@ -310,3 +310,41 @@ TEST(PopupMenuDemoTest, TheDemoFrameHidesWhatIsBehind) {
     WFile::CloseDataFile("menu/share.dat");
     WFile::SetBaseDir(base);
 }
+
+// The demo's menu frame holds its last item: for every number of items, rows
+// of the plain fill lie between the last item's text (with the fonts the game
+// draws the two frame sets' items in) and the frame's bottom border.
+TEST(PopupMenuDemoTest, TheDemoFrameLeavesRoomUnderTheLastItem) {
+    if (!std::filesystem::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "fonts not installed";
+    const std::string base = WFile::BaseDir();
+    WFile::SetBaseDir(kDemoDir);
+    ASSERT_TRUE(WFile::OpenDataFile("menu/share.dat"));
+    MenuWindow owner{0, 0, 800, 600};
+    const std::unique_ptr<WFont> label = test_fonts::MakeFont(14, 7), paragraph = test_fonts::MakeFont(13);
+    constexpr int kSpare = 3;  // rows of fill at least
+    for (int set : {1, 2})
+        for (int n = 1; n < PopupMenu::kMaxItems; ++n) {
+            SCOPED_TRACE(testing::Message() << "set " << set << ", " << n << " items");
+            PopupMenu m(&owner, set);
+            for (int i = 0; i < n; ++i) m.AddItem("Invite to guild");  // a letter reaching down
+            m.ShowAt(0, 0);
+            WCanvas canvas(800, 600);
+            canvas.Reset();
+            m.Draw(&canvas, set == 1 ? label.get() : paragraph.get(), 0, 0);
+            const int w = m.FrameWidth(), border = m.FrameHeight() - 1;
+            // The fill: inside the top-right corner, above the first item.
+            const uint16_t fill = canvas.PixelAt(w - 2, 1);
+            int textBottom = -1;
+            for (int y = border - 1; y > 0 && textBottom < 0; --y)
+                for (int x = 1; x < w - 1; ++x)
+                    if (canvas.PixelAt(x, y) != fill) {
+                        textBottom = y;
+                        break;
+                    }
+            ASSERT_GE(textBottom, PopupMenu::kTextInset + (n - 1) * m.row_height) << "the last item shows no text";
+            EXPECT_GE(border - 1 - textBottom, kSpare) << "the last item runs into the bottom border";
+        }
+    WFile::CloseDataFile("menu/share.dat");
+    WFile::SetBaseDir(base);
+}
