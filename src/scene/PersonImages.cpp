@@ -295,8 +295,9 @@ void Person::LoadLayered() {
     const bool hairStyle = (hair >= 1 && hair <= 8) || (hair >= 1001 && hair <= 1008);
     hair_model = hairStyle ? hair : body_model;
     if (cloth > 10000 && body_model > 1000) {
-        if (extra_part < 1000) extra_part += 1000;
-        if (extra_part2 < 1000) extra_part2 += 1000;
+        // The second group's parts and hair; a part not worn (0) stays none.
+        if (extra_part > 0 && extra_part < 1000) extra_part += 1000;
+        if (extra_part2 > 0 && extra_part2 < 1000) extra_part2 += 1000;
         if (hair_model < 1000) hair_model += 1000;
     }
     weapon_image = weapon < 70 ? weapon * 100 - 6000 : weapon * 100 - 7000;

@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -199,6 +200,16 @@ protected:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) image.Set(x, y, PixelToRgb(pixels[size_t(y) * size_t(w) + size_t(x)]));
         golden::Check(image, name, folder, kScreenTolerance);
+    }
+    // The presented frame's pixels inside a rectangle, row by row.
+    std::vector<uint16_t> Area(int left, int top, int width, int height) {
+        std::vector<uint16_t> pixels, area;
+        int w = 0, h = 0;
+        if (!WGetLastFrame(pixels, w, h)) return area;
+        for (int y = std::max(0, top); y < std::min(h, top + height); ++y)
+            for (int x = std::max(0, left); x < std::min(w, left + width); ++x)
+                area.push_back(pixels[size_t(y) * size_t(w) + size_t(x)]);
+        return area;
     }
     // A key held with Alt, as the window delivers it.
     void AltKey(char letter) {

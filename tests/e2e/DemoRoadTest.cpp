@@ -85,9 +85,19 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_EQ(g_menuNewLogin->target_slot, 3);
     Click(370, 483);
     Type("Quill");
+    // The preview shows the hair chosen: the next hair style is another picture
+    // of the figure, drawn from its own hair layer.
+    const auto preview = [this] { return Area(446, 196, 134, 130); };
+    Frames(5);
+    const std::vector<uint16_t> firstHair = preview();
     Click(318, 283);  // the next hair
+    EXPECT_EQ(g_menuNewLogin->hair, 1);
+    EXPECT_EQ(g_menuNewLogin->boy->hair, 2);
+    EXPECT_TRUE(g_menuNewLogin->boy->LayerValid(5)) << "the preview figure has no hair layer";
     EXPECT_STREQ(g_menuNewLogin->Name(), "Quill");
     Frames(5);
+    ASSERT_FALSE(firstHair.empty());
+    EXPECT_TRUE(preview() != firstHair) << "another hair style left the preview figure as it was";
     Screen("04_creation");
     mark = server.Log().size();
     Click(730, 449, 0);  // "Create"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissingData.h"
 #include "scene/PersonFixtures.h"
 #include "ui/TcpSpriteSet.h"
 
@@ -260,6 +261,26 @@ TEST_F(SpriteSetCacheTest, EachSchemeAsksForItsNames) {
             EXPECT_EQ(g_spriteSetCache.GetSlot(name.c_str(), p.if_blit, p.if_blit), p.tcp_slot[layer]);
         }
     }
+}
+
+TEST_F(SpriteSetCacheTest, ASecondFigureWithoutPartsAsksForNoPartSet) {
+    // The second figure's hair style is raised into its own group; a part it
+    // does not wear stays none and names no "e" set.
+    Mount("char/b1001.dat", {"char/b1001/99/01/01", "char/b1001/99/01/02"});
+    Mount("char/h1002.dat", {"char/h1002/99/01"});
+    g_newModels = 1;
+    ClearMissingDataReport();
+    Person& p = Make(1, 5, 5);
+    p.cloth = 11001, p.hair = 2, p.weapon = 70;
+    p.LoadImages();
+    EXPECT_TRUE(p.LayerValid(0));
+    EXPECT_TRUE(p.LayerValid(6));
+    EXPECT_TRUE(p.LayerValid(5));
+    EXPECT_TRUE(g_spriteSetCache.IsKnown("char/h1002/99/01"));
+    EXPECT_EQ(p.extra_part, 0);
+    EXPECT_EQ(p.extra_part2, 0);
+    EXPECT_EQ(MissingDataReportText(), "");
+    ClearMissingDataReport();
 }
 
 TEST_F(SpriteSetCacheTest, AnActorReloadsASetThatWasTakenOver) {

@@ -1029,7 +1029,26 @@ uint32_t FigureHair(const std::string& style) { return StyleOf(style).hair; }
 
 // One figure picture. dir 0..7 (0 right, then clockwise on screen: 2 faces the
 // viewer, 6 faces away), phase in 0..1 of the walk or breath cycle.
-void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const FigureStyle& s, bool weapon_only) {
+// A hair style: its colour and its cut.
+struct HairStyle {
+    enum Cut { kPlain, kCrop, kLong, kTall, kBun };
+    uint32_t colour;
+    Cut cut;
+};
+
+// The eight hair styles of a hero figure: style 1 is the figure's own hair.
+HairStyle HairOf(const FigureStyle& s, int style) {
+    static const HairStyle kStyles[7] = {
+        {0xF0D060, HairStyle::kTall}, {0xC03020, HairStyle::kLong}, {0x181818, HairStyle::kCrop},
+        {0xE0E0F0, HairStyle::kBun},  {0x3060D0, HairStyle::kTall}, {0x8A5A2A, HairStyle::kLong},
+        {0x9A3AB0, HairStyle::kBun},
+    };
+    if (style <= 1 || style > 8) return {s.hair, HairStyle::kPlain};
+    return kStyles[style - 2];
+}
+
+void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const FigureStyle& s, bool weapon_only,
+                const HairStyle* hair) {
     static const double kSide[8] = {1, 0.7, 0, -0.7, -1, -0.7, 0, 0.7};
     static const double kToward[8] = {0, 0.7, 1, 0.7, 0, -0.7, -1, -0.7};
     double side = kSide[dir], toward = kToward[dir];
@@ -1104,14 +1123,21 @@ void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const Figur
     arm(-hand_sign, -arm_swing);
     if (toward >= 0) arm(hand_sign, arm_swing);
     // Head and hair.
+    // Without a hair style the head is bare (the body of a figure whose hair
+    // is a layer of its own).
     double hcx = cx + side * 1.5;
-    if (s.female && toward <= 0.1) Ellipse(img, hcx - side * 3, head_y + 6, 6.5, 9, s.hair);
+    const HairStyle::Cut cut = hair ? hair->cut : HairStyle::kCrop;
+    const bool long_hair = hair && (cut == HairStyle::kLong || (s.female && cut == HairStyle::kPlain));
+    const uint32_t hc = hair ? hair->colour : 0;
+    if (long_hair && toward <= 0.1) Ellipse(img, hcx - side * 3, head_y + 6, 6.5, 9, hc);
     OutlinedEllipse(img, hcx, head_y, 6.5, 7, s.skin, ink);
+    if (hair && cut == HairStyle::kBun) Ellipse(img, hcx - side * 2, head_y - 8.5, 3.4, 3, hc);
+    if (hair && cut == HairStyle::kTall) Ellipse(img, hcx - side * 1.5, head_y - 6, 5.5, 4.5, hc);
     if (toward < -0.1) {
-        Ellipse(img, hcx, head_y - 0.5, 6.6, 7, s.hair);
+        if (hair) Ellipse(img, hcx, head_y - 0.5, 6.6, cut == HairStyle::kCrop ? 5.5 : 7, hc);
     } else {
-        Ellipse(img, hcx - side * 1.5, head_y - 3.5, 6.8, 4.2, s.hair);
-        if (s.female) Ellipse(img, hcx - side * 4, head_y + 2, 3, 6, s.hair);
+        if (hair) Ellipse(img, hcx - side * 1.5, head_y - 3.5, 6.8, cut == HairStyle::kCrop ? 3.4 : 4.2, hc);
+        if (long_hair) Ellipse(img, hcx - side * 4, head_y + 2, 3, 6, hc);
         double eye_y = head_y + 0.5;
         if (std::abs(side) < 0.9) {
             Ellipse(img, hcx + side * 2.5 - 2.4, eye_y, 0.9, 1.2, ink);
@@ -1124,18 +1150,31 @@ void DrawFigure(RgbaImage& img, int dir, double phase, bool walking, const Figur
 
 }  // namespace
 
-Frames Figure(const Args& a) {
+Frames Figure(const Args& a, int index) {
     FigureStyle style = StyleOf(a.Word(0));
     bool walking = a.Word(1) == "walk";
     int frames = std::clamp(a.Int(2, walking ? 8 : 4), 1, 16);
-    bool weapon = a.Word(3) == "weapon";
+    const std::string part = a.Word(3);
+    const bool weapon = part == "weapon", bare = part == "bare", hair_only = part == "hair";
+    const HairStyle own = HairOf(style, 1), chosen = HairOf(style, hair_only ? a.Int(4, index % 1000) : 1);
     Frames f;
     f.anchor_x = 32;
     f.anchor_y = 88;
     for (int d = 0; d < 8; ++d)
         for (int k = 0; k < frames; ++k) {
             RgbaImage img(64, 96);
-            DrawFigure(img, d, k / double(frames), walking, style, weapon);
+            const double phase = k / double(frames);
+            DrawFigure(img, d, phase, walking, style, weapon, bare ? nullptr : hair_only ? &chosen : &own);
+            if (hair_only) {
+                // The hair alone: what the styled figure shows where the bare one
+                // differs, so that the hair laid over the bare figure shows it.
+                RgbaImage body(64, 96);
+                DrawFigure(body, d, phase, walking, style, false, nullptr);
+                for (size_t i = 0; i < img.rgba.size(); i += 4)
+                    if (std::equal(img.rgba.begin() + long(i), img.rgba.begin() + long(i) + 4,
+                                   body.rgba.begin() + long(i)))
+                        std::fill(img.rgba.begin() + long(i), img.rgba.begin() + long(i) + 4, uint8_t(0));
+            }
             f.images.push_back(std::move(img));
         }
     return f;

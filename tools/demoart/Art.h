@@ -68,8 +68,11 @@ RgbaImage Icon(const Args& a);              // KIND (herb sword bread cap bag)
 RgbaImage TileSheet(const Args& a);  // TERRAIN
 // Scenery: one or more frames with the anchor at the foot of the object.
 Frames Scenery(const Args& a);  // KIND
-// A figure sprite set: 8 directions x frames. STYLE ANIM FRAMES [weapon]
-Frames Figure(const Args& a);
+// A figure sprite set: 8 directions x frames. STYLE ANIM FRAMES [weapon|bare|hair [N]]:
+// the weapon alone, the figure without its hair, or hair style N (1..8, 1 the
+// figure's own; without N the line's number modulo 1000) alone, to be laid over
+// the bare figure.
+Frames Figure(const Args& a, int index);
 
 // The emote set: FILE_OFFSET (1: file n+1 holds code n). Codes 0..88 are faces
 // of two frames, 89..99 the chat channels' badges.

@@ -11,7 +11,7 @@
 // member goes into STAGE/NAME/, a folder packed by another build rule) or "file"
 // (a loose file OUT/MEMBER). The member's extension picks the format: .tcb, .tca,
 // .tcp (8 directions), .bmp, .tga. "each:A-B" repeats the line for the numbers A..B,
-// which replace {i}, {i2} and {i4} in the member (plain, 2 and 4 digits).
+// which replace {i}, {i2} and {i4} in the target and the member (plain, 2 and 4 digits).
 // "at:X,Y" moves a picture X, Y right of and below the place it is drawn at.
 // "letters:1" on a button keeps its caption in the small letters.
 // "edge:0xRRGGBB" on a ring or hoop rims it on both sides in that colour.
@@ -199,7 +199,7 @@ bool Generator::Line(const std::vector<std::string>& t, int number) {
             return Fail(number, "each range out of bounds");
     }
     for (int i = first; i <= last; ++i)
-        if (!Make(target, Fill(t[1], i), t[2], args, i, number)) return false;
+        if (!Make(Fill(target, i), Fill(t[1], i), t[2], args, i, number)) return false;
     return true;
 }
 
@@ -270,7 +270,7 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     else if (kind == "scenery")
         f = art::Scenery(a);
     else if (kind == "figure")
-        f = art::Figure(a);
+        f = art::Figure(a, index);
     else if (kind == "emote")
         f = art::Emote(a, index);
     else if (kind == "pointer")
