@@ -23,6 +23,15 @@ TEST(LocalDateTimeTest, FieldsOfTheLocalTime) {
     EXPECT_EQ(t.GetSecond(), 30);
     t.Update();
     EXPECT_GE(t.GetYear(), 2024);
+    // A fixed wall clock: new snapshots and updates read it, until it is taken away.
+    LocalDateTime::SetWallClock([] { return std::time_t(1234567890); });
+    EXPECT_EQ(LocalDateTime().GetSecond(), 30);
+    t.Set(0);
+    t.Update();
+    EXPECT_EQ(t.GetYear(), 2009);
+    LocalDateTime::SetWallClock(nullptr);
+    t.Update();
+    EXPECT_GE(t.GetYear(), 2024);
     if (old)
         setenv("TZ", saved.c_str(), 1);
     else

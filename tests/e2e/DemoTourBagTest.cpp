@@ -136,7 +136,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
     EXPECT_EQ(w.input_count->Amount(), 1250);
     ASSERT_NO_FATAL_FAILURE(Amount(250));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "savings + bb9# 250", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "savings + bb9# 250", 4));
     ASSERT_TRUE(FramesUntil([] { return Money() == 1000 && Savings() == 550; }))
         << "purse " << Money() << ", savings " << Savings();
     ASSERT_NO_FATAL_FAILURE(Picture("61_chest_filled"));
@@ -169,7 +169,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
     EXPECT_EQ(w.input_count->Amount(), 1);
     ASSERT_NO_FATAL_FAILURE(Amount(250));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "savings - bb9# 250", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "savings - bb9# 250", 4));
     ASSERT_TRUE(FramesUntil([] { return Money() == 1250 && Savings() == 300; }))
         << "purse " << Money() << ", savings " << Savings();
     ASSERT_NO_FATAL_FAILURE(Picture("62_chest_emptied"));
@@ -207,7 +207,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
     ASSERT_EQ(g_roleAttr->max_hp, 500);
     size_t mark = server.Log().size();
     ClickBagCell(CellOf("Healing Herb"), true);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f5#", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f5#", 4));
     ASSERT_TRUE(FramesUntil([] { return InBag("Healing Herb") == 4; })) << "the herb stack still counts five";
     EXPECT_TRUE(FramesUntil([] { return g_roleAttr->hp == 500; })) << "the life stays at " << g_roleAttr->hp;
     ASSERT_NO_FATAL_FAILURE(Picture("63_herb_eaten"));
@@ -239,7 +239,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     Click(px, py);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f8#", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f8#", 4));
     ASSERT_TRUE(FramesUntil([] { return g_game->item_bag->HasItem(kHeadSlot); })) << "the sheet shows no cap";
     EXPECT_STREQ(g_game->item_bag->GetName(kHeadSlot), "Leather Cap");
     EXPECT_FALSE(g_game->item_bag->HasItem(cap_cell)) << "the cap's bag cell still shows it";
@@ -266,7 +266,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
     ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
     Click(430 - 2 * 48, 302 + 2 * 32);
     ASSERT_NO_FATAL_FAILURE(Amount(2));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "drop 1f7#2", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "drop 1f7#2", 4));
     ASSERT_TRUE(FramesUntil([] { return InBag("Bread") == 1; })) << "the loaves are still in the bag";
     const Person* loaves = nullptr;
     ASSERT_TRUE(FramesUntil([&] {

@@ -97,7 +97,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     const int exp = server.Game().Experience(who);
     mark = server.Log().size();
     ClickButton(learn, *learn.learn_all_button);
-    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; })) << "the offer does not show level 1";
     EXPECT_EQ(server.Game().SkillLevel(who, kBladeArts), 1);
     EXPECT_LT(server.Game().Experience(who), exp);
@@ -300,7 +300,7 @@ TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
     ASSERT_NE(mall.buy_buttons[0]->state, MenuButton::kDisabled);
     mark = server.Log().size();
     ClickButton(mall, *mall.buy_buttons[0]);
-    ASSERT_TRUE(server.WaitForLog("<- buyitem 1 0 1\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- buyitem 1 0 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";
     ASSERT_TRUE(FramesUntil([&] { return mall.amounts[0].whole == 1222 && mall.amounts[0].tenths == 0; }))
         << "the mall money shown is " << mall.amounts[0].whole << "." << mall.amounts[0].tenths;

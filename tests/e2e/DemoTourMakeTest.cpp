@@ -111,7 +111,7 @@ TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
     ASSERT_TRUE(FramesUntil([&] { return craft.recipe && craft.recipe->id == kTonicRecipe && craft.max == 2; }));
     const size_t mark = server.Log().size();
     ClickButton(craft, *craft.make_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 801 2\n", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 801 2\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Herb Tonic") == 2 && InBag("Healing Herb") == herbs - 4 && InBag("Bread") == bread - 2;
     })) << server.Log();
@@ -143,7 +143,7 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     EXPECT_EQ(mix.rate, 100);
     mark = server.Log().size();
     ClickButton(mix, *mix.mix_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix2 XX# 1f5# 1f7#\n", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix2 XX# 1f5# 1f7#\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Herb Bread") == 1 && InBag("Healing Herb") == herbs - 1 && InBag("Bread") == bread - 1;
     })) << server.Log();
@@ -177,7 +177,7 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     Screen("32_hone", "tests/e2e/tour");
     mark = server.Log().size();
     ClickButton(hone, *hone.mix_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 XX# 1f6# 1f5#\n", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 XX# 1f6# 1f5#\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Honed Sword") == 1 && InBag("Short Sword") == 0 && InBag("Healing Herb") == herbs - 1;
     })) << server.Log();
@@ -275,7 +275,7 @@ TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
     ASSERT_EQ(skill.actions[1].id, kStallAction);
     size_t mark = server.Log().size();
     RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
     ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
     MenuSell& stall = *w.sell;
     // The cap's cell (bag cell 4), then the price box and the price.
@@ -315,7 +315,7 @@ TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
     ASSERT_EQ(mall.quantity, 2);
     mark = server.Log().size();
     ClickButton(mall, *mall.buy_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buyitem 4 0 2\n", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buyitem 4 0 2\n", 5));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Whetstone Oil") == 2; })) << server.Log();
     ClickButton(mall, *mall.close_button);
     ASSERT_TRUE(FramesUntil([&] { return !mall.IsShown(); }));
@@ -445,7 +445,7 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ASSERT_TRUE(FramesUntil([&] { return market.own.size() == 1 && market.own[0].flag == 2; })) << server.Log();
     mark = server.Log().size();
     ClickButton(market, *market.get_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 5));
     ASSERT_TRUE(FramesUntil([&] { return Money() == money + 10000 && market.own.empty(); })) << server.Log();
 
     ASSERT_NO_FATAL_FAILURE(CardPage(1, "talk bba# buycard", 4));
@@ -454,7 +454,7 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     EXPECT_EQ(market.market[0].price, 10000);
     mark = server.Log().size();
     ClickButton(market, *market.buy_buttons[0]);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 5));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 6));
     ASSERT_TRUE(FramesUntil([&] {
         return Money() == money && market.point_balance == 1234 && market.market.size() == 1;
     })) << server.Log();

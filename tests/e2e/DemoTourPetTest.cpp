@@ -145,7 +145,7 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
     size_t mark = server.Log().size();
     ClickButton(sheet, *sheet.summon);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 9, mark)) << server.Log();
     // Beside the hero, with its life on the HUD and the pet bar shown.
     ASSERT_TRUE(FramesUntil([&] { return Person::Find(kSprite) != nullptr && sheet.pets[0].shown; }))
         << "the sprite does not stand beside the hero";
@@ -246,7 +246,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     Type("Fern");
     size_t mark = server.Log().size();
     ClickButton(sheet, *sheet.rename);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# rename Fern\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# rename Fern\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return sheet.pets[0].name == "Fern"; })) << "the page keeps " << sheet.pets[0].name;
     EXPECT_STREQ(sheet.pet_list->GetCell(0, 0), "Fern");
 
@@ -261,7 +261,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_EQ(g_petGiftPoints.free_points, 2);
     mark = server.Log().size();
     ClickButton(sheet, *sheet.pet_confirm);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# gift 2 0 1 0 0\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# gift 2 0 1 0 0\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.talent1 == 7 && fern.talent3 == 6 && fern.free_points == 2; }));
     EXPECT_EQ(fern.pool1_max, 320) << "two body points give 20 life";
     EXPECT_EQ(fern.range1_min, 14) << "a strength point gives 2 harm";
@@ -271,13 +271,13 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     // Locked from its row's menu: the page marks it and a release is refused.
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 0, 5));
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# lock\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# lock\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.marker == 1 && fern.flag == 1; }));
     ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 0, 6));
     ASSERT_TRUE(FramesUntil([&] { return sheet.release_box && sheet.release_box->IsShown(); }));
     mark = server.Log().size();
     ClickButton(*sheet.release_box, *sheet.release_box->ok_button);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# free\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# free\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
     EXPECT_EQ(sheet.own_count, 2);
 
@@ -286,7 +286,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_TRUE(FramesUntil([&] { return sheet.release_box->IsShown(); }));
     mark = server.Log().size();
     ClickButton(*sheet.release_box, *sheet.release_box->ok_button);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6002# free\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6002# free\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return sheet.own_count == 1; })) << "the imp is still on the page";
     EXPECT_EQ(sheet.pets[0].name, "Fern");
 
@@ -297,7 +297,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Thorn Manual"));
     mark = server.Log().size();
     Click(sheet.x + 170, sheet.y + 120);
-    ASSERT_TRUE(server.WaitForLog("<- use 1f9# pet 6001#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- use 1f9# pet 6001#\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.skills[0].skill_id == 74128 && InBag("Thorn Manual") == 0; }));
     EXPECT_EQ(fern.skills[0].name, std::string("Thorn Lash"));
     BarClick("item");
@@ -307,7 +307,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     // skill slot: Fern lashes it and the slot cools down.
     mark = server.Log().size();
     ClickButton(sheet, *sheet.summon);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 9, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.pet_cmd && w.pet_cmd->IsShown() && w.pet_cmd->slot_skill[0] == 0; }))
         << "the pet bar has no skill slot";
     BarClick("pet");
@@ -322,7 +322,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     const int bar_before = goblin->life_bar;
     mark = server.Log().size();
     Click(bar.x + 75 + 12, bar.y + 12);
-    ASSERT_TRUE(server.WaitForLog("<- pf5 74128 fa1#\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pf5 74128 fa1#\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return goblin->life_bar < bar_before && fern.skills[0].remaining_ms > 0; }))
         << "the goblin's bar shows " << goblin->life_bar;
     EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", kGoblin), 20);
@@ -359,7 +359,7 @@ TEST_F(DemoTourPetTest, ThePetOutGrowsWithTheGoblinsTheHeroFells) {
     // Summoned; the page closed, out to the meadow.
     size_t mark = server.Log().size();
     ClickButton(sheet, *sheet.summon);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 8, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 9, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return Person::Find(kSprite) != nullptr && sprite.shown; }));
     BarClick("pet");
     ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));

@@ -8,16 +8,24 @@
 // step waits for the client's state, never for time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "DemoClientFixture.h"
+#include "core/LocalDateTime.h"
 #include "scene/RoleAttr.h"
+#include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/MenuMessageWnd.h"
+#include "windows/social/MenuOthers.h"
+#include "windows/social/MenuSysMsn.h"
+#include "windows/social/MenuSysMsnLines.h"
 
 namespace {
 
@@ -107,7 +115,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     ASSERT_EQ(shop.total, 2 * shop.goods[bread].price);
     size_t mark = server.Log().size();
     ClickButton(shop, *shop.buy_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 4 2 5", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 4 2 5", 5));
     ASSERT_TRUE(FramesUntil([&] { return bag.GetCount(loafSlot) == loaves + 2 && Money() == money - 10; }))
         << "the bread's cell holds " << bag.GetCount(loafSlot) << ", the money is " << Money();
     money = Money();
@@ -121,7 +129,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     Drag(CellX(shop, cap), CellY(shop, cap), bagWindow.x + 19 + 36 * 5 + 18, bagWindow.y + 53 + 38 * 2 + 19);
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(AnswerCount("1"));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1", 5));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == caps + 1 && Money() == money - 90; })) << server.Log();
     money = Money();
     Frames(10);
@@ -136,7 +144,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     mark = server.Log().size();
     Click(CellX(shop, 10), CellY(shop, 10));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 10));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 11));
     ASSERT_TRUE(FramesUntil([&] { return !bag.HasItem(swordSlot) && Money() == money + 60; }))
         << "the sword's cell still holds " << (bag.GetName(swordSlot) ? bag.GetName(swordSlot) : "")
         << ", the money is " << Money();
@@ -157,7 +165,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     EXPECT_EQ(w.input_count->Amount(), herbs) << "the dialog does not start at the whole stack";
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(AnswerCount("2"));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 11));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 12));
     ASSERT_TRUE(FramesUntil([&] { return bag.GetCount(herbSlot) == herbs - 2 && Money() == money + 14; }))
         << "the herbs' cell holds " << bag.GetCount(herbSlot) << ", the money is " << Money();
     money = Money();
@@ -170,7 +178,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     ASSERT_EQ(shop.selected, sold);
     mark = server.Log().size();
     ClickButton(shop, *shop.buy_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 21 1 60", 10));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 21 1 60", 11));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Short Sword") == 1 && Money() == money - 60; })) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return CellOf(shop, "Short Sword (sold)") < 0 && shop.goods_count == 5; }))
         << "the shop still offers the sword back";
@@ -178,6 +186,75 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     Frames(10);
     Screen("52_shop_sold_back", kTour);
     EXPECT_EQ(server.Game().Cash("wanderer/1001"), Money());
+}
+
+// The message log's SYS tab keeps what the server told the player: the
+// welcome and the bread bought, each time-stamped, while the chat box shows
+// the purchase once, on the system channel. The log opens from the chat
+// toolbar's log button; the player looks at a chat tab first, then at SYS.
+TEST_F(DemoTourShopTest, TheMessageLogsSystemTabKeepsTheWelcomeAndThePurchase) {
+    // The log's time stamps from a fixed clock (2026-05-01 10:30:00 UTC), so
+    // that the picture is the same on every run.
+    struct FixedWallClock {
+        std::string tz;
+        bool had_tz = false;
+        FixedWallClock() {
+            if (const char* old = std::getenv("TZ")) tz = old, had_tz = true;
+            setenv("TZ", "UTC", 1);
+            LocalDateTime::SetWallClock([] { return std::time_t(1777631400); });
+        }
+        ~FixedWallClock() {
+            LocalDateTime::SetWallClock(nullptr);
+            if (had_tz)
+                setenv("TZ", tz.c_str(), 1);
+            else
+                unsetenv("TZ");
+        }
+    } fixed;
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    MenuBuy& shop = OpenShop(4);
+    ASSERT_FALSE(HasFailure());
+    const int bread = CellOf(shop, "Bread");
+    ASSERT_GE(bread, 0);
+    Click(CellX(shop, bread), CellY(shop, bread));
+    ClickButton(shop, *shop.add_button);
+    const size_t mark = server.Log().size();
+    ClickButton(shop, *shop.buy_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 4 2 5", 5));
+    const std::string bought = "You buy 2 Bread for 10 gold.";
+    // The chat box: the purchase once, behind the system channel's mark.
+    std::vector<std::string> told;
+    for (const auto& l : g_game->chat_box->lines)
+        if (l.text.find(bought) != std::string::npos) told.push_back(l.text);
+    ASSERT_EQ(told.size(), 1u) << "the chat box shows the purchase " << told.size() << " times";
+    EXPECT_EQ(told[0].rfind("#98", 0), 0u) << told[0];
+    // The shop and the bag put away.
+    for (int i = 0; i < 4 && (Shown(w.buy) || Shown(w.item_wnd)); ++i) Key(kVkEscape, 27);
+    ASSERT_FALSE(Shown(w.buy) || Shown(w.item_wnd));
+
+    MenuOthers& bar = *w.others;
+    const MenuButton& logButton = *bar.log_button;
+    Click(bar.x + logButton.geom.x + logButton.geom.w / 2, bar.y + logButton.geom.y + logButton.geom.h / 2);
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.sys_msn); })) << "the log button did not open the message log";
+    MenuSysMsn& log = *w.sys_msn;
+    // A tab of the strip: 37 pixels wide from x 20, at y 30..43 of the window.
+    const auto clickTab = [&](int tab) { Click(log.x + 20 + 37 * tab + 18, log.y + 36); };
+    clickTab(2);
+    ASSERT_EQ(log.current_tab, 2);
+    clickTab(MenuSysMsn::kSystemTab);
+    ASSERT_EQ(log.current_tab, MenuSysMsn::kSystemTab);
+    // Its lines, wrapped at the box's width: joined again, the two stamped texts.
+    std::string kept;
+    for (const std::string& l : sysmsn_test::TabLines(log, MenuSysMsn::kSystemTab))
+        kept += (kept.empty() ? "" : " ") + l;
+    EXPECT_EQ(kept,
+              "2026-05-01 10:30:00 Welcome to Greenvale, the demo town. Click the ground to walk. "
+              "2026-05-01 10:30:00 " +
+                  bought);
+    Move(640, 470);
+    Frames(10);
+    Screen("55_log_system", kTour);
 }
 
 TEST_F(DemoTourShopTest, TheWornSwordIsMendedAfterTheSmithNamesHisPrice) {
@@ -216,7 +293,7 @@ TEST_F(DemoTourShopTest, TheWornSwordIsMendedAfterTheSmithNamesHisPrice) {
     // sword's tip tells its durability whole.
     mark = server.Log().size();
     ClickButton(box, *box.ok_button);
-    ASSERT_TRUE(server.WaitForLog("<- " + std::string(line) + "\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
+    ASSERT_TRUE(server.WaitForLog("<- " + std::string(line) + "\n", kAnswerTimeoutMs, 5, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] {
         return Money() == money - 22 && std::strstr(bag.GetDesc(slot), "Durability 100/100") != nullptr;
     })) << "the money is "

@@ -144,7 +144,7 @@ protected:
     void Accept(MenuExchange& trade, size_t* accepted) {
         *accepted = server.Log().size();
         ClickButton(trade, *trade.accept_button);
-        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 7));
+        ASSERT_NO_FATAL_FAILURE(Sent(*accepted, "exchange = " + std::to_string(trade.trade_id), 8));
         ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
     }
 
@@ -210,7 +210,7 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
         const size_t mark = server.Log().size();
         ClickPerson(*tobin);
-        ASSERT_NO_FATAL_FAILURE(Sent(mark, "team + 2001", 7));
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "team + 2001", 8));
         ASSERT_TRUE(FramesUntil([&] { return W().team && W().team->member_ids[1] == 2001 && g_game->in_team; }))
             << "Tobin is not in the team panel";
     }
@@ -578,7 +578,7 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     EXPECT_NE(rim(), RgbToPixel(0xFFE070)) << "the frame stays after the pointer left the window";
     size_t mark = server.Log().size();
     ClickButton(give, *give.give_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "give 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "give 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0", 4));
     ASSERT_TRUE(FramesUntil([] { return InBag("Short Sword") == 0; })) << "the sword is still in the bag";
     EXPECT_FALSE(Shown(w.give));
 
@@ -588,7 +588,7 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
     mark = server.Log().size();
     ClickPerson(*tobin);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team + 2001", 7));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team + 2001", 8));
     ASSERT_TRUE(FramesUntil([&] { return w.team && w.team->member_ids[1] == 2001 && g_game->in_team; }))
         << "Tobin is not in the team panel";
     EXPECT_EQ(w.team->member_ids[0], 1001);
@@ -646,7 +646,7 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     Type("100");
     mark = server.Log().size();
     ClickButton(org, *org.deposit);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 5));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 6));
     ASSERT_TRUE(FramesUntil([&] { return org.savings_total == 1650 && Money() == money - 100; }))
         << "the savings show " << org.savings_total << ", the money " << Money();
 
@@ -696,7 +696,7 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
     EXPECT_EQ(dice.subject_id, 0x7801);
     const size_t mark = server.Log().size();
     ClickButton(dice, *dice.join_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team bet 7801#", 5));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team bet 7801#", 9));
     EXPECT_FALSE(Shown(w.throw_sice));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1; })) << "the herb is not in the bag";
     ASSERT_TRUE(FramesUntil([] { return InChat("Ayla rolls 87 for the Healing Herb."); })) << "the rolls are not told";
@@ -727,7 +727,7 @@ TEST_F(DemoTourSocialTest, TheLeaderHandsAGoblinsHerbToHimself) {
     ASSERT_EQ(share.selected_row, 0);
     const size_t mark = server.Log().size();
     ClickButton(share, *share.give_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team give 1001 7801#", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team give 1001 7801#", 3));
     EXPECT_FALSE(Shown(w.distribute));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1; })) << "the herb is not in the bag";
 }
@@ -767,7 +767,7 @@ TEST_F(DemoTourSocialTest, TheGroupsWindowSendsTobinAway) {
     ASSERT_EQ(groups.selected_member, 1);
     mark = server.Log().size();
     ClickButton(groups, *groups.remove_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team g- 2001", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team g- 2001", 5));
     ASSERT_TRUE(FramesUntil([&] { return !g_game->in_team && w.team->member_ids[1] == 0; }))
         << "Tobin is still in the team panel";
     // The window asks again (when it takes the server's word, in a frame), and lists no one.
@@ -800,13 +800,13 @@ TEST_F(DemoTourSocialTest, LinaRemovedFromTheFriendsAndAddedAgain) {
     ASSERT_EQ(friends.selected_friend, lina);
     mark = server.Log().size();
     ClickButton(friends, *friends.remove_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend - 2002", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend - 2002", 3));
     ASSERT_TRUE(FramesUntil([&] { return row("Lina") == -1 && friends.friends.size() == 1; }));
     EXPECT_EQ(friends.friend_list->GetRowCount(), 1);
 
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(PlayerMenu(25, 2002));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend + 2002", 3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend + 2002", 4));
     ASSERT_TRUE(FramesUntil([&] { return row("Lina") >= 0; })) << "Lina is not on the friend list";
     EXPECT_EQ(friends.friends[size_t(row("Lina"))]->online, 1);
     EXPECT_EQ(friends.friend_list->GetRowCount(), 2);
@@ -848,7 +848,7 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     ASSERT_TRUE(org.confirm_box && org.confirm_box->IsShown());
     size_t mark = server.Log().size();
     ClickButton(*org.confirm_box, *org.confirm_box->ok_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org banish 2002", 5));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org banish 2002", 6));
     ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) == -1 && memberRow(2001) >= 0; }))
         << "Lina is still on the member list";
 
@@ -862,7 +862,7 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     ASSERT_EQ(org.join_selected, 0);
     mark = server.Log().size();
     ClickButton(sheet, *sheet.refuse);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org refuse 2002", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org refuse 2002", 5));
     ASSERT_TRUE(FramesUntil([&] { return org.joins[0].id == 0; })) << "Lina's wish is still listed";
     ClickButton(sheet, *sheet.close);
     ASSERT_TRUE(FramesUntil([&] { return !Shown(w.person); }));
@@ -870,7 +870,7 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     // The player menu's "Invite to guild": she joins, and the guild page lists her again.
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(PlayerMenu(27, 2002));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org invite 2002", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org invite 2002", 7));
     ASSERT_NO_FATAL_FAILURE(openGuildPage(4));
     ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) >= 0; })) << "Lina is not on the member list again";
 }
@@ -992,13 +992,13 @@ TEST_F(DemoTourSocialPlayTest, TobinMarkedAndHisAnswerMakesTheFriendButtonJump) 
     size_t mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.friend_list, FriendRow(friends, "Tobin"), *friends.friend_menu, "Notice"));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend ! 2001", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend ! 2001", 3));
     ASSERT_TRUE(FramesUntil([&] { return mark_of("Tobin") == 0; })) << "Tobin's mark does not show";
     // On Lina, who is marked, the same row takes the mark off.
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.friend_list, FriendRow(friends, "Lina"), *friends.friend_menu, "Notice"));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend / 2002", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend / 2002", 3));
     ASSERT_TRUE(FramesUntil([&] { return mark_of("Lina") == -1; })) << "Lina's mark is still there";
     EXPECT_EQ(friends.friend_list->GetRowIcon(FriendRow(friends, "Lina")), -1);
 
@@ -1034,7 +1034,7 @@ TEST_F(DemoTourSocialPlayTest, LinaBlacklistedIsNotHeardUntilTakenOff) {
     size_t mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.friend_list, FriendRow(friends, "Lina"), *friends.friend_menu, "Blacklist"));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "black + 2002 Lina", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "black + 2002 Lina", 3));
     ASSERT_TRUE(server.WaitForLog("<- friend - 2002\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return FriendRow(friends, "Lina") == -1 && BlacklistRow(friends, 2002) >= 0; }))
         << "Lina is not on the blacklist";
@@ -1065,7 +1065,7 @@ TEST_F(DemoTourSocialPlayTest, LinaBlacklistedIsNotHeardUntilTakenOff) {
     mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.black_list, BlacklistRow(friends, 2002), *friends.black_menu, "Remove"));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "black - 2002", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "black - 2002", 3));
     ASSERT_TRUE(FramesUntil([&] { return BlacklistRow(friends, 2002) == -1; }));
     EXPECT_EQ(friends.black_list->GetRowCount(), 1);
     ASSERT_NO_FATAL_FAILURE(Whisper(2002, "hello again"));
@@ -1109,7 +1109,7 @@ TEST_F(DemoTourSocialPlayTest, LinaRisesToElderAndTobinTakesTheLead) {
     // Tobin's row: the lead handed to him.
     ASSERT_NO_FATAL_FAILURE(MemberMenu(sheet, org, 2001, true));
     ASSERT_NO_FATAL_FAILURE(MenuItem(*org.member_menu, "Hand over the lead"));
-    ASSERT_NO_FATAL_FAILURE(Confirm(org, "Hand the lead to Tobin?", "org demise 2001", 9));
+    ASSERT_NO_FATAL_FAILURE(Confirm(org, "Hand the lead to Tobin?", "org demise 2001", 10));
     ASSERT_TRUE(FramesUntil([&] { return TitleOf(org, 2001) == "Leader" && org.info.rank == 8; }))
         << "Tobin's title reads " << TitleOf(org, 2001) << ", the player's rank " << org.info.rank;
     EXPECT_EQ(TitleOf(org, 1001), "Deputy");
@@ -1150,7 +1150,7 @@ TEST_F(DemoTourSocialPlayTest, TobinLeadsTheTeamAndThePlayerFollowsHim) {
     RightClick(60, 140);
     size_t mark = server.Log().size();
     ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kMemberMenu, 10));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team = 2001", 2));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "team = 2001", 3));
     ASSERT_TRUE(FramesUntil([&] { return w.team->member_ids[0] == 2001 && !g_roleAttr->team_leader; }))
         << "Tobin does not lead the team";
     EXPECT_EQ(w.team->member_ids[1], 1001);

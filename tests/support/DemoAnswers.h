@@ -28,8 +28,12 @@ inline std::vector<Record> Records(const DemoGame::Bytes& out) {
     return rs;
 }
 
-// "T/S": a record's type and its first byte.
+// The system message's record: nothing but its text.
+constexpr uint8_t kSystemMessage = 34;
+
+// "T/S": a record's type and its first byte; "T" for the system message.
 inline std::string Key(const Record& r) {
+    if (r[0] == kSystemMessage) return std::to_string(r[0]);
     return std::to_string(r[0]) + "/" + std::to_string(r.size() > 1 ? r[1] : -1);
 }
 

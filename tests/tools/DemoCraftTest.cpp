@@ -132,11 +132,11 @@ TEST_F(DemoCraft, TheMakeWindowsRateAndMakeWithWhetstoneOil) {
         {"pf4 ? 901 1f7# 1f7# 0#", 1, {"96/9"}, 70, {2, 3, 1, 0}},  // one oil, one slot
         {"pf4 ? 901 1fa# 1f8# 0#", 1, {"96/9"}, 70, {2, 3, 1, 0}},  // the cap does not help
         {"pf4 ? 901 1f7# 1f8# 1f9#", 1, {"96/9"}, 100, {2, 3, 1, 0}},
-        {"pf4 901 1 0 1fa# 0# 0#", 1, {"67/10"}, -1, {2, 3, 1, 0}},                       // a cap is no auxiliary item
-        {"pf4 901 2 0 1f7# 0# 0#", 1, {"67/10"}, -1, {2, 3, 1, 0}},                       // one oil for two swords
-        {"pf4 901 1 0 1f7# 0# 0#", 71, {"45/245", "45/247", "67/10"}, -1, {1, 2, 1, 0}},  // 70%: fails
-        {"pf4 901 1 0 1f8# 0# 0#", 70, {"45/246", "45/248", "43/251", "67/10"}, -1, {0, 1, 1, 1}},
-        {"pf4 901 1 0 1f9# 0# 0#", 1, {"67/10"}, -1, {0, 1, 1, 1}},  // no sword left
+        {"pf4 901 1 0 1fa# 0# 0#", 1, {"67/10", "34"}, -1, {2, 3, 1, 0}},  // a cap is no auxiliary item
+        {"pf4 901 2 0 1f7# 0# 0#", 1, {"67/10", "34"}, -1, {2, 3, 1, 0}},  // one oil for two swords
+        {"pf4 901 1 0 1f7# 0# 0#", 71, {"45/245", "45/247", "67/10", "34"}, -1, {1, 2, 1, 0}},  // 70%: fails
+        {"pf4 901 1 0 1f8# 0# 0#", 70, {"45/246", "45/248", "43/251", "67/10", "34"}, -1, {0, 1, 1, 1}},
+        {"pf4 901 1 0 1f9# 0# 0#", 1, {"67/10", "34"}, -1, {0, 1, 1, 1}},  // no sword left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -158,7 +158,7 @@ TEST_F(DemoCraft, TheMakeWindowsRateAndMakeWithWhetstoneOil) {
 // Whetstone oil is sold in the item mall's fourth tab, into the bag, each oil
 // in a cell of its own.
 TEST_F(DemoCraft, TheMallSellsWhetstoneOil) {
-    EXPECT_EQ(Line("buyitem 4 0 2"), (Answer{"43/249", "43/250", "69/2", "67/10"}));
+    EXPECT_EQ(Line("buyitem 4 0 2"), (Answer{"43/249", "43/250", "69/2", "67/10", "34"}));
     EXPECT_EQ(Count(kOil), 2);
     EXPECT_EQ(game->MallMoney(kWho), 12345 - 100);
 }
@@ -184,7 +184,7 @@ TEST_F(DemoCraft, TheStealSkillShowsAndTakesWhatATownspersonCarries) {
     EXPECT_EQ(line("talk bba# thief"), (Answer{"115/0", "115/107", "80/48"}));
     EXPECT_EQ(U16(rs[1], 1), 363);
     EXPECT_EQ(line("talk bba# learn"), (Answer{"115/0", "115/198", "80/189"}));
-    EXPECT_EQ(line("pf 3632 2001"), Answer{"67/10"});  // not learned yet
+    EXPECT_EQ(line("pf 3632 2001"), (Answer{"67/10", "34"}));  // not learned yet
     EXPECT_EQ(line("learn bba# !! 363")[0], "61/70");
     EXPECT_EQ(game->SkillLevel("thief/1001", 363), 1);
 
@@ -196,12 +196,12 @@ TEST_F(DemoCraft, TheStealSkillShowsAndTakesWhatATownspersonCarries) {
         int stolen;  // loaves taken so far
     } cases[] = {
         {"pf 3632 2001", 1, 0, {"178/0", "178/77", "178/254"}, 0},
-        {"pf 3632 fa1#", 1, 0, {"67/10"}, 0},              // a goblin carries nothing to steal
-        {"pf 3632 2001 1", 61, 0, {"80/48", "67/10"}, 0},  // 60%: caught
-        {"pf 3632 2001 1", 1, 1000, {"67/10"}, 0},         // cooling down
-        {"pf 3632 2001 1", 60, 1000, {"80/48", "78/245", "67/10", "178/0", "178/77", "178/254"}, 1},
-        {"pf 3632 2001 1", 1, 2000, {"80/48", "78/245", "67/10", "178/0", "178/254"}, 2},  // the last loaf
-        {"pf 3632 2001 1", 1, 2000, {"67/10"}, 2},                                         // nothing left there
+        {"pf 3632 fa1#", 1, 0, {"67/10", "34"}, 0},              // a goblin carries nothing to steal
+        {"pf 3632 2001 1", 61, 0, {"80/48", "67/10", "34"}, 0},  // 60%: caught
+        {"pf 3632 2001 1", 1, 1000, {"67/10", "34"}, 0},         // cooling down
+        {"pf 3632 2001 1", 60, 1000, {"80/48", "78/245", "67/10", "34", "178/0", "178/77", "178/254"}, 1},
+        {"pf 3632 2001 1", 1, 2000, {"80/48", "78/245", "67/10", "34", "178/0", "178/254"}, 2},  // the last loaf
+        {"pf 3632 2001 1", 1, 2000, {"67/10", "34"}, 2},                                         // nothing left there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -251,16 +251,16 @@ TEST_F(DemoCraft, ThePointCardMarketSellsAndBuysCards) {
         Answer answer;
         int cash, mall;
     } cases[] = {
-        {"consign buy 1", {"67/10"}, 1250, 12345},                // 10000 gold needed
-        {"consign sale 50 28800 9000", {"67/10"}, 1250, 12345},   // below the least price
-        {"consign sale 50 28800 15500", {"67/10"}, 1250, 12345},  // not in steps of 1000
-        {"consign sale 60 28800 10000", {"67/10"}, 1250, 12345},  // no such card
-        {"consign sale 50 3600 10000", {"67/10"}, 1250, 12345},   // no such time
-        {"consign sale 50 28800 10000", {"69/2", "146/1", "146/3", "67/10"}, 1250, 11845},
-        {"consign get 9001", {"67/10"}, 1250, 11845},  // not sold yet
-        {"consign sale 100 86400 20000", {"69/2", "146/1", "146/3", "146/3", "67/10"}, 1250, 10845},
-        {"consign cancel 9002", {"69/2", "67/10", "146/3"}, 1250, 11845},
-        {"consign cancel 9002", {"67/10"}, 1250, 11845},  // gone
+        {"consign buy 1", {"67/10", "34"}, 1250, 12345},                // 10000 gold needed
+        {"consign sale 50 28800 9000", {"67/10", "34"}, 1250, 12345},   // below the least price
+        {"consign sale 50 28800 15500", {"67/10", "34"}, 1250, 12345},  // not in steps of 1000
+        {"consign sale 60 28800 10000", {"67/10", "34"}, 1250, 12345},  // no such card
+        {"consign sale 50 3600 10000", {"67/10", "34"}, 1250, 12345},   // no such time
+        {"consign sale 50 28800 10000", {"69/2", "146/1", "146/3", "67/10", "34"}, 1250, 11845},
+        {"consign get 9001", {"67/10", "34"}, 1250, 11845},  // not sold yet
+        {"consign sale 100 86400 20000", {"69/2", "146/1", "146/3", "146/3", "67/10", "34"}, 1250, 10845},
+        {"consign cancel 9002", {"69/2", "67/10", "34", "146/3"}, 1250, 11845},
+        {"consign cancel 9002", {"67/10", "34"}, 1250, 11845},  // gone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -273,18 +273,18 @@ TEST_F(DemoCraft, ThePointCardMarketSellsAndBuysCards) {
     now += 2999;
     EXPECT_EQ(Tick(), Answer{});
     now += 1;
-    EXPECT_EQ(Tick(), (Answer{"146/3", "67/10"}));
+    EXPECT_EQ(Tick(), (Answer{"146/3", "67/10", "34"}));
     EXPECT_EQ(game->OwnCards(kWho)[0].flag, 2);
-    EXPECT_EQ(line("consign cancel 9001"), Answer{"67/10"});  // sold: collect it
-    EXPECT_EQ(line("consign get 9001"), (Answer{"61/70", "61/71", "67/10", "146/3"}));
-    EXPECT_EQ(U32(rs[3], 6), 0u);  // the offer leaves the list
+    EXPECT_EQ(line("consign cancel 9001"), (Answer{"67/10", "34"}));  // sold: collect it
+    EXPECT_EQ(line("consign get 9001"), (Answer{"61/70", "61/71", "67/10", "34", "146/3"}));
+    EXPECT_EQ(U32(rs[4], 6), 0u);  // the offer leaves the list
     EXPECT_EQ(game->Cash(kWho), 11250);
     EXPECT_TRUE(game->OwnCards(kWho).empty());
-    EXPECT_EQ(line("consign buy 1"), (Answer{"61/70", "61/71", "69/2", "146/2", "67/10"}));
+    EXPECT_EQ(line("consign buy 1"), (Answer{"61/70", "61/71", "69/2", "146/2", "67/10", "34"}));
     EXPECT_EQ(U32(rs[2], 2), 11845u + 500u);
     EXPECT_EQ(U32(rs[3], 6), 0u);
     EXPECT_EQ(game->Cash(kWho), 1250);
-    EXPECT_EQ(line("consign buy 1"), Answer{"67/10"});  // sold already
+    EXPECT_EQ(line("consign buy 1"), (Answer{"67/10", "34"}));  // sold already
     EXPECT_EQ(line("talk bba# buycard"), (Answer{"69/2", "146/1", "146/2"}));
 }
 
@@ -297,10 +297,10 @@ TEST_F(DemoCraft, CraftingTakesTheMaterialsAndGivesTheProduct) {
         int herbs, bread, tonics, herbBread;
     } cases[] = {
         // Two tonics: four herbs and two loaves.
-        {"pf4 801 2", {"78/245", "78/247", "43/249", "67/10"}, 1, 1, 2, 0},
-        {"pf4 801 1", {"67/10"}, 1, 1, 2, 0},  // one herb left: too few
-        {"pf4 802 1", {"45/245", "45/247", "43/250", "67/10"}, 0, 0, 2, 1},
-        {"pf4 802 1", {"67/10"}, 0, 0, 2, 1},
+        {"pf4 801 2", {"78/245", "78/247", "43/249", "67/10", "34"}, 1, 1, 2, 0},
+        {"pf4 801 1", {"67/10", "34"}, 1, 1, 2, 0},  // one herb left: too few
+        {"pf4 802 1", {"45/245", "45/247", "43/250", "67/10", "34"}, 0, 0, 2, 1},
+        {"pf4 802 1", {"67/10", "34"}, 0, 0, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -325,7 +325,7 @@ TEST_F(DemoCraft, AFullBagKeepsItsMaterials) {
     game->Enter("full/1001", full, &out);
     out.clear();
     ASSERT_TRUE(game->OnLine("full/1001", full, "pf4 802 1", &out));
-    EXPECT_EQ(Keys(Records(out)), Answer{"67/10"});
+    EXPECT_EQ(Keys(Records(out)), (Answer{"67/10", "34"}));
     EXPECT_EQ(game->BagCount("full/1001", kHerb), 2);
     EXPECT_EQ(game->BagCount("full/1001", kBread), 2);
     EXPECT_EQ(game->BagCount("full/1001", kHerbBread), 0);
@@ -345,13 +345,13 @@ TEST_F(DemoCraft, TheBenchTakesAMadeItemApart) {
         Answer answer;
         std::vector<int> counts;  // herbs, swords, bread, caps, herb bread, honed swords, studded caps
     } cases[] = {
-        {"pf4 bb9# 6502 1f9#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},  // Old Mira keeps no bench
-        {"pf4 bba# 6502 0#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},    // nothing dropped
-        {"pf4 bba# 6502 2ff#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},  // not in the bag
-        {"pf4 bba# 6502 1f6#", {"67/10"}, {5, 1, 3, 1, 1, 1, 1}},  // bought, not made
-        {"pf4 bba# 6502 1f9#", {"45/249", "78/245", "78/247", "67/10"}, {6, 1, 4, 1, 0, 1, 1}},
-        {"pf4 bba# 6502 1fa#", {"45/250", "78/245", "43/252", "67/10"}, {7, 2, 4, 1, 0, 0, 1}},
-        {"pf4 bba# 6502 1fb#", {"45/251", "43/253", "43/254", "67/10"}, {7, 2, 4, 3, 0, 0, 0}},
+        {"pf4 bb9# 6502 1f9#", {"67/10", "34"}, {5, 1, 3, 1, 1, 1, 1}},  // Old Mira keeps no bench
+        {"pf4 bba# 6502 0#", {"67/10", "34"}, {5, 1, 3, 1, 1, 1, 1}},    // nothing dropped
+        {"pf4 bba# 6502 2ff#", {"67/10", "34"}, {5, 1, 3, 1, 1, 1, 1}},  // not in the bag
+        {"pf4 bba# 6502 1f6#", {"67/10", "34"}, {5, 1, 3, 1, 1, 1, 1}},  // bought, not made
+        {"pf4 bba# 6502 1f9#", {"45/249", "78/245", "78/247", "67/10", "34"}, {6, 1, 4, 1, 0, 1, 1}},
+        {"pf4 bba# 6502 1fa#", {"45/250", "78/245", "43/252", "67/10", "34"}, {7, 2, 4, 1, 0, 0, 1}},
+        {"pf4 bba# 6502 1fb#", {"45/251", "43/253", "43/254", "67/10", "34"}, {7, 2, 4, 3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -370,7 +370,7 @@ TEST_F(DemoCraft, TheBenchTakesAMadeItemApart) {
     game->Enter("full/1001", full, &ignored);
     Bytes out;
     ASSERT_TRUE(game->OnLine("full/1001", full, "pf4 bba# 6502 1f5#", &out));
-    EXPECT_EQ(Keys(Records(out)), Answer{"67/10"});
+    EXPECT_EQ(Keys(Records(out)), (Answer{"67/10", "34"}));
     EXPECT_EQ(game->BagCount("full/1001", kHerbBread), 1);
     EXPECT_EQ(game->BagCount("full/1001", kHerb), 0);
 }
@@ -392,14 +392,14 @@ TEST_F(DemoCraft, MixingGivesTheResultOfAKnownMix) {
         Answer answer;
         int herbs, bread, caps, herbBread, studded;
     } cases[] = {
-        {"mix2 XX# 1f5# 1f7#", {"78/245", "78/247", "43/250", "67/10"}, 4, 2, 2, 1, 0},
-        {"mix2 XX# 1f7# 1f5#", {"78/247", "78/245", "78/250", "67/10"}, 3, 1, 2, 2, 0},  // either order
-        {"mix2 XX# 1f5# 1f6#", {"67/10"}, 3, 1, 2, 2, 0},                                // herb and sword
-        {"mix2 XX# 1f5# 1f5#", {"67/10"}, 3, 1, 2, 2, 0},                                // one item twice
-        {"mix2 XX# 1f5# 2ff#", {"67/10"}, 3, 1, 2, 2, 0},                                // not in the bag
-        {"mix5 1f8# 0# 0# 0# 0#", {"67/10"}, 3, 1, 2, 2, 0},                             // one cap
-        {"mix3 ? XX# 1f5# 1f7#", {"37/0"}, 3, 1, 2, 2, 0},                               // the rate: no such mix
-        {"mix5 1f8# 0# 1f9# 0# 0#", {"45/248", "45/249", "43/251", "67/10"}, 3, 1, 0, 2, 1},
+        {"mix2 XX# 1f5# 1f7#", {"78/245", "78/247", "43/250", "67/10", "34"}, 4, 2, 2, 1, 0},
+        {"mix2 XX# 1f7# 1f5#", {"78/247", "78/245", "78/250", "67/10", "34"}, 3, 1, 2, 2, 0},  // either order
+        {"mix2 XX# 1f5# 1f6#", {"67/10", "34"}, 3, 1, 2, 2, 0},                                // herb and sword
+        {"mix2 XX# 1f5# 1f5#", {"67/10", "34"}, 3, 1, 2, 2, 0},                                // one item twice
+        {"mix2 XX# 1f5# 2ff#", {"67/10", "34"}, 3, 1, 2, 2, 0},                                // not in the bag
+        {"mix5 1f8# 0# 0# 0# 0#", {"67/10", "34"}, 3, 1, 2, 2, 0},                             // one cap
+        {"mix3 ? XX# 1f5# 1f7#", {"37/0"}, 3, 1, 2, 2, 0},                                     // the rate: no such mix
+        {"mix5 1f8# 0# 1f9# 0# 0#", {"45/248", "45/249", "43/251", "67/10", "34"}, 3, 1, 0, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -420,10 +420,10 @@ TEST_F(DemoCraft, MixingGivesTheResultOfAKnownMix) {
     EXPECT_EQ(rate("mix3 ? XX# 1f6# 1f5#"), 100);
     EXPECT_EQ(rate("mix3 ? XX# 1f5# 1f6#"), 100);
     EXPECT_EQ(rate("mix3 ? XX# 1f5# 1f7#"), 0);
-    EXPECT_EQ(line("mix3 XX# 1f5# 1f7#"), Answer{"67/10"});
-    EXPECT_EQ(line("mix2 XX# 1f6# 1f5#"), Answer{"67/10"});  // a honing only in its own window
+    EXPECT_EQ(line("mix3 XX# 1f5# 1f7#"), (Answer{"67/10", "34"}));
+    EXPECT_EQ(line("mix2 XX# 1f6# 1f5#"), (Answer{"67/10", "34"}));  // a honing only in its own window
     EXPECT_EQ(game->BagCount("two/1001", kSword), 1);
-    EXPECT_EQ(line("mix3 XX# 1f6# 1f5#"), (Answer{"45/246", "78/245", "43/252", "67/10"}));
+    EXPECT_EQ(line("mix3 XX# 1f6# 1f5#"), (Answer{"45/246", "78/245", "43/252", "67/10", "34"}));
     EXPECT_EQ(game->BagCount("two/1001", kSword), 0);
     EXPECT_EQ(game->BagCount("two/1001", kHerb), 2);
     EXPECT_EQ(game->BagCount("two/1001", kHonedSword), 1);
@@ -438,9 +438,9 @@ TEST_F(DemoCraft, MixingGivesTheResultOfAKnownMix) {
 // The stall: opened by its action, an item put on sale, Lina buys it after
 // the wait: the item leaves the bag, the money and the stall's takings grow.
 TEST_F(DemoCraft, LinaBuysFromTheStall) {
-    EXPECT_EQ(Line("store + 1f8# 100 "), Answer{"67/10"});  // no stall yet
+    EXPECT_EQ(Line("store + 1f8# 100 "), (Answer{"67/10", "34"}));  // no stall yet
     std::vector<Record> open = Answered("pf2 12");
-    ASSERT_EQ(Keys(open), (Answer{"123/0", "67/10"}));
+    ASSERT_EQ(Keys(open), (Answer{"123/0", "67/10", "34"}));
     EXPECT_EQ(open[0][2], 1);  // open
     EXPECT_EQ(open[0][3], 1);  // anew
     std::vector<Record> named = Answered("store name Ayla's Goods");
@@ -451,12 +451,12 @@ TEST_F(DemoCraft, LinaBuysFromTheStall) {
         const char* line;
         Answer answer;
     } cases[] = {
-        {"store + 1f8# 100 ", {"123/4"}},  // the cap, bag cell 4
-        {"store + 1f6# 0 ", {}},           // no price: not a sale line
-        {"store + 1f6# 50000001 ", {}},    // too dear
-        {"store + 2ff# 10 ", {"67/10"}},   // not on the bag's first page
-        {"store + 1f6# 300 ", {"123/2"}},  // the sword
-        {"store - 1f6#", {"123/2"}},       // and off again
+        {"store + 1f8# 100 ", {"123/4"}},       // the cap, bag cell 4
+        {"store + 1f6# 0 ", {}},                // no price: not a sale line
+        {"store + 1f6# 50000001 ", {}},         // too dear
+        {"store + 2ff# 10 ", {"67/10", "34"}},  // not on the bag's first page
+        {"store + 1f6# 300 ", {"123/2"}},       // the sword
+        {"store - 1f6#", {"123/2"}},            // and off again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -466,7 +466,7 @@ TEST_F(DemoCraft, LinaBuysFromTheStall) {
     now += 2999;
     EXPECT_EQ(Tick(), Answer{});
     now += 1;
-    EXPECT_EQ(Tick(), (Answer{"45/248", "61/70", "61/71", "123/253", "123/254", "67/10"}));
+    EXPECT_EQ(Tick(), (Answer{"45/248", "61/70", "61/71", "123/253", "123/254", "67/10", "34"}));
     EXPECT_EQ(Count(kCap), 0);
     EXPECT_EQ(Count(kSword), 1);
     EXPECT_EQ(game->Cash(kWho), 1350);
@@ -475,11 +475,11 @@ TEST_F(DemoCraft, LinaBuysFromTheStall) {
 
     // Closing ends the sales; a new entry finds the stall closed.
     EXPECT_EQ(Line("store + 1f6# 300 "), Answer{"123/2"});
-    EXPECT_EQ(Line("store close"), (Answer{"123/0", "67/10"}));
+    EXPECT_EQ(Line("store close"), (Answer{"123/0", "67/10", "34"}));
     now += 10000;
     EXPECT_EQ(Tick(), Answer{});
     EXPECT_EQ(Count(kSword), 1);
-    EXPECT_EQ(Line("store + 1f6# 300 "), Answer{"67/10"});
+    EXPECT_EQ(Line("store + 1f6# 300 "), (Answer{"67/10", "34"}));
 }
 
 // Bad statements name what is wrong.

@@ -64,8 +64,8 @@ protected:
     std::vector<DemoPetState::Pet> Pets() const { return game->Pets(kWho); }
     // The two pets handed out, the first with its Thorn Manual (1f9).
     void Adopt() {
-        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "161/2", "43/249", "67/10"}));
-        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "161/2", "67/10"}));
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "161/2", "43/249", "67/10", "34"}));
+        ASSERT_EQ(Keys(Line("talk bb9# pet")), (Keys_{"161/1", "161/2", "67/10", "34"}));
     }
 
     static constexpr const char* kWho = "ayla/1001";
@@ -90,7 +90,7 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
         Quality quality;
     } cases[] = {
         {"talk bb9# pet",
-         {"161/1", "161/2", "43/249", "67/10"},
+         {"161/1", "161/2", "43/249", "67/10", "34"},
          kSprite,
          1,
          300,
@@ -98,8 +98,8 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
          61,
          "Moss Sprite",
          kSpriteQuality},
-        {"talk bb9# pet", {"161/1", "161/2", "67/10"}, kImp, 2, 240, 12, 62, "Ember Imp", kImpQuality},
-        {"talk bb9# pet", {"67/10"}, 0, 0, 0, 0, 0, "", {}},
+        {"talk bb9# pet", {"161/1", "161/2", "67/10", "34"}, kImp, 2, 240, 12, 62, "Ember Imp", kImpQuality},
+        {"talk bb9# pet", {"67/10", "34"}, 0, 0, 0, 0, 0, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,10 +132,10 @@ TEST_F(DemoPets, OldMiraHandsOutEachPetOnceIntoThePetPage) {
 // leaves the world and the list.
 TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    EXPECT_EQ(Keys(Line("pet 6001# 3 1001")), Keys_{"67/10"});  // not out yet
-    EXPECT_EQ(Keys(Line("pet 7777# show")), Keys_{"67/10"});    // no such pet
+    EXPECT_EQ(Keys(Line("pet 6001# 3 1001")), (Keys_{"67/10", "34"}));  // not out yet
+    EXPECT_EQ(Keys(Line("pet 7777# show")), (Keys_{"67/10", "34"}));    // no such pet
     const std::vector<Record> out = Line("pet 6001# show");
-    ASSERT_EQ(Keys(out), (Keys_{"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}));
+    ASSERT_EQ(Keys(out), (Keys_{"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10", "34"}));
     EXPECT_EQ(out[0][6], 1);  // shown
     EXPECT_EQ(Text(out[1], 6), "Moss Sprite");
     EXPECT_EQ(U32(out[2], 6), 61u);  // the portrait's model
@@ -154,13 +154,13 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
         Keys_ records;
         int state;  // the state or stance the last record carries; -1 none
     } cases[] = {
-        {"pet 6001# 3 1001", {"44/5", "67/10"}, 3},
-        {"pet 6001# 2", {"44/5", "67/10"}, 2},
-        {"pet 6001# mode 1", {"44/6", "67/10"}, 1},
-        {"pet 6001# mode 3", {}, -1},                // no such stance: the script's
-        {"pet 6001# 1 bba#", {"67/10"}, -1},         // not at a townsperson
-        {"pet 6001# 1 fa1#", {"44/5", "67/10"}, 1},  // at the goblin
-        {"pet 6001# 9 1001", {}, -1},                // no such command: the script's
+        {"pet 6001# 3 1001", {"44/5", "67/10", "34"}, 3},
+        {"pet 6001# 2", {"44/5", "67/10", "34"}, 2},
+        {"pet 6001# mode 1", {"44/6", "67/10", "34"}, 1},
+        {"pet 6001# mode 3", {}, -1},                      // no such stance: the script's
+        {"pet 6001# 1 bba#", {"67/10", "34"}, -1},         // not at a townsperson
+        {"pet 6001# 1 fa1#", {"44/5", "67/10", "34"}, 1},  // at the goblin
+        {"pet 6001# 9 1001", {}, -1},                      // no such command: the script's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -178,7 +178,7 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
     EXPECT_EQ(U32(swap[1], 2), kSprite);
     EXPECT_FALSE(Pets()[0].out);
     EXPECT_TRUE(Pets()[1].out);
-    EXPECT_EQ(Keys(Line("pet 6002# hide")), (Keys_{"161/3", "44/0", "47/2", "67/10"}));
+    EXPECT_EQ(Keys(Line("pet 6002# hide")), (Keys_{"161/3", "44/0", "47/2", "67/10", "34"}));
     EXPECT_FALSE(Pets()[1].out);
 }
 
@@ -190,7 +190,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
     // To (49,52): the goblins come into sight; the script answers the walk.
     ASSERT_EQ(Keys(Line("go 53,52 5555 1")), Keys_({"105/128", "105/128", "105/128"}));
-    ASSERT_EQ(Line("pet 6001# show").size(), 8u);
+    ASSERT_EQ(Line("pet 6001# show").size(), 9u);
     const Keys_ blow = {"65/1", "72/161", "42/161"};         // by the pet (6001) on the goblin (fa1)
     const Keys_ hit = {"65/161", "72/1", "161/11", "42/1"};  // by the goblin on the pet
     struct Case {
@@ -199,7 +199,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         Keys_ records;
         int goblin_life, pet_life;
     } cases[] = {
-        {"pet 6001# 1 fa1#", 0, {"44/5", "67/10"}, 60, 300},
+        {"pet 6001# 1 fa1#", 0, {"44/5", "67/10", "34"}, 60, 300},
         {"", 999, {}, 60, 300},      // not yet its pace
         {"", 1, {"71/1"}, 60, 300},  // it walks up
         {"", 1000, blow, 48, 300},   // and strikes
@@ -207,7 +207,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         {"", 500, hit, 36, 288},  // the goblin hits back
         {"", 500, blow, 24, 288},
         {"", 1000, JoinKeys(blow, hit), 12, 276},
-        {"", 1000, JoinKeys(blow, {"95/161", "67/10", "61/40", "161/5", "46/1"}), -1, 276},
+        {"", 1000, JoinKeys(blow, {"95/161", "67/10", "34", "61/40", "161/5", "46/1"}), -1, 276},
         {"", 1000, {"44/5"}, -1, 276},  // back to the hero's side
     };
     for (const Case& c : cases) {
@@ -226,7 +226,7 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
     }
     EXPECT_EQ(Pets()[0].state, DemoPetState::kFollowing);
     const int herbs = game->BagCount(kWho, 1);
-    EXPECT_EQ(Keys(Line("get 48 52")), (Keys_{"78/245", "47/1", "67/10"}));
+    EXPECT_EQ(Keys(Line("get 48 52")), (Keys_{"78/245", "47/1", "67/10", "34"}));
     EXPECT_EQ(game->BagCount(kWho, 1), herbs + 1);
 }
 
@@ -237,14 +237,14 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
 // the bag, fuses nothing.
 TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    ASSERT_EQ(Line("pet 6002# show").size(), 8u);
-    EXPECT_EQ(Keys(Line("pet 6001# fuse 6002#")), Keys_{"67/10"});
-    ASSERT_EQ(Line("pet 6002# hide").size(), 4u);
+    ASSERT_EQ(Line("pet 6002# show").size(), 9u);
+    EXPECT_EQ(Keys(Line("pet 6001# fuse 6002#")), (Keys_{"67/10", "34"}));
+    ASSERT_EQ(Line("pet 6002# hide").size(), 5u);
     EXPECT_EQ(Keys(Line("pet 6001# fuse 6001#")), Keys_{});
-    EXPECT_EQ(Keys(Line("pet 6001# fuse 9999#")), Keys_{"67/10"});
+    EXPECT_EQ(Keys(Line("pet 6001# fuse 9999#")), (Keys_{"67/10", "34"}));
 
     std::vector<Record> rs = Line("pet 6001# fuse 6002#");
-    ASSERT_EQ(Keys(rs), (Keys_{"161/10", "161/1", "161/2", "67/10"}));
+    ASSERT_EQ(Keys(rs), (Keys_{"161/10", "161/1", "161/2", "67/10", "34"}));
     EXPECT_EQ(U32(rs[2], 2), kSprite);
     EXPECT_EQ(QualityOf(rs[2]),
               (Quality{1240 + 54, 1380 + 57, 1360 + 49, 1120 + 47, 1310 + 57, 1420 + 51, 1260 + 59, 111}));
@@ -257,7 +257,7 @@ TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
 
     const int herbs = game->BagCount(kWho, 1);
     rs = Line("pet 6001# fuse 1f5#");
-    ASSERT_EQ(Keys(rs), (Keys_{"78/245", "161/1", "67/10"}));
+    ASSERT_EQ(Keys(rs), (Keys_{"78/245", "161/1", "67/10", "34"}));
     EXPECT_EQ(U32(rs[1], 10), 3u);
     EXPECT_EQ(U32(rs[1], 18), 462u);
     EXPECT_EQ(game->BagCount(kWho, 1), herbs - 1);
@@ -268,7 +268,7 @@ TEST_F(DemoPets, FusionJoinsTwoPetsOrFeedsABagItem) {
 // the one out stands beside the hero again.
 TEST_F(DemoPets, TheNextEntryListsThePetsAndTheOneOut) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    ASSERT_EQ(Line("pet 6002# show").size(), 8u);
+    ASSERT_EQ(Line("pet 6002# show").size(), 9u);
     Bytes out;
     game->Enter(kWho, vars, &out);
     Keys_ pets;
@@ -296,29 +296,33 @@ TEST_F(DemoPets, APetIsRenamedLockedAndReleased) {
         bool locked;
         size_t pets;
     } cases[] = {
-        {"pet 6001# rename  Mossy ", {"161/9", "67/10"}, "Mossy", false, 2},
-        {"pet 6001# rename", {"67/10"}, "Mossy", false, 2},
-        {"pet 6001# rename Thorn Tail", {"161/9", "67/10"}, "Thorn Tail", false, 2},
-        {"pet 6001# rename ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"161/9", "67/10"}, "ABCDEFGHIJKLMNOPQRS", false, 2},
+        {"pet 6001# rename  Mossy ", {"161/9", "67/10", "34"}, "Mossy", false, 2},
+        {"pet 6001# rename", {"67/10", "34"}, "Mossy", false, 2},
+        {"pet 6001# rename Thorn Tail", {"161/9", "67/10", "34"}, "Thorn Tail", false, 2},
+        {"pet 6001# rename ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"161/9", "67/10", "34"}, "ABCDEFGHIJKLMNOPQRS", false, 2},
         {"pet 6001# rename \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-         {"161/9", "67/10"},
+         {"161/9", "67/10", "34"},
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
          false,
          2},
         {"pet 6001# rename Mo\x01ss",
-         {"67/10"},
+         {"67/10", "34"},
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
          false,
          2},
-        {"pet 6001# rename Moss", {"161/9", "67/10"}, "Moss", false, 2},
-        {"pet 6001# lock", {"161/1", "161/28", "67/10"}, "Moss", true, 2},
-        {"pet 6001# free", {"67/10"}, "Moss", true, 2},
-        {"pet 6002# fuse 6001#", {"67/10"}, "Moss", true, 2},
-        {"pet 6001# lock", {"161/1", "161/28", "67/10"}, "Moss", false, 2},
-        {"pet 6001# show", {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}, "Moss", false, 2},
-        {"pet 6001# rename Fern", {"161/9", "44/1", "105/128", "67/10"}, "Fern", false, 2},
-        {"pet 6001# free", {"161/3", "44/0", "47/1", "161/10", "67/10"}, "", false, 1},
-        {"talk bb9# pet", {"161/1", "161/2", "43/250", "67/10"}, "Moss Sprite", false, 2},
+        {"pet 6001# rename Moss", {"161/9", "67/10", "34"}, "Moss", false, 2},
+        {"pet 6001# lock", {"161/1", "161/28", "67/10", "34"}, "Moss", true, 2},
+        {"pet 6001# free", {"67/10", "34"}, "Moss", true, 2},
+        {"pet 6002# fuse 6001#", {"67/10", "34"}, "Moss", true, 2},
+        {"pet 6001# lock", {"161/1", "161/28", "67/10", "34"}, "Moss", false, 2},
+        {"pet 6001# show",
+         {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10", "34"},
+         "Moss",
+         false,
+         2},
+        {"pet 6001# rename Fern", {"161/9", "44/1", "105/128", "67/10", "34"}, "Fern", false, 2},
+        {"pet 6001# free", {"161/3", "44/0", "47/1", "161/10", "67/10", "34"}, "", false, 1},
+        {"talk bb9# pet", {"161/1", "161/2", "43/250", "67/10", "34"}, "Moss Sprite", false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -350,14 +354,14 @@ TEST_F(DemoPets, TalentPointsRaiseThePetsValues) {
         Keys_ records;
         int body, strength, free, life, damage, defence, dodge;
     } cases[] = {
-        {"pet 6001# gift 6 0 0 0 0", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},  // five points only
-        {"pet 6001# gift 0 0 0 0 0", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
-        {"pet 6001# gift -1 0 0 0 2", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
-        {"pet 6001# gift 1 0 2", {"67/10", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
-        {"pet 6001# gift 2 0 3 0 0", {"67/10", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
-        {"pet 6001# gift 0 0 0 1 0", {"67/10", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
-        {"pet 6001# fuse 6002#", {"161/10", "161/1", "161/2", "67/10"}, 7, 8, 5, 440, 24, 0, 0},
-        {"pet 6001# gift 0 0 0 3 2", {"67/10", "161/6"}, 7, 8, 0, 440, 24, 6, 2},
+        {"pet 6001# gift 6 0 0 0 0", {"67/10", "34", "161/6"}, 5, 5, 5, 300, 12, 0, 0},  // five points only
+        {"pet 6001# gift 0 0 0 0 0", {"67/10", "34", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
+        {"pet 6001# gift -1 0 0 0 2", {"67/10", "34", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
+        {"pet 6001# gift 1 0 2", {"67/10", "34", "161/6"}, 5, 5, 5, 300, 12, 0, 0},
+        {"pet 6001# gift 2 0 3 0 0", {"67/10", "34", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
+        {"pet 6001# gift 0 0 0 1 0", {"67/10", "34", "161/6"}, 7, 8, 0, 320, 18, 0, 0},
+        {"pet 6001# fuse 6002#", {"161/10", "161/1", "161/2", "67/10", "34"}, 7, 8, 5, 440, 24, 0, 0},
+        {"pet 6001# gift 0 0 0 3 2", {"67/10", "34", "161/6"}, 7, 8, 0, 440, 24, 6, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -393,8 +397,8 @@ TEST_F(DemoPets, TalentPointsRaiseThePetsValues) {
 // again once it is ready. The skill's text goes into the pet's record.
 TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    const Keys_ lash = {"161/27", "44/5", "67/10", "65/1", "72/161", "42/161"};
-    const Keys_ fell = {"95/161", "67/10", "61/40", "161/5", "46/1"};
+    const Keys_ lash = {"161/27", "44/5", "67/10", "34", "65/1", "72/161", "42/161"};
+    const Keys_ fell = {"95/161", "67/10", "34", "61/40", "161/5", "46/1"};
     struct Case {
         const char* line;
         int wait;
@@ -402,21 +406,21 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
         int goblin_life;
         size_t skills;
     } cases[] = {
-        {"pf5 74128 fa1#", 0, {"67/10"}, 60, 0},      // no pet out
-        {"use 1f5# pet 6001#", 0, {"67/10"}, 60, 0},  // a herb teaches nothing
-        {"use 1f9# pet 0#", 0, {"67/10"}, 60, 0},     // no pet out to teach
-        {"use 1f9# pet 6001#", 0, {"45/249", "161/19", "67/10"}, 60, 1},
+        {"pf5 74128 fa1#", 0, {"67/10", "34"}, 60, 0},      // no pet out
+        {"use 1f5# pet 6001#", 0, {"67/10", "34"}, 60, 0},  // a herb teaches nothing
+        {"use 1f9# pet 0#", 0, {"67/10", "34"}, 60, 0},     // no pet out to teach
+        {"use 1f9# pet 6001#", 0, {"45/249", "161/19", "67/10", "34"}, 60, 1},
         {"use 1f9# pet 6001#", 0, {}, 60, 1},  // the manual is gone
         {"desc pf 74128", 0, {"161/21"}, 60, 1},
-        {"pet 6001# show", 0, {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10"}, 60, 1},
-        {"pf5 74128 fa1#", 0, {"67/10"}, 60, 1},  // out of reach from the plaza
+        {"pet 6001# show", 0, {"161/3", "44/1", "44/8", "44/2", "44/5", "44/6", "105/128", "67/10", "34"}, 60, 1},
+        {"pf5 74128 fa1#", 0, {"67/10", "34"}, 60, 1},  // out of reach from the plaza
         // The goblins come into sight, the pet catches up with the hero (49, 52).
         {"go 53,52 5555 1", 1000, {"105/128", "105/128", "105/128", "71/1"}, 60, 1},
-        {"pf5 99999 fa1#", 0, {"67/10"}, 60, 1},  // a skill it does not know
+        {"pf5 99999 fa1#", 0, {"67/10", "34"}, 60, 1},  // a skill it does not know
         {"pf5 74128 fa1#", 0, lash, 20, 1},
-        {"pf5 74128 fa1#", 0, {"67/10"}, 20, 1},  // cooling down
-        {"pet 6001# ski 7101", 0, {"67/10"}, 20, 1},
-        {"pet 6001# ski 74128", 0, {"161/22", "67/10"}, 20, 1},
+        {"pf5 74128 fa1#", 0, {"67/10", "34"}, 20, 1},  // cooling down
+        {"pet 6001# ski 7101", 0, {"67/10", "34"}, 20, 1},
+        {"pet 6001# ski 74128", 0, {"161/22", "67/10", "34"}, 20, 1},
         // By itself, once the skill is ready again: the lash fells the goblin.
         {"", 5000, JoinKeys({"161/27", "65/1", "72/161", "42/161"}, fell), -1, 1},
     };
@@ -451,14 +455,15 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
 // A pet at rest takes nothing.
 TEST_F(DemoPets, APetOutGainsTheExperienceOfAFelledMonsterAndLevelsUp) {
     ASSERT_NO_FATAL_FAILURE(Adopt());
-    ASSERT_EQ(Line("pet 6001# show").size(), 8u);
+    ASSERT_EQ(Line("pet 6001# show").size(), 9u);
     // The hero strikes until the monster falls; the pet's records of it.
     const auto fell = [&](const char* walk, int32_t monster, const char* kill) {
         std::vector<Record> pet;
         Line(walk, 1000);
         for (int blow = 0; blow < 5 && game->MonsterLife(kWho, monster) > 0; ++blow)
             for (const Record& r : Line(kill, DemoGame::kSwingMs))
-                if (r[0] == 161 || (r[0] == 42 && U32(r, 1) == kSprite) || Key(r) == "67/10") pet.push_back(r);
+                if (r[0] == 161 || (r[0] == 42 && U32(r, 1) == kSprite) || Key(r) == "67/10" || Key(r) == "34")
+                    pet.push_back(r);
         EXPECT_EQ(game->MonsterLife(kWho, monster), -1) << kill;
         return pet;
     };
@@ -469,9 +474,9 @@ TEST_F(DemoPets, APetOutGainsTheExperienceOfAFelledMonsterAndLevelsUp) {
         Keys_ records;
         int exp, level, life, free;
     } cases[] = {
-        {"go 49,52 1 1", 0xFA1, "kill fa1#", {"67/10", "161/5"}, 40, 1, 300, 5},
-        {"go 53,58 1 1", 0xFA3, "kill fa3#", {"67/10", "161/6", "42/1", "67/10"}, 110, 2, 330, 10},
-        {"go 57,54 1 1", 0xFA2, "kill fa2#", {"67/10", "161/6", "42/1", "67/10"}, 150, 3, 363, 15},
+        {"go 49,52 1 1", 0xFA1, "kill fa1#", {"67/10", "34", "161/5"}, 40, 1, 300, 5},
+        {"go 53,58 1 1", 0xFA3, "kill fa3#", {"67/10", "34", "161/6", "42/1", "67/10", "34"}, 110, 2, 330, 10},
+        {"go 57,54 1 1", 0xFA2, "kill fa2#", {"67/10", "34", "161/6", "42/1", "67/10", "34"}, 150, 3, 363, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kill);
@@ -500,10 +505,10 @@ TEST_F(DemoPets, APetOutGainsTheExperienceOfAFelledMonsterAndLevelsUp) {
         }
     }
     // At rest, it takes nothing from the next goblin.
-    ASSERT_EQ(Keys(Line("pet 6001# hide")), (Keys_{"161/3", "44/0", "47/1", "67/10"}));
+    ASSERT_EQ(Keys(Line("pet 6001# hide")), (Keys_{"161/3", "44/0", "47/1", "67/10", "34"}));
     now += 60000;  // the first goblin is back at its place
     const std::vector<Record> rs = fell("go 49,52 1 1", 0xFA1, "kill fa1#");
-    EXPECT_EQ(Keys(rs), Keys_{"67/10"});
+    EXPECT_EQ(Keys(rs), (Keys_{"67/10", "34"}));
     EXPECT_EQ(Pets()[0].exp, 150);
 }
 
@@ -534,7 +539,7 @@ TEST(DemoPetsFight, AFelledPetGoesBackToRestHealed) {
     ASSERT_FALSE(game.Pets(who)[0].out) << "the ogre never felled the moth";
     // Its last blow, then the ogre's, and it leaves the companion list and the world.
     EXPECT_EQ(keys, (Keys_{"65/1", "72/161", "42/161", "65/161", "72/1", "161/11", "42/1", "161/3", "44/0", "47/1",
-                           "67/10"}));
+                           "67/10", "34"}));
     EXPECT_EQ(game.Pets(who)[0].life, 20);
     EXPECT_EQ(game.Life(who), 500) << "the ogre turned on the hero";
 }

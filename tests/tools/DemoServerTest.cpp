@@ -364,7 +364,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // contents) and the follow and stall actions.
     std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1029, 1165,
                                  1240, 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 96,   96,   96,
-                                 96,   96,   96,   96,   96,   96,   96,   80,   80,   67};
+                                 96,   96,   96,   96,   96,   96,   96,   80,   80,   67,   34};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -416,10 +416,11 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
     };
     ASSERT_FALSE(Connect().empty());
     SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");
-    // The world's last record of the entry is the welcome on the system channel.
+    // The world's last record of the entry is the welcome's copy for the
+    // message log, after the welcome on the system channel.
     for (Bytes r = NextRecord(*link);; r = NextRecord(*link)) {
         ASSERT_GE(r.size(), 3u) << "no welcome line";
-        if (r[1] == 67 && r[2] == 10) break;
+        if (r[1] == 34) break;
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -450,14 +451,14 @@ class GameLoopback : public ScriptLoopback {
 protected:
     void SetUp() override { Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText())); }
     // Logs in with an account and a slot and reads the entry up to its last
-    // record, the welcome on the system channel.
+    // record, the welcome's copy for the message log.
     void Enter(const std::string& account, int slot) {
         ASSERT_FALSE(Connect().empty());
         SendLine("LOGIN " + account + " 00112233445566778899AABBCCDDEEFF " + std::to_string(slot));
         for (Bytes r = NextRecord(*link);; r = NextRecord(*link)) {
             ASSERT_GE(r.size(), 3u) << "no welcome line";
             entry.push_back(r);
-            if (r[1] == 67 && r[2] == 10) break;
+            if (r[1] == 34) break;
         }
     }
     // "T" for a record, "T/S" for the records told apart by their first byte.
@@ -480,14 +481,14 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
     } cases[] = {
         {"talk bba# wares", {"40/0", "40/1", "40/2", "40/3", "40/4"}, 1250, 300, 5, 1, 3, 0, 12},
         // Two herbs at 15: onto the stack.
-        {"buy bba# 3 2 15", {"78", "61/70", "61/71", "67/10"}, 1220, 300, 7, 1, 3, 0, 12},
+        {"buy bba# 3 2 15", {"78", "61/70", "61/71", "67/10", "34"}, 1220, 300, 7, 1, 3, 0, 12},
         // The shop's price, not the one the line names.
-        {"buy bba# 1 1 1", {"43", "61/70", "61/71", "67/10"}, 1100, 300, 7, 2, 3, 0, 12},
-        {"buy bba# 1 20 120", {"67/10"}, 1100, 300, 7, 2, 3, 0, 12},  // too dear
-        {"buy bba# 9 1 5", {}, 1100, 300, 7, 2, 3, 0, 12},            // no such row
+        {"buy bba# 1 1 1", {"43", "61/70", "61/71", "67/10", "34"}, 1100, 300, 7, 2, 3, 0, 12},
+        {"buy bba# 1 20 120", {"67/10", "34"}, 1100, 300, 7, 2, 3, 0, 12},  // too dear
+        {"buy bba# 9 1 5", {}, 1100, 300, 7, 2, 3, 0, 12},                  // no such row
         // Selling two herbs at half price; the shop shows them to buy back.
         {"sell bba# 1f5# 2",
-         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10"},
+         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "40/21", "67/10", "34"},
          1114,
          300,
          5,
@@ -495,9 +496,9 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          3,
          0,
          12},
-        {"sell bba# 1f5# 99", {"67/10"}, 1114, 300, 5, 2, 3, 0, 12},  // more than the bag holds
+        {"sell bba# 1f5# 99", {"67/10", "34"}, 1114, 300, 5, 2, 3, 0, 12},  // more than the bag holds
         {"buy bba# 21 1 7",
-         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10"},
+         {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10", "34"},
          1100,
          300,
          7,
@@ -506,29 +507,29 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          0,
          12},
         // A good dropped on the bag names no price.
-        {"buy bba# 4 2", {"78", "61/70", "61/71", "67/10"}, 1090, 300, 7, 2, 5, 0, 12},
-        {"use 1f7#", {"78", "67/10"}, 1090, 300, 7, 2, 4, 0, 12},
-        {"use 1f7#", {"78", "67/10"}, 1090, 300, 7, 2, 3, 0, 12},
+        {"buy bba# 4 2", {"78", "61/70", "61/71", "67/10", "34"}, 1090, 300, 7, 2, 5, 0, 12},
+        {"use 1f7#", {"78", "67/10", "34"}, 1090, 300, 7, 2, 4, 0, 12},
+        {"use 1f7#", {"78", "67/10", "34"}, 1090, 300, 7, 2, 3, 0, 12},
         // Repair of the worn sword (38 of its 100 durability lost): the price
         // first, the money (and the tip's durability) when the player agrees
         // with the same line; a whole sword needs none.
         {"repair > bba# 1f6#", {"82/0"}, 1090, 300, 7, 2, 3, 0, 12},
-        {"repair > bba# 1f6#", {"61/70", "61/71", "49", "67/10"}, 1068, 300, 7, 2, 3, 0, 12},
-        {"repair > bba# 1f6#", {"67/10"}, 1068, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"61/70", "61/71", "49", "67/10", "34"}, 1068, 300, 7, 2, 3, 0, 12},
+        {"repair > bba# 1f6#", {"67/10", "34"}, 1068, 300, 7, 2, 3, 0, 12},
         // Wearing the cap and taking it off again.
-        {"use 1f8#", {"45", "43", "67/10"}, 1068, 300, 7, 2, 3, 4, 12},
+        {"use 1f8#", {"45", "43", "67/10", "34"}, 1068, 300, 7, 2, 3, 4, 12},
         {"remove 1", {"45", "43"}, 1068, 300, 7, 2, 3, 0, 12},
         // Eating a loaf, dropping the rest: the loaves lie at the player's
         // feet (55, 39), and are picked up again.
-        {"use 1f7#", {"78", "67/10"}, 1068, 300, 7, 2, 2, 0, 12},
-        {"drop 1f7#2", {"45", "46", "67/10"}, 1068, 300, 7, 2, 0, 0, 12},
+        {"use 1f7#", {"78", "67/10", "34"}, 1068, 300, 7, 2, 2, 0, 12},
+        {"drop 1f7#2", {"45", "46", "67/10", "34"}, 1068, 300, 7, 2, 0, 0, 12},
         {"drop 1f7#1", {}, 1068, 300, 7, 2, 0, 0, 12},  // gone already
-        {"get 55 39", {"43", "47", "67/10"}, 1068, 300, 7, 2, 2, 0, 12},
+        {"get 55 39", {"43", "47", "67/10", "34"}, 1068, 300, 7, 2, 2, 0, 12},
         {"get 55 39", {}, 1068, 300, 7, 2, 2, 0, 12},  // picked up already
         // Money into and out of the chest.
-        {"savings + bb9# 100", {"61/70", "61/71", "67/10"}, 968, 400, 7, 2, 2, 0, 12},
-        {"savings - bb9# 1000", {"67/10"}, 968, 400, 7, 2, 2, 0, 12},
-        {"savings - bb9# 50", {"61/70", "61/71", "67/10"}, 1018, 350, 7, 2, 2, 0, 12},
+        {"savings + bb9# 100", {"61/70", "61/71", "67/10", "34"}, 968, 400, 7, 2, 2, 0, 12},
+        {"savings - bb9# 1000", {"67/10", "34"}, 968, 400, 7, 2, 2, 0, 12},
+        {"savings - bb9# 50", {"61/70", "61/71", "67/10", "34"}, 1018, 350, 7, 2, 2, 0, 12},
         // Items into and out of the chest.
         {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1018, 350, 7, 2, 2, 0, 12},
         {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1018, 350, 4, 2, 2, 0, 15},
@@ -560,10 +561,13 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         if (c.records.empty()) SendLine("say -");
         std::vector<std::string> got;
         const size_t want = c.records.empty() ? 1 : c.records.size();
+        std::string said;  // the last system line, which the message log gets again
         for (size_t i = 0; i < want; ++i) {
             Bytes r = NextRecord(*link);
             ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
             got.push_back(Key(r));
+            if (got.back() == "67/10") said = Text(r, 7);
+            if (got.back() == "34") EXPECT_EQ(Text(r, 2), said);
         }
         EXPECT_EQ(got, c.records.empty() ? std::vector<std::string>{"67/6"} : c.records);
         const DemoGame& game = server->Game();
@@ -794,11 +798,11 @@ TEST_F(GameLoopback, TheSmithNamesHisPriceBeforeHeMends) {
         int price;  // of the question (82/0); -1 for none
     } cases[] = {
         {"repair > bba# all", {"82/0"}, 1250, 22},  // 38 of the sword's 100 lost: 120 x 38 / 200
-        {"repair > bba# 0#", {"61/70", "61/71", "49", "67/10"}, 1228, -1},
-        {"repair > bba# all", {"67/10"}, 1228, -1},   // nothing worn any more
-        {"repair > bba# 1f6#", {"67/10"}, 1228, -1},  // a whole sword
-        {"repair > bba# 1f8#", {"67/10"}, 1228, -1},  // and a new cap
-        {"repair < bba# 1f6#", {}, 1228, -1},         // not the smith's: no answer
+        {"repair > bba# 0#", {"61/70", "61/71", "49", "67/10", "34"}, 1228, -1},
+        {"repair > bba# all", {"67/10", "34"}, 1228, -1},   // nothing worn any more
+        {"repair > bba# 1f6#", {"67/10", "34"}, 1228, -1},  // a whole sword
+        {"repair > bba# 1f8#", {"67/10", "34"}, 1228, -1},  // and a new cap
+        {"repair < bba# 1f6#", {}, 1228, -1},               // not the smith's: no answer
         {"repair > bba# 1f6", {}, 1228, -1},
     };
     ASSERT_NO_FATAL_FAILURE(Enter("mender", 1));
@@ -839,18 +843,18 @@ TEST_F(GameLoopback, OnlyTheItemPricedIsMended) {
     const std::string who = "haggler/1001";
     const struct {
         const char* line;
-        const char* last;  // the key of the answer's last record
+        const char* last;  // the key of the answer's last record (34: a system line)
         int cash;
     } cases[] = {
         {"repair > bba# 1f6#", "82/0", 1250},  // the sword priced, not confirmed
         {"talk bba# wares", "40/4", 1250},
-        {"sell bba# 1f6# 1", "67/10", 1310},
-        {"repair > bba# 1f6#", "67/10", 1310},  // no longer there: nothing to mend
-        {"buy bba# 21 1 60", "67/10", 1250},
-        {"repair > bba# 1f9#", "82/0", 1250},   // the sword again, under its new id, as worn
-        {"repair > bba# 1f8#", "67/10", 1250},  // another item: no confirmation of the sword's price
+        {"sell bba# 1f6# 1", "34", 1310},
+        {"repair > bba# 1f6#", "34", 1310},  // no longer there: nothing to mend
+        {"buy bba# 21 1 60", "34", 1250},
+        {"repair > bba# 1f9#", "82/0", 1250},  // the sword again, under its new id, as worn
+        {"repair > bba# 1f8#", "34", 1250},    // another item: no confirmation of the sword's price
         {"repair > bba# 1f9#", "82/0", 1250},
-        {"repair > bba# 1f9#", "67/10", 1228},
+        {"repair > bba# 1f9#", "34", 1228},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -902,18 +906,18 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         std::vector<std::string> records;
         int goblin_life, life, exp, herbs;
     } cases[] = {
-        {"kill fa1#", 0, {"67/10"}, 60, 420, 5200, 5},  // too far from (55,39)
+        {"kill fa1#", 0, {"67/10", "34"}, 60, 420, 5200, 5},  // too far from (55,39)
         // Four steps to (49,52): the goblins come into sight.
         {"go 53,52 5555 1", 0, {"105", "105", "105", "71"}, 60, 420, 5200, 5},
         {"kill fa1#", 0, {"65", "72", "42"}, 28, 420, 5200, 5},
         {"kill fa1#", 0, {}, 28, 420, 5200, 5},  // the next blow is not ready yet
         {"", 1500, {"65", "72", "61/20"}, 28, 408, 5200, 5},
-        {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "61/40", "46"}, -1, 408, 5240, 5},
+        {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "34", "61/40", "46"}, -1, 408, 5240, 5},
         {"kill fa1#", 700, {}, -1, 408, 5240, 5},  // fallen: nothing to hit
-        {"get 48 52", 0, {"78", "47", "67/10"}, -1, 408, 5240, 6},
+        {"get 48 52", 0, {"78", "47", "67/10", "34"}, -1, 408, 5240, 6},
         {"get 48 52", 0, {}, -1, 408, 5240, 6},  // picked up already
         // A herb gives 200 life back, up to the most (500).
-        {"use 1f5#", 0, {"78", "61/20", "67/10"}, -1, 500, 5240, 5},
+        {"use 1f5#", 0, {"78", "61/20", "67/10", "34"}, -1, 500, 5240, 5},
         {"", 2000, {"47"}, -1, 500, 5240, 5},    // the body leaves
         {"", 12000, {"105"}, 60, 500, 5240, 5},  // and the goblin is back
     };
@@ -999,7 +1003,7 @@ TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {
     std::vector<Bytes> paid = answer("talk bb9# work");
     std::vector<std::string> keys;
     for (const Bytes& r : paid) keys.push_back(Key(r));
-    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/71", "81", "67/10", "61/40"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"61/70", "61/71", "81", "67/10", "34", "61/40"}));
     // Out of the quest log: its step (and with it the title) taken away.
     EXPECT_EQ(paid[2][2], 1);
     EXPECT_EQ(paid[2][3], 2);
@@ -1026,25 +1030,25 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         std::vector<std::string> records;
         int level, goblin_life, exp;
     } cases[] = {
-        {"pf 7101 fa1#", 0, {"67/10"}, 0, 60, 5200},  // not learned
+        {"pf 7101 fa1#", 0, {"67/10", "34"}, 0, 60, 5200},  // not learned
         {"talk bba# learn", 0, {"115", "115", "80"}, 0, 60, 5200},
         {"desc skill 710", 0, {"54"}, 0, 60, 5200},
         {"desc pf 7101", 0, {"55"}, 0, 60, 5200},
-        {"learn bba# ! 710", 0, {"67/10"}, 0, 60, 5200},  // not paid in potential
-        {"learn bba# !! 999", 0, {"67/6"}, 0, 60, 5200},  // no such group: the script's (nothing)
-        {"learn bbb# !! 710", 0, {"67/6"}, 0, 60, 5200},  // another teacher's
-        {"learn bba# !! 710", 0, {"61/70", "61/71", "61/40", "83", "80", "67/10"}, 1, 60, 5180},
-        {"pf 7101 fa1#", 0, {"67/10"}, 1, 60, 5180},  // too far from (55,39)
-        {"pf 7101 bba#", 0, {"67/10"}, 1, 60, 5180},  // not on a townsperson
-        {"pf 7101 2001", 0, {"67/10"}, 1, 60, 5180},  // nor on a player
-        {"pf 9991 fa1#", 0, {"67/6"}, 1, 60, 5180},   // no such skill: the script's (nothing)
+        {"learn bba# ! 710", 0, {"67/10", "34"}, 0, 60, 5200},  // not paid in potential
+        {"learn bba# !! 999", 0, {"67/6"}, 0, 60, 5200},        // no such group: the script's (nothing)
+        {"learn bbb# !! 710", 0, {"67/6"}, 0, 60, 5200},        // another teacher's
+        {"learn bba# !! 710", 0, {"61/70", "61/71", "61/40", "83", "80", "67/10", "34"}, 1, 60, 5180},
+        {"pf 7101 fa1#", 0, {"67/10", "34"}, 1, 60, 5180},  // too far from (55,39)
+        {"pf 7101 bba#", 0, {"67/10", "34"}, 1, 60, 5180},  // not on a townsperson
+        {"pf 7101 2001", 0, {"67/10", "34"}, 1, 60, 5180},  // nor on a player
+        {"pf 9991 fa1#", 0, {"67/6"}, 1, 60, 5180},         // no such skill: the script's (nothing)
         // To (50,53), two cells off: within reach; the goblins come into sight.
         {"go 54,53 5555 1", 0, {"105", "105", "105", "71"}, 1, 60, 5180},
         {"pf 7101 fa1#", 0, {"65", "72", "42", "80"}, 1, 15, 5180},
-        {"pf 7101 fa1#", 0, {"67/10"}, 1, 15, 5180},  // cooling down
-        {"", 1500, {"71"}, 1, 15, 5180},              // the goblin steps up
+        {"pf 7101 fa1#", 0, {"67/10", "34"}, 1, 15, 5180},  // cooling down
+        {"", 1500, {"71"}, 1, 15, 5180},                    // the goblin steps up
         {"", 1500, {"65", "72", "61/20"}, 1, 15, 5180},
-        {"pf 7101 fa1#", 1000, {"65", "72", "42", "95", "67/10", "61/40", "46", "80"}, 1, -1, 5220},
+        {"pf 7101 fa1#", 1000, {"65", "72", "42", "95", "67/10", "34", "61/40", "46", "80"}, 1, -1, 5220},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");
@@ -1111,11 +1115,11 @@ TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
         int money, herbs, swords;
     } cases[] = {
         {"buyitem", {"69", "69", "69", "69", "69", "69", "69", "69"}, 12345, 5, 1},
-        {"buyitem 1 0 3", {"78", "69", "67/10"}, 12345 - 375, 8, 1},  // three herbs onto the stack
-        {"buyitem 2 0 1", {"43", "69", "67/10"}, 12345 - 375 - 480, 8, 2},
-        {"buyitem 1 9 1", {"67/10"}, 12345 - 855, 8, 2},    // no such good
-        {"buyitem 2 0 999", {"67/10"}, 12345 - 855, 8, 2},  // too dear
-        {"buyitem 1 0 0", {"67/6"}, 12345 - 855, 8, 2},     // not a count: the script's (nothing)
+        {"buyitem 1 0 3", {"78", "69", "67/10", "34"}, 12345 - 375, 8, 1},  // three herbs onto the stack
+        {"buyitem 2 0 1", {"43", "69", "67/10", "34"}, 12345 - 375 - 480, 8, 2},
+        {"buyitem 1 9 1", {"67/10", "34"}, 12345 - 855, 8, 2},    // no such good
+        {"buyitem 2 0 999", {"67/10", "34"}, 12345 - 855, 8, 2},  // too dear
+        {"buyitem 1 0 0", {"67/6"}, 12345 - 855, 8, 2},           // not a count: the script's (nothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -1151,10 +1155,10 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
         int wait;
         std::vector<std::string> records;
     } cases[] = {
-        {"talk bb9# pet", 0, {"161", "161", "43", "67/10"}},  // the sprite, its qualities and its manual
-        {"go 53,52 5555 1", 0, {"105", "105", "105", "71"}},  // the goblins come into sight
-        {"pet 6001# show", 0, {"161", "44", "44", "44", "44", "44", "105", "67/10"}},
-        {"pet 6001# 1 fa1#", 0, {"44", "67/10"}},
+        {"talk bb9# pet", 0, {"161", "161", "43", "67/10", "34"}},  // the sprite, its qualities and its manual
+        {"go 53,52 5555 1", 0, {"105", "105", "105", "71"}},        // the goblins come into sight
+        {"pet 6001# show", 0, {"161", "44", "44", "44", "44", "44", "105", "67/10", "34"}},
+        {"pet 6001# 1 fa1#", 0, {"44", "67/10", "34"}},
         {"", 1000, {"71"}},              // it walks up to the goblin
         {"", 1000, {"65", "72", "42"}},  // and strikes
     };
@@ -1286,15 +1290,15 @@ TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
         std::vector<std::string> records;
         int herbs, caps, cash;
     } cases[] = {
-        {"pf4 801 1", 0, {"78", "78", "43", "67/10"}, 3, 1, 1250},
+        {"pf4 801 1", 0, {"78", "78", "43", "67/10", "34"}, 3, 1, 1250},
         {"talk bb9# kitchen", 0, {"37", "67/10"}, 3, 1, 1250},
-        {"mix2 XX# 1f5# 1f7#", 0, {"78", "78", "43", "67/10"}, 2, 1, 1250},
+        {"mix2 XX# 1f5# 1f7#", 0, {"78", "78", "43", "67/10", "34"}, 2, 1, 1250},
         {"talk bba# hone", 0, {"37", "67/10"}, 2, 1, 1250},
         {"mix3 ? XX# 1f6# 1f5#", 0, {"37"}, 2, 1, 1250},
-        {"mix3 XX# 1f6# 1f5#", 0, {"45", "78", "43", "67/10"}, 1, 1, 1250},
-        {"pf2 12", 0, {"123", "67/10"}, 1, 1, 1250},
+        {"mix3 XX# 1f6# 1f5#", 0, {"45", "78", "43", "67/10", "34"}, 1, 1, 1250},
+        {"pf2 12", 0, {"123", "67/10", "34"}, 1, 1, 1250},
         {"store + 1f8# 100 ", 0, {"123"}, 1, 1, 1250},
-        {"", 3000, {"45", "61/70", "61/71", "123", "123", "67/10"}, 1, 0, 1350},
+        {"", 3000, {"45", "61/70", "61/71", "123", "123", "67/10", "34"}, 1, 0, 1350},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " after " + std::to_string(c.wait) + " ms");

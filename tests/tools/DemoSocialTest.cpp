@@ -92,7 +92,7 @@ TEST_F(DemoSocial, ATradeWithTobinChangesBothSidesAndBringsHisMail) {
     EXPECT_EQ(Text(about[0], 6), "Bread\nOffered by Tobin.");
 
     std::vector<Record> done = Line("exchange = " + n);
-    EXPECT_EQ(Keys(done), Join({"45/248", "78/247"}, Join(kMoney, {"38/0", "67/10", "77/255"})));
+    EXPECT_EQ(Keys(done), Join({"45/248", "78/247"}, Join(kMoney, {"38/0", "67/10", "34", "77/255"})));
     EXPECT_EQ(game->Cash(kWho), 1270);
     EXPECT_EQ(Bread(), 5);
     EXPECT_EQ(Caps(), 0);
@@ -116,9 +116,9 @@ TEST_F(DemoSocial, ATradeRefusesWhatThePlayerDoesNotHold) {
     } cases[] = {
         {"exchange 2002", {"38/1"}},  // trade 1, with Lina
         // More herbs than the bag holds, more money than the purse, a pet.
-        {"exchange + 1 1f5#9 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"67/10", "38/4"}},
-        {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $5000 0# 0# 0#", {"67/10", "38/4"}},
-        {"exchange + 1 1f5#1 0#0 0#0 0#0 0#0 0#0 $0 7# 0# 0#", {"67/10", "38/4"}},
+        {"exchange + 1 1f5#9 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"67/10", "34", "38/4"}},
+        {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $5000 0# 0# 0#", {"67/10", "34", "38/4"}},
+        {"exchange + 1 1f5#1 0#0 0#0 0#0 0#0 0#0 $0 7# 0# 0#", {"67/10", "34", "38/4"}},
         // Accepting an empty offer: Lina asks for something.
         {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
         {"exchange = 1", {"67/6", "38/4"}},
@@ -156,7 +156,7 @@ TEST_F(DemoSocial, AFullBagEndsTheTradeWithNothingChanged) {
     };
     ASSERT_EQ(line("exchange 2001"), std::vector<std::string>{"38/1"});
     ASSERT_EQ(line("exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $10 0# 0# 0#"), std::vector<std::string>{"38/2"});
-    EXPECT_EQ(line("exchange = 1"), (std::vector<std::string>{"38/0", "67/10"}));
+    EXPECT_EQ(line("exchange = 1"), (std::vector<std::string>{"38/0", "67/10", "34"}));
     EXPECT_EQ(game->Cash("full/1001"), 1250);
     EXPECT_EQ(game->BagCount("full/1001", 2), DemoGame::kBagCells);
 }
@@ -168,11 +168,11 @@ TEST_F(DemoSocial, AGiftLeavesTheBag) {
         std::vector<std::string> answer;
         int cash, herbs, caps;
     } cases[] = {
-        {"give 2001 1f8#1 1f5#2 0#0 0#0 0#0 0#0 $10", Join({"45/248", "78/245"}, Join(kMoney, {"67/10", "67/6"})), 1240,
-         3, 0},
-        {"give 2002 1f5#9 0#0 0#0 0#0 0#0 0#0 $0", {"67/10"}, 1240, 3, 0},  // more than the bag holds
-        {"give 2002 0#0 0#0 0#0 0#0 0#0 0#0 $0", {"67/10"}, 1240, 3, 0},    // nothing
-        {"give 7d2# 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", {"78/245", "67/10", "67/6"}, 1240, 2, 0},
+        {"give 2001 1f8#1 1f5#2 0#0 0#0 0#0 0#0 $10", Join({"45/248", "78/245"}, Join(kMoney, {"67/10", "34", "67/6"})),
+         1240, 3, 0},
+        {"give 2002 1f5#9 0#0 0#0 0#0 0#0 0#0 $0", {"67/10", "34"}, 1240, 3, 0},  // more than the bag holds
+        {"give 2002 0#0 0#0 0#0 0#0 0#0 0#0 $0", {"67/10", "34"}, 1240, 3, 0},    // nothing
+        {"give 7d2# 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", {"78/245", "67/10", "34", "67/6"}, 1240, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -182,9 +182,10 @@ TEST_F(DemoSocial, AGiftLeavesTheBag) {
         EXPECT_EQ(Caps(), c.caps);
     }
     std::vector<Record> given = Line("give 2001 1f5#1 0#0 0#0 0#0 0#0 0#0 $0");
-    ASSERT_EQ(given.size(), 3u);
+    ASSERT_EQ(given.size(), 4u);
     EXPECT_EQ(Text(given[1], 6), "You give Tobin 1 Healing Herb.");
-    EXPECT_EQ(U32(given[2], 2), 2001u);  // his thanks, over his head
+    EXPECT_EQ(Text(given[2], 1), "You give Tobin 1 Healing Herb.");  // the message log's copy
+    EXPECT_EQ(U32(given[3], 2), 2001u);                              // his thanks, over his head
     bool handled = true;
     Line("give bb9# 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", &handled);  // Old Mira takes no gifts
     EXPECT_FALSE(handled);
@@ -201,7 +202,7 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
         int id;
         const char* shown;
     } cases[] = {
-        {"give 2001 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", 2, "Tobin", 2001, "Tobin : Thank you kindly!"},
+        {"give 2001 1f5#1 0#0 0#0 0#0 0#0 0#0 $0", 3, "Tobin", 2001, "Tobin : Thank you kindly!"},
         {"say hello there", 0, "Ayla", 1001, "Ayla : hello there"},
     };
     for (const auto& c : cases) {
@@ -251,7 +252,8 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
 // Tobin and Lina join the player's team and leave it; the player leads.
 TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
     std::vector<Record> joined = Line("team + 2001");
-    ASSERT_EQ(Keys(joined), (std::vector<std::string>{"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}));
+    ASSERT_EQ(Keys(joined),
+              (std::vector<std::string>{"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10", "34"}));
     // Leader and member: id, portrait, level, a name of 19 bytes.
     EXPECT_EQ(U32(joined[0], 2), 1001u);
     EXPECT_EQ(U32(joined[0], 6), 11001u);
@@ -269,15 +271,15 @@ TEST_F(DemoSocial, TownsfolkJoinTheTeamAndLeaveIt) {
         std::vector<std::string> answer;
         std::vector<int32_t> team;
     } cases[] = {
-        {"team + 2001", {"67/10"}, {2001}},  // in the team already
-        {"team + 2002", {"84/2", "84/3", "84/4", "67/10"}, {2001, 2002}},
+        {"team + 2001", {"67/10", "34"}, {2001}},  // in the team already
+        {"team + 2002", {"84/2", "84/3", "84/4", "67/10", "34"}, {2001, 2002}},
         {"team gain mode 2", {"84/23"}, {2001, 2002}},
-        {"team gain type 9", {}, {2001, 2002}},         // no such type: the script's
-        {"team follow 2001", {"67/10"}, {2001, 2002}},  // the player leads: no one to follow
-        {"team - 2001", {"84/0", "67/10"}, {2002}},
-        {"team - 2002", {"84/0", "67/10", "84/255"}, {}},  // no one left
-        {"team + 2002", {"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10"}, {2002}},
-        {"team - 1001", {"84/255", "67/10"}, {}},  // the player leaves
+        {"team gain type 9", {}, {2001, 2002}},               // no such type: the script's
+        {"team follow 2001", {"67/10", "34"}, {2001, 2002}},  // the player leads: no one to follow
+        {"team - 2001", {"84/0", "67/10", "34"}, {2002}},
+        {"team - 2002", {"84/0", "67/10", "34", "84/255"}, {}},  // no one left
+        {"team + 2002", {"84/1", "84/23", "84/24", "84/2", "84/3", "84/4", "67/10", "34"}, {2002}},
+        {"team - 1001", {"84/255", "67/10", "34"}, {}},  // the player leaves
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -314,12 +316,12 @@ TEST_F(DemoSocial, DonationsChangeTheGuildsSavingsAndNotesArePosted) {
         int cash, savings;
     } cases[] = {
         {"talk bb9# savings", {"149/60", "149/62"}, 1250, 1550},
-        {"talk bb9# savings.100", Join(kMoney, {"149/60", "149/62", "67/10"}), 1150, 1650},
-        {"talk bb9# savings.5000", {"67/10"}, 1150, 1650},  // more than the purse
-        {"talk bb9# savings.", {"67/10"}, 1150, 1650},      // no amount typed
+        {"talk bb9# savings.100", Join(kMoney, {"149/60", "149/62", "67/10", "34"}), 1150, 1650},
+        {"talk bb9# savings.5000", {"67/10", "34"}, 1150, 1650},  // more than the purse
+        {"talk bb9# savings.", {"67/10", "34"}, 1150, 1650},      // no amount typed
         {"talk bb9# note", {"149/40"}, 1150, 1650},
         {"talk bb9# note.2", {"149/41"}, 1150, 1650},
-        {"talk bb9# note.1.Market day moves^Nto Friday.", {"149/40", "67/10"}, 1150, 1650},
+        {"talk bb9# note.1.Market day moves^Nto Friday.", {"149/40", "67/10", "34"}, 1150, 1650},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -371,11 +373,16 @@ protected:
         game->Tick(kWho, vars, &out);
         return Records(out);
     }
-    // The system lines among the records.
+    // The system lines among the records; each comes with its copy for the
+    // message log right after it.
     static std::vector<std::string> Said(const std::vector<Record>& rs) {
         std::vector<std::string> lines;
-        for (const Record& r : rs)
-            if (Key(r) == "67/10") lines.push_back(Text(r, 6));
+        for (size_t i = 0; i < rs.size(); ++i) {
+            if (Key(rs[i]) != "67/10") continue;
+            lines.push_back(Text(rs[i], 6));
+            const bool logged = i + 1 < rs.size() && Key(rs[i + 1]) == "34" && Text(rs[i + 1], 1) == lines.back();
+            EXPECT_TRUE(logged) << "\"" << lines.back() << "\" has no copy for the message log";
+        }
         return lines;
     }
     static bool Has(const std::vector<Record>& rs, const std::string& key) {
@@ -424,7 +431,7 @@ TEST_F(DemoTeam, AGoblinsDropGoesByTheTeamsLootMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.mode + " " + c.answer);
         SetUp();
-        ASSERT_EQ(Line("team + 2001").size(), 7u);
+        ASSERT_EQ(Line("team + 2001").size(), 8u);
         ASSERT_EQ(Keys(Line(std::string("team gain mode ") + c.mode)), std::vector<std::string>{"84/23"});
         rolls = c.rolls;
         const std::vector<Record> fell = FellGoblin();
@@ -494,10 +501,11 @@ TEST_F(DemoTeam, TheGroupsWindowListsTheTeamAndItsButtonsAreAnswered) {
         std::vector<std::string> answer;
         std::vector<int32_t> team;
     } cases[] = {
-        {"team g- 1001", {"67/10"}, {2001, 2002}},  // the leader is no one to send away
-        {"team gl 2001", {"67/10"}, {2001, 2002}},  // only the player leaves himself
-        {"team g- 2999", {"67/10"}, {2001, 2002}},          {"team g- 2001", {"84/0", "67/10", "162/8"}, {2002}},
-        {"team gl 1001", {"84/255", "67/10", "162/8"}, {}},
+        {"team g- 1001", {"67/10", "34"}, {2001, 2002}},  // the leader is no one to send away
+        {"team gl 2001", {"67/10", "34"}, {2001, 2002}},  // only the player leaves himself
+        {"team g- 2999", {"67/10", "34"}, {2001, 2002}},
+        {"team g- 2001", {"84/0", "67/10", "34", "162/8"}, {2002}},
+        {"team gl 1001", {"84/255", "67/10", "34", "162/8"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -556,17 +564,17 @@ TEST_F(DemoTeam, TobinTakesTheLeadAndThePlayerFollowsHim) {
         const char* line;
         std::vector<std::string> answer, follow;
     } cases[] = {
-        {"team follow 2001", {"67/10"}, {}},  // the player leads
-        {"team = 2001", {"84/1", "67/10"}, {}},
-        {"team = 2001", {"67/10"}, {}},  // only the leader hands it on
-        {"team gain mode 1", {"67/10"}, {}},
-        {"team + 2002", {"67/10"}, {}},
-        {"team - 2001", {"67/10"}, {}},
+        {"team follow 2001", {"67/10", "34"}, {}},  // the player leads
+        {"team = 2001", {"84/1", "67/10", "34"}, {}},
+        {"team = 2001", {"67/10", "34"}, {}},  // only the leader hands it on
+        {"team gain mode 1", {"67/10", "34"}, {}},
+        {"team + 2002", {"67/10", "34"}, {}},
+        {"team - 2001", {"67/10", "34"}, {}},
         {"team follow 2002", {}, {}},  // not the leader
         // On: where he stands (the middle of his stroll's first cell, 48,37).
-        {"team follow 2001", {"165/3", "165/2", "67/10"}, {"on 1", "2001@2328,1200"}},
-        {"team follow 2001", {"165/3", "67/10"}, {"on 0"}},
-        {"team follow 2001", {"165/3", "165/2", "67/10"}, {"on 1", "2001@2328,1200"}},
+        {"team follow 2001", {"165/3", "165/2", "67/10", "34"}, {"on 1", "2001@2328,1200"}},
+        {"team follow 2001", {"165/3", "67/10", "34"}, {"on 0"}},
+        {"team follow 2001", {"165/3", "165/2", "67/10", "34"}, {"on 1", "2001@2328,1200"}},
         {"team gInfo 1001", {"162/7", "162/7"}, {}},
     };
     for (const Case& c : cases) {
@@ -589,11 +597,11 @@ TEST_F(DemoTeam, TobinTakesTheLeadAndThePlayerFollowsHim) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"walk", "165/2", "walk"}));
     EXPECT_EQ(follows(Records(out)), std::vector<std::string>{"2001@2520,1200"});
     // The player leaves: the team ends, and a new one is his to lead.
-    EXPECT_EQ(Keys(Line("team - 1001")), (std::vector<std::string>{"84/255", "67/10"}));
+    EXPECT_EQ(Keys(Line("team - 1001")), (std::vector<std::string>{"84/255", "67/10", "34"}));
     const std::vector<Record> again = Line("team + 2001");
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(U32(again[0], 2), 1001u);
-    EXPECT_EQ(Keys(Line("team follow 2001")), std::vector<std::string>{"67/10"});
+    EXPECT_EQ(Keys(Line("team follow 2001")), (std::vector<std::string>{"67/10", "34"}));
 }
 
 // The friend list: Tobin and Lina at first; Lina removed and added again.
@@ -613,11 +621,11 @@ TEST_F(DemoSocial, FriendsAreAddedAndRemoved) {
         std::vector<std::string> answer;
         std::vector<int32_t> friends;
     } cases[] = {
-        {"friend + 2001", {"67/10"}, {2001, 2002}},  // a friend already
-        {"friend - 2002", {"70/0", "67/10"}, {2001}},
-        {"friend - 2002", {"67/10"}, {2001}},
-        {"friend + 2002", {"70/1", "70/9", "67/10"}, {2001, 2002}},
-        {"friend - 2001", {"70/0", "67/10"}, {2002}},
+        {"friend + 2001", {"67/10", "34"}, {2001, 2002}},  // a friend already
+        {"friend - 2002", {"70/0", "67/10", "34"}, {2001}},
+        {"friend - 2002", {"67/10", "34"}, {2001}},
+        {"friend + 2002", {"70/1", "70/9", "67/10", "34"}, {2001, 2002}},
+        {"friend - 2001", {"70/0", "67/10", "34"}, {2002}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -647,19 +655,19 @@ TEST_F(DemoSocial, TheNoticeMarkAndTheBlacklist) {
         int notice;  // the notice byte of the friend record sent, -1 none
         std::vector<int32_t> friends, blacklist;
     } cases[] = {
-        {"friend ! 2001", {"70/1", "67/10"}, 1, {2001, 2002}, {2099}},
-        {"friend / 2002", {"70/1", "67/10"}, 0, {2001, 2002}, {2099}},
+        {"friend ! 2001", {"70/1", "67/10", "34"}, 1, {2001, 2002}, {2099}},
+        {"friend / 2002", {"70/1", "67/10", "34"}, 0, {2001, 2002}, {2099}},
         {"friend ! 2099", {}, -1, {2001, 2002}, {2099}},  // no townsperson: the script's
-        {"black + 2001 Tobin", {"32/1", "67/10"}, -1, {2002}, {2099, 2001}},
-        {"friend - 2001", {}, -1, {2002}, {2099, 2001}},         // the client's line after it: taken off already
-        {"friend ! 2001", {"67/10"}, -1, {2002}, {2099, 2001}},  // not a friend now
-        {"black + 2001 Tobin", {"67/10"}, -1, {2002}, {2099, 2001}},
+        {"black + 2001 Tobin", {"32/1", "67/10", "34"}, -1, {2002}, {2099, 2001}},
+        {"friend - 2001", {}, -1, {2002}, {2099, 2001}},               // the client's line after it: taken off already
+        {"friend ! 2001", {"67/10", "34"}, -1, {2002}, {2099, 2001}},  // not a friend now
+        {"black + 2001 Tobin", {"67/10", "34"}, -1, {2002}, {2099, 2001}},
         {"black + 1001 Ayla", {}, -1, {2002}, {2099, 2001}},  // not oneself
         {"black + 2500", {}, -1, {2002}, {2099, 2001}},       // no name
-        {"black + 2500 Wren", {"32/1", "67/10"}, -1, {2002}, {2099, 2001, 2500}},
-        {"black - 2099", {"32/0", "67/10"}, -1, {2002}, {2001, 2500}},
+        {"black + 2500 Wren", {"32/1", "67/10", "34"}, -1, {2002}, {2099, 2001, 2500}},
+        {"black - 2099", {"32/0", "67/10", "34"}, -1, {2002}, {2001, 2500}},
         {"black - 2099", {}, -1, {2002}, {2001, 2500}},
-        {"friend + 2001", {"32/0", "70/1", "70/9", "67/10"}, 0, {2002, 2001}, {2500}},
+        {"friend + 2001", {"32/0", "70/1", "70/9", "67/10", "34"}, 0, {2002, 2001}, {2500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -675,7 +683,7 @@ TEST_F(DemoSocial, TheNoticeMarkAndTheBlacklist) {
     }
     // A blacklisted townsperson's answer is told (the client hides it) but
     // not kept: the next fetch finds nothing of it.
-    EXPECT_EQ(Keys(Line("black + 2002 Lina")), (std::vector<std::string>{"32/1", "67/10"}));
+    EXPECT_EQ(Keys(Line("black + 2002 Lina")), (std::vector<std::string>{"32/1", "67/10", "34"}));
     EXPECT_EQ(Keys(Line("mail 2002 hello")), std::vector<std::string>{"77/255"});
     EXPECT_TRUE(Line("mail").empty());
     // The friend list and the blacklist as the window asks for them again.
@@ -698,20 +706,20 @@ TEST_F(DemoSocial, RanksTheLeadHandedOverAndAMembersDetails) {
         const char* title;                // the member's title in his ledger row sent, or ""
         int rank;                         // the player's rank on the sheet's page sent, 0 none
     } cases[] = {
-        {"talk bb9# appoint.2002.6", Join(Join({"149/11"}, kPage), {"67/10"}), "Hall Master", 9},
-        {"org appoint 2002.7", Join(Join({"149/11"}, kPage), {"67/10"}), "Elder", 9},
-        {"org appoint 2002.9", {}, "", 0},         // no such rank
-        {"org appoint 2999.3", {}, "", 0},         // no townsperson
-        {"org appoint 1001.3", {"67/10"}, "", 0},  // not oneself
-        {"talk bb9# demise.2001", Join(Join(Join({"61/49"}, kLedger), kPage), {"67/10"}), "Leader", 8},
+        {"talk bb9# appoint.2002.6", Join(Join({"149/11"}, kPage), {"67/10", "34"}), "Hall Master", 9},
+        {"org appoint 2002.7", Join(Join({"149/11"}, kPage), {"67/10", "34"}), "Elder", 9},
+        {"org appoint 2002.9", {}, "", 0},               // no such rank
+        {"org appoint 2999.3", {}, "", 0},               // no townsperson
+        {"org appoint 1001.3", {"67/10", "34"}, "", 0},  // not oneself
+        {"talk bb9# demise.2001", Join(Join(Join({"61/49"}, kLedger), kPage), {"67/10", "34"}), "Leader", 8},
         // From the sheet the ledger's rows change in place, its window stays shut (no header).
-        {"org appoint 2002.3", Join(Join({"149/11"}, kPage), {"67/10"}), "Merchant", 8},
+        {"org appoint 2002.3", Join(Join({"149/11"}, kPage), {"67/10", "34"}), "Merchant", 8},
         // A deputy now: the leader is out of his reach, and so are the lead and the deputy's rank.
-        {"org appoint 2001.3", {"67/10"}, "", 0},
-        {"org banish 2001", {"67/10"}, "", 0},
-        {"talk bb9# demise.2002", {"67/10"}, "", 0},
-        {"org appoint 2002.8", {"67/10"}, "", 0},
-        {"org appoint 2002.5", Join(Join({"149/11"}, kPage), {"67/10"}), "Warden", 8},
+        {"org appoint 2001.3", {"67/10", "34"}, "", 0},
+        {"org banish 2001", {"67/10", "34"}, "", 0},
+        {"talk bb9# demise.2002", {"67/10", "34"}, "", 0},
+        {"org appoint 2002.8", {"67/10", "34"}, "", 0},
+        {"org appoint 2002.5", Join(Join({"149/11"}, kPage), {"67/10", "34"}), "Warden", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -909,25 +917,35 @@ TEST_F(DemoSocial, LinasStallIsOpenedDescribedAndBoughtFrom) {
         std::vector<std::string> left;
     } cases[] = {
         {"buy 2002 1 2 18",
-         Join(kBought, {"67/10"}),
+         Join(kBought, {"67/10", "34"}),
          1214,
          7,
          0,
          {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
-        {"buy 2002 1 7 18", {"67/10"}, 1214, 7, 0, {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
-        {"buy 2002 3 1 40", {"67/10"}, 1214, 7, 0, {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
+        {"buy 2002 1 7 18",
+         {"67/10", "34"},
+         1214,
+         7,
+         0,
+         {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
+        {"buy 2002 3 1 40",
+         {"67/10", "34"},
+         1214,
+         7,
+         0,
+         {"1:18x6 Healing Herb", "2:14x4 Herb Bread", "3:45x3 Herb Tonic"}},
         {"buy 2002 3 3 45",
-         Join({"43/249"}, Join(kMoney, {"67/10"})),
+         Join({"43/249"}, Join(kMoney, {"67/10", "34"})),
          1079,
          7,
          3,
          {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
-        {"buy 2002 3 1 45", {"67/10"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
-        {"buy 2002 25 1 45", {"67/10"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 3 1 45", {"67/10", "34"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 25 1 45", {"67/10", "34"}, 1079, 7, 3, {"1:18x6 Healing Herb", "2:14x4 Herb Bread"}},
         // A ware dragged onto the bag names no price: it costs the stall's.
-        {"buy 2002 1 1", Join(kBought, {"67/10"}), 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
-        {"buy 2002 1 6", {"67/10"}, 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
-        {"buy 2002 9 1", {"67/10"}, 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 1 1", Join(kBought, {"67/10", "34"}), 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 1 6", {"67/10", "34"}, 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
+        {"buy 2002 9 1", {"67/10", "34"}, 1061, 8, 3, {"1:18x5 Healing Herb", "2:14x4 Herb Bread"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -989,7 +1007,7 @@ TEST_F(DemoSocial, TobinTakesAPetInATrade) {
         if (*c.before) Line(std::string(c.before) + (c.before[0] == 'e' ? n : ""));
         const std::vector<Record> answer = Line("exchange + " + n + kItems + c.pets);
         if (*c.refusal) {
-            ASSERT_EQ(Keys(answer), (std::vector<std::string>{"67/10", "38/4"}));
+            ASSERT_EQ(Keys(answer), (std::vector<std::string>{"67/10", "34", "38/4"}));
             EXPECT_EQ(Text(answer[0], 6), c.refusal);
         } else {
             EXPECT_EQ(Keys(answer), std::vector<std::string>{"38/2"});

@@ -66,11 +66,15 @@ constexpr int kCashCode = 70, kSavingsCode = 71, kBagKindsCode = 72, kExperience
 // after). Sent once at entry: the tabs stay as they are.
 constexpr int kBagKinds = 24242424;
 constexpr int kSystemChannel = 10;
-constexpr int kBagPage = 24;            // cells a bag page shows
-constexpr int kWornPositionBase = 100;  // worn place w is bag position 100 + w
+constexpr uint8_t kSystemMessageRecord = 34;  // a line for the message log's system tab
+constexpr int kBagPage = 24;                  // cells a bag page shows
+constexpr int kWornPositionBase = 100;        // worn place w is bag position 100 + w
 
+// A system line: the chat record of the system channel shows it in the chat
+// box, the system message keeps it, time-stamped, in the message log.
 inline void SystemLine(const std::string& text, Bytes* out) {
     Payload().U8(kSystemChannel).U32(0).Textz(text).To(kChatRecord, out);
+    Payload().Textz(text).To(kSystemMessageRecord, out);
 }
 
 // What someone says, as the chat record carries it: the speaker's name as a
