@@ -424,6 +424,9 @@ TEST_F(DemoTourSocialTest, AllNamesStandAboveLinasStallSign) {
     g_keyMods->alt = 1;
     Frames(3);
     EXPECT_GT(g_personPaint.LiftOf(lina, false), 0) << "Lina's name was not lifted above her stall sign";
+    const auto& placed = g_personPaint.labels_placed;
+    EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [](const LabelBox& b) { return b.owner == g_hero; }))
+        << "the hero's own name is missing from the all-names view";
     Screen("37_all_names_stall", "tests/e2e/tour");
     g_keyMods->alt = 0;
 }
