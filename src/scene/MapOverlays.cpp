@@ -131,6 +131,20 @@ void MapOverlays::DrawTargetBar(WCanvas& canvas) {
 }
 
 void MapOverlays::DrawAllNames(WCanvas& canvas) {
+    // Neighbours' names (and stall signs) stand over each other, as over the
+    // actors' heads.
+    const auto name = [&](Person& p) {
+        int x = 0, y = 0;
+        Anchor(p, &x, &y);
+        const int lift = p.iFlag < 3 ? PlaceActorLabels(p, x, y, true) : 0;
+        DrawLabel(canvas, p, x, y, lift, p.cType != 128 && p.iFlag < 3 && p.life_bar <= 50);
+    };
+    // After a map change the player is in no cell list until his first step;
+    // he is named in his own cell's turn all the same.
+    bool heroListed = false;
+    ForCellsAroundHero([&](int, int, const CellList& list) {
+        for (const CellNode* n = list.first.get(); n; n = n->next.get()) heroListed = heroListed || n->person == hero;
+    });
     ForCellsAroundHero([&](int cx, int cy, const CellList& list) {
         for (const CellNode* n = list.first.get(); n; n = n->next.get()) {
             Person* p = n->person;
@@ -140,13 +154,9 @@ void MapOverlays::DrawAllNames(WCanvas& canvas) {
                              32 * (hero->y - p->y) + view_base_y + kItemBase);
                 continue;
             }
-            int x = 0, y = 0;
-            Anchor(*p, &x, &y);
-            // Neighbours' names (and stall signs) stand over each other, as over
-            // the actors' heads.
-            const int lift = p->iFlag < 3 ? PlaceActorLabels(*p, x, y, true) : 0;
-            DrawLabel(canvas, *p, x, y, lift, p->cType != 128 && p->iFlag < 3 && p->life_bar <= 50);
+            name(*p);
         }
+        if (!heroListed && cx == hero->x && cy == hero->y && hero->id != -1 && !hero->if_die) name(*hero);
         if (Person* item = list.extra) {
             DrawItemName(canvas, *item, 48 * (cx - hero->x) - item->deltax + view_base_x + 430,
                          32 * (hero->y - cy) - item->deltay + view_base_y + kItemBase + 1);

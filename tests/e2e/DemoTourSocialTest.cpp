@@ -435,6 +435,9 @@ TEST_F(DemoTourSocialTest, AllNamesStandAboveLinasStallSign) {
     g_keyMods->alt = 1;
     Frames(3);
     ASSERT_NO_FATAL_FAILURE(clearOfTheSign("all names"));
+    const auto& placed = g_personPaint.labels_placed;
+    EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [](const LabelBox& b) { return b.owner == g_hero; }))
+        << "the hero's own name is missing from the all-names view";
     Screen("37_all_names_stall", "tests/e2e/tour");
     g_keyMods->alt = 0;
 }

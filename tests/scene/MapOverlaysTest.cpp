@@ -388,6 +388,49 @@ TEST_F(MapOverlaysTest, AllNamesWhileAltIsHeld) {
     EXPECT_TRUE(Ink(kX + 48 - 20, kX + 48 + 20, iy, iy + 14));
 }
 
+// After a map change the player stands in no cell list until his first step:
+// the all-names view names him all the same, in his own cell's turn, so that a
+// nearer neighbour's long name puts his as far up as when he is listed.
+TEST_F(MapOverlaysTest, ThePlayerIsNamedWhetherOrNotHisCellListsHim) {
+    struct Case {
+        const char* what;
+        bool listed, neighbour;
+    };
+    const Case cases[] = {
+        {"listed, alone", true, false},
+        {"after a map change, alone", false, false},
+        {"listed, beside a long name", true, true},
+        {"after a map change, beside a long name", false, true},
+    };
+    std::strcpy(hero_->charname, "Wanderer Ayla");
+    hero_->life_bar = 60;
+    int liftBeside[2] = {-1, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_personPaint = PersonPaint{};
+        g_personPaint.name_font = name_.get();
+        g_personPaint.name_outline_font = outline_.get();
+        SharedMap().RemoveFromCell(30, 30, hero_);
+        if (c.listed) SharedMap().AddToCell(30, 30, hero_, 1);
+        Person* next = c.neighbour ? &Actor(6, 31, 30, 1, "Innkeeper Mira") : nullptr;
+        if (next) next->life_bar = 60;
+        MapOverlays o = Overlays();
+        o.alt = true;
+        canvas_.Reset();
+        o.Draw(canvas_);
+        const int lift = g_personPaint.LiftOf(hero_, false);
+        EXPECT_TRUE(NameAt(o.view_x + 430, o.view_y + 214 - lift));
+        if (c.neighbour) {
+            EXPECT_GT(lift, 0) << "the player's name runs through his neighbour's";
+            liftBeside[c.listed ? 1 : 0] = lift;
+            next->Leave();
+        } else {
+            EXPECT_EQ(lift, 0);
+        }
+    }
+    EXPECT_EQ(liftBeside[0], liftBeside[1]);
+}
+
 // A stall keeper's name and title in the all-names view stand above the sign
 // over the stall, not over its words; without a stall they keep their place.
 TEST_F(MapOverlaysTest, AStallKeepersNameStandsAboveTheStallSign) {

@@ -368,7 +368,11 @@ static RgbaImage BareBox(const Args& a, bool scrolls = true) {
     int w = Side(a.Int(0, 200), 200), h = Side(a.Int(1, 120), 120);
     uint32_t c = a.Colour(2, 0x2A2238);
     RgbaImage img(w, h);
-    Panel(img, 0, 0, w, h, Shade(c, 1.2), Shade(c, 0.6), 0xC09050, 235, std::min(10, std::min(w, h) / 3));
+    // "flush:left": the box runs on past its picture's left edge (a bar that
+    // starts at the screen's edge, with a label on its first pixels), so no rim
+    // stands there.
+    const int cut = a.Option("flush") == "left" ? 12 : 0;
+    Panel(img, -cut, 0, w + cut, h, Shade(c, 1.2), Shade(c, 0.6), 0xC09050, 235, std::min(10, std::min(w, h) / 3));
     Furnish(img, a, scrolls);
     std::string title = a.Word(3);
     if (!title.empty()) {
@@ -1232,7 +1236,9 @@ Frames Emote(const Args& a, int index) {
     Frames f;
     if (n >= 89 && n <= 99) {
         const char* label = kChannelBadges[n - 89];
-        RgbaImage img(std::max(18, TextWidth(label, 1) + 6), 13);
+        // Two pixels of the badge's colour beside the letters' outline, so
+        // that no letter runs into the rim.
+        RgbaImage img(std::max(18, TextWidth(label, 1) + 10), 13);
         Panel(img, 0, 0, img.w, img.h, Shade(kChannelColours[n - 89], 1.3), Shade(kChannelColours[n - 89], 0.8),
               0xF0E0B0, 255, 3);
         TextOutlined(img, img.w / 2, 3, label, 1, 0xFFFFFF, 0x201008);

@@ -24,6 +24,7 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr int kHomeX = 180, kHomeY = 255;
 constexpr int kOptionX = 30, kWideOption = 380, kNarrowOption = 160;
+constexpr int kScreenH = 600;
 
 // The first n bytes of `s`, shortened so that no character is cut.
 std::string_view Cut(std::string_view s, size_t n) {
@@ -39,6 +40,13 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
     std::string_view line = text.substr(pos, end - pos);
     pos = lf == std::string_view::npos ? text.size() : lf + 1;
     return line;
+}
+
+// The top of the chat input bar: its picture stands on the shortcut bar at the
+// screen's foot; without it, the input line's own top.
+int ChatBarTop(const WinGame& game) {
+    if (!game.chat_picture.HasPicture()) return game.chat_input_home_y;
+    return kScreenH - game.chat_picture.h - game.hotkey_bar_picture.h;
 }
 
 bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
@@ -160,6 +168,8 @@ void MenuTalk::SetDialog(const char* text) {
     // row lies inside it and takes the pointer.
     h = back.h;
     if (option_count > 0) h += top.h + Rows() * med.h + bottom.h;
+    // The answers keep above the chat input bar: a long list lifts the window.
+    if (g_game) y = std::max(0, std::min(y, ChatBarTop(*g_game) - h));
 }
 
 void MenuTalk::LayOutOption(int k) {

@@ -4,6 +4,7 @@
 // wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,34 @@ TEST_F(MenuTalkTest, OptionRowsFollowTheOptionCount) {
             // Every option row lies inside the window, so that it takes the pointer.
             EXPECT_LE(o.geom.y + o.geom.h, talk->h);
         }
+    }
+}
+
+// The answers keep above the chat input bar: a dialogue that fits stays at its
+// place; a longer one is lifted just enough that its last row ends above the bar.
+TEST_F(MenuTalkTest, TheAnswersStayAboveTheChatInputBar) {
+    const int bar = g_game->chat_input_home_y;  // no bar picture here: the input line's top
+    ASSERT_GT(bar, 300);
+    struct Case {
+        int options;
+        int start_y;  // where the window stood before (255: its home)
+        int y;
+    } cases[] = {
+        {0, 255, 255},
+        {1, 255, 255},
+        {6, 255, std::min(255, bar - (kBackH + kTopH + 6 * kMedH + kBottomH))},
+        {8, 255, bar - (kBackH + kTopH + 8 * kMedH + kBottomH)},
+        {16, 255, bar - (kBackH + kTopH + 8 * kMedH + kBottomH)},
+        {8, 40, 40},  // moved up by the player: left there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.options << " options from y " << c.start_y);
+        talk->y = c.start_y;
+        std::vector<std::pair<std::string, std::string>> opts;
+        for (int k = 0; k < c.options; ++k) opts.push_back({"opt", "NONE"});
+        Open(Dialog("Speak", opts));
+        EXPECT_EQ(talk->y, c.y);
+        EXPECT_LE(talk->y + talk->h, bar);
     }
 }
 
