@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -219,6 +220,40 @@ void WSurface::Release() {
     canvas_ = nullptr;
 }
 
+// ---------------------------------------------------------------- stop signals
+
+namespace {
+
+// SIGTERM and SIGINT while the loop runs: the handler only notes the signal,
+// the loop reads it at the top of each frame and ends the way a quit does.
+volatile std::sig_atomic_t g_stopSignal = 0;
+constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+
+extern "C" void NoteStopSignal(int sig) { g_stopSignal = sig; }
+
+// The loop's handlers, and the ones it found, put back when it ends (a second
+// signal during teardown then acts as it did before the loop).
+class StopSignalScope {
+public:
+    StopSignalScope() {
+        g_stopSignal = 0;
+        struct sigaction on {};
+        on.sa_handler = NoteStopSignal;
+        sigemptyset(&on.sa_mask);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &on, &before_[i]);
+    }
+    ~StopSignalScope() {
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &before_[i], nullptr);
+    }
+    StopSignalScope(const StopSignalScope&) = delete;
+    StopSignalScope& operator=(const StopSignalScope&) = delete;
+
+private:
+    struct sigaction before_[std::size(kStopSignals)]{};
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------- application
 
 const WMessageMap WApplication::messageEntries = {nullptr, nullptr};
@@ -312,9 +347,15 @@ int WApplication::Excute() {
     WBackend& backend = WGetBackend();
     if (!AfterCreate()) impl_->quit.store(true);
 
+    const StopSignalScope stopSignals;
     WFramePacer pacer;
     pacer.Start(timeGetTime());
     while (!impl_->quit.load()) {
+        if (const int sig = g_stopSignal) {
+            std::fprintf(stderr, "engine: signal %d, ending\n", sig);
+            Quit(0);
+            break;
+        }
         // Messages: the back end's, then those posted by the program.
         impl_->batch.clear();
         backend.PollMessages(impl_->batch);

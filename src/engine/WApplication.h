@@ -7,7 +7,8 @@
 // and hands each to the handler of the message map, then calls Idle. Frames are
 // paced at a fixed 30 per second (kFrameRate) on the clock of platform/Clock.h.
 // The loop returns when the main window has closed (a WM_CLOSE whose handler
-// returns 0, PostQuitMessage, or the frame limit of a headless run).
+// returns 0, PostQuitMessage, SIGTERM or SIGINT, or the frame limit of a
+// headless run).
 //
 // Messages from the window (SDL back end): mouse messages carry x | y << 16 in
 // lParam (game-area coordinates) and the held buttons in wParam (MK_LBUTTON,

@@ -23,6 +23,7 @@ struct AudioDevice {
 
     void Acquire() {
         if (refs++ > 0 || WEngine_IsHeadless()) return;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application loop keeps SIGTERM and SIGINT
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "sound: no audio device (%s); playing silent\n", SDL_GetError());
             return;

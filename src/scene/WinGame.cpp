@@ -186,13 +186,13 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     windows->chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
     windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
     windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
-    // The shortcut bar's column and row: the settings window reads the
-    // [syssetting] keys (options 8 and 9, the keys negated) and the game copies them.
-    shortcut_bar.right_column_on = windows->setting->SavedOption(8) != 0 ? 1 : 0;
-    shortcut_bar.bottom_row_on = windows->setting->SavedOption(9) != 0 ? 1 : 0;
-    // chat_first is set when the [syssetting] key is 0, which the settings
-    // window keeps as its option 10 (the key's value negated).
-    chat_first = windows->setting->SavedOption(10) != 0 ? 1 : 0;
+    // The shortcut bar's column and row and the chat line's place: the settings
+    // window reads the [syssetting] keys into options 8, 9 and 10 (the keys
+    // negated, so that a ticked box, an option at 0, means on) and the game
+    // takes the keys' values from them.
+    shortcut_bar.right_column_on = windows->setting->SavedOption(8) == 0 ? 1 : 0;
+    shortcut_bar.bottom_row_on = windows->setting->SavedOption(9) == 0 ? 1 : 0;
+    chat_first = windows->setting->SavedOption(10) == 0 ? 1 : 0;
     // The main bar with the skin's pictures of the bars and the HUD.
     BuildMainBar();
     g_npcTaskTable.Clear();

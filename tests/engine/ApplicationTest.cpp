@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -140,6 +141,36 @@ TEST_F(Application, QuitMessageEndsAfterTheFrame) {
     app.quit_at_idle = 4;
     EXPECT_EQ(app.Excute(), 3);
     EXPECT_EQ(app.idles, 4);
+}
+
+// SIGTERM or SIGINT during a frame ends the loop the way a quit does: the frame
+// finishes, no further frame runs, BeforeExit runs, and the handlers found
+// before the loop are back afterwards.
+TEST_F(Application, StopSignalEndsTheLoopThroughTheQuitPath) {
+    class SignalledApp : public TestApp {
+    public:
+        int sig = 0;
+        void Idle() override {
+            TestApp::Idle();
+            if (idles == 2) std::raise(sig);
+        }
+    };
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        struct sigaction before {};
+        sigaction(sig, nullptr, &before);
+        SignalledApp app;
+        app.sig = sig;
+        app.SetUnpaced(true);
+        app.SetFrameLimit(100);
+        EXPECT_EQ(app.Excute(), 0);
+        EXPECT_EQ(app.idles, 2);
+        EXPECT_EQ(app.log, (std::vector<std::string>{"after", "idle", "idle", "exit"}));
+        EXPECT_FALSE(app.MainWindow().IsCreated());
+        struct sigaction after {};
+        sigaction(sig, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);
+    }
 }
 
 // Fake clock: Sleep advances it.

@@ -24,15 +24,15 @@ TEST_F(WinGameSettingsTest, ChatWidthFromMaxchar) {
     }
 }
 
-// The chat line keeps the keyboard when [syssetting] chat_first is 0.
+// The chat line keeps the keyboard when [syssetting] chat_first is 1 (not by default).
 TEST_F(WinGameSettingsTest, ChatFirstFromSettings) {
     struct Case {
         const char* ini;
         int chat_first;
     } cases[] = {{"", 0},
-                 {"[syssetting]\nchat_first=1\n", 0},
-                 {"[syssetting]\nchat_first=0\n", 1},
-                 {"[syssetting]\nchat_first=7\n", 0}};
+                 {"[syssetting]\nchat_first=1\n", 1},
+                 {"[syssetting]\nchat_first=0\n", 0},
+                 {"[syssetting]\nchat_first=7\n", 1}};
     for (const auto& c : cases) {
         WriteFile("vd.ini", c.ini);
         WinGame game(nullptr, 0, 0, 800, 600);
@@ -40,24 +40,25 @@ TEST_F(WinGameSettingsTest, ChatFirstFromSettings) {
     }
 }
 
-// The shortcut bar's column and row: the settings window reads the keys, the
-// game copies its options, and a missing key shows them.
+// The shortcut bar's column and row: the settings window reads the keys (1
+// shows), the game takes them from its options, and a missing key shows them.
 TEST_F(WinGameSettingsTest, ShortcutColumnAndRowFromTheSettingsWindow) {
     struct Case {
         const char* ini;
         int right, down;
     } cases[] = {{"", 1, 1},
-                 {"[syssetting]\nshortcut_right=1\n", 0, 1},
-                 {"[syssetting]\nshortcut_down=1\n", 1, 0},
-                 {"[syssetting]\nshortcut_right=0\nshortcut_down=0\n", 1, 1}};
+                 {"[syssetting]\nshortcut_right=0\n", 0, 1},
+                 {"[syssetting]\nshortcut_down=0\n", 1, 0},
+                 {"[syssetting]\nshortcut_right=1\nshortcut_down=1\n", 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini);
         WriteFile("vd.ini", c.ini);
         WinGame game(nullptr, 0, 0, 800, 600);
         EXPECT_EQ(game.shortcut_bar.right_column_on, c.right);
         EXPECT_EQ(game.shortcut_bar.bottom_row_on, c.down);
-        EXPECT_EQ(game.windows->setting->SavedOption(8), c.right);
-        EXPECT_EQ(game.windows->setting->SavedOption(9), c.down);
+        // the window ticks (option 0) what is shown
+        EXPECT_EQ(game.windows->setting->SavedOption(8), 1 - c.right);
+        EXPECT_EQ(game.windows->setting->SavedOption(9), 1 - c.down);
     }
 }
 

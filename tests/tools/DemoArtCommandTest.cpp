@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -342,5 +343,50 @@ TEST(DemoArtList, TheShortcutRingStandsOutOnEveryGround) {
             }
         ASSERT_GT(opaque, 0);
         EXPECT_GE(apart * 10, opaque * 4) << apart << " of " << opaque << " ring pixels stand apart from " << under;
+    }
+}
+
+// A window whose pages have a background each shows the open page's tab marked
+// on that page's background: there the open tab differs from the others, which
+// look alike.
+TEST(DemoArtList, EachPageBackgroundMarksItsOwnTab) {
+    if (!Built()) GTEST_SKIP() << "demoart not built";
+    const struct {
+        const char* background;
+        int open;  // which tab the page belongs to
+    } pages[] = {{"menu/skill/skillback.tcb", 0}, {"menu/skill/assistantback.tcb", 1}, {"menu/skill/lifeback.tcb", 2}};
+    // The tabs' middles, window-relative, as the windows take their clicks.
+    const std::map<std::string, std::vector<std::pair<int, int>>> tabs = {
+        {"menu/skill/", {{43, 38}, {92, 38}, {141, 38}}},
+    };
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
+    ASSERT_TRUE(in.good());
+    std::string list, line;
+    while (std::getline(in, line))
+        for (const auto& p : pages)
+            if (line.find(std::string(" ") + p.background + " ") != std::string::npos) list += line + "\n";
+    const fs::path dir = FreshDir();
+    const ToolResult r = DemoArt(dir, list);
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.background);
+        const std::string bg = p.background;
+        const std::string pack = bg.substr(0, bg.find('/', 5)) + ".dat";
+        const std::vector<RgbaImage> img = Frames(dir / "gen/packs" / pack / bg);
+        ASSERT_FALSE(img.empty());
+        const auto& where = tabs.at(bg.substr(0, bg.find('/', 5) + 1));
+        auto colour = [&](size_t t) {
+            const uint8_t* px = img[0].At(where[t].first, where[t].second);
+            return std::array<int, 3>{px[0], px[1], px[2]};
+        };
+        auto apart = [](std::array<int, 3> a, std::array<int, 3> b) {
+            return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        };
+        for (size_t t = 0; t < where.size(); ++t) {
+            if (int(t) == p.open) continue;
+            EXPECT_GE(apart(colour(size_t(p.open)), colour(t)), 24) << "tab " << t << " looks like the open one";
+            for (size_t u = t + 1; u < where.size(); ++u)
+                if (int(u) != p.open) EXPECT_LT(apart(colour(t), colour(u)), 8) << "closed tabs " << t << ", " << u;
+        }
     }
 }

@@ -286,6 +286,18 @@ RgbaImage Bar(const Args& a) {
     return img;
 }
 
+// A check mark filling a side x side square at x, y.
+static void CheckMark(RgbaImage& img, int x, int y, int side, uint32_t colour) {
+    Polygon(img,
+            {{x + side * 0.18, y + side * 0.5},
+             {x + side * 0.42, y + side * 0.72},
+             {x + side * 0.84, y + side * 0.16},
+             {x + side * 0.92, y + side * 0.28},
+             {x + side * 0.42, y + side * 0.9},
+             {x + side * 0.1, y + side * 0.62}},
+            colour);
+}
+
 // A tick box at the right end of a clear strip: the program writes the box's
 // label at the strip's left.
 RgbaImage Tick(const Args& a) {
@@ -295,15 +307,13 @@ RgbaImage Tick(const Args& a) {
     const int side = std::min(h, 13), x = w - side - 1, y = (h - side) / 2;
     FillRect(img, x, y, side, side, 0xF4ECD8);
     Outline(img, x, y, side, side, 0x3A2A18);
-    if (ticked)
-        Polygon(img,
-                {{x + side * 0.18, y + side * 0.5},
-                 {x + side * 0.42, y + side * 0.72},
-                 {x + side * 0.84, y + side * 0.16},
-                 {x + side * 0.92, y + side * 0.28},
-                 {x + side * 0.42, y + side * 0.9},
-                 {x + side * 0.1, y + side * 0.62}},
-                0x1A8A2A);
+    if (ticked) CheckMark(img, x, y, side, 0x1A8A2A);
+    return img;
+}
+
+RgbaImage Check(const Args& a) {
+    RgbaImage img(Side(a.Int(0, 8), 8), Side(a.Int(1, 8), 8));
+    CheckMark(img, 0, 0, std::min(img.w, img.h), a.Colour(2, 0x1A8A2A));
     return img;
 }
 
@@ -384,6 +394,7 @@ static RgbaImage BareBox(const Args& a, bool scrolls = true) {
 
 RgbaImage Box(const Args& a) {
     RgbaImage img = BareBox(a);
+    MarkTabs(img, a);
     Label(img, a);
     return img;
 }

@@ -40,6 +40,7 @@ RgbaImage Bar(const Args& a);    // W H COLOUR [ALPHA]
 RgbaImage Box(const Args& a);    // W H COLOUR [TITLE], and the options of Screen but title
 RgbaImage Bezel(const Args& a);  // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner
 RgbaImage Tick(const Args& a);   // W H on|off: a tick box at the right end of a clear strip
+RgbaImage Check(const Args& a);  // W H COLOUR: a check mark filling the picture
 RgbaImage Tile(const Args& a);   // W H COLOUR [ALPHA]: one flat colour, for pieces laid edge to edge
 // W H COLOUR [ALPHA]: piece `index` (row * 10 + column, 0..2 each) of a nine-piece frame: the flat
 // colour with a light rim along the frame's outer sides.

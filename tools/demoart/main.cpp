@@ -223,6 +223,8 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         f.images.push_back(art::Bezel(a));
     else if (kind == "tick")
         f.images.push_back(art::Tick(a));
+    else if (kind == "check")
+        f.images.push_back(art::Check(a));
     else if (kind == "tile")
         f.images.push_back(art::Tile(a));
     else if (kind == "sign")

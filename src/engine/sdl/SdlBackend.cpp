@@ -415,6 +415,9 @@ private:
 }  // namespace
 
 std::unique_ptr<WBackend> WCreateSdlBackend() {
+    // SIGTERM and SIGINT belong to the application loop, which ends on them;
+    // SDL's own handlers would turn them into a close request the game refuses.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "engine: SDL video: %s\n", SDL_GetError());
         return nullptr;

@@ -42,10 +42,10 @@ constexpr Point kAttackAt{18, 76}, kMusicAt{18, 288}, kSoundAt{18, 308};
 struct Label {
     int line, x, y;
 };
-constexpr Label kLabels[] = {{411, 150, 9},   {411, 60, 32},   {412, 40, 75},   {413, 21, 54},  {414, 40, 118},
-                             {415, 242, 118}, {416, 40, 136},  {420, 242, 136}, {417, 40, 154}, {421, 242, 154},
-                             {418, 40, 172},  {422, 242, 172}, {419, 40, 190},  {423, 15, 212}, {424, 240, 212},
-                             {425, 15, 235},  {426, 60, 265},  {427, 40, 290},  {428, 40, 310}};
+constexpr Label kLabels[] = {{411, 150, 9},   {412, 40, 75},   {413, 21, 54},  {414, 40, 118},  {415, 242, 118},
+                             {416, 40, 136},  {420, 242, 136}, {417, 40, 154}, {421, 242, 154}, {418, 40, 172},
+                             {422, 242, 172}, {419, 40, 190},  {423, 15, 212}, {424, 240, 212}, {425, 15, 235},
+                             {426, 60, 265},  {427, 40, 290},  {428, 40, 310}};
 
 // The [syssetting] key in vd.ini as 0 or 1 (anything but "0" is 1).
 int ReadKey(const char* key, const char* def) {
@@ -153,11 +153,12 @@ int MenuSetting::Open(int) {
     music_option = ReadKey("music", "1");
     sound_option = ReadKey("sound", "1");
     mic_option = ReadKey("mic", "1");
-    // One default for the shortcut bar's column and row: shown (key 0). The
-    // game copies these two options; this is their one reader.
-    SetSaved(8, !ReadKey("shortcut_right", "0"));
-    SetSaved(9, !ReadKey("shortcut_down", "0"));
-    SetSaved(10, !ReadKey("chat_first", "1"));
+    // The local keys say "on" with 1: the shortcut bar's column and row shown
+    // (by default), the chat line in front of the shortcut keys (not by
+    // default). The game copies these options; this is their one reader.
+    SetSaved(8, !ReadKey("shortcut_right", "1"));
+    SetSaved(9, !ReadKey("shortcut_down", "1"));
+    SetSaved(10, !ReadKey("chat_first", "0"));
     skin = ReadKey("skin", "0");
     if (music_option == 0) SetMapMusic(false);
     LoadCurrent();
@@ -207,18 +208,18 @@ void MenuSetting::ApplySettings() {
     if (option[8] != SavedOption(8)) {
         SetSaved(8, option[8]);
         WriteKey("shortcut_right", !option[8]);
-        if (g_game) g_game->shortcut_bar.right_column_on = uint8_t(option[8]);
+        if (g_game) g_game->shortcut_bar.right_column_on = uint8_t(!option[8]);
     }
     if (option[9] != SavedOption(9)) {
         SetSaved(9, option[9]);
         const int value = !option[9];
         WriteKey("shortcut_down", value);
         if (g_game) {
-            g_game->shortcut_bar.bottom_row_on = uint8_t(option[9]);
+            g_game->shortcut_bar.bottom_row_on = uint8_t(value);
             // The pet command bar moves down into the room the bottom row
-            // leaves, as MenuPetCmd::Open places it.
+            // leaves, and up again above it, as MenuPetCmd::Open places it.
             if (MenuPetCmd* pet = g_game->windows ? g_game->windows->pet_cmd.get() : nullptr) {
-                const int shift = value ? kPetBarShift : -kPetBarShift;
+                const int shift = value ? -kPetBarShift : kPetBarShift;
                 pet->y += shift;
                 if (pet->home_y != kHomeUnset) pet->home_y += shift;
             }
@@ -227,8 +228,8 @@ void MenuSetting::ApplySettings() {
     if (option[10] != SavedOption(10)) {
         SetSaved(10, option[10]);
         WriteKey("chat_first", !option[10]);
-        // the same reading as at start-up: the chat line keeps the keyboard when the key is 0
-        if (g_game) g_game->chat_first = uint8_t(option[10] != 0);
+        // the same reading as at start-up: the chat line keeps the keyboard when the key is 1
+        if (g_game) g_game->chat_first = uint8_t(option[10] == 0);
     }
     if (g_game && (skin != 0) != (g_game->skin != 0)) {
         g_game->skin = skin ? 1 : 0;

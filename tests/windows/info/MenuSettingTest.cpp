@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,8 +101,9 @@ TEST_F(MenuSettingTest, DefaultsThenCancelChangesNothingDefaultsThenApplySendsTh
     EXPECT_EQ(Sent(), (std::vector<std::string>{"set fly 1\r\n", "set trade 1\r\n"}));
 }
 
-// The pet command bar moves down by 32 pixels when the bottom row goes, to the
-// place MenuPetCmd::Open gives it without that row, and back when it returns.
+// The pet command bar moves down by 32 pixels when the bottom row goes (its box
+// unticked), to the place MenuPetCmd::Open gives it without that row, and back
+// when it returns.
 TEST_F(MenuSettingTest, ShortcutRowMovesThePetBarAndBack) {
     auto& pet = g_game->windows->pet_cmd;
     if (!pet) pet = std::make_unique<MenuPetCmd>(nullptr, 0, 0, 0, 0);
@@ -108,20 +111,20 @@ TEST_F(MenuSettingTest, ShortcutRowMovesThePetBarAndBack) {
     pet->Open(0);
     const int y0 = pet->y;
     Setting().Show(true);
-    ASSERT_EQ(Setting().option[9], 1);
+    ASSERT_EQ(Setting().option[9], 0);  // ticked: the row is shown
     struct Step {
         int option;
         int y;
         const char* key;
     };
-    const Step steps[] = {{0, y0 + 32, "1"}, {1, y0, "0"}};
+    const Step steps[] = {{1, y0 + 32, "0"}, {0, y0, "1"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.option);
         Setting().option[9] = s.option;
         Setting().ApplySettings();
         EXPECT_EQ(pet->y, s.y);
         EXPECT_EQ(Ini("shortcut_down"), s.key);
-        EXPECT_EQ(g_game->shortcut_bar.bottom_row_on, s.option);
+        EXPECT_EQ(g_game->shortcut_bar.bottom_row_on, 1 - s.option);
     }
     g_game->shortcut_bar.bottom_row_on = 0;
     MenuPetCmd opened(nullptr, 0, 0, 0, 0);
@@ -134,12 +137,12 @@ TEST_F(MenuSettingTest, LocalOptionsWriteTheIniAndTheGameFlags) {
     Setting().Show(true);
     Setting().sound = 0;
     Setting().music = 0;
-    Setting().option[10] = 1;  // the key chat_first = 0: the chat line keeps the keyboard
+    Setting().option[10] = 0;  // ticked, the key chat_first = 1: the chat line keeps the keyboard
     Setting().skin = 1;
     Setting().ApplySettings();
     EXPECT_EQ(Ini("sound"), "0");
     EXPECT_EQ(Ini("music"), "0");
-    EXPECT_EQ(Ini("chat_first"), "0");
+    EXPECT_EQ(Ini("chat_first"), "1");
     EXPECT_EQ(Ini("skin"), "1");
     EXPECT_EQ(Ini("mic"), "(none)");
     EXPECT_EQ(Setting().sound_option, 0);
@@ -168,9 +171,63 @@ TEST_F(MenuSettingTest, TheIniIsReadWhenTheWindowOpens) {
     Setting().Open(0);
     EXPECT_EQ(Setting().sound_option, 0);
     EXPECT_EQ(Setting().music_option, 0);
-    EXPECT_EQ(Setting().SavedOption(8), 1);
-    EXPECT_EQ(Setting().SavedOption(9), 1);  // a missing key shows the row
+    EXPECT_EQ(Setting().SavedOption(8), 1);  // unticked: the column hidden
+    EXPECT_EQ(Setting().SavedOption(9), 0);  // a missing key shows the row, ticked
     EXPECT_FALSE(Setting().IsShown());
+}
+
+// Box, caption and effect agree: a click on each option's box ticks it (the
+// option at 0), Apply gives the effect the demo's caption names, a second click
+// and Apply take it back.
+// The last line sent since the last look.
+std::string LastSent() {
+    const std::vector<std::string> lines = Sent();
+    return lines.empty() ? std::string() : lines.back();
+}
+
+TEST_F(MenuSettingTest, ATickMeansWhatTheCaptionSays) {
+    std::vector<std::string> texts;  // the demo's text table: entry n is line n + 1 of the file
+    {
+        std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/texts/vl.txt");
+        ASSERT_TRUE(in.good());
+        for (std::string line; std::getline(in, line);) texts.push_back(line);
+    }
+    MenuSetting& s = Setting();
+    const struct Case {
+        int option, cell_x, cell_y, caption;
+        const char* words;                // what the caption says a tick means
+        std::function<bool()> effect_on;  // that, seen in the game after Apply
+    } cases[] = {
+        {8, 224, 118, 415, "Right shortcut bar", [] { return g_game->shortcut_bar.right_column_on == 1; }},
+        {9, 224, 136, 420, "Bottom shortcut bar", [] { return g_game->shortcut_bar.bottom_row_on == 1; }},
+        {10, 224, 154, 421, "Chat box in front", [] { return g_game->chat_first == 1; }},
+        {5, 18, 172, 418, "Block strangers' messages", [&s] { return s.mail_from_strangers == 0; }},
+        {6, 224, 172, 422, "Block friends' messages", [&s] { return s.mail_from_friends == 0; }},
+        // The server options: a tick sends 0, the server's refusal.
+        {0, 18, 136, 416, "Refuse gifts", [] { return LastSent() == "set give 0\r\n"; }},
+        {1, 18, 118, 414, "Refuse flight", [] { return LastSent() == "set fly 0\r\n"; }},
+        {3, 18, 189, 419, "Refuse team invites", [] { return LastSent() == "set team 0\r\n"; }},
+        {7, 18, 154, 417, "Refuse trades", [] { return LastSent() == "set trade 0\r\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        ASSERT_LT(size_t(c.caption), texts.size());
+        EXPECT_EQ(texts[size_t(c.caption)], c.words);
+        s.Show(true);
+        const bool ticked = s.option[c.option] == 0;
+        for (int click = 0; click < 2; ++click) {
+            Click(c.cell_x + 6, c.cell_y + 6);
+            const bool now = s.option[c.option] == 0;
+            EXPECT_NE(now, click == 0 ? ticked : !ticked);
+            s.ApplySettings();
+            if (c.option == 0 || c.option == 1 || c.option == 3 || c.option == 7) {
+                // the server keeps the option and answers with its role attribute
+                RoleAttr(uint8_t(c.option == 7 ? 127 : 121 + c.option), now ? 1 : 0);
+                if (!now) continue;  // an untick sends 1, which the table does not name
+            }
+            EXPECT_EQ(c.effect_on(), now);
+        }
+    }
 }
 
 TEST_F(MenuSettingTest, ARightClickOnAButtonKeepsTheWindow) {
