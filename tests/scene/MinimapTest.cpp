@@ -142,6 +142,10 @@ TEST(MinimapPictureTest, TheMapBuildersMinimapShowsEachCellWhereItsMarkGoes) {
         for (int y = 0; y < 60; ++y) b.SetGroundTile(x, y, 2, 0);
     b.SetBlock(10, 50, 2);
     const RgbaImage img = b.MinimapImage();
+    // The world map's area picture: the same cells, clear off the map's ground.
+    const RgbaImage clear = b.MinimapImage(2, true);
+    ASSERT_EQ(clear.w, img.w);
+    ASSERT_EQ(clear.h, img.h);
     ASSERT_EQ(img.w, b.WalkW() * 2 + 100);
     ASSERT_EQ(img.h, b.WalkH() * 2 + 100);
     GameMap map;
@@ -159,10 +163,15 @@ TEST(MinimapPictureTest, TheMapBuildersMinimapShowsEachCellWhereItsMarkGoes) {
         uint32_t want = !inside ? 0x606060 : (road ? 0xA07A4A : 0x4E8A3A);
         if (c.x == 10 && c.y == 50) want = 0x5A3A28;  // a blocked cell
         const minimap::Point p = minimap::MarkPoint(c.x, c.y, img.w, img.h, map.walk_w, map.walk_h);
-        EXPECT_EQ(img.Rgb(std::min(p.x, img.w - 1), std::min(p.y, img.h - 1)), want);
+        const int px = std::min(p.x, img.w - 1), py = std::min(p.y, img.h - 1);
+        EXPECT_EQ(img.Rgb(px, py), want);
+        EXPECT_EQ(img.Alpha(px, py), 255);
+        EXPECT_EQ(clear.Alpha(px, py), inside ? 255 : 0);
+        if (inside) EXPECT_EQ(clear.Rgb(px, py), want);
     }
     // The border; the bottom row of cells has its marks on the border's first line.
     EXPECT_EQ(img.Rgb(10, 10), 0x2A2A22u);
+    EXPECT_EQ(clear.Alpha(10, 10), 0);
     EXPECT_EQ(minimap::MarkPoint(0, 0, img.w, img.h, map.walk_w, map.walk_h).y, img.h - minimap::kBorder);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "Draw.h"
 
@@ -90,6 +91,115 @@ void Landscape(RgbaImage& img, const Theme& t) {
     // Mist over the valley.
     for (int y = int(h * 0.6); y < int(h * 0.8); ++y)
         FillRect(img, 0, y, w, 1, 0xFFFFFF, 22 * std::sin((y - h * 0.6) / (h * 0.2) * kPi));
+}
+
+// Smooth noise in 0..1: the hash noise on a grid of `cell` pixels, blended
+// between the grid points, two octaves.
+double SmoothNoise(double x, double y, double cell, uint32_t seed) {
+    double sum = 0, weight = 0, amp = 1;
+    for (int octave = 0; octave < 3; ++octave, cell /= 2, amp /= 2, seed += 31) {
+        const double gx = x / cell, gy = y / cell;
+        const int ix = int(std::floor(gx)), iy = int(std::floor(gy));
+        double fx = gx - ix, fy = gy - iy;
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        const double top = Noise(ix, iy, seed) * (1 - fx) + Noise(ix + 1, iy, seed) * fx;
+        const double bottom = Noise(ix, iy + 1, seed) * (1 - fx) + Noise(ix + 1, iy + 1, seed) * fx;
+        sum += amp * (top * (1 - fy) + bottom * fy);
+        weight += amp;
+    }
+    return sum / weight;
+}
+
+// The world seen from above: a land of meadows, woods and mountains in a sea,
+// a river and the road between the places. The places' own pictures are drawn
+// on it by the program (the town about (300, 330), the meadow about (470, 170)
+// of an 800 x 600 picture); the picture's corners are left for the controls.
+void WorldLand(RgbaImage& img) {
+    const int w = img.w, h = img.h;
+    const double sx = w / 800.0, sy = h / 600.0;
+    // The land's height: lobes of an island, a rugged coast from the noise.
+    struct Lobe {
+        double x, y, rx, ry;
+    };
+    static const Lobe kLobes[] = {
+        {390, 270, 300, 190}, {250, 380, 170, 120}, {560, 180, 170, 130}, {600, 380, 130, 110}, {180, 190, 120, 100}};
+    auto height = [&](int x, int y) {
+        const double px = x / sx, py = y / sy;
+        double best = -1;
+        for (const Lobe& l : kLobes) {
+            const double dx = (px - l.x) / l.rx, dy = (py - l.y) / l.ry;
+            best = std::max(best, 1 - dx * dx - dy * dy);
+        }
+        return best + (SmoothNoise(px, py, 90, 5) - 0.5) * 0.7;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double e = height(x, y);
+            uint32_t c;
+            if (e < -0.12)
+                c = Mix(0x16305A, 0x24507E, std::clamp(1 + e, 0.0, 1.0));  // deep sea
+            else if (e < 0)
+                c = Mix(0x24507E, 0x3E7AA6, (e + 0.12) / 0.12);  // shallows
+            else if (e < 0.04)
+                c = 0xD8C48A;  // the beach
+            else {
+                const double green = SmoothNoise(x / sx, y / sy, 40, 17);
+                c = Mix(0x5E9A44, 0x3E7A34, green);
+                if (e > 0.55) c = Mix(c, 0x7A8A58, std::min(1.0, (e - 0.55) * 3));  // the uplands
+            }
+            // A little grain so that the land does not look flat.
+            c = Shade(c, 0.94 + 0.12 * Noise(x, y, 23));
+            img.Set(x, y, c);
+        }
+    auto onLand = [&](double px, double py) { return height(int(px * sx), int(py * sy)) > 0.06; };
+    // Woods: dark round crowns where the second noise is high.
+    for (int k = 0; k < 900; ++k) {
+        const double px = 40 + Noise(k, 1, 41) * 720, py = 30 + Noise(k, 2, 41) * 480;
+        if (!onLand(px, py) || SmoothNoise(px, py, 70, 43) < 0.56) continue;
+        // Keep the places' own ground clear.
+        if (std::hypot(px - 300, py - 320) < 70 || std::hypot(px - 470, py - 160) < 45) continue;
+        const double r = (4 + 3 * Noise(k, 3, 41)) * sx;
+        Ellipse(img, px * sx, py * sy + r * 0.5, r, r * 0.5, 0x000000, 60);
+        OutlinedEllipse(img, px * sx, py * sy, r, r * 0.9, 0x2E6228, 0x163014, 1.0);
+        Ellipse(img, px * sx - r * 0.3, py * sy - r * 0.3, r * 0.4, r * 0.35, 0x5A9A48, 200);
+    }
+    // Mountains along the north-west and the east, snow on the high ones.
+    for (int k = 0; k < 26; ++k) {
+        const bool west = k < 16;
+        const double t = west ? k / 15.0 : (k - 16) / 9.0;
+        const double px = west ? 110 + t * 200 + Noise(k, 1, 53) * 20 : 640 + Noise(k, 1, 53) * 40;
+        const double py = west ? 170 - t * 90 + Noise(k, 2, 53) * 30 : 250 + t * 160;
+        if (!onLand(px, py + 10)) continue;
+        const double half = (16 + 10 * Noise(k, 3, 53)) * sx, tall = half * 1.3;
+        const double bx = px * sx, by = py * sy;
+        Polygon(img, {{bx - half, by}, {bx, by - tall}, {bx + half, by}}, 0x6A6258);
+        Polygon(img, {{bx, by - tall}, {bx + half, by}, {bx + half * 0.2, by}}, 0x4A4440);
+        Polygon(img, {{bx - half * 0.3, by - tall * 0.7}, {bx, by - tall}, {bx + half * 0.3, by - tall * 0.7}},
+                0xF0F4F8);
+    }
+    // A river from the western mountains to the southern sea, past the town.
+    std::vector<Pt> river;
+    for (int i = 0; i <= 40; ++i) {
+        const double t = i / 40.0;
+        river.push_back({(220 + 40 * t + 30 * std::sin(t * 7)) * sx, (150 + 420 * t) * sy});
+    }
+    for (size_t i = 1; i < river.size(); ++i)
+        Line(img, river[i - 1].x, river[i - 1].y, river[i].x, river[i].y, (2 + 3 * double(i) / river.size()) * sx,
+             0x3E7AA6);
+    // The road from the town's north gate to the meadow.
+    const Pt road[] = {{300, 330}, {340, 290}, {390, 250}, {430, 205}, {470, 170}};
+    for (size_t i = 1; i < std::size(road); ++i)
+        Line(img, road[i - 1].x * sx, road[i - 1].y * sy, road[i].x * sx, road[i].y * sy, 4 * sx, 0xB08A5A);
+    // The places' ground: a clearing each.
+    Ellipse(img, 300 * sx, 330 * sy, 46 * sx, 22 * sy, 0xA08A5A, 150);
+    Ellipse(img, 470 * sx, 170 * sy, 36 * sx, 16 * sy, 0x8ABA5A, 160);
+    // A dark rim round the edges, like an old map's.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double edge = std::min({x, y, w - 1 - x, h - 1 - y}) / (24.0 * sx);
+            if (edge < 1) Blend(img, x, y, 0x0A0A14, 200 * (1 - edge));
+        }
 }
 
 void FittedLabel(RgbaImage& img, int cx, int cy, const std::string& label, uint32_t rgb, uint32_t outline, int max_w,
@@ -202,8 +312,12 @@ static void Label(RgbaImage& img, const Args& a) {
 
 RgbaImage Screen(const Args& a) {
     RgbaImage img(Side(a.Int(1, 800), 800), Side(a.Int(2, 600), 600));
-    Theme t = ThemeOf(a.Word(0));
-    Landscape(img, t);
+    // "land" draws the world from above (the world map), the other themes a
+    // view of the country under the sky.
+    if (a.Word(0) == "land")
+        WorldLand(img);
+    else
+        Landscape(img, ThemeOf(a.Word(0)));
     Furnish(img, a);
     MarkTabs(img, a);
     Label(img, a);
@@ -758,10 +872,10 @@ RgbaImage Choice(const Args& a) {
     return img;
 }
 
-RgbaImage Icon(const Args& a) {
+RgbaImage Icon(const Args& a, bool plate) {
     RgbaImage img(32, 32);
     std::string kind = a.Word(0);
-    Panel(img, 0, 0, 32, 32, 0x3A3028, 0x1A1410, 0x7A6040, 255, 4);
+    if (plate) Panel(img, 0, 0, 32, 32, 0x3A3028, 0x1A1410, 0x7A6040, 255, 4);
     if (kind == "herb") {
         Line(img, 16, 27, 16, 12, 2, 0x2E6A22);
         for (int k = 0; k < 3; ++k) {
@@ -822,6 +936,29 @@ RgbaImage Icon(const Args& a) {
         OutlinedEllipse(img, 16, 19, 10, 9, 0xA07A48, 0x3A2810);
         Polygon(img, {{11, 11}, {21, 11}, {18, 6}, {14, 6}}, 0x8A6A3A);
         Line(img, 12, 11, 20, 11, 2, 0xE0C060);
+    }
+    if (!plate) {
+        // Without the plate the thing itself must stand out on any ground: a
+        // dark rim round its shape and a soft shadow under it.
+        RgbaImage rim(img.w, img.h);
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                if (img.Alpha(x, y) >= 128) continue;
+                bool next = false;
+                for (int dy = -1; dy <= 1 && !next; ++dy)
+                    for (int dx = -1; dx <= 1 && !next; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        next = nx >= 0 && ny >= 0 && nx < img.w && ny < img.h && img.Alpha(nx, ny) >= 128;
+                    }
+                if (next) rim.Set(x, y, 0x1A120A, 220);
+            }
+        RgbaImage out(img.w, img.h);
+        Ellipse(out, 16, 28, 11, 3, 0x000000, 70);
+        for (const RgbaImage* layer : {&rim, &img})
+            for (int y = 0; y < img.h; ++y)
+                for (int x = 0; x < img.w; ++x)
+                    if (layer->Alpha(x, y)) Blend(out, x, y, layer->Rgb(x, y), layer->Alpha(x, y));
+        return out;
     }
     return img;
 }

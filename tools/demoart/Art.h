@@ -27,7 +27,8 @@ struct Frames {
     int anchor_x = 0, anchor_y = 0;
 };
 
-// A front-end background: THEME W H, options title, panel:X,Y,W,H, track:X,Y,W,H,
+// A front-end background: THEME W H (THEME: night, dusk, day, dawn or land, the
+// world seen from above), options title, panel:X,Y,W,H, track:X,Y,W,H,
 // slot:X,Y,W,H, field:X,Y,W,H, hole:X,Y,W,H (left clear: a picture drawn behind
 // shows through), text:X,Y,SCALE,TEXT (X is the centre).
 RgbaImage Screen(const Args& a);
@@ -64,7 +65,10 @@ Frames Clock(const Args& a);                // W H COLOUR FRAMES: a cooldown wip
 Frames Banner(const Args& a);               // W H COLOUR FRAMES TEXT: a waving flag
 RgbaImage Face(const Args& a, int index);   // W H female|male [VARIANT]
 RgbaImage Choice(const Args& a);            // W H female|male on|off
-RgbaImage Icon(const Args& a);              // KIND (herb sword bread cap bag)
+// KIND (herb sword bread cap bag ...): an item's picture, also the one an item
+// lying on the ground shows, so clear round the thing (`plate` false); a skill's
+// on a dark plate.
+RgbaImage Icon(const Args& a, bool plate);
 // A 192 x 96 sheet of 13 ground diamonds of one terrain.
 RgbaImage TileSheet(const Args& a);  // TERRAIN
 // Scenery: one or more frames with the anchor at the foot of the object.

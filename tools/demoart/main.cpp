@@ -263,11 +263,11 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     else if (kind == "choice")
         f.images.push_back(art::Choice(a));
     else if (kind == "icon") {  // item icons are placed by their middle (cells, key strip, ground)
-        f.images.push_back(art::Icon(a));
+        f.images.push_back(art::Icon(a, false));
         f.anchor_x = f.images[0].w / 2;
         f.anchor_y = f.images[0].h / 2;
     } else if (kind == "skill")  // the same pictures for skills, placed by their top-left corner
-        f.images.push_back(art::Icon(a));
+        f.images.push_back(art::Icon(a, true));
     else if (kind == "tiles")
         f.images.push_back(art::TileSheet(a));
     else if (kind == "scenery")

@@ -221,7 +221,7 @@ bool MapBuilder::Member(const std::string& ext, Bytes& out) const {
     return true;
 }
 
-RgbaImage MapBuilder::MinimapImage(int scale) const {
+RgbaImage MapBuilder::MinimapImage(int scale, bool clear_outside) const {
     // Colours of the ground sets of the demo's tile sheets (grass, dirt, stone,
     // water, sand, flowers); other sets show grey.
     static const uint32_t kSetColours[] = {0x4E8A3A, 0xA07A4A, 0x8C8C88, 0x3A6EA8, 0xD8C48A, 0x6A9A48};
@@ -229,7 +229,7 @@ RgbaImage MapBuilder::MinimapImage(int scale) const {
     scale = Clamp(scale, 1, 8);
     const int w = walk_w_ * scale, h = walk_h_ * scale;
     RgbaImage img(w + 2 * kBorder, h + 2 * kBorder);
-    img.Fill(0x2A2A22);
+    img.Fill(0x2A2A22, clear_outside ? 0 : 255);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             // The inverse of the client's mark scale (the map's y axis points
@@ -242,6 +242,8 @@ RgbaImage MapBuilder::MinimapImage(int scale) const {
             if (InTiles(i, j)) {
                 const uint32_t set = ground_[TileAt(i, j)] & 31;
                 if (set < sizeof kSetColours / sizeof kSetColours[0]) rgb = kSetColours[set];
+            } else if (clear_outside) {
+                continue;
             }
             // The rim is ground the hero sees but does not reach: its own colour.
             const int block = rim_[WalkAt(cx, cy)] ? 0 : block_[WalkAt(cx, cy)];

@@ -125,8 +125,11 @@ public:
 
     // A top-down minimap picture of the map: each walking cell `scale` x `scale`
     // pixels in the colour of its ground set (blocked cells darker), the map's y
-    // axis up, inside a 50-pixel border, as the client scales its marks.
-    RgbaImage MinimapImage(int scale = 2) const;
+    // axis up, inside a 50-pixel border, as the client scales its marks. With
+    // `clear_outside` the border and the cells off the map's ground are left
+    // clear (the world map's area picture lies over the world's picture), else
+    // they are dark and grey.
+    RgbaImage MinimapImage(int scale = 2, bool clear_outside = false) const;
 
     // The pack of map `number` (members "map/NNN/NNN.map" ...), opened as "map/NNN.dat".
     void AddTo(ZipWriter& zip, int number) const;

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 5) {
         // Walking cell (x, y) lies at minimap pixel (50 + x, 50 + H - 1 - y).
-        const RgbaImage cells = map.MinimapImage(1);
+        // Off the map's ground the picture is clear: the world's picture shows.
+        const RgbaImage cells = map.MinimapImage(1, true);
         const int w = map.WalkW(), h = map.WalkH();
         const int areaH = h * 25600 / (w * 48);
         RgbaImage area(800, areaH > 0 ? areaH : 1);
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
             for (int px = 0; px < area.w; ++px) {
                 const int sx = std::min(cells.w - 1, 50 + px * w / 800);
                 const int sy = std::min(cells.h - 1, 50 + py * h / area.h);
-                area.Set(px, py, cells.Rgb(sx, sy), 255);
+                area.Set(px, py, cells.Rgb(sx, sy), cells.Alpha(sx, sy));
             }
         const Bytes picture = BuildTcb(area, false, 0, 0, &err);
         if (picture.empty() || !WriteFileBytes(argv[4], picture, &err)) {
