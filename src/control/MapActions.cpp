@@ -204,7 +204,10 @@ void Attack(Person& target) {
         return;
     }
     char digits[PathFinder::kDigitBuffer];
-    const int n = Route(target.end_x, target.end_y, digits);
+    int n = Route(target.end_x, target.end_y, digits);
+    // The walk ends beside the target: its last step would enter the target's
+    // own cell, where the player's figure hides it from the next click.
+    if (n > 0) digits[--n] = '\0';
     const bool repeat = ShiftHeld();
     if (repeat)
         SetAttackFollowUp(target, true);
@@ -250,6 +253,18 @@ void SendCharCommand(const char* word, const Person& p, bool playersFromOne) {
         SendFormatted("%s %d", word, int(p.real_id));
     else
         SendFormatted("%s %x#", word, uint32_t(p.id));
+}
+
+// Another figure on the cell whose body lies under the point and that a click
+// may take (not an actor in action 3; another player only while clicks reach
+// players); none when there is no such figure.
+Person* SharingFigure(const CellList& cell, int px, int py) {
+    for (const CellNode* n = cell.first.get(); n; n = n->next.get()) {
+        Person* p = n->person;
+        if (!p || p->iFlag == 3 || IsOwn(p) || p->action == 3 || !InBody(*p, px, py)) continue;
+        if (p->iFlag != 2 || p->is_player == 0 || g_clickPlayers == 1) return p;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -305,6 +320,10 @@ Person* WinGame::PersonAtPoint(int px, int py) {
                 Person* p = n->person;
                 if (!p || p->iFlag == 3) continue;
                 if (InBody(*p, px, py)) {
+                    // A figure on the player's own cell is drawn behind the
+                    // player's: a click on the player's body there means it.
+                    if (IsOwn(p))
+                        if (Person* other = SharingFigure(*cell, px, py)) return other;
                     if ((IsOwn(p) || p->is_player == 1 || p->is_player == 2) && g_clickPlayers == 1) return p;
                     // Another player while clicks pass through players is not
                     // taken by its body; an actor in action 3 never is.

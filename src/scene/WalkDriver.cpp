@@ -121,10 +121,13 @@ int WalkDriver::SendChunk(Person& hero, const char* digits, int n) {
     return k;
 }
 
-bool WalkDriver::ChunkToward(Person& hero, int toX, int toY) {
+bool WalkDriver::ChunkToward(Person& hero, int toX, int toY, bool beside) {
     if (!hooks.find_path) return false;
     const std::string route = hooks.find_path(hero.end_x, hero.end_y, toX, toY);
-    const int n = int(DigitRun(route.c_str(), kPathSize - 2));
+    int n = int(DigitRun(route.c_str(), kPathSize - 2));
+    // Up to a target the walk ends beside it: its last step would enter the
+    // target's own cell, where the player's figure hides it.
+    if (beside && n > 0) --n;
     if (n == 0) return false;
     const int k = SendChunk(hero, route.c_str(), n);
     // The rest of the route goes out in later chunks.
@@ -175,7 +178,7 @@ void WalkDriver::FollowOrAttack(Person& hero, bool* drawBars) {
         return;
     }
     if (attack_stage == 2) attack_stage = 1;
-    if (!ChunkToward(hero, t->end_x, t->end_y)) return;
+    if (!ChunkToward(hero, t->end_x, t->end_y, attack_on > 0)) return;
     if (!server_walk && attack_on > 0 && std::abs(t->end_x - hero.end_x) < 2 && std::abs(t->end_y - hero.end_y) < 2) {
         if (hooks.use_armed_skill) hooks.use_armed_skill(*t);
         SendAttack(hero, *t);

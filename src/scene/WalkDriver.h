@@ -113,7 +113,7 @@ private:
     void FollowOrAttack(Person& hero, bool* drawBars);
     void SendAttack(Person& hero, Person& target);
     void PickUpOrContinue(Person& hero);
-    bool ChunkToward(Person& hero, int toX, int toY);
+    bool ChunkToward(Person& hero, int toX, int toY, bool beside = false);
     void SyncSceneFlags();
     void DrawBars(Person& hero, WCanvas* canvas);
     int SendRaw(const char* text);

@@ -139,7 +139,11 @@ TEST_F(MapActionsTest, StallSignsAndTheDeadPlayer) {
     EXPECT_EQ(Sent(), Lines{"desc me\r\n"});
 }
 
-TEST_F(MapActionsTest, AttackWalksUpAndStrikesWithinOneCell) {
+// An attack walks up to the target and stops beside it (never onto its cell,
+// where the player's figure would hide it from the next click), and strikes
+// from where the player stands when the target is beside already or on the
+// player's own cell.
+TEST_F(MapActionsTest, AttackWalksUpBesideAndStrikesWithinOneCell) {
     struct Case {
         const char* name;
         Kind kind;
@@ -150,16 +154,17 @@ TEST_F(MapActionsTest, AttackWalksUpAndStrikesWithinOneCell) {
         int attack_mode = WinGame::kPeacefulAttackMode;
     };
     const Case cases[] = {
-        {"monster beside", Kind::kMonster, 21, false, {"go 20,20 1\r\n", "kill 1a2c#\r\n"}, 0},
-        {"monster beside, repeated", Kind::kMonster, 21, true, {"go 20,20 1\r\n", "kill 1a2c#\r\n"}, kMonsterId + 1},
-        {"monster two cells away", Kind::kMonster, 22, false, {"go 20,20 11\r\n"}, kMonsterId + 1},
-        {"player beside, attacking all", Kind::kPlayer, 21, false, {"go 20,20 1\r\n", "kill 555\r\n"}, 0, 3},
-        {"player beside, sparing the team", Kind::kPlayer, 21, false, {"go 20,20 1\r\n", "kill 555\r\n"}, 0, 1},
+        {"monster beside", Kind::kMonster, 21, false, {"kill 1a2c#\r\n"}, 0},
+        {"monster beside, repeated", Kind::kMonster, 21, true, {"kill 1a2c#\r\n"}, kMonsterId + 1},
+        {"monster on the player's cell", Kind::kMonster, 20, false, {"kill 1a2c#\r\n"}, 0},
+        {"monster two cells away", Kind::kMonster, 22, false, {"go 20,20 1\r\n"}, kMonsterId + 1},
+        {"player beside, attacking all", Kind::kPlayer, 21, false, {"kill 555\r\n"}, 0, 3},
+        {"player beside, sparing the team", Kind::kPlayer, 21, false, {"kill 555\r\n"}, 0, 1},
         // Peaceful: a sword cursor left from a monster only selects and looks.
         {"player beside, peaceful", Kind::kPlayer, 21, false, {"look 555\r\n"}, 0},
         {"player two cells away, peaceful, Shift", Kind::kPlayer, 22, true, {"look 555\r\n"}, 0},
         {"npc without Shift", Kind::kNpc, 21, false, {}, 0},
-        {"npc with Shift", Kind::kNpc, 21, true, {"go 20,20 1\r\n", "kill 2c#\r\n"}, kNpcId},
+        {"npc with Shift", Kind::kNpc, 21, true, {"kill 2c#\r\n"}, kNpcId},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -203,7 +208,7 @@ TEST_F(MapActionsTest, AttackRefusals) {
              t.end_x = kHeroX + 1;
          },
          {"kill 1a2b#\r\n"}},
-        {"no body to strike with", [](Person&) { g_hero->maxframe = 2; }, {"go 20,20 11\r\n"}, true},
+        {"no body to strike with", [](Person&) { g_hero->maxframe = 2; }, {"go 20,20 1\r\n"}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -419,6 +424,39 @@ TEST_F(MapActionsTest, PersonAtPoint) {
     mods.alt = 1;
     EXPECT_EQ(g_game->PersonAtPoint(430, 302 - 70), g_hero);
     EXPECT_EQ(g_game->PersonAtPoint(430, 302 - 100), nullptr);
+}
+
+// A figure standing on the player's own cell is drawn behind the player's: a
+// press on the player's body there finds it (whichever came onto the cell
+// first), so that a monster there can be struck; another player only while
+// presses reach players, and an actor in action 3 never.
+TEST_F(MapActionsTest, AFigureOnThePlayersCellIsFoundUnderThePlayersBody) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool hero_came_last;  // the player's figure entered the cell after it
+        int click_players, action;
+        bool found;
+    };
+    const Case cases[] = {
+        {"monster", Kind::kMonster, false, 0, 1, true},
+        {"monster, the player came onto its cell", Kind::kMonster, true, 0, 1, true},
+        {"monster in action 3", Kind::kMonster, false, 0, 3, false},
+        {"player, presses reach players", Kind::kPlayer, false, 1, 1, true},
+        {"player, presses pass players", Kind::kPlayer, false, 0, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        g_clickPlayers = k.click_players;
+        Person* p = Spawn(1, k.kind, kHeroX, kHeroY);
+        p->action = k.action;
+        if (k.hero_came_last) {
+            map->RemoveFromCell(kHeroX, kHeroY, g_hero);
+            g_hero->PlaceAt(kHeroX, kHeroY);
+        }
+        EXPECT_EQ(g_game->PersonAtPoint(430, 280), k.found ? p : g_hero);
+        p->Leave();
+    }
 }
 
 TEST_F(MapActionsTest, PickUpAroundReadsOnlyCellsInsideTheMap) {

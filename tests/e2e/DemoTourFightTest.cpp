@@ -307,9 +307,10 @@ TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
 }
 
 // A goblin felled in the meadow lies a while, leaves, and comes back with the
-// same id: a click on it then strikes it again, and it falls again. The blows
-// walk the hero onto the goblin's place (48, 52); it comes back beside him,
-// not under his figure, where a click would find the hero instead.
+// same id: a click on it then strikes it again, and it falls again. The hero
+// strikes from beside it (49, 52), never from its own cell; it comes back at
+// its place beside him, not under his figure, where a click would find the
+// hero instead.
 TEST_F(DemoTourFightTest, AGoblinThatComesBackCanBeFelledAgain) {
     server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
@@ -326,7 +327,7 @@ TEST_F(DemoTourFightTest, AGoblinThatComesBackCanBeFelledAgain) {
     ASSERT_TRUE(FramesUntil([] { return Person::Find(kGoblin) && Person::Find(kGoblin)->status == 3; }))
         << "the goblin does not lie down";
 
-    ASSERT_TRUE(g_hero->x == 48 && g_hero->y == 52) << "the hero does not stand on the goblin's place";
+    ASSERT_TRUE(g_hero->x == 49 && g_hero->y == 52) << "the hero does not stand beside the goblin's place";
 
     // It lies a while, then leaves the scene.
     fight += DemoGame::kBodyMs;

@@ -236,9 +236,10 @@ TEST_F(WalkDriverTest, AttackLines) {
 }
 
 TEST_F(WalkDriverTest, AttackAfterApproachingUsesTheArmedSkillFirst) {
-    // Two cells away (reach 2): the hero walks one step and strikes.
+    // Two cells away (reach 2): of the route onto the target's cell the hero
+    // walks the first step, which ends beside the target, and strikes.
     Person& t = Make(26, 32, 30);
-    route = "3";
+    route = "33";
     int skills = 0;
     g_walkDriver.hooks.use_armed_skill = [&](Person& target) {
         EXPECT_EQ(&target, &t);

@@ -950,6 +950,82 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
     }
 }
 
+// A monster struck turns on the player and, once the player has walked off,
+// follows a step at a time until it stands beside the player: whichever way
+// the player went (the table), it never ends a step on the player's own
+// cell, where the player's figure would hide it and a click would find the
+// player. When the player walks onto its cell it steps off beside the player
+// and strikes from there.
+TEST(DemoMonsters, AFollowingMonsterStopsBesideThePlayerNeverOnTheirCell) {
+    constexpr int kX = 30, kY = 30;  // the ogre's place
+    constexpr int32_t kOgre = 0xFA1;
+    struct Case {
+        int dx, dy;  // where the player walks, from the ogre's place
+    } cases[] = {{4, 0},  {-4, 0}, {0, 4},  {0, -4}, {3, 3}, {-3, 3}, {3, -3}, {-3, -3}, {3, 1}, {1, 3},
+                 {-2, 1}, {2, -2}, {-1, 3}, {5, -2}, {2, 0}, {0, 2},  {1, 0},  {-1, -1}, {0, 0}};
+    // The digits of a walk from (x, y) to (tx, ty): slanting first, then straight.
+    const auto digits = [](int x, int y, int tx, int ty) {
+        static constexpr char kWay[3][3] = {{'4', '5', '6'}, {'3', '0', '7'}, {'2', '1', '8'}};
+        std::string d;
+        while (x != tx || y != ty) {
+            const int sx = (tx > x) - (tx < x), sy = (ty > y) - (ty < y);
+            d += kWay[sx + 1][sy + 1];
+            x += sx;
+            y += sy;
+        }
+        return d;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("the player walks to (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")");
+        DemoGame game({}, {}, {{kOgre, {"Ogre", 60, kX, kY, 1000, 12, 0, 0}}});
+        int64_t now = 100000;
+        game.SetClock([&] { return now; });
+        const DemoGame::Variables vars = {
+            {"heroid", "1001"}, {"herox", std::to_string(kX + 1)}, {"heroy", std::to_string(kY)}};
+        const std::string who = "w/1001";
+        Bytes out;
+        game.Enter(who, vars, &out);
+        ASSERT_TRUE(game.OnLine(who, vars, "kill fa1#", &out));
+        ASSERT_EQ(game.MonsterLife(who, kOgre), 1000 - 10);
+        const int hx = kX + c.dx, hy = kY + c.dy;
+        const std::string walk = digits(kX + 1, kY, hx, hy);
+        // The walk's line is the script's to answer; the game only moves the player.
+        if (!walk.empty())
+            game.OnLine(who, vars, "go " + std::to_string(kX + 1) + "," + std::to_string(kY) + " " + walk, &out);
+        int x = 0, y = 0, px = 0, py = 0;
+        ASSERT_TRUE(game.Place(who, &px, &py));
+        ASSERT_TRUE(px == hx && py == hy);
+        const int life = game.Life(who);
+        for (int tick = 0; tick < 10 && game.Life(who) == life; ++tick) {
+            now += DemoGame::kHitBackMs;
+            game.Tick(who, vars, &out);
+            ASSERT_TRUE(game.MonsterPlace(who, kOgre, &x, &y));
+            EXPECT_FALSE(x == hx && y == hy) << "the ogre stands on the player's cell after tick " << tick;
+        }
+        EXPECT_LT(game.Life(who), life) << "the ogre never struck";
+        EXPECT_TRUE(std::abs(x - hx) <= 1 && std::abs(y - hy) <= 1) << "the ogre at " << x << "," << y;
+    }
+}
+
+// A goblin that paces to and fro waits while the player stands where its
+// pace would end, and paces on once the player has gone.
+TEST(DemoMonsters, APacingMonsterDoesNotEndItsPaceOnThePlayer) {
+    constexpr int32_t kGoblin = 0xFA1;
+    DemoGame game({}, {}, {{kGoblin, {"Goblin", 60, 48, 52, 60, 12, 0, 0}}});
+    const DemoGame::Variables vars = {{"heroid", "1001"}, {"herox", "50"}, {"heroy", "52"}};
+    const std::string who = "w/1001";
+    Bytes out;
+    game.Enter(who, vars, &out);
+    int x = 0, y = 0;
+    game.Wander(who, &out);
+    ASSERT_TRUE(game.MonsterPlace(who, kGoblin, &x, &y));
+    EXPECT_TRUE(x == 48 && y == 52) << "the goblin paced onto the player at " << x << "," << y;
+    game.OnLine(who, vars, "go 50,52 7", &out);
+    game.Wander(who, &out);
+    ASSERT_TRUE(game.MonsterPlace(who, kGoblin, &x, &y));
+    EXPECT_TRUE(x == 50 && y == 52) << "the goblin did not pace on: " << x << "," << y;
+}
+
 // Old Mira's task: taken from her offer, counted by the goblins felled (the
 // quest log's goal shows the count), paid when she is asked again once done.
 TEST_F(GameLoopback, AQuestIsTakenCountedAndPaid) {

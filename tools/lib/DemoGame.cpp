@@ -493,30 +493,50 @@ bool DemoGame::PickUp(Character& c, const Words& w, Bytes* out) {
     return true;
 }
 
+void DemoGame::MonsterSteps(Character::Monster& m, int dx, int dy, int steps, Bytes* out) const {
+    const int way = Way(0, 0, dx, dy);
+    Payload()
+        .U32(m.id)
+        .U32(0)
+        .U16(m.x)
+        .U16(m.y)
+        .U8(steps * dx)
+        .U8(steps * dy)
+        .U8(way)
+        .Textz(std::string(size_t(steps), char('0' + way)))
+        .To(kWalkRecord, out);
+    m.x += steps * dx;
+    m.y += steps * dy;
+}
+
 void DemoGame::HitBack(Character& c, Character::Monster& m, const Variables& vars, int64_t now, Bytes* out) {
     const MonsterKind& k = monsters_.at(m.id);
     const int32_t hero = VarInt(vars, "heroid", 0);
     m.since = now;
-    if (!Near(c.x, c.y, m.x, m.y, 1)) {
+    if (m.x == c.x && m.y == c.y) {
+        // The player walked onto its cell: it steps off beside the player
+        // (a figure under the player's is hidden there and a click finds the
+        // player), onto a cell no other monster holds, and strikes from there.
+        static constexpr int kAside[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const auto& [dx, dy] : kAside) {
+            const int x = m.x + dx, y = m.y + dy;
+            const bool held = std::any_of(c.monsters.begin(), c.monsters.end(), [&](const Character::Monster& o) {
+                return &o != &m && o.alive && o.x == x && o.y == y;
+            });
+            if (held || x < 0 || y < 0) continue;
+            MonsterSteps(m, dx, dy, 1, out);
+            break;
+        }
+    } else if (!Near(c.x, c.y, m.x, m.y, 1)) {
         // It follows the player a little way, then gives up.
         if (!Near(c.x, c.y, m.x, m.y, 10)) {
             m.fighting = false;
             return;
         }
-        const int way = Way(m.x, m.y, c.x, c.y);
-        const int dx = (c.x > m.x) - (c.x < m.x), dy = (c.y > m.y) - (c.y < m.y);
-        Payload()
-            .U32(m.id)
-            .U32(0)
-            .U16(m.x)
-            .U16(m.y)
-            .U8(dx)
-            .U8(dy)
-            .U8(way)
-            .Textz(std::string(1, char('0' + way)))
-            .To(kWalkRecord, out);
-        m.x += dx;
-        m.y += dy;
+        // A step toward the player, straight or slanting: from two or more
+        // cells off along x or y it ends one cell off at the nearest, beside
+        // the player and never on the player's own cell.
+        MonsterSteps(m, (c.x > m.x) - (c.x < m.x), (c.y > m.y) - (c.y < m.y), 1, out);
         return;
     }
     Blow(m.id, m.x, m.y, hero, c.x, c.y, k.damage, out);
@@ -572,21 +592,14 @@ void DemoGame::Wander(const std::string& character, Bytes* out) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = characters_.find(character);
     if (it == characters_.end()) return;
+    const Character& c = it->second;
     for (Character::Monster& m : it->second.monsters) {
         if (!m.alive || m.fighting) continue;
-        // Two cells along x, and back again next time.
-        const int way = m.pace > 0 ? 1 : 5;
-        Payload()
-            .U32(m.id)
-            .U32(0)
-            .U16(m.x)
-            .U16(m.y)
-            .U8(2 * m.pace)
-            .U8(0)
-            .U8(way)
-            .Textz(std::string(2, char('0' + way)))
-            .To(kWalkRecord, out);
-        m.x += 2 * m.pace;
+        // Two cells along x, and back again next time; it waits while the
+        // player stands where the pace would end (it stops beside, not on
+        // the player's cell).
+        if (m.x + 2 * m.pace == c.x && m.y == c.y) continue;
+        MonsterSteps(m, m.pace, 0, 2, out);
         m.pace = -m.pace;
     }
 }
@@ -1198,6 +1211,19 @@ int DemoGame::MonsterLife(const std::string& character, int32_t id) const {
     for (const Character::Monster& m : it->second.monsters)
         if (m.id == id) return m.alive ? m.life : -1;
     return -1;
+}
+
+bool DemoGame::MonsterPlace(const std::string& character, int32_t id, int* x, int* y) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = characters_.find(character);
+    if (it == characters_.end()) return false;
+    for (const Character::Monster& m : it->second.monsters) {
+        if (m.id != id) continue;
+        *x = m.x;
+        *y = m.y;
+        return true;
+    }
+    return false;
 }
 
 int DemoGame::QuestProgress(const std::string& character, int quest) const {

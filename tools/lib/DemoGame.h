@@ -201,6 +201,8 @@ public:
     int Life(const std::string& character) const;
     // The monster's life left; -1 when it is not there (fallen or unknown).
     int MonsterLife(const std::string& character, int32_t id) const;
+    // Where the character's monster stands; false when it is unknown.
+    bool MonsterPlace(const std::string& character, int32_t id, int* x, int* y) const;
     // The character's mall money in tenths of a point; -1 for an unknown character.
     int MallMoney(const std::string& character) const;
     // The character's own point cards on the market (on sale or sold).
@@ -395,6 +397,9 @@ private:
     // there gives way when the ground holds as many as it keeps.
     void LayOnGround(Character& c, int number, int count, int x, int y, Bytes* out) const;
     void HitBack(Character& c, Character::Monster& m, const Variables& vars, int64_t now, Bytes* out);
+    // The monster walks `steps` cells the way (dx, dy) (each -1, 0 or 1): its
+    // walk record, and it stands at the walk's end.
+    void MonsterSteps(Character::Monster& m, int dx, int dy, int steps, Bytes* out) const;
     int64_t Now() const;
     void GainExperience(Character& c, int exp, Bytes* out);
     bool TakeQuest(Character& c, const std::vector<std::string>& w, Bytes* out);
