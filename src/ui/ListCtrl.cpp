@@ -314,7 +314,8 @@ void ListCtrl::DrawCells(WCanvas& canvas, WFont& font, int sx, int sy) {
 
 void ListCtrl::DrawBars(WCanvas& canvas, const WBitmap* bars, int row, int sx, int sy) {
     const int shownAt = row - first_row;
-    if (row < 0 || shownAt < 0 || shownAt >= visible_rows) return;
+    // The hover row outlives a deleted row: a bar over no row is not drawn.
+    if (row < 0 || row >= row_count || shownAt < 0 || shownAt >= visible_rows) return;
     const int y = sy + top_margin + shownAt * row_height;
     for (int c = 0; c < column_count; ++c) {
         if (!bars[c].IsValid()) continue;

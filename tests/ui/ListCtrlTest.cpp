@@ -261,6 +261,29 @@ TEST_F(ListCtrlTest, BarsSitUnderTheSelectedAndHoveredRows) {
     EXPECT_TRUE(HasPixel(canvas, 20, 30 + 9 * kRowH, 120, 30 + 10 * kRowH, hover));
 }
 
+// The hover row stays where the pointer last was, also when that row is
+// deleted or the list emptied; no bar is drawn over the rows that are gone.
+TEST_F(ListCtrlTest, NoBarStandsOverARowThatIsGone) {
+    const uint16_t hover = RgbToPixel(0xD0D000);
+    const struct {
+        const char* name;
+        void (*change)(ListCtrl&);
+    } kCases[] = {
+        {"the hovered row deleted", [](ListCtrl& l) { l.DeleteRow(1); }},
+        {"the list emptied", [](ListCtrl& l) { l.Clear(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto l = List(2);
+        l->OnMouseMove(0, MakeMouseLParam(50, 30 + kRowH + 2));
+        ASSERT_EQ(l->hover_row, 1);
+        c.change(*l);
+        canvas.Reset();
+        l->Draw(&canvas);
+        EXPECT_FALSE(HasPixel(canvas, 0, 0, 200, 220, hover));
+    }
+}
+
 TEST(IconListCtrlTest, RowsShowTheirAnimatedIcons) {
     MemoryPack pack("menu.dat", {{"menu/friend/icon.tca", button_test::SolidTca(2, 8, 8)}});
     MenuWindow win{0, 0, 300, 300};

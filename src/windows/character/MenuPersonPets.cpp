@@ -587,9 +587,11 @@ void MenuPerson::DrawPetPage(WCanvas* canvas) {
     for (int i = 0; i < 8; ++i) text(30, kLabelY[i], GetTextLine(130 + i));
     static constexpr int kTalentY[] = {283, 310, 337, 364, 391, 420};
     for (int i = 0; i < 6; ++i) text(185, kTalentY[i], GetTextLine(139 + i));
-    text(32, 473, GetTextLine(145));
-    text(32, 498, GetTextLine(346));
-    text(32, 521, GetTextLine(146));
+    // The last three labels; their values stand on the same rows.
+    static constexpr int kBondY = 473, kPetsHeldY = 498, kExpY = 521;
+    text(32, kBondY, GetTextLine(145));
+    text(32, kPetsHeldY, GetTextLine(346));
+    text(32, kExpY, GetTextLine(146));
     if (const PetRecord* p = SelectedPet()) {
         rename_box->Draw(*canvas, x, y, 0);
         std::snprintf(buf, sizeof buf, "%d", p->level);
@@ -618,9 +620,9 @@ void MenuPerson::DrawPetPage(WCanvas* canvas) {
         std::snprintf(buf, sizeof buf, "%d", g_petGiftPoints.free_points);
         text(271, 420, buf);
         std::snprintf(buf, sizeof buf, "%d", p->value_b);
-        text(102, 472, buf);
+        text(102, kBondY, buf);
         std::snprintf(buf, sizeof buf, "%d / %d", p->exp, p->exp_next);
-        text(102, 521, buf);
+        text(102, kExpY, buf);
         std::snprintf(buf, sizeof buf, "%2.2f %%", p->percent / 100.0);
         text(105, 440, buf);
         if (p->marker) text(140, 177, GetTextLine(1474), 0x008000);
@@ -642,7 +644,7 @@ void MenuPerson::DrawPetPage(WCanvas* canvas) {
         pet_figure->DrawAt(canvas, x + 223, y + 181);
     }
     std::snprintf(buf, sizeof buf, "%d", own_count);
-    text(95, 497, buf);
+    text(95, kPetsHeldY, buf);
     if (page1_frames % 960 == 0) {
         for (int i = 0; i < own_count; ++i) {
             PetRecord& p = pets[size_t(i)];

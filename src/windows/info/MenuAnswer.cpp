@@ -1,5 +1,6 @@
 #include "windows/info/MenuAnswer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,14 +10,17 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
+#include "engine/WFont.h"
 #include "net/BanFilter.h"
 #include "net/SendLine.h"
+#include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
+#include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 
@@ -344,8 +348,12 @@ void MenuAnswer::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     const std::string text = PromptText();
-    DrawLabel(canvas, ox + kPromptX, oy + kPromptY, text.c_str(), 0x000000,
-              w - kPromptX - kPromptRightMargin - kFontHeight);
+    // Lines one font height apart; a line ends where a glyph's right end plus a
+    // font height reaches 10 pixels short of the window's right edge.
+    WFont* font = g_hudText.wrapped;
+    const int step = font ? std::max(kFontHeight, font->GetHeight()) : kFontHeight;
+    DrawWrappedText(canvas, font, font, ox + kPromptX, oy + kPromptY, text.c_str(), 0x000000,
+                    w - kPromptX - kPromptRightMargin - kFontHeight + step, step);
     if (list->IsShown()) {
         list_scroll->Draw(canvas);
         list->Draw(canvas);

@@ -67,6 +67,9 @@ void MakeFont(std::unique_ptr<WFont>& font, HFONT& gdi, int height, int width, i
         CreateTextFont(font, gdi, height, width, weight, 0, kFontCache, "Tahoma", 1);
 }
 
+// The text line of the unit-price label ("Price").
+constexpr int kUnitPriceLine = 34;
+
 void Label(WCanvas* canvas, int ox, int oy, int x, int y, int line) {
     char text[128];
     std::snprintf(text, sizeof text, "%s:", GetTextLine(line));
@@ -577,7 +580,8 @@ void MenuBuy::Draw(WCanvas* canvas) {
         }
         pet_list->Draw(canvas);
         Label(canvas, ox, oy, 140, 72, 32);
-        Label(canvas, ox, oy, 140, 132, 33);
+        // A pet is bought one at a time: its figure is a price, labelled as the goods' unit price is.
+        Label(canvas, ox, oy, 140, 132, kUnitPriceLine);
         Label(canvas, ox, oy, 140, 192, 35);
         if (selected_pet >= 0 && selected_pet < pet_count) {
             const PetEntry& p = pets[selected_pet];
@@ -620,7 +624,7 @@ void MenuBuy::Draw(WCanvas* canvas) {
     const Place sum = tabbed ? Place{12, 266, 90, 267} : Place{12, 256, 101, 252};
     Label(canvas, ox, oy, name.lx, name.ly, 32);
     Label(canvas, ox, oy, count.lx, count.ly, 33);
-    Label(canvas, ox, oy, price.lx, price.ly, 34);
+    Label(canvas, ox, oy, price.lx, price.ly, kUnitPriceLine);
     Label(canvas, ox, oy, sum.lx, sum.ly, 35);
     if (selected >= 0 && selected < goods_count) {
         const Goods& g = goods[selected];

@@ -11,12 +11,15 @@
 #include "PictureWriter.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
+#include "engine/WCanvas.h"
 #include "net/BanFilter.h"
 #include "scene/GameWindows.h"
+#include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
+#include "support/TestFonts.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "windows/character/WindowTestSupport.h"
@@ -117,6 +120,42 @@ TEST_F(MenuAnswerTest, ModesSetTheEditBox) {
         EXPECT_EQ(answer->unit_price, c.unit_price);
         EXPECT_EQ(g_focusEdit, answer->edit.get());
     }
+}
+
+// The priced question's lines as a player reads them: each line a band of
+// ink of its own, no line's letters touching the next line's.
+TEST_F(MenuAnswerTest, ThePromptsLinesStandApart) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    const auto font = test_fonts::MakeFont(13);
+    g_hudText.wrapped = font.get();
+    Feed(
+        Ask(2).I32(20).I32(5).Raw("How many horseshoes? 5 gold each.\x1b"
+                                  "buy shoes %s"));
+    answer->SetPos(0, 0);
+    const auto drawn = [&] {
+        auto canvas = std::make_unique<WCanvas>(answer->w, answer->h);
+        canvas->Clear(0);
+        answer->Draw(canvas.get());
+        return canvas;
+    };
+    const auto asked = drawn();
+    answer->prompt[0] = '\0';
+    answer->unit_price = 0;
+    const auto blank = drawn();
+    g_hudText.wrapped = nullptr;
+    // Rows above the edit box that the prompt inked, as bands of rows.
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < answer->edit->geometry.y; ++y) {
+        bool ink = false;
+        for (int x = 0; x < answer->w && !ink; ++x) ink = asked->PixelAt(x, y) != blank->PixelAt(x, y);
+        if (!ink) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    ASSERT_GE(bands.size(), 2u) << "the prompt is not drawn on lines of its own";
+    for (const auto& [top, bottom] : bands) EXPECT_LE(bottom - top + 1, font->GetHeight()) << "lines touch at " << top;
 }
 
 TEST_F(MenuAnswerTest, OkSendsTheReplyAndHides) {

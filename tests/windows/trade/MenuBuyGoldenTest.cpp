@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,4 +128,45 @@ TEST_F(MenuBuyGoldenTest, APetMenuIsDrawnAtTheRowItOpenedAt) {
     ASSERT_GE(at.x, 0) << "the menu is drawn nowhere";
     EXPECT_NEAR(at.x, menu.x, 4);
     EXPECT_NEAR(at.y, menu.y, 4);
+}
+
+// A stall's pet is sold one at a time: the figure under its name is its
+// price and carries the unit price's label, not the goods' count label.
+TEST_F(MenuBuyGoldenTest, APetsFigureIsLabelledAsItsPrice) {
+    Feed(RecordBuilder::Short(40).U8(0).U8(1).U32(0x21).Raw(std::string(12, 'o')));
+    Feed(RecordBuilder::Short(40).U8(25).I32(600).I16(0).I16(0).U8(0).U8(0).Text("Moss Sprite"));
+    MenuBuy& buy = *g_game->windows->buy;
+    ASSERT_EQ(buy.pet_count, 1);
+    buy.SetPos(0, 0);
+    buy.page = 1;
+    buy.selected_pet = 0;
+    const auto drawn = [&] {
+        WCanvas canvas(250, 340);
+        canvas.Clear(0);
+        buy.Draw(&canvas);
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < canvas.GetH(); ++y)
+            for (int x = 0; x < canvas.GetW(); ++x) pixels.push_back(canvas.PixelAt(x, y));
+        return pixels;
+    };
+    // The page drawn again with one text line reworded: the page shows that
+    // line exactly when the drawing changes.
+    const auto with_line = [&](int line, const char* text) {
+        char reworded[16];
+        std::snprintf(reworded, sizeof reworded, "%s", text);
+        char* kept = g_textLines[line];
+        g_textLines[line] = reworded;
+        const auto pixels = drawn();
+        g_textLines[line] = kept;
+        return pixels;
+    };
+    const auto page = drawn();
+    const struct {
+        int line;
+        bool shown;
+    } kCases[] = {{33, false}, {34, true}, {35, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(with_line(c.line, "Wwwwwwww") != page, c.shown);
+    }
 }
