@@ -281,30 +281,30 @@ set_source_files_properties(
 set_source_files_properties(
   src/control/WhisperHistory.cpp
   src/windows/character/WindowParts.cpp
-  src/windows/social/MenuFriend.cpp
-  src/windows/trade/MenuDianCard.cpp
+  src/windows/social/MenuGroupMenu.cpp
+  src/windows/trade/MenuBuy.cpp
   src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
   src/frontend/FrontEndHooks.cpp
   src/windows/info/HelpData.cpp
   src/windows/info/MenuTips.cpp
-  src/windows/social/MenuGroupMenu.cpp
-  src/windows/trade/MenuBuy.cpp
+  src/windows/social/MenuFriend.cpp
+  src/windows/trade/MenuDianCard.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
   src/frontend/LoginLines.cpp
   src/windows/info/HelpTextView.cpp
+  src/windows/info/MenuQuest.cpp
   src/windows/social/MenuDak.cpp
-  src/windows/social/MenuSysMsn.cpp
-  src/windows/trade/MenuSell.cpp
+  src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_18)
 set_source_files_properties(
   src/scene/AmbientCreatures.cpp
   src/windows/info/HelpTopic.cpp
-  src/windows/info/MenuQuest.cpp
+  src/windows/info/MenuTalk.cpp
+  src/windows/social/MenuSysMsn.cpp
   src/windows/trade/MenuDistribute.cpp
-  src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
   src/scene/CellHover.cpp
@@ -324,62 +324,62 @@ set_source_files_properties(
   src/scene/FrameSteps.cpp
   src/scene/MapRenderThread.cpp
   src/windows/social/MenuChatWnd.cpp
-  src/windows/trade/MenuSteal.cpp
+  src/windows/trade/MenuSell.cpp
   src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
   src/scene/GameChecks.cpp
   src/windows/social/ChatRecord.cpp
   src/windows/social/MenuAuto.cpp
-  src/windows/trade/MenuThrowSice.cpp
+  src/windows/trade/MenuSteal.cpp
   src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_game_23)
 set_source_files_properties(
   src/scene/GameResources.cpp
-  src/windows/character/LookWindow.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/MenuOrgListSl.cpp
+  src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
   src/scene/GameWindow.cpp
+  src/windows/character/LookWindow.cpp
   src/windows/social/MenuFind.cpp
-  src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
   src/scene/GameWindows.cpp
   src/windows/social/MenuGourd.cpp
+  src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgSkills.cpp
-  src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_26)
 set_source_files_properties(
   src/scene/GameMap.cpp
   src/scene/HudBars.cpp
-  src/windows/character/MenuPetExchange.cpp
-  src/windows/info/MenuProgress.cpp
+  src/windows/info/MenuTakeTask.cpp
+  src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_27)
 set_source_files_properties(
   src/scene/HudCommon.cpp
-  src/windows/info/MenuTakeTask.cpp
-  src/windows/info/MenuTalk.cpp
+  src/windows/character/MenuPetExchange.cpp
   src/windows/social/MenuApplyJoinOrg.cpp
+  src/windows/social/MenuFindFriend.cpp
   PROPERTIES UNITY_GROUP vd_game_28)
 set_source_files_properties(
   src/scene/ItemIcons.cpp
   src/windows/social/MenuCheckOrgState.cpp
-  src/windows/social/MenuFindFriend.cpp
+  src/windows/social/MenuGourdChannel.cpp
   src/windows/social/MenuLookOrg.cpp
   PROPERTIES UNITY_GROUP vd_game_29)
 set_source_files_properties(
   src/scene/CharOrderTable.cpp
   src/scene/MapEffectList.cpp
-  src/windows/social/MenuGourdChannel.cpp
+  src/windows/social/MenuGourdQuest.cpp
   src/windows/social/MenuOrgChoice.cpp
   PROPERTIES UNITY_GROUP vd_game_30)
 set_source_files_properties(
   src/scene/MapOverlays.cpp
   src/scene/SpeechLayout.cpp
-  src/windows/social/MenuGourdQuest.cpp
+  src/windows/info/MenuProgress.cpp
   src/windows/social/MenuOrgListBase.cpp
   PROPERTIES UNITY_GROUP vd_game_31)
 set_source_files_properties(
