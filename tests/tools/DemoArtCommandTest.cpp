@@ -385,8 +385,11 @@ TEST(DemoArtList, EachPageBackgroundMarksItsOwnTab) {
         for (size_t t = 0; t < where.size(); ++t) {
             if (int(t) == p.open) continue;
             EXPECT_GE(apart(colour(size_t(p.open)), colour(t)), 24) << "tab " << t << " looks like the open one";
-            for (size_t u = t + 1; u < where.size(); ++u)
-                if (int(u) != p.open) EXPECT_LT(apart(colour(t), colour(u)), 8) << "closed tabs " << t << ", " << u;
+            for (size_t u = t + 1; u < where.size(); ++u) {
+                if (int(u) != p.open) {
+                    EXPECT_LT(apart(colour(t), colour(u)), 8) << "closed tabs " << t << ", " << u;
+                }
+            }
         }
     }
 }
