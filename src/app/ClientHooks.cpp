@@ -25,6 +25,7 @@
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
+#include "frontend/MenuQuit.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
@@ -335,6 +336,10 @@ void InstallClientHooks() {
         if (g_app) g_app->frame_count = 0;
     };
     g_frontEndHooks.end_session = EndPlayAsAsked;
+    // The game's quit dialog is a front-end window.
+    GameWindows::make_quit = []() -> std::unique_ptr<HideableWindow> {
+        return std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    };
 }
 
 void InstallObjectHooks() {
@@ -419,4 +424,5 @@ void RemoveClientHooks() {
     g_viewOrigin = nullptr;
     g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
+    GameWindows::make_quit = nullptr;
 }

@@ -486,8 +486,7 @@ int MainApp::OnUser1001(WPARAM, LPARAM) { return 1; }
 
 int MainApp::OnClose(WPARAM, LPARAM) {
     if (g_game && g_game->IsShown()) {
-        if (!g_game->windows->quit) g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-        g_game->windows->quit->Show(true);
+        if (HideableWindow* quit = g_game->windows->QuitDialog()) quit->Show(true);
         return -1;
     }
     return 0;

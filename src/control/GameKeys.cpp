@@ -19,7 +19,6 @@
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "frontend/MenuQuit.h"
 #include "platform/Clock.h"
 #include "scene/DebugOverlay.h"
 #include "scene/GameChecks.h"
@@ -165,7 +164,7 @@ int Escape(WinGame& game) {
             g_selectedId = 0;
             game.locked_person = nullptr;
         } else {
-            Made(game.windows->quit).Show(true);
+            if (HideableWindow* quit = game.windows->QuitDialog()) quit->Show(true);
         }
         return -1;
     }

@@ -19,7 +19,6 @@
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
-#include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"

@@ -29,7 +29,6 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WClipboard.h"
-#include "frontend/MenuQuit.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/CellHover.h"

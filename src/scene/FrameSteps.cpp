@@ -9,7 +9,6 @@
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
@@ -61,7 +60,7 @@ void DrawBannerLine(WCanvas& canvas, const ViewOrigin& origin, const std::string
 }  // namespace
 
 void WinGame::DrawQuitDialog(WCanvas* canvas) {
-    MenuQuit* quit = windows ? windows->quit.get() : nullptr;
+    HideableWindow* quit = windows ? windows->quit.get() : nullptr;
     if (!canvas || !quit || !quit->IsShown()) return;
     if (force_redraw || redraw == 1) quit->redraw = 1;
     const ViewOrigin origin = CurrentViewOrigin();

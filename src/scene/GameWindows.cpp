@@ -2,8 +2,8 @@
 
 #include "control/AutoFight.h"
 #include "control/WorldMap.h"
-#include "frontend/MenuQuit.h"
 #include "scene/WindowStack.h"
+#include "ui/HideableWindow.h"
 #include "ui/MenuInputCount.h"
 #include "ui/MenuMessageWnd.h"
 #include "windows/character/MenuCompoundWnd.h"
@@ -82,6 +82,13 @@ void OpenIfMade(const std::unique_ptr<W>& window) {
 }
 
 }  // namespace
+
+std::function<std::unique_ptr<HideableWindow>()> GameWindows::make_quit;
+
+HideableWindow* GameWindows::QuitDialog() {
+    if (!quit && make_quit) quit = make_quit();
+    return quit.get();
+}
 
 MenuInputCount& GameWindows::CountDialog() {
     if (!input_count) {

@@ -4,9 +4,11 @@
 // request...). The game object owns one; the record handlers fill it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+class HideableWindow;
 class MenuWindow;
 class MenuButton;
 class MenuMessageWnd;
@@ -15,7 +17,6 @@ class MenuInputCount;
 class MenuTalk;
 class MenuSetting;
 class MenuOthers;
-class MenuQuit;
 class MenuItemWnd;
 class MenuTutorial;
 // Trade and items.
@@ -163,13 +164,17 @@ struct GameWindows {
     std::unique_ptr<MenuTalk> talk;               // the NPC dialogue
     std::unique_ptr<MenuSetting> setting;         // made with the game object
     std::unique_ptr<MenuOthers> others;           // the chat toolbar, made with the game object
-    std::unique_ptr<MenuQuit> quit;               // the quit dialog
     std::unique_ptr<MenuItemWnd> item_wnd;        // the character's items
     std::unique_ptr<MenuTutorial> tutorial;       // made with the game object
     std::unique_ptr<MenuInputCount> input_count;  // made on first use by CountDialog
     // The one count dialog, made on the first request; it joins the window
     // stack whenever it is shown or hidden, so it is drawn and takes input.
     MenuInputCount& CountDialog();
+    // The quit dialog, a front-end window: made on first use by make_quit,
+    // which the app sets at start-up (without it there is no dialog).
+    std::unique_ptr<HideableWindow> quit;
+    HideableWindow* QuitDialog();
+    static std::function<std::unique_ptr<HideableWindow>()> make_quit;
 
     std::unique_ptr<MenuMessageWnd> message_box;  // the server's message box
 

@@ -91,7 +91,7 @@ TEST_F(MainAppTest, MessageMapHandlers) {
     EXPECT_EQ(app->SendMessage(WM_CLOSE, 0, 0), -1);
     ASSERT_NE(g_game->windows->quit, nullptr);
     EXPECT_TRUE(g_game->windows->quit->IsShown());
-    MenuQuit* first = g_game->windows->quit.get();
+    HideableWindow* first = g_game->windows->quit.get();
     EXPECT_EQ(app->OnClose(0, 0), -1);
     EXPECT_EQ(g_game->windows->quit.get(), first);
 

@@ -62,8 +62,9 @@ TEST_F(DemoArtGoldenTest, LoginScreen) {
 }
 
 TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
-    g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    MenuQuit& quit = *g_game->windows->quit;
+    auto made = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    MenuQuit& quit = *made;
+    g_game->windows->quit = std::move(made);
     quit.Show(true);
     // The three buttons stand one above the other, each clear of the next.
     const MenuButton* column[] = {quit.back_button.get(), quit.quit_button.get(), quit.close_button.get()};

@@ -61,8 +61,9 @@ protected:
             MemoryPack::Members{{"menu/quit/back.tcb", BuildTcb(Panel(kW, kH, 0xC0C0C0, 0xE0E0E0, 10, 10, 300, 80))}}));
         packs.push_back(std::make_unique<MemoryPack>(
             "menu/share.dat", MemoryPack::Members{{"menu/share/share_button3.tca", SolidTca(4, 64, 14)}}));
-        g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-        quit = g_game->windows->quit.get();
+        auto made = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+        quit = made.get();
+        g_game->windows->quit = std::move(made);
         g_game->Show(true);
         Objects().net.Make();
         Objects().hero.Make();

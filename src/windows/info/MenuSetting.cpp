@@ -8,7 +8,6 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "frontend/MenuQuit.h"
 #include "platform/Profile.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
@@ -82,9 +81,7 @@ MenuSetting::MenuSetting(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
         {&quit_button, wide, 310, 352, 219, 0,
          [] {
              if (!g_game || !g_game->windows) return;
-             auto& quit = g_game->windows->quit;
-             if (!quit) quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-             quit->Show(true);
+             if (HideableWindow* quit = g_game->windows->QuitDialog()) quit->Show(true);
          }},
         {&apply_button, wide, 21, 352, 429, 0,
          [this] {
