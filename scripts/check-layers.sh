@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ includes a header of a higher layer.
-# Layers, lowest first: platform < engine < core < net < ui < game (scene, control,
-# frontend, windows) < records < app. Usage: check-layers.sh [SRC_DIR]
+# Layers, lowest first: platform < engine < core < net < ui < scene < windows <
+# control < frontend < records < app. Usage: check-layers.sh [SRC_DIR]
+# The upward includes inside the game that are still to be turned around are
+# listed in layer-exceptions.txt beside this script ("file include" per line);
+# any other upward include fails, and so does a listed one that is gone (the
+# list only shrinks).
 set -euo pipefail
-src=${1:-"$(dirname "$0")/../src"}
+here=$(cd "$(dirname "$0")" && pwd)
+src=${1:-"$here/../src"}
+exceptions="$here/layer-exceptions.txt"
+declare -A allowed=()
+if [ -z "${1:-}" ] || [ "$(cd "$src" && pwd)" = "$(cd "$here/../src" && pwd)" ]; then
+  while read -r f inc; do
+    case "$f" in '' | '#'*) continue ;; esac
+    allowed["$f $inc"]=1
+  done <"$exceptions"
+fi
+declare -A seen=()
 
 # Sets RANK to the layer of a path (-1 outside every layer); no subshell, as it
 # runs once for every include of the tree.
@@ -14,9 +28,12 @@ rank() {
     core/*) RANK=2 ;;
     net/*) RANK=3 ;;
     ui/*) RANK=4 ;;
-    scene/* | control/* | frontend/* | windows/*) RANK=5 ;;
-    records/*) RANK=6 ;;
-    app/*) RANK=7 ;;
+    scene/*) RANK=5 ;;
+    windows/*) RANK=6 ;;
+    control/*) RANK=7 ;;
+    frontend/*) RANK=8 ;;
+    records/*) RANK=9 ;;
+    app/*) RANK=10 ;;
     *) RANK=-1 ;;
   esac
 }
@@ -45,11 +62,22 @@ while IFS= read -r hit; do
   rank "$inc"
   [ "$RANK" -lt 0 ] && continue
   if [ "$RANK" -gt "$own" ]; then
+    if [ -n "${allowed["$file $inc"]:-}" ]; then
+      seen["$file $inc"]=1
+      continue
+    fi
     echo "$file:$line: includes \"$inc\" from a higher layer"
     bad=1
   fi
 done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
   xargs -0 -r grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true)
+
+for key in "${!allowed[@]}"; do
+  if [ -z "${seen["$key"]:-}" ]; then
+    echo "$key: listed in layer-exceptions.txt but no longer included upwards; drop the line"
+    bad=1
+  fi
+done
 
 # SDL stays inside the engine: its sources may use SDL (the back end, picture
 # decoding, the mixer), no header outside engine/sdl/ and nothing above it may.
