@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "control/TargetState.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ViewOrigin.h"
 

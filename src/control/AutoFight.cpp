@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Audio.h"
@@ -24,6 +23,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"

@@ -8,7 +8,6 @@
 
 #include "control/PathFinder.h"
 #include "control/SkillUse.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/Config.h"
 #include "core/InputState.h"
@@ -24,6 +23,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/TcbImage.h"

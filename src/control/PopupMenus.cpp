@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Config.h"
@@ -27,6 +26,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"

@@ -7,7 +7,6 @@
 
 #include "control/GameInput.h"
 #include "control/PathFinder.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Charset.h"
@@ -22,6 +21,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuAnswer.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "control/PathFinder.h"
-#include "control/TargetState.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "net/SendLine.h"
@@ -16,6 +15,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 

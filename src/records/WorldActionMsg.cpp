@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "control/GameInput.h"
-#include "control/TargetState.h"
 #include "platform/Clock.h"
 #include "records/WorldCommon.h"
 #include "scene/CharOrderTable.h"
@@ -16,6 +15,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "windows/character/MenuSkill.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "control/TargetState.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/TargetState.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
@@ -17,6 +16,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/DrawScope.h"
 #include "ui/TcbImage.h"

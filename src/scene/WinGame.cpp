@@ -10,7 +10,6 @@
 #include <openssl/crypto.h>
 
 #include "control/ChatCommand.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Config.h"
@@ -47,6 +46,7 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"

@@ -729,7 +729,7 @@ public:
     // --- end map drawing ---
 
     // --- map actions, target tests and hover (control/MapActions.cpp,
-    // control/TargetState.cpp, control/Hover.cpp) ---
+    // control/TargetTests.cpp, control/Hover.cpp) ---
     // A press on the map at the game-area point (px, py): closes the NPC
     // dialogue, finishes a cursor command waiting for a target, picks up,
     // attacks, talks, looks, invites or gives. False only for a plain press on

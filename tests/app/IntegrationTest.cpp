@@ -9,7 +9,6 @@
 
 #include "app/ClientObjects.h"
 #include "app/WheelHandler.h"
-#include "control/TargetState.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "engine/WEngine.h"
@@ -21,6 +20,7 @@
 #include "records/HandleServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"

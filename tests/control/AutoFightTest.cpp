@@ -11,7 +11,6 @@
 
 #include "app/ClientObjects.h"
 #include "control/AutoFight.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -21,6 +20,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"

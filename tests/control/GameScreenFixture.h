@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/InputState.h"
 #include "net/NetLink.h"
@@ -17,6 +16,7 @@
 #include "scene/GameMap.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/InputState.h"
 #include "frontend/MenuQuit.h"
@@ -19,6 +18,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
-#include "control/TargetState.h"
 #include "control/Walking.h"
 #include "core/InputState.h"
 #include "net/NetLink.h"
@@ -21,6 +20,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"

@@ -8,12 +8,12 @@
 
 #include "app/ClientObjects.h"
 #include "control/AreaSelect.h"
-#include "control/TargetState.h"
 #include "engine/WCanvas.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "windows/social/TeamModel.h"

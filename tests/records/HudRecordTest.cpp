@@ -2,11 +2,11 @@
 // hero's bars, and a peer's life record moves the target panel's bar.
 #include <gtest/gtest.h>
 
-#include "control/TargetState.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "records/RecordFixture.h"
 #include "scene/HudPanels.h"
+#include "scene/TargetState.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "control/TargetState.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"

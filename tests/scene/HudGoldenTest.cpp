@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/ClientObjects.h"
-#include "control/TargetState.h"
 #include "core/TextTable.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
@@ -26,6 +25,7 @@
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"

@@ -10,7 +10,6 @@
 
 #include "PictureWriter.h"
 #include "app/ClientObjects.h"
-#include "control/TargetState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
@@ -20,6 +19,7 @@
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"

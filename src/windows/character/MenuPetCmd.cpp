@@ -4,7 +4,6 @@
 
 #include "control/Companions.h"
 #include "control/ShortcutBar.h"
-#include "control/TargetState.h"
 #include "core/Charset.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -16,6 +15,7 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/NoticeBanner.h"

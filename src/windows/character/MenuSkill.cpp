@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "control/TargetState.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameChecks.h"
@@ -14,6 +13,7 @@
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ScrollBar.h"
 #include "windows/character/MenuLearn.h"

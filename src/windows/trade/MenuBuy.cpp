@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/TargetState.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/EditFocus.h"
@@ -18,6 +17,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"

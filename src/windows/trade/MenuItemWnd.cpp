@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "control/KeyBinding.h"
-#include "control/TargetState.h"
 #include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/InputState.h"
@@ -20,6 +19,7 @@
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"

@@ -11,11 +11,11 @@
 
 #include "app/ClientObjects.h"
 #include "control/Companions.h"
-#include "control/TargetState.h"
 #include "net/NetLink.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"

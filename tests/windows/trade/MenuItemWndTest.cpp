@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "control/TargetState.h"
 #include "core/InputState.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TargetState.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/ChatInput.h"
 #include "ui/MenuInputCount.h"

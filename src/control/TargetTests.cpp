@@ -1,5 +1,4 @@
-#include "control/TargetState.h"
-
+// The game screen's hit tests of the HUD's team rows and pet icons.
 #include <algorithm>
 
 #include "scene/GameWindows.h"
@@ -7,26 +6,6 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "windows/social/TeamModel.h"
-
-Person* g_targetPerson = nullptr;
-int32_t g_targetId = -1;
-Person* g_selectedPerson = nullptr;
-int32_t g_selectedId = -1;
-uint8_t g_clickPlayers = 1;
-
-Person* ValidSelection() {
-    Person* p = g_selectedPerson;
-    if (!p || p->id <= 0 || p->id != g_selectedId || p->if_die) return nullptr;
-    return p;
-}
-
-void ResetTargetState() {
-    g_targetPerson = nullptr;
-    g_targetId = -1;
-    g_selectedPerson = nullptr;
-    g_selectedId = -1;
-    g_clickPlayers = 1;
-}
 
 // The panel of team members: rows of 70 pixels from y 105 for the members other
 // than the player, drawn while the player is in a team.

@@ -1,0 +1,23 @@
+#include "scene/TargetState.h"
+
+#include "scene/Person.h"
+
+Person* g_targetPerson = nullptr;
+int32_t g_targetId = -1;
+Person* g_selectedPerson = nullptr;
+int32_t g_selectedId = -1;
+uint8_t g_clickPlayers = 1;
+
+Person* ValidSelection() {
+    Person* p = g_selectedPerson;
+    if (!p || p->id <= 0 || p->id != g_selectedId || p->if_die) return nullptr;
+    return p;
+}
+
+void ResetTargetState() {
+    g_targetPerson = nullptr;
+    g_targetId = -1;
+    g_selectedPerson = nullptr;
+    g_selectedId = -1;
+    g_clickPlayers = 1;
+}
