@@ -45,6 +45,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -58,8 +59,10 @@
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuRepair.h"
+#include "windows/trade/MenuThrowSice.h"
 
 namespace {
 
@@ -185,6 +188,14 @@ void TellMoney(int32_t money) {
 }
 
 WorldMap* WorldMapIfMade() { return g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr; }
+
+// The dice and loot games open their window and hand it the record's payload.
+template <class W>
+void OpenTeamGame(std::unique_ptr<W>& slot, HINSTANCE instance, RecordView payload) {
+    if (!slot) slot = std::make_unique<W>(instance, 0, 0, 0, 0);
+    slot->Show(true);
+    slot->ShowItem(payload);
+}
 
 void DeleteScreens() {
     ClientObjects& o = Objects();
@@ -340,6 +351,14 @@ void InstallClientHooks() {
     GameWindows::make_quit = []() -> std::unique_ptr<HideableWindow> {
         return std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
     };
+    TeamModel::open_game = [](int subtype, HINSTANCE instance, RecordView payload) {
+        if (!g_game || !g_game->windows) return;
+        GameWindows& w = *g_game->windows;
+        if (subtype == TeamModel::kDice)
+            OpenTeamGame(w.throw_sice, instance, payload);
+        else
+            OpenTeamGame(w.distribute, instance, payload);
+    };
 }
 
 void InstallObjectHooks() {
@@ -425,4 +444,5 @@ void RemoveClientHooks() {
     g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
     GameWindows::make_quit = nullptr;
+    TeamModel::open_game = nullptr;
 }

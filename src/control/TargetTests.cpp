@@ -4,8 +4,8 @@
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
-#include "windows/social/TeamModel.h"
 
 // The panel of team members: rows of 70 pixels from y 105 for the members other
 // than the player, drawn while the player is in a team.

@@ -23,6 +23,7 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -32,7 +33,6 @@
 #include "ui/TcbImage.h"
 #include "ui/UiComboBox.h"
 #include "ui/ViewOrigin.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

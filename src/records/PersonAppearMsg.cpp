@@ -18,10 +18,10 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "windows/info/FirstTimeHints.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

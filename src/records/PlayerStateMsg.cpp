@@ -13,6 +13,7 @@
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "ui/ChatBox.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
@@ -22,7 +23,6 @@
 #include "windows/info/MenuProgress.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuGroupMenu.h"
-#include "windows/social/TeamModel.h"
 
 using namespace records;
 

@@ -8,6 +8,7 @@
 #include "records/HandleServerMsg.h"
 #include "records/RecordText.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
 #include "ui/MenuMessageWnd.h"
@@ -39,7 +40,6 @@
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuSysMsn.h"
-#include "windows/social/TeamModel.h"
 
 using namespace records;
 

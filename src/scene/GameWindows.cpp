@@ -2,6 +2,7 @@
 
 #include "control/AutoFight.h"
 #include "control/WorldMap.h"
+#include "scene/TeamModel.h"
 #include "scene/WindowStack.h"
 #include "ui/HideableWindow.h"
 #include "ui/MenuInputCount.h"
@@ -55,7 +56,6 @@
 #include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
-#include "windows/social/TeamModel.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDianCard.h"

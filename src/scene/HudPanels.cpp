@@ -17,11 +17,11 @@
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/DrawScope.h"
 #include "ui/TcbImage.h"
 #include "ui/ViewOrigin.h"
-#include "windows/social/TeamModel.h"
 
 std::function<bool(int32_t, HudPetRecord*)> g_sheetPetRecord;
 

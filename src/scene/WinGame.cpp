@@ -47,6 +47,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
@@ -68,7 +69,6 @@
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
-#include "windows/social/TeamModel.h"
 #include "windows/trade/MenuBuy.h"
 
 WinGame* g_game = nullptr;

@@ -17,11 +17,11 @@
 #include "scene/Minimap.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DrawScope.h"
 #include "ui/ViewOrigin.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

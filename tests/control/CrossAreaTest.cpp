@@ -19,12 +19,12 @@
 #include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -33,7 +34,6 @@
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFriend.h"
-#include "windows/social/TeamModel.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
 

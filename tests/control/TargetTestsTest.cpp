@@ -14,9 +14,9 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

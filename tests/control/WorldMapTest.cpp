@@ -30,6 +30,7 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
@@ -39,7 +40,6 @@
 #include "ui/ListCtrl.h"
 #include "ui/UiComboBox.h"
 #include "ui/UiImageButton.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "records/PlayerStateMsg.h"
 #include "records/RecordFixture.h"
 #include "scene/PictureCaches.h"
+#include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "windows/info/MenuBfList.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/RecordFixture.h"
+#include "scene/TeamModel.h"
 #include "ui/MenuMessageWnd.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/info/MenuNotice.h"
@@ -23,7 +24,6 @@
 #include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuSysMsn.h"
 #include "windows/social/MenuSysMsnLines.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -40,7 +41,6 @@
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
 #include "windows/character/MenuPerson.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
@@ -33,7 +34,6 @@
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "ui/TextRenderer.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
-#include "windows/social/TeamModel.h"
 
 using namespace picture_test;
 

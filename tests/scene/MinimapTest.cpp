@@ -26,6 +26,7 @@
 #include "scene/Minimap.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
@@ -33,7 +34,6 @@
 #include "ui/ChatBox.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuButton.h"
@@ -30,7 +31,6 @@
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
-#include "windows/social/TeamModel.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
-#include "windows/social/TeamModel.h"
 #include "windows/social/TeamWindowsSupport.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuThrowSice.h"

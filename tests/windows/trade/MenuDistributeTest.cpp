@@ -7,11 +7,11 @@
 #include <string>
 
 #include "scene/GameWindows.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ListCtrl.h"
 #include "ui/TcbImage.h"
-#include "windows/social/TeamModel.h"
 #include "windows/trade/MenuArkRingFixture.h"
 #include "windows/trade/MenuDistribute.h"
 

@@ -1,4 +1,4 @@
-#include "windows/social/TeamModel.h"
+#include "scene/TeamModel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,13 +6,11 @@
 
 #include "core/Charset.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "windows/character/WindowParts.h"
-#include "windows/trade/MenuDistribute.h"
-#include "windows/trade/MenuThrowSice.h"
 
 namespace {
 
@@ -42,18 +40,13 @@ bool FollowsLeader() { return g_game && g_game->windows && g_game->windows->scre
 
 template <size_t N>
 void SetCaption(char (&caption)[N], int line) {
-    winparts::CopyText(line ? GetTextLine(line) : "", caption);
-}
-
-// The dice and loot games open their window and hand it the record's payload.
-template <class W>
-void OpenGame(std::unique_ptr<W>& slot, HINSTANCE instance, RecordView payload) {
-    if (!slot) slot = std::make_unique<W>(instance, 0, 0, 0, 0);
-    slot->Show(true);
-    slot->ShowItem(payload);
+    std::snprintf(caption, N, "%s", line ? GetTextLine(line) : "");
+    CutHalfGbkChar(caption);
 }
 
 }  // namespace
+
+std::function<void(int, HINSTANCE, RecordView)> TeamModel::open_game;
 
 TeamModel::TeamModel() = default;
 TeamModel::~TeamModel() = default;
@@ -107,10 +100,9 @@ void TeamModel::ApplyTeamRecord(HINSTANCE instance, RecordView rec) {
             return;
         }
         case kDice:
-            if (g_game && g_game->windows) OpenGame(g_game->windows->throw_sice, instance, rec.Sub(kIdAt));
-            return;
         case kLoot:
-            if (g_game && g_game->windows) OpenGame(g_game->windows->distribute, instance, rec.Sub(kIdAt));
+            // The dice and loot games open their window with the record's payload.
+            if (open_game) open_game(sub, instance, rec.Sub(kIdAt));
             return;
         case kDisband: Disband(); return;
         default: return;

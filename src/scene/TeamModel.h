@@ -5,6 +5,7 @@
 // all zero.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
@@ -52,6 +53,9 @@ public:
     // Applies one team record from its subtype byte on (the record from byte 2).
     // `instance` is handed to the windows the dice and loot records make.
     void ApplyTeamRecord(HINSTANCE instance, RecordView record);
+    // Opens the window of the dice (kDice) or loot (kLoot) game with the
+    // record's payload; set by the app at start-up.
+    static std::function<void(int subtype, HINSTANCE instance, RecordView payload)> open_game;
     // Record 56: the member text of `id` (a 200-byte block at `text` of the
     // record); an id in no slot changes nothing.
     void SetMemberText(int32_t id, RecordView record, size_t text);
