@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/WTypes.h"
+
 class HideableWindow;
+class WCanvas;
 class MenuWindow;
 class MenuButton;
 class MenuMessageWnd;
@@ -159,6 +162,23 @@ struct GameWindows {
     // screen state the next login must not see is cleared. Windows never made
     // are skipped. Hiding the open windows is the game object's step.
     void Reset();
+
+    // The game object's steps over its windows, defined with the windows so
+    // that the scene names none of them. Made with the game object, in this
+    // order: the chat tool bar; the friends, chat, shop and settings windows;
+    // the tutorial.
+    void MakeToolbar(HINSTANCE instance);
+    void MakeStartWindows(HINSTANCE instance);
+    void MakeTutorial(HINSTANCE instance);
+    // Option n of the settings window as the ini file gave it.
+    int SavedSetting(int n) const;
+    // Frame steps: the open world map over the whole game area, then the sect
+    // map with the NPC dialogue and the progress bar over it; after the window
+    // stack, the tip and the progress bar (on no stack) at the view origin.
+    void DrawOverScene(WCanvas* canvas, bool redraw);
+    void DrawUnstacked(WCanvas* canvas, int x, int y);
+    // After the reset the chat tool bar is the one window open.
+    void ShowToolbar();
 
     // The game screen's own windows.
     std::unique_ptr<MenuTalk> talk;               // the NPC dialogue

@@ -11,7 +11,6 @@
 
 #include "control/ChatCommand.h"
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "core/RandomTable.h"
@@ -60,16 +59,6 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
-#include "windows/info/MenuProgress.h"
-#include "windows/info/MenuSetting.h"
-#include "windows/info/MenuTalk.h"
-#include "windows/info/MenuTips.h"
-#include "windows/info/MenuTutorial.h"
-#include "windows/social/MenuChatWnd.h"
-#include "windows/social/MenuDak.h"
-#include "windows/social/MenuFriend.h"
-#include "windows/social/MenuOthers.h"
-#include "windows/trade/MenuBuy.h"
 
 WinGame* g_game = nullptr;
 RandomTable* g_randomTable = nullptr;
@@ -155,7 +144,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, 80, nullptr);
     text_box->SetCapacity(4, 300);
     text_box->expiry = 1;
-    windows->others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0);
+    windows->MakeToolbar(instance);
     BuildChannels();
     std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[channel]);
 
@@ -182,22 +171,19 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     ground_tiles = std::make_unique<GroundTiles>();
     ground_tiles->ScanAnimations();
     windows->team = std::make_unique<TeamModel>();
-    windows->friends = std::make_unique<MenuFriend>(instance, 0, 0, 0, 0);
-    windows->chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
-    windows->buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
-    windows->setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
+    windows->MakeStartWindows(instance);
     // The shortcut bar's column and row and the chat line's place: the settings
     // window reads the [syssetting] keys into options 8, 9 and 10 (the keys
     // negated, so that a ticked box, an option at 0, means on) and the game
     // takes the keys' values from them.
-    shortcut_bar.right_column_on = windows->setting->SavedOption(8) == 0 ? 1 : 0;
-    shortcut_bar.bottom_row_on = windows->setting->SavedOption(9) == 0 ? 1 : 0;
-    chat_first = windows->setting->SavedOption(10) == 0 ? 1 : 0;
+    shortcut_bar.right_column_on = windows->SavedSetting(8) == 0 ? 1 : 0;
+    shortcut_bar.bottom_row_on = windows->SavedSetting(9) == 0 ? 1 : 0;
+    chat_first = windows->SavedSetting(10) == 0 ? 1 : 0;
     // The main bar with the skin's pictures of the bars and the HUD.
     BuildMainBar();
     g_npcTaskTable.Clear();
     chat_toolbar_flag = 0;
-    windows->tutorial = std::make_unique<MenuTutorial>(instance, 0, 0, 0, 0);
+    windows->MakeTutorial(instance);
 
     scenery = std::make_unique<SceneryCache>();
     map = std::make_unique<GameMap>();
@@ -433,13 +419,8 @@ void WinGame::Draw(WCanvas* canvas) {
     UpdateKeepMoving(now);
     // The quit dialog lies over everything, the world map included.
     DrawQuitDialog(canvas);
-    // The open world map covers the whole game area: drawn first, it stays on top.
-    if (windows->world_map && windows->world_map->IsShown()) windows->world_map->Draw(canvas);
-    // The sect map lies under the world map, with the NPC dialogue and the
-    // progress bar over it; it closes when a progress bar shown over it goes.
-    if (windows->dak)
-        windows->dak->DrawWithCompanions(canvas, windows->talk.get(), windows->progress.get(),
-                                         force_redraw || redraw == 1);
+    // The world map and the sect map with its companions (GameWindows).
+    windows->DrawOverScene(canvas, force_redraw || redraw == 1);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawCentreBanner(canvas);
@@ -466,8 +447,7 @@ void WinGame::Draw(WCanvas* canvas) {
         w->DrawOffset(canvas, origin.x, origin.y);
     }
     // The tip and the progress bar are on no window stack: drawn while shown.
-    if (windows->tips && windows->tips->IsShown()) windows->tips->DrawOffset(canvas, origin.x, origin.y);
-    if (windows->progress && windows->progress->IsShown()) windows->progress->DrawOffset(canvas, origin.x, origin.y);
+    windows->DrawUnstacked(canvas, origin.x, origin.y);
     DrawHintBox(canvas);
     RouteHover(now);
     // The button of the attack mode; the numbers of a resting mouse stay current.
@@ -712,7 +692,7 @@ void WinGame::Reset() {
     for (auto& e : window_stack) e = nullptr;
     window_count = 0;
     // The chat toolbar is the one window open after the reset.
-    if (windows && windows->others) windows->others->Show(true);
+    if (windows) windows->ShowToolbar();
     panel_toggle_a = 1;
     channel_state_flag = 1;
     login_flag = 0;

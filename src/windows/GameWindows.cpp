@@ -182,3 +182,33 @@ void GameWindows::Reset() {
     // The sect map is no stacked window: the game's hiding does not reach it.
     if (dak) dak->Reset();
 }
+
+void GameWindows::MakeToolbar(HINSTANCE instance) { others = std::make_unique<MenuOthers>(instance, 0, 0, 0, 0); }
+
+void GameWindows::MakeStartWindows(HINSTANCE instance) {
+    friends = std::make_unique<MenuFriend>(instance, 0, 0, 0, 0);
+    chat_wnd = std::make_unique<MenuChatWnd>(instance, 0, 0, 0, 0);
+    buy = std::make_unique<MenuBuy>(instance, 0, 0, 0, 0);
+    setting = std::make_unique<MenuSetting>(instance, 0, 0, 0, 0);
+}
+
+void GameWindows::MakeTutorial(HINSTANCE instance) { tutorial = std::make_unique<MenuTutorial>(instance, 0, 0, 0, 0); }
+
+int GameWindows::SavedSetting(int n) const { return setting ? setting->SavedOption(n) : 0; }
+
+void GameWindows::DrawOverScene(WCanvas* canvas, bool redraw) {
+    // The open world map covers the whole game area: drawn first, it stays on top.
+    if (world_map && world_map->IsShown()) world_map->Draw(canvas);
+    // The sect map lies under the world map, with the NPC dialogue and the
+    // progress bar over it; it closes when a progress bar shown over it goes.
+    if (dak) dak->DrawWithCompanions(canvas, talk.get(), progress.get(), redraw);
+}
+
+void GameWindows::DrawUnstacked(WCanvas* canvas, int x, int y) {
+    if (tips && tips->IsShown()) tips->DrawOffset(canvas, x, y);
+    if (progress && progress->IsShown()) progress->DrawOffset(canvas, x, y);
+}
+
+void GameWindows::ShowToolbar() {
+    if (others) others->Show(true);
+}
