@@ -167,263 +167,266 @@ set_source_files_properties(
   src/ui/UiShadowLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_8)
 set_source_files_properties(
-  src/frontend/ServerListFile.cpp
+  src/control/AutoRoute.cpp
   src/scene/GameCursor.cpp
-  src/scene/PersonPaint.cpp
+  src/scene/Minimap.cpp
   src/windows/character/MenuSkill.cpp
   src/windows/character/MenuSkillWindow.cpp
   PROPERTIES UNITY_GROUP vd_game_0)
 set_source_files_properties(
-  src/control/WorldMap.cpp
-  src/scene/GameMapView.cpp
+  src/control/ShortcutBar.cpp
+  src/control/Walking.cpp
   src/scene/HeldItem.cpp
-  src/scene/PersonScene.cpp
-  src/windows/trade/ItemCells.cpp
+  src/scene/PerformCache.cpp
+  src/windows/character/MenuPetCompound.cpp
   PROPERTIES UNITY_GROUP vd_game_1)
 set_source_files_properties(
-  src/frontend/MenuSelPerson.cpp
-  src/scene/DescSubject.cpp
-  src/scene/PersonStatus.cpp
-  src/windows/character/MenuPerson.cpp
+  src/control/MapActions.cpp
+  src/control/WorldMap.cpp
+  src/scene/GroundTiles.cpp
+  src/scene/Person.cpp
   src/windows/social/MenuFriendModel.cpp
   PROPERTIES UNITY_GROUP vd_game_2)
 set_source_files_properties(
-  src/control/ShortcutBar.cpp
-  src/scene/HudTooltip.cpp
-  src/scene/PictureCaches.cpp
-  src/windows/character/MenuPetCompound.cpp
-  src/windows/social/MenuOrgRecords.cpp
+  src/control/ChatCommand.cpp
+  src/scene/HudPanels.cpp
+  src/scene/PersonActions.cpp
+  src/scene/SceneryCache.cpp
+  src/windows/character/MenuPerson.cpp
   PROPERTIES UNITY_GROUP vd_game_3)
 set_source_files_properties(
-  src/control/MapActions.cpp
-  src/scene/MapScene.cpp
-  src/scene/SpriteSetCache.cpp
+  src/control/GameKeys.cpp
+  src/scene/PersonFigure.cpp
+  src/scene/PersonMotion.cpp
   src/windows/character/MenuLearn.cpp
-  src/windows/character/PetBook.cpp
+  src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_game_4)
 set_source_files_properties(
   src/control/AutoFight.cpp
-  src/scene/HudPanels.cpp
-  src/scene/PersonDraw.cpp
-  src/scene/WalkDriver.cpp
-  src/windows/social/TeamModel.cpp
+  src/control/Companions.cpp
+  src/control/Hover.cpp
+  src/scene/PersonPaint.cpp
+  src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_game_5)
 set_source_files_properties(
-  src/control/GameKeys.cpp
-  src/frontend/MenuNewLogin.cpp
-  src/scene/PersonProcess.cpp
-  src/scene/WinGameHud.cpp
-  src/scene/WinGameMinimap.cpp
+  src/control/MainBar.cpp
+  src/scene/DebugOverlay.cpp
+  src/scene/DescSubject.cpp
+  src/scene/ParticleSystem.cpp
+  src/scene/PersonScene.cpp
   PROPERTIES UNITY_GROUP vd_game_6)
 set_source_files_properties(
-  src/control/Hover.cpp
-  src/scene/DebugOverlay.cpp
-  src/scene/WinGameHudText.cpp
+  src/control/PopupMenus.cpp
+  src/control/SkillUse.cpp
+  src/scene/GameMapView.cpp
+  src/scene/PersonStatus.cpp
   src/windows/character/MenuCompoundWnd.cpp
-  src/windows/character/MenuPersonOrg.cpp
   PROPERTIES UNITY_GROUP vd_game_7)
 set_source_files_properties(
-  src/control/SkillUse.cpp
   src/control/WinGameInput.cpp
-  src/scene/WindowStack.cpp
+  src/scene/HudTooltip.cpp
+  src/scene/PictureCaches.cpp
+  src/scene/TeamModel.cpp
   src/windows/character/MenuDecompoundWnd.cpp
-  src/windows/character/MenuPersonPets.cpp
   PROPERTIES UNITY_GROUP vd_game_8)
 set_source_files_properties(
-  src/control/PopupMenus.cpp
-  src/scene/RoleAttr.cpp
-  src/windows/character/CraftCommon.cpp
+  src/scene/MapScene.cpp
+  src/scene/SpriteSetCache.cpp
   src/windows/character/MenuMake.cpp
-  src/windows/character/ProductTable.cpp
+  src/windows/character/PetBook.cpp
+  src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_game_9)
 set_source_files_properties(
-  src/frontend/MenuLogin.cpp
-  src/frontend/RecentServers.cpp
-  src/scene/WinGameBars.cpp
-  src/windows/character/MenuEquipProficiency.cpp
-  src/windows/info/HelpTopicTree.cpp
-  PROPERTIES UNITY_GROUP vd_game_10)
-set_source_files_properties(
-  src/control/ChatChannels.cpp
-  src/control/MainBar.cpp
-  src/control/MapGraph.cpp
-  src/frontend/MenuAgreement.cpp
-  src/windows/character/MenuJSCompound.cpp
-  PROPERTIES UNITY_GROUP vd_game_11)
-set_source_files_properties(
-  src/frontend/ServerStatus.cpp
-  src/windows/character/MenuLook.cpp
-  src/windows/character/MenuPersonGift.cpp
+  src/scene/PersonDraw.cpp
+  src/scene/TargetState.cpp
+  src/windows/character/OrgPages.cpp
   src/windows/info/MenuBfList.cpp
   src/windows/trade/MenuItemWnd.cpp
+  PROPERTIES UNITY_GROUP vd_game_10)
+set_source_files_properties(
+  src/scene/PersonProcess.cpp
+  src/scene/WalkDriver.cpp
+  src/windows/character/MenuHairChange.cpp
+  src/windows/character/MenuLook.cpp
+  src/windows/trade/MenuPawn.cpp
+  PROPERTIES UNITY_GROUP vd_game_11)
+set_source_files_properties(
+  src/scene/WinGameHud.cpp
+  src/windows/character/MenuPersonOrg.cpp
+  src/windows/character/MixWindow.cpp
+  src/windows/info/MenuBook.cpp
+  src/windows/info/MenuCompete.cpp
   PROPERTIES UNITY_GROUP vd_game_12)
 set_source_files_properties(
-  src/control/AreaSelect.cpp
-  src/windows/character/MenuHairChange.cpp
-  src/windows/character/MenuSparCompound.cpp
-  src/windows/info/MenuCompete.cpp
-  src/windows/trade/MenuPawn.cpp
+  src/scene/WinGameHudText.cpp
+  src/windows/character/MenuPersonPets.cpp
+  src/windows/info/MenuToffHall.cpp
+  src/windows/social/MenuOthers.cpp
+  src/windows/trade/MenuExchange.cpp
   PROPERTIES UNITY_GROUP vd_game_13)
 set_source_files_properties(
-  src/control/PathFinder.cpp
-  src/windows/character/MixWindow.cpp
-  src/windows/character/SkillLevelBar.cpp
-  src/windows/info/MenuBook.cpp
-  src/windows/social/MenuOthers.cpp
+  src/scene/WindowStack.cpp
+  src/windows/info/HelpTopicTree.cpp
+  src/windows/social/MenuGroupMenu.cpp
+  src/windows/trade/MenuArk.cpp
+  src/windows/trade/MenuDianCard.cpp
   PROPERTIES UNITY_GROUP vd_game_14)
 set_source_files_properties(
-  src/control/TargetState.cpp
-  src/windows/character/SkillTables.cpp
-  src/windows/info/MenuToffHall.cpp
-  src/windows/trade/MenuArk.cpp
-  src/windows/trade/MenuExchange.cpp
+  src/control/AreaSelect.cpp
+  src/scene/WinGameBars.cpp
+  src/windows/GameWindows.cpp
+  src/windows/social/MenuFriend.cpp
+  src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_15)
 set_source_files_properties(
-  src/control/WhisperHistory.cpp
-  src/windows/character/WindowParts.cpp
-  src/windows/social/MenuGroupMenu.cpp
+  src/control/MapGraph.cpp
+  src/windows/character/CraftCommon.cpp
+  src/windows/info/MenuQuest.cpp
+  src/windows/info/MenuTips.cpp
   src/windows/trade/MenuBuy.cpp
-  src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
-  src/frontend/FrontEndHooks.cpp
-  src/windows/info/HelpData.cpp
-  src/windows/info/MenuTips.cpp
-  src/windows/social/MenuFriend.cpp
-  src/windows/trade/MenuDianCard.cpp
+  src/control/PathFinder.cpp
+  src/windows/character/MenuEquipProficiency.cpp
+  src/windows/info/MenuTalk.cpp
+  src/windows/social/MenuDak.cpp
+  src/windows/social/MenuSysMsn.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
-  src/frontend/LoginLines.cpp
-  src/windows/info/HelpTextView.cpp
-  src/windows/info/MenuQuest.cpp
-  src/windows/social/MenuDak.cpp
-  src/windows/trade/MenuShop.cpp
+  src/control/TargetTests.cpp
+  src/windows/character/MenuJSCompound.cpp
+  src/windows/info/MenuAnswer.cpp
+  src/windows/trade/MenuDistribute.cpp
+  src/windows/trade/MenuRepair.cpp
   PROPERTIES UNITY_GROUP vd_game_18)
 set_source_files_properties(
-  src/scene/AmbientCreatures.cpp
-  src/windows/info/HelpTopic.cpp
-  src/windows/info/MenuTalk.cpp
-  src/windows/social/MenuSysMsn.cpp
-  src/windows/trade/MenuDistribute.cpp
+  src/control/WhisperHistory.cpp
+  src/scene/WinGame.cpp
+  src/windows/character/MenuPersonGift.cpp
+  src/windows/info/MenuHelp.cpp
+  src/windows/trade/MenuSell.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
-  src/scene/CellHover.cpp
+  src/scene/AmbientCreatures.cpp
   src/scene/PersonOverhead.cpp
-  src/windows/info/MenuAnswer.cpp
-  src/windows/info/MenuTutorial.cpp
-  src/windows/trade/MenuRepair.cpp
+  src/windows/character/MenuSparCompound.cpp
+  src/windows/social/MenuChatWnd.cpp
+  src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_20)
 set_source_files_properties(
-  src/control/KeyBinding.cpp
-  src/scene/FlyingEffects.cpp
-  src/windows/info/MenuHelp.cpp
-  src/windows/social/MenuOrgShared.cpp
+  src/scene/CellHover.cpp
+  src/scene/MapRenderThread.cpp
+  src/windows/character/ProductTable.cpp
+  src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
-  src/scene/FrameSteps.cpp
-  src/scene/MapRenderThread.cpp
-  src/windows/social/MenuChatWnd.cpp
-  src/windows/trade/MenuSell.cpp
-  src/windows/trade/OfferedCounts.cpp
+  src/scene/FlyingEffects.cpp
+  src/windows/character/SkillLevelBar.cpp
+  src/windows/info/MenuSetting.cpp
+  src/windows/social/ChatRecord.cpp
+  src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
-  src/scene/GameChecks.cpp
-  src/windows/social/ChatRecord.cpp
-  src/windows/social/MenuAuto.cpp
-  src/windows/trade/MenuSteal.cpp
-  src/windows/trade/TradeParts.cpp
-  PROPERTIES UNITY_GROUP vd_game_23)
-set_source_files_properties(
-  src/scene/GameResources.cpp
-  src/windows/info/MenuSetting.cpp
+  src/scene/FrameSteps.cpp
+  src/windows/character/SkillTables.cpp
+  src/windows/social/MenuFind.cpp
   src/windows/social/MenuOrgListSl.cpp
   src/windows/trade/MenuThrowSice.cpp
+  PROPERTIES UNITY_GROUP vd_game_23)
+set_source_files_properties(
+  src/scene/GameChecks.cpp
+  src/windows/character/LookWindow.cpp
+  src/windows/character/WindowParts.cpp
+  src/windows/social/MenuGourd.cpp
+  src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
-  src/scene/GameWindow.cpp
-  src/windows/character/LookWindow.cpp
-  src/windows/social/MenuFind.cpp
-  src/windows/social/MenuOrgListZz.cpp
-  PROPERTIES UNITY_GROUP vd_game_25)
-set_source_files_properties(
-  src/scene/GameWindows.cpp
-  src/windows/social/MenuGourd.cpp
+  src/scene/GameResources.cpp
+  src/windows/info/HelpData.cpp
+  src/windows/info/MenuTakeTask.cpp
   src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgSkills.cpp
-  PROPERTIES UNITY_GROUP vd_game_26)
+  PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
   src/scene/GameMap.cpp
-  src/scene/HudBars.cpp
-  src/windows/info/MenuTakeTask.cpp
+  src/scene/GameWindow.cpp
+  src/windows/info/HelpTextView.cpp
+  src/windows/social/MenuFindFriend.cpp
   src/windows/trade/MenuArkRing.cpp
+  PROPERTIES UNITY_GROUP vd_game_26)
+set_source_files_properties(
+  src/control/KeyBinding.cpp
+  src/scene/HudBars.cpp
+  src/windows/character/MenuPetExchange.cpp
+  src/windows/info/HelpTopic.cpp
+  src/windows/social/MenuGourdChannel.cpp
   PROPERTIES UNITY_GROUP vd_game_27)
 set_source_files_properties(
   src/scene/HudCommon.cpp
-  src/windows/character/MenuPetExchange.cpp
-  src/windows/social/MenuApplyJoinOrg.cpp
-  src/windows/social/MenuFindFriend.cpp
+  src/scene/RoleAttr.cpp
+  src/windows/info/MenuTutorial.cpp
+  src/windows/social/MenuCheckOrgState.cpp
+  src/windows/social/MenuGourdQuest.cpp
   PROPERTIES UNITY_GROUP vd_game_28)
 set_source_files_properties(
+  src/control/ChatChannels.cpp
   src/scene/ItemIcons.cpp
-  src/windows/social/MenuCheckOrgState.cpp
-  src/windows/social/MenuGourdChannel.cpp
-  src/windows/social/MenuLookOrg.cpp
+  src/windows/info/MenuProgress.cpp
+  src/windows/social/MenuOrgChoice.cpp
+  src/windows/social/MenuOrgShared.cpp
   PROPERTIES UNITY_GROUP vd_game_29)
 set_source_files_properties(
-  src/scene/CharOrderTable.cpp
   src/scene/MapEffectList.cpp
-  src/windows/social/MenuGourdQuest.cpp
-  src/windows/social/MenuOrgChoice.cpp
+  src/windows/info/MenuNotice.cpp
+  src/windows/social/MenuApplyJoinOrg.cpp
+  src/windows/social/MenuOrgListBase.cpp
+  src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_30)
 set_source_files_properties(
   src/scene/MapOverlays.cpp
-  src/scene/SpeechLayout.cpp
-  src/windows/info/MenuProgress.cpp
-  src/windows/social/MenuOrgListBase.cpp
+  src/windows/social/MenuChannel.cpp
+  src/windows/social/MenuLookOrg.cpp
+  src/windows/social/MenuOrgState.cpp
+  src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_game_31)
 set_source_files_properties(
-  src/control/AutoRoute.cpp
+  src/scene/CharOrderTable.cpp
+  src/scene/ItemBag.cpp
   src/scene/MapWalkerGroup.cpp
-  src/windows/info/MenuNotice.cpp
-  src/windows/social/MenuOrgState.cpp
+  src/windows/character/MenuPetQuality.cpp
   PROPERTIES UNITY_GROUP vd_game_32)
 set_source_files_properties(
-  src/control/Walking.cpp
   src/scene/Marquee.cpp
-  src/windows/character/OrgPages.cpp
-  src/windows/social/MenuChannel.cpp
+  src/scene/PersonImages.cpp
+  src/scene/SpeechLayout.cpp
+  src/windows/character/MenuPetCmd.cpp
   PROPERTIES UNITY_GROUP vd_game_33)
 set_source_files_properties(
-  src/frontend/MenuQuit.cpp
-  src/scene/GroundTiles.cpp
-  src/scene/ItemBag.cpp
-  src/scene/Minimap.cpp
-  PROPERTIES UNITY_GROUP vd_game_34)
+  src/frontend/FrontEndHooks.cpp
+  src/frontend/MenuSelPerson.cpp
+  src/frontend/ServerStatus.cpp
+  PROPERTIES UNITY_GROUP vd_frontend_0)
 set_source_files_properties(
-  src/scene/PerformCache.cpp
-  src/scene/PersonImages.cpp
-  src/scene/SceneryCache.cpp
-  src/windows/character/MenuPetQuality.cpp
-  PROPERTIES UNITY_GROUP vd_game_35)
+  src/frontend/MenuNewLogin.cpp
+  src/frontend/RecentServers.cpp
+  PROPERTIES UNITY_GROUP vd_frontend_1)
 set_source_files_properties(
-  src/control/ChatCommand.cpp
-  src/scene/Person.cpp
-  src/scene/PersonFigure.cpp
-  src/windows/character/MenuPetCmd.cpp
-  PROPERTIES UNITY_GROUP vd_game_36)
-set_source_files_properties(
-  src/control/Companions.cpp
-  src/frontend/MenuStaff.cpp
-  src/scene/PersonActions.cpp
-  src/scene/WinGame.cpp
-  PROPERTIES UNITY_GROUP vd_game_37)
+  src/frontend/MenuAgreement.cpp
+  src/frontend/MenuServer.cpp
+  PROPERTIES UNITY_GROUP vd_frontend_2)
 set_source_files_properties(
   src/frontend/FrontEndScreens.cpp
-  src/frontend/MenuServer.cpp
-  src/scene/ParticleSystem.cpp
-  src/scene/PersonMotion.cpp
-  PROPERTIES UNITY_GROUP vd_game_38)
+  src/frontend/MenuLogin.cpp
+  PROPERTIES UNITY_GROUP vd_frontend_3)
+set_source_files_properties(
+  src/frontend/LoginLines.cpp
+  src/frontend/MenuQuit.cpp
+  PROPERTIES UNITY_GROUP vd_frontend_4)
+set_source_files_properties(
+  src/frontend/MenuStaff.cpp
+  src/frontend/ServerListFile.cpp
+  PROPERTIES UNITY_GROUP vd_frontend_5)
 set_source_files_properties(
   src/records/DispatchServerMsg.cpp
   src/records/HandleWorldMsg.cpp
