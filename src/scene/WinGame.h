@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "control/AreaSelect.h"
 #include "control/ShortcutBar.h"
-#include "control/WhisperHistory.h"
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
+#include "scene/AreaSelect.h"
 #include "scene/GameResources.h"
 #include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
+#include "scene/WhisperHistory.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
@@ -567,7 +567,7 @@ public:
     HintBox hint_box;
     MeleeState melee_state;    // start values only; the melee follow-up needs no pending state
     ShortcutBar shortcut_bar;  // the 20-slot shortcut bar (control/ShortcutBar.h)
-    AreaSelect area_select;    // the area skill's box selection (control/AreaSelect)
+    AreaSelect area_select;    // the area skill's box selection (scene/AreaSelect)
 
     // Pictures the game screen draws into (minimap composition, the map's
     // minimap picture, the dimming overlay, the marquee line, work bitmaps).

@@ -10,9 +10,9 @@
 
 #include "GameScreenFixture.h"
 #include "control/Walking.h"
-#include "control/WhisperHistory.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/WhisperHistory.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/ClientObjects.h"
-#include "control/AreaSelect.h"
 #include "engine/WCanvas.h"
+#include "scene/AreaSelect.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"

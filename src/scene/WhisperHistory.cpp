@@ -1,4 +1,4 @@
-#include "control/WhisperHistory.h"
+#include "scene/WhisperHistory.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "control/AreaSelect.h"
+#include "scene/AreaSelect.h"
 
 #include <algorithm>
 
