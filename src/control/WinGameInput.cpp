@@ -16,7 +16,6 @@
 
 #include "control/ChatChannels.h"
 #include "control/GameInput.h"
-#include "control/Hover.h"
 #include "control/KeyBinding.h"
 #include "control/MainBar.h"
 #include "control/PopupMenus.h"
@@ -35,6 +34,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
+#include "scene/Hover.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"

@@ -10,7 +10,6 @@
 
 #include "app/ClientObjects.h"
 #include "control/HeroOnMapFixture.h"
-#include "control/Hover.h"
 #include "control/MapActions.h"
 #include "control/Walking.h"
 #include "core/Config.h"
@@ -19,6 +18,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/Hover.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/Hover.h"
 #include "core/Charset.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "scene/GameCursor.h"
+#include "scene/Hover.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"

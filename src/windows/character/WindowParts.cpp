@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/Hover.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "scene/GameCursor.h"
+#include "scene/Hover.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"

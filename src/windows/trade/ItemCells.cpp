@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "control/Hover.h"
 #include "core/Charset.h"
 #include "core/TextTable.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
+#include "scene/Hover.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"

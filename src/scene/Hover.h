@@ -1,5 +1,5 @@
-// Hover on the game screen: what the pointer shows and asks for once no window
-// or head-up display button took the move (WinGame::HoverGameScreen).
+// The rules of hovering that the game screen (control/Hover.cpp) and the
+// windows share: the cursor modes that stay, a key slot's potion text.
 #pragma once
 #include <cstdint>
 
