@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/ChatChannels.h"
 #include "core/Charset.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
@@ -15,6 +14,7 @@
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "scene/GameWindows.h"
+#include "scene/MailRecord.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
