@@ -38,10 +38,16 @@ void ClearFollowLeader() {
 
 bool FollowsLeader() { return g_game && g_game->windows && g_game->windows->screen.follow_on != 0; }
 
+// A bounded copy of whole characters; the rest of the field is zeroed.
+void CopyText(const char* text, char* out, size_t size) {
+    std::memset(out, 0, size);
+    std::snprintf(out, size, "%s", text);
+    CutHalfGbkChar(out);
+}
+
 template <size_t N>
 void SetCaption(char (&caption)[N], int line) {
-    std::snprintf(caption, N, "%s", line ? GetTextLine(line) : "");
-    CutHalfGbkChar(caption);
+    CopyText(line ? GetTextLine(line) : "", caption, N);
 }
 
 }  // namespace
@@ -118,7 +124,7 @@ void TeamModel::SetMemberText(int32_t id, RecordView rec, size_t text) {
     rec.CopyBytes(text, block, kTextSize);
     block[kTextSize - 1] = 0;
     GbkToDisplayInPlace(block);
-    winparts::CopyText(block, member_texts[i], kTextSize);
+    CopyText(block, member_texts[i], kTextSize);
 }
 
 void TeamModel::WriteMember(int i, int32_t id, RecordView rec) {
@@ -130,7 +136,7 @@ void TeamModel::WriteMember(int i, int32_t id, RecordView rec) {
     char name[kNameBytes + 1] = {};
     rec.CopyText(kNameAt, kNameBytes, name);
     GbkToDisplayInPlace(name);
-    winparts::CopyText(name, m.name);
+    CopyText(name, m.name, sizeof m.name);
 }
 
 void TeamModel::MemberLeft(int32_t id) {
