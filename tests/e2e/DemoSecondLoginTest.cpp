@@ -37,7 +37,7 @@ protected:
     // Esc, then "Log out" in the quit dialog: back on the server list.
     void LogOut() {
         Key(0x1B, 0x1B);
-        MenuQuit* quit = g_game->windows->quit.get();
+        auto* quit = static_cast<MenuQuit*>(g_game->windows->quit.get());
         ASSERT_TRUE(quit && quit->IsShown());
         const size_t mark = server.Log().size();
         ClickButton(*quit, *quit->back_button);

@@ -1126,7 +1126,9 @@ TEST_F(DemoTourSocialPlayTest, LinaRisesToElderAndTobinTakesTheLead) {
     for (int i = 0; i < 4 && !Shown(w.quit); ++i) Key(0x1B, 0x1B);
     ASSERT_TRUE(Shown(w.quit));
     const size_t mark = server.Log().size();
-    ClickButton(*w.quit, *w.quit->back_button);
+    // The quit dialog the app makes is the front end's.
+    auto& quit = static_cast<MenuQuit&>(*w.quit);
+    ClickButton(quit, *quit.back_button);
     ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
