@@ -6,16 +6,17 @@ set_source_files_properties(
   src/platform/FileSystem.cpp
   src/platform/MessageBox.cpp
   src/platform/Profile.cpp
-  src/platform/Random.cpp
-  src/platform/WebLink.cpp
+  src/platform/ProgramDir.cpp
+  src/platform/TcpSocket.cpp
   PROPERTIES UNITY_GROUP vd_platform_0)
 set_source_files_properties(
   src/platform/CrashHandler.cpp
   src/platform/HttpDownload.cpp
   src/platform/IcmpPing.cpp
   src/platform/Module.cpp
-  src/platform/ProgramDir.cpp
-  src/platform/TcpSocket.cpp
+  src/platform/Random.cpp
+  src/platform/WebLink.cpp
+  src/platform/WritableDir.cpp
   PROPERTIES UNITY_GROUP vd_platform_1)
 set_source_files_properties(
   src/engine/WAlphaBitmap.cpp
@@ -167,36 +168,36 @@ set_source_files_properties(
   src/ui/UiShadowLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_8)
 set_source_files_properties(
-  src/frontend/ServerListFile.cpp
   src/scene/GameCursor.cpp
+  src/scene/GameMapView.cpp
   src/scene/PersonPaint.cpp
   src/windows/character/MenuSkill.cpp
   src/windows/character/MenuSkillWindow.cpp
   PROPERTIES UNITY_GROUP vd_game_0)
 set_source_files_properties(
   src/control/WorldMap.cpp
-  src/scene/GameMapView.cpp
   src/scene/HeldItem.cpp
+  src/scene/HudTooltip.cpp
   src/scene/PersonScene.cpp
   src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_game_1)
 set_source_files_properties(
   src/frontend/MenuSelPerson.cpp
-  src/scene/DescSubject.cpp
+  src/scene/MapScene.cpp
   src/scene/PersonStatus.cpp
   src/windows/character/MenuPerson.cpp
   src/windows/social/MenuFriendModel.cpp
   PROPERTIES UNITY_GROUP vd_game_2)
 set_source_files_properties(
   src/control/ShortcutBar.cpp
-  src/scene/HudTooltip.cpp
+  src/scene/PersonDraw.cpp
   src/scene/PictureCaches.cpp
   src/windows/character/MenuPetCompound.cpp
   src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_game_3)
 set_source_files_properties(
   src/control/MapActions.cpp
-  src/scene/MapScene.cpp
+  src/scene/PersonProcess.cpp
   src/scene/SpriteSetCache.cpp
   src/windows/character/MenuLearn.cpp
   src/windows/character/PetBook.cpp
@@ -204,110 +205,110 @@ set_source_files_properties(
 set_source_files_properties(
   src/control/AutoFight.cpp
   src/scene/HudPanels.cpp
-  src/scene/PersonDraw.cpp
+  src/scene/SceneryCache.cpp
   src/scene/WalkDriver.cpp
   src/windows/social/TeamModel.cpp
   PROPERTIES UNITY_GROUP vd_game_5)
 set_source_files_properties(
   src/control/GameKeys.cpp
   src/frontend/MenuNewLogin.cpp
-  src/scene/PersonProcess.cpp
   src/scene/WinGameHud.cpp
   src/scene/WinGameMinimap.cpp
+  src/windows/character/MenuPersonOrg.cpp
   PROPERTIES UNITY_GROUP vd_game_6)
 set_source_files_properties(
   src/control/Hover.cpp
   src/scene/DebugOverlay.cpp
   src/scene/WinGameHudText.cpp
   src/windows/character/MenuCompoundWnd.cpp
-  src/windows/character/MenuPersonOrg.cpp
+  src/windows/character/MenuPersonPets.cpp
   PROPERTIES UNITY_GROUP vd_game_7)
 set_source_files_properties(
   src/control/SkillUse.cpp
   src/control/WinGameInput.cpp
   src/scene/WindowStack.cpp
   src/windows/character/MenuDecompoundWnd.cpp
-  src/windows/character/MenuPersonPets.cpp
+  src/windows/character/ProductTable.cpp
   PROPERTIES UNITY_GROUP vd_game_8)
 set_source_files_properties(
   src/control/PopupMenus.cpp
   src/scene/RoleAttr.cpp
   src/windows/character/CraftCommon.cpp
   src/windows/character/MenuMake.cpp
-  src/windows/character/ProductTable.cpp
+  src/windows/info/HelpTopicTree.cpp
   PROPERTIES UNITY_GROUP vd_game_9)
 set_source_files_properties(
+  src/control/MapGraph.cpp
   src/frontend/MenuLogin.cpp
   src/frontend/RecentServers.cpp
   src/scene/WinGameBars.cpp
   src/windows/character/MenuEquipProficiency.cpp
-  src/windows/info/HelpTopicTree.cpp
   PROPERTIES UNITY_GROUP vd_game_10)
 set_source_files_properties(
   src/control/ChatChannels.cpp
   src/control/MainBar.cpp
-  src/control/MapGraph.cpp
   src/frontend/MenuAgreement.cpp
+  src/frontend/ServerStatus.cpp
   src/windows/character/MenuJSCompound.cpp
   PROPERTIES UNITY_GROUP vd_game_11)
 set_source_files_properties(
-  src/frontend/ServerStatus.cpp
+  src/control/AreaSelect.cpp
   src/windows/character/MenuLook.cpp
   src/windows/character/MenuPersonGift.cpp
   src/windows/info/MenuBfList.cpp
   src/windows/trade/MenuItemWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_12)
 set_source_files_properties(
-  src/control/AreaSelect.cpp
+  src/control/PathFinder.cpp
   src/windows/character/MenuHairChange.cpp
   src/windows/character/MenuSparCompound.cpp
   src/windows/info/MenuCompete.cpp
   src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_game_13)
 set_source_files_properties(
-  src/control/PathFinder.cpp
+  src/control/TargetState.cpp
   src/windows/character/MixWindow.cpp
   src/windows/character/SkillLevelBar.cpp
   src/windows/info/MenuBook.cpp
   src/windows/social/MenuOthers.cpp
   PROPERTIES UNITY_GROUP vd_game_14)
 set_source_files_properties(
-  src/control/TargetState.cpp
+  src/control/WhisperHistory.cpp
   src/windows/character/SkillTables.cpp
   src/windows/info/MenuToffHall.cpp
   src/windows/trade/MenuArk.cpp
   src/windows/trade/MenuExchange.cpp
   PROPERTIES UNITY_GROUP vd_game_15)
 set_source_files_properties(
-  src/control/WhisperHistory.cpp
+  src/frontend/FrontEndHooks.cpp
   src/windows/character/WindowParts.cpp
   src/windows/social/MenuGroupMenu.cpp
   src/windows/trade/MenuBuy.cpp
   src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
-  src/frontend/FrontEndHooks.cpp
+  src/frontend/LoginLines.cpp
   src/windows/info/HelpData.cpp
   src/windows/info/MenuTips.cpp
   src/windows/social/MenuFriend.cpp
   src/windows/trade/MenuDianCard.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
-  src/frontend/LoginLines.cpp
+  src/scene/AmbientCreatures.cpp
   src/windows/info/HelpTextView.cpp
   src/windows/info/MenuQuest.cpp
   src/windows/social/MenuDak.cpp
   src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_18)
 set_source_files_properties(
-  src/scene/AmbientCreatures.cpp
+  src/scene/CellHover.cpp
   src/windows/info/HelpTopic.cpp
   src/windows/info/MenuTalk.cpp
   src/windows/social/MenuSysMsn.cpp
   src/windows/trade/MenuDistribute.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
-  src/scene/CellHover.cpp
+  src/scene/FlyingEffects.cpp
   src/scene/PersonOverhead.cpp
   src/windows/info/MenuAnswer.cpp
   src/windows/info/MenuTutorial.cpp
@@ -315,39 +316,39 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_20)
 set_source_files_properties(
   src/control/KeyBinding.cpp
-  src/scene/FlyingEffects.cpp
+  src/scene/FrameSteps.cpp
   src/windows/info/MenuHelp.cpp
   src/windows/social/MenuOrgShared.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
-  src/scene/FrameSteps.cpp
+  src/scene/GameChecks.cpp
   src/scene/MapRenderThread.cpp
   src/windows/social/MenuChatWnd.cpp
   src/windows/trade/MenuSell.cpp
   src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
-  src/scene/GameChecks.cpp
+  src/scene/GameResources.cpp
   src/windows/social/ChatRecord.cpp
   src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuSteal.cpp
   src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_game_23)
 set_source_files_properties(
-  src/scene/GameResources.cpp
+  src/scene/GameWindow.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/MenuOrgListSl.cpp
   src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
-  src/scene/GameWindow.cpp
+  src/scene/GameWindows.cpp
   src/windows/character/LookWindow.cpp
   src/windows/social/MenuFind.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
-  src/scene/GameWindows.cpp
+  src/scene/GroundTiles.cpp
   src/windows/social/MenuGourd.cpp
   src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgSkills.cpp
@@ -396,31 +397,31 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_33)
 set_source_files_properties(
   src/frontend/MenuQuit.cpp
-  src/scene/GroundTiles.cpp
   src/scene/ItemBag.cpp
   src/scene/Minimap.cpp
+  src/scene/PersonFigure.cpp
   PROPERTIES UNITY_GROUP vd_game_34)
 set_source_files_properties(
+  src/control/Companions.cpp
   src/scene/PerformCache.cpp
   src/scene/PersonImages.cpp
-  src/scene/SceneryCache.cpp
   src/windows/character/MenuPetQuality.cpp
   PROPERTIES UNITY_GROUP vd_game_35)
 set_source_files_properties(
   src/control/ChatCommand.cpp
+  src/frontend/FrontEndScreens.cpp
   src/scene/Person.cpp
-  src/scene/PersonFigure.cpp
   src/windows/character/MenuPetCmd.cpp
   PROPERTIES UNITY_GROUP vd_game_36)
 set_source_files_properties(
-  src/control/Companions.cpp
   src/frontend/MenuStaff.cpp
+  src/frontend/ServerListFile.cpp
   src/scene/PersonActions.cpp
   src/scene/WinGame.cpp
   PROPERTIES UNITY_GROUP vd_game_37)
 set_source_files_properties(
-  src/frontend/FrontEndScreens.cpp
   src/frontend/MenuServer.cpp
+  src/scene/DescSubject.cpp
   src/scene/ParticleSystem.cpp
   src/scene/PersonMotion.cpp
   PROPERTIES UNITY_GROUP vd_game_38)
@@ -608,6 +609,7 @@ set_source_files_properties(
   tests/platform/FileSystemTest.cpp
   tests/platform/MessageBoxTest.cpp
   tests/platform/ProfileTest.cpp
+  tests/platform/WritableDirTest.cpp
   PROPERTIES UNITY_GROUP test_platform_0)
 set_source_files_properties(
   tests/records/CharacterWindowRecordTest.cpp
