@@ -16,6 +16,7 @@ set_source_files_properties(
   src/platform/Module.cpp
   src/platform/ProgramDir.cpp
   src/platform/TcpSocket.cpp
+  src/platform/WritableDir.cpp
   PROPERTIES UNITY_GROUP vd_platform_1)
 set_source_files_properties(
   src/engine/WAlphaBitmap.cpp
@@ -168,181 +169,181 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_ui_8)
 set_source_files_properties(
   src/control/AutoRoute.cpp
-  src/scene/GameCursor.cpp
   src/scene/Marquee.cpp
+  src/scene/PersonImages.cpp
   src/windows/character/MenuSkill.cpp
   src/windows/character/MenuSkillWindow.cpp
   PROPERTIES UNITY_GROUP vd_game_0)
 set_source_files_properties(
   src/control/ShortcutBar.cpp
   src/control/Walking.cpp
-  src/scene/HeldItem.cpp
   src/scene/Minimap.cpp
   src/windows/character/MenuPetCompound.cpp
+  src/windows/social/MenuFriendModel.cpp
   PROPERTIES UNITY_GROUP vd_game_1)
 set_source_files_properties(
   src/control/MapActions.cpp
   src/control/WorldMap.cpp
-  src/scene/GroundTiles.cpp
+  src/scene/GameCursor.cpp
   src/scene/PerformCache.cpp
-  src/windows/social/MenuFriendModel.cpp
+  src/scene/PersonFigure.cpp
   PROPERTIES UNITY_GROUP vd_game_2)
 set_source_files_properties(
   src/control/ChatCommand.cpp
+  src/control/Companions.cpp
   src/scene/HudPanels.cpp
   src/scene/Person.cpp
-  src/scene/SceneryCache.cpp
   src/windows/character/MenuPerson.cpp
   PROPERTIES UNITY_GROUP vd_game_3)
 set_source_files_properties(
   src/control/GameKeys.cpp
+  src/scene/DescSubject.cpp
+  src/scene/HeldItem.cpp
   src/scene/PersonActions.cpp
-  src/scene/PersonFigure.cpp
   src/windows/character/MenuLearn.cpp
-  src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_game_4)
 set_source_files_properties(
   src/control/AutoFight.cpp
-  src/control/Companions.cpp
   src/control/Hover.cpp
+  src/scene/GameMapView.cpp
   src/scene/PersonMotion.cpp
   src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_game_5)
 set_source_files_properties(
   src/control/MainBar.cpp
   src/scene/DebugOverlay.cpp
-  src/scene/DescSubject.cpp
+  src/scene/HudTooltip.cpp
   src/scene/ParticleSystem.cpp
   src/scene/PersonPaint.cpp
   PROPERTIES UNITY_GROUP vd_game_6)
 set_source_files_properties(
   src/control/PopupMenus.cpp
-  src/control/SkillUse.cpp
-  src/scene/GameMapView.cpp
+  src/scene/MapScene.cpp
   src/scene/PersonScene.cpp
   src/windows/character/MenuCompoundWnd.cpp
+  src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_game_7)
 set_source_files_properties(
+  src/control/SkillUse.cpp
   src/control/WinGameInput.cpp
-  src/scene/HudTooltip.cpp
+  src/scene/PersonDraw.cpp
   src/scene/PersonStatus.cpp
-  src/scene/TeamModel.cpp
   src/windows/character/MenuDecompoundWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_8)
 set_source_files_properties(
-  src/scene/MapScene.cpp
+  src/scene/PersonProcess.cpp
   src/scene/PictureCaches.cpp
   src/windows/character/MenuMake.cpp
   src/windows/character/PetBook.cpp
   src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_game_9)
 set_source_files_properties(
-  src/scene/PersonDraw.cpp
+  src/scene/SceneryCache.cpp
   src/scene/SpriteSetCache.cpp
   src/windows/character/OrgPages.cpp
   src/windows/info/MenuBfList.cpp
   src/windows/trade/MenuItemWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_10)
 set_source_files_properties(
-  src/scene/PersonProcess.cpp
   src/scene/TargetState.cpp
   src/windows/character/MenuHairChange.cpp
   src/windows/character/MenuLook.cpp
+  src/windows/character/MenuPersonOrg.cpp
   src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_game_11)
 set_source_files_properties(
   src/scene/WalkDriver.cpp
-  src/windows/character/MenuPersonOrg.cpp
+  src/windows/character/MenuPersonPets.cpp
   src/windows/character/MixWindow.cpp
   src/windows/info/MenuBook.cpp
   src/windows/info/MenuCompete.cpp
   PROPERTIES UNITY_GROUP vd_game_12)
 set_source_files_properties(
   src/scene/WhisperHistory.cpp
-  src/windows/character/MenuPersonPets.cpp
+  src/windows/info/HelpTopicTree.cpp
   src/windows/info/MenuToffHall.cpp
   src/windows/social/MenuOthers.cpp
   src/windows/trade/MenuExchange.cpp
   PROPERTIES UNITY_GROUP vd_game_13)
 set_source_files_properties(
-  src/scene/WinGameHud.cpp
-  src/windows/info/HelpTopicTree.cpp
-  src/windows/social/MenuGroupMenu.cpp
-  src/windows/trade/MenuArk.cpp
-  src/windows/trade/MenuDianCard.cpp
-  PROPERTIES UNITY_GROUP vd_game_14)
-set_source_files_properties(
   src/control/ChatChannels.cpp
   src/scene/WinGameBars.cpp
-  src/scene/WinGameHudText.cpp
+  src/scene/WinGameHud.cpp
   src/windows/social/MenuFriend.cpp
+  src/windows/trade/MenuArk.cpp
+  PROPERTIES UNITY_GROUP vd_game_14)
+set_source_files_properties(
+  src/control/MapGraph.cpp
+  src/scene/WinGameHudText.cpp
+  src/windows/social/MenuGroupMenu.cpp
+  src/windows/trade/MenuDianCard.cpp
   src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_15)
 set_source_files_properties(
-  src/control/MapGraph.cpp
+  src/control/PathFinder.cpp
   src/scene/WindowStack.cpp
   src/windows/info/MenuQuest.cpp
   src/windows/info/MenuTips.cpp
   src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
-  src/control/PathFinder.cpp
+  src/control/TargetTests.cpp
   src/windows/GameWindows.cpp
   src/windows/info/MenuTalk.cpp
   src/windows/social/MenuDak.cpp
   src/windows/social/MenuSysMsn.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
-  src/control/TargetTests.cpp
+  src/scene/AmbientCreatures.cpp
   src/windows/character/CraftCommon.cpp
   src/windows/info/MenuAnswer.cpp
   src/windows/trade/MenuDistribute.cpp
   src/windows/trade/MenuRepair.cpp
   PROPERTIES UNITY_GROUP vd_game_18)
 set_source_files_properties(
-  src/scene/AmbientCreatures.cpp
+  src/scene/AreaSelect.cpp
   src/scene/WinGame.cpp
   src/windows/character/MenuEquipProficiency.cpp
   src/windows/info/MenuHelp.cpp
   src/windows/trade/MenuSell.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
-  src/scene/AreaSelect.cpp
+  src/scene/CellHover.cpp
   src/scene/PersonOverhead.cpp
   src/windows/character/MenuJSCompound.cpp
   src/windows/social/MenuChatWnd.cpp
   src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_20)
 set_source_files_properties(
-  src/scene/CellHover.cpp
+  src/scene/FlyingEffects.cpp
   src/scene/MapRenderThread.cpp
   src/windows/character/MenuPersonGift.cpp
   src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
-  src/scene/FlyingEffects.cpp
+  src/scene/FrameSteps.cpp
   src/windows/character/MenuSparCompound.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/ChatRecord.cpp
   src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
-  src/scene/FrameSteps.cpp
+  src/scene/GameChecks.cpp
   src/windows/character/ProductTable.cpp
   src/windows/social/MenuFind.cpp
   src/windows/social/MenuOrgListSl.cpp
   src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_game_23)
 set_source_files_properties(
-  src/scene/GameChecks.cpp
+  src/scene/GameResources.cpp
   src/windows/character/LookWindow.cpp
   src/windows/character/SkillLevelBar.cpp
   src/windows/social/MenuGourd.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
-  src/scene/GameResources.cpp
+  src/scene/GameWindow.cpp
   src/windows/character/SkillTables.cpp
   src/windows/info/MenuTakeTask.cpp
   src/windows/social/MenuOrg.cpp
@@ -350,7 +351,7 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
   src/scene/GameMap.cpp
-  src/scene/GameWindow.cpp
+  src/scene/GroundTiles.cpp
   src/windows/character/WindowParts.cpp
   src/windows/social/MenuFindFriend.cpp
   src/windows/trade/MenuArkRing.cpp
@@ -392,14 +393,14 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_31)
 set_source_files_properties(
   src/scene/CharOrderTable.cpp
-  src/scene/ItemBag.cpp
   src/scene/MapOverlays.cpp
+  src/scene/TeamModel.cpp
   src/windows/character/MenuPetQuality.cpp
   src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_32)
 set_source_files_properties(
+  src/scene/ItemBag.cpp
   src/scene/MapWalkerGroup.cpp
-  src/scene/PersonImages.cpp
   src/scene/SpeechLayout.cpp
   src/windows/character/MenuPetCmd.cpp
   src/windows/trade/TradeParts.cpp
@@ -613,6 +614,7 @@ set_source_files_properties(
   tests/platform/FileSystemTest.cpp
   tests/platform/MessageBoxTest.cpp
   tests/platform/ProfileTest.cpp
+  tests/platform/WritableDirTest.cpp
   PROPERTIES UNITY_GROUP test_platform_0)
 set_source_files_properties(
   tests/records/CharacterWindowRecordTest.cpp

@@ -16,7 +16,9 @@ for a in "$@"; do
 done
 bash scripts/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only what the game needs (the client, the demo server, the demo tools and
+# data: the "game" target); scripts/test.sh builds the tests and the rest.
+cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target game
 if [ ! -x build/release/vdclient ]; then
   echo "not yet: the client's entry point is not built"
   exit 0

@@ -7,6 +7,7 @@
 #include "engine/WScreenshot.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "windows/info/MenuSetting.h"
@@ -21,9 +22,12 @@ bool MainApp::SaveScreenshot(const char* fileName) {
 }
 
 void MainApp::TakeScreenshot() {
-    MakeDirectory(ProgramFile("bmp").c_str());
-    std::string name = NextScreenshotName(ScreenshotLocalTime());
-    SaveScreenshot(name.c_str());  // a file that cannot be made is skipped
+    // The pictures folder (the program folder's "bmp", or the user's pictures).
+    const std::string folder = MakeWritableFolder(WritableKind::Pictures);
+    const std::string name = NextScreenshotName(ScreenshotLocalTime());
+    const size_t cut = name.find_last_of("\\/");
+    const std::string path = folder + "/" + (cut == std::string::npos ? name : name.substr(cut + 1));
+    if (!folder.empty()) SaveScreenshot(path.c_str());  // a file that cannot be made is skipped
     frame_interval = 0;
     frame_start = 0;
     frame_count = 0;

@@ -43,6 +43,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
+#include "platform/WritableDir.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -245,7 +246,8 @@ void ReleaseInstanceLock() {
 // False when another client holds the lock; the start goes on either way.
 bool AcquireInstanceLock() {
     ReleaseInstanceLock();
-    g_instanceLockFd = open(kInstanceLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    g_instanceLockFd =
+        open(WritableFile(WritableKind::State, kInstanceLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (g_instanceLockFd < 0) return true;  // a read-only folder: nothing to share
     if (flock(g_instanceLockFd, LOCK_EX | LOCK_NB) == 0) return true;
     ReleaseInstanceLock();
@@ -257,10 +259,14 @@ bool AcquireInstanceLock() {
 bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     const char* cmd = commandLine ? commandLine : "";
 
-    // 1. The crash handler writes stamped dumps into the program folder.
+    // Where this run writes: the program folder, or the user's folders when
+    // the program folder cannot be written (an installed game).
+    ChooseWritableFolders(ProgramDir(), kUserFolderName);
+
+    // 1. The crash handler writes stamped dumps into the state folder.
     if (g_runOptions.install_crash_handler) {
         DisableCoreFiles();  // the handler's own dump serves; a core file would hold secrets
-        InstallCrashHandler();
+        InstallCrashHandler(WritableFolder(WritableKind::State));
     }
 
     // The program folder is the working folder before any file is touched.
@@ -281,11 +287,11 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     LoadTextTable();
 
     // 4. Old logs go.
-    RemoveFile(ProgramFile("opendat.txt").c_str());
-    RemoveFile(ProgramFile("log.txt").c_str());
+    RemoveFile(WritableFile(WritableKind::State, "opendat.txt").c_str());
+    RemoveFile(WritableFile(WritableKind::State, "log.txt").c_str());
 
     // 5. Settings path and the log switch.
-    g_iniFileName = ProgramFile("vd.ini");
+    g_iniFileName = SettingsFile("vd.ini");
     ReadLogSettings();
     WriteLog("program start !");
 
@@ -327,7 +333,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     }
 
     // 10.
-    MakeDirectory(ProgramFile("txt").c_str());
+    MakeDirectory(WritableFile(WritableKind::Settings, "txt").c_str());
     WriteLog("read ini setting");
 
     // 11. Without vd.ini the launcher rule fails and the hand-off message asks

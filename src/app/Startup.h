@@ -60,6 +60,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
 bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode);
 // The file in the program folder whose advisory lock marks a running client.
 inline constexpr const char* kInstanceLockFile = "vdclient.lock";
+// The name of the client's own folders among the user's (settings, state, pictures).
+inline constexpr const char* kUserFolderName = "vdclient";
 void EndClient();
 
 // Shutdown of the connection: waits for the receive thread to go idle (at most

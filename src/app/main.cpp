@@ -1,10 +1,12 @@
 // vdclient [--headless] [--frames N] [--screenshot FILE] [--data DIR] [ticket]
 //
-// The data folder is the program folder: packs, tables, ini files, logs and the
+// The data folder is the program folder: packs, tables, ini files and the
 // optional cipher module and launcher live there. It is the folder of the
-// executable unless --data names another; the working folder is never taken
+// executable (or, for an installed client, share/vdclient/demo beside its bin
+// folder) unless --data names another; the working folder is never taken
 // implicitly, so starting the client from an arbitrary folder loads no code
-// from it.
+// from it. What the client writes goes there too, unless the folder cannot be
+// written: then to the user's folders (platform/WritableDir.h).
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "engine/WFile.h"
 #include "engine/sdl/SdlBackend.h"
 #include "frontend/FrontEndHooks.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramDir.h"
 #include "platform/WebLink.h"
@@ -75,7 +78,14 @@ int main(int argc, char** argv) {
         SetMessageBoxHeadless(true);
         g_runOptions.unpaced = true;
     }
-    if (dataDir.empty()) dataDir = ProgramDir();  // the executable's folder
+    if (dataDir.empty()) {
+        // The executable's folder; an installed client (bin/vdclient) finds
+        // its demo data in share/vdclient/demo beside bin.
+        dataDir = ProgramDir();
+        const std::string installed = dataDir + "/../share/vdclient/demo";
+        if (!FileExists((dataDir + "/vd.ini").c_str()) && FileExists((installed + "/vd.ini").c_str()))
+            dataDir = installed;
+    }
     // The data folder is kept as a full path: the start-up makes it the working folder.
     char full[4096];
     if (!realpath(dataDir.c_str(), full)) {

@@ -20,6 +20,7 @@
 #include "engine/WSound.h"
 #include "net/SendLine.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 #include "scene/DebugOverlay.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
@@ -298,7 +299,7 @@ void ListUsers(const char*) {
 
 void SaveChat(const char*) {
     if (!g_game || !g_game->chat_box) return;
-    const std::string path = ProgramFile("test.txt");
+    const std::string path = WritableFile(WritableKind::State, "test.txt");
     std::error_code ec;
     std::filesystem::remove(path, ec);
     g_game->chat_box->SaveToFile(path.c_str());
@@ -324,7 +325,7 @@ void SaveBlocks(const char*) {
     CutWholeChars(g_roleAttr->map_name, sizeof name - 1, name, sizeof name);
     // The name comes from the server or the console: it must stay one file name.
     if (!IsSafeFileName(name)) return;
-    const std::string folder = ProgramFile(std::string("map/") + name);
+    const std::string folder = WritableFile(WritableKind::State, std::string("map/") + name);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::ofstream out(folder + "/" + name + ".block", std::ios::binary | std::ios::trunc);

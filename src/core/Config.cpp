@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 
 int g_writeLog;
 int g_showMissingData;
@@ -67,7 +68,7 @@ const IntSetting kIntSettings[] = {
 constexpr const char* kDefaultHost = "127.0.0.1";
 
 const std::string& IniFile() {
-    if (g_iniFileName.empty()) g_iniFileName = ProgramFile("vd.ini");
+    if (g_iniFileName.empty()) g_iniFileName = SettingsFile("vd.ini");
     return g_iniFileName;
 }
 
@@ -78,11 +79,10 @@ int ParseNumber(const char* text, int fallback) {
     return v;
 }
 
-// Opens a log file of the program folder for appending (never through a link);
-// a log that cannot be written (a read-only data folder) is reported once, then
-// dropped quietly.
+// Opens a log file of the state folder for appending (never through a link);
+// a log that cannot be written is reported once, then dropped quietly.
 FILE* OpenLog(const char* file, const char* /*mode: always appending*/) {
-    return OpenAppendFile(ProgramFile(file).c_str(), "log");
+    return OpenAppendFile(WritableFile(WritableKind::State, file).c_str(), "log");
 }
 
 void AppendLine(const char* file, const char* mode, const char* text) {
@@ -120,7 +120,7 @@ void ReadStep(Step step) {
 
 void ResetConfig() {
     ApplyDefaults();
-    g_iniFileName = ProgramFile("vd.ini");
+    g_iniFileName = SettingsFile("vd.ini");
 }
 
 int ReadIniNumber(const char* key, const char* def, int size) {

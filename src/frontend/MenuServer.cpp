@@ -21,6 +21,7 @@
 #include "net/TrafficRecorder.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
@@ -198,7 +199,7 @@ void MenuServer::Show(bool flag) {
 }
 
 bool MenuServer::ReadServerList() {
-    const bool ok = list_.Read(ProgramFile("server.lst").c_str());
+    const bool ok = list_.Read(UserOrShippedFile("server.lst").c_str());
     group_count = list_.group_count;
     // With at least one group read, the groups' ping hosts are measured one after another.
     if (group_count > 0 && !pings_) {

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 
 std::string g_recordLogPath;
 
@@ -65,7 +66,9 @@ void WriteHex(FILE* f, const uint8_t* rec, size_t len) {
 
 }  // namespace
 
-std::string RecordLogFile() { return g_recordLogPath.empty() ? ProgramFile("record.txt") : g_recordLogPath; }
+std::string RecordLogFile() {
+    return g_recordLogPath.empty() ? WritableFile(WritableKind::State, "record.txt") : g_recordLogPath;
+}
 
 size_t FormatRecordHex(const uint8_t* rec, size_t size, char* out, size_t cap) {
     if (!out || cap == 0) return 0;

@@ -286,7 +286,15 @@ int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
 
 }  // namespace
 
+namespace {
+uint64_t g_recordsTaken = 0;
+}  // namespace
+
 int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool record) {
-    if (record) return TakeAndDispatch<true>(link, maxRecords, maxBytes);
-    return TakeAndDispatch<false>(link, maxRecords, maxBytes);
+    const int taken =
+        record ? TakeAndDispatch<true>(link, maxRecords, maxBytes) : TakeAndDispatch<false>(link, maxRecords, maxBytes);
+    g_recordsTaken += uint64_t(taken);
+    return taken;
 }
+
+uint64_t QueuedRecordsTaken() { return g_recordsTaken; }

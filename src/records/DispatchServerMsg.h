@@ -35,6 +35,9 @@ class NetLink;
 // is dispatched only while the link runs (`stop` is 0) and unless it is a single
 // 00 byte. Returns the number of records taken.
 int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool record);
+// How many records DispatchQueuedRecords has taken since the program started
+// (main thread only): lets a caller tell that what a peer sent has been handled.
+uint64_t QueuedRecordsTaken();
 
 // The debug console's traffic echo: on at 1 or more.
 extern int32_t g_echoTraffic;

@@ -10,6 +10,7 @@
 #include "engine/WFile.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/WritableDir.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
@@ -42,11 +43,6 @@ Pos VariantPos(int index) {
 // JPG sheets loaded in this run (the WalkMessage log counts them).
 int g_jpgSheets = 0;
 
-std::string OnDisk(const char* name) {
-    if (WFile::BaseDir().empty()) return name;
-    return WFile::BaseDir() + "/" + name;
-}
-
 int ClampIndex(int index, int count) { return index >= 0 && index < count ? index : 0; }
 
 int ClampTile(int t) { return t < 1 ? 1 : (t > GroundTiles::kTiles ? GroundTiles::kTiles : t); }
@@ -64,7 +60,7 @@ GroundTiles::GroundTiles() : anim_slots_(std::make_unique<AnimSlot[]>(kAnimSlots
     std::fill_n(base_state_, kTiles + 1, -1);
     std::fill_n(variant_state_, kTiles + 1, -1);
     std::fill_n(&transition_state_[0][0], (kTiles + 1) * (kTiles + 1), -1);
-    std::remove(OnDisk("tile.txt").c_str());  // the sheet log starts fresh each run
+    std::remove(WritableFile(WritableKind::State, "tile.txt").c_str());  // the sheet log starts fresh each run
 }
 
 GroundTiles::~GroundTiles() = default;
@@ -234,7 +230,7 @@ void GroundTiles::LoadSheet(Kind kind, int a, int b) {
     if (jpg && kind != Kind::Variant) {
         ++g_jpgSheets;
         if (walk_message) {
-            if (FILE* log = OpenAppendFile(OnDisk("tile.txt").c_str(), "log")) {
+            if (FILE* log = OpenAppendFile(WritableFile(WritableKind::State, "tile.txt").c_str(), "log")) {
                 std::fprintf(log, "%d %u%s%s\n", g_jpgSheets, timeGetTime(), "打开", stem);
                 std::fclose(log);
             }

@@ -12,6 +12,7 @@
 #include "engine/WObject.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 #include "ui/TcbImage.h"
 
 namespace minimap {
@@ -82,9 +83,9 @@ Loaded LoadPicture(int mapId, TcbImage& tcb, WBitmap& picture, char* file, size_
 }
 
 void LogLoad(int count, uint32_t now, const char* file) {
-    // Only ever the program folder's own log; the member name is made here from
-    // a number, never taken from outside.
-    const std::string path = ProgramFile("tile.txt");
+    // Only ever the client's own log; the member name is made here from a
+    // number, never taken from outside.
+    const std::string path = WritableFile(WritableKind::State, "tile.txt");
     if (FILE* f = OpenAppendFile(path.c_str(), "log")) {
         std::fprintf(f, "%d %u%s%s\n", count, now, GbkToDisplay("打开"), file ? file : "");
         std::fclose(f);

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/WPixel.h"
+#include "platform/WritableDir.h"
 #include "support/InputFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -126,6 +128,18 @@ TEST_F(ScreenshotTest, AFileThatCannotBeMadeIsSkipped) {
     EXPECT_FALSE(app->SaveScreenshot(nullptr));
     EXPECT_TRUE(app->SaveScreenshot("shot.bmp"));
     EXPECT_TRUE(Exists("shot.bmp"));
+}
+
+// An installed game's shots go to the user's pictures folder (made with the
+// folders above it), none into the data folder.
+TEST_F(ScreenshotTest, WithTheUsersFoldersAShotGoesToThePicturesFolder) {
+    TempDir user("vd-shots");
+    UseUserFolders(UserFolders{user.File("config"), user.File("state"), user.File("Pictures/vd")});
+    EXPECT_EQ(app->SendMessage(WM_KEYUP, VK_SNAPSHOT, 0), 0);
+    const std::string name = ExpectedName(g_shotTime, 0).substr(4);  // without "bmp/"
+    EXPECT_TRUE(user.Exists("Pictures/vd/" + name)) << name;
+    EXPECT_FALSE(Exists("bmp"));
+    UseProgramFolder();
 }
 
 }  // namespace

@@ -220,6 +220,52 @@ protected:
         Frames(1);
     }
 
+    // The server log's length now: the mark an action's answer is counted
+    // from. The count of records the client has taken is noted with it, so
+    // that Answered can tell when the client has taken the answer.
+    size_t Mark() {
+        const size_t at = server.Log().size();
+        marks_.emplace_back(at, QueuedRecordsTaken());
+        return at;
+    }
+    // Waits until the server log after `mark` holds `text` and at least
+    // `records` sent records after it, then runs frames until the client has
+    // taken every record the server sent after the mark (when the mark came
+    // from Mark), or at least has none waiting. False, with the failure
+    // naming what was awaited, when either did not come in time.
+    bool Answered(size_t mark, const std::string& text, int records) {
+        if (!server.WaitForLog(text, kAnswerTimeoutMs, records, mark)) {
+            ADD_FAILURE() << "the server did not receive " << text << "or did not answer it with " << records
+                          << " records; server log after the action:\n"
+                          << server.Log().substr(std::min(mark, server.Log().size()));
+            return false;
+        }
+        return Taken(mark, text);
+    }
+    // Runs frames until the client has taken every record the server logged
+    // after `mark` (a mark from Mark; for another, until none is waiting).
+    // `what` names the action in the failure.
+    bool Taken(size_t mark, const std::string& what) {
+        uint64_t taken_at_mark = 0;
+        bool known = false;
+        for (auto it = marks_.rbegin(); it != marks_.rend() && !known; ++it)
+            if (it->first == mark) taken_at_mark = it->second, known = true;
+        if (!known) {
+            if (FramesUntil([] { return !g_net || !g_net->HasIncoming(); })) return true;
+            ADD_FAILURE() << "the client did not take the answer to " << what;
+            return false;
+        }
+        const std::string log = server.Log();
+        uint64_t sent = 0;
+        for (size_t at = log.find("-> record ", mark); at != std::string::npos; at = log.find("-> record ", at + 1))
+            ++sent;
+        if (FramesUntil([&] { return QueuedRecordsTaken() - taken_at_mark >= sent; })) return true;
+        ADD_FAILURE() << "the client took " << QueuedRecordsTaken() - taken_at_mark << " of the " << sent
+                      << " records the server sent after " << what << "; server log after it:\n"
+                      << log.substr(mark);
+        return false;
+    }
+
     // The server's answer to the line the client sends when a new connection
     // greets it, taken in the same frames on every run: waits (on the real
     // clock) for the greeting, runs a frame (more only while the greeting is
@@ -239,6 +285,8 @@ protected:
             }
             Frames(1);
         }
+        // (Its answer comes on the new connection: what it takes is waited
+        // for by the caller, on what it shows.)
         if (!server.WaitForLog(line, kAnswerTimeoutMs, records, mark)) {
             ADD_FAILURE() << "the server did not answer " << line << "server log:\n" << server.Log();
             return false;
@@ -291,18 +339,17 @@ protected:
         Person* person = Person::Find(npc);
         ASSERT_NE(person, nullptr);
         GameWindows& w = *g_game->windows;
-        size_t mark = server.Log().size();
+        size_t mark = Mark();
         ClickPerson(*person);
         ASSERT_TRUE(server.WaitForLog("<- " + look + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown(); })) << server.Log();
         ASSERT_LT(option, w.talk->option_count);
         // Every option lies above the main bar, where a click reaches the dialogue.
         EXPECT_LE(w.talk->y + w.talk->h, kMainBarButtonDefs[0].y) << look << ": the dialogue runs under the main bar";
-        mark = server.Log().size();
+        mark = Mark();
         const TextButton& choice = *w.talk->options[size_t(option)];
         Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
-        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
         Frames(2);
     }
 
@@ -328,7 +375,7 @@ protected:
         if (std::string(g_menuLogin->account_box->text) != "wanderer") Type("wanderer");
         Key(kVkTab, 0);
         Type("secret1");
-        size_t mark = server.Log().size();
+        size_t mark = Mark();
         Key(kVkReturn, '\r');
         ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 1 + heroes));
         ASSERT_TRUE(FramesUntil([&] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == heroes; }))
@@ -338,7 +385,7 @@ protected:
     // his records taken and the ground drawn.
     void EnterWithSelected(int32_t id) {
         const std::string slot = std::to_string(g_menuSelPerson->selected + 1);
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Key(kVkReturn, '\r');
         ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + slot + "\n", 0));
         ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
@@ -359,7 +406,7 @@ protected:
         std::snprintf(line, sizeof line, "<- kill %x#\n", unsigned(monster));
         for (int blow = 0; blow < 4 && server.Game().MonsterLife(who, monster) > 0; ++blow) {
             fight += DemoGame::kSwingMs;
-            const size_t mark = server.Log().size();
+            const size_t mark = Mark();
             ClickPerson(*target);
             ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), line, 3, mark); }))
                 << server.Log();
@@ -380,11 +427,9 @@ protected:
             << x << "," << y;
         int u = 0, t = 0;
         mapact::ScreenAnchor(*item, &u, &t);
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Click(u, t);
-        ASSERT_TRUE(server.WaitForLog("<- get " + std::to_string(x) + " " + std::to_string(y) + "\n", kAnswerTimeoutMs,
-                                      2, mark))
-            << server.Log();
+        ASSERT_TRUE(Answered(mark, "<- get " + std::to_string(x) + " " + std::to_string(y) + "\n", 2));
     }
 
     // Picks up a bag item in the bag window (first page) with a click on its cell.
@@ -415,6 +460,8 @@ protected:
 
     demo_test::DemoServerRun server;
     bool started = false;
+    // Each Mark: the log's length and the client's count of taken records then.
+    std::vector<std::pair<size_t, uint64_t>> marks_;
 };
 
 }  // namespace demo_client

@@ -58,7 +58,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_STREQ(g_menuLogin->Account(), "wanderer");
     Frames(5);
     Screen("02_login");
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Key(kVkReturn, '\r');
     // The greeting is answered with the login line; the server's whole answer
     // (accepted, two characters) is waited for before the frame that takes it.
@@ -99,7 +99,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     ASSERT_FALSE(firstHair.empty());
     EXPECT_TRUE(preview() != firstHair) << "another hair style left the preview figure as it was";
     Screen("04_creation");
-    mark = server.Log().size();
+    mark = Mark();
     Click(730, 449, 0);  // "Create"
     ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " Quill 1 1 2 3\n", 4));
     ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
@@ -113,7 +113,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_EQ(sel.selected, 2);
     Frames(10);
     Screen("05_new_character");
-    mark = server.Log().size();
+    mark = Mark();
     Key(kVkReturn, '\r');
     ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + " 3\n", 0));
     ASSERT_TRUE(server.WaitForLog("state world\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
@@ -164,7 +164,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     // option brings a task offer, and taking it fills the quest log and shows a tip.
     Person* mira = Person::Find(3001);
     ASSERT_NE(mira, nullptr);
-    mark = server.Log().size();
+    mark = Mark();
     ClickPerson(*mira);
     ASSERT_TRUE(server.WaitForLog("<- look bb9#\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     GameWindows& w = *g_game->windows;
@@ -172,13 +172,13 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     EXPECT_EQ(w.talk->option_count, 6);
     EXPECT_EQ(w.talk->PortraitNumber(), 53);
     const TextButton& work = *w.talk->options[0];
-    mark = server.Log().size();
+    mark = Mark();
     Click(w.talk->x + work.geom.x + 8, w.talk->y + work.geom.y + work.geom.h / 2);
     ASSERT_TRUE(server.WaitForLog("<- talk bb9# work\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.take_task && w.take_task->IsShown(); })) << server.Log();
     EXPECT_FALSE(w.talk->IsShown());
     const MenuButton& take = *w.take_task->take_button;
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(*w.take_task, take);
     ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.tips && w.tips->IsShown(); })) << server.Log();
@@ -230,7 +230,7 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     EXPECT_TRUE(sword->HasPicture());
     Frames(10);
     Screen("08_shop");
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(*w.buy, *w.buy->close_button);
     EXPECT_FALSE(w.buy->IsShown());
     ASSERT_TRUE(server.WaitForLog("<- buy close\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
@@ -269,7 +269,7 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     EXPECT_FALSE(w.org->IsShown());
 
     // The main bar's friend button: the window asks for its lists.
-    mark = server.Log().size();
+    mark = Mark();
     Click(674 + 20, 560 + 20);
     ASSERT_TRUE(server.WaitForLog("<- friend refresh\n", kAnswerTimeoutMs, 6, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.friends && w.friends->friends.size() == 2; })) << server.Log();

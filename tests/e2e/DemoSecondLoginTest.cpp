@@ -39,7 +39,7 @@ protected:
         Key(0x1B, 0x1B);
         auto* quit = static_cast<MenuQuit*>(g_game->windows->quit.get());
         ASSERT_TRUE(quit && quit->IsShown());
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ClickButton(*quit, *quit->back_button);
         ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
@@ -63,7 +63,7 @@ protected:
         Click(370, 483);
         Type(name);
         ASSERT_STREQ(g_menuNewLogin->Name(), name.c_str());
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Click(730, 449, 0);
         ASSERT_TRUE(AnswerOnNewConnection(
             mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + name + " 1 " + std::to_string(face) + " 1 3\n",

@@ -73,9 +73,7 @@ protected:
     }
     // The server got `line` and sent its `records`; the client has taken them.
     void Sent(size_t mark, const std::string& line, int records) {
-        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark))
-            << server.Log().substr(mark);
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
         Frames(2);
     }
     // A click on the middle of a button placed on the game screen.
@@ -108,7 +106,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ASSERT_GE(cap_cell, 0);
 
     // The cap onto the empty fourth entry: one item, no dialog.
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     ClickChestEntry(4);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f8#1 4", 6));
@@ -119,7 +117,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     EXPECT_FALSE(g_game->item_bag->HasItem(cap_cell)) << "the cap's bag cell still shows it";
 
     // Two herbs onto the chest's herbs: the dialog offers all five, 2 typed.
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
     ClickChestEntry(2);
     ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
@@ -131,7 +129,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
         << " in the bag";
 
     // 250 gold in: the dialog offers the whole purse.
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(chest, *chest.deposit_button);
     ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
     EXPECT_EQ(w.input_count->Amount(), 1250);
@@ -144,7 +142,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     // The cap out again, let go on the last cell of the bag's first page.
     const int far_cell = MenuItemWnd::kCells - 1;
     ASSERT_FALSE(g_game->item_bag->HasItem(far_cell));
-    mark = server.Log().size();
+    mark = Mark();
     ClickChestEntry(4);
     ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "the cap's entry was not taken up";
     ClickBagCell(far_cell);
@@ -155,7 +153,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     // A herb out (herbs come out one at a time) beside the bag's herbs.
     const int herb_cell = far_cell - 1;
     ASSERT_FALSE(g_game->item_bag->HasItem(herb_cell));
-    mark = server.Log().size();
+    mark = Mark();
     ClickChestEntry(2);
     ClickBagCell(herb_cell);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 2#1 " + std::to_string(herb_cell + 1), 5));
@@ -164,7 +162,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     EXPECT_EQ(g_game->item_bag->GetCount(CellOf("Healing Herb")), 3) << "the bag's herb stack changed";
 
     // 250 gold out: the dialog starts at 1.
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(chest, *chest.withdraw_button);
     ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
     EXPECT_EQ(w.input_count->Amount(), 1);
@@ -179,7 +177,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     const std::string sword = chest.entries[2].name;
     ASSERT_FALSE(sword.empty());
     ASSERT_EQ(chest.entries[5].number, 0);
-    mark = server.Log().size();
+    mark = Mark();
     ClickChestEntry(3);
     ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "the sword's entry was not taken up";
     ClickChestEntry(6);
@@ -205,7 +203,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
     // The herb: a right click eats one, and its 200 life fill the HUD's bar.
     ASSERT_EQ(g_roleAttr->hp, 420);
     ASSERT_EQ(g_roleAttr->max_hp, 500);
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickBagCell(CellOf("Healing Herb"), true);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f5#", 4));
     ASSERT_TRUE(FramesUntil([] { return InBag("Healing Herb") == 4; })) << "the herb stack still counts five";
@@ -236,7 +234,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
             px = ax, py = ay;
         }
     ASSERT_GE(px, 0) << "the bag covers the whole sheet";
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     Click(px, py);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "use 1f8#", 4));
@@ -249,7 +247,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
     ASSERT_NO_FATAL_FAILURE(Picture("64_cap_worn"));
 
     // A right click on the sheet's cell takes it off, into the bag.
-    mark = server.Log().size();
+    mark = Mark();
     RightClick(sheet.x + 30 + 20, sheet.y + 99 + 20);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "remove 1", 2));
     ASSERT_TRUE(FramesUntil([] { return !g_game->item_bag->HasItem(kHeadSlot); })) << "the cap stays worn";
@@ -262,7 +260,7 @@ TEST_F(DemoTourBagTest, AHerbEatenTheCapWornAndTakenOffLoavesDroppedAndPickedUp)
     // Two loaves carried onto the ground near the hero: the amount dialog
     // asks how many; they leave the bag and lie at the hero's feet.
     ASSERT_EQ(InBag("Bread"), 3);
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
     Click(430 - 2 * 48, 302 + 2 * 32);
     ASSERT_NO_FATAL_FAILURE(Amount(2));
@@ -334,7 +332,7 @@ TEST_F(DemoTourBagTest, ALineOnEveryChannelComesBackOnIt) {
         }
         ASSERT_FALSE(game.channel_list_open);
         const std::string text = std::string("on ") + c.word;
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ASSERT_NO_FATAL_FAILURE(type_line(text));
         ASSERT_NO_FATAL_FAILURE(Sent(mark, std::string(c.word) + " " + text, 1));
         EXPECT_TRUE(FramesUntil([&] { return shown_on(text, c.shown); })) << "the line is not shown on its channel";
@@ -353,7 +351,7 @@ TEST_F(DemoTourBagTest, ALineOnEveryChannelComesBackOnIt) {
     for (const auto& p : prefixed) {
         SCOPED_TRACE(p.typed);
         const std::string text = std::string(p.typed).substr(p.typed[1] == p.typed[0] ? 2 : 1);
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ASSERT_NO_FATAL_FAILURE(type_line(p.typed));
         ASSERT_NO_FATAL_FAILURE(Sent(mark, std::string(p.word) + " " + text, 1));
         EXPECT_TRUE(FramesUntil([&] { return shown_on(text, p.shown); })) << "the line is not shown on its channel";

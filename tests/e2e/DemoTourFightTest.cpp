@@ -52,10 +52,9 @@ protected:
     // for the server's answer.
     void StrikeGoblin(int records) {
         MenuSkill& skill = *W().skill;
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         RightClick(skill.x + 30, skill.y + 345);
-        ASSERT_TRUE(server.WaitForLog("<- pf 7101 fa1#\n", kAnswerTimeoutMs, records, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ASSERT_TRUE(Answered(mark, "<- pf 7101 fa1#\n", records));
     }
 };
 
@@ -83,7 +82,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     EXPECT_EQ(learn.offers[0].max_level, 10);
     EXPECT_EQ(learn.skills[0][0].id, kSwiftStrike);
     // The offer's row: its text comes and the costs show.
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(learn.x + 60, learn.y + 55);
     ASSERT_TRUE(server.WaitForLog("<- desc skill 710\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].desc[0] != 0; }));
@@ -95,7 +94,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     // skill page, which learns with it too).
     EXPECT_STREQ(learn.learn_all_button->caption, "Study");
     const int exp = server.Game().Experience(who);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(learn, *learn.learn_all_button);
     ASSERT_TRUE(server.WaitForLog("<- learn bba# !! 710\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; })) << "the offer does not show level 1";
@@ -116,7 +115,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     // A press on the group's row selects it and asks its text, which shows
     // below the list; the pointer then rests off the window (no tip over it).
     MenuSkill& skills = *w.skill;
-    mark = server.Log().size();
+    mark = Mark();
     Click(skills.x + 40, skills.y + 58);
     ASSERT_TRUE(server.WaitForLog("<- desc skl 710\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return skills.sect.selected == 0 && skills.sect.groups[0].desc[0] != 0; }))
@@ -246,7 +245,7 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
     Person* goblin = Person::Find(kGoblin);
     ASSERT_NE(goblin, nullptr);
     fight += DemoGame::kSwingMs;
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickPerson(*goblin);
     ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 3, mark); }))
         << server.Log();
@@ -293,12 +292,12 @@ TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
     EXPECT_EQ(mall.amounts[0].whole, 1234);
     EXPECT_EQ(mall.amounts[0].tenths, 5);
     EXPECT_STREQ(mall.CurrentList()[0].name, "Healing Herb");
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(mall.x + 50, mall.y + 160);
-    ASSERT_TRUE(server.WaitForLog("<- buyitem desc 1 0\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
+    ASSERT_TRUE(Answered(mark, "<- buyitem desc 1 0\n", 1));
     ASSERT_EQ(mall.selected_pos, 0);
     ASSERT_NE(mall.buy_buttons[0]->state, MenuButton::kDisabled);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(mall, *mall.buy_buttons[0]);
     ASSERT_TRUE(server.WaitForLog("<- buyitem 1 0 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return herbs() == before + 1; })) << "the herb is not in the bag";

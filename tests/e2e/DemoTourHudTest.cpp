@@ -139,7 +139,7 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     Click(30 + 70 * col + 12, 50 + 20 * row + 8);
     EXPECT_EQ(bar.panel_mode, 0) << "the pick left the panel open";
     ASSERT_EQ(std::string(game.chat_input->text), "*$wave");
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     Key(kVkReturn, '\r');
     ASSERT_TRUE(server.WaitForLog("<- say *$wave\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
     EXPECT_TRUE(FramesUntil([] { return InChat("Ayla waves."); })) << "the wave is not told in the chat";
@@ -155,7 +155,7 @@ TEST_F(DemoTourHudTest, DemoTourTheMailButtonOpensThePrivateChatWithoutMail) {
     MenuChatWnd& chat = *game.windows->chat_wnd;
     ASSERT_FALSE(chat.IsShown());
     ASSERT_NE(game.mail_button, nullptr);
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickAt(*game.mail_button);
     ASSERT_TRUE(server.WaitForLog("<- mail\n", kAnswerTimeoutMs, 0, mark)) << server.Log().substr(mark);
     ASSERT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the mail button opened nothing";
@@ -182,7 +182,7 @@ TEST_F(DemoTourHudTest, DemoTourTheKnowItAllAnswersWhereTheSmithIs) {
     ASSERT_TRUE(FramesUntil([&] { return chat.IsShown(); })) << "the mail button opened nothing";
     ASSERT_EQ(chat.partner_id, 0);
     Type("where is the smith?");
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(chat, *chat.send_button);
     EXPECT_FALSE(InChat("read file fail!")) << "the demo has no answer file";
     ASSERT_FALSE(chat.IsShown()) << "the answer did not close the window";
@@ -249,7 +249,7 @@ TEST_F(DemoTourHudTest, DemoTourTheHeroLooksAtHimselfThroughHisPortrait) {
     for (int i = 0; i < target->GetCount(); ++i)
         if (target->values[i] == 21) row = i;
     ASSERT_GE(row, 0) << "no Look in the menu";
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     Click(target->x + target->width / 2, target->y + row * target->row_height + target->row_height / 2);
     ASSERT_TRUE(server.WaitForLog("<- desc char 1001\n", kAnswerTimeoutMs, 2, mark)) << server.Log().substr(mark);
     ASSERT_TRUE(FramesUntil([&] {

@@ -64,7 +64,7 @@ protected:
     // Option `option` of the dialogue shown, which sends `line`.
     void Choose(int option, const std::string& line, int records) {
         GameWindows& w = W();
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         const TextButton& choice = *w.talk->options[size_t(option)];
         Click(w.talk->x + choice.geom.x + 8, w.talk->y + choice.geom.y + choice.geom.h / 2);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, line + "\n", records));
@@ -84,10 +84,7 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return W().dian_card && W().dian_card->IsShown(); }));
     }
     // A line the client sent after `mark`, and the answer's records taken.
-    void Sent(size_t mark, const std::string& line, int records) {
-        ASSERT_TRUE(server.WaitForLog("<- " + line, kAnswerTimeoutMs, records, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
-    }
+    void Sent(size_t mark, const std::string& line, int records) { ASSERT_TRUE(Answered(mark, "<- " + line, records)); }
 };
 
 // The skill window's second page lists Herbalism; a click on it opens the
@@ -109,7 +106,7 @@ TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
     ASSERT_TRUE(FramesUntil([&] { return tree.total_rows == 3; })) << "the group did not open";
     Click(tree.GetScreenX() + 60, tree.GetScreenY() + tree.row_height + 2);
     ASSERT_TRUE(FramesUntil([&] { return craft.recipe && craft.recipe->id == kTonicRecipe && craft.max == 2; }));
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(craft, *craft.make_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 801 2\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
@@ -127,7 +124,7 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     const int herbs = InBag("Healing Herb"), bread = InBag("Bread");
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 1, "talk bb9# town", 1));
     ASSERT_TRUE(FramesUntil([&] { return w.talk && w.talk->IsShown() && w.talk->option_count == 2; }));
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     const TextButton& kitchen = *w.talk->options[0];
     Click(w.talk->x + kitchen.geom.x + 8, w.talk->y + kitchen.geom.y + kitchen.geom.h / 2);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# kitchen\n", 2));
@@ -141,7 +138,7 @@ TEST_F(DemoTourMakeTest, AHerbBreadMixedInMirasKitchen) {
     Click(mix.x + 88, mix.y + 61);
     ASSERT_NE(mix.slots[1].item_id, 0) << "the loaf is not in the second slot";
     EXPECT_EQ(mix.rate, 100);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(mix, *mix.mix_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix2 XX# 1f5# 1f7#\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
@@ -168,14 +165,14 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     Click(hone.x + 28, hone.y + 61);
     ASSERT_NE(hone.slots[0].item_id, 0) << "the sword is not in the first slot";
     ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(hone.x + 88, hone.y + 61);
     ASSERT_NE(hone.slots[1].item_id, 0) << "the herb is not in the second slot";
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 ? XX# 1f6# 1f5#\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return hone.rate == 100; })) << server.Log();
     Frames(2);
     Screen("32_hone", "tests/e2e/tour");
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(hone, *hone.mix_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix3 XX# 1f6# 1f5#\n", 5));
     ASSERT_TRUE(FramesUntil([&] {
@@ -198,7 +195,7 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     ASSERT_TRUE(FramesUntil([&] { return bench.item_placed && bench.item_id != 0; }));
     AltKey('E');
     ASSERT_TRUE(FramesUntil([&] { return !w.item_wnd->IsShown(); }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(bench, *bench.decompose_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 bba# 6502 ", 4));
     ASSERT_TRUE(FramesUntil([&] {
@@ -218,7 +215,7 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
     ASSERT_STREQ(shop.goods[1].name, "Leather Cap");
     Click(shop.x + 13 + 34 + 17, shop.y + 33 + 17);  // the shop has no tabs: its grid starts at y 33
     ASSERT_EQ(shop.selected, 1);
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1 90\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 2; })) << server.Log();
@@ -254,7 +251,7 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
     Click(mix.x + 36 + 20, mix.y + 134 + 15);  // the lower left slot: the bag covers the right ones
     ASSERT_NE(mix.slots[3].item_id, 0) << "the second cap is not in the lower left slot";
     EXPECT_EQ(mix.rate, 20);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(mix, *mix.mix_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mix5 ", 4));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Studded Cap") == 1 && InBag("Leather Cap") == 0; })) << server.Log();
@@ -273,7 +270,7 @@ TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
     MenuSkill& skill = *w.skill;
     // The first action is the follow action, the stall's the second.
     ASSERT_EQ(skill.actions[1].id, kStallAction);
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
     ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
@@ -287,7 +284,7 @@ TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
     ASSERT_EQ(stall.selected, cell);
     Click(stall.x + 110, stall.y + 255);
     Type("100");
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(stall, *stall.put_on_sale_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
     // Lina's purchase, some seconds later.
@@ -303,7 +300,7 @@ TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
 TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     BarButton("shop");
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buyitem\n", 8));
     ASSERT_TRUE(FramesUntil([&] { return w.shop && w.shop->IsShown(); }));
@@ -313,7 +310,7 @@ TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
     Click(mall.x + 50, mall.y + 160);  // the first good's icon
     ClickButton(mall, *mall.count_up);
     ASSERT_EQ(mall.quantity, 2);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(mall, *mall.buy_buttons[0]);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buyitem 4 0 2\n", 5));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Whetstone Oil") == 2; })) << server.Log();
@@ -331,7 +328,7 @@ TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
     ASSERT_TRUE(FramesUntil([&] { return tree.total_rows == 2; })) << "the group did not open";
     Click(tree.GetScreenX() + 60, tree.GetScreenY() + tree.row_height + 2);
     ASSERT_TRUE(FramesUntil([&] { return craft.recipe && craft.recipe->id == kKeenRecipe && craft.max == 1; }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(craft, *craft.make_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 ? 901 0# 0# 0#\n", 1));
     ASSERT_TRUE(FramesUntil([&] { return w.make && w.make->IsShown() && w.make->rate == 40; })) << server.Log();
@@ -348,13 +345,13 @@ TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
     ASSERT_EQ(n, 2);
     for (int j = 0; j < 2; ++j) {
         ASSERT_NO_FATAL_FAILURE(PickCell(oils[j]));
-        mark = server.Log().size();
+        mark = Mark();
         Click(make.x + 37 + 82 * j, make.y + 306);
         ASSERT_NE(make.slots[j].item_id, 0) << "the oil is not in slot " << j;
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 ? 901 ", 1));
         ASSERT_TRUE(FramesUntil([&] { return make.rate == (j == 0 ? 70 : 100); })) << server.Log();
     }
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(make, *make.make_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 901 1 0 ", 5));
     ASSERT_TRUE(FramesUntil([&] {
@@ -374,12 +371,12 @@ TEST_F(DemoTourMakeTest, AHerbPickedFromLinasPocketInTheStealWindow) {
     ASSERT_NO_FATAL_FAILURE(AtTheWheel(2, "talk bba# thief", 3));
     ASSERT_TRUE(FramesUntil([&] { return w.learn && w.learn->IsShown() && w.learn->offers[0].id == kLightFingers; }));
     MenuLearn& learn = *w.learn;
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(learn.x + 60, learn.y + 55);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "desc skill 363\n", 1));
     ASSERT_TRUE(
         FramesUntil([&] { return learn.selected == 0 && learn.learn_all_button->state != StateButton::kDisabled; }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(learn, *learn.learn_all_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "learn bba# !! 363\n", 5));
     ASSERT_TRUE(FramesUntil([&] { return learn.offers[0].level == 1; }));
@@ -393,7 +390,7 @@ TEST_F(DemoTourMakeTest, AHerbPickedFromLinasPocketInTheStealWindow) {
     ASSERT_TRUE(
         FramesUntil([&] { return w.skill && w.skill->IsShown() && w.skill->sect.groups[0].id == kLightFingers; }));
     MenuSkill& skill = *w.skill;
-    mark = server.Log().size();
+    mark = Mark();
     RightClick(skill.x + 30, skill.y + 345);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf 3632 2002\n", 3));
     ASSERT_TRUE(FramesUntil([&] { return w.steal && w.steal->IsShown() && w.steal->entries[1].count == 3; }))
@@ -403,7 +400,7 @@ TEST_F(DemoTourMakeTest, AHerbPickedFromLinasPocketInTheStealWindow) {
     EXPECT_STREQ(steal.entries[1].name, "Healing Herb");
     AltKey('V');
     ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
-    mark = server.Log().size();
+    mark = Mark();
     Click(steal.x + 18 + 18, steal.y + 224 + 19);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf 3632 2002 1\n", 5));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 1 && steal.entries[1].count == 2; }))
@@ -436,14 +433,14 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ASSERT_LT(market.y + 319, fh);
     const auto at = [&](int px, int py) { return frame[size_t(py) * size_t(fw) + size_t(px)]; };
     EXPECT_NE(at(market.x + 370, market.y + 319), at(market.x + 120, market.y + 319)) << "the price box has no field";
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(market, *market.confirm_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign sale 50 28800 10000\n", 4));
     ASSERT_TRUE(FramesUntil([&] { return market.page == 2 && market.own.size() == 1 && market.point_balance == 1184; }))
         << server.Log();
     // Lina's purchase, some seconds later: the row's button becomes Get.
     ASSERT_TRUE(FramesUntil([&] { return market.own.size() == 1 && market.own[0].flag == 2; })) << server.Log();
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(market, *market.get_buttons[0]);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign get 9001\n", 5));
     ASSERT_TRUE(FramesUntil([&] { return Money() == money + 10000 && market.own.empty(); })) << server.Log();
@@ -452,7 +449,7 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     ASSERT_TRUE(FramesUntil([&] { return market.page == 1 && market.market.size() == 2; }));
     EXPECT_EQ(market.market[0].amount, 50);
     EXPECT_EQ(market.market[0].price, 10000);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(market, *market.buy_buttons[0]);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "consign buy 1\n", 6));
     ASSERT_TRUE(FramesUntil([&] {

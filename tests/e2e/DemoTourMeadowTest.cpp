@@ -47,7 +47,7 @@ protected:
     // map and the map's figures in separate writes: the figures may come frames
     // after the map).
     void ThroughGate(int x, int y, int number, int ax, int ay, const std::function<bool()>& people) {
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
         const std::string through = "through a gate to map " + std::to_string(number);
         ASSERT_TRUE(FramesUntil([&] { return server.Log().find(through, mark) != std::string::npos; })) << server.Log();

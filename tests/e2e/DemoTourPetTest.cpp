@@ -103,7 +103,7 @@ protected:
     // The fight clock moves on by the pets' pace, and the client takes what
     // the server did then: the pet's next step or blow.
     void PetPace() {
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         fight += kPetPaceMs;
         ASSERT_TRUE(FramesUntil([&] {
             const std::string log = server.Log();
@@ -111,7 +111,7 @@ protected:
                    log.find("-> record 71 ", mark) != std::string::npos ||
                    log.find("-> record 44 ", mark) != std::string::npos;
         })) << server.Log().substr(mark);
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ASSERT_TRUE(Taken(mark, "the pet's pace"));
     }
 };
 
@@ -143,7 +143,7 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     ASSERT_TRUE(FramesUntil([&] { return sheet.IsShown() && sheet.CurrentPage() == 1; }));
     ClickRow(sheet, *sheet.pet_list, 0);
     ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(sheet, *sheet.summon);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 9, mark)) << server.Log();
     // Beside the hero, with its life on the HUD and the pet bar shown.
@@ -170,7 +170,7 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     ClickRow(fusion, *fusion.lists[0], 0);
     ClickRow(fusion, *fusion.lists[1], 1);
     ASSERT_TRUE(FramesUntil([&] { return fusion.FuseEnabled(); }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(fusion, *fusion.fuse);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# fuse 6002#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return sheet.own_count == 1 && sheet.pets[0].level == 2; }))
@@ -197,7 +197,7 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     ASSERT_NE(goblin, nullptr);
     ASSERT_NO_FATAL_FAILURE(MarkPerson(*goblin));
     MenuPetCmd& bar = *w.pet_cmd;
-    mark = server.Log().size();
+    mark = Mark();
     Click(bar.x + 12, bar.y + 12);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# 1 fa1#\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
 
@@ -244,7 +244,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     Key(EditBox::kKeyEnd, 0);
     for (int i = 0; i < 11; ++i) Key(EditBox::kKeyBack, 8);
     Type("Fern");
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(sheet, *sheet.rename);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# rename Fern\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return sheet.pets[0].name == "Fern"; })) << "the page keeps " << sheet.pets[0].name;
@@ -259,7 +259,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ClickButton(sheet, *sheet.pet_plus[2]);
     ASSERT_EQ(g_petGiftPoints.talent[0], 7);
     ASSERT_EQ(g_petGiftPoints.free_points, 2);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(sheet, *sheet.pet_confirm);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# gift 2 0 1 0 0\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.talent1 == 7 && fern.talent3 == 6 && fern.free_points == 2; }));
@@ -269,22 +269,21 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     EXPECT_EQ(g_petGiftPoints.talent[0], 7);
 
     // Locked from its row's menu: the page marks it and a release is refused.
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 0, 5));
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# lock\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.marker == 1 && fern.flag == 1; }));
     ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 0, 6));
     ASSERT_TRUE(FramesUntil([&] { return sheet.release_box && sheet.release_box->IsShown(); }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(*sheet.release_box, *sheet.release_box->ok_button);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# free\n", kAnswerTimeoutMs, 2, mark)) << server.Log();
-    ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    ASSERT_TRUE(Answered(mark, "<- pet 6001# free\n", 2));
     EXPECT_EQ(sheet.own_count, 2);
 
     // The imp released, confirmed: it leaves the page.
     ASSERT_NO_FATAL_FAILURE(PetMenu(sheet, 1, 6));
     ASSERT_TRUE(FramesUntil([&] { return sheet.release_box->IsShown(); }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(*sheet.release_box, *sheet.release_box->ok_button);
     ASSERT_TRUE(server.WaitForLog("<- pet 6002# free\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return sheet.own_count == 1; })) << "the imp is still on the page";
@@ -295,7 +294,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     BarClick("item");
     ASSERT_TRUE(FramesUntil([&] { return w.item_wnd && w.item_wnd->IsShown(); }));
     ASSERT_NO_FATAL_FAILURE(PickUp("Thorn Manual"));
-    mark = server.Log().size();
+    mark = Mark();
     Click(sheet.x + 170, sheet.y + 120);
     ASSERT_TRUE(server.WaitForLog("<- use 1f9# pet 6001#\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.skills[0].skill_id == 74128 && InBag("Thorn Manual") == 0; }));
@@ -305,7 +304,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
 
     // Summoned, out in the meadow; the goblin marked, the pet bar's first
     // skill slot: Fern lashes it and the slot cools down.
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(sheet, *sheet.summon);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 9, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return w.pet_cmd && w.pet_cmd->IsShown() && w.pet_cmd->slot_skill[0] == 0; }))
@@ -320,7 +319,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_NO_FATAL_FAILURE(MarkPerson(*goblin));
     MenuPetCmd& bar = *w.pet_cmd;
     const int bar_before = goblin->life_bar;
-    mark = server.Log().size();
+    mark = Mark();
     Click(bar.x + 75 + 12, bar.y + 12);
     ASSERT_TRUE(server.WaitForLog("<- pf5 74128 fa1#\n", kAnswerTimeoutMs, 7, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return goblin->life_bar < bar_before && fern.skills[0].remaining_ms > 0; }))
@@ -357,7 +356,7 @@ TEST_F(DemoTourPetTest, ThePetOutGrowsWithTheGoblinsTheHeroFells) {
     ASSERT_TRUE(FramesUntil([&] { return !quality.IsShown(); }));
 
     // Summoned; the page closed, out to the meadow.
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(sheet, *sheet.summon);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# show\n", kAnswerTimeoutMs, 9, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return Person::Find(kSprite) != nullptr && sprite.shown; }));

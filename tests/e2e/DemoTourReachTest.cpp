@@ -32,7 +32,7 @@ TEST_F(DemoTourReachTest, DemoTourAClickOnAGoblinTwoCellsAwayWalksUpAndStrikes) 
     ASSERT_NE(goblin, nullptr);
     ASSERT_EQ(goblin->x, 48);
     ASSERT_EQ(goblin->y, 52);
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickPerson(*goblin);
     // One click: the hero walks up beside the goblin and strikes.
     EXPECT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), "<- kill fa1#\n", 0, mark); }))

@@ -66,8 +66,7 @@ protected:
     }
     // The line the client sent, with the records of its answer.
     void Sent(size_t mark, const std::string& line, int records) {
-        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
     }
     // A press at one point of the screen and the release at another.
     void Drag(int x0, int y0, int x1, int y1) {
@@ -113,7 +112,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     ClickButton(shop, *shop.add_button);
     ASSERT_EQ(shop.goods[bread].chosen, 2);
     ASSERT_EQ(shop.total, 2 * shop.goods[bread].price);
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 4 2 5", 5));
     ASSERT_TRUE(FramesUntil([&] { return bag.GetCount(loafSlot) == loaves + 2 && Money() == money - 10; }))
@@ -127,7 +126,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     const int caps = InBag("Leather Cap");
     MenuItemWnd& bagWindow = *w.item_wnd;
     Drag(CellX(shop, cap), CellY(shop, cap), bagWindow.x + 19 + 36 * 5 + 18, bagWindow.y + 53 + 38 * 2 + 19);
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(AnswerCount("1"));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 2 1", 5));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == caps + 1 && Money() == money - 90; })) << server.Log();
@@ -142,7 +141,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     char line[48];
     std::snprintf(line, sizeof line, "sell bba# %x# 1", unsigned(bag.GetId(swordSlot)));
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
-    mark = server.Log().size();
+    mark = Mark();
     Click(CellX(shop, 10), CellY(shop, 10));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 11));
     ASSERT_TRUE(FramesUntil([&] { return !bag.HasItem(swordSlot) && Money() == money + 60; }))
@@ -163,7 +162,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     Click(CellX(shop, 10), CellY(shop, 10));
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.input_count); })) << "no amount dialog for the herbs";
     EXPECT_EQ(w.input_count->Amount(), herbs) << "the dialog does not start at the whole stack";
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(AnswerCount("2"));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 12));
     ASSERT_TRUE(FramesUntil([&] { return bag.GetCount(herbSlot) == herbs - 2 && Money() == money + 14; }))
@@ -176,7 +175,7 @@ TEST_F(DemoTourShopTest, GoodsBoughtSoldAndBoughtBackChangeTheBagAndTheMoney) {
     ASSERT_GE(sold, 0);
     Click(CellX(shop, sold), CellY(shop, sold));
     ASSERT_EQ(shop.selected, sold);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 21 1 60", 11));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Short Sword") == 1 && Money() == money - 60; })) << server.Log();
@@ -219,14 +218,21 @@ TEST_F(DemoTourShopTest, TheMessageLogsSystemTabKeepsTheWelcomeAndThePurchase) {
     ASSERT_GE(bread, 0);
     Click(CellX(shop, bread), CellY(shop, bread));
     ClickButton(shop, *shop.add_button);
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(shop, *shop.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy bba# 4 2 5", 5));
     const std::string bought = "You buy 2 Bread for 10 gold.";
     // The chat box: the purchase once, behind the system channel's mark.
     std::vector<std::string> told;
-    for (const auto& l : g_game->chat_box->lines)
-        if (l.text.find(bought) != std::string::npos) told.push_back(l.text);
+    const auto tell = [&] {
+        told.clear();
+        for (const auto& l : g_game->chat_box->lines)
+            if (l.text.find(bought) != std::string::npos) told.push_back(l.text);
+        return !told.empty();
+    };
+    ASSERT_TRUE(FramesUntil(tell)) << "the chat box never showed the purchase";
+    Frames(5);
+    tell();
     ASSERT_EQ(told.size(), 1u) << "the chat box shows the purchase " << told.size() << " times";
     EXPECT_EQ(told[0].rfind("#98", 0), 0u) << told[0];
     // The shop and the bag put away.
@@ -278,7 +284,7 @@ TEST_F(DemoTourShopTest, TheWornSwordIsMendedAfterTheSmithNamesHisPrice) {
     // A click on it: Garrick names his price first, and takes nothing yet.
     char line[48];
     std::snprintf(line, sizeof line, "repair > bba# %x#", unsigned(bag.GetId(slot)));
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(sx, sy);
     ASSERT_TRUE(server.WaitForLog("<- " + std::string(line) + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.message_box); })) << "no price asked";
@@ -291,7 +297,7 @@ TEST_F(DemoTourShopTest, TheWornSwordIsMendedAfterTheSmithNamesHisPrice) {
 
     // OK: the money falls by the price, the repair window shows it, and the
     // sword's tip tells its durability whole.
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(box, *box.ok_button);
     ASSERT_TRUE(server.WaitForLog("<- " + std::string(line) + "\n", kAnswerTimeoutMs, 5, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] {

@@ -86,8 +86,7 @@ protected:
 
     // A line the client sent after `mark`, and the answer's records.
     void Sent(size_t mark, const std::string& line, int records) {
-        ASSERT_TRUE(server.WaitForLog("<- " + line + "\n", kAnswerTimeoutMs, records, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
     }
 
     // The client fetched its mail after `mark` (it does so when it takes the
@@ -122,7 +121,7 @@ protected:
     // `shown` tells what else his offer shows before the accept.
     // The player menu's "Trade" on Tobin: the trade window and the bag beside it.
     void OpenTradeWithTobin() {
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ASSERT_NO_FATAL_FAILURE(PlayerMenu(23));
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange 2001", 1));
         ASSERT_TRUE(FramesUntil([&] { return Shown(W().exchange) && Shown(W().item_wnd); })) << server.Log();
@@ -135,7 +134,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Accept(trade, accepted));
     }
     void Lock(MenuExchange& trade, const std::string& offer, const std::function<bool()>& shown) {
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Click(trade.x + 185, trade.y + 114);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, offer, 1));
         ASSERT_TRUE(FramesUntil([&] { return trade.partner_locked && trade.cells[6].count == 2 && shown(); }))
@@ -162,7 +161,7 @@ protected:
         ASSERT_TRUE(mapact::OnStallSign(*lina, u, y)) << "no point of the sign at (" << u << ", " << y << ") is hers";
         Move(u, y);
         ASSERT_TRUE(FramesUntil([&] { return lina->shoptrans != 0; })) << "the sign is not lit under the pointer";
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Click(u, y);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "list 2002", 5));
         ASSERT_TRUE(FramesUntil([&] { return Shown(W().buy) && W().buy->goods_count == 3 && W().buy->pet_count == 1; }))
@@ -182,7 +181,7 @@ protected:
         GameWindows& w = W();
         RightClick(window.x + list.geom.x + 20, window.y + list.geom.y + list.GetRowY(0) + list.row_height / 2);
         ASSERT_TRUE(menu.IsOpen()) << "no menu on the pet";
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         Click(menu.x + menu.width / 2, menu.y + menu.row_height / 2);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 3));
         ASSERT_TRUE(FramesUntil([&] {
@@ -208,7 +207,7 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1; }));
         BarButton("team");
         ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ClickPerson(*tobin);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "team + 2001", 8));
         ASSERT_TRUE(FramesUntil([&] { return W().team && W().team->member_ids[1] == 2001 && g_game->in_team; }))
@@ -232,7 +231,7 @@ protected:
         ASSERT_TRUE(self && self->IsOpen());
         Move(self->x + self->width / 2, self->y + self->row_height / 2);
         ASSERT_TRUE(FramesUntil([] { return g_game->PopupMenuAt(WinGame::kLootModeMenu)->IsOpen(); }));
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kLootModeMenu, value));
         ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 1));
     }
@@ -305,7 +304,7 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     const ControlGeom& input = chat.input->geom;
     Click(chat.x + input.x + 10, chat.y + input.y + 10);
     Type("hello Tobin");
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(chat, *chat.send_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "mail 2001 hello Tobin", 1));
     ASSERT_TRUE(FramesUntil([&] { return Fetched(mark); })) << server.Log();
@@ -363,7 +362,7 @@ TEST_F(DemoTourSocialTest, TheTownsfolksChatterBubblesHoldOnlyTheirWords) {
 // describes it; the close button closes it.
 TEST_F(DemoTourSocialTest, LookingAtTobinShowsWhatHeWears) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PlayerMenu(21));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "desc char 2001", 4));
     ASSERT_TRUE(FramesUntil([&] { return Shown(W().look) && W().look->preview->cloth == 10001; })) << server.Log();
@@ -462,7 +461,7 @@ TEST_F(DemoTourSocialTest, TwoHerbsBoughtAtLinasStall) {
     ASSERT_EQ(stall.total, 36);
     ASSERT_TRUE(Shown(w.item_wnd));
     ASSERT_EQ(w.item_wnd->bag_kinds[0], MenuItemWnd::kCells) << "the first bag page is not whole";
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(stall, *stall.buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 1 2 18", 7));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Healing Herb") == herbs + 2 && Money() == money - 36; }))
@@ -490,7 +489,7 @@ TEST_F(DemoTourSocialTest, ASpriteBoughtAtLinasStall) {
     ASSERT_NO_FATAL_FAILURE(
         PetDetails(stall, *stall.pet_list, *stall.pet_menu, "store ? 2002 24", 1240, 300, "29_stall_pet"));
 
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(stall, *stall.pet_buy_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "buy 2002 24 1 600", 5));
     ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->OwnPetCount() == 1 && Money() == money - 600; }))
@@ -579,7 +578,7 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     Frames(2);
     EXPECT_EQ(give.hovered_cell, 0) << "the mark stays after the pointer left the window";
     EXPECT_NE(rim(), RgbToPixel(0xFFE070)) << "the frame stays after the pointer left the window";
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(give, *give.give_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "give 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0", 4));
     ASSERT_TRUE(FramesUntil([] { return InBag("Short Sword") == 0; })) << "the sword is still in the bag";
@@ -589,7 +588,7 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1; }));
     BarButton("team");
     ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-    mark = server.Log().size();
+    mark = Mark();
     ClickPerson(*tobin);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team + 2001", 8));
     ASSERT_TRUE(FramesUntil([&] { return w.team && w.team->member_ids[1] == 2001 && g_game->in_team; }))
@@ -607,7 +606,7 @@ TEST_F(DemoTourSocialTest, TheGuildsWarAndSkillPages) {
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.org) && w.org->FilledMembers() == 3; }));
     MenuOrg& org = *w.org;
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(org.x + 260, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# war", 0));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kWarPage; }));
@@ -616,7 +615,7 @@ TEST_F(DemoTourSocialTest, TheGuildsWarAndSkillPages) {
     Frames(10);
     Screen("25_guild_war", "tests/e2e/tour");
 
-    mark = server.Log().size();
+    mark = Mark();
     Click(org.x + 150, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# skill", 0));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kSkillsPage && org.skills[5].id != 0; }));
@@ -637,7 +636,7 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.org); }));
     MenuOrg& org = *w.org;
     // The savings tab asks for the page.
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     Click(org.x + 95, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings", 2));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kSavingsPage && org.savings_total == 1550; }));
@@ -647,14 +646,14 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     const ControlGeom& box = org.deposit_box->geometry;
     Click(org.x + box.x + 20, org.y + box.y + box.h / 2);
     Type("100");
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(org, *org.deposit);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# savings.100", 6));
     ASSERT_TRUE(FramesUntil([&] { return org.savings_total == 1650 && Money() == money - 100; }))
         << "the savings show " << org.savings_total << ", the money " << Money();
 
     // The notes tab, then the leader writes note 1 anew.
-    mark = server.Log().size();
+    mark = Mark();
     Click(org.x + 200, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# note", 1));
     ASSERT_TRUE(FramesUntil([&] { return org.page == MenuOrg::kNotesPage && org.note->Length() > 0; }));
@@ -665,7 +664,7 @@ TEST_F(DemoTourSocialTest, ADonationToTheGuildAndANewNote) {
     const ControlGeom& note = org.note->geom;
     Click(org.x + note.x + 20, org.y + note.y + 8);
     Type("Now ");
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(org, *org.send_note);
     ASSERT_TRUE(server.WaitForLog("<- talk bb9# note.1.", kAnswerTimeoutMs, 2, mark)) << server.Log();
     EXPECT_NE(server.Log().find("Now ", mark), std::string::npos) << server.Log().substr(mark);
@@ -697,7 +696,7 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.throw_sice); })) << "no dice window; server log:\n" << server.Log();
     MenuThrowSice& dice = *w.throw_sice;
     EXPECT_EQ(dice.subject_id, 0x7801);
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(dice, *dice.join_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team bet 7801#", 9));
     EXPECT_FALSE(Shown(w.throw_sice));
@@ -728,7 +727,7 @@ TEST_F(DemoTourSocialTest, TheLeaderHandsAGoblinsHerbToHimself) {
     const ListCtrl& list = *share.list;
     Click(share.x + list.geom.x + 20, share.y + list.geom.y + list.top_margin + list.GetRowY(0) + list.row_height / 2);
     ASSERT_EQ(share.selected_row, 0);
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     ClickButton(share, *share.give_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team give 1001 7801#", 3));
     EXPECT_FALSE(Shown(w.distribute));
@@ -757,7 +756,7 @@ TEST_F(DemoTourSocialTest, TheGroupsWindowSendsTobinAway) {
     ASSERT_NO_FATAL_FAILURE(TobinJoins());
     BarButton("other");
     ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     BarButton("group");
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team gInfo 1001", 2));
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.group_menu) && w.group_menu->groups[0].ids[1] == 2001; }))
@@ -768,7 +767,7 @@ TEST_F(DemoTourSocialTest, TheGroupsWindowSendsTobinAway) {
     // His line in group 1, then the remove button.
     Click(groups.x + 38 + 60, groups.y + 30 + 17 + 8);
     ASSERT_EQ(groups.selected_member, 1);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(groups, *groups.remove_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team g- 2001", 5));
     ASSERT_TRUE(FramesUntil([&] { return !g_game->in_team && w.team->member_ids[1] == 0; }))
@@ -785,7 +784,7 @@ TEST_F(DemoTourSocialTest, TheGroupsWindowSendsTobinAway) {
 TEST_F(DemoTourSocialTest, LinaRemovedFromTheFriendsAndAddedAgain) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     BarButton("friend");
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.friends) && w.friends->friends.size() == 2; }));
@@ -801,13 +800,13 @@ TEST_F(DemoTourSocialTest, LinaRemovedFromTheFriendsAndAddedAgain) {
     Click(friends.x + list.geom.x + 20,
           friends.y + list.geom.y + list.top_margin + list.GetRowY(lina) + list.row_height / 2);
     ASSERT_EQ(friends.selected_friend, lina);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(friends, *friends.remove_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend - 2002", 3));
     ASSERT_TRUE(FramesUntil([&] { return row("Lina") == -1 && friends.friends.size() == 1; }));
     EXPECT_EQ(friends.friend_list->GetRowCount(), 1);
 
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PlayerMenu(25, 2002));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend + 2002", 4));
     ASSERT_TRUE(FramesUntil([&] { return row("Lina") >= 0; })) << "Lina is not on the friend list";
@@ -825,7 +824,7 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
         // MORE opens the column of the other buttons (it stays open).
         if (g_game->popup_open == 0) BarButton("other");
         ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         BarButton("org");
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "org status", records));
         ASSERT_TRUE(FramesUntil([&] { return Shown(w.person) && w.person->CurrentPage() == 2; }));
@@ -849,21 +848,21 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     ASSERT_EQ(menu.GetCount(), 4);
     Click(menu.x + menu.width / 2, menu.y + menu.row_height + menu.row_height / 2);
     ASSERT_TRUE(org.confirm_box && org.confirm_box->IsShown());
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ClickButton(*org.confirm_box, *org.confirm_box->ok_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "org banish 2002", 6));
     ASSERT_TRUE(FramesUntil([&] { return memberRow(2002) == -1 && memberRow(2001) >= 0; }))
         << "Lina is still on the member list";
 
     // The applicants' tab: she asks to come back; turned down, her row goes.
-    mark = server.Log().size();
+    mark = Mark();
     Click(sheet.x + 150, sheet.y + 293);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "org joinlist", 4));
     ASSERT_TRUE(FramesUntil([&] { return org.sub_page == 1 && org.joins[0].id == 2002; }))
         << "Lina does not ask to join";
     Click(sheet.x + 100, sheet.y + OrgPages::kRowTop + 9);
     ASSERT_EQ(org.join_selected, 0);
-    mark = server.Log().size();
+    mark = Mark();
     ClickButton(sheet, *sheet.refuse);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "org refuse 2002", 5));
     ASSERT_TRUE(FramesUntil([&] { return org.joins[0].id == 0; })) << "Lina's wish is still listed";
@@ -871,7 +870,7 @@ TEST_F(DemoTourSocialTest, LinaSentAwayFromTheGuildTurnedDownThenInvited) {
     ASSERT_TRUE(FramesUntil([&] { return !Shown(w.person); }));
 
     // The player menu's "Invite to guild": she joins, and the guild page lists her again.
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PlayerMenu(27, 2002));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "org invite 2002", 7));
     ASSERT_NO_FATAL_FAILURE(openGuildPage(4));
@@ -884,7 +883,7 @@ class DemoTourSocialPlayTest : public DemoTourSocialTest {
 protected:
     // PALS: the friend window, its lists asked for and filled.
     MenuFriend& OpenFriends() {
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         BarButton("friend");
         EXPECT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
         EXPECT_TRUE(FramesUntil([&] { return Shown(W().friends) && !W().friends->blacklist.empty(); }));
@@ -918,7 +917,7 @@ protected:
     void OpenGuildPage(int records) {
         if (g_game->popup_open == 0) BarButton("other");
         ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         BarButton("org");
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "org status", records));
         ASSERT_TRUE(FramesUntil([&] { return Shown(W().person) && W().person->CurrentPage() == 2; }));
@@ -937,7 +936,7 @@ protected:
     void MemberMenu(const MenuPerson& sheet, const OrgPages& org, int32_t id, bool asks) {
         const int row = MemberRow(org, id);
         ASSERT_GE(row, 0) << id << " is not on the member list";
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         RightClick(sheet.x + 100, sheet.y + OrgPages::kRowTop + OrgPages::kRowHeight * row + 9);
         if (asks) {
             ASSERT_NO_FATAL_FAILURE(Sent(mark, "org info " + std::to_string(id), 1));
@@ -958,7 +957,7 @@ protected:
     void Confirm(const OrgPages& org, const std::string& question, const std::string& line, int records) {
         ASSERT_TRUE(org.confirm_box && org.confirm_box->IsShown());
         EXPECT_EQ(std::string(org.confirm_box->Text()), question);
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ClickButton(*org.confirm_box, *org.confirm_box->ok_button);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, line, records));
     }
@@ -972,7 +971,7 @@ protected:
         const ControlGeom& input = chat.input->geom;
         Click(chat.x + input.x + 10, chat.y + input.y + 10);
         Type(text);
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ClickButton(chat, *chat.send_button);
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "mail " + std::to_string(who) + " " + text, 1));
     }
@@ -992,13 +991,13 @@ TEST_F(DemoTourSocialPlayTest, TobinMarkedAndHisAnswerMakesTheFriendButtonJump) 
     };
     ASSERT_EQ(mark_of("Tobin"), -1) << "Tobin is marked already";
     ASSERT_EQ(mark_of("Lina"), 0) << "Lina's mark does not show";
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.friend_list, FriendRow(friends, "Tobin"), *friends.friend_menu, "Notice"));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend ! 2001", 3));
     ASSERT_TRUE(FramesUntil([&] { return mark_of("Tobin") == 0; })) << "Tobin's mark does not show";
     // On Lina, who is marked, the same row takes the mark off.
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.friend_list, FriendRow(friends, "Lina"), *friends.friend_menu, "Notice"));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend / 2002", 3));
@@ -1016,7 +1015,7 @@ TEST_F(DemoTourSocialPlayTest, TobinMarkedAndHisAnswerMakesTheFriendButtonJump) 
     EXPECT_NE(std::string(w.notice->notice).find("Letters for the mill"), std::string::npos) << w.notice->notice;
     ASSERT_TRUE(FramesUntil([&] { return Holds(*w.chat_wnd->current_box, "Letters for the mill"); }));
     // The friend button opens the window, and it stands still again.
-    mark = server.Log().size();
+    mark = Mark();
     const uint32_t asked = friends.last_refresh;
     BarButton("friend");
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.friends) && w.screen.friend_notice == 0; }));
@@ -1034,7 +1033,7 @@ TEST_F(DemoTourSocialPlayTest, LinaBlacklistedIsNotHeardUntilTakenOff) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
     MenuFriend& friends = OpenFriends();
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.friend_list, FriendRow(friends, "Lina"), *friends.friend_menu, "Blacklist"));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "black + 2002 Lina", 3));
@@ -1057,7 +1056,7 @@ TEST_F(DemoTourSocialPlayTest, LinaBlacklistedIsNotHeardUntilTakenOff) {
 
     // Off the blacklist: her row's "Remove" on the blacklist tab (the window
     // opens on the tab it was left at).
-    mark = server.Log().size();
+    mark = Mark();
     const uint32_t asked = friends.last_refresh;
     BarButton("friend");
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.friends) && friends.tab == 2; }));
@@ -1065,7 +1064,7 @@ TEST_F(DemoTourSocialPlayTest, LinaBlacklistedIsNotHeardUntilTakenOff) {
     if (friends.last_refresh != asked) {
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
     }
-    mark = server.Log().size();
+    mark = Mark();
     ASSERT_NO_FATAL_FAILURE(
         RowMenu(friends, *friends.black_list, BlacklistRow(friends, 2002), *friends.black_menu, "Remove"));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "black - 2002", 3));
@@ -1125,7 +1124,7 @@ TEST_F(DemoTourSocialPlayTest, LinaRisesToElderAndTobinTakesTheLead) {
     // Esc closes the open windows first, then asks whether to quit.
     for (int i = 0; i < 4 && !Shown(w.quit); ++i) Key(0x1B, 0x1B);
     ASSERT_TRUE(Shown(w.quit));
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     // The quit dialog the app makes is the front end's.
     auto& quit = static_cast<MenuQuit&>(*w.quit);
     ClickButton(quit, *quit.back_button);
@@ -1153,7 +1152,7 @@ TEST_F(DemoTourSocialPlayTest, TobinLeadsTheTeamAndThePlayerFollowsHim) {
     ASSERT_TRUE(g_roleAttr->team_leader);
     // His row of the team panel, the right button, the lead handed to him.
     RightClick(60, 140);
-    size_t mark = server.Log().size();
+    size_t mark = Mark();
     ASSERT_NO_FATAL_FAILURE(MenuRow(WinGame::kMemberMenu, 10));
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "team = 2001", 3));
     ASSERT_TRUE(FramesUntil([&] { return w.team->member_ids[0] == 2001 && !g_roleAttr->team_leader; }))
@@ -1190,7 +1189,7 @@ TEST_F(DemoTourSocialPlayTest, LinasDetailsUnderThePointerInTheLedger) {
             if (org.members[size_t(r)].id == 2002) row = r;
         return row >= 0;
     })) << "Lina is not on the ledger's member page";
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     Move(org.x + 40, org.y + 80 + 18 * row + 9);
     // The window asks once the pointer has rested a moment (in a frame).
     ASSERT_TRUE(FramesUntil([&] {

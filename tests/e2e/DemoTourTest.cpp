@@ -82,7 +82,7 @@ protected:
         GameWindows& w = W();
         ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 0, "talk bb9# work", 1));
         ASSERT_TRUE(FramesUntil([&] { return Showing(w.take_task); }));
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ClickButton(*w.take_task, *w.take_task->take_button);
         ASSERT_TRUE(server.WaitForLog("<- task take 1\n", kAnswerTimeoutMs, 4, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([&] { return w.quest && w.quest->entries[1].title == "  Fell three goblins (0/3)"; }));
@@ -295,7 +295,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_GE(trade, 0);
     // The hero stands: a walk still under way sends its own lines.
     ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1; }));
-    const size_t mark = server.Log().size();
+    const size_t mark = Mark();
     Click(menu->x + menu->width / 2, menu->y + trade * menu->row_height + menu->row_height / 2);
     EXPECT_FALSE(menu->IsOpen());
     ASSERT_TRUE(server.WaitForLog("<- exchange 2001\n", kAnswerTimeoutMs, 1, mark)) << server.Log();

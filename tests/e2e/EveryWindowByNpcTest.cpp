@@ -208,7 +208,7 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
 
         // (b) A press inside, on its frame, goes to the window, never to the ground.
         ASSERT_TRUE(w->IsShown()) << "the window closed before it was pressed";
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         const int hero_x = g_hero->x, hero_y = g_hero->y;
         const int px = w->x + 6, py = w->y + w->h - 6;
         Click(px, py, 2);

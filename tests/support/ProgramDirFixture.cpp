@@ -5,6 +5,7 @@
 #include "engine/WFile.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 
 void ProgramDirFixture::SetUp() {
     saved_dir_ = ProgramDir();
@@ -26,6 +27,7 @@ void ProgramDirFixture::TearDown() {
     }
     SetProgramDir(saved_dir_);
     WFile::SetBaseDir(saved_dir_);
+    UseProgramFolder();
     folder_.reset();
 }
 

@@ -163,7 +163,7 @@ TEST(DemoArtCommand, BrokenOrUnsafeLinesStopWithTheLine) {
         {"menu/x.dat menu/x/a.tcb sculpture 3\n", "line 2: unknown kind 'sculpture'"},
         {"menu/x.dat ../../etc/a.tcb box 8 8\n", "line 2: bad member path"},
         {"/tmp/x.dat menu/a.tcb box 8 8\n", "line 2: bad target"},
-        {"menu/x.dat menu/a.png box 8 8\n", "line 2: unknown file type .png"},
+        {"menu/x.dat menu/a.gif box 8 8\n", "line 2: unknown file type .gif"},
         {"menu/x.dat menu/a{i}.tcb box 8 8 each:0-5000\n", "line 2: each range out of bounds"},
         {"menu/x.dat menu/a.tcp box 8 8\n", "line 2: a sprite set needs 8 directions"},
         {"object/01.dat object/01/01.tca scenery rock object:0,1\n", "line 2: object:G,N"},

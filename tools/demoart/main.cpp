@@ -10,7 +10,7 @@
 // and the pack is written to OUT/TARGET by the pack builder), "stage:NAME" (the
 // member goes into STAGE/NAME/, a folder packed by another build rule) or "file"
 // (a loose file OUT/MEMBER). The member's extension picks the format: .tcb, .tca,
-// .tcp (8 directions), .bmp, .tga. "each:A-B" repeats the line for the numbers A..B,
+// .tcp (8 directions), .bmp, .tga, .png. "each:A-B" repeats the line for the numbers A..B,
 // which replace {i}, {i2} and {i4} in the target and the member (plain, 2 and 4 digits).
 // "at:X,Y" moves a picture X, Y right of and below the place it is drawn at.
 // "letters:1" on a button keeps its caption in the small letters.
@@ -34,6 +34,7 @@
 #include "PackBuilder.h"
 #include "PictureIo.h"
 #include "PictureWriter.h"
+#include "PngFile.h"
 
 namespace fs = std::filesystem;
 
@@ -323,7 +324,9 @@ bool Generator::Make(const std::string& target, const std::string& member, const
         bytes = Bmp(f.images[0]);
     else if (ext == "tga" || ext == "TGA")
         bytes = Tga(f.images[0]);
-    else
+    else if (ext == "png") {
+        if (!PngEncode(f.images[0], bytes, &err)) bytes.clear();
+    } else
         return Fail(number, "unknown file type ." + ext);
     if (bytes.empty()) return Fail(number, member + ": " + err);
 

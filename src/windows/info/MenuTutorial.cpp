@@ -7,8 +7,14 @@
 
 #include "engine/WFile.h"
 #include "platform/FileSystem.h"
+#include "platform/WritableDir.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpData.h"
+
+namespace {
+constexpr const char* kTipsFile = "menu/tutorial/info.dat";
+constexpr const char* kHistoryFolder = "menu/tutorial/history";
+}  // namespace
 
 MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
     {
@@ -28,8 +34,12 @@ MenuTutorial::MenuTutorial(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
             }
         }
     }
+    // The tips' history folder, among the user's settings in an installed game.
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(WFile::BaseDir()) / "menu" / "tutorial" / "history", ec);
+    std::filesystem::create_directories(
+        UsingUserFolders() ? std::filesystem::path(WritableFile(WritableKind::Settings, kHistoryFolder))
+                           : std::filesystem::path(WFile::BaseDir()) / kHistoryFolder,
+        ec);
     LoadTips();
 }
 
@@ -60,7 +70,10 @@ int MenuTutorial::OnMouseMove(WPARAM, LPARAM lParam) {
 }
 
 std::string MenuTutorial::TipsPath() {
-    return (std::filesystem::path(WFile::BaseDir()) / "menu/tutorial/info.dat").string();
+    // An installed game keeps the player's tips among the user's settings; the
+    // data folder's file holds the shipped ones until the player has a copy.
+    if (UsingUserFolders()) return UserOrShippedFile(kTipsFile);
+    return (std::filesystem::path(WFile::BaseDir()) / kTipsFile).string();
 }
 
 void MenuTutorial::AddTip(int id, std::string_view title, std::string_view text) {
@@ -118,9 +131,14 @@ void MenuTutorial::SaveTips() const {
         if (t.done == 0) file += std::to_string(t.id) + "$" + t.title + "$" + t.text + "$\n";
     // A file that already holds these bytes, or no file and nothing to carry,
     // is left alone: a run that got no tip writes nothing into the data folder.
-    const std::string path = TipsPath();
     std::string held;
-    const FileReadStatus status = ReadRegularFile(path.c_str(), kFileLimit, held);
+    const FileReadStatus status = ReadRegularFile(TipsPath().c_str(), kFileLimit, held);
     if (status == FileReadStatus::Ok ? held == file : (file.empty() && status == FileReadStatus::Missing)) return;
+    std::string path = TipsPath();
+    if (UsingUserFolders()) {
+        path = WritableFile(WritableKind::Settings, kTipsFile);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    }
     WriteFileAtomically(path.c_str(), file, 0644, "tutorial file");
 }

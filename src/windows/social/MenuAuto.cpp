@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 #include "scene/RoleAttr.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
@@ -95,7 +96,7 @@ void MenuAuto::Show(bool flag) {
 }
 
 std::string MenuAuto::AnswerFilePath(int32_t roleNumber) {
-    return ProgramFile("txt/" + std::to_string(roleNumber) + "_re.txt");
+    return WritableFile(WritableKind::Settings, "txt/" + std::to_string(roleNumber) + "_re.txt");
 }
 
 static int32_t RoleNumber() { return g_roleAttr ? g_roleAttr->role_number : 0; }
