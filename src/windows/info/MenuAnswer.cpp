@@ -341,7 +341,8 @@ std::string MenuAnswer::PromptText() const {
     if (!unit_price) return prompt;
     const long long typed = std::atoll(edit->text);
     char line[kTextSize + 64];
-    std::snprintf(line, sizeof line, "%s %d × %lld ＝ %lld", prompt, unit_price, typed, typed * unit_price);
+    std::snprintf(line, sizeof line, DisplayText("%s %d × %lld ＝ %lld"), prompt, unit_price, typed,
+                  typed * unit_price);
     return line;
 }
 

@@ -8,6 +8,8 @@
 #include "control/Hover.h"
 #include "core/Charset.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
