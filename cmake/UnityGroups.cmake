@@ -494,18 +494,19 @@ set_source_files_properties(
   tests/app/AudioTest.cpp
   tests/app/DataFileTableTest.cpp
   tests/app/FloodTest.cpp
-  tests/app/InputRoutingTest.cpp
+  tests/app/HookWiringTest.cpp
+  tests/app/IntegrationTest.cpp
   tests/app/MainAppTest.cpp
-  tests/app/MainAppTextTest.cpp
-  tests/app/WrittenFileLinkTest.cpp
+  tests/app/ScreenshotTest.cpp
   PROPERTIES UNITY_GROUP test_app_0)
 set_source_files_properties(
   tests/app/ClientHooksTest.cpp
   tests/app/EveryWindowTest.cpp
-  tests/app/HookWiringTest.cpp
-  tests/app/IntegrationTest.cpp
-  tests/app/ScreenshotTest.cpp
+  tests/app/FrameChecksTest.cpp
+  tests/app/InputRoutingTest.cpp
+  tests/app/MainAppTextTest.cpp
   tests/app/StartupTest.cpp
+  tests/app/WrittenFileLinkTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
   tests/control/AutoFightTest.cpp

@@ -11,6 +11,7 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/PooledCanvas.h"
 #include "engine/FontFaces.h"
@@ -239,7 +240,7 @@ const WMessageMap* MainApp::GetMessageEntries() const { return &kMessageMap; }
 
 bool MainApp::CreateMainWindow() {
     if (window_.IsCreated()) return true;  // made by the start-up already
-    bool ok = window_.Create(GbkToDisplay("窗口"), 800, 600);
+    bool ok = window_.Create(GbkToDisplay(DisplayText("窗口")), 800, 600);
     hwnd = ok ? window_.GetHandle() : nullptr;
     if (ok) SetTitle();
     return ok;
@@ -261,7 +262,8 @@ void MainApp::SetTitle() {
 bool MainApp::AfterCreate() {
     if (g_systemCodePage == 0) {
         if (!CreateBanFilter()) {
-            MessageBoxA(hwnd, GbkToDisplay("关键文件newmap.txt损坏,程序无法初始化,请重新更新!"), "", MB_OK);
+            MessageBoxA(hwnd, GbkToDisplay(DisplayText("关键文件newmap.txt损坏,程序无法初始化,请重新更新!")), "",
+                        MB_OK);
             start_failed = true;
             PostQuitMessage(0);
             return false;
@@ -300,7 +302,7 @@ void MainApp::EnterMapTestMode() {
     }
     g_hero->x = g_hero->cur_x = g_hero->end_x = hx;
     g_hero->y = g_hero->cur_y = g_hero->end_y = hy;
-    std::snprintf(g_hero->charname, sizeof g_hero->charname, "%s", "地图测试");
+    std::snprintf(g_hero->charname, sizeof g_hero->charname, "%s", DisplayText("地图测试"));
     if (g_roleAttr) {
         g_roleAttr->map_id = 80;
         std::snprintf(g_roleAttr->map_name, sizeof g_roleAttr->map_name, "%s", "080");

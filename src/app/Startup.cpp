@@ -23,6 +23,7 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
@@ -271,7 +272,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // The program folder is the working folder before any file is touched.
     if (chdir(ProgramDir().c_str()) != 0) {
-        Message("请在游戏目录或者用快捷方式执行游戏", "提示");
+        Message(DisplayText("请在游戏目录或者用快捷方式执行游戏"), DisplayText("提示"));
         *exitCode = 1;
         return false;
     }
@@ -307,7 +308,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
         WFile probe;
         std::string member = ProgramDir() + "/menu/quit/back.tcb";
         if (probe.Open(member.c_str()) != 0)
-            Message("请下载游戏最新版本", "提示");
+            Message(DisplayText("请下载游戏最新版本"), DisplayText("提示"));
         else
             probe.Close();
         WFile::CloseDataFile(pack.c_str());
@@ -317,7 +318,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     WriteLog("check update for play.exe");
     if (CheckRegularFile(ProgramFile("play.tmp").c_str(), kMaxModuleFileBytes) == FileReadStatus::Ok) {
         if (!Call(g_launcherOps.can_list_processes, true)) {
-            Message("快照调用失败！", "警告");
+            Message(DisplayText("快照调用失败！"), DisplayText("警告"));
             FreeTextTable();
             *exitCode = -1;
             return false;
@@ -352,7 +353,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
                 std::string("请下载自动更新程序") +
                 (g_systemCodePage == 1 ? "http://www.example.com.tw/update/" : "http://www.example.com/update/") +
                 "至本游戏目录";
-            Message(text.c_str(), "提示");
+            Message(text.c_str(), DisplayText("提示"));
             WriteLog("execute play.exe error !");
         }
         WriteLog("run play.exe and execute vd.exe !");

@@ -8,6 +8,7 @@
 #include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -54,7 +55,7 @@ constexpr int kEffectUnitLine = 2314;
 constexpr char kEffectUnitFallback[] = "倍";
 const char* EffectUnit() {
     const char* s = GetTextLine(kEffectUnitLine);
-    return (s && *s) ? GbkToDisplay(s) : kEffectUnitFallback;
+    return (s && *s) ? GbkToDisplay(s) : DisplayText(kEffectUnitFallback);
 }
 
 void Wrapped(WCanvas* canvas, int x, int y, const char* text, int width) {

@@ -11,6 +11,7 @@
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "platform/Clock.h"
@@ -449,7 +450,7 @@ void WorldMap::PollRouteThread() {
     std::string digits;
     if (!route_search_.Take(&delivered, &digits)) return;
     if (delivered && search_pending && !digits.empty()) {
-        Say(0, kFoundLiteral);
+        Say(0, DisplayText(kFoundLiteral));
         Copy(search_result, digits.c_str());
         search_pending = 0;
         return;

@@ -16,6 +16,7 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/Utf8.h"
 #include "engine/WSound.h"
 #include "net/SendLine.h"
@@ -207,7 +208,7 @@ void FindChar(const char* text) {
         for (int y = 0; y < map->walk_h; ++y) {
             const CellList* cell = map->Cell(x, y);
             if (!cell || !cell->extra || cell->extra->id != id) continue;
-            std::snprintf(line, sizeof line, "在直角系(%d, %d)有此物品", x, y);
+            std::snprintf(line, sizeof line, DisplayText("在直角系(%d, %d)有此物品"), x, y);
             Say(line);
         }
     map->DumpPersonCell(id);
@@ -282,18 +283,18 @@ void ListUsers(const char*) {
         ++count;
         // The names are display texts already; only the literal is converted.
         char mark[32] = {};
-        if (p->if_blit != stamp) std::snprintf(mark, sizeof mark, "%s", GbkToDisplay("没有绘画"));
+        if (p->if_blit != stamp) std::snprintf(mark, sizeof mark, "%s", GbkToDisplay(DisplayText("没有绘画")));
         std::snprintf(line, sizeof line, "%s%s(%x):%d,%d %d,%d(%d %d)", mark, p->charname, unsigned(p->id), p->x, p->y,
                       p->cur_x, p->cur_y, int(p->if_blit), int(stamp));
         SayRaw(line);
     }
     if (const Person* h = Hero()) {
-        std::snprintf(line, sizeof line, "自己:%d,%d[%d,%d](%d %d)", h->x, h->y, h->cur_x, h->cur_y, int(h->if_blit),
-                      int(stamp));
+        std::snprintf(line, sizeof line, DisplayText("自己:%d,%d[%d,%d](%d %d)"), h->x, h->y, h->cur_x, h->cur_y,
+                      int(h->if_blit), int(stamp));
         Say(line);
     }
-    std::snprintf(line, sizeof line, "现在你周围共用%d个物体, 记录%d, 绘画了%d", count, g_personScene.persons_made,
-                  g_personPaint.drawn_actor_count);
+    std::snprintf(line, sizeof line, DisplayText("现在你周围共用%d个物体, 记录%d, 绘画了%d"), count,
+                  g_personScene.persons_made, g_personPaint.drawn_actor_count);
     Say(line);
 }
 
@@ -398,7 +399,7 @@ void ParticleBurst(const char* text) {
         }
     }
     if (got < 4) {
-        if (g_game && g_game->chat_input) g_game->chat_input->SetText(GbkToDisplay(kBurstUsage));
+        if (g_game && g_game->chat_input) g_game->chat_input->SetText(GbkToDisplay(DisplayText(kBurstUsage)));
         return;
     }
     if (!list) return;
@@ -456,8 +457,8 @@ void FindObject(const char* text) {
             const uint32_t u = map->GetObjWord(i, j);
             const int kind = int((((u >> 3) << 6) & 0x7F) | ((u >> 4) & 0x3F) | ((u >> 2) << 7)) & 0xFF;
             if (kind != a || int((u >> 10) & 0x3F) != b) continue;
-            std::snprintf(line, sizeof line, "物品 %d-%d 所在坐标：菱形坐标(%d, %d) 直角坐标(%d, %d)", a, b, i, j,
-                          ((i + j) * 32) / 48, ((map->tile_h + j - i) * 16) / 32);
+            std::snprintf(line, sizeof line, DisplayText("物品 %d-%d 所在坐标：菱形坐标(%d, %d) 直角坐标(%d, %d)"), a,
+                          b, i, j, ((i + j) * 32) / 48, ((map->tile_h + j - i) * 16) / 32);
             Say(line);
         }
 }
@@ -483,7 +484,7 @@ void OpenMap(const char* text) {
     const char* name = text + std::strlen("open ");
     if (!g_game || !g_roleAttr) return;
     if (g_game->click_walk_flag) {
-        Notice("请先输入save指令保存阻档信息");
+        Notice(DisplayText("请先输入save指令保存阻档信息"));
         return;
     }
     if (!IsSafeFileName(name)) return;
@@ -523,11 +524,11 @@ bool Follow(const char* text) {
     int n = 0;
     if (!args || !ReadOne(args, &n)) return false;
     if (Hero() && n == Hero()->real_id) {
-        Notice("你无法跟随自己");
+        Notice(DisplayText("你无法跟随自己"));
         return true;
     }
     if (n < 1) {
-        Notice("你决定不跟随任何人");
+        Notice(DisplayText("你决定不跟随任何人"));
         g_walkDriver.follow_id = 0;
         g_walkDriver.follow_person = nullptr;
         g_walker.walk_target = g_walker.follow_id = 0;
@@ -536,14 +537,14 @@ bool Follow(const char* text) {
     for (Person* p : g_persons) {
         if (!p || p->id == -1 || p->iFlag >= 3 || p->is_player == 0 || p->real_id != n) continue;
         if (p->is_player != 2) {
-            Notice("你只能跟随队友");
+            Notice(DisplayText("你只能跟随队友"));
             return true;
         }
         g_walkDriver.follow_person = p;
         g_walkDriver.follow_id = n;
         g_walker.follow_id = n;
         char line[160];
-        std::snprintf(line, sizeof line, "你决定跟随(%d)", int(p->real_id));
+        std::snprintf(line, sizeof line, DisplayText("你决定跟随(%d)"), int(p->real_id));
         std::string shown = GbkToDisplay(line);
         shown += p->charname;
         SayRaw(shown.c_str());
@@ -669,7 +670,7 @@ void SendNamedMail(const char* text) {
         SendText(prefix, close + 1);
         return;
     }
-    Say("邮件接收者的名字和数字ID不符");
+    Say(DisplayText("邮件接收者的名字和数字ID不符"));
 }
 
 void SendSlashLine(const char* text) {
@@ -737,7 +738,7 @@ void SendChannelLine(const char* text) {
         CutWholeChars(text, kChannelTextMax, body, sizeof body);
     }
     if (!LinkNamesFit(body)) {
-        Notice("物品名字超出限制范围!");
+        Notice(DisplayText("物品名字超出限制范围!"));
         return;
     }
     RemoveColorCodes(body);

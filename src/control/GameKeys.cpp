@@ -16,6 +16,7 @@
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "platform/Clock.h"
@@ -118,13 +119,13 @@ int MapTestSwitch(WinGame& game, int key) {
     if (key == kVkF1) {
         static const char* const kBrush[] = {"不显示阻档", "显示阻档/设置低层阻档", "显示全部阻档/设置高层阻档"};
         g_walker.block_brush = ((g_walker.block_brush % 3) + 4) % 3;
-        text = kBrush[g_walker.block_brush];
+        text = DisplayText(kBrush[g_walker.block_brush]);
     } else if (key == kVkF1 + 1) {
         game.item_positions_shown = game.item_positions_shown ? 0 : 1;
-        text = game.item_positions_shown ? "显示物品位置" : "不显示物品位置";
+        text = DisplayText(game.item_positions_shown ? "显示物品位置" : "不显示物品位置");
     } else {
         game.map_debug_flag = game.map_debug_flag ? 0 : 1;
-        text = game.map_debug_flag ? "显示格子" : "不显示格子";
+        text = DisplayText(game.map_debug_flag ? "显示格子" : "不显示格子");
     }
     if (game.chat_box) game.chat_box->AddMessage(text, 0);
     return 0;

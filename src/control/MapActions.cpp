@@ -10,6 +10,7 @@
 #include "control/SkillUse.h"
 #include "control/Walking.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "engine/WObject.h"
 #include "engine/WSpriteLine.h"
@@ -153,10 +154,10 @@ void WalkToward(const char* digits, int n) {
     }
     if (g_walkMessage) {
         char text[96];
-        std::snprintf(text, sizeof text, kWalkStartEcho, int(g_hero->end_x), int(g_hero->end_y));
+        std::snprintf(text, sizeof text, DisplayText(kWalkStartEcho), int(g_hero->end_x), int(g_hero->end_y));
         g_personScene.Message(text);
     }
-    g_walker.SendWalk(digits, n, limit, false, kWalkEndEcho);
+    g_walker.SendWalk(digits, n, limit, false, DisplayText(kWalkEndEcho));
 }
 
 // The per-step driver attacks (or keeps attacking, `repeat`) once the player

@@ -6,6 +6,7 @@
 
 #include "control/PathFinder.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "net/SendLine.h"
 #include "net/TrafficRecorder.h"
@@ -212,7 +213,7 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
         if (!InGrid(cx, cy) || m->GetBlock(cx, cy) > 0 || Occupied(cx, cy)) return 0;
         if (Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = cx, Cursor()->cell_y = cy;
         const char d[2] = {PathFinder::StepDigit(cx - Hero()->end_x, cy - Hero()->end_y), 0};
-        SendWalk(d, 1, 1, false, "你发送了走路指令4,最终坐标%d,%d");
+        SendWalk(d, 1, 1, false, DisplayText("你发送了走路指令4,最终坐标%d,%d"));
         return 0;
     }
     if (waiting || !Hero()->RingEmpty()) {
@@ -236,7 +237,7 @@ void Walker::SendPathWalk(const char* digits, int n, int single) {
         std::memcpy(g_pendingPath, digits, size_t(n > 99 ? 99 : n));
         g_pendingPathIndex = limit;
     }
-    SendWalk(digits, count, count, false, "你发送了走路指令3,最终坐标%d,%d");
+    SendWalk(digits, count, count, false, DisplayText("你发送了走路指令3,最终坐标%d,%d"));
 }
 
 int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker) {
@@ -263,7 +264,7 @@ int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker
             return 1;
         }
         if (setMarker && Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = X, Cursor()->cell_y = Y;
-        SendWalk(digits, count, walk_step_limit > 0 ? walk_step_limit : 1, false, "走路目标是%d,%d");
+        SendWalk(digits, count, walk_step_limit > 0 ? walk_step_limit : 1, false, DisplayText("走路目标是%d,%d"));
         return 0;
     }
     // The first cell is not free: a path, else a turn toward the point.
@@ -272,7 +273,7 @@ int Walker::DirectSteps(int sx, int sy, int X, int Y, int single, bool setMarker
     const int n = int(strnlen(digits, sizeof digits));
     if (n > 0 && (!walked || Diff(now, next_walk_time - kQuietTime) > 0)) {
         if (!waiting && Hero()->RingEmpty()) {
-            SendWalk(digits, n, walk_step_limit > 0 ? walk_step_limit : 1, false, "走两步，目标是%d,%d");
+            SendWalk(digits, n, walk_step_limit > 0 ? walk_step_limit : 1, false, DisplayText("走两步，目标是%d,%d"));
             return 0;
         }
         SetPending(digits, n > 98 ? 98 : n, 1);
@@ -333,7 +334,7 @@ void Walker::WalkToCell(int x, int y) {
     if (n == 0) return;
     if (Cursor() && Cursor()->mode == kWalkMarkerMode) Cursor()->cell_x = x, Cursor()->cell_y = y;
     if (n > 2) SetPending(digits + 2, n - 2 > 98 ? 98 : n - 2, 1);
-    SendWalk(digits, n, 2, true, "你发送了走路指令3,最终坐标%d,%d");
+    SendWalk(digits, n, 2, true, DisplayText("你发送了走路指令3,最终坐标%d,%d"));
 }
 
 void Walker::Drive(int pointerX, int pointerY) {
@@ -349,7 +350,8 @@ void Walker::Drive(int pointerX, int pointerY) {
         const int limit = walk_step_limit > 0 ? walk_step_limit : 1;
         const int count = left < limit ? left : limit;
         g_pendingPathIndex = from + count < kPendingPathSize && g_pendingPath[from + count] ? from + count : 0;
-        if (count > 0) SendWalk(g_pendingPath + from, count, count, false, "你发送了走路指令3,最终坐标%d,%d");
+        if (count > 0)
+            SendWalk(g_pendingPath + from, count, count, false, DisplayText("你发送了走路指令3,最终坐标%d,%d"));
         if (g_pendingPathIndex == 0 && hooks.pending_walk_sent) hooks.pending_walk_sent();
         return;
     }

@@ -24,6 +24,7 @@
 #include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WClipboard.h"
@@ -303,8 +304,8 @@ bool CopyIdUnderPointer(WinGame& game) {
         const int32_t id = game.item_bag->GetId(slot);
         char clip[32], shown[160];
         std::snprintf(clip, sizeof clip, "%x#", unsigned(id));
-        std::snprintf(shown, sizeof shown, "%s%.32s(%x#)%s", "你复制了物品", game.item_bag->GetName(slot), unsigned(id),
-                      "的信息");
+        std::snprintf(shown, sizeof shown, DisplayText("你复制了物品%.32s(%x#)的信息"), game.item_bag->GetName(slot),
+                      unsigned(id));
         return CopyAndPrint(game, clip, shown);
     }
     ChatBox* box = game.chat_box.get();
@@ -383,7 +384,7 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
         if (pet == -1) return false;
         Person* p = pet >= 1 ? PersonWithId(pet) : nullptr;
         if (p) SelectAndTarget(p);
-        FinishWaitingSkill(game, p != nullptr, pet, "法术无法使用：你离你的宠物太远。");
+        FinishWaitingSkill(game, p != nullptr, pet, DisplayText("法术无法使用：你离你的宠物太远。"));
         return true;
     }
     const TeamModel* team = game.windows ? game.windows->team.get() : nullptr;
@@ -393,7 +394,7 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
     char refusal[96];
     char name[sizeof TeamModel::Member::name + 1] = {};
     if (team && row < TeamModel::kMembers) CopyLineSafe(name, sizeof name, team->members[row].name);
-    std::snprintf(refusal, sizeof refusal, "法术无法使用：你离 %s 太远。", name);
+    std::snprintf(refusal, sizeof refusal, DisplayText("法术无法使用：你离 %s 太远。"), name);
     FinishWaitingSkill(game, p != nullptr, member, refusal);
     return true;
 }

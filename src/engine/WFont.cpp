@@ -1,5 +1,7 @@
 #include "engine/WFont.h"
 
+#include "engine/GlyphObserver.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -744,8 +746,11 @@ int WFont::Draw(WCanvas& canvas, const char* text, uint32_t colour, int flag) {
     return x - x0;
 }
 
+GlyphDrawObserver g_glyphDrawObserver = nullptr;
+
 void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel, unsigned alpha) {
     if (!g.coverage || g.w <= 0 || g.h <= 0 || alpha == 0) return;
+    if (g_glyphDrawObserver) g_glyphDrawObserver(canvas, g, x, y, pixel);
     canvas.BeginDraw();  // a canvas drawn as a source starts its next frame
     if (g.ink_stale) g.FindInk();
     // Only the inked box can change a pixel; it is drawn from its mask.

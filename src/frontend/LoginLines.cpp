@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/TextTable.h"
 #include "frontend/FrontEndHooks.h"
 #include "net/NetLink.h"
@@ -27,7 +28,7 @@ struct PasswordWipe {
 constexpr int kMaxCreateName = 12;
 constexpr int kEmptyNameLine = 1935;
 constexpr int kLongNameLine = 1936;
-constexpr const char* kPlainLinkNotice = "this server offers no encryption";
+constexpr const char* kPlainLinkNotice = "此服务器不提供加密";
 constexpr const char* kLongTokenNotice = "登录参数过长，无法登录";
 
 void ShowNotice(const char* text) {
@@ -77,7 +78,7 @@ const char* StoredAccount() {
 bool StoredPasswordField(char* field) {
     // A secret is never sent in the clear unless the player allows it in vd.ini.
     if (LinkWithoutCipher() && !PlainPasswordAllowed()) {
-        MessageBoxA(nullptr, kPlainLinkNotice, "", MB_OK | MB_ICONWARNING);
+        MessageBoxA(nullptr, DisplayText(kPlainLinkNotice), "", MB_OK | MB_ICONWARNING);
         return false;
     }
     // No key (none came, or it served its line already): no field.
@@ -282,7 +283,7 @@ int SendLauncherLoginLine() {
     if (mode == 1) {
         if (!ScanLauncherToken(token, account, g_launchTicket)) {
             std::memset(g_launchTicket, 0, sizeof g_launchTicket);
-            ShowNotice(kLongTokenNotice);
+            ShowNotice(DisplayText(kLongTokenNotice));
             return 0;
         }
         if (char* stored = LoginAccount()) std::memcpy(stored, account, kLoginAccountSize);

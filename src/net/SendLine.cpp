@@ -6,6 +6,7 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "net/BanFilter.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
@@ -28,7 +29,7 @@ bool IsFilteredLine(const char* line, int length) {
 }
 
 void TellBannedWord() {
-    if (g_sendLineHooks.banned_word) g_sendLineHooks.banned_word(kBannedWordNotice);
+    if (g_sendLineHooks.banned_word) g_sendLineHooks.banned_word(DisplayText(kBannedWordNotice));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -247,7 +248,7 @@ void ResetLoginForm() {
 // End of play: every person freed, the game screen reset and hidden, the link
 // stopped and the server list shown again. After an earlier status record ended
 // the connection only the login form is reset.
-constexpr const char* kConnectionLost = "The connection to the server was lost.";
+constexpr const char* kConnectionLost = "与服务器的连接已断开。";
 
 void EndPlay(bool lost) {
     ResetLoginForm();
@@ -275,7 +276,7 @@ void EndPlay(bool lost) {
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
     if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
     // The player is told why play ended, until he acts; one who left knows.
-    if (lost && g_game && g_game->notice_banner) g_game->notice_banner->ShowLasting(kConnectionLost);
+    if (lost && g_game && g_game->notice_banner) g_game->notice_banner->ShowLasting(DisplayText(kConnectionLost));
     // A shown creation screen gets the keyboard back for its name box.
     if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
 }
@@ -360,10 +361,10 @@ const char* StatusText(uint8_t code) {
         case NetStatusNoSocket: return TableLine(kNoSocketText);
         case NetStatusSendFailed: return TableLine(kSendFailedText);
         case NetStatusReceiveError: return TableLine(kReceiveFailedText);
-        case NetStatusBadFraming: return "数据校验错误";
-        case NetStatusWalkFailed: return "走路错误";
-        case NetStatusUnknownCommand: return "无此命令";
-        case NetStatusSystemError: return "系统出错！！";
+        case NetStatusBadFraming: return DisplayText("数据校验错误");
+        case NetStatusWalkFailed: return DisplayText("走路错误");
+        case NetStatusUnknownCommand: return DisplayText("无此命令");
+        case NetStatusSystemError: return DisplayText("系统出错！！");
         default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/Audio.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/Utf8.h"
 #include "frontend/FrontEndScreens.h"
@@ -178,7 +179,7 @@ void HandlePersonAppearMsg(RecordView rec) {
     const int dir = rec.U8(11);
     const uint8_t cls = rec.U8(12);
     if (x < 0 || y < 0) {
-        if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(kNegativeCell, 0);
+        if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(DisplayText(kNegativeCell), 0);
         return;
     }
     AppearBody b;

@@ -7,6 +7,7 @@
 
 #include "control/Walking.h"
 #include "control/WorldMap.h"
+#include "core/DisplayText.h"
 #include "records/RecordText.h"
 #include "records/WorldCommon.h"
 #include "scene/GameCursor.h"
@@ -76,7 +77,7 @@ int IconSlot(int32_t statusId, bool* existed) {
         LoadIcon(g_statusIconsSmall[i], "small", statusId);
         return i;
     }
-    AddChat(kStatusTableFullText);
+    AddChat(DisplayText(kStatusTableFullText));
     return -1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/Utf8.h"
 #include "records/HandleServerMsg.h"
 #include "records/RecordText.h"
@@ -35,7 +36,7 @@ template <typename... Args>
 void Echo(RecordView rec, const char* format, Args... args) {
     if (!rec.IsWritable()) return;
     char line[512];
-    std::snprintf(line, sizeof line, format, args...);
+    std::snprintf(line, sizeof line, DisplayText(format), args...);
     rec.WriteText(0, line);
 }
 

@@ -1,5 +1,6 @@
 #include "records/SkillMsg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -134,11 +135,13 @@ void HandleCompoundMsg(RecordView rec) {
     if (w->make) w->make->OnProductMessage(rec);
     if (rec.U8(2) == 10) {
         MenuDecompoundWnd& d = *Ensure(w->decompound);
-        d.Show(true);
         d.SetTargetId(rec);
-        // The window takes an item dropped from the bag: the bag opens beside it,
-        // as it does for the mixing windows.
+        // The window takes an item dropped from the bag: the bag opens aside,
+        // as it does for the mixing windows, and the window in front of it at
+        // its left, where neither covers the other.
         ShowItemWindow();
+        d.Show(true);
+        if (w->item_wnd) d.SetPos(std::max(0, w->item_wnd->x - d.w), d.y);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DisplayText.h"
 #include "net/SendLine.h"
 #include "records/HandleServerMsg.h"
 #include "records/RecordText.h"
@@ -167,7 +168,7 @@ void HandleRepairMsg(RecordView rec) {
         repair.cost_extra = rec.I32(7);
         MenuMessageWnd& box = *EnsureMessageBox(*w);
         char text[128];
-        std::snprintf(text, sizeof text, "修理费需要 %d 金。\n你确定修理吗？", int(repair.cost));
+        std::snprintf(text, sizeof text, DisplayText("修理费需要 %d 金。\n你确定修理吗？"), int(repair.cost));
         box.SetText(text);
         MenuRepair* owner = &repair;
         box.owner_callback = [owner] { OnRepairCostConfirmed(owner); };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/GameInput.h"
+#include "core/DisplayText.h"
 #include "platform/Clock.h"
 #include "records/WorldCommon.h"
 #include "scene/CharOrderTable.h"
@@ -78,7 +79,7 @@ void CheckPath(int savedBegin) {
     for (int i = h->begin, n = 0; i != h->end && n < Person::kRingSize; i = Ring(i + 1), ++n) {
         int32_t word = 0;
         std::memcpy(&word, &h->ring[i], std::min(sizeof word, sizeof h->ring[i]));
-        std::snprintf(line, sizeof line, "路径%d:%d", i, word);
+        std::snprintf(line, sizeof line, DisplayText("路径%d:%d"), i, word);
         chat->AddMessage(line, 0);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/MapRenderThread.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -89,7 +90,10 @@ void GroundViewCheck(bool clearCanvas) {
     const int vx = map->view_cell_x, vy = map->view_cell_y;
     const int a = (gx + gy - vx - vy) * 32;
     const int b = (gx - gy - vx + vy) * 16;
-    if (-640 < a && a < -128 && -320 < b && b < -64) return;
+    // A new map leaves no usable ground (GameMap::Load): it is rendered
+    // wherever the view lies.
+    const bool unusable = g_game->ground && g_game->ground->Current().origin_tx == MapRenderThread::kNoGround;
+    if (!unusable && -640 < a && a < -128 && -320 < b && b < -64) return;
     if (clearCanvas && g_personScene.clear_back) g_personScene.clear_back();
     g_game->ground_origin_x = vx - 10;
     g_game->ground_origin_y = vy;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/DisplayText.h"
 #include "engine/WCanvas.h"
 #include "scene/Person.h"
 #include "ui/TextDraw.h"
@@ -81,7 +82,7 @@ int BuildFrameDebugLines(const DebugFrameValues& v, DebugLine* out) {
     }
     if (v.blocking_unsaved) {
         DebugLine& l = out[n++];
-        std::snprintf(l.text, sizeof l.text, "%s", kBlockingWarning);
+        std::snprintf(l.text, sizeof l.text, "%s", DisplayText(kBlockingWarning));
         SetLine(l, kRed, 350, 40, true);
     }
     return n;

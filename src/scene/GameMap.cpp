@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/Audio.h"
+#include "core/DisplayText.h"
 #include "core/IniReader.h"
 #include "core/MissingData.h"
 #include "core/TextTable.h"
@@ -233,7 +234,7 @@ bool GameMap::DumpPersonCell(int id) {
                 ++n;
                 if (!node->person || node->person->id != id) continue;
                 char line[128];
-                std::snprintf(line, sizeof line, "在直角系(%d, %d) 第%d个，有此人物(id:%d)", x, y, n, id);
+                std::snprintf(line, sizeof line, DisplayText("在直角系(%d, %d) 第%d个，有此人物(id:%d)"), x, y, n, id);
                 Say(line);
                 found = true;
             }
@@ -289,12 +290,17 @@ bool GameMap::Load(const char* path) {
     if (tail.empty() || groundFile.Open(member(".map").c_str()) != 0 || objectFile.Open(member(".obj").c_str()) != 0 ||
         !GroundHeaderOk(groundFile.Bytes(), &w, &h) || !ObjectBodyOk(objectFile.Bytes(), w, h)) {
         char line[256];
-        std::snprintf(line, sizeof line, kLoadFailedFormat, path);
+        std::snprintf(line, sizeof line, DisplayText(kLoadFailedFormat), path);
         Say(line);
         ReportMissingData(path, "map not found or unreadable");
         if (packOpen) WFile::CloseDataFile(pack.c_str());
         return false;
     }
+
+    // The ground pre-rendered for the map left behind is of no use on this
+    // one: no later render may take it over as its overlap, and nothing is
+    // drawn from it until the ground of the new view is rendered afresh.
+    if (ground) ground->Invalidate();
 
     // The server sends the actors of the new map again.
     for (Person* p : g_persons)

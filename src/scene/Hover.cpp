@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/DisplayText.h"
+
 namespace hover {
 
 bool IsBusyMode(int mode) {
@@ -13,15 +15,15 @@ bool IsBusyMode(int mode) {
 const char* PotionEffectText(int icon) {
     if (icon < 9100 || icon > 9125) return nullptr;
     switch (icon) {
-        case 9100: return "加气血200";
-        case 9101: return "加气血400";
-        case 9102: return "加气血800";
-        case 9110: return "加法力150";
-        case 9111: return "加法力450";
-        case 9112: return "加法力900";
-        case 9120: return "加气血1400";
-        case 9121: return "加法力1500";
-        default: return "气血法力全满";
+        case 9100: return DisplayText("加气血200");
+        case 9101: return DisplayText("加气血400");
+        case 9102: return DisplayText("加气血800");
+        case 9110: return DisplayText("加法力150");
+        case 9111: return DisplayText("加法力450");
+        case 9112: return DisplayText("加法力900");
+        case 9120: return DisplayText("加气血1400");
+        case 9121: return DisplayText("加法力1500");
+        default: return DisplayText("气血法力全满");
     }
 }
 

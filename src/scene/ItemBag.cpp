@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/Utf8.h"
 #include "platform/Clock.h"
 #include "scene/ItemIcons.h"
@@ -202,8 +203,8 @@ void ItemBag::RemoveItem(int32_t itemId) {
         if (hooks.item_removed) hooks.item_removed(itemId);
         if (!another) {
             if (hooks.clear_key_slot && hooks.clear_key_slot(name[slot]) && hooks.show_notice) {
-                char notice[sizeof kUsedUpFormat + kNameSize];
-                std::snprintf(notice, sizeof notice, kUsedUpFormat, name[slot]);
+                char notice[256];
+                std::snprintf(notice, sizeof notice, DisplayText(kUsedUpFormat), name[slot]);
                 hooks.show_notice(notice);
             }
         } else if (kind[slot] <= kLastStackableKind && count[slot] >= 1 && hooks.set_key_total) {

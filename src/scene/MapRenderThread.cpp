@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/DisplayText.h"
 #include "engine/WObject.h"
 #include "scene/GameMap.h"
 #include "scene/GroundTiles.h"
@@ -256,7 +257,7 @@ void MapRenderThread::TakePosted(const std::function<void(const char*)>& say) {
         full = std::exchange(posted_full_, false);
     }
     for (const auto& [ti, tj] : missing) map_.SetObjWord(ti, tj, map_.GetObjWord(ti, tj) & 0xFFFF0000u);
-    if (full && say) say(kCacheFullMessage);
+    if (full && say) say(DisplayText(kCacheFullMessage));
 }
 
 void MapRenderThread::PostMissing(int ti, int tj) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DisplayText.h"
 #include "engine/WSound.h"
 #include "scene/GameMap.h"
 #include "scene/PerformCache.h"
@@ -49,7 +50,7 @@ void Person::Reset() {
     for (ActionEntry& e : ring) e = ActionEntry{};
     begin = end = 0;
     if_blit = 2;
-    std::snprintf(charname, sizeof charname, "%s", kDefaultName);
+    std::snprintf(charname, sizeof charname, "%s", DisplayText(kDefaultName));
     std::memset(shopname, 0, sizeof shopname);
     shopflag = 0;
     shoptrans = 0;
@@ -272,7 +273,7 @@ void Person::DumpPerson(int32_t wanted) {
     }
     const PersonScene& s = g_personScene;
     if (!p) {
-        s.Message(kNotFound);
+        s.Message(DisplayText(kNotFound));
         return;
     }
     char line[512];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DisplayText.h"
 #include "scene/PersonScene.h"
 
 SpriteSetCache g_spriteSetCache;
@@ -70,7 +71,7 @@ int SpriteSetCache::GetSlot(const char* name, int32_t stamp, int32_t frameStamp)
         }
         const int32_t use = slots_[cursor_].last_use;
         if (!empty(cursor_) && (int32_t(use + 2 - stamp) >= 0 || int32_t(use + 2 - frameStamp) >= 0) && stamp > 0) {
-            if (notice) notice(kFullNotice);
+            if (notice) notice(DisplayText(kFullNotice));
             return -1;
         }
     }

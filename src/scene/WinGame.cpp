@@ -12,6 +12,7 @@
 #include "control/ChatCommand.h"
 #include "control/Walking.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/RandomTable.h"
 #include "core/TextTable.h"
@@ -209,7 +210,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     // A walk line may go at once.
     walk_ready_at = idle_send_time - 250;
     CopyUtf8(hover_title, sizeof hover_title, GetTextLine(kHoverTitleLine));
-    CopyUtf8(skin_label, sizeof skin_label, "蓝色");
+    CopyUtf8(skin_label, sizeof skin_label, DisplayText("蓝色"));
     marquee = std::make_unique<Marquee>();  // its 420 x 14 strip keyed 0xF81F
     ban_str_filter = std::make_unique<BanStrFilter>("menu/chatwnd/banstr.dat");
 

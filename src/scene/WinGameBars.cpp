@@ -8,6 +8,7 @@
 
 #include "control/KeyBinding.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "net/SendLine.h"
@@ -264,8 +265,8 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
             static constexpr char kVipText[] = "VIP字符颜色";
             static constexpr uint32_t kColours[7] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF,
                                                      0xFF00FF, 0x00FFFF, 0xFFFFFF};
-            ::DrawText(canvas, g_hudText.label, v.x + 381, v.y + 388, kVipText, 0xF3F90F, 0);
-            const int cols = TextColumns(kVipText);
+            ::DrawText(canvas, g_hudText.label, v.x + 381, v.y + 388, DisplayText(kVipText), 0xF3F90F, 0);
+            const int cols = TextColumns(DisplayText(kVipText));
             for (int k = 0; k < 7; ++k) FillRect(canvas, v.x + 411 + 7 * cols + 23 * k, v.y + 388, 13, 13, kColours[k]);
             // The colour row stands low on the grid: the backing covers it all.
             DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);

@@ -9,6 +9,7 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
@@ -110,7 +111,7 @@ void WinGame::EnsureMinimapPicture() {
     minimap_picture.Clear(minimap::kFallbackPixel);
     const int n = std::clamp(map_id, 0, 999);
     char text[96];
-    std::snprintf(text, sizeof text, "打开map/%03d/%03d地图出错", n, n);
+    std::snprintf(text, sizeof text, DisplayText("打开map/%03d/%03d地图出错"), n, n);
     GbkToDisplayInPlace(text);
     if (chat_box) chat_box->AddMessage(text, 0);
 }

@@ -7,6 +7,7 @@
 #include "ui/ControlHolders.h"
 #include "ui/DescPopup.h"
 #include "ui/DrawScope.h"
+#include "ui/DrawingWindow.h"
 #include "ui/MenuWindow.h"
 
 ImageButton::ImageButton(MenuWindow* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
@@ -63,7 +64,10 @@ int ImageButton::DrawButton(WCanvas* canvas, int x, int y, int alpha, int captio
     if (geom.MovedTo(x, y)) canvas->change = 1;
     const int f = FrameFor(PictureCount());
     color_index = f < 0 ? 0 : f;
-    DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);
+    {
+        const InactiveTextScope faded(state == StateButton::kDisabled);
+        DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);
+    }
     if (WSprite* picture = Picture(f)) {
         picture->SetUserData(translucent == 1 ? alpha : 255);
         canvas->SetPos(x + geom.x, y + geom.y);

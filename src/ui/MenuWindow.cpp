@@ -11,6 +11,7 @@
 #include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "ui/DrawingWindow.h"
 #include "ui/TcbImage.h"
 
 MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) {}
@@ -42,11 +43,26 @@ int MenuWindow::DrawOffset(WCanvas* canvas, int dx, int dy) {
     return 1;
 }
 
+namespace {
+constinit thread_local const MenuWindow* g_drawingWindow = nullptr;
+constinit thread_local bool g_drawingInactive = false;
+}  // namespace
+
+const MenuWindow* DrawingWindow() { return g_drawingWindow; }
+bool DrawingInactiveText() { return g_drawingInactive; }
+InactiveTextScope::InactiveTextScope(bool inactive) : outer_(g_drawingInactive) {
+    g_drawingInactive = outer_ || inactive;
+}
+InactiveTextScope::~InactiveTextScope() { g_drawingInactive = outer_; }
+
 void MenuWindow::DrawNamed(WCanvas* canvas) {
     MissingDataAsker asker(ClassName());
+    const MenuWindow* outer = g_drawingWindow;
+    g_drawingWindow = this;
     Draw(canvas);
     // Front to back: drawn after the window's own parts, the frame lies behind them.
     if (plain_frame) DrawPlainFrame(canvas);
+    g_drawingWindow = outer;
 }
 
 void MenuWindow::SizeFromFrame(const TcbImage& frame, int fallbackW, int fallbackH) {

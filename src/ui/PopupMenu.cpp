@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "ui/ControlHolders.h"
@@ -256,9 +257,9 @@ void PopupMenu::Draw(WCanvas* canvas, WFont* font, int originX, int originY) {
     for (int i = 0; i < count; ++i) {
         uint32_t colour = text_color;
         if (frame_set != 2) {
-            if (std::strcmp(texts[i], GbkToDisplay("蓝色")) == 0)
+            if (std::strcmp(texts[i], GbkToDisplay(DisplayText("蓝色"))) == 0)
                 colour = 0x0000FF;
-            else if (std::strcmp(texts[i], GbkToDisplay("金色")) == 0)
+            else if (std::strcmp(texts[i], GbkToDisplay(DisplayText("金色"))) == 0)
                 colour = 0xFFFF00;
         }
         drawItem(i, colour);

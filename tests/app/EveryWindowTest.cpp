@@ -13,6 +13,7 @@
 #include "control/Walking.h"
 #include "control/WorldMap.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameCursor.h"
@@ -24,6 +25,7 @@
 #include "scene/WindowStack.h"
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
+#include "support/FrameChecks.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "support/WindowFootprint.h"
@@ -90,12 +92,15 @@ public:
 
     GameWindows& W() { return *g_game->windows; }
 
-    // One frame of the game screen as the application draws it.
+    // One frame of the game screen as the application draws it, watched by
+    // the frame checks.
     std::vector<uint16_t> Frame() {
         g_fakeNow += 33;
         canvas.Clear(0);
+        checks.BeginFrame();
         G().Draw(&canvas);
         canvas.Clear(0);  // the uncovered rest shows black, as when presented
+        checks.EndFrame(canvas);
         return {canvas.Pixels(), canvas.Pixels() + kCanvasW * kCanvasH};
     }
     void Click(int x, int y) {
@@ -119,6 +124,7 @@ protected:
     bool clock_installed = false;
     WCanvas canvas{kCanvasW, kCanvasH};
     std::vector<std::string> walks;
+    frame_checks::FrameChecks checks;
 };
 
 enum class Close { kEscape, kCloseButton };
@@ -195,6 +201,7 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         SCOPED_TRACE(r.name);
         Frame();
         const std::vector<uint16_t> without = Frame();
+        const size_t missing = MissingDataReport().size();
         r.open(*this);
         MenuWindow* w = r.slot(W());
         ASSERT_NE(w, nullptr);
@@ -202,8 +209,14 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         ASSERT_GT(w->w, 0);
         ASSERT_GT(w->h, 0);
 
-        // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
+        // (a) Drawn by the frame, inside its rectangle, the rectangle filled,
+        // with every picture and text it asks for in the data.
         const std::vector<uint16_t> with = Frame();
+        const std::vector<MissingDataEntry> report = MissingDataReport();
+        for (size_t i = missing; i < report.size(); ++i) {
+            const MissingDataEntry& e = report[i];
+            ADD_FAILURE() << "opening the window misses " << e.file << " (" << e.asker << "): " << e.why;
+        }
         w->Show(false);
         const std::vector<uint16_t> again = Frame();
         w->Show(true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/DisplayText.h"
 #include "core/TextTable.h"
 #include "support/CoreFixture.h"
 
@@ -71,6 +72,47 @@ TEST_F(TextTableTest, FileAndFree) {
     WriteFile("menu/vl.dat", std::string(kTextTableMaxBytes + 1, 'a'));
     EXPECT_EQ(LoadTextTable(), 0);
     EXPECT_EQ(g_textLineCount, 0);
+}
+
+// The keyed section after the numbered lines: the data's wording of the
+// client's built-in texts, looked up by the built-in text.
+TEST_F(TextTableTest, KeyedSectionWordsTheBuiltInTexts) {
+    struct Case {
+        const char* name;
+        std::string section;
+        const char* builtin;
+        const char* shown;
+    } cases[] = {
+        {"a plain text", "\xE9\x87\x91\tGold\r\n", "\xE9\x87\x91", "Gold"},
+        {"LF alone ends a line too", "a\tA\nb\tB\n", "b", "B"},
+        {"a text the section lacks stays", "a\tA\r\n", "b", "b"},
+        {"escapes in both halves", "x\\ny\\e%s\tX\\e%s\\n\\\\\r\n", "x\ny\x1b%s", "X\x1b%s\n\\"},
+        {"the same conversions", "%d of %s\t%d von %s\r\n", "%d of %s", "%d von %s"},
+        {"widths and precisions may differ", "%02d:%.32s\t%d - %s\r\n", "%02d:%.32s", "%d - %s"},
+        {"another conversion is refused", "%d gold\t%s gold\r\n", "%d gold", "%d gold"},
+        {"a missing conversion is refused", "%d of %d\t%d\r\n", "%d of %d", "%d of %d"},
+        {"an extra conversion is refused", "cost\tcost %s\r\n", "cost", "cost"},
+        {"a positional conversion is refused", "%d\t%1$d\r\n", "%d", "%d"},
+        {"%% is no conversion", "100%%\t%% 100\r\n", "100%%", "%% 100"},
+        {"the first line of a text wins", "a\tfirst\r\na\tsecond\r\n", "a", "first"},
+        {"a line without a tab is a comment", "# a\tb notes\r\nno tab here\r\nc\tC\r\n", "c", "C"},
+        {"an empty half is no entry", "\tX\r\ny\t\r\n", "y", "y"},
+        {"the text after the last line feed counts", "a\tA", "a", "A"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(LoadFrom("one\r\ntwo\r\n\n" + c.section), 2) << c.name;
+        EXPECT_STREQ(GetTextLine(1), "two") << c.name;
+        EXPECT_STREQ(DisplayText(c.builtin), c.shown) << c.name;
+    }
+    // Without a section, or with the table freed, every text is its own.
+    LoadFrom("one\r\n");
+    EXPECT_EQ(KeyedTextCount(), 0);
+    EXPECT_STREQ(DisplayText("x"), "x");
+    LoadFrom("one\r\n\na\tA\r\n");
+    EXPECT_EQ(KeyedTextCount(), 1);
+    FreeTextTable();
+    EXPECT_STREQ(DisplayText("a"), "a");
+    EXPECT_EQ(DisplayText(nullptr), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,11 +46,13 @@
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/DemoServerFixture.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
+#include "support/FrameChecks.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
@@ -141,11 +144,39 @@ protected:
     }
 
     // ---- the loop's work, one frame at a time ----
+    // Every frame is watched by the frame checks (texts in English and
+    // readable, the ground after a map change as a fresh login draws it).
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            checks.BeginFrame();
             g_app->Idle();
+            if (WCanvas* c = g_app->CurrentCanvas()) checks.EndFrame(*c);
+            CheckGround();
             g_fakeNow += kFrameMs;
         }
+    }
+    // The ground check: after each map change (a gate, waking up in town, a
+    // new login, a jump) and after each new pre-rendered ground that follows,
+    // once the ground has settled, the view's ground equals a fresh login's.
+    void CheckGround() {
+        if (!g_game || !g_game->IsShown() || !g_roleAttr || !g_game->ground) {
+            ground_map = -1;  // back at the login: the next entry is checked
+            return;
+        }
+        // A jump of the hero (waking up on the plaza, a gate within a map) is
+        // checked like a new map.
+        if (g_hero && std::abs(g_hero->x - ground_hero_x) + std::abs(g_hero->y - ground_hero_y) > 3) ground_map = -1;
+        if (g_hero) ground_hero_x = g_hero->x, ground_hero_y = g_hero->y;
+        if (!GroundSettled()) return;
+        const int flips = g_game->ground->Flips();
+        if (g_roleAttr->map_id == ground_map && flips == ground_flips) return;
+        const bool changed = g_roleAttr->map_id != ground_map;
+        ground_map = g_roleAttr->map_id;
+        ground_flips = flips;
+        const std::string differs = frame_checks::GroundAgainstFresh(*g_game);
+        if (!differs.empty() && ground_failures++ == 0)
+            ADD_FAILURE() << "map " << ground_map << (changed ? ", on arrival" : ", after the view moved on") << ": "
+                          << differs;
     }
     // Runs frames until `done` holds, waiting (a little) for the server's
     // records before each; false when it did not come to hold in time.
@@ -462,6 +493,8 @@ protected:
     bool started = false;
     // Each Mark: the log's length and the client's count of taken records then.
     std::vector<std::pair<size_t, uint64_t>> marks_;
+    frame_checks::FrameChecks checks;
+    int ground_map = -1, ground_flips = -1, ground_failures = 0, ground_hero_x = 0, ground_hero_y = 0;
 };
 
 }  // namespace demo_client

@@ -179,7 +179,7 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
         return InBag("Honed Sword") == 1 && InBag("Short Sword") == 0 && InBag("Healing Herb") == herbs - 1;
     })) << server.Log();
     // The bag covers Garrick: closed while he is asked, open again (with the
-    // bench) to drop the sword on the bench beside the bag's right edge,
+    // bench) to drop the sword on the bench beside the bag's left edge,
     // closed to press the bench's button.
     ClickButton(hone, *hone.close_button);
     AltKey('E');
@@ -190,7 +190,8 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     // The bench takes an item from the bag, which opens beside it by itself.
     ASSERT_TRUE(FramesUntil([&] { return w.item_wnd->IsShown(); })) << "the bag stayed closed";
     ASSERT_NO_FATAL_FAILURE(PickUp("Honed Sword"));
-    ASSERT_GT(bench.x + 200, w.item_wnd->x + w.item_wnd->w) << "the bag covers the bench";
+    ASSERT_TRUE(bench.x + bench.w <= w.item_wnd->x || w.item_wnd->x + w.item_wnd->w <= bench.x)
+        << "the bag covers the bench";
     Click(bench.x + 200, bench.y + 100);
     ASSERT_TRUE(FramesUntil([&] { return bench.item_placed && bench.item_id != 0; }));
     AltKey('E');

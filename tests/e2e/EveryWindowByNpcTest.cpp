@@ -185,6 +185,7 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1 && !g_net->HasIncoming(); }));
+        const size_t missing = MissingDataReport().size();
         r.open(*this);
         MenuWindow* w = nullptr;
         ASSERT_TRUE(FramesUntil([&] { return (w = r.slot(W())) != nullptr && w->IsShown(); }))
@@ -194,6 +195,11 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
         Frames(2);
         ASSERT_GT(w->w, 0);
         ASSERT_GT(w->h, 0);
+        // Every picture and text the window asks for is in the data.
+        const std::vector<MissingDataEntry> report = MissingDataReport();
+        for (size_t i = missing; i < report.size(); ++i)
+            ADD_FAILURE() << "opening the window misses " << report[i].file << " (" << report[i].asker
+                          << "): " << report[i].why;
 
         // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
         if (r.on_stack) {

@@ -17,6 +17,7 @@
 #include "TestServer.h"
 #include "app/ClientObjects.h"
 #include "core/Config.h"
+#include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndScreens.h"
@@ -292,6 +293,9 @@ TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
             return IDOK;
         });
     SetLaunch(0, "");
+    // The warning is worded by the data's display-text table.
+    const std::string table = "xx\r\n\n此服务器不提供加密\tthis server offers no encryption\r\n";
+    LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
     Greet(0);
     EXPECT_EQ(g_net->State(), HandshakePlain);
     EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 0);
@@ -299,6 +303,7 @@ TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
     EXPECT_FALSE(server_.WaitLines(1, 300));
     // One box for each attempt: the greeting's own and the two above.
     EXPECT_EQ(boxes, std::vector<std::string>(3, "this server offers no encryption"));
+    FreeTextTable();
 
     boxes.clear();
     WritePrivateProfileStringA("LOGIN", "AllowPlainPassword", "1", g_iniFileName.c_str());

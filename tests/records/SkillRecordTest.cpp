@@ -118,9 +118,14 @@ TEST_F(SkillRecordTest, RecordsReachTheirWindows) {
     W().item_wnd.reset();
     Feed(RecordBuilder::Long(96).U8(10).I32(0x1234));
     EXPECT_TRUE(W().decompound->IsShown());
-    // The item to take apart comes from the bag, which opens with the window.
+    // The item to take apart comes from the bag, which opens with the window,
+    // the window beside it: neither covers the other.
     ASSERT_TRUE(W().item_wnd);
     EXPECT_TRUE(W().item_wnd->IsShown());
+    const MenuWindow &bench = *W().decompound, &bag = *W().item_wnd;
+    EXPECT_TRUE(bench.x + bench.w <= bag.x || bag.x + bag.w <= bench.x)
+        << "the bench at " << bench.x << ".." << bench.x + bench.w << ", the bag at " << bag.x << ".." << bag.x + bag.w;
+    EXPECT_GE(bench.x, 0);
     EXPECT_EQ(W().decompound->target_id, 0x1234);  // the moved view: the same offsets as the short form
 }
 

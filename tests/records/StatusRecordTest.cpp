@@ -276,9 +276,13 @@ TEST_F(StatusRecordTest, TooShortStatusIsIgnored) {
 TEST_F(StatusRecordTest, EndOfPlayTellsWhyUntilThePlayerActs) {
     ASSERT_TRUE(g_game && g_game->notice_banner);
     NoticeBanner& banner = *g_game->notice_banner;
+    // The notice is worded by the data (the display-text table's keyed section).
+    const std::string table = "xx\r\n\n与服务器的连接已断开。\tThe connection to the server was lost.\r\n";
+    ASSERT_EQ(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 1);
     Status(9);
     ASSERT_TRUE(banner.IsShown());
     EXPECT_EQ(banner.text, "The connection to the server was lost.");
+    FreeTextTable();
     WCanvas canvas(800, 600);
     for (int i = 0; i < 200; ++i) banner.Draw(&canvas);
     EXPECT_TRUE(banner.IsShown()) << "the notice faded before the player acted";

@@ -13,7 +13,8 @@ namespace {
 // Runs demogen on the demo's own texts with `answers` as the answer list.
 ToolRun DemoGen(const TempDir& tmp, const std::string& answers) {
     const std::string demo = std::string(VD_SOURCE_DIR) + "/data/demo/";
-    for (const char* file : {"texts/vl.txt", "texts/newmap.txt", "worldmap/tips/001.txt", "worldmap/tips/002.txt"}) {
+    for (const char* file :
+         {"texts/vl.txt", "texts/builtin.txt", "texts/newmap.txt", "worldmap/tips/001.txt", "worldmap/tips/002.txt"}) {
         std::ifstream in(demo + file, std::ios::binary);
         tmp.Write(std::string("src/") + file, std::string(std::istreambuf_iterator<char>(in), {}));
     }

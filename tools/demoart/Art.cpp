@@ -275,6 +275,16 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
         FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
     });
+    // A dark field for the light text the program types into it.
+    range("well", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x1C1624, 240);
+        Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0xC8A060);
+    });
+    // An empty tick box: the program lays its mark inside while ticked.
+    range("tickbox", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x1C1624, 240);
+        Outline(img, r[0], r[1], r[2], r[3], 0xE8D8B0);
+    });
     // A window the program shows something through (a frame drawn in front of
     // a portrait): rimmed, and clear inside.
     range("hole", [&] {

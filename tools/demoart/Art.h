@@ -29,8 +29,9 @@ struct Frames {
 
 // A front-end background: THEME W H (THEME: night, dusk, day, dawn or land, the
 // world seen from above), options title, panel:X,Y,W,H, track:X,Y,W,H,
-// slot:X,Y,W,H, field:X,Y,W,H, hole:X,Y,W,H (left clear: a picture drawn behind
-// shows through), text:X,Y,SCALE,TEXT (X is the centre).
+// slot:X,Y,W,H, field:X,Y,W,H, well:X,Y,W,H (a dark field for light text),
+// tickbox:X,Y,W,H (an empty tick box), hole:X,Y,W,H (left clear: a picture drawn
+// behind shows through), text:X,Y,SCALE,TEXT (X is the centre).
 RgbaImage Screen(const Args& a);
 // Buttons and small controls: four frames (normal, hover, pressed, disabled).
 Frames Button(const Args& a);  // W H COLOUR LABEL

@@ -3,7 +3,8 @@
 //   demogen SRC OUT
 //
 // From the hand-written texts in SRC it writes into OUT:
-//   vl.dat                   the display-text table (two leading bytes, CR LF lines)
+//   vl.dat                   the display-text table (two leading bytes, CR LF lines),
+//                            then after a bare line feed its keyed section (texts/builtin.txt)
 //   newmap.txt               the banned-word list, every byte inverted
 //   tips/NNN.txt             the world map's place tips (worldmap/tips), inverted
 //   answer.dat               the know-it-all's answers (texts/answer.txt, see there)
@@ -137,7 +138,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demogen: cannot read %s\n", (src / "texts" / "vl.txt").c_str());
         return 1;
     }
-    if (!WriteBytes(out / "vl.dat", MakeTextTable(text))) return 1;
+    // The keyed section (the data's wording of the client's built-in texts)
+    // follows the numbered lines after a bare line feed.
+    std::string keyed;
+    if (!ReadText(src / "texts" / "builtin.txt", keyed)) {
+        std::fprintf(stderr, "demogen: cannot read %s\n", (src / "texts" / "builtin.txt").c_str());
+        return 1;
+    }
+    if (!WriteBytes(out / "vl.dat", MakeTextTable(text) + "\n" + MakeTextTable(keyed).substr(2))) return 1;
     if (!ReadText(src / "texts" / "newmap.txt", text)) {
         std::fprintf(stderr, "demogen: cannot read %s\n", (src / "texts" / "newmap.txt").c_str());
         return 1;

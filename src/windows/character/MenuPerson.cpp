@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Audio.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -235,7 +236,7 @@ void MenuPerson::MakeButtons() {
         if (hooks.open_help)
             hooks.open_help();
         else
-            ShowHelpTopic("help\\0017.dat", "人物属性");
+            ShowHelpTopic("help\\0017.dat", DisplayText("人物属性"));
     });
     help->SetTip(GetTextLine(1484));
     make(close, "menu/share/close.tca", 293, 15, 0, [this] { Show(false); });

@@ -5,6 +5,7 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
@@ -634,11 +635,11 @@ void MenuPerson::DrawPetPage(WCanvas* canvas) {
             }
             ++countdown_same;
             if (minutes > 0)
-                std::snprintf(buf, sizeof buf, "召唤：%02d 分钟", minutes);
+                std::snprintf(buf, sizeof buf, DisplayText("召唤：%02d 分钟"), minutes);
             else if (seconds <= 30 && countdown_same > 20)
-                std::snprintf(buf, sizeof buf, "召唤：   秒");
+                std::snprintf(buf, sizeof buf, "%s", DisplayText("召唤：   秒"));
             else
-                std::snprintf(buf, sizeof buf, "召唤：%02d 秒", seconds);
+                std::snprintf(buf, sizeof buf, DisplayText("召唤：%02d 秒"), seconds);
             text(154, 55, buf, 0xFF0000);
         }
         pet_figure->DrawAt(canvas, x + 223, y + 181);

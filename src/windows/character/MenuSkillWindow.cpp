@@ -10,6 +10,7 @@
 #include "control/KeyBinding.h"
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/GameFormula.h"
 #include "core/InputState.h"
 #include "core/MissingData.h"
@@ -152,11 +153,11 @@ void MenuSkill::BuildWindow() {
     // The help topic of the page shown.
     help_button->on_click = [this] {
         if (page == kAssistantPage)
-            ShowHelpTopic("help\\0020.dat", "辅助");
+            ShowHelpTopic("help\\0020.dat", DisplayText("辅助"));
         else if (page == kBasicPage)
-            ShowHelpTopic("help\\0021.dat", "基础");
+            ShowHelpTopic("help\\0021.dat", DisplayText("基础"));
         else
-            ShowHelpTopic("help\\0019.dat", "门派");
+            ShowHelpTopic("help\\0019.dat", DisplayText("门派"));
     };
     auto listBar = [this] {
         auto bar = std::make_unique<ScrollBar>(this, 204, 52, 10, 137, kScrollPicture, ScrollBar::kStyleVertical);
@@ -701,14 +702,14 @@ void MenuSkill::FollowHoveredPerson() {
         if (p->is_player == 2) {
             SetFollow(p);
             char text[160];
-            std::snprintf(text, sizeof text, "你决定跟随%.*s(%d)", int(strnlen(p->charname, sizeof p->charname)),
-                          p->charname, int(p->real_id));
+            std::snprintf(text, sizeof text, DisplayText("你决定跟随%.*s(%d)"),
+                          int(strnlen(p->charname, sizeof p->charname)), p->charname, int(p->real_id));
             if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(GbkToDisplay(text), 0);
         } else {
-            Notice("你只能跟随队友");
+            Notice(DisplayText("你只能跟随队友"));
         }
         return;
     }
-    Notice("你决定不跟随任何人");
+    Notice(DisplayText("你决定不跟随任何人"));
     SetFollow(nullptr);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "net/SendLine.h"
@@ -216,7 +217,7 @@ void OrgPages::ReadInfo(RecordView r) {
     info.j = r.I32(28);
     ReadName(r, 32, 12, info.name);
     info.rank = std::clamp(int(r.U8(44)), 1, 9);
-    CopyText(kRankNames[info.rank], info.rank_name);
+    CopyText(DisplayText(kRankNames[info.rank]), info.rank_name);
     for (OrgMemberRow& m : members) m = OrgMemberRow{};
     for (OrgJoinRow& j : joins) j = OrgJoinRow{};
     member_selected = join_selected = -1;
@@ -523,8 +524,8 @@ void OrgPages::Draw(WCanvas* canvas, int ox, int oy) {
             const uint32_t colour = m.online ? (selected ? 0xFF0000 : 0x297A11) : (selected ? 0x0000FF : 0xA0A0A0);
             const int row_y = oy + kRowTop + kRowHeight * k;
             DrawLabel(canvas, ox + 40, row_y, m.name, colour);
-            DrawLabel(canvas, ox + 144, row_y, StartsWith(m.title, kUnrankedMark) ? kPlainMemberTitle : m.title,
-                      colour);
+            DrawLabel(canvas, ox + 144, row_y,
+                      StartsWith(m.title, kUnrankedMark) ? DisplayText(kPlainMemberTitle) : m.title, colour);
             std::snprintf(value, sizeof value, "%d", m.level);
             DrawLabel(canvas, ox + 240, row_y, value, colour);
             if (selected) DrawMark(canvas, ox + 30, row_y);  // under the row's texts

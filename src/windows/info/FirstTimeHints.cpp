@@ -1,6 +1,7 @@
 #include "windows/info/FirstTimeHints.h"
 
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "platform/Profile.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
@@ -40,7 +41,8 @@ void Give(const Hint& hint) {
     if (flag != 0) return;
     flag = 1;
     WritePrivateProfileStringA("TUTORIAL", hint.key, "1", g_iniFileName.c_str());
-    if (g_game->windows && g_game->windows->tutorial) g_game->windows->tutorial->AddTip(hint.id, hint.title, hint.text);
+    if (g_game->windows && g_game->windows->tutorial)
+        g_game->windows->tutorial->AddTip(hint.id, DisplayText(hint.title), DisplayText(hint.text));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
@@ -224,7 +225,7 @@ void MenuAnswer::OnOkClick() {
         const int before = CountStars(edit->text);
         g_game->ban_str_filter->Mask(edit->text);
         if (CountStars(edit->text) > before) {
-            if (g_game->notice_banner) g_game->notice_banner->Show(kBannedNotice);
+            if (g_game->notice_banner) g_game->notice_banner->Show(DisplayText(kBannedNotice));
             return;
         }
     }
@@ -340,7 +341,8 @@ std::string MenuAnswer::PromptText() const {
     if (!unit_price) return prompt;
     const long long typed = std::atoll(edit->text);
     char line[kTextSize + 64];
-    std::snprintf(line, sizeof line, "%s %d × %lld ＝ %lld", prompt, unit_price, typed, typed * unit_price);
+    std::snprintf(line, sizeof line, DisplayText("%s %d × %lld ＝ %lld"), prompt, unit_price, typed,
+                  typed * unit_price);
     return line;
 }
 

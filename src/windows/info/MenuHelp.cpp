@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -93,7 +94,7 @@ void MenuHelp::LayoutPage() {
 }
 
 int MenuHelp::OpenTopic(const char* file, const char* title) {
-    tree->title = kNotFound;
+    tree->title = DisplayText(kNotFound);
     tree->page.clear();
     const std::string fileName = help::TopicFileName(file);
     if (fileName.empty()) {

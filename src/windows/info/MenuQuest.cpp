@@ -6,6 +6,7 @@
 
 #include "control/WorldMap.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -343,9 +344,9 @@ void MenuQuest::OnTextScroll(int line) {
 
 void MenuQuest::OnHelpClick() {
     if (current_page == 2)
-        ShowHelpTopic("help\\0024.dat", "剧情任务");
+        ShowHelpTopic("help\\0024.dat", DisplayText("剧情任务"));
     else
-        ShowHelpTopic("help\\0023.dat", "一般任务");
+        ShowHelpTopic("help\\0023.dat", DisplayText("一般任务"));
 }
 
 void MenuQuest::OnCloseClick() { Show(false); }

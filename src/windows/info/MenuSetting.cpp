@@ -5,6 +5,7 @@
 
 #include "core/Audio.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -107,7 +108,8 @@ MenuSetting::MenuSetting(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
              changed = 1;
          }},
         {&close_button, "menu/share/close.tca", 380, 7, 0, 42, [this] { Show(false); }},
-        {&help_button, "menu/share/help.tca", 19, 7, 0, 1484, [] { ShowHelpTopic("help\\0032.dat", "系统设置"); }},
+        {&help_button, "menu/share/help.tca", 19, 7, 0, 1484,
+         [] { ShowHelpTopic("help\\0032.dat", DisplayText("系统设置")); }},
     };
     for (int i = 0; i < kButtonCount; ++i) {
         *specs[i].slot = MakeButton(this, specs[i].x, specs[i].y, specs[i].image, specs[i].caption, specs[i].tip,

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -223,7 +224,7 @@ void MenuAuto::Draw(WCanvas* canvas) {
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
     DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
-    DrawLabel(canvas, ox + 112, oy + 35, reply_on ? "回复" : "不回复", 0x000000);
+    DrawLabel(canvas, ox + 112, oy + 35, DisplayText(reply_on ? "回复" : "不回复"), 0x000000);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     if (slider->visible) slider->Draw(canvas);
     if (answer_list->IsShown()) answer_list->Render(canvas, 0, 255);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/LocalDateTime.h"
@@ -118,8 +119,8 @@ MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
         MakeButton(this, 22, 232, "menu/share/share_button.tca", 43, 0, [this] { ShowHistory(!history_shown); });
     next_button = MakeButton(this, 130, 232, "menu/share/sharebutton.tca", 42, 0, [this] { OnClose(); });
     send_button = MakeButton(this, 185, 232, "menu/share/sharebutton.tca", 44, 0, [this] { OnSend(); });
-    help_button =
-        MakeButton(this, 16, 7, "menu/share/help.tca", 0, 0, [] { ShowHelpTopic("help\\0028.dat", "聊天界面"); });
+    help_button = MakeButton(this, 16, 7, "menu/share/help.tca", 0, 0,
+                             [] { ShowHelpTopic("help\\0028.dat", DisplayText("聊天界面")); });
     close_button = MakeButton(this, 215, 7, "menu/share/close.tca", 0, 0, [this] { OnClose(); });
     add_button = MakeButton(this, 15, 165, "menu/chatwnd/addfriend.tca", 0, 1395,
                             [this] { SendFormatted("friend + %d%c%c", int(partner_id), 13, 10); });
@@ -400,7 +401,7 @@ void MenuChatWnd::AnswerBot(const char* question) {
     char idBytes[4];
     std::memcpy(idBytes, &own_id, sizeof idBytes);
     for (size_t i = 1; i < raw.size(); ++i)
-        answer_pieces.push_back(MailLine(idBytes, time, MenuFriend::kKnowItAllName, raw[i]));
+        answer_pieces.push_back(MailLine(idBytes, time, DisplayText(MenuFriend::kKnowItAllName), raw[i]));
     const int n = int(answer_pieces.size()) - 1;
     if (n >= 1) {
         last_piece = n;

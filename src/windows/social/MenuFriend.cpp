@@ -4,6 +4,7 @@
 
 #include "core/Audio.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -273,7 +274,7 @@ void MenuFriend::OnHelp() {
     static constexpr const char* kFiles[3] = {"help\\0025.dat", "help\\0026.dat", "help\\0027.dat"};
     static constexpr const char* kTitles[3] = {"好友", "陌生人", "黑名单"};
     const int t = tab >= 0 && tab < 3 ? tab : 0;
-    ShowHelpTopic(kFiles[t], kTitles[t]);
+    ShowHelpTopic(kFiles[t], DisplayText(kTitles[t]));
 }
 
 void MenuFriend::BuildFriendMenu() {

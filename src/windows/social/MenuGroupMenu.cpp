@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -127,8 +128,8 @@ void MenuGroupMenu::UpdateButtons() {
 void MenuGroupMenu::BuildPopup() {
     popup->Clear();
     const auto run = [this](int command) { OnPopupCommand(command); };
-    if (MayRemove()) popup->AddItem(GbkToDisplay(kRemoveText), kCommandRemove, run);
-    if (MayLeave()) popup->AddItem(GbkToDisplay(kLeaveText), kCommandLeave, run);
+    if (MayRemove()) popup->AddItem(GbkToDisplay(DisplayText(kRemoveText)), kCommandRemove, run);
+    if (MayLeave()) popup->AddItem(GbkToDisplay(DisplayText(kLeaveText)), kCommandLeave, run);
 }
 
 void MenuGroupMenu::SendCommand(int command) {

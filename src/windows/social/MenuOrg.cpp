@@ -9,6 +9,7 @@
 
 #include "core/Audio.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -83,7 +84,8 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     }
     skill_icon.Load("menu/share/org_sk/jnback.tcb");
     close = MakeButton(this, 273, 7, "menu/share/close.tca", 0, 42, [this] { Show(false); });
-    help = MakeButton(this, 18, 7, "menu/share/help.tca", 0, 1484, [] { ShowHelpTopic("help\\0029.dat", "帮派界面"); });
+    help = MakeButton(this, 18, 7, "menu/share/help.tca", 0, 1484,
+                      [] { ShowHelpTopic("help\\0029.dat", DisplayText("帮派界面")); });
     savings_request =
         MakeButton(this, 209, 353, kButton2, 0, 0, [this] { Send("talk %x# savings%c%c", manager_id, 13, 10); });
     leave = MakeButton(this, 147, 308, kButton3, 282, 0, [this] { Send("talk %x# exit%c%c", manager_id, 13, 10); });
@@ -682,10 +684,10 @@ void MenuOrg::HoverApplicant(int row, int px, int py) {
     detail_popup->Clear();
     std::snprintf(line, sizeof line, "ID:%d", applicant_detail.id);
     detail_popup->AddItem(line);
-    detail_popup->AddItem(applicant_detail.sex == 1 ? "性别:男性" : "性别:女性");
-    std::snprintf(line, sizeof line, "等级:%d", int(a.level));
+    detail_popup->AddItem(DisplayText(applicant_detail.sex == 1 ? "性别:男性" : "性别:女性"));
+    std::snprintf(line, sizeof line, DisplayText("等级:%d"), int(a.level));
     detail_popup->AddItem(line);
-    std::snprintf(line, sizeof line, "门派:%s", applicant_detail.school);
+    std::snprintf(line, sizeof line, DisplayText("门派:%s"), applicant_detail.school);
     detail_popup->AddItem(line);
     detail_popup->AddItem(DateOf(applicant_detail.time).c_str());
     detail_popup->ShowAt(px + 50, py - 20);

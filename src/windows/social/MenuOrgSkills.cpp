@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/GameFormula.h"
 #include "core/TextTable.h"
@@ -157,7 +158,7 @@ void MenuOrg::OnAbandon() {
     if (!e) return;
     char line[96], text[300];
     std::snprintf(line, sizeof line, "talk %x# abandon.%d%c%c", manager_id, e->id, 13, 10);
-    std::snprintf(text, sizeof text, "你确定要放弃 %s 技能吗？", e->name);
+    std::snprintf(text, sizeof text, DisplayText("你确定要放弃 %s 技能吗？"), e->name);
     Confirm(line, text);
 }
 

@@ -7,6 +7,8 @@
 
 #include "core/Charset.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
@@ -90,15 +92,23 @@ const char* BagTabCaption(int kind, int tab) {
     return GbkToDisplay(GetTextLine(line));
 }
 
+// The dark plate under a count: enough to read white on any icon, the icon
+// still seen through it.
+constexpr unsigned kCountPlateAlpha = 170;
+
 void DrawCount(WCanvas* canvas, int iconX, int iconY, int count) {
     if (!canvas || count < 2) return;
     char number[16];
     std::snprintf(number, sizeof number, "%d", count);
     const int right = iconX + 16 - kCountInset;
     const int left = right - MeasureMarkedLine(g_hudText.label, number);
-    // Front to back: the figure first, its shadow below it.
+    // Front to back: the figure first, its shadow below it, then a dark plate
+    // under both, so that the figure reads on a light icon too.
     DrawText(canvas, g_hudText.label, left, iconY + 4, number, 0xFFFFFF, 0);
     DrawText(canvas, g_hudText.label, left + 1, iconY + 5, number, 0x000000, 0);
+    const int plateH = g_hudText.label ? g_hudText.label->GetHeight() + 1 : 0;
+    for (int y = iconY + 4; y < iconY + 4 + plateH; ++y)
+        for (int x = left - 1; x <= right + 1; ++x) canvas->Plot(x, y, 0x0000, kCountPlateAlpha);
 }
 
 TcbImage* Icon(int picture) { return LoadItemIcon(picture); }

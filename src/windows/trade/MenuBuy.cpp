@@ -6,6 +6,7 @@
 
 #include "core/Audio.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -218,7 +219,7 @@ void MenuBuy::OpenShop(RecordView r, int mode) {
     if (kind == kKindReputation)
         CopyText(GetTextLine(kReputationWordLine), currency_word);
     else
-        CopyText(GbkToDisplay(currency_mode == kModePoints ? "点" : "金"), currency_word);
+        CopyText(GbkToDisplay(DisplayText(currency_mode == kModePoints ? "点" : "金")), currency_word);
     ClearShop();
     if (Tabbed()) {
         add_button->SetPos(127, 224);
@@ -346,7 +347,7 @@ void MenuBuy::OnShopClose() {
     if (MenuItemWnd* items = ItemWindow(false)) items->Show(false);
 }
 
-void MenuBuy::OnShopHelp() { ShowHelpTopic("help\\0030.dat", "交易界面"); }
+void MenuBuy::OnShopHelp() { ShowHelpTopic("help\\0030.dat", DisplayText("交易界面")); }
 
 void MenuBuy::OnShopPetBuy() {
     if (selected_pet < 0 || selected_pet >= pet_count) return;

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -284,7 +285,7 @@ void MenuDianCard::CancelRow() {
     if (o->flag == 1)
         SendFormatted("consign cancel %d%c%c", o->id, 13, 10);
     else if (o->flag == 0)
-        Notice(kCannotTakeBack);
+        Notice(DisplayText(kCannotTakeBack));
 }
 
 void MenuDianCard::CommitAmount() {

@@ -8,6 +8,7 @@
 #include "control/KeyBinding.h"
 #include "control/WorldMap.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -91,8 +92,8 @@ MenuItemWnd::MenuItemWnd(HINSTANCE, int px, int py, int pw, int ph) : GameWindow
         }
         select_frame.Load("menu/share/selbox.tcb");
         if (tab_picture.Load("menu/itemwnd/bao.tca") != 0) tab_picture.Release();
-        help_button =
-            MakeButton(this, 18, 7, "menu/share/help.tca", 0, 0, [] { ShowHelpTopic("help\\0018.dat", "道具界面"); });
+        help_button = MakeButton(this, 18, 7, "menu/share/help.tca", 0, 0,
+                                 [] { ShowHelpTopic("help\\0018.dat", DisplayText("道具界面")); });
         close_button = MakeButton(this, 216, 7, "menu/share/close.tca", 0, 0, [this] { Show(false); });
     }
     buttons[0] = help_button.get();

@@ -451,7 +451,8 @@ void MenuPawn::Draw(WCanvas* canvas) {
         if (p >= page_count) break;
         char number[16];
         std::snprintf(number, sizeof number, "%d", p + 1);
-        const uint32_t colour = p == page ? 0x000000 : p == hovered_tab ? 0xFFFFFF : 0x4C4C4C;
+        // The other pages' numbers light on their dark tabs.
+        const uint32_t colour = p == page ? 0x000000 : p == hovered_tab ? 0xFFFFFF : 0xC8C8C8;
         DrawNumber(canvas, ox + 60 + kTabStep * t, oy + 329, number, colour);
         DrawHudFrame(canvas, tab_picture,
                      p == page          ? 3

@@ -6,6 +6,7 @@
 
 #include "core/Audio.h"
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -85,7 +86,7 @@ MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     pet_list = std::make_unique<ListCtrl>(this, 25, 84, 88, 128);
     pet_list->SetShown(true);
     pet_list->on_event.Set([this](int e, int r) { OnPetList(e, r); });
-    CopyText(GbkToDisplay("金"), currency_word);
+    CopyText(GbkToDisplay(DisplayText("金")), currency_word);
     Open(0);
 }
 
@@ -191,7 +192,7 @@ void MenuSell::FillPetRows() {
 }
 
 void MenuSell::ResetStall() {
-    CopyText(GbkToDisplay("金"), currency_word);
+    CopyText(GbkToDisplay(DisplayText("金")), currency_word);
     selected = selected_pet = -1;
     page = 0;
     for (Entry& e : entries) e = Entry{};
@@ -496,7 +497,7 @@ int MenuSell::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         const bool inColumn = px >= g.x && px <= g.x + g.w;
         const bool inRow = py >= g.y && py <= g.y + g.h;
         if (!inColumn && !inRow) {
-            CommitName(name_box->text, kNameTooLong);
+            CommitName(name_box->text, DisplayText(kNameTooLong));
             return 1;
         }
     }

@@ -440,7 +440,9 @@ void MenuShop::Draw(WCanvas* canvas) {
             const bool lifted = r == hovered_row && r != selected_row;
             DrawPicture(canvas, *g.icon, ox + (lifted ? 57 : 55), ry + (lifted ? 159 : 161));
         }
-        Wrapped(canvas, ox + 86, ry + 140, g.name, 60);
+        // The name column reaches to the price's: a word as long as
+        // "Whetstone" keeps to one line.
+        Wrapped(canvas, ox + 86, ry + 140, g.name, 78);
         Number(canvas, ox + 164, ry + 155, g.price[0]);
         Wrapped(canvas, ox + 269, ry + 140, g.short_desc, 190);
     }

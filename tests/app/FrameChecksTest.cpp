@@ -1,0 +1,122 @@
+// The frame checks that the tours and the window table run over every frame,
+// each shown on the fault it is built for: a window drawing Chinese in the
+// English data, a text that cannot be read on what lies under it, a text
+// running out of its window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/WCanvas.h"
+#include "engine/WPixel.h"
+#include "support/FrameChecks.h"
+#include "support/TestFonts.h"
+#include "ui/MenuWindow.h"
+#include "ui/TextDraw.h"
+
+namespace {
+
+// A window of 200 x 40 at (100, 100) that draws one text on a flat background.
+class TextWindow : public MenuWindow {
+public:
+    TextWindow(WFont& f, std::string t, uint32_t c, uint32_t b, int tx = 10)
+        : MenuWindow(100, 100, 200, 40), font(f), text(std::move(t)), colour(c), back(b), text_x(tx) {}
+    void Draw(WCanvas* canvas) override {
+        ::DrawText(canvas, &font, x + text_x, y + 10, text.c_str(), colour, 0);
+        if (shadow) ::DrawText(canvas, &font, x + text_x + 1, y + 11, text.c_str(), 0x000000, 0);
+        for (int row = 0; row < h; ++row) canvas->FillSpan(x, y + row, w, RgbToPixel(back));
+    }
+    WFont& font;
+    std::string text;
+    uint32_t colour, back;
+    int text_x;
+    bool shadow = false;
+};
+
+TEST(FrameChecksTest, ContrastFollowsTheWcagRatio) {
+    EXPECT_NEAR(frame_checks::ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
+    EXPECT_NEAR(frame_checks::ContrastRatio(0xFFFFFF, 0xFFFFFF), 1.0, 0.01);
+    EXPECT_NEAR(frame_checks::ContrastRatio(0x777777, 0xFFFFFF), 4.48, 0.02);
+    EXPECT_TRUE(frame_checks::IsCjk(0x91D1));  // 金
+    EXPECT_TRUE(frame_checks::IsCjk(0xFF28));  // a full-width letter
+    EXPECT_TRUE(frame_checks::IsCjk(0x3002));  // the ideographic full stop
+    EXPECT_FALSE(frame_checks::IsCjk('G'));
+    EXPECT_FALSE(frame_checks::IsCjk(0x00E9));  // é
+}
+
+TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    struct Case {
+        const char* name;
+        const char* text;
+        uint32_t colour, back;
+        int text_x;
+        const char* failure;  // a piece of the failure, or "" for none
+    } cases[] = {
+        {"dark on cream reads", "Gold", 0x202020, 0xF4ECD8, 10, ""},
+        {"white on dark reads", "Gold", 0xFFFFFF, 0x1C1624, 10, ""},
+        {"white on cream cannot be read", "Gold", 0xFFFFFF, 0xF4ECD8, 10, "\"Gold\" in #FFFFFF cannot be read"},
+        {"light grey on cream cannot be read", "12", 0xB0B0B0, 0xF4ECD8, 10, "cannot be read"},
+        {"a text past the right edge", "Whetstone Oil", 0xFFFFFF, 0x1C1624, 170, "runs outside its window"},
+        {"Chinese in the English data", "\xE9\x87\x91", 0x202020, 0xF4ECD8, 10, "draws Chinese text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCanvas canvas(400, 300);
+        frame_checks::FrameChecks checks;
+        checks.report = false;
+        TextWindow w(*font, c.text, c.colour, c.back, c.text_x);
+        for (int frame = 0; frame < 3; ++frame) {
+            checks.BeginFrame();
+            w.DrawNamed(&canvas);
+            canvas.Clear(0);
+            checks.EndFrame(canvas);
+        }
+        if (*c.failure == 0) {
+            EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
+            continue;
+        }
+        // Once, whatever the number of frames, naming the window.
+        ASSERT_EQ(checks.Failures().size(), 1u);
+        EXPECT_NE(checks.Failures()[0].find(c.failure), std::string::npos) << checks.Failures()[0];
+        EXPECT_NE(checks.Failures()[0].find("TextWindow"), std::string::npos) << checks.Failures()[0];
+    }
+}
+
+// A text covered by what was drawn in front of it is not seen, so not judged,
+// nor is a text's shadow; a text drawn outside any window counts for the
+// language alone.
+TEST(FrameChecksTest, HiddenTextsAndTextsOutsideWindowsAreNotJudged) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    WCanvas canvas(400, 300);
+    frame_checks::FrameChecks checks;
+    checks.report = false;
+    TextWindow w(*font, "Gold", 0xFFFFFF, 0xF4ECD8);
+    checks.BeginFrame();
+    canvas.SetPos(100, 100);
+    canvas.SetOvlRect(200, 40);  // a window in front covers it whole
+    w.DrawNamed(&canvas);
+    ::DrawText(&canvas, font.get(), 10, 250, "white on black", 0xFFFFFF, 0);
+    canvas.Clear(0);
+    checks.EndFrame(canvas);
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
+    // White text with its black shadow a pixel down and right, on a dark
+    // ground: the text reads; its shadow is no text of its own.
+    TextWindow shadowed(*font, "Gold", 0xFFFFFF, 0x2A2238);
+    shadowed.shadow = true;
+    checks.BeginFrame();
+    shadowed.DrawNamed(&canvas);
+    canvas.Clear(0);
+    checks.EndFrame(canvas);
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
+    checks.BeginFrame();
+    ::DrawText(&canvas, font.get(), 10, 250, "\xE9\x87\x91", 0xFFFFFF, 0);
+    canvas.Clear(0);
+    checks.EndFrame(canvas);
+    ASSERT_EQ(checks.Failures().size(), 1u);
+    EXPECT_NE(checks.Failures()[0].find("the game screen draws Chinese text"), std::string::npos);
+}
+
+}  // namespace

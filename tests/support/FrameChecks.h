@@ -1,0 +1,89 @@
+// Checks that run by themselves over every frame a test draws (the tours, the
+// window table), not only where a test looks:
+//
+//   language     while the data's language is English, no glyph of the CJK
+//                ranges is drawn; a failure names the text and the window;
+//   readability  each text run a window draws lies inside the window's
+//                rectangle and reads against what lies under it at a contrast
+//                of at least 3:1 (the WCAG ratio of relative luminances); a
+//                disabled control's caption is not judged, nor a text covered by
+//                what is in front of it; a text's own shadow or outline is no
+//                text of its own but part of the ground it is read on;
+//   ground       after a map change the ground layer of the view equals the
+//                ground a fresh login would draw for the same view.
+//
+// The texts are seen through the engine's glyph observer: one FrameChecks
+// object watches at a time, from its construction to its end. A frame is
+// bracketed by BeginFrame and EndFrame; each failure is reported once per
+// test (the same text in the same window fails once, not every frame).
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class WCanvas;
+class WinGame;
+struct WGlyph;
+
+namespace frame_checks {
+
+// The WCAG contrast ratio of two colours (0xRRGGBB), 1..21.
+double ContrastRatio(uint32_t a, uint32_t b);
+// Whether a character belongs to the CJK scripts (ideographs, kana, hangul,
+// their punctuation and the full-width forms).
+bool IsCjk(uint32_t code);
+
+class FrameChecks {
+public:
+    static constexpr double kMinContrast = 3.0;
+
+    explicit FrameChecks(bool english = true, bool readability = true);
+    ~FrameChecks();
+    FrameChecks(const FrameChecks&) = delete;
+    FrameChecks& operator=(const FrameChecks&) = delete;
+
+    void BeginFrame();
+    // Judges the glyphs drawn since BeginFrame on the composed `frame` (the
+    // canvas the screen was drawn on, read after its frame ended). Glyphs drawn
+    // on other canvases count for the language only.
+    void EndFrame(const WCanvas& frame);
+
+    // The failures so far, each once (they are also reported to the test).
+    const std::vector<std::string>& Failures() const { return failures_; }
+    // Whether the checks report to the running test (off: only collected).
+    bool report = true;
+
+    struct Glyph {
+        const WCanvas* canvas;
+        std::string window;  // the class of the window that drew it ("" outside windows)
+        int wx, wy, ww, wh;  // that window's rectangle when it drew
+        int x, y, w, h;      // the glyph's cell on the canvas
+        uint32_t code;
+        uint16_t pixel;
+        bool inactive;                  // a disabled control's caption: faded on purpose
+        std::vector<uint8_t> coverage;  // w x h, 0..16
+    };
+
+private:
+    friend void Observe(WCanvas&, const WGlyph&, int, int, uint16_t);
+    void Fail(const std::string& key, const std::string& text);
+    // Judges the glyphs [from, to).
+    void JudgeRun(const WCanvas& frame, size_t from, size_t to);
+    // Whether `shadow` is the shadow or outline of `text`: the same text drawn
+    // right after it, a pixel or two away.
+    bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;
+
+    bool english_, readability_;
+    std::vector<Glyph> glyphs_;
+    std::set<std::string> seen_;
+    std::vector<std::string> failures_;
+};
+
+// The ground layer the game draws for its current view against the ground a
+// fresh login renders for the same view (its own render of the map, never the
+// game's pre-rendered canvases): empty when they agree, else what differs.
+std::string GroundAgainstFresh(WinGame& game);
+
+}  // namespace frame_checks
