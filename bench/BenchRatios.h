@@ -26,23 +26,32 @@ struct Ratio {
     bool time_ratio = false;
 };
 
+// Which time the ratios are read from: the wall clock, or the processor time
+// of the thread that runs the benchmark (steadier on a loaded machine, and
+// what a frame costs the thread that makes it).
+enum class Time { Real, Processor };
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(Time time = Time::Real) : time_(time) {}
     void ReportRuns(const std::vector<Run>& runs) override {
+        const bool cpu = time_ == Time::Processor;
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations <= 0) continue;
             if (r.run_type == Run::RT_Iteration) {
-                seconds_[r.run_name.str()].push_back(r.real_accumulated_time / double(r.iterations));
+                const double t = cpu ? r.cpu_accumulated_time : r.real_accumulated_time;
+                seconds_[r.run_name.str()].push_back(t / double(r.iterations));
             } else if (r.aggregate_name == "median" && r.aggregate_unit == benchmark::kTime) {
                 // --benchmark_report_aggregates_only: the repetitions come as their median
-                medians_[r.run_name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                medians_[r.run_name.str()] = (cpu ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime()) /
+                                             benchmark::GetTimeUnitMultiplier(r.time_unit);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios(const std::vector<Ratio>& ratios) const {
-        std::printf("\nRatios (same run):\n");
+        std::printf("\nRatios (same run, %s):\n", time_ == Time::Processor ? "processor time" : "real time");
         for (const Ratio& q : ratios) {
             const double a = Median(q.ours), b = Median(q.baseline);
             if (a <= 0 || b <= 0) continue;
@@ -75,15 +84,16 @@ private:
         const size_t m = v.size() / 2;
         return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
     }
+    Time time_;
     std::map<std::string, std::vector<double>> seconds_;
     std::map<std::string, double> medians_;
 };
 
 // The main of a benchmark program: the table, then the ratios.
-inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Time time = Time::Real) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(time);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios(ratios);
     benchmark::Shutdown();

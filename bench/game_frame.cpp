@@ -14,7 +14,9 @@
 // front into the area the player sees; the same actors' sprites alone (each
 // layer's frame at its place, decoded with the actor's palette) composed by
 // SDL2 over a ground fill, as in bench_frame; and a memcpy of the frame.
-// Run: bench_game_frame (needs the 'demo' target built; ratios at the end).
+// Run: bench_game_frame (needs the 'demo' target built; ratios at the end, of
+// the processor time of the thread that runs the frames: the demo server's
+// thread is not the client's).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -599,7 +601,7 @@ int main(int argc, char** argv) {
             {"frame with 100 actors vs SDL2 composing the same frame", "BM_GameFrame/100", "BM_SdlWholeFrame/100", 1.5},
             {"frame with no actors vs SDL2 composing the same frame", "BM_GameFrame/0", "BM_SdlWholeFrame/0", 0},
             {"frame with a full pool vs SDL2 composing the same frame", "BM_GameFrame/" + pool,
-             "BM_SdlWholeFrame/" + pool, 0},
+             "BM_SdlWholeFrame/" + pool, 1.5},
             {"frame with 100 actors vs SDL2 of their sprites alone", "BM_GameFrame/100", "BM_SdlActorSprites/100", 1.5},
             {"frame with a full pool vs SDL2 of their sprites alone", "BM_GameFrame/" + pool,
              "BM_SdlActorSprites/" + pool, 0},
@@ -608,7 +610,8 @@ int main(int argc, char** argv) {
             {"100 actors vs none", "BM_GameFrame/100", "BM_GameFrame/0", 0, true},
             {"200 actors vs 100", "BM_GameFrame/200", "BM_GameFrame/100", 2.0, true},
             {"a full pool vs 100 actors", "BM_GameFrame/" + pool, "BM_GameFrame/100", 4.0, true},
-        });
+        },
+        bench::Time::Processor);
     g_session = nullptr;
     return rc;
 }

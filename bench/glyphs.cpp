@@ -245,5 +245,6 @@ int main(int argc, char** argv) {
              "BM_PlainBlendCjkInLatinFace16", 1.0},
             {"first draw of Chinese glyphs (13 px) vs FreeType + plain blend", "BM_GlyphsRenderedUncached",
              "BM_FreeTypeRenderBlend", 1.0},
-        });
+        },
+        bench::Time::Processor);
 }

@@ -3,9 +3,11 @@
 // records dispatched. BM_FramePlain and BM_FrameEnciphered feed a burst to the
 // link and take every record where it lies in the link's batch;
 // BM_FrameEncipheredDispatched runs the frame loop's own step on them
-// (DispatchQueuedRecords, what MainApp::TakeRecords calls, with the client's link
-// in g_net), whose dispatch goes to routes that only count (the handlers' own
-// cost is BM_Dispatch's). Compare the figures within one run: bytes per second of
+// (DispatchQueuedRecords with a frame's limits, what MainApp::TakeRecords calls,
+// with the client's link in g_net), whose dispatch goes to routes that only
+// count (the handlers' own cost is BM_Dispatch's): the figure the target is read
+// from. The case checks that every record of the burst reached a route through
+// that step, and fails otherwise. Compare the figures within one run: bytes per second of
 // framing against deciphering, records per second of dispatch against framing.
 // Peer baseline in the same run: OpenSSL's EVP AES-256-ECB deciphering the same
 // enciphered bytes; the ratios are printed at the end.
@@ -21,6 +23,7 @@
 
 #include "BenchRatios.h"
 #include "TestServer.h"
+#include "app/MainApp.h"
 #include "engine/WEngine.h"
 #include "net/Cipher.h"
 #include "net/NetLink.h"
@@ -34,13 +37,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A burst of typical traffic: many short world records and a few long ones.
+constexpr int kShortInBurst = 200, kLongInBurst = 4;
 Bytes Burst() {
     Bytes all;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kShortInBurst; ++i) {
         Bytes r = TestServer::ShortRecord(uint8_t(1 + i % 100), Bytes(size_t(8 + i % 40), uint8_t(i)));
         all.insert(all.end(), r.begin(), r.end());
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kLongInBurst; ++i) {
         Bytes r = TestServer::LongRecord(62, Bytes(600, uint8_t('a' + i)));
         all.insert(all.end(), r.begin(), r.end());
     }
@@ -62,8 +66,15 @@ public:
     CountingRoutes(const CountingRoutes&) = delete;
     CountingRoutes& operator=(const CountingRoutes&) = delete;
 
+    // Records that reached a route since the routes were swapped.
+    static int64_t Routed() { return routed_; }
+
 private:
-    static void Count(RecordView rec) { benchmark::DoNotOptimize(rec.Data()); }
+    static void Count(RecordView rec) {
+        benchmark::DoNotOptimize(rec.Data());
+        ++routed_;
+    }
+    static inline int64_t routed_ = 0;
     std::array<RecordHandler, 256> short_, long_;
 };
 
@@ -76,8 +87,9 @@ private:
 
 enum class Taking {
     HandOff,     // taken where it lies, handed to dispatch (NetLink::TakeEach, as MainApp::TakeRecords)
-    Dispatched,  // the frame loop's own step (DispatchQueuedRecords, as MainApp::TakeRecords):
-                 // taken where it lies and through the dispatcher to the counting routes
+    Dispatched,  // the frame loop's own step (DispatchQueuedRecords with a frame's limits, as
+                 // MainApp::TakeRecords): taken where it lies and through the dispatcher to
+                 // the counting routes
     Copied,      // the earlier way: copied out by Receive into the frame loop's
                  // buffer, dispatched from there, the buffer cleared past it
 };
@@ -93,8 +105,10 @@ void Drain(NetLink& link, Taking taking, std::vector<uint8_t>& buffer, int64_t& 
             });
             break;
         case Taking::Dispatched:
-            records +=
-                DispatchQueuedRecords(link, std::numeric_limits<int>::max(), std::numeric_limits<size_t>::max(), false);
+            // as many frames' steps as the burst takes (one: it is far below a frame's share)
+            for (int n; (n = DispatchQueuedRecords(link, MainApp::kRecordsPerFrame, MainApp::kRecordBytesPerFrame,
+                                                   false)) > 0;)
+                records += n;
             break;
         case Taking::Copied:
             for (int n; (n = link.Receive(buffer.data(), NetLink::kMaxRecord)) > 0; ++records) {
@@ -139,12 +153,18 @@ void RunFraming(benchmark::State& state, bool enciphered, Taking taking) {
     g_net = &link;
     std::vector<uint8_t> buffer(NetLink::kMaxRecord + 1);
     int64_t records = 0;
+    const int64_t routed_before = CountingRoutes::Routed();
     for (auto _ : state) {
         link.Feed(wire.data(), int(wire.size()));
         Drain(link, taking, buffer, records);
     }
     link.stop.store(1);
     g_net = was;
+    // The figure counts only when every record of every burst went the whole way.
+    if (records != int64_t(kShortInBurst + kLongInBurst) * int64_t(state.iterations()))
+        return state.SkipWithError("the burst's records were not all taken");
+    if (taking != Taking::HandOff && CountingRoutes::Routed() - routed_before != records)
+        return state.SkipWithError("the records taken did not all reach the dispatcher's routes");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
     state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
 }
@@ -212,11 +232,12 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
         {
-            {"enciphered framing vs EVP AES-256-ECB deciphering", "BM_FrameEnciphered", "BM_DecipherBaseline", 0.5},
-            {"enciphered, through DispatchServerMsg vs deciphering", "BM_FrameEncipheredDispatched",
-             "BM_DecipherBaseline", 0},
+            {"enciphered, the frame loop's DispatchQueuedRecords vs deciphering", "BM_FrameEncipheredDispatched",
+             "BM_DecipherBaseline", 0.5},
+            {"enciphered framing alone vs EVP AES-256-ECB deciphering", "BM_FrameEnciphered", "BM_DecipherBaseline", 0},
             {"enciphered, copied out by Receive (earlier way) vs deciphering", "BM_FrameEncipheredCopied",
              "BM_DecipherBaseline", 0},
             {"plain framing vs EVP AES-256-ECB deciphering", "BM_FramePlain", "BM_DecipherBaseline", 0},
-        });
+        },
+        bench::Time::Processor);
 }

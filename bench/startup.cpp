@@ -8,7 +8,8 @@
 // line of text rendered and blended onto an 800 x 600 RGB565 SDL surface. Both
 // run as child processes in the same run; with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true they take turns. Read the ratio at
-// the end (the client's time over the bare program's).
+// the end (the client's time over the bare program's), and the peak resident
+// size of each (`peak_MiB`, the most a child of the case held) with its ratio.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -20,6 +21,7 @@
 #include FT_FREETYPE_H
 #include <physfs.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,8 +58,12 @@ const fs::path& DataCopy() {
     return copy;
 }
 
+// The largest peak resident size (bytes) of a child of each case ("client", "bare").
+std::map<std::string, double> g_peak;
+
 // Runs a program to its end, its output thrown away; false when it failed.
-bool RunChild(const std::vector<std::string>& args) {
+// `peak` takes the most the child held resident (bytes).
+bool RunChild(const std::vector<std::string>& args, double& peak) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -69,26 +76,32 @@ bool RunChild(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    peak = std::max(peak, double(usage.ru_maxrss) * 1024.0);  // kilobytes on Linux
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void TimeChild(benchmark::State& state, const std::vector<std::string>& args) {
+void TimeChild(benchmark::State& state, const char* who, const std::vector<std::string>& args) {
+    double peak = 0;
     for (auto _ : state) {
-        if (!RunChild(args)) {
+        if (!RunChild(args, peak)) {
             state.SkipWithError(("the child failed: " + args[0]).c_str());
             break;
         }
     }
+    state.counters["peak_MiB"] = peak / double(1 << 20);
+    double& kept = g_peak[who];
+    kept = std::max(kept, peak);
 }
 
 void BM_ClientFirstFrame(benchmark::State& state) {
-    TimeChild(state,
+    TimeChild(state, "client",
               {(ProgramFolder() / "vdclient").string(), "--headless", "--frames", "1", "--data", DataCopy().string()});
 }
 
 void BM_BareSdlFirstFrame(benchmark::State& state) {
-    TimeChild(state, {fs::read_symlink("/proc/self/exe").string(), "--bare-first-frame", DataCopy().string()});
+    TimeChild(state, "bare", {fs::read_symlink("/proc/self/exe").string(), "--bare-first-frame", DataCopy().string()});
 }
 
 BENCHMARK(BM_ClientFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -158,6 +171,11 @@ int main(int argc, char** argv) {
             {"client start-up to its first frame vs a bare SDL program", "BM_ClientFirstFrame/iterations:3/real_time",
              "BM_BareSdlFirstFrame/iterations:3/real_time", 1.2, true},
         });
+    const double client = g_peak["client"], bare = g_peak["bare"];
+    if (client > 0 && bare > 0)
+        std::printf("  %-58s %6.2fx the memory (target <= 1.20) %s   (%.1f MiB against %.1f MiB)\n",
+                    "client peak resident size vs the bare program's", client / bare,
+                    client / bare <= 1.2 ? "ok" : "MISSED", client / double(1 << 20), bare / double(1 << 20));
     std::error_code ignored;
     fs::remove_all(DataCopy(), ignored);
     return rc;

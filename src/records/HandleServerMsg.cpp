@@ -6,6 +6,9 @@
 #include <string>
 
 #include <openssl/crypto.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -33,9 +36,12 @@
 #include "records/SocialMsg.h"
 #include "records/TradeMsg.h"
 #include "scene/GameCursor.h"
+#include "scene/GameMap.h"
+#include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/SpriteSetCache.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EditBox.h"
@@ -250,6 +256,19 @@ void ResetLoginForm() {
 // the connection only the login form is reset.
 constexpr const char* kConnectionLost = "与服务器的连接已断开。";
 
+// What only the world holds goes back to the system when play ends: the
+// figures' sprite sets with their decoded lines, the ground's two canvases and
+// the map's Person lists are made again on the next entry; the heap's freed
+// pages are returned.
+void ReleaseWorldMemory() {
+    if (g_game && g_game->ground) g_game->ground->ReleaseCanvases();
+    if (g_game && g_game->map) g_game->map->ReleaseLists();
+    g_spriteSetCache.ReleaseSets();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void EndPlay(bool lost) {
     ResetLoginForm();
     if (LinkStopped()) return;
@@ -263,6 +282,7 @@ void EndPlay(bool lost) {
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     if (g_game) g_game->Reset();
+    ReleaseWorldMemory();
     // The session's login key is no longer needed once play has ended.
     OPENSSL_cleanse(g_loginSession.login_key, sizeof g_loginSession.login_key);
     WipeLoginPassword();

@@ -252,6 +252,13 @@ void GameMap::ClearAllLists() {
     listed_hi_ = -1;
 }
 
+void GameMap::ReleaseLists() {
+    cell_lists_.reset();
+    draw_lists_.reset();
+    listed_lo_ = kCols;
+    listed_hi_ = -1;
+}
+
 // --- the package loader ---
 
 namespace {

@@ -102,6 +102,9 @@ public:
     void WalkToTile(int x, int y, int* i, int* j) const;
     // Frees every node of both list layers and nulls the extra pointers.
     void ClearAllLists();
+    // Frees the Person lists (play has ended); they are made again when the
+    // next Person is listed.
+    void ReleaseLists();
 
     // --- loaders ---
     // Loads the map package "<path>.dat" ("map/%03d"); false when it was refused

@@ -219,6 +219,16 @@ void MapRenderThread::Invalidate() {
     origin_tx_ = kNoGround;
 }
 
+void MapRenderThread::ReleaseCanvases() {
+    state_.store(2);  // a background render stops at its next cell
+    std::lock_guard<std::mutex> render(render_mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    origin_tx_ = kNoGround;
+    for (auto& c : canvases_)
+        if (c && c->IsValid()) c->Create(c->GetW(), c->GetH());
+    state_.store(0);
+}
+
 void MapRenderThread::DrawGround(WCanvas& dst, int view_tx, int view_ty, int origin_px, int origin_py) {
     if (no_draw.load()) return;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -82,6 +82,10 @@ public:
     // Marks the ground unusable: no background render is requested until the
     // next synchronous one.
     void Invalidate();
+    // Play has ended: stops a background render, marks the ground unusable and
+    // gives the two canvases' pixels back to the system (they come back as
+    // fresh pages, drawn again by the next synchronous render).
+    void ReleaseCanvases();
     // Draws the current canvas at (x, y) of `dst` for the view origin, as the
     // frame places it. Nothing while the ground is unusable.
     void DrawGround(WCanvas& dst, int view_tx, int view_ty, int origin_px, int origin_py);

@@ -103,13 +103,20 @@ int SpriteSetCache::GetSlot(const char* name, int32_t stamp, int32_t frameStamp)
 }
 
 void SpriteSetCache::Clear() {
+    ReleaseSets();
+    counter_ = 0;
+}
+
+void SpriteSetCache::ReleaseSets() {
     for (Slot& s : slots_) {
         s.set.reset();
         s.stamp = s.last_use = 0;
     }
-    for (auto& b : buckets_) b.clear();
+    for (auto& b : buckets_) {
+        b.clear();
+        b.shrink_to_fit();
+    }
     cursor_ = 0;
-    counter_ = 0;
 }
 
 int GetSpriteSetSlot(const char* name, int32_t stamp) {

@@ -42,6 +42,11 @@ public:
     int32_t LoadCount(const char* name) const;  // loads of a name so far (tests, dumps)
     // Forgets every set and name (start of play, tests).
     void Clear();
+    // Frees every set (play has ended: the screens before the world draw none)
+    // and forgets the names. The stamps go on counting, so that an actor still
+    // holding a slot's old stamp loads its set again instead of taking the
+    // slot's next one for its own.
+    void ReleaseSets();
 
     std::function<void(const char*)> notice;
 

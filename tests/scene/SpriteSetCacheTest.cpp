@@ -302,4 +302,28 @@ TEST_F(SpriteSetCacheTest, AnActorReloadsASetThatWasTakenOver) {
     EXPECT_EQ(g_spriteSetCache.LoadCount("char/99/1234/01"), 2);
 }
 
+// Play ended: the sets go, and the stamps go on counting, so an actor still
+// holding the old stamp of a slot does not take the next set loaded there for
+// his own; he loads his again.
+TEST_F(SpriteSetCacheTest, ReleasedSetsAreFreedAndNoOldStampMatchesTheNextSet) {
+    Mount("char/99.dat", {"char/99/1234/01"});
+    Mount("char/n.dat", {NameOf(0)}, 1);
+    Person& p = Make(1, 5, 5);
+    p.cloth = 99;
+    p.hair = 1234;
+    p.LoadImages();
+    ASSERT_TRUE(p.LayerValid(0));
+    const int slot = p.tcp_slot[0];
+    g_spriteSetCache.ReleaseSets();
+    EXPECT_EQ(g_spriteSetCache.At(slot).set, nullptr);
+    EXPECT_FALSE(p.LayerValid(0));
+    ASSERT_EQ(g_spriteSetCache.GetSlot(NameOf(0).c_str(), 10, 10), slot);
+    EXPECT_FALSE(p.LayerValid(0)) << "the actor took another set for his own";
+    g_personScene.frame_stamp = 1000;
+    p.if_blit = 1000;
+    p.Process(nullptr, 0);
+    EXPECT_TRUE(p.LayerValid(0));
+    EXPECT_EQ(g_spriteSetCache.LoadCount("char/99/1234/01"), 1);
+}
+
 }  // namespace
