@@ -184,16 +184,17 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     golden::Check(shown, "hud_panels", "tests/scene/golden");
 }
 
-// The role panel's bar labels (life, energy, vigour: the demo's "HP", "MP" and
-// "VP") read on the panel: no pixel of a whole life or energy bar lies in a
-// label's box, so no bar runs through its letters.
+// The role panel's bar labels (life, energy, vigour: the demo's "H", "M" and
+// "V"; two letters would run into the life bar) read on the panel: no pixel of
+// a whole life or energy bar lies in a label's box, so no bar runs through its
+// letters.
 TEST_F(HudGoldenTest, TheRolePanelsBarLabelsStandClearOfTheirBars) {
     struct Label {
         const char* text;
         int x, y;
         const char* sect;  // a sect whose second bar shows vigour, or none
     };
-    const Label labels[] = {{"HP", 80, 59, ""}, {"MP", 53, 87, ""}, {"VP", 51, 85, GetTextLine(92)}};
+    const Label labels[] = {{"H", 80, 59, ""}, {"M", 53, 87, ""}, {"V", 51, 85, GetTextLine(92)}};
     for (int line : {2380, 2381, 2382}) EXPECT_STREQ(GetTextLine(line), labels[line - 2380].text);
     // The labels in the game's own plain font.
     plain_ = MakeFont(16, "隶书");
