@@ -360,13 +360,12 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // The town's people with the map: the townsfolk and the sign over Lina's
     // stall. Then a new character: its guild rank, level 1 and 50 gold, three
     // herbs and two loaves, its talents and figures, its life (the monsters
-    // outside the houses are out of sight of the plaza), the crafts (two crafts,
-    // each with a group, and three recipes with their contents), the follow and
-    // stall actions and the eight chat channel switches.
-    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1029, 1165, 1240, 1164,
-                                 1070, 1071, 1072, 43,   43,   1162, 1163, 1021, 1020, 96,   96,   96,
-                                 96,   96,   96,   96,   96,   96,   96,   80,   80,   1130, 1131, 1132,
-                                 1133, 1134, 1135, 1136, 1137, 67,   34};
+    // outside the houses are out of sight of the plaza), the eight chat channel
+    // switches, the crafts (two crafts, each with a group, and three recipes
+    // with their contents) and the follow and stall actions.
+    std::vector<int> expected = {105, 105, 105,  105,  1081, 1160, 1161, 1049, 1029, 1165, 1240, 1164, 1070, 1071, 1072,
+                                 43,  43,  1162, 1163, 1021, 1020, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 96,
+                                 96,  96,  96,   96,   96,   96,   96,   96,   96,   80,   80,   67,   34};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 

@@ -215,12 +215,12 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     SendFigures(c, out);
     Payload().U8(kMaxLifeCode).U16(c.max_life).To(kRoleRecord, out);
     Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
+    SendChannels(c, out);
+    SendTeam(c, vars, out);
     SendActors(c, out);
     SendSkills(c, out);
     SendPets(c, out);
     SendCrafts(c, out);
-    SendChannels(c, out);
-    SendTeam(c, vars, out);
 }
 
 void DemoGame::SendActors(Character& c, Bytes* out) const {
