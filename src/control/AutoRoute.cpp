@@ -227,6 +227,7 @@ bool WorldMap::FindJumpPoint(int index, int* x, int* y) {
 // --- starting and walking ---
 
 void WorldMap::StartRoute(int map, int x, int y) {
+    if (map != goal_map || x != goal_x || y != goal_y) route_told = 0;
     goal_x = x;
     goal_y = y;
     goal_map = map;
@@ -353,7 +354,12 @@ int WorldMap::AutoRouteStep(char* buffer, int maxLength) {
     std::memset(buffer, 0, size_t(maxLength));
     GameMap* m = Map();
     PathFinder& f = g_walker.Finder();
-    if (step_index == 0 && !AutoHunt()) Say(kTextRouteStart, kStartLiteral);
+    // A route is told once: planning it again on the way (after each walk,
+    // after a map change) says nothing new.
+    if (step_index == 0 && !route_told) {
+        route_told = 1;
+        if (!AutoHunt()) Say(kTextRouteStart, kStartLiteral);
+    }
     const int length = int(strnlen(coarse_path, kPathSize));
     int dx = 0, dy = 0;
     if (!m || step_index < 0 || step_index >= length || !PathFinder::DigitStep(coarse_path[step_index], &dx, &dy)) {
@@ -399,7 +405,6 @@ int WorldMap::AutoRouteStep(char* buffer, int maxLength) {
         CurrentMap() == goal_map && std::abs(cx / kCW - goal_x / kCW) <= 1 && std::abs(cy / kCH - goal_y / kCH) <= 1) {
         DropRoute();
         goal_x = goal_y = -1;
-        Say(kTextRouteEnd, kEndLiteral);
         Say(kTextRouteEnd, kEndLiteral);
     }
     route_x = cx;

@@ -33,6 +33,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
+#include "ui/MemoEdit.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
@@ -334,6 +335,14 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             if (key == kVkEnter && ctrl) {
                 // Ctrl+Enter sends the private chat's text.
                 if (windows->chat_wnd) windows->chat_wnd->OnSend();
+                return 1;
+            }
+            if (key == kVkEnter && !shift && windows->chat_wnd && windows->chat_wnd->IsShown() &&
+                g_focusEdit == windows->chat_wnd->input.get()) {
+                // Enter in the private chat's input sends too (Shift+Enter starts a
+                // new line there); its character must not land in the input.
+                if (swallow_next_char) swallow_next_char();
+                windows->chat_wnd->OnSend();
                 return 1;
             }
             if (chat_first) break;

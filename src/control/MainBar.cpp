@@ -276,10 +276,18 @@ void OnMinimapHide() {
 
 int OnPlayerVisibility() {
     // One switch: hidden players are drawn as their stall signs only and the
-    // pointer passes through them.
+    // pointer passes through them. The chat box says which way it went.
     g_clickPlayers = g_clickPlayers ? 0 : 1;
     g_personScene.show_players = g_clickPlayers;
-    if (g_game) g_game->redraw = 1;
+    if (g_game) {
+        g_game->redraw = 1;
+        const char* said = GetTextLine(g_clickPlayers ? kPlayersShownLine : kPlayersHiddenLine);
+        if (*said && g_game->chat_box) {
+            char line[256];
+            std::snprintf(line, sizeof line, "%cY%s", 27, said);
+            g_game->chat_box->AddMessage(line, 0);
+        }
+    }
     return g_clickPlayers;
 }
 

@@ -69,6 +69,9 @@ void OnMailButton();
 void OnChatNewest();
 void OnMinimapStep();
 void OnMinimapHide();
+// The chat lines that tell the player the other players were hidden or shown
+// again (display texts; nothing is said where the table has no such line).
+inline constexpr int kPlayersHiddenLine = 2383, kPlayersShownLine = 2384;
 // Switches the other players' figures (and clicks on them); returns the new
 // value (1 shown).
 int OnPlayerVisibility();

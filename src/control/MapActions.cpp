@@ -22,6 +22,7 @@
 #include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
@@ -75,6 +76,14 @@ int SignHalfWidth(const Person& p) { return int(strnlen(p.shopname, sizeof p.sho
 }  // namespace
 
 bool OnStallSign(const Person& p, int px, int py) {
+    // The sign as the last frame drew it (raised over a nearer actor's name
+    // when they met): every point of it counts.
+    const LabelBox* drawn = g_personPaint.PlacedOf(p.shopname, false);
+    if (!drawn) drawn = g_personPaint.PlacedOf(p.shopname, true);
+    if (drawn) {
+        const int cx = px + g_personScene.view_x, cy = py + g_personScene.view_y;
+        if (cx >= drawn->left && cx < drawn->right && cy >= drawn->top && cy < drawn->bottom) return true;
+    }
     int u = 0, t = 0;
     ScreenAnchor(p, &u, &t);
     const int w = SignHalfWidth(p);
@@ -350,6 +359,15 @@ Person* WinGame::PersonAtPoint(int px, int py) {
             }
         }
     }
+    // A sign raised high over its keeper (above a neighbour's name) may stand
+    // beyond the cells searched around the point: it is still the keeper's.
+    for (Person* p : g_persons) {
+        if (p && p->id != -1 && p->shopflag == 1 && p->iFlag != 3 && OnStallSign(*p, px, py)) {
+            p->shoptrans = 1;
+            p->changed = 1;
+            return p;
+        }
+    }
     return nullptr;
 }
 
@@ -405,7 +423,10 @@ bool WinGame::ClickMap(int px, int py) {
     }
 
     Person* p = PersonAtPoint(px, py);
-    if (p && p->iFlag == 2 && p->is_player > 0 && g_clickPlayers == 0) p = nullptr;
+    // Hidden players pass the pointer through, but their stall signs still
+    // show and still open the stall.
+    if (p && p->iFlag == 2 && p->is_player > 0 && g_clickPlayers == 0 && !(p->shopflag && OnStallSign(*p, px, py)))
+        p = nullptr;
     if (!p) {
         const CellList* cell = map->Cell(q, r);
         p = cell ? cell->extra : nullptr;

@@ -655,6 +655,7 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
                         if (amount > 0) OnDropAmount(amount);  // an empty box answers 0: nothing to drop
                     };
                     dialog.Show(true);
+                    dialog.SetCount(pile);  // the whole pile, unless the player asks for less
                 } else {
                     SendFormatted("drop %x#1\r\n", unsigned(id));
                 }

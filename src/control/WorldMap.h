@@ -229,7 +229,7 @@ public:
     char tips_text[kTipsSize] = {};
     uint8_t teleport_mode = 0;
     int teleport_item = 0;
-    uint8_t names_on = 0;
+    uint8_t names_on = 1;        // the places' names show from the start; the names button hides them
     uint8_t tips_direction = 0;  // 0 up (folding), 1 down (unfolding)
     int tips_shown_lines = 0;
     int tips_width = 0;
@@ -250,6 +250,7 @@ public:
     uint8_t search_pending = 0;
     uint8_t waiting_notice = 0;
     uint8_t route_active = 0;
+    uint8_t route_told = 0;  // the start line of the route to the goal was shown
     int route_length = 0;
     int goal_x = -1, goal_y = -1;
     int route_maps[MapGraph::kMaxMaps] = {};

@@ -35,6 +35,14 @@ constexpr uint32_t kNameColour = 0xA000F3;
 // dark panel (a deep blue is lost there).
 constexpr uint32_t kLevelColour = 0x70B8FF;
 constexpr int kBarSteps = 50;  // a peer's life bar value runs 0..50
+// The labels beside the role panel's two bars (display texts; the short forms
+// stand when the table has no such line).
+constexpr int kLifeLabelLine = 2380, kEnergyLabelLine = 2381, kVigourLabelLine = 2382;
+
+const char* TextOr(int line, const char* fallback) {
+    const char* text = GetTextLine(line);
+    return *text ? text : fallback;
+}
 
 // The bars in the game's picture tables.
 enum FullBar { kFullHeroLife = 0, kFullHeroEnergy = 1, kFullTeamLife = 2, kFullTeamEnergy = 3, kFullTarget = 4 };
@@ -316,7 +324,7 @@ void DrawRolePanel(WinGame& game, HudPanelState& s, WCanvas& canvas) {
     int energyGap = cur2 <= max2 ? BarGap(energyFull.GetH(), cur2, max2) : 0;
     if (energyWork.GetH() == energyFull.GetH()) energyGap = 0;
 
-    DrawHudText(canvas, HudFont::kPlain, 80, 59, "KH", kWhite, false);
+    DrawHudText(canvas, HudFont::kPlain, 80, 59, TextOr(kLifeLabelLine, "KH"), kWhite, false);
     // A life of 40 % or less pulses (alpha 100 .. 240); no maximum counts as low.
     const double lifeShare = double(role->hp) / double(role->max_hp);
     if (lifeShare > 0.4) {
@@ -327,9 +335,9 @@ void DrawRolePanel(WinGame& game, HudPanelState& s, WCanvas& canvas) {
         if (++s.life_pulse >= 25) s.life_pulse = 10;
     }
     if (vigour)
-        DrawHudText(canvas, HudFont::kPlain, 51, 85, "NK", kWhite, false);
+        DrawHudText(canvas, HudFont::kPlain, 51, 85, TextOr(kVigourLabelLine, "NK"), kWhite, false);
     else
-        DrawHudText(canvas, HudFont::kPlain, 53, 87, "PL", kWhite, false);
+        DrawHudText(canvas, HudFont::kPlain, 53, 87, TextOr(kEnergyLabelLine, "PL"), kWhite, false);
     const double energyShare = double(role->mp) / double(role->max_mp);
     if (vigour || energyShare > 0.4) {
         DrawBitmap(canvas, energyWork, 44, 78 + energyGap);

@@ -17,6 +17,8 @@
 namespace {
 
 // Display-text lines of the tooltips.
+// Where the role panel draws its life and energy bars.
+constexpr int kLifeBarX = 72, kLifeBarY = 50, kEnergyBarX = 44, kEnergyBarY = 78;
 constexpr int kExpLine = 1869, kNextExpLine = 1870, kHpLine = 1871, kVigourLine = 1872, kMpLine = 1874;
 constexpr int kVipLine = 1875, kPetHpLine = 1876, kPetMpLine = 1877;
 // The sects whose second gauge is vigour.
@@ -83,14 +85,22 @@ int WinGame::UpdateHudTooltip(int x, int y) {
         popup->SetAnchor(25, 156, 186, 1);
         return 1;
     }
-    if (InsideBelow(x, 72, 102) && InsideBelow(y, 50, 80)) {
+    // Each bar's own picture names that bar wherever the pointer is on it (a
+    // tall bar reaches past its fixed place, into the other bar's); the fixed
+    // places count besides.
+    const auto onBar = [&](const WAlphaBitmap& bar, int left, int top) {
+        return x >= left && x < left + bar.GetW() && y >= top && y < top + bar.GetH();
+    };
+    const bool onLifeBar = onBar(bar_images[0], kLifeBarX, kLifeBarY);
+    const bool onEnergyBar = !onLifeBar && onBar(bar_images[1], kEnergyBarX, kEnergyBarY);
+    if (onLifeBar || (!onEnergyBar && InsideBelow(x, 72, 102) && InsideBelow(y, 50, 80))) {
         leaveCursorMode();
         std::snprintf(text, size, "%s%d/%d", GetTextLine(kHpLine), role->hp, role->max_hp);
         GbkToDisplayInPlace(text);
         popup->SetAnchor(33, 139, 139 + bar_images[0].GetW() + HalfTextWidth(text), 1);
         return 1;
     }
-    if (InsideBelow(x, 45, 74) && InsideBelow(y, 78, 107)) {
+    if (onEnergyBar || (InsideBelow(x, 45, 74) && InsideBelow(y, 78, 107))) {
         leaveCursorMode();
         bool vigour = false;
         for (int line : kVigourSectLines) vigour = vigour || SameFirstFourBytes(role->sect, GetTextLine(line));

@@ -9,10 +9,17 @@
 #include "scene/GroundTiles.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
+#include "scene/PersonScene.h"
 #include "ui/TextDraw.h"
 #include "ui/TextLayout.h"
 
 namespace {
+
+// Another player while the players are hidden: the scene draws only a stall
+// sign of it, so nothing else floats where it stands (no name, no bar).
+bool HiddenPlayer(const Person& p, const Person* hero) {
+    return !g_personScene.show_players && &p != hero && p.iFlag != 1 && p.is_player >= 1;
+}
 
 constexpr int kAnchorBase = 214;  // names and bars over an actor
 constexpr int kItemBase = 302;    // a ground item's name
@@ -82,7 +89,7 @@ void MapOverlays::DrawItemName(WCanvas& canvas, Person& p, int x, int y) {
 
 void MapOverlays::DrawHoverLabel(WCanvas& canvas) {
     Person* p = hover;
-    if (!p || p->id <= 0 || p->is_trans == 0) return;
+    if (!p || p->id <= 0 || p->is_trans == 0 || HiddenPlayer(*p, hero)) return;
     const int hx = hero ? hero->x : p->x, hy = hero ? hero->y : p->y;
     if (p->iFlag < 3) {
         // Only players show their label here; any other actor's goes off the screen.
@@ -121,6 +128,7 @@ void MapOverlays::DrawTargetBar(WCanvas& canvas) {
         for (const CellNode* n = list.first.get(); n; n = n->next.get()) {
             Person* p = n->person;
             if (!p || p != target || p->id == -1 || p->if_die || p == hero || p->hidden2 || IsNpc(*p)) continue;
+            if (HiddenPlayer(*p, hero)) continue;
             if (p->id != target_id || p->life_bar > 50) continue;
             // Placed by the target's cell: a selected monster shows its bar too.
             int x = 0, y = 0;
@@ -148,7 +156,7 @@ void MapOverlays::DrawAllNames(WCanvas& canvas) {
     ForCellsAroundHero([&](int cx, int cy, const CellList& list) {
         for (const CellNode* n = list.first.get(); n; n = n->next.get()) {
             Person* p = n->person;
-            if (!p || p->id == -1 || p->if_die || (p != hero && p->hidden2)) continue;
+            if (!p || p->id == -1 || p->if_die || (p != hero && p->hidden2) || HiddenPlayer(*p, hero)) continue;
             if (p->iFlag == 3) {
                 DrawItemName(canvas, *p, 48 * (p->x - hero->x) + view_base_x + 430,
                              32 * (hero->y - p->y) + view_base_y + kItemBase);

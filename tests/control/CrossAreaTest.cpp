@@ -21,6 +21,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "ui/DescPopup.h"
+#include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
@@ -269,6 +270,8 @@ TEST_F(CrossAreaTest, TheDropAmountSendsTheDrop) {
     ASSERT_TRUE(g_game->windows->input_count);
     MenuInputCount& dialog = *g_game->windows->input_count;
     ASSERT_TRUE(dialog.IsShown());
+    // The amount starts at the whole pile.
+    EXPECT_STREQ(dialog.amount_edit->text, "5");
     dialog.SetCount(3);
     dialog.InputCountConfirm();
     EXPECT_EQ(Lines(), Lines_{"drop 1f#3\r\n"});

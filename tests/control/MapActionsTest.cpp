@@ -22,6 +22,7 @@
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
@@ -137,6 +138,52 @@ TEST_F(MapActionsTest, StallSignsAndTheDeadPlayer) {
     g_hero->if_die = 1;
     EXPECT_TRUE(g_game->ClickMap(430, 280));
     EXPECT_EQ(Sent(), Lines{"desc me\r\n"});
+}
+
+// A sign the last frame raised over a nearer actor's name is clicked where it
+// was drawn, anywhere on it, even far above its keeper; with the other players
+// hidden the sign still opens the stall while their bodies let the click pass.
+TEST_F(MapActionsTest, TheWholeDrawnSignOpensTheStall) {
+    Person* seller = Spawn(1, Kind::kPlayer, 23, 20);
+    seller->shopflag = 1;
+    std::strcpy(seller->shopname, "abcd");
+    // Drawn 60 pixels above its own place and wider than its name.
+    const int vx = g_personScene.view_x, vy = g_personScene.view_y;
+    LabelBox drawn;
+    drawn.left = U(23) - 70 + vx;
+    drawn.right = U(23) + 70 + vx;
+    drawn.top = T(20) - 190 + vy;
+    drawn.bottom = T(20) - 165 + vy;
+    drawn.owner = seller->shopname;
+    drawn.lift = 60;
+    g_personPaint.NewLabelFrame();
+    g_personPaint.PlaceLabel(drawn);
+    struct Case {
+        const char* name;
+        int x, y;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"the middle", U(23), T(20) - 178, {"list 555\r\n"}},
+        {"the left end", U(23) - 69, T(20) - 189, {"list 555\r\n"}},
+        {"the right end", U(23) + 69, T(20) - 166, {"list 555\r\n"}},
+        {"its own place below", U(23), T(20) - 110, {"list 555\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(g_game->PersonAtPoint(c.x, c.y), seller);
+        EXPECT_TRUE(g_game->ClickMap(c.x, c.y));
+        EXPECT_EQ(Sent(), c.sent);
+    }
+    // Hidden players: the sign opens the stall, the body is passed through.
+    g_clickPlayers = 0;
+    EXPECT_TRUE(g_game->ClickMap(U(23), T(20) - 178));
+    EXPECT_EQ(Sent(), Lines{"list 555\r\n"});
+    g_game->ClickMap(BodyX(23), BodyY(20));
+    EXPECT_EQ(Sent(), Lines{});
+    g_clickPlayers = 1;
+    g_personPaint.NewLabelFrame();
+    g_personPaint.NewLabelFrame();
 }
 
 // An attack walks up to the target and stops beside it (never onto its cell,

@@ -110,7 +110,12 @@ TEST_F(WorldMapDemoGoldenTest, WorldView) {
     ASSERT_EQ(map->places.size(), 2u);
     EXPECT_EQ(map->graph.map_count, 2);
     map->SetWorldView(1);
-    map->names_on = 1;
+    // The names stand on their plates from the start; the names button hides them.
+    EXPECT_EQ(map->names_on, 1);
+    map->names_button->on_click();
+    EXPECT_EQ(map->names_on, 0);
+    map->names_button->on_click();
+    EXPECT_EQ(map->names_on, 1);
     map->OnMouseMove(428, 188);  // over the meadow's label: its tips show
     ASSERT_EQ(map->hovered_place, 1);
     golden::Check(Drawn(), "worldmap_world_demo", "tests/control/golden");

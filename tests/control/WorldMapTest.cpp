@@ -615,6 +615,19 @@ TEST_F(WorldMapTest, TheStepDriverWalksTheRouteToItsGoal) {
     EXPECT_EQ(g_hero->y, 25);
     EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding End"));
     EXPECT_FALSE(ChatHas(kEsc + "YAuto Finding Stop"));
+    // The route is told once, however often it was planned again on the way.
+    EXPECT_EQ(std::count(chat.begin(), chat.end(), kEsc + "YAuto Finding Start"), 1);
+    EXPECT_EQ(std::count(chat.begin(), chat.end(), kEsc + "YAuto Finding End"), 1);
+    // A new goal is told again.
+    chat.clear();
+    wm->StartRoute(1, 20, 25);
+    for (int round = 0; round < 200 && wm->goal_map != -1; ++round) {
+        Arrive();
+        g_fakeNow += 600;
+        wm->DriveRoute();
+        g_walker.Drive(0, 0);
+    }
+    EXPECT_EQ(std::count(chat.begin(), chat.end(), kEsc + "YAuto Finding Start"), 1);
 }
 
 TEST_F(WorldMapTest, AClickOnTheMapStopsTheRoute) {

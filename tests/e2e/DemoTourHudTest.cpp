@@ -96,6 +96,14 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
         EXPECT_LE(int(2 * depth) * HelpTopicTree::kIndent + width, HelpTopicTree::kWidth)
             << "\"" << name << "\" is cut at the help tree's edge";
     }
+    // The help teaches the keys: fighting (a click strikes once, Shift keeps
+    // attacking), the target key, hiding the players and each Alt window.
+    const std::string keys = demo_test::SourceFile("data/demo/help/0003.dat");
+    for (const char* key :
+         {"Shift", "Tab",   "F11",   "F12",   "Space", "Ctrl+1", "Alt+E", "Alt+W", "Alt+R", "Alt+B", "Alt+V",
+          "Alt+Q", "Alt+F", "Alt+S", "Alt+H", "Alt+M", "Alt+D",  "Alt+C", "Alt+T", "Alt+G", "Alt+X", "Alt+A"})
+        EXPECT_NE(keys.find(key), std::string::npos) << key << " is not on the help's page of keys";
+    EXPECT_NE(demo_test::SourceFile("data/demo/help/help.txt").find("#Keys(0003)"), std::string::npos);
     Key(kVkEscape, 27);
 
     // Ayla is level 12: the attack-mode button tells her when its modes open.

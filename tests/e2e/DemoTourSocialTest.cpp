@@ -23,6 +23,7 @@
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/PersonPaint.h"
+#include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
@@ -147,18 +148,19 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return !trade.IsShown(); }));
     }
 
-    // A click on the sign over Lina (a point of it that the map takes for
-    // hers; the pointer on it lights the sign up): her stall opens.
+    // A click on the middle of the sign over Lina, where the frame drew it
+    // (the pointer on it lights the sign up): her stall opens.
     void OpenLinasStall() {
         Person* lina = Person::Find(2002);
         ASSERT_NE(lina, nullptr);
-        ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1; })) << "no sign over Lina";
+        ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1 && g_personPaint.PlacedOf(lina->shopname, false); }))
+            << "no sign over Lina";
         EXPECT_STREQ(lina->shopname, "Lina's Herbs");
-        int u = 0, t = 0;
-        mapact::ScreenAnchor(*lina, &u, &t);
-        int y = t - 128;
-        while (y < t - 105 && g_game->PersonAtPoint(u, y) != lina) ++y;
-        ASSERT_TRUE(mapact::OnStallSign(*lina, u, y)) << "no point of the sign at (" << u << ", " << y << ") is hers";
+        const LabelBox& sign = *g_personPaint.PlacedOf(lina->shopname, false);
+        const int u = (sign.left + sign.right) / 2 - g_personScene.view_x;
+        const int y = (sign.top + sign.bottom) / 2 - g_personScene.view_y;
+        ASSERT_EQ(g_game->PersonAtPoint(u, y), lina)
+            << "the middle of the sign at (" << u << ", " << y << ") is not hers";
         Move(u, y);
         ASSERT_TRUE(FramesUntil([&] { return lina->shoptrans != 0; })) << "the sign is not lit under the pointer";
         const size_t mark = Mark();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "ui/DescPopup.h"
 #include "ui/TextRenderer.h"
 
 namespace {
@@ -182,16 +184,18 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     golden::Check(shown, "hud_panels", "tests/scene/golden");
 }
 
-// The role panel's bar labels (life "KH", energy "PL", vigour "NK") read on the
-// panel: no pixel of a whole life or energy bar lies in a label's box, so no bar
-// runs through its letters.
+// The role panel's bar labels (life, energy, vigour: the demo's "H", "M" and
+// "V"; two letters would run into the life bar) read on the panel: no pixel of
+// a whole life or energy bar lies in a label's box, so no bar runs through its
+// letters.
 TEST_F(HudGoldenTest, TheRolePanelsBarLabelsStandClearOfTheirBars) {
     struct Label {
         const char* text;
         int x, y;
         const char* sect;  // a sect whose second bar shows vigour, or none
     };
-    const Label labels[] = {{"KH", 80, 59, ""}, {"PL", 53, 87, ""}, {"NK", 51, 85, GetTextLine(92)}};
+    const Label labels[] = {{"H", 80, 59, ""}, {"M", 53, 87, ""}, {"V", 51, 85, GetTextLine(92)}};
+    for (int line : {2380, 2381, 2382}) EXPECT_STREQ(GetTextLine(line), labels[line - 2380].text);
     // The labels in the game's own plain font.
     plain_ = MakeFont(16, "隶书");
     g_hudText.plain = plain_.get();
@@ -224,6 +228,37 @@ TEST_F(HudGoldenTest, TheRolePanelsBarLabelsStandClearOfTheirBars) {
         for (int y = label.y; y < label.y + h; ++y)
             for (int x = label.x; x < label.x + w; ++x) onBar += int(barColours.count(back.PixelAt(x, y)));
         EXPECT_EQ(onBar, 0) << "bar pixels in the box of " << label.text;
+    }
+}
+
+// Each point of the role panel's two bars shows the tip of that bar: the red
+// one its health (also where its lower part reaches the blue bar's place),
+// the blue one its mana, with a readable gap after the word.
+TEST_F(HudGoldenTest, EachBarsTipNamesTheBarUnderThePointer) {
+    WinGame& game = *g_game;
+    RoleAttr& role = *g_roleAttr;
+    role.max_hp = 500;
+    role.hp = 420;
+    role.max_mp = 240;
+    role.mp = 180;
+    for (int code : {20, 22}) game.UpdateRoleBars(code);
+    struct Bar {
+        int picture, x, y;
+        const char* tip;
+    };
+    const Bar bars[] = {{0, 72, 50, "Health: 420/500"}, {1, 44, 78, "Mana: 180/240"}};
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.tip);
+        const WAlphaBitmap& b = game.bar_images[bar.picture];
+        ASSERT_GT(b.GetW() * b.GetH(), 0);
+        int wrong = 0;
+        for (int y = bar.y; y < bar.y + b.GetH(); ++y)
+            for (int x = bar.x; x < bar.x + b.GetW(); ++x) {
+                std::snprintf(game.desc_popup->text, sizeof game.desc_popup->text, "none");
+                game.UpdateHudTooltip(x, y);
+                wrong += std::strcmp(game.desc_popup->text, bar.tip) != 0;
+            }
+        EXPECT_EQ(wrong, 0) << "points of the bar whose tip is not " << bar.tip;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "app/ClientObjects.h"
 #include "core/TextTable.h"
@@ -107,6 +108,16 @@ TEST_F(HudTooltipTest, RegionsOfTheExperienceBarGaugesAndInsignia) {
         EXPECT_EQ(Popup().anchored, 1);
     }
     EXPECT_EQ(g_hero->icon_level, 4);  // the player's insignia follows the VIP level
+    // A tall life bar reaches into the energy gauge's place: on the bar its own
+    // tip shows; beside it the energy gauge's.
+    game->bar_images[0].Create(6, 64);
+    for (auto [x, y, text] : {std::tuple{72, 100, "L1871:40/50"}, std::tuple{77, 113, "L1871:40/50"},
+                              std::tuple{71, 100, "L1874:7/9"}, std::tuple{50, 90, "L1874:7/9"}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        Mark();
+        EXPECT_EQ(game->UpdateHudTooltip(x, y), 1);
+        EXPECT_STREQ(Popup().text, text);
+    }
 }
 
 TEST_F(HudTooltipTest, TheMouseMoveAndTheFrameKeepTheNumbersCurrent) {

@@ -2,6 +2,8 @@
 // hover label, the selected target's life bar and every name while Alt is held.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 #include <cstring>
 #include <map>
@@ -386,6 +388,46 @@ TEST_F(MapOverlaysTest, AllNamesWhileAltIsHeld) {
     // A ground item listed in its cell: at its cell without offsets.
     const int iy = 32 + o.view_base_y + 302;
     EXPECT_TRUE(Ink(kX + 48 - 20, kX + 48 + 20, iy, iy + 14));
+}
+
+// While the other players are hidden nothing of theirs floats over the map: no
+// target bar, no hover label, no name in the all-names view; monsters and the
+// player keep theirs.
+TEST_F(MapOverlaysTest, HiddenPlayersLeaveNoNameOrBar) {
+    Person& other = Actor(5, 31, 30, 1, "Tobin");
+    other.life_bar = 25;
+    other.is_trans = 1;
+    Person& monster = Actor(6, 33, 30, 0, "Wolf");
+    monster.life_bar = 25;
+    g_personScene.show_players = 0;
+    struct Case {
+        const char* what;
+        std::function<void(MapOverlays&)> set;
+    };
+    const Case cases[] = {
+        {"target bar", [&](MapOverlays& o) { o.target = &other, o.target_id = 5; }},
+        {"hover label", [&](MapOverlays& o) { o.hover = &other; }},
+        {"all names", [&](MapOverlays& o) { o.alt = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapOverlays o = Overlays();
+        c.set(o);
+        canvas_.Reset();
+        o.Draw(canvas_);
+        EXPECT_FALSE(NameAt(kX, kY));
+        EXPECT_FALSE(BarAt(kX, kY));
+    }
+    MapOverlays o = Overlays();
+    o.alt = true;
+    canvas_.Reset();
+    o.Draw(canvas_);
+    EXPECT_TRUE(BarAt(kX + 96, kY));                      // the monster's
+    EXPECT_TRUE(NameAt(o.view_x + 430, o.view_y + 214));  // the player's own
+    g_personScene.show_players = 1;
+    canvas_.Reset();
+    o.Draw(canvas_);
+    EXPECT_TRUE(BarAt(kX, kY));
 }
 
 // After a map change the player stands in no cell list until his first step:

@@ -344,7 +344,7 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     // The town's people, role attributes, bag items, monsters and a chat line follow.
     std::vector<int> types;
     Bytes level, hit_rate;
-    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 40; r = NextRecord(*link, 500)) {
+    for (Bytes r = NextRecord(*link); !r.empty() && types.size() < 60; r = NextRecord(*link, 500)) {
         types.push_back(r[1] == 61 ? 1000 + r[2] : r[1]);
         if (r[1] == 61 && r[2] == 164) level = r;
         if (r[1] == 61 && r[2] == 29) hit_rate = r;
@@ -359,12 +359,13 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     EXPECT_EQ(U32(level, 29), 50u);            // cash
     // The town's people with the map: the townsfolk and the sign over Lina's
     // stall. Then a new character: its guild rank, level 1 and 50 gold, three
-    // herbs and two loaves, its life (the monsters outside the houses are out
-    // of sight of the plaza), the crafts (two crafts, each with a group, and three recipes with their
-    // contents) and the follow and stall actions.
-    std::vector<int> expected = {105,  105,  105,  105,  1081, 1160, 1161, 1049, 1162, 1163, 1029, 1165,
-                                 1240, 1164, 1070, 1071, 1072, 43,   43,   1021, 1020, 96,   96,   96,
-                                 96,   96,   96,   96,   96,   96,   96,   80,   80,   67,   34};
+    // herbs and two loaves, its talents and figures, its life (the monsters
+    // outside the houses are out of sight of the plaza), the eight chat channel
+    // switches, the crafts (two crafts, each with a group, and three recipes
+    // with their contents) and the follow and stall actions.
+    std::vector<int> expected = {105, 105, 105,  105,  1081, 1160, 1161, 1049, 1029, 1165, 1240, 1164, 1070, 1071, 1072,
+                                 43,  43,  1162, 1163, 1021, 1020, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 96,
+                                 96,  96,  96,   96,   96,   96,   96,   96,   96,   80,   80,   67,   34};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -382,7 +383,7 @@ TEST_F(DemoLoopback, TownsfolkWalkInTheWorld) {
     ASSERT_FALSE(Connect().empty());
     SendLine("LOGIN anyone 00112233445566778899AABBCCDDEEFF 1");
     bool walked = false;
-    for (int i = 0; i < 50 && !walked; ++i) {
+    for (int i = 0; i < 80 && !walked; ++i) {
         Bytes r = NextRecord(*link);
         ASSERT_FALSE(r.empty());
         walked = r[1] == 71 && U32(r, 2) == 2001u;
@@ -497,7 +498,7 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
          0,
          12},
         {"sell bba# 1f5# 99", {"67/10", "34"}, 1114, 300, 5, 2, 3, 0, 12},  // more than the bag holds
-        {"buy bba# 21 1 7",
+        {"buy bba# 21 2 7",
          {"78", "61/70", "61/71", "40/0", "40/1", "40/2", "40/3", "40/4", "67/10", "34"},
          1100,
          300,
@@ -517,8 +518,8 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"repair > bba# 1f6#", {"61/70", "61/71", "49", "67/10", "34"}, 1068, 300, 7, 2, 3, 0, 12},
         {"repair > bba# 1f6#", {"67/10", "34"}, 1068, 300, 7, 2, 3, 0, 12},
         // Wearing the cap and taking it off again.
-        {"use 1f8#", {"45", "43", "67/10", "34"}, 1068, 300, 7, 2, 3, 4, 12},
-        {"remove 1", {"45", "43"}, 1068, 300, 7, 2, 3, 0, 12},
+        {"use 1f8#", {"45", "43", "67/10", "34", "61/162", "61/163"}, 1068, 300, 7, 2, 3, 4, 12},
+        {"remove 1", {"45", "43", "61/162", "61/163"}, 1068, 300, 7, 2, 3, 0, 12},
         // Eating a loaf, dropping the rest: the loaves lie at the player's
         // feet (55, 39), and are picked up again.
         {"use 1f7#", {"78", "67/10", "34"}, 1068, 300, 7, 2, 2, 0, 12},
@@ -867,6 +868,37 @@ TEST_F(GameLoopback, OnlyTheItemPricedIsMended) {
     }
 }
 
+// A buy-back row gives back as many as the player asks for, each at the price
+// paid for it; the rest stays on the row until bought too.
+TEST_F(GameLoopback, BuyingBackTakesTheCountAsked) {
+    ASSERT_NO_FATAL_FAILURE(Enter("thrifty", 1));
+    const std::string who = "thrifty/1001";
+    struct Case {
+        const char* line;
+        int bread, cash;
+        bool row;  // the buy-back row is still offered
+    } cases[] = {
+        {"talk bba# wares", 3, 1250, false},
+        {"sell bba# 1f7# 2", 1, 1254, true},  // two loaves at 2 gold each
+        {"buy bba# 21 1 2", 2, 1252, true},   // one of them back
+        {"buy bba# 21 5 2", 3, 1250, false},  // the last one: no more than there is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        SendLine("chat -");
+        bool row = false;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link))
+            if (Key(r) == "40/0")
+                row = false;
+            else if (Key(r) == "40/21")
+                row = true;
+        if (std::string(c.line).rfind("talk", 0) != 0) EXPECT_EQ(row, c.row);
+        EXPECT_EQ(server->Game().BagCount(who, 3), c.bread);
+        EXPECT_EQ(server->Game().Cash(who), c.cash);
+    }
+}
+
 // A second login finds what the first left; another account starts afresh.
 TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
     ASSERT_NO_FATAL_FAILURE(Enter("keeper", 1));
@@ -888,6 +920,129 @@ TEST_F(GameLoopback, StateOutlivesTheConnectionPerAccount) {
     ASSERT_NO_FATAL_FAILURE(Enter("other", 1));
     EXPECT_EQ(items(entry), 4);
     EXPECT_EQ(server->Game().Cash("other/1001"), 1250);
+}
+
+// The chat channel switches: all on for a new character, a "set" line turns
+// one and is answered with its row's state, and a later login finds them as
+// they were left; the settings window's "set" lines get their answers too.
+TEST_F(GameLoopback, ChatChannelSwitchesAnswerAndOutliveTheConnection) {
+    const auto states = [](const std::vector<Bytes>& records) {
+        std::string s(8, '?');
+        for (const Bytes& r : records)
+            if (r.size() >= 5 && r[1] == 61 && r[2] >= 130 && r[2] < 138) s[r[2] - 130] = char('0' + r[3]);
+        return s;
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("listener", 1));
+    EXPECT_EQ(states(entry), "11111111");
+    struct Case {
+        const char* line;
+        const char* answer;  // the key of the first record, "" for none before the echo
+    } cases[] = {
+        {"set say 0", "61/130"},
+        {"set rumor 0", "61/137"},
+        {"set rumor 1", "61/137"},
+        {"set nowhere 1", ""},
+        {"set say 2", ""},
+        // The settings window's options are answered alike.
+        {"set give 1", "61/121"},
+        {"set trade 0", "61/127"},
+        {"set mouse 1", "61/143"},
+        {"set mode 1", "61/144"},
+    };
+    std::vector<Bytes> answers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        SendLine("chat -");
+        std::string first;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link)) {
+            if (first.empty()) first = Key(r);
+            answers.push_back(r);
+        }
+        EXPECT_EQ(first, c.answer);
+    }
+    EXPECT_EQ(states(answers), "0??????1");
+    link.reset();
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("listener", 1));
+    EXPECT_EQ(states(entry), "01111111");
+}
+
+// A team outlives the connection: the next login is told the leader (the
+// player), Tobin as a member with his life and mana, and the loot rules; a
+// character without a team is told none.
+TEST_F(GameLoopback, TheTeamIsToldAgainAtTheNextLogin) {
+    const auto team = [](const std::vector<Bytes>& records) {
+        std::vector<std::pair<int, int32_t>> entries;  // subtype, id
+        for (const Bytes& r : records)
+            if (r.size() >= 8 && r[1] == 84)
+                entries.emplace_back(r[2], int32_t(r[3] | r[4] << 8 | r[5] << 16 | uint32_t(r[6]) << 24));
+        return entries;
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("leader", 1));
+    EXPECT_TRUE(team(entry).empty());
+    SendLine("team + 2001");
+    SendLine("chat -");
+    for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link)) {}
+    link.reset();
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("leader", 1));
+    const std::vector<std::pair<int, int32_t>> want = {{1, 1001}, {2, 2001}, {3, 2001}, {4, 2001}, {23, 0}, {24, 1}};
+    EXPECT_EQ(team(entry), want);
+    EXPECT_EQ(server->Game().Team("leader/1001"), std::vector<int32_t>{2001});
+}
+
+// Worn gear and spent talent points show in the role's figures: the sword
+// adds its 12 to the attack while worn, two points of strength 4 more; points
+// are spent only while there are any; "gift upgrade" tells what the next
+// level needs.
+TEST_F(GameLoopback, GearAndTalentPointsChangeTheFigures) {
+    const auto u16 = [](const Bytes& r, size_t at) { return int(r[at] | r[at + 1] << 8); };
+    // The last figures record (attack low, defence low) and talents record (strength) of some records.
+    struct Figures {
+        int attack = -1, defence = -1, strength = -1;
+    };
+    const auto figures = [&](const std::vector<Bytes>& records) {
+        Figures f;
+        for (const Bytes& r : records) {
+            if (r.size() >= 17 && r[1] == 61 && r[2] == 163) f.attack = u16(r, 11), f.defence = u16(r, 15);
+            if (r.size() >= 13 && r[1] == 61 && r[2] == 162) f.strength = u16(r, 7);
+        }
+        return f;
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("figures", 1));
+    Figures f = figures(entry);
+    EXPECT_EQ(f.attack, 55);
+    EXPECT_EQ(f.defence, 38);
+    EXPECT_EQ(f.strength, 14);
+    struct Case {
+        const char* line;
+        int attack, defence, strength;
+    } cases[] = {
+        {"use 1f6#", 67, 38, 14},            // the short sword put on
+        {"use 1f8#", 67, 42, 14},            // the leather cap too
+        {"gift 12 9 16 11 13", 71, 42, 16},  // two points of strength
+        {"gift 12 9 20 11 13", -1, -1, -1},  // more than the three points left: refused
+        {"gift 12 9 15 11 13", -1, -1, -1},  // a talent cannot go down
+        {"remove 2", 59, 42, 16},            // the sword taken off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SendLine(c.line);
+        SendLine("chat -");
+        std::vector<Bytes> got;
+        for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link)) got.push_back(r);
+        f = figures(got);
+        EXPECT_EQ(f.attack, c.attack);
+        EXPECT_EQ(f.defence, c.defence);
+        if (c.strength >= 0 && c.line[0] == 'g') EXPECT_EQ(f.strength, c.strength);
+    }
+    SendLine("gift upgrade");
+    SendLine("chat -");
+    std::string said;
+    for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link))
+        if (Key(r) == "67/10") said.assign(r.begin() + 7, r.end() - 2);
+    EXPECT_NE(said.find("Level 13 needs 3800 more experience"), std::string::npos) << said;
 }
 
 // A fight outside the houses, on the game's own clock: Ayla (level 12, a blow

@@ -48,6 +48,8 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         c.max_life = std::max(1, VarInt(vars, "heromaxlife", 500));
         c.life = std::clamp(VarInt(vars, "herolife", c.max_life), 1, c.max_life);
         c.map = VarInt(vars, "heromap", kFirstMap);
+        c.points = std::clamp(VarInt(vars, "heropoints", 0), 0, 0xFFFF);
+        c.profile = VarText(vars, "heroprofile");
         MeetMonsters(c);
         // The starting bag: item numbers, each with "xCOUNT" when more than
         // one, and gear with "@LEFT" when it has only that durability left.
@@ -187,21 +189,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     Character& c = Get(character, vars);
     // Experience, potential, merit, attribute points, level, experience and
     // what the next level needs, cash, savings.
-    const int need = c.need;
-    const int exp = c.exp;
-    Payload()
-        .U8(kExperienceCode)
-        .U16(0)
-        .U32(exp)
-        .U32(VarInt(vars, "heropotential", 0))
-        .U32(VarInt(vars, "heromerit", 0))
-        .U16(VarInt(vars, "heropoints", 0))
-        .U16(c.level)
-        .U32(exp)
-        .U32(need)
-        .U32(c.cash)
-        .U32(c.savings)
-        .To(kRoleRecord, out);
+    SendExperience(c, vars, out);
     SendMoney(c, out);
     Payload().U8(kBagKindsCode).U32(kBagKinds).To(kRoleRecord, out);
     for (int p = 1; p <= kBagCells; ++p)
@@ -224,8 +212,11 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     }
     // The scene puts the strolling townsfolk back at the start of their way.
     c.social.legs.clear();
+    SendFigures(c, out);
     Payload().U8(kMaxLifeCode).U16(c.max_life).To(kRoleRecord, out);
     Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
+    SendChannels(c, out);
+    SendTeam(c, vars, out);
     SendActors(c, out);
     SendSkills(c, out);
     SendPets(c, out);
@@ -662,23 +653,28 @@ bool DemoGame::Buy(Character& c, const Words& w, Bytes* out) {
     }
     if (count == 0) return true;
     if (row > kShopRows) {
-        // Buying back: the row's item as it was sold, at the price paid for it.
+        // Buying back: as many of the row's items as asked (at most what was
+        // sold), at the price paid for them; the rest stays on the row.
         const size_t s = size_t(row - kShopRows - 1);
         if (s >= c.sold.size()) return true;
         const Item sold = c.sold[s];
         const ItemKind* k = Kind(sold.number);
-        const int cost = SellPrice(k->price) * sold.count;
+        const int taken = std::min(int(count), sold.count);
+        const int cost = SellPrice(k->price) * taken;
         if (cost > c.cash) {
             SystemLine("You do not have enough money.", out);
             return true;
         }
-        if (!AddToBag(c, sold.number, sold.count, out)) {
+        if (!AddToBag(c, sold.number, taken, out)) {
             SystemLine("Your bag is full.", out);
             return true;
         }
         if (sold.wear) WearNewest(c, sold.wear);  // gear comes back as worn as it went
         c.cash -= cost;
-        c.sold.erase(c.sold.begin() + long(s));
+        if (taken < sold.count)
+            c.sold[s].count -= taken;
+        else
+            c.sold.erase(c.sold.begin() + long(s));
         SendMoney(c, out);
         SendShop(c, out);
         SystemLine("You buy back " + k->name + " for " + std::to_string(cost) + " gold.", out);
@@ -958,6 +954,7 @@ bool DemoGame::Remove(Character& c, int place, Bytes* out) {
     c.bag[p - 1] = worn;
     worn = Item{};
     SendItem(c.bag[p - 1], p, out);
+    SendFigures(c, out);
     return true;
 }
 
@@ -987,6 +984,7 @@ bool DemoGame::Use(Character& c, const Words& w, Bytes* out) {
             slot = taken;
             SendItem(slot, kWornPositionBase + k->worn, out);
             SystemLine("You put on the " + k->name + ".", out);
+            SendFigures(c, out);
             return true;
         }
         const std::string name = k->name;
@@ -1072,6 +1070,133 @@ bool DemoGame::Drop(Character& c, const Words& w, Bytes* out) {
     return true;
 }
 
+void DemoGame::SendExperience(const Character& c, const Variables& vars, Bytes* out) const {
+    // Experience, potential, merit, attribute points, level, experience and
+    // what the next level needs, cash, savings.
+    Payload()
+        .U8(kExperienceCode)
+        .U16(0)
+        .U32(c.exp)
+        .U32(VarInt(vars, "heropotential", 0))
+        .U32(VarInt(vars, "heromerit", 0))
+        .U16(c.points)
+        .U16(c.level)
+        .U32(c.exp)
+        .U32(c.need)
+        .U32(c.cash)
+        .U32(c.savings)
+        .To(kRoleRecord, out);
+}
+
+namespace {
+
+constexpr uint8_t kTalentsCode = 162, kFiguresCode = 163;
+// A demo hero's figures with the talents he starts with (12, 9, 14, 11, 13)
+// and nothing worn; each talent point above or below moves them.
+constexpr int kMana = 180, kMaxMana = 240, kAttack = 55, kAttackSpan = 5, kDefence = 38, kDefenceSpan = 2;
+constexpr int kMagic = 25, kMagicSpan = 5, kWard = 22, kWardSpan = 2, kDodge = 15;
+constexpr int kBaseTalents[5] = {12, 9, 14, 11, 13};
+
+int Figure(int v) { return std::clamp(v, 0, 0xFFFF); }
+
+}  // namespace
+
+void DemoGame::SendFigures(const Character& c, Bytes* out) const {
+    int attack = 0, defence = 0;
+    for (const Item& w : c.worn)
+        if (const ItemKind* k = w.id ? Kind(w.number) : nullptr) attack += k->attack, defence += k->defence;
+    const int spirit = c.talents[1] - kBaseTalents[1], strength = c.talents[2] - kBaseTalents[2];
+    const int endurance = c.talents[3] - kBaseTalents[3], agility = c.talents[4] - kBaseTalents[4];
+    const int att = kAttack + 2 * strength + attack, def = kDefence + 2 * endurance + defence;
+    const int magic = kMagic + 2 * spirit, ward = kWard + 2 * spirit;
+    Payload()
+        .U8(kTalentsCode)
+        .U16(c.talents[0])
+        .U16(c.talents[1])
+        .U16(c.talents[2])
+        .U16(c.talents[3])
+        .U16(c.talents[4])
+        .To(kRoleRecord, out);
+    // Health, mana, attack, defence, magic attack and defence, dodge; vigour; profile.
+    Payload()
+        .U8(kFiguresCode)
+        .U16(Figure(c.life))
+        .U16(Figure(c.max_life))
+        .U16(kMana)
+        .U16(Figure(kMaxMana + 10 * spirit))
+        .U16(Figure(att))
+        .U16(Figure(att + kAttackSpan))
+        .U16(Figure(def))
+        .U16(Figure(def + kDefenceSpan))
+        .U16(Figure(magic))
+        .U16(Figure(magic + kMagicSpan))
+        .U16(Figure(ward))
+        .U16(Figure(ward + kWardSpan))
+        .U16(Figure(kDodge + agility))
+        .U8(0)
+        .U8(0)
+        .TextN(c.profile, 200)
+        .To(kRoleRecord, out);
+}
+
+bool DemoGame::RoleGift(Character& c, const Variables& vars, const Words& w, Bytes* out) {
+    if (w.size() == 2 && w[1] == "upgrade") {
+        SystemLine("Level " + std::to_string(c.level + 1) + " needs " + std::to_string(std::max(0, c.need - c.exp)) +
+                       " more experience; felled monsters and finished tasks bring it.",
+                   out);
+        return true;
+    }
+    if (w.size() != 6) return false;
+    long totals[5] = {};
+    int spent = 0;
+    for (int k = 0; k < 5; ++k) {
+        if (!Number(w[size_t(k) + 1], c.talents[k], 0xFFFF, &totals[k])) return true;  // no talent goes down
+        spent += int(totals[k]) - c.talents[k];
+    }
+    if (spent == 0) return true;
+    if (spent > c.points) {
+        SystemLine("You have only " + std::to_string(c.points) + " points to spend.", out);
+        return true;
+    }
+    for (int k = 0; k < 5; ++k) c.talents[k] = int(totals[k]);
+    c.points -= spent;
+    SendExperience(c, vars, out);
+    SendFigures(c, out);
+    SystemLine("Your talents grow.", out);
+    return true;
+}
+
+// The words of the chat channel switches, in the order of the client's rows;
+// row r is answered with role code 130 + r.
+constexpr const char* kChannelWords[8] = {"say", "chat", "et", "ct", "ft", "ot", "tt", "rumor"};
+constexpr int kFirstChannelCode = 130;
+
+bool DemoGame::ChannelSwitch(Character& c, const Words& w, Bytes* out) const {
+    long state = 0;
+    if (w.size() != 3 || w[0] != "set" || !Number(w[2], 0, 1, &state)) return false;
+    // The settings window's server-side options, answered with the role code
+    // that sets them on the client: refusals of gifts, flight, team invites
+    // and trades, the mouse's walking and the screen mode.
+    static const std::pair<const char*, int> kOptions[] = {{"give", 121},  {"fly", 122},   {"team", 124},
+                                                           {"trade", 127}, {"mouse", 143}, {"mode", 144}};
+    for (auto [word, code] : kOptions) {
+        if (w[1] != word) continue;
+        Payload().U8(code).U8(int(state)).To(kRoleRecord, out);
+        return true;
+    }
+    for (int r = 0; r < 8; ++r) {
+        if (w[1] != kChannelWords[r]) continue;
+        c.channels[r] = int(state);
+        Payload().U8(kFirstChannelCode + r).U8(c.channels[r]).To(kRoleRecord, out);
+        return true;
+    }
+    return false;
+}
+
+void DemoGame::SendChannels(const Character& c, Bytes* out) const {
+    for (int r = 0; r < 8; ++r) Payload().U8(kFirstChannelCode + r).U8(c.channels[r]).To(kRoleRecord, out);
+}
+
 bool DemoGame::Chat(const Variables& vars, const Words& w, const std::string& line, Bytes* out) const {
     // The chat words of the channels and the channel each is shown on.
     static const std::pair<const char*, int> kChannels[] = {
@@ -1109,6 +1234,8 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     std::lock_guard<std::mutex> lock(mutex_);
     Character& c = Get(character, vars);
     if (Social(c, vars, w, line, out)) return true;
+    if (ChannelSwitch(c, w, out)) return true;
+    if (w[0] == "gift" && RoleGift(c, vars, w, out)) return true;
     const std::string& verb = w[0];
     long place = 0;
     if (verb == "buy") return Buy(c, w, out);

@@ -41,6 +41,8 @@ public:
         int price = 0;
         std::string desc;  // what the bag's and the sheet's tips show of it
         int life = 0;      // the life a use gives back (herbs, tonics)
+        int attack = 0;    // what gear adds to the wearer's attack while worn
+        int defence = 0;   // and to the defence
     };
 
     // A monster of the meadow (the script's "monster" lines): where it stands,
@@ -270,6 +272,15 @@ private:
         int32_t next_ground = 0x7001;
         std::map<int, int> quests;  // taken quests: felled so far, -2 once done
         DemoSocialState social;
+        // The chat channels the player listens to, in the order of the
+        // client's switch rows (local, chat, trade, city, sect, guild, team,
+        // rumour); all on for a new character.
+        int channels[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+        // The five talents (physique, spirit, strength, endurance, agility),
+        // the points still to spend on them and the profile the sheet shows.
+        int talents[5] = {12, 9, 14, 11, 13};
+        int points = 0;
+        std::string profile;
         std::map<int, int> skills;       // learned skill groups and their levels
         std::map<int, int64_t> cooling;  // skill id: the time it can be used again
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
@@ -300,6 +311,18 @@ private:
     void SendStorage(const Character& c, int32_t keeper, Bytes* out) const;
     void SendShop(const Character& c, Bytes* out) const;
     bool Chat(const Variables& vars, const std::vector<std::string>& w, const std::string& line, Bytes* out) const;
+    // "set WORD 0|1": a chat channel switched off or on; the client's switch row answers.
+    bool ChannelSwitch(Character& c, const std::vector<std::string>& w, Bytes* out) const;
+    // The role's figures (health, mana, attack, defence, ...) from the
+    // talents and the worn gear, and the talents themselves.
+    void SendFigures(const Character& c, Bytes* out) const;
+    // Experience, the points to spend, level, money: the entry's role record.
+    void SendExperience(const Character& c, const Variables& vars, Bytes* out) const;
+    // "gift P S ST E A" spends points on the talents (the new totals);
+    // "gift upgrade" tells what the next level needs.
+    bool RoleGift(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // Every chat channel switch, as the character left them.
+    void SendChannels(const Character& c, Bytes* out) const;
     // Puts `count` of an item kind into the bag: onto a stack of the same kind
     // first, then into free cells. False (and nothing changed) when it does not fit.
     bool AddToBag(Character& c, int number, int count, Bytes* out);
@@ -413,6 +436,8 @@ private:
     bool TradeDone(Character& c, Bytes* out);
     bool Give(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool TeamLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // The character's team as it stands (nothing without one).
+    void SendTeam(const Character& c, const Variables& vars, Bytes* out) const;
     bool Mail(Character& c, const std::vector<std::string>& w, const std::string& line, Bytes* out);
     bool Guild(Character& c, const Variables& vars, const std::vector<std::string>& w, const std::string& line,
                Bytes* out);

@@ -475,6 +475,37 @@ bool DemoGame::Give(Character& c, const Words& w, Bytes* out) {
     return true;
 }
 
+// The team the character left, told again at each entry: the client starts a
+// login with no team, so the leader comes first (the player, or the
+// townsperson leading), then every other member with his values, then the
+// loot rules. A client that still holds the team changes nothing by it.
+void DemoGame::SendTeam(const Character& c, const Variables& vars, Bytes* out) const {
+    const std::vector<int32_t>& team = c.social.team;
+    if (team.empty()) return;
+    const int32_t own = VarInt(vars, "heroid", 0);
+    const auto ownEntry = [&](int subtype) {
+        TeamEntry(subtype, own, VarInt(vars, "herocloth", 0), c.level, VarText(vars, "hero"), out);
+    };
+    const auto member = [&](int subtype, int32_t id) {
+        const DemoTownsperson* p = Townsperson(id);
+        if (!p) return;
+        TeamEntry(subtype, id, p->portrait, p->level, p->name, out);
+        Payload().U8(kTeamLife).U32(id).U16(40 * p->level).U16(40 * p->level).To(kTeamRecord, out);
+        Payload().U8(kTeamMana).U32(id).U16(20 * p->level).U16(20 * p->level).To(kTeamRecord, out);
+    };
+    const int32_t leader = c.social.team_leader;
+    if (leader) {
+        member(kTeamLeader, leader);
+        ownEntry(kTeamAdded);
+    } else {
+        ownEntry(kTeamLeader);
+    }
+    for (int32_t id : team)
+        if (id != leader) member(kTeamAdded, id);
+    Payload().U8(kTeamGainMode).U32(c.social.gain_mode).To(kTeamRecord, out);
+    Payload().U8(kTeamGainType).U32(c.social.gain_type).To(kTeamRecord, out);
+}
+
 bool DemoGame::TeamLine(Character& c, const Variables& vars, const Words& w, Bytes* out) {
     std::vector<int32_t>& team = c.social.team;
     const int32_t own = VarInt(vars, "heroid", 0);

@@ -299,20 +299,26 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
             continue;
         }
         if (word == "item" && blocks_.empty()) {
-            // item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE ["DESCRIPTION" [LIFE]]
-            long long n[6] = {}, life = 0;
+            // item NUMBER "NAME" ICON KIND QUALITY LEVEL WORN PRICE ["DESCRIPTION" [LIFE [ATTACK DEFENCE]]]
+            long long n[6] = {}, life = 0, attack = 0, defence = 0;
             static const long long kHigh[6] = {32767, 255, 255, 255, 10, 1000000};
-            bool ok = t.size() >= 9 && t.size() <= 11 && ParseInt(t[1], 1, 1000000, &v) && !t[2].empty();
+            bool ok =
+                t.size() >= 9 && t.size() <= 13 && t.size() != 12 && ParseInt(t[1], 1, 1000000, &v) && !t[2].empty();
             for (int i = 0; ok && i < 6; ++i) ok = ParseInt(t[3 + i], 0, kHigh[i], &n[i]);
-            if (ok && t.size() == 11) ok = ParseInt(t[10], 0, 30000, &life);
+            if (ok && t.size() >= 11) ok = ParseInt(t[10], 0, 30000, &life);
+            if (ok && t.size() == 13) ok = ParseInt(t[11], 0, 1000, &attack) && ParseInt(t[12], 0, 1000, &defence);
             if (!ok)
                 return fail(
-                    "expected 'item NUMBER \"NAME\" ICON KIND QUALITY LEVEL WORN PRICE [\"DESCRIPTION\" [LIFE]]'");
+                    "expected 'item NUMBER \"NAME\" ICON KIND QUALITY LEVEL WORN PRICE [\"DESCRIPTION\" [LIFE "
+                    "[ATTACK DEFENCE]]]'");
             if (items_.size() >= kMaxItems) return fail("too many items");
-            items_[int(v)] = DemoGame::ItemKind{
+            DemoGame::ItemKind kind{
                 CutText(t[2], 31), int(n[0]), int(n[1]), int(n[2]),
                 int(n[3]),         int(n[4]), int(n[5]), t.size() >= 10 ? CutText(t[9], kMaxItemDesc) : std::string(),
                 int(life)};
+            kind.attack = int(attack);
+            kind.defence = int(defence);
+            items_[int(v)] = kind;
             continue;
         }
         if (word == "shop" && blocks_.empty()) {

@@ -91,7 +91,12 @@ MenuSetting::MenuSetting(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
          }},
         {&cancel_button, wide, 221, 352, 380, 0, [this] { Show(false); }},
         {&default_button, wide, 121, 352, 430, 0, [this] { RestoreDefaults(); }},
-        {&mode_label_button, "menu/share/share_button3.tca", 280, 233, 431, 0, [] {}},
+        // The screen size's plate switches the mode as the arrow beside it does.
+        {&mode_label_button, "menu/share/share_button3.tca", 280, 233, 431, 0,
+         [this] {
+             full_screen = !full_screen;
+             changed = 1;
+         }},
         {&mouse_button, toggle, 210, 212, 0, 0,
          [this] {
              mouse = !mouse;

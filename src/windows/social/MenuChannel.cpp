@@ -46,12 +46,14 @@ int MenuChannel::Open(int) {
     SetShownFlag(false);
     SetPos((kScreenW - w) / 2, (kCentreH - h) / 2);
     for (int& s : channel_states) s = 0;
+    states_from_server = false;
     return 1;
 }
 
 void MenuChannel::SetChannelState(int row, int state) {
     row = row < 0 ? 0 : row >= kRows ? kRows - 1 : row;
     channel_states[row] = state;
+    states_from_server = true;
     redraw = 1;
 }
 

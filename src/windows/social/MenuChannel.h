@@ -38,6 +38,10 @@ public:
 
     std::unique_ptr<MenuButton> on_picture, off_picture;  // pictures only
     int channel_states[kRows] = {};                       // 0 = off
+    // The server has sent the switches since the last reset; until then the
+    // chat filter lets every channel pass (a window the toolbar opened first
+    // would otherwise silence all chat).
+    bool states_from_server = false;
     static constexpr int kRowX[kRows] = {10, 10, 10, 10, 110, 110, 110, 110};
     static constexpr int kRowY[kRows] = {10, 30, 50, 70, 10, 30, 50, 70};
 };

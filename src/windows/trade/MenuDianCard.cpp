@@ -37,6 +37,7 @@ constexpr int kConfirmCaption = 1, kCancelCaption = 380, kBuyCaption = 40, kGetC
 constexpr int kMinimumLine = 1430, kStepLine1 = 1431, kStepLine2 = 1432;
 constexpr int kRowButtonX = 259, kRowButtonY = 107, kRowButtonStep = 45, kRowStep = 44;
 constexpr int kBoxX = 157, kBoxY = 310, kBoxW = 226, kBoxH = 18;
+constexpr int kCloseX = 418, kCloseY = 8;  // the list pages' close button, in the top right corner
 constexpr int kBoxMaxValue = 100000000;
 constexpr int kButtonAlpha = 140;
 constexpr char kCannotTakeBack[] = "不能取回！";
@@ -89,6 +90,8 @@ MenuDianCard::MenuDianCard(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
         prev_button = MakeButton(this, 16, 423, "menu/share/share_button.tca", kPrevCaption, 0, [this] { PrevPage(); });
         next_button =
             MakeButton(this, 242, 423, "menu/share/share_button.tca", kNextCaption, 0, [this] { NextPage(); });
+        // The list pages close by their corner's button (the sale page by Cancel).
+        close_button = MakeButton(this, kCloseX, kCloseY, "menu/share/close.tca", 0, 0, [this] { Show(false); });
         amount_box = std::make_unique<EditBox>(this, kBoxX, kBoxY, kBoxW, kBoxH, 0);
         amount_box->SetNumeric(1);
         amount_box->on_enter = [this](const char*) { CommitAmount(); };
@@ -180,6 +183,7 @@ void MenuDianCard::LayoutRows() {
     }
     active[active_count++] = prev_button.get();
     active[active_count++] = next_button.get();
+    active[active_count++] = close_button.get();
 }
 
 // ---- records ----

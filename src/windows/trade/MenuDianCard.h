@@ -18,8 +18,8 @@ class MenuDianCard : public GameWindow {
 public:
     static constexpr int kRows = 7;
     static constexpr int kChoices = 3;
-    static constexpr int kMaxButtons = kRows + 2;
-    static constexpr size_t kMaxOffers = 10000;  // a list never grows past this
+    static constexpr int kMaxButtons = kRows + 3;  // the rows, the page turns, the close button
+    static constexpr size_t kMaxOffers = 10000;    // a list never grows past this
     static constexpr int kStatusSize = 64;
     static constexpr int kSizes[kChoices] = {50, 100, 200};
     static constexpr int kDurations[kChoices] = {28800, 43200, 86400};
@@ -78,7 +78,7 @@ public:
     TcbImage sales_back, trade_back;
     TcbImage* background = nullptr;
     std::unique_ptr<MenuButton> size_buttons[kChoices], duration_buttons[kChoices], confirm_button, cancel_button,
-        buy_buttons[kRows], get_buttons[kRows], take_back_buttons[kRows], prev_button, next_button;
+        buy_buttons[kRows], get_buttons[kRows], take_back_buttons[kRows], prev_button, next_button, close_button;
     std::unique_ptr<EditBox> amount_box;
     MenuButton* active[kMaxButtons] = {};
     int active_count = 0;

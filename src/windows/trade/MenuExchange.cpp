@@ -522,6 +522,52 @@ void MenuExchange::LockOffer() {
     ClearEditFocus();
 }
 
+// Whether the window point lies on one of the player's six offer cells.
+bool MenuExchange::OnOwnCell(int px, int py) {
+    return px >= kCellLeft && px < kCellRight && py >= kOwnTop && py < kOwnTop + 2 * kCellSize;
+}
+
+// The item the cursor carries from the item window goes into the own cell
+// under the window point (a click there, or the release of a drag from the
+// item window); 0 while the offer is locked, 1 otherwise.
+int MenuExchange::OfferCarried(int px, int py) {
+    if (own_locked) return 0;
+    const int c = (px - kCellLeft) / kCellSize + 3 * ((py - kOwnTop) / kCellSize);
+    if (cells[c].id != 0) return 1;
+    ItemBag* bag = Bag();
+    GameCursor* cursor = Cursor();
+    // The item window's selection, and only while it is the item the cursor
+    // carries: a carry from elsewhere (a worn item) never offers another item.
+    const MenuItemWnd* items = ItemWindow();
+    const int s = items ? items->selected_slot : -1;
+    if (!bag || s < 0 || !bag->HasItem(s) || !cursor || cursor->mode != kCursorHeldItem) return 1;
+    if (bag->picked_slot != s) return 1;
+    for (int k = 0; k < kOwnCells; ++k)
+        if (cells[k].id == bag->GetId(s)) return 0;
+    if (bag->GetCount(s) > 1) {
+        if (GameWindows* w = Slots()) {
+            MenuInputCount& dialog = w->CountDialog();
+            dialog.SetMaxCount(bag->GetCount(s));
+            dialog.SetCount(1);
+            dialog.on_count = [this, c](int amount) { OnExchangeCount(c, amount); };
+            dialog.Show(true);
+        }
+    }
+    Cell& cell = cells[c];
+    cell.id = bag->GetId(s);
+    cell.kind = uint8_t(bag->GetKind(s));
+    cell.icon = bag->GetIconId(s);
+    cell.count = 1;
+    CopyText(bag->GetDesc(s) ? bag->GetDesc(s) : "", cell.desc);
+    count_boxes[c]->SetMaxValue(bag->GetCount(s));
+    count_boxes[c]->SetText("1");
+    count_boxes[c]->focused = 0;
+    ClearEditFocus();
+    SetEditFocus(count_boxes[c].get(), kEditKindBox);
+    cursor->SetMode(0);
+    return 1;
+}
+
 int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int px = PointX(lParam) - x, py = PointY(lParam) - y;
     if (InsideBox(*money_box, px, py)) {
@@ -537,43 +583,7 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         b->Press(wParam, lParam);
         return 1;
     }
-    if (px >= kCellLeft && px < kCellRight && py >= kOwnTop && py < kOwnTop + 2 * kCellSize) {
-        if (own_locked) return 0;
-        const int c = (px - kCellLeft) / kCellSize + 3 * ((py - kOwnTop) / kCellSize);
-        if (cells[c].id != 0) return 1;
-        ItemBag* bag = Bag();
-        GameCursor* cursor = Cursor();
-        // The item window's selection, and only while it is the item the cursor
-        // carries: a carry from elsewhere (a worn item) never offers another item.
-        const MenuItemWnd* items = ItemWindow();
-        const int s = items ? items->selected_slot : -1;
-        if (!bag || s < 0 || !bag->HasItem(s) || !cursor || cursor->mode != kCursorHeldItem) return 1;
-        if (bag->picked_slot != s) return 1;
-        for (int k = 0; k < kOwnCells; ++k)
-            if (cells[k].id == bag->GetId(s)) return 0;
-        if (bag->GetCount(s) > 1) {
-            if (GameWindows* w = Slots()) {
-                MenuInputCount& dialog = w->CountDialog();
-                dialog.SetMaxCount(bag->GetCount(s));
-                dialog.SetCount(1);
-                dialog.on_count = [this, c](int amount) { OnExchangeCount(c, amount); };
-                dialog.Show(true);
-            }
-        }
-        Cell& cell = cells[c];
-        cell.id = bag->GetId(s);
-        cell.kind = uint8_t(bag->GetKind(s));
-        cell.icon = bag->GetIconId(s);
-        cell.count = 1;
-        CopyText(bag->GetDesc(s) ? bag->GetDesc(s) : "", cell.desc);
-        count_boxes[c]->SetMaxValue(bag->GetCount(s));
-        count_boxes[c]->SetText("1");
-        count_boxes[c]->focused = 0;
-        ClearEditFocus();
-        SetEditFocus(count_boxes[c].get(), kEditKindBox);
-        cursor->SetMode(0);
-        return 1;
-    }
+    if (OnOwnCell(px, py)) return OfferCarried(px, py);
     if (px >= 163 && px <= 208 && py >= 107 && py <= 122) {
         if (!own_locked) {
             LockOffer();
@@ -592,10 +602,15 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuExchange::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y)) {
+    const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    if (MenuButton* b = ButtonAt(buttons, kButtonCount, px, py)) {
         b->OnLButtonUp(wParam, lParam);
         return 1;
     }
+    // An item dragged from the item window and let go over an offer cell is
+    // offered, as a click there would offer it.
+    const GameCursor* cursor = Cursor();
+    if (OnOwnCell(px, py) && cursor && cursor->mode == kCursorHeldItem) return OfferCarried(px, py);
     return 0;
 }
 

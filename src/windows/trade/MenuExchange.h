@@ -125,5 +125,7 @@ private:
     void RebuildOwnList();
     void ClearPartnerRecords();
     bool CellHover(int px, int py, bool request);
+    static bool OnOwnCell(int px, int py);
+    int OfferCarried(int px, int py);
     void LockOffer();
 };

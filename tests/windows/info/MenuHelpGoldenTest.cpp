@@ -59,7 +59,7 @@ TEST_F(MenuHelpGoldenTest, FirstPageWithItsLinks) {
     help.Draw(&canvas);
     int live = 0;
     for (const HelpLinkRecord& l : help.tree->links) live += l.width > 0 ? 1 : 0;
-    EXPECT_EQ(live, 2);
+    EXPECT_EQ(live, 3);  // Moving, Keys and Settings
     golden::Check(golden::FromCanvas(canvas), "help_window_demo", "tests/windows/info/golden");
 }
 

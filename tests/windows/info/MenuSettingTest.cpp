@@ -162,6 +162,11 @@ TEST_F(MenuSettingTest, ScreenModeAndMouseTogglesSendTheirLines) {
     Setting().saved_attack = 1;
     Setting().ApplySettings();
     EXPECT_EQ(Sent(), (std::vector<std::string>{"set attack 1\r\n", "set mode 1\r\n", "set mouse 1\r\n"}));
+    // The screen size's plate switches the mode as the arrow does: back to a window.
+    Setting().mode_label_button->on_click();
+    EXPECT_EQ(Setting().full_screen, 0);
+    Setting().mode_label_button->on_click();
+    EXPECT_EQ(Setting().full_screen, 1);
 }
 
 TEST_F(MenuSettingTest, TheIniIsReadWhenTheWindowOpens) {
@@ -200,7 +205,8 @@ TEST_F(MenuSettingTest, ATickMeansWhatTheCaptionSays) {
     } cases[] = {
         {8, 224, 118, 415, "Right shortcut bar", [] { return g_game->shortcut_bar.right_column_on == 1; }},
         {9, 224, 136, 420, "Bottom shortcut bar", [] { return g_game->shortcut_bar.bottom_row_on == 1; }},
-        {10, 224, 154, 421, "Chat box in front", [] { return g_game->chat_first == 1; }},
+        // Ticked, what is typed goes into the chat line without Enter first.
+        {10, 224, 154, 421, "Type straight into chat", [] { return g_game->chat_first == 1; }},
         {5, 18, 172, 418, "Block strangers' messages", [&s] { return s.mail_from_strangers == 0; }},
         {6, 224, 172, 422, "Block friends' messages", [&s] { return s.mail_from_friends == 0; }},
         // The server options: a tick sends 0, the server's refusal.

@@ -52,6 +52,9 @@ TEST_F(ChatRecordTest, ChannelSwitchesDropLinesOfChannelsThatAreOff) {
     Feed(Chat(2, 7, "early"));
     EXPECT_EQ(LastChat(), "#90early");
     W().channel = std::make_unique<MenuChannel>(nullptr, 0, 0, 0, 0);
+    // A window made before the switches came (the toolbar's button) filters nothing yet.
+    Feed(Chat(2, 7, "window made"));
+    EXPECT_EQ(LastChat(), "#90window made");
     W().channel->SetChannelState(MenuChannel::RowOfChannel(1), 1);
     W().channel->SetChannelState(MenuChannel::RowOfChannel(6), -1);  // any non-zero is on
     struct Case {

@@ -87,7 +87,7 @@ TEST_F(MenuDianCardTest, OwnOffersChooseTheirRowButtons) {
     Feed(P(146).U8(1).U8(3));
     Own(5, 10, 0);
     Own(6, 10, 1);
-    ASSERT_EQ(card->active_count, 4);
+    ASSERT_EQ(card->active_count, 5);
     EXPECT_EQ(card->active[0], card->take_back_buttons[0].get());
     EXPECT_EQ(card->active[0]->state, MenuButton::kDisabled);
     EXPECT_EQ(card->active[1]->state, MenuButton::kNormal);
@@ -97,23 +97,41 @@ TEST_F(MenuDianCardTest, OwnOffersChooseTheirRowButtons) {
     Own(5, 0, 0);  // amount 0 of a listed id removes it
     ASSERT_EQ(card->own.size(), 1u);
     EXPECT_EQ(card->active[0], card->get_buttons[0].get());
-    EXPECT_EQ(card->active_count, 3);
+    EXPECT_EQ(card->active_count, 4);
 }
 
 // The market page offers a buy button beside each card on sale only: a row
 // without a card has none, and a card bought away takes its button along.
 TEST_F(MenuDianCardTest, MarketRowsWithoutACardHaveNoBuyButton) {
     Feed(P(146).U8(1).U8(2));
-    EXPECT_EQ(card->active_count, 2);  // previous, next
+    EXPECT_EQ(card->active_count, 3);  // previous, next, close
     Market(44, 3);
     Market(45, 5);
-    ASSERT_EQ(card->active_count, 4);
+    ASSERT_EQ(card->active_count, 5);
     EXPECT_EQ(card->active[0], card->buy_buttons[0].get());
     EXPECT_EQ(card->active[1], card->buy_buttons[1].get());
     EXPECT_EQ(card->active[2], card->prev_button.get());
     Market(44, 0);
-    ASSERT_EQ(card->active_count, 3);
+    ASSERT_EQ(card->active_count, 4);
     EXPECT_EQ(card->active[0], card->buy_buttons[0].get());
+}
+
+// Both list pages close by the button in their top right corner.
+TEST_F(MenuDianCardTest, TheListPagesCloseByTheirCornerButton) {
+    for (int page : {2, 3}) {
+        SCOPED_TRACE(page);
+        Feed(P(146).U8(1).U8(uint8_t(page)));
+        ASSERT_TRUE(card->IsShown());
+        MenuButton& close = *card->close_button;
+        if (close.geom.w == 0) close.geom.w = close.geom.h = 14;  // the test packs hold no pictures
+        EXPECT_EQ(card->active[card->active_count - 1], &close);
+        EXPECT_GT(close.geom.x, card->w / 2);
+        EXPECT_LT(close.geom.y, 40);
+        const int px = card->x + close.geom.x + 2, py = card->y + close.geom.y + 2;
+        card->OnLButtonDown(0, At(px, py));
+        card->OnLButtonUp(0, At(px, py));
+        EXPECT_FALSE(card->IsShown());
+    }
 }
 
 TEST_F(MenuDianCardTest, RowButtonsActOnTheirOffer) {

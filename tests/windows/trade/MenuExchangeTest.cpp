@@ -188,6 +188,31 @@ TEST_F(MenuExchangeTest, TheOfferTakesTheItemWindowsSelectionWhileTheCursorCarri
     }
 }
 
+// A drag from the item window let go over an offer cell offers the item, as
+// a click there does; the lock then sends it. A release over a cell with
+// nothing carried, or outside the cells, offers nothing.
+TEST_F(MenuExchangeTest, AnItemLetGoOverAnOfferCellIsOffered) {
+    ItemBag& bag = *g_game->item_bag;
+    bag.id[3] = 0x33;
+    bag.count[3] = 1;
+    W().item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
+    W().item_wnd->selected_slot = 3;
+    bag.picked_slot = 3;
+    g_game->cursor->SetMode(0);
+    EXPECT_EQ(t->OnLButtonUp(0, At(13 + 40 + 5, 28 + 5)), 0);  // nothing carried
+    EXPECT_EQ(t->cells[1].id, 0);
+    g_game->cursor->SetMode(16);
+    t->OnLButtonUp(0, At(5, 5));  // outside the cells
+    EXPECT_EQ(g_game->cursor->mode, 16);
+    EXPECT_EQ(t->OnLButtonUp(0, At(13 + 40 + 5, 28 + 5)), 1);
+    EXPECT_EQ(t->cells[1].id, 0x33);
+    EXPECT_EQ(g_game->cursor->mode, 0);
+    Tick();
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("33#"), std::string::npos) << sent[0];
+}
+
 TEST_F(MenuExchangeTest, AcceptFollowsBothLocks) {
     struct Step {
         const char* what;
