@@ -474,13 +474,18 @@ void WorldMap::DriveRoute() {
     if (!h) return;
     const Walker& w = g_walker;
     const uint32_t now = timeGetTime();
+    // Planned again from where the hero stands only when the route has nothing
+    // left to walk or to wait for: not while a walk is still to be sent, a
+    // search runs, or a search's result waits to be walked (planning then would
+    // throw that result away and start the search over). Only once the walk is
+    // due, so that a pending re-plan does not repeat every frame.
     if (goal_map != -1 && h->action == 1) {
-        coarse_path[0] = 0;
-        // Planned again only once the walk is due, so that a pending re-plan does
-        // not repeat every frame.
         const bool due = !w.walked || Diff(now, w.next_walk_time) > 0;
-        if (!search_pending && h->RingEmpty() && h->deltax == 0 && h->deltay == 0 && g_pendingPathIndex == 0 && due)
+        if (!search_pending && !search_result[0] && h->RingEmpty() && h->deltax == 0 && h->deltay == 0 &&
+            g_pendingPathIndex == 0 && due) {
+            coarse_path[0] = 0;
             StartRoute(goal_map, goal_x, goal_y);
+        }
     }
     if (!search_pending && !coarse_path[0] && g_pendingPathIndex == 0 && search_result[0]) {
         Copy(coarse_path, search_result);
