@@ -6,19 +6,39 @@
 // baseline's. The finder explores more nodes than A* by design (its digits are
 // a contract with the server); the cost per node is what it controls.
 // "allocs" counts heap allocations per search (it must stay 0).
+//
+// BM_RouteWorstFrame runs the world map's automatic route across the largest
+// map (700 x 501 cells) through walls with one gap each, frame by frame as the
+// game drives it (the hero standing whenever its steps are done, 33 ms of game
+// time a frame, the slow coarse search on its thread). Its time is the worst
+// single frame's routing work (the start included); read it against one plain
+// A* search of the maze. "searches" counts the thread's searches per route
+// (one per goal), "frames" the frames the route took.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <queue>
+#include <thread>
 #include <vector>
 
+#include "BenchRatios.h"
+#include "app/ClientObjects.h"
 #include "control/PathFinder.h"
+#include "control/Walking.h"
+#include "control/WorldMap.h"
+#include "platform/Clock.h"
 #include "scene/GameMap.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -189,6 +209,113 @@ void BM_BuildCoarseCounts(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCoarseCounts)->Unit(benchmark::kMillisecond);
 
+// --- the automatic route on a large walled map ---
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+std::atomic<uint32_t> g_gameNow{100000};
+uint32_t GameClock() { return g_gameNow.load(); }
+
+// Walls across the whole height every 120 columns, each with one gap placed
+// alternately below and above the middle row, so the quick coarse search runs
+// into the walls and the route needs the thread's search. The goal lies within
+// the coarse search's reach (a coarse path of at most 63 steps).
+const GameMap& WalledMap() {
+    static const std::unique_ptr<GameMap> map = [] {
+        auto m = std::make_unique<GameMap>();
+        m->SetWalkSize(700, 501);
+        int k = 0;
+        for (int x = 120; x < 700; x += 120, ++k) {
+            const int gap = k % 2 ? 200 : 300;
+            for (int y = 0; y < 501; ++y)
+                if (y < gap || y > gap + 2) m->SetBlock(x, y, 1);
+        }
+        return m;
+    }();
+    return *map;
+}
+
+void BM_RouteWorstFrame(benchmark::State& state) {
+    GameMap& map = const_cast<GameMap&>(WalledMap());
+    SetClockSource(GameClock);
+    // The client's own objects, as the game makes them.
+    Person& hero = *Objects().hero.Make();
+    RoleAttr& role = *Objects().role_attr.Make();
+    hero.id = 1;
+    g_personScene.map = &map;
+    g_walker.hooks.send_timed = [](const char*) { return 1; };
+    g_walker.hooks.echo = [](const char*) {};
+    double worstSum = 0, searches = 0, frames = 0;
+    for (auto _ : state) {
+        auto wm = std::make_unique<WorldMap>();
+        wm->hooks.chat = [](const char*) {};
+        wm->hooks.notice = [](const char*) {};
+        wm->hooks.auto_hunt_on = [] { return false; };
+        std::atomic<int> started{0};
+        wm->RouteThread().on_thread_start = [&started] { ++started; };
+        g_walker.hooks.pending_walk_sent = [&wm] { wm->OnPendingWalkSent(); };
+        hero.x = hero.end_x = 20;
+        hero.y = hero.end_y = 250;
+        hero.begin = hero.end;
+        hero.action = 1;
+        role.map_id = 1;
+        g_walker.walked = false;
+        g_walker.next_walk_time = 0;
+        g_pendingPathIndex = 0;
+        double worst = 0;
+        // The main thread's own processor time: what the frame spends on
+        // routing, whatever else the machine runs meanwhile.
+        auto timed = [&worst](auto&& work) {
+            const double t0 = ThreadSeconds();
+            work();
+            worst = std::max(worst, ThreadSeconds() - t0);
+        };
+        timed([&] { wm->StartRoute(1, 330, 250); });
+        int frame = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (; wm->goal_map != -1 && frame < 200000 && std::chrono::steady_clock::now() < deadline; ++frame) {
+            // The hero has walked what was sent and stands; a frame of game time passes.
+            hero.begin = hero.end;
+            hero.x = hero.end_x;
+            hero.y = hero.end_y;
+            role.walk_pending = 0;
+            g_gameNow += 33;
+            timed([&] {
+                wm->DriveRoute();
+                g_walker.Drive(0, 0);
+            });
+            // While the thread searches the game's frames go on at their pace.
+            if (wm->RouteThreadBusy()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (wm->goal_map != -1) state.SkipWithError("the route did not reach its goal");
+        g_walker.hooks.pending_walk_sent = nullptr;
+        wm.reset();
+        state.SetIterationTime(worst);
+        worstSum += worst;
+        searches += started.load();
+        frames += frame;
+    }
+    g_personScene.map = nullptr;
+    Objects().role_attr.Reset();
+    Objects().hero.Reset();
+    g_walker.hooks = {};
+    g_pendingPathIndex = 0;
+    SetClockSource(nullptr);
+    const double n = double(state.iterations());
+    state.counters["worst_frame_ms"] = worstSum / n * 1000.0;
+    state.counters["searches"] = searches / n;
+    state.counters["frames"] = frames / n;
+}
+BENCHMARK(BM_RouteWorstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv,
+                                {{"worst routing frame, 700x501 walls / one plain A* (maze)",
+                                  "BM_RouteWorstFrame/iterations:3/manual_time", "BM_PlainAStar/4", 0, true}});
+}

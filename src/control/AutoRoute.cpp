@@ -71,9 +71,16 @@ RouteSearch::~RouteSearch() {
     Join();
 }
 
-void RouteSearch::Start(std::unique_ptr<GameMap> blocks, int sx, int sy, int gx, int gy) {
+void RouteSearch::Start(const GameMap& map, int sx, int sy, int gx, int gy) {
     Cancel();
     Join();
+    // Only the blocking values: a whole map is far too slow to make in a frame.
+    snapshot_w_ = map.walk_w;
+    snapshot_h_ = map.walk_h;
+    snapshot_.resize(size_t(snapshot_w_) * size_t(snapshot_h_));
+    uint8_t* out = snapshot_.data();
+    for (int x = 0; x < snapshot_w_; ++x)
+        for (int y = 0; y < snapshot_h_; ++y) *out++ = uint8_t(map.GetBlock(x, y));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         started_ = true;
@@ -81,7 +88,6 @@ void RouteSearch::Start(std::unique_ptr<GameMap> blocks, int sx, int sy, int gx,
         delivered_ = false;
         digits_.clear();
     }
-    blocks_ = std::move(blocks);
     wanted_.store(1);
     thread_ = std::thread(&RouteSearch::Run, this, sx, sy, gx, gy);
 }
@@ -106,12 +112,16 @@ bool RouteSearch::Take(bool* delivered, std::string* digits) {
         *digits = digits_;
     }
     Join();
-    blocks_.reset();
     return true;
 }
 
 void RouteSearch::Run(int sx, int sy, int gx, int gy) {
     if (on_thread_start) on_thread_start();
+    if (!blocks_) blocks_ = std::make_unique<GameMap>();
+    blocks_->SetWalkSize(snapshot_w_, snapshot_h_);
+    const uint8_t* in_values = snapshot_.data();
+    for (int x = 0; x < snapshot_w_; ++x)
+        for (int y = 0; y < snapshot_h_; ++y) blocks_->SetBlock(x, y, *in_values++);
     auto finder = std::make_unique<PathFinder>();
     auto scratch = std::make_unique<PathFinder>();
     PathFinder::CoarseInput in;
@@ -319,12 +329,7 @@ int WorldMap::WalkToPoint(int x, int y, int oneStep) {
             search_goal_y = gcy;
             search_result[0] = 0;
             // The thread searches its own copy of the blocking values.
-            auto blocks = std::make_unique<GameMap>();
-            blocks->SetWalkSize(m->walk_w, m->walk_h);
-            for (int cx = 0; cx < m->walk_w; ++cx)
-                for (int cy = 0; cy < m->walk_h; ++cy)
-                    if (const int b = m->GetBlock(cx, cy)) blocks->SetBlock(cx, cy, b);
-            route_search_.Start(std::move(blocks), search_start_x, search_start_y, search_goal_x, search_goal_y);
+            route_search_.Start(*m, search_start_x, search_start_y, search_goal_x, search_goal_y);
         }
     }
     step_index = 0;
@@ -480,13 +485,18 @@ void WorldMap::DriveRoute() {
     if (!h) return;
     const Walker& w = g_walker;
     const uint32_t now = timeGetTime();
+    // Planned again from where the hero stands only when the route has nothing
+    // left to walk or to wait for: not while a walk is still to be sent, a
+    // search runs, or a search's result waits to be walked (planning then would
+    // throw that result away and start the search over). Only once the walk is
+    // due, so that a pending re-plan does not repeat every frame.
     if (goal_map != -1 && h->action == 1) {
-        coarse_path[0] = 0;
-        // Planned again only once the walk is due, so that a pending re-plan does
-        // not repeat every frame.
         const bool due = !w.walked || Diff(now, w.next_walk_time) > 0;
-        if (!search_pending && h->RingEmpty() && h->deltax == 0 && h->deltay == 0 && g_pendingPathIndex == 0 && due)
+        if (!search_pending && !search_result[0] && h->RingEmpty() && h->deltax == 0 && h->deltay == 0 &&
+            g_pendingPathIndex == 0 && due) {
+            coarse_path[0] = 0;
             StartRoute(goal_map, goal_x, goal_y);
+        }
     }
     if (!search_pending && !coarse_path[0] && g_pendingPathIndex == 0 && search_result[0]) {
         Copy(coarse_path, search_result);

@@ -375,8 +375,10 @@ bool WinGame::PickUpAround() {
     GameMap* map = Map();
     if (!map || !g_hero) return false;
     bool sent = false;
-    for (int x = g_hero->x - 3; x <= g_hero->x + 2; ++x) {
-        for (int y = g_hero->y - 3; y <= g_hero->y + 2; ++y) {
+    // The same seven by seven cells the hunt picks up from.
+    constexpr int kReach = WalkDriver::kPickupReach;
+    for (int x = g_hero->x - kReach; x <= g_hero->x + kReach; ++x) {
+        for (int y = g_hero->y - kReach; y <= g_hero->y + kReach; ++y) {
             const CellList* cell = map->Cell(x, y);
             if (!cell || !cell->extra) continue;
             SendGet(x, y);

@@ -513,8 +513,13 @@ int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         w->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    // A storage entry dragged out and let go on nothing shows in its place again.
-    if (cursor && cursor->mode == kModePawnDrag && windows->pawn) windows->pawn->EndEntryDrag();
+    // A storage entry dragged out and let go on nothing shows in its place
+    // again; the press only ends the drag (the hero does not walk).
+    if (cursor && cursor->mode == kModePawnDrag && windows->pawn) {
+        windows->pawn->EndEntryDrag();
+        cursor->SetMode(0);
+        return 1;
+    }
 
     // A press on the chat line gives it the keyboard: the words typed next go
     // into it from the first letter, not to the game's keys.

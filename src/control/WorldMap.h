@@ -54,8 +54,10 @@ public:
     RouteSearch(const RouteSearch&) = delete;
     RouteSearch& operator=(const RouteSearch&) = delete;
 
-    // Starts the linked coarse search from coarse cell (sx, sy) to (gx, gy).
-    void Start(std::unique_ptr<GameMap> blocks, int sx, int sy, int gx, int gy);
+    // Starts the linked coarse search on `map`'s blocking values from coarse
+    // cell (sx, sy) to (gx, gy). The values are copied here (a map change
+    // cannot pull them away); the thread's map is made on the thread, once.
+    void Start(const GameMap& map, int sx, int sy, int gx, int gy);
     // The search gives up at its next step; its outcome is "not delivered".
     void Cancel();
     // Waits for the thread (no-op without one).
@@ -73,6 +75,11 @@ private:
     void Run(int sx, int sy, int gx, int gy);
 
     std::thread thread_;
+    // The blocking values taken at the start (column-major, walk_h a column)
+    // and the thread's own map they are put into; both kept for the next
+    // search, touched by the main thread only while no thread runs.
+    std::vector<uint8_t> snapshot_;
+    int snapshot_w_ = 0, snapshot_h_ = 0;
     std::unique_ptr<GameMap> blocks_;
     std::atomic<uint8_t> wanted_{0};
     mutable std::mutex mutex_;

@@ -381,7 +381,8 @@ void HandleMisc162Msg(RecordView rec) {
             if (r) r->aux_flag = rec.U8(3);
             break;
         case 4:
-            if (r) r->vip_flag = rec.U8(3);
+            // The VIP value is a whole int: 256 is VIP too.
+            if (r) r->vip_flag = v;
             break;
         case 6:
             for (Person* p : g_persons)

@@ -173,9 +173,11 @@ struct GameWindows {
     // Option n of the settings window as the ini file gave it.
     int SavedSetting(int n) const;
     // Frame steps: the open world map over the whole game area, then the sect
-    // map with the NPC dialogue and the progress bar over it; after the window
-    // stack, the tip and the progress bar (on no stack) at the view origin.
+    // map with the NPC dialogue and the progress bar over it; the server's tip
+    // before the window stack (over it), the progress bar (on no stack) after it,
+    // both at the view origin.
     void DrawOverScene(WCanvas* canvas, bool redraw);
+    void DrawTips(WCanvas* canvas, int x, int y);
     void DrawUnstacked(WCanvas* canvas, int x, int y);
     // After the reset the chat tool bar is the one window open.
     void ShowToolbar();

@@ -141,7 +141,11 @@ void TeamModel::WriteMember(int i, int32_t id, RecordView rec) {
 
 void TeamModel::MemberLeft(int32_t id) {
     if (id <= 0) return;
-    if (id == OwnId()) SetLeaderFlag(false);
+    // The player himself left: for this client the team is over.
+    if (id == OwnId()) {
+        Disband();
+        return;
+    }
     MarkActor(id, 1);
     const int i = FindSlot(id);
     if (i < 0) return;

@@ -434,20 +434,22 @@ void WinGame::Draw(WCanvas* canvas) {
     if (desc_popup) desc_popup->Draw(canvas);
     DrawPopupMenus(canvas);
     PlaceChatToolbar();
+    // The server's tip lies over the open windows (drawn before them).
+    const ViewOrigin origin = CurrentViewOrigin();
+    windows->DrawTips(canvas, origin.x, origin.y);
     DrawChatToolbarPanel(canvas);
     DrawParticleSystems(canvas);
     ClampOfferedCounts();
     // Front to back: the topmost window is drawn first and stays on top. Windows
     // keep game-area positions; they are drawn where the game area lies on the
     // back canvas.
-    const ViewOrigin origin = CurrentViewOrigin();
     for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
         MenuWindow* w = window_stack[i];
         if (!w || !w->IsShown()) continue;
         if (force_redraw || redraw == 1) w->redraw = 1;
         w->DrawOffset(canvas, origin.x, origin.y);
     }
-    // The tip and the progress bar are on no window stack: drawn while shown.
+    // The progress bar is on no window stack: drawn while shown, behind it.
     windows->DrawUnstacked(canvas, origin.x, origin.y);
     DrawHintBox(canvas);
     RouteHover(now);

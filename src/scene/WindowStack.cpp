@@ -31,7 +31,17 @@ void UpdateWindowStack(MenuWindow* window) {
         }
         return;
     }
-    if (!shown || count >= kMax) return;
+    if (!shown) return;
+    // A full stack makes room: the window at the back closes, so that every
+    // shown window is drawn and takes input. Closing may open another window,
+    // hence the loop (bounded: each round takes one window off).
+    for (int rounds = 0; count >= kMax && rounds < kMax; ++rounds) {
+        MenuWindow* back = stack[count - 1];
+        stack[count - 1] = nullptr;
+        --count;
+        if (back) back->Show(false);
+    }
+    if (count >= kMax) return;
     for (int i = count; i > 0; --i) stack[i] = stack[i - 1];
     stack[0] = window;
     ++count;

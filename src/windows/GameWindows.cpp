@@ -204,8 +204,11 @@ void GameWindows::DrawOverScene(WCanvas* canvas, bool redraw) {
     if (dak) dak->DrawWithCompanions(canvas, talk.get(), progress.get(), redraw);
 }
 
-void GameWindows::DrawUnstacked(WCanvas* canvas, int x, int y) {
+void GameWindows::DrawTips(WCanvas* canvas, int x, int y) {
     if (tips && tips->IsShown()) tips->DrawOffset(canvas, x, y);
+}
+
+void GameWindows::DrawUnstacked(WCanvas* canvas, int x, int y) {
     if (progress && progress->IsShown()) progress->DrawOffset(canvas, x, y);
 }
 

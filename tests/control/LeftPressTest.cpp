@@ -137,26 +137,39 @@ TEST_F(LeftPressTest, TheFirstStepThatTakesThePressEndsIt) {
 }
 
 // A storage entry whose drag ended without a drop (the cursor carries nothing)
-// shows in its cell again on the next press; one still carried stays marked
-// for the drop, and a press on nothing ends that drag.
+// shows in its cell again on the next press, which walks on; one still carried
+// stays marked for the drop, and a press on the ground only ends that drag.
 TEST_F(LeftPressTest, AStorageEntryLeftMarkedShowsAgainOnThePress) {
     auto& pawn = g_game->windows->pawn;
     pawn = std::make_unique<MenuPawn>(nullptr, 0, 0, 0, 0);
     struct Case {
+        const char* name;
         int mode;
         int x, y;
         int held, slot;
+        int result;
+        size_t walks;
+        int mode_after;
     };
-    const Case cases[] = {{0, 400, 300, 0, -1}, {23, 400, 300, 0, -1}};
+    const Case cases[] = {
+        {"dragged onto the ground: the drag ends, no walk", 23, 432 + 2 * 48, 304, 0, -1, 1, 0, 0},
+        {"no drag: the press walks", 0, 432 + 2 * 48, 304, 0, -1, 0, 1, -1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.name);
+        walks.clear();
         pawn->entries[2].number = 3;
         pawn->entries[2].held = 1;
         pawn->SetSelectedSlot(2);
         g_game->cursor->SetMode(c.mode);
-        Press(c.x, c.y);
+        EXPECT_EQ(Press(c.x, c.y), c.result);
         EXPECT_EQ(pawn->entries[2].held, c.held);
         EXPECT_EQ(pawn->selected_slot, c.slot);
+        EXPECT_EQ(walks.size(), c.walks);
+        if (c.mode_after >= 0) {
+            EXPECT_EQ(g_game->cursor->mode, c.mode_after);
+        }
+        EXPECT_EQ(Lines(), Lines_{});
         g_game->HandleLButtonUp(0, Point(c.x, c.y));
     }
     // Carried onto a window, the entry stays marked: the window's drop needs it.

@@ -512,9 +512,12 @@ TEST_F(MapActionsTest, PickUpAroundReadsOnlyCellsInsideTheMap) {
     g_hero->PlaceAt(1, 1);
     Spawn(1, Kind::kItem, 0, 0);
     Spawn(2, Kind::kItem, 3, 3);
-    Spawn(3, Kind::kItem, 4, 1);  // outside the six by six cells
+    Spawn(3, Kind::kItem, 4, 1);  // the far column of the seven by seven cells
+    Spawn(4, Kind::kItem, 1, 4);  // the far row
+    Spawn(5, Kind::kItem, 5, 1);  // outside them
+    Spawn(6, Kind::kItem, 1, 5);
     EXPECT_TRUE(g_game->PickUpAround());
-    EXPECT_EQ(Sent(), (Lines{"get 0 0\r\n", "get 3 3\r\n"}));
+    EXPECT_EQ(Sent(), (Lines{"get 0 0\r\n", "get 1 4\r\n", "get 3 3\r\n", "get 4 1\r\n"}));
     g_hero->Leave();
     g_hero->id = 1;
     g_hero->PlaceAt(40, 40);

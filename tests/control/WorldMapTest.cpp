@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -748,17 +749,70 @@ TEST_F(RouteThreadTest, TheThreadFindsTheWayAndTheDriverTakesIt) {
     EXPECT_EQ(wm->search_pending, 0);
     EXPECT_NE(wm->search_result[0], 0);
     EXPECT_TRUE(ChatHas(kEsc + "Y路径生成完毕"));
-    // The driver takes the result once the walk before it has been sent.
+    // The driver takes the result once the walk before it has been sent, with
+    // the hero standing between the walks: the result is walked, not planned
+    // over.
     for (int round = 0; round < 10 && wm->search_result[0]; ++round) {
         Arrive();
         g_fakeNow += 600;
         g_walker.Drive(0, 0);
-        g_hero->action = 2;  // walking: the driver does not plan anew
+        ASSERT_EQ(g_hero->action, 1);
         wm->DriveRoute();
-        g_hero->action = 1;
     }
     EXPECT_EQ(wm->search_result[0], 0);
     EXPECT_GT(g_pendingPathIndex, 0);
+    EXPECT_FALSE(wm->RouteThreadBusy());
+    EXPECT_EQ(wm->search_pending, 0);
+}
+
+// The whole route behind a wall with one gap, frame by frame as the game runs
+// it, the hero standing whenever its steps are done: one search, its result
+// walked through the gap to the goal.
+TEST_F(RouteThreadTest, ARouteBehindAWallReachesItsGoalWithOneSearch) {
+    WallWithGap();
+    std::atomic<int> searches{0};
+    wm->RouteThread().on_thread_start = [&searches] { ++searches; };
+    wm->StartRoute(1, 70, 20);
+    // One frame: the hero has walked what was sent and stands; 33 ms pass.
+    auto frame = [this] {
+        Arrive();
+        g_fakeNow += 33;
+        wm->DriveRoute();
+        g_walker.Drive(0, 0);
+    };
+    // The search runs on its thread: frames go on until the route ends, for
+    // at most 10 s of real time.
+    const bool ended = WaitFor(
+        [&] {
+            frame();
+            return wm->goal_map == -1;
+        },
+        10000);
+    ASSERT_TRUE(ended) << "the route to (70, 20) did not end";
+    for (int round = 0; round < 200 && (g_pendingPathIndex > 0 || !g_hero->RingEmpty()); ++round) frame();
+    Arrive();
+    EXPECT_EQ(g_hero->x, 70);
+    EXPECT_EQ(g_hero->y, 20);
+    EXPECT_EQ(searches.load(), 1);
+    EXPECT_GT(lines.size(), 10u);
+    const auto count = [this](const std::string& text) { return std::count(chat.begin(), chat.end(), text); };
+    EXPECT_LE(count(kEsc + "Ywaiting"), 1);  // only when the walk before it ends first
+    EXPECT_EQ(count(kEsc + "Y路径生成完毕"), 1);
+    EXPECT_EQ(count(kEsc + "YAuto Finding Stop"), 0);
+    EXPECT_GE(count(kEsc + "YAuto Finding End"), 1);
+    // Every step of every walk line lands on a free cell: through the gap.
+    for (const std::string& line : lines) {
+        int x = 0, y = 0;
+        char digits[128] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "go %d,%d %127[1-8]", &x, &y, digits), 3) << line;
+        for (const char* d = digits; *d; ++d) {
+            int dx = 0, dy = 0;
+            ASSERT_TRUE(PathFinder::DigitStep(*d, &dx, &dy));
+            x += dx;
+            y += dy;
+            EXPECT_EQ(map->GetBlock(x, y), 0) << line;
+        }
+    }
 }
 
 TEST_F(RouteThreadTest, AClickOnTheWorldMapCancelsTheThread) {

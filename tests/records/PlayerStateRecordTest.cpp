@@ -75,6 +75,20 @@ TEST_F(PlayerStateRecordTest, PersonStatusListRemovalOfAnAbsentStatusChangesNoth
     EXPECT_STREQ(p->statuses[0].text, "hot");
 }
 
+// The role's VIP value is a whole int: any value but 0 is VIP, 256 included.
+TEST_F(PlayerStateRecordTest, TheVipValueIsReadWhole) {
+    struct Case {
+        int32_t value;
+        bool vip;
+    } cases[] = {{0, false}, {1, true}, {255, true}, {256, true}, {0x10000, true}, {-1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Feed(RecordBuilder::Short(162).U8(4).I32(c.value));
+        EXPECT_EQ(g_roleAttr->vip_flag != 0, c.vip);
+        EXPECT_EQ(g_roleAttr->vip_flag, c.value);
+    }
+}
+
 TEST_F(PlayerStateRecordTest, EffectActionCodeWrapsAndGroupColour) {
     int code = -1;
     g_playerStateHooks.push_action = [&](Person*, int c, int, int, const uint16_t*) { code = c; };

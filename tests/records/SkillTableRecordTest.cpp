@@ -283,11 +283,69 @@ TEST_F(SkillTableRecordTest, CraftingCategoriesJoinTheAssistantList) {
     EXPECT_STREQ(S().assistant.groups[1].desc, "Hammers");
     EXPECT_EQ(S().assistant.groups[1].level, 3);
     EXPECT_EQ(S().assistant.groups[1].value, 4);
-    // Removing the art before it moves the category, not its craft flag.
+    // Removing the art before it moves the category with its crafting mark.
     Feed(RecordBuilder::Short(83).U16(0xFFFF).U16(124));
     EXPECT_EQ(S().assistant.groups[0].id, 500);
-    EXPECT_EQ(S().assistant.groups[0].craft_flag, 0);
-    EXPECT_EQ(S().assistant.groups[1].craft_flag, 1);
+    EXPECT_EQ(S().assistant.groups[0].craft_flag, 1);
+    EXPECT_EQ(S().assistant.groups[1].id, 0);
+    EXPECT_EQ(S().assistant.groups[1].craft_flag, 0);
+    // A new art in the freed place is no crafting category.
+    AssistantGroup(125, "art2", 2);
+    EXPECT_EQ(S().assistant.groups[1].id, 125);
+    EXPECT_EQ(S().assistant.groups[1].craft_flag, 0);
+}
+
+// On either list a removed group's keys are emptied and the keys of the later
+// groups follow them, on every page of the strip; keys into the other list and
+// item keys stay.
+TEST_F(SkillTableRecordTest, KeysFollowTheirGroupsOnBothLists) {
+    struct Case {
+        const char* name;
+        bool assistant;
+    };
+    for (const Case& c : {Case{"sect list", false}, Case{"assistant list", true}}) {
+        SCOPED_TRACE(c.name);
+        Feed(RecordBuilder::Short(83).U16(0));
+        for (auto& k : S().key_slots) k = MenuSkill::KeySlot{};
+        for (int g = 1; g <= 4; ++g) c.assistant ? AssistantGroup(200 + g) : SectGroup(200 + g);
+        for (int g = 1; g <= 4; ++g) Skill((200 + g) * 10, 1);
+        const int own = c.assistant ? 2 : 0, other = c.assistant ? 0 : 2;
+        auto bind = [](int slot, int type, int group) {
+            MenuSkill::KeySlot& k = S().key_slots[slot];
+            k.id = 5000 + slot;
+            k.type = type;
+            k.pos = group * 100 + 1;
+        };
+        bind(0, own, 1);    // the group that goes
+        bind(1, own, 2);    // a later group
+        bind(25, own, 3);   // a later group, on the third page
+        bind(2, own, 0);    // an earlier group
+        bind(3, other, 2);  // the other list
+        S().key_slots[4].item_icon = 9;
+        S().key_slots[4].pos = 250;
+        if (c.assistant) S().assistant.groups[2].craft_flag = 1;
+        const MenuSkill::SkillEntry* before = S().KeySlotSkill(S().key_slots[1]);
+        ASSERT_NE(before, nullptr);
+        const int skill = before->id;
+        Feed(RecordBuilder::Short(83).U16(0xFFFF).U16(202));
+        const auto& list = c.assistant ? S().assistant : S().sect;
+        EXPECT_EQ(list.groups[1].id, 203);
+        EXPECT_EQ(S().key_slots[0].pos, 0);
+        EXPECT_EQ(S().key_slots[0].id, 0);
+        EXPECT_EQ(S().key_slots[1].pos, 101);
+        EXPECT_EQ(S().key_slots[25].pos, 201);
+        EXPECT_EQ(S().key_slots[2].pos, 1);
+        EXPECT_EQ(S().key_slots[3].pos, 201);
+        EXPECT_EQ(S().key_slots[4].pos, 250);
+        // The key still names the same skill.
+        const MenuSkill::SkillEntry* after = S().KeySlotSkill(S().key_slots[1]);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->id, skill);
+        if (c.assistant) {
+            EXPECT_EQ(list.groups[1].craft_flag, 1);
+            EXPECT_EQ(list.groups[2].craft_flag, 0);
+        }
+    }
 }
 
 TEST_F(SkillTableRecordTest, ScrollRangeCountsListedGroups) {

@@ -107,14 +107,18 @@ TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
     Objects().game.Reset();
 }
 
-TEST_F(WindowSlotsTest, FullStackRefusesTheNextWindowAndReshowMovesToFront) {
+TEST_F(WindowSlotsTest, FullStackClosesItsBackWindowForTheNextAndReshowMovesToFront) {
     std::vector<std::unique_ptr<MenuQuest>> many(WinGame::kWindowStackSize + 1);
     for (int i = 0; i < WinGame::kWindowStackSize; ++i) Fill(many[size_t(i)]);
     ASSERT_EQ(game->window_count, WinGame::kWindowStackSize);
+    MenuWindow* oldest = game->window_stack[WinGame::kWindowStackSize - 1];
     MenuQuest* extra = Fill(many.back());
+    // The new window is drawn and takes input: at the front. The oldest closes.
     EXPECT_TRUE(extra->IsShown());
     EXPECT_EQ(game->window_count, WinGame::kWindowStackSize);
-    for (int i = 0; i < WinGame::kWindowStackSize; ++i) EXPECT_NE(game->window_stack[i], extra);
+    EXPECT_EQ(game->window_stack[0], extra);
+    EXPECT_FALSE(oldest->IsShown());
+    for (int i = 0; i < WinGame::kWindowStackSize; ++i) EXPECT_NE(game->window_stack[i], oldest);
     // Re-showing the bottom window brings it to the front, count unchanged.
     MenuWindow* bottom = game->window_stack[WinGame::kWindowStackSize - 1];
     bottom->Show(true);

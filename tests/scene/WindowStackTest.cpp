@@ -1,6 +1,8 @@
-// The game's window stack: z-order of the open windows, at most 50.
+// The game's window stack: z-order of the open windows, at most 50; a full
+// stack closes its back window for a newly shown one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -60,28 +62,37 @@ TEST_F(WindowStackTest, ShowMovesToFrontHideClosesTheGap) {
     EXPECT_EQ(g_game->window_stack[0], nullptr);
 }
 
-TEST_F(WindowStackTest, AFullStackTakesNoNewWindow) {
+TEST_F(WindowStackTest, AFullStackClosesItsBackWindowForANewOne) {
     for (int i = 0; i < WinGame::kWindowStackSize; ++i) W(i)->Show(true);
     ASSERT_EQ(g_game->window_count, 50);
     EXPECT_EQ(g_game->window_stack[0], W(49));
     EXPECT_EQ(g_game->window_stack[49], W(0));
 
-    // A newly shown window stays out; the stack is unchanged.
-    std::vector<MenuWindow*> before = Stack();
+    // A newly shown window comes to the front: drawn and taking input. The
+    // window at the back closes, so no shown window is left off the stack.
     W(50)->Show(true);
-    EXPECT_EQ(Stack(), before);
     EXPECT_TRUE(W(50)->IsShown());
+    EXPECT_EQ(g_game->window_count, 50);
+    EXPECT_EQ(g_game->window_stack[0], W(50));
+    EXPECT_EQ(g_game->window_stack[49], W(1));
+    EXPECT_FALSE(W(0)->IsShown());
+    for (int i = 0; i < 52; ++i) {
+        const std::vector<MenuWindow*> s = Stack();
+        const bool listed = std::find(s.begin(), s.end(), W(i)) != s.end();
+        EXPECT_EQ(listed, W(i)->IsShown()) << i;
+    }
 
     // The bottom window can still come to the front, and after a window leaves
-    // there is room for one more.
-    W(0)->Show(true);
-    EXPECT_EQ(g_game->window_stack[0], W(0));
-    EXPECT_EQ(g_game->window_stack[49], W(1));
+    // there is room for one more without closing any.
+    W(1)->Show(true);
+    EXPECT_EQ(g_game->window_stack[0], W(1));
+    EXPECT_EQ(g_game->window_stack[49], W(2));
     W(10)->Show(false);
     EXPECT_EQ(g_game->window_count, 49);
     W(51)->Show(true);
     EXPECT_EQ(g_game->window_count, 50);
     EXPECT_EQ(g_game->window_stack[0], W(51));
+    EXPECT_TRUE(W(2)->IsShown());
 }
 
 TEST_F(WindowStackTest, NoGameOrNoWindowChangesNothing) {

@@ -69,13 +69,15 @@ void ClearSkills(SkillGroup& g) {
     for (SkillEntry& e : g.skills) e = SkillEntry{};
 }
 
-// Moves the group's content (not its craft flag, which belongs to the index).
+// Moves the group's content, its crafting mark included: the mark names the
+// category, not the place it stands at.
 void MoveGroup(SkillGroup& to, const SkillGroup& from) {
     to.id = from.id;
     std::memcpy(to.name, from.name, sizeof to.name);
     std::memcpy(to.desc, from.desc, sizeof to.desc);
     to.level = from.level;
     to.value = from.value;
+    to.craft_flag = from.craft_flag;
     std::memcpy(to.skills, from.skills, sizeof to.skills);
 }
 
@@ -402,36 +404,32 @@ void MenuSkill::StoreGroup(SkillList& list, int list_no, RecordView rec, bool as
     }
 }
 
-void MenuSkill::RemoveGroup(SkillList& list, int group_id, bool follow_keys) {
+void MenuSkill::RemoveGroup(SkillList& list, int group_id, int table) {
     int g = -1;
     for (int i = 0; i < kGroups && g < 0; ++i)
         if (list.groups[i].id == group_id) g = i;
     if (g >= 0) {
-        // Only sect skill slots point into this list; items and assistant
-        // skills keep their bindings.
-        auto sectSkillSlot = [](const KeySlot& k) {
-            return k.item_icon == 0 && k.type != 2 && k.id >= kFirstSkillId && k.pos > 0;
+        // The skill slots that point into this list (assistant skills carry
+        // type 2); items and the other list's skills keep their bindings.
+        const bool assistantTable = table == 1;
+        auto intoList = [assistantTable](const KeySlot& k) {
+            return k.item_icon == 0 && (k.type == 2) == assistantTable && k.id >= kFirstSkillId && k.pos > 0;
         };
-        if (follow_keys)
-            for (int k = 0; k < kLinkedKeySlots; ++k)
-                if (sectSkillSlot(key_slots[k]) && (key_slots[k].pos - 1) / kPosGroupStride == g)
-                    EmptyLink(key_slots[k]);
+        // Keys of the group that goes are emptied; those of the later groups
+        // follow their group one place up, on every page of the strip.
+        for (KeySlot& k : key_slots)
+            if (intoList(k) && (k.pos - 1) / kPosGroupStride == g) EmptyLink(k);
         for (int i = g; i + 1 < kGroups; ++i) MoveGroup(list.groups[i], list.groups[i + 1]);
-        if (follow_keys)
-            for (int k = 0; k < kLinkedKeySlots; ++k)
-                if (sectSkillSlot(key_slots[k]) && (key_slots[k].pos - 1) / kPosGroupStride > g)
-                    key_slots[k].pos -= kPosGroupStride;
-        SkillGroup& last = list.groups[kGroups - 1];
-        const int32_t craft = last.craft_flag;
-        last = SkillGroup{};
-        last.craft_flag = craft;
+        for (KeySlot& k : key_slots)
+            if (intoList(k) && (k.pos - 1) / kPosGroupStride > g) k.pos -= kPosGroupStride;
+        list.groups[kGroups - 1] = SkillGroup{};
     }
     if (MenuLearn* learn = Learn()) learn->SetOfferLevel(group_id, 0);
 }
 
-void MenuSkill::RemoveSectGroup(int group_id) { RemoveGroup(sect, group_id, true); }
+void MenuSkill::RemoveSectGroup(int group_id) { RemoveGroup(sect, group_id, 0); }
 
-void MenuSkill::RemoveAssistantGroup(int group_id) { RemoveGroup(assistant, group_id, false); }
+void MenuSkill::RemoveAssistantGroup(int group_id) { RemoveGroup(assistant, group_id, 1); }
 
 void MenuSkill::SetAssistantGroup(int group_id, const char* name, const char* desc, int level, int value, int craft) {
     if (!name || group_id == 0) return;

@@ -166,7 +166,9 @@ private:
     // One skill of message 80 tried on list index g of one list.
     bool ApplySkill(SkillList& list, bool assistant_list, int g, RecordView rec);
     void StoreGroup(SkillList& list, int list_no, RecordView rec, bool assistant_list);
-    void RemoveGroup(SkillList& list, int group_id, bool follow_keys);
+    // Removes a group of `list` (table 0 sect, 1 assistant); the later groups,
+    // their crafting marks and the key slots bound to them move up with them.
+    void RemoveGroup(SkillList& list, int group_id, int table);
     bool RemoveSkillFrom(SkillList& list, int skill_id);
     MenuLearn* Learn() const;
 };

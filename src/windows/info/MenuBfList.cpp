@@ -97,14 +97,16 @@ void MenuBfList::SetResult(RecordView payload) {
     CutBars();
     std::string_view parts[4];
     const int found = Split(text.size() > 2 ? text.substr(2) : std::string_view{}, parts, 4);
+    // The part before a missing separator runs to the end of the text; the
+    // parts after it are empty, not left over from an earlier battle.
+    const int given = found < 4 ? found + 1 : 4;
     char* fields[4] = {result_text, text_a, text_b, text_c};
     const size_t caps[4] = {kResultSize, kShortSize, kShortSize, kShortSize};
-    // Parts end at their separator: from a missing one on, the fields keep
-    // their old values and the countdown is not renewed.
-    for (int i = 0; i < found; ++i) CopyText(parts[i], fields[i], caps[i]);
+    for (int i = 0; i < 4; ++i) CopyText(i < given ? parts[i] : std::string_view{}, fields[i], caps[i]);
     // The box shows the result text (drawn from it at every change, not per frame).
-    if (found > 0) SetBoxText(result_text);
-    if (found == 4) arrival = timeGetTime();
+    SetBoxText(result_text);
+    // Every result is shown for its full minute, whatever its text holds.
+    arrival = timeGetTime();
 }
 
 void MenuBfList::AddRankRow(RecordView payload) {

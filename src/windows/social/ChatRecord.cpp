@@ -39,7 +39,7 @@ W* Made(std::unique_ptr<W>& slot) {
 // all channels before the server sent the switches, pass.
 bool ChannelOff(GameWindows& w, int channel) {
     const int row = MenuChannel::RowOfChannel(channel);
-    return row >= 0 && w.channel && w.channel->states_from_server && w.channel->channel_states[row] == 0;
+    return row >= 0 && w.channel && w.channel->states_from_server && !w.channel->RowOn(row);
 }
 
 bool Blacklisted(GameWindows& w, int32_t sender) {

@@ -57,9 +57,11 @@ void MenuChannel::SetChannelState(int row, int state) {
     redraw = 1;
 }
 
+bool MenuChannel::RowOn(int row) const { return row >= 0 && row < kRows && channel_states[row] != 0; }
+
 bool MenuChannel::AllChannelsOff() const {
-    for (int s : channel_states)
-        if (s != 0) return false;
+    for (int r = 0; r < kRows; ++r)
+        if (RowOn(r)) return false;
     return true;
 }
 
@@ -74,9 +76,9 @@ int MenuChannel::OnLButtonDown(WPARAM, LPARAM lParam) {
     const int pw = on_picture->geom.w, ph = on_picture->geom.h;
     for (int r = 0; r < kRows; ++r) {
         if (px < kRowX[r] || px > kRowX[r] + pw || py < kRowY[r] || py > kRowY[r] + ph) continue;
-        // Any state but 0 counts as on: the click asks for the other one.
+        // The click asks for the other state.
         if (g_game && g_game->channel_words[r])
-            SendFormatted("set %s %d%c%c", g_game->channel_words[r], channel_states[r] != 0 ? 0 : 1, 13, 10);
+            SendFormatted("set %s %d%c%c", g_game->channel_words[r], RowOn(r) ? 0 : 1, 13, 10);
         break;
     }
     g_dragWindow = this;
@@ -99,7 +101,7 @@ void MenuChannel::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     for (int r = 0; r < kRows; ++r) {
-        MenuButton& picture = channel_states[r] > 0 ? *on_picture : *off_picture;
+        MenuButton& picture = RowOn(r) ? *on_picture : *off_picture;
         picture.SetPos(kRowX[r], kRowY[r]);
         picture.Draw(canvas, ox, oy, MenuButton::kAbsoluteAlpha);
         if (g_game)

@@ -33,6 +33,8 @@ public:
     void SetChannelState(int row, int state);
     // True when all eight states are 0 (any other value counts as on).
     bool AllChannelsOff() const;
+    // Any state but 0 is on: drawn, counted and filtered alike.
+    bool RowOn(int row) const;
     // The row that switches chat channel `channel` (1..8), or -1.
     static int RowOfChannel(int channel);
 

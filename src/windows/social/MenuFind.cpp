@@ -107,12 +107,30 @@ void MenuFind::ShowResult(int id, RecordView payload) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", id);
     id_box->SetText(number);
+    CopyText(name_box->text, result_shown_name);
+    CopyText(id_box->text, result_shown_id);
     action_button->state = StateButton::kNormal;
     action_button->geom.dirty = 1;
 }
 
+bool MenuFind::ResultStillShown() const {
+    return result_id != 0 && std::strcmp(name_box->text, result_shown_name) == 0 &&
+           std::strcmp(id_box->text, result_shown_id) == 0;
+}
+
+void MenuFind::DropResult() {
+    result_id = 0;
+    std::memset(result_name, 0, sizeof result_name);
+    action_button->state = StateButton::kDisabled;
+    action_button->geom.dirty = 1;
+}
+
 void MenuFind::OnAction() {
-    if (result_id == 0) return;
+    // A result the player has edited since is not acted on (it named someone else).
+    if (!ResultStillShown()) {
+        if (result_id != 0) DropResult();
+        return;
+    }
     switch (mode) {
         case kFriendMode: SendFormatted("friend + %d%c%c", int(result_id), 13, 10); break;
         case kBlacklistMode: SendFormatted("black + %d %s%c%c", int(result_id), name_box->text, 13, 10); break;
@@ -166,6 +184,7 @@ int MenuFind::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 void MenuFind::Draw(WCanvas* canvas) {
     if (!canvas) return;
+    if (result_id != 0 && !ResultStillShown()) DropResult();
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     name_box->Draw(*canvas, ox, oy, 1);
     id_box->Draw(*canvas, ox, oy, 1);

@@ -36,12 +36,19 @@ public:
     void ShowResult(int id, RecordView payload);
     void OnSearch();
     void OnAction();
+    // The boxes still show the server's result as it came: an edit of either
+    // makes it a new question, so the action waits for its answer.
+    bool ResultStillShown() const;
+    void DropResult();
     // What the openers do: show it empty in `mode`, or hide it when shown.
     void Toggle(int mode);
 
     int mode = kFriendMode;
     int32_t result_id = 0;
     char result_name[kNameSize] = {};
+    // What the two boxes showed when the result came.
+    char result_shown_name[kNameSize] = {};
+    char result_shown_id[16] = {};
 
     TcbImage back;
     std::unique_ptr<MenuButton> search_button, action_button, help_button, close_button;

@@ -36,6 +36,11 @@ int MenuOrgListBase::Open(int) {
 void MenuOrgListBase::StartList() {
     if (!IsShown()) Show(true);
     ClearRows();
+    // A new list starts at its top: a page scrolled down in the old one would
+    // show nothing of a shorter new one.
+    bar->SetLineCount(0);
+    bar->SetLine(0);
+    first_row = 0;
     redraw = 1;
 }
 

@@ -53,7 +53,7 @@ MenuArk::MenuArk(HINSTANCE, int x, int y, int w, int h) : PrizeRingWindow(x, y, 
         blue_fire.Load("menu/ark/bluefire.tca");
         sel.Load("menu/ark/sel.tca");
         play_button = MakeButton(this, 0, 0, "menu/ark/btnPlay.tca", 0, kPlayTip, [this] {
-            if (!spinning && FirstCellShowsIcon()) SendFormatted("openbox%c%c", 13, 10);
+            if (!spinning && HoldsPrize()) SendFormatted("openbox%c%c", 13, 10);
         });
     }
     this->w = kBoxW;
@@ -290,7 +290,7 @@ int MenuArk::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuArk::OnRButtonDown(WPARAM, LPARAM) {
-    if (box_state == 1 || (result && !hold) || !FirstCellShowsIcon()) Show(false);
+    if (box_state == 1 || (result && !hold) || !HoldsPrize()) Show(false);
     return 1;
 }
 

@@ -58,6 +58,10 @@ void SizeAndCentre(MenuWindow& window, const TcbImage& back) {
 
 bool PrizeRingWindow::Cell::ShowsIcon() const { return icon && icon->HasPicture(); }
 
+bool PrizeRingWindow::HoldsPrize() const {
+    return std::any_of(std::begin(cells), std::end(cells), [](const Cell& c) { return c.tag != 0 || c.ShowsIcon(); });
+}
+
 PrizeRingWindow::PrizeRingWindow(int x, int y, int w, int h, const char* askFormat)
     : GameWindow(x, y, w, h), random([] { return std::rand(); }), ask_format_(askFormat) {
     held.reserve(kHeldRecords);
@@ -259,7 +263,7 @@ int PrizeRingWindow::RingMouseMove(int rx, int ry, WPARAM wParam, LPARAM lParam)
     for (int c = 0; c < kCells; ++c) {
         const Point& p = kRingPos[c];
         if (rx < p.x || rx > p.x + kCellSize || ry < p.y || ry > p.y + kCellSize) continue;
-        if (!FirstCellShowsIcon()) return 1;
+        if (cells[c].tag == 0 && !cells[c].ShowsIcon()) return 1;  // a free cell has nothing to tell
         if (DescPopup* popup = Popup()) {
             popup->subject = this;
             popup->slot = c + 1;

@@ -91,7 +91,9 @@ public:
     // The stop: the highlight rests on the prize (if any), play is disabled and
     // the held records go to the bag.
     void EndSpin();
-    bool FirstCellShowsIcon() const { return cells[0].ShowsIcon(); }
+    // The ring holds a prize in any of its cells (prizes land in random cells,
+    // so a ring of fewer than eight may leave the first one free).
+    bool HoldsPrize() const;
 
     uint8_t spinning = 0;
     uint8_t result = 0;

@@ -76,7 +76,7 @@ void MenuErnie::OnErnieMessage(RecordView p) {
 }
 
 void MenuErnie::OnPlay() {
-    if (!spinning && FirstCellShowsIcon()) SendFormatted("krdict rock start%c%c", 13, 10);
+    if (!spinning && HoldsPrize()) SendFormatted("krdict rock start%c%c", 13, 10);
 }
 
 void MenuErnie::Draw(WCanvas* canvas) {
@@ -99,7 +99,7 @@ int MenuErnie::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuErnie::OnRButtonDown(WPARAM, LPARAM) {
-    if ((result && !hold) || !FirstCellShowsIcon()) Show(false);
+    if ((result && !hold) || !HoldsPrize()) Show(false);
     return 1;
 }
 

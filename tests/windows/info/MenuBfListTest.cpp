@@ -66,16 +66,31 @@ TEST_F(MenuBfListTest, TheResultAndItsParts) {
     EXPECT_STREQ(bf->text_b, "Time");
     EXPECT_STREQ(bf->text_c, "Score");
     EXPECT_EQ(bf->arrival, g_fakeNow);
-    // Parts end at their separator: from a missing one on the old values stay,
-    // and the countdown is not renewed.
-    g_fakeNow += 5000;
-    SetResult(Result(1, 0, 0, 2, "0:Defeat|New A"));
-    EXPECT_EQ(bf->won, 0);
-    EXPECT_STREQ(bf->result_text, "Defeat");
-    EXPECT_STREQ(bf->text_a, "Kills");
-    EXPECT_EQ(bf->arrival, g_fakeNow - 5000);
-    SetResult(Result(1, 0, 0, 2, "0:no separator at all"));
-    EXPECT_STREQ(bf->result_text, "Defeat");
+    // Missing separators: the last part found runs to the end, the later ones
+    // are empty (nothing stays from the earlier result), and the countdown
+    // starts again.
+    struct Case {
+        const char* text;
+        const char* result;
+        const char* a;
+        const char* c;
+        uint8_t won;
+    } cases[] = {
+        {"0:Defeat|New A", "Defeat", "New A", "", 0},
+        {"0:no separator at all", "no separator at all", "", "", 0},
+        {"1:", "", "", "", 1},
+        {"1:w|x|y|z|extra", "w", "x", "z|extra", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_fakeNow += 5000;
+        SetResult(Result(1, 0, 0, 2, c.text));
+        EXPECT_EQ(bf->won, c.won);
+        EXPECT_STREQ(bf->result_text, c.result);
+        EXPECT_STREQ(bf->text_a, c.a);
+        EXPECT_STREQ(bf->text_c, c.c);
+        EXPECT_EQ(bf->arrival, g_fakeNow);
+    }
     // Short fields are cut at 19 bytes.
     SetResult(Result(1, 0, 0, 2, "1:r|" + std::string(30, 'a') + "|b|c"));
     EXPECT_EQ(std::string(bf->text_a), std::string(19, 'a'));
@@ -142,6 +157,14 @@ TEST_F(MenuBfListTest, CountsDownSixtySecondsAndEveryCloseTellsTheServer) {
         EXPECT_EQ(Sent(), Lines{"desc changping leave\r\n"});
     }
     bf->Show(false);  // already closed: nothing more
+    EXPECT_EQ(Sent(), Lines{});
+    // A later result without any '|', long after the first: shown for its minute.
+    g_fakeNow += 120000;
+    SetResult(Result(1, 0, 0, 2, "1:Victory"));
+    bf->Show(true);
+    bf->Draw(nullptr);
+    EXPECT_TRUE(bf->IsShown());
+    EXPECT_EQ(bf->SecondsLeft(g_fakeNow), 60);
     EXPECT_EQ(Sent(), Lines{});
 }
 

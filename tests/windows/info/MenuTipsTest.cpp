@@ -2,14 +2,18 @@
 // while one shows, and that it never takes the pointer or the window stack.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
 #include "windows/character/WindowTestSupport.h"
+#include "windows/info/MenuProgress.h"
 #include "windows/info/MenuTips.h"
 
 namespace {
@@ -89,6 +93,64 @@ TEST_F(MenuTipsTest, NeverOnTheWindowStackAndTakesEveryClick) {
     EXPECT_EQ(tips->OnLButtonDown(0, 0), 1);
     EXPECT_EQ(tips->OnRButtonDown(0, 0), 1);
     EXPECT_EQ(tips->OnMouseMove(0, 0), 1);
+}
+
+// A window painted in one colour, so that the frame's order shows in pixels.
+template <class Base>
+class Painted : public Base {
+public:
+    Painted(int px, int py, int pw, int ph, uint16_t colour) : Base(nullptr, 0, 0, 0, 0), colour_(colour) {
+        this->x = px;
+        this->y = py;
+        this->w = pw;
+        this->h = ph;
+    }
+    bool IsShown() override { return true; }
+    void Draw(WCanvas* canvas) override {
+        if (!canvas) return;
+        WBitmap b(this->w, this->h);
+        b.Clear(colour_);
+        canvas->SetPos(this->x, this->y);
+        canvas->Draw(b);
+    }
+
+private:
+    uint16_t colour_;
+};
+
+// Where the game's frame lays the windows that are on no stack: the server's
+// tip over the open windows for its whole life, the progress bar behind them.
+TEST_F(MenuTipsTest, TheFrameLaysTheTipOverTheOpenWindowsAndTheProgressBarUnder) {
+    constexpr uint16_t kStackColour = 0x001F, kOwnColour = 0x07E0;
+    Painted<MenuTips> open_window(250, 200, 300, 200, kStackColour);  // any window: on the stack here
+    struct Case {
+        const char* name;
+        std::function<void()> install;
+        bool over_the_stack;
+    };
+    const Case cases[] = {
+        {"the tip", [&] { g_game->windows->tips = std::make_unique<Painted<MenuTips>>(300, 250, 100, 40, kOwnColour); },
+         true},
+        {"the progress bar",
+         [&] { g_game->windows->progress = std::make_unique<Painted<MenuProgress>>(300, 250, 100, 40, kOwnColour); },
+         false},
+    };
+    WCanvas canvas(992, 728);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.install();
+        g_game->window_stack[0] = &open_window;
+        g_game->window_count = 1;
+        canvas.Clear(0);
+        g_game->Draw(&canvas);
+        canvas.Clear(0);
+        EXPECT_EQ(canvas.PixelAt(320, 260), c.over_the_stack ? kOwnColour : kStackColour);
+        EXPECT_EQ(canvas.PixelAt(260, 210), kStackColour);  // beside it: the open window
+        g_game->window_count = 0;
+        g_game->window_stack[0] = nullptr;
+        g_game->windows->tips.reset();
+        g_game->windows->progress.reset();
+    }
 }
 
 }  // namespace

@@ -90,6 +90,47 @@ TEST_F(MenuChannelTest, AClickAsksForTheOtherStateAndChangesNothingYet) {
     EXPECT_EQ(c.channel_states[7], 0);
 }
 
+// One meaning of a state everywhere: any state but 0 is drawn on, counted on
+// (the channel flag, the chat filter) and clicked off.
+TEST_F(MenuChannelTest, EveryStateButZeroIsOnAlike) {
+    auto solid = [](uint32_t rgb) {
+        const RgbaImage img = picture_test::Solid(12, 12, rgb);
+        return BuildTca({img, img, img});
+    };
+    picture_test::MemoryPack pack(
+        "menu/channel.dat", {{"menu/channel/yes.tca", solid(0x00FC00)}, {"menu/channel/no.tca", solid(0xF80000)}});
+    Feed(Switch(7, 0));
+    MenuChannel& c = C();
+    c.on_picture->LoadImage("menu/channel/yes.tca");
+    c.off_picture->LoadImage("menu/channel/no.tca");
+    ASSERT_EQ(c.on_picture->geom.w, 12);
+    c.SetPos(0, 0);
+    struct Case {
+        int state;
+        bool on;
+        const char* asks;
+    } cases[] = {{0, false, "set chat 1\r\n"},
+                 {1, true, "set chat 0\r\n"},
+                 {255, true, "set chat 0\r\n"},
+                 {-1, true, "set chat 0\r\n"}};
+    WCanvas canvas(300, 120);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.state);
+        for (int r = 0; r < MenuChannel::kRows; ++r) c.channel_states[r] = 0;
+        c.channel_states[1] = k.state;
+        canvas.Clear(0);
+        c.Draw(&canvas);
+        const uint16_t p = canvas.PixelAt(MenuChannel::kRowX[1] + 3, MenuChannel::kRowY[1] + 3);
+        const int red = p >> 11, green = (p >> 6) & 31;
+        EXPECT_EQ(green > red, k.on) << std::hex << p;
+        EXPECT_EQ(c.RowOn(1), k.on);
+        EXPECT_EQ(c.AllChannelsOff(), !k.on);
+        c.OnLButtonDown(0, At(c.x + MenuChannel::kRowX[1] + 1, c.y + MenuChannel::kRowY[1] + 1));
+        EXPECT_EQ(Sent(), std::vector<std::string>{k.asks});
+    }
+    g_dragWindow = nullptr;
+}
+
 TEST_F(MenuChannelTest, ANewWindowIsCentredUntilItsFrameIsDrawnAndARightClickHides) {
     MenuChannel c(nullptr, 0, 0, 0, 0);
     EXPECT_EQ(c.x, 400);

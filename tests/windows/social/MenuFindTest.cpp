@@ -2,6 +2,7 @@
 // one action of each mode.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ TEST_F(MenuFindTest, TheActionWaitsForAResultAndDependsOnTheMode) {
     };
     const Case cases[] = {
         {MenuFind::kFriendMode, {"friend + 9\r\n"}},
-        {MenuFind::kBlacklistMode, {"black + 9 Edited\r\n"}},
+        {MenuFind::kBlacklistMode, {"black + 9 Bob\r\n"}},
         {MenuFind::kTeamMode, {"team + 9\r\n"}},
         {5, {}},
     };
@@ -73,10 +74,47 @@ TEST_F(MenuFindTest, TheActionWaitsForAResultAndDependsOnTheMode) {
         EXPECT_STREQ(find->name_box->text, "Bob");  // the first word only
         EXPECT_STREQ(find->id_box->text, "9");
         EXPECT_NE(find->action_button->state, StateButton::kDisabled);
-        find->name_box->SetText("Edited");
         find->OnAction();
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(find->IsShown(), c.sent.empty());
+    }
+}
+
+// A name or id edited after the result came asks about someone else: the
+// action no longer acts on the old result, in any mode, until a new one comes.
+TEST_F(MenuFindTest, AnEditedResultIsNotActedOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"another name typed", [this] { find->name_box->SetText("Carl"); }},
+        {"another id typed", [this] { find->id_box->SetText("10"); }},
+        {"the name emptied", [this] { find->name_box->SetText(""); }},
+        {"a press into the name box empties the id",
+         [this] {
+             const ControlGeom& n = find->name_box->geometry;
+             find->OnLButtonDown(0, wintest::At(find->x + n.x + 2, find->y + n.y + 2));
+         }},
+    };
+    for (int mode : {MenuFind::kFriendMode, MenuFind::kBlacklistMode, MenuFind::kTeamMode}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", mode " << mode);
+            find->Open(0);
+            find->Toggle(mode);
+            Result(9, "Bob");
+            c.edit();
+            find->OnAction();
+            EXPECT_EQ(Sent(), Lines{});
+            EXPECT_TRUE(find->IsShown());
+            EXPECT_EQ(find->result_id, 0);
+            EXPECT_EQ(find->action_button->state, StateButton::kDisabled);
+            // The new search's answer is acted on.
+            Result(10, "Carl");
+            find->OnAction();
+            EXPECT_EQ(Sent().size(), 1u);
+            EXPECT_FALSE(find->IsShown());
+        }
     }
 }
 

@@ -75,9 +75,23 @@ TEST_F(MenuOrgListTest, ScrollBarPagesNeverShowFewerThanEightRows) {
     // Twelve rows scrolled to line 4 show rows 5 to 12; line 5 would show seven.
     sl->bar->SetLine(4);
     EXPECT_EQ(sl->first_row, 4);
-    sl->StartList();
-    AddSl(3);
-    EXPECT_EQ(sl->first_row, 4);  // a shorter new list keeps the old first row until the bar moves
+    // A new list starts at its top, with the bar of its own length: a shorter
+    // one shows all its rows, a longer one scrolls again.
+    struct Next {
+        int rows;
+        int lines;
+    };
+    for (const Next& n : {Next{3, 0}, Next{10, 3}}) {
+        SCOPED_TRACE(n.rows);
+        sl->bar->SetLine(4);
+        sl->StartList();
+        EXPECT_EQ(sl->first_row, 0);
+        AddSl(n.rows);
+        EXPECT_EQ(sl->first_row, 0);
+        EXPECT_EQ(sl->bar->GetLineCount(), n.lines);
+        sl->bar->SetLine(2);
+        EXPECT_EQ(sl->first_row, n.rows >= 10 ? 2 : 0);
+    }
 }
 
 TEST_F(MenuOrgListTest, ZzRowsTakeTheirFieldsAndAnyFlagIsYes) {

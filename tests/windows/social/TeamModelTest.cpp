@@ -126,14 +126,33 @@ TEST_F(TeamModelTest, LeaderAndFollowState) {
     EXPECT_EQ(Screen().follow_on, 1);
 }
 
-TEST_F(TeamModelTest, TheOwnIdLeavingEndsLeadershipButNotTheTeam) {
-    SetIds({kOwn, 11});
-    g_game->SetInTeam(1);
-    g_roleAttr->team_leader = 1;
-    Feed(Team(0, kOwn));
-    EXPECT_EQ(g_roleAttr->team_leader, 0);
-    EXPECT_EQ(GetIds(), (Ids{0, 11}));
-    EXPECT_EQ(g_game->in_team, 1);
+// The player's own id leaving ends the team on this side, wherever he stood
+// in it; another member leaving keeps it.
+TEST_F(TeamModelTest, TheOwnIdLeavingEndsTheTeam) {
+    struct Case {
+        const char* name;
+        Ids ids;
+        int32_t leaving;
+        Ids after;
+        int in_team;
+    };
+    const Case cases[] = {
+        {"the leader himself", {kOwn, 11}, kOwn, {}, 0},
+        {"a member himself", {11, kOwn, 12}, kOwn, {}, 0},
+        {"another member", {kOwn, 11, 12}, 11, {kOwn, 12}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetIds(c.ids);
+        g_game->SetInTeam(1);
+        g_roleAttr->team_leader = c.ids[0] == kOwn ? 1 : 0;
+        Screen().follow_on = 1;
+        Feed(Team(0, c.leaving));
+        EXPECT_EQ(GetIds(), c.after);
+        EXPECT_EQ(g_game->in_team, c.in_team);
+        EXPECT_EQ(g_roleAttr->team_leader, c.in_team ? c.ids[0] == kOwn : 0);
+        EXPECT_EQ(Screen().follow_on, c.in_team);
+    }
 }
 
 TEST_F(TeamModelTest, DisbandClearsEverythingAndMarksEveryMemberBack) {

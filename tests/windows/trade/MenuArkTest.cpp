@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
@@ -110,7 +111,7 @@ TEST_F(MenuArkTest, PrizesTakeFreeCellsAndAFullRingReplacesTheStartCell) {
     EXPECT_EQ(ark->cells[0].item_id, 103);
     EXPECT_EQ(ark->cells[0].Quality(), 3);
     EXPECT_STREQ(ark->cells[0].name, "Gem");
-    EXPECT_TRUE(ark->FirstCellShowsIcon());
+    EXPECT_TRUE(ark->HoldsPrize());
     for (int i = 4; i <= 8; ++i) Prize(uint8_t(i), 100 + i, 0);
     Prize(9, 109, 3);  // all eight taken: cell 3 is replaced
     EXPECT_EQ(ark->cells[3].item_id, 109);
@@ -119,6 +120,27 @@ TEST_F(MenuArkTest, PrizesTakeFreeCellsAndAFullRingReplacesTheStartCell) {
     Prize(10, 110, 5, 4444);
     ASSERT_TRUE(ark->cells[5].ShowsIcon());
     EXPECT_EQ(ark->cells[5].icon->w, 8);
+}
+
+// Prizes land in random cells: the play button plays a ring with a prize in
+// any cell, and a ring without a prize closes on a right click.
+TEST_F(MenuArkTest, ARingWithAPrizeInAnyCellPlays) {
+    struct Case {
+        const char* name;
+        int start;  // -1: no prize
+        bool plays;
+    };
+    for (const Case& c :
+         {Case{"no prize", -1, false}, Case{"a prize in cell 6", 5, true}, Case{"a prize in cell 1", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        Feed(P(145).U8(1).U8(4).I32(1));  // the ring
+        ark->box_state = 0;
+        if (c.start >= 0) Prize(1, 101, c.start);
+        ark->play_button->on_click();
+        EXPECT_EQ(Sent(), c.plays ? std::vector<std::string>{"openbox\r\n"} : std::vector<std::string>{});
+        ark->OnRButtonDown(0, 0);
+        EXPECT_EQ(ark->IsShown(), c.plays);
+    }
 }
 
 TEST_F(MenuArkTest, DescriptionsBelongToCellsOneToEight) {
@@ -237,7 +259,7 @@ TEST_F(MenuArkTest, ShowingAfreshEmptiesTheRing) {
     EXPECT_EQ(ark->spin_finished, 0);
     EXPECT_EQ(ark->play_button->state, MenuButton::kNormal);
     EXPECT_EQ(ark->cells[0].tag, 0);
-    EXPECT_FALSE(ark->FirstCellShowsIcon());
+    EXPECT_FALSE(ark->HoldsPrize());
     EXPECT_EQ(ark->x, 270);
     EXPECT_EQ(ark->y, 95);
     // A kind byte outside the boxes and the ring is refused.

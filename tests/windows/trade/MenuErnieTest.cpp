@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "support/GlobalsFixture.h"
@@ -46,22 +47,52 @@ protected:
     int next_random = 0;
 };
 
-TEST_F(MenuErnieTest, PlaySendsOnlyWhileCellOneHoldsAPrizeAndNothingSpins) {
+// Prizes land in random cells: a ring with a prize in any cell plays, one
+// without any sends nothing and a right click closes it.
+TEST_F(MenuErnieTest, PlaySendsWhileAnyCellHoldsAPrizeAndNothingSpins) {
+    struct Case {
+        const char* name;
+        std::vector<int> starts;  // the random start of each prize
+        bool plays;
+    };
+    const Case cases[] = {
+        {"no prize", {}, false},
+        {"one prize in cell 4", {3}, true},
+        {"one prize in cell 1", {0}, true},
+        {"three prizes, cell 1 free", {1, 5, 7}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed(P(166).U8(7));
+        ASSERT_TRUE(ernie->IsShown());
+        for (size_t i = 0; i < c.starts.size(); ++i) Prize(uint8_t(i + 1), int32_t(10 + i), c.starts[i]);
+        ernie->OnPlay();
+        EXPECT_EQ(Sent(), c.plays ? std::vector<std::string>{"krdict rock start\r\n"} : std::vector<std::string>{});
+        // A ring without a prize closes on a right click; one with a prize waits.
+        ernie->OnRButtonDown(0, At(ernie->x + 1, ernie->y + 1));
+        EXPECT_EQ(ernie->IsShown(), c.plays);
+    }
+    // While the highlight runs the button sends nothing.
     Feed(P(166).U8(7));
-    EXPECT_TRUE(ernie->IsShown());
-    Prize(1, 10, 3);  // lands in cell 4: cell 1 stays free
-    ernie->OnPlay();
-    EXPECT_TRUE(Sent().empty());
-    // A right click closes a ring whose first cell is free.
-    ernie->OnRButtonDown(0, At(ernie->x + 1, ernie->y + 1));
-    EXPECT_FALSE(ernie->IsShown());
-    Feed(P(166).U8(7));
-    Prize(1, 10, 0);
-    ernie->OnPlay();
-    EXPECT_EQ(Sent(), std::vector<std::string>{"krdict rock start\r\n"});
+    Prize(1, 10, 3);
     Feed(P(166).U8(4));
     ernie->OnPlay();
     EXPECT_TRUE(Sent().empty());
+}
+
+// A ring with its prize in cell 3 only: played, spun and stopped on it.
+TEST_F(MenuErnieTest, ARingWithoutAPrizeInCellOnePlaysToItsStop) {
+    Feed(P(166).U8(7));
+    Prize(7, 30, 2);
+    ernie->OnPlay();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"krdict rock start\r\n"});
+    Feed(P(166).U8(4));
+    Feed(P(166).U8(5).U8(7));
+    Spin(30000);
+    ASSERT_EQ(ernie->spin_finished, 1);
+    EXPECT_EQ(ernie->winning, 3);
+    ernie->OnRButtonDown(0, 0);
+    EXPECT_FALSE(ernie->IsShown());
 }
 
 TEST_F(MenuErnieTest, RightClickWaitsForTheStop) {
@@ -115,6 +146,16 @@ TEST_F(MenuErnieTest, HoverAsksWithTheLotteryLine) {
     const auto& pos = MenuErnie::kRingPos[0];
     ernie->OnMouseMove(0, At(ernie->x + pos.x + 32, ernie->y + pos.y + 32));  // edges belong to the cell
     EXPECT_EQ(Sent(), std::vector<std::string>{"krdict rock ? abc#\r\n"});
+    // A prize in a later cell is asked about too, while cell 1 is free; a free
+    // cell asks nothing.
+    Feed(P(166).U8(7));
+    Prize(2, 0xdef, 5);
+    const auto& at5 = MenuErnie::kRingPos[5];
+    ernie->OnMouseMove(0, At(ernie->x + at5.x + 2, ernie->y + at5.y + 2));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"krdict rock ? def#\r\n"});
+    const auto& at0 = MenuErnie::kRingPos[0];
+    ernie->OnMouseMove(0, At(ernie->x + at0.x + 2, ernie->y + at0.y + 2));
+    EXPECT_TRUE(Sent().empty());
 }
 
 }  // namespace
