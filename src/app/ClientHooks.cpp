@@ -20,6 +20,8 @@
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/MissingData.h"
+#include "core/TextLine.h"
+#include "core/TextTable.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
@@ -79,6 +81,17 @@ void TellBannedWord(const char* notice) {
     const char* text = GbkToDisplay(notice);
     if (g_game && g_game->notice_banner) g_game->notice_banner->Show(notice);
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
+}
+
+// A line too long to send was not sent: the player is told in the banner and
+// the chat box.
+constexpr int kLineTooLongLine = 2393;
+constexpr const char* kLineTooLongDefault = "内容过长，未能发送";
+
+void TellLineTooLong() {
+    const char* text = GetTextLineOr(kLineTooLongLine, kLineTooLongDefault);
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+    if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(GbkToDisplay(text), 0);
 }
 
 void ResetAppView() {
@@ -234,6 +247,7 @@ void InstallClientHooks() {
     };
     g_editFocusHooks.chat_open = [] { return g_game && g_game->chat_first != 0; };
     g_sendLineHooks.banned_word = TellBannedWord;
+    g_sendLineHooks.line_too_long = TellLineTooLong;
     g_sendLineHooks.server_time = [](long long now) {
         if (!g_game) return int(now);
         return int(static_cast<long long>(g_game->server_time) + (now - g_game->server_time_local));
@@ -330,6 +344,7 @@ void InstallClientHooks() {
     g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_new_login = [] { Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_staff = [] { Objects().menu_staff.Make(nullptr, 0, 0, 0, 0); };
+    g_frontEndScreenHooks.make_agreement = [] { Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0); };
     g_frontEndScreenHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
     g_frontEndScreenHooks.delete_all = DeleteScreens;
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };

@@ -17,6 +17,7 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
+#include "core/TempLog.h"
 #include "core/Utf8.h"
 #include "engine/WSound.h"
 #include "net/SendLine.h"
@@ -273,6 +274,23 @@ void Replay(const char* text) {
 }
 
 void Nothing(const char*) {}
+
+void ToggleAnimAreas(const char*) {
+    g_debugConsole.show_anim_area = g_debugConsole.show_anim_area ? 0 : 1;
+    if (g_game) g_game->redraw = 1;
+}
+
+// "color <word> <hex>": the colour of the console's drawings, as 0xRRGGBB.
+void SetDrawColour(const char* text) {
+    char word[16] = {};
+    unsigned colour = 0;
+    if (std::sscanf(text, "%15s\t%x", word, &colour) != 2) return;
+    g_debugConsole.draw_colour = colour & 0xFFFFFF;
+    if (g_game) g_game->redraw = 1;
+}
+
+// The test log (templog.txt) is shown in the chat box too from now on.
+void ShowTestLog(const char*) { g_showTempLog = true; }
 
 void ListUsers(const char*) {
     char line[256];
@@ -574,12 +592,10 @@ constexpr ConsoleWord kConsoleWords[] = {
     {"throw ", true, Throw},
     {"rbconvention", false, MouseSwapOn},
     {"lbconvention", false, MouseSwapOff},
-    // Taken but without effect: nothing on the screen draws animation areas,
-    // a console colour or a test log.
-    {"showanimarea", false, Nothing},
+    {"showanimarea", false, ToggleAnimAreas},
     {"chartest ", true, CharTest},
     {"music ", true, Music},
-    {"color ", true, Nothing},
+    {"color ", true, SetDrawColour},
     {"checkitem", false, CheckItems},
     {"findchar ", true, FindChar},
     {"writecharstate ", true, WriteCharState},
@@ -597,7 +613,7 @@ constexpr ConsoleWord kLaterWords[] = {
     {"test ", true, Nothing},
     {"savefile", false, SaveChat},
     {"save", false, SaveBlocks},
-    {"show_test_log", true, Nothing},
+    {"show_test_log", true, ShowTestLog},
     {"/ps tcasetnum", true, ParticleBurst},
     {"/ps createheart", true, ParticleHeart},
     {"/ps reset", true, ParticleReset},
@@ -703,7 +719,7 @@ bool LinkNamesFit(const char* text) {
         if (!comma || (end && comma > end)) continue;
         const char* eq = std::strchr(comma, '=');
         if (!eq || (end && eq > end)) continue;
-        if (size_t(eq - comma - 1) > kLinkNameMax) return false;
+        if (ServerTextWidth(comma + 1, size_t(eq - comma - 1)) > kLinkNameMax) return false;
     }
     return true;
 }
@@ -728,14 +744,14 @@ void RemoveColorCodes(char* text) {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void SendChannelLine(const char* text) {
-    char body[kChatTextMax + 16];
+    char body[ServerWidthBytes(kChatTextMax) + 16];
     const bool vip = g_roleAttr && g_roleAttr->vip_flag && text[0] != '*' && IsLetter(g_game->vip_letter);
     if (vip) {
-        char marked[kChatTextMax + 16];
+        char marked[ServerWidthBytes(kChatTextMax) + 16];
         std::snprintf(marked, sizeof marked, "^vip*%c%s", g_game->vip_letter, text);
-        CutWholeChars(marked, kChannelTextMax, body, sizeof body);
+        CutToServerWidth(marked, kChannelTextMax, body, sizeof body);
     } else {
-        CutWholeChars(text, kChannelTextMax, body, sizeof body);
+        CutToServerWidth(text, kChannelTextMax, body, sizeof body);
     }
     if (!LinkNamesFit(body)) {
         Notice(DisplayText("物品名字超出限制范围!"));
@@ -748,8 +764,8 @@ void SendChannelLine(const char* text) {
 }
 
 void SendChat(const char* typed) {
-    char text[kChatTextMax + 1];
-    CutWholeChars(typed, kChatTextMax, text, sizeof text);
+    char text[ServerWidthBytes(kChatTextMax) + 1];
+    CutToServerWidth(typed, kChatTextMax, text, sizeof text);
     if (SendPrefixed(text)) return;
     if (text[0] == '/') {
         SendSlashLine(text);
@@ -773,8 +789,8 @@ void OnChatInputEnter(const char* line) {
     // game again). The keyboard layout is the desktop's own here.
     if (!game->chat_first) game->chat_typing = 0;
     if (!line[0]) return;
-    char text[kChatLineMax + 1];
-    CutWholeChars(line, kChatLineMax, text, sizeof text);
+    char text[ServerWidthBytes(kChatLineMax) + 1];
+    CutToServerWidth(line, kChatLineMax, text, sizeof text);
     if (game->chat_input) game->chat_input->SetText("");
     if (RunConsole(text)) return;
     SendChat(text);

@@ -27,12 +27,16 @@ extern ChatCommandHooks g_chatCommandHooks;
 void OnChatInputEnter(const char* line);
 
 // Limits of a typed line: the whole line, the text of a chat or mail line, and
-// the text of a channel line (all in bytes, cut on whole characters).
+// the text of a channel line, counted as the server counts (ServerTextWidth: a
+// Chinese character 2, an ASCII one 1) and cut on whole characters.
 inline constexpr size_t kChatLineMax = 246;
 inline constexpr size_t kChatTextMax = 240;
 inline constexpr size_t kChannelTextMax = 200;
-// The longest item name inside an item or player link of a chat line.
+// The longest item name inside an item or player link of a chat line (server width).
 inline constexpr size_t kLinkNameMax = 49;
+// Bytes of UTF-8 a text of server width w can take (a two-unit character takes
+// at most four bytes).
+constexpr size_t ServerWidthBytes(size_t width) { return 2 * width; }
 
 // Copies `text` into `out` (size bytes) cut to at most `limit` bytes and never
 // inside a UTF-8 character. Returns the length.

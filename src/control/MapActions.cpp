@@ -112,17 +112,10 @@ bool SpriteCovers(const WSprite& sprite, int dx, int dy) {
 }
 
 void SendFormatted(const char* format, ...) {
-    char line[256];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(line, sizeof line - 2, format, args);
+    SendLineV("\r\n", format, args);
     va_end(args);
-    if (n < 0) return;
-    if (n > int(sizeof line) - 3) n = int(sizeof line) - 3;
-    line[n++] = '\r';
-    line[n++] = '\n';
-    line[n] = '\0';
-    SendLine(line, n);
 }
 
 }  // namespace mapact

@@ -66,10 +66,7 @@ bool Shown(MenuWindow* w) { return w && w->IsShown(); }
 // Sends one command line built from a format of this file (ending in CR LF).
 template <class... Args>
 void SendFormatted(const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args...);
-    if (n <= 0 || n >= int(sizeof line)) return;
-    SendLine(line, n);
+    SendLineF(format, args...);
 }
 
 int32_t OwnId() { return g_hero ? g_hero->real_id : 0; }

@@ -40,12 +40,7 @@ constexpr int kMapItem = 25;                //             opens the world map f
 constexpr uint32_t kSlotThrottleMs = 1000;  // a key slot is used at most once a second
 constexpr int kNumberPromptLine = 1811;     // the number dialog's question
 
-int Send(const char* format, auto... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args...);
-    if (n <= 0) return 0;
-    return SendLine(line, std::min(n, int(sizeof line) - 1));
-}
+int Send(const char* format, auto... args) { return SendLineF(format, args...); }
 
 void ArmCursor(WinGame& game, int mode, const char* word, int skill, int variant = -1) {
     if (!game.cursor) return;

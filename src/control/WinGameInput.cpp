@@ -97,15 +97,12 @@ void game_input::SelectAndTarget(Person* p) {
 }
 
 void game_input::SendFormatted(const char* format, ...) {
-    char line[256];
+    // A line too long to send is not sent cut (it would lose its CR LF): the
+    // send path tells the player.
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(line, sizeof line, format, args);
+    SendLineV("", format, args);
     va_end(args);
-    if (n <= 0) return;
-    // A line longer than the buffer is not sent cut: it would lose its CR LF.
-    if (n >= int(sizeof line)) return;
-    SendLine(line, n);
 }
 
 void game_input::SyncChatFocus(WinGame& game) {

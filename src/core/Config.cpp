@@ -1,4 +1,5 @@
 #include "core/Config.h"
+#include "core/TempLog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -120,6 +121,7 @@ void ReadStep(Step step) {
 
 void ResetConfig() {
     ApplyDefaults();
+    g_showTempLog = false;
     g_iniFileName = SettingsFile("vd.ini");
 }
 
@@ -187,14 +189,20 @@ void WriteLogAlways(const char* text) { AppendLine("log.txt", "a", text); }
 
 void WriteFreeLog(const char* text) { AppendLine("_Free.txt", "a", text); }
 
+LogSink g_logSink;
+bool g_showTempLog = false;
+
 void WriteTempLog(const char* text) {
+    if (g_showTempLog && g_logSink) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%x %s", unsigned(timeGetTime()), text ? text : "");
+        g_logSink(line);
+    }
     FILE* f = OpenLog("templog.txt", "a+");
     if (!f) return;
     std::fprintf(f, "%x %s\n", unsigned(timeGetTime()), text ? text : "");
     std::fclose(f);
 }
-
-LogSink g_logSink;
 
 void LogMessage(const char* format, ...) {
     if (!format) return;

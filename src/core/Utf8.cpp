@@ -130,3 +130,50 @@ bool HasGbkSymbol(char* text, bool replace) {
     }
     return found;
 }
+
+size_t ServerTextWidth(const char* text, size_t bytes) {
+    if (!text) return 0;
+    size_t width = 0;
+    for (size_t i = 0; i < bytes && text[i];) {
+        const uint8_t lead = uint8_t(text[i]);
+        width += lead < 0x80 ? 1 : 2;
+        i += size_t(Utf8StepOf(lead));
+    }
+    return width;
+}
+
+size_t ServerTextWidth(const char* text) { return text ? ServerTextWidth(text, std::strlen(text)) : 0; }
+
+size_t ServerWidthPrefix(const char* text, size_t limit) {
+    if (!text) return 0;
+    size_t n = 0, width = 0;
+    while (text[n]) {
+        const uint8_t lead = uint8_t(text[n]);
+        const size_t step = size_t(Utf8StepOf(lead));
+        const size_t w = lead < 0x80 ? 1 : 2;
+        if (width + w > limit) break;
+        size_t k = 1;
+        while (k < step && text[n + k]) ++k;
+        if (k < step) break;  // a character cut off at the end of the text
+        n += step;
+        width += w;
+    }
+    return n;
+}
+
+size_t CutToServerWidth(const char* text, size_t limit, char* out, size_t size) {
+    if (!out || size == 0) return 0;
+    size_t n = ServerWidthPrefix(text, limit);
+    // Never more than the buffer holds, and never half a character.
+    while (n > size - 1) {
+        --n;
+        while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80) --n;
+    }
+    if (n) std::memcpy(out, text, n);
+    out[n] = '\0';
+    return n;
+}
+
+bool FitsServerWidth(const char* text, size_t bytes, const char* add, size_t add_bytes, size_t limit) {
+    return ServerTextWidth(text, bytes) + ServerTextWidth(add, add_bytes) <= limit;
+}

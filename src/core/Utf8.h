@@ -34,6 +34,21 @@ char* WideToUtf8(char* dest, int size, const uint16_t* wide);
 // Counts the characters whose first byte lies in [from, to).
 int CountUtf8Chars(const char* text, int from, int to);
 
+// The length of a text as the server counts it: the server keeps texts in a
+// two-byte encoding, where an ASCII character takes one byte and every other
+// character two. Limits the server sets on names and lines are in these units.
+size_t ServerTextWidth(const char* text);
+size_t ServerTextWidth(const char* text, size_t bytes);
+// The bytes of the longest start of `text` (whole characters) whose server width
+// is at most `limit`.
+size_t ServerWidthPrefix(const char* text, size_t limit);
+// True when `add_bytes` bytes of `add` joined to the first `bytes` bytes of
+// `text` stay within a server width of `limit`.
+bool FitsServerWidth(const char* text, size_t bytes, const char* add, size_t add_bytes, size_t limit);
+// Copies that start into `out` (room for `size` bytes with the NUL, whole
+// characters only); returns the bytes copied.
+size_t CutToServerWidth(const char* text, size_t limit, char* out, size_t size);
+
 // Drops a character cut off at the end of the text (a lead byte whose following
 // bytes are missing): the terminator moves to where it starts.
 void CutHalfGbkChar(char* text);

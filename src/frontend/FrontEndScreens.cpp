@@ -1,5 +1,8 @@
 #include "frontend/FrontEndScreens.h"
 
+#include <cstdlib>
+
+#include "core/Config.h"
 #include "engine/WApplication.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/LoginLines.h"
@@ -10,6 +13,7 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "platform/Clock.h"
+#include "platform/Profile.h"
 
 FrontEndScreenHooks g_frontEndScreenHooks;
 
@@ -35,6 +39,26 @@ void EnsureNewLoginScreen() {
 }
 void EnsureStaffScreen() {
     if (!g_menuStaff) Call(g_frontEndScreenHooks.make_staff);
+}
+
+bool FirstLoginPending() {
+    char value[20] = {};
+    GetPrivateProfileStringA("LOGIN", "FirstLogin", "1", value, sizeof value, g_iniFileName.c_str());
+    return std::atoi(value) != 0;
+}
+
+void OpenLoginScreen() {
+    if (FirstLoginPending()) {
+        if (!g_menuAgreement) Call(g_frontEndScreenHooks.make_agreement);
+        if (g_menuAgreement) {
+            // The agreement is a screen of its own: the list is hidden under it.
+            if (g_menuServer) g_menuServer->Show(false);
+            g_menuAgreement->Show(true);
+            return;
+        }
+    }
+    EnsureLoginScreen();
+    if (g_menuLogin) g_menuLogin->Show(true);
 }
 
 void DeleteFrontEndScreens() {

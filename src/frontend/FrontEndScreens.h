@@ -10,6 +10,7 @@ struct FrontEndScreenHooks {
     std::function<void()> make_sel_person;
     std::function<void()> make_new_login;
     std::function<void()> make_staff;
+    std::function<void()> make_agreement;
     // The emote icons, made before the first connection.
     std::function<void()> make_emote_icons;
     // Deletes every screen that exists (agreement, selection, server list,
@@ -28,3 +29,11 @@ void EnsureLoginScreen();
 void EnsureSelPersonScreen();
 void EnsureNewLoginScreen();
 void EnsureStaffScreen();
+
+// True while vd.ini [LOGIN] FirstLogin is set (not "0"; a file without the key
+// counts as a first login).
+bool FirstLoginPending();
+// The way from the server list to the login screen: while a first login is
+// pending the user agreement comes first (in place of the server list), and
+// its Agree goes on to the login screen.
+void OpenLoginScreen();

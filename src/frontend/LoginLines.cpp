@@ -9,7 +9,9 @@
 
 #include "core/Config.h"
 #include "core/DisplayText.h"
+#include "core/TextLine.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "frontend/FrontEndHooks.h"
 #include "net/NetLink.h"
 #include "net/SendLine.h"
@@ -25,7 +27,7 @@ struct PasswordWipe {
     ~PasswordWipe() { WipeLoginPassword(); }
 } g_passwordWipe;
 
-constexpr int kMaxCreateName = 12;
+constexpr int kMaxCreateName = 12;  // as the server counts (ServerTextWidth)
 constexpr int kEmptyNameLine = 1935;
 constexpr int kLongNameLine = 1936;
 constexpr const char* kPlainLinkNotice = "此服务器不提供加密";
@@ -35,10 +37,7 @@ void ShowNotice(const char* text) {
     if (g_game && g_game->notice_banner && text) g_game->notice_banner->Show(text);
 }
 
-const char* TextLineOr(int line, const char* fallback) {
-    const char* s = GetTextLine(line);
-    return (s && *s) ? s : fallback;
-}
+const char* TextLineOr(int line, const char* fallback) { return GetTextLineOr(line, fallback); }
 
 // The line's length when snprintf wrote it whole, else 0.
 int Fitted(int n, size_t cap) { return (n > 0 && size_t(n) < cap) ? n : 0; }
@@ -248,7 +247,7 @@ int SendCreateLoginLines(const char* name, int sex, int face, int hair, int targ
         ShowNotice(TextLineOr(kEmptyNameLine, "请输入角色名"));
         return 0;
     }
-    if (std::strlen(name) > size_t(kMaxCreateName)) {
+    if (ServerTextWidth(name) > size_t(kMaxCreateName)) {
         ShowNotice(TextLineOr(kLongNameLine, "角色名过长"));
         return 0;
     }

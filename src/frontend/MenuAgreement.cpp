@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuLogin.h"
 #include "platform/Profile.h"
 #include "ui/EmoteIconSet.h"
@@ -92,9 +93,10 @@ void MenuAgreement::OnAgreementScroll(int value, int maximum) {
 }
 
 void MenuAgreement::OnAgree() {
-    // Stored first: a failed connection still counts as agreed.
+    // Stored first: whatever happens next, the agreement is not asked again.
     WritePrivateProfileStringA("LOGIN", "FirstLogin", "0", g_iniFileName.c_str());
-    ConnectToChosenServer();
+    Show(false);
+    OpenLoginScreen();
 }
 
 void MenuAgreement::OnDisagree() { FrontEndQuit(); }

@@ -10,6 +10,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuSelPerson.h"
@@ -128,9 +129,7 @@ MenuLogin::MenuLogin(HINSTANCE, int, int, int, int) : HideableWindow(0, 0, kWidt
     GetPrivateProfileStringA("URLLINK", "Web", kDefaultUrl, web_url, kUrlSize, playIni.c_str());
     GetPrivateProfileStringA("URLLINK", "Register", kDefaultUrl, register_url, kUrlSize, playIni.c_str());
     GetPrivateProfileStringA("URLLINK", "Pay", kDefaultUrl, pay_url, kUrlSize, playIni.c_str());
-    char firstLogin[20] = {};
-    GetPrivateProfileStringA("LOGIN", "FirstLogin", "1", firstLogin, sizeof firstLogin, g_iniFileName.c_str());
-    first_login = std::atoi(firstLogin) != 0 ? 1 : 0;
+    first_login = FirstLoginPending() ? 1 : 0;
 }
 
 MenuLogin::~MenuLogin() {
@@ -196,8 +195,7 @@ void MenuLogin::OnLoginButton() {
         return;
     }
     if (WaitCursorOn()) return;  // a login is under way
-    // The agreement on a first login is not shown here: the flag is cleared
-    // before it would be asked (see MenuAgreement for the screen itself).
+    // The agreement of a first login came before this screen (OpenLoginScreen).
     ConnectToChosenServer();
     if (GameCursor* c = Cursor()) c->SetMode(kCursorWaitEnter);
     login_button->geom.dirty = 1;

@@ -91,6 +91,11 @@ MenuNewLogin::MenuNewLogin(HINSTANCE, int, int, int, int) : HideableWindow(0, 0,
     back.Load("menu/newlogin/back.tcb");
     name_box = std::make_unique<EditBox>(this, kNameX, kNameY, kNameW, kNameH, 0);
     name_box->Clear();
+    // The box takes no more than a name may hold and says so when it is full.
+    name_box->server_width_limit = kMaxNameWidth;
+    name_box->on_full = [] {
+        if (g_game && g_game->notice_banner) g_game->notice_banner->Show(RuleNotice(kLongNameLine));
+    };
     edit_list[0] = name_box.get();
 
     struct Spec {
@@ -175,7 +180,7 @@ void MenuNewLogin::ResetForm() {
 int MenuNewLogin::CheckName(const char* name) const {
     if (!name || !*name) return kEmptyNameLine;
     const size_t len = std::strlen(name);
-    if (len > size_t(kMaxNameBytes)) return kLongNameLine;
+    if (len >= size_t(kBanCopySize) || ServerTextWidth(name) > size_t(kMaxNameWidth)) return kLongNameLine;
     if (std::strchr(name, ' ')) return kBlankNameLine;
     char copy[kBanCopySize] = {};
     std::memcpy(copy, name, len);

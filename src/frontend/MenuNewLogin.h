@@ -21,7 +21,8 @@ class MenuNewLogin : public HideableWindow {
 public:
     static constexpr int kWidth = 800, kHeight = 600;
     static constexpr int kFaces = 5, kHairs = 8;
-    static constexpr int kMaxNameBytes = 12;
+    // The longest name, as the server counts it (12 letters or 6 Chinese characters).
+    static constexpr int kMaxNameWidth = 12;
     static constexpr int kButtonCount = 8;
     static constexpr int kPreviewX = 512, kPreviewY = 268;
     // The notices of the name rules (display-text lines).

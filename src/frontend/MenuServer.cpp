@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Config.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
+#include "core/TextLine.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WApplication.h"
@@ -19,6 +22,7 @@
 #include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
@@ -42,6 +46,10 @@ constexpr int kRecentTrackTop = 528;
 constexpr int kRecentTrackLength = 59;
 constexpr int kRecentTrackBottom = 587;
 constexpr int kWheelStep = 196;
+
+// The notice that the server list cannot be read (the file's path follows it).
+constexpr int kNoServerListLine = 2390;
+constexpr const char* kNoServerListDefault = "无法读取服务器列表文件：";
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -135,7 +143,7 @@ MenuServer::MenuServer(HINSTANCE, int, int, int, int) : HideableWindow(0, 0, 800
             (*s.button)->on_click = [this, action] { (this->*action)(); };
         }
     }
-    exit->on_click = [] { PostQuitMessage(0); };
+    exit->on_click = [] { FrontEndQuit(); };
     MenuButton* order[kButtonCount] = {group_up.get(),  group_down.get(),  login.get(),        exit.get(),
                                        server_up.get(), server_down.get(), recent_toggle.get()};
     std::copy(std::begin(order), std::end(order), button_list);
@@ -199,8 +207,18 @@ void MenuServer::Show(bool flag) {
 }
 
 bool MenuServer::ReadServerList() {
-    const bool ok = list_.Read(UserOrShippedFile("server.lst").c_str());
+    const std::string path = UserOrShippedFile("server.lst");
+    const bool ok = list_.Read(path.c_str());
     group_count = list_.group_count;
+    if (!ok) {
+        // Without the list nothing can be chosen: the player is told which file
+        // is missing, and only EXIT still works.
+        ReportMissingData("server.lst", "not found or unreadable");
+        std::string text = GetTextLineOr(kNoServerListLine, kNoServerListDefault);
+        text += "\n";
+        text += path;
+        MessageBoxA(nullptr, text.c_str(), "", MB_OK | MB_ICONERROR);
+    }
     // With at least one group read, the groups' ping hosts are measured one after another.
     if (group_count > 0 && !pings_) {
         std::vector<PingRequest> requests;
@@ -356,9 +374,12 @@ bool MenuServer::RegisterWheel(Wheel which) {
 }
 
 int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    // Without a server list no press does anything, the buttons' included.
-    if (!list_.groups) return 1;
     const int px = LowX(lParam), py = HighY(lParam);
+    // Without a server list nothing can be chosen: only EXIT answers.
+    if (!list_.groups) {
+        if (exit && exit->HitTest(px - x, py - y)) return exit->Press(wParam, lParam);
+        return 1;
+    }
     for (MenuButton* b : button_list) {
         if (b && b->HitTest(px - x, py - y)) return b->Press(wParam, lParam);
     }
@@ -560,9 +581,9 @@ void MenuServer::ConnectTo(int g, int s, int r) {
 
     const int mode = LaunchMode();
     if (mode == 0) {
-        // The login screen connects once the player has typed the account.
-        EnsureLoginScreen();
-        g_menuLogin->Show(true);
+        // The login screen connects once the player has typed the account
+        // (after the user agreement on a first login).
+        OpenLoginScreen();
         return;
     }
     // A new login: the slots are filled again by the character records.

@@ -97,7 +97,8 @@ void RecentServers::Add(const char* group, const char* name, const char* address
     for (int i = 0; i < count_; ++i) {
         if (std::strcmp(entries_[i].group, fresh.group) != 0 || std::strcmp(entries_[i].name, fresh.name) != 0)
             continue;
-        if (i == count_ - 1) return;  // already the newest: its values stay
+        // The server may have moved: the entry takes the address and port just
+        // used, keeps its use count, and becomes (or stays) the newest.
         fresh.use_count = entries_[i].use_count;
         for (int k = i; k < count_ - 1; ++k) entries_[k] = entries_[k + 1];
         entries_[count_ - 1] = fresh;

@@ -32,6 +32,12 @@ void TellBannedWord() {
     if (g_sendLineHooks.banned_word) g_sendLineHooks.banned_word(DisplayText(kBannedWordNotice));
 }
 
+// A line too long to send is not sent; the player is told. Returns 0 (not sent).
+int TellLineTooLong() {
+    if (g_sendLineHooks.line_too_long) g_sendLineHooks.line_too_long();
+    return 0;
+}
+
 }  // namespace
 
 SendLineHooks g_sendLineHooks;
@@ -67,14 +73,35 @@ int SendLine(char* line, int length) {
     return sent ? 1 : 0;
 }
 
+int SendLineV(const char* end, const char* format, va_list args) {
+    if (!format) return 0;
+    if (!end) end = "";
+    char line[kFormattedLineSize];
+    const size_t endLength = std::strlen(end);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    if (n <= 0) return 0;
+    if (size_t(n) + endLength >= sizeof line) return TellLineTooLong();
+    std::memcpy(line + n, end, endLength + 1);
+    return SendLine(line, n + int(endLength));
+}
+
+int SendLineF(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int sent = SendLineV("", format, args);
+    va_end(args);
+    return sent;
+}
+
 int SendLineTimed(const char* line) {
     if (!line) return 0;
     const size_t length = strnlen(line, kTimedLineSize);
-    if (length < 2 || length >= size_t(kTimedLineSize) || line[length - 2] != '\r' || line[length - 1] != '\n')
-        return 0;
+    if (length >= size_t(kTimedLineSize)) return TellLineTooLong();
+    if (length < 2 || line[length - 2] != '\r' || line[length - 1] != '\n') return 0;
     char buf[kTimedLineSize] = {};
     int n = std::snprintf(buf, sizeof buf, "%.*s %d\r\n", int(length - 2), line, ServerTimeNow());
-    if (n < 0 || n >= kTimedLineSize) return 0;
+    if (n < 0) return 0;
+    if (n >= kTimedLineSize) return TellLineTooLong();
     int sent = SendLine(buf, n);
     if (g_recordMode > 0) RecordLine(0, buf);
     return sent;

@@ -1,6 +1,7 @@
 // The send path: every line for the server (keyword, blank-separated arguments,
 // CR LF) goes through SendLine, walking lines through SendLineTimed.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 
@@ -12,9 +13,21 @@
 // connection, a line the connection refuses, or a refused login line).
 int SendLine(char* line, int length);
 
+// Room for a line built by SendLineF and SendLineV (the connection takes up to
+// 2,045 bytes; typed texts are limited well below this where they are typed).
+inline constexpr int kFormattedLineSize = 1024;
+
+// Formats a line and sends it through SendLine, with `end` ("\r\n" or "")
+// appended. A line that does not fit kFormattedLineSize bytes is not sent, and
+// the player is told (g_sendLineHooks.line_too_long): no line is cut or
+// dropped without a word. Returns SendLine's result, 0 when nothing was sent.
+int SendLineV(const char* end, const char* format, va_list args);
+int SendLineF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Sends a line ending in CR LF with the server time in seconds inserted before the
-// CR LF (" %d"). The result must fit 256 bytes with its NUL; a longer line, or one
-// without its CR LF, is refused (0) and nothing is sent.
+// CR LF (" %d"). The result must fit 256 bytes with its NUL; a longer line is
+// refused (0) and the player told (line_too_long); one without its CR LF is
+// refused too. Nothing is sent then.
 int SendLineTimed(const char* line);
 
 // timeGetTime() when the last line was queued on the current connection; 0
@@ -28,10 +41,13 @@ int ServerTimeNow();
 // What the send path asks of the screens above it: banned_word tells the player
 // that a line was masked or refused (the text is the GBK-named notice, not yet
 // converted for display); server_time turns the local time into the server's
-// clock once the game knows it. Unset hooks: nothing is shown, local time is used.
+// clock once the game knows it; line_too_long tells the player that a line was
+// too long to send. Unset hooks: nothing is shown, local time is used.
 struct SendLineHooks {
     std::function<void(const char* notice)> banned_word;
     std::function<int(long long localNow)> server_time;
+    // A line too long to send was not sent.
+    std::function<void()> line_too_long;
 };
 extern SendLineHooks g_sendLineHooks;
 

@@ -11,7 +11,6 @@ DebugConsoleState g_debugConsole;
 
 namespace {
 
-constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0xFF0000;
 // "The map's blocking changed; type save to store it."
@@ -51,13 +50,13 @@ int BuildConsoleDebugLines(const Person* hero, DebugLine* out) {
         DebugLine& l = out[n++];
         std::snprintf(l.text, sizeof l.text, "framecount=%d, fight=%d, g_d_framecount=%d", hero ? hero->framecount : 0,
                       g_debugConsole.fight_count, g_debugConsole.frame_count_test_value);
-        SetLine(l, kYellow, 300, 120, false);
+        SetLine(l, g_debugConsole.draw_colour, 300, 120, false);
     }
     if (g_debugConsole.new_char_test != 0) {
         DebugLine& l = out[n++];
         std::snprintf(l.text, sizeof l.text, "cloth=%d, weapon=%d, weaponlevel=%d, action=%d", hero ? hero->cloth : 0,
                       hero ? hero->weapon : 0, hero ? hero->weaponlevel : 0, hero ? hero->action : 0);
-        SetLine(l, kYellow, 300, 220, false);
+        SetLine(l, g_debugConsole.draw_colour, 300, 220, false);
     }
     return n;
 }

@@ -15,10 +15,17 @@ class WFont;
 
 // Switches and values the debug console sets.
 struct DebugConsoleState {
+    static constexpr uint32_t kDefaultDrawColour = 0xFFFF00;
+
     int32_t frame_count_test = 0;         // line 1
     int32_t new_char_test = 0;            // line 2
     int32_t frame_count_test_value = 48;  // the frame count every figure gets while the test runs
     int32_t fight_count = 0;              // the console's fight counter
+    // "showanimarea": every animated scenery picture is outlined where it is drawn.
+    int32_t show_anim_area = 0;
+    // "color": the colour (0xRRGGBB) of the console's drawings (lines 1 and 2
+    // and the outlines of the animation areas).
+    uint32_t draw_colour = kDefaultDrawColour;
 };
 extern DebugConsoleState g_debugConsole;
 

@@ -6,6 +6,8 @@
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
+#include "engine/WPixel.h"
+#include "scene/DebugOverlay.h"
 #include "scene/GameMap.h"
 #include "scene/GroundTiles.h"
 #include "scene/MapOverlays.h"
@@ -53,6 +55,22 @@ const std::vector<Person*>& InDepthOrder(const CellList& list, const Person* her
 
 }  // namespace
 
+void MapScene::DrawAreaOutline(WCanvas& canvas, int left, int top, int w, int h, uint32_t colour) {
+    if (w <= 0 || h <= 0) return;
+    const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
+    WLine across, down;
+    across.Create(w, pixel, false);
+    down.Create(h, pixel, true);
+    canvas.SetPos(left, top);
+    canvas.Draw(across);
+    canvas.SetPos(left, top + h - 1);
+    canvas.Draw(across);
+    canvas.SetPos(left, top);
+    canvas.Draw(down);
+    canvas.SetPos(left + w - 1, top);
+    canvas.Draw(down);
+}
+
 void MapScene::DrawMarker(WCanvas& canvas, int x, int y) {
     if (!hero || !map.Cell(x, y)) return;
     const int block = map.GetBlock(x, y);
@@ -86,10 +104,16 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
     if (!frame) return;
     const SceneryCache::Descriptor* d = scenery.Find(group, image);
     const SceneryCache::Slot& slot = scenery.SlotAt(d->slot);
-    if (slot.animation && slot.animation->count > 1)
+    const bool animated = slot.animation && slot.animation->count > 1;
+    if (animated)
         canvas.change = 2;
     else
         Lower(canvas);
+    // The console's "showanimarea": the picture's area outlined, drawn first so
+    // that it stays on top of the picture.
+    if (animated && g_debugConsole.show_anim_area)
+        DrawAreaOutline(canvas, x - 1 - frame->AnchorX(), y + 15 - frame->AnchorY(), frame->GetW(), frame->GetH(),
+                        g_debugConsole.draw_colour);
     canvas.SetPos(x - 1, y + 15);
     canvas.Draw(*frame);
 }

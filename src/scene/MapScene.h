@@ -53,5 +53,7 @@ struct MapScene {
 
 private:
     void DrawMarker(WCanvas& canvas, int x, int y);
+    // A one-pixel frame round the w x h rectangle at (left, top).
+    static void DrawAreaOutline(WCanvas& canvas, int left, int top, int w, int h, uint32_t colour);
     void DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y);
 };

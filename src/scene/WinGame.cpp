@@ -15,6 +15,7 @@
 #include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/RandomTable.h"
+#include "core/TextLine.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
@@ -109,6 +110,11 @@ constexpr ChannelDef kChannels[WinGame::kChannelCount] = {
     {"ot", 228},  {"tt", 232},   {"rumor", 235}, {"vipchat", -1},
 };
 
+// The notice that says the chat input's limit (kChatInputLimit, as the server
+// counts: a Chinese character 2) when the line is full.
+constexpr int kChatFullLine = 2391;
+constexpr const char* kChatFullDefault = "一行最多输入200个字符（一个汉字算两个）";
+
 }  // namespace
 
 WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
@@ -123,6 +129,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     chat_input->on_submit = [](const char* line) { OnChatInputEnter(line); };
     chat_input->focused = 0;
     chat_input->SetMaxLength(kChatInputLimit);
+    chat_input->on_full = [this] {
+        if (notice_banner) notice_banner->Show(GetTextLineOr(kChatFullLine, kChatFullDefault));
+    };
 
     // The packs stay open while the screen's pictures and windows load; the
     // share pack stays open for the drawing (closed again at teardown).

@@ -112,7 +112,8 @@ void ChatInput::Reset() {
 
 void ChatInput::SetText(const char* value) {
     if (!value) value = "";
-    const size_t n = WholeCharPrefix(value, strnlen(value, kTextSize), kMaxSetText);
+    const size_t n = std::min(ServerWidthPrefix(value, kMaxSetText),
+                              WholeCharPrefix(value, strnlen(value, kTextSize), kTextSize - 1));
     char copy[kTextSize] = {};
     std::memcpy(copy, value, n);
     std::memcpy(text, copy, sizeof text);
@@ -152,8 +153,12 @@ void ChatInput::MoveCaretOutOfLink() {
 bool ChatInput::InsertBytes(const char* bytes, int count) {
     const int n = Length();
     if (count <= 0) return false;
-    if (max_len > 0 && n + count > max_len) return false;
-    if (n + count > kMaxTyped) return false;
+    if (n + count > kTextSize - 1) return false;
+    const size_t limit = max_len > 0 ? size_t(std::min(max_len, kMaxTyped)) : size_t(kMaxTyped);
+    if (!FitsServerWidth(text, size_t(n), bytes, size_t(count), limit)) {
+        if (on_full) on_full();
+        return false;
+    }
     caret = std::clamp(caret, 0, n);
     MoveCaretOutOfLink();
     std::memmove(text + caret + count, text + caret, size_t(n - caret) + 1);
@@ -180,7 +185,7 @@ void ChatInput::InsertText(const char* value) {
     if (IsLinkStart(value)) {
         LinkToken token;
         if (!ParseLinkToken(value, &token) || !token.complete) return;
-        const int total = Length() + len;
+        const int total = int(ServerTextWidth(text) + ServerTextWidth(value, size_t(len)));
         if ((max_len > 0 && total >= max_len) || total > kMaxSetText) return;
     }
     typed_.Drop();
@@ -357,7 +362,11 @@ void ChatInput::HistoryForward() {
 
 void ChatInput::Submit() {
     text[kTextSize - 1] = '\0';
-    std::memcpy(g_editBoxText, text, sizeof g_editBoxText);
+    // The shared buffer gets what fits it; the callback gets the whole line.
+    char line[kTextSize];
+    std::memcpy(line, text, sizeof line);
+    std::memset(g_editBoxText, 0, sizeof g_editBoxText);
+    std::memcpy(g_editBoxText, line, WholeCharPrefix(line, strnlen(line, sizeof line), sizeof g_editBoxText - 1));
     const int n = Length();
     if (n > 0) {
         newest = (newest + 1) % kHistorySize;
@@ -370,7 +379,7 @@ void ChatInput::Submit() {
     if (!on_submit) return;
     // The callback may change this line (a "/tell" reply): copy it first.
     SubmitCallback call = on_submit;
-    call(g_editBoxText);
+    call(line);
 }
 
 void ChatInput::Copy() {
@@ -383,9 +392,9 @@ void ChatInput::Copy() {
 void ChatInput::Paste() {
     if (!WClipboard_HasText()) return;
     const std::string clip = WClipboard_GetText();
-    char cut[kMaxPaste + 1] = {};
-    std::memcpy(cut, clip.data(), WholeCharPrefix(clip.data(), clip.size(), kMaxPaste));
-    char names[kMaxPaste + 1] = {};
+    char cut[2 * kMaxPaste + 1] = {};
+    CutToServerWidth(clip.c_str(), kMaxPaste, cut, sizeof cut);
+    char names[sizeof cut] = {};
     ReduceLinksToNames(cut, names, sizeof names);
     InsertText(names);
 }

@@ -1,6 +1,7 @@
 // ChatInput: the chat command line of the game screen.
 //
-// One line of at most 252 typed bytes of UTF-8 with a byte caret that rests at
+// One line of UTF-8 of at most 252 units as the server counts them (a Chinese
+// character 2, an ASCII one 1: ServerTextWidth) with a byte caret that rests at
 // the start of a character and never inside a link token: link tokens (see
 // LinkToken.h) are inserted, skipped, deleted and drawn as whole units, and
 // copying or pasting reduces them to their names. Submitted lines go into a
@@ -25,10 +26,12 @@ class WFont;
 
 class ChatInput {
 public:
-    static constexpr int kTextSize = 256;
+    // The limits below are server widths; a unit takes at most two bytes of
+    // UTF-8 (a character of two units at most four), so the text holds them.
+    static constexpr int kTextSize = 512;
     static constexpr int kHistorySize = 128;
-    static constexpr int kMaxTyped = 252;    // typing stops at this many bytes
-    static constexpr int kMaxSetText = 255;  // SetText keeps at most this many
+    static constexpr int kMaxTyped = 252;    // typing stops at this width
+    static constexpr int kMaxSetText = 255;  // SetText keeps at most this width
     static constexpr int kMaxLimit = 251;    // the largest SetMaxLength
     static constexpr int kMaxPaste = 251;
     static constexpr int kFontHeight = 12;
@@ -61,7 +64,7 @@ public:
     // Text and every remembered line cleared; caret, scroll, newest, browse
     // and blink 0.
     void Reset();
-    // Replaces the text (at most 255 bytes, whole characters); caret at the end.
+    // Replaces the text (at most width 255, whole characters); caret at the end.
     void SetText(const char* value);
     // Esc: the line cleared; history browsing starts again from the newest.
     void Clear();
@@ -71,7 +74,7 @@ public:
     // One typed byte; the bytes of a multi-byte character are gathered and the
     // character goes in whole when it fits.
     void InsertChar(uint8_t c);
-    // 0 = only the built-in limit; otherwise at most 251 bytes.
+    // 0 = only the built-in limit; otherwise a width of at most 251.
     void SetMaxLength(int n);
 
     void CaretHome();
@@ -85,7 +88,7 @@ public:
     void Submit();
     // The text with links reduced to names onto the clipboard.
     void Copy();
-    // The clipboard's text (at most 251 bytes) with links reduced to names.
+    // The clipboard's text (at most width 251) with links reduced to names.
     void Paste();
 
     // The first byte index from which the text before byte n fills the shown
@@ -127,6 +130,9 @@ public:
     uint8_t select_all = 0;
     int max_len = 0;
     SubmitCallback on_submit;
+    // Called when a typed or pasted character is refused because the line is
+    // full, so that the player is told the limit.
+    std::function<void()> on_full;
 
 private:
     WFont* Font() const;

@@ -125,6 +125,11 @@ void EditBox::InsertChar(uint8_t c) {
 void EditBox::InsertSequence(const uint8_t* bytes, int len) {
     int n = Length();
     if (len <= 0 || n + len > Limit()) return;
+    if (server_width_limit > 0 && !FitsServerWidth(text, size_t(n), reinterpret_cast<const char*>(bytes), size_t(len),
+                                                   size_t(server_width_limit))) {
+        if (on_full) on_full();
+        return;
+    }
     caret = std::clamp(caret, 0, n);
     std::memmove(text + caret + len, text + caret, size_t(n - caret) + 1);
     std::memcpy(text + caret, bytes, size_t(len));

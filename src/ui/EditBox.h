@@ -148,6 +148,11 @@ public:
     WBitmap sel_bitmap;
     uint8_t select_all = 0;
     EnterCallback on_enter;
+    // A second limit, as the server counts the text (ServerTextWidth: a Chinese
+    // character 2, an ASCII one 1); 0 = none. A character that would pass it is
+    // refused and on_full is called, so that the player is told the limit.
+    int server_width_limit = 0;
+    std::function<void()> on_full;
 
 private:
     // Inserts one whole character at the caret when it fits.

@@ -158,6 +158,10 @@ void MemoEdit::KeepCaretShown() {
 bool MemoEdit::InsertBytes(const char* bytes, int count) {
     const int n = Length();
     if (count <= 0 || n + count > kMaxTyped || line_start[kMaxLines - 1] != 0) return false;
+    if (server_width_limit > 0 && !FitsServerWidth(text, size_t(n), bytes, size_t(count), size_t(server_width_limit))) {
+        if (on_full) on_full();
+        return false;
+    }
     caret = std::clamp(caret, 0, n);
     std::memmove(text + caret + count, text + caret, size_t(n - caret) + 1);
     std::memcpy(text + caret, bytes, size_t(count));

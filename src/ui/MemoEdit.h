@@ -9,6 +9,7 @@
 // keyboard with SetEditFocus(memo, kEditKindMemo).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/EditFocus.h"
 #include "engine/WTypes.h"
@@ -106,6 +107,12 @@ public:
     uint32_t colour = 0xFFFFFF;
     mutable WFont* font = nullptr;  // from the font cache, taken on first use
     uint8_t outline = 1;
+    // A typing limit as the server counts the text (ServerTextWidth: a Chinese
+    // character 2, an ASCII one or a line feed 1); 0 = none. A typed or pasted
+    // character that would pass it is refused and on_full called, so that the
+    // player is told the limit. SetText (a text from the program) is not cut.
+    int server_width_limit = 0;
+    std::function<void()> on_full;
 
 private:
     WFont* Font() const;

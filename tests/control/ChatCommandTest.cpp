@@ -15,6 +15,7 @@
 #include "control/ChatCommand.h"
 #include "control/Walking.h"
 #include "core/Config.h"
+#include "core/TempLog.h"
 #include "net/NetLink.h"
 #include "platform/ProgramDir.h"
 #include "records/DispatchServerMsg.h"
@@ -206,17 +207,19 @@ TEST_F(ChatCommandTest, EnterEndsTheChatCursorModes) {
     }
 }
 
+// The limits count as the server counts: a Chinese character two units, an
+// ASCII one one (246 for the line, 240 for its text, 200 for a channel's text).
 TEST_F(ChatCommandTest, OverLongLinesAreCutOnWholeCharacters) {
     struct Case {
         std::string typed;
         int cmd;
         std::string sent;
     };
-    const std::string han = "中";
-    std::string han230;
-    for (int i = 0; i < 230; ++i) han230 += han;
-    std::string han66;
-    for (int i = 0; i < 66; ++i) han66 += han;
+    const auto han = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "中";
+        return s;
+    };
     std::string e120 = "a";
     for (int i = 0; i < 120; ++i) e120 += "é";
     std::string e99 = "a";
@@ -227,8 +230,11 @@ TEST_F(ChatCommandTest, OverLongLinesAreCutOnWholeCharacters) {
         {std::string(300, 'a'), 0, "say " + std::string(200, 'a') + "\r\n"},
         {std::string(300, 'a'), 1, std::string(240, 'a') + "\r\n"},
         {"/" + std::string(300, 'x'), 0, std::string(239, 'x') + "\r\n"},
-        // 690 bytes: 240 then 200 bytes, ending on a whole character.
-        {han230, 0, "say " + han66 + "\r\n"},
+        // 230 Chinese characters: a channel line takes 100 of them, a raw line 120.
+        {han(230), 0, "say " + han(100) + "\r\n"},
+        {han(230), 1, han(120) + "\r\n"},
+        {"ab" + han(120), 0, "say ab" + han(99) + "\r\n"},
+        {"abc" + han(120), 0, "say abc" + han(98) + "\r\n"},
         {e120, 0, "say " + e99 + "\r\n"},
         {e120, 1, e119 + "\r\n"},
     };
@@ -346,6 +352,13 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
         {"debug_new_char", [] { return g_debugConsole.new_char_test == 0; }},
         {"font x", [] { return true; }},
         {"test 5", [] { return true; }},
+        {"showanimarea", [] { return g_debugConsole.show_anim_area == 1 && g_game->redraw == 1; }},
+        {"showanimarea", [] { return g_debugConsole.show_anim_area == 0; }},
+        {"color ff8000", [] { return g_debugConsole.draw_colour == 0xFF8000u; }},
+        {"color 12AB34", [] { return g_debugConsole.draw_colour == 0x12AB34u; }},
+        {"color ff0000ff", [] { return g_debugConsole.draw_colour == 0x0000FFu; }},  // 0xRRGGBB kept
+        {"color nothing", [] { return g_debugConsole.draw_colour == 0x0000FFu; }},   // not a colour: unchanged
+        {"show_test_log", [] { return g_showTempLog; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -354,6 +367,21 @@ TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
         EXPECT_TRUE(k.check());
     }
     g_playMode = 0;
+}
+
+// "show_test_log": the test log's lines show in the chat box from then on.
+TEST_F(ChatCommandTest, ShowTestLogPutsTheTestLogIntoTheChatBox) {
+    g_logSink = [](const char* text) {
+        g_game->chat_box->AddMessage(text, 0);
+        return true;
+    };
+    WriteTempLog("before");
+    EXPECT_EQ(LastChatLine().find("before"), std::string::npos);
+    Enter("show_test_log");
+    WriteTempLog("after");
+    EXPECT_NE(LastChatLine().find("after"), std::string::npos) << LastChatLine();
+    g_logSink = nullptr;
+    g_showTempLog = false;
 }
 
 TEST_F(ChatCommandTest, DodgeAndThrowFeedMadeUpRecords) {

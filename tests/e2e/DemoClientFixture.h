@@ -31,12 +31,14 @@
 #include "engine/WEngine.h"
 #include "engine/WPixel.h"
 #include "engine/WScreenshot.h"
+#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "platform/Random.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameCursor.h"
@@ -384,6 +386,22 @@ protected:
         Frames(2);
     }
 
+    // The user agreement read to its end (a press at the foot of its track),
+    // then Agree: the login screen follows and vd.ini remembers the answer.
+    void Agree() {
+        ASSERT_TRUE(g_menuAgreement && g_menuAgreement->IsShown());
+        EXPECT_FALSE(g_menuServer && g_menuServer->IsShown()) << "the server list shows under the agreement";
+        const MenuAgreement& a = *g_menuAgreement;
+        EXPECT_EQ(a.agree_button->state, 0) << "Agree is usable before the text was read";
+        Click(MenuAgreement::kTrackX + MenuAgreement::kTrackW / 2, MenuAgreement::kTrackY + MenuAgreement::kTrackH - 2);
+        ASSERT_NE(a.agree_button->state, 0) << "reading to the end left Agree unusable";
+        Click(MenuAgreement::kAgreeX + a.agree_button->geom.w / 2, MenuAgreement::kAgreeY + a.agree_button->geom.h / 2);
+        EXPECT_FALSE(g_menuAgreement && g_menuAgreement->IsShown());
+        // The settings are written behind: written out now before the file is read.
+        EXPECT_TRUE(FlushProfiles());
+        EXPECT_NE(ReadFile("vd.ini").find("FirstLogin=0"), std::string::npos);
+    }
+
     // The road in short: the server, the login, the character of the first
     // slot (hero 1001) in the world, its records taken and the ground drawn.
     void EnterWorld() {
@@ -400,6 +418,10 @@ protected:
         Click(173, 190);
         Click(400, 184);
         Click(731, 453);
+        // The demo's first login meets the user agreement once.
+        if (g_menuAgreement && g_menuAgreement->IsShown()) {
+            ASSERT_NO_FATAL_FAILURE(Agree());
+        }
         ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
         Click(400, 160);
         // On a second visit the login screen remembers the account.

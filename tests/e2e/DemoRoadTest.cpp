@@ -47,8 +47,15 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
     ASSERT_EQ(g_menuServer->selected_server, 0);
     Screen("01_server_list");
     Click(731, 453);  // "Login"
+
+    // 1b. The first login: the user agreement, read to its end, then Agree.
+    ASSERT_NE(g_menuAgreement, nullptr) << "the demo's first login shows no agreement";
+    ASSERT_TRUE(g_menuAgreement->IsShown());
+    Frames(5);
+    Screen("01b_agreement");
+    ASSERT_NO_FATAL_FAILURE(Agree());
     ASSERT_NE(g_menuLogin, nullptr);
-    ASSERT_TRUE(g_menuLogin->IsShown()) << "the server list's login button did not open the login screen";
+    ASSERT_TRUE(g_menuLogin->IsShown()) << "Agree did not open the login screen";
 
     // 2. Login: account and password typed into their boxes.
     Click(400, 160);
@@ -212,6 +219,33 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
 // The trade and social windows the demo's NPCs and main bar open, one answer of
 // the server each: Garrick's shop and repair, Old Mira's storage chest and the
 // guild's member page, and the friend window's lists.
+// The user agreement is met on the first login only: once agreed, the client
+// started again in the same folder goes from the server list straight to the
+// login screen.
+TEST_F(DemoRoadTest, AfterAgreeTheNextStartGoesStraightToTheLoginScreen) {
+    Frames(3);
+    Click(173, 190);
+    Click(400, 184);
+    Click(731, 453);
+    ASSERT_NO_FATAL_FAILURE(Agree());
+    ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+
+    EndClient();
+    started = false;
+    WResetBackend();
+    int exitCode = 0;
+    ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the second start-up ended with " << exitCode;
+    started = true;
+    ASSERT_TRUE(g_app->AfterCreate());
+    Frames(3);
+    ASSERT_TRUE(g_menuServer && g_menuServer->IsShown());
+    Click(173, 190);
+    Click(400, 184);
+    Click(731, 453);
+    EXPECT_FALSE(g_menuAgreement && g_menuAgreement->IsShown()) << "the agreement came again after Agree";
+    EXPECT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+}
+
 TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = *g_game->windows;

@@ -275,6 +275,7 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     // An empty or over-long name sends nothing.
     EXPECT_EQ(SendCreateLoginLines("", 1, 0, 0, 1), 0);
     EXPECT_EQ(SendCreateLoginLines("abcdefghijklm", 1, 0, 0, 1), 0);
+    EXPECT_EQ(SendCreateLoginLines("名字名字名字名", 1, 0, 0, 1), 0);  // 7 Chinese characters: 14
     EXPECT_FALSE(server_.WaitLines(5, 300));
 
     // Once the front-end screens go, the password is wiped.

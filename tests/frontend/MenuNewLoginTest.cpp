@@ -92,10 +92,14 @@ TEST_F(MenuNewLoginTest, NameRulesInTheirOrder) {
         int rule;
     } cases[] = {
         {"", MenuNewLogin::kEmptyNameLine},
-        {"abcdefghijkl", 0},                             // 12 bytes pass
+        {"abcdefghijkl", 0},                             // 12 letters pass
         {"abcdefghijklm", MenuNewLogin::kLongNameLine},  // 13 do not
-        {"名字名字", 0},                                 // 12 bytes of UTF-8
-        {"名字名字a", MenuNewLogin::kLongNameLine},      // a character counts its bytes
+        // Counted as the server counts: a Chinese character takes two.
+        {"名字名字名字", 0},                              // 6 Chinese characters pass
+        {"名字名字名字名", MenuNewLogin::kLongNameLine},  // 7 do not
+        {"名字名字名a", 0},                               // 5 and a letter: 11
+        {"名字名字名ab", 0},                              // 12
+        {"名字名字名abc", MenuNewLogin::kLongNameLine},   // 13
         {"a b", MenuNewLogin::kBlankNameLine},
         {"bad man", MenuNewLogin::kBlankNameLine},  // the blank is checked first
         {"a\xE3\x80\x80"
@@ -109,6 +113,31 @@ TEST_F(MenuNewLoginTest, NameRulesInTheirOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(s.CheckName(c.name), c.rule);
+    }
+}
+
+// The name box takes what a name may hold, counted as the server counts, and
+// says the limit when a character would pass it.
+TEST_F(MenuNewLoginTest, TheNameBoxStopsAtTheLimitAndSaysIt) {
+    LoadTexts({{MenuNewLogin::kLongNameLine, "At most 12 letters or 6 Chinese characters"}});
+    MenuNewLogin& s = Make();
+    s.Show(true);
+    struct Case {
+        const char* typed;
+        const char* kept;
+        bool told;
+    } cases[] = {
+        {"名字名字名字", "名字名字名字", false},  {"名字名字名字名", "名字名字名字", true},
+        {"abcdefghijklmn", "abcdefghijkl", true}, {"名字名字名ab", "名字名字名ab", false},
+        {"名字名字名a字", "名字名字名a", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s.name_box->SetText("");
+        g_game->notice_banner->text.clear();
+        for (const char* p = c.typed; *p; ++p) s.name_box->OnChar(uint8_t(*p), 0);
+        EXPECT_STREQ(s.Name(), c.kept);
+        EXPECT_EQ(Notice() == "At most 12 letters or 6 Chinese characters", c.told);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PictureWriter.h"
 #include "ScriptedServerFixture.h"
@@ -19,13 +20,16 @@
 #include "app/WheelHandler.h"
 #include "core/Config.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WEngine.h"
 #include "engine/WPixel.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "net/NetLink.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
@@ -192,13 +196,28 @@ TEST_F(MenuServerTest, DoubleClickOnAServerConnects) {
 
 TEST_F(MenuServerTest, LaunchModeZeroOpensTheLoginScreen) {
     SetLaunch(0);
-    Make(List(), "[LOGIN]\nServerGroup=1\n");
+    Make(List(), "[LOGIN]\nServerGroup=1\nFirstLogin=0\n");
     Press(400, ServerRowY(0));
     S().OnLogin();
     ASSERT_NE(g_menuLogin, nullptr);
     EXPECT_TRUE(g_menuLogin->IsShown());
+    EXPECT_EQ(g_menuAgreement, nullptr);
     EXPECT_EQ(g_serverPort, server_.Port());
     EXPECT_FALSE(server_.Accept(200));  // the login screen connects itself
+}
+
+TEST_F(MenuServerTest, AFirstLoginOpensTheAgreementInPlaceOfTheList) {
+    SetLaunch(0);
+    Make(List(), "[LOGIN]\nServerGroup=1\nFirstLogin=1\n");
+    Press(400, ServerRowY(0));
+    S().OnLogin();
+    ASSERT_NE(g_menuAgreement, nullptr);
+    EXPECT_TRUE(g_menuAgreement->IsShown());
+    EXPECT_FALSE(S().IsShown());
+    EXPECT_FALSE(g_menuLogin && g_menuLogin->IsShown());
+    EXPECT_EQ(g_serverPort, server_.Port());  // the chosen server waits for the login screen
+    EXPECT_FALSE(server_.Accept(200));
+    Objects().menu_agreement.Reset();
 }
 
 TEST_F(MenuServerTest, ChangingTheGroupClearsTheServerAndEmptyTargetsAreRefused) {
@@ -292,15 +311,36 @@ TEST_F(MenuServerTest, ServerGroupSetting) {
     }
 }
 
-TEST_F(MenuServerTest, WithoutTheListEveryPressIsSwallowed) {
+TEST_F(MenuServerTest, WithoutTheListTheFileIsNamedAndOnlyExitWorks) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHeadless(false);
+    SetMessageBoxDisplay(
+        [&boxes](const char* text, const char*, uint32_t, const std::vector<MessageBoxButton>&, size_t) {
+            boxes.emplace_back(text);
+            return IDOK;
+        });
+    int quits = 0;
+    g_frontEndHooks.quit = [&quits] { ++quits; };
+    ClearMissingDataReport();
     Make("");
+    SetMessageBoxDisplay(nullptr);
+    SetMessageBoxHeadless(true);
     EXPECT_EQ(S().group_count, -1);
-    MenuButton* exit = S().exit.get();
-    EXPECT_EQ(S().OnLButtonDown(0, Point(exit->geom.x + 5, exit->geom.y + 5)), 1);
-    EXPECT_EQ(S().OnLButtonDown(0, Point(200, GroupRowY(0))), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("server.lst"), std::string::npos) << boxes[0];
+    EXPECT_NE(MissingDataReportText().find("server.lst"), std::string::npos) << MissingDataReportText();
+
+    // Every other press is taken and does nothing; EXIT ends the program.
+    EXPECT_EQ(Press(200, GroupRowY(0)), 1);
     EXPECT_EQ(S().selected_group, -1);
+    EXPECT_EQ(Press(S().login->geom.x + 5, S().login->geom.y + 5), 1);
+    EXPECT_EQ(quits, 0);
+    MenuButton* exit = S().exit.get();
+    EXPECT_EQ(Press(exit->geom.x + 5, exit->geom.y + 5), 1);
+    EXPECT_EQ(quits, 1);
     WCanvas canvas(800, 600);
     S().Draw(&canvas);  // the background and buttons only
+    g_frontEndHooks.quit = nullptr;
 }
 
 TEST_F(MenuServerTest, ThumbsAndScrollButtons) {

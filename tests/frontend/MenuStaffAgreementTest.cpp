@@ -9,6 +9,7 @@
 #include "app/ClientObjects.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -161,18 +162,63 @@ TEST_F(MenuAgreementTest, LongTextEnablesAgreeOnlyAtTheEndAndKeepsIt) {
     EXPECT_EQ(A().agree_button->state, 1);
 }
 
-TEST_F(MenuAgreementTest, AgreeStoresTheFlagThenConnects) {
+TEST_F(MenuAgreementTest, AgreeStoresTheFlagThenOpensTheLoginScreen) {
     const std::string text = Lines(2);
     MakeWith(&text);
     A().OnLButtonDown(0, OnTrackMiddle());
-    g_frontEndHooks.connect = [this] {
-        // Written before the connection opens.
-        EXPECT_NE(ReadFile("vd.ini").find("FirstLogin=0"), std::string::npos);
-        ++connects;
-    };
     A().OnLButtonDown(0, OnAgree());
-    EXPECT_EQ(connects, 1);
-    EXPECT_TRUE(A().IsShown());
+    EXPECT_NE(ReadFile("vd.ini").find("FirstLogin=0"), std::string::npos);
+    EXPECT_FALSE(FirstLoginPending());
+    EXPECT_FALSE(A().IsShown());
+    ASSERT_NE(g_menuLogin, nullptr);
+    EXPECT_TRUE(g_menuLogin->IsShown());
+    EXPECT_EQ(connects, 0);  // the login screen connects once the account is typed
+}
+
+// The way from the server list to the login screen: the agreement first while
+// vd.ini's FirstLogin is set, never again once agreed.
+TEST_F(MenuAgreementTest, TheAgreementComesBeforeTheLoginScreenOnlyOnAFirstLogin) {
+    struct Case {
+        const char* what;
+        const char* ini;
+        bool agreement;
+    };
+    const Case cases[] = {
+        {"no settings yet", "", true},
+        {"flag set", "[LOGIN]\nFirstLogin=1\n", true},
+        {"agreed before", "[LOGIN]\nFirstLogin=0\n", false},
+    };
+    const std::string text = Lines(2);
+    packs.push_back(std::make_unique<MemoryPack>(
+        "menu/licence.dat", MemoryPack::Members{{"menu/licence/licence.txt", Bytes(text.begin(), text.end())},
+                                                {"menu/licence/agree.tca", SolidTca(4, 80, 36)},
+                                                {"menu/licence/disagree.tca", SolidTca(4, 80, 36)}}));
+    packs.push_back(std::make_unique<MemoryPack>("menu/share.dat",
+                                                 MemoryPack::Members{{"menu/share/scroll2.tca", SolidTca(1, 20, 20)}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("vd.ini", c.ini);
+        Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+        g_menuServer->Show(true);
+        OpenLoginScreen();
+        EXPECT_EQ(g_menuAgreement && g_menuAgreement->IsShown(), c.agreement);
+        EXPECT_EQ(g_menuLogin && g_menuLogin->IsShown(), !c.agreement);
+        EXPECT_EQ(g_menuServer->IsShown(), !c.agreement);  // the agreement stands alone
+        if (c.agreement) {
+            A().OnLButtonDown(0, OnTrackMiddle());
+            A().OnLButtonDown(0, OnAgree());
+            EXPECT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+            // The next start: straight to the login screen.
+            Objects().menu_agreement.Reset();
+            Objects().menu_login.Reset();
+            OpenLoginScreen();
+            EXPECT_EQ(g_menuAgreement, nullptr);
+            EXPECT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+        }
+        Objects().menu_agreement.Reset();
+        Objects().menu_login.Reset();
+        Objects().menu_server.Reset();
+    }
 }
 
 TEST_F(MenuAgreementTest, DisagreeEndsTheProgramAndStoresNothing) {

@@ -41,15 +41,37 @@ TEST_F(RecentServersTest, SavedAndReadBack) {
     EXPECT_EQ(back.At(1).use_count, 1);
 }
 
-TEST_F(RecentServersTest, ReloginToTheLastEntryLeavesTheFileUnchanged) {
-    RecentServers r;
-    r.Add("East", "A", "10.0.0.1", 7000);
-    r.Add("East", "B", "10.0.0.2", 7000);
-    r.Save(Ini(), 0);
-    const std::string before = ReadFile("vd.ini");
-    r.Add("East", "B", "10.9.9.9", 9999);  // already last: its values stay
-    r.Save(Ini(), 0);
-    EXPECT_EQ(ReadFile("vd.ini"), before);
+TEST_F(RecentServersTest, ReloginToTheNewestEntryTakesTheAddressJustUsed) {
+    struct Case {
+        const char* what;
+        const char* address;
+        int port;
+        const char* saved;  // key 2 afterwards
+    };
+    const Case cases[] = {
+        {"same place: the file does not change", "10.0.0.2", 7000, "East B 10.0.0.2 7000 3"},
+        {"moved to another address", "10.9.9.9", 7000, "East B 10.9.9.9 7000 3"},
+        {"moved to another port", "10.0.0.2", 9999, "East B 10.0.0.2 9999 3"},
+        {"moved altogether", "10.9.9.9", 9999, "East B 10.9.9.9 9999 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("vd.ini", "[DEFAULT SERVER]\n1=East A 10.0.0.1 7000 1\n2=East B 10.0.0.2 7000 3\n");
+        const std::string before = ReadFile("vd.ini");
+        RecentServers r;
+        r.Load(Ini());
+        r.Add("East", "B", c.address, c.port);
+        r.Save(Ini(), -1);
+        EXPECT_EQ(Key("1"), "East A 10.0.0.1 7000 1");
+        EXPECT_EQ(Key("2"), c.saved);
+        if (std::string(c.address) == "10.0.0.2" && c.port == 7000) EXPECT_EQ(ReadFile("vd.ini"), before);
+        // The next start preselects the newest entry: where the server is now.
+        RecentServers next;
+        next.Load(Ini());
+        ASSERT_EQ(next.Count(), 2);
+        EXPECT_STREQ(next.At(1).address, c.address);
+        EXPECT_EQ(next.At(1).port, c.port);
+    }
 }
 
 TEST_F(RecentServersTest, EarlierEntryMovesToTheEndKeepingItsUseCount) {

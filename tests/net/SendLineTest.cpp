@@ -170,14 +170,42 @@ TEST_F(SendLineTest, TimedLinesCarryTheServerTime) {
 }
 
 TEST_F(SendLineTest, TimedLinesThatDoNotFitAreRefused) {
+    int told = 0;
+    g_sendLineHooks.line_too_long = [&told] { ++told; };
     std::string fits = "go " + std::string(230, '1') + "\r\n";  // 233 + " " + 10 digits + CR LF + NUL
     EXPECT_EQ(SendLineTimed(fits.c_str()), 1);
     EXPECT_FALSE(Sent().empty());
+    EXPECT_EQ(told, 0);
     std::string too_long = "go " + std::string(250, '1') + "\r\n";
     EXPECT_EQ(SendLineTimed(too_long.c_str()), 0);
     EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(told, 1) << "a refused line must not go without a word";
     EXPECT_EQ(SendLineTimed("go 1,2"), 0);  // no CR LF
     EXPECT_EQ(SendLineTimed(nullptr), 0);
+}
+
+// Formatted lines: sent whole with the given end, or, when too long to send, not
+// at all and with a word to the player; never cut.
+TEST_F(SendLineTest, FormattedLinesGoWholeOrNotAtAllWithAWord) {
+    int told = 0;
+    g_sendLineHooks.line_too_long = [&told] { ++told; };
+    struct Case {
+        std::string text;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"talk 2a# info.2.7." + std::string(300, 's') + "\r\n", true},  // past the old 256 bytes
+        {std::string(kFormattedLineSize - 1, 'x'), true},
+        {std::string(kFormattedLineSize, 'x'), false},
+        {std::string(5000, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        told = 0;
+        EXPECT_EQ(SendLineF("%s", c.text.c_str()), c.sent ? 1 : 0);
+        EXPECT_EQ(Sent(), c.sent ? c.text : std::string());
+        EXPECT_EQ(told, c.sent ? 0 : 1);
+    }
 }
 
 }  // namespace

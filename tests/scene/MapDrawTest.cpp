@@ -11,6 +11,7 @@
 
 #include "MapDrawFixture.h"
 #include "engine/WObject.h"
+#include "scene/DebugOverlay.h"
 #include "scene/MapScene.h"
 #include "scene/Person.h"
 #include "support/GoldenPicture.h"
@@ -226,6 +227,44 @@ TEST_F(MapDrawTest, ThreeFrameSceneryAdvancesEveryThreeFrames) {
         back.Clear(0);
         EXPECT_EQ(back.PixelAt(x, y - 10), Rgb565(colours[(frame / 3) % 3]));
     }
+}
+
+// The debug console's "showanimarea": an animated scenery picture is outlined
+// in the console's colour, on top of the picture; a still one is not.
+TEST_F(MapDrawTest, AnimationAreasAreOutlinedOnlyWhileSwitchedOn) {
+    map->SetViewCenter(40, 30);
+    int lampI = 0, lampJ = 0, treeI = 0, treeJ = 0;
+    map->WalkToTile(41, 31, &lampI, &lampJ);
+    map->WalkToTile(35, 31, &treeI, &treeJ);
+    PlaceObject(lampI, lampJ, map_draw::kLampGroup, map_draw::kLampImage);
+    PlaceObject(treeI, treeJ, map_draw::kTreeGroup, map_draw::kTreeImage);
+    Ground(false).RebuildNow(map->view_tx, map->view_ty);
+    const uint32_t outline = 0x00FF00;
+    const auto countAround = [&](WCanvas& c, int ti, int tj) {
+        int x = 0, y = 0, n = 0;
+        map_draw::TileCentre(*map, ti, tj, &x, &y);
+        for (int py = y - 90; py < y + 20; ++py)
+            for (int px = x - 40; px < x + 40; ++px)
+                if (c.PixelAt(px, py) == Rgb565(outline)) ++n;
+        return n;
+    };
+    struct Case {
+        int on;
+        bool lamp_outlined;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.on);
+        g_debugConsole.show_anim_area = c.on;
+        g_debugConsole.draw_colour = outline;
+        WCanvas back(992, 728);
+        MapScene s = Scene();
+        s.stamp = 1;
+        s.Draw(back);
+        back.Clear(0);
+        EXPECT_EQ(countAround(back, lampI, lampJ) > 0, c.lamp_outlined);
+        EXPECT_EQ(countAround(back, treeI, treeJ), 0) << "a still picture is no animation area";
+    }
+    g_debugConsole = DebugConsoleState{};
 }
 
 // At start-up the frame stamp is still 0: every preloaded image must still

@@ -143,9 +143,9 @@ TEST_F(ChatInputTest, SelectAllCopyAndPaste) {
     input->OnChar(ChatInput::kCharPaste, 0);
     EXPECT_EQ(Text(), "xBob+1,broken");  // links become names; TABs are dropped
     input->SetText("");
-    WClipboard_SetText(Repeat("汉", 100).c_str());
+    WClipboard_SetText(Repeat("汉", 130).c_str());
     input->OnChar(ChatInput::kCharPaste, 0);
-    EXPECT_EQ(Text(), Repeat("汉", 83));  // 251 bytes at most, whole characters
+    EXPECT_EQ(Text(), Repeat("汉", 125));  // width 251 at most (a Chinese character 2), whole characters
 }
 
 TEST_F(ChatInputTest, LengthLimits) {
@@ -153,8 +153,8 @@ TEST_F(ChatInputTest, LengthLimits) {
     EXPECT_EQ(Text().size(), 252u);
     input->SetText(std::string(300, 'b').c_str());
     EXPECT_EQ(Text().size(), 255u);
-    input->SetText((std::string(253, 'c') + "中").c_str());
-    EXPECT_EQ(Text(), std::string(253, 'c'));  // never half a character
+    input->SetText((std::string(254, 'c') + "中").c_str());
+    EXPECT_EQ(Text(), std::string(254, 'c'));  // never half a character (the 中 counts two)
 
     input->SetMaxLength(200);
     input->SetText("");
@@ -169,6 +169,40 @@ TEST_F(ChatInputTest, LengthLimits) {
     input->SetText(std::string(100, 'e').c_str());
     input->InsertText(kBob.c_str());
     EXPECT_EQ(Text(), std::string(100, 'e') + kBob);
+
+    // Counted as the server counts: a Chinese character takes two units.
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"Chinese only: 126 characters", Repeat("中", 130), Repeat("中", 126)},
+        {"mixed", std::string(250, 'a') + "中中", std::string(250, 'a') + "中"},
+        {"the last unit left for ASCII", std::string(251, 'a') + "中b", std::string(251, 'a') + "b"},
+    };
+    input->SetMaxLength(0);
+    int full = 0;
+    input->on_full = [&full] { ++full; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input->SetText("");
+        full = 0;
+        Type(c.typed);
+        EXPECT_EQ(Text(), c.kept);
+        EXPECT_GT(full, 0) << "the player is not told that the line is full";
+    }
+    input->SetText("");
+    full = 0;
+    Type("fits");
+    EXPECT_EQ(full, 0);
+    input->on_full = nullptr;
+    input->SetText(Repeat("中", 130).c_str());
+    EXPECT_EQ(Text(), Repeat("中", 127));  // SetText keeps width 255: 127 characters
+    input->SetText("");
+    Type(Repeat("中", 100));
+    input->OnChar(ChatInput::kCharEnter, 0);
+    EXPECT_EQ(submitted.back(), Repeat("中", 100)) << "the whole line reaches the submit callback";
 
     input->SetMaxLength(-5);
     EXPECT_EQ(input->max_len, 0);

@@ -19,11 +19,14 @@
 // "flush:left" on a box runs it on past its left edge: no rim or rounded corner there.
 // Scenery lines carry "object:G,N" (group and image of the scenery index) and
 // optionally "flat"; OUT/object/checkobject.dat and OUT/object/object.txt are
-// written from them. GEN/stamp is written last.
+// written from them. The kind "copy FILE" is no picture: it puts FILE (beside the
+// art list) into the target as it is, for a text that belongs in a pack of
+// pictures. GEN/stamp is written last.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -150,7 +153,8 @@ struct ObjectEntry {
 
 class Generator {
 public:
-    Generator(fs::path gen, fs::path stage, fs::path out) : gen_(gen), stage_(stage), out_(out) {}
+    Generator(fs::path source, fs::path gen, fs::path stage, fs::path out)
+        : source_(source), gen_(gen), stage_(stage), out_(out) {}
 
     bool Line(const std::vector<std::string>& t, int number);
     bool Finish();
@@ -167,7 +171,10 @@ private:
     // did not (a line taken out of the list), then records this run's.
     bool ForgetStaleFiles(std::string* err);
 
-    fs::path gen_, stage_, out_;
+    // Writes the member's bytes where the target puts them.
+    bool Write(const std::string& target, const std::string& member, const Bytes& bytes, int number);
+
+    fs::path source_, gen_, stage_, out_;
     std::set<std::string> packs_;
     std::set<std::string> written_;       // loose and staged files written by this run
     std::map<int, ObjectEntry> objects_;  // (group - 1) * 64 + (image - 1)
@@ -207,6 +214,14 @@ bool Generator::Line(const std::vector<std::string>& t, int number) {
 
 bool Generator::Make(const std::string& target, const std::string& member, const std::string& kind, const art::Args& a,
                      int index, int number) {
+    if (kind == "copy") {
+        const std::string name = a.Word(0);
+        if (name.empty() || !SafePath(name)) return Fail(number, "copy FILE expected (a plain relative path)");
+        std::ifstream in(source_ / name, std::ios::binary);
+        if (!in) return Fail(number, "cannot read " + (source_ / name).string());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Write(target, member, Bytes(text.begin(), text.end()), number);
+    }
     art::Frames f;
     if (kind == "screen")
         f.images.push_back(art::Screen(a));
@@ -329,7 +344,22 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     } else
         return Fail(number, "unknown file type ." + ext);
     if (bytes.empty()) return Fail(number, member + ": " + err);
+    if (!Write(target, member, bytes, number)) return false;
 
+    std::string object = a.Option("object");
+    if (!object.empty()) {
+        int g = 0, n = 0;
+        if (std::sscanf(object.c_str(), "%d,%d", &g, &n) != 2 || g < 1 || g > 256 || n < 1 || n > 64)
+            return Fail(number, "object:G,N with G 1..256 and N 1..64 expected");
+        const RgbaImage& first = f.images[0];
+        objects_[(g - 1) * 64 + (n - 1)] = {uint32_t(f.anchor_x), uint32_t(f.anchor_y), uint32_t(first.w),
+                                            uint32_t(first.h), !a.Option("flat").empty()};
+    }
+    return true;
+}
+
+bool Generator::Write(const std::string& target, const std::string& member, const Bytes& bytes, int number) {
+    std::string err;
     fs::path path;
     if (target == "file") {
         path = out_ / member;
@@ -343,16 +373,6 @@ bool Generator::Make(const std::string& target, const std::string& member, const
     fs::create_directories(path.parent_path(), ec);
     if (!WriteFileBytes(path.string(), bytes, &err)) return Fail(number, err);
     if (target == "file" || target.rfind("stage:", 0) == 0) written_.insert(path.lexically_normal().string());
-
-    std::string object = a.Option("object");
-    if (!object.empty()) {
-        int g = 0, n = 0;
-        if (std::sscanf(object.c_str(), "%d,%d", &g, &n) != 2 || g < 1 || g > 256 || n < 1 || n > 64)
-            return Fail(number, "object:G,N with G 1..256 and N 1..64 expected");
-        const RgbaImage& first = f.images[0];
-        objects_[(g - 1) * 64 + (n - 1)] = {uint32_t(f.anchor_x), uint32_t(f.anchor_y), uint32_t(first.w),
-                                            uint32_t(first.h), !a.Option("flat").empty()};
-    }
     return true;
 }
 
@@ -429,7 +449,7 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(fs::path(argv[2]) / "packs", ec);
-    Generator gen(argv[2], argv[3], argv[4]);
+    Generator gen(fs::path(argv[1]).parent_path(), argv[2], argv[3], argv[4]);
     std::string line;
     int number = 0;
     std::vector<std::string> tokens;

@@ -105,13 +105,10 @@ void CopyText(std::string_view text, char* dst, size_t cap) {
 }
 
 void SendFormatted(const char* format, ...) {
-    char line[256];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(line, sizeof line, format, args);
+    SendLineV("", format, args);
     va_end(args);
-    if (n <= 0 || n >= int(sizeof line)) return;
-    SendLine(line, n);
 }
 
 }  // namespace winparts

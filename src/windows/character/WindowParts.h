@@ -80,8 +80,8 @@ void CopyText(std::string_view text, char (&dst)[Cap]) {
     CopyText(text, dst, Cap);
 }
 
-// Sends a formatted line (the format ends in "%c%c" given 13, 10 or in "\r\n");
-// a line that does not fit 256 bytes is not sent.
+// Sends a formatted line (the format ends in "%c%c" given 13, 10 or in "\r\n")
+// through SendLineV: a line too long to send is not sent and the player is told.
 void SendFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace winparts

@@ -6,13 +6,16 @@
 #include "core/Charset.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/TextLine.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "scene/Person.h"
+#include "scene/WinGame.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -53,6 +56,11 @@ MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     });
     statement = std::make_unique<MemoEdit>(this, 20, 224, 190, 76);
     statement->colour = kStatementColour;
+    statement->server_width_limit = kStatementMax;
+    statement->on_full = [] {
+        if (g_game && g_game->notice_banner)
+            g_game->notice_banner->Show(GetTextLineOr(kStatementFullLine, kStatementFullDefault));
+    };
     SetOwnEntryButtons(false);
     Open(0);
 }

@@ -22,6 +22,11 @@ class MenuCompete : public GameWindow {
 public:
     static constexpr int kMaxEntries = 20;
     static constexpr size_t kNameSize = 100;
+    // The player's own statement: what its line can carry, as the server
+    // counts (a Chinese character 2); a full input says so with the notice line.
+    static constexpr int kStatementMax = 200;
+    static constexpr int kStatementFullLine = 2394;
+    static constexpr const char* kStatementFullDefault = "宣言最多200个字符（一个汉字算两个）";
 
     struct Entry {
         int32_t id = 0;

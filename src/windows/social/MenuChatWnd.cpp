@@ -10,7 +10,9 @@
 #include "core/InputState.h"
 #include "core/LocalDateTime.h"
 #include "core/MissingData.h"
+#include "core/TextLine.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "net/SendLine.h"
@@ -22,6 +24,7 @@
 #include "ui/EmoteIconSet.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
 #include "windows/character/WindowParts.h"
@@ -132,6 +135,11 @@ MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     history_box = std::make_unique<TextBox>(this, kBoxX, backH + 16, kBoxW, 130, g_emoteIcons);
     for (TextBox* b : {current_box.get(), history_box.get()}) b->SetCapacity(kBoxLines, kBoxLineLength);
     input = std::make_unique<MemoEdit>(this, kBoxX, 185, 200, 40);
+    input->server_width_limit = int(kSendMax);
+    input->on_full = [] {
+        if (g_game && g_game->notice_banner)
+            g_game->notice_banner->Show(GetTextLineOr(kInputFullLine, kInputFullDefault));
+    };
     current_bar = std::make_unique<ScrollBar>(this, kBarX, 38, 10, 120, kScroll, ScrollBar::kStyleVertical);
     input_bar = std::make_unique<ScrollBar>(this, kBarX, 176, 10, 64, kScroll, ScrollBar::kStyleVertical);
     history_bar = std::make_unique<ScrollBar>(this, kBarX, backH + 16, 10, 131, kScroll, ScrollBar::kStyleVertical);
@@ -244,7 +252,9 @@ void MenuChatWnd::AddBoth(const char* heading, const char* text) {
 
 void MenuChatWnd::OnSend() {
     if (partner_id < 0 || input->Length() <= 0) return;
-    const std::string typed(input->text, size_t(input->Length()));
+    // What one line takes (the input holds no more when typed): what is sent is
+    // what the player's window shows and keeps.
+    const std::string typed(input->text, ServerWidthPrefix(input->text, kSendMax));
     MenuFriend* friends = Friends();
     if (partner_id == 0)
         partner_is_friend = 0;
@@ -256,7 +266,7 @@ void MenuChatWnd::OnSend() {
         // One line for the server: line breaks written as "\n", no CR left that
         // could end the command early.
         std::string line = "mail " + std::to_string(partner_id) + " ";
-        for (char c : Head(DisplayToGbk(typed.c_str()), kSendMax)) {
+        for (char c : std::string_view(DisplayToGbk(typed.c_str()))) {
             if (c == '\n')
                 line += "\\n";
             else if (c != '\r')

@@ -41,7 +41,11 @@ class MenuChatWnd : public GameWindow {
 public:
     static constexpr size_t kTitleSize = 40;
     static constexpr int kBoxLines = 300, kBoxLineLength = 300;
-    static constexpr size_t kSendMax = 256;     // bytes of the input sent in one line
+    // The input holds what one line sends: this width as the server counts it
+    // (a Chinese character 2); a full input says so with the notice line.
+    static constexpr size_t kSendMax = 256;
+    static constexpr int kInputFullLine = 2392;
+    static constexpr const char* kInputFullDefault = "私聊内容最多256个字符（一个汉字算两个）";
     static constexpr size_t kAnswerMax = 2048;  // bytes of one collected answer
     static constexpr size_t kKeywordMax = 99, kAnswerLineMax = 1023, kMaxKeywords = 65536;
     static constexpr int kMaxPieces = 30;

@@ -117,9 +117,10 @@ void MenuFindFriend::OnSearch() {
     if (!w) return;
     if (!w->friends) w->friends = std::make_unique<MenuFriend>(nullptr, 0, 0, 0, 0);
     const auto& friends = w->friends->friends;
-    // The first friend (the know-it-all when there is one) is never a result.
-    for (size_t i = 1; i < friends.size(); ++i) {
-        FriendEntry& f = *friends[i];
+    // Every player of the list can be found; the know-it-all (id 0) is no player.
+    for (const auto& entry : friends) {
+        FriendEntry& f = *entry;
+        if (f.id == 0) continue;
         if (choice[0] != 0 && choice[0] != f.info2) continue;
         if (choice[1] != 0 && choice[1] != f.info3) continue;
         if (choice[2] != 0 && std::strcmp(ItemText(2, choice[2]), f.text1) != 0) continue;

@@ -14,6 +14,7 @@
 #include "support/RecordBuilder.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
+#include "ui/NoticeBanner.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuCompete.h"
 
@@ -104,6 +105,42 @@ TEST_F(MenuCompeteTest, OwnEntryCanBeRewrittenOthersCannot) {
     Select(1);
     EXPECT_EQ(board->active_count, 3);
     EXPECT_EQ(board->statement->focused, 0);
+}
+
+// The statement's input holds what its line can carry (200 as the server
+// counts: a Chinese character 2) and says so when full; what it holds goes out.
+TEST_F(MenuCompeteTest, TheOwnStatementHoldsWhatCanBeSentAndGoesOutWhole) {
+    g_hero->real_id = 7;
+    Candidate(7, 1, 10, "Me");
+    Select(0);
+    const auto han = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += "中";
+        return t;
+    };
+    struct Case {
+        std::string typed;
+        std::string kept;
+        bool told;
+    };
+    const Case cases[] = {
+        {std::string(230, 's'), std::string(200, 's'), true},
+        {han(120), han(100), true},
+        {"a" + han(100), "a" + han(99), true},
+        {std::string(200, 's'), std::string(200, 's'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        board->OnEditClick();
+        board->statement->Clear();
+        g_game->notice_banner->text.clear();
+        for (char ch : c.typed) board->statement->InsertChar(uint8_t(ch));
+        EXPECT_EQ(std::string(board->statement->text), c.kept);
+        EXPECT_EQ(g_game->notice_banner->text == MenuCompete::kStatementFullDefault, c.told);
+        Sent();
+        board->OnOkClick();
+        EXPECT_EQ(Sent(), std::vector<std::string>{"talk 2a# info.2.7." + c.kept + "\r\n"});
+    }
 }
 
 TEST_F(MenuCompeteTest, VotingWithoutSelectionSendsNothingClosingForgets) {

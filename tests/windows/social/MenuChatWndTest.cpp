@@ -23,6 +23,7 @@
 #include "ui/ChatBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/MemoEdit.h"
+#include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowTestSupport.h"
@@ -66,30 +67,57 @@ protected:
     MenuFriend* friends = nullptr;
 };
 
-TEST_F(MenuChatWndTest, SendingWritesLineBreaksAsTwoCharactersAndCutsAt256Bytes) {
+// The input holds what one line sends (256 as the server counts: a Chinese
+// character 2), so what the player's own window shows is what went out.
+TEST_F(MenuChatWndTest, SendingWritesLineBreaksAsTwoCharactersAndTheInputHoldsWhatIsSent) {
     AddFriend(5, "Ann");
+    const auto han = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += "中";
+        return t;
+    };
     struct Case {
         std::string typed;
         std::string sent;
     };
     const Case cases[] = {
         {"hi\nthere", "mail 5 hi\\nthere\r\n"},
-        {"a\r\nb", "mail 5 a\\nb\r\n"},  // no CR reaches the line
         {std::string(300, 'a'), "mail 5 " + std::string(256, 'a') + "\r\n"},
+        {han(150), "mail 5 " + han(128) + "\r\n"},
+        {"a" + han(150), "mail 5 a" + han(127) + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.size());
         chat->SetPartner(5, "Ann");
         chat->Show(true);
-        Type(c.typed);
+        for (char ch : c.typed) chat->input->InsertChar(uint8_t(ch));  // typed: the input stops at the limit
+        const std::string held = chat->input->text;
         chat->OnSend();
         EXPECT_EQ(Sent(), Lines{c.sent});
         EXPECT_EQ(chat->input->Length(), 0);
+        // Shown and kept as sent: the friend's history has the heading and the text.
+        const std::string& kept = friends->friends[0]->read.back();
+        EXPECT_EQ(kept.substr(0, 3), "Me ");
+        EXPECT_EQ(kept.substr(kept.find('\n') + 1), held);
     }
-    // Shown and kept whole: the friend's history has the heading and all 300 bytes.
-    const std::string& kept = friends->friends[0]->read.back();
-    EXPECT_EQ(kept.substr(0, 3), "Me ");
-    EXPECT_NE(kept.find(std::string(300, 'a')), std::string::npos);
+    // A text set by the program: no CR reaches the line.
+    Type("a\r\nb");
+    chat->OnSend();
+    EXPECT_EQ(Sent(), Lines{"mail 5 a\\nb\r\n"});
+}
+
+// Typing stops at the limit and the player is told it.
+TEST_F(MenuChatWndTest, TypingStopsAtTheLimitAndSaysIt) {
+    AddFriend(5, "Ann");
+    chat->SetPartner(5, "Ann");
+    chat->Show(true);
+    chat->input->focused = 1;
+    const std::string typed = std::string(250, 'a') + "中中中中";
+    for (char c : typed) chat->input->InsertChar(uint8_t(c));
+    EXPECT_EQ(std::string(chat->input->text), std::string(250, 'a') + "中中中");
+    EXPECT_EQ(g_game->notice_banner->text, MenuChatWnd::kInputFullDefault);
+    chat->OnSend();
+    EXPECT_EQ(Sent(), Lines{"mail 5 " + std::string(250, 'a') + "中中中\r\n"});
 }
 
 TEST_F(MenuChatWndTest, CtrlEnterOnTheGameScreenSends) {

@@ -29,11 +29,11 @@ protected:
         LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
         auto& f = g_game->windows->friends->friends;
         f.clear();
-        // name, info2, info3, text1, info_word
-        Add("first", 1, 1, "item1692", 100);
-        Add("a", 1, 2, "item1692", 31);
-        Add("b", 2, 2, "item1693", 30);
-        Add("c", 1, 3, "item1692", 150);
+        // name, id, info2, info3, text1, info_word
+        Add("first", 11, 1, 1, "item1692", 100);
+        Add("a", 12, 1, 2, "item1692", 31);
+        Add("b", 13, 2, 2, "item1693", 30);
+        Add("c", 14, 1, 3, "item1692", 150);
         search = std::make_unique<MenuFindFriend>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
@@ -41,9 +41,10 @@ protected:
         FreeTextTable();
         WindowFixture::TearDown();
     }
-    void Add(const char* name, uint8_t info2, uint8_t info3, const char* text1, uint16_t word) {
+    void Add(const char* name, int32_t id, uint8_t info2, uint8_t info3, const char* text1, uint16_t word) {
         auto e = std::make_unique<FriendEntry>();
         std::strcpy(e->name, name);
+        e->id = id;
         e->info2 = info2;
         e->info3 = info3;
         std::strcpy(e->text1, text1);
@@ -58,7 +59,7 @@ protected:
     std::unique_ptr<MenuFindFriend> search;
 };
 
-TEST_F(MenuFindFriendTest, ChoicesAndBoundFilterEveryFriendButTheFirst) {
+TEST_F(MenuFindFriendTest, ChoicesAndBoundFilterEveryFriendTheFirstIncluded) {
     struct Case {
         const char* what;
         int c1, c2, c3;
@@ -66,12 +67,13 @@ TEST_F(MenuFindFriendTest, ChoicesAndBoundFilterEveryFriendButTheFirst) {
         Names found;
     };
     const Case cases[] = {
-        {"everything", 0, 0, 0, "", {"a", "b", "c"}},
-        {"choice 1", 1, 0, 0, "", {"a", "c"}},
+        {"everything", 0, 0, 0, "", {"first", "a", "b", "c"}},
+        {"choice 1", 1, 0, 0, "", {"first", "a", "c"}},
         {"choice 2", 0, 2, 0, "", {"a", "b"}},
-        {"choice 3 as text", 0, 0, 1, "", {"a", "c"}},
-        {"bound 30 wants 31 or more", 0, 0, 0, "30", {"a", "c"}},
+        {"choice 3 as text", 0, 0, 1, "", {"first", "a", "c"}},
+        {"bound 30 wants 31 or more", 0, 0, 0, "30", {"first", "a", "c"}},
         {"all together", 1, 3, 1, "100", {"c"}},
+        {"the first friend alone", 1, 1, 0, "", {"first"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +85,12 @@ TEST_F(MenuFindFriendTest, ChoicesAndBoundFilterEveryFriendButTheFirst) {
         EXPECT_EQ(Found(), c.found);
         EXPECT_EQ(search->result_list->GetRowCount(), int(c.found.size()));
     }
+}
+
+TEST_F(MenuFindFriendTest, TheKnowItAllIsNoResultAndMovesNoFriendOut) {
+    g_game->windows->friends->KnowItAll("Sage");
+    search->OnSearch();
+    EXPECT_EQ(Found(), (Names{"first", "a", "b", "c"}));
 }
 
 TEST_F(MenuFindFriendTest, TheBoundBoxRefusesValuesAbove150) {
