@@ -61,7 +61,7 @@ MenuMessageWnd* records::EnsureMessageBox(GameWindows& w) {
 namespace {
 
 // The text at `off`, display-converted, as a string of its own.
-std::string DisplayText(RecordView rec, size_t off) {
+std::string DialogText(RecordView rec, size_t off) {
     std::string s(rec.Text(off));
     GbkToDisplayInPlace(s.data());
     s.resize(std::strlen(s.c_str()));
@@ -87,15 +87,15 @@ void ApplyTalk(RecordView rec) {
         case 1:
         case 2:
             talk.keep_open = sub == 2 ? 1 : 0;
-            talk.SetDialog(DisplayText(rec, 3).c_str());
+            talk.SetDialog(DialogText(rec, 3).c_str());
             break;
         case 3:
         case 4:
             talk.keep_open = sub == 4 ? 1 : 0;
             talk.SetPortrait(rec.U16(3));
-            talk.SetDialog(DisplayText(rec, 5).c_str());
+            talk.SetDialog(DialogText(rec, 5).c_str());
             break;
-        default: talk.SetDialog(DisplayText(rec, 2).c_str()); break;
+        default: talk.SetDialog(DialogText(rec, 2).c_str()); break;
     }
     talk.Show(true);
 }
@@ -226,7 +226,7 @@ void HandleBlacklistEntryMsg(RecordView rec) {
 }
 
 void HandleSystemMessageMsg(RecordView rec) {
-    if (MenuSysMsn* sys = SysMsn()) sys->AddSystemLine(DisplayText(rec, 2).c_str());
+    if (MenuSysMsn* sys = SysMsn()) sys->AddSystemLine(DialogText(rec, 2).c_str());
 }
 
 void HandleTeamMemberTextMsg(RecordView rec) {
@@ -250,13 +250,13 @@ void HandleTipsMsg(RecordView rec) {
     GameWindows* w = Windows();
     if (!w) return;
     MenuTips& tips = *Ensure(w->tips);
-    const std::string text = DisplayText(rec, 2);
+    const std::string text = DialogText(rec, 2);
     tips.SetText(text.c_str());
     tips.Show(!text.empty());
 }
 
 void HandleChatTextMsg(RecordView rec) {
-    const std::string text = DisplayText(rec, 2);
+    const std::string text = DialogText(rec, 2);
     if (text.compare(0, 3, "I\n0") == 0) return;  // a marker line, not for the chat box
     AddChat(text);
 }
@@ -365,13 +365,13 @@ void HandleProgressMsg(RecordView rec) {
 }
 
 void HandleSystemChatMsg(RecordView rec) {
-    const std::string text = DisplayText(rec, 2);
+    const std::string text = DialogText(rec, 2);
     AddChat(text);
     if (MenuSysMsn* sys = SysMsn()) sys->AddSystemLine(text.c_str());
 }
 
 void HandleSystemChatLongMsg(RecordView rec) {
-    const std::string text = DisplayText(rec, 2);
+    const std::string text = DialogText(rec, 2);
     if (g_game && g_game->text_box) g_game->text_box->AddText(text.c_str());
     if (MenuSysMsn* sys = SysMsn()) sys->AddSystemLine(text.c_str());
 }
