@@ -318,13 +318,13 @@ set_source_files_properties(
   src/scene/FlyingEffects.cpp
   src/windows/info/MenuHelp.cpp
   src/windows/social/MenuOrgShared.cpp
-  src/windows/trade/MenuGive.cpp
+  src/windows/trade/MenuSell.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
   src/scene/FrameSteps.cpp
   src/scene/MapRenderThread.cpp
   src/windows/social/MenuChatWnd.cpp
-  src/windows/trade/MenuSell.cpp
+  src/windows/trade/MenuGive.cpp
   src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
@@ -544,19 +544,16 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_core_0)
 set_source_files_properties(
   tests/e2e/DemoRoadTest.cpp
-  tests/e2e/DemoTourBagTest.cpp
-  tests/e2e/DemoTourHudTest.cpp
-  tests/e2e/DemoTourMeadowTest.cpp
-  tests/e2e/DemoTourReachTest.cpp
-  tests/e2e/DemoTourSocialTest.cpp
-  tests/e2e/EveryWindowByNpcTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_0)
-set_source_files_properties(
   tests/e2e/DemoSecondLoginTest.cpp
+  tests/e2e/DemoTourBagTest.cpp
   tests/e2e/DemoTourFightTest.cpp
+  tests/e2e/DemoTourHudTest.cpp
   tests/e2e/DemoTourMakeTest.cpp
+  tests/e2e/DemoTourMeadowTest.cpp
   tests/e2e/DemoTourPetTest.cpp
+  tests/e2e/DemoTourReachTest.cpp
   tests/e2e/DemoTourShopTest.cpp
+  tests/e2e/DemoTourSocialTest.cpp
   tests/e2e/DemoTourTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_1)
 set_source_files_properties(
