@@ -41,6 +41,7 @@
 #include "platform/Profile.h"
 #include "platform/Random.h"
 #include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
@@ -280,6 +281,7 @@ protected:
         server_.CloseClient();
     }
 
+public:
     // The client's login line after a plain greeting (the greeting alone, then
     // the session greeting record).
     static bool PlainLogin(TestServer& s) {
@@ -302,6 +304,7 @@ protected:
     // greeting brings the slot login line.
     static bool AnswerAndAwaitEntry(TestServer& s) { return Answer(s) && s.Accept(kWaitMs) && PlainLogin(s); }
 
+protected:
     TestServer server_;
     bool started_ = false;
     double worst_ms_ = 0;
@@ -310,26 +313,27 @@ protected:
 std::vector<Row> HostileRows(int flood_seconds) {
     return {
         {"a good server (the remembered account is written)", Outcome::PlayGoesOn,
-         [](TestServer& s) { return PlainLogin(s) && Answer(s); }},
+         [](TestServer& s) { return HostileServerTest::PlainLogin(s) && HostileServerTest::Answer(s); }},
         {"a framing error: a record without its closing 0", Outcome::PlayEnds,
          [](TestServer& s) {
-             return PlainLogin(s) &&
+             return HostileServerTest::PlainLogin(s) &&
                     s.SendRaw(Cat({Bytes{5, 34, 'a', 'b', 'c', 'd', 'e', 'f'}, AcceptedWithOneHero()}));
          }},
         {"records breaking their own length rules (long forms of L 0..2)", Outcome::PlayGoesOn,
          [](TestServer& s) {
-             return PlainLogin(s) && s.SendRaw(Cat({Bytes{0xFF, 0xFF, 0, 0}, Bytes{0xFF, 0xFF, 1, 0, 0},
-                                                    Bytes{0xFF, 0xFF, 2, 0, 7, 0}, AcceptedWithOneHero()}));
+             return HostileServerTest::PlainLogin(s) &&
+                    s.SendRaw(Cat({Bytes{0xFF, 0xFF, 0, 0}, Bytes{0xFF, 0xFF, 1, 0, 0}, Bytes{0xFF, 0xFF, 2, 0, 7, 0},
+                                   AcceptedWithOneHero()}));
          }},
         {"a plain greeting and the first records in one arrival", Outcome::PlayGoesOn,
          [](TestServer& s) {
              s.StartReader();
              if (!s.SendRaw(Cat({Bytes{1, 2, 3, 4, 0, 0, 0}, SessionGreeting()}))) return false;
-             return s.WaitLines(1, kWaitMs) && s.TakeLines()[0].rfind("LOGIN ", 0) == 0 && Answer(s);
+             return s.WaitLines(1, kWaitMs) && s.TakeLines()[0].rfind("LOGIN ", 0) == 0 && HostileServerTest::Answer(s);
          }},
         {"a close in the middle of a record", Outcome::PlayEnds,
          [](TestServer& s) {
-             if (!PlainLogin(s) || !s.SendRaw(Bytes{40, 34, 'h', 'a', 'l', 'f'})) return false;
+             if (!HostileServerTest::PlainLogin(s) || !s.SendRaw(Bytes{40, 34, 'h', 'a', 'l', 'f'})) return false;
              std::this_thread::sleep_for(std::chrono::milliseconds(50));
              s.CloseClient();
              return true;
@@ -351,11 +355,12 @@ std::vector<Row> HostileRows(int flood_seconds) {
          [](TestServer& s) {
              Bytes plain;
              for (int i = 0; i < 50; ++i) plain = Cat({plain, TestServer::ShortRecord(34, Bytes(20, 'x'))});
-             return KeyedLogin(s) && s.SendRaw(plain) && Answer(s);
+             return HostileServerTest::KeyedLogin(s) && s.SendRaw(plain) && HostileServerTest::Answer(s);
          }},
         {"records of every type cut at every length up to their minimum", Outcome::PlayGoesOn,
          [](TestServer& s) {
-             return PlainLogin(s) && AnswerAndAwaitEntry(s) && SendInPieces(s, EveryTypeCut(12)) && Answer(s);
+             return HostileServerTest::PlainLogin(s) && HostileServerTest::AnswerAndAwaitEntry(s) &&
+                    SendInPieces(s, EveryTypeCut(12)) && HostileServerTest::Answer(s);
          },
          true},
         {"records of every type before any login", Outcome::PlayGoesOn,
@@ -364,7 +369,7 @@ std::vector<Row> HostileRows(int flood_seconds) {
              std::this_thread::sleep_for(std::chrono::milliseconds(50));
              s.StartReader();
              return SendInPieces(s, EveryTypeCut(64)) && s.SendRecords(SessionGreeting()) && s.WaitLines(1, kWaitMs) &&
-                    s.TakeLines()[0].rfind("LOGIN ", 0) == 0 && Answer(s);
+                    s.TakeLines()[0].rfind("LOGIN ", 0) == 0 && HostileServerTest::Answer(s);
          },
          false, false,
          [](TestServer&) -> std::string {
@@ -374,7 +379,7 @@ std::vector<Row> HostileRows(int flood_seconds) {
          [](TestServer& s) {
              Bytes many;
              for (int i = 0; i < 2000; ++i) many = Cat({many, SessionGreeting()});
-             return PlainLogin(s) && SendInPieces(s, many) && Answer(s);
+             return HostileServerTest::PlainLogin(s) && SendInPieces(s, many) && HostileServerTest::Answer(s);
          },
          false, false,
          [](TestServer& s) -> std::string {
@@ -383,7 +388,7 @@ std::vector<Row> HostileRows(int flood_seconds) {
          }},
         {"10,000 valid records a second", Outcome::PlayGoesOn,
          [flood_seconds](TestServer& s) {
-             if (!PlainLogin(s) || !AnswerAndAwaitEntry(s)) return false;
+             if (!HostileServerTest::PlainLogin(s) || !HostileServerTest::AnswerAndAwaitEntry(s)) return false;
              Bytes tick;  // a hundredth of a second's worth
              for (int i = 0; i < 100; ++i)
                  tick = Cat({tick, i % 2 ? TestServer::ShortRecord(34, Bytes(30, 'z'))
@@ -393,7 +398,7 @@ std::vector<Row> HostileRows(int flood_seconds) {
                  if (!s.SendRaw(tick)) return false;
                  std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (k + 1)));
              }
-             return Answer(s);
+             return HostileServerTest::Answer(s);
          },
          true},
     };
