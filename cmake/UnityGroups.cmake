@@ -319,14 +319,14 @@ set_source_files_properties(
   src/scene/MapRenderThread.cpp
   src/windows/character/MenuPersonGift.cpp
   src/windows/social/MenuAuto.cpp
-  src/windows/trade/MenuGive.cpp
+  src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
   src/scene/FrameSteps.cpp
   src/windows/character/MenuSparCompound.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/ChatRecord.cpp
-  src/windows/trade/MenuSteal.cpp
+  src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
   src/scene/GameChecks.cpp

@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUp();
     if (!WriteWhole(g_iniPath, data, size)) return 0;
     const char* file = g_iniPath.c_str();
+    // Settings files are read once and kept: each input is read afresh.
+    LoadProfile(file);
 
     // The section list, into a tiny and a roomy buffer.
     std::vector<std::string> sections;
@@ -104,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // section, delete a key; the value set must read back.
     if (!WriteWhole(g_copyPath, data, size)) return 0;
     const char* copy = g_copyPath.c_str();
+    LoadProfile(copy);
     const std::string& app = sections.front();
     if (WritePrivateProfileStringA(app.c_str(), "fuzzkey", "  v=1;x  ", copy) &&
         app.find_first_of("\r\n") == std::string::npos && app.find(']') == std::string::npos &&

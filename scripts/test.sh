@@ -135,6 +135,11 @@ fuzz_one() {
   echo "-- $name (${FUZZ_SECONDS}s)"
   "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>"$FUZZ/$name.log" \
     || { echo "-- $name FAILED:"; tail -50 "$FUZZ/$name.log"; return 1; }
+  # A target that reaches no new code from its seeds does not fuzz (an input
+  # that is not read afresh, a cache that answers every input alike): its
+  # corpus must grow in the short run.
+  grep -q "NEW " "$FUZZ/$name.log" \
+    || { echo "-- $name: the corpus did not grow from its seeds in ${FUZZ_SECONDS}s"; return 1; }
 }
 shopt -s nullglob
 ran=0

@@ -18,12 +18,15 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "core/Config.h"
+#include "engine/WBackend.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
 #include "engine/sdl/SdlBackend.h"
 #include "frontend/FrontEndHooks.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "platform/WebLink.h"
 
@@ -31,6 +34,13 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr, "usage: vdclient [--headless] [--frames N] [--screenshot FILE] [--data DIR] [ticket]\n");
+}
+
+// The display went away under the window: what the player set is written
+// before the program ends.
+void OnDisplayLost() {
+    FlushProfiles();
+    WriteLogAlways("vdclient: the connection to the display was lost, ending");
 }
 
 }  // namespace
@@ -99,6 +109,18 @@ int main(int argc, char** argv) {
     }
     SetProgramDir(dataDir);
     WFile::SetBaseDir(ProgramDir());
+    if (!headless) {
+        // A window needs a display: without one the client ends at once and says
+        // so, rather than running on unseen.
+        if (WGetBackend().IsHeadless()) {
+            std::fprintf(stderr,
+                         "vdclient: no display to open the window on (is DISPLAY set?); "
+                         "--headless runs without one\n");
+            WriteLogAlways("vdclient: no display to open the window on; ended");
+            return 1;
+        }
+        WSetDisplayLostHook(&OnDisplayLost);
+    }
 #if !defined(__SANITIZE_ADDRESS__)
     g_runOptions.install_crash_handler = true;
 #endif

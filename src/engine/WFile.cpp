@@ -225,19 +225,6 @@ PHYSFS_Io* NewDiskIo(int fd, uint64_t size) {
     return NewIo(kDisk, d);
 }
 
-// The pack file at `path` as a stream, or null when it is not a regular file
-// that can be read.
-PHYSFS_Io* OpenDiskIo(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    return NewDiskIo(fd, uint64_t(st.st_size));
-}
-
 // PhysicsFS is started once; the caller holds the table lock.
 // Packs are zip archives: the other archive readers of PhysicsFS
 // are switched off, so that a damaged or foreign file meets one parser only.
@@ -339,9 +326,14 @@ void Unindex(PackTable& t, Pack& pack) {
     pack.members.clear();
 }
 
-// Mounts an opened pack (file or memory) and indexes it. The caller holds the lock.
-bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& diskPath) {
-    if (!EnsurePhysfs(t)) return false;
+// Mounts an opened pack (file or memory) and indexes it. The caller holds the
+// lock. A pack file is mounted from the descriptor it was checked through
+// (`fd`, taken, `size` bytes), never opened again by name.
+bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& diskPath, int fd = -1, uint64_t size = 0) {
+    if (!EnsurePhysfs(t)) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
     const uint64_t id = t.nextId++;
     pack->mountPoint = "vdpack" + std::to_string(id);
     int ok;
@@ -352,14 +344,11 @@ bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& disk
         if (!ok) MemDestroy(io);  // on success PhysicsFS destroys it at unmount
     } else {
         pack->mountName = diskPath;
-        // A pack file is read through the read-ahead stream; anything else as
-        // PhysicsFS itself takes it.
-        if (PHYSFS_Io* io = OpenDiskIo(diskPath)) {
-            ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 1);
-            if (!ok) DiskDestroy(io);  // on success PhysicsFS destroys it at unmount
-        } else {
-            ok = PHYSFS_mount(diskPath.c_str(), pack->mountPoint.c_str(), 1);
-        }
+        // A pack file is read through the read-ahead stream over what was opened.
+        if (fd < 0) return false;
+        PHYSFS_Io* io = NewDiskIo(fd, size);
+        ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 1);
+        if (!ok) DiskDestroy(io);  // on success PhysicsFS destroys it at unmount
     }
     if (!ok) return false;
     if (!IndexPack(t, *pack)) {
@@ -388,13 +377,13 @@ void Unmount(PackTable& t, Pack* pack) {
 }
 
 // Reads a whole pack member; the caller holds the lock.
-bool ReadMember(const Hit& hit, std::vector<uint8_t>& out) {
+bool ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap) {
     std::string path = hit.pack->mountPoint + "/" + hit.stored;
     PHYSFS_File* f = PHYSFS_openRead(path.c_str());
     if (!f) return false;
     bool ok = false;
     PHYSFS_sint64 len = PHYSFS_fileLength(f);
-    if (len >= 0 && uint64_t(len) <= g_maxMember.load()) {
+    if (len >= 0 && uint64_t(len) <= cap) {
         out.resize(size_t(len));
         PHYSFS_sint64 got = len > 0 ? PHYSFS_readBytes(f, out.data(), PHYSFS_uint64(len)) : 0;
         ok = got == len;
@@ -405,8 +394,14 @@ bool ReadMember(const Hit& hit, std::vector<uint8_t>& out) {
 }
 
 // Reads a whole regular file from disk, bounded by the member size limit.
-bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out) {
-    return ReadRegularFile(path.c_str(), g_maxMember.load(), out) == FileReadStatus::Ok;
+bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out, size_t cap) {
+    return ReadRegularFile(path.c_str(), cap, out) == FileReadStatus::Ok;
+}
+
+// The cap a read asked for, never above the largest member size.
+size_t MemberCap(size_t asked) {
+    const size_t most = g_maxMember.load();
+    return asked == 0 || asked > most ? most : asked;
 }
 
 // The loose file of a normalised member path, or an empty text.
@@ -502,18 +497,23 @@ bool WFile::OpenDataFile(const char* name) {
     if (disk.empty()) return false;
     // Only a regular file of a pack's size is mounted: a FIFO or a device would
     // block or never end, and a folder would be taken for a pack (refused and
-    // named like every other data file that is not a regular file).
-    if (CheckRegularFile(disk.c_str(), kMaxPackFileBytes) != FileReadStatus::Ok) return false;
+    // named like every other data file that is not a regular file). The pack is
+    // read through the descriptor that was checked, so a file swapped for
+    // another kind after the check is never opened.
+    uint64_t size = 0;
+    const int fd = OpenCheckedFile(disk.c_str(), kMaxPackFileBytes, &size);
+    if (fd < 0) return false;
     PackTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (Pack* p = FindPack(t, key)) {  // opened meanwhile by another thread
+        close(fd);
         ++p->refs;
         return true;
     }
     auto pack = std::make_unique<Pack>();
     pack->key = key;
     pack->stem = StemOf(key);
-    return MountPack(t, std::move(pack), disk);
+    return MountPack(t, std::move(pack), disk, fd, size);
 }
 
 bool WFile::OpenDataFileFromMemory(const char* name, const void* bytes, size_t size) {
@@ -592,13 +592,14 @@ bool WFile::Load(const char* member, std::vector<uint8_t>& out) {
 WFile::WFile() = default;
 WFile::~WFile() = default;
 
-int WFile::Open(const char* member) {
+int WFile::Open(const char* member, size_t cap) {
     Close();
     std::string rel = NormalizePath(member);
     if (rel.empty()) return -1;
+    cap = MemberCap(cap);
 
     std::string loose = FindLooseFile(rel);
-    if (!loose.empty() && ReadDiskFile(loose, data_)) {
+    if (!loose.empty() && ReadDiskFile(loose, data_, cap)) {
         is_open_ = true;
         return 0;
     }
@@ -608,7 +609,7 @@ int WFile::Open(const char* member) {
     auto it = t.index.find(Lower(rel));
     if (it == t.index.end()) return -1;
     for (const Hit& hit : it->second) {
-        if (ReadMember(hit, data_)) {
+        if (ReadMember(hit, data_, cap)) {
             is_open_ = true;
             return 0;
         }

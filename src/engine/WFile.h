@@ -67,8 +67,9 @@ public:
     static bool Load(const char* member, std::vector<uint8_t>& out);
 
     // --- one open member ---
-    // 0 on success, non-zero when the member is not found.
-    int Open(const char* member);
+    // 0 on success, non-zero when the member is not found. A member larger than
+    // `cap` bytes (0: the largest member size) is refused without being read.
+    int Open(const char* member, size_t cap = 0);
     void Close();
     bool IsOpen() const { return is_open_; }
     // Reads up to n bytes; returns the number read (short at the end).

@@ -1,5 +1,7 @@
 #include "engine/WScreenshot.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -17,6 +19,14 @@ void PutU16(uint8_t* p, uint32_t v) {
 void PutU32(uint8_t* p, uint32_t v) {
     PutU16(p, v & 0xFFFF);
     PutU16(p + 2, v >> 16);
+}
+// True when the folder a file is written into is a symbolic link: a picture is
+// never written where a planted link points.
+bool FolderIsLink(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    struct stat st;
+    return lstat(path.substr(0, slash).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 }  // namespace
 
@@ -47,7 +57,13 @@ bool WSaveBmp(const char* path, const uint16_t* pixels, int pitch, int w, int h)
         }
         file.append(reinterpret_cast<const char*>(row.data()), row.size());
     }
-    return WriteFileAtomically(path, file, 0644, "screenshot");
+    const std::string target = NativePath(path);
+    if (FolderIsLink(target)) {
+        std::fprintf(stderr, "vdclient: the screenshot folder of %s is a link; the picture is not written\n",
+                     target.c_str());
+        return false;
+    }
+    return WriteFileAtomically(target.c_str(), file, 0644, "screenshot");
 }
 
 bool WSaveCanvasBmp(const char* path, const WCanvas& canvas, int x, int y, int w, int h) {

@@ -239,7 +239,9 @@ int SendSlotLoginLine(int slotIndex) {
     char line[kLoginLineSize] = {};
     int n = FormatSlotLogin(line, sizeof line, mode, StoredAccount(), s, slotIndex + 1);
     OPENSSL_cleanse(secret, sizeof secret);
-    return SendAndWipe(line, n);
+    const int sent = SendAndWipe(line, n);
+    if (sent && g_net) g_net->phase = NetLink::Phase::World;  // the world's records may come now
+    return sent;
 }
 
 int SendCreateLoginLines(const char* name, int sex, int face, int hair, int targetSlot) {

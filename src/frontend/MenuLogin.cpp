@@ -203,6 +203,16 @@ void MenuLogin::OnLoginButton() {
 }
 
 void MenuLogin::OnReturnButton() {
+    if (WaitCursorOn()) {
+        // Back while a login is under way gives it up: the link ends, nothing waits.
+        if (g_net) {
+            g_net->AnswerCame();
+            g_net->stop.store(1);
+            g_net->Close();
+        }
+        if (GameCursor* c = Cursor()) c->SetMode(0);
+        ResetLoginButton();
+    }
     Show(false);
     if (g_menuServer) g_menuServer->Show(true);
 }
@@ -242,8 +252,12 @@ void MenuLogin::ClearBoxes() {
 // ---- input ----
 
 int MenuLogin::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (WaitCursorOn()) return 1;
     const int px = PointX(lParam), py = PointY(lParam);
+    if (WaitCursorOn()) {
+        // While a login is under way only Back is taken.
+        if (MenuButton* b = ButtonAt(px, py); b && b == return_button.get()) b->Press(wParam, lParam);
+        return 1;
+    }
     if (MenuButton* b = ButtonAt(px, py)) {
         b->Press(wParam, lParam);
         return 1;

@@ -81,6 +81,8 @@ void NetLink::Connect(const char* address) {
         }
     }
     stop.store(0);
+    phase = Phase::Greeting;
+    out_of_phase = 0;
     in_queue_.Clear();
     ResetTaken();
     if (refused) PushStatus(NetStatusConnectFailed);
@@ -469,17 +471,51 @@ void NetLink::AcceptKeyBlock(int total) {
     DecipherBlocks(Rx(), ready_);
 }
 
+namespace {
+
+// Whether `count` bytes frame as records from their start: no record lacks its
+// closing 0 (zero bytes between records are padding; an incomplete last record
+// is fine).
+bool FramesCleanly(const unsigned char* bytes, int count) {
+    int pos = 0;
+    while (pos < count) {
+        if (bytes[pos] == 0) {
+            ++pos;
+            continue;
+        }
+        const int r = FramedRecordLength(bytes + pos, count - pos);
+        if (r < 0) return false;
+        if (r == 0) return true;
+        pos += r;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NetLink::PlainGreetingLeads(int total) const {
+    const unsigned char* b = Rx();
+    return b[4] == 0 && !FramesCleanly(b, total) && FramesCleanly(b + kGreetingSize, total - kGreetingSize);
+}
+
 void NetLink::ProcessArrival(int n) {
     switch (handshake_state.load(std::memory_order_acquire)) {
         case HandshakeWaitGreeting: {
             const int total = filled_ + n;
-            if (total >= kNoGreetingBytes) {
-                handshake_state.store(HandshakePlain, std::memory_order_release);
-                filled_ = ready_ = total;
-            } else if (total == kGreetingSize) {
+            if (total == kGreetingSize) {
                 ReplyToGreeting();
                 std::memset(Rx(), 0, kGreetingSize);
                 filled_ = ready_ = 0;
+            } else if (total > kGreetingSize && PlainGreetingLeads(total)) {
+                // A plain greeting and the first records in one arrival: the
+                // greeting is taken by its own length, the records stay.
+                ReplyToGreeting();
+                filled_ = ready_ = total - kGreetingSize;
+                std::memmove(Rx(), Rx() + kGreetingSize, size_t(filled_));
+                std::memset(Rx() + filled_, 0, kGreetingSize);
+            } else if (total >= kNoGreetingBytes) {
+                handshake_state.store(HandshakePlain, std::memory_order_release);
+                filled_ = ready_ = total;
             } else {
                 filled_ = total;
                 ready_ = 0;

@@ -208,6 +208,14 @@ public:
     static constexpr uint32_t kAnswerTimeLimitMs = 15000;
     void AwaitAnswer();
     void AnswerCame() { answer_due_ = false; }
+
+    // Where the login stands on this connection (main thread only; Connect starts
+    // it at Greeting): the greeting is taken once, the login screens' answers
+    // after it, and the world's records only once the player asked to enter it.
+    enum class Phase : uint8_t { Greeting, Login, World };
+    Phase phase = Phase::Greeting;
+    // Records of the server's that came before their phase and were dropped.
+    uint64_t out_of_phase = 0;
     bool AwaitingAnswer() const { return answer_due_; }
 
     // Incoming records lost to a full queue or too large for the Receive buffer.
@@ -241,6 +249,9 @@ private:
     void FailLink();
     void ProcessArrival(int n);
     void ReplyToGreeting();
+    // Whether the `total` bytes waiting for the greeting are a plain greeting with
+    // records behind it (and not records that came without a greeting).
+    bool PlainGreetingLeads(int total) const;
     void AcceptKeyBlock(int total);
     void FrameRecords();
     void DecipherBlocks(unsigned char* data, int length);
@@ -324,6 +335,7 @@ private:
     // framed it may change places with the queue's storage (RecordQueue::HandOver).
     std::vector<unsigned char> rbuf_;
     unsigned char* Rx() { return rbuf_.data() + kRunRoom; }
+    const unsigned char* Rx() const { return rbuf_.data() + kRunRoom; }
     int filled_ = 0;
     int ready_ = 0;
 };

@@ -248,15 +248,26 @@ FileReadStatus ReadRegularFile(const char* path, size_t cap, std::vector<uint8_t
     return ReadWhole(path, cap, out);
 }
 
+int OpenCheckedFile(const char* path, size_t cap, uint64_t* size, FileReadStatus* status) {
+    FileReadStatus dummy;
+    FileReadStatus& st = status ? *status : dummy;
+    struct stat info;
+    int fd = OpenRegularFd(path, st, info);
+    const int64_t seen = fd >= 0 ? int64_t(info.st_size) : -1;
+    if (fd >= 0 && (info.st_size < 0 || uint64_t(info.st_size) > cap)) {
+        st = FileReadStatus::TooLarge;
+        close(fd);
+        fd = -1;
+    }
+    ReportFailure(path, st, seen, cap);
+    if (size) *size = fd >= 0 ? uint64_t(info.st_size) : 0;
+    return fd;
+}
+
 FileReadStatus CheckRegularFile(const char* path, size_t cap) {
     FileReadStatus st;
-    struct stat info;
-    const int fd = OpenRegularFd(path, st, info);
-    if (fd >= 0) {
-        if (info.st_size < 0 || uint64_t(info.st_size) > cap) st = FileReadStatus::TooLarge;
-        close(fd);
-    }
-    ReportFailure(path, st, fd >= 0 ? int64_t(info.st_size) : -1, cap);
+    const int fd = OpenCheckedFile(path, cap, nullptr, &st);
+    if (fd >= 0) close(fd);
     return st;
 }
 

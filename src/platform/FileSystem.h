@@ -47,6 +47,11 @@ FileReadStatus ReadRegularFile(const char* path, size_t cap, std::vector<uint8_t
 // Checks without reading that `path` is a regular file of at most `cap` bytes
 // (for readers that hand the path on: pack mounts, modules).
 FileReadStatus CheckRegularFile(const char* path, size_t cap);
+// Opens `path` for reading when it is a regular file of at most `cap` bytes and
+// returns the descriptor (blocking, close-on-exec) with the size in *size; -1
+// otherwise, told as CheckRegularFile tells it. What is read from the descriptor
+// is the file that was checked, however the name is changed afterwards.
+int OpenCheckedFile(const char* path, size_t cap, uint64_t* size, FileReadStatus* status = nullptr);
 // Every failure but a missing file is told on stderr with the file named
 // ("vdclient: map/080.dat: not a regular file"), so that a broken installation
 // shows what is wrong. A missing file is the caller's to report: many are optional.

@@ -1,6 +1,7 @@
 #include "records/DispatchServerMsg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/Charset.h"
@@ -199,7 +200,6 @@ void DispatchShort(RecordView rec) {
 // A long record to its handler by its type.
 [[gnu::noinline]] void DispatchLong(RecordView rec) {
     MissingDataAsker scope(kAskerNames.Long(rec.U8(4)));
-    if (g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();  // the server answers
     if (RecordHandler h = g_longRoutes[rec.U8(4)]) h(rec);
 }
 
@@ -238,6 +238,30 @@ namespace {
     if (record[0] != 0) DispatchServerMsg(record, size);
 }
 
+// Before the player enters the world only the login's own records are taken
+// from the link: the status records, the greeting (once, while it is awaited),
+// the other session records after it and the server's refusals (a notice, a
+// system line, a message box). Anything else is dropped and counted.
+[[gnu::noinline]] bool InItsPhase(NetLink& link, const uint8_t* rec, int n) {
+    bool ok = false;
+    if (n >= 3 && rec[0] != 0xFF) {
+        const uint8_t type = rec[1];
+        if (type == kTypeStatus) {
+            ok = true;
+        } else if (type == 73) {
+            ok = (rec[2] == 1) == (link.phase == NetLink::Phase::Greeting);
+        } else if (link.phase == NetLink::Phase::Login) {
+            ok = type == 33 || type == 34 || type == 89;
+        }
+    } else if (n >= 1 && rec[0] == 0) {
+        ok = true;  // a lone 00 between records
+    }
+    if (!ok && link.out_of_phase++ == 0)
+        std::fprintf(stderr, "net: a record of type %d came before its login step and was dropped\n",
+                     n >= 2 ? int(rec[rec[0] == 0xFF ? 4 : 1]) : -1);
+    return ok;
+}
+
 // One record taken from the link, as DispatchServerMsg handles it, with the
 // common case in the frame loop's own step: a short record that fills its slice
 // exactly (N + 1 bytes, N of 1..254: not a single 00 byte, not the long form)
@@ -274,7 +298,8 @@ int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
             if (records_left == maxRecords) recorder.BeginFrame();  // the file is opened in a frame that takes records
             if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
         }
-        if (!link.stop.load()) DispatchTaken(rec, size_t(n), asker);
+        if (!link.stop.load() && (link.phase == NetLink::Phase::World || InItsPhase(link, rec, n)))
+            DispatchTaken(rec, size_t(n), asker);
         if (g_net != &link) [[unlikely]]
             return false;  // a handler ended the link
         const bool more = --records_left > 0 && size_t(n) < bytes_left;

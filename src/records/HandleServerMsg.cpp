@@ -1,6 +1,7 @@
 #include "records/HandleServerMsg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -216,7 +217,9 @@ void LeaveCursorMode() {
 }
 
 void StopLink() {
-    if (g_net) g_net->stop.store(1);
+    if (!g_net) return;
+    g_net->stop.store(1);
+    g_net->AnswerCame();  // a link that ended waits for nothing
 }
 
 bool LinkStopped() { return g_net && g_net->stop.load() == 1; }
@@ -241,6 +244,16 @@ constexpr TableText kNoAnswerText{1619, "服务器没有响应，请重新选择
 // Line 1819 is the player menu's team invitation: the receive failure has its own
 // line beside the other connection texts.
 constexpr TableText kReceiveFailedText{1620, "接收数据失败，与服务器的连接已断开"};
+// Play ended because the server sent what cannot be read as records.
+constexpr TableText kUnreadableText{2381, "服务器发来的数据无法识别，与服务器的连接已断开"};
+
+// Why the link was ended by us, in the log and on stderr.
+void LogLinkEnd(const char* reason) {
+    char line[160];
+    std::snprintf(line, sizeof line, "net: connection ended: %s", reason);
+    std::fprintf(stderr, "%s\n", line);
+    WriteLogAlways(line);
+}
 
 // Opens the login form again: the shown creation screen may send a new request
 // with an empty name box, the selection screen takes input again and the shown
@@ -269,7 +282,7 @@ void ReleaseWorldMemory() {
 #endif
 }
 
-void EndPlay(bool lost) {
+void EndPlay(bool lost, const char* notice = nullptr) {
     ResetLoginForm();
     if (LinkStopped()) return;
     if (g_game) {
@@ -296,7 +309,8 @@ void EndPlay(bool lost) {
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
     if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
     // The player is told why play ended, until he acts; one who left knows.
-    if (lost && g_game && g_game->notice_banner) g_game->notice_banner->ShowLasting(DisplayText(kConnectionLost));
+    if (lost && g_game && g_game->notice_banner)
+        g_game->notice_banner->ShowLasting(notice ? notice : DisplayText(kConnectionLost));
     // A shown creation screen gets the keyboard back for its name box.
     if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
 }
@@ -323,6 +337,7 @@ void TakeGreeting(RecordView rec) {
     s.server_time_local = static_cast<int64_t>(std::time(nullptr));
     s.action_tick = timeGetTime();
     MirrorSession(g_game);
+    if (g_net && g_net->phase == NetLink::Phase::Greeting) g_net->phase = NetLink::Phase::Login;
     // The key is not left in the record, where the traffic echo would show it.
     if (uint8_t* d = rec.MutableData()) std::memset(d + kKeyOffset, 0, LoginSession::kKeySize);
 
@@ -449,9 +464,11 @@ void HandleStatusMsg(RecordView rec) {
             LeaveCursorMode();
             break;
         case NetStatusResyncText:
-            StopLink();
+            // The stream cannot be trusted past bytes that do not frame: play ends
+            // as when the server goes away, with the reason told and logged.
+            LogLinkEnd("the server sent bytes that do not frame as records");
             if (g_net) g_net->Close();
-            PostQuitMessage(0);
+            EndPlay(true, TableLine(kUnreadableText));
             break;
         default: break;
     }

@@ -7,11 +7,30 @@
 #include "net/RecordView.h"
 #include "records/HandleServerMsg.h"
 
-// A short record of N = `n` (1 or more) and type `type` to its handler. Any record
-// of the server's but a status record answers the login step that waited for one;
-// a record shorter than its type needs is dropped.
+// Whether a record is an answer a login step waits for: the session records
+// (greeting, login accepted, the character lists), the server's own status
+// answers (log in again, its errors) and its refusals (a notice, a message box).
+inline bool AnswersLogin(RecordView rec, uint8_t type) {
+    switch (type) {
+        case 73: {
+            const uint8_t sub = rec.U8(2);
+            return sub == 1 || sub == 2 || sub == 9 || sub == 11;
+        }
+        case kStatusRecordType: {
+            const uint8_t code = rec.U8(2);
+            return code == NetStatusLoginAgain || code == NetStatusUnknownCommand || code == NetStatusSystemError;
+        }
+        case 33:
+        case 89: return true;
+        default: return false;
+    }
+}
+
+// A short record of N = `n` (1 or more) and type `type` to its handler. Only an
+// answer the login step waits for ends its wait; a record shorter than its type
+// needs is dropped.
 inline void RouteShortRecord(RecordView rec, uint8_t n, uint8_t type) {
-    if (type != kStatusRecordType && g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();
+    if (g_net && g_net->AwaitingAnswer() && AnswersLogin(rec, type)) g_net->AnswerCame();
     if (n < MinimumLength(type)) return;
     if (RecordHandler h = g_shortRoutes[type]) h(rec);
 }

@@ -145,7 +145,7 @@ int ReportedPictureLoad(const char* path, int result) {
 }
 
 int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]) {
-    if (!path || file.Open(path) != 0) return -1;
+    if (!path || file.Open(path, kMaxPictureMemberBytes) != 0) return -1;
     const int64_t span = PictureSpan(file.GetSize(), offset, length);
     if (span < 4 || !SkipExact(file, size_t(offset)) || !ReadExact(file, magic, 4)) return -1;
     return span;

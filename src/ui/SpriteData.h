@@ -45,6 +45,11 @@ bool SkipExact(WFile& file, size_t n);
 // reach past the member's end.
 int64_t PictureSpan(size_t memberSize, int64_t offset, int64_t length);
 
+// The largest member a picture is read from, inflated (a full-screen picture
+// with its frames takes a few MiB): a larger one is refused unread, so that no
+// picture costs more memory than this, twice over while it loads.
+constexpr size_t kMaxPictureMemberBytes = size_t(32) << 20;
+
 // Opens a picture inside a member: the member at `path`, the picture starting at
 // `offset` and taking `length` bytes (0 = the rest of the member; see PictureSpan).
 // Reads the 4-byte magic and leaves the file just after it. Returns the picture's

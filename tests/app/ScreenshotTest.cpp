@@ -1,11 +1,14 @@
 // The screenshot key: numbered BMP files of the presented frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "engine/WPixel.h"
+#include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
 #include "support/InputFixture.h"
 #include "support/TempDir.h"
@@ -140,6 +143,20 @@ TEST_F(ScreenshotTest, WithTheUsersFoldersAShotGoesToThePicturesFolder) {
     EXPECT_TRUE(user.Exists("Pictures/vd/" + name)) << name;
     EXPECT_FALSE(Exists("bmp"));
     UseProgramFolder();
+}
+
+// A screenshot folder that is a link (planted where the folder should be) is
+// never written through: the shot is refused and the link's target stays empty.
+TEST_F(ScreenshotTest, AFolderThatIsALinkIsNeverWrittenThrough) {
+    const std::string target = ProgramFile("elsewhere");
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(target.c_str(), ProgramFile("bmp").c_str()), 0);
+    app->SendMessage(WM_KEYUP, VK_SNAPSHOT, 0);
+    ASSERT_EQ(symlink(target.c_str(), ProgramFile("linked").c_str()), 0);
+    EXPECT_FALSE(app->SaveScreenshot("linked/shot.bmp"));
+    EXPECT_FALSE(Exists("elsewhere/shot.bmp"));
+    EXPECT_FALSE(Exists(ExpectedName(g_shotTime, 0).replace(0, 3, "elsewhere")));
+    EXPECT_TRUE(app->SaveScreenshot("shot.bmp"));
 }
 
 }  // namespace

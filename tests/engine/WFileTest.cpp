@@ -2,9 +2,14 @@
 
 #include "ZipWriter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -379,3 +384,62 @@ TEST_F(WFileTest, EmptyFolderNameInArchiveDoesNotHang) {
     }
     EXPECT_FALSE(WFile::IsDataFileOpen("hang.dat"));
 }
+
+namespace {
+
+// A pack file swapped back and forth with a FIFO while the client opens it: every
+// open ends at once (mounted or refused), none waits for a writer that never
+// comes. The pack is read through what was checked, never opened again by name.
+TEST(WFileSwapTest, APackSwappedForAFifoNeverBlocksTheOpen) {
+    TempDir tmp{"vd-wfile-swap"};
+    const std::string dir = tmp.path();
+    WFile::CloseAll();
+    WFile::SetBaseDir(dir);
+    ASSERT_TRUE(BuyPack().WriteFile(dir + "/pack.zip"));
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    const std::string name = dir + "/swap.dat";
+    // The swapping thread puts the pack and the FIFO at the name in turn.
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop.load()) {
+            fs::copy_file(dir + "/pack.zip", dir + "/pack.tmp", fs::copy_options::overwrite_existing);
+            std::rename((dir + "/pack.tmp").c_str(), name.c_str());
+            ::link((dir + "/pipe").c_str(), (dir + "/pipe.tmp").c_str());
+            std::rename((dir + "/pipe.tmp").c_str(), name.c_str());
+        }
+    });
+    int mounted = 0, refused = 0;
+    std::atomic<int> done{0};
+    std::thread opener([&] {
+        for (int i = 0; i < 3000; ++i) {
+            if (WFile::OpenDataFile("swap.dat")) {
+                ++mounted;
+                WFile::CloseDataFile("swap.dat");
+            } else {
+                ++refused;
+            }
+            done.store(i + 1);
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (done.load() < 3000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool blocked = done.load() < 3000;
+    stop.store(true);
+    swapper.join();
+    if (blocked) {
+        // Release an open that waits on the FIFO so that the test can end.
+        for (int i = 0; i < 200 && done.load() < 3000; ++i) {
+            const int w = ::open((dir + "/pipe").c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    opener.join();
+    WFile::CloseAll();
+    EXPECT_FALSE(blocked) << "the open of a pack swapped for a FIFO waited (after " << done.load() << " opens)";
+    EXPECT_GT(mounted, 0);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace

@@ -401,8 +401,25 @@ TEST_F(LoginTimeLimitTest, AnUnansweredLoginLineTimesOut) {
 // A server that answers in time ends the wait: no notice however long play lasts.
 TEST_F(LoginTimeLimitTest, AnAnswerEndsTheWait) {
     Greet(1);
-    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(200, Bytes{1, 2, 3})));  // any record of the server
+    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, Bytes{2})));  // login accepted
     EXPECT_FALSE(Pump());
     g_fakeNow += 10 * NetLink::kAnswerTimeLimitMs;
     EXPECT_FALSE(Pump());
+}
+
+// Records that are no answer to the login (of an unknown type, of the world, a
+// long one) leave the wait running: the time limit still brings the player back.
+TEST_F(LoginTimeLimitTest, OnlyTheAnswerTheLoginWaitsForEndsTheWait) {
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
+    Greet(1);
+    Bytes others = TestServer::ShortRecord(200, Bytes{1, 2, 3});
+    for (const Bytes& r : {TestServer::ShortRecord(71, Bytes{1, 2, 3, 4, 5, 6}), TestServer::ShortRecord(73, Bytes{3}),
+                           TestServer::LongRecord(5, Bytes(20, 1))})
+        others.insert(others.end(), r.begin(), r.end());
+    ASSERT_TRUE(server_.SendRecords(others));
+    EXPECT_FALSE(Pump());
+    g_fakeNow += NetLink::kAnswerTimeLimitMs;
+    EXPECT_TRUE(Pump());
+    ExpectBackAtTheServerList();
 }

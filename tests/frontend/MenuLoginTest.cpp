@@ -139,6 +139,30 @@ TEST_F(MenuLoginTest, WaitCursorBlocksASecondLoginAndEveryClick) {
     }
 }
 
+// Back always works: while a login waits for its answer, Back gives it up (the
+// link ends, the wait cursor goes) and shows the server list again.
+TEST_F(MenuLoginTest, BackWorksWhileALoginWaits) {
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    Objects().net.Make();
+    MenuLogin& l = Make();
+    for (int mode : {15, 49, 50}) {
+        SCOPED_TRACE(mode);
+        l.Show(true);
+        g_menuServer->Show(false);
+        g_game->cursor->SetMode(mode);
+        g_net->stop.store(0);
+        g_net->AwaitAnswer();
+        l.OnLButtonDown(0, OnReturn());
+        EXPECT_FALSE(l.IsShown());
+        EXPECT_TRUE(g_menuServer->IsShown());
+        EXPECT_EQ(g_game->cursor->CursorMode(), 0);
+        EXPECT_EQ(g_net->stop.load(), 1);
+        EXPECT_FALSE(g_net->AwaitingAnswer());
+        EXPECT_EQ(l.login_button->state, 1);
+    }
+    EXPECT_EQ(quits, 0);
+}
+
 TEST_F(MenuLoginTest, ShowTakesTheStoredNameAndFocusesTheRightBox) {
     MenuLogin& l = Make();
     l.remember = 0;

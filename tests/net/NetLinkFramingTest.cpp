@@ -412,6 +412,36 @@ TEST_F(NetLinkFeed, GreetingFollowedByMoreBytesIsNotAGreeting) {
     EXPECT_TRUE(TakeReply().empty());
 }
 
+// A plain greeting and the first records in one arrival, short or long, whole
+// or with the last record cut: the greeting is taken by its own length and every
+// record behind it is framed, with no framing error.
+TEST_F(NetLinkFeed, PlainGreetingWithRecordsInOneArrivalKeepsTheRecords) {
+    for (int records : {1, 3, 12}) {
+        for (int cut : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << records << " records, cut " << cut);
+            NetLink fresh;
+            ByteVec stream = {1, 2, 3, 4, 0, 0, 0};
+            ByteVec expect;
+            for (int i = 0; i < records; ++i) {
+                const ByteVec r = TestServer::ShortRecord(uint8_t(30 + i), ByteVec(5, uint8_t(i + 1)));
+                stream.insert(stream.end(), r.begin(), r.end());
+                expect.insert(expect.end(), r.begin(), r.end());
+            }
+            ByteVec last(stream.end() - cut, stream.end());
+            stream.resize(stream.size() - size_t(cut));
+            ASSERT_EQ(fresh.Feed(stream.data(), int(stream.size())), int(stream.size()));
+            if (cut) ASSERT_EQ(fresh.Feed(last.data(), cut), cut);
+            EXPECT_EQ(fresh.State(), HandshakePlain);
+            ByteVec got;
+            for (const ByteVec& r : DrainRecords(fresh)) {
+                ASSERT_NE(r[1], kStatusRecordType) << "status " << int(r[2]);
+                got.insert(got.end(), r.begin(), r.end());
+            }
+            EXPECT_EQ(got, expect);
+        }
+    }
+}
+
 TEST_F(NetLinkFeed, GreetingGetsTheNinetyByteReply) {
     Feed(kGreetingAes);
     EXPECT_EQ(link.State(), HandshakeWaitKeyBlock);

@@ -316,6 +316,7 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
     NetLink& link = *g_net;
     link.handshake_state.store(HandshakePlain);
     link.stop.store(0);
+    link.phase = NetLink::Phase::World;  // the player is in the world: every record is his
     // Records fed one by one, or together as one arrival (taken as one run).
     bool together = false;
     auto feed = [&](std::initializer_list<std::vector<uint8_t>> records) {
@@ -431,6 +432,43 @@ TEST_F(DispatchTest, BundledDemoRecordReplays) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "欢迎来到演示世界！"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "3 ff fe 0 无此命令"), lines.end());
     EXPECT_EQ(lines.back(), "Play End");
+}
+
+// The link takes each record only in the login step it belongs to: before the
+// greeting only the greeting (once) and the status records; after it the
+// login's answers and refusals; the world's records once the player asked to
+// enter it. Greetings after the first are dropped, so no login line is sent again.
+TEST_F(DispatchTest, EachRecordIsTakenOnlyInItsLoginStep) {
+    NetLink& link = *g_net;
+    link.handshake_state.store(HandshakePlain);
+    link.stop.store(0);
+    for (auto& h : g_shortRoutes) h = &Spy;
+    for (auto& h : g_longRoutes) h = &Spy;
+    const std::vector<uint8_t> greeting = RecordBuilder::Short(73).U8(1).Build(),
+                               accepted = RecordBuilder::Short(73).U8(2).Build(),
+                               notice = RecordBuilder::Short(33).Text("no").Build(),
+                               world = RecordBuilder::Short(60).U8(1).U8(2).U8(3).Build(),
+                               longWorld = RecordBuilder::Long(34).U8(2).Text("two").Build(),
+                               status = {3, 0xFF, 0xFE, 0};
+    struct Case {
+        NetLink::Phase phase;
+        std::vector<int> seen;  // types that reach their handler, in order
+    } cases[] = {
+        {NetLink::Phase::Greeting, {73, 255}},
+        {NetLink::Phase::Login, {73, 33, 255}},
+        {NetLink::Phase::World, {73, 73, 33, 60, 0xFF /* the long record, FF FF first */, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.phase));
+        link.phase = c.phase;
+        g_seen.clear();
+        for (const auto* r : {&greeting, &accepted, &notice, &world, &longWorld, &status})
+            ASSERT_EQ(link.Feed(r->data(), int(r->size())), int(r->size()));
+        DispatchQueuedRecords(link, 100, 100000, false);
+        std::vector<int> types;
+        for (const auto& seen : g_seen) types.push_back(seen.type);
+        EXPECT_EQ(types, c.seen);
+    }
 }
 
 }  // namespace

@@ -255,10 +255,15 @@ TEST_F(StatusRecordTest, LoginFormResetClearsTheCreationRequest) {
     EXPECT_EQ(g_net->stop.load(), 0);
 }
 
-TEST_F(StatusRecordTest, ResyncTextClosesTheLinkAndQuits) {
+// Bytes that do not frame end play, never the program: the player is back at
+// the server list with the reason shown.
+TEST_F(StatusRecordTest, ResyncTextEndsPlayWithTheReasonAndNeverQuits) {
     Status(20);
     EXPECT_EQ(g_net->stop.load(), 1);
-    EXPECT_TRUE(g_app->IsQuitting());
+    EXPECT_FALSE(g_app->IsQuitting());
+    EXPECT_TRUE(PlayEnded());
+    EXPECT_TRUE(g_game->notice_banner->IsShown());
+    EXPECT_EQ(g_game->notice_banner->text, std::string("服务器发来的数据无法识别，与服务器的连接已断开"));
 }
 
 TEST_F(StatusRecordTest, TooShortStatusIsIgnored) {

@@ -143,6 +143,27 @@ TEST(TcbImageTest, ReplaceAndFailedLoad) {
     EXPECT_EQ(img.Load(nullptr), kPictureLoadError);
 }
 
+// A picture whose member inflates past the picture cap is refused without being
+// read whole (it would be held twice while it loads); a large one under it loads.
+TEST(TcbImageTest, AMemberInflatingPastThePictureCapIsRefusedUnread) {
+    Bytes big = BuildTcb(MakeFrame(6, 3, 2));
+    Bytes under = big;
+    under.resize(size_t(1) << 20, 0);
+    big.resize(kMaxPictureMemberBytes + 1, 0);
+    ZipWriter zip;
+    ASSERT_TRUE(zip.Add("huge/big.tcb", big, ZipWriter::Method::Deflate));
+    ASSERT_TRUE(zip.Add("huge/under.tcb", under, ZipWriter::Method::Deflate));
+    const std::vector<uint8_t> archive = zip.Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("huge.dat", archive.data(), archive.size()));
+    TcbImage img;
+    EXPECT_EQ(img.Load("huge/big.tcb"), kPictureLoadError);
+    EXPECT_EQ(img.buffer, nullptr);
+    EXPECT_EQ(img.Load("huge/under.tcb"), 0);
+    EXPECT_EQ(img.w, 6);
+    img.Release();
+    WFile::CloseDataFile("huge.dat");
+}
+
 // ---------------------------------------------------------------- TCA
 
 TEST(TcaAnimationTest, PlainFormTakesFrameZeroValues) {

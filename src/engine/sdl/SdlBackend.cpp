@@ -2,6 +2,8 @@
 // scaled by whole factors where they fit and letterboxed otherwise; SDL events
 // turned into the window messages the program handles.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +17,35 @@
 #include "platform/MessageBox.h"
 
 namespace {
+
+void (*g_displayLostHook)() = nullptr;
+
+// Xlib's answer to a display that went away is to print and exit(), which runs
+// the program's destructors over a window system that is gone. Ours ends the
+// program at once instead: the hook keeps what must be kept (settings), then
+// the process ends without running anything more.
+int OnDisplayLost(void* /*display*/) {
+    if (void (*hook)() = g_displayLostHook) {
+        g_displayLostHook = nullptr;  // once, whatever the hook does
+        hook();
+    }
+    static const char kText[] = "engine: the connection to the display was lost, ending\n";
+    [[maybe_unused]] ssize_t w = write(2, kText, sizeof kText - 1);
+    _exit(kDisplayLostExitCode);
+}
+
+// Puts OnDisplayLost in place of Xlib's own handler when SDL drives an X display
+// (SDL loads Xlib itself: the handler is set through the loaded library).
+void CatchDisplayLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(&OnDisplayLost);
+    dlclose(xlib);  // SDL still holds it
+}
 
 // True when `renderer` draws through OpenGL on a rasteriser that runs on the
 // processor (Mesa's llvmpipe, softpipe or swrast: a virtual display, a machine
@@ -130,6 +161,7 @@ public:
         shown_at_ = SDL_Rect{0, 0, 0, 0};
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
+        CatchDisplayLoss();
         repaint_ = true;
         return true;
     }
@@ -463,6 +495,8 @@ std::string SdlClipboardText() {
 }
 
 }  // namespace
+
+void WSetDisplayLostHook(void (*hook)()) { g_displayLostHook = hook; }
 
 void WUseSdlBackend() {
     WSetWindowBackendFactory(WCreateSdlBackend);

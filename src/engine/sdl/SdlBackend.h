@@ -6,6 +6,14 @@
 
 class WBackend;
 
+// The exit code of a run whose display went away while it ran.
+inline constexpr int kDisplayLostExitCode = 3;
+
+// Called once, on the thread that noticed it, when the display goes away while
+// the window is open; the program ends right after it with kDisplayLostExitCode,
+// running no destructors. The hook must not touch the window system.
+void WSetDisplayLostHook(void (*hook)());
+
 // nullptr when SDL cannot start its video.
 std::unique_ptr<WBackend> WCreateSdlBackend();
 

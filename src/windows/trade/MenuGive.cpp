@@ -34,7 +34,9 @@ namespace {
 
 constexpr int kCarryMode = 16;
 constexpr int kGiveLine = 1, kOneItemLine = 1882;
-constexpr int kCellLeft = 18, kCellRight = 117, kCellStep = 33;
+// Where a press lands on a cell (its own measure, not the drawn cell's origin):
+// three columns kHitStep wide from kHitLeft, two rows.
+constexpr int kHitLeft = 18, kHitRight = 117, kHitStep = 33;
 constexpr int kRow0Top = 53, kRow0Bottom = 88, kRow1Top = 91, kRow1Bottom = 126;
 // Right presses inside this block never close the window.
 constexpr int kInnerLeft = 17, kInnerRight = 122, kInnerTop = 55, kInnerBottom = 149;
@@ -94,7 +96,9 @@ int MenuGive::Open(int) {
 }
 
 void MenuGive::EmptyCell(int c) {
-    cells[c] = Cell{};
+    Cell* cell = CellFor(c);
+    if (!cell) return;
+    *cell = Cell{};
     count_boxes[c]->SetText("");
 }
 
@@ -135,22 +139,28 @@ void MenuGive::Show(bool flag) {
 }
 
 int MenuGive::CellAt(int rx, int ry) {
-    if (rx <= kCellLeft || rx >= kCellRight) return -1;
+    if (rx <= kHitLeft || rx >= kHitRight) return -1;
     int row = -1;
     if (ry > kRow0Top && ry < kRow0Bottom) row = 0;
     if (ry > kRow1Top && ry < kRow1Bottom) row = 1;
     if (row < 0) return -1;
-    return (rx - kCellLeft) / kCellStep + 3 * row;
+    const int column = (rx - kHitLeft) / kHitStep;
+    if (column > 2) return -1;
+    return column + 3 * row;
 }
 
+MenuGive::Cell* MenuGive::CellFor(int c) { return c >= 0 && c < kCells ? &cells[c] : nullptr; }
+
 bool MenuGive::DescribeSlot(int slot, DescPopup::Description& out) {
-    if (slot < 1 || slot > kCells || !cells[slot - 1].filled) return false;
-    out.text = cells[slot - 1].desc;
+    const Cell* cell = CellFor(slot - 1);
+    if (!cell || !cell->filled) return false;
+    out.text = cell->desc;
     return true;
 }
 
 void MenuGive::OnCount(int cell, int amount) {
-    if (cell < 0 || cell >= kCells || !cells[cell].filled) return;
+    const Cell* c = CellFor(cell);
+    if (!c || !c->filled) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", amount);
     count_boxes[cell]->SetText(text);
@@ -199,7 +209,8 @@ int MenuGive::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 void MenuGive::DropOnCell(int d) {
     GameCursor* cursor = Cursor();
     ItemBag* bag = Bag();
-    if (cells[d].filled || !cursor || cursor->mode != kCarryMode || !bag) return;
+    const Cell* target = CellFor(d);
+    if (!target || target->filled || !cursor || cursor->mode != kCarryMode || !bag) return;
     const int held = bag->picked_slot;
     if (!bag->HasItem(held)) return;
     if (player_mode) {
@@ -217,7 +228,7 @@ void MenuGive::DropOnCell(int d) {
             dialog->Show(true);
         }
     }
-    Cell& c = cells[d];
+    Cell& c = *CellFor(d);  // d is 0 or the checked cell
     c.item_id = bag->GetId(held);
     c.kind = bag->GetKind(held);
     c.icon = bag->GetIconId(held);
@@ -268,7 +279,7 @@ int MenuGive::OnRButtonDown(WPARAM, LPARAM lParam) {
     for (auto& box : count_boxes)
         if (BoxHit(*box, rx, ry)) return 1;
     if (const int c = CellAt(rx, ry); c >= 0) {
-        if (cells[c].filled) {
+        if (const Cell* cell = CellFor(c); cell && cell->filled) {
             EmptyCell(c);
             if (MenuInputCount* dialog = ExistingDialog()) dialog->Show(false);
             redraw = 1;

@@ -57,6 +57,8 @@ public:
 
     // Cell (0..5) at a window point, -1 outside the cells.
     static int CellAt(int rx, int ry);
+    // Cell c, or null when c is not 0..5: every index into the cells goes here.
+    Cell* CellFor(int c);
 
     int32_t player_mode = 1;
     int32_t receiver_id = 0;

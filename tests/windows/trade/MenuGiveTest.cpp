@@ -238,3 +238,27 @@ TEST_F(MenuGiveTest, TheMoneyBoxNeverHoldsMoreThanTheMoney) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every point of the window maps to a cell of the six or to none: a press near
+// the right edge of the cells is the third column, never a seventh cell.
+TEST(MenuGiveCells, EveryPointMapsToOneOfTheSixCellsOrNone) {
+    struct Case {
+        int rx, ry, cell;
+    } cases[] = {
+        {19, 60, 0},  {50, 60, 0},   {52, 60, 1},   {83, 60, 1},    {84, 60, 2},  {116, 60, 2}, {117, 60, -1},
+        {19, 100, 3}, {116, 100, 5}, {116, 125, 5}, {116, 126, -1}, {18, 60, -1}, {60, 89, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rx << "," << c.ry);
+        EXPECT_EQ(MenuGive::CellAt(c.rx, c.ry), c.cell);
+    }
+    for (int ry = -10; ry < 200; ++ry)
+        for (int rx = -10; rx < 200; ++rx) {
+            const int cell = MenuGive::CellAt(rx, ry);
+            ASSERT_TRUE(cell >= -1 && cell < MenuGive::kCells) << rx << "," << ry << " -> " << cell;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The hostile-server table at full length, and the soak under hostility.
+#   scripts/hostile-stress.sh [PRESET]   (default: release; "asan" for the soak's sanitizer run)
+# VD_HOSTILE_FLOOD_SECONDS (default 60) is the flood row's length and
+# VD_HOSTILE_SOAK_SECONDS (default 600) the soak's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-release}
+export VD_HOSTILE_FLOOD_SECONDS=${VD_HOSTILE_FLOOD_SECONDS:-60}
+export VD_HOSTILE_SOAK_SECONDS=${VD_HOSTILE_SOAK_SECONDS:-600}
+cmake --build --preset "$preset" --target test_e2e demo
+"build/$preset/test_e2e" --gtest_filter='HostileServerTest.*'

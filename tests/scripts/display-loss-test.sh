@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The client and its display: without a display (and without --headless) it ends
+# at once with a clear message and a non-zero code; when the display goes away
+# while it runs, it ends at once with a message and its own code, without a
+# crash, and the settings file is still whole.
+#   display-loss-test.sh CLIENT DEMO_SET
+set -uo pipefail
+client="$1"
+demo="$2"
+fail() { echo "FAIL: $1"; exit 1; }
+[ -x "$client" ] || fail "no client at $client"
+[ -f "$demo/menu/share.dat" ] || { echo "no built demo set at $demo: skipped"; exit 0; }
+tmp=$(mktemp -d)
+xpid=""
+cpid=""
+cleanup() {
+    [ -n "$cpid" ] && kill "$cpid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+cp -r "$demo" "$tmp/run"
+cp "$tmp/run/vd.ini" "$tmp/vd.ini.before"
+
+# 1. No display at all.
+start=$(date +%s%N)
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= timeout 20 "$client" --data "$tmp/run" >/dev/null 2>"$tmp/err1"
+code=$?
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$code" -ne 0 ] && [ "$code" -ne 124 ] || fail "no display: exit code $code (stderr: $(cat "$tmp/err1"))"
+grep -q "no display" "$tmp/err1" || fail "no display: no message on stderr: $(cat "$tmp/err1")"
+[ "$ms" -lt 10000 ] || fail "no display: took $ms ms to end"
+grep -q "no display" "$tmp/run/log.txt" 2>/dev/null || fail "no display: not in the log"
+echo "no display: exit $code after $ms ms"
+
+# 2. The display goes away while the client runs.
+command -v Xvfb >/dev/null || { echo "Xvfb missing: the display loss case is skipped"; exit 0; }
+exec 3>"$tmp/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+xpid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
+[ -s "$tmp/displayfd" ] || fail "Xvfb did not start"
+display=":$(head -n1 "$tmp/displayfd")"
+DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$client" --data "$tmp/run" >/dev/null 2>"$tmp/err2" &
+cpid=$!
+# The window is open once the client has drawn for a while.
+sleep 4
+kill -0 "$cpid" 2>/dev/null || fail "the client ended before the display went away: $(cat "$tmp/err2")"
+kill "$xpid"
+wait "$xpid" 2>/dev/null
+xpid=""
+code=""
+for _ in $(seq 100); do
+    if ! kill -0 "$cpid" 2>/dev/null; then
+        wait "$cpid"
+        code=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$code" ] || fail "the client ran on for 10 s without its display"
+cpid=""
+[ "$code" -ne 0 ] || fail "display lost: exit code 0"
+[ "$code" -lt 128 ] || fail "display lost: killed by signal $((code - 128)) (stderr: $(cat "$tmp/err2"))"
+grep -q "display was lost" "$tmp/err2" || fail "display lost: no message: $(cat "$tmp/err2")"
+grep -q "display was lost" "$tmp/run/log.txt" || fail "display lost: not in the log"
+[ -s "$tmp/run/vd.ini" ] || fail "display lost: vd.ini gone or empty"
+grep -q "^\[" "$tmp/run/vd.ini" || fail "display lost: vd.ini holds no section"
+echo "display lost: exit $code"
