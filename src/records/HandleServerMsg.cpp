@@ -245,7 +245,7 @@ constexpr TableText kNoAnswerText{1619, "服务器没有响应，请重新选择
 // line beside the other connection texts.
 constexpr TableText kReceiveFailedText{1620, "接收数据失败，与服务器的连接已断开"};
 // Play ended because the server sent what cannot be read as records.
-constexpr TableText kUnreadableText{2381, "服务器发来的数据无法识别，与服务器的连接已断开"};
+constexpr TableText kUnreadableText{2386, "服务器发来的数据无法识别，与服务器的连接已断开"};
 
 // Why the link was ended by us, in the log and on stderr.
 void LogLinkEnd(const char* reason) {
