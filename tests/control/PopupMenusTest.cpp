@@ -71,6 +71,9 @@ protected:
     }
     // The fixture puts the walker, the follow and the hovered actor back.
     void TearDown() override {
+        // A right press a test left down is let go.
+        g_rightDown = 0;
+        g_rightHeld = 0;
         g_personScene.map = nullptr;
         map.reset();
         RemoveFakeClock();

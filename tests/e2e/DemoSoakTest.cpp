@@ -96,9 +96,9 @@ protected:
     // Esc, then "Log out" in the quit dialog: back on the server list.
     void LogOut() {
         Key(0x1B, 0x1B);
-        MenuQuit* quit = g_game->windows->quit.get();
+        auto* quit = static_cast<MenuQuit*>(g_game->windows->quit.get());
         ASSERT_TRUE(quit && quit->IsShown());
-        const size_t mark = server.Log().size();
+        const size_t mark = Mark();
         ClickButton(*quit, *quit->back_button);
         ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
