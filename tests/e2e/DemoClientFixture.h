@@ -34,6 +34,7 @@
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
+#include "frontend/MenuQuit.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
@@ -409,6 +410,17 @@ protected:
         Click(195, 150);
         ASSERT_EQ(g_menuSelPerson->selected, 0);
         ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1001));
+    }
+
+    // Esc, then "Log out" in the quit dialog: back on the server list.
+    void LogOut() {
+        Key(0x1B, 0x1B);
+        auto* quit = static_cast<MenuQuit*>(g_game->windows->quit.get());
+        ASSERT_TRUE(quit && quit->IsShown());
+        const size_t mark = Mark();
+        ClickButton(*quit, *quit->back_button);
+        ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
     }
     // The server list, its one server and the login as "wanderer", up to the
     // character list with its `heroes`.

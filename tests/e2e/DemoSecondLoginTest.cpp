@@ -34,16 +34,6 @@ protected:
             if (n->person == g_hero) return true;
         return false;
     }
-    // Esc, then "Log out" in the quit dialog: back on the server list.
-    void LogOut() {
-        Key(0x1B, 0x1B);
-        auto* quit = static_cast<MenuQuit*>(g_game->windows->quit.get());
-        ASSERT_TRUE(quit && quit->IsShown());
-        const size_t mark = Mark();
-        ClickButton(*quit, *quit->back_button);
-        ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
-    }
     // The hero has the face chosen at his creation, and the role panel asked
     // for that face's portrait, which the demo draws.
     static void ShowsFace(int face) {

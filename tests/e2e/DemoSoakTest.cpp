@@ -26,6 +26,7 @@
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "scene/RoleAttr.h"
+#include "support/ResidentSize.h"
 
 namespace {
 
@@ -93,15 +94,9 @@ protected:
         Key(kVkReturn, '\r');
         Frames(30);
     }
-    // Esc, then "Log out" in the quit dialog: back on the server list.
-    void LogOut() {
-        Key(0x1B, 0x1B);
-        auto* quit = static_cast<MenuQuit*>(g_game->windows->quit.get());
-        ASSERT_TRUE(quit && quit->IsShown());
-        const size_t mark = Mark();
-        ClickButton(*quit, *quit->back_button);
-        ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
+    // Logged out, and the server list's frames drawn.
+    void LogOutAndSettle() {
+        ASSERT_NO_FATAL_FAILURE(LogOut());
         Frames(30);
     }
 };
@@ -111,6 +106,7 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
     ASSERT_TRUE(g_menuServer && g_menuServer->IsShown());
     const size_t before = ResidentBytes();
     if (before == 0) GTEST_SKIP() << "the system does not tell the resident size";
+    if (!resident_size::kMeaningful) GTEST_SKIP() << "the resident size says nothing under the address sanitizer";
 
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const uint32_t start = g_fakeNow;
@@ -132,7 +128,7 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
     EXPECT_LE(Mib(sizes.back()), Mib(half) * 1.05 + 2.0) << "the resident size still grows: " << Mib(half)
                                                          << " MiB half-way, " << Mib(sizes.back()) << " MiB at the end";
 
-    ASSERT_NO_FATAL_FAILURE(LogOut());
+    ASSERT_NO_FATAL_FAILURE(LogOutAndSettle());
     const size_t after = ResidentBytes();
     std::printf("soak: resident on the server list %.1f MiB before the world, %.1f MiB after it\n", Mib(before),
                 Mib(after));

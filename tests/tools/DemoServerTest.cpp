@@ -26,6 +26,7 @@
 #include "net/NetLink.h"
 #include "support/DemoAnswers.h"
 #include "support/DemoServerFixture.h"
+#include "support/ResidentSize.h"
 
 namespace {
 
@@ -1613,19 +1614,7 @@ long ResidentKiB(const std::string& process = "self") {
     return -1;
 }
 
-// Resident size says nothing under the address sanitizer: it keeps freed memory
-// in quarantine by design.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSizeMeans = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kResidentSizeMeans = false;
-#else
-constexpr bool kResidentSizeMeans = true;
-#endif
-#else
-constexpr bool kResidentSizeMeans = true;
-#endif
+constexpr bool kResidentSizeMeans = resident_size::kMeaningful;
 
 constexpr int kPlayers = 50;
 using Links = std::vector<std::unique_ptr<NetLink>>;
