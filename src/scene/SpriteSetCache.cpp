@@ -102,20 +102,25 @@ int SpriteSetCache::GetSlot(const char* name, int32_t stamp, int32_t frameStamp)
     return taken;
 }
 
+// Clear also runs from the client's owner at exit, possibly after this global's
+// own destructor: it frees only what a destroyed object no longer holds (no
+// bucket storage given back).
 void SpriteSetCache::Clear() {
-    ReleaseSets();
+    ForgetSets();
     counter_ = 0;
 }
 
 void SpriteSetCache::ReleaseSets() {
+    ForgetSets();
+    for (auto& b : buckets_) b.shrink_to_fit();
+}
+
+void SpriteSetCache::ForgetSets() {
     for (Slot& s : slots_) {
         s.set.reset();
         s.stamp = s.last_use = 0;
     }
-    for (auto& b : buckets_) {
-        b.clear();
-        b.shrink_to_fit();
-    }
+    for (auto& b : buckets_) b.clear();
     cursor_ = 0;
 }
 

@@ -53,6 +53,7 @@ public:
     static uint32_t Bucket(const char* name);
 
 private:
+    void ForgetSets();  // every set and name dropped, the buckets keep their storage
     struct NameRecord {
         char name[kNameSize] = {};
         int32_t slot = 0;  // slot + 1; 0 = none
