@@ -37,8 +37,6 @@ void ShowNotice(const char* text) {
     if (g_game && g_game->notice_banner && text) g_game->notice_banner->Show(text);
 }
 
-const char* TextLineOr(int line, const char* fallback) { return GetTextLineOr(line, fallback); }
-
 // The line's length when snprintf wrote it whole, else 0.
 int Fitted(int n, size_t cap) { return (n > 0 && size_t(n) < cap) ? n : 0; }
 
@@ -246,11 +244,11 @@ int SendSlotLoginLine(int slotIndex) {
 
 int SendCreateLoginLines(const char* name, int sex, int face, int hair, int targetSlot) {
     if (!name || !*name) {
-        ShowNotice(TextLineOr(kEmptyNameLine, "请输入角色名"));
+        ShowNotice(GetTextLineOr(kEmptyNameLine, "请输入角色名"));
         return 0;
     }
     if (ServerTextWidth(name) > size_t(kMaxCreateName)) {
-        ShowNotice(TextLineOr(kLongNameLine, "角色名过长"));
+        ShowNotice(GetTextLineOr(kLongNameLine, "角色名过长"));
         return 0;
     }
     const int mode = LaunchMode();

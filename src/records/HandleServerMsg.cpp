@@ -16,6 +16,7 @@
 #include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/TextLine.h"
 #include "core/TextTable.h"
 #include "engine/WApplication.h"
 #include "frontend/FrontEndScreens.h"
@@ -232,10 +233,7 @@ struct TableText {
     int line;
     const char* fallback;
 };
-const char* TableLine(TableText t) {
-    const char* s = GetTextLine(t.line);
-    return (s && *s) ? s : t.fallback;
-}
+const char* TableLine(TableText t) { return GetTextLineOr(t.line, t.fallback); }
 constexpr TableText kConnectedText{1615, "已连接服务器"};
 constexpr TableText kConnectFailedText{1616, "无法连接服务器，请稍后再试"};
 constexpr TableText kNoSocketText{1617, "与服务器的连接已断开"};
