@@ -602,14 +602,12 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
     using Step = DemoScript::Step;
     if (depth == 0) session.halted = false;
     // Records of consecutive send steps go out in one write, so that a client
-    // gets a whole answer at once; each is logged once it is on its way.
+    // gets a whole answer at once.
     DemoScript::Bytes pending;
     std::vector<std::string> pendingLog;
     auto flush = [&]() {
         if (pending.empty()) return true;
-        const bool ok = session.link.SendRecords(pending);
-        if (ok)
-            for (const std::string& l : pendingLog) Log(l);
+        const bool ok = SendLogged(session.link, pending, pendingLog);
         pending.clear();
         pendingLog.clear();
         return ok;
@@ -700,6 +698,13 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
         }
     }
     return flush();
+}
+
+bool DemoServer::SendLogged(TestServer& link, const DemoScript::Bytes& records, const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) Log(l);
+    const bool ok = link.SendRecords(records);
+    if (!ok) Log("sending failed: the connection ends");
+    return ok;
 }
 
 bool DemoServer::RunCalled(Session& session, const std::string& name, const std::atomic<bool>& stop) {
@@ -835,11 +840,7 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
             // its own first (monsters coming into sight of a walk).
             const bool taken =
                 !session.state.empty() && game_.OnLine(Character(session), Variables(session.account), line, &answer);
-            if (!answer.empty()) {
-                open = link.SendRecords(answer);
-                if (open)
-                    for (const std::string& l : RecordLog(answer, 0)) Log(l);
-            }
+            if (!answer.empty()) open = SendLogged(link, answer, RecordLog(answer, 0));
             if (!taken && open) {
                 DemoScript::Words captures;
                 for (const Block& b : blocks) {
@@ -867,9 +868,7 @@ bool DemoServer::Serve(Session& session, const std::atomic<bool>& stop) {
         if (open && session.state == "world") {
             DemoScript::Bytes fight;
             const bool revive = game_.Tick(Character(session), Variables(session.account), &fight);
-            open = fight.empty() || link.SendRecords(fight);
-            if (open)
-                for (const std::string& l : RecordLog(fight, 0)) Log(l);
+            open = fight.empty() || SendLogged(link, fight, RecordLog(fight, 0));
             // The fallen player gets up: the script shows the scene again.
             if (open && revive) open = RunCalled(session, "revive", stop);
         }

@@ -254,6 +254,11 @@ private:
     bool HeroStep(Session& session, const DemoScript::Step& step, const DemoScript::Words& captures,
                   DemoScript::Bytes* out);
     void Log(const std::string& line);
+    // Logs each record's line, then sends the records in one write. The log
+    // comes first: a client may take a record the moment it is written, and a
+    // test that counts the records logged after its mark must never count one
+    // the client took before it. A failed write is logged after them.
+    bool SendLogged(TestServer& link, const DemoScript::Bytes& records, const std::vector<std::string>& lines);
     std::string Character(const Session& session);
 
     const DemoScript& script_;
