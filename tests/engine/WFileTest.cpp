@@ -398,18 +398,26 @@ TEST(WFileSwapTest, APackSwappedForAFifoNeverBlocksTheOpen) {
     ASSERT_TRUE(BuyPack().WriteFile(dir + "/pack.zip"));
     ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
     const std::string name = dir + "/swap.dat";
-    // The swapping thread puts the pack and the FIFO at the name in turn.
+    // The swapping thread puts the pack and the FIFO at the name in turn, each
+    // left there until an open has ended since it came (so that both are met
+    // however the two threads are scheduled on a busy machine).
     std::atomic<bool> stop{false};
+    std::atomic<int> done{0};
     std::thread swapper([&] {
+        const auto until_an_open_ends = [&] {
+            const int seen = done.load();
+            while (!stop.load() && done.load() == seen) std::this_thread::yield();
+        };
         while (!stop.load()) {
             fs::copy_file(dir + "/pack.zip", dir + "/pack.tmp", fs::copy_options::overwrite_existing);
             std::rename((dir + "/pack.tmp").c_str(), name.c_str());
+            until_an_open_ends();
             ::link((dir + "/pipe").c_str(), (dir + "/pipe.tmp").c_str());
             std::rename((dir + "/pipe.tmp").c_str(), name.c_str());
+            until_an_open_ends();
         }
     });
     int mounted = 0, refused = 0;
-    std::atomic<int> done{0};
     std::thread opener([&] {
         for (int i = 0; i < 3000; ++i) {
             if (WFile::OpenDataFile("swap.dat")) {
