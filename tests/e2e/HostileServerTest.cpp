@@ -60,6 +60,9 @@ using Bytes = TestServer::Bytes;
 
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
 constexpr int kWaitMs = 20000;
+// How long a row may take to settle: past the login's time limit, which is
+// what ends a server that goes silent in the middle of a record.
+constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 25000;
 
 // The longest frame a row may take: 50 ms, scaled for a slow build (a
 // sanitizer's, 10 times) or a machine busier than its processors (by the load
@@ -243,7 +246,7 @@ protected:
     // the login's time limit ends only a server that really said nothing.
     template <class F>
     bool FramesUntil(F&& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
         while (!done()) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
             if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(int(kFrameMs));
@@ -314,7 +317,9 @@ protected:
         });
         serve.join();
         EXPECT_TRUE(ok.load()) << "the client did not answer the server as the row needs";
-        ASSERT_TRUE(settled) << "neither outcome came in time";
+        ASSERT_TRUE(settled) << "neither outcome came in time"
+                             << (g_app->IsQuitting() ? "; the program is quitting" : "") << "; notice: \""
+                             << (g_game && g_game->notice_banner ? g_game->notice_banner->text : "") << "\"";
         switch (row.outcome) {
             case Outcome::PlayGoesOn: EXPECT_TRUE(went_on) << g_game->notice_banner->text; break;
             case Outcome::PlayEnds: EXPECT_TRUE(ended); break;
@@ -512,11 +517,13 @@ TEST_F(HostileServerTest, SoakUnderHostility) {
     uint32_t seed = 12345;
     int runs = 0;
     long warm = 0, peak = 0, last = 0;
-    double worst = 0;
+    double worst = 0, worst_cpu = 0;
     while (std::chrono::steady_clock::now() < end) {
         seed = seed * 1103515245u + 12345u;
-        ASSERT_NO_FATAL_FAILURE(Run(rows[(seed >> 8) % rows.size()]));
+        Run(rows[(seed >> 8) % rows.size()]);
+        if (HasFatalFailure()) break;  // the figures so far are still printed
         worst = std::max(worst, worst_ms_);
+        worst_cpu = std::max(worst_cpu, worst_cpu_ms_);
         ++runs;
         const long rss = last = ResidentKiB();
         if (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds) / 5)
@@ -526,8 +533,8 @@ TEST_F(HostileServerTest, SoakUnderHostility) {
     }
     std::printf(
         "[ soak ] %d rows in %d s; resident %ld KiB after warm-up, %ld KiB at most later, %ld KiB at the end; "
-        "longest frame %.1f ms\n",
-        runs, seconds, warm, peak, last, worst);
+        "longest frame %.1f ms (%.1f ms of processor time)\n",
+        runs, seconds, warm, peak, last, worst, worst_cpu);
     // Levelled off: no more than a tenth (and 32 MiB) above the warm size.
     EXPECT_LE(peak, warm + std::max(warm / 10, 32L * 1024));
 }
