@@ -30,7 +30,9 @@
 #include "net/TrafficRecorder.h"
 #include "net/TrafficReplay.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramDir.h"
 #include "records/DispatchServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
@@ -113,6 +115,17 @@ bool CreateBanFilter() {
     else if (!ok)
         std::fprintf(stderr, "vdclient: menu/share/newmap.txt is missing or too short\n");
     return ok;
+}
+
+// The first of the packs opened at start-up that is there on disk but could
+// not be mounted (cut short, damaged, not an archive); nullptr when none is.
+// share.dat is judged by the word list read from it.
+const char* BrokenStartPack() {
+    for (const char* pack : kPacks) {
+        if (std::strcmp(pack, "menu/share.dat") == 0 || WFile::IsDataFileOpen(pack)) continue;
+        if (FileExists(ProgramFile(pack).c_str())) return pack;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -268,6 +281,15 @@ bool MainApp::AfterCreate() {
             PostQuitMessage(0);
             return false;
         }
+    }
+    if (const char* broken = BrokenStartPack()) {
+        std::fprintf(stderr, "vdclient: %s is damaged or cut short: not a readable pack\n", broken);
+        char text[512];
+        std::snprintf(text, sizeof text, DisplayText("数据文件%s损坏,程序无法初始化,请重新更新!"), broken);
+        MessageBoxA(hwnd, GbkToDisplay(text), "", MB_OK);
+        start_failed = true;
+        PostQuitMessage(0);
+        return false;
     }
     canvases[0]->Reset(32);
     canvases[1]->Reset(32);

@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
     WFile::SetBaseDir(ProgramDir());
     if (!headless) {
         // A window needs a display: without one the client ends at once and says
-        // so, rather than running on unseen.
-        if (WGetBackend().IsHeadless()) {
+        // so, rather than running on unseen (also when SDL found only a driver
+        // that draws where no player sees it).
+        if (WGetBackend().IsHeadless() || !WSdlShowsWindows()) {
             std::fprintf(stderr,
                          "vdclient: no display to open the window on (is DISPLAY set?); "
                          "--headless runs without one\n");

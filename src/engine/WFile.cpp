@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -24,9 +25,12 @@ namespace {
 constexpr size_t kDefaultMaxMember = size_t(256) << 20;
 // A pack with more members than this is refused (a damaged or hostile archive).
 constexpr size_t kMaxMembersPerPack = 1u << 20;
-// All members of one pack together: a pack of many members each under the
-// member cap could otherwise make the client hold gigabytes.
-constexpr uint64_t kMaxPackTotal = uint64_t(1) << 30;
+// All members of one pack together, as they inflate: a pack of many members
+// each under the member cap could otherwise make the client hold gigabytes. The
+// largest pack of the demo inflates to 1.7 MiB: 256 MiB leaves a wide margin for
+// the larger packs of a full game.
+constexpr uint64_t kDefaultMaxPackTotal = uint64_t(256) << 20;
+std::atomic<uint64_t> g_maxPackTotal{kDefaultMaxPackTotal};
 // Longest member path (below the pack) that is indexed.
 constexpr size_t kMaxMemberPath = 1024;
 
@@ -294,7 +298,11 @@ bool IndexPack(PackTable& t, Pack& pack) {
                 walk.folders.push_back(rel);
             else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
                 total += st.filesize > 0 ? uint64_t(st.filesize) : 0;
-                if (total > kMaxPackTotal) return false;
+                if (total > g_maxPackTotal.load()) {
+                    std::fprintf(stderr, "vdclient: the pack %s refused: its members inflate to more than %llu MiB\n",
+                                 pack.key.c_str(), static_cast<unsigned long long>(g_maxPackTotal.load() >> 20));
+                    return false;
+                }
                 files.push_back(rel);
             }
             if (files.size() + walk.folders.size() > kMaxMembersPerPack) return false;
@@ -432,6 +440,9 @@ const std::string& WFile::BaseDir() {
     }
     return *g_baseDir;
 }
+
+void WFile::SetMaxPackTotal(uint64_t bytes) { g_maxPackTotal.store(bytes ? bytes : kDefaultMaxPackTotal); }
+uint64_t WFile::MaxPackTotal() { return g_maxPackTotal.load(); }
 
 void WFile::SetMaxMemberSize(size_t bytes) { g_maxMember.store(bytes ? bytes : kDefaultMaxMember); }
 size_t WFile::MaxMemberSize() { return g_maxMember.load(); }

@@ -46,6 +46,10 @@ public:
     static int DataFileRefCount(const char* pack);
     // Closes every pack (shutdown, tests).
     static void CloseAll();
+    // The most one pack's members may inflate to together, in bytes (default
+    // 256 MiB; 0 sets the default); a pack past it is not opened.
+    static void SetMaxPackTotal(uint64_t bytes);
+    static uint64_t MaxPackTotal();
     // The largest member (or loose file) Open accepts, in bytes (default 256 MiB).
     static void SetMaxMemberSize(size_t bytes);
     static size_t MaxMemberSize();

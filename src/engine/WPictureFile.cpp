@@ -269,8 +269,10 @@ bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>&
     }
     SDL_RWclose(rw);
     if (!s) return false;
+    // The decoder's picture must be the one the header announced (and the
+    // budget was charged for): any other size is refused, never converted.
     SDL_Surface* c = nullptr;
-    if (SizeOk(uint64_t(s->w > 0 ? s->w : 0), uint64_t(s->h > 0 ? s->h : 0)))
+    if (s->w > 0 && s->h > 0 && uint64_t(s->w) == pw && uint64_t(s->h) == ph)
         c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!c) return false;

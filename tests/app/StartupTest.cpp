@@ -327,6 +327,12 @@ TEST_F(StartupTest, FailedStartsExitNonZeroAndNameTheCause) {
         {"short word list", [this] { WriteFile("menu/share/newmap.txt", "x"); }, "", 1,
          "menu/share/newmap.txt is missing or too short"},
         {"no settings file", [this] { RemoveFile((dir() + "/vd.ini").c_str()); }, "", 1, "vd.ini is missing"},
+        // A pack of the start-up other than share.dat: one whose end was cut off
+        // (no directory), one that is no archive at all.
+        {"cut tile pack", [this] { WriteFile("surface/tile.dat", "PK\x03\x04" + std::string(60, '\x14')); }, "", 1,
+         "surface/tile.dat is damaged"},
+        {"damaged picture pack", [this] { WriteFile("menu/pic.dat", std::string(4096, '\x5a')); }, "", 1,
+         "menu/pic.dat is damaged"},
         {"unwritable screenshot", [] {}, "/nonexistent-folder/shot.bmp", 1, "could not write the screenshot"},
     };
     for (const Case& c : cases) {
@@ -341,6 +347,7 @@ TEST_F(StartupTest, FailedStartsExitNonZeroAndNameTheCause) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        for (const char* pack : {"/surface/tile.dat", "/menu/pic.dat"}) RemoveFile((dir() + pack).c_str());
     }
     g_runOptions.screenshot.clear();
 }

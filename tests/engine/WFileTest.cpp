@@ -37,6 +37,7 @@ protected:
     void TearDown() override {
         WFile::CloseAll();
         WFile::SetMaxMemberSize(0);
+        WFile::SetMaxPackTotal(0);
     }
     TempDir tmp_{"vd-wfile"};
 
@@ -288,6 +289,31 @@ TEST_F(WFileTest, OversizedMemberRefused) {
     EXPECT_EQ(Member("s/loose.bin"), "<missing>");
     WFile::SetMaxMemberSize(0);
     EXPECT_EQ(Member("s/big.bin"), std::string(100, 'b'));
+}
+
+// The members of one pack together, as they inflate, stay within the pack cap
+// (from memory and from disk alike); the default leaves the demo's largest pack
+// (1.7 MiB) a wide margin and still refuses a pack that would fill the memory.
+TEST_F(WFileTest, APackInflatingPastThePackCapIsRefused) {
+    EXPECT_GE(WFile::MaxPackTotal(), uint64_t(64) << 20);
+    EXPECT_LE(WFile::MaxPackTotal(), uint64_t(512) << 20);
+    ZipWriter zip;
+    for (const char* name : {"a.bin", "b.bin", "c.bin"})
+        zip.Add(name, std::string(1000, 'z'), ZipWriter::Method::Deflate);
+    WritePack("big.dat", zip);
+    const std::vector<uint8_t> bytes = zip.Finish();
+    struct Case {
+        uint64_t cap;
+        bool opens;
+    } cases[] = {{2999, false}, {3000, true}, {1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cap);
+        WFile::SetMaxPackTotal(c.cap);
+        EXPECT_EQ(WFile::OpenDataFile("big.dat"), c.opens);
+        EXPECT_EQ(WFile::OpenDataFileFromMemory("mem.dat", bytes.data(), bytes.size()), c.opens);
+        EXPECT_EQ(Member("big/c.bin"), c.opens ? std::string(1000, 'z') : "<missing>");
+        WFile::CloseAll();
+    }
 }
 
 TEST_F(WFileTest, DamagedArchivesRefused) {

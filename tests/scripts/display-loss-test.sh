@@ -4,12 +4,13 @@
 # while it runs, it ends at once with a message and its own code, without a
 # crash, and the settings file is still whole.
 #   display-loss-test.sh CLIENT DEMO_SET
+# Exits 77 (skipped) when the demo set or Xvfb is not there.
 set -uo pipefail
 client="$1"
 demo="$2"
 fail() { echo "FAIL: $1"; exit 1; }
 [ -x "$client" ] || fail "no client at $client"
-[ -f "$demo/menu/share.dat" ] || { echo "no built demo set at $demo: skipped"; exit 0; }
+[ -f "$demo/menu/share.dat" ] || { echo "no built demo set at $demo: skipped"; exit 77; }
 tmp=$(mktemp -d)
 xpid=""
 cpid=""
@@ -34,7 +35,7 @@ grep -q "no display" "$tmp/run/log.txt" 2>/dev/null || fail "no display: not in 
 echo "no display: exit $code after $ms ms"
 
 # 2. The display goes away while the client runs.
-command -v Xvfb >/dev/null || { echo "Xvfb missing: the display loss case is skipped"; exit 0; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing: the display loss case is skipped"; exit 77; }
 exec 3>"$tmp/displayfd"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
 xpid=$!
@@ -44,8 +45,19 @@ for _ in $(seq 100); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
 display=":$(head -n1 "$tmp/displayfd")"
 DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$client" --data "$tmp/run" >/dev/null 2>"$tmp/err2" &
 cpid=$!
-# The window is open once the client has drawn for a while.
-sleep 4
+# The display is taken away once the client's 800 x 600 window is on it.
+window_open() { xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "800x600+"; }
+if command -v xwininfo >/dev/null; then
+    for _ in $(seq 300); do
+        window_open && break
+        kill -0 "$cpid" 2>/dev/null || break
+        sleep 0.1
+    done
+    window_open || fail "no window of the client on the display within 30 s: $(cat "$tmp/err2")"
+    sleep 1  # a few frames drawn on it
+else
+    sleep 4
+fi
 kill -0 "$cpid" 2>/dev/null || fail "the client ended before the display went away: $(cat "$tmp/err2")"
 kill "$xpid"
 wait "$xpid" 2>/dev/null

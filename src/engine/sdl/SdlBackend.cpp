@@ -498,6 +498,15 @@ std::string SdlClipboardText() {
 
 void WSetDisplayLostHook(void (*hook)()) { g_displayLostHook = hook; }
 
+bool WSdlShowsWindows() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (const char* unseen : {"dummy", "offscreen"})
+        if (SDL_strcasecmp(driver, unseen) == 0) return false;
+    return true;
+}
+
 void WUseSdlBackend() {
     WSetWindowBackendFactory(WCreateSdlBackend);
     SetMessageBoxDisplay(ShowSdlMessageBox);

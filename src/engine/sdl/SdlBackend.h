@@ -17,6 +17,12 @@ void WSetDisplayLostHook(void (*hook)());
 // nullptr when SDL cannot start its video.
 std::unique_ptr<WBackend> WCreateSdlBackend();
 
+// True when SDL's video runs on a driver that shows its windows to a player (an
+// X or Wayland display, a console). False before the video started and on the
+// drivers that draw nowhere anyone sees ("dummy", "offscreen"), which SDL may
+// pick when no display is there.
+bool WSdlShowsWindows();
+
 // Makes SDL the window back end of this run, and its clipboard and message
 // boxes the ones the engine and the platform use.
 void WUseSdlBackend();

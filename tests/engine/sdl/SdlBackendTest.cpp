@@ -169,6 +169,24 @@ std::vector<uint32_t> WindowPicture() {
     return out;
 }
 
+// The drivers SDL may fall back on without a display draw where no player sees:
+// the program refuses them (it ends and says so unless it runs headless).
+TEST(SdlDrivers, DriversThatShowNothingAreNotTakenForADisplay) {
+    EXPECT_FALSE(WSdlShowsWindows()) << "before the video started";
+    int tried = 0;
+    for (const char* unseen : {"dummy", "offscreen"}) {
+        setenv("SDL_VIDEODRIVER", unseen, 1);
+        auto backend = WCreateSdlBackend();
+        if (!backend) continue;  // not built into this SDL
+        ++tried;
+        EXPECT_FALSE(WSdlShowsWindows()) << unseen;
+        backend.reset();
+        EXPECT_FALSE(WSdlShowsWindows()) << "after the video of " << unseen << " ended";
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (tried == 0) GTEST_SKIP() << "no SDL video";
+}
+
 // A frame handed over in parts leaves the window as the whole frame does, at
 // the window's size and twice it (each part scaled where the area lies).
 TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
