@@ -122,7 +122,10 @@ public:
         serve_ = std::thread([this] { server_->Serve(stop_); });
         std::ofstream(dir_ + "/server.lst", std::ios::binary)
             << "[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 " << server_->Port() << " 0 1\r\n[END]\r\n";
-        const std::string ini = WithoutRecentServers(ReadText(dir_ + "/vd.ini"));
+        // The user agreement was read on an earlier start: the road goes from
+        // the server list straight to the login screen.
+        std::string ini = WithoutRecentServers(ReadText(dir_ + "/vd.ini"));
+        if (const size_t at = ini.find("FirstLogin=1"); at != std::string::npos) ini[at + 11] = '0';
         std::ofstream(dir_ + "/vd.ini", std::ios::binary) << ini;
 
         SetProgramDir(dir_);
