@@ -156,8 +156,8 @@ TEST_F(DemoSocial, AFullBagEndsTheTradeWithNothingChanged) {
         return Keys(Records(out));
     };
     ASSERT_EQ(line("exchange 2001"), std::vector<std::string>{"38/1"});
-    ASSERT_EQ(line("exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $10 0# 0# 0#"), std::vector<std::string>{"38/2"});
-    EXPECT_EQ(line("exchange = 1"), (std::vector<std::string>{"38/0", "67/10", "34"}));
+    ASSERT_EQ(line("exchange + 2001 0#0 0#0 0#0 0#0 0#0 0#0 $10 0# 0# 0#"), std::vector<std::string>{"38/2"});
+    EXPECT_EQ(line("exchange = 2001"), (std::vector<std::string>{"38/0", "67/10", "34"}));
     EXPECT_EQ(game->Cash("full/1001"), 1250);
     EXPECT_EQ(game->BagCount("full/1001", 2), DemoGame::kBagCells);
 }
@@ -225,7 +225,7 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
     }
     // The script's own spoken lines (the townsfolk's chatter) have the same
     // form; a speaker who is no player (found by actor id) ends the name with
-    // the name mark ESC ']' and the full-width colon instead.
+    // the name mark ESC ']' and a colon instead.
     DemoScript whole;
     std::string error;
     ASSERT_TRUE(whole.Parse(demo_test::DemoScriptText(), &error)) << error;
@@ -245,7 +245,10 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
                 EXPECT_EQ(link.complete, 1);
                 EXPECT_EQ(link.kind, 1);
                 const bool player = script.Social().people.count(link.number1) > 0;
-                EXPECT_NE(text.find(player ? "\t- : " : "\t-\x1B]\xEF\xBC\x9A"), std::string::npos) << text;
+                // The English town writes the name mark's colon plain: no
+                // full-width colon reaches the chat line.
+                EXPECT_NE(text.find(player ? "\t- : " : "\t-\x1B]: "), std::string::npos) << text;
+                EXPECT_EQ(text.find("\xEF\xBC\x9A"), std::string::npos) << text;
             }
     EXPECT_GT(spoken, 0);
 }
