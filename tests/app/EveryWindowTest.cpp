@@ -40,8 +40,10 @@
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuAuto.h"
+#include "windows/social/MenuChannel.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
+#include "windows/social/MenuGourd.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -168,6 +170,25 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
             t.Click(f.x + g.x + g.w / 2, f.y + g.y + g.h / 2);
         };
     };
+    // A button of the column beside the chat box, shown as at the entry to the world.
+    auto chat_side = [](int index) {
+        return [index](EveryWindowTest& t) {
+            MenuOthers& o = *t.W().others;
+            if (!o.IsShown()) t.W().ShowToolbar();
+            const ControlGeom& g = o.buttons[index]->geom;
+            t.Click(o.x + g.x + g.w / 2, o.y + g.y + g.h / 2);
+        };
+    };
+    // The gourd button of the character sheet, opened by HERO first.
+    auto gourd = [](EveryWindowTest& t) {
+        if (!t.W().person || !t.W().person->IsShown()) t.PressBar(1);
+        MenuPerson& p = *t.W().person;
+        const ControlGeom& g = p.gourd->geom;
+        t.Click(p.x + g.x + g.w / 2, p.y + g.y + g.h / 2);
+    };
+    auto close_sheet = [](EveryWindowTest& t) {
+        if (t.W().person && t.W().person->IsShown()) t.Key(kVkEscape);
+    };
     auto close_friends = [](EveryWindowTest& t) {
         if (t.W().friends && t.W().friends->IsShown()) t.Key(kVkEscape);
     };
@@ -194,6 +215,10 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         {"friend search (PALS, Search)", pals(&MenuFriend::search_button),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.find_friend.get()); }, false, Close::kEscape, 0, 0,
          close_friends},
+        {"channel switches (chat side)", chat_side(3),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.channel.get()); }, false, Close::kEscape},
+        {"gourd (HERO, gourd)", gourd, [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd.get()); }, false,
+         Close::kEscape, 0, 0, close_sheet},
         {"quit dialog (Escape)", [](EveryWindowTest& t) { t.Key(kVkEscape); },
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.quit.get()); }, false, Close::kEscape},
     };

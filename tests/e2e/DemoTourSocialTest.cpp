@@ -283,7 +283,7 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the cap is not in the offer";
-    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 1 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark));
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 2001 1f8#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", &mark));
     // Both sides changed.
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && InBag("Bread") == bread + 2; }));
     EXPECT_EQ(Money(), money + 20);
@@ -520,7 +520,7 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     Click(trade.x + own.geom.x + 20, trade.y + own.geom.y + own.GetRowY(1) + own.row_height / 2);
     ClickButton(trade, *trade.offer_pet_button);
     ASSERT_EQ(trade.offered_pets[0], 0x6002) << "the imp is not offered";
-    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 6002# 0# 0#", &mark));
+    ASSERT_NO_FATAL_FAILURE(LockAndAccept(trade, "exchange + 2001 0#0 0#0 0#0 0#0 0#0 0#0 $0 6002# 0# 0#", &mark));
     ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 1; })) << server.Log();
     EXPECT_STREQ(trade.own_pets[0].name, "Moss Sprite");
     EXPECT_STREQ(trade.own_pets[1].name, "");
@@ -533,7 +533,7 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_NE(trade.cells[0].id, 0) << "the sword is not in the offer";
-    ASSERT_NO_FATAL_FAILURE(Lock(trade, "exchange + 2 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", [&] {
+    ASSERT_NO_FATAL_FAILURE(Lock(trade, "exchange + 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", [&] {
         return trade.partner_pet_count == 1 && std::string(trade.partner_pets[0].name) == "Ember Imp";
     }));
     ASSERT_NO_FATAL_FAILURE(

@@ -70,6 +70,7 @@ TEST_F(DemoSocial, ATradeWithTobinChangesBothSidesAndBringsHisMail) {
     std::vector<Record> start = Line("exchange 2001");
     ASSERT_EQ(Keys(start), std::vector<std::string>{"38/1"});
     const uint32_t id = U32(start[0], 2);
+    EXPECT_EQ(id, 2001u) << "the trade names its partner by the number every other window shows";
     EXPECT_EQ(Text(start[0], 6), "Tobin");
     const std::string n = std::to_string(id);
 
@@ -114,21 +115,21 @@ TEST_F(DemoSocial, ATradeRefusesWhatThePlayerDoesNotHold) {
         const char* line;
         std::vector<std::string> answer;
     } cases[] = {
-        {"exchange 2002", {"38/1"}},  // trade 1, with Lina
+        {"exchange 2002", {"38/1"}},  // a trade with Lina, named by her number
         // More herbs than the bag holds, more money than the purse, a pet.
-        {"exchange + 1 1f5#9 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"67/10", "34", "38/4"}},
-        {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $5000 0# 0# 0#", {"67/10", "34", "38/4"}},
-        {"exchange + 1 1f5#1 0#0 0#0 0#0 0#0 0#0 $0 7# 0# 0#", {"67/10", "34", "38/4"}},
+        {"exchange + 2002 1f5#9 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"67/10", "34", "38/4"}},
+        {"exchange + 2002 0#0 0#0 0#0 0#0 0#0 0#0 $5000 0# 0# 0#", {"67/10", "34", "38/4"}},
+        {"exchange + 2002 1f5#1 0#0 0#0 0#0 0#0 0#0 $0 7# 0# 0#", {"67/10", "34", "38/4"}},
         // Accepting an empty offer: Lina asks for something.
-        {"exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
-        {"exchange = 1", {"67/6", "38/4"}},
+        {"exchange + 2002 0#0 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
+        {"exchange = 2002", {"67/6", "38/4"}},
         // Unlocked, then accepted: nothing happens.
-        {"exchange + 1 1f5#2 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
-        {"exchange # 1", {}},
-        {"exchange = 1", {}},
+        {"exchange + 2002 1f5#2 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
+        {"exchange # 2002", {}},
+        {"exchange = 2002", {}},
         // Cancelled: a later accept only closes a window left open.
-        {"exchange - 1", {"38/0"}},
-        {"exchange = 1", {"38/0"}},
+        {"exchange - 2002", {"38/0"}},
+        {"exchange = 2002", {"38/0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -155,8 +156,8 @@ TEST_F(DemoSocial, AFullBagEndsTheTradeWithNothingChanged) {
         return Keys(Records(out));
     };
     ASSERT_EQ(line("exchange 2001"), std::vector<std::string>{"38/1"});
-    ASSERT_EQ(line("exchange + 1 0#0 0#0 0#0 0#0 0#0 0#0 $10 0# 0# 0#"), std::vector<std::string>{"38/2"});
-    EXPECT_EQ(line("exchange = 1"), (std::vector<std::string>{"38/0", "67/10", "34"}));
+    ASSERT_EQ(line("exchange + 2001 0#0 0#0 0#0 0#0 0#0 0#0 $10 0# 0# 0#"), std::vector<std::string>{"38/2"});
+    EXPECT_EQ(line("exchange = 2001"), (std::vector<std::string>{"38/0", "67/10", "34"}));
     EXPECT_EQ(game->Cash("full/1001"), 1250);
     EXPECT_EQ(game->BagCount("full/1001", 2), DemoGame::kBagCells);
 }
@@ -224,7 +225,7 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
     }
     // The script's own spoken lines (the townsfolk's chatter) have the same
     // form; a speaker who is no player (found by actor id) ends the name with
-    // the name mark ESC ']' and the full-width colon instead.
+    // the name mark ESC ']' and a colon instead.
     DemoScript whole;
     std::string error;
     ASSERT_TRUE(whole.Parse(demo_test::DemoScriptText(), &error)) << error;
@@ -244,7 +245,10 @@ TEST_F(DemoSocial, SpokenLinesNameTheirSpeakerAsAPlayerLink) {
                 EXPECT_EQ(link.complete, 1);
                 EXPECT_EQ(link.kind, 1);
                 const bool player = script.Social().people.count(link.number1) > 0;
-                EXPECT_NE(text.find(player ? "\t- : " : "\t-\x1B]\xEF\xBC\x9A"), std::string::npos) << text;
+                // The English town writes the name mark's colon plain: no
+                // full-width colon reaches the chat line.
+                EXPECT_NE(text.find(player ? "\t- : " : "\t-\x1B]: "), std::string::npos) << text;
+                EXPECT_EQ(text.find("\xEF\xBC\x9A"), std::string::npos) << text;
             }
     EXPECT_GT(spoken, 0);
 }

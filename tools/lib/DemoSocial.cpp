@@ -317,7 +317,8 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
     if (w.size() == 2 && Number(w[1], 1, 0x7FFFFFFF, &v)) {
         const DemoTownsperson* p = Townsperson(int32_t(v));
         if (!p) return false;
-        trade = DemoSocialState::Trade{c.social.next_trade++, int32_t(v), false, {}};
+        // The trade is named by the partner's own number, as every window shows him.
+        trade = DemoSocialState::Trade{int32_t(v), int32_t(v), false, {}};
         Payload().U8(kTradeStart).U32(trade.id).Textz(p->name).To(kTradeRecord, out);
         return true;
     }

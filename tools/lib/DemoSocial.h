@@ -146,7 +146,6 @@ struct DemoSocialState {
         std::string name, text;
     };
     Trade trade;
-    int next_trade = 1;
     std::vector<int32_t> team;  // the townsfolk in the player's team
     int32_t team_leader = 0;    // the townsperson the player handed the lead to; 0: the player leads
     bool follows = false;       // the player follows that leader

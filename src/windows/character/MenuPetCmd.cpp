@@ -162,7 +162,8 @@ int MenuPetCmd::Open(int) {
     SetShownFlag(false);
     frame_counter = 0;
     SetPos(kHomeX, kHomeY);
-    w = back0.w;
+    // The horizontal bar is nine tiles of back0 wide, as it is drawn.
+    w = kSlotStep * kCommandControls;
     h = back0.h;
     back = &back0;
     for (int& k : slot_skill) k = -1;
@@ -448,7 +449,7 @@ void MenuPetCmd::ApplyLayout(int verticalLayout) {
         controls[i]->geom.dirty = 1;
     }
     back = v ? &back1 : &back0;
-    w = back->w;
+    w = v ? back->w : kSlotStep * kCommandControls;
     h = back->h;
     vertical = v;
 }

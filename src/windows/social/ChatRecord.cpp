@@ -24,9 +24,11 @@ namespace {
 constexpr size_t kTextSize = 300;  // 299 bytes of text kept
 constexpr int kFirstIcon = 88, kLastIcon = 99;
 // The full-width colon (texts are UTF-8 inside) and the speaker markers in
-// front of what a player said.
+// front of what a player said. The name mark ends in a full-width colon, or
+// in a plain one where the data's language writes plain colons.
 constexpr std::string_view kWideColon = "\xEF\xBC\x9A";
 constexpr std::string_view kNameMarker = "\x1B]\xEF\xBC\x9A";
+constexpr std::string_view kNameMarkerPlainColon = "\x1B]:";
 constexpr std::string_view kPlainMarker = "- : ";
 
 template <class W>
@@ -69,6 +71,10 @@ void CleanText(RecordView payload, char (&text)[kTextSize]) {
 // Where the bubble's text starts: after the speaker marker, or the whole text.
 const char* BubbleStart(const char* text, bool plainMarker) {
     if (const char* p = std::strstr(text, kNameMarker.data())) return p + kNameMarker.size();
+    if (const char* p = std::strstr(text, kNameMarkerPlainColon.data())) {
+        p += kNameMarkerPlainColon.size();
+        return *p == ' ' ? p + 1 : p;
+    }
     if (plainMarker)
         if (const char* p = std::strstr(text, kPlainMarker.data())) return p + kPlainMarker.size();
     return text;

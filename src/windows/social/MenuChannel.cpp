@@ -37,6 +37,9 @@ MenuChannel::MenuChannel(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
         off_picture->LoadImage("menu/channel/no.tca");
         on_picture->translucent = off_picture->translucent = 1;
     }
+    // Its size from the start: the first showing is placed by it.
+    this->w = kFrameW;
+    this->h = kFrameH;
     Open(0);
 }
 

@@ -17,7 +17,7 @@ class MenuButton;
 class MenuChannel : public GameWindow {
 public:
     static constexpr int kRows = 8;
-    static constexpr int kFrameW = 210, kFrameH = 82;
+    static constexpr int kFrameW = 210, kFrameH = 96;
 
     MenuChannel(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuChannel() override;

@@ -135,6 +135,7 @@ TEST_F(ChatRecordTest, LocalAndTeamSpeechShowsABubble) {
     const Case cases[] = {
         {"after the name marker", 6, 77, std::string("Bob\x1b]") + kColon + "hi there", bob, "hi there"},
         {"after the plain marker", 7, 77, "Bob- : yo", bob, "yo"},
+        {"after the name marker with a plain colon", 6, 88, "Npc\x1b]: hello", npc, "hello"},
         {"no marker: the whole text", 16, 77, "plain", bob, "plain"},
         {"the player's own speech", 6, 500, "Me- : mine", g_hero, "mine"},
         {"an actor found by its id only takes the name marker", 6, 88, "Npc- : hey", npc, "Npc- : hey"},

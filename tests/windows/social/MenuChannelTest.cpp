@@ -131,10 +131,13 @@ TEST_F(MenuChannelTest, EveryStateButZeroIsOnAlike) {
     g_dragWindow = nullptr;
 }
 
-TEST_F(MenuChannelTest, ANewWindowIsCentredUntilItsFrameIsDrawnAndARightClickHides) {
+TEST_F(MenuChannelTest, ANewWindowIsCentredByItsSizeAndARightClickHides) {
     MenuChannel c(nullptr, 0, 0, 0, 0);
-    EXPECT_EQ(c.x, 400);
-    EXPECT_EQ(c.y, 275);
+    // Centred by the size it is drawn at, before any drawing.
+    EXPECT_EQ(c.w, MenuChannel::kFrameW);
+    EXPECT_EQ(c.h, MenuChannel::kFrameH);
+    EXPECT_EQ(c.x, (800 - MenuChannel::kFrameW) / 2);
+    EXPECT_EQ(c.y, (550 - MenuChannel::kFrameH) / 2);
     EXPECT_FALSE(c.IsShown());
     c.Show(true);
     c.channel_states[2] = 1;
@@ -167,9 +170,9 @@ TEST_F(MenuChannelTest, TheBorderIsTheGamesFramePictures) {
     WCanvas canvas(230, 100);
     canvas.Clear(0);
     c.Draw(&canvas);
-    // 210 x 82 asked for, whole 4-pixel tiles between 4-pixel sides.
+    // 210 x 96 asked for, whole 4-pixel tiles between 4-pixel sides.
     EXPECT_EQ(c.w, 212);
-    EXPECT_EQ(c.h, 84);
+    EXPECT_EQ(c.h, 96);
     struct Point {
         const char* name;
         int x, y, piece;
@@ -177,7 +180,7 @@ TEST_F(MenuChannelTest, TheBorderIsTheGamesFramePictures) {
     const Point points[] = {
         {"top-left corner", 2, 1, 1},     {"top edge", 100, 1, 5},     {"top-right corner", 209, 1, 2},
         {"left edge", 1, 40, 7},          {"fill", 100, 40, 0},        {"right edge", 209, 40, 8},
-        {"bottom-left corner", 2, 81, 4}, {"bottom edge", 100, 81, 6}, {"bottom-right corner", 209, 81, 3},
+        {"bottom-left corner", 2, 93, 4}, {"bottom edge", 100, 93, 6}, {"bottom-right corner", 209, 93, 3},
     };
     for (const Point& p : points) {
         SCOPED_TRACE(p.name);
