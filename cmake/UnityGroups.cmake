@@ -173,6 +173,7 @@ set_source_files_properties(
   src/scene/PersonImages.cpp
   src/windows/character/MenuSkill.cpp
   src/windows/character/MenuSkillWindow.cpp
+  src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_game_0)
 set_source_files_properties(
   src/control/ShortcutBar.cpp
@@ -239,27 +240,27 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_9)
 set_source_files_properties(
   src/scene/SceneryCache.cpp
-  src/scene/SpriteSetCache.cpp
+  src/scene/ScreenShell.cpp
   src/windows/character/OrgPages.cpp
   src/windows/info/MenuBfList.cpp
   src/windows/trade/MenuItemWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_10)
 set_source_files_properties(
-  src/scene/TargetState.cpp
+  src/scene/SpriteSetCache.cpp
   src/windows/character/MenuHairChange.cpp
   src/windows/character/MenuLook.cpp
   src/windows/character/MenuPersonOrg.cpp
   src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_game_11)
 set_source_files_properties(
-  src/scene/WalkDriver.cpp
+  src/scene/TargetState.cpp
   src/windows/character/MenuPersonPets.cpp
   src/windows/character/MixWindow.cpp
   src/windows/info/MenuBook.cpp
   src/windows/info/MenuCompete.cpp
   PROPERTIES UNITY_GROUP vd_game_12)
 set_source_files_properties(
-  src/scene/WhisperHistory.cpp
+  src/scene/WalkDriver.cpp
   src/windows/info/HelpTopicTree.cpp
   src/windows/info/MenuToffHall.cpp
   src/windows/social/MenuOthers.cpp
@@ -267,35 +268,35 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_game_13)
 set_source_files_properties(
   src/control/ChatChannels.cpp
+  src/scene/WhisperHistory.cpp
   src/scene/WinGameBars.cpp
-  src/scene/WinGameHud.cpp
   src/windows/social/MenuFriend.cpp
   src/windows/trade/MenuArk.cpp
   PROPERTIES UNITY_GROUP vd_game_14)
 set_source_files_properties(
   src/control/MapGraph.cpp
-  src/scene/WinGameHudText.cpp
+  src/scene/WinGameHud.cpp
   src/windows/social/MenuGroupMenu.cpp
   src/windows/trade/MenuDianCard.cpp
   src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_15)
 set_source_files_properties(
   src/control/PathFinder.cpp
-  src/scene/WindowStack.cpp
+  src/scene/WinGameHudText.cpp
   src/windows/info/MenuQuest.cpp
   src/windows/info/MenuTips.cpp
   src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
   src/control/TargetTests.cpp
-  src/windows/GameWindows.cpp
+  src/scene/WindowStack.cpp
   src/windows/info/MenuTalk.cpp
   src/windows/social/MenuDak.cpp
   src/windows/social/MenuSysMsn.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
   src/scene/AmbientCreatures.cpp
-  src/windows/character/CraftCommon.cpp
+  src/windows/GameWindows.cpp
   src/windows/info/MenuAnswer.cpp
   src/windows/trade/MenuDistribute.cpp
   src/windows/trade/MenuRepair.cpp
@@ -303,34 +304,34 @@ set_source_files_properties(
 set_source_files_properties(
   src/scene/AreaSelect.cpp
   src/scene/WinGame.cpp
-  src/windows/character/MenuEquipProficiency.cpp
+  src/windows/character/CraftCommon.cpp
   src/windows/info/MenuHelp.cpp
   src/windows/trade/MenuSell.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
   src/scene/CellHover.cpp
   src/scene/PersonOverhead.cpp
-  src/windows/character/MenuJSCompound.cpp
+  src/windows/character/MenuEquipProficiency.cpp
   src/windows/social/MenuChatWnd.cpp
   src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_20)
 set_source_files_properties(
   src/scene/FlyingEffects.cpp
   src/scene/MapRenderThread.cpp
-  src/windows/character/MenuPersonGift.cpp
+  src/windows/character/MenuJSCompound.cpp
   src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
   src/scene/FrameSteps.cpp
-  src/windows/character/MenuSparCompound.cpp
+  src/windows/character/MenuPersonGift.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/ChatRecord.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
   src/scene/GameChecks.cpp
-  src/windows/character/ProductTable.cpp
+  src/windows/character/MenuSparCompound.cpp
   src/windows/social/MenuFind.cpp
   src/windows/social/MenuOrgListSl.cpp
   src/windows/trade/MenuThrowSice.cpp
@@ -338,13 +339,13 @@ set_source_files_properties(
 set_source_files_properties(
   src/scene/GameResources.cpp
   src/windows/character/LookWindow.cpp
-  src/windows/character/SkillLevelBar.cpp
+  src/windows/character/ProductTable.cpp
   src/windows/social/MenuGourd.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
   src/scene/GameWindow.cpp
-  src/windows/character/SkillTables.cpp
+  src/windows/character/SkillLevelBar.cpp
   src/windows/info/MenuTakeTask.cpp
   src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgSkills.cpp
@@ -352,7 +353,7 @@ set_source_files_properties(
 set_source_files_properties(
   src/scene/GameMap.cpp
   src/scene/GroundTiles.cpp
-  src/windows/character/WindowParts.cpp
+  src/windows/character/SkillTables.cpp
   src/windows/social/MenuFindFriend.cpp
   src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_26)
@@ -360,35 +361,35 @@ set_source_files_properties(
   src/control/KeyBinding.cpp
   src/scene/Hover.cpp
   src/windows/character/MenuPetExchange.cpp
-  src/windows/info/HelpData.cpp
+  src/windows/character/WindowParts.cpp
   src/windows/social/MenuGourdChannel.cpp
   PROPERTIES UNITY_GROUP vd_game_27)
 set_source_files_properties(
   src/scene/HudBars.cpp
   src/scene/RoleAttr.cpp
-  src/windows/info/HelpTextView.cpp
+  src/windows/info/HelpData.cpp
   src/windows/social/MenuCheckOrgState.cpp
   src/windows/social/MenuGourdQuest.cpp
   PROPERTIES UNITY_GROUP vd_game_28)
 set_source_files_properties(
   src/scene/HudCommon.cpp
   src/scene/MailRecord.cpp
-  src/windows/info/HelpTopic.cpp
+  src/windows/info/HelpTextView.cpp
   src/windows/info/MenuProgress.cpp
   src/windows/social/MenuOrgChoice.cpp
   PROPERTIES UNITY_GROUP vd_game_29)
 set_source_files_properties(
   src/scene/ItemIcons.cpp
+  src/windows/info/HelpTopic.cpp
   src/windows/info/MenuNotice.cpp
-  src/windows/info/MenuTutorial.cpp
   src/windows/social/MenuApplyJoinOrg.cpp
   src/windows/social/MenuOrgListBase.cpp
   PROPERTIES UNITY_GROUP vd_game_30)
 set_source_files_properties(
   src/scene/MapEffectList.cpp
+  src/windows/info/MenuTutorial.cpp
   src/windows/social/MenuChannel.cpp
   src/windows/social/MenuLookOrg.cpp
-  src/windows/social/MenuOrgShared.cpp
   src/windows/social/MenuOrgState.cpp
   PROPERTIES UNITY_GROUP vd_game_31)
 set_source_files_properties(
@@ -396,14 +397,14 @@ set_source_files_properties(
   src/scene/MapOverlays.cpp
   src/scene/TeamModel.cpp
   src/windows/character/MenuPetQuality.cpp
-  src/windows/trade/OfferedCounts.cpp
+  src/windows/social/MenuOrgShared.cpp
   PROPERTIES UNITY_GROUP vd_game_32)
 set_source_files_properties(
   src/scene/ItemBag.cpp
   src/scene/MapWalkerGroup.cpp
   src/scene/SpeechLayout.cpp
   src/windows/character/MenuPetCmd.cpp
-  src/windows/trade/TradeParts.cpp
+  src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_33)
 set_source_files_properties(
   src/frontend/FrontEndHooks.cpp

@@ -33,6 +33,7 @@
 #include "frontend/MenuStaff.h"
 #include "net/BanFilter.h"
 #include "net/SendLine.h"
+#include "platform/Profile.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "records/PlayerStateMsg.h"
@@ -47,6 +48,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
@@ -79,7 +81,7 @@ bool LogToChat(const char* text) {
 void TellBannedWord(const char* notice) {
     if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->request_sent = 0;
     const char* text = GbkToDisplay(notice);
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(notice);
+    if (NoticeBanner* banner = ShellBanner()) banner->Show(notice);
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
 }
 
@@ -90,7 +92,7 @@ constexpr const char* kLineTooLongDefault = "内容过长，未能发送";
 
 void TellLineTooLong() {
     const char* text = GetTextLineOr(kLineTooLongLine, kLineTooLongDefault);
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+    if (NoticeBanner* banner = ShellBanner()) banner->Show(text);
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(GbkToDisplay(text), 0);
 }
 
@@ -233,9 +235,11 @@ void InstallClientHooks() {
         const MenuSetting* s = Settings();
         return g_game && g_game->IsShown() && s && s->sound_option <= 0;
     };
+    // Before the world (no settings window yet) the saved setting decides.
     g_audioHooks.music_muted = [] {
         const MenuSetting* s = Settings();
-        return s && s->music_option <= 0;
+        if (!s) return GetPrivateProfileIntA("syssetting", "music", 1, g_iniFileName.c_str()) == 0;
+        return s->music_option <= 0;
     };
     g_audioHooks.current_map = []() -> std::optional<int> {
         if (!g_roleAttr) return std::nullopt;
@@ -249,14 +253,14 @@ void InstallClientHooks() {
     g_sendLineHooks.banned_word = TellBannedWord;
     g_sendLineHooks.line_too_long = TellLineTooLong;
     g_sendLineHooks.server_time = [](long long now) {
-        if (!g_game) return int(now);
-        return int(static_cast<long long>(g_game->server_time) + (now - g_game->server_time_local));
+        const LoginSession& s = g_loginSession;
+        return int(static_cast<long long>(s.server_time) + (now - s.server_time_local));
     };
     // The traffic echo console switch also prints the walk lines.
     g_walker.hooks.echo_traffic = [] { return g_echoTraffic >= 1; };
     g_walkDriver.hooks.find_path = FindRoute;
     g_walkDriver.hooks.set_cursor_mode = [](int mode) {
-        if (g_game && g_game->cursor) g_game->cursor->SetMode(mode);
+        if (GameCursor* cursor = ShellCursor()) cursor->SetMode(mode);
     };
     // The world map's automatic route: planned each frame, continued after each
     // sent walk, stopped by a walk of the player's own.
@@ -362,6 +366,12 @@ void InstallClientHooks() {
         if (g_app) g_app->frame_count = 0;
     };
     g_frontEndHooks.end_session = EndPlayAsAsked;
+    // The game object is made when the world is entered and goes when play ends.
+    g_frontEndHooks.enter_world = [](int32_t ownId) {
+        WinGame* game = EnsureGameObject();
+        if (game && ownId >= 0 && game->windows->chat_wnd) game->windows->chat_wnd->own_id = ownId;
+    };
+    g_recordHooks.world_left = ReleaseGameObjectAfterPlay;
     // The game's quit dialog is a front-end window.
     GameWindows::make_quit = []() -> std::unique_ptr<HideableWindow> {
         return std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
@@ -390,7 +400,7 @@ void InstallObjectHooks() {
         h.clear_key_slot = ClearKeySlot;
         h.money_changed = TellMoney;
         h.show_notice = [](const char* text) {
-            if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+            if (NoticeBanner* banner = ShellBanner()) banner->Show(text);
         };
         h.update_item_count = [](const char* name, int total) {
             if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);

@@ -18,6 +18,7 @@
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
 
@@ -29,6 +30,8 @@ PictureCacheLifetime::~PictureCacheLifetime() {
     ReleaseSpriteSets();
     ReleasePictureCaches();
 }
+
+OwnedGame::OwnedGame(WinGame*& view, Owned<ScreenShell>& shell) : Owned<WinGame>(view), shell_(shell) {}
 
 OwnedPersons::OwnedPersons() = default;
 
@@ -50,13 +53,14 @@ ClientObjects::ClientObjects()
     : key_mods(g_keyMods),
       emote_icons(g_emoteIcons),
       app(g_app),
+      shell(g_screenShell),
       menu_server(g_menuServer),
       menu_login(g_menuLogin),
       menu_new_login(g_menuNewLogin),
       menu_staff(g_menuStaff),
       menu_sel_person(g_menuSelPerson),
       menu_agreement(g_menuAgreement),
-      game(g_game),
+      game(g_game, shell),
       role_attr(g_roleAttr),
       ban_filter(g_banFilter),
       hero(g_hero),

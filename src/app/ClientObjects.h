@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "scene/Person.h"
+#include "scene/ScreenShell.h"
 
 class BanFilter;
 class EmoteIconSet;
@@ -57,6 +58,23 @@ private:
     T*& view_;
 };
 
+// The game object: made with the screen shell it borrows from (the shell is
+// made first when there is none).
+class OwnedGame : public Owned<WinGame> {
+public:
+    OwnedGame(WinGame*& view, Owned<ScreenShell>& shell);
+
+    template <typename U = WinGame, typename... Args>
+    U* Make(Args&&... args) {
+        Reset();  // the old game goes before the shell could be remade
+        if (!shell_) shell_.Make();
+        return Owned<WinGame>::Make<U>(std::forward<Args>(args)...);
+    }
+
+private:
+    Owned<ScreenShell>& shell_;
+};
+
 // The picture caches and sprite sets live beside the objects: they are released
 // once, after the windows that draw from them and before the application.
 struct PictureCacheLifetime {
@@ -93,6 +111,8 @@ struct ClientObjects {
     Owned<EmoteIconSet> emote_icons;
     Owned<MainApp> app;
     PictureCacheLifetime picture_caches;
+    // What every screen shares (the pointer, the notice banner, the login state).
+    Owned<ScreenShell> shell;
     // The front-end screens (the selection and the agreement are made on demand).
     Owned<MenuServer> menu_server;
     Owned<MenuLogin> menu_login;
@@ -100,7 +120,8 @@ struct ClientObjects {
     Owned<MenuStaff> menu_staff;
     Owned<MenuSelPerson> menu_sel_person;
     Owned<MenuAgreement> menu_agreement;
-    Owned<WinGame> game;
+    // Made when the world is entered, freed when play ends.
+    OwnedGame game;
     Owned<RoleAttr> role_attr;
     // Made when the main window is created.
     Owned<BanFilter> ban_filter;

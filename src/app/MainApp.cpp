@@ -40,6 +40,7 @@
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
@@ -145,7 +146,8 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     if (!g_keyMods) Objects().key_mods.Make();
     charset_table = std::make_unique<CharsetTable>();
     g_charsetTable = charset_table.get();
-    if (!g_emoteIcons) Objects().emote_icons.Make()->Load();
+    // The emote icons are made before the first connection (the server list's
+    // connect, the agreement's text), not for the first frame.
 
     std::memset(g_pendingPath, 0, sizeof g_pendingPath);
     ClearPictureCaches();
@@ -312,7 +314,7 @@ bool MainApp::AfterCreate() {
 }
 
 void MainApp::EnterMapTestMode() {
-    if (!g_game) return;
+    if (!EnsureGameObject()) return;
     if (g_game->map) g_game->map->Load("map/080");
     g_hero->id = 1;
     g_hero->real_id = 1;
@@ -372,8 +374,12 @@ void MainApp::Idle() {
     frame_start = now;
     WCanvas* canvas = CurrentCanvas();
     canvas->Change();
+    // The game object of a play that ended goes here, outside its own code.
+    FreeGameObjectIfLeft();
 
     if (g_playMode >= 1) {
+        // A replay plays the world's records from its start.
+        EnsureGameObject();
         EnsureReplay();
         if (g_replay->Step(g_playMode) == TrafficReplay::Result::Ended) return;
     } else {
@@ -401,7 +407,7 @@ void MainApp::Idle() {
         }
     }
 
-    GameCursor* cursor = g_game ? g_game->cursor.get() : nullptr;
+    GameCursor* cursor = ShellCursor();
     if (windowed) {
         if (!cursor_shown && cursor) cursor->Draw(canvas, cx - client_x, cy - client_y);
     } else {
@@ -411,7 +417,7 @@ void MainApp::Idle() {
         }
         if (cursor) cursor->Draw(canvas, cx, cy);
     }
-    if (g_game && g_game->notice_banner && g_game->notice_banner->IsShown()) g_game->notice_banner->Draw(canvas);
+    if (NoticeBanner* banner = ShellBanner(); banner && banner->IsShown()) banner->Draw(canvas);
 
     DrawScreens(canvas);
     Present(canvas);

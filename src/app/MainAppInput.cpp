@@ -12,6 +12,7 @@
 #include "frontend/MenuStaff.h"
 #include "platform/Clock.h"
 #include "scene/GameWindows.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/NoticeBanner.h"
 #include "windows/info/MenuTalk.h"
@@ -53,7 +54,7 @@ void KeyUpMod(WPARAM vkey) {
 namespace {
 // A notice that lasts until the player acts ends with his next press or key.
 void EndLastingNotice() {
-    if (g_game && g_game->notice_banner) g_game->notice_banner->EndLasting();
+    if (NoticeBanner* banner = ShellBanner()) banner->EndLasting();
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -45,6 +46,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
 #include "platform/WritableDir.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -53,6 +55,7 @@
 #include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
+#include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
 
 extern char** environ;
@@ -122,6 +125,16 @@ bool SysStartLauncher(const char* commandLine) {
 }
 
 bool Call(bool (*op)(), bool fallback) { return op ? op() : fallback; }
+
+// The actors' texts use the application's fonts.
+void LendActorFonts() {
+    if (!g_app) return;
+    g_personPaint.text_font13 = g_app->font_13;
+    g_personPaint.text_font14 = g_app->font_14;
+    g_personPaint.name_font = g_app->font_13_c;
+    g_personPaint.name_outline_font = g_app->font_13_d;
+    g_personPaint.label_font = g_app->font_13;
+}
 
 }  // namespace
 
@@ -385,13 +398,14 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     g_app->launch_mode = launchMode;
     g_app->focus_min = ReadFocusAndRecordSettings();
 
-    // 17. The front-end screens.
+    // 17. The front-end screens, and what every screen shares (the pointer
+    // and the notice banner).
     WFile::OpenDataFile("menu/share.dat");
+    objects.shell.Make();
     WriteLog("new 4 window");
+    // Only the server list is drawn first; the login, creation and staff
+    // screens are made when they are opened.
     objects.menu_server.Make(instance, 0, 0, 0, 0);
-    objects.menu_login.Make(instance, 0, 0, 0, 0);
-    objects.menu_new_login.Make(instance, 0, 0, 0, 0);
-    objects.menu_staff.Make(instance, 0, 0, 0, 0);
     g_menuServer->Show(true);
 
     // 18.
@@ -399,19 +413,10 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     g_app->cursor_shown = 0;
     WShowCursor(false);
 
-    // 19. The game object.
-    WriteLog("new wingame");
-    objects.game.Make(instance, 0, 0, 800, 600);
-    if (g_game->windows->others) g_game->windows->others->Show(true);
-    // The actors' texts use the application's fonts.
-    g_personPaint.text_font13 = g_app->font_13;
-    g_personPaint.text_font14 = g_app->font_14;
-    g_personPaint.name_font = g_app->font_13_c;
-    g_personPaint.name_outline_font = g_app->font_13_d;
-    g_personPaint.label_font = g_app->font_13;
-    WriteLog("new hero");
+    // 19. The game object is made when the world is entered (EnsureGameObject).
+    LendActorFonts();
     // The scenery check file, when the settings ask for it.
-    if (g_checkObj && g_game->scenery && !g_game->scenery->WriteCheckFile()) WriteLog("check file not written");
+    if (g_checkObj && !SceneryCache().WriteCheckFile()) WriteLog("check file not written");
 
     // 20.
     objects.role_attr.Make();
@@ -453,6 +458,42 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
     }
     EndClient();
     return status;
+}
+
+namespace {
+// Set when play ended; the next frame frees the game object.
+bool g_worldLeft = false;
+}  // namespace
+
+WinGame* EnsureGameObject() {
+    g_worldLeft = false;
+    if (g_game) return g_game;
+    WriteLog("new wingame");
+    ClientObjects& objects = Objects();
+    // The chat's emote icons (made before the first connection; a replay or
+    // the map test has none).
+    if (!g_emoteIcons) objects.emote_icons.Make()->Load();
+    objects.game.Make(g_hInstance, 0, 0, 800, 600);
+    if (g_game->windows->others) g_game->windows->others->Show(true);
+    // The game's teardown lets go of the actors' borrowed fonts: they are lent again.
+    LendActorFonts();
+    if (g_app && g_game->windows->setting) g_game->windows->setting->SetFullScreen(g_app->windowed ? 0 : 1);
+    InstallObjectHooks();
+    MirrorLoginSessionIntoGame();
+    return g_game;
+}
+
+void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
+
+void FreeGameObjectIfLeft() {
+    if (!g_worldLeft) return;
+    g_worldLeft = false;
+    if (!g_game || g_game->IsShown()) return;
+    WriteLog("delete wingame");
+    Objects().game.Reset();
+#if defined(__GLIBC__)
+    malloc_trim(0);  // the game's pages go back to the system
+#endif
 }
 
 void EndClient() {

@@ -1,6 +1,8 @@
 // Start-up and shutdown of the client: the whole order from the first settings
 // to the engine's loop, and the teardown once the loop has ended.
 #pragma once
+
+class WinGame;
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +65,17 @@ inline constexpr const char* kInstanceLockFile = "vdclient.lock";
 // The name of the client's own folders among the user's (settings, state, pictures).
 inline constexpr const char* kUserFolderName = "vdclient";
 void EndClient();
+
+// The game object, made when the world is entered (with its hooks, the actors'
+// fonts and the chat tool bar shown) unless it exists; the world's records and
+// the game screen need it.
+WinGame* EnsureGameObject();
+// Play has ended: the game object goes at the start of the next frame (never
+// from inside the game's own code), with what only the world held.
+void ReleaseGameObjectAfterPlay();
+// The start of a frame: frees the game object when play ended since the last
+// frame and the game screen is still hidden.
+void FreeGameObjectIfLeft();
 
 // Shutdown of the connection: waits for the receive thread to go idle (at most
 // 2,000 ms, polling every 15 ms), then stops and frees the link. Returns true

@@ -28,6 +28,9 @@ struct FrontEndHooks {
     std::function<void(uint32_t ms)> pause;
     // Ends the program (PostQuitMessage(0) when unset).
     std::function<void()> quit;
+    // The player enters the world with the figure `own_id` (-1: the figure
+    // already chosen): the game object is made when it does not exist yet.
+    std::function<void(int32_t own_id)> enter_world;
 };
 extern FrontEndHooks g_frontEndHooks;
 
@@ -37,3 +40,4 @@ const char* LaunchToken();
 // The hooks' calls with their defaults.
 void FrontEndPause(uint32_t ms);
 void FrontEndQuit();
+void FrontEndEnterWorld(int32_t ownId);

@@ -80,3 +80,7 @@ void FrontEndQuit() {
     else
         PostQuitMessage(0);
 }
+
+void FrontEndEnterWorld(int32_t ownId) {
+    if (g_frontEndHooks.enter_world) g_frontEndHooks.enter_world(ownId);
+}

@@ -17,7 +17,7 @@
 #include "net/SendLine.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "scene/WinGame.h"
+#include "scene/ScreenShell.h"
 #include "ui/NoticeBanner.h"
 
 namespace {
@@ -34,7 +34,7 @@ constexpr const char* kPlainLinkNotice = "此服务器不提供加密";
 constexpr const char* kLongTokenNotice = "登录参数过长，无法登录";
 
 void ShowNotice(const char* text) {
-    if (g_game && g_game->notice_banner && text) g_game->notice_banner->Show(text);
+    if (NoticeBanner* banner = ShellBanner(); banner && text) banner->Show(text);
 }
 
 // The line's length when snprintf wrote it whole, else 0.
@@ -46,7 +46,7 @@ int Fitted(int n, size_t cap) { return (n > 0 && size_t(n) < cap) ? n : 0; }
 int SendAndWipe(char* line, int length) {
     int sent = length > 0 ? SendLine(line, length) : 0;
     OPENSSL_cleanse(line, kLoginLineSize);
-    if (sent && g_game) OPENSSL_cleanse(g_game->login_key, sizeof g_game->login_key);
+    if (sent && g_screenShell) g_screenShell->WipeLoginKey();
     if (sent && g_net) g_net->AwaitAnswer();  // the server has its time to answer
     return sent;
 }
@@ -60,11 +60,11 @@ bool PlainPasswordAllowed() {
     return GetPrivateProfileIntA("LOGIN", "AllowPlainPassword", 0, g_iniFileName.c_str()) == 1;
 }
 
-const uint8_t* LoginKey() { return g_game ? g_game->login_key : nullptr; }
+const uint8_t* LoginKey() { return g_screenShell ? g_screenShell->login_key : nullptr; }
 
-char* LoginAccount() { return g_game ? g_game->account_name : nullptr; }
+char* LoginAccount() { return g_screenShell ? g_screenShell->account_name : nullptr; }
 
-// The account the later lines reuse ("" without a game object).
+// The account the later lines reuse ("" without a screen shell).
 const char* StoredAccount() {
     const char* a = LoginAccount();
     return a ? a : "";
@@ -236,6 +236,8 @@ int SendSlotLoginLine(int slotIndex) {
     }
     char line[kLoginLineSize] = {};
     int n = FormatSlotLogin(line, sizeof line, mode, StoredAccount(), s, slotIndex + 1);
+    // The world's records follow this line: the game object is there first.
+    if (n > 0) FrontEndEnterWorld(-1);
     OPENSSL_cleanse(secret, sizeof secret);
     const int sent = SendAndWipe(line, n);
     if (sent && g_net) g_net->phase = NetLink::Phase::World;  // the world's records may come now

@@ -50,6 +50,7 @@ MenuAgreement::MenuAgreement(HINSTANCE, int px, int py, int pw, int ph) : Hideab
     button_list[1] = disagree_button.get();
     scroll_thumb = std::make_unique<ScrollThumb>(this, kTrackX, kTrackY, kTrackW, kTrackH, "menu/share/scroll2.tca");
     scroll_thumb->on_change = [this](int value, int maximum) { OnAgreementScroll(value, maximum); };
+    if (!g_emoteIcons && g_frontEndScreenHooks.make_emote_icons) g_frontEndScreenHooks.make_emote_icons();
     text_box = std::make_unique<TextBox>(this, kTextX, kTextY, kTextW, kTextH, g_emoteIcons);
     text_box->SetCapacity(kTextLines, kTextLineLength);
     LoadText("menu/licence/licence.txt");

@@ -23,7 +23,7 @@
 #include "platform/Random.h"
 #include "platform/WebLink.h"
 #include "scene/GameCursor.h"
-#include "scene/WinGame.h"
+#include "scene/ScreenShell.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -50,7 +50,7 @@ constexpr char kDefaultUrl[] = "http://";
 int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
 int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF)); }
 
-GameCursor* Cursor() { return g_game ? g_game->cursor.get() : nullptr; }
+GameCursor* Cursor() { return ShellCursor(); }
 
 // Strictly inside the box's rectangle, as the buttons are hit-tested.
 bool InsideBox(const EditBox& box, int px, int py) {
@@ -186,12 +186,12 @@ MenuButton* MenuLogin::ButtonAt(int px, int py) const {
 void MenuLogin::OnLoginButton() {
     const char* account = account_box->text;
     if (std::strchr(account, ' ')) {
-        if (g_game && g_game->notice_banner) g_game->notice_banner->Show(GetTextLine(kBlankAccountLine));
+        if (NoticeBanner* banner = ShellBanner()) banner->Show(GetTextLine(kBlankAccountLine));
         return;
     }
     const size_t len = std::strlen(account);
     if (len < size_t(kMinAccountLen) || len > size_t(kMaxAccountLen)) {
-        if (g_game && g_game->notice_banner) g_game->notice_banner->Show(GetTextLine(kAccountLengthLine));
+        if (NoticeBanner* banner = ShellBanner()) banner->Show(GetTextLine(kAccountLengthLine));
         return;
     }
     if (WaitCursorOn()) return;  // a login is under way

@@ -18,7 +18,7 @@
 #include "net/NetLink.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
-#include "scene/WinGame.h"
+#include "scene/ScreenShell.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -94,7 +94,7 @@ MenuNewLogin::MenuNewLogin(HINSTANCE, int, int, int, int) : HideableWindow(0, 0,
     // The box takes no more than a name may hold and says so when it is full.
     name_box->server_width_limit = kMaxNameWidth;
     name_box->on_full = [] {
-        if (g_game && g_game->notice_banner) g_game->notice_banner->Show(RuleNotice(kLongNameLine));
+        if (NoticeBanner* banner = ShellBanner()) banner->Show(RuleNotice(kLongNameLine));
     };
     edit_list[0] = name_box.get();
 
@@ -196,13 +196,13 @@ int MenuNewLogin::CheckName(const char* name) const {
 void MenuNewLogin::OnCreateButton() {
     if (busy) return;
     if (const int rule = CheckName(Name())) {
-        if (g_game && g_game->notice_banner) g_game->notice_banner->Show(RuleNotice(rule));
+        if (NoticeBanner* banner = ShellBanner()) banner->Show(RuleNotice(rule));
         return;
     }
     char target[80];
     std::snprintf(target, sizeof target, "%s:%d", g_serverHost, g_serverPort);
     if (g_net) g_net->Connect(target);
-    if (g_game) g_game->login_flag = 1;
+    if (g_screenShell) g_screenShell->login_flag = 1;
     busy = 1;
 }
 

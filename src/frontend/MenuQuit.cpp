@@ -199,15 +199,13 @@ void MenuQuit::OnBackToServerList() {
     Show(false);
     // The pet command bar leaves the collapsed main bar's lower place.
     if (g_game && g_game->bar_lowered && g_game->windows && g_game->windows->pet_cmd) g_game->windows->pet_cmd->y -= 42;
+    // The other screens before the world are made again when they are opened.
     EnsureServerScreen();
-    EnsureLoginScreen();
-    EnsureNewLoginScreen();
-    EnsureStaffScreen();
     g_menuServer->Show(false);
     g_menuServer->LoadRecentServers();
-    g_menuNewLogin->Show(false);
-    g_menuLogin->Show(false);
-    g_menuStaff->Show(false);
+    if (g_menuNewLogin) g_menuNewLogin->Show(false);
+    if (g_menuLogin) g_menuLogin->Show(false);
+    if (g_menuStaff) g_menuStaff->Show(false);
     // The next character asks for its stored mail and starts with the team list closed.
     if (g_game) {
         g_game->mail_fetch_pending = 1;

@@ -24,14 +24,12 @@
 #include "net/TrafficRecorder.h"
 #include "platform/Random.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
-#include "scene/WinGame.h"
+#include "scene/ScreenShell.h"
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
-#include "windows/social/MenuChatWnd.h"
 
 MenuSelPerson* g_menuSelPerson = nullptr;
 int g_selFrameCounter = 0;
@@ -280,7 +278,7 @@ void MenuSelPerson::OnSelectionBack() {
 
 void MenuSelPerson::OnEnterGame() {
     if (busy || !IsFilled(selected)) return;
-    if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorWaitEnter);
+    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorWaitEnter);
     SetButtonState(login_button.get(), 0);
     char target[80];
     std::snprintf(target, sizeof target, "%s:%d", g_serverHost, g_serverPort);
@@ -288,9 +286,8 @@ void MenuSelPerson::OnEnterGame() {
     if (g_net) g_net->Connect(target);
     busy = 1;
     entered_id = figures[selected]->id;
-    if (g_game && g_game->windows && !g_game->windows->chat_wnd)
-        g_game->windows->chat_wnd = std::make_unique<MenuChatWnd>(nullptr, 0, 0, 0, 0);
-    if (g_game && g_game->windows) g_game->windows->chat_wnd->own_id = entered_id;
+    // The game is made now, before the world's records can come.
+    FrontEndEnterWorld(entered_id);
 }
 
 void MenuSelPerson::SendSlotLogin() { SendSlotLoginLine(IsFilled(selected) ? selected : -1); }

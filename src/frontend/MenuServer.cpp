@@ -27,7 +27,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
 #include "scene/GameCursor.h"
-#include "scene/WinGame.h"
+#include "scene/ScreenShell.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
@@ -588,7 +588,7 @@ void MenuServer::ConnectTo(int g, int s, int r) {
     }
     // A new login: the slots are filled again by the character records.
     if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
-    if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorConnecting);
+    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorConnecting);
     SetButtonState(login.get(), 3);
     ConnectToChosenServer();
 }

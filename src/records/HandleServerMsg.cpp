@@ -43,6 +43,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/SpriteSetCache.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -164,23 +165,18 @@ constexpr std::array<RecordHandler, 256> MakeShortRoutes() {
     return r;
 }
 
-// --- the game object's copy of the login session ---------------------------------
+// --- the copies of the login session ---------------------------------------------
 
 template <class T, class V>
 void AssignField(T& field, V value) {
     field = static_cast<T>(value);
 }
 
-// Writes the login session into the game object's fields that exist.
+// Writes the login session's clocks into the game object's fields that exist.
 template <class Game>
 void MirrorSession(Game* game) {
     if (!game) return;
     const LoginSession& s = g_loginSession;
-    if constexpr (requires { game->login_key; }) {
-        static_assert(sizeof game->login_key >= LoginSession::kKeySize);
-        std::memset(game->login_key, 0, sizeof game->login_key);
-        std::memcpy(game->login_key, s.login_key, LoginSession::kKeySize);
-    }
     if constexpr (requires { game->server_time; }) AssignField(game->server_time, s.server_time);
     if constexpr (requires { game->server_time_local; }) AssignField(game->server_time_local, s.server_time_local);
     if constexpr (requires { game->action_tick; }) AssignField(game->action_tick, s.action_tick);
@@ -188,33 +184,37 @@ void MirrorSession(Game* game) {
     if constexpr (requires { game->play_time_tick; }) AssignField(game->play_time_tick, s.play_time_tick);
 }
 
-// The account name the login screen sent, when the game object keeps one.
-template <class Game>
-std::string AccountNameOf(Game* game) {
-    if (!game) return {};
-    if constexpr (requires { game->account_name.c_str(); }) {
-        return std::string(game->account_name.c_str());
-    } else if constexpr (requires {
-                             sizeof game->account_name;
-                             game->account_name[0];
-                         }) {
-        const char* p = game->account_name;
-        return std::string(p, strnlen(p, sizeof game->account_name));
-    } else {
-        return {};
-    }
+// The key goes to the screen shell, whose login lines send and wipe it.
+void MirrorLoginKey() {
+    if (!g_screenShell) return;
+    static_assert(sizeof g_screenShell->login_key >= LoginSession::kKeySize);
+    std::memset(g_screenShell->login_key, 0, sizeof g_screenShell->login_key);
+    std::memcpy(g_screenShell->login_key, g_loginSession.login_key, LoginSession::kKeySize);
 }
+
+// The account name the login screen sent.
+std::string SentAccountName() {
+    if (!g_screenShell) return {};
+    const char* p = g_screenShell->account_name;
+    return std::string(p, strnlen(p, sizeof g_screenShell->account_name));
+}
+
+}  // namespace
+
+void MirrorLoginSessionIntoGame() { MirrorSession(g_game); }
+
+namespace {
 
 // --- small helpers -----------------------------------------------------------------
 
 bool Shown(MenuWindow* w) { return w && w->IsShown(); }
 
 void ShowNotice(const char* text) {
-    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(text);
+    if (NoticeBanner* banner = ShellBanner()) banner->Show(text);
 }
 
 void LeaveCursorMode() {
-    if (g_game && g_game->cursor) g_game->cursor->LeaveMode();
+    if (GameCursor* cursor = ShellCursor()) cursor->LeaveMode();
 }
 
 void StopLink() {
@@ -307,10 +307,11 @@ void EndPlay(bool lost, const char* notice = nullptr) {
     if (g_recordHooks.reset_view) g_recordHooks.reset_view();
     if (!Shown(g_menuSelPerson) && g_menuServer) g_menuServer->Show(true);
     // The player is told why play ended, until he acts; one who left knows.
-    if (lost && g_game && g_game->notice_banner)
-        g_game->notice_banner->ShowLasting(notice ? notice : DisplayText(kConnectionLost));
+    if (NoticeBanner* banner = ShellBanner(); lost && banner)
+        banner->ShowLasting(notice ? notice : DisplayText(kConnectionLost));
     // A shown creation screen gets the keyboard back for its name box.
     if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
+    if (g_recordHooks.world_left) g_recordHooks.world_left();
 }
 
 // Shows the character selection after a character list and hides the rest.
@@ -334,6 +335,7 @@ void TakeGreeting(RecordView rec) {
     s.server_time = rec.U32(kServerTimeOffset);
     s.server_time_local = static_cast<int64_t>(std::time(nullptr));
     s.action_tick = timeGetTime();
+    MirrorLoginKey();
     MirrorSession(g_game);
     if (g_net && g_net->phase == NetLink::Phase::Greeting) g_net->phase = NetLink::Phase::Login;
     // The key is not left in the record, where the traffic echo would show it.
@@ -355,19 +357,19 @@ void TakeGreeting(RecordView rec) {
             break;
         case LoginSender::None: break;
     }
-    // A login line sent wiped the game's copy of the key: the session's goes too.
-    if (g_game &&
-        std::all_of(std::begin(g_game->login_key), std::end(g_game->login_key), [](uint8_t b) { return b == 0; }))
+    // A login line sent wiped the shell's copy of the key: the session's goes too.
+    if (g_screenShell && std::all_of(std::begin(g_screenShell->login_key), std::end(g_screenShell->login_key),
+                                     [](uint8_t b) { return b == 0; }))
         OPENSSL_cleanse(s.login_key, sizeof s.login_key);
     // The first greeting of the run makes the emote icons; later ones leave them.
     if (!g_emoteIcons && g_recordHooks.make_emote_icons) g_recordHooks.make_emote_icons();
 }
 
 void TakeLoginAccepted() {
-    if (g_game && g_game->cursor) g_game->cursor->SetMode(kCursorModeLoggedIn);
+    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorModeLoggedIn);
     if (g_playMode < 1) {
         if (g_menuLogin && g_menuLogin->remember_name) {
-            std::string name = AccountNameOf(g_game);
+            std::string name = SentAccountName();
             if (!name.empty()) WritePrivateProfileStringA("USER", "name", name.c_str(), g_iniFileName.c_str());
         }
         if (g_menuServer) {
@@ -405,7 +407,7 @@ const char* StatusText(uint8_t code) {
 LoginSender ChooseLoginSender() {
     if (Shown(g_menuSelPerson)) return LoginSender::SlotLogin;
     if (Shown(g_menuNewLogin)) return LoginSender::CreateLine;
-    if (!g_game || g_game->IsShown()) return LoginSender::None;
+    if (g_game && g_game->IsShown()) return LoginSender::None;
     int mode = g_recordHooks.launch_mode ? g_recordHooks.launch_mode() : 0;
     if (mode == 0) return LoginSender::AccountLogin;
     if (mode > 0 && Shown(g_menuServer)) return LoginSender::LauncherLogin;
@@ -483,7 +485,7 @@ void HandleSessionMsg(RecordView rec) {
             MirrorSession(g_game);
             break;
         case kPlayTime:
-            if (rec.N() < kValueMinN || !g_game) return;
+            if (rec.N() < kValueMinN) return;
             g_loginSession.play_time = rec.U32(3);
             g_loginSession.play_time_tick = timeGetTime();
             MirrorSession(g_game);

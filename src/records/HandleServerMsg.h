@@ -30,6 +30,9 @@ struct RecordHooks {
     std::function<void()> make_emote_icons;
     // The server's display setting: full screen or windowed.
     std::function<void(bool full_screen)> set_full_screen;
+    // Play has ended (the game screen reset and hidden, the server list or the
+    // login form back): the game object may go before the next frame.
+    std::function<void()> world_left;
 };
 extern RecordHooks g_recordHooks;
 
@@ -95,3 +98,5 @@ struct LoginSession {
     uint32_t play_time_tick = 0;    // millisecond tick when play_time arrived
 };
 extern LoginSession g_loginSession;
+// Writes the session's clocks into a game object made after they arrived.
+void MirrorLoginSessionIntoGame();

@@ -20,6 +20,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuTalk.h"
@@ -199,10 +200,10 @@ void ChangeMap(RecordView rec) {
         g_game->frame_counter += 32;
     else
         g_personScene.frame_stamp += 32;
-    if (g_game && g_game->login_flag) {
+    if (g_screenShell && g_screenShell->login_flag) {
         // A new character's first entry: its first two keys get the march powder
         // and the town-return charm, on the server and here.
-        g_game->login_flag = 0;
+        g_screenShell->login_flag = 0;
         for (const FirstKey& k : kFirstKeys) {
             char line[64];
             std::snprintf(line, sizeof line, "key %d %s\r\n", k.key, k.item);

@@ -19,6 +19,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -133,7 +134,7 @@ void StartScene(int x, int y) {
     world::Trace("game set active");
     world::ShowGame();
     ClearEditFocus();
-    if (g_game) std::memset(g_game->account_name, 0, sizeof g_game->account_name);
+    if (g_screenShell) std::memset(g_screenShell->account_name, 0, sizeof g_screenShell->account_name);
     g_personScene.persons_made = 0;
     // Whoever was followed is gone with the old scene.
     world::StopFollowing(true);

@@ -14,6 +14,7 @@
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TeamModel.h"
 #include "ui/ChatBox.h"
 #include "ui/NoticeBanner.h"
@@ -238,10 +239,12 @@ void Follow(RecordView rec) {
 }  // namespace
 
 void HandleNoticeMsg(RecordView rec) {
-    if (!g_game) return;
+    // The banner is the screen shell's: a notice reaches the screens before
+    // the world too (a name taken on the creation screen).
     char text[256];
     rec.CopyText(2, text);
-    if (g_game->notice_banner) g_game->notice_banner->Show(text);
+    if (NoticeBanner* banner = ShellBanner()) banner->Show(text);
+    if (!g_game) return;
     GameWindows* w = Windows();
     static constexpr std::string_view kOverload = "您携带的东西太多了";
     if (w && w->screen.autohunt_on && std::string_view(text).starts_with(kOverload)) ++w->screen.overload_count;

@@ -5,6 +5,7 @@
 #include "net/SendLine.h"
 #include "scene/FlyingEffects.h"
 #include "scene/MapEffectList.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/NoticeBanner.h"
@@ -31,8 +32,8 @@ int32_t PersonScene::FrameStamp() const { return g_game ? int32_t(g_game->frame_
 void PersonScene::Notice(const char* text) const {
     if (notice)
         notice(text);
-    else if (g_game && g_game->notice_banner)
-        g_game->notice_banner->Show(text);
+    else if (NoticeBanner* banner = ShellBanner())
+        banner->Show(text);
 }
 
 void PersonScene::Message(const char* text) const {

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include <openssl/crypto.h>
-
 #include "control/ChatCommand.h"
 #include "control/Walking.h"
 #include "core/Config.h"
@@ -47,6 +45,7 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
+#include "scene/ScreenShell.h"
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
@@ -117,7 +116,8 @@ constexpr const char* kChatFullDefault = "一行最多输入200个字符（一�
 
 }  // namespace
 
-WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindow(x, y, w, h) {
+WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
+    : HideableWindow(x, y, w, h), cursor(g_screenShell->cursor), notice_banner(g_screenShell->notice_banner) {
     g_clickPlayers = 1;
     windows = std::make_unique<GameWindows>();
     random_table = std::make_unique<RandomTable>();
@@ -141,7 +141,6 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     // stays open with the screen.
     item_pack_open_ = WFile::OpenDataFile(kItemPack);
 
-    notice_banner = std::make_unique<NoticeBanner>();
     screen_overlay.Create(kOverlayW, kOverlayH);
     screen_overlay.Clear(0);
     LoadPictures();
@@ -175,7 +174,6 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
         f.left = piece(7);
         f.right = piece(8);
     }
-    cursor = std::make_unique<GameCursor>();
     g_tooltipHook = &ShowDescText;
 
     ground_tiles = std::make_unique<GroundTiles>();
@@ -212,7 +210,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h) : HideableWindo
     hud_bitmaps[0].Clear(0);
     hud_bitmaps[1].Create(16, 16);
     hud_bitmaps[1].Clear(0);
-    char_order = std::make_unique<CharOrderTable>();
+    // The figures' layer order is the screen shell's (the character screens
+    // draw with it too): the game holds it while it exists and hands it back.
+    char_order = std::move(g_screenShell->char_order);
     perform = std::make_unique<PerformCache>();
     HookPersonScene();
     idle_send_time = timeGetTime();
@@ -404,8 +404,8 @@ WinGame::~WinGame() {
         g_personScene.set_view_center = nullptr;
     }
     if (g_personScene.perform == perform.get()) g_personScene.perform = nullptr;
+    if (g_screenShell && !g_screenShell->char_order) g_screenShell->char_order = std::move(char_order);
     if (g_personScene.char_order == char_order.get()) g_personScene.char_order = nullptr;
-    OPENSSL_cleanse(login_key, sizeof login_key);
     if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
     if (share_pack_open_) WFile::CloseDataFile(kSharePack);
     if (item_pack_open_) WFile::CloseDataFile(kItemPack);
@@ -707,7 +707,7 @@ void WinGame::Reset() {
     if (windows) windows->ShowToolbar();
     panel_toggle_a = 1;
     channel_state_flag = 1;
-    login_flag = 0;
+    if (g_screenShell) g_screenShell->login_flag = 0;
     step_time_left = 0;
     attack_mode = 0;
     for (int& v : auto_fight_state) v = 0;
@@ -726,5 +726,5 @@ void WinGame::Reset() {
     }
     if (desc_popup) desc_popup->subject = nullptr;
     mouse_trail.Clear();
-    OPENSSL_cleanse(login_key, sizeof login_key);
+    if (g_screenShell) g_screenShell->WipeLoginKey();
 }

@@ -67,6 +67,8 @@ class WinGame : public HideableWindow {
 public:
     static constexpr int kWindowStackSize = 50;
 
+    // Made while a screen shell exists (g_screenShell): it borrows its pointer
+    // and banner.
     WinGame(HINSTANCE instance, int x, int y, int w, int h);
     ~WinGame() override;
 
@@ -162,8 +164,10 @@ public:
     std::unique_ptr<ChatInput> chat_input;
     std::unique_ptr<ChatBox> chat_box;
     std::unique_ptr<TextBox> text_box;  // the system-line box
-    std::unique_ptr<GameCursor> cursor;
-    std::unique_ptr<NoticeBanner> notice_banner;
+    // The pointer and the notice banner belong to the screen shell
+    // (g_screenShell, made before the game object and outliving it).
+    std::unique_ptr<GameCursor>& cursor;
+    std::unique_ptr<NoticeBanner>& notice_banner;
     std::unique_ptr<DescPopup> desc_popup;  // the game's tooltip
 
     // The player's items, and every window slot of the game with the screen
@@ -212,20 +216,13 @@ public:
     int mouse_x = 0;
     int mouse_y = 0;
 
-    // The login session, kept in step by the record dispatcher. The key is a
-    // secret: it is wiped when play ends and when the game object goes.
-    static constexpr int kLoginKeySize = 32;
-    static constexpr int kAccountNameSize = 21;
-    uint8_t login_key[kLoginKeySize] = {};
-    uint32_t server_time = 0;                  // seconds, as the server counts them
-    int64_t server_time_local = 0;             // wall-clock seconds when server_time arrived
-    uint32_t action_tick = 0;                  // millisecond tick of the last player action
-    int play_time = 0;                         // tenths of a second
-    uint32_t play_time_tick = 0;               // millisecond tick when play_time was last set
-    char account_name[kAccountNameSize] = {};  // the account the login screen sent
-    // Set by character creation; the next map change clears it (a new character's
-    // first entry).
-    uint8_t login_flag = 0;
+    // The session's clocks, kept in step by the record dispatcher (the login
+    // key and the account name are the screen shell's).
+    uint32_t server_time = 0;       // seconds, as the server counts them
+    int64_t server_time_local = 0;  // wall-clock seconds when server_time arrived
+    uint32_t action_tick = 0;       // millisecond tick of the last player action
+    int play_time = 0;              // tenths of a second
+    uint32_t play_time_tick = 0;    // millisecond tick when play_time was last set
 
     // The map and what draws it. The render thread is declared last: it is
     // stopped and joined before its canvases, the map and the caches go.

@@ -20,6 +20,7 @@
 #include "records/HandleServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -55,7 +56,7 @@ protected:
         return RecordBuilder::Short(73).U8(1).U8(0xAA).U8(0xBB).Bytes(key).U32(serverTime).Buffer(64);
     }
     static bool KeyIsZero() {
-        for (uint8_t b : g_game->login_key)
+        for (uint8_t b : g_screenShell->login_key)
             if (b != 0) return false;
         return true;
     }
@@ -65,7 +66,7 @@ TEST_F(IntegrationTest, TheGreetingReachesTheGameObject) {
     const long long before = std::time(nullptr);
     Handle(Greeting(0x10, 1000000));
     const long long after = std::time(nullptr);
-    for (size_t i = 0; i < 32; ++i) ASSERT_EQ(g_game->login_key[i], uint8_t(0x10 + i)) << i;
+    for (size_t i = 0; i < 32; ++i) ASSERT_EQ(g_screenShell->login_key[i], uint8_t(0x10 + i)) << i;
     EXPECT_EQ(g_game->server_time, 1000000u);
     EXPECT_GE(g_game->server_time_local, before);
     EXPECT_LE(g_game->server_time_local, after);
@@ -93,12 +94,12 @@ TEST_F(IntegrationTest, TheLoginKeyIsWipedWhenPlayEnds) {
     EXPECT_EQ(g_game->server_time, 5u);
     // A new greeting brings a new key.
     Handle(Greeting(0x01, 6));
-    EXPECT_EQ(g_game->login_key[0], 0x01);
-    EXPECT_EQ(g_game->login_key[31], 0x20);
+    EXPECT_EQ(g_screenShell->login_key[0], 0x01);
+    EXPECT_EQ(g_screenShell->login_key[31], 0x20);
 }
 
 TEST_F(IntegrationTest, TheAcceptedAccountIsRememberedWhenAsked) {
-    std::strcpy(g_game->account_name, "wanderer");
+    std::strcpy(g_screenShell->account_name, "wanderer");
     Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
     g_menuLogin->remember_name = 1;
     Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
@@ -107,10 +108,10 @@ TEST_F(IntegrationTest, TheAcceptedAccountIsRememberedWhenAsked) {
     EXPECT_STREQ(name, "wanderer");
 
     // A full 21-byte field without a terminator is read within its bounds.
-    std::memset(g_game->account_name, 'z', sizeof g_game->account_name);
+    std::memset(g_screenShell->account_name, 'z', sizeof g_screenShell->account_name);
     Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
     GetPrivateProfileStringA("USER", "name", "", name, sizeof name, g_iniFileName.c_str());
-    EXPECT_EQ(std::string(name), std::string(sizeof g_game->account_name, 'z'));
+    EXPECT_EQ(std::string(name), std::string(sizeof g_screenShell->account_name, 'z'));
 }
 
 TEST_F(IntegrationTest, TheTaskFlagBlockFillsTheRole) {

@@ -162,8 +162,6 @@ TEST_F(StartupTest, LogsTheStartInOrderAndShutsDown) {
         "read ini setting",
         "new main object",
         "new 4 window",
-        "new wingame",
-        "new hero",
         "CreateMainWindow succeed !",
         "Execute",
         "in Idle",

@@ -13,6 +13,7 @@
 #include "frontend/MenuServer.h"
 #include "scene/GameMap.h"
 #include "scene/PersonScene.h"
+#include "scene/ScreenShell.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
 
@@ -62,13 +63,17 @@ protected:
 };
 
 TEST_F(DemoSecondLoginTest, LogOutSaysNothingOfALostConnectionAndTheHeroStandsOnReturn) {
+    // The game object is made when the world is entered and goes when play ends.
+    EXPECT_EQ(g_game, nullptr) << "the game object was made before the world";
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     ASSERT_TRUE(HeroOnTheMap()) << "the hero is not on the map on the first visit";
     const int x = g_hero->x, y = g_hero->y;
 
     ASSERT_NO_FATAL_FAILURE(LogOut());
-    EXPECT_FALSE(g_game->notice_banner->IsShown())
-        << "the player who logged out is told: " << g_game->notice_banner->text;
+    Frames(2);
+    EXPECT_EQ(g_game, nullptr) << "the game object outlived the play";
+    const NoticeBanner& banner = *g_screenShell->notice_banner;
+    EXPECT_FALSE(banner.IsShown()) << "the player who logged out is told: " << banner.text;
 
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     EXPECT_EQ(g_hero->x, x);
@@ -90,8 +95,8 @@ TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLogi
     ASSERT_NO_FATAL_FAILURE(Create("Ayla", 2));
     ASSERT_TRUE(FramesUntil([] { return g_menuNewLogin->busy == 0; })) << server.Log();
     EXPECT_TRUE(g_menuNewLogin->IsShown());
-    EXPECT_TRUE(g_game->notice_banner->IsShown());
-    EXPECT_EQ(g_game->notice_banner->text, "That name is taken. Choose another.");
+    EXPECT_TRUE(g_screenShell->notice_banner->IsShown());
+    EXPECT_EQ(g_screenShell->notice_banner->text, "That name is taken. Choose another.");
     EXPECT_STREQ(g_menuNewLogin->Name(), "");
 
     // The third face, chosen with the face arrow.

@@ -4,10 +4,11 @@
 // the character sheet and the bag and says a line in the chat; then he logs
 // out to the server list. The resident size must level off over the rounds,
 // and back on the server list the client must have given back most of what
-// play added (the figures' sprite sets, the ground's canvases, the map's
-// Person lists): at least half of the growth between the server list
-// before the world and the last round. What it holds there beyond its size
-// before the world is printed (the aim is a tenth at most).
+// play added (the game object with its windows and pictures, the figures'
+// sprite sets, the ground's canvases, the map's Person lists): at least half of
+// the growth between the server list before the world and the last round. What
+// it holds there beyond its size before the world is printed (the aim is a
+// tenth at most).
 //
 // The stretch is VD_SOAK_MINUTES minutes of the game's clock (the frames run
 // as fast as they are made): 1 by default (four rounds), the short form the
@@ -135,6 +136,7 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
     const double in_play = double(*std::max_element(sizes.begin(), sizes.end()));
     std::printf("soak: back on the server list %.0f%% above its size before the world (aim: 10%%)\n",
                 100.0 * (double(after) / double(before) - 1.0));
+    EXPECT_FALSE(g_game) << "the game object outlived the play";
     EXPECT_LE(double(after), double(before) + (in_play - double(before)) / 2.0)
         << "back on the server list the client holds " << Mib(after) << " MiB: " << Mib(before)
         << " MiB before the world, " << Mib(size_t(in_play)) << " MiB in play";

@@ -27,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "records/HandleServerMsg.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
@@ -210,7 +211,7 @@ TEST_F(LoginOnTheWireTest, LaunchModeOneSendsAccountAndTicket) {
     g_menuServer->Show(true);
     Greet(1);
     ASSERT_EQ(Lines(1)[0], "LOGIN3 wanderer tk-42\r\n");
-    EXPECT_STREQ(g_game->account_name, "wanderer");
+    EXPECT_STREQ(g_screenShell->account_name, "wanderer");
     EXPECT_STREQ(g_launchTicket, "tk-42");
     EXPECT_EQ(g_menuServer->login->state, 3);  // the login button shows pressed
 }
@@ -247,9 +248,9 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     Bytes block(16, 0);
     std::memcpy(block.data(), "pa55word", 8);
     EXPECT_EQ(TestServer::AesDecipher(CipherKey(key_.data()), Unhex(field)), block);
-    EXPECT_STREQ(g_game->account_name, "wanderer");
+    EXPECT_STREQ(g_screenShell->account_name, "wanderer");
     const auto keyGone = [] {
-        return std::all_of(std::begin(g_game->login_key), std::end(g_game->login_key),
+        return std::all_of(std::begin(g_screenShell->login_key), std::end(g_screenShell->login_key),
                            [](uint8_t b) { return b == 0; }) &&
                std::all_of(std::begin(g_loginSession.login_key), std::end(g_loginSession.login_key),
                            [](uint8_t b) { return b == 0; });
@@ -261,13 +262,13 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
 
     // The selection line of a later connection (whose greeting brings the key
     // again) enciphers the kept password again, with no version line before it.
-    std::memcpy(g_game->login_key, key_.data(), key_.size());
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
     ASSERT_EQ(SendSlotLoginLine(5), 1);
     const std::string slot = Lines(2)[1];
     EXPECT_EQ(slot, "LOGIN wanderer " + field + " 6\r\n");
     EXPECT_TRUE(keyGone());
     // The creation line comes after its version line.
-    std::memcpy(g_game->login_key, key_.data(), key_.size());
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
     ASSERT_EQ(SendCreateLoginLines("Hero", 2, 0, 0, -1), 1);
     const auto all = Lines(4);
     EXPECT_EQ(all[2], "version 0\r\n");
@@ -308,7 +309,7 @@ TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
 
     boxes.clear();
     WritePrivateProfileStringA("LOGIN", "AllowPlainPassword", "1", g_iniFileName.c_str());
-    std::memcpy(g_game->login_key, key_.data(), key_.size());
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
     EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
     ASSERT_TRUE(server_.WaitLines(1, kLinesWait));
     EXPECT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);

@@ -169,12 +169,12 @@ TEST_F(MenuNewLoginTest, CreateShowsTheRuleOrStartsTheAttempt) {
         s.OnCreateButton();
         EXPECT_EQ(Notice(), c.notice);
         EXPECT_EQ(s.busy, 0);
-        EXPECT_EQ(g_game->login_flag, 0);
+        EXPECT_EQ(g_screenShell->login_flag, 0);
     }
     s.name_box->SetText("Hero");
     s.OnCreateButton();
     EXPECT_EQ(s.busy, 1);
-    EXPECT_EQ(g_game->login_flag, 1);
+    EXPECT_EQ(g_screenShell->login_flag, 1);
     // While busy the create button is drawn disabled and does nothing.
     WCanvas canvas(800, 600);
     s.Draw(&canvas);

@@ -153,7 +153,10 @@ TEST_F(MenuQuitTest, QuitSendsQuitStoresTheChannelAndEndsTheProgram) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(MenuQuitTest, BackToTheServerListKeepsTheProgramAndMakesTheScreens) {
+// Back to the server list: the list is made; the login and creation screens
+// are made only when they are opened, and a screen that still exists hides.
+TEST_F(MenuQuitTest, BackToTheServerListKeepsTheProgramAndMakesOnlyTheList) {
+    Objects().menu_staff.Make(nullptr, 0, 0, 0, 0)->Show(true);
     quit->Show(true);
     g_dragWindow = quit;
     g_mouseDown = 1;
@@ -162,12 +165,10 @@ TEST_F(MenuQuitTest, BackToTheServerListKeepsTheProgramAndMakesTheScreens) {
     EXPECT_EQ(paused, 800u);
     EXPECT_FALSE(quit->IsShown());
     ASSERT_NE(g_menuServer, nullptr);
-    ASSERT_NE(g_menuLogin, nullptr);
-    ASSERT_NE(g_menuNewLogin, nullptr);
+    EXPECT_EQ(g_menuLogin, nullptr) << "the login screen was made before it was opened";
+    EXPECT_EQ(g_menuNewLogin, nullptr) << "the creation screen was made before it was opened";
     ASSERT_NE(g_menuStaff, nullptr);
-    EXPECT_FALSE(g_menuLogin->IsShown());
     EXPECT_FALSE(g_menuStaff->IsShown());
-    EXPECT_FALSE(g_menuNewLogin->IsShown());
     EXPECT_EQ(g_hero->id, 0);
     EXPECT_EQ(g_dragWindow, nullptr);
     EXPECT_EQ(g_mouseDown, 0);

@@ -20,6 +20,7 @@
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
@@ -106,7 +107,7 @@ TEST_F(HandleServerMsgTest, GreetingStoresKeyAndTimeAndWipesTheRecordCopy) {
     HandleServerMsg(buf.data(), buf.size());
     // The key served the login line the greeting sent and is gone with it.
     ASSERT_TRUE(g_game);
-    for (uint8_t b : g_game->login_key) EXPECT_EQ(b, 0);
+    for (uint8_t b : g_screenShell->login_key) EXPECT_EQ(b, 0);
     for (uint8_t b : g_loginSession.login_key) EXPECT_EQ(b, 0);
     EXPECT_EQ(g_loginSession.server_time, 0x01020304u);
     EXPECT_NEAR(double(g_loginSession.server_time_local), double(std::time(nullptr)), 5.0);
@@ -155,11 +156,15 @@ TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
         EXPECT_EQ(ChooseLoginSender(), c.want)
             << c.selShown << c.newShown << c.gameShown << c.serverShown << c.launchMode;
     }
-    // Without the game object only the two shown front-end screens count.
+    // Before the world there is no game object: the screens alone decide.
     g_menuSelPerson->Show(false);
     g_menuNewLogin->Show(false);
+    g_menuServer->Show(true);
     Objects().game.Reset();
-    EXPECT_EQ(ChooseLoginSender(), LoginSender::None);
+    g_app->launch_mode = 0;
+    EXPECT_EQ(ChooseLoginSender(), LoginSender::AccountLogin);
+    g_app->launch_mode = 2;
+    EXPECT_EQ(ChooseLoginSender(), LoginSender::LauncherLogin);
 }
 
 // In launch mode 0 with no screen of its own shown, the greeting makes the login
@@ -186,10 +191,15 @@ TEST_F(HandleServerMsgTest, ServerTimeAndPlayTime) {
     // Too short for their value: dropped.
     Handle(RecordBuilder::Short(73).U8(3).U16(7).Buffer(32));
     EXPECT_EQ(g_loginSession.server_time, 0xCAFE0001u);
-    // Play time only while the game object exists.
+    // Before the world (no game object) the session keeps the play time, and
+    // the game object made at entry takes it.
     Objects().game.Reset();
     Handle(RecordBuilder::Short(73).U8(10).U32(1).Buffer(32));
-    EXPECT_EQ(g_loginSession.play_time, 36000u);
+    EXPECT_EQ(g_loginSession.play_time, 1u);
+    Objects().game.Make(nullptr, 0, 0, 800, 600);
+    MirrorLoginSessionIntoGame();
+    EXPECT_EQ(g_game->play_time, 1);
+    EXPECT_EQ(g_game->server_time, 0xCAFE0001u);
 }
 
 TEST_F(HandleServerMsgTest, CharacterListShowsTheSelectionScreenAlone) {

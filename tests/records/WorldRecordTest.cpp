@@ -32,6 +32,7 @@
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
@@ -202,12 +203,12 @@ TEST_F(WorldRecordTest, ReplayedSessionChangesThePool) {
 // a later one for the hero starts the scene again and frees every other actor.
 TEST_F(WorldRecordTest, HeroRecordStartsTheScene) {
     std::snprintf(g_loginPassword, sizeof g_loginPassword, "%s", "secret");
-    std::snprintf(g_game->account_name, sizeof g_game->account_name, "%s", "ayla");
+    std::snprintf(g_screenShell->account_name, sizeof g_screenShell->account_name, "%s", "ayla");
     Send(Appear(77, 5, 6, "Anyone"));
     EXPECT_EQ(g_hero->id, 77);
     // Entering the world wipes the login's secrets.
     EXPECT_STREQ(g_loginPassword, "");
-    EXPECT_STREQ(g_game->account_name, "");
+    EXPECT_STREQ(g_screenShell->account_name, "");
     Send(Appear(2001, 8, 8, "Other"));
     EXPECT_EQ(PoolCount(), 1);
     Send(Appear(77, 9, 9, "Anyone"));
@@ -903,10 +904,10 @@ TEST_F(WorldRecordTest, NewCharacterBindsItsFirstKeysOnce) {
     Objects().net.Make();
     std::vector<std::pair<int, std::string>> bound;
     g_keyBindingHook = [&](int key, const char* text) { bound.emplace_back(key, text); };
-    g_game->login_flag = 1;
+    g_screenShell->login_flag = 1;
     Send(std::move(RecordBuilder::Short(60).I16(3).I16(20).I16(20).Text("Greenvale")));
     Send(std::move(RecordBuilder::Short(60).I16(4).I16(20).I16(20).Text("Hills")));
-    EXPECT_EQ(g_game->login_flag, 0);
+    EXPECT_EQ(g_screenShell->login_flag, 0);
     const std::vector<std::pair<int, std::string>> expected = {{1, "行军散"}, {2, "回城符"}};
     EXPECT_EQ(bound, expected);
     std::vector<std::string> sent;

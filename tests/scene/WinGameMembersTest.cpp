@@ -123,7 +123,7 @@ TEST_F(WinGameMembersTest, ResetGivesBackTheStartValuesAndLeavesTheRest) {
     g->bound_number = 3;
     g->channel_list_open = 1;
     g->force_redraw = 0;
-    g->login_flag = 1;
+    g_screenShell->login_flag = 1;
     g->step_time_left = 40;
     g->attack_mode = 2;
     g->auto_fight_state[1] = 3;
@@ -161,7 +161,7 @@ TEST_F(WinGameMembersTest, ResetGivesBackTheStartValuesAndLeavesTheRest) {
         {"bound_number", g->bound_number, 0},
         {"channel_list_open", g->channel_list_open, 0},
         {"force_redraw", g->force_redraw, 1},
-        {"login_flag", g->login_flag, 0},
+        {"login_flag", g_screenShell->login_flag, 0},
         {"step_time_left", g->step_time_left, 0},
         {"attack_mode", g->attack_mode, 0},
         {"auto fight", g->auto_fight_state[1], 0},

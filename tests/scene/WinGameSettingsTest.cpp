@@ -1,6 +1,7 @@
 // The game screen reads its settings from vd.ini when it is made.
 #include <gtest/gtest.h>
 
+#include "app/ClientObjects.h"
 #include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -9,7 +10,14 @@
 
 namespace {
 
-class WinGameSettingsTest : public GlobalsFixture {};
+// The game object is made with the screen shell it borrows from.
+class WinGameSettingsTest : public GlobalsFixture {
+protected:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        Objects().shell.Make();
+    }
+};
 
 TEST_F(WinGameSettingsTest, ChatWidthFromMaxchar) {
     struct Case {

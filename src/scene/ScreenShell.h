@@ -1,0 +1,49 @@
+// ScreenShell: what every screen shares, from the server list through the world
+// and back: the game's mouse pointer, the notice banner, and the login state the
+// screens before the world send and the world's records read (the connection's
+// login key, the account name, the new-character mark), and the figures' layer
+// order, which the character screens draw with too. It is made at start-up,
+// before the first screen, and kept to the end; the game object, made when the
+// world is entered and freed when play ends, borrows the pointer, the banner and
+// the layer order.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+class CharOrderTable;
+class GameCursor;
+class NoticeBanner;
+
+class ScreenShell {
+public:
+    static constexpr int kLoginKeySize = 32;
+    static constexpr int kAccountNameSize = 21;
+
+    ScreenShell();
+    ScreenShell(const ScreenShell&) = delete;
+    ScreenShell& operator=(const ScreenShell&) = delete;
+    ~ScreenShell();
+
+    // Wipes the login key (a secret: it serves one login line).
+    void WipeLoginKey();
+
+    std::unique_ptr<GameCursor> cursor;
+    std::unique_ptr<NoticeBanner> notice_banner;
+    // The figures' layer order (the scene's g_personScene.char_order while the
+    // shell exists).
+    std::unique_ptr<CharOrderTable> char_order;
+
+    // The login session, kept in step by the record dispatcher.
+    uint8_t login_key[kLoginKeySize] = {};
+    char account_name[kAccountNameSize] = {};  // the account the login screen sent
+    // Set by character creation; the next map change clears it (a new
+    // character's first entry).
+    uint8_t login_flag = 0;
+};
+
+// The shell (owned by the client's owner); null before start-up and after the end.
+extern ScreenShell* g_screenShell;
+
+// The shell's pointer and banner, or null without a shell.
+GameCursor* ShellCursor();
+NoticeBanner* ShellBanner();
