@@ -31,14 +31,14 @@
 
 #include "BenchRatios.h"
 #include "app/ClientObjects.h"
-#include "control/PathFinder.h"
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 std::atomic<long> g_allocs{0};

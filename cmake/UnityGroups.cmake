@@ -168,243 +168,245 @@ set_source_files_properties(
   src/ui/UiShadowLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_8)
 set_source_files_properties(
-  src/control/AutoRoute.cpp
   src/scene/Marquee.cpp
   src/scene/PersonImages.cpp
+  src/scene/SpeechLayout.cpp
   src/windows/character/MenuSkill.cpp
   src/windows/character/MenuSkillWindow.cpp
-  src/windows/trade/TradeParts.cpp
+  src/windows/social/MenuOrgShared.cpp
   PROPERTIES UNITY_GROUP vd_game_0)
 set_source_files_properties(
+  src/control/AutoRoute.cpp
   src/control/ShortcutBar.cpp
-  src/control/Walking.cpp
   src/scene/Minimap.cpp
   src/windows/character/MenuPetCompound.cpp
   src/windows/social/MenuFriendModel.cpp
+  src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_game_1)
 set_source_files_properties(
-  src/control/MapActions.cpp
-  src/control/WorldMap.cpp
-  src/scene/GameCursor.cpp
-  src/scene/PerformCache.cpp
+  src/control/ChatCommand.cpp
+  src/scene/HudPanels.cpp
+  src/scene/PathFinder.cpp
   src/scene/PersonFigure.cpp
+  src/windows/character/MenuPerson.cpp
+  src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_game_2)
 set_source_files_properties(
-  src/control/ChatCommand.cpp
-  src/control/Companions.cpp
-  src/scene/HudPanels.cpp
-  src/scene/Person.cpp
-  src/windows/character/MenuPerson.cpp
+  src/control/Walking.cpp
+  src/scene/GameCursor.cpp
+  src/scene/PerformCache.cpp
+  src/windows/info/WorldMap.cpp
+  src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_game_3)
 set_source_files_properties(
-  src/control/GameKeys.cpp
-  src/scene/DescSubject.cpp
+  src/control/Companions.cpp
+  src/control/MapActions.cpp
   src/scene/HeldItem.cpp
-  src/scene/PersonActions.cpp
+  src/scene/Person.cpp
   src/windows/character/MenuLearn.cpp
   PROPERTIES UNITY_GROUP vd_game_4)
 set_source_files_properties(
-  src/control/AutoFight.cpp
-  src/control/Hover.cpp
-  src/scene/GameMapView.cpp
-  src/scene/PersonMotion.cpp
+  src/control/MainBar.cpp
+  src/scene/DescSubject.cpp
+  src/scene/ParticleSystem.cpp
+  src/scene/PersonActions.cpp
   src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_game_5)
 set_source_files_properties(
-  src/control/MainBar.cpp
+  src/control/GameKeys.cpp
   src/scene/DebugOverlay.cpp
-  src/scene/HudTooltip.cpp
-  src/scene/ParticleSystem.cpp
-  src/scene/PersonPaint.cpp
+  src/scene/GameMapView.cpp
+  src/scene/PersonMotion.cpp
+  src/windows/character/MenuCompoundWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_6)
 set_source_files_properties(
-  src/control/PopupMenus.cpp
-  src/scene/MapScene.cpp
-  src/scene/PersonScene.cpp
-  src/windows/character/MenuCompoundWnd.cpp
+  src/control/Hover.cpp
+  src/scene/HudTooltip.cpp
+  src/scene/PersonPaint.cpp
+  src/windows/character/MenuDecompoundWnd.cpp
   src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_game_7)
 set_source_files_properties(
   src/control/SkillUse.cpp
   src/control/WinGameInput.cpp
+  src/scene/MapScene.cpp
+  src/scene/PersonScene.cpp
+  src/windows/character/MenuMake.cpp
+  PROPERTIES UNITY_GROUP vd_game_8)
+set_source_files_properties(
+  src/control/PopupMenus.cpp
   src/scene/PersonDraw.cpp
   src/scene/PersonStatus.cpp
-  src/windows/character/MenuDecompoundWnd.cpp
-  PROPERTIES UNITY_GROUP vd_game_8)
+  src/windows/character/PetBook.cpp
+  src/windows/info/MenuAutoFight.cpp
+  PROPERTIES UNITY_GROUP vd_game_9)
 set_source_files_properties(
   src/scene/PersonProcess.cpp
   src/scene/PictureCaches.cpp
-  src/windows/character/MenuMake.cpp
-  src/windows/character/PetBook.cpp
-  src/windows/trade/ItemCells.cpp
-  PROPERTIES UNITY_GROUP vd_game_9)
-set_source_files_properties(
-  src/scene/SceneryCache.cpp
-  src/scene/ScreenShell.cpp
   src/windows/character/OrgPages.cpp
   src/windows/info/MenuBfList.cpp
   src/windows/trade/MenuItemWnd.cpp
   PROPERTIES UNITY_GROUP vd_game_10)
 set_source_files_properties(
-  src/scene/SpriteSetCache.cpp
+  src/scene/SceneryCache.cpp
+  src/scene/ScreenShell.cpp
   src/windows/character/MenuHairChange.cpp
   src/windows/character/MenuLook.cpp
-  src/windows/character/MenuPersonOrg.cpp
   src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_game_11)
 set_source_files_properties(
-  src/scene/TargetState.cpp
-  src/windows/character/MenuPersonPets.cpp
+  src/scene/SkillBook.cpp
+  src/windows/character/MenuPersonOrg.cpp
   src/windows/character/MixWindow.cpp
   src/windows/info/MenuBook.cpp
   src/windows/info/MenuCompete.cpp
   PROPERTIES UNITY_GROUP vd_game_12)
 set_source_files_properties(
-  src/scene/WalkDriver.cpp
-  src/windows/info/HelpTopicTree.cpp
+  src/scene/SkillTables.cpp
+  src/windows/character/MenuPersonPets.cpp
   src/windows/info/MenuToffHall.cpp
   src/windows/social/MenuOthers.cpp
   src/windows/trade/MenuExchange.cpp
   PROPERTIES UNITY_GROUP vd_game_13)
 set_source_files_properties(
-  src/control/ChatChannels.cpp
-  src/scene/WhisperHistory.cpp
+  src/scene/SpriteSetCache.cpp
   src/scene/WinGameBars.cpp
+  src/windows/info/HelpTopicTree.cpp
   src/windows/social/MenuFriend.cpp
   src/windows/trade/MenuArk.cpp
   PROPERTIES UNITY_GROUP vd_game_14)
 set_source_files_properties(
-  src/control/MapGraph.cpp
-  src/scene/WinGameHud.cpp
+  src/control/ChatChannels.cpp
+  src/scene/TargetState.cpp
   src/windows/social/MenuGroupMenu.cpp
   src/windows/trade/MenuDianCard.cpp
   src/windows/trade/MenuErnie.cpp
   PROPERTIES UNITY_GROUP vd_game_15)
 set_source_files_properties(
-  src/control/PathFinder.cpp
-  src/scene/WinGameHudText.cpp
+  src/control/TargetTests.cpp
+  src/scene/WalkDriver.cpp
   src/windows/info/MenuQuest.cpp
   src/windows/info/MenuTips.cpp
   src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_game_16)
 set_source_files_properties(
-  src/control/TargetTests.cpp
-  src/scene/WindowStack.cpp
+  src/scene/AmbientCreatures.cpp
+  src/scene/WhisperHistory.cpp
   src/windows/info/MenuTalk.cpp
   src/windows/social/MenuDak.cpp
   src/windows/social/MenuSysMsn.cpp
   PROPERTIES UNITY_GROUP vd_game_17)
 set_source_files_properties(
-  src/scene/AmbientCreatures.cpp
-  src/windows/GameWindows.cpp
+  src/scene/AreaSelect.cpp
+  src/scene/WinGameHud.cpp
   src/windows/info/MenuAnswer.cpp
   src/windows/trade/MenuDistribute.cpp
   src/windows/trade/MenuRepair.cpp
   PROPERTIES UNITY_GROUP vd_game_18)
 set_source_files_properties(
-  src/scene/AreaSelect.cpp
+  src/scene/CellHover.cpp
   src/scene/WinGame.cpp
-  src/windows/character/CraftCommon.cpp
+  src/scene/WinGameHudText.cpp
   src/windows/info/MenuHelp.cpp
   src/windows/trade/MenuSell.cpp
   PROPERTIES UNITY_GROUP vd_game_19)
 set_source_files_properties(
-  src/scene/CellHover.cpp
+  src/scene/FlyingEffects.cpp
   src/scene/PersonOverhead.cpp
-  src/windows/character/MenuEquipProficiency.cpp
+  src/scene/WindowStack.cpp
   src/windows/social/MenuChatWnd.cpp
   src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_game_20)
 set_source_files_properties(
-  src/scene/FlyingEffects.cpp
+  src/scene/FrameSteps.cpp
   src/scene/MapRenderThread.cpp
-  src/windows/character/MenuJSCompound.cpp
+  src/windows/GameWindows.cpp
   src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_game_21)
 set_source_files_properties(
-  src/scene/FrameSteps.cpp
-  src/windows/character/MenuPersonGift.cpp
+  src/scene/GameChecks.cpp
+  src/windows/character/CraftCommon.cpp
   src/windows/info/MenuSetting.cpp
   src/windows/social/ChatRecord.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_game_22)
 set_source_files_properties(
-  src/scene/GameChecks.cpp
-  src/windows/character/MenuSparCompound.cpp
+  src/scene/GameResources.cpp
+  src/windows/character/MenuEquipProficiency.cpp
   src/windows/social/MenuFind.cpp
   src/windows/social/MenuOrgListSl.cpp
   src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_game_23)
 set_source_files_properties(
-  src/scene/GameResources.cpp
+  src/scene/GameWindow.cpp
   src/windows/character/LookWindow.cpp
-  src/windows/character/ProductTable.cpp
+  src/windows/character/MenuJSCompound.cpp
   src/windows/social/MenuGourd.cpp
   src/windows/social/MenuOrgListZz.cpp
   PROPERTIES UNITY_GROUP vd_game_24)
 set_source_files_properties(
-  src/scene/GameWindow.cpp
-  src/windows/character/SkillLevelBar.cpp
+  src/scene/GroundTiles.cpp
+  src/windows/character/MenuPersonGift.cpp
   src/windows/info/MenuTakeTask.cpp
   src/windows/social/MenuOrg.cpp
   src/windows/social/MenuOrgSkills.cpp
   PROPERTIES UNITY_GROUP vd_game_25)
 set_source_files_properties(
   src/scene/GameMap.cpp
-  src/scene/GroundTiles.cpp
-  src/windows/character/SkillTables.cpp
+  src/scene/Hover.cpp
+  src/windows/character/MenuSparCompound.cpp
   src/windows/social/MenuFindFriend.cpp
   src/windows/trade/MenuArkRing.cpp
   PROPERTIES UNITY_GROUP vd_game_26)
 set_source_files_properties(
   src/control/KeyBinding.cpp
-  src/scene/Hover.cpp
+  src/scene/HudBars.cpp
   src/windows/character/MenuPetExchange.cpp
-  src/windows/character/WindowParts.cpp
+  src/windows/character/ProductTable.cpp
   src/windows/social/MenuGourdChannel.cpp
   PROPERTIES UNITY_GROUP vd_game_27)
 set_source_files_properties(
-  src/scene/HudBars.cpp
+  src/scene/HudCommon.cpp
   src/scene/RoleAttr.cpp
-  src/windows/info/HelpData.cpp
+  src/windows/character/SkillLevelBar.cpp
   src/windows/social/MenuCheckOrgState.cpp
   src/windows/social/MenuGourdQuest.cpp
   PROPERTIES UNITY_GROUP vd_game_28)
 set_source_files_properties(
-  src/scene/HudCommon.cpp
+  src/scene/ItemIcons.cpp
   src/scene/MailRecord.cpp
-  src/windows/info/HelpTextView.cpp
+  src/windows/character/WindowParts.cpp
   src/windows/info/MenuProgress.cpp
   src/windows/social/MenuOrgChoice.cpp
   PROPERTIES UNITY_GROUP vd_game_29)
 set_source_files_properties(
-  src/scene/ItemIcons.cpp
-  src/windows/info/HelpTopic.cpp
+  src/scene/MapEffectList.cpp
+  src/windows/info/HelpData.cpp
   src/windows/info/MenuNotice.cpp
   src/windows/social/MenuApplyJoinOrg.cpp
   src/windows/social/MenuOrgListBase.cpp
   PROPERTIES UNITY_GROUP vd_game_30)
 set_source_files_properties(
-  src/scene/MapEffectList.cpp
-  src/windows/info/MenuTutorial.cpp
+  src/scene/MapGraph.cpp
+  src/windows/info/HelpTextView.cpp
   src/windows/social/MenuChannel.cpp
   src/windows/social/MenuLookOrg.cpp
   src/windows/social/MenuOrgState.cpp
   PROPERTIES UNITY_GROUP vd_game_31)
 set_source_files_properties(
-  src/scene/CharOrderTable.cpp
+  src/control/AutoFight.cpp
   src/scene/MapOverlays.cpp
   src/scene/TeamModel.cpp
   src/windows/character/MenuPetQuality.cpp
-  src/windows/social/MenuOrgShared.cpp
+  src/windows/info/HelpTopic.cpp
   PROPERTIES UNITY_GROUP vd_game_32)
 set_source_files_properties(
+  src/scene/CharOrderTable.cpp
   src/scene/ItemBag.cpp
   src/scene/MapWalkerGroup.cpp
-  src/scene/SpeechLayout.cpp
   src/windows/character/MenuPetCmd.cpp
-  src/windows/trade/OfferedCounts.cpp
+  src/windows/info/MenuTutorial.cpp
   PROPERTIES UNITY_GROUP vd_game_33)
 set_source_files_properties(
   src/frontend/FrontEndHooks.cpp
@@ -516,7 +518,6 @@ set_source_files_properties(
   tests/control/GameKeysTest.cpp
   tests/control/KeyBindingTest.cpp
   tests/control/MainBarTest.cpp
-  tests/control/MapGraphTest.cpp
   tests/control/PopupMenusTest.cpp
   tests/control/SkillUseTest.cpp
   tests/control/WalkingTest.cpp
@@ -531,7 +532,6 @@ set_source_files_properties(
   tests/control/HoverTest.cpp
   tests/control/LeftPressTest.cpp
   tests/control/MapActionsTest.cpp
-  tests/control/PathFinderTest.cpp
   tests/control/ShortcutBarTest.cpp
   tests/control/TargetTestsTest.cpp
   tests/control/WinGameInputTest.cpp
@@ -642,11 +642,12 @@ set_source_files_properties(
   tests/scene/GameMapTest.cpp
   tests/scene/ItemBagTest.cpp
   tests/scene/MapOverlaysTest.cpp
-  tests/scene/MarqueeTest.cpp
+  tests/scene/MapViewTest.cpp
   tests/scene/PerformCacheTest.cpp
   tests/scene/PersonDrawTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/PersonProcessTest.cpp
   tests/scene/WinGameMembersTest.cpp
+  tests/scene/WindowSlotsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_0)
 set_source_files_properties(
   tests/scene/ActionRingTest.cpp
@@ -655,10 +656,11 @@ set_source_files_properties(
   tests/scene/HotkeyWireTest.cpp
   tests/scene/ItemIconsTest.cpp
   tests/scene/MapDrawTest.cpp
-  tests/scene/MinimapTest.cpp
+  tests/scene/MarqueeTest.cpp
   tests/scene/OverheadTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
+  tests/scene/RoleAttrTest.cpp
+  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_1)
 set_source_files_properties(
   tests/scene/BarsTest.cpp
@@ -668,21 +670,21 @@ set_source_files_properties(
   tests/scene/LayerOrderTest.cpp
   tests/scene/MapRenderThreadTest.cpp
   tests/scene/MapWalkerTest.cpp
-  tests/scene/PersonFigureTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   tests/scene/WalkDriverWireTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_2)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
   tests/scene/DebugOverlayTest.cpp
   tests/scene/HudPanelsTest.cpp
   tests/scene/MapEffectTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/PersonProcessTest.cpp
+  tests/scene/MapGraphTest.cpp
+  tests/scene/PathFinderTest.cpp
   tests/scene/SceneryCacheTest.cpp
   tests/scene/StatusMarkTest.cpp
   tests/scene/WalkDriverTest.cpp
-  tests/scene/WindowSlotsTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_3)
 set_source_files_properties(
   tests/scene/BarsGoldenTest.cpp
@@ -690,11 +692,11 @@ set_source_files_properties(
   tests/scene/GroundTilesTest.cpp
   tests/scene/HudCommonTest.cpp
   tests/scene/HudTooltipTest.cpp
-  tests/scene/MapViewTest.cpp
+  tests/scene/MapLoaderTest.cpp
   tests/scene/ParticleSystemTest.cpp
-  tests/scene/RoleAttrTest.cpp
+  tests/scene/PersonFigureTest.cpp
   tests/scene/SpeechLayoutTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp

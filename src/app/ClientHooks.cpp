@@ -12,9 +12,7 @@
 #include "control/AutoFight.h"
 #include "control/ChatCommand.h"
 #include "control/KeyBinding.h"
-#include "control/PathFinder.h"
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -40,10 +38,12 @@
 #include "records/SkillMsg.h"
 #include "records/WorldCommon.h"
 #include "scene/GameCursor.h"
+#include "scene/GameHooks.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
 #include "scene/ItemBag.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
@@ -60,9 +60,12 @@
 #include "ui/ViewOrigin.h"
 #include "windows/character/MenuMake.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuRepair.h"
@@ -318,6 +321,23 @@ void InstallClientHooks() {
         if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);
     };
     g_keyBindingHook = SetKeyBinding;
+    g_gameHooks.set_key_binding = SetKeyBinding;
+    g_gameHooks.chat_line_entered = OnChatInputEnter;
+    g_gameHooks.right_button_walks = [] { return g_walker.mouse_swap != 0; };
+    g_gameHooks.walk_held = [] { return g_walker.hold_walk != 0; };
+    g_gameHooks.end_walk_hold = [] { g_walker.hold_walk = 0; };
+    g_gameHooks.chat_toolbar = []() -> MenuWindow* {
+        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
+    };
+    g_gameHooks.emote_panel = []() -> const EmotePanel* {
+        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
+    };
+    g_gameHooks.skill_book = []() -> SkillBook* {
+        return g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
+    };
+    g_gameHooks.shift_pet_bar = [](int dy) {
+        if (g_game && g_game->windows && g_game->windows->pet_cmd) g_game->windows->pet_cmd->ShiftY(dy);
+    };
     g_playerStateHooks.show_dodge = [](Person* p) {
         if (p) p->ShowDodge();
     };
@@ -447,6 +467,7 @@ void RemoveClientHooks() {
     g_chatCommandHooks = {};
     g_recordHooks = {};
     g_keyBindingHook = nullptr;
+    g_gameHooks = {};
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
     g_walkDriver.hooks.set_cursor_mode = nullptr;

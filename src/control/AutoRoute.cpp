@@ -7,9 +7,7 @@
 #include <cstring>
 
 #include "control/AutoFight.h"
-#include "control/PathFinder.h"
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/DisplayText.h"
 #include "core/TextTable.h"
@@ -17,12 +15,14 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/NoticeBanner.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 

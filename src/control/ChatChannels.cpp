@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/Utf8.h"
 #include "net/BanFilter.h"
@@ -13,6 +12,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/ColorCode.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFriend.h"

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "control/MapActions.h"
-#include "control/ShortcutBar.h"
 #include "control/Walking.h"
 #include "core/Config.h"
 #include "core/Utf8.h"
@@ -19,6 +18,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
+#include "scene/ShortcutBar.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "control/ShortcutBar.h"
 #include "net/SendLine.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
+#include "scene/ShortcutBar.h"
 #include "scene/WinGame.h"
 #include "windows/character/MenuSkill.h"
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "control/PathFinder.h"
 #include "control/SkillUse.h"
 #include "control/Walking.h"
 #include "core/Config.h"
@@ -21,6 +20,7 @@
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -39,6 +38,7 @@
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTutorial.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"

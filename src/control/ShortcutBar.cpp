@@ -1,4 +1,4 @@
-#include "control/ShortcutBar.h"
+#include "scene/ShortcutBar.h"
 
 #include <algorithm>
 #include <cstdio>

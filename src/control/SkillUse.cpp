@@ -6,9 +6,7 @@
 #include <cstring>
 
 #include "control/GameInput.h"
-#include "control/PathFinder.h"
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
@@ -18,6 +16,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -25,6 +24,7 @@
 #include "scene/WinGame.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 

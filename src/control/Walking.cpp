@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/PathFinder.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "core/InputState.h"
@@ -13,6 +12,7 @@
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -22,8 +22,6 @@
 
 char g_pendingPath[kPendingPathSize] = {};
 int g_pendingPathIndex = 0;
-uint8_t g_leftHeld = 0, g_rightHeld = 0;
-uint32_t g_leftHeldTime = 0, g_rightHeldTime = 0;
 int g_rightDown = 0;
 int g_pressX = -1, g_pressY = -1;
 

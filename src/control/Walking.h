@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/InputState.h"
+
 class GameCursor;
 class GameMap;
 class PathFinder;
@@ -23,10 +25,8 @@ constexpr int kPendingPathSize = 100;
 extern char g_pendingPath[kPendingPathSize];
 extern int g_pendingPathIndex;
 
-// The buttons held for walking (set by a walking press, cleared by the release)
-// and the point of the last left press (-1 after a release).
-extern uint8_t g_leftHeld, g_rightHeld;
-extern uint32_t g_leftHeldTime, g_rightHeldTime;
+// The point of the last left press (-1 after a release). The buttons held for
+// walking are core/InputState.h's g_leftHeld and g_rightHeld.
 extern int g_rightDown;
 extern int g_pressX, g_pressY;
 

@@ -9,6 +9,8 @@ uint32_t g_lastPressTime = 0;
 int g_lastPressX = 0;
 int g_lastPressY = 0;
 bool g_hadPress = false;
+uint8_t g_leftHeld = 0, g_rightHeld = 0;
+uint32_t g_leftHeldTime = 0, g_rightHeldTime = 0;
 
 HoverButton* g_hoverButton = nullptr;
 HoverButton* g_hoverTextButton = nullptr;

@@ -41,6 +41,11 @@ extern int g_lastPressX;
 extern int g_lastPressY;
 extern bool g_hadPress;  // false until the first left press of the run
 
+// The buttons held for walking (set by a walking press, cleared by the
+// release) and the time of that press.
+extern uint8_t g_leftHeld, g_rightHeld;
+extern uint32_t g_leftHeldTime, g_rightHeldTime;
+
 // Notes a left press at (x, y) taken at `now` and sets g_doubleClick.
 void NoteLeftPress(uint32_t now, int x, int y);
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Config.h"
 #include "core/InputState.h"
@@ -29,6 +28,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "windows/character/MenuPetCmd.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuShop.h"

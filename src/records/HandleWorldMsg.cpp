@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "control/Companions.h"
-#include "control/WorldMap.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -24,6 +23,7 @@
 #include "scene/WinGame.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuTalk.h"
+#include "windows/info/WorldMap.h"
 
 int64_t g_serverClockBase = 0;
 

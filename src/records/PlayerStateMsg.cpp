@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/DisplayText.h"
 #include "records/RecordText.h"
 #include "records/WorldCommon.h"
@@ -23,6 +22,7 @@
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuProgress.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuGroupMenu.h"
 

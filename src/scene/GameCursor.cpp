@@ -3,17 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/ShortcutBar.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "scene/GameHooks.h"
 #include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
+#include "scene/ShortcutBar.h"
+#include "scene/SkillBook.h"
 #include "scene/WinGame.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
-#include "windows/character/MenuSkill.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ ShortcutBar* GameShortcutBar() { return g_game ? &g_game->shortcut_bar : nullptr
 // group * 100 + entry of the table of the page it came from; modes 21 and 22:
 // an entry of the action list); 0 when there is none.
 int DraggedSkillPicture(int mode, int dragId) {
-    const MenuSkill* skills = g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
+    const SkillBook* skills = g_gameHooks.skill_book ? g_gameHooks.skill_book() : nullptr;
     if (!skills || dragId < 0) return 0;
-    if (mode == 21 || mode == 22) return dragId < MenuSkill::kActions ? skills->actions[dragId].icon : 0;
-    const MenuSkill::SkillEntry* e = skills->SkillAt(skills->page_kind - 1, dragId / 100, dragId % 100);
+    if (mode == 21 || mode == 22) return dragId < SkillBook::kActions ? skills->actions[dragId].icon : 0;
+    const SkillBook::SkillEntry* e = skills->SkillAt(skills->page_kind - 1, dragId / 100, dragId % 100);
     return e ? e->icon : 0;
 }
 

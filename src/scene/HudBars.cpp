@@ -4,23 +4,23 @@
 
 namespace hud_bars {
 
-const MenuSkill::SkillEntry* FindKeySkill(const MenuSkill& skills, int skill, int ref) {
+const SkillBook::SkillEntry* FindKeySkill(const SkillBook& skills, int skill, int ref) {
     if (skill < 1 || ref < 1) return nullptr;
     if (skill >= skills::kFirstSkillId) {
         // A stale or edited reference may point anywhere: only entries inside
         // the 64 x 14 tables count.
         const int64_t t = int64_t(ref) - 1;
-        const int64_t index = t % 100 + int64_t(MenuSkill::kGroupSkills) * (t / 100);
-        if (index < 0 || index >= int64_t(MenuSkill::kGroups) * MenuSkill::kGroupSkills) return nullptr;
-        const int group = int(index / MenuSkill::kGroupSkills), entry = int(index % MenuSkill::kGroupSkills);
-        const MenuSkill::SkillEntry& a = skills.sect.groups[group].skills[entry];
+        const int64_t index = t % 100 + int64_t(SkillBook::kGroupSkills) * (t / 100);
+        if (index < 0 || index >= int64_t(SkillBook::kGroups) * SkillBook::kGroupSkills) return nullptr;
+        const int group = int(index / SkillBook::kGroupSkills), entry = int(index % SkillBook::kGroupSkills);
+        const SkillBook::SkillEntry& a = skills.sect.groups[group].skills[entry];
         if (a.id == skill) return &a;
-        const MenuSkill::SkillEntry& b = skills.assistant.groups[group].skills[entry];
+        const SkillBook::SkillEntry& b = skills.assistant.groups[group].skills[entry];
         if (b.id == skill) return &b;
         return nullptr;
     }
-    if (ref > MenuSkill::kActions) return nullptr;
-    const MenuSkill::SkillEntry& action = skills.actions[ref - 1];
+    if (ref > SkillBook::kActions) return nullptr;
+    const SkillBook::SkillEntry& action = skills.actions[ref - 1];
     return action.id == skill ? &action : nullptr;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "windows/character/MenuSkill.h"
+#include "scene/SkillBook.h"
 
 namespace hud_bars {
 
@@ -16,7 +16,7 @@ constexpr int kClockFrames = 147;
 // up in the two grouped tables at reference t, entry (t - 1) mod 100 + 14 x
 // ((t - 1) div 100); actions at entry t - 1 of the action table. References
 // outside the tables name nothing.
-const MenuSkill::SkillEntry* FindKeySkill(const MenuSkill& skills, int skill, int ref);
+const SkillBook::SkillEntry* FindKeySkill(const SkillBook& skills, int skill, int ref);
 
 // An item's cooldown clock: the frame of a clock of `frames` frames after
 // `now - start` of `length_s` seconds, and the whole seconds left counted up

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "control/ChatCommand.h"
-#include "control/Walking.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "core/InputState.h"
@@ -26,6 +24,7 @@
 #include "scene/CharOrderTable.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
+#include "scene/GameHooks.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindow.h"
 #include "scene/GameWindows.h"
@@ -116,6 +115,8 @@ constexpr const char* kChatFullDefault = "一行最多输入200个字符（一�
 
 }  // namespace
 
+GameHooks g_gameHooks;
+
 WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     : HideableWindow(x, y, w, h), cursor(g_screenShell->cursor), notice_banner(g_screenShell->notice_banner) {
     g_clickPlayers = 1;
@@ -126,7 +127,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     ReadSettings();
 
     chat_input = std::make_unique<ChatInput>(this, 78, 543, 245, 18);
-    chat_input->on_submit = [](const char* line) { OnChatInputEnter(line); };
+    chat_input->on_submit = [](const char* line) {
+        if (g_gameHooks.chat_line_entered) g_gameHooks.chat_line_entered(line);
+    };
     chat_input->focused = 0;
     chat_input->SetMaxLength(kChatInputLimit);
     chat_input->on_full = [this] {
@@ -539,7 +542,7 @@ void WinGame::UpdateKeepMoving(uint32_t now) {
     // The walking button (the right one when the buttons are swapped) held for
     // more than 500 ms keeps the player walking toward the mouse, and the frame
     // draws the trail; once it is let go the trail stops growing.
-    const bool right = g_walker.mouse_swap != 0;
+    const bool right = g_gameHooks.right_button_walks && g_gameHooks.right_button_walks();
     const uint8_t held = right ? g_rightHeld : g_leftHeld;
     const uint32_t since = right ? g_rightHeldTime : g_leftHeldTime;
     if (!held)

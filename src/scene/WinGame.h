@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "control/ShortcutBar.h"
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
@@ -16,6 +15,7 @@
 #include "scene/GameResources.h"
 #include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
+#include "scene/ShortcutBar.h"
 #include "scene/WhisperHistory.h"
 #include "ui/HideableWindow.h"
 #include "ui/TcaAnimation.h"

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "control/KeyBinding.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "core/Utf8.h"
@@ -14,25 +13,26 @@
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/CellHover.h"
+#include "scene/EmotePanel.h"
+#include "scene/GameHooks.h"
 #include "scene/GameWindows.h"
 #include "scene/HudBars.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/RoleAttr.h"
+#include "scene/SkillBook.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DrawScope.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuWindow.h"
 #include "ui/PictureButton.h"
 #include "ui/TextBox.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
-#include "windows/character/MenuPetCmd.h"
-#include "windows/character/MenuSkill.h"
-#include "windows/social/MenuOthers.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ void WinGame::StepBarSlides() {
         chat_toggle_button->geom.dirty = 1;
     }
     shortcut_bar.ShiftSlots(dir * kBarFollowerStep);
-    if (windows && windows->pet_cmd) windows->pet_cmd->ShiftY(dir * kBarFollowerStep);
+    if (g_gameHooks.shift_pet_bar) g_gameHooks.shift_pet_bar(dir * kBarFollowerStep);
 }
 
 void WinGame::StopBarSlides() {
@@ -186,7 +186,7 @@ void WinGame::StopBarSlides() {
     const int back = -(bar_drop / kBarDropStep) * kBarFollowerStep;
     if (back != 0) {
         shortcut_bar.ShiftSlots(back);
-        if (windows && windows->pet_cmd) windows->pet_cmd->ShiftY(back);
+        if (g_gameHooks.shift_pet_bar) g_gameHooks.shift_pet_bar(back);
     }
     popup_showing = popup_hiding = popup_open = 0;
     popup_offset = kPopupHidden;
@@ -230,14 +230,14 @@ void WinGame::PickChannelEntry(int i) {
 }
 
 void WinGame::PlaceChatToolbar() {
-    MenuOthers* others = windows ? windows->others.get() : nullptr;
+    MenuWindow* others = g_gameHooks.chat_toolbar ? g_gameHooks.chat_toolbar() : nullptr;
     if (!others) return;
     others->y = others_base_y;
     if (others->home_y == MenuWindow::kHomeUnset) others->home_y = others_base_y;
 }
 
 void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
-    MenuOthers* others = windows ? windows->others.get() : nullptr;
+    const EmotePanel* others = g_gameHooks.emote_panel ? g_gameHooks.emote_panel() : nullptr;
     if (!canvas || !others || others->panel_mode == 0) return;
     const ViewOrigin v = CurrentViewOrigin();
     canvas->Change();
@@ -252,11 +252,11 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
         }
         DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
     } else if (others->panel_mode == 2) {
-        for (int row = 0; row < MenuOthers::kTextRows; ++row) {
-            for (int col = 0; col < MenuOthers::kTextColumns; ++col) {
-                const MenuOthers::PanelText& t = others->panel_texts[row][col];
+        for (int row = 0; row < EmotePanel::kTextRows; ++row) {
+            for (int col = 0; col < EmotePanel::kTextColumns; ++col) {
+                const EmotePanel::PanelText& t = others->panel_texts[row][col];
                 if (!t.shown) continue;
-                char text[MenuOthers::kTextSize + 1];
+                char text[EmotePanel::kTextSize + 1];
                 std::snprintf(text, sizeof text, "%s", t.text);
                 ::DrawText(canvas, g_hudText.label, v.x + 30 + 70 * col, v.y + 50 + 20 * row, text, kWhite, 0);
             }
@@ -273,7 +273,7 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
         } else {
             // The backing holds the listed emotes (a margin of 10 and 8 pixels
             // round their cells), not the whole grid.
-            const MenuOthers::TextBlock b = others->ListedTextBlock();
+            const EmotePanel::TextBlock b = others->ListedTextBlock();
             const int w = 70 * (b.last_column - b.first_column + 1) + 4;
             const int h = 20 * (b.last_row - b.first_row + 1) + 16;
             DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20 + 70 * b.first_column,
@@ -376,7 +376,7 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
 void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     if (!canvas) return;
     const ViewOrigin v = CurrentViewOrigin();
-    MenuSkill* skills = windows ? windows->skill.get() : nullptr;
+    SkillBook* skills = g_gameHooks.skill_book ? g_gameHooks.skill_book() : nullptr;
     if (skills) skills->TickCooldowns();
     if (redraw == 1) shortcut_bar.dirty = 1;
     shortcut_bar.Draw(canvas);
@@ -391,7 +391,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
         const uint32_t now = timeGetTime();
         for (int k = 0; k < kHotkeysPerPage; ++k) {
             const int s = page * kHotkeysPerPage + k;
-            MenuSkill::KeySlot& slot = skills->key_slots[s];
+            SkillBook::KeySlot& slot = skills->key_slots[s];
             const int x = v.x + 35 * k + 2, y = v.y + 564;
             const int u = k == kHotkeysPerPage - 1 ? 7 : 0;
             char label[8];
@@ -433,7 +433,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
             }
 
             if (slot.id < 1 || slot.pos < 1) continue;
-            const MenuSkill::SkillEntry* skill = hud_bars::FindKeySkill(*skills, slot.id, slot.pos);
+            const SkillBook::SkillEntry* skill = hud_bars::FindKeySkill(*skills, slot.id, slot.pos);
             if (!skill) {
                 // The skill is gone: empty the slot, tell the server, unbind the key.
                 slot.id = 0;
@@ -441,7 +441,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 char line[32];
                 const int len = std::snprintf(line, sizeof line, "key %d 0\r\n", s + 1);
                 SendLine(line, len);
-                SetKeyBinding(s + 1, "0");
+                g_gameHooks.SetKeyBinding(s + 1, "0");
                 continue;
             }
             const hud_bars::SkillClock clock =

@@ -1,7 +1,5 @@
 #include "scene/GameWindows.h"
 
-#include "control/AutoFight.h"
-#include "control/WorldMap.h"
 #include "scene/TeamModel.h"
 #include "scene/WindowStack.h"
 #include "ui/HideableWindow.h"
@@ -23,6 +21,7 @@
 #include "windows/character/MenuSkill.h"
 #include "windows/character/MenuSparCompound.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuAutoFight.h"
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
@@ -36,6 +35,7 @@
 #include "windows/info/MenuTips.h"
 #include "windows/info/MenuToffHall.h"
 #include "windows/info/MenuTutorial.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChannel.h"

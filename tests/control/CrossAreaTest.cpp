@@ -13,12 +13,11 @@
 #include "GameScreenFixture.h"
 #include "SkillFixture.h"
 #include "control/AutoFight.h"
-#include "control/ShortcutBar.h"
-#include "control/WorldMap.h"
 #include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
+#include "scene/ShortcutBar.h"
 #include "scene/TeamModel.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -26,6 +25,7 @@
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 

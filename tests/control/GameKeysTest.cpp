@@ -9,7 +9,6 @@
 
 #include "GameScreenFixture.h"
 #include "control/AutoFight.h"
-#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameWindows.h"
@@ -23,6 +22,7 @@
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "control/PathFinder.h"
 #include "control/Walking.h"
 #include "core/Config.h"
 #include "scene/GameMap.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "support/FakeClock.h"

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "control/WorldMap.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -22,6 +21,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "ui/ViewOrigin.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 

@@ -17,9 +17,7 @@
 #include "PictureWriter.h"
 #include "app/ClientObjects.h"
 #include "control/AutoFight.h"
-#include "control/PathFinder.h"
 #include "control/Walking.h"
-#include "control/WorldMap.h"
 #include "core/EditFocus.h"
 #include "core/TextTable.h"
 #include "net/NetLink.h"
@@ -27,6 +25,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
+#include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -41,6 +40,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/UiComboBox.h"
 #include "ui/UiImageButton.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "DemoClientFixture.h"
-#include "control/WorldMap.h"
 #include "frontend/MenuQuit.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -25,6 +24,7 @@
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "DemoClientFixture.h"
-#include "control/WorldMap.h"
 #include "scene/GameMap.h"
 #include "scene/RoleAttr.h"
+#include "windows/info/WorldMap.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "FrontEndFixtures.h"
 #include "app/ClientObjects.h"
-#include "control/WorldMap.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
@@ -27,6 +26,7 @@
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
 #include "ui/MenuButton.h"
+#include "windows/info/WorldMap.h"
 
 using namespace frontend_test;
 using button_test::Solid;

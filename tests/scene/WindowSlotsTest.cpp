@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
-#include "control/WorldMap.h"
 #include "scene/GameWindows.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
@@ -21,6 +20,7 @@
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuChannel.h"
 #include "windows/social/MenuDak.h"

@@ -18,6 +18,7 @@
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
+#include "scene/SkillTables.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -26,7 +27,6 @@
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 #include "windows/character/SkillLevelBar.h"
-#include "windows/character/SkillTables.h"
 
 namespace {
 

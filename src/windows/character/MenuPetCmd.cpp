@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
-#include "control/Companions.h"
-#include "control/ShortcutBar.h"
 #include "core/Charset.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "platform/Clock.h"
+#include "scene/CompanionFields.h"
 #include "scene/GameCursor.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"

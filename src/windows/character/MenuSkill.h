@@ -1,6 +1,5 @@
-// MenuSkill: the skill window. It holds the player's skill tables (the sect and
-// the assistant list of up to 64 groups of 14 skills, the 64 actions and 64
-// named action sets), the 40 key slots and the skill cooldowns; the server's
+// MenuSkill: the skill window. It holds the player's skill tables and key slots
+// (its SkillBook, scene/SkillBook.h) and the skill cooldowns; the server's
 // skill records fill them even while the window has never been opened.
 // The window itself (pages, drawing, mouse and keys) is MenuSkillWindow.cpp.
 #pragma once
@@ -13,26 +12,16 @@
 #include "net/RecordView.h"
 #include "scene/DescSubject.h"
 #include "scene/GameWindow.h"
+#include "scene/SkillBook.h"
+#include "scene/SkillTables.h"
 #include "ui/TcbImage.h"
-#include "windows/character/SkillTables.h"
 
 class MenuButton;
 class MenuLearn;
 class ScrollBar;
 
-class MenuSkill : public GameWindow {
+class MenuSkill : public GameWindow, public SkillBook {
 public:
-    using SkillEntry = skills::SkillEntry;
-    using SkillGroup = skills::SkillGroup;
-    using SkillList = skills::SkillList;
-    using SkillSet = skills::SkillSet;
-    using KeySlot = skills::KeySlot;
-
-    static constexpr int kGroups = skills::kGroups;
-    static constexpr int kGroupSkills = skills::kGroupSkills;
-    static constexpr int kActions = skills::kActions;
-    static constexpr int kSets = skills::kSets;
-    static constexpr int kKeySlots = skills::kKeySlots;
     static constexpr int kSectList = 1, kAssistantList = 2;  // list numbers of UpdateScrollRange
     static constexpr int kVisibleRows = 8;
 
@@ -108,7 +97,6 @@ public:
 
     // --- cooldowns ---
     void StartCooldown(int skill_id);
-    void TickCooldowns();
 
     // --- key slots (0..39; key numbers in lines are slot + 1) ---
     void RemapItemHotkeys(int bag_a, int bag_b);
@@ -122,34 +110,9 @@ public:
     // bare); 14 on the cell under the pointer.
     void UseSkill(int n);
 
-    // --- lookups ---
-    struct SkillPlace {
-        int table = 0;  // 0 sect, 1 assistant
-        int group = 0;
-        int skill = 0;
-    };
-    std::optional<SkillPlace> FindSkill(int skill_id) const;
-    // Action entry 0..limit-1 holding the id.
-    std::optional<int> FindAction(int action_id, int limit = kActions) const;
-    // The record at a place, or null outside the tables.
-    SkillEntry* SkillAt(int table, int group, int skill);
-    const SkillEntry* SkillAt(int table, int group, int skill) const;
-    // The record a key slot's pos names (table by its type), or null.
-    SkillEntry* KeySlotSkill(const KeySlot& slot);
     static TcbImage* GetSkillIcon(int icon) { return skills::IconPicture(icon); }
 
-    SkillList& List(int table) { return table == 1 ? assistant : sect; }
-    const SkillList& List(int table) const { return table == 1 ? assistant : sect; }
-
-    SkillList sect;       // sect page
-    SkillList assistant;  // assistant page (crafting categories too)
-    SkillEntry actions[kActions];
-    SkillSet sets[kSets];
-    int set_top = 0, set_first = 0, set_selected = 0;
-    KeySlot key_slots[kKeySlots];
     int highlighted_cell = 0;  // 1-based grid cell drawn with a frame; 0 none
-    // The page a skill is dragged from: 1 the sect table, 2 the assistant table.
-    int page_kind = 1;
     // Lines of the scroll bars (sect, assistant), kept for the window's bars.
     int scroll_lines[2] = {1, 1};
 

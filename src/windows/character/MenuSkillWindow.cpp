@@ -7,7 +7,6 @@
 #include <ctime>
 #include <vector>
 
-#include "control/KeyBinding.h"
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
@@ -21,6 +20,7 @@
 #include "platform/Clock.h"
 #include "scene/CellHover.h"
 #include "scene/GameCursor.h"
+#include "scene/GameHooks.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
@@ -409,7 +409,7 @@ int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             if (std::sscanf(cursor->command, "%d", &k) == 1 && k >= 1 && k <= kKeySlots) {
                 SendFormatted("key %d 0\r\n", k);
                 cursor->SetMode(0);
-                SetKeyBinding(k, "0");
+                g_gameHooks.SetKeyBinding(k, "0");
                 MarkKeyBar();
             }
             return 1;
@@ -573,7 +573,7 @@ int MenuSkill::OnKeyDown(int vk, LPARAM) {
             SendKeyLine(k + 1, id);
             char text[16];
             std::snprintf(text, sizeof text, "%d", id);
-            SetKeyBinding(k + 1, text);
+            g_gameHooks.SetKeyBinding(k + 1, text);
             // The binder finds only the first actions by id: the entry itself binds.
             key_slots[k] = KeySlot{};
             key_slots[k].id = id;
@@ -596,7 +596,7 @@ int MenuSkill::OnKeyDown(int vk, LPARAM) {
         SendKeyLine(s + ShortcutBar::kFirstKey, id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", id);
-        SetKeyBinding(s + ShortcutBar::kFirstKey, text);
+        g_gameHooks.SetKeyBinding(s + ShortcutBar::kFirstKey, text);
     } else {
         bar.UnbindSlot(s);
     }
@@ -684,7 +684,7 @@ bool MenuSkill::DropOnKeySlot(int slot) {
     SendKeyLine(slot + 1, id);
     char text[16];
     std::snprintf(text, sizeof text, "%d", id);
-    SetKeyBinding(slot + 1, text);
+    g_gameHooks.SetKeyBinding(slot + 1, text);
     // The dragged entry itself binds, also where the binder's lookup by id
     // would find another entry or none.
     KeySlot& k = key_slots[slot];

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/DisplayText.h"
 #include "core/MissingData.h"
@@ -28,6 +27,7 @@
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/WorldMap.h"
 
 using namespace winparts;
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "control/WorldMap.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "scene/GameWindows.h"
@@ -12,6 +11,7 @@
 #include "ui/PictureButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
+#include "windows/info/WorldMap.h"
 
 using namespace winparts;
 

@@ -98,19 +98,6 @@ void MenuOthers::ParseEmotes(std::string_view data) {
     }
 }
 
-MenuOthers::TextBlock MenuOthers::ListedTextBlock() const {
-    TextBlock b{kTextRows, -1, kTextColumns, -1};
-    for (int r = 0; r < kTextRows; ++r)
-        for (int c = 0; c < kTextColumns; ++c) {
-            if (!panel_texts[r][c].shown) continue;
-            b.first_row = std::min(b.first_row, r);
-            b.last_row = std::max(b.last_row, r);
-            b.first_column = std::min(b.first_column, c);
-            b.last_column = std::max(b.last_column, c);
-        }
-    return b.last_row < 0 ? TextBlock{} : b;
-}
-
 void MenuOthers::LoadSkin(int skin) {
     PackScope own("menu/others.dat");
     const char* folder = skin == 1 ? "pink" : "blue";

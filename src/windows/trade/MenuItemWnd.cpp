@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/KeyBinding.h"
-#include "control/WorldMap.h"
 #include "core/Charset.h"
 #include "core/DisplayText.h"
 #include "core/InputState.h"
@@ -14,6 +12,7 @@
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
+#include "scene/GameHooks.h"
 #include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
 #include "scene/HudCommon.h"
@@ -33,6 +32,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
+#include "windows/info/WorldMap.h"
 #include "windows/trade/ItemCells.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuBuy.h"
@@ -194,7 +194,7 @@ int MenuItemWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (key >= 1 && key <= kKeyCount) {
             SendFormatted("key %d 0%c%c", key, 13, 10);
             cursor->drag_id = 0;
-            SetKeyBinding(key, "0");
+            g_gameHooks.SetKeyBinding(key, "0");
         }
         cursor->SetMode(0);
         return 1;

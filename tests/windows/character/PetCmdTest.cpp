@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "control/ShortcutBar.h"
 #include "core/InputState.h"
 #include "scene/GameCursor.h"
+#include "scene/ShortcutBar.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "ui/DescPopup.h"

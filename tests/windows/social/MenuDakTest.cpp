@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "control/WorldMap.h"
 #include "engine/WCanvas.h"
 #include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "windows/info/MenuProgress.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuDak.h"
 #include "windows/social/TeamWindowsSupport.h"
 

@@ -1,4 +1,4 @@
-#include "control/MapGraph.h"
+#include "scene/MapGraph.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "control/WorldMap.h"
+#include "windows/info/WorldMap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "control/Walking.h"
 #include "core/Charset.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
@@ -18,6 +17,7 @@
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
+#include "scene/GameHooks.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
@@ -624,12 +624,12 @@ int WorldMap::OnClick(int x, int y) {
     g_leftHeld = 1;
     g_leftHeldTime = timeGetTime();
     if (!marks_view) {
-        if (g_walker.hold_walk)
+        if (g_gameHooks.walk_held && g_gameHooks.walk_held())
             WalkToPoint(hovered_x, hovered_y, 0);
         else
             StartRoute(place.map, hovered_x, hovered_y);
     }
-    g_walker.hold_walk = 0;
+    if (g_gameHooks.end_walk_hold) g_gameHooks.end_walk_hold();
     return 1;
 }
 

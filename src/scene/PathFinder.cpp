@@ -1,4 +1,4 @@
-#include "control/PathFinder.h"
+#include "scene/PathFinder.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "control/PathFinder.h"
 #include "scene/GameMap.h"
+#include "scene/PathFinder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/character/SkillTables.h"
+#include "scene/SkillTables.h"
 
 #include <cstdio>
 #include <cstring>

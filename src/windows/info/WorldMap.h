@@ -27,9 +27,9 @@
 #include <thread>
 #include <vector>
 
-#include "control/MapGraph.h"
-#include "control/PathFinder.h"
 #include "net/RecordView.h"
+#include "scene/MapGraph.h"
+#include "scene/PathFinder.h"
 
 class EditBox;
 class GameMap;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/MapGraph.h"
+#include "scene/MapGraph.h"
 #include "support/ProgramDirFixture.h"
 
 namespace {

@@ -6,14 +6,16 @@
 //
 // Slots 0..7 form the right column (keys Q W E R A S D F), 8 and 9 are the pet
 // slots (Z, X; pet items only, always shown), 10..19 the bottom row (keys 0, 9
-// .. 1). The bar is embedded in the game object and works on g_game.
+// .. 1). The bar is embedded in the game object and works on g_game. Its state
+// is the scene's; its use (keys, clicks, drops, drawing) is defined with the
+// controls, in control/ShortcutBar.cpp.
 #pragma once
 #include <cstdint>
 #include <optional>
 
 #include "engine/WTypes.h"
+#include "scene/SkillTables.h"
 #include "ui/TcbImage.h"
-#include "windows/character/SkillTables.h"
 
 class DescPopup;
 class WCanvas;

@@ -1,0 +1,56 @@
+#include "scene/SkillBook.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "platform/Clock.h"
+
+std::optional<SkillBook::SkillPlace> SkillBook::FindSkill(int skill_id) const {
+    if (skill_id == 0) return std::nullopt;
+    for (int t = 0; t < 2; ++t) {
+        const SkillList& list = List(t);
+        for (int g = 0; g < kGroups; ++g)
+            for (int s = 0; s < kGroupSkills; ++s)
+                if (list.groups[g].skills[s].id == skill_id) return SkillPlace{t, g, s};
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SkillBook::FindAction(int action_id, int limit) const {
+    if (action_id == 0) return std::nullopt;
+    limit = std::clamp(limit, 0, int(kActions));
+    for (int i = 0; i < limit; ++i)
+        if (actions[i].id == action_id) return i;
+    return std::nullopt;
+}
+
+const SkillBook::SkillEntry* SkillBook::SkillAt(int table, int group, int skill) const {
+    if (table < 0 || table > 1 || group < 0 || group >= kGroups || skill < 0 || skill >= kGroupSkills) return nullptr;
+    return &List(table).groups[group].skills[skill];
+}
+
+SkillBook::SkillEntry* SkillBook::SkillAt(int table, int group, int skill) {
+    return const_cast<SkillEntry*>(std::as_const(*this).SkillAt(table, group, skill));
+}
+
+SkillBook::SkillEntry* SkillBook::KeySlotSkill(const KeySlot& slot) {
+    if (slot.id < skills::kFirstSkillId || slot.pos < 1) return nullptr;
+    const int p = slot.pos - 1;
+    return SkillAt(slot.type == 2 ? 1 : 0, p / kPosGroupStride, p % kPosGroupStride);
+}
+
+void SkillBook::TickCooldowns() {
+    const uint32_t now = timeGetTime();
+    for (SkillList* list : {&sect, &assistant})
+        for (SkillGroup& g : list->groups)
+            for (SkillEntry& e : g.skills) {
+                if (e.cd_total != 0 && e.cd_end == 0) {
+                    e.cd_end = now + e.cd_total;
+                    if (e.cd_end == 0) e.cd_end = 1;  // 0 would read as not started
+                } else if (e.cd_end != 0 && int32_t(e.cd_end - now) <= 0) {
+                    e.cd_total = e.cd_end = 0;
+                }
+            }
+}
