@@ -13,6 +13,7 @@ does a listed edge that is gone (the list only shrinks).
 Usage: check-link-ranks.py BUILD_DIR [--list]  (--list prints every edge)
 Exits with 77 (skipped) when the build holds no per-file objects.
 """
+import glob
 import os
 import subprocess
 import sys
@@ -77,7 +78,10 @@ def main():
         return 2
     build, show = sys.argv[1], "--list" in sys.argv
     objs = objects(build)
-    if not objs:
+    # A unity build compiles most sources in combined units and only a few alone:
+    # the few objects it has cannot show who calls whom.
+    unity = bool(glob.glob(os.path.join(build, "CMakeFiles", "vd_*.dir", "Unity")))
+    if not objs or unity:
         print(f"no per-file objects under {build}/CMakeFiles/vd_*.dir (a unity build, or not built): skipped")
         return 77
     definer = {}

@@ -46,6 +46,7 @@
 #include "platform/Random.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
@@ -278,18 +279,20 @@ protected:
         g_menuLogin->remember_name = 1;
         std::snprintf(g_serverHost, sizeof g_serverHost, "127.0.0.1");
         g_serverPort = server_.Port();
-        if (g_game && g_game->cursor) g_game->cursor->SetMode(0);
-        if (g_game && g_game->notice_banner) g_game->notice_banner->Hide();
+        if (g_screenShell && g_screenShell->cursor) g_screenShell->cursor->SetMode(0);
+        if (g_screenShell && g_screenShell->notice_banner) g_screenShell->notice_banner->Hide();
         g_menuLogin->OnLoginButton();
     }
 
+    // The notice banner the screens before the world and the world share.
+    static NoticeBanner* Banner() { return g_screenShell ? g_screenShell->notice_banner.get() : nullptr; }
     static bool HeroListShown() {
         return g_menuSelPerson && g_menuSelPerson->IsShown() && g_menuSelPerson->FilledCount() == 1;
     }
     static bool PlayEnded() {
         const bool back = (g_menuServer && g_menuServer->IsShown()) || (g_menuLogin && g_menuLogin->IsShown());
-        const bool told =
-            g_game && g_game->notice_banner && g_game->notice_banner->IsShown() && g_game->notice_banner->text[0] != 0;
+        const NoticeBanner* banner = Banner();
+        const bool told = banner && banner->IsShown() && banner->text[0] != 0;
         return g_net && g_net->stop.load() == 1 && back && told;
     }
 
@@ -327,9 +330,9 @@ protected:
         EXPECT_TRUE(ok.load()) << "the client did not answer the server as the row needs";
         ASSERT_TRUE(settled) << "neither outcome came in time"
                              << (g_app->IsQuitting() ? "; the program is quitting" : "") << "; notice: \""
-                             << (g_game && g_game->notice_banner ? g_game->notice_banner->text : "") << "\"";
+                             << (Banner() ? Banner()->text : "") << "\"";
         switch (row.outcome) {
-            case Outcome::PlayGoesOn: EXPECT_TRUE(went_on) << g_game->notice_banner->text; break;
+            case Outcome::PlayGoesOn: EXPECT_TRUE(went_on) << (Banner() ? Banner()->text : ""); break;
             case Outcome::PlayEnds: EXPECT_TRUE(ended); break;
             case Outcome::Either: break;
         }
@@ -448,7 +451,7 @@ std::vector<Row> HostileRows(int flood_seconds) {
          },
          false, false,
          [](TestServer&) -> std::string {
-             return g_game->IsShown() ? "world records before the login put the client into the game" : "";
+             return g_game && g_game->IsShown() ? "world records before the login put the client into the game" : "";
          }},
         {"2,000 greetings on one connection", Outcome::PlayGoesOn,
          [](TestServer& s) {
