@@ -266,6 +266,11 @@ protected:
 
     // The login button pressed on the login screen, with the account remembered.
     void PressLogin() {
+        // A player in the world logs out first (the quit dialog's way back).
+        if (g_game && g_game->IsShown()) {
+            EndPlayAsAsked();
+            Frame();
+        }
         if (g_net) {
             g_net->stop.store(1);
             g_net->Close();
@@ -485,9 +490,8 @@ std::vector<Row> HostileRows(int flood_seconds) {
                     SendInPieces(s, EveryTypeCut(12)) && HostileServerTest::Answer(s);
          },
          true, false, nullptr,
-         // Last in the table: a login after it is not yet sound.
          "a burst of world records whose handlers each load pictures or make the map's lists the first "
-         "time takes one frame (several hundred ms); the next login after it does not complete"},
+         "time takes one frame (several hundred ms)"},
     };
 }
 
@@ -501,6 +505,10 @@ TEST_F(HostileServerTest, EveryHostileRowEndsInOneOfTheTwoWays) {
         if (only && !std::strstr(row.what, only)) continue;
         ASSERT_NO_FATAL_FAILURE(Run(row));
     }
+    // A login after the rows (the last one leaves the player in the world):
+    // nothing the hostile rows sent keeps the next player from playing. Its
+    // frames are not held to the limit: entering the world again loads it anew.
+    ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
 }
 
 long ResidentKiB() {
@@ -516,7 +524,7 @@ long ResidentKiB() {
 
 // The soak: the rows (the good server among them) in random order for
 // VD_HOSTILE_SOAK_SECONDS of wall time, frames unpaced. Skipped unless the
-// variable is set (scripts/hostile-soak.sh sets it); the resident size after
+// variable is set (scripts/hostile-stress.sh sets it); the resident size after
 // the warm-up must level off.
 TEST_F(HostileServerTest, SoakUnderHostility) {
     const char* env = std::getenv("VD_HOSTILE_SOAK_SECONDS");
