@@ -126,19 +126,13 @@ constexpr OpenFault kOpenFaults[] = {
     {"MenuCompoundWnd", "contrast", nullptr},
     {"MenuBuy", "contrast", nullptr},
     {"MenuSell", "contrast", nullptr},
-    {"MenuSteal", "contrast", nullptr},
     {"MenuMake", "contrast", nullptr},
     {"MenuExchange", "contrast", nullptr},
     {"MenuDianCard", "contrast", nullptr},
-    {"MenuGive", "contrast", nullptr},
     {"MenuFriend", "contrast", nullptr},
     {"MenuProgress", "contrast", nullptr},
     // The new hero's typed name: white letters with a dark edge on the cream field.
     {"MenuNewLogin", "contrast", nullptr},
-    // The pet command bar's numbers below its picture.
-    {"MenuPetCmd", "out", nullptr},
-    // The server's speaker mark (a wide colon) shown in the chat line.
-    {"WinGame", "cjk", "\xEF\xBC\x9A"},
 };
 
 bool KnownOpen(const std::string& key) {
