@@ -51,6 +51,7 @@
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "support/ResidentSize.h"
 #include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
 
@@ -61,8 +62,9 @@ using Bytes = TestServer::Bytes;
 
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
 constexpr int kWaitMs = 20000;
-// How long a row may take to settle: past the login's time limit, which is
-// what ends a server that goes silent in the middle of a record.
+// How long a row may take to settle past its own length (the flood's): past
+// the login's time limit, which is what ends a server that goes silent in the
+// middle of a record.
 constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 25000;
 
 // The longest frame a row may take: 50 ms, scaled for a slow build (a
@@ -255,7 +257,8 @@ protected:
     // the login's time limit ends only a server that really said nothing.
     template <class F>
     bool FramesUntil(F&& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs + 1000 * FloodSeconds());
         while (!done()) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
             if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(int(kFrameMs));
@@ -472,6 +475,10 @@ std::vector<Row> HostileRows(int flood_seconds) {
         {"10,000 valid records a second", Outcome::PlayGoesOn,
          [flood_seconds](TestServer& s) {
              if (!HostileServerTest::PlainLogin(s) || !HostileServerTest::AnswerAndAwaitEntry(s)) return false;
+             // The entry's login answered first: a flood that outlasts the
+             // login's time limit must not be taken for a server that never
+             // answered it.
+             if (!HostileServerTest::Answer(s)) return false;
              Bytes tick;  // a hundredth of a second's worth
              for (int i = 0; i < 100; ++i)
                  tick = Cat({tick, i % 2 ? TestServer::ShortRecord(34, Bytes(30, 'z'))
@@ -559,8 +566,10 @@ TEST_F(HostileServerTest, SoakUnderHostility) {
         "[ soak ] %d rows in %d s; resident %ld KiB after warm-up, %ld KiB at most later, %ld KiB at the end; "
         "longest frame %.1f ms (%.1f ms of processor time)\n",
         runs, seconds, warm, peak, last, worst, worst_cpu);
-    // Levelled off: no more than a tenth (and 32 MiB) above the warm size.
-    EXPECT_LE(peak, warm + std::max(warm / 10, 32L * 1024));
+    // Levelled off: no more than a tenth (and 32 MiB) above the warm size. Under
+    // the address sanitizer the resident size holds its quarantine of freed
+    // memory, so there only the sanitizer's own reports count.
+    if (resident_size::kMeaningful) EXPECT_LE(peak, warm + std::max(warm / 10, 32L * 1024));
 }
 
 }  // namespace
