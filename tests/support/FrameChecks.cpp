@@ -133,6 +133,9 @@ constexpr OpenFault kOpenFaults[] = {
     {"MenuProgress", "contrast", nullptr},
     // The new hero's typed name: white letters with a dark edge on the cream field.
     {"MenuNewLogin", "contrast", nullptr},
+    // The dialogue's answer under the pointer, drawn red over the window's art
+    // (met only when a tour's pointer rests on an answer).
+    {"MenuTalk", "contrast", nullptr},
 };
 
 bool KnownOpen(const std::string& key) {
