@@ -454,6 +454,9 @@ std::unique_ptr<WBackend> WCreateSdlBackend() {
         std::fprintf(stderr, "engine: SDL video: %s\n", SDL_GetError());
         return nullptr;
     }
+    // From here on the display is open: a loss during the rest of the start
+    // (before the window) ends the program the same way as in play.
+    CatchDisplayLoss();
     return std::make_unique<SdlBackend>();
 }
 
