@@ -76,7 +76,11 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
             uint64_t shares;
             if (O[wi] & bit) {
                 O[wi] &= ~bit;
-                BlendOpen8(P + gs, paint, al);
+                // nothing drawn there yet: the pixels are written without being
+                // read, those the glyph leaves out taking black (their share
+                // stays whole, so the frame's end gives them their colour)
+                StoreColours(P + gs, (Div255x8(paint.red * al) << 11) | (Div255x8(paint.green * al) << 5) |
+                                         Div255x8(paint.blue * al));
                 shares = ~a8;
             } else {
                 shares = OverShares(P + gs, Load8(R + gs), paint, al, a8);

@@ -127,6 +127,7 @@ int SceneryCache::Prepare(int group, int image, int stamp, int x, int y, int mod
             return -2;
         }
         s.generation = d->generation = ++load_counter_;
+        s.owner = int(d - descriptors_.get());
     }
     slots_[d->slot].stamp = stamp;
     return mode == 1 && !onScreen ? 0 : 1;
@@ -143,10 +144,14 @@ const FrameSprite* SceneryCache::CurrentFrame(int group, int image) {
 
 void SceneryCache::AdvanceFrameClock() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    for (int k = 0; k < kRecords; ++k) {
-        Descriptor& d = descriptors_[k];
-        if (!Cached(d)) continue;
-        const int f = slots_[d.slot].animation->count;
+    // A cached image's slot holds its animation, loaded by it: walking the
+    // slots finds every cached descriptor without walking all of them.
+    for (int k = 0; k < kSlots; ++k) {
+        const Slot& s = slots_[k];
+        if (!s.animation || s.owner < 0) continue;
+        Descriptor& d = descriptors_[s.owner];
+        if (d.slot != k || !Cached(d)) continue;
+        const int f = s.animation->count;
         d.frame_counter = f <= 0 ? 0 : (d.frame_counter + 1) % (3 * f);
     }
 }

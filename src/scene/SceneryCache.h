@@ -42,7 +42,8 @@ public:
     struct Slot {
         std::unique_ptr<TcaAnimation> animation;
         int generation = 0;
-        int stamp = 0;  // last use; 0 = free
+        int stamp = 0;   // last use; 0 = free
+        int owner = -1;  // the descriptor that loaded the animation (its index)
     };
 
     // Reads both index files (relative to the program folder).

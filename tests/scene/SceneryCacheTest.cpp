@@ -155,6 +155,33 @@ TEST_F(SceneryCacheTest, FrameClockShowsEachFrameForThreeTicks) {
     EXPECT_EQ(c.CurrentFrame(1, 3), nullptr);
 }
 
+// An image whose slot went to another one keeps its clock where it stood, and
+// goes on from there once it is loaded again; the image in its old slot runs
+// its own clock.
+TEST_F(SceneryCacheTest, FrameClockMovesOnlyTheImagesCached) {
+    SceneryCache& c = Cache();
+    const auto width = [&c](int g, int n) {
+        const FrameSprite* f = c.CurrentFrame(g, n);
+        return f ? f->GetW() : 0;
+    };
+    ASSERT_EQ(c.Prepare(1, 2, 1, 100, 100, 2), 1);  // the three-frame image, slot 60
+    for (int i = 0; i < 3; ++i) c.AdvanceFrameClock();
+    EXPECT_EQ(width(1, 2), 5);
+    for (int g = 1; g <= 10; ++g)
+        for (int n = 1; n <= 64; ++n)
+            if (g != 1 || n != 2) ASSERT_EQ(c.Prepare(g, n, 100, 100, 100, 2), 1);
+    ASSERT_EQ(c.Prepare(11, 1, 132, 100, 100, 2), 1);  // takes slot 60, the oldest
+    ASSERT_EQ(c.Find(11, 1)->slot, 60);
+    for (int i = 0; i < 3; ++i) c.AdvanceFrameClock();
+    EXPECT_EQ(width(1, 2), 0);
+    EXPECT_EQ(c.Find(1, 2)->frame_counter, 3);
+    EXPECT_EQ(c.Find(11, 1)->frame_counter, 0);  // one frame: stays at 0
+    ASSERT_EQ(c.Prepare(1, 2, 200, 100, 100, 2), 1);
+    EXPECT_EQ(width(1, 2), 5);
+    for (int i = 0; i < 3; ++i) c.AdvanceFrameClock();
+    EXPECT_EQ(width(1, 2), 6);
+}
+
 TEST_F(SceneryCacheTest, CheckFileIsRebuiltFromThePacks) {
     std::remove((dir() + "/" + SceneryCache::kIndexFile).c_str());
     SceneryCache& c = Cache();
