@@ -26,6 +26,7 @@
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DrawScope.h"
+#include "ui/DrawingWindow.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
@@ -346,6 +347,13 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         if (chat_box->changed) canvas->Change();
         chat_box->geom.y = chat_box_home_y;
         chat_box->geom.dirty = 1;
+        // The chat's lines belong on the dark backing drawn under them (below).
+        const ChatBox& box = *chat_box;
+        const int top = v.y + box.geom.y + (box.scrolled_back ? 0 : kSquare * (box.back_rows + box.gap_rows) + 15);
+        const int bottom = v.y + box.geom.y + kSquare * (box.back_rows + box.gap_rows) + 15 +
+                           kSquare * std::max(box.shown_rows + 2, 0);
+        const TextHolderScope pane(v.x + box.geom.x - 5, top, (box.geom.w / kSquare + 1) * kSquare + 2, bottom - top,
+                                   "chat pane");
         chat_box->Draw(canvas, v.x, v.y);
         chat_box->changed = 0;
     }

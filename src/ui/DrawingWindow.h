@@ -7,6 +7,27 @@ class MenuWindow;
 
 const MenuWindow* DrawingWindow();
 
+// The rectangle of the control whose texts are being drawn (a list, a text
+// box, an edit field): its texts are meant to lie inside it. Null outside such
+// a control's drawing. `what` names the kind of control.
+struct TextHolder {
+    int x, y, w, h;  // on the canvas drawn on
+    const char* what;
+};
+const TextHolder* DrawingHolder();
+// Names the holder of the texts drawn while it lives (the innermost wins).
+class TextHolderScope {
+public:
+    TextHolderScope(int x, int y, int w, int h, const char* what);
+    ~TextHolderScope();
+    TextHolderScope(const TextHolderScope&) = delete;
+    TextHolderScope& operator=(const TextHolderScope&) = delete;
+
+private:
+    TextHolder holder_;
+    const TextHolder* outer_;
+};
+
 // Whether the text being drawn is the caption of an inactive control (a
 // disabled button): such a text is meant to read as faded.
 bool DrawingInactiveText();

@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
 #include "engine/WPixel.h"
+#include "ui/DrawingWindow.h"
 #include "ui/GlyphEdge.h"
 #include "ui/GlyphWalker.h"
 #include "ui/TextDraw.h"
@@ -315,6 +316,7 @@ int EditBox::DrawAbsolute(WCanvas& canvas) {
 void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute) {
     geometry.last_x = x;
     geometry.last_y = y;
+    const TextHolderScope holder(x, y, geometry.w, geometry.h, "edit field");
     text[kTextSize - 1] = '\0';  // windows write the text directly
     const int half = FontHeight() / 2;
     const int base = y + 2 * half;

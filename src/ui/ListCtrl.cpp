@@ -9,6 +9,7 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/ColorCode.h"
+#include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
 #include "ui/TextDraw.h"
 
@@ -328,6 +329,7 @@ int ListCtrl::Render(WCanvas* canvas, int, int) {
     if (!shown) return 0;
     if (!canvas) return 1;
     const int sx = GetScreenX(), sy = GetScreenY();
+    const TextHolderScope holder(sx, sy, geom.w, geom.h, "list");
     if (WFont* font = SharedFont()) DrawCells(*canvas, *font, sx, sy);
     DrawBars(*canvas, select_bars, selected_row, sx, sy);
     DrawBars(*canvas, hover_bars, hover_row, sx, sy);

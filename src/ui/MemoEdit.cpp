@@ -10,6 +10,7 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/DrawScope.h"
+#include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
 #include "ui/GlyphEdge.h"
 #include "ui/TextDraw.h"
@@ -374,6 +375,7 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
     const int x0 = geom.x + dx, y0 = geom.y + dy;
     geom.last_x = x0;
     geom.last_y = y0;
+    const TextHolderScope holder(x0, y0, geom.w, geom.h, "text field");
     text[kTextSize - 1] = '\0';
     const int half = kFontHeight / 2;
     const bool showCaret = focused && blink < kBlinkShown;

@@ -46,7 +46,15 @@ int MenuWindow::DrawOffset(WCanvas* canvas, int dx, int dy) {
 namespace {
 constinit thread_local const MenuWindow* g_drawingWindow = nullptr;
 constinit thread_local bool g_drawingInactive = false;
+constinit thread_local const TextHolder* g_drawingHolder = nullptr;
 }  // namespace
+
+const TextHolder* DrawingHolder() { return g_drawingHolder; }
+TextHolderScope::TextHolderScope(int x, int y, int w, int h, const char* what)
+    : holder_{x, y, w, h, what}, outer_(g_drawingHolder) {
+    g_drawingHolder = &holder_;
+}
+TextHolderScope::~TextHolderScope() { g_drawingHolder = outer_; }
 
 const MenuWindow* DrawingWindow() { return g_drawingWindow; }
 bool DrawingInactiveText() { return g_drawingInactive; }

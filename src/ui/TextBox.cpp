@@ -8,6 +8,7 @@
 #include "engine/WFont.h"
 #include "ui/ChatLineDraw.h"
 #include "ui/DrawScope.h"
+#include "ui/DrawingWindow.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/FontCache.h"
 #include "ui/LinkToken.h"
@@ -131,6 +132,7 @@ int TextBox::DrawAbsolute(WCanvas* canvas, int64_t overrideColour) {
     if (!ring.HasBuffers()) return 1;
     if (!canvas) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
+    const TextHolderScope holder(geom.x, geom.y, geom.w, geom.h, "text box");
     canvas->change = uint8_t(geom.dirty ? 1 : 0);
     if (WFont* f = Font()) AdvanceGlyphStamp(*f);
     const int64_t now = Now();

@@ -6,6 +6,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
 #include "ui/TextDraw.h"
 
@@ -202,6 +203,7 @@ int TreeCtrl::Render(WCanvas* canvas, int, int) { return Draw(canvas); }
 int TreeCtrl::Draw(WCanvas* canvas) {
     if (!visible || !canvas) return 1;
     scroll_bar->Draw(canvas);
+    const TextHolderScope holder(GetScreenX(), GetScreenY(), geom.w, geom.h, "tree");
     WFont* font = SharedFont();
     int remaining = visible_rows;
     for (int row = first_row; row < first_row + visible_rows;) {

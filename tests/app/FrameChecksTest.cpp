@@ -1,7 +1,7 @@
 // The frame checks that the tours and the window table run over every frame,
 // each shown on the fault it is built for: a window drawing Chinese in the
 // English data, a text that cannot be read on what lies under it, a text
-// running out of its window.
+// running out of its window or out of the list that holds it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,18 +11,25 @@
 #include "engine/WPixel.h"
 #include "support/FrameChecks.h"
 #include "support/TestFonts.h"
+#include "ui/DrawingWindow.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
 
 namespace {
 
-// A window of 200 x 40 at (100, 100) that draws one text on a flat background.
+// A window of 200 x 40 at (100, 100) that draws one text on a flat background,
+// in a list of 120 x 24 at (10, 8) of the window when it has one.
 class TextWindow : public MenuWindow {
 public:
-    TextWindow(WFont& f, std::string t, uint32_t c, uint32_t b, int tx = 10)
-        : MenuWindow(100, 100, 200, 40), font(f), text(std::move(t)), colour(c), back(b), text_x(tx) {}
+    TextWindow(WFont& f, std::string t, uint32_t c, uint32_t b, int tx = 10, bool in_list = false)
+        : MenuWindow(100, 100, 200, 40), font(f), text(std::move(t)), colour(c), back(b), text_x(tx), list(in_list) {}
     void Draw(WCanvas* canvas) override {
-        ::DrawText(canvas, &font, x + text_x, y + 10, text.c_str(), colour, 0);
+        if (list) {
+            const TextHolderScope holder(x + 10, y + 8, 120, 24, "list");
+            ::DrawText(canvas, &font, x + text_x, y + 10, text.c_str(), colour, 0);
+        } else {
+            ::DrawText(canvas, &font, x + text_x, y + 10, text.c_str(), colour, 0);
+        }
         if (shadow) ::DrawText(canvas, &font, x + text_x + 1, y + 11, text.c_str(), 0x000000, 0);
         for (int row = 0; row < h; ++row) canvas->FillSpan(x, y + row, w, RgbToPixel(back));
     }
@@ -30,6 +37,7 @@ public:
     std::string text;
     uint32_t colour, back;
     int text_x;
+    bool list;
     bool shadow = false;
 };
 
@@ -52,21 +60,25 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
         const char* text;
         uint32_t colour, back;
         int text_x;
+        bool in_list;
         const char* failure;  // a piece of the failure, or "" for none
     } cases[] = {
-        {"dark on cream reads", "Gold", 0x202020, 0xF4ECD8, 10, ""},
-        {"white on dark reads", "Gold", 0xFFFFFF, 0x1C1624, 10, ""},
-        {"white on cream cannot be read", "Gold", 0xFFFFFF, 0xF4ECD8, 10, "\"Gold\" in #FFFFFF cannot be read"},
-        {"light grey on cream cannot be read", "12", 0xB0B0B0, 0xF4ECD8, 10, "cannot be read"},
-        {"a text past the right edge", "Whetstone Oil", 0xFFFFFF, 0x1C1624, 170, "runs outside its window"},
-        {"Chinese in the English data", "\xE9\x87\x91", 0x202020, 0xF4ECD8, 10, "draws Chinese text"},
+        {"dark on cream reads", "Gold", 0x202020, 0xF4ECD8, 10, false, ""},
+        {"white on dark reads", "Gold", 0xFFFFFF, 0x1C1624, 10, false, ""},
+        {"white on cream cannot be read", "Gold", 0xFFFFFF, 0xF4ECD8, 10, false, "\"Gold\" in #FFFFFF cannot be read"},
+        {"light grey on cream cannot be read", "12", 0xB0B0B0, 0xF4ECD8, 10, false, "cannot be read"},
+        {"a text past the right edge", "Whetstone Oil", 0xFFFFFF, 0x1C1624, 170, false, "runs outside its window"},
+        {"Chinese in the English data", "\xE9\x87\x91", 0x202020, 0xF4ECD8, 10, false, "draws Chinese text"},
+        {"a text inside its list", "Whetstone", 0xFFFFFF, 0x1C1624, 14, true, ""},
+        {"a text past its list's edge", "Whetstone Oil", 0xFFFFFF, 0x1C1624, 70, true,
+         "\"Whetstone Oil\" runs outside the list that holds it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WCanvas canvas(400, 300);
         frame_checks::FrameChecks checks;
         checks.report = false;
-        TextWindow w(*font, c.text, c.colour, c.back, c.text_x);
+        TextWindow w(*font, c.text, c.colour, c.back, c.text_x, c.in_list);
         for (int frame = 0; frame < 3; ++frame) {
             checks.BeginFrame();
             w.DrawNamed(&canvas);

@@ -279,12 +279,14 @@ TEST_F(SelectionDemoArtTest, TheTypedNameKeepsTheDotOfAnIApart) {
     const RgbaImage img = DrawnCreation("Qi");
     const ControlGeom& g = g_menuNewLogin->name_box->geometry;
     const uint8_t* fill = img.At(g.x + g.w - 12, g.y + g.h / 2);
-    auto dark = [&](const uint8_t* p) { return p[0] + 60 < fill[0] && p[1] + 60 < fill[1]; };
+    // Ink: far from the field's fill, light letters on a dark field or their
+    // dark edges on a light one.
+    auto ink = [&](const uint8_t* p) { return std::abs(p[0] - fill[0]) > 60 && std::abs(p[1] - fill[1]) > 60; };
     // The columns right of the "Q": the rows inside the field (drawn 3 px
-    // above the box, within its rim) where the "i" shows dark.
+    // above the box, within its rim) where the "i" shows.
     std::vector<bool> rows;
     for (int y = g.y - 2; y < g.y + g.h - 4; ++y)
-        rows.push_back(RowsWith(img, g.x + 8, g.x + 14, y, y + 1, dark).first >= 0);
+        rows.push_back(RowsWith(img, g.x + 8, g.x + 14, y, y + 1, ink).first >= 0);
     const auto first = std::find(rows.begin(), rows.end(), true);
     const auto last = std::find(rows.rbegin(), rows.rend(), true).base();
     ASSERT_NE(first, rows.end()) << "no letter drawn";

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "PngFile.h"
 #include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
@@ -56,8 +57,8 @@ std::string Hex(uint32_t rgb) {
 }
 
 bool SameRun(const FrameChecks::Glyph& a, const FrameChecks::Glyph& b) {
-    return a.canvas == b.canvas && a.window == b.window && a.y == b.y && a.pixel == b.pixel && b.x >= a.x &&
-           b.x <= a.x + a.w + 12;
+    return a.canvas == b.canvas && a.window == b.window && a.holder == b.holder && a.hx == b.hx && a.hy == b.hy &&
+           a.y == b.y && a.pixel == b.pixel && b.x >= a.x && b.x <= a.x + a.w + 12;
 }
 
 }  // namespace
@@ -77,8 +78,16 @@ bool IsCjk(uint32_t c) {
 void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
     FrameChecks* self = g_watching;
     if (!self || !g.coverage || g.w <= 0 || g.h <= 0) return;
-    FrameChecks::Glyph r{&canvas, {}, 0, 0, 0, 0, x + g.left, y + g.top, g.w, g.h, g.code, pixel, DrawingInactiveText(),
+    FrameChecks::Glyph r{&canvas, {}, 0,          0,         0,   0,   {},     0,     0,
+                         0,       0,  x + g.left, y + g.top, g.w, g.h, g.code, pixel, DrawingInactiveText(),
                          {}};
+    if (const TextHolder* h = DrawingHolder()) {
+        r.holder = h->what;
+        r.hx = h->x;
+        r.hy = h->y;
+        r.hw = h->w;
+        r.hh = h->h;
+    }
     if (const MenuWindow* w = DrawingWindow()) {
         r.window = w->ClassName();
         r.wx = w->x;
@@ -106,8 +115,8 @@ void FrameChecks::BeginFrame() { glyphs_.clear(); }
 
 // Faults the checks found that are known and still open: each is printed
 // when met, and fails once it is mended and this line is taken out. One line a
-// window and check ("contrast", "out" or "cjk"), with the text when only one
-// text is meant.
+// window and check ("contrast", "out", "field" or "cjk"), with the text when
+// only one text is meant.
 namespace {
 
 struct OpenFault {
@@ -116,26 +125,18 @@ struct OpenFault {
     const char* text;  // null: any text of the window
 };
 constexpr OpenFault kOpenFaults[] = {
-    // Light text on the demo art's cream panels or dark text on its dark ones.
+    // Light text on the demo art's cream panels, dark text on its dark ones,
+    // or a caption on a hovered button drawn translucent over the cream.
     {"MenuPerson", "contrast", nullptr},
     {"MenuOrg", "contrast", nullptr},
     {"MenuSkill", "contrast", nullptr},
     {"MenuLearn", "contrast", nullptr},
-    {"MenuPetExchange", "contrast", nullptr},
     {"MenuPetCompound", "contrast", nullptr},
-    {"MenuCompoundWnd", "contrast", nullptr},
-    {"MenuBuy", "contrast", nullptr},
-    {"MenuSell", "contrast", nullptr},
-    {"MenuMake", "contrast", nullptr},
     {"MenuExchange", "contrast", nullptr},
-    {"MenuDianCard", "contrast", nullptr},
     {"MenuFriend", "contrast", nullptr},
-    {"MenuProgress", "contrast", nullptr},
-    // The new hero's typed name: white letters with a dark edge on the cream field.
-    {"MenuNewLogin", "contrast", nullptr},
-    // The dialogue's answer under the pointer, drawn red over the window's art
-    // (met only when a tour's pointer rests on an answer).
-    {"MenuTalk", "contrast", nullptr},
+    // The pet fusion's two lists are 60 pixels wide: a longer pet name runs
+    // past its list into the other one's arrows.
+    {"MenuPetCompound", "field", nullptr},
 };
 
 bool KnownOpen(const std::string& key) {
@@ -152,6 +153,17 @@ bool KnownOpen(const std::string& key) {
 void FrameChecks::Fail(const std::string& key, const std::string& text) {
     if (!seen_.insert(key).second) return;
     failures_.push_back(text);
+    // VD_FRAME_CHECK_DIR names a folder for the frames a check fails on, for
+    // looking at what it found: check-N.png, N counting the failures of the run.
+    if (const char* dir = std::getenv("VD_FRAME_CHECK_DIR"); dir && judging_) {
+        static int written = 0;
+        const WCanvas& c = *judging_;
+        RgbaImage img(c.GetW(), c.GetH());
+        for (int y = 0; y < c.GetH(); ++y)
+            for (int x = 0; x < c.GetW(); ++x) img.Set(x, y, PixelToRgb(c.PixelAt(x, y)));
+        const std::string path = std::string(dir) + "/check-" + std::to_string(++written) + ".png";
+        if (PngWriteFile(path, img, nullptr)) std::printf("the frame: %s\n", path.c_str());
+    }
     if (!report) return;
     if (KnownOpen(key))
         std::printf("known, still open: %s\n", text.c_str());
@@ -160,6 +172,7 @@ void FrameChecks::Fail(const std::string& key, const std::string& text) {
 }
 
 void FrameChecks::EndFrame(const WCanvas& frame) {
+    judging_ = &frame;
     std::vector<std::pair<size_t, size_t>> runs;
     size_t from = 0;
     for (size_t i = 1; i <= glyphs_.size(); ++i) {
@@ -168,12 +181,21 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
         from = i;
     }
     for (size_t r = 0; r < runs.size(); ++r) {
-        // A text drawn with its shadow or outline right after it: the shadow is
-        // no text of its own; it is part of the ground the text is read on.
+        // A text drawn with its shadow or outline right before or after it: the
+        // shadow (the copy lower or further right) is no text of its own; it is
+        // part of the ground the text is read on.
+        if (r + 1 < runs.size() && ShadowOf(runs[r], runs[r + 1])) {
+            const Glyph &a = glyphs_[runs[r].first], &b = glyphs_[runs[r + 1].first];
+            const bool first_is_text = a.y < b.y || (a.y == b.y && a.x <= b.x);
+            const auto text = first_is_text ? runs[r] : runs[r + 1];
+            JudgeRun(frame, text.first, text.second);
+            ++r;
+            continue;
+        }
         JudgeRun(frame, runs[r].first, runs[r].second);
-        if (r + 1 < runs.size() && ShadowOf(runs[r], runs[r + 1])) ++r;
     }
     glyphs_.clear();
+    judging_ = nullptr;
 }
 
 bool FrameChecks::ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const {
@@ -198,16 +220,18 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
     const std::string who = first.window.empty() ? std::string("the game screen") : first.window;
     if (english_ && cjk)
         Fail("cjk|" + who + "|" + text, who + " draws Chinese text in the English data: \"" + text + "\"");
-    // Readability: the texts of the windows on the screen's canvas.
-    if (!readability_ || &frame != first.canvas || first.window.empty() || first.window == "WinGame") return;
+    // Readability: the texts of the windows on the screen's canvas, and the
+    // place of the head-up display's texts that lie in a pane of their own.
+    const bool hud = first.window.empty() || first.window == "WinGame";
+    if (!readability_ || &frame != first.canvas || (hud && first.holder.empty())) return;
     if (first.inactive) return;
     std::vector<double> under;
-    int visible = 0, outside = 0;
+    int visible = 0, outside = 0, out_of_holder = 0;
     for (size_t i = from; i < to; ++i) {
         const Glyph& g = glyphs_[i];
         int ink = 0, shown = 0;
         std::vector<double> around;
-        bool out = false;
+        bool out = false, out_holder = false;
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c) {
                 const int px = g.x + c, py = g.y + r;
@@ -218,7 +242,9 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
                     ++ink;
                     if (now == g.pixel) {
                         ++shown;
-                        out = out || px < g.wx || py < g.wy || px >= g.wx + g.ww || py >= g.wy + g.wh;
+                        out = out || (!hud && (px < g.wx || py < g.wy || px >= g.wx + g.ww || py >= g.wy + g.wh));
+                        out_holder = out_holder || (!g.holder.empty() &&
+                                                    (px < g.hx || py < g.hy || px >= g.hx + g.hw || py >= g.hy + g.hh));
                     }
                 } else if (cov == 0) {
                     around.push_back(Luminance(PixelToRgb(now)));
@@ -228,6 +254,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
         if (ink == 0 || shown * 2 < ink) continue;
         ++visible;
         if (out) ++outside;
+        if (out_holder) ++out_of_holder;
         under.insert(under.end(), around.begin(), around.end());
     }
     if (visible == 0) return;
@@ -236,7 +263,16 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
                   first.wh, first.x, first.y);
     if (outside > 0)
         Fail("out|" + who + "|" + text, who + ": the text \"" + text + "\" runs outside its window" + where);
-    if (under.empty()) return;
+    if (out_of_holder > 0) {
+        char holder[96];
+        std::snprintf(holder, sizeof holder, " (%s at %d,%d %dx%d, text at %d,%d)", first.holder.c_str(), first.hx,
+                      first.hy, first.hw, first.hh, first.x, first.y);
+        Fail("field|" + who + "|" + text,
+             who + ": the text \"" + text + "\" runs outside the " + first.holder + " that holds it" + holder);
+    }
+    // The head-up display's texts are judged for their place only: its chat
+    // lines read by their own shadows over the moving world.
+    if (under.empty() || hud) return;
     std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
     const double bg = under[under.size() / 2];
     double fg = Luminance(PixelToRgb(first.pixel));

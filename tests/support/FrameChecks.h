@@ -4,7 +4,8 @@
 //   language     while the data's language is English, no glyph of the CJK
 //                ranges is drawn; a failure names the text and the window;
 //   readability  each text run a window draws lies inside the window's
-//                rectangle and reads against what lies under it at a contrast
+//                rectangle and inside the list or field that holds it (where
+//                the toolkit names one), and reads against what lies under it at a contrast
 //                of at least 3:1 (the WCAG ratio of relative luminances); a
 //                disabled control's caption is not judged, nor a text covered by
 //                what is in front of it; a text's own shadow or outline is no
@@ -59,6 +60,8 @@ public:
         const WCanvas* canvas;
         std::string window;  // the class of the window that drew it ("" outside windows)
         int wx, wy, ww, wh;  // that window's rectangle when it drew
+        std::string holder;  // the kind of control that holds it ("" for none)
+        int hx, hy, hw, hh;  // that control's rectangle when it drew
         int x, y, w, h;      // the glyph's cell on the canvas
         uint32_t code;
         uint16_t pixel;
@@ -76,6 +79,7 @@ private:
     bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;
 
     bool english_, readability_;
+    const WCanvas* judging_ = nullptr;  // the frame EndFrame judges
     std::vector<Glyph> glyphs_;
     std::set<std::string> seen_;
     std::vector<std::string> failures_;

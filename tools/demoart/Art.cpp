@@ -280,6 +280,12 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x1C1624, 240);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0xC8A060);
     });
+    // A plate of middle tone under texts the program draws both dark and light
+    // (a tab strip whose open tab's caption is black, the others' white).
+    range("plate", [&] {
+        FillRect(img, r[0], r[1], r[2], r[3], 0x8C7C5C, 255);
+        Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
+    });
     // An empty tick box: the program lays its mark inside while ticked.
     range("tickbox", [&] {
         FillRect(img, r[0], r[1], r[2], r[3], 0x1C1624, 240);

@@ -20,6 +20,7 @@
 #include "ui/ScrollBar.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuOrgShared.h"
 
 using namespace winparts;
 
@@ -521,7 +522,8 @@ void OrgPages::Draw(WCanvas* canvas, int ox, int oy) {
             if (row >= kMemberRows || members[row].id == 0) break;
             const OrgMemberRow& m = members[row];
             const bool selected = row == member_selected;
-            const uint32_t colour = m.online ? (selected ? 0xFF0000 : 0x297A11) : (selected ? 0x0000FF : 0xA0A0A0);
+            const uint32_t colour =
+                m.online ? (selected ? 0xFF0000 : 0x297A11) : (selected ? 0x0000FF : orgwin::kOfflineGrey);
             const int row_y = oy + kRowTop + kRowHeight * k;
             DrawLabel(canvas, ox + 40, row_y, m.name, colour);
             DrawLabel(canvas, ox + 144, row_y,

@@ -729,7 +729,7 @@ void MenuOrg::DrawMembersPage(WCanvas* canvas) {
             const OrgMember& m = members[size_t(i)];
             const int ry = y + 80 + kRowHeight * k;
             const bool sel = i == member_selected;
-            const uint32_t colour = m.online ? (sel ? 0xFF0000 : 0x297A11) : (sel ? 0x0000FF : 0xA0A0A0);
+            const uint32_t colour = m.online ? (sel ? 0xFF0000 : 0x297A11) : (sel ? 0x0000FF : orgwin::kOfflineGrey);
             Text(canvas, x + 22, ry, m.name, colour);
             Text(canvas, x + 104, ry, StartsWith(m.title, "－－") ? GetTextLine(52) : m.title, colour);
             Number(canvas, x + 192, ry, m.value, colour);

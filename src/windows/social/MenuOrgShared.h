@@ -15,6 +15,10 @@ class WCanvas;
 
 namespace orgwin {
 
+// An offline member's row colour: a grey dark enough to read on the light
+// member lists (the lighter grey 0xA0A0A0 read at about 2:1 there).
+constexpr uint32_t kOfflineGrey = 0x6A6A6A;
+
 // The buttons a window offers at the moment, in hit-test order.
 class ButtonList {
 public:

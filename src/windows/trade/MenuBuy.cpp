@@ -609,11 +609,7 @@ void MenuBuy::Draw(WCanvas* canvas) {
             DrawLabel(canvas, ox + kGridLeft + kCellStep * c + 1, oy + y0 + kCellStep * r + 1, g.name, 0x000000, 40);
         }
         if (k == selected) DrawPicture(canvas, select_box, cx - 1, cy);
-        if (g.stack > 1) {
-            char n[16];
-            std::snprintf(n, sizeof n, "%d", int(g.stack));
-            DrawLabel(canvas, cx + 20, cy + r + 24, n, 0xFFFFFF);
-        }
+        itemcells::DrawCount(canvas, cx + 16, cy + r + 16, g.stack);
         if (TcbImage* icon = FindItemIcon(g.icon)) DrawPicture(canvas, *icon, cx + 16, cy + r + 16);
     }
     struct Place {

@@ -26,6 +26,7 @@
 #include "windows/character/PetBook.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/ItemCells.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/TradeParts.h"
 
@@ -616,11 +617,7 @@ void MenuSell::Draw(WCanvas* canvas) {
         }
         const int bagCount = bag->GetCount(cell) == 0 ? 1 : bag->GetCount(cell);
         if (e.count != bagCount) e.count = int16_t(bagCount);
-        if (e.count > 1) {
-            char n[16];
-            std::snprintf(n, sizeof n, "%d", int(e.count));
-            DrawLabel(canvas, ox + 33 + kStep * c, oy + 78 + kStep * r, n, 0xFFFFFF);
-        }
+        itemcells::DrawCount(canvas, ox + 28 + kStep * c, oy + 69 + kStep * r, e.count);
         if (e.icon) {
             if (cell == selected) DrawPicture(canvas, select_box, ox + 12 + kStep * c, oy + kGridTop + kPitch * r);
             DrawPicture(canvas, *e.icon, ox + 28 + kStep * c, oy + 69 + kStep * r, e.on_sale ? 100 : 255);
