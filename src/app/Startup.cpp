@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "app/MainApp.h"
 #include "core/Audio.h"
@@ -463,6 +464,27 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* commandLine, int) {
 namespace {
 // Set when play ended; the next frame frees the game object.
 bool g_worldLeft = false;
+// The heap's trim, on a thread of its own: after play it hands thousands of
+// free pieces back to the system, each a call that waits on every processor the
+// program ran on, for longer than a frame may take. One at a time; joined
+// before the next and at the end.
+std::thread g_trimmer;
+std::atomic<bool> g_trimming{false};
+
+void TrimHeapAside() {
+#if defined(__GLIBC__)
+    if (g_trimmer.joinable()) g_trimmer.join();
+    g_trimming.store(true);
+    g_trimmer = std::thread([] {
+        malloc_trim(0);  // the world's and the game's pages go back to the system
+        g_trimming.store(false);
+    });
+#endif
+}
+
+void JoinTrimmer() {
+    if (g_trimmer.joinable()) g_trimmer.join();
+}
 }  // namespace
 
 WinGame* EnsureGameObject() {
@@ -491,12 +513,16 @@ void FreeGameObjectIfLeft() {
     if (!g_game || g_game->IsShown()) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
-#if defined(__GLIBC__)
-    malloc_trim(0);  // the game's pages go back to the system
-#endif
+    // The item, skill and status pictures and the effects the world loaded are
+    // loaded again by the next world's records.
+    ClearPictureCaches();
+    TrimHeapAside();
 }
 
+bool HeapTrimRunning() { return g_trimming.load(); }
+
 void EndClient() {
+    JoinTrimmer();
     if (!g_app) return;
     WShowCursor(true);
     g_app->cursor_shown = 1;

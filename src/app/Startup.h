@@ -74,8 +74,13 @@ WinGame* EnsureGameObject();
 // from inside the game's own code), with what only the world held.
 void ReleaseGameObjectAfterPlay();
 // The start of a frame: frees the game object when play ended since the last
-// frame and the game screen is still hidden.
+// frame and the game screen is still hidden. The heap's freed pages then go
+// back to the system on a thread of its own (on a large heap that takes longer
+// than a frame may), joined before the next trim and by EndClient.
 void FreeGameObjectIfLeft();
+// Whether that trim is still running (tests that read the resident size wait
+// for its end).
+bool HeapTrimRunning();
 
 // Shutdown of the connection: waits for the receive thread to go idle (at most
 // 2,000 ms, polling every 15 ms), then stops and frees the link. Returns true

@@ -15,6 +15,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "ui/MenuWindow.h"
 
 int32_t g_echoTraffic = 0;
 
@@ -289,9 +290,11 @@ int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
     // last stays until the next record's, and the scope's end puts back the
     // frame's own.
     MissingDataAsker asker;
-    // What the frame may still take: the counts of the loop are these two.
+    // What the frame may still take: the counts of the loop are these two,
+    // and the windows its records may still make.
     int records_left = maxRecords;
     size_t bytes_left = maxBytes;
+    const uint64_t windows_before = MenuWindow::MadeCount();
     // Inline in the take loop: the cursor and the counts stay in registers.
     link.TakeEach([&](unsigned char* rec, int n) __attribute__((always_inline)) {
         if constexpr (kRecord) {
@@ -302,7 +305,8 @@ int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
             DispatchTaken(rec, size_t(n), asker);
         if (g_net != &link) [[unlikely]]
             return false;  // a handler ended the link
-        const bool more = --records_left > 0 && size_t(n) < bytes_left;
+        const bool more = --records_left > 0 && size_t(n) < bytes_left &&
+                          MenuWindow::MadeCount() - windows_before < uint64_t(kWindowsMadePerFrame);
         bytes_left -= size_t(n);
         return more;
     });

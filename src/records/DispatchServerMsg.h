@@ -27,10 +27,16 @@ void DispatchServerMsg(uint8_t* record, size_t size);
 
 class NetLink;
 
+// The most windows the records of one frame make: a window made for the first
+// time loads its pictures (several ms each), so a burst of records that each
+// open another window is spread over frames.
+constexpr int kWindowsMadePerFrame = 2;
+
 // The frame loop's share of the link's queued records: each taken where it lies
 // in the link's batch (NetLink::TakeEach) and dispatched as DispatchServerMsg
 // does, oldest first, until `maxRecords` records or `maxBytes` bytes have been
-// taken, none is left, or a handler ended the link (g_net is no longer `link`).
+// taken, their handlers made kWindowsMadePerFrame windows, none is left, or a
+// handler ended the link (g_net is no longer `link`).
 // With `record` each record is also appended to the traffic record file. A record
 // is dispatched only while the link runs (`stop` is 0) and unless it is a single
 // 00 byte. Returns the number of records taken.

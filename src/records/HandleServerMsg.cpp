@@ -7,9 +7,6 @@
 #include <string>
 
 #include <openssl/crypto.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -269,15 +266,12 @@ constexpr const char* kConnectionLost = "与服务器的连接已断开。";
 
 // What only the world holds goes back to the system when play ends: the
 // figures' sprite sets with their decoded lines, the ground's two canvases and
-// the map's Person lists are made again on the next entry; the heap's freed
-// pages are returned.
+// the map's Person lists are made again on the next entry. The heap's freed
+// pages are returned once the game object went too (FreeGameObjectIfLeft).
 void ReleaseWorldMemory() {
     if (g_game && g_game->ground) g_game->ground->ReleaseCanvases();
     if (g_game && g_game->map) g_game->map->ReleaseLists();
     g_spriteSetCache.ReleaseSets();
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 void EndPlay(bool lost, const char* notice = nullptr) {

@@ -54,6 +54,13 @@ void HeroReposition(RecordView rec) {
     const int x = rec.I16(2), y = rec.I16(4);
     if ((x == g_hero->end_x && y == g_hero->end_y) || g_checkMap > 0) return;
     Person* h = g_hero;
+    // Before any map was loaded there is nothing to show the hero on: his
+    // place is kept for the map to come, the screen and its ground wait for it.
+    if (GameMap* map = world::Map(); !map || !map->Loaded()) {
+        h->x = h->end_x = x;
+        h->y = h->end_y = y;
+        return;
+    }
     if (GameMap* map = world::Map()) {
         map->RemoveFromCell(h->x, h->y, h);
         map->RemoveFromCell(h->end_x, h->end_y, h);

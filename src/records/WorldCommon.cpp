@@ -85,7 +85,7 @@ void RecentreWithRedraw(int x, int y) {
 
 void GroundViewCheck(bool clearCanvas) {
     GameMap* map = Map();
-    if (!g_game || !map) return;
+    if (!g_game || !map || !map->Loaded()) return;  // no ground before a map
     const int gx = g_game->ground_origin_x, gy = g_game->ground_origin_y;
     const int vx = map->view_cell_x, vy = map->view_cell_y;
     const int a = (gx + gy - vx - vy) * 32;

@@ -129,50 +129,64 @@ void GameMap::SetBlock(int x, int y, int value) {
 
 namespace {
 // What every cell holds before the first Person is listed on the map.
-const CellList kNoPersons;
+constexpr CellList kNoPersons{};
 }  // namespace
 
 const CellList* GameMap::Cell(int x, int y) const {
     if (x < 0 || y < 0 || x >= walk_w || y >= walk_h) return nullptr;
-    return cell_lists_ ? &cell_lists_[Index(x, y)] : &kNoPersons;
+    return cell_lists_.empty() ? &kNoPersons : &cell_lists_[Index(x, y)];
 }
 
 const CellList* GameMap::DrawCell(int x, int y) const {
     if (x < 0 || y < 0 || x >= kCols || y >= kRows) return nullptr;
-    return draw_lists_ ? &draw_lists_[Index(x, y)] : &kNoPersons;
+    return draw_lists_.empty() ? &kNoPersons : &draw_lists_[Index(x, y)];
 }
 
 void GameMap::MakeLists() {
-    if (cell_lists_) return;
-    cell_lists_ = std::make_unique<CellList[]>(kCells);
-    draw_lists_ = std::make_unique<CellList[]>(kCells);
+    if (!cell_lists_.empty()) return;
+    cell_lists_.Assign(kCells);
+    draw_lists_.Assign(kCells);
 }
 
-namespace {
-
-void Append(CellList& list, Person* person, bool unique) {
-    std::unique_ptr<CellNode>* at = &list.first;
+void GameMap::Append(CellList& list, Person* person, bool unique) {
+    CellLink* at = &list.first;
     while (*at) {
-        if (unique && (*at)->person == person) return;
-        at = &(*at)->next;
+        if (unique && at->node->person == person) return;
+        at = &at->node->next;
     }
-    *at = std::make_unique<CellNode>();
-    (*at)->person = person;
+    CellNode* node = free_nodes_;
+    if (node) {
+        free_nodes_ = node->next.node;
+    } else {
+        node = &nodes_.emplace_back();
+    }
+    *node = CellNode{person, CellLink{nullptr}};
+    at->node = node;
 }
 
-void Unlink(CellList& list, Person* person) {
+void GameMap::Unlink(CellList& list, Person* person) {
     if (list.extra == person) {
         list.extra = nullptr;
         return;
     }
-    for (std::unique_ptr<CellNode>* at = &list.first; *at; at = &(*at)->next)
-        if ((*at)->person == person) {
-            *at = std::move((*at)->next);
+    for (CellLink* at = &list.first; *at; at = &at->node->next)
+        if (at->node->person == person) {
+            CellNode* gone = at->node;
+            *at = gone->next;
+            gone->next.node = free_nodes_;
+            free_nodes_ = gone;
             return;
         }
 }
 
-}  // namespace
+void GameMap::ClearList(CellList& list) {
+    while (CellNode* n = list.first.node) {
+        list.first = n->next;
+        n->next.node = free_nodes_;
+        free_nodes_ = n;
+    }
+    list.extra = nullptr;
+}
 
 void GameMap::AddToCell(int x, int y, Person* person, int mode) {
     if (person) MakeLists();
@@ -227,7 +241,7 @@ void GameMap::RemoveFromDrawCell(int x, int y, Person* person) {
 
 bool GameMap::DumpPersonCell(int id) {
     bool found = false;
-    for (int x = 0; cell_lists_ && x < kCols; ++x)
+    for (int x = 0; !cell_lists_.empty() && x < kCols; ++x)
         for (int y = 0; y < kRows; ++y) {
             int n = 0;
             for (CellNode* node = cell_lists_[Index(x, y)].first.get(); node; node = node->next.get()) {
@@ -245,16 +259,18 @@ bool GameMap::DumpPersonCell(int id) {
 void GameMap::ClearAllLists() {
     // Only the columns that ever took a Person since the last clear hold any.
     for (size_t k = size_t(listed_lo_) * kRows; listed_lo_ <= listed_hi_ && k < size_t(listed_hi_ + 1) * kRows; ++k) {
-        cell_lists_[k].Clear();
-        draw_lists_[k].Clear();
+        ClearList(cell_lists_[k]);
+        ClearList(draw_lists_[k]);
     }
     listed_lo_ = kCols;
     listed_hi_ = -1;
 }
 
 void GameMap::ReleaseLists() {
-    cell_lists_.reset();
-    draw_lists_.reset();
+    cell_lists_.Free();
+    draw_lists_.Free();
+    free_nodes_ = nullptr;
+    nodes_ = {};
     listed_lo_ = kCols;
     listed_hi_ = -1;
 }
@@ -353,6 +369,7 @@ bool GameMap::Load(const char* path) {
 
     if (release_minimap) release_minimap();
     if (packOpen) WFile::CloseDataFile(pack.c_str());
+    loaded_ = true;
     return true;
 }
 

@@ -19,6 +19,7 @@
 // (a load first stops a background render: MapRenderThread::CancelBackground).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,6 +137,10 @@ public:
     std::function<void(const char*)> message;
     std::function<void()> release_minimap;
 
+    // Whether a map package was loaded (Load); the grids of a map that never
+    // was hold nothing to show.
+    bool Loaded() const { return loaded_; }
+
     // Sizes: until the first load 700 x 500 tiles and 700 x 501 walking cells.
     int tile_w = 700, tile_h = 500;
     int walk_w = 700, walk_h = 501;
@@ -164,11 +169,18 @@ private:
     size_t TileIndex(int x, int y) const;
     size_t WalkIndex(int x, int y) const;
     // Null until MakeLists made the lists (the cells hold no one before).
-    CellList* MutableCell(int x, int y) { return cell_lists_ ? const_cast<CellList*>(Cell(x, y)) : nullptr; }
-    CellList* MutableDrawCell(int x, int y) { return draw_lists_ ? const_cast<CellList*>(DrawCell(x, y)) : nullptr; }
-    // The list layers, made when the first Person is listed: 11 MB a client on
-    // the server list or the login screens never needs.
+    CellList* MutableCell(int x, int y) { return cell_lists_.empty() ? nullptr : const_cast<CellList*>(Cell(x, y)); }
+    CellList* MutableDrawCell(int x, int y) {
+        return draw_lists_.empty() ? nullptr : const_cast<CellList*>(DrawCell(x, y));
+    }
+    // The list layers, made when the first Person is listed: 11 MB of zero
+    // pages, of which only the cells that list someone are ever touched.
     void MakeLists();
+    // A list's nodes: one for the person appended at its end (once when
+    // `unique`), the person's node taken out, all of them given back.
+    void Append(CellList& list, Person* person, bool unique);
+    void Unlink(CellList& list, Person* person);
+    void ClearList(CellList& list);
 
     bool ReadBody(const std::vector<uint8_t>& bytes, bool ground);
     void ReadBlocks(const std::vector<uint8_t>& bytes);
@@ -191,12 +203,18 @@ private:
     ZeroedArray<uint32_t> flags_;
     ZeroedArray<uint8_t> area_;
     ZeroedArray<uint8_t> help_;
-    std::unique_ptr<CellList[]> cell_lists_;  // both null until MakeLists
-    std::unique_ptr<CellList[]> draw_lists_;
+    // Both empty until MakeLists; zero pages until a Person is listed in them.
+    ZeroedArray<CellList> cell_lists_;
+    ZeroedArray<CellList> draw_lists_;
+    // The lists' nodes: a deque keeps each where it was made, and nodes a list
+    // let go of wait in the free chain for the next one listed.
+    std::deque<CellNode> nodes_;
+    CellNode* free_nodes_ = nullptr;
     std::unique_ptr<uint8_t[]> route_grid_;  // [101][101][8]
     // Columns of either list layer that may hold nodes or extras.
     int listed_lo_ = kCols;
     int listed_hi_ = -1;
     // Columns of the walking layers written since the last load (all at first).
     int walk_cols_used_ = kCols;
+    bool loaded_ = false;
 };

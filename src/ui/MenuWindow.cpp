@@ -14,7 +14,7 @@
 #include "ui/DrawingWindow.h"
 #include "ui/TcbImage.h"
 
-MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) {}
+MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) { ++made_; }
 
 MenuWindow::~MenuWindow() = default;
 

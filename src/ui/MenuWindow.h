@@ -20,6 +20,10 @@ public:
     MenuWindow(const MenuWindow&) = delete;
     MenuWindow& operator=(const MenuWindow&) = delete;
 
+    // How many windows were made since the program started (main thread): the
+    // record dispatcher bounds how many the records of one frame make.
+    static uint64_t MadeCount() { return made_; }
+
     // Mouse operations return non-zero when they consume the event. OnKeyDown
     // works the other way: 0 consumes the key, non-zero passes it on.
     // lParam carries x in the low 16 bits and y in the high 16 bits.
@@ -82,4 +86,7 @@ public:
     uint8_t movable = 1;
     uint8_t plain_frame =
         0;  // 1 = the frame picture is missing: DrawNamed draws a plain frame  // 1 = a drag moves the window; 0 = the drag's moves go to OnMouseMove
+
+private:
+    static inline uint64_t made_ = 0;
 };

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "app/Startup.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "scene/RoleAttr.h"
@@ -99,6 +100,8 @@ protected:
     void LogOutAndSettle() {
         ASSERT_NO_FATAL_FAILURE(LogOut());
         Frames(30);
+        // The heap's trim after play runs beside the frames.
+        ASSERT_TRUE(FramesUntil([] { return !HeapTrimRunning(); })) << "the heap's trim after play did not end";
     }
 };
 

@@ -44,6 +44,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
+#include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/ScreenShell.h"
@@ -66,6 +67,8 @@ constexpr int kWaitMs = 20000;
 // the login's time limit, which is what ends a server that goes silent in the
 // middle of a record.
 constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 25000;
+// Whether the last frame showed the world: the server's side of a row reads it.
+std::atomic<bool> world_shown{false};
 
 // The longest frame a row may take: 50 ms, scaled for a slow build (a
 // sanitizer's, 10 times) or a machine busier than its processors (by the load
@@ -135,6 +138,39 @@ Bytes EveryTypeCut(int longest) {
     return out;
 }
 
+// Little-endian fields of a record's payload.
+void Put(Bytes& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void PutText(Bytes& b, const char* text, size_t width) {
+    const size_t n = std::min(std::strlen(text), width ? width : std::strlen(text));
+    b.insert(b.end(), text, text + n);
+    b.insert(b.end(), width ? width - n : 1, 0);
+}
+constexpr int kTownX = 55, kTownY = 39;
+constexpr uint32_t kHeroId = 1001;  // AcceptedWithOneHero's
+// The map record of the demo town with the hero's cell.
+Bytes TownRecord() {
+    Bytes b;
+    Put(b, 1, 2);
+    Put(b, kTownX, 2);
+    Put(b, kTownY, 2);
+    PutText(b, "Greenvale", 0);
+    return b;
+}
+// The hero's own figure (full form) on that cell, standing, facing 2.
+Bytes HeroFigureRecord() {
+    Bytes b;
+    for (const auto& [v, n] : std::initializer_list<std::pair<uint32_t, int>>{
+             {10, 1}, {kHeroId, 4}, {kTownX, 2}, {kTownY, 2}, {2, 1},  {1, 1}, {1, 1},      {0, 2},  {0, 4},
+             {0, 2},  {0, 2},       {0, 2},      {0, 2},      {0, 2},  {0, 2}, {0, 2},      {60, 1}, {1, 1},
+             {0, 2},  {0, 2},       {100, 1},    {0, 1},      {50, 1}, {0, 1}, {kHeroId, 4}})
+        Put(b, v, n);
+    PutText(b, "Ayla", 16);
+    PutText(b, "Wanderer", 0);
+    return b;
+}
+
 // Sends bytes in pieces of at most 60,000 (records whole).
 bool SendInPieces(TestServer& s, const Bytes& bytes) {
     size_t at = 0;
@@ -173,9 +209,9 @@ struct Row {
     bool run_out_clock = false;  // once served, the client's clock runs past the login's time limit
     // What else the player must (not) see once the row settled; empty when all is well.
     std::function<std::string(TestServer&)> check;
-    // A fault of the client this row shows that is not mended yet: its frame
-    // limit is reported as this fault, not failed (the outcome still must hold).
-    const char* known_fault = nullptr;
+    // The server shows the world first: the frames that load its map (a map's
+    // load, not what the row checks) are not held to the limit.
+    bool shows_world = false;
 };
 
 class HostileServerTest : public GlobalsFixture {
@@ -233,23 +269,28 @@ protected:
     }
     // One frame of the loop, timed twice: the processor time the client's
     // thread spent on it, and the wall time less the time spent waiting for a
-    // processor (which counts what the frame blocked on as well).
-    void Frame() {
+    // processor (which counts what the frame blocked on as well). `input` is
+    // what the player did in the frame, handled before its drawing as the
+    // loop handles input.
+    template <class F>
+    void Frame(F&& input) {
         const bool live = g_net && g_net->stop.load() == 0;
         const double waited0 = RunQueueWaitMs(), cpu0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
+        input();
         g_app->Idle();
         const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const double cpu = ThreadCpuMs() - cpu0, ms = std::max(0.0, wall - (RunQueueWaitMs() - waited0));
-        if (live && g_net && g_net->stop.load() != 0) {
-            // The frame that ends play gives the world's memory back (known to
-            // take long on a large heap): timed on its own.
-            end_frame_ms_ = std::max(end_frame_ms_, std::max(cpu, ms));
-        } else {
-            worst_cpu_ms_ = std::max(worst_cpu_ms_, cpu);
-            worst_ms_ = std::max(worst_ms_, ms);
-        }
+        // The frame that ends play gives the world's memory back: held to the
+        // same limit, and told apart in the row's line.
+        if (live && (!g_net || g_net->stop.load() != 0)) end_frame_ms_ = std::max(end_frame_ms_, std::max(cpu, ms));
+        worst_cpu_ms_ = std::max(worst_cpu_ms_, cpu);
+        worst_ms_ = std::max(worst_ms_, ms);
+        world_shown.store(g_game && g_game->IsShown());
         g_fakeNow += kFrameMs;
+    }
+    void Frame() {
+        Frame([] {});
     }
     // Runs frames until `done` holds. While nothing has come, a frame waits up
     // to its own length for the server, so the client's clock (which moves a
@@ -270,10 +311,7 @@ protected:
     // The login button pressed on the login screen, with the account remembered.
     void PressLogin() {
         // A player in the world logs out first (the quit dialog's way back).
-        if (g_game && g_game->IsShown()) {
-            EndPlayAsAsked();
-            Frame();
-        }
+        if (g_game && g_game->IsShown()) Frame([] { EndPlayAsAsked(); });
         if (g_net) {
             g_net->stop.store(1);
             g_net->Close();
@@ -318,7 +356,10 @@ protected:
             ok.store(row.serve(server_));
             served.store(true);
         });
-        bool ended = false, went_on = false, entered = false, ran_out = false;
+        bool ended = false, went_on = false, entered = false, ran_out = false, seen_world = false;
+        // Play went on only once the client took all the server sent: nothing
+        // waits in the link, and the last frame (which waited for more) took none.
+        uint64_t taken = QueuedRecordsTaken();
         const bool settled = FramesUntil([&] {
             if (row.enter_world && !entered && HeroListShown()) {
                 // Enter on the character list: a new connection, the slot login on it.
@@ -326,12 +367,18 @@ protected:
                 g_menuSelPerson->Select(0);
                 g_menuSelPerson->OnEnterGame();
             }
+            if (row.shows_world && !seen_world && world_shown.load()) {
+                seen_world = true;
+                worst_ms_ = worst_cpu_ms_ = 0;
+            }
             if (row.run_out_clock && !ran_out && served.load()) {
                 ran_out = true;
                 g_fakeNow += NetLink::kAnswerTimeLimitMs;
             }
             ended = PlayEnded();
-            went_on = served.load() && HeroListShown() && g_net->stop.load() == 0;
+            const bool drained = QueuedRecordsTaken() == taken && g_net && !g_net->HasIncoming();
+            taken = QueuedRecordsTaken();
+            went_on = served.load() && drained && HeroListShown() && g_net->stop.load() == 0;
             return ended || went_on;
         });
         serve.join();
@@ -345,14 +392,13 @@ protected:
             case Outcome::Either: break;
         }
         EXPECT_FALSE(g_app->IsQuitting());
-        if (timed && end_frame_ms_ > LongestFrameMs())
-            std::printf(
-                "[ known fault ] %s: the frame that ends play took %.1f ms (giving the world's memory back: "
-                "the ground canvases made anew, the heap trimmed)\n",
-                row.what, end_frame_ms_);
-        if (timed && row.known_fault && (worst_cpu_ms_ > LongestFrameMs() || worst_ms_ > 2 * LongestFrameMs())) {
-            std::printf("[ known fault ] %s: %s (longest frame %.1f ms)\n", row.what, row.known_fault, worst_ms_);
-        } else if (timed) {
+        if (ended) {
+            // The frames after play ended give the world's memory back: the
+            // game object goes, then the heap is trimmed.
+            EXPECT_TRUE(FramesUntil([] { return !g_game; })) << "the game object outlived the play";
+            Frame();
+        }
+        if (timed) {
             // The frame's own work within the limit; its time on the clock
             // (blocking included, a virtual machine's stolen time not told
             // apart) within twice it.
@@ -363,8 +409,10 @@ protected:
             const std::string problem = row.check(server_);
             EXPECT_EQ(problem, "");
         }
-        std::printf("[ row ] %-52s %s, longest frame %.1f ms (%.1f ms of processor time; limit %.0f ms)\n", row.what,
-                    ended ? "play ended" : "play went on", worst_ms_, worst_cpu_ms_, LongestFrameMs());
+        std::printf(
+            "[ row ] %-52s %s, longest frame %.1f ms (%.1f ms of processor time; the frame that ended play %.1f ms; "
+            "limit %.0f ms)\n",
+            row.what, ended ? "play ended" : "play went on", worst_ms_, worst_cpu_ms_, end_frame_ms_, LongestFrameMs());
         // What the player had on disk is still there.
         FlushProfiles();
         EXPECT_NE(ReadFile("vd.ini").find("name=wanderer"), std::string::npos);
@@ -491,14 +539,30 @@ std::vector<Row> HostileRows(int flood_seconds) {
              return HostileServerTest::Answer(s);
          },
          true},
+        // The world's memory is given back in the frames after play ends.
+        {"a close on a player in the world", Outcome::PlayEnds,
+         [](TestServer& s) {
+             if (!HostileServerTest::PlainLogin(s) || !HostileServerTest::AnswerAndAwaitEntry(s)) return false;
+             // The demo town and the hero's own figure in it, then the close
+             // once the client shows them.
+             if (!s.SendRecords(Cat(
+                     {TestServer::ShortRecord(60, TownRecord()), TestServer::ShortRecord(105, HeroFigureRecord())})))
+                 return false;
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+             while (!world_shown.load()) {
+                 if (std::chrono::steady_clock::now() > deadline) return false;
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+             s.CloseClient();
+             return true;
+         },
+         true, false, nullptr, true},
         {"records of every type cut at every length up to their minimum", Outcome::PlayGoesOn,
          [](TestServer& s) {
              return HostileServerTest::PlainLogin(s) && HostileServerTest::AnswerAndAwaitEntry(s) &&
                     SendInPieces(s, EveryTypeCut(12)) && HostileServerTest::Answer(s);
          },
-         true, false, nullptr,
-         "a burst of world records whose handlers each load pictures or make the map's lists the first "
-         "time takes one frame (several hundred ms)"},
+         true},
     };
 }
 
@@ -512,10 +576,10 @@ TEST_F(HostileServerTest, EveryHostileRowEndsInOneOfTheTwoWays) {
         if (only && !std::strstr(row.what, only)) continue;
         ASSERT_NO_FATAL_FAILURE(Run(row));
     }
-    // A login after the rows (the last one leaves the player in the world):
-    // nothing the hostile rows sent keeps the next player from playing. Its
-    // frames are not held to the limit: entering the world again loads it anew.
-    ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
+    // A login after the rows (the last one leaves the player in the world, so
+    // its first frame logs out): nothing the hostile rows sent keeps the next
+    // player from playing.
+    ASSERT_NO_FATAL_FAILURE(Run(rows[0]));
 }
 
 long ResidentKiB() {
@@ -537,11 +601,7 @@ TEST_F(HostileServerTest, SoakUnderHostility) {
     const char* env = std::getenv("VD_HOSTILE_SOAK_SECONDS");
     const int seconds = env ? std::atoi(env) : 0;
     if (seconds <= 0) GTEST_SKIP() << "VD_HOSTILE_SOAK_SECONDS is not set";
-    // The rows at random, but those that show a fault not mended yet (which
-    // would end the soak at once).
-    std::vector<Row> rows = HostileRows(1);
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.known_fault != nullptr; }),
-               rows.end());
+    const std::vector<Row> rows = HostileRows(1);
     ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::seconds(seconds);

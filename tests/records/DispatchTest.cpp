@@ -22,6 +22,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
+#include "ui/MenuWindow.h"
 
 namespace {
 
@@ -390,6 +391,21 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
         ASSERT_EQ(g_seen.size(), 5u);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(g_seen[size_t(i)].first, i + 1);
     }
+
+    // A share ends with the record whose handler made the frame's last window
+    // allowed (a window made loads its pictures): a burst of records that each
+    // open one is spread over frames, in order, none lost.
+    g_shortRoutes[203] = [](RecordView r) {
+        Spy(r);
+        MenuWindow made(0, 0, 10, 10);
+    };
+    g_seen.clear();
+    const int burst = 2 * kWindowsMadePerFrame + 2;  // every other record makes a window
+    for (int i = 1; i <= burst; ++i) feed({RecordBuilder::Short(i % 2 ? 203 : 200).U8(uint8_t(i)).Build()});
+    EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), 2 * kWindowsMadePerFrame - 1);
+    EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), 3);
+    ASSERT_EQ(g_seen.size(), size_t(burst));
+    for (int i = 0; i < burst; ++i) EXPECT_EQ(g_seen[size_t(i)].first, i + 1);
 
     // A handler that ends the link ends the share: what follows is not touched.
     g_seen.clear();

@@ -154,7 +154,7 @@ TEST(GameMapTest, CellListsKeepOneNodeAPersonAndTheExtraApart) {
     const CellList* cell = m.Cell(10, 10);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(ListCount(cell), 2);
-    EXPECT_EQ(cell->first->person, &a);
+    EXPECT_EQ(cell->first.get()->person, &a);
     EXPECT_EQ(cell->extra, &b);
     EXPECT_EQ(a.cur_x, 10);
 

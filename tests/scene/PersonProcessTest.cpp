@@ -202,7 +202,7 @@ TEST_F(PersonProcessTest, AnActorWithIdZeroIsFreedAtItsCycleEnd) {
     p.CountChar = p.maxframe * p.framecount;
     p.Process(nullptr, 0);
     EXPECT_EQ(p.id, -1);
-    EXPECT_EQ(SharedMap().Cell(20, 20)->first, nullptr);
+    EXPECT_EQ(SharedMap().Cell(20, 20)->first.get(), nullptr);
 }
 
 TEST_F(PersonProcessTest, FloatingNumbersAgeOut) {
@@ -312,7 +312,7 @@ TEST_F(PersonEffectTest, ADepartureEffectFadesTheActorOut) {
     EXPECT_EQ(p.alpha, 255 - 255 * 30 / 40);
     p.Process(nullptr, 0);
     EXPECT_EQ(p.id, -1);
-    EXPECT_EQ(SharedMap().Cell(20, 20)->first, nullptr);
+    EXPECT_EQ(SharedMap().Cell(20, 20)->first.get(), nullptr);
 }
 
 }  // namespace
