@@ -9,7 +9,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "net/SendLine.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -18,6 +17,7 @@
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuChatWnd.h"
 
