@@ -50,11 +50,11 @@
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
 #include "records/DispatchServerMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
 #include "ui/TcpSpriteSet.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/trade/MenuItemWnd.h"
 

@@ -24,6 +24,7 @@
 #include "BenchRatios.h"
 #include "TestServer.h"
 #include "app/MainApp.h"
+#include "control/GameControls.h"
 #include "engine/WEngine.h"
 #include "net/Cipher.h"
 #include "net/NetLink.h"
@@ -31,6 +32,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 
 namespace {
 
@@ -198,6 +200,8 @@ BENCHMARK(BM_DecipherBaseline);
 
 void BM_Dispatch(benchmark::State& state) {
     WEngine_SetHeadless(true);
+    InstallGameWindows();
+    InstallGameControls();
     g_game = new WinGame(nullptr, 0, 0, 800, 600);
     g_net = new NetLink;
     g_hero = new Person;

@@ -168,246 +168,272 @@ set_source_files_properties(
   src/ui/UiShadowLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_8)
 set_source_files_properties(
-  src/scene/Marquee.cpp
-  src/scene/PersonImages.cpp
-  src/scene/SpeechLayout.cpp
-  src/windows/character/MenuSkill.cpp
-  src/windows/character/MenuSkillWindow.cpp
-  src/windows/social/MenuOrgShared.cpp
-  PROPERTIES UNITY_GROUP vd_game_0)
-set_source_files_properties(
-  src/control/AutoRoute.cpp
-  src/control/ShortcutBar.cpp
-  src/scene/Minimap.cpp
-  src/windows/character/MenuPetCompound.cpp
-  src/windows/social/MenuFriendModel.cpp
-  src/windows/trade/OfferedCounts.cpp
-  PROPERTIES UNITY_GROUP vd_game_1)
-set_source_files_properties(
-  src/control/ChatCommand.cpp
-  src/scene/HudPanels.cpp
-  src/scene/PathFinder.cpp
-  src/scene/PersonFigure.cpp
-  src/windows/character/MenuPerson.cpp
-  src/windows/trade/TradeParts.cpp
-  PROPERTIES UNITY_GROUP vd_game_2)
-set_source_files_properties(
-  src/control/Walking.cpp
-  src/scene/GameCursor.cpp
-  src/scene/PerformCache.cpp
-  src/windows/info/WorldMap.cpp
-  src/windows/trade/ItemCells.cpp
-  PROPERTIES UNITY_GROUP vd_game_3)
-set_source_files_properties(
-  src/control/Companions.cpp
-  src/control/MapActions.cpp
-  src/scene/HeldItem.cpp
-  src/scene/Person.cpp
-  src/windows/character/MenuLearn.cpp
-  PROPERTIES UNITY_GROUP vd_game_4)
-set_source_files_properties(
-  src/control/MainBar.cpp
   src/scene/DescSubject.cpp
-  src/scene/ParticleSystem.cpp
-  src/scene/PersonActions.cpp
-  src/scene/WinGameMinimap.cpp
-  PROPERTIES UNITY_GROUP vd_game_5)
-set_source_files_properties(
-  src/control/GameKeys.cpp
-  src/scene/DebugOverlay.cpp
-  src/scene/GameMapView.cpp
-  src/scene/PersonMotion.cpp
-  src/windows/character/MenuCompoundWnd.cpp
-  PROPERTIES UNITY_GROUP vd_game_6)
-set_source_files_properties(
-  src/control/Hover.cpp
-  src/scene/HudTooltip.cpp
-  src/scene/PersonPaint.cpp
-  src/windows/character/MenuDecompoundWnd.cpp
-  src/windows/social/MenuOrgRecords.cpp
-  PROPERTIES UNITY_GROUP vd_game_7)
-set_source_files_properties(
-  src/control/SkillUse.cpp
-  src/control/WinGameInput.cpp
-  src/scene/MapScene.cpp
-  src/scene/PersonScene.cpp
-  src/windows/character/MenuMake.cpp
-  PROPERTIES UNITY_GROUP vd_game_8)
-set_source_files_properties(
-  src/control/PopupMenus.cpp
-  src/scene/PersonDraw.cpp
+  src/scene/GameMap.cpp
+  src/scene/Hover.cpp
+  src/scene/HudPanels.cpp
+  src/scene/MapRenderThread.cpp
+  src/scene/Marquee.cpp
   src/scene/PersonStatus.cpp
-  src/windows/character/PetBook.cpp
-  src/windows/info/MenuAutoFight.cpp
-  PROPERTIES UNITY_GROUP vd_game_9)
+  src/scene/WinGameHud.cpp
+  PROPERTIES UNITY_GROUP vd_scene_0)
 set_source_files_properties(
-  src/scene/PersonProcess.cpp
+  src/scene/CharOrderTable.cpp
+  src/scene/FlyingEffects.cpp
+  src/scene/HudBars.cpp
+  src/scene/MapScene.cpp
+  src/scene/Minimap.cpp
   src/scene/PictureCaches.cpp
-  src/windows/character/OrgPages.cpp
-  src/windows/info/MenuBfList.cpp
-  src/windows/trade/MenuItemWnd.cpp
-  PROPERTIES UNITY_GROUP vd_game_10)
+  src/scene/ShortcutBar.cpp
+  src/scene/WinGameHudText.cpp
+  PROPERTIES UNITY_GROUP vd_scene_1)
 set_source_files_properties(
-  src/scene/SceneryCache.cpp
+  src/scene/FrameSteps.cpp
+  src/scene/GameMapView.cpp
+  src/scene/HudCommon.cpp
+  src/scene/ParticleSystem.cpp
+  src/scene/PathFinder.cpp
   src/scene/ScreenShell.cpp
-  src/windows/character/MenuHairChange.cpp
-  src/windows/character/MenuLook.cpp
-  src/windows/trade/MenuPawn.cpp
-  PROPERTIES UNITY_GROUP vd_game_11)
+  src/scene/WinGameMinimap.cpp
+  src/scene/WindowStack.cpp
+  PROPERTIES UNITY_GROUP vd_scene_2)
 set_source_files_properties(
+  src/scene/DebugOverlay.cpp
+  src/scene/GameChecks.cpp
+  src/scene/HudTooltip.cpp
+  src/scene/PerformCache.cpp
+  src/scene/PersonImages.cpp
+  src/scene/SceneryCache.cpp
   src/scene/SkillBook.cpp
-  src/windows/character/MenuPersonOrg.cpp
-  src/windows/character/MixWindow.cpp
-  src/windows/info/MenuBook.cpp
-  src/windows/info/MenuCompete.cpp
-  PROPERTIES UNITY_GROUP vd_game_12)
+  PROPERTIES UNITY_GROUP vd_scene_3)
 set_source_files_properties(
+  src/scene/GameResources.cpp
+  src/scene/ItemIcons.cpp
+  src/scene/Person.cpp
+  src/scene/PersonDraw.cpp
+  src/scene/PersonOverhead.cpp
   src/scene/SkillTables.cpp
-  src/windows/character/MenuPersonPets.cpp
-  src/windows/info/MenuToffHall.cpp
-  src/windows/social/MenuOthers.cpp
-  src/windows/trade/MenuExchange.cpp
-  PROPERTIES UNITY_GROUP vd_game_13)
-set_source_files_properties(
-  src/scene/SpriteSetCache.cpp
   src/scene/WinGameBars.cpp
-  src/windows/info/HelpTopicTree.cpp
-  src/windows/social/MenuFriend.cpp
-  src/windows/trade/MenuArk.cpp
-  PROPERTIES UNITY_GROUP vd_game_14)
+  PROPERTIES UNITY_GROUP vd_scene_4)
 set_source_files_properties(
-  src/control/ChatChannels.cpp
-  src/scene/TargetState.cpp
-  src/windows/social/MenuGroupMenu.cpp
-  src/windows/trade/MenuDianCard.cpp
-  src/windows/trade/MenuErnie.cpp
-  PROPERTIES UNITY_GROUP vd_game_15)
-set_source_files_properties(
-  src/control/TargetTests.cpp
-  src/scene/WalkDriver.cpp
-  src/windows/info/MenuQuest.cpp
-  src/windows/info/MenuTips.cpp
-  src/windows/trade/MenuBuy.cpp
-  PROPERTIES UNITY_GROUP vd_game_16)
+  src/scene/GameWindow.cpp
+  src/scene/MailRecord.cpp
+  src/scene/MapEffectList.cpp
+  src/scene/PersonActions.cpp
+  src/scene/PersonFigure.cpp
+  src/scene/PersonProcess.cpp
+  src/scene/SpriteSetCache.cpp
+  PROPERTIES UNITY_GROUP vd_scene_5)
 set_source_files_properties(
   src/scene/AmbientCreatures.cpp
+  src/scene/GameWindowSet.cpp
+  src/scene/MapGraph.cpp
+  src/scene/PersonMotion.cpp
+  src/scene/RoleAttr.cpp
+  src/scene/SpeechLayout.cpp
+  src/scene/TargetState.cpp
+  PROPERTIES UNITY_GROUP vd_scene_6)
+set_source_files_properties(
+  src/scene/AreaSelect.cpp
+  src/scene/GameCursor.cpp
+  src/scene/GroundTiles.cpp
+  src/scene/ItemBag.cpp
+  src/scene/MapOverlays.cpp
+  src/scene/PersonPaint.cpp
+  src/scene/WalkDriver.cpp
+  PROPERTIES UNITY_GROUP vd_scene_7)
+set_source_files_properties(
+  src/scene/CellHover.cpp
+  src/scene/HeldItem.cpp
+  src/scene/MapWalkerGroup.cpp
+  src/scene/PersonScene.cpp
+  src/scene/TeamModel.cpp
   src/scene/WhisperHistory.cpp
+  src/scene/WinGame.cpp
+  PROPERTIES UNITY_GROUP vd_scene_8)
+set_source_files_properties(
+  src/windows/character/MenuPerson.cpp
+  src/windows/character/MenuSkill.cpp
+  src/windows/social/ChatRecord.cpp
+  PROPERTIES UNITY_GROUP vd_windows_0)
+set_source_files_properties(
+  src/windows/character/MenuPersonPets.cpp
+  src/windows/character/MenuSkillWindow.cpp
+  src/windows/social/MenuOrgRecords.cpp
+  PROPERTIES UNITY_GROUP vd_windows_1)
+set_source_files_properties(
+  src/windows/GameWindows.cpp
+  src/windows/character/MenuLearn.cpp
+  src/windows/trade/ItemCells.cpp
+  PROPERTIES UNITY_GROUP vd_windows_2)
+set_source_files_properties(
+  src/windows/character/CraftCommon.cpp
+  src/windows/character/MenuCompoundWnd.cpp
+  src/windows/social/MenuFriendModel.cpp
+  PROPERTIES UNITY_GROUP vd_windows_3)
+set_source_files_properties(
+  src/windows/character/MenuDecompoundWnd.cpp
+  src/windows/character/MenuEquipProficiency.cpp
+  src/windows/character/PetBook.cpp
+  PROPERTIES UNITY_GROUP vd_windows_4)
+set_source_files_properties(
+  src/windows/character/MenuJSCompound.cpp
+  src/windows/character/MenuMake.cpp
+  src/windows/social/MenuOrgListSl.cpp
+  PROPERTIES UNITY_GROUP vd_windows_5)
+set_source_files_properties(
+  src/windows/character/MenuPersonGift.cpp
+  src/windows/character/MenuPetCmd.cpp
+  src/windows/social/MenuOrgListZz.cpp
+  PROPERTIES UNITY_GROUP vd_windows_6)
+set_source_files_properties(
+  src/windows/character/MenuPetCompound.cpp
+  src/windows/character/MenuSparCompound.cpp
+  src/windows/social/MenuOrgSkills.cpp
+  PROPERTIES UNITY_GROUP vd_windows_7)
+set_source_files_properties(
+  src/windows/character/MenuPetQuality.cpp
+  src/windows/character/ProductTable.cpp
+  src/windows/social/MenuApplyJoinOrg.cpp
+  PROPERTIES UNITY_GROUP vd_windows_8)
+set_source_files_properties(
+  src/windows/character/SkillLevelBar.cpp
+  src/windows/info/MenuAutoFight.cpp
+  src/windows/social/MenuLookOrg.cpp
+  PROPERTIES UNITY_GROUP vd_windows_9)
+set_source_files_properties(
+  src/windows/character/MenuPersonOrg.cpp
+  src/windows/character/WindowParts.cpp
+  src/windows/info/WorldMap.cpp
+  PROPERTIES UNITY_GROUP vd_windows_10)
+set_source_files_properties(
+  src/windows/character/MenuLook.cpp
+  src/windows/info/MenuBfList.cpp
+  src/windows/trade/MenuItemWnd.cpp
+  PROPERTIES UNITY_GROUP vd_windows_11)
+set_source_files_properties(
+  src/windows/character/MenuHairChange.cpp
+  src/windows/info/MenuCompete.cpp
+  src/windows/trade/MenuPawn.cpp
+  PROPERTIES UNITY_GROUP vd_windows_12)
+set_source_files_properties(
+  src/windows/character/MixWindow.cpp
+  src/windows/info/MenuBook.cpp
+  src/windows/trade/MenuArk.cpp
+  PROPERTIES UNITY_GROUP vd_windows_13)
+set_source_files_properties(
+  src/windows/info/MenuToffHall.cpp
+  src/windows/trade/MenuErnie.cpp
+  src/windows/trade/MenuExchange.cpp
+  PROPERTIES UNITY_GROUP vd_windows_14)
+set_source_files_properties(
+  src/windows/info/MenuTips.cpp
+  src/windows/social/MenuFriend.cpp
+  src/windows/trade/MenuShop.cpp
+  PROPERTIES UNITY_GROUP vd_windows_15)
+set_source_files_properties(
   src/windows/info/MenuTalk.cpp
   src/windows/social/MenuDak.cpp
   src/windows/social/MenuSysMsn.cpp
-  PROPERTIES UNITY_GROUP vd_game_17)
+  PROPERTIES UNITY_GROUP vd_windows_16)
 set_source_files_properties(
-  src/scene/AreaSelect.cpp
-  src/scene/WinGameHud.cpp
-  src/windows/info/MenuAnswer.cpp
+  src/windows/info/MenuQuest.cpp
+  src/windows/social/MenuOthers.cpp
+  src/windows/trade/MenuBuy.cpp
+  PROPERTIES UNITY_GROUP vd_windows_17)
+set_source_files_properties(
+  src/windows/social/MenuGroupMenu.cpp
+  src/windows/trade/MenuDianCard.cpp
   src/windows/trade/MenuDistribute.cpp
-  src/windows/trade/MenuRepair.cpp
-  PROPERTIES UNITY_GROUP vd_game_18)
+  PROPERTIES UNITY_GROUP vd_windows_18)
 set_source_files_properties(
-  src/scene/CellHover.cpp
-  src/scene/WinGame.cpp
-  src/scene/WinGameHudText.cpp
+  src/windows/info/HelpData.cpp
+  src/windows/info/MenuAnswer.cpp
+  src/windows/trade/MenuRepair.cpp
+  PROPERTIES UNITY_GROUP vd_windows_19)
+set_source_files_properties(
+  src/windows/info/HelpTextView.cpp
   src/windows/info/MenuHelp.cpp
   src/windows/trade/MenuSell.cpp
-  PROPERTIES UNITY_GROUP vd_game_19)
+  PROPERTIES UNITY_GROUP vd_windows_20)
 set_source_files_properties(
-  src/scene/FlyingEffects.cpp
-  src/scene/PersonOverhead.cpp
-  src/scene/WindowStack.cpp
+  src/windows/info/HelpTopic.cpp
   src/windows/social/MenuChatWnd.cpp
-  src/windows/trade/MenuShop.cpp
-  PROPERTIES UNITY_GROUP vd_game_20)
-set_source_files_properties(
-  src/scene/FrameSteps.cpp
-  src/scene/MapRenderThread.cpp
-  src/windows/GameWindows.cpp
-  src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuSteal.cpp
-  PROPERTIES UNITY_GROUP vd_game_21)
+  PROPERTIES UNITY_GROUP vd_windows_21)
 set_source_files_properties(
-  src/scene/GameChecks.cpp
-  src/windows/character/CraftCommon.cpp
-  src/windows/info/MenuSetting.cpp
-  src/windows/social/ChatRecord.cpp
+  src/windows/info/HelpTopicTree.cpp
+  src/windows/social/MenuAuto.cpp
   src/windows/trade/MenuGive.cpp
-  PROPERTIES UNITY_GROUP vd_game_22)
+  PROPERTIES UNITY_GROUP vd_windows_22)
 set_source_files_properties(
-  src/scene/GameResources.cpp
-  src/windows/character/MenuEquipProficiency.cpp
-  src/windows/social/MenuFind.cpp
-  src/windows/social/MenuOrgListSl.cpp
+  src/windows/info/MenuSetting.cpp
+  src/windows/info/MenuTutorial.cpp
   src/windows/trade/MenuThrowSice.cpp
-  PROPERTIES UNITY_GROUP vd_game_23)
+  PROPERTIES UNITY_GROUP vd_windows_23)
 set_source_files_properties(
-  src/scene/GameWindow.cpp
   src/windows/character/LookWindow.cpp
-  src/windows/character/MenuJSCompound.cpp
+  src/windows/info/WorldMapRoute.cpp
   src/windows/social/MenuGourd.cpp
-  src/windows/social/MenuOrgListZz.cpp
-  PROPERTIES UNITY_GROUP vd_game_24)
+  PROPERTIES UNITY_GROUP vd_windows_24)
 set_source_files_properties(
-  src/scene/GroundTiles.cpp
-  src/windows/character/MenuPersonGift.cpp
-  src/windows/info/MenuTakeTask.cpp
-  src/windows/social/MenuOrg.cpp
-  src/windows/social/MenuOrgSkills.cpp
-  PROPERTIES UNITY_GROUP vd_game_25)
-set_source_files_properties(
-  src/scene/GameMap.cpp
-  src/scene/Hover.cpp
-  src/windows/character/MenuSparCompound.cpp
-  src/windows/social/MenuFindFriend.cpp
-  src/windows/trade/MenuArkRing.cpp
-  PROPERTIES UNITY_GROUP vd_game_26)
-set_source_files_properties(
-  src/control/KeyBinding.cpp
-  src/scene/HudBars.cpp
-  src/windows/character/MenuPetExchange.cpp
-  src/windows/character/ProductTable.cpp
-  src/windows/social/MenuGourdChannel.cpp
-  PROPERTIES UNITY_GROUP vd_game_27)
-set_source_files_properties(
-  src/scene/HudCommon.cpp
-  src/scene/RoleAttr.cpp
-  src/windows/character/SkillLevelBar.cpp
-  src/windows/social/MenuCheckOrgState.cpp
-  src/windows/social/MenuGourdQuest.cpp
-  PROPERTIES UNITY_GROUP vd_game_28)
-set_source_files_properties(
-  src/scene/ItemIcons.cpp
-  src/scene/MailRecord.cpp
-  src/windows/character/WindowParts.cpp
   src/windows/info/MenuProgress.cpp
+  src/windows/social/MenuOrg.cpp
+  src/windows/social/MenuOrgShared.cpp
+  PROPERTIES UNITY_GROUP vd_windows_25)
+set_source_files_properties(
+  src/windows/info/MenuTakeTask.cpp
+  src/windows/trade/MenuArkRing.cpp
+  src/windows/trade/OfferedCounts.cpp
+  PROPERTIES UNITY_GROUP vd_windows_26)
+set_source_files_properties(
+  src/windows/character/MenuPetExchange.cpp
+  src/windows/social/MenuFind.cpp
+  src/windows/trade/TradeParts.cpp
+  PROPERTIES UNITY_GROUP vd_windows_27)
+set_source_files_properties(
+  src/windows/social/MenuCheckOrgState.cpp
+  src/windows/social/MenuFindFriend.cpp
+  PROPERTIES UNITY_GROUP vd_windows_28)
+set_source_files_properties(
+  src/windows/social/MenuGourdChannel.cpp
   src/windows/social/MenuOrgChoice.cpp
-  PROPERTIES UNITY_GROUP vd_game_29)
+  PROPERTIES UNITY_GROUP vd_windows_29)
 set_source_files_properties(
-  src/scene/MapEffectList.cpp
-  src/windows/info/HelpData.cpp
-  src/windows/info/MenuNotice.cpp
-  src/windows/social/MenuApplyJoinOrg.cpp
+  src/windows/social/MenuGourdQuest.cpp
   src/windows/social/MenuOrgListBase.cpp
-  PROPERTIES UNITY_GROUP vd_game_30)
+  PROPERTIES UNITY_GROUP vd_windows_30)
 set_source_files_properties(
-  src/scene/MapGraph.cpp
-  src/windows/info/HelpTextView.cpp
-  src/windows/social/MenuChannel.cpp
-  src/windows/social/MenuLookOrg.cpp
+  src/windows/info/MenuNotice.cpp
   src/windows/social/MenuOrgState.cpp
-  PROPERTIES UNITY_GROUP vd_game_31)
+  PROPERTIES UNITY_GROUP vd_windows_31)
+set_source_files_properties(
+  src/windows/character/OrgPages.cpp
+  src/windows/social/MenuChannel.cpp
+  PROPERTIES UNITY_GROUP vd_windows_32)
 set_source_files_properties(
   src/control/AutoFight.cpp
-  src/scene/MapOverlays.cpp
-  src/scene/TeamModel.cpp
-  src/windows/character/MenuPetQuality.cpp
-  src/windows/info/HelpTopic.cpp
-  PROPERTIES UNITY_GROUP vd_game_32)
+  src/control/ChatChannels.cpp
+  src/control/GameControls.cpp
+  src/control/PopupMenus.cpp
+  src/control/ShortcutBar.cpp
+  src/control/Walking.cpp
+  PROPERTIES UNITY_GROUP vd_control_0)
 set_source_files_properties(
-  src/scene/CharOrderTable.cpp
-  src/scene/ItemBag.cpp
-  src/scene/MapWalkerGroup.cpp
-  src/windows/character/MenuPetCmd.cpp
-  src/windows/info/MenuTutorial.cpp
-  PROPERTIES UNITY_GROUP vd_game_33)
+  src/control/AutoRoute.cpp
+  src/control/Hover.cpp
+  src/control/KeyBinding.cpp
+  src/control/MainBar.cpp
+  src/control/MapActions.cpp
+  src/control/TargetTests.cpp
+  PROPERTIES UNITY_GROUP vd_control_1)
+set_source_files_properties(
+  src/control/ChatCommand.cpp
+  src/control/Companions.cpp
+  src/control/GameKeys.cpp
+  src/control/SkillUse.cpp
+  src/control/WinGameInput.cpp
+  PROPERTIES UNITY_GROUP vd_control_2)
 set_source_files_properties(
   src/frontend/FrontEndHooks.cpp
   src/frontend/MenuSelPerson.cpp
@@ -640,63 +666,64 @@ set_source_files_properties(
   tests/scene/GameChecksTest.cpp
   tests/scene/GameFrameTest.cpp
   tests/scene/GameMapTest.cpp
-  tests/scene/ItemBagTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/scene/MapLoaderTest.cpp
   tests/scene/MapOverlaysTest.cpp
-  tests/scene/MapViewTest.cpp
   tests/scene/PerformCacheTest.cpp
   tests/scene/PersonDrawTest.cpp
-  tests/scene/PersonProcessTest.cpp
+  tests/scene/PersonFigureTest.cpp
   tests/scene/WinGameMembersTest.cpp
-  tests/scene/WindowSlotsTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_0)
 set_source_files_properties(
   tests/scene/ActionRingTest.cpp
   tests/scene/GameCursorTest.cpp
   tests/scene/GoldenPersonTest.cpp
   tests/scene/HotkeyWireTest.cpp
-  tests/scene/ItemIconsTest.cpp
+  tests/scene/ItemBagTest.cpp
   tests/scene/MapDrawTest.cpp
-  tests/scene/MarqueeTest.cpp
+  tests/scene/MapViewTest.cpp
   tests/scene/OverheadTest.cpp
+  tests/scene/PersonProcessTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/RoleAttrTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/WindowSlotsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_1)
 set_source_files_properties(
   tests/scene/BarsTest.cpp
   tests/scene/FlyingEffectTest.cpp
   tests/scene/GameResourcesTest.cpp
   tests/scene/HudGoldenTest.cpp
-  tests/scene/LayerOrderTest.cpp
+  tests/scene/ItemIconsTest.cpp
   tests/scene/MapRenderThreadTest.cpp
   tests/scene/MapWalkerTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/MarqueeTest.cpp
+  tests/scene/RoleAttrTest.cpp
   tests/scene/WalkDriverWireTest.cpp
+  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_2)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
   tests/scene/DebugOverlayTest.cpp
-  tests/scene/HudPanelsTest.cpp
+  tests/scene/GameWindowSetTest.cpp
+  tests/scene/LayerOrderTest.cpp
   tests/scene/MapEffectTest.cpp
-  tests/scene/MapGraphTest.cpp
-  tests/scene/PathFinderTest.cpp
+  tests/scene/MinimapTest.cpp
   tests/scene/SceneryCacheTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   tests/scene/StatusMarkTest.cpp
   tests/scene/WalkDriverTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_3)
 set_source_files_properties(
   tests/scene/BarsGoldenTest.cpp
   tests/scene/DemoCursorArtTest.cpp
   tests/scene/GroundTilesTest.cpp
   tests/scene/HudCommonTest.cpp
-  tests/scene/HudTooltipTest.cpp
-  tests/scene/MapLoaderTest.cpp
+  tests/scene/HudPanelsTest.cpp
+  tests/scene/MapGraphTest.cpp
   tests/scene/ParticleSystemTest.cpp
-  tests/scene/PersonFigureTest.cpp
+  tests/scene/PathFinderTest.cpp
   tests/scene/SpeechLayoutTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp

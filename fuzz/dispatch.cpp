@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
+#include "control/GameControls.h"
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
@@ -19,6 +20,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ void SetUpGlobals() {
     if (done) return;
     done = true;
     WEngine_SetHeadless(true);
+    // The game object with its windows and controls, as the client makes it.
+    InstallGameWindows();
+    InstallGameControls();
     Objects().game.Make(nullptr, 0, 0, 800, 600);
     Objects().net.Make();
     Objects().hero.Make();

@@ -31,8 +31,16 @@ def objects(build):
     """Source path under src/ -> object file, for every object of the libraries."""
     found = {}
     base = os.path.join(build, "CMakeFiles")
+    # Only the build's present targets: a library renamed or split leaves its
+    # old objects behind.
+    current = None
+    listed = os.path.join(base, "TargetDirectories.txt")
+    if os.path.exists(listed):
+        current = {os.path.basename(line.strip()) for line in open(listed) if line.strip()}
     for target in sorted(os.listdir(base)):
         if not (target.startswith("vd_") and target.endswith(".dir")):
+            continue
+        if current is not None and target not in current:
             continue
         root = os.path.join(base, target, "src")
         for d, _, files in os.walk(root):

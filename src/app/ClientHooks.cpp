@@ -11,6 +11,7 @@
 #include "app/WheelHandler.h"
 #include "control/AutoFight.h"
 #include "control/ChatCommand.h"
+#include "control/GameControls.h"
 #include "control/KeyBinding.h"
 #include "control/Walking.h"
 #include "core/Audio.h"
@@ -39,7 +40,6 @@
 #include "records/WorldCommon.h"
 #include "scene/GameCursor.h"
 #include "scene/GameHooks.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/HudPanels.h"
 #include "scene/ItemBag.h"
@@ -58,6 +58,7 @@
 #include "ui/ImageButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuMake.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
@@ -228,6 +229,10 @@ void DeleteScreens() {
 }  // namespace
 
 void InstallClientHooks() {
+    // The game object's windows and controls, which the scene reaches through
+    // its window set and game hooks.
+    InstallGameWindows();
+    InstallGameControls();
     g_logSink = LogToChat;
     SetMissingDataHook([](const MissingDataEntry& e) {
         if (!g_showMissingData) return;
@@ -490,5 +495,7 @@ void RemoveClientHooks() {
     g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
     GameWindows::make_quit = nullptr;
+    GameWindowSet::make_set = nullptr;
+    RemoveGameControls();
     TeamModel::open_game = nullptr;
 }

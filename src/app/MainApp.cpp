@@ -36,7 +36,6 @@
 #include "records/DispatchServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
@@ -47,6 +46,7 @@
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
 #include "ui/TextFont.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/trade/MenuItemWnd.h"
 

@@ -11,10 +11,10 @@
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
 #include "platform/Clock.h"
-#include "scene/GameWindows.h"
 #include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/NoticeBanner.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuTalk.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 
 bool MainApp::SaveScreenshot(const char* fileName) {

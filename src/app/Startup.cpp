@@ -48,7 +48,6 @@
 #include "platform/Random.h"
 #include "platform/WritableDir.h"
 #include "records/HandleServerMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
 #include "scene/PictureCaches.h"
@@ -56,6 +55,7 @@
 #include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
 

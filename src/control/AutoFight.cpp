@@ -18,7 +18,6 @@
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -29,6 +28,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/WorldMap.h"
 

@@ -12,18 +12,17 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "net/RecordView.h"
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ControlHolders.h"
 #include "ui/MenuWindow.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 CompanionHooks g_companionHooks;
 
 namespace {
 
-constexpr int kTeamJoinSound = 1102;
 constexpr int kKeySize = int(sizeof RoleAttr::TextEntry::key);
 constexpr int kTextSize = int(sizeof RoleAttr::TextEntry::text);
 
@@ -204,17 +203,6 @@ int RoleAttr::RemoveTextEntry(const char* key) {
         return 0;
     }
     return count;
-}
-
-void WinGame::SetInTeam(int flag) {
-    const uint8_t f = flag ? 1 : 0;
-    if (f != in_team) team_list_dirty = 1;
-    if (in_team == 0 && f == 1) PlaySoundById(kTeamJoinSound);
-    in_team = f;
-    if (f != 0) return;
-    team_hover = 0;
-    // Out of the team the player follows no leader.
-    if (windows) windows->screen.follow_on = 0;
 }
 
 void OnAutoFightButton(MenuWindow* settings) {

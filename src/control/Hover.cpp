@@ -13,7 +13,6 @@
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/Hover.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -23,6 +22,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/social/MenuOthers.h"
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "net/SendLine.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/ShortcutBar.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {

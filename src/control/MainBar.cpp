@@ -15,7 +15,6 @@
 #include "engine/WFile.h"
 #include "net/SendLine.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -28,6 +27,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
@@ -78,7 +78,7 @@ int Send(const char* text) {
 // The display form of a text line.
 const char* Line(int n) { return GbkToDisplay(GetTextLine(n)); }
 
-GameWindows* Windows() { return g_game && g_game->windows ? g_game->windows.get() : nullptr; }
+GameWindows* Windows() { return g_game && g_game->windows ? g_game->windows : nullptr; }
 
 // The window of a slot, made hidden on first use.
 template <class W>
@@ -362,11 +362,6 @@ void WinGame::ShowMainBar() {
     redraw = 1;
 }
 
-MenuButton* WinGame::MinimapLiveButton() const {
-    // The hide button while the minimap shows translucent, else the one that steps it.
-    return main_bar_buttons_b[panel_toggle_a && panel_toggle_b ? 1 : 0].get();
-}
-
 void WinGame::ChooseAttackMode(int command) {
     const int mode = command - kAttackModeCommand;
     if (mode < 0 || mode >= kAttackModes) return;
@@ -388,37 +383,6 @@ void WinGame::SetAutoHunt(bool on) {
         main_bar_extra_button->geom.dirty = 1;
     }
     redraw = 1;
-}
-
-void WinGame::DrawAttackModeButton(WCanvas* canvas) {
-    if (!canvas) return;
-    if (popup_flag)
-        canvas->Change();
-    else if (!canvas->all_change)
-        canvas->change = 0;
-    if (panel_toggle_a && attack_mode >= 0 && attack_mode < kAttackModes)
-        if (MenuButton* b = main_bar_buttons_c[attack_mode].get()) {
-            const ViewOrigin v = CurrentViewOrigin();
-            b->Draw(canvas, v.x, v.y, MenuButton::kAbsoluteAlpha);
-        }
-    popup_flag = 0;
-    if (!canvas->all_change) canvas->change = 0;
-}
-
-void WinGame::DrawBookNotice(WCanvas* canvas) {
-    if (!canvas || !book_notice || !book_notice_anim || book_notice_anim->count <= 0) return;
-    if (++book_notice_tick >= 4) {
-        book_notice_tick = 0;
-        if (++book_notice_frame >= book_notice_anim->count) book_notice_frame = 0;
-    }
-    const FrameSprite* frame = book_notice_anim->Frame(book_notice_frame);
-    if (!frame) return;
-    const uint8_t saved = canvas->change;
-    canvas->Change();
-    const ViewOrigin v = CurrentViewOrigin();
-    canvas->SetPos(v.x + book_notice_x, v.y + book_notice_y);
-    canvas->Draw(*frame);
-    canvas->change = saved;
 }
 
 void WinGame::BuildMainBar() {

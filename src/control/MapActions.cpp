@@ -18,7 +18,6 @@
 #include "scene/CellList.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
 #include "scene/PathFinder.h"
 #include "scene/Person.h"
@@ -29,6 +28,7 @@
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/TcbImage.h"
+#include "windows/GameWindows.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
 
@@ -271,8 +271,6 @@ Person* SharingFigure(const CellList& cell, int px, int py) {
 }
 
 }  // namespace
-
-bool WinGame::IsSelectable(const Person* p) { return p && p->cType != kNpcType && p->is_player != 2; }
 
 bool WinGame::SparedByAttackMode(const Person& p) const {
     return attack_mode == kPeacefulAttackMode && p.is_player > 0 && !IsOwn(&p);

@@ -39,7 +39,6 @@ enum CursorMode : int {
     kModeBlockedEntry = 61,
 };
 
-constexpr uint8_t kNpcType = 128;
 constexpr int kHeroAnchorX = 430, kHeroAnchorY = 302;  // the player's feet on the screen
 
 // The walking cell (column q, row r; rows grow upward) under a game-area point,

@@ -20,7 +20,6 @@
 #include "net/SendLine.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -34,6 +33,7 @@
 #include "ui/ControlHolders.h"
 #include "ui/PopupMenu.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
@@ -149,17 +149,6 @@ PopupMenu* WinGame::PopupMenuAt(int slot) {
         popup_menus[slot]->SetCursor(cursor.get());
     }
     return popup_menus[slot].get();
-}
-
-void WinGame::DrawPopupMenus(WCanvas* canvas) {
-    if (!canvas) return;
-    const ViewOrigin v = CurrentViewOrigin();
-    static constexpr int kOrder[] = {kTargetMenu, kMemberMenu, kLootModeMenu, kLootTypeMenu, kSelfMenu, kLinkMenu};
-    const auto draw = [&](PopupMenu* m) {
-        if (m && m->IsOpen()) m->Draw(canvas, m->frame_set == 2 ? g_hudText.wrapped : g_hudText.label, v.x, v.y);
-    };
-    for (int slot : kOrder) draw(popup_menus[slot].get());
-    draw(main_popup.get());
 }
 
 namespace {
@@ -409,7 +398,7 @@ int RightPressKeySlot(WinGame& game, int s) {
 
 int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
-    GameWindows* w = windows.get();
+    GameWindows* w = windows;
     // A storage entry being dragged shows in its place again.
     if (w && w->pawn) w->pawn->EndEntryDrag();
 

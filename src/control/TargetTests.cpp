@@ -1,11 +1,11 @@
 // The game screen's hit tests of the HUD's team rows and pet icons.
 #include <algorithm>
 
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 
 // The panel of team members: rows of 70 pixels from y 105 for the members other
 // than the player, drawn while the player is in a team.

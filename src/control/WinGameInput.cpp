@@ -32,7 +32,6 @@
 #include "scene/CellHover.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
 #include "scene/Hover.h"
 #include "scene/ItemBag.h"
@@ -53,6 +52,7 @@
 #include "ui/MenuInputCount.h"
 #include "ui/PictureButton.h"
 #include "ui/PopupMenu.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/FirstTimeHints.h"
@@ -458,7 +458,7 @@ bool WinGame::OnProgressBar(int px, int py) const {
     return Shown(bar) && bar->HitTest(px, py);
 }
 
-int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+int WinGame::InputLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     // A press on a head-up display button ends the tip it showed: what the
     // button opens (or the column that slides in) is not covered by it.
@@ -882,7 +882,7 @@ int WinGame::PressKeySlot(int s) {
     return UseSkillKeySlot(*this, s, 999) ? -1 : 0;
 }
 
-int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+int WinGame::InputMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     last_mouse_move_at = timeGetTime();  // the hover waits for the pointer to rest
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
@@ -924,9 +924,6 @@ int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (UpdateHudTooltip(x, y)) return 1;
     return HoverGameScreen(x, y);
 }
-
-// The right press: the popup menus, key slots and target locking (PopupMenus.cpp).
-int WinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) { return RightButtonDown(wParam, lParam); }
 
 int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnLButtonUp(MouseX(lParam), MouseY(lParam));
@@ -1005,7 +1002,7 @@ int WinGame::RouteButtonUp(WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------------- keys
 
-int WinGame::OnKeyDown(int key, LPARAM lParam) {
+int WinGame::InputKeyDown(int key, LPARAM lParam) {
     if (Shown(windows->quit.get())) {
         // The quit dialog stands over everything, the world map included: Esc
         // closes it, and while it stands no other key reaches the game.
@@ -1109,26 +1106,5 @@ int WinGame::CycleWhisperTarget(int direction) {
 }
 
 // ---------------------------------------------------------------- showing, play time
-
-void WinGame::OnShownChanged() {
-    if (!chat_first) chat_typing = 0;
-    if (!IsShown()) chat_typing = 0;
-    SyncChatFocus(*this);
-    if (!IsShown()) {
-        g_walker.ReleaseButtons();
-        g_pendingPathIndex = 0;
-        StopBarSlides();
-    }
-}
-
-void WinGame::AddElapsedPlayTime() {
-    if (play_time < 0) play_time = 0;
-    const uint32_t now = timeGetTime();
-    const uint32_t tenths = (now - play_time_tick) / 100;
-    play_time += int(tenths);
-    // The stamp moves by the tenths counted, so the part of a tenth already
-    // passed is not lost when this runs more often than ten times a second.
-    play_time_tick += tenths * 100;
-}
 
 void WinGame::StepTowardScreenPoint(int x, int y) { g_walker.StepTowardScreenPoint(x, y); }

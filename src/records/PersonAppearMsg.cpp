@@ -14,7 +14,6 @@
 #include "scene/CharOrderTable.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/MapEffectList.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -23,6 +22,7 @@
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 #include "windows/info/FirstTimeHints.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "core/Charset.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 
 namespace records {
 
@@ -44,7 +44,7 @@ inline void ConvertInPlace(RecordView rec, size_t off) {
 // byte 0 is not N): the bytes before the record's terminating 0.
 inline size_t LengthOf(RecordView rec) { return rec.Size() ? rec.Size() - 1 : 0; }
 
-inline GameWindows* Windows() { return g_game ? g_game->windows.get() : nullptr; }
+inline GameWindows* Windows() { return g_game ? g_game->windows : nullptr; }
 
 // The window of a slot, made when missing.
 template <class W>

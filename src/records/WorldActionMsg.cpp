@@ -10,7 +10,6 @@
 #include "records/WorldCommon.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/MapEffectList.h"
 #include "scene/NpcTaskTable.h"
 #include "scene/Person.h"
@@ -19,6 +18,7 @@
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {

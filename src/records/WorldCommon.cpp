@@ -6,7 +6,6 @@
 #include "core/Config.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/MapRenderThread.h"
 #include "scene/PerformCache.h"
 #include "scene/Person.h"
@@ -14,6 +13,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 namespace world {
@@ -162,6 +162,6 @@ void DropPendingWalk() {
 }  // namespace world
 
 void world::HeroLookChanged() {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (w && w->person) w->person->TakeHeroLook();
 }

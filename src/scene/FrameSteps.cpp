@@ -9,7 +9,7 @@
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
@@ -60,7 +60,7 @@ void DrawBannerLine(WCanvas& canvas, const ViewOrigin& origin, const std::string
 }  // namespace
 
 void WinGame::DrawQuitDialog(WCanvas* canvas) {
-    HideableWindow* quit = windows ? windows->quit.get() : nullptr;
+    HideableWindow* quit = window_set ? window_set->quit.get() : nullptr;
     if (!canvas || !quit || !quit->IsShown()) return;
     if (force_redraw || redraw == 1) quit->redraw = 1;
     const ViewOrigin origin = CurrentViewOrigin();
@@ -68,8 +68,8 @@ void WinGame::DrawQuitDialog(WCanvas* canvas) {
 }
 
 void WinGame::DrawCentreBanner(WCanvas* canvas) {
-    if (!canvas || !windows) return;
-    BannerLines& b = windows->screen.banner_lines;
+    if (!canvas || !window_set) return;
+    BannerLines& b = window_set->screen.banner_lines;
     if (b.line[0].empty()) return;
     int& timer = b.counter[0];
     timer = std::clamp(timer, 0, 191);
@@ -88,8 +88,8 @@ void WinGame::DrawCentreBanner(WCanvas* canvas) {
 }
 
 void WinGame::StepNoticeButtons() {
-    if (!windows) return;
-    GameScreenState& s = windows->screen;
+    if (!window_set) return;
+    GameScreenState& s = window_set->screen;
     // New mail: the mail button blinks between its normal and lit frames.
     if (MenuButton* mail = mail_button.get()) {
         if (s.mail_kind == 1) {
@@ -134,9 +134,9 @@ void WinGame::EndFriendJump() {
 }
 
 void WinGame::DrawHintBox(WCanvas* canvas) {
-    if (!canvas || !hint_box.shown || !desc_popup || !windows) return;
+    if (!canvas || !hint_box.shown || !desc_popup || !window_set) return;
     canvas->Change();
-    const char* text = windows->screen.hover_text;
+    const char* text = window_set->screen.hover_text;
     const DescPopup::Rect r = desc_popup->DrawTextBox(canvas, hint_box.anchor_x, hint_box.anchor_y, text, 2, 1, true);
     // The close square lies at the box's top right; until a text came there
     // is no box and nothing to close.

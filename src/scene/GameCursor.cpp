@@ -6,7 +6,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/GameHooks.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"

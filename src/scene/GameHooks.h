@@ -1,11 +1,16 @@
 // What the game screen and the windows ask of the ranks above them: the
 // chat line's Enter, the walking button, a key slot's binding, the skill
-// tables, the chat tool bar and the pet command bar. The app fills
+// tables, the chat tool bar and the pet command bar; the game screen's input,
+// its main bar and the skill window's use of a skill, which the controls
+// handle (InstallGameControls in control/GameControls.h). The app fills
 // these at start-up (app/ClientHooks.cpp); an empty hook does nothing.
 #pragma once
 #include <functional>
 
+#include "engine/WTypes.h"
+
 class MenuWindow;
+class WinGame;
 struct EmotePanel;
 struct SkillBook;
 
@@ -31,6 +36,22 @@ struct GameHooks {
     std::function<SkillBook*()> skill_book;
     // The pet command bar follows the main bar's slide by dy pixels.
     std::function<void(int dy)> shift_pet_bar;
+
+    // The game screen's input (WinGame's OnLButtonDown, OnMouseMove,
+    // OnRButtonDown and OnKeyDown hand it here): non-zero = consumed; without
+    // the controls the game screen takes none.
+    std::function<int(WinGame& game, WPARAM wParam, LPARAM lParam)> l_button_down;
+    std::function<int(WinGame& game, WPARAM wParam, LPARAM lParam)> mouse_move;
+    std::function<int(WinGame& game, WPARAM wParam, LPARAM lParam)> r_button_down;
+    std::function<int(WinGame& game, int key, LPARAM lParam)> key_down;
+    // The game screen was hidden: held buttons and the rest of a walk end.
+    std::function<void()> release_walk;
+    // The main bar: built with the game object (and again for a skin change),
+    // back at its start when play ends (the auto-hunt off).
+    std::function<void(WinGame& game)> build_main_bar;
+    std::function<void(WinGame& game)> reset_main_bar;
+    // Uses skill `skill_id` by its target kind (WinGame::UseSkill).
+    std::function<void(int skill_id, int target_kind)> use_skill;
 
     void SetKeyBinding(int key, const char* text) const {
         if (set_key_binding) set_key_binding(key, text);

@@ -10,7 +10,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "scene/GameChecks.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -253,7 +253,7 @@ void DrawTargetPanel(WinGame& game, HudPanelState& s, WCanvas& canvas) {
 }
 
 void DrawTeamPanel(WinGame& game, WCanvas& canvas) {
-    const TeamModel* team = game.windows ? game.windows->team.get() : nullptr;
+    const TeamModel* team = game.window_set ? game.window_set->team.get() : nullptr;
     if (!team || !game.in_team || !game.chat_follows_newest) return;
     RaiseChange(canvas);
     const ViewOrigin o = CurrentViewOrigin();

@@ -21,6 +21,8 @@ class WMusic;
 class WSound;
 
 constexpr int kPersonPoolSize = 400;
+// The kind (Person::cType) of a non-player character.
+constexpr uint8_t kNpcType = 128;
 
 // One active status of an actor (icon slot, time and text).
 struct PersonStatus {
@@ -182,7 +184,7 @@ public:
     int32_t id = -1;
     int32_t real_id = 0;
     int8_t is_player = 0;  // 0 not a player, 1 other player, 2 own figure or team member
-    uint8_t cType = 0;     // 128 NPC, 64 after-image
+    uint8_t cType = 0;     // 128 NPC (kNpcType), 64 after-image
     const TcpSpriteSet* tcp[kLayers] = {};
     int16_t tcp_slot[kLayers] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t order[kLayers] = {0, 1, 2, 3, 4, 5, 6, 7, 8};

@@ -6,9 +6,10 @@
 //
 // Slots 0..7 form the right column (keys Q W E R A S D F), 8 and 9 are the pet
 // slots (Z, X; pet items only, always shown), 10..19 the bottom row (keys 0, 9
-// .. 1). The bar is embedded in the game object and works on g_game. Its state
-// is the scene's; its use (keys, clicks, drops, drawing) is defined with the
-// controls, in control/ShortcutBar.cpp.
+// .. 1). The bar is embedded in the game object and works on g_game. Its state,
+// its bindings and its drawing are the scene's (scene/ShortcutBar.cpp); its
+// use (keys, clicks, drops) is defined with the controls, in
+// control/ShortcutBar.cpp.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -109,6 +110,9 @@ public:
     TcbImage grid;
 
 private:
+    // A "key" line binding key number `key` to an id (0 unbinds) or an item name.
+    static void SendKey(int key, int32_t id);
+    static void SendKey(int key, const char* item);
     static bool Valid(int slot) { return slot >= 0 && slot < kSlots; }
     bool Visible(int slot) const;
     int HitSlot(LPARAM lParam) const;

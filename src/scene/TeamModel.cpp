@@ -7,7 +7,7 @@
 #include "core/Charset.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -33,10 +33,10 @@ void SetLeaderFlag(bool on) {
 }
 
 void ClearFollowLeader() {
-    if (g_game && g_game->windows) g_game->windows->screen.follow_on = 0;
+    if (g_game && g_game->window_set) g_game->window_set->screen.follow_on = 0;
 }
 
-bool FollowsLeader() { return g_game && g_game->windows && g_game->windows->screen.follow_on != 0; }
+bool FollowsLeader() { return g_game && g_game->window_set && g_game->window_set->screen.follow_on != 0; }
 
 // A bounded copy of whole characters; the rest of the field is zeroed.
 void CopyText(const char* text, char* out, size_t size) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Audio.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "core/InputState.h"
@@ -27,7 +28,7 @@
 #include "scene/GameHooks.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindow.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/GroundTiles.h"
 #include "scene/ItemBag.h"
 #include "scene/MapEffectList.h"
@@ -69,6 +70,8 @@ namespace {
 constexpr const char* kSharePack = "menu/share.dat";
 constexpr const char* kMainPack = "menu/main.dat";
 constexpr const char* kItemPack = "item/bag.dat";
+// Played when the player joins a team.
+constexpr int kTeamJoinSound = 1102;
 
 // Reads one integer key of vd.ini ("%d"); a value that is not a number gives 0.
 int ReadIniInt(const char* section, const char* key, const char* def) {
@@ -120,7 +123,9 @@ GameHooks g_gameHooks;
 WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     : HideableWindow(x, y, w, h), cursor(g_screenShell->cursor), notice_banner(g_screenShell->notice_banner) {
     g_clickPlayers = 1;
-    windows = std::make_unique<GameWindows>();
+    window_set = GameWindowSet::make_set ? GameWindowSet::make_set() : nullptr;
+    if (!window_set) window_set = std::make_unique<GameWindowSet>();
+    windows = window_set->AsWindows();
     random_table = std::make_unique<RandomTable>();
     random_table->SetRange(-32768, 32767);
     g_randomTable = random_table.get();
@@ -156,7 +161,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, 80, nullptr);
     text_box->SetCapacity(4, 300);
     text_box->expiry = 1;
-    windows->MakeToolbar(instance);
+    window_set->MakeToolbar(instance);
     BuildChannels();
     std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[channel]);
 
@@ -181,20 +186,20 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
 
     ground_tiles = std::make_unique<GroundTiles>();
     ground_tiles->ScanAnimations();
-    windows->team = std::make_unique<TeamModel>();
-    windows->MakeStartWindows(instance);
+    window_set->team = std::make_unique<TeamModel>();
+    window_set->MakeStartWindows(instance);
     // The shortcut bar's column and row and the chat line's place: the settings
     // window reads the [syssetting] keys into options 8, 9 and 10 (the keys
     // negated, so that a ticked box, an option at 0, means on) and the game
     // takes the keys' values from them.
-    shortcut_bar.right_column_on = windows->SavedSetting(8) == 0 ? 1 : 0;
-    shortcut_bar.bottom_row_on = windows->SavedSetting(9) == 0 ? 1 : 0;
-    chat_first = windows->SavedSetting(10) == 0 ? 1 : 0;
+    shortcut_bar.right_column_on = window_set->SavedSetting(8) == 0 ? 1 : 0;
+    shortcut_bar.bottom_row_on = window_set->SavedSetting(9) == 0 ? 1 : 0;
+    chat_first = window_set->SavedSetting(10) == 0 ? 1 : 0;
     // The main bar with the skin's pictures of the bars and the HUD.
-    BuildMainBar();
+    BuildMainBarIfControlled();
     g_npcTaskTable.Clear();
     chat_toolbar_flag = 0;
-    windows->MakeTutorial(instance);
+    window_set->MakeTutorial(instance);
 
     scenery = std::make_unique<SceneryCache>();
     map = std::make_unique<GameMap>();
@@ -397,7 +402,8 @@ WinGame::~WinGame() {
     // Windows leave with an empty stack, so no entry is left pointing at one.
     for (auto& e : window_stack) e = nullptr;
     window_count = 0;
-    windows.reset();
+    windows = nullptr;
+    window_set.reset();
     main_popup.reset();
     for (auto& m : popup_menus) m.reset();
     popup_host.reset();
@@ -432,8 +438,8 @@ void WinGame::Draw(WCanvas* canvas) {
     UpdateKeepMoving(now);
     // The quit dialog lies over everything, the world map included.
     DrawQuitDialog(canvas);
-    // The world map and the sect map with its companions (GameWindows).
-    windows->DrawOverScene(canvas, force_redraw || redraw == 1);
+    // The world map and the sect map with its companions (the window set).
+    window_set->DrawOverScene(canvas, force_redraw || redraw == 1);
     // The canvas keeps the first paint on top: the console's debug lines, the
     // marquee, the description popup, the chat tool bar's panel, the particles.
     DrawCentreBanner(canvas);
@@ -448,7 +454,7 @@ void WinGame::Draw(WCanvas* canvas) {
     PlaceChatToolbar();
     // The server's tip lies over the open windows (drawn before them).
     const ViewOrigin origin = CurrentViewOrigin();
-    windows->DrawTips(canvas, origin.x, origin.y);
+    window_set->DrawTips(canvas, origin.x, origin.y);
     DrawChatToolbarPanel(canvas);
     DrawParticleSystems(canvas);
     ClampOfferedCounts();
@@ -462,7 +468,7 @@ void WinGame::Draw(WCanvas* canvas) {
         w->DrawOffset(canvas, origin.x, origin.y);
     }
     // The progress bar is on no window stack: drawn while shown, behind it.
-    windows->DrawUnstacked(canvas, origin.x, origin.y);
+    window_set->DrawUnstacked(canvas, origin.x, origin.y);
     DrawHintBox(canvas);
     RouteHover(now);
     // The button of the attack mode; the numbers of a resting mouse stay current.
@@ -670,10 +676,10 @@ void WinGame::Reset() {
     chat_toolbar_flag = 0;
     if (item_bag) item_bag->Reset();
     // Every window made so far goes back to its start state; the battlefield
-    // list is deleted (GameWindows::Reset).
-    if (windows) {
-        windows->Reset();
-        windows->screen.banner_lines.counter[0] = windows->screen.banner_lines.counter[1] = 0;
+    // list is deleted (the window set's Reset).
+    if (window_set) {
+        window_set->Reset();
+        window_set->screen.banner_lines.counter[0] = window_set->screen.banner_lines.counter[1] = 0;
     }
     // The main-bar buttons back at their home places.
     const int bar = main_bar_count < 0 ? 0 : (main_bar_count > kMainBarButtons ? kMainBarButtons : main_bar_count);
@@ -707,7 +713,7 @@ void WinGame::Reset() {
     for (auto& e : window_stack) e = nullptr;
     window_count = 0;
     // The chat toolbar is the one window open after the reset.
-    if (windows) windows->ShowToolbar();
+    if (window_set) window_set->ShowToolbar();
     panel_toggle_a = 1;
     channel_state_flag = 1;
     if (g_screenShell) g_screenShell->login_flag = 0;
@@ -715,7 +721,7 @@ void WinGame::Reset() {
     attack_mode = 0;
     for (int& v : auto_fight_state) v = 0;
     auto_fight_button_state = 0;
-    ResetMainBar();
+    ResetMainBarIfControlled();
     // The popup menus are made again on their next use.
     main_popup.reset();
     for (auto& m : popup_menus) m.reset();
@@ -730,4 +736,67 @@ void WinGame::Reset() {
     if (desc_popup) desc_popup->subject = nullptr;
     mouse_trail.Clear();
     if (g_screenShell) g_screenShell->WipeLoginKey();
+}
+
+bool WinGame::IsSelectable(const Person* p) { return p && p->cType != kNpcType && p->is_player != 2; }
+
+void WinGame::SetInTeam(int flag) {
+    const uint8_t f = flag ? 1 : 0;
+    if (f != in_team) team_list_dirty = 1;
+    if (in_team == 0 && f == 1) PlaySoundById(kTeamJoinSound);
+    in_team = f;
+    if (f != 0) return;
+    team_hover = 0;
+    // Out of the team the player follows no leader.
+    if (window_set) window_set->screen.follow_on = 0;
+}
+
+void WinGame::AddElapsedPlayTime() {
+    if (play_time < 0) play_time = 0;
+    const uint32_t now = timeGetTime();
+    const uint32_t tenths = (now - play_time_tick) / 100;
+    play_time += int(tenths);
+    // The stamp moves by the tenths counted, so the part of a tenth already
+    // passed is not lost when this runs more often than ten times a second.
+    play_time_tick += tenths * 100;
+}
+
+void WinGame::ClampOfferedCounts() {
+    if (window_set) window_set->ClampOfferedCounts(*this);
+}
+
+// The game screen's input is the controls' (control/WinGameInput.cpp, the
+// right press control/PopupMenus.cpp).
+int WinGame::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    return g_gameHooks.l_button_down ? g_gameHooks.l_button_down(*this, wParam, lParam) : 0;
+}
+
+int WinGame::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    return g_gameHooks.mouse_move ? g_gameHooks.mouse_move(*this, wParam, lParam) : 0;
+}
+
+int WinGame::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
+    return g_gameHooks.r_button_down ? g_gameHooks.r_button_down(*this, wParam, lParam) : 0;
+}
+
+int WinGame::OnKeyDown(int key, LPARAM lParam) {
+    return g_gameHooks.key_down ? g_gameHooks.key_down(*this, key, lParam) : 0;
+}
+
+void WinGame::OnShownChanged() {
+    if (!chat_first) chat_typing = 0;
+    if (!IsShown()) chat_typing = 0;
+    if (chat_input) chat_input->focused = chat_typing ? 1 : 0;
+    if (!IsShown()) {
+        if (g_gameHooks.release_walk) g_gameHooks.release_walk();
+        StopBarSlides();
+    }
+}
+
+void WinGame::BuildMainBarIfControlled() {
+    if (g_gameHooks.build_main_bar) g_gameHooks.build_main_bar(*this);
+}
+
+void WinGame::ResetMainBarIfControlled() {
+    if (g_gameHooks.reset_main_bar) g_gameHooks.reset_main_bar(*this);
 }

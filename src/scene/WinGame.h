@@ -45,6 +45,7 @@ class PopupMenu;
 class RandomTable;
 class WFont;
 struct GameWindows;
+struct GameWindowSet;
 
 // First-time hints already seen ([TUTORIAL] of vd.ini), in the file's key order.
 struct TutorialFlags {
@@ -76,11 +77,16 @@ public:
     // The game screen keeps the plain window reset: it does not hide.
     int Open(int arg) override;
 
-    // Input of the game screen (non-zero = consumed; see the game input code).
+    // Input of the game screen (non-zero = consumed): handed to the controls
+    // through g_gameHooks; the controls' own handlers (control/WinGameInput.cpp)
+    // are InputLButtonDown, InputMouseMove, RightButtonDown and InputKeyDown.
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnKeyDown(int key, LPARAM lParam) override;
+    int InputLButtonDown(WPARAM wParam, LPARAM lParam);
+    int InputMouseMove(WPARAM wParam, LPARAM lParam);
+    int InputKeyDown(int key, LPARAM lParam);
     int HandleLButtonUp(WPARAM wParam, LPARAM lParam);
     int HandleRButtonUp(WPARAM wParam, LPARAM lParam);
     int HandleSysKeyDown(int key, LPARAM lParam);
@@ -170,10 +176,13 @@ public:
     std::unique_ptr<NoticeBanner>& notice_banner;
     std::unique_ptr<DescPopup> desc_popup;  // the game's tooltip
 
-    // The player's items, and every window slot of the game with the screen
-    // state the server's records set (GameWindows).
+    // The player's items, and the window set: the screen state the server's
+    // records set, the party table and the quit dialog (GameWindowSet); with the
+    // windows rank it is the game's windows, every window slot of the game, and
+    // `windows` names it as such (null for a bare set).
     std::unique_ptr<ItemBag> item_bag;
-    std::unique_ptr<GameWindows> windows;
+    std::unique_ptr<GameWindowSet> window_set;
+    GameWindows* windows = nullptr;
 
     // Open windows, topmost first.
     MenuWindow* window_stack[kWindowStackSize] = {};
@@ -516,6 +525,10 @@ public:
     void SetAutoHunt(bool on);
     // When play ends: the auto-hunt off, the hide button live again.
     void ResetMainBar();
+    // The game object's calls of the two above (through g_gameHooks: the main
+    // bar is the controls').
+    void BuildMainBarIfControlled();
+    void ResetMainBarIfControlled();
     // Frame steps: the button of the current attack mode, the level book's notice.
     void DrawAttackModeButton(WCanvas* canvas);
     void DrawBookNotice(WCanvas* canvas);
@@ -668,6 +681,7 @@ public:
     // 0..3, chosen in the attack-mode menu: peaceful, spare my team, spare my
     // guild, attack all.
     static constexpr int kPeacefulAttackMode = 0;
+    static constexpr int kAttackModes = 4;
     int attack_mode = kPeacefulAttackMode;
     uint8_t attack_mode_sent = 0;
     uint8_t team_hover = 0;  // the pointer is over the team panel

@@ -15,7 +15,7 @@
 #include "scene/CellHover.h"
 #include "scene/EmotePanel.h"
 #include "scene/GameHooks.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudBars.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
@@ -28,9 +28,12 @@
 #include "ui/DrawScope.h"
 #include "ui/DrawingWindow.h"
 #include "ui/EmoteIconSet.h"
+#include "ui/FrameSprite.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
 #include "ui/PictureButton.h"
+#include "ui/PopupMenu.h"
+#include "ui/TcaAnimation.h"
 #include "ui/TextBox.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
@@ -474,4 +477,51 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     else
         LowerUnlessAll(canvas);
     DrawHudPicture(canvas, hotkey_bar_picture, v.x, v.y + kScreenH - hotkey_bar_picture.h);
+}
+
+MenuButton* WinGame::MinimapLiveButton() const {
+    // The hide button while the minimap shows translucent, else the one that steps it.
+    return main_bar_buttons_b[panel_toggle_a && panel_toggle_b ? 1 : 0].get();
+}
+
+void WinGame::DrawAttackModeButton(WCanvas* canvas) {
+    if (!canvas) return;
+    if (popup_flag)
+        canvas->Change();
+    else if (!canvas->all_change)
+        canvas->change = 0;
+    if (panel_toggle_a && attack_mode >= 0 && attack_mode < kAttackModes)
+        if (MenuButton* b = main_bar_buttons_c[attack_mode].get()) {
+            const ViewOrigin v = CurrentViewOrigin();
+            b->Draw(canvas, v.x, v.y, MenuButton::kAbsoluteAlpha);
+        }
+    popup_flag = 0;
+    if (!canvas->all_change) canvas->change = 0;
+}
+
+void WinGame::DrawBookNotice(WCanvas* canvas) {
+    if (!canvas || !book_notice || !book_notice_anim || book_notice_anim->count <= 0) return;
+    if (++book_notice_tick >= 4) {
+        book_notice_tick = 0;
+        if (++book_notice_frame >= book_notice_anim->count) book_notice_frame = 0;
+    }
+    const FrameSprite* frame = book_notice_anim->Frame(book_notice_frame);
+    if (!frame) return;
+    const uint8_t saved = canvas->change;
+    canvas->Change();
+    const ViewOrigin v = CurrentViewOrigin();
+    canvas->SetPos(v.x + book_notice_x, v.y + book_notice_y);
+    canvas->Draw(*frame);
+    canvas->change = saved;
+}
+
+void WinGame::DrawPopupMenus(WCanvas* canvas) {
+    if (!canvas) return;
+    const ViewOrigin v = CurrentViewOrigin();
+    static constexpr int kOrder[] = {kTargetMenu, kMemberMenu, kLootModeMenu, kLootTypeMenu, kSelfMenu, kLinkMenu};
+    const auto draw = [&](PopupMenu* m) {
+        if (m && m->IsOpen()) m->Draw(canvas, m->frame_set == 2 ? g_hudText.wrapped : g_hudText.label, v.x, v.y);
+    };
+    for (int slot : kOrder) draw(popup_menus[slot].get());
+    draw(main_popup.get());
 }

@@ -13,7 +13,7 @@
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
 #include "scene/Minimap.h"
 #include "scene/Person.h"
@@ -179,8 +179,8 @@ void WinGame::PaintMinimapMarks() {
     }
     for (const RoleAttr::Mark& m : role.team_marks)
         if (m.id != 0) mark(minimap_dot_yellow, at(m.x, m.y));
-    if (windows && windows->team) {
-        const TeamModel& team = *windows->team;
+    if (window_set && window_set->team) {
+        const TeamModel& team = *window_set->team;
         for (int i = 0; i < TeamModel::kMembers && team.member_ids[i] != 0; ++i) {
             const TeamModel::Member& m = team.members[i];
             if (int64_t(m.x) + m.y > 0) mark(minimap_mate, at(m.x, m.y));
@@ -274,8 +274,8 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
 }
 
 void WinGame::DrawMapTitle(WCanvas* canvas, int right) {
-    if (!windows) return;
-    const char* title = windows->screen.map_title;
+    if (!window_set) return;
+    const char* title = window_set->screen.map_title;
     if (!title[0]) return;
     const ViewOrigin origin = CurrentViewOrigin();
     char line[200];

@@ -1,6 +1,7 @@
-#include "scene/GameWindows.h"
+#include "windows/GameWindows.h"
 
-#include "scene/TeamModel.h"
+#include "scene/ItemBag.h"
+#include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/HideableWindow.h"
 #include "ui/MenuInputCount.h"
@@ -74,6 +75,10 @@
 GameWindows::GameWindows() = default;
 GameWindows::~GameWindows() = default;
 
+void InstallGameWindows() {
+    GameWindowSet::make_set = []() -> std::unique_ptr<GameWindowSet> { return std::make_unique<GameWindows>(); };
+}
+
 namespace {
 
 template <class W>
@@ -82,13 +87,6 @@ void OpenIfMade(const std::unique_ptr<W>& window) {
 }
 
 }  // namespace
-
-std::function<std::unique_ptr<HideableWindow>()> GameWindows::make_quit;
-
-HideableWindow* GameWindows::QuitDialog() {
-    if (!quit && make_quit) quit = make_quit();
-    return quit.get();
-}
 
 MenuInputCount& GameWindows::CountDialog() {
     if (!input_count) {
@@ -100,8 +98,7 @@ MenuInputCount& GameWindows::CountDialog() {
 
 void GameWindows::Reset() {
     if (world_map) world_map->Reset();
-    if (team)
-        for (int i = 0; i < TeamModel::kMembers; ++i) team->ClearSlot(i);
+    ClearTeam();
     // Back to their start state, in the game's reset order.
     OpenIfMade(talk);
     OpenIfMade(pawn);
@@ -175,10 +172,7 @@ void GameWindows::Reset() {
     OpenIfMade(pet_quality);
     OpenIfMade(pet_exchange);
 
-    screen.map_title[0] = '\0';
-    screen.team_notice = 0;
-    screen.follow_on = 0;
-    screen.sysmsg_flag = 0;
+    ClearScreenState();
     // The sect map is no stacked window: the game's hiding does not reach it.
     if (dak) dak->Reset();
 }

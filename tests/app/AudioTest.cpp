@@ -10,10 +10,10 @@
 #include "app/Startup.h"
 #include "core/Audio.h"
 #include "engine/WSound.h"
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
-#include "scene/GameWindows.h"
 #include "scene/WindowStack.h"
 #include "support/InputFixture.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
 

@@ -13,12 +13,12 @@
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "windows/GameWindows.h"
 
 namespace {
 

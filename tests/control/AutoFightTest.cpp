@@ -15,7 +15,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -27,6 +26,7 @@
 #include "support/GlobalsFixture.h"
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 
 namespace {
 

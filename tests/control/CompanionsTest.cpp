@@ -13,12 +13,12 @@
 #include "core/Audio.h"
 #include "engine/WSound.h"
 #include "records/HandleServerMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/MenuWindow.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "GameScreenFixture.h"
 #include "SkillFixture.h"
 #include "control/AutoFight.h"
-#include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
@@ -24,6 +23,7 @@
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/WorldMap.h"
 

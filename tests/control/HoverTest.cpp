@@ -17,7 +17,6 @@
 #include "net/NetLink.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/Hover.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -29,6 +28,7 @@
 #include "support/MousePoint.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {

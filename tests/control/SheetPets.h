@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 inline MenuPerson& MakeSheetWithPets(int own, std::initializer_list<uint32_t> ids) {

@@ -15,7 +15,6 @@
 #include "net/NetLink.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -24,6 +23,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
 // A sect group at list index g of `skills` with skill `id` at entry s.

@@ -9,7 +9,6 @@
 #include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "scene/AreaSelect.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -17,6 +16,7 @@
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "windows/GameWindows.h"
 
 namespace {
 

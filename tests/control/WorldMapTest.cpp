@@ -24,7 +24,6 @@
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
@@ -40,6 +39,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/UiComboBox.h"
 #include "ui/UiImageButton.h"
+#include "windows/GameWindows.h"
 #include "windows/info/WorldMap.h"
 
 namespace {

@@ -21,13 +21,13 @@
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
-#include "scene/GameWindows.h"
 #include "support/DemoSet.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextRenderer.h"
+#include "windows/GameWindows.h"
 
 using namespace frontend_test;
 

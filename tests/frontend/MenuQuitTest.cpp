@@ -19,13 +19,13 @@
 #include "net/NetLink.h"
 #include "platform/Profile.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/info/WorldMap.h"
 
 using namespace frontend_test;

@@ -21,13 +21,13 @@
 #include "frontend/MenuServer.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "scene/PersonScene.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/social/MenuChatWnd.h"
 
 using namespace frontend_test;

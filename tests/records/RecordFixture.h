@@ -11,13 +11,13 @@
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "records/DispatchServerMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 
 class RecordFixture : public GlobalsFixture {
 protected:

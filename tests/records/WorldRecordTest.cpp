@@ -23,7 +23,6 @@
 #include "scene/AmbientCreatures.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemIcons.h"
 #include "scene/MapEffectList.h"
 #include "scene/NpcTaskTable.h"
@@ -41,6 +40,7 @@
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 namespace {

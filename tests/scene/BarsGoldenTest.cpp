@@ -17,7 +17,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
@@ -30,6 +29,7 @@
 #include "ui/ChatBox.h"
 #include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {

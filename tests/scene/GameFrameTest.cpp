@@ -14,7 +14,6 @@
 #include "control/Walking.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
@@ -25,6 +24,7 @@
 #include "ui/MenuWindow.h"
 #include "ui/PictureButton.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 
 namespace {
 

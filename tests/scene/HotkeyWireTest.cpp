@@ -10,9 +10,9 @@
 #include "net/NetLink.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "engine/WFile.h"
 #include "engine/WFont.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
@@ -36,6 +35,7 @@
 #include "support/TestFonts.h"
 #include "ui/DescPopup.h"
 #include "ui/TextRenderer.h"
+#include "windows/GameWindows.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
-#include "scene/GameWindows.h"
 #include "scene/HudPanels.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
@@ -25,6 +24,7 @@
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "windows/GameWindows.h"
 
 using namespace picture_test;
 

@@ -21,7 +21,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Minimap.h"
 #include "scene/Person.h"
@@ -34,6 +33,7 @@
 #include "ui/ChatBox.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
+#include "windows/GameWindows.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "app/ClientObjects.h"
 #include "core/TextTable.h"
-#include "scene/GameWindows.h"
 #include "scene/MapRenderThread.h"
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
@@ -14,6 +13,7 @@
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuBfList.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/info/MenuQuest.h"

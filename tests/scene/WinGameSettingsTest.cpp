@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/ClientObjects.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 
 namespace {

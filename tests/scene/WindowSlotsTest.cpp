@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
-#include "scene/GameWindows.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuMessageWnd.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuLook.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"

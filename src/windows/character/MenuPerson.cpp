@@ -17,7 +17,6 @@
 #include "platform/Clock.h"
 #include "scene/CellHover.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HeldItem.h"
 #include "scene/HudBars.h"
 #include "scene/HudCommon.h"
@@ -37,6 +36,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuPetQuality.h"
@@ -182,7 +182,7 @@ void MenuPerson::ConnectPetWindows() {
             *mp = Percent(p->pool2_cur, p->pool2_max);
             return true;
         };
-    auto slots = [] { return g_game ? g_game->windows.get() : nullptr; };
+    auto slots = [] { return g_game ? g_game->windows : nullptr; };
     hooks.pets_changed = [slots](int op, int slot) {
         GameWindows* w = slots();
         if (!w) return;

@@ -13,7 +13,6 @@
 #include "engine/WPixel.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -23,6 +22,7 @@
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetQuality.h"
 #include "windows/trade/MenuBuy.h"
@@ -242,7 +242,7 @@ void MenuPerson::OnPetMessage(RecordView rec) {
                 }
                 break;
             }
-            if (GameWindows* w = g_game ? g_game->windows.get() : nullptr) {
+            if (GameWindows* w = g_game ? g_game->windows : nullptr) {
                 if (!w->pet_quality) w->pet_quality = std::make_unique<MenuPetQuality>(nullptr, 0, 0, 0, 0);
                 w->pet_quality->TakeRecord(target);
             }
@@ -357,7 +357,7 @@ void MenuPerson::RemovePetSkill(PetRecord& p, int32_t skillId) {
 void MenuPerson::PetSkillChanged() {
     const int sel = pet_list->selected_row;
     if (sel >= 0 && sel < own_count) selected_pet = sel;
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (MenuPetQuality* quality = w ? w->pet_quality.get() : nullptr; quality && quality->IsShown() && SelectedPet())
         quality->TakeRecord(&pets[size_t(selected_pet)]);
     if (hooks.pet_skills_changed) hooks.pet_skills_changed();
@@ -365,7 +365,7 @@ void MenuPerson::PetSkillChanged() {
 
 PetRecord* MenuPerson::DescriptionTarget() {
     // The partner's selected pet, else the shop's, else the own selection.
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (MenuExchange* trade = w ? w->exchange.get() : nullptr;
         trade && trade->selected_partner_row >= 0 && trade->selected_partner_row < MenuExchange::kPetRows)
         return &pets[size_t(kPartnerPetFirst + trade->selected_partner_row)];
@@ -378,7 +378,7 @@ PetRecord* MenuPerson::DescriptionTarget() {
 void MenuPerson::ApplyPartnerOrShop(int sub, uint32_t id, RecordView rec) {
     // A shown trade window owns the record (its partner's pets), else a shown
     // shop (its pets on sale); rows that are not found take nothing.
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     MenuExchange* trade = w ? w->exchange.get() : nullptr;
     MenuBuy* shop = w ? w->buy.get() : nullptr;
     const bool partner = trade && trade->IsShown();
@@ -456,7 +456,7 @@ void MenuPerson::SelectPet(int index) {
     selected_pet = index;
     PetRecord& pet = pets[size_t(index)];
     rename_box->SetText(pet.name.c_str());
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (MenuItemWnd* items = w ? w->item_wnd.get() : nullptr; items && items->IsShown() && items->pet_bag)
         items->ShowPetBag(pet.name.c_str());
     BuildPageButtons(page);

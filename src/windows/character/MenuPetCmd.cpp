@@ -10,7 +10,6 @@
 #include "platform/Clock.h"
 #include "scene/CompanionFields.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -22,6 +21,7 @@
 #include "ui/UiCursor.h"
 #include "ui/UiImageButton.h"
 #include "ui/UiSharedImageButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/PetBook.h"
 #include "windows/info/MenuProgress.h"
 
@@ -48,7 +48,7 @@ int PointY(LPARAM lParam) { return int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF
 
 bool UsableSkill(int id) { return id == 74001 || (id >= 74128 && id <= 74140) || (id >= 74223 && id <= 74243); }
 
-GameWindows* Windows() { return g_game ? g_game->windows.get() : nullptr; }
+GameWindows* Windows() { return g_game ? g_game->windows : nullptr; }
 
 // The selected person as a live target: still the one clicked, and not dead.
 Person* LiveSelection() {

@@ -8,7 +8,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
@@ -17,6 +16,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/GameWindows.h"
 #include "windows/character/PetBook.h"
 
 namespace {

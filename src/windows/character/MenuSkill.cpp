@@ -10,12 +10,12 @@
 #include "platform/Clock.h"
 #include "scene/GameChecks.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "ui/ScrollBar.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuLearn.h"
 
 using namespace skills;

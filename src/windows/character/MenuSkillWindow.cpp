@@ -21,7 +21,6 @@
 #include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameHooks.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -36,6 +35,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/SkillLevelBar.h"
@@ -529,7 +529,8 @@ int MenuSkill::OnRButtonDown(WPARAM, LPARAM lParam) {
             const SkillList& list = page == kSectPage ? sect : assistant;
             if (list.selected >= 0 && list.selected < kGroups) {
                 const SkillEntry& e = list.groups[list.selected].skills[cell];
-                if (e.icon > 0 && e.level > 0 && e.cd_total == 0 && g_game) g_game->UseSkill(e.id, e.level);
+                if (e.icon > 0 && e.level > 0 && e.cd_total == 0 && g_game && g_gameHooks.use_skill)
+                    g_gameHooks.use_skill(e.id, e.level);
             }
         }
         return 0;

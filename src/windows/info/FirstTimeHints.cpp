@@ -3,8 +3,8 @@
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "platform/Profile.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuTutorial.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "windows/info/HelpTopic.h"
 
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuHelp.h"
 
 namespace {

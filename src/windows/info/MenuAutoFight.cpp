@@ -14,12 +14,12 @@
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
+#include "windows/GameWindows.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ int MenuAutoFight::OnRButtonDown(WPARAM, LPARAM) {
 int MenuAutoFight::OnKeyDown(int, LPARAM) { return 1; }
 
 MenuAutoFight* AutoFightSettings() {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (!w) return nullptr;
     if (!w->auto_fight) {
         w->auto_fight = std::make_unique<MenuAutoFight>(nullptr, 0, 0, 0, 0);

@@ -15,7 +15,6 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/ListCtrl.h"
@@ -24,6 +23,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/info/MenuAnswer.h"
@@ -389,7 +389,7 @@ int MenuQuest::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (g_game) {
             auto& wm = g_game->windows->world_map;
             if (!wm) wm = std::make_unique<WorldMap>();
-            wm->StartRoute(map, cx, cy);
+            wm->AskRoute(map, cx, cy);
         }
         return 1;
     }

@@ -10,10 +10,10 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "platform/Profile.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
@@ -238,7 +238,7 @@ void MenuSetting::ApplySettings() {
     if (g_game && (skin != 0) != (g_game->skin != 0)) {
         g_game->skin = skin ? 1 : 0;
         WriteKey("skin", skin);
-        g_game->BuildMainBar();
+        g_game->BuildMainBarIfControlled();
         g_game->force_redraw = 1;
     }
     if (music != music_option) {

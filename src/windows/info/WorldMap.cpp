@@ -19,7 +19,6 @@
 #include "platform/Clock.h"
 #include "scene/GameHooks.h"
 #include "scene/GameMap.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -33,6 +32,7 @@
 #include "ui/TcbImage.h"
 #include "ui/UiComboBox.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 
 namespace {
 
@@ -625,9 +625,9 @@ int WorldMap::OnClick(int x, int y) {
     g_leftHeldTime = timeGetTime();
     if (!marks_view) {
         if (g_gameHooks.walk_held && g_gameHooks.walk_held())
-            WalkToPoint(hovered_x, hovered_y, 0);
+            AskWalk(hovered_x, hovered_y, 0);
         else
-            StartRoute(place.map, hovered_x, hovered_y);
+            AskRoute(place.map, hovered_x, hovered_y);
     }
     if (g_gameHooks.end_walk_hold) g_gameHooks.end_walk_hold();
     return 1;

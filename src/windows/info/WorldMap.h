@@ -144,6 +144,21 @@ public:
         std::function<int(char* line, int length)> send_line;
         std::function<bool()> auto_hunt_on;
     };
+    // What the route asks of the player's walking and of the auto-hunt, which
+    // are the controls' (InstallGameControls fills it: the walker's hero, role
+    // record and map, the auto-hunt's switch, and the route's planning and
+    // walking in control/AutoRoute.cpp). Unset: the hero, the role record, the
+    // scene's map, no auto-hunt, and a route is neither started nor walked.
+    struct RouteControls {
+        std::function<Person*()> hero;
+        std::function<RoleAttr*()> role;
+        std::function<GameMap*()> map;
+        std::function<bool()> auto_hunt_on;
+        std::function<void(WorldMap& world_map, int map, int x, int y)> start_route;
+        std::function<int(WorldMap& world_map, int x, int y, int one_step)> walk_to_point;
+    };
+    static RouteControls route_controls;
+    static constexpr const char* kRouteStopLiteral = "%cYAuto Finding Stop";
 
     WorldMap();
     virtual ~WorldMap();
@@ -195,9 +210,13 @@ public:
     };
     static CompanionMarkers ListCompanionMarkers(const RoleAttr* role, const TeamModel* team);
 
-    // --- the route (AutoRoute.cpp) ---
+    // --- the route (control/AutoRoute.cpp; what the window keeps of it in
+    // WorldMapRoute.cpp) ---
     void StartRoute(int map, int x, int y);
     int WalkToPoint(int x, int y, int oneStep);
+    // The window's own calls of the two above (through route_controls).
+    void AskRoute(int map, int x, int y);
+    int AskWalk(int x, int y, int oneStep);
     int AutoRouteStep(char* buffer, int maxLength);
     // Cuts `coarse` (in place) at the first coarse step that cannot be walked;
     // `out` (101 bytes) takes the fine digits of the part that can.

@@ -9,11 +9,11 @@
 #include "core/Charset.h"
 #include "core/ReplaceText.h"
 #include "net/BanFilter.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuChannel.h"
 #include "windows/social/MenuFriend.h"
@@ -126,7 +126,7 @@ void PrintLine(int channel, int32_t sender, const char* text) {
 }  // namespace
 
 void ShowChatRecord(RecordView payload) {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (!w) return;
     int channel = payload.U8(0);
     const int32_t sender = payload.I32(1);

@@ -16,7 +16,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "net/SendLine.h"
-#include "scene/GameWindows.h"
 #include "scene/MailRecord.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -27,6 +26,7 @@
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/social/MenuAuto.h"
@@ -49,7 +49,7 @@ constexpr size_t kTimeBytes = 19, kNameBytes = 12;
 constexpr std::string_view kSentenceEnds[] = {"。", "！", "？"};
 
 MenuFriend* Friends() {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     return w ? w->friends.get() : nullptr;
 }
 
@@ -113,7 +113,7 @@ MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     SizeFromFrame(back, 300, 260);
     const int backH = back.HasPicture() ? back.h : 0;
     auto_button = MakeButton(this, 40, 165, "menu/chatwnd/autoreply.tca", 0, 1704, [] {
-        if (GameWindows* w = g_game ? g_game->windows.get() : nullptr) {
+        if (GameWindows* w = g_game ? g_game->windows : nullptr) {
             if (!w->auto_reply) w->auto_reply = std::make_unique<MenuAuto>(nullptr, 0, 0, 0, 0);
             w->auto_reply->Show(!w->auto_reply->IsShown());
         }

@@ -4,12 +4,12 @@
 
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/WorldMap.h"
 
@@ -51,7 +51,7 @@ const MenuDak::Place MenuDak::kPlaceTable[kPlaces] = {
 namespace {
 
 bool WorldMapShown() {
-    const GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    const GameWindows* w = g_game ? g_game->windows : nullptr;
     return w && w->world_map && w->world_map->IsShown();
 }
 

@@ -9,7 +9,6 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
@@ -18,6 +17,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuFriend.h"
 
@@ -113,7 +113,7 @@ void MenuFindFriend::OnSearch() {
     result_bar->SetLine(0);
     const int bound = bound_box->Length() > 0 ? bound_box->Number() : -1;
     ClearEditFocus();
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (!w) return;
     if (!w->friends) w->friends = std::make_unique<MenuFriend>(nullptr, 0, 0, 0, 0);
     const auto& friends = w->friends->friends;

@@ -11,7 +11,6 @@
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameChecks.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -25,6 +24,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
 #include "windows/social/MenuAuto.h"
@@ -46,7 +46,7 @@ constexpr const char* kShareButton = "menu/share/share_button.tca";
 constexpr const char* kShareButton2 = "menu/share/share_button2.tca";
 constexpr const char* kMessageIcon = "menu/friend/messagecome.tca";
 
-GameWindows* Slots() { return g_game ? g_game->windows.get() : nullptr; }
+GameWindows* Slots() { return g_game ? g_game->windows : nullptr; }
 
 template <class W>
 W* Made(std::unique_ptr<W>& slot) {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/Charset.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ScrollBar.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
@@ -52,7 +52,7 @@ void CopyName(std::string_view text, char (&dst)[Cap]) {
 
 // The shown chat window's partner, or -1 when no chat is shown.
 int32_t ShownPartner() {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (!w || !w->chat_wnd || !w->chat_wnd->IsShown()) return -1;
     return w->chat_wnd->partner_id;
 }

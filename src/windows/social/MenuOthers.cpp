@@ -11,7 +11,6 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -19,6 +18,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuChannel.h"
 #include "windows/social/MenuSysMsn.h"
@@ -128,7 +128,7 @@ void MenuOthers::OnEmote() { panel_mode = panel_mode != 1 ? 1 : 0; }
 void MenuOthers::OnEmote2() { panel_mode = panel_mode == 2 ? 0 : 2; }
 
 void MenuOthers::OnChannel() {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (!w) return;
     if (!w->channel) w->channel = std::make_unique<MenuChannel>(nullptr, 0, 0, 0, 0);
     w->channel->Show(!w->channel->IsShown());
@@ -158,7 +158,7 @@ void MenuOthers::OnHeight() {
 }
 
 void MenuOthers::OnLog() {
-    GameWindows* w = g_game ? g_game->windows.get() : nullptr;
+    GameWindows* w = g_game ? g_game->windows : nullptr;
     if (!w) return;
     if (!w->sys_msn) w->sys_msn = std::make_unique<MenuSysMsn>(nullptr, 0, 0, 0, 0);
     MenuSysMsn& log = *w->sys_msn;

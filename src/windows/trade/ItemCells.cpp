@@ -11,7 +11,6 @@
 #include "engine/WFont.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/Hover.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
@@ -19,6 +18,7 @@
 #include "scene/WinGame.h"
 #include "ui/MenuInputCount.h"
 #include "ui/TextDraw.h"
+#include "windows/GameWindows.h"
 
 namespace itemcells {
 

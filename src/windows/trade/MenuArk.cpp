@@ -7,13 +7,13 @@
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 
 using namespace winparts;

@@ -13,7 +13,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
@@ -29,6 +28,7 @@
 #include "ui/TextLayout.h"
 #include "ui/TradeGoodsList.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetExchange.h"
 #include "windows/character/MenuPetQuality.h"
@@ -52,7 +52,7 @@ constexpr int kReputationWordLine = 2350;
 constexpr int kFontCache = 256;
 constexpr char kTooBig[] = "The Total Price is too big";
 
-GameWindows* Slots() { return g_game ? g_game->windows.get() : nullptr; }
+GameWindows* Slots() { return g_game ? g_game->windows : nullptr; }
 
 MenuItemWnd* ItemWindow(bool make) {
     GameWindows* w = Slots();

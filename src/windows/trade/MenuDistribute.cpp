@@ -5,7 +5,6 @@
 
 #include "core/Charset.h"
 #include "engine/WCanvas.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
@@ -13,6 +12,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/trade/MenuArkRing.h"
 #include "windows/trade/MenuThrowSice.h"

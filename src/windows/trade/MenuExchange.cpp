@@ -12,7 +12,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/RoleAttr.h"
@@ -23,6 +22,7 @@
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetExchange.h"
 #include "windows/character/MenuPetQuality.h"
@@ -44,7 +44,7 @@ constexpr uint32_t kOfferedColour = 0x59EC59, kMarkedColour = 0x0000FF;
 // Partner offer (subtypes 2 and 7), offsets from the subtype byte.
 constexpr size_t kOfferFirst = 1, kOfferEntry = 9, kOfferMoney = 55, kPetText = 59;
 
-GameWindows* Slots() { return g_game ? g_game->windows.get() : nullptr; }
+GameWindows* Slots() { return g_game ? g_game->windows : nullptr; }
 ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
 
 MenuItemWnd* ItemWindow() {

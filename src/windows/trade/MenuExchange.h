@@ -109,7 +109,7 @@ public:
         partner_up, partner_down;
     MenuButton* buttons[kButtonCount] = {};  // accept, cancel, pet button, own up/down, partner up/down
     std::unique_ptr<EditBox> money_box;
-    // Lowered each frame to what the bag still holds (WinGame::ClampOfferedCounts).
+    // Lowered each frame to what the bag still holds (GameWindows::ClampOfferedCounts).
     std::unique_ptr<EditBox> count_boxes[kOwnCells];
     std::unique_ptr<ListCtrl> own_list, partner_list;
     std::unique_ptr<PopupMenu> pet_menu;

@@ -8,7 +8,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -18,6 +17,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/trade/ItemCells.h"
 

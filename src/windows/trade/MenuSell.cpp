@@ -12,7 +12,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "net/BanFilter.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/Person.h"
@@ -23,6 +22,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextLayout.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/PetBook.h"
 #include "windows/character/WindowParts.h"
 #include "windows/social/MenuSysMsn.h"
@@ -43,7 +43,7 @@ constexpr int kSaleChannel = 8;
 constexpr int kNameTooLongLine = 1936, kFourthPetLine = 2221;
 constexpr char kNameTooLong[] = "名字不能超过20个字符！";
 
-GameWindows* Slots() { return g_game ? g_game->windows.get() : nullptr; }
+GameWindows* Slots() { return g_game ? g_game->windows : nullptr; }
 ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }
 
 void SetNumber(EditBox& box, int value, bool emptyWhenZero) {

@@ -8,7 +8,6 @@
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
@@ -16,6 +15,7 @@
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/trade/ItemCells.h"
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
+#include "windows/GameWindows.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 
@@ -26,17 +26,16 @@ void ClampCell(ItemBag& bag, ItemBag::OfferWindow window, int32_t itemId, EditBo
 
 }  // namespace
 
-void WinGame::ClampOfferedCounts() {
-    if (!item_bag || !windows) return;
-    ItemBag& bag = *item_bag;
+void GameWindows::ClampOfferedCounts(WinGame& game) {
+    if (!game.item_bag) return;
+    ItemBag& bag = *game.item_bag;
     bag.BeginOfferClamp();
-    MenuGive* give = windows->give.get();
-    MenuExchange* trade = windows->exchange.get();
+    MenuExchange* trade = exchange.get();
     if (!give && !trade) return;
-    for (int i = std::min(window_count, kWindowStackSize) - 1; i >= 0; --i) {
-        const MenuWindow* w = window_stack[i];
+    for (int i = std::min(game.window_count, WinGame::kWindowStackSize) - 1; i >= 0; --i) {
+        const MenuWindow* w = game.window_stack[i];
         if (!w) continue;
-        if (give && w == give) {
+        if (give && w == give.get()) {
             for (int k = 0; k < MenuGive::kCells; ++k)
                 ClampCell(bag, ItemBag::OfferWindow::Give, give->cells[k].item_id, give->count_boxes[k].get());
         } else if (trade && w == trade) {

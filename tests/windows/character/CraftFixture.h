@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "net/NetLink.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuCompoundWnd.h"
 
 class CraftFixture : public GlobalsFixture {

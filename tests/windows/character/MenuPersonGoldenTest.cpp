@@ -11,7 +11,6 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -19,6 +18,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 namespace {

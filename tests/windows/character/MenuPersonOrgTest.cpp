@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/OrgPages.h"
 #include "windows/character/WindowTestSupport.h"

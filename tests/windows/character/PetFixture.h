@@ -12,13 +12,13 @@
 #include "app/ClientObjects.h"
 #include "control/Companions.h"
 #include "net/NetLink.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
+#include "windows/GameWindows.h"
 #include "windows/character/PetBook.h"
 
 inline int64_t g_petTestSeconds = 1000;

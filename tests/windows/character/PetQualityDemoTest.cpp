@@ -14,13 +14,13 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WPixel.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
 #include "ui/TcbImage.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPetQuality.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
@@ -29,6 +28,7 @@
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
 

@@ -10,13 +10,13 @@
 
 #include "control/SkillFixture.h"
 #include "engine/WCanvas.h"
-#include "scene/GameWindows.h"
 #include "scene/PersonScene.h"
 #include "scene/WalkDriver.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/DescPopup.h"
 #include "ui/ScrollBar.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuCompoundWnd.h"
 
 namespace {

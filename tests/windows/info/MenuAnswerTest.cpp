@@ -13,7 +13,6 @@
 #include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "net/BanFilter.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
@@ -22,6 +21,7 @@
 #include "support/TestFonts.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuAnswer.h"
 

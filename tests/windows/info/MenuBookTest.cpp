@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/EditFocus.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/info/MenuBook.h"
 #include "windows/trade/MenuArkRingFixture.h"
 #include "windows/trade/MenuErnie.h"

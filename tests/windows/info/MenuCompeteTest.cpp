@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/TextTable.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
@@ -15,6 +14,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/NoticeBanner.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuCompete.h"
 

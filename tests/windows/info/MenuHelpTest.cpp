@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/TextTable.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/HelpData.h"
 #include "windows/info/HelpTextView.h"

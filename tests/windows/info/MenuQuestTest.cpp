@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
@@ -16,6 +15,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuQuest.h"
 

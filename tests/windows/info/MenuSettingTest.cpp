@@ -12,11 +12,11 @@
 #include "core/Config.h"
 #include "platform/Profile.h"
 #include "records/RoleAttrMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuSetting.h"

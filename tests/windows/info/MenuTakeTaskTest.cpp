@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
@@ -14,6 +13,7 @@
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuTakeTask.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/PictureFixtures.h"
 #include "ui/MenuButton.h"
 #include "ui/TextButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuTalk.h"

@@ -8,10 +8,10 @@
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuTips.h"

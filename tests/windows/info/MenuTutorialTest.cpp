@@ -8,9 +8,9 @@
 
 #include "core/Config.h"
 #include "platform/Profile.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTutorial.h"

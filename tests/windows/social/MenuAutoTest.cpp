@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "records/HandleServerMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -15,6 +14,7 @@
 #include "support/RecordBuilder.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuAuto.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/WCanvas.h"
-#include "scene/GameWindows.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "windows/GameWindows.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/WorldMap.h"
 #include "windows/social/MenuDak.h"

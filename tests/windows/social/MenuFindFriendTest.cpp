@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/TextTable.h"
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/GameWindows.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuFind.h"
 

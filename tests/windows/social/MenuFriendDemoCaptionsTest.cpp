@@ -10,12 +10,12 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WPixel.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
+#include "windows/GameWindows.h"
 #include "windows/social/MenuFriend.h"
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include "PictureWriter.h"
 #include "core/TextTable.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -21,6 +20,7 @@
 #include "ui/NoticeBanner.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFind.h"

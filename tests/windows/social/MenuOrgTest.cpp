@@ -13,7 +13,6 @@
 
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -26,6 +25,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuFind.h"

@@ -10,10 +10,10 @@
 #include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "records/DispatchServerMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
 #include "support/RecordBuilder.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 
 namespace teamtest {

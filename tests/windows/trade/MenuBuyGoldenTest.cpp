@@ -14,7 +14,6 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "records/TradeMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -26,6 +25,7 @@
 #include "support/WindowFootprint.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
+#include "windows/GameWindows.h"
 #include "windows/trade/MenuBuy.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "scene/GameWindows.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ListCtrl.h"
 #include "ui/TcbImage.h"
+#include "windows/GameWindows.h"
 #include "windows/trade/MenuArkRingFixture.h"
 #include "windows/trade/MenuDistribute.h"
 

@@ -8,7 +8,6 @@
 
 #include "records/TradeMsg.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
@@ -17,6 +16,7 @@
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuInputCount.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuExchange.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "records/TradeMsg.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -18,6 +17,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
+#include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/social/MenuSysMsn.h"

@@ -10,11 +10,11 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "scene/GameCursor.h"
-#include "scene/GameWindows.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/PictureFixtures.h"
+#include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 
 namespace tradetest {

@@ -1,16 +1,14 @@
 // GameWindows: the game's windows that server records open, each made on the
-// first record that needs it and kept until the game goes, and the state of the
-// game screen those records set (mail indicator, banner, map title, the give
-// request...). The game object owns one; the record handlers fill it.
+// first record that needs it and kept until the game goes. The game object
+// owns one as its window set (scene/GameWindowSet.h: with the state of the game
+// screen those records set, the party table and the quit dialog); the record
+// handlers fill it. Made for each game object once InstallGameWindows has run.
 #pragma once
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "engine/WTypes.h"
+#include "scene/GameWindowSet.h"
 
-class HideableWindow;
 class WCanvas;
 class MenuWindow;
 class MenuButton;
@@ -56,7 +54,6 @@ class MenuLookOrg;
 class MenuApplyJoinOrg;
 class MenuCheckOrgState;
 class MenuOrgState;
-class TeamModel;
 // Quests and information.
 class MenuTips;
 class MenuAnswer;
@@ -88,61 +85,6 @@ class MenuHairChange;
 class MenuJSCompound;
 class MenuAutoFight;
 
-// The give request of the last give record: who the player is asked to give to.
-struct GiveRequest {
-    uint8_t open = 0;
-    uint8_t kind = 0;
-    int32_t target_id = 0;
-    char name[20] = {};  // the first 12 bytes are the name
-};
-
-// The centre banner: three lines and two counters of its display.
-struct BannerLines {
-    std::string line[3];
-    int counter[2] = {};
-};
-
-// What the records set on the game screen.
-struct GameScreenState {
-    static constexpr size_t kMapTitleSize = 2048;
-    static constexpr size_t kHoverTextSize = 2200;
-
-    GiveRequest give_request;
-    uint8_t key_bar_dirty = 0;  // the skill window's key slots changed
-
-    // Mail mark of the HUD: whether a private chat waits to be read. The
-    // friend window's search decides it; SetMailPending is the one writer.
-    uint8_t mail_waiting = 0;
-    uint8_t mail_check = 0;              // new mail: cleared when nothing is pending
-    uint8_t mail_kind = 0;               // 1 while a private chat waits
-    uint8_t mail_seen = 0;               // set at every update of the mark
-    MenuButton* blink_button = nullptr;  // the button that blinks, or none
-    uint8_t blink_state = 4;             // mail button frame: 5 pending, 4 still
-    uint32_t blink_start = 0;            // the frame the blinking began, 0 = none
-    void SetMailPending(bool pending, uint32_t frame) {
-        mail_kind = pending ? 1 : 0;
-        mail_seen = 1;
-        blink_state = pending ? 5 : 4;
-        blink_button = pending ? mail_button : nullptr;
-        blink_start = pending ? frame : 0;
-        if (!pending) mail_check = 0;
-    }
-    MenuButton* mail_button = nullptr;  // the HUD's mail button (set by the HUD)
-    uint8_t friend_notice = 0;          // a friend's message came; cleared when the friend window opens
-    uint8_t sysmsg_flag = 0;
-    uint8_t team_notice = 0;
-
-    // Player state.
-    uint8_t autohunt_on = 0;
-    int32_t overload_count = 0;
-    char map_title[kMapTitleSize] = {};
-    char hover_text[kHoverTextSize] = {};
-    uint8_t status9024_on = 0;
-    uint8_t follow_on = 0;
-    uint8_t vip_changed = 0;
-    BannerLines banner_lines;
-};
-
 // Every window slot of the game: null until the code that first needs the window
 // makes it (a slot is filled only while it is null), then kept until the game
 // goes; only the battlefield list is deleted by the reset. The game screen's
@@ -150,37 +92,28 @@ struct GameScreenState {
 // description popup) are members of the game object itself.
 // Not made here: the organisation donation, the tutorial history, the gourd
 // quest and the compound-stone windows (no part of the client opens them yet).
-struct GameWindows {
+struct GameWindows final : GameWindowSet {
     GameWindows();
-    ~GameWindows();
-    GameWindows(const GameWindows&) = delete;
-    GameWindows& operator=(const GameWindows&) = delete;
+    ~GameWindows() override;
 
     // When play ends: every window made so far goes back to its start state
     // (Open with 0), the world map and the party table are cleared, the
     // battlefield list is deleted (the next record makes a new one) and the
     // screen state the next login must not see is cleared. Windows never made
     // are skipped. Hiding the open windows is the game object's step.
-    void Reset();
+    void Reset() override;
 
-    // The game object's steps over its windows, defined with the windows so
-    // that the scene names none of them. Made with the game object, in this
-    // order: the chat tool bar; the friends, chat, shop and settings windows;
-    // the tutorial.
-    void MakeToolbar(HINSTANCE instance);
-    void MakeStartWindows(HINSTANCE instance);
-    void MakeTutorial(HINSTANCE instance);
-    // Option n of the settings window as the ini file gave it.
-    int SavedSetting(int n) const;
-    // Frame steps: the open world map over the whole game area, then the sect
-    // map with the NPC dialogue and the progress bar over it; the server's tip
-    // before the window stack (over it), the progress bar (on no stack) after it,
-    // both at the view origin.
-    void DrawOverScene(WCanvas* canvas, bool redraw);
-    void DrawTips(WCanvas* canvas, int x, int y);
-    void DrawUnstacked(WCanvas* canvas, int x, int y);
-    // After the reset the chat tool bar is the one window open.
-    void ShowToolbar();
+    // The game object's steps over its windows (GameWindowSet).
+    void MakeToolbar(HINSTANCE instance) override;
+    void MakeStartWindows(HINSTANCE instance) override;
+    void MakeTutorial(HINSTANCE instance) override;
+    int SavedSetting(int n) const override;
+    void DrawOverScene(WCanvas* canvas, bool redraw) override;
+    void DrawTips(WCanvas* canvas, int x, int y) override;
+    void DrawUnstacked(WCanvas* canvas, int x, int y) override;
+    void ShowToolbar() override;
+    void ClampOfferedCounts(WinGame& game) override;
+    GameWindows* AsWindows() override { return this; }
 
     // The game screen's own windows.
     std::unique_ptr<MenuTalk> talk;               // the NPC dialogue
@@ -192,12 +125,6 @@ struct GameWindows {
     // The one count dialog, made on the first request; it joins the window
     // stack whenever it is shown or hidden, so it is drawn and takes input.
     MenuInputCount& CountDialog();
-    // The quit dialog, a front-end window: made on first use by make_quit,
-    // which the app sets at start-up (without it there is no dialog).
-    std::unique_ptr<HideableWindow> quit;
-    HideableWindow* QuitDialog();
-    static std::function<std::unique_ptr<HideableWindow>()> make_quit;
-
     std::unique_ptr<MenuMessageWnd> message_box;  // the server's message box
 
     std::unique_ptr<MenuExchange> exchange;
@@ -233,7 +160,6 @@ struct GameWindows {
     std::unique_ptr<MenuApplyJoinOrg> apply_join_org;
     std::unique_ptr<MenuCheckOrgState> check_org_state;
     std::unique_ptr<MenuOrgState> org_state;
-    std::unique_ptr<TeamModel> team;
 
     std::unique_ptr<MenuTips> tips;
     std::unique_ptr<MenuAnswer> answer;
@@ -265,6 +191,8 @@ struct GameWindows {
     std::unique_ptr<MenuHairChange> hair_change;
     std::unique_ptr<MenuJSCompound> js_compound;  // the five-slot mixing window
     std::unique_ptr<MenuAutoFight> auto_fight;    // the auto-fight settings
-
-    GameScreenState screen;
 };
+
+// From now on each game object made gets the game's windows (GameWindows) as
+// its window set; the app runs it at start-up.
+void InstallGameWindows();

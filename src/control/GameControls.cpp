@@ -1,0 +1,39 @@
+#include "control/GameControls.h"
+
+#include "control/AutoFight.h"
+#include "control/Walking.h"
+#include "scene/GameHooks.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
+#include "windows/info/WorldMap.h"
+
+void InstallGameControls() {
+    GameHooks& h = g_gameHooks;
+    h.l_button_down = [](WinGame& game, WPARAM wParam, LPARAM lParam) { return game.InputLButtonDown(wParam, lParam); };
+    h.mouse_move = [](WinGame& game, WPARAM wParam, LPARAM lParam) { return game.InputMouseMove(wParam, lParam); };
+    // The right press: the popup menus, key slots and target locking (PopupMenus.cpp).
+    h.r_button_down = [](WinGame& game, WPARAM wParam, LPARAM lParam) { return game.RightButtonDown(wParam, lParam); };
+    h.key_down = [](WinGame& game, int key, LPARAM lParam) { return game.InputKeyDown(key, lParam); };
+    h.release_walk = [] {
+        g_walker.ReleaseButtons();
+        g_pendingPathIndex = 0;
+    };
+    h.build_main_bar = [](WinGame& game) { game.BuildMainBar(); };
+    h.reset_main_bar = [](WinGame& game) { game.ResetMainBar(); };
+    h.use_skill = [](int skill_id, int target_kind) {
+        if (g_game) g_game->UseSkill(skill_id, target_kind);
+    };
+    // The world map's route walks with the player's walker; the auto-hunt
+    // keeps its own words.
+    WorldMap::RouteControls& r = WorldMap::route_controls;
+    r.hero = [] { return g_walker.hero ? g_walker.hero : g_hero; };
+    r.role = [] { return g_walker.role ? g_walker.role : g_roleAttr; };
+    r.map = [] { return g_walker.map ? g_walker.map : g_personScene.map; };
+    r.auto_hunt_on = [] { return g_autoHunt.On(); };
+    r.start_route = [](WorldMap& w, int map, int x, int y) { w.StartRoute(map, x, y); };
+    r.walk_to_point = [](WorldMap& w, int x, int y, int oneStep) { return w.WalkToPoint(x, y, oneStep); };
+}
+
+void RemoveGameControls() { WorldMap::route_controls = {}; }
