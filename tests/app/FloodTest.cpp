@@ -14,16 +14,13 @@
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
 #include "support/GlobalsFixture.h"
+#include "support/Sanitizers.h"
 
 namespace {
 
 // Sanitized builds run several times slower; the bound only has to tell a
 // bounded frame from the seconds an unbounded drain took.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr double kWorstFrameMs = 3000.0;
-#else
-constexpr double kWorstFrameMs = 500.0;
-#endif
+constexpr double kWorstFrameMs = sanitizers::kSlowed ? 3000.0 : 500.0;
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");

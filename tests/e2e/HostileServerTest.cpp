@@ -53,6 +53,7 @@
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/ResidentSize.h"
+#include "support/Sanitizers.h"
 #include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
 
@@ -74,11 +75,7 @@ std::atomic<bool> world_shown{false};
 // sanitizer's, 10 times) or a machine busier than its processors (by the load
 // over the processors), or by VD_FRAME_TIME_SCALE where that is larger.
 double LongestFrameMs() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    double scale = 10.0;
-#else
-    double scale = 1.0;
-#endif
+    double scale = sanitizers::kSlowed ? 10.0 : 1.0;
     double load = 0;
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf", &load) != 1) load = 0;
