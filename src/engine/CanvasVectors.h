@@ -41,15 +41,26 @@ inline U16x8 LoadColours(const uint16_t* s) {
 inline void StoreColours(uint16_t* p, U16x8 v) { std::memcpy(p, &v, sizeof v); }
 // Eight bytes (lowest first) into lanes, and back.
 inline U16x8 Widen(uint64_t bytes) {
+#if defined(__SSE2__)
+    // (the generic conversion takes a dozen instructions without SSE4.1)
+    return U16x8(_mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bytes)), _mm_setzero_si128()));
+#else
     U8x8 b;
     std::memcpy(&b, &bytes, sizeof b);
     return __builtin_convertvector(b, U16x8);
+#endif
 }
+// Each lane's low byte.
 inline uint64_t Narrow(U16x8 v) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_and_si128(__m128i(v), _mm_set1_epi16(0xFF));
+    return uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(low, low)));
+#else
     const U8x8 b = __builtin_convertvector(v, U8x8);
     uint64_t out;
     std::memcpy(&out, &b, sizeof out);
     return out;
+#endif
 }
 inline U16x8 LoadBytes(const uint8_t* s) { return Widen(Load8(s)); }
 // m ? a : b, lane by lane (m all ones or zero, as a comparison gives it)

@@ -156,6 +156,22 @@ struct WSpriteLines {
     std::vector<uint8_t> alphas;          // empty where the first set's are read
     std::array<uint16_t, 256> palette{};  // the palette the colours were taken from
     bool keyed = false;
+    // The box of the lines that draw something: rows [ink_y0, ink_y1), columns
+    // [ink_x0, ink_x1) of the sprite (empty when nothing is drawn).
+    int ink_x0 = 0, ink_y0 = 0, ink_x1 = 0, ink_y1 = 0;
+    void FindInk() {
+        ink_x0 = ink_y0 = INT32_MAX;
+        ink_x1 = ink_y1 = 0;
+        for (int row = 0; row < int(rows.size()); ++row) {
+            const WCanvas::Line& r = rows[size_t(row)];
+            if (r.length <= 0) continue;
+            ink_y0 = std::min(ink_y0, row);
+            ink_y1 = row + 1;
+            ink_x0 = std::min(ink_x0, r.offset);
+            ink_x1 = std::max(ink_x1, r.offset + r.length);
+        }
+        if (ink_y1 == 0) ink_x0 = ink_y0 = 0;
+    }
 };
 
 // The sets of a sprite, shared by its duplicates and copies: one per palette
@@ -323,12 +339,15 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
         r.pixels = made->colours.data() + at[size_t(row)] + kPad;
         r.alphas = made->alphas.data() + at[size_t(row)] + kPad;
     }
+    made->FindInk();
     return Publish(store, std::move(made), bytes);
 }
 
 const WSpriteLines* WSprite::MakeColours(WSpriteLineStore& store, std::unique_ptr<WSpriteLines> made,
                                          const WSpriteLines& shape) const {
     made->rows = shape.rows;
+    made->ink_x0 = shape.ink_x0, made->ink_y0 = shape.ink_y0;
+    made->ink_x1 = shape.ink_x1, made->ink_y1 = shape.ink_y1;
     std::vector<uint16_t> pix(static_cast<size_t>(w_));
     std::vector<uint8_t> alpha(static_cast<size_t>(w_));
     std::vector<size_t> at(size_t(h_), 0);
@@ -403,7 +422,15 @@ void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     const int cx0 = int(left + x0), n = x1 - x0;
     if (dst.RectCovered(cx0, int(top + y0), n, y1 - y0)) return;  // wholly hidden
     if (const WSpriteLines* lines = Lines(pal, mode == 4)) {
-        DrawLines(dst, *lines, left, top, y0, y1, ua);
+        // The rows and columns without ink compose nothing: only the inked box
+        // is walked, and not at all where that box is already covered. (The
+        // draw starts the canvas's pending frame all the same, as composing
+        // nothing would.)
+        dst.BeginDraw();
+        const int ix0 = std::max(x0, lines->ink_x0), ix1 = std::min(x1, lines->ink_x1);
+        const int iy0 = std::max(y0, lines->ink_y0), iy1 = std::min(y1, lines->ink_y1);
+        if (ix0 >= ix1 || iy0 >= iy1 || dst.RectCovered(int(left + ix0), int(top + iy0), ix1 - ix0, iy1 - iy0)) return;
+        DrawLines(dst, *lines, left, top, iy0, iy1, ua);
         return;
     }
     // the line buffers start at the group of the first column, so that the

@@ -408,6 +408,98 @@ TEST(Sprite, KeptLinesOfEveryPaletteAndKeyDrawAsDecodingDoes) {
     }
 }
 
+// A figure inside a larger transparent frame (empty rows above and below,
+// transparent columns on either side, an empty row inside): drawn from the kept
+// lines, only its inked part is walked and nothing where that part is covered
+// already. Every placement, cover and palette gives the pixels and shares that
+// decoding at each draw gives, including a canvas whose frame a draw of it
+// onto another canvas ended (the draw starts the next frame either way).
+TEST(Sprite, KeptLinesSkipTheTransparentFrameAndWhatIsCoveredAsDecodingDoes) {
+    uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    const auto pal = Palette();
+    std::vector<uint16_t> tinted(256);
+    for (int i = 0; i < 256; ++i) tinted[size_t(i)] = uint16_t((pal[size_t(i)] >> 1) & 0x7BEF);
+    // 48 x 40 frame, ink in rows 9..30 (row 20 empty), columns 13..38
+    const auto inner = testsprite::Random(26, 22, next);
+    std::vector<std::vector<uint8_t>> rows(40, std::vector<uint8_t>{0});
+    for (int r = 0; r < 22; ++r) {
+        if (r == 11) continue;
+        // row r of the inner sprite: from its offset to the next one's
+        const int32_t from = SpriteReadI32(inner.data() + 16 + 4 * r);
+        const int32_t to = r + 1 < 22 ? SpriteReadI32(inner.data() + 16 + 4 * (r + 1)) : int32_t(inner.size());
+        std::vector<uint8_t> l{uint8_t(0xC0 | 13)};
+        l.insert(l.end(), inner.begin() + from, inner.begin() + to);
+        rows[size_t(9 + r)] = l;
+    }
+    const auto framed = Build(24, 39, 48, rows);
+    const auto empty = Build(3, 3, 16, std::vector<std::vector<uint8_t>>(8, std::vector<uint8_t>{0xC0 | 16, 0}));
+    struct Cover {
+        const char* name;
+        int x, y, w, h;  // relative to the frame's top-left corner
+    } covers[] = {
+        {"nothing", 0, 0, 0, 0},
+        {"the inked box, not the frame", 13, 9, 26, 22},
+        {"the frame's upper half", 0, 0, 48, 20},
+        {"the inked box but its last column", 13, 9, 25, 22},
+    };
+    const int places[][2] = {{50, 60}, {5, 20}, {110, 70}, {60, 105}, {40, 41}};
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        int mode;
+        const uint16_t* user_palette;
+        bool done_frame;  // the canvas was drawn onto another one first
+    } cases[] = {
+        {"own palette", &framed, 0, nullptr, false}, {"tinted", &framed, 5, tinted.data(), false},
+        {"colour key", &framed, 4, nullptr, false},  {"after its frame was drawn elsewhere", &framed, 0, nullptr, true},
+        {"no ink at all", &empty, 0, nullptr, true},
+    };
+    for (const Case& cs : cases) {
+        WSprite shared;
+        ASSERT_TRUE(shared.Create(pal.data(), cs.bytes->data(), cs.bytes->size()));
+        for (const Cover& cv : covers) {
+            for (const auto& at : places) {
+                SCOPED_TRACE(std::string(cs.name) + ", covered: " + cv.name + ", at " + std::to_string(at[0]) + "," +
+                             std::to_string(at[1]));
+                auto draw = [&](bool keep, WCanvas& c) {
+                    const size_t budget = WSprite::SetLineBudget(keep ? WSprite::kLineBudget : 0);
+                    WSprite s;
+                    if (keep)
+                        s = shared;
+                    else
+                        ASSERT_TRUE(s.Create(pal.data(), cs.bytes->data(), cs.bytes->size()));
+                    if (cs.user_palette) s.SetUserData(cs.user_palette);
+                    c.SetPos(at[0] - 24 + cv.x, at[1] - 39 + cv.y);
+                    c.SetOvlRect(cv.w, cv.h);
+                    if (cs.done_frame) {
+                        WCanvas other(8, 8);
+                        other.Draw(c);
+                    }
+                    for (int k = 0; k < 2; ++k) {  // the second draw from the kept lines
+                        c.SetPos(at[0], at[1]);
+                        c.Draw(s, cs.mode);
+                    }
+                    c.Clear(0x1234);
+                    c.SetPos(at[0] + 3, at[1] - 30);  // and once more over a fresh frame
+                    c.Draw(s, cs.mode);
+                    WSprite::SetLineBudget(budget);
+                };
+                WCanvas kept(120, 100), decoded(120, 100);
+                draw(true, kept);
+                draw(false, decoded);
+                const uint8_t* rk = kept.Remaining();
+                const uint8_t* rd = decoded.Remaining();
+                EXPECT_TRUE(std::equal(rk, rk + 120 * 100, rd));
+                EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + 120 * 100, decoded.Pixels()));
+            }
+        }
+    }
+}
+
 // The kept lines are bounded: a set per palette by its colours (a copy of the
 // same palette elsewhere shares it, a palette changed in place gets its own,
 // its colours alone: the shares are kept once), kMaxLineSets per sprite, the
