@@ -141,8 +141,9 @@ int WinGame::HoverGameScreen(int x, int y) {
         if (chat_box->HitTestPlayerLink(x, y, &number, nullptr, 0)) return 1;
     }
     if (MenuOthers* bar = windows->others.get(); bar && bar->IsShown()) {
-        const int right = bar->panel_mode == 1 ? 630 : bar->panel_mode == 2 ? 730 : 0;
-        if (x >= 30 && x < right && y >= 50 && y < 450) LeaveUnlessBusy(c);
+        const bool overGrid = bar->panel_mode == 1 && EmotePanel::GridPlaceAt(x, y) >= 0;
+        const bool overTexts = bar->panel_mode == 2 && x >= 30 && x < 730 && y >= 50 && y < 450;
+        if (overGrid || overTexts) LeaveUnlessBusy(c);
     }
     if (TeamRowAt(x, y) != -1 || PetAt(x, y) != -1) {
         LeaveUnlessBusy(c);

@@ -176,9 +176,8 @@ bool PressChatToolbarPanel(WinGame& game, int x, int y) {
     MenuOthers* bar = game.windows ? game.windows->others.get() : nullptr;
     if (!Shown(bar)) return false;
     if (bar->panel_mode == 1) {
-        if (x < 30 || x > 629 || y < 50 || y > 449) return false;
-        const int n = (x - 30) / 60 + ((y - 50) / 40) * 10;
-        if (n >= 89 || !g_emoteIcons || !g_emoteIcons->Icon(n)) return false;
+        const int n = EmotePanel::GridPlaceAt(x, y);
+        if (n < 0 || !g_emoteIcons || !g_emoteIcons->Icon(n)) return false;
         char code[8];
         std::snprintf(code, sizeof code, "#%02d", n);
         InsertPicked(game, code);

@@ -5,6 +5,20 @@
 #include <cstdint>
 
 struct EmotePanel {
+    // The icon grid (panel 1): 10 columns of 60 and 9 rows of 40 pixels, the
+    // 90th place empty; in its frame (4 pixels round it) it stands below the
+    // status panel and above the shortcut bar.
+    static constexpr int kGridColumns = 10, kGridRows = 9, kGridPlaces = kGridColumns * kGridRows - 1;
+    static constexpr int kGridCellW = 60, kGridCellH = 40;
+    static constexpr int kGridX = 30, kGridY = 150;
+    static constexpr int kGridW = kGridColumns * kGridCellW, kGridH = kGridRows * kGridCellH;
+    static constexpr int kGridMargin = 4;
+    // The grid's place under the point (x, y) of the screen, or -1.
+    static int GridPlaceAt(int x, int y) {
+        if (x < kGridX || x >= kGridX + kGridW || y < kGridY || y >= kGridY + kGridH) return -1;
+        const int n = (x - kGridX) / kGridCellW + (y - kGridY) / kGridCellH * kGridColumns;
+        return n < kGridPlaces ? n : -1;
+    }
     // The text emotes: 200 entries, entry k at panel_texts[k / 10][k % 10].
     static constexpr int kTextRows = 20;
     static constexpr int kTextColumns = 10;

@@ -55,6 +55,14 @@ void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
     ::DrawText(c, g_hudText.label, x + 1, y + 1, text, kBlack, 0);
 }
 
+// A key's letter in the cell's corner reads on any ground the cell's ring lets
+// through (grass as bright as the letter): its shadow and a dark rim round it.
+void DrawOutlined(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
+    DrawShadowed(c, x, y, text, colour);
+    static constexpr int kRim[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : kRim) ::DrawText(c, g_hudText.label, x + d[0], y + d[1], text, kBlack, 0);
+}
+
 }  // namespace
 
 void ShortcutBar::SendKey(int key, int32_t id) {
@@ -245,8 +253,7 @@ void ShortcutBar::Draw(WCanvas* canvas) {
             // cell (and so inside the screen) with its shadow, however wide it is.
             const int w = g_hudText.label ? TextRenderer::MeasureText(g_hudText.label, kKeyLabels[i]) : 0;
             const int lx = X + std::min(kKeyLabelDx, cell_w - w - 2);
-            ::DrawText(canvas, g_hudText.label, lx, Y + 21, kKeyLabels[i], kGreen, 0);
-            ::DrawText(canvas, g_hudText.label, lx + 1, Y + 22, kKeyLabels[i], kBlack, 0);
+            DrawOutlined(canvas, lx, Y + 21, kKeyLabels[i], kGreen);
         }
         switch (kind[i]) {
             case kAction:

@@ -43,10 +43,12 @@ namespace {
 constexpr int kButtonAlpha = 140;
 constexpr int kCornerAlpha = 105;
 constexpr int kPanelFillAlpha = 100;
+constexpr int kGridFillAlpha = 190;  // the emote grid's backing: the icons on a panel, not on the world
+constexpr int kGridRim = 2;
+constexpr uint32_t kGridRimColour = 0xD8C890;
 constexpr int kChatFillAlpha = 96;
 constexpr int kSquare = 16;
 constexpr int kScreenH = 600;
-constexpr int kEmotePlaces = 89;  // the 90th place of the grid stays empty
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
@@ -246,15 +248,24 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
     const ViewOrigin v = CurrentViewOrigin();
     canvas->Change();
     if (others->panel_mode == 1) {
+        using P = EmotePanel;
         if (g_emoteIcons) {
-            for (int i = 0; i < kEmotePlaces; ++i) {
+            for (int i = 0; i < P::kGridPlaces; ++i) {
                 if (!g_emoteIcons->Icon(i)) continue;  // an icon without frames
-                const int c = i % 10, r = i / 10;
-                DrawHudFrame(canvas, *g_emoteIcons->icons[i], g_emoteIcons->frames[i], v.x + 30 + 60 * c,
-                             v.y + 50 + 40 * r);
+                const int c = i % P::kGridColumns, r = i / P::kGridColumns;
+                DrawHudFrame(canvas, *g_emoteIcons->icons[i], g_emoteIcons->frames[i],
+                             v.x + P::kGridX + P::kGridCellW * c, v.y + P::kGridY + P::kGridCellH * r);
             }
         }
-        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 30, v.y + 50, 38, 22, 3, kPanelFillAlpha);
+        // A rim in the colour of the shortcut rings round a dark backing.
+        const int x0 = v.x + P::kGridX - P::kGridMargin, y0 = v.y + P::kGridY - P::kGridMargin;
+        const int w = P::kGridW + 2 * P::kGridMargin, h = P::kGridH + 2 * P::kGridMargin;
+        FillRect(canvas, x0, y0, w, kGridRim, kGridRimColour);
+        FillRect(canvas, x0, y0 + h - kGridRim, w, kGridRim, kGridRimColour);
+        FillRect(canvas, x0, y0, kGridRim, h, kGridRimColour);
+        FillRect(canvas, x0 + w - kGridRim, y0, kGridRim, h, kGridRimColour);
+        DrawBacking(canvas, minimap_corners, hud_bitmaps[1], x0, y0, (w + kSquare - 1) / kSquare,
+                    (h + kSquare - 1) / kSquare, 3, kGridFillAlpha);
     } else if (others->panel_mode == 2) {
         for (int row = 0; row < EmotePanel::kTextRows; ++row) {
             for (int col = 0; col < EmotePanel::kTextColumns; ++col) {
@@ -350,11 +361,13 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         if (chat_box->changed) canvas->Change();
         chat_box->geom.y = chat_box_home_y;
         chat_box->geom.dirty = 1;
-        // The chat's lines belong on the dark backing drawn under them (below).
+        // The chat's lines belong on the dark backing drawn under them (below),
+        // above the channel bar.
         const ChatBox& box = *chat_box;
         const int top = v.y + box.geom.y + (box.scrolled_back ? 0 : kSquare * (box.back_rows + box.gap_rows) + 15);
-        const int bottom = v.y + box.geom.y + kSquare * (box.back_rows + box.gap_rows) + 15 +
-                           kSquare * std::max(box.shown_rows + 2, 0);
+        const int bottom = std::min(v.y + box.geom.y + kSquare * (box.back_rows + box.gap_rows) + 15 +
+                                        kSquare * std::max(box.shown_rows + 2, 0),
+                                    v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
         const TextHolderScope pane(v.x + box.geom.x - 5, top, (box.geom.w / kSquare + 1) * kSquare + 2, bottom - top,
                                    "chat pane");
         chat_box->Draw(canvas, v.x, v.y);

@@ -165,7 +165,14 @@ void DrawLinkToken(const char* text, WFont* font, WCanvas* canvas, int* x, int y
     walk.y = y;
     while (walk.Next() && walk.Made()) {
         const uint32_t code = walk.Code();
+        // Drawn front to back, each shadow right after what it shades: the
+        // letter and its shadow, then the underline and its shadow.
         walk.Draw(*canvas);
+        if (shadow) {
+            dark.Create(*font, code, 0);
+            canvas->SetPos(*x + 1, y + 1);
+            canvas->Draw(dark, 1);
+        }
         canvas->SetPos(*x, y + 2);
         canvas->Draw(line, 1);
         canvas->SetPos(*x + w, y + 2);
@@ -175,9 +182,6 @@ void DrawLinkToken(const char* text, WFont* font, WCanvas* canvas, int* x, int y
             canvas->SetPos(*x + 1, y + 3);
             canvas->Draw(dark, 1);
             canvas->SetPos(*x + 1 + w, y + 3);
-            canvas->Draw(dark, 1);
-            dark.Create(*font, code, 0);
-            canvas->SetPos(*x + 1, y + 1);
             canvas->Draw(dark, 1);
         }
         walk.Advance();

@@ -203,7 +203,12 @@ int PopupMenu::OnClick(WPARAM, LPARAM) {
     chosen = 0;
     if (count >= kMaxItems || !open) return 0;
     open = 0;
-    if (!PointerOverItems() || hovered < 0) return 0;
+    if (!PointerOverItems() || hovered < 0 || hovered >= count) return 0;
+    if (submenu && arrows[hovered] && !callbacks[hovered]) {
+        open = 1;
+        if (!submenu->IsOpen()) submenu->ShowAt(x + width, y + row_height * hovered);
+        return 1;
+    }
     return Choose(hovered) ? 1 : 0;
 }
 

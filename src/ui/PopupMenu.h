@@ -75,7 +75,9 @@ public:
     // Tracks the pointer: the hovered item + 1 (0 = none); -3 when closed.
     int OnMouseMove(WPARAM wParam, LPARAM lParam);
     // Closes the menu; calls the item under the last tracked pointer position
-    // and returns 1 when there is one with a callback, else 0.
+    // and returns 1 when there is one with a callback, else 0. A click on an
+    // item with the arrow mark and no callback opens `submenu` beside it (when
+    // set), keeps the menu open and returns 1.
     int OnClick(WPARAM wParam, LPARAM lParam);
     // Up and Down move the highlight, Enter chooses the highlighted item,
     // Escape closes. 1 when the open menu took the key.
@@ -116,6 +118,7 @@ public:
     uint8_t arrows[kMaxItems] = {};
     WBitmap bar;
     HoverCallback on_hover;
+    PopupMenu* submenu = nullptr;  // opened by the arrow-marked items (not owned)
     ItemCallback callbacks[kMaxItems];
     int owner_x = 0, owner_y = 0, owner_w = 0, owner_h = 0;
     MenuWindow* owner = nullptr;

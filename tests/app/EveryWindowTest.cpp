@@ -41,11 +41,13 @@
 #include "windows/info/WorldMap.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChannel.h"
+#include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourd.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
+#include "windows/social/MenuSysMsn.h"
 #include "windows/trade/MenuItemWnd.h"
 
 namespace {
@@ -219,6 +221,14 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.channel.get()); }, false, Close::kEscape},
         {"gourd (HERO, gourd)", gourd, [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd.get()); }, false,
          Close::kEscape, 0, 0, close_sheet},
+        {"system messages (chat side, L)", chat_side(5),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.sys_msn.get()); }, false, Close::kEscape},
+        {"private chat (mail button)",
+         [](EveryWindowTest& t) {
+             const ControlGeom& g = t.G().mail_button->geom;
+             t.Click(g.x + g.w / 2, g.y + g.h / 2);
+         },
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, false, Close::kEscape},
         {"quit dialog (Escape)", [](EveryWindowTest& t) { t.Key(kVkEscape); },
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.quit.get()); }, false, Close::kEscape},
     };

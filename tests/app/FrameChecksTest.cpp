@@ -1,9 +1,11 @@
 // The frame checks that the tours and the window table run over every frame,
 // each shown on the fault it is built for: a window drawing Chinese in the
-// English data, a text that cannot be read on what lies under it, a text
-// running out of its window or out of the list that holds it.
+// English data, a text that cannot be read on what lies under it (in a window
+// or on the head-up display), a text running out of its window or out of the
+// list that holds it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "support/FrameChecks.h"
 #include "support/TestFonts.h"
 #include "ui/DrawingWindow.h"
+#include "ui/LinkToken.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
 
@@ -40,6 +43,16 @@ public:
     bool list;
     bool shadow = false;
 };
+
+// No failure when `failure` is empty; else exactly one, which holds it.
+void ExpectOnly(const frame_checks::FrameChecks& checks, const char* failure) {
+    if (*failure == 0) {
+        EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
+        return;
+    }
+    ASSERT_EQ(checks.Failures().size(), 1u);
+    EXPECT_NE(checks.Failures()[0].find(failure), std::string::npos) << checks.Failures()[0];
+}
 
 TEST(FrameChecksTest, ContrastFollowsTheWcagRatio) {
     EXPECT_NEAR(frame_checks::ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
@@ -85,21 +98,65 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
             canvas.Clear(0);
             checks.EndFrame(canvas);
         }
-        if (*c.failure == 0) {
-            EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
-            continue;
-        }
         // Once, whatever the number of frames, naming the window.
-        ASSERT_EQ(checks.Failures().size(), 1u);
-        EXPECT_NE(checks.Failures()[0].find(c.failure), std::string::npos) << checks.Failures()[0];
-        EXPECT_NE(checks.Failures()[0].find("TextWindow"), std::string::npos) << checks.Failures()[0];
+        ExpectOnly(checks, c.failure);
+        if (*c.failure && !checks.Failures().empty()) {
+            EXPECT_NE(checks.Failures()[0].find("TextWindow"), std::string::npos) << checks.Failures()[0];
+        }
+    }
+}
+
+// The head-up display's texts in a pane of their own (drawn outside any
+// window) are judged for contrast too: a chat line's player link with its
+// shadows reads on the chat pane's dark backing, a dim text does not.
+TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    struct Case {
+        const char* name;
+        std::function<void(WCanvas&)> draw;
+        uint32_t ground;
+        const char* failure;  // a piece of the failure, or "" for none
+    };
+    const Case cases[] = {
+        {"a shadowed player link on the chat pane",
+         [&](WCanvas& c) {
+             int x = 20;
+             DrawLinkToken("\t+16767072,Tobin=2001\t- : hello", font.get(), &c, &x, 200, nullptr, true);
+         },
+         0x1C1624, ""},
+        {"white on the dark pane", [&](WCanvas& c) { ::DrawText(&c, font.get(), 20, 200, "Local", 0xFFFFFF, 0); },
+         0x1C1624, ""},
+        {"dim grey on the dark pane", [&](WCanvas& c) { ::DrawText(&c, font.get(), 20, 200, "Local", 0x404040, 0); },
+         0x1C1624, "the game screen: the text \"Local\" in #424142 cannot be read"},
+        {"a text with a shadow and a second, deeper one",
+         [&](WCanvas& c) {
+             ::DrawText(&c, font.get(), 20, 200, "X: 20 Y: 20", 0xFFFFFF, 0);
+             ::DrawText(&c, font.get(), 21, 201, "X: 20 Y: 20", 0x000000, 0);
+             ::DrawText(&c, font.get(), 20, 201, "X: 20 Y: 20", 0x000000, 0);
+         },
+         0x1C1624, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCanvas canvas(400, 300);
+        frame_checks::FrameChecks checks;
+        checks.report = false;
+        checks.BeginFrame();
+        {
+            const TextHolderScope pane(10, 180, 380, 60, "chat pane");
+            c.draw(canvas);
+        }
+        for (int row = 0; row < 300; ++row) canvas.FillSpan(0, row, 400, RgbToPixel(c.ground));
+        canvas.Clear(0);
+        checks.EndFrame(canvas);
+        ExpectOnly(checks, c.failure);
     }
 }
 
 // A text covered by what was drawn in front of it is not seen, so not judged,
-// nor is a text's shadow; a text drawn outside any window counts for the
-// language alone.
-TEST(FrameChecksTest, HiddenTextsAndTextsOutsideWindowsAreNotJudged) {
+// nor is a text's shadow; a text drawn outside any window that reads passes.
+TEST(FrameChecksTest, HiddenTextsAndShadowsAreNotJudged) {
     if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
     auto font = test_fonts::MakeFont(14);
     WCanvas canvas(400, 300);

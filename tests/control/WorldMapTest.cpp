@@ -557,6 +557,15 @@ TEST_F(WorldMapTest, ThePlaceListNamesThePlaceShown) {
     ASSERT_EQ(wm->area_view, 1);
     EXPECT_STREQ(box.GetText(), wm->places[1].name);
     EXPECT_STRNE(box.GetText(), "");
+    // A map change while the area view shows: the new place's picture and its
+    // name, never the old place's name over the new picture.
+    for (const int map : {1, 2, 1}) {
+        SCOPED_TRACE(map);
+        wm->SetCurrentMap(map);
+        ASSERT_EQ(wm->area_view, 1);
+        ASSERT_EQ(wm->places[size_t(wm->current_place)].map, map);
+        EXPECT_STREQ(box.GetText(), wm->places[size_t(wm->current_place)].name);
+    }
 }
 
 TEST_F(WorldMapTest, ResetClosesAndClearsTheRouteBuffers) {

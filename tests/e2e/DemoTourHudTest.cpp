@@ -11,6 +11,7 @@
 
 #include "DemoClientFixture.h"
 #include "frontend/MenuQuit.h"
+#include "scene/EmotePanel.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
@@ -122,6 +123,25 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     EXPECT_FALSE(QuitShown()) << "Esc asked to quit behind the emote panel";
     if (QuitShown()) Key(kVkEscape, 27);
 
+    // The icon emote panel stands in its frame below the status panel, which
+    // it leaves as it was; a click on an icon puts its code in the chat line,
+    // and Enter says it.
+    Move(430, 200);
+    Frames(2);
+    const std::vector<uint16_t> status = Area(0, 0, 176, 146);
+    ClickAt(*bar.emote_button, bar.x, bar.y);
+    ASSERT_EQ(bar.panel_mode, 1);
+    Move(700, 300);
+    Frames(5);
+    EXPECT_EQ(Area(0, 0, 176, 146), status) << "the emote grid lies over the status panel";
+    Screen("68_emote_grid", "tests/e2e/tour");
+    Click(EmotePanel::kGridX + EmotePanel::kGridCellW * 4 + 30, EmotePanel::kGridY + EmotePanel::kGridCellH + 20);
+    EXPECT_EQ(bar.panel_mode, 0) << "the pick left the grid open";
+    EXPECT_EQ(std::string(game.chat_input->text), "#14");
+    const size_t said = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(server.WaitForLog("<- say #14\n", kAnswerTimeoutMs, 1, said)) << server.Log().substr(said);
+
     // The channel list: Esc closes it and nothing else.
     ClickAt(*game.channel_button);
     ASSERT_TRUE(game.channel_list_open) << "the channel button did not open the list";
@@ -151,6 +171,28 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     Key(kVkReturn, '\r');
     ASSERT_TRUE(server.WaitForLog("<- say *$wave\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
     EXPECT_TRUE(FramesUntil([] { return InChat("Ayla waves."); })) << "the wave is not told in the chat";
+}
+
+// A long line said in the chat wraps over three rows of the chat pane, all
+// above the channel bar and on the pane's backing (the frame checks judge
+// every row's place in the pane and its contrast on every frame).
+TEST_F(DemoTourHudTest, DemoTourALongChatLineWrapsInsideTheChatPane) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    const ControlGeom& line = game.chat_input->geom;
+    Click(line.x + line.w / 2, line.y + line.h / 2);
+    ASSERT_TRUE(game.chat_typing) << "the chat line did not take the keyboard";
+    const std::string said =
+        "the meadow goblins came down past the Northgate again tonight and the smith wants every hand at the fence "
+        "before the moon is up";
+    Type(said);
+    const size_t mark = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(server.WaitForLog("<- say " + said + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([] { return InChat("moon is up"); })) << "the line's end is not in the chat";
+    Move(640, 300);
+    Frames(5);
+    Screen("67_long_chat_line", "tests/e2e/tour");
 }
 
 // The mail button with no mail waiting: the server is asked for stored mail

@@ -19,10 +19,12 @@
 #include "ui/DescPopup.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuProgress.h"
+#include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuShop.h"
 
 namespace {
 
@@ -59,6 +61,17 @@ public:
         MainBarButton(button);
         ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
         ClickPerson(*tobin);
+    }
+    // Option `option` of the dialogue shown, once it offers `options`; it
+    // sends `line` and the answer brings `records` records.
+    void Choose(int options, int option, const std::string& line, int records) {
+        MenuTalk& talk = *W().talk;
+        ASSERT_TRUE(FramesUntil([&] { return talk.IsShown() && talk.option_count == options; }))
+            << "the dialogue offers " << talk.option_count << " options";
+        const size_t mark = Mark();
+        const TextButton& choice = *talk.options[size_t(option)];
+        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
     }
     // The option of the open dialogue that bids farewell (its last).
     void Farewell() {
@@ -179,6 +192,15 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
          [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().repair, *t.W().repair->close_button); }},
         {"give (GIVE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("give"); }, Slot(&GameWindows::give),
          true, nullptr, escape},
+        {"card market (Garrick: wheel, cards, buy)",
+         [](EveryWindowNpcTest& t) {
+             t.Talk(3002, "look bba#", 5, "talk bba# wheel", 1);
+             t.Choose(5, 3, "talk bba# cards", 1);
+             t.Choose(4, 1, "talk bba# buycard", 4);
+         },
+         Slot(&GameWindows::dian_card), true, nullptr, escape},
+        {"item mall (SHOP)", [](EveryWindowNpcTest& t) { t.MainBarButton("shop"); }, Slot(&GameWindows::shop), true,
+         nullptr, escape},
         {"trade (TRADE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("trade"); },
          Slot(&GameWindows::exchange), true, &EveryWindowNpcTest::RestOnTobinsOffer, escape},
     };

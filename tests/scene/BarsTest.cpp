@@ -210,11 +210,11 @@ TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
         bool vip;
         bool at_100_100, at_40_45, at_650_300, at_300_120;
     };
-    // Panel 1: 38 x 22 squares from (30, 50). Panel 2: the listed emotes'
-    // cells with a margin; with the VIP colour row low on the grid, 44 x 23
-    // squares from (20, 42).
+    // Panel 1: the icon grid's framed panel below the status panel, 38 x 23
+    // squares from (26, 146). Panel 2: the listed emotes' cells with a margin;
+    // with the VIP colour row low on the grid, 44 x 23 squares from (20, 42).
     const Case cases[] = {{0, false, false, false, false, false},
-                          {1, false, true, false, false, true},
+                          {1, false, false, false, false, false},
                           {2, false, false, false, false, true},
                           {2, true, true, true, true, true}};
     for (const Case& c : cases) {
@@ -229,6 +229,16 @@ TEST_F(BarSlideTest, ChatToolbarPanelsLieOnTheirTranslucentBackings) {
         EXPECT_EQ(canvas.PixelAt(650, 300) != 0xFFFF, c.at_650_300);
         EXPECT_EQ(canvas.PixelAt(300, 120) != 0xFFFF, c.at_300_120);
     }
+    // The icon grid lies in its frame between the status panel (to y 145)
+    // and the shortcut bar (from y 520).
+    bar.panel_mode = 1;
+    WCanvas grid(800, 600);
+    g.DrawChatToolbarPanel(&grid);
+    grid.Clear(0xFFFF);
+    EXPECT_NE(grid.PixelAt(300, 300), 0xFFFF);
+    EXPECT_NE(grid.PixelAt(26, 146), 0xFFFF) << "no frame at the panel's corner";
+    for (const int y : {145, 515})
+        for (const int x : {26, 300, 633}) EXPECT_EQ(grid.PixelAt(x, y), 0xFFFF) << x << "," << y;
     // The block of listed cells, and cell (0, 0) when nothing is listed.
     const MenuOthers::TextBlock b = bar.ListedTextBlock();
     EXPECT_EQ(std::make_tuple(b.first_row, b.last_row, b.first_column, b.last_column), std::make_tuple(3, 4, 3, 7));

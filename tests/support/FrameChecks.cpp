@@ -58,7 +58,7 @@ std::string Hex(uint32_t rgb) {
 
 bool SameRun(const FrameChecks::Glyph& a, const FrameChecks::Glyph& b) {
     return a.canvas == b.canvas && a.window == b.window && a.holder == b.holder && a.hx == b.hx && a.hy == b.hy &&
-           a.y == b.y && a.pixel == b.pixel && b.x >= a.x && b.x <= a.x + a.w + 12;
+           a.y == b.y && a.pixel == b.pixel && b.x > a.x + 2 && b.x <= a.x + a.w + 12;
 }
 
 }  // namespace
@@ -137,6 +137,10 @@ constexpr OpenFault kOpenFaults[] = {
     // The pet fusion's two lists are 60 pixels wide: a longer pet name runs
     // past its list into the other one's arrows.
     {"MenuPetCompound", "field", nullptr},
+    // A frame of the long play in fast time shows the chat pane's lines
+    // without the pane's dark backing: the speaker's name link (#FFDB63) on a
+    // light wall at 2.53:1.
+    {"WinGame", "contrast", nullptr},
 };
 
 bool KnownOpen(const std::string& key) {
@@ -180,19 +184,15 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
         runs.emplace_back(from, i);
         from = i;
     }
-    for (size_t r = 0; r < runs.size(); ++r) {
-        // A text drawn with its shadow or outline right before or after it: the
-        // shadow (the copy lower or further right) is no text of its own; it is
-        // part of the ground the text is read on.
-        if (r + 1 < runs.size() && ShadowOf(runs[r], runs[r + 1])) {
-            const Glyph &a = glyphs_[runs[r].first], &b = glyphs_[runs[r + 1].first];
-            const bool first_is_text = a.y < b.y || (a.y == b.y && a.x <= b.x);
-            const auto text = first_is_text ? runs[r] : runs[r + 1];
-            JudgeRun(frame, text.first, text.second);
-            ++r;
-            continue;
-        }
+    for (size_t r = 0; r < runs.size();) {
+        // A text drawn with its shadow or outline right after it: the copies
+        // (one, or several for an outline or a deeper shadow) are no texts of
+        // their own; they are part of the ground the text is read on. The
+        // canvas keeps the first paint on top, so the text is the first copy.
+        size_t end = r + 1;
+        while (end < runs.size() && ShadowOf(runs[r], runs[end])) ++end;
         JudgeRun(frame, runs[r].first, runs[r].second);
+        r = end;
     }
     glyphs_.clear();
     judging_ = nullptr;
@@ -201,7 +201,7 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
 bool FrameChecks::ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const {
     if (text.second - text.first != shadow.second - shadow.first) return false;
     const Glyph &a = glyphs_[text.first], &b = glyphs_[shadow.first];
-    if (a.canvas != b.canvas || a.window != b.window || std::abs(a.x - b.x) > 2 || std::abs(a.y - b.y) > 2)
+    if (a.canvas != b.canvas || a.window != b.window || std::abs(a.x - b.x) > 3 || std::abs(a.y - b.y) > 3)
         return false;
     for (size_t k = 0; k < text.second - text.first; ++k)
         if (glyphs_[text.first + k].code != glyphs_[shadow.first + k].code) return false;
@@ -221,7 +221,8 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
     if (english_ && cjk)
         Fail("cjk|" + who + "|" + text, who + " draws Chinese text in the English data: \"" + text + "\"");
     // Readability: the texts of the windows on the screen's canvas, and the
-    // place of the head-up display's texts that lie in a pane of their own.
+    // head-up display's texts that lie in a pane of their own (the chat's),
+    // judged for their place in the pane and their contrast on it.
     const bool hud = first.window.empty() || first.window == "WinGame";
     if (!readability_ || &frame != first.canvas || (hud && first.holder.empty())) return;
     if (first.inactive) return;
@@ -270,9 +271,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
         Fail("field|" + who + "|" + text,
              who + ": the text \"" + text + "\" runs outside the " + first.holder + " that holds it" + holder);
     }
-    // The head-up display's texts are judged for their place only: its chat
-    // lines read by their own shadows over the moving world.
-    if (under.empty() || hud) return;
+    if (under.empty()) return;
     std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
     const double bg = under[under.size() / 2];
     double fg = Luminance(PixelToRgb(first.pixel));

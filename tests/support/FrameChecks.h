@@ -75,7 +75,7 @@ private:
     // Judges the glyphs [from, to).
     void JudgeRun(const WCanvas& frame, size_t from, size_t to);
     // Whether `shadow` is the shadow or outline of `text`: the same text drawn
-    // right after it, a pixel or two away.
+    // right after it, up to three pixels away.
     bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;
 
     bool english_, readability_;

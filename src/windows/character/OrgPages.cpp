@@ -98,6 +98,7 @@ OrgPages::OrgPages(MenuWindow* w) : owner(w) {
     note_bar->SetChangeCallback([this](int line, int) { note->first_line = std::max(0, line); });
     member_menu = std::make_unique<PopupMenu>(w, 1);
     member_submenu = std::make_unique<PopupMenu>(w, 1);
+    member_menu->submenu = member_submenu.get();
     // The game screen hands a move over an open menu to the menu alone; the
     // page's own move, which opens the ranks beside the first row, rides on it.
     member_menu->on_hover = [this](WPARAM wParam, LPARAM lParam) { OnMouseMove(wParam, lParam); };

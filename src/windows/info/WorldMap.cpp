@@ -370,9 +370,6 @@ void WorldMap::OpenPlace(int place) {
 
 void WorldMap::EnterArea(bool goButton) {
     area_view = 1;
-    // The place list's field names the place shown, however it was opened.
-    if (current_place >= 0 && current_place < int(places.size()))
-        place_list->SetText(places[size_t(current_place)].name);
     if (goButton) third_button = go_button.get();
     for (PlaceRecord& p : places) Grey(p);
     GreyBackground();
@@ -400,6 +397,9 @@ bool WorldMap::LoadPlace(int place) {
         return false;
     }
     current_place = place;
+    // The place list's field names the place shown, however it came: opened,
+    // chosen, or the player's own place after a map change.
+    place_list->SetText(places[size_t(place)].name);
     ReadPoints(places[size_t(place)].map);
     return true;
 }

@@ -156,6 +156,8 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     skill_menu = menu(1, true);
     skill_menu->row_height = 17;
     research_menu = menu(1, true);
+    member_menu->submenu = appoint_menu.get();
+    skill_menu->submenu = research_menu.get();
     research_menu->row_height = 17;
     applicant_menu->AddItem("Aggre ", 1, [this](int v) { OnApplicantMenu(v); });
     applicant_menu->AddItem("Refuse ", 2, [this](int v) { OnApplicantMenu(v); });

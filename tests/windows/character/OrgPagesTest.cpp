@@ -190,6 +190,27 @@ TEST_F(OrgPagesTest, RightClickAsksAboutAMemberOnceAndOpensTheMenuByRank) {
     EXPECT_FALSE(org->member_menu->IsOpen());
 }
 
+// A click on the member menu's first item (its arrow) opens the ranks beside
+// the menu and keeps both open, as a pointer resting on it does.
+TEST_F(OrgPagesTest, AClickOnTheMenusFirstItemOpensTheRanks) {
+    Info(9);
+    Feed(Member(31, 1, 1, "帮众", "Ann"));
+    g_hero->real_id = 99;
+    org->OnRButtonDown(50, 345, 0, At(50, 345));
+    PopupMenu& menu = *org->member_menu;
+    ASSERT_TRUE(menu.IsOpen());
+    ASSERT_TRUE(menu.arrows[0]);
+    // Without the frame pictures of the data the menu is as wide as its items would need.
+    if (menu.width == 0) menu.width = menu.widest;
+    const int ix = menu.x + 10, iy = menu.y + menu.row_height / 2;
+    menu.OnMouseMove(0, At(ix, iy));  // the menu alone tracks the pointer
+    org->member_submenu->open = 0;
+    EXPECT_EQ(org->OnLButtonDown(ix, iy, 0, At(ix, iy)), 1);  // the owner stands at 0,0
+    EXPECT_TRUE(menu.IsOpen()) << "the click closed the member menu";
+    EXPECT_TRUE(org->member_submenu->IsOpen()) << "the click opened no ranks";
+    EXPECT_EQ(org->member_submenu->x, menu.x + menu.width);
+}
+
 TEST_F(OrgPagesTest, MemberCommandsWaitForConfirmation) {
     struct Case {
         int value;

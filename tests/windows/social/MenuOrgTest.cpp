@@ -315,6 +315,56 @@ TEST_F(MenuOrgTest, RightClickAsksAboutAMemberOnceAndOpensTheMenuByRank) {
     EXPECT_FALSE(org->IsShown());
 }
 
+// A click on the member menu's first item (its arrow) opens the appoint list
+// beside it and keeps both open, whether or not the pointer's rest opened the
+// list first; an appoint in that list then asks for confirmation.
+TEST_F(MenuOrgTest, AClickOnAppointOpensItsListAndTheListAppoints) {
+    struct Case {
+        const char* what;
+        int8_t rank;
+        bool rested;  // the pointer rested on the first item before the click
+    };
+    const Case cases[] = {
+        {"leader, clicked at once", 9, false},
+        {"leader, after a rest", 9, true},
+        {"deputy's reduced menus", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feed(Header(10, c.rank));
+        Feed(Member(42, "帮众", 1, 1));
+        org->asked_member = -1;
+        org->member_menu->open = 0;
+        org->appoint_menu->open = 0;
+        Right(50, 85);
+        PopupMenu& members = *org->member_menu;
+        ASSERT_TRUE(members.IsOpen());
+        ASSERT_TRUE(members.arrows[0]);
+        // Without the frame pictures of the data the menu is as wide as its items would need.
+        if (members.width == 0) members.width = members.widest;
+        const int ix = members.x + 10, iy = members.y + members.row_height / 2;
+        if (c.rested)
+            org->OnMouseMove(0, At(ix, iy));
+        else
+            members.OnMouseMove(0, At(ix, iy));  // the menu alone tracks the pointer
+        EXPECT_EQ(org->OnLButtonDown(0, At(ix, iy)), 1);
+        EXPECT_TRUE(members.IsOpen()) << "the click closed the member menu";
+        PopupMenu& appoint = *org->appoint_menu;
+        ASSERT_TRUE(appoint.IsOpen()) << "the click on the appoint item opened no list";
+        EXPECT_EQ(appoint.x, members.x + members.width);
+        if (appoint.width == 0) appoint.width = appoint.widest;
+        const int ax = appoint.x + 10, ay = appoint.y + appoint.row_height / 2;
+        org->OnMouseMove(0, At(ax, ay));
+        Take();
+        EXPECT_EQ(org->OnLButtonDown(0, At(ax, ay)), 1);
+        ASSERT_NE(org->confirm_box, nullptr);
+        EXPECT_NE(std::string(org->confirm_box->reply1).find("appoint.42."), std::string::npos)
+            << org->confirm_box->reply1;
+        EXPECT_FALSE(members.IsOpen());
+        EXPECT_FALSE(appoint.IsOpen());
+    }
+}
+
 TEST_F(MenuOrgTest, MemberCommandsWaitForConfirmation) {
     struct Case {
         int value;
