@@ -19,7 +19,7 @@
 
 namespace {
 
-class MenuTalkPictureTest : public wintest::WindowFixture {
+class MenuTalkPictureTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
