@@ -11,15 +11,15 @@
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuTalk.h"
 
 namespace {
 
-class MenuTalkPictureTest : public wintest::WindowFixtureOn<GlobalsFixture> {
+class MenuTalkPictureTest : public wintest::WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
