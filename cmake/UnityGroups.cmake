@@ -174,8 +174,8 @@ set_source_files_properties(
   src/scene/HudPanels.cpp
   src/scene/MapRenderThread.cpp
   src/scene/Marquee.cpp
-  src/scene/PersonStatus.cpp
-  src/scene/WinGameHud.cpp
+  src/scene/PersonScene.cpp
+  src/scene/WhisperHistory.cpp
   PROPERTIES UNITY_GROUP vd_scene_0)
 set_source_files_properties(
   src/scene/CharOrderTable.cpp
@@ -183,55 +183,56 @@ set_source_files_properties(
   src/scene/HudBars.cpp
   src/scene/MapScene.cpp
   src/scene/Minimap.cpp
-  src/scene/PictureCaches.cpp
+  src/scene/PersonStatus.cpp
   src/scene/ShortcutBar.cpp
-  src/scene/WinGameHudText.cpp
+  src/scene/WinGameHud.cpp
   PROPERTIES UNITY_GROUP vd_scene_1)
 set_source_files_properties(
   src/scene/FrameSteps.cpp
   src/scene/GameMapView.cpp
   src/scene/HudCommon.cpp
+  src/scene/OwnedObjects.cpp
   src/scene/ParticleSystem.cpp
-  src/scene/PathFinder.cpp
-  src/scene/ScreenShell.cpp
+  src/scene/PictureCaches.cpp
+  src/scene/WinGameHudText.cpp
   src/scene/WinGameMinimap.cpp
-  src/scene/WindowStack.cpp
   PROPERTIES UNITY_GROUP vd_scene_2)
 set_source_files_properties(
   src/scene/DebugOverlay.cpp
   src/scene/GameChecks.cpp
   src/scene/HudTooltip.cpp
-  src/scene/PerformCache.cpp
+  src/scene/PathFinder.cpp
   src/scene/PersonImages.cpp
   src/scene/SceneryCache.cpp
-  src/scene/SkillBook.cpp
+  src/scene/ScreenShell.cpp
+  src/scene/WindowStack.cpp
   PROPERTIES UNITY_GROUP vd_scene_3)
 set_source_files_properties(
   src/scene/GameResources.cpp
   src/scene/ItemIcons.cpp
-  src/scene/Person.cpp
+  src/scene/PerformCache.cpp
   src/scene/PersonDraw.cpp
   src/scene/PersonOverhead.cpp
-  src/scene/SkillTables.cpp
+  src/scene/SkillBook.cpp
   src/scene/WinGameBars.cpp
   PROPERTIES UNITY_GROUP vd_scene_4)
 set_source_files_properties(
   src/scene/GameWindow.cpp
   src/scene/MailRecord.cpp
   src/scene/MapEffectList.cpp
-  src/scene/PersonActions.cpp
+  src/scene/Person.cpp
   src/scene/PersonFigure.cpp
   src/scene/PersonProcess.cpp
-  src/scene/SpriteSetCache.cpp
+  src/scene/SkillTables.cpp
   PROPERTIES UNITY_GROUP vd_scene_5)
 set_source_files_properties(
   src/scene/AmbientCreatures.cpp
   src/scene/GameWindowSet.cpp
   src/scene/MapGraph.cpp
-  src/scene/PersonMotion.cpp
+  src/scene/PersonActions.cpp
   src/scene/RoleAttr.cpp
   src/scene/SpeechLayout.cpp
-  src/scene/TargetState.cpp
+  src/scene/SpriteSetCache.cpp
   PROPERTIES UNITY_GROUP vd_scene_6)
 set_source_files_properties(
   src/scene/AreaSelect.cpp
@@ -239,16 +240,16 @@ set_source_files_properties(
   src/scene/GroundTiles.cpp
   src/scene/ItemBag.cpp
   src/scene/MapOverlays.cpp
-  src/scene/PersonPaint.cpp
-  src/scene/WalkDriver.cpp
+  src/scene/PersonMotion.cpp
+  src/scene/TargetState.cpp
   PROPERTIES UNITY_GROUP vd_scene_7)
 set_source_files_properties(
   src/scene/CellHover.cpp
   src/scene/HeldItem.cpp
   src/scene/MapWalkerGroup.cpp
-  src/scene/PersonScene.cpp
+  src/scene/PersonPaint.cpp
   src/scene/TeamModel.cpp
-  src/scene/WhisperHistory.cpp
+  src/scene/WalkDriver.cpp
   src/scene/WinGame.cpp
   PROPERTIES UNITY_GROUP vd_scene_8)
 set_source_files_properties(

@@ -5,7 +5,8 @@
 # The upward includes inside the game that are still to be turned around are
 # listed in layer-exceptions.txt beside this script ("file include" per line);
 # any other upward include fails, and so does a listed one that is gone (the
-# list only shrinks).
+# list only shrinks). A named global (g_*) is declared in one header only, of
+# the layer whose sources define it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=${1:-"$here/../src"}
@@ -86,6 +87,28 @@ while IFS= read -r hit; do
   bad=1
 done < <(grep -rln '#include[[:space:]]*[<"]SDL' --include='*.h' --include='*.cpp' . | sed 's|^\./||' |
   grep -v '^engine/sdl/' | grep -v '^engine/[^/]*\.cpp$' || true)
+
+# Each named global (g_*) belongs to the layer whose sources define it: it is
+# declared in one header only, and that header is of the same layer (a scene
+# global is not declared in a header of the app, nor twice).
+declare -A global_header=()
+while IFS= read -r hit; do
+  header=${hit%%:*}
+  header=${header#./}
+  name=${hit#*:}
+  if [ -n "${global_header[$name]:-}" ]; then
+    echo "$header: declares $name, which ${global_header[$name]} declares too"
+    bad=1
+    continue
+  fi
+  global_header[$name]=$header
+  # A definition: a line at file scope that names the global before any brace
+  # (not a one-line function that uses it).
+  if ! grep -rqP --include='*.cpp' "^(?!extern\b)[A-Za-z][^{\n]*\b$name\b" "${header%%/*}"; then
+    echo "$header: declares $name, which no source of ${header%%/*}/ defines"
+    bad=1
+  fi
+done < <(grep -rHoP --include='*.h' '^extern\b[^;(]*?\b\Kg_\w+' . | sort || true)
 
 if [ "$bad" -ne 0 ]; then
   echo "layer check failed"

@@ -312,7 +312,7 @@ void OnAttackModeButton() {
     if (!g->main_popup) g->main_popup = std::make_unique<PopupMenu>(g->popup_host.get(), 1);
     PopupMenu& menu = *g->main_popup;
     menu.Clear();
-    for (int i = 0; i < kAttackModes; ++i)
+    for (int i = 0; i < WinGame::kAttackModes; ++i)
         menu.AddItem(Line(kTipAttackModes + i), kAttackModeCommand + i, [](int value) {
             if (g_game) g_game->OnPopupCommand(value);
         });
@@ -364,7 +364,7 @@ void WinGame::ShowMainBar() {
 
 void WinGame::ChooseAttackMode(int command) {
     const int mode = command - kAttackModeCommand;
-    if (mode < 0 || mode >= kAttackModes) return;
+    if (mode < 0 || mode >= WinGame::kAttackModes) return;
     char text[32];
     std::snprintf(text, sizeof text, "set !attack %d", mode);
     Send(text);

@@ -43,7 +43,6 @@ inline constexpr int kAttackModeLevelLine = 2330;
 inline constexpr int kAttackModeMinLevel = 40;
 // The popup command values of the four attack modes (mode = value - 59).
 inline constexpr int kAttackModeCommand = 59;
-inline constexpr int kAttackModes = 4;  // WinGame::kAttackModes
 
 // The sixteen buttons' presses.
 void OnMainBarShop();

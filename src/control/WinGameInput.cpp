@@ -434,7 +434,7 @@ bool HoverHudButtons(WinGame& game, int x, int y, WPARAM wParam, LPARAM lParam) 
     if (game.shortcut_bar.OnHover(wParam, lParam)) return true;
     if (take(game.key_up_button.get(), Tip::kUnder, false) || take(game.key_down_button.get(), Tip::kUnder, false))
         return true;
-    if (game.panel_toggle_a && game.attack_mode >= 0 && game.attack_mode < kAttackModes &&
+    if (game.panel_toggle_a && game.attack_mode >= 0 && game.attack_mode < WinGame::kAttackModes &&
         take(game.main_bar_buttons_c[game.attack_mode].get(), Tip::kAttack, false))
         return true;
     for (int i = 0; i < fixed; ++i)

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "control/Walking.h"
 #include "core/Config.h"
 #include "core/InputState.h"
@@ -19,17 +18,17 @@
 #include "scene/PictureCaches.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 
 using Lines = std::vector<std::string>;
 
-class HeroOnMapFixture : public GlobalsFixture {
+class HeroOnMapFixture : public ControlFixture {
 protected:
     static constexpr int kHeroX = 20, kHeroY = 20;
 
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         MakeGameObjects();
         InstallFakeClock(50000);
         g_keyMods = &mods;
@@ -59,10 +58,10 @@ protected:
         std::memset(g_statusIconIds, 0, sizeof g_statusIconIds);
         g_personScene.hover_person = nullptr;
         g_personScene.map = nullptr;
-        Objects().persons.ResetAll();
+        SceneObjects().persons.ResetAll();
         map.reset();
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
 
     // Every line that reached the link since the last call; walk lines lose

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "control/HeroOnMapFixture.h"
 #include "control/MapActions.h"
 #include "control/Walking.h"
@@ -23,8 +22,8 @@
 #include "scene/PictureCaches.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
@@ -38,7 +37,7 @@ using input_test::Point;
 class HoverTest : public HeroOnMapFixture {
 protected:
     Person* Spawn(int index, int cx, int cy, int8_t isPlayer, uint8_t type, int flag = 2) {
-        Person* p = Objects().persons.Make(index);
+        Person* p = SceneObjects().persons.Make(index);
         p->id = 0x1a2b;
         p->real_id = 555;
         p->is_player = isPlayer;

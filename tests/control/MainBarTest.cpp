@@ -19,7 +19,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/ControlFixture.h"
 #include "support/PictureFixtures.h"
 #include "ui/ChatBox.h"
 #include "ui/MenuButton.h"
@@ -48,10 +48,10 @@ void LoadNumberedTexts() {
 
 std::string L(int n) { return "L" + std::to_string(n); }
 
-class MainBarTest : public GlobalsFixture {
+class MainBarTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         LoadNumberedTexts();
         MakeGameObjects();
         g_hero->real_id = 4711;
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override {
         g_mainBarHooks = {};
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     WinGame& G() { return *g_game; }
     GameWindows& W() { return *g_game->windows; }

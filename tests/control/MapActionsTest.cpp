@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "app/ClientObjects.h"
 #include "control/HeroOnMapFixture.h"
 #include "control/MapActions.h"
 #include "control/Walking.h"
@@ -28,8 +27,8 @@
 #include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "ui/TcbImage.h"
 #include "windows/GameWindows.h"
@@ -46,7 +45,7 @@ enum class Kind { kMonster, kNpc, kPlayer, kTeamMate, kItem };
 class MapActionsTest : public HeroOnMapFixture {
 protected:
     Person* Spawn(int index, Kind kind, int cx, int cy) {
-        Person* p = Objects().persons.Make(index);
+        Person* p = SceneObjects().persons.Make(index);
         p->iFlag = 2;
         p->maxframe = 8;
         switch (kind) {
@@ -544,7 +543,7 @@ TEST_F(MapActionsTest, GroundItemIconsAreHitOnTheirPixels) {
     picture_test::MemoryPack pack("item.dat", {{"item/42.tcb", BuildTcb(picture, true, 3, 6)}});
     g_itemIcons[42] = std::make_unique<TcbImage>();
     ASSERT_EQ(g_itemIcons[42]->Load("item/42.tcb"), 0);
-    Person* item = Objects().persons.Make(1);
+    Person* item = SceneObjects().persons.Make(1);
     item->id = kItemId;
     item->iFlag = 3;
     item->item_icon = 42;

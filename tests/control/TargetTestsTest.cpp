@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "scene/AreaSelect.h"
 #include "scene/Person.h"
@@ -15,15 +14,15 @@
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/ControlFixture.h"
 #include "windows/GameWindows.h"
 
 namespace {
 
-class TargetTestsTest : public GlobalsFixture {
+class TargetTestsTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         MakeGameObjects();
         g_hero->real_id = 77;
         g_hero->x = 20;
@@ -31,11 +30,11 @@ protected:
     }
     void TearDown() override {
         g_personScene.hover_person = nullptr;
-        Objects().persons.ResetAll();
-        GlobalsFixture::TearDown();
+        SceneObjects().persons.ResetAll();
+        ControlFixture::TearDown();
     }
     Person* Make(int index, int x, int y, int8_t isPlayer = 0, uint8_t type = 0) {
-        Person* p = Objects().persons.Make(index);
+        Person* p = SceneObjects().persons.Make(index);
         p->id = 100 + index;
         p->x = x;
         p->y = y;

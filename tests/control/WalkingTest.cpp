@@ -15,17 +15,17 @@
 #include "scene/PathFinder.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 
 namespace {
 
 constexpr int kHeroX = 20, kHeroY = 20;
 
-class WalkingTest : public GlobalsFixture {
+class WalkingTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         InstallFakeClock(100000);
         map = std::make_unique<GameMap>();
         map->SetWalkSize(60, 60);
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         walker.reset();
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     // The screen point in the middle of the cell dx, dy from the hero.
     static int Sx(int dx) { return 406 + dx * 48 + 24; }

@@ -14,8 +14,8 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "support/ControlFixture.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "ui/MenuButton.h"
@@ -25,10 +25,10 @@
 
 namespace {
 
-class WorldMapDemoGoldenTest : public GlobalsFixture {
+class WorldMapDemoGoldenTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/worldmap.dat")) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         MakeGameObjects();
@@ -46,7 +46,7 @@ protected:
         map.reset();
         g_hudText.label = nullptr;
         font.reset();
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     RgbaImage Drawn(int w = 800, int h = 600) {
         WCanvas canvas(w, h);

@@ -8,11 +8,11 @@
 
 #include "core/Config.h"
 #include "platform/Profile.h"
-#include "support/GlobalsFixture.h"
+#include "support/FrontEndFixture.h"
 
 namespace {
 
-class RecentServersTest : public GlobalsFixture {
+class RecentServersTest : public FrontEndFixture {
 protected:
     const char* Ini() const { return g_iniFileName.c_str(); }
     std::string Key(const char* key) const {

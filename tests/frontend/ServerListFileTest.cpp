@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/ProgramDir.h"
-#include "support/GlobalsFixture.h"
+#include "support/FrontEndFixture.h"
 
 namespace {
 
-class ServerListFileTest : public GlobalsFixture {
+class ServerListFileTest : public FrontEndFixture {
 protected:
     ServerListFile Read(const std::string& text) {
         WriteFile("server.lst", text);

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "core/Config.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "scene/HudText.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/SceneFixture.h"
 #include "ui/FontCache.h"
 
 namespace {
@@ -28,10 +27,10 @@ struct Expected {
     bool shadow;
 };
 
-class DebugOverlayTest : public GlobalsFixture {
+class DebugOverlayTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         g_debugConsole = DebugConsoleState{};
         hero.begin = 3;
         hero.end = 7;
@@ -53,7 +52,7 @@ protected:
     void TearDown() override {
         g_debugConsole = DebugConsoleState{};
         g_hudText.label = nullptr;
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     Person hero;
 };

@@ -15,23 +15,23 @@
 #include "engine/WFile.h"
 #include "scene/GameCursor.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/SceneFixture.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
 
-class DemoCursorArtTest : public GlobalsFixture {
+class DemoCursorArtTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/cursor.dat")) GTEST_SKIP() << "demo data not built";
         WFile::SetBaseDir(kDemoDir);
         ASSERT_TRUE(WFile::OpenDataFile("cursor.dat"));
     }
     void TearDown() override {
         WFile::CloseDataFile("cursor.dat");
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
 
     // The first frame of cursor n drawn alone on a 24 x 24 canvas.

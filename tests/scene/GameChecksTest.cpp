@@ -1,5 +1,4 @@
 // The target check, the tooltip text and the role checks of the popup menus.
-#include "app/ClientObjects.h"
 #include "scene/GameChecks.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +10,15 @@
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
+#include "support/SceneFixture.h"
 #include "ui/DescPopup.h"
 
 namespace {
 
 using input_test::Point;
 
-class GameChecksTest : public GlobalsFixture {};
+class GameChecksTest : public SceneFixture {};
 
 TEST_F(GameChecksTest, ATargetIsValidOnlyWhileItsPersonKeepsTheId) {
     Person person;
@@ -56,7 +55,7 @@ TEST_F(GameChecksTest, ATargetIsValidOnlyWhileItsPersonKeepsTheId) {
 TEST_F(GameChecksTest, DescriptionTextIsAnchoredBelowThePoint) {
     ShowDescText("no game yet", Point(10, 20));  // nothing to show it in
 
-    Objects().game.Make(nullptr, 0, 0, 800, 600);
+    SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
     // The game takes the text controls' tooltips.
     ASSERT_EQ(g_tooltipHook, &ShowDescText);
     DescPopup& popup = *g_game->desc_popup;
@@ -74,12 +73,12 @@ TEST_F(GameChecksTest, DescriptionTextIsAnchoredBelowThePoint) {
     ShowDescText(nullptr, Point(0, 0));
     EXPECT_STREQ(popup.text, "");
 
-    Objects().game.Reset();
+    SceneObjects().game.Reset();
     EXPECT_EQ(g_tooltipHook, nullptr);
 }
 
 TEST_F(GameChecksTest, LongDescriptionTextsAreCutBetweenCharacters) {
-    Objects().game.Make(nullptr, 0, 0, 800, 600);
+    SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
     DescPopup& popup = *g_game->desc_popup;
     const std::string wide = "物";  // three bytes
     struct Case {
@@ -107,7 +106,7 @@ TEST_F(GameChecksTest, LongDescriptionTextsAreCutBetweenCharacters) {
 
 TEST_F(GameChecksTest, OrganisationInvitesNeedRankFive) {
     EXPECT_FALSE(CanInviteToOrg());  // no role yet
-    Objects().role_attr.Make();
+    SceneObjects().role_attr.Make();
     for (int rank : {0, 4, 5, 6, 255}) {
         g_roleAttr->org_rank = uint8_t(rank);
         EXPECT_EQ(CanInviteToOrg(), rank >= 5) << rank;
@@ -116,7 +115,7 @@ TEST_F(GameChecksTest, OrganisationInvitesNeedRankFive) {
 
 TEST_F(GameChecksTest, TheLevelGateStaysClosed) {
     EXPECT_FALSE(RoleLevelCheck());
-    Objects().role_attr.Make();
+    SceneObjects().role_attr.Make();
     for (int level : {0, 1, 50, 200}) {
         g_roleAttr->level = level;
         EXPECT_FALSE(RoleLevelCheck()) << level;

@@ -18,6 +18,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
 #include "support/NetTestUtil.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
@@ -32,7 +33,7 @@ using map_draw::Rgb565;
 using map_draw::Shade;
 using map_draw::TerrainRgb;
 
-class GameFrameTest : public map_draw::MapDrawFixture {
+class GameFrameTest : public map_draw::MapDrawFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         MapDrawFixture::SetUp();

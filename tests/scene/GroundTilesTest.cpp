@@ -11,8 +11,8 @@
 #include "PngFile.h"
 #include "engine/WFile.h"
 #include "scene/GroundTiles.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "ui/FrameSprite.h"
 
@@ -50,7 +50,7 @@ Bytes Animation(int frames) {
     return BuildTca(images);
 }
 
-class GroundTilesTest : public GlobalsFixture {
+class GroundTilesTest : public SceneFixture {
 protected:
     void Mount(const char* pack, const std::map<std::string, Bytes>& members) {
         ASSERT_TRUE(picture_test::MountMemoryPack(pack, members)) << pack;
@@ -60,7 +60,7 @@ protected:
         tiles_.reset();
         for (const std::string& p : packs_) WFile::CloseDataFile(p.c_str());
         WFile::CloseAll();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     std::unique_ptr<GroundTiles> tiles_ = std::make_unique<GroundTiles>();
     std::vector<std::string> packs_;

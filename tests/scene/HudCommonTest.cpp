@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
@@ -19,8 +18,8 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "ui/TcbImage.h"
 
 using namespace picture_test;
@@ -45,22 +44,22 @@ TEST(LevelIconsTest, GreedyCount) {
 // Insignia pictures of one colour each: 1 blue, 3 green, 9 yellow, 27 red.
 constexpr uint32_t kUnitColour[4] = {0x0000F8, 0x00FC00, 0xF8FC00, 0xF80000};
 
-class HudGameTest : public GlobalsFixture {
+class HudGameTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         MemoryPack::Members main;
         const char* files[4] = {"level01", "level03", "level09", "level27"};
         for (int i = 0; i < 4; ++i)
             main["menu/main/" + std::string(files[i]) + ".tcb"] = SolidTcb(12, 10, kUnitColour[i]);
         main["menu/main/blindarea.tcb"] = SolidTcb(4, 4, 0x00FCF8);
         pack_ = std::make_unique<MemoryPack>("menu/main.dat", main);
-        game_ = Objects().game.Make(nullptr, 0, 0, 800, 600);
+        game_ = SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override {
-        Objects().game.Reset();
+        SceneObjects().game.Reset();
         pack_.reset();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     std::unique_ptr<MemoryPack> pack_;
     WinGame* game_ = nullptr;
@@ -353,10 +352,10 @@ TEST(SquareRowTest, OneRunDrawsThePixelsOfTheSquaresOneByOne) {
 
 // --- portraits --------------------------------------------------------------
 
-class PortraitCacheTest : public GlobalsFixture {
+class PortraitCacheTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         MemoryPack::Members pic;
         for (int m = 1; m <= 12; ++m)
             pic["menu/pic/portrait/big/" + std::to_string(m) + ".tcb"] = SolidTcb(m, 3, 0xF80000);
@@ -369,7 +368,7 @@ protected:
     }
     void TearDown() override {
         pack_.reset();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     static bool Holds(const PortraitCache& c, int32_t model) {
         for (const auto& e : c.Entries())
@@ -434,7 +433,7 @@ TEST_F(HudGameTest, GamePortraitsUseTheirOwnCaches) {
 // --- blind fog --------------------------------------------------------------
 
 TEST_F(HudGameTest, BlindFogLeavesOnlyTheBoxAndTheNearCellsOpen) {
-    Person* hero = Objects().hero.Make();
+    Person* hero = SceneObjects().hero.Make();
     hero->x = 2;
     hero->y = 2;
     WCanvas canvas(992, 728);

@@ -12,8 +12,8 @@
 
 #include "platform/Clock.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ struct Calls {
     void Add(std::string line) { log.push_back(std::move(line)); }
 };
 
-class ItemBagTest : public GlobalsFixture {
+class ItemBagTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         InstallFakeClock(50'000);
         bag = std::make_unique<ItemBag>();
         auto& h = bag->hooks;
@@ -85,7 +85,7 @@ protected:
     void TearDown() override {
         bag.reset();
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     void Put(const Item& it) { bag->OnItemRecord(View(ItemRecord(it))); }
 

@@ -14,9 +14,9 @@
 #include "engine/WFile.h"
 #include "scene/ItemBag.h"
 #include "scene/PictureCaches.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
+#include "support/SceneFixture.h"
 #include "ui/TcbImage.h"
 
 using namespace picture_test;
@@ -31,16 +31,16 @@ RgbaImage Square(int side) {
     return img;
 }
 
-class ItemIconsTest : public GlobalsFixture {
+class ItemIconsTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         ClearPictureCaches();
     }
     void TearDown() override {
         pack.reset();
         ClearPictureCaches();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     void Mount(bool withFallback) {
         MemoryPack::Members m = {{"item/bag/1234.tcb", BuildTcb(Square(5))},

@@ -19,8 +19,8 @@
 #include "scene/GroundTiles.h"
 #include "scene/MapRenderThread.h"
 #include "scene/SceneryCache.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 
 namespace map_draw {
 
@@ -81,10 +81,15 @@ constexpr int kLampGroup = 1, kLampImage = 2;  // standing, three frames
 constexpr int kRugGroup = 2, kRugImage = 1;    // flat
 constexpr uint32_t kRugRgb = 0xA02040;
 
-class MapDrawFixture : public GlobalsFixture {
+// The map drawing's fixture on the rank fixture `Base`: the scene's own
+// (MapDrawFixture), or the whole client's for a test of the game frame that
+// walks (MapDrawFixtureOn<GlobalsFixture>).
+template <class Base>
+class MapDrawFixtureOn : public Base {
 protected:
+    using MapDrawFixture = MapDrawFixtureOn;
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        Base::SetUp();
         std::map<std::string, Bytes> sheets;
         for (int t = 1; t <= 5; ++t) {
             char name[32];
@@ -108,8 +113,8 @@ protected:
                 if (g == 3 && n == 1) r[0] = 0, r[1] = 0, r[2] = 10, r[3] = 10;  // listed, no file
                 for (int v : r) MapBuilder::PutU32(index, uint32_t(v));
             }
-        WriteFile(SceneryCache::kIndexFile, std::string(index.begin(), index.end()));
-        WriteFile(SceneryCache::kFlatFile, "2 1\n");
+        this->WriteFile(SceneryCache::kIndexFile, std::string(index.begin(), index.end()));
+        this->WriteFile(SceneryCache::kFlatFile, "2 1\n");
         tiles = std::make_unique<GroundTiles>();
         scenery = std::make_unique<SceneryCache>();
         map = std::make_unique<GameMap>();
@@ -121,7 +126,7 @@ protected:
         scenery.reset();
         tiles.reset();
         WFile::CloseAll();
-        GlobalsFixture::TearDown();
+        Base::TearDown();
     }
     void Mount(const std::string& pack, const std::map<std::string, Bytes>& members) {
         ASSERT_TRUE(picture_test::MountMemoryPack(pack, members)) << pack;
@@ -151,6 +156,7 @@ protected:
     std::unique_ptr<GameMap> map;
     std::unique_ptr<MapRenderThread> ground;
 };
+using MapDrawFixture = MapDrawFixtureOn<SceneFixture>;
 
 // The screen centre of tile (ti, tj)'s diamond for the map's current view.
 inline void TileCentre(const GameMap& m, int ti, int tj, int* x, int* y) {

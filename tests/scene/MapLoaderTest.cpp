@@ -16,7 +16,7 @@
 #include "core/TextTable.h"
 #include "scene/GameMap.h"
 #include "scene/Person.h"
-#include "support/GlobalsFixture.h"
+#include "support/SceneFixture.h"
 
 using map_test::MapPath;
 using map_test::MountedMap;
@@ -24,17 +24,17 @@ using map_test::Text;
 
 namespace {
 
-class MapLoaderTest : public GlobalsFixture {
+class MapLoaderTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         map_ = std::make_unique<GameMap>();
         map_->message = [this](const char* t) { messages_.emplace_back(t); };
         map_->release_minimap = [this] { ++minimap_releases_; };
     }
     void TearDown() override {
         map_.reset();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
 
     // 60 x 50 tiles: a 74 x 56 walking grid, 5 block masks a row.

@@ -10,27 +10,26 @@
 #include <memory>
 #include <string>
 
-#include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "scene/HudText.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
+#include "support/SceneFixture.h"
 #include "ui/ChatBox.h"
 #include "ui/FontCache.h"
 
 namespace {
 
-class MarqueeTest : public GlobalsFixture {
+class MarqueeTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         MakeGameObjects();
     }
     void TearDown() override {
         g_hudText.label = nullptr;
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     std::string LastChatLine() const {
         ChatBox::StoredLines lines(*g_game->chat_box);

@@ -13,15 +13,14 @@
 
 #include "PictureWriter.h"
 #include "SolidWindow.h"
-#include "app/ClientObjects.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
 #include "platform/Random.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
 
@@ -37,12 +36,12 @@ std::vector<uint8_t> Anim(int w, int h, int frames) {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-class ParticleSystemTest : public GlobalsFixture {
+class ParticleSystemTest : public SceneFixture {
 protected:
     // Images: 0 a 2 x 2 four-frame particle, 1 a one-frame particle, 2 a 100 x 50
     // burst of 3 frames, 3 a 40-wide burst, 4 an 800-wide one, 5 missing.
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         pack = std::make_unique<MemoryPack>("menu/particle.dat", MemoryPack::Members{
                                                                      {"menu/particle/file.dat", Bytes("6\r\n")},
                                                                      {"menu/particle/0000.tca", Anim(2, 2, 4)},
@@ -56,7 +55,7 @@ protected:
     void TearDown() override {
         pack.reset();
         SetRandomSource(nullptr);
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     // A system of `mode`, its image count read.
     std::unique_ptr<ParticleSystem> Make(int step, int mode) {

@@ -10,8 +10,8 @@
 
 #include "PictureWriter.h"
 #include "engine/WFile.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "ui/TcaAnimation.h"
 
 using namespace picture_test;
@@ -27,10 +27,10 @@ std::vector<uint8_t> Anim(int frameCount) {
     return bytes;
 }
 
-class PerformCacheTest : public GlobalsFixture {
+class PerformCacheTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         packs.push_back(std::make_unique<MemoryPack>("perform/1.dat", MemoryPack::Members{
                                                                           {"perform/1/1.tca", Anim(1)},
                                                                           {"perform/1/123.tca", Anim(2)},
@@ -45,7 +45,7 @@ protected:
     void TearDown() override {
         cache.reset();
         packs.clear();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     int Frames(int slot) const {
         const TcaAnimation* a = cache->Animation(slot);

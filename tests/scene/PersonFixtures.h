@@ -16,8 +16,8 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/SpriteSetCache.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 
 namespace person_test {
 
@@ -42,10 +42,10 @@ inline std::vector<uint8_t> SpriteSet(int frames, int dirs = 8, int seed = 0) {
     return bytes;
 }
 
-class PersonFixture : public GlobalsFixture {
+class PersonFixture : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         g_now = 100000;
         g_randValue = 1;
         SetClockSource(&FakeClock);
@@ -80,7 +80,7 @@ protected:
         ClearPool();
         SetClockSource(nullptr);
         SetRandomSource(nullptr);
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
 
     // A person owned by the test, placed in pool entry `slot` (or none, -1).

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 RecordBuilder Attr(uint8_t code) { return RecordBuilder::Short(61).U8(code); }
 
-class RoleAttrTest : public GlobalsFixture {
+class RoleAttrTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         role = std::make_unique<RoleAttr>();
         role->hooks.title_changed = [this] { log.push_back("title"); };
         role->hooks.talents_changed = [this] { log.push_back("talents"); };
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         role.reset();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     bool Apply(const RecordBuilder& b) {
         const std::vector<uint8_t> rec = b.Build();

@@ -11,8 +11,8 @@
 #include "PictureWriter.h"
 #include "engine/WFile.h"
 #include "scene/SceneryCache.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "ui/FrameSprite.h"
 #include "ui/TcaAnimation.h"
 
@@ -35,13 +35,13 @@ std::string Name(const char* format, int a, int b = 0) {
     return s;
 }
 
-class SceneryCacheTest : public GlobalsFixture {
+class SceneryCacheTest : public SceneFixture {
 protected:
     struct Record {
         int ax = 0, ay = 0, w = 0, h = 0;
     };
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         // Groups 1..10: 64 one-frame images each, 10 x 10 anchored at (2, 3).
         const Bytes one = Animation(1);
         for (int g = 1; g <= 10; ++g) {
@@ -62,7 +62,7 @@ protected:
     void TearDown() override {
         cache_.reset();
         WFile::CloseAll();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     void Mount(const std::string& pack, const std::map<std::string, Bytes>& members) {
         ASSERT_TRUE(picture_test::MountMemoryPack(pack, members)) << pack;

@@ -6,11 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "scene/GameWindow.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
-#include "support/GlobalsFixture.h"
+#include "support/SceneFixture.h"
 #include "ui/MenuWindow.h"
 
 namespace {
@@ -21,11 +20,11 @@ public:
     StackWindow() : GameWindow(0, 0, 10, 10) {}
 };
 
-class WindowStackTest : public GlobalsFixture {
+class WindowStackTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
+        SceneFixture::SetUp();
+        SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
         for (auto& w : windows) w = std::make_unique<StackWindow>();
     }
     std::vector<MenuWindow*> Stack() const {
@@ -98,7 +97,7 @@ TEST_F(WindowStackTest, AFullStackClosesItsBackWindowForANewOne) {
 TEST_F(WindowStackTest, NoGameOrNoWindowChangesNothing) {
     UpdateWindowStack(nullptr);
     EXPECT_EQ(g_game->window_count, 0);
-    Objects().game.Reset();
+    SceneObjects().game.Reset();
     W(0)->Show(true);  // no crash without a game
     EXPECT_TRUE(W(0)->IsShown());
 }

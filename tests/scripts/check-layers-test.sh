@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check passes on the source tree and fails on trees with an upward
 # include (between the game's ranks too: scene < windows < control < frontend),
-# an SDL include above the engine, or a file outside the known layers.
+# an SDL include above the engine, a file outside the known layers, or a named
+# global declared twice or outside the layer that defines it.
 set -euo pipefail
 script="$1/scripts/check-layers.sh"
 bash "$script" "$1/src" >/dev/null
@@ -38,6 +39,11 @@ fi
 expect_failure "SDL in the game" 'scene/A.cpp=#include <SDL.h>'
 expect_failure "SDL in an engine header" 'engine/A.h=#include <SDL.h>'
 expect_failure "unknown folder" 'misc/A.cpp='
+expect_failure "a scene global declared in an app header" 'app/A.h=extern int g_x;' 'scene/B.cpp=int g_x = 0;'
+expect_failure "a global declared in two headers" 'scene/A.h=extern int g_x;' 'scene/B.h=extern int g_x;' \
+  'scene/C.cpp=int g_x;'
+expect_failure "a global declared but not defined" 'windows/A.h=extern int* g_x;' \
+  'windows/B.cpp=void F() { g_x = nullptr; }'
 
 # Downward and sideways includes pass.
 rm -rf "$tmp/src"
@@ -48,5 +54,7 @@ echo '#include "scene/B.h"' >"$tmp/src/windows/info/C.h"
 printf '#include "windows/info/C.h"\n#include "scene/B.h"\n' >"$tmp/src/control/F.h"
 printf '#include "control/F.h"\n#include "windows/info/C.h"\n' >"$tmp/src/frontend/G.h"
 echo '#include <SDL.h>' >"$tmp/src/engine/sdl/D.h"
+printf 'extern int g_x;\nextern std::array<int, 2> g_y;\n' >"$tmp/src/windows/info/H.h"
+printf 'int g_x = 1;\nstd::array<int, 2> g_y{};\n' >"$tmp/src/windows/info/H.cpp"
 bash "$script" "$tmp/src" >/dev/null
 echo "layer check test passed"

@@ -1,18 +1,23 @@
-// GlobalsFixture: every test that touches the client's named globals derives from
-// it. SetUp gives the test its own empty program folder and resets the settings;
-// TearDown frees whatever the test left in the globals (through the program's own
-// teardown) and restores the folder, so no test leaks state into another.
+// GlobalsFixture: the whole client, above the game's rank fixtures
+// (support/SceneFixture.h). A test that drives the app or its objects derives
+// from it. SetUp gives the test its own empty program folder, resets the
+// settings and installs the client's hooks; TearDown frees whatever the test
+// left in the globals (through the program's own teardown) and restores the
+// folder, so no test leaks state into another.
 #pragma once
 #include <string>
-#include "support/ProgramDirFixture.h"
+#include "support/FrontEndFixture.h"
 
-class GlobalsFixture : public ProgramDirFixture {
+class GlobalsFixture : public FrontEndFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The client's objects, then the rank fixtures' own.
+    void FreeObjects() override;
 
     // The game set-up of the record and wiring tests: a headless engine, the game
-    // screen (800 x 600), an open link, the hero and the role attributes.
+    // screen (800 x 600), an open link, the hero and the role attributes, all
+    // owned by the client's object owner.
     static void MakeGameObjects();
 };
 

@@ -10,8 +10,8 @@
 #include "CraftFixture.h"
 #include "engine/WCanvas.h"
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/WindowsFixture.h"
 #include "ui/TreeCtrl.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 class CompoundWndDemoGoldenTest : public CraftFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/compoundwnd.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
         demo.Open();
@@ -28,7 +28,7 @@ protected:
     void TearDown() override {
         if (g_game) W().compound.reset();  // a skipped set-up made no game
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 
     DemoWindowData demo;

@@ -6,7 +6,7 @@
 
 #include "CraftFixture.h"
 #include "engine/WCanvas.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TreeCtrl.h"

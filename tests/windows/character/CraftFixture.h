@@ -10,15 +10,15 @@
 #include "net/NetLink.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuCompoundWnd.h"
 
-class CraftFixture : public GlobalsFixture {
+class CraftFixture : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         MakeGameObjects();
         W().compound = std::make_unique<MenuCompoundWnd>(nullptr, 0, 0, 0, 0);
         Sent();  // nothing from the set-up counts

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/WCanvas.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "windows/character/MenuEquipProficiency.h"
 #include "windows/character/MenuJSCompound.h"

@@ -12,9 +12,9 @@
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "windows/character/MenuLook.h"
 #include "windows/character/WindowTestSupport.h"
 
@@ -57,7 +57,7 @@ TEST_F(LookWindowPictureTest, WornItemsAndFigure) {
     Feed(RecordBuilder::Long(86).U8(255).I32(10001).U16(0).I8(0).I8(0).Raw(""));
     ASSERT_TRUE(look->IsShown());
     ASSERT_TRUE(look->back.HasPicture());
-    if (!g_keyMods) Objects().key_mods.Make();
+    if (!g_keyMods) SceneObjects().key_mods.Make();
     g_keyMods->alt = 1;  // names show while Alt is held
     look->x = look->y = 5;
     WCanvas canvas(look->w + 10, look->h + 10);

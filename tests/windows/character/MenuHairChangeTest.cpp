@@ -9,7 +9,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/NoticeBanner.h"
 #include "windows/character/MenuHairChange.h"
 #include "windows/character/WindowTestSupport.h"

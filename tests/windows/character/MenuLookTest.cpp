@@ -10,8 +10,8 @@
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "windows/character/MenuLook.h"

@@ -15,18 +15,18 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
 namespace {
 
-class MenuPersonGoldenTest : public GlobalsFixture {
+class MenuPersonGoldenTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/person.dat")) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         MakeGameObjects();
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         if (g_game) g_game->windows->person.reset();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 };
 

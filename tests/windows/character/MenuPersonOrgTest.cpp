@@ -11,7 +11,7 @@
 
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"

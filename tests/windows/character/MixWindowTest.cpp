@@ -9,7 +9,7 @@
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "windows/character/MenuEquipProficiency.h"
 #include "windows/character/MenuJSCompound.h"

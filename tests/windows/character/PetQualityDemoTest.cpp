@@ -17,18 +17,18 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "ui/TcbImage.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPetQuality.h"
 
 namespace {
 
-class PetQualityDemoTest : public GlobalsFixture {
+class PetQualityDemoTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/PetQuality.dat")) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         WFile::SetBaseDir(kDemoDir);
@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         g_hudText.wrapped = nullptr;
         font.reset();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     std::unique_ptr<WFont> font;
 };

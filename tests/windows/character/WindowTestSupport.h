@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "engine/WTypes.h"
 #include "net/NetLink.h"
 #include "net/RecordView.h"
-#include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"
 
 namespace wintest {
 
@@ -37,13 +36,19 @@ struct Payload {
     RecordView View() { return RecordView(bytes.data(), bytes.size()); }
 };
 
-class WindowFixture : public GlobalsFixture {
+// A game with its objects on the rank fixture `Base`: the windows' own
+// (WindowFixture), or the whole client's for the tests that feed records or
+// drive the controls (WindowFixtureOn<GlobalsFixture>).
+template <class Base>
+class WindowFixtureOn : public Base {
 protected:
+    using WindowFixture = WindowFixtureOn;
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
+        Base::SetUp();
+        Base::MakeGameObjects();
         Sent();
     }
 };
+using WindowFixture = WindowFixtureOn<WindowsFixture>;
 
 }  // namespace wintest

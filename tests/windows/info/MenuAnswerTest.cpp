@@ -15,10 +15,10 @@
 #include "net/BanFilter.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "windows/GameWindows.h"

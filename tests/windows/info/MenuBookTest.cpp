@@ -6,7 +6,7 @@
 
 #include "core/EditFocus.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/TextBox.h"

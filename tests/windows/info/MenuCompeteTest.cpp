@@ -9,8 +9,8 @@
 #include "core/TextTable.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/NoticeBanner.h"

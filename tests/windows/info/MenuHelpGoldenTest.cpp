@@ -12,9 +12,9 @@
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuHelp.h"
 

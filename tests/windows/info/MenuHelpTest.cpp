@@ -9,7 +9,7 @@
 
 #include "core/TextTable.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "windows/GameWindows.h"

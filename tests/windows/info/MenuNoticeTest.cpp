@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/WCanvas.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuNotice.h"

@@ -10,8 +10,8 @@
 
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/ListCtrl.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/TextBox.h"

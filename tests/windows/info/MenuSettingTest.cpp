@@ -25,7 +25,7 @@ namespace {
 
 using wintest::Sent;
 
-class MenuSettingTest : public wintest::WindowFixture {
+class MenuSettingTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     MenuSetting& Setting() { return *g_game->windows->setting; }
     void RoleAttr(uint8_t code, int32_t value) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"

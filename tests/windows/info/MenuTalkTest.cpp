@@ -11,8 +11,8 @@
 
 #include "PictureWriter.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/PictureFixtures.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/TextButton.h"
 #include "windows/GameWindows.h"

@@ -9,8 +9,8 @@
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuProgress.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/TextTable.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuToffHall.h"
 

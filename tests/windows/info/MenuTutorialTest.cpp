@@ -9,7 +9,7 @@
 #include "core/Config.h"
 #include "platform/Profile.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/FirstTimeHints.h"

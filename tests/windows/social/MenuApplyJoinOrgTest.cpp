@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/DescPopup.h"
 #include "ui/ListCtrl.h"
 #include "ui/ScrollBar.h"

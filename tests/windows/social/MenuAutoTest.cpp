@@ -23,7 +23,7 @@ namespace {
 using wintest::Sent;
 using Lines = std::vector<std::string>;
 
-class MenuAutoTest : public wintest::WindowFixture {
+class MenuAutoTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

@@ -37,7 +37,7 @@ using Lines = std::vector<std::string>;
 
 std::vector<uint8_t> TextBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-class MenuChatWndTest : public wintest::WindowFixture {
+class MenuChatWndTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

@@ -8,7 +8,7 @@
 
 #include "core/TextTable.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "windows/GameWindows.h"

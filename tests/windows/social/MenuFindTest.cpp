@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "windows/GameWindows.h"

@@ -13,17 +13,17 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "windows/GameWindows.h"
 #include "windows/social/MenuFriend.h"
 
 namespace {
 
-class MenuFriendDemoCaptionsTest : public GlobalsFixture {
+class MenuFriendDemoCaptionsTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/friend.dat")) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         WFile::SetBaseDir(kDemoDir);
@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         g_hudText.wrapped = nullptr;
         font.reset();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     std::unique_ptr<WFont> font;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "windows/character/WindowTestSupport.h"

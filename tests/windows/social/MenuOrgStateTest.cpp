@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "windows/character/WindowTestSupport.h"

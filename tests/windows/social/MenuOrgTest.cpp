@@ -17,7 +17,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"

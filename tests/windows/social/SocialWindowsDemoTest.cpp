@@ -14,8 +14,8 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/TextRenderer.h"
 #include "windows/social/MenuChatWnd.h"
@@ -24,10 +24,10 @@
 
 namespace {
 
-class SocialWindowsDemoTest : public GlobalsFixture {
+class SocialWindowsDemoTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/share.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
         demo.Open();
@@ -38,7 +38,7 @@ protected:
         g_hudText.label_bold = nullptr;
         bold.reset();
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     // The sum of a pixel's three channels (0 .. 765).
     static int Light(const WCanvas& canvas, int x, int y) {

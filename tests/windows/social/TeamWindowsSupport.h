@@ -12,6 +12,7 @@
 #include "records/DispatchServerMsg.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
@@ -21,7 +22,7 @@ namespace teamtest {
 using wintest::At;
 using wintest::Sent;
 
-class TeamWindowFixture : public wintest::WindowFixture {
+class TeamWindowFixture : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

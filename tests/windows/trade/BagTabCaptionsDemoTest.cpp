@@ -7,22 +7,22 @@
 #include <string>
 
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/TextDraw.h"
 #include "windows/trade/ItemCells.h"
 
 namespace {
 
-class BagTabCaptionsDemoTest : public GlobalsFixture {
+class BagTabCaptionsDemoTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/repair.dat"); !why.empty()) GTEST_SKIP() << why;
         demo.Open();
     }
     void TearDown() override {
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     DemoWindowData demo;
 };

@@ -11,7 +11,7 @@
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"

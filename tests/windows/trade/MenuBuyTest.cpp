@@ -33,7 +33,7 @@ using wintest::Sent;
 int64_t g_now = 1000;
 int64_t Now() { return g_now; }
 
-class MenuBuyTest : public wintest::WindowFixture {
+class MenuBuyTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

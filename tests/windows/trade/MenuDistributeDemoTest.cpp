@@ -9,23 +9,23 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/ListCtrl.h"
 #include "windows/trade/MenuDistribute.h"
 
 namespace {
 
-class MenuDistributeDemoTest : public GlobalsFixture {
+class MenuDistributeDemoTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/distribute.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
         demo.Open();
     }
     void TearDown() override {
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     DemoWindowData demo;
 };

@@ -8,7 +8,7 @@
 
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/ListCtrl.h"
 #include "ui/TcbImage.h"
 #include "windows/GameWindows.h"

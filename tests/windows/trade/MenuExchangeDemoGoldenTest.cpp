@@ -9,19 +9,19 @@
 
 #include "engine/WCanvas.h"
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/WindowFootprint.h"
+#include "support/WindowsFixture.h"
 #include "ui/PopupMenu.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuExchange.h"
 
 namespace {
 
-class MenuExchangeDemoGoldenTest : public GlobalsFixture {
+class MenuExchangeDemoGoldenTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/exchange.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
         demo.Open();
@@ -30,7 +30,7 @@ protected:
     void TearDown() override {
         trade.reset();
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     void Feed(const RecordBuilder& b) {
         wintest::Payload p(b);

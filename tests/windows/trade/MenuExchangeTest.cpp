@@ -27,7 +27,7 @@ namespace {
 using wintest::At;
 using wintest::Sent;
 
-class MenuExchangeTest : public wintest::WindowFixture {
+class MenuExchangeTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

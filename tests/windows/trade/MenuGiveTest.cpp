@@ -24,7 +24,7 @@ using tradetest::Lines;
 using wintest::At;
 using wintest::Sent;
 
-class MenuGiveTest : public tradetest::TradeFixture {
+class MenuGiveTest : public tradetest::TradeFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         TradeFixture::SetUp();

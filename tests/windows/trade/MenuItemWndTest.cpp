@@ -29,7 +29,7 @@ using tradetest::Lines;
 using wintest::At;
 using wintest::Sent;
 
-class MenuItemWndTest : public tradetest::TradeFixture {
+class MenuItemWndTest : public tradetest::TradeFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         TradeFixture::SetUp();

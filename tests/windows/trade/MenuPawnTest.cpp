@@ -10,9 +10,9 @@
 #include "engine/WFont.h"
 #include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "windows/trade/MenuItemWnd.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/DescPopup.h"
 #include "windows/trade/MenuRepair.h"
 #include "windows/trade/TradeWindowSupport.h"

@@ -28,7 +28,7 @@ namespace {
 using wintest::At;
 using wintest::Sent;
 
-class MenuSellTest : public wintest::WindowFixture {
+class MenuSellTest : public wintest::WindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();

@@ -10,17 +10,17 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
+#include "support/WindowsFixture.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuShop.h"
 
 namespace {
 
-class MenuShopDemoGoldenTest : public GlobalsFixture {
+class MenuShopDemoGoldenTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/shop.dat"); !why.empty()) GTEST_SKIP() << why;
         MakeGameObjects();
         demo.Open();
@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         shop.reset();
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     void Feed(const RecordBuilder& b) {
         wintest::Payload p(b);

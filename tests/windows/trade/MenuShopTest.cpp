@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "windows/trade/MenuArkRingFixture.h"

@@ -8,8 +8,8 @@
 
 #include "engine/WPixel.h"
 #include "scene/Person.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "windows/trade/MenuSteal.h"
 #include "windows/trade/TradeWindowSupport.h"
 

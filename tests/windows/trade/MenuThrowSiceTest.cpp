@@ -6,7 +6,7 @@
 
 #include "platform/Clock.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/DescPopup.h"
 #include "ui/TcbImage.h"
 #include "windows/trade/MenuArkRingFixture.h"

@@ -21,15 +21,19 @@ namespace tradetest {
 
 using Lines = std::vector<std::string>;
 
-class TradeFixture : public wintest::WindowFixture {
+// On the rank fixture `Base`: the windows' own (TradeFixture), or the whole
+// client's for a test that reaches the controls (TradeFixtureOn<GlobalsFixture>).
+template <class Base>
+class TradeFixtureOn : public wintest::WindowFixtureOn<Base> {
 protected:
+    using TradeFixture = TradeFixtureOn;
     void SetUp() override {
-        WindowFixture::SetUp();
+        wintest::WindowFixtureOn<Base>::SetUp();
         InstallFakeClock(100000);
     }
     void TearDown() override {
         RemoveFakeClock();
-        WindowFixture::TearDown();
+        wintest::WindowFixtureOn<Base>::TearDown();
     }
     static ItemBag& Bag() { return *g_game->item_bag; }
     static GameCursor& Cursor() { return *g_game->cursor; }
@@ -43,6 +47,7 @@ protected:
         Bag().SetSlot(id, slot < ItemBag::kBagSlots ? slot + 1 : slot + 5, r);
     }
 };
+using TradeFixture = TradeFixtureOn<WindowsFixture>;
 
 // An opaque w x h picture file of one colour.
 inline std::vector<uint8_t> SolidPicture(int w, int h, uint32_t rgb) {

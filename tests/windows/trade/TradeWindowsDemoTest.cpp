@@ -18,9 +18,9 @@
 #include "scene/RoleAttr.h"
 #include "support/DemoSet.h"
 #include "support/DemoWindowData.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/TextRenderer.h"
 #include "windows/trade/MenuDianCard.h"
@@ -29,10 +29,10 @@
 
 namespace {
 
-class TradeWindowsDemoTest : public GlobalsFixture {
+class TradeWindowsDemoTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         for (const char* pack : {"/menu/pawn.dat", "/menu/sell.dat", "/menu/DianCard.dat"})
             if (!std::filesystem::exists(kDemoDir + pack)) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         demo.Close();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     DemoWindowData demo;
 };

@@ -1,0 +1,10 @@
+// The front end's rank above the controls fixture (support/ControlFixture.h):
+// the selection screen's animation starts at its first frame.
+#pragma once
+#include "support/ControlFixture.h"
+
+class FrontEndFixture : public ControlFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
