@@ -509,8 +509,11 @@ void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
 
 void FreeGameObjectIfLeft() {
     if (!g_worldLeft) return;
+    // A game still shown waits for the frame that hides it (an entry into the
+    // world in between clears the mark).
+    if (g_game && g_game->IsShown()) return;
     g_worldLeft = false;
-    if (!g_game || g_game->IsShown()) return;
+    if (!g_game) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
     // The item, skill and status pictures and the effects the world loaded are

@@ -579,6 +579,38 @@ TEST_F(HostileServerTest, EveryHostileRowEndsInOneOfTheTwoWays) {
     ASSERT_NO_FATAL_FAILURE(Run(rows[0]));
 }
 
+const Row& RowNamed(const std::vector<Row>& rows, const char* what) {
+    for (const Row& row : rows)
+        if (std::strstr(row.what, what)) return row;
+    ADD_FAILURE() << "no row \"" << what << "\"";
+    return rows[0];
+}
+
+// A player who was in the world and is back at the character list keeps the
+// game object for the next entry. When the next login ends the session without
+// entering (its answer never comes, the link breaks), that game object is of no
+// more use: it goes as after any play, whatever ended the session.
+TEST_F(HostileServerTest, AnEarlierWorldGoesWhenTheNextLoginEndsTheSession) {
+    const std::vector<Row> rows = HostileRows(1);
+    ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
+    const struct {
+        const char* before;  // leaves the player at the character list after the world
+        const char* then;    // ends the session during the login
+    } cases[] = {
+        {"records of every type cut", "a greeting that never ends"},
+        {"records of every type cut", "a cipher switch mid-stream"},
+        {"10,000 valid records", "a key block that decrypts"},
+        {"10,000 valid records", "a framing error"},
+        {"records of every type cut", "a close in the middle of a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + ", then " + c.then);
+        ASSERT_NO_FATAL_FAILURE(Run(RowNamed(rows, c.before)));
+        ASSERT_TRUE(g_game) << "the row before left no game object: the case shows nothing";
+        ASSERT_NO_FATAL_FAILURE(Run(RowNamed(rows, c.then)));
+    }
+}
+
 long ResidentKiB() {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;
@@ -592,41 +624,67 @@ long ResidentKiB() {
 
 // The soak: the rows (the good server among them) in random order for
 // VD_HOSTILE_SOAK_SECONDS of wall time, frames unpaced. Skipped unless the
-// variable is set (scripts/hostile-stress.sh sets it); the resident size after
-// the warm-up must level off.
+// variable is set (scripts/hostile-stress.sh sets it). The warm-up runs every
+// row once (the screens', the world's and the town's pictures are loaded on
+// their first showing); after it the resident size must level off: no reading
+// above the warm-up's highest, and the town, visited again and again, costs no
+// more at the end than on its first visit after the warm-up.
 TEST_F(HostileServerTest, SoakUnderHostility) {
     const char* env = std::getenv("VD_HOSTILE_SOAK_SECONDS");
     const int seconds = env ? std::atoi(env) : 0;
     if (seconds <= 0) GTEST_SKIP() << "VD_HOSTILE_SOAK_SECONDS is not set";
     const std::vector<Row> rows = HostileRows(1);
+    const size_t town = size_t(&RowNamed(rows, "a close on a player in the world") - rows.data());
     ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    // Read once the heap's trim after play (on a thread of its own) ended.
+    const auto settled_kib = [this] {
+        EXPECT_TRUE(FramesUntil([] { return !HeapTrimRunning(); })) << "the heap's trim after play did not end";
+        return ResidentKiB();
+    };
+    std::vector<size_t> warm_up(rows.size());
+    for (size_t i = 0; i < warm_up.size(); ++i) warm_up[i] = i;
+    for (size_t i = warm_up.size(); i > 1; --i) std::swap(warm_up[i - 1], warm_up[next() % i]);
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::seconds(seconds);
-    uint32_t seed = 12345;
     int runs = 0;
-    long warm = 0, peak = 0, last = 0;
+    long warm = 0, peak = 0, last = 0, town_first = 0, town_last = 0;
+    int town_visits = 0;
     double worst = 0, worst_cpu = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        seed = seed * 1103515245u + 12345u;
-        Run(rows[(seed >> 8) % rows.size()]);
+    for (size_t k = 0; k < warm_up.size() || std::chrono::steady_clock::now() < end; ++k) {
+        const bool warming = k < warm_up.size();
+        const size_t i = warming ? warm_up[k] : next() % rows.size();
+        Run(rows[i]);
         if (HasFatalFailure()) break;  // the figures so far are still printed
         worst = std::max(worst, worst_ms_);
         worst_cpu = std::max(worst_cpu, worst_cpu_ms_);
         ++runs;
-        const long rss = last = ResidentKiB();
-        if (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds) / 5)
-            warm = rss;
-        else
-            peak = std::max(peak, rss);
+        const long rss = last = settled_kib();
+        if (warming) {
+            warm = std::max(warm, rss);
+            continue;
+        }
+        peak = std::max(peak, rss);
+        if (i == town) {
+            if (town_visits++ == 0) town_first = rss;
+            town_last = rss;
+        }
     }
+    const int took = int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
     std::printf(
-        "[ soak ] %d rows in %d s; resident %ld KiB after warm-up, %ld KiB at most later, %ld KiB at the end; "
+        "[ soak ] %d rows in %d s; resident %ld KiB at most in the warm-up (every row once), %ld KiB at most later, "
+        "%ld KiB at the end; after the town: %ld KiB on the first of %d visits, %ld KiB on the last; "
         "longest frame %.1f ms (%.1f ms of processor time)\n",
-        runs, seconds, warm, peak, last, worst, worst_cpu);
-    // Levelled off: no more than a tenth (and 32 MiB) above the warm size. Under
-    // the address sanitizer the resident size holds its quarantine of freed
-    // memory, so there only the sanitizer's own reports count.
-    if (resident_size::kMeaningful) EXPECT_LE(peak, warm + std::max(warm / 10, 32L * 1024));
+        runs, took, warm, peak, last, town_first, town_visits, town_last, worst, worst_cpu);
+    // Under the address sanitizer the resident size holds its quarantine of
+    // freed memory, so there only the sanitizer's own reports count.
+    if (!resident_size::kMeaningful) return;
+    EXPECT_LE(peak, warm + warm / 20) << "the resident size grew past the warm-up's highest";
+    EXPECT_LE(town_last, town_first + town_first / 20) << "each visit to the town left memory behind";
 }
 
 }  // namespace
