@@ -274,6 +274,16 @@ bool AcquireInstanceLock() {
 bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     const char* cmd = commandLine ? commandLine : "";
 
+#if defined(__GLIBC__)
+    // Large blocks (canvases, maps, decoded pictures) always come as fresh pages
+    // and go back to the system when freed. Left to itself the allocator raises
+    // this bound each time such a block is freed, and from then on serves them
+    // from its heap: a canvas's zeroed memory is then written out in full (the
+    // game object made on entering the world again took a frame of 40-100 ms)
+    // and the freed blocks stay in the process.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+
     // Where this run writes: the program folder, or the user's folders when
     // the program folder cannot be written (an installed game).
     ChooseWritableFolders(ProgramDir(), kUserFolderName);
@@ -509,8 +519,11 @@ void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
 
 void FreeGameObjectIfLeft() {
     if (!g_worldLeft) return;
+    // A game still shown waits for the frame that hides it (an entry into the
+    // world in between clears the mark).
+    if (g_game && g_game->IsShown()) return;
     g_worldLeft = false;
-    if (!g_game || g_game->IsShown()) return;
+    if (!g_game) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
     // The item, skill and status pictures and the effects the world loaded are

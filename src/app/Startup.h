@@ -70,11 +70,12 @@ void EndClient();
 // fonts and the chat tool bar shown) unless it exists; the world's records and
 // the game screen need it.
 WinGame* EnsureGameObject();
-// Play has ended: the game object goes at the start of the next frame (never
-// from inside the game's own code), with what only the world held.
+// The session has ended: the game object goes at the start of the next frame
+// it is hidden in (never from inside the game's own code), with what only the
+// world held.
 void ReleaseGameObjectAfterPlay();
-// The start of a frame: frees the game object when play ended since the last
-// frame and the game screen is still hidden. The heap's freed pages then go
+// The start of a frame: frees the game object when a session ended since it
+// was made and the game screen is hidden. The heap's freed pages then go
 // back to the system on a thread of its own (on a large heap that takes longer
 // than a frame may), joined before the next trim and by EndClient.
 void FreeGameObjectIfLeft();

@@ -214,10 +214,14 @@ void LeaveCursorMode() {
     if (GameCursor* cursor = ShellCursor()) cursor->LeaveMode();
 }
 
+// Every end of a session comes here, however it ended (play ended, the login's
+// answer never came, the link broke while connecting): a game object kept from
+// an earlier entry into the world is of no more use and goes once hidden.
 void StopLink() {
     if (!g_net) return;
     g_net->stop.store(1);
     g_net->AnswerCame();  // a link that ended waits for nothing
+    if (g_recordHooks.world_left) g_recordHooks.world_left();
 }
 
 bool LinkStopped() { return g_net && g_net->stop.load() == 1; }
@@ -305,7 +309,6 @@ void EndPlay(bool lost, const char* notice = nullptr) {
         banner->ShowLasting(notice ? notice : DisplayText(kConnectionLost));
     // A shown creation screen gets the keyboard back for its name box.
     if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
-    if (g_recordHooks.world_left) g_recordHooks.world_left();
 }
 
 // Shows the character selection after a character list and hides the rest.

@@ -30,8 +30,8 @@ struct RecordHooks {
     std::function<void()> make_emote_icons;
     // The server's display setting: full screen or windowed.
     std::function<void(bool full_screen)> set_full_screen;
-    // Play has ended (the game screen reset and hidden, the server list or the
-    // login form back): the game object may go before the next frame.
+    // The session has ended (play ended, or a login or entry failed): the game
+    // object, once hidden, may go before the next frame.
     std::function<void()> world_left;
 };
 extern RecordHooks g_recordHooks;

@@ -345,6 +345,14 @@ protected:
     // not: the screens load their pictures when first shown).
     void Run(const Row& row, bool timed = true) {
         SCOPED_TRACE(row.what);
+        // The heap's trim after the last play runs beside the frames and holds
+        // the allocator while it does: a login pressed in its first few hundred
+        // milliseconds waits for it. No player gets from the end of play to the
+        // next login that fast; the row starts once it ended.
+        const auto trim_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (HeapTrimRunning() && std::chrono::steady_clock::now() < trim_deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(HeapTrimRunning()) << "the heap's trim after play did not end";
         worst_ms_ = worst_cpu_ms_ = end_frame_ms_ = 0;
         PressLogin();
         ASSERT_TRUE(server_.Accept(kWaitMs)) << "the client did not connect";
@@ -579,6 +587,38 @@ TEST_F(HostileServerTest, EveryHostileRowEndsInOneOfTheTwoWays) {
     ASSERT_NO_FATAL_FAILURE(Run(rows[0]));
 }
 
+const Row& RowNamed(const std::vector<Row>& rows, const char* what) {
+    for (const Row& row : rows)
+        if (std::strstr(row.what, what)) return row;
+    ADD_FAILURE() << "no row \"" << what << "\"";
+    return rows[0];
+}
+
+// A player who was in the world and is back at the character list keeps the
+// game object for the next entry. When the next login ends the session without
+// entering (its answer never comes, the link breaks), that game object is of no
+// more use: it goes as after any play, whatever ended the session.
+TEST_F(HostileServerTest, AnEarlierWorldGoesWhenTheNextLoginEndsTheSession) {
+    const std::vector<Row> rows = HostileRows(1);
+    ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
+    const struct {
+        const char* before;  // leaves the player at the character list after the world
+        const char* then;    // ends the session during the login
+    } cases[] = {
+        {"records of every type cut", "a greeting that never ends"},
+        {"records of every type cut", "a cipher switch mid-stream"},
+        {"10,000 valid records", "a key block that decrypts"},
+        {"10,000 valid records", "a framing error"},
+        {"records of every type cut", "a close in the middle of a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + ", then " + c.then);
+        ASSERT_NO_FATAL_FAILURE(Run(RowNamed(rows, c.before)));
+        ASSERT_TRUE(g_game) << "the row before left no game object: the case shows nothing";
+        ASSERT_NO_FATAL_FAILURE(Run(RowNamed(rows, c.then)));
+    }
+}
+
 long ResidentKiB() {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return 0;
@@ -592,41 +632,76 @@ long ResidentKiB() {
 
 // The soak: the rows (the good server among them) in random order for
 // VD_HOSTILE_SOAK_SECONDS of wall time, frames unpaced. Skipped unless the
-// variable is set (scripts/hostile-stress.sh sets it); the resident size after
-// the warm-up must level off.
+// variable is set (scripts/hostile-stress.sh sets it). The warm-up runs every
+// row once (the screens', the world's and the town's pictures are loaded on
+// their first showing); after it the resident size must level off: out of the
+// world no reading well above the warm-up's highest, and the town, visited
+// again and again, costs no more at the end than on its first visits.
 TEST_F(HostileServerTest, SoakUnderHostility) {
     const char* env = std::getenv("VD_HOSTILE_SOAK_SECONDS");
     const int seconds = env ? std::atoi(env) : 0;
     if (seconds <= 0) GTEST_SKIP() << "VD_HOSTILE_SOAK_SECONDS is not set";
     const std::vector<Row> rows = HostileRows(1);
+    const size_t town = size_t(&RowNamed(rows, "a close on a player in the world") - rows.data());
     ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    // Read once the heap's trim after play (on a thread of its own) ended.
+    const auto settled_kib = [this] {
+        EXPECT_TRUE(FramesUntil([] { return !HeapTrimRunning(); })) << "the heap's trim after play did not end";
+        return ResidentKiB();
+    };
+    std::vector<size_t> warm_up(rows.size());
+    for (size_t i = 0; i < warm_up.size(); ++i) warm_up[i] = i;
+    for (size_t i = warm_up.size(); i > 1; --i) std::swap(warm_up[i - 1], warm_up[next() % i]);
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::seconds(seconds);
-    uint32_t seed = 12345;
     int runs = 0;
-    long warm = 0, peak = 0, last = 0;
+    // Readings back at the server list or login screen (no game object) and
+    // at the character list after the world (the game object kept for the
+    // next entry, with whatever windows the row's records opened): the first
+    // are held to the warm-up's highest, the second vary with the row.
+    long warm = 0, peak = 0, warm_kept = 0, peak_kept = 0, last = 0;
+    std::vector<long> town_kib;  // after each visit to the town past the warm-up
     double worst = 0, worst_cpu = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        seed = seed * 1103515245u + 12345u;
-        Run(rows[(seed >> 8) % rows.size()]);
+    for (size_t k = 0; k < warm_up.size() || std::chrono::steady_clock::now() < end; ++k) {
+        const bool warming = k < warm_up.size();
+        const size_t i = warming ? warm_up[k] : next() % rows.size();
+        Run(rows[i]);
         if (HasFatalFailure()) break;  // the figures so far are still printed
         worst = std::max(worst, worst_ms_);
         worst_cpu = std::max(worst_cpu, worst_cpu_ms_);
         ++runs;
-        const long rss = last = ResidentKiB();
-        if (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds) / 5)
-            warm = rss;
-        else
-            peak = std::max(peak, rss);
+        const long rss = last = settled_kib();
+        long& highest = g_game ? (warming ? warm_kept : peak_kept) : (warming ? warm : peak);
+        highest = std::max(highest, rss);
+        if (warming) continue;
+        if (i == town) town_kib.push_back(rss);
     }
+    const int took =
+        int(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
+    std::string trace;
+    for (long kib : town_kib) trace += " " + std::to_string(kib / 1024);
     std::printf(
-        "[ soak ] %d rows in %d s; resident %ld KiB after warm-up, %ld KiB at most later, %ld KiB at the end; "
-        "longest frame %.1f ms (%.1f ms of processor time)\n",
-        runs, seconds, warm, peak, last, worst, worst_cpu);
-    // Levelled off: no more than a tenth (and 32 MiB) above the warm size. Under
-    // the address sanitizer the resident size holds its quarantine of freed
-    // memory, so there only the sanitizer's own reports count.
-    if (resident_size::kMeaningful) EXPECT_LE(peak, warm + std::max(warm / 10, 32L * 1024));
+        "[ soak ] %d rows in %d s; resident out of the world %ld KiB at most in the warm-up (every row once), %ld KiB "
+        "at most later; with the game object kept %ld KiB at most in the warm-up, %ld KiB at most later; %ld KiB at "
+        "the end; longest frame %.1f ms (%.1f ms of processor time); after each visit to the town (MiB):%s\n",
+        runs, took, warm, peak, warm_kept, peak_kept, last, worst, worst_cpu, trace.c_str());
+    // Under the address sanitizer the resident size holds its quarantine of
+    // freed memory, so there only the sanitizer's own reports count.
+    if (!resident_size::kMeaningful) return;
+    EXPECT_LE(peak, warm + warm / 10) << "out of the world, the resident size grew past the warm-up's highest";
+    // The town's visits: the last few cost no more than the first few (single
+    // readings vary with what the rows before left).
+    if (town_kib.size() >= 6) {
+        const size_t n = town_kib.size();
+        const long first = std::max({town_kib[0], town_kib[1], town_kib[2]});
+        const long latest = std::min({town_kib[n - 1], town_kib[n - 2], town_kib[n - 3]});
+        EXPECT_LE(latest, first + first / 20) << "each visit to the town left memory behind";
+    }
 }
 
 }  // namespace
