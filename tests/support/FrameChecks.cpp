@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,20 +125,7 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-constexpr OpenFault kOpenFaults[] = {
-    // Light text on the demo art's cream panels, dark text on its dark ones,
-    // or a caption on a hovered button drawn translucent over the cream.
-    {"MenuPerson", "contrast", nullptr},
-    {"MenuOrg", "contrast", nullptr},
-    {"MenuSkill", "contrast", nullptr},
-    {"MenuLearn", "contrast", nullptr},
-    {"MenuPetCompound", "contrast", nullptr},
-    {"MenuExchange", "contrast", nullptr},
-    {"MenuFriend", "contrast", nullptr},
-    // The pet fusion's two lists are 60 pixels wide: a longer pet name runs
-    // past its list into the other one's arrows.
-    {"MenuPetCompound", "field", nullptr},
-};
+constexpr std::array<OpenFault, 0> kOpenFaults{};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {
