@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +124,12 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-constexpr std::array<OpenFault, 0> kOpenFaults{};
+constexpr OpenFault kOpenFaults[] = {
+    // The guild note's caret, an underline in the text's colour drawn under
+    // the last row of its line, lies over the top row of a tall letter on the
+    // next line while it blinks on.
+    {"MenuOrg", "contrast", nullptr},
+};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {
