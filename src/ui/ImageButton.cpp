@@ -69,7 +69,12 @@ int ImageButton::DrawButton(WCanvas* canvas, int x, int y, int alpha, int captio
         DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);
     }
     if (WSprite* picture = Picture(f)) {
-        picture->SetUserData(translucent == 1 ? alpha : 255);
+        // A caption in the hover or pressed colour (light on the button's own
+        // art) reads only on that art: under it the picture is drawn whole, not
+        // blended with whatever the window shows behind the button.
+        const bool captioned = caption_hidden == 0 && caption_len > 0 && font;
+        const bool lit = captioned && (color_index == 1 || color_index == 2);
+        picture->SetUserData(translucent == 1 && !lit ? alpha : 255);
         canvas->SetPos(x + geom.x, y + geom.y);
         canvas->Draw(*picture, 3);
     }

@@ -55,7 +55,9 @@ public:
     int FrameFor(int count) const;
 
     char tip[kTipSize] = {};
-    uint8_t translucent = 0;  // 1 = drawn with the alpha the window gives
+    // 1 = drawn with the alpha the window gives, except under a caption in the
+    // hover or pressed colour: that caption is read on the whole picture.
+    uint8_t translucent = 0;
 
 protected:
     // The number of frames and frame i (null when it cannot be drawn).

@@ -291,6 +291,9 @@ void ListCtrl::DrawCells(WCanvas& canvas, WFont& font, int sx, int sy) {
             else if (column_aligns[c] == kAlignCentre)
                 offset = (column_widths[c] - textW) / 2;
             int x = sx + left_margin + ColumnStart(c) + offset;
+            // A text longer than its column is cut at the column's end: it never
+            // runs on over the next column or past the list into its neighbours.
+            const int end = std::min(sx + left_margin + ColumnStart(c) + column_widths[c], sx + geom.w);
             uint32_t current = base;
             int pos = 0;
             while (pos < len) {
@@ -304,6 +307,7 @@ void ListCtrl::DrawCells(WCanvas& canvas, WFont& font, int sx, int sy) {
                 const uint32_t code = DecodeUtf8Char(cell, &pos);
                 if (!code) break;
                 if (!glyph.Create(font, code, RgbToPixel(current))) continue;
+                if (x + glyph.GetWidth() > end) break;
                 canvas.SetPos(x, y);
                 canvas.Draw(glyph, 1);
                 x += glyph.GetWidth();

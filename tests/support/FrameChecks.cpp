@@ -125,18 +125,10 @@ struct OpenFault {
     const char* text;  // null: any text of the window
 };
 constexpr OpenFault kOpenFaults[] = {
-    // Light text on the demo art's cream panels, dark text on its dark ones,
-    // or a caption on a hovered button drawn translucent over the cream.
-    {"MenuPerson", "contrast", nullptr},
+    // The guild note's caret, an underline in the text's colour drawn under
+    // the last row of its line, lies over the top row of a tall letter on the
+    // next line while it blinks on.
     {"MenuOrg", "contrast", nullptr},
-    {"MenuSkill", "contrast", nullptr},
-    {"MenuLearn", "contrast", nullptr},
-    {"MenuPetCompound", "contrast", nullptr},
-    {"MenuExchange", "contrast", nullptr},
-    {"MenuFriend", "contrast", nullptr},
-    // The pet fusion's two lists are 60 pixels wide: a longer pet name runs
-    // past its list into the other one's arrows.
-    {"MenuPetCompound", "field", nullptr},
     // A frame of the long play in fast time shows the chat pane's lines
     // without the pane's dark backing: the speaker's name link (#FFDB63) on a
     // light wall at 2.53:1.

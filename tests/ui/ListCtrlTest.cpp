@@ -245,6 +245,34 @@ TEST_F(ListCtrlTest, EscapesColourTheCellsAndTheSelectedRowTakesTheComplement) {
     }
 }
 
+// A text longer than its column is cut where the column ends: nothing of it
+// lies past the list's right edge or over the next column; a short one is whole.
+TEST_F(ListCtrlTest, ATextLongerThanItsColumnIsCutAtTheColumnsEnd) {
+    if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    const uint16_t ink = RgbToPixel(0x00FF00);
+    struct Case {
+        const char* name;
+        int width;         // the list's (and its one column's) width
+        const char* cell;  // drawn from the list's left edge at screen x 20
+        bool reaches_end;  // ink in the column's last twenty pixels
+    } cases[] = {
+        {"short name, wide list", 100, "Moss", false},
+        {"long name, narrow list", 40, "Moss Sprite of the Vale", true},
+        {"long name, wide list", 100, "Moss Sprite of the Vale, the Eldest", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListCtrl l(&win, 10, 20, c.width, 10 * kRowH);
+        l.text_color = 0x00FF00;
+        l.AddRow(c.cell);
+        canvas.Reset();
+        l.Draw(&canvas);
+        EXPECT_TRUE(HasPixel(canvas, 20, 30, 20 + c.width, 30 + kRowH, ink));
+        EXPECT_EQ(HasPixel(canvas, 20 + c.width - 20, 30, 20 + c.width, 30 + kRowH, ink), c.reaches_end);
+        EXPECT_FALSE(HasPixel(canvas, 20 + c.width, 30, 200, 30 + kRowH, ink)) << "ink past the list";
+    }
+}
+
 TEST_F(ListCtrlTest, BarsSitUnderTheSelectedAndHoveredRows) {
     auto l = List(20);
     l->ScrollTo(5);

@@ -162,6 +162,37 @@ TEST_F(MenuButtonTest, TranslucentButtonsUseTheGivenAlpha) {
     }
 }
 
+// A translucent button with a caption: the light caption of the hover and
+// pressed states is read on the button's whole picture, the others' on the
+// picture blended with the window behind it.
+TEST_F(MenuButtonTest, ALightCaptionIsDrawnOnTheWholePicture) {
+    if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    MemoryPack pack({{"menu/t/four.tca", SolidTca(4, 40, 20)}, {"menu/t/one.tca", SolidTca(1, 40, 20)}});
+    struct Case {
+        const char* path;
+        const char* caption;
+        int state;
+        int remaining;  // left uncovered at the picture's corner
+    } cases[] = {
+        {"menu/t/four.tca", "Go", StateButton::kNormal, 255 - 140},
+        {"menu/t/four.tca", "Go", StateButton::kHover, 0},
+        {"menu/t/four.tca", "Go", StateButton::kPressed, 0},
+        {"menu/t/four.tca", "Go", StateButton::kDisabled, 255 - 140},
+        {"menu/t/four.tca", nullptr, StateButton::kHover, 255 - 140},  // no caption to read
+        {"menu/t/one.tca", "Go", StateButton::kHover, 255 - 140},      // one frame: the normal colour
+    };
+    for (const Case& c : cases) {
+        MenuButton b(nullptr, 0, 0, 0, 0, c.caption);
+        b.LoadImage(c.path);
+        b.translucent = 1;
+        b.state = c.state;
+        WCanvas canvas(60, 40);
+        b.Draw(&canvas, 0, 0, 140);
+        EXPECT_NEAR(canvas.RemainingAt(1, 1), c.remaining, 1)
+            << c.path << " " << (c.caption ? c.caption : "(none)") << " state " << c.state;
+    }
+}
+
 TEST_F(MenuButtonTest, DrawAbsoluteUsesTheButtonsOwnPositionAndNoCaption) {
     MemoryPack pack({{"menu/t/two.tca", SolidTca(2, 10, 10)}});
     MenuButton b(nullptr, 7, 9, 0, 0, "Go");

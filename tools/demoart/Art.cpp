@@ -281,9 +281,11 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0xC8A060);
     });
     // A plate of middle tone under texts the program draws both dark and light
-    // (a tab strip whose open tab's caption is black, the others' white).
+    // (a tab strip whose open tab's caption is black, the others' white; a
+    // figure black as it stands, bright green once changed): each reads on it
+    // at about 4:1.
     range("plate", [&] {
-        FillRect(img, r[0], r[1], r[2], r[3], 0x8C7C5C, 255);
+        FillRect(img, r[0], r[1], r[2], r[3], 0x7A6A4C, 255);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
     });
     // An empty tick box: the program lays its mark inside while ticked.
@@ -361,10 +363,19 @@ Frames Button(const Args& a) {
     // "letters:1" keeps the small letters where the large ones would fit, so
     // that a row of buttons letters alike.
     const int letters = ParseIntOr(a.Option("letters"), 2);
+    // "face:0xRRGGBB": the resting frame in its own (light) colour, for a
+    // button whose caption the program draws black at rest and white under
+    // the pointer: the other frames stay dark.
+    uint32_t face = c;
+    if (const std::string s = a.Option("face"); s.size() == 8 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(s.c_str() + 2, &end, 16);
+        if (end && !*end) face = uint32_t(v);
+    }
     Frames f;
     for (int state = 0; state < 4; ++state) {
         RgbaImage img(w, h);
-        uint32_t base = state == 1 ? Shade(c, 1.3) : state == 2 ? Shade(c, 0.75) : state == 3 ? 0x5A5A5A : c;
+        uint32_t base = state == 1 ? Shade(c, 1.3) : state == 2 ? Shade(c, 0.75) : state == 3 ? 0x5A5A5A : face;
         Panel(img, 0, 0, w, h, Shade(base, 1.35), Shade(base, 0.7), state == 1 ? 0xFFF0B0 : 0xD8B068, 255,
               std::min(8, h / 3));
         if (state != 2) FillRect(img, 4, 4, w - 8, h / 3, 0xFFFFFF, 35);

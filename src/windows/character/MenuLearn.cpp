@@ -315,7 +315,9 @@ void MenuLearn::Draw(WCanvas* canvas) {
             Wrapped(canvas, x + 22, y + ry, o.name, i == selected ? kWhite : kBlack);
             char levels[32];
             const int len = std::snprintf(levels, sizeof levels, "%d/%d", int(o.level), int(o.max_level));
-            Wrapped(canvas, x + 162 - 4 * len, y + ry + 2, levels, kBlack);
+            // White on the selected row, as its name: black read at about 2:1
+            // on the dark selection bar.
+            Wrapped(canvas, x + 162 - 4 * len, y + ry + 2, levels, i == selected ? kWhite : kBlack);
             DrawSkillLevelBar(canvas, *level_bar, kLevelBarW, o.level, o.max_level, 79, ry + 3);
         }
         if (o.id != 0) DrawHudPicture(canvas, row_image, x + 135, y + ry);

@@ -59,15 +59,17 @@ MenuPetCompound::MenuPetCompound(HINSTANCE, int px, int py, int pw, int ph) : Ga
     fuse = make(11, 115, "menu/share/share_button2.tca", GetTextLine(353), &MenuPetCompound::OnPetCompoundFuse);
     cancel =
         make(11 + 47, 115, "menu/share/share_button2.tca", GetTextLine(380), &MenuPetCompound::OnPetCompoundCancel);
-    up1 = make(84, 65, "menu/petcompound/upbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollUp1);
-    down1 = make(84, 89, "menu/petcompound/downbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollDown1);
-    up2 = make(167, 65, "menu/petcompound/upbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollUp2);
-    down2 = make(167, 89, "menu/petcompound/downbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollDown2);
+    // Each list is wide enough for a pet's name, its two arrows just right of it.
+    const int listX[2] = {22, 105};
+    const int arrowX[2] = {listX[0] + kListW + 2, listX[1] + kListW + 2};
+    up1 = make(arrowX[0], 65, "menu/petcompound/upbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollUp1);
+    down1 = make(arrowX[0], 89, "menu/petcompound/downbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollDown1);
+    up2 = make(arrowX[1], 65, "menu/petcompound/upbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollUp2);
+    down2 = make(arrowX[1], 89, "menu/petcompound/downbutton.tca", nullptr, &MenuPetCompound::OnPetCompoundScrollDown2);
     MenuButton* order[kButtons] = {cancel.get(), fuse.get(), up1.get(), down1.get(), up2.get(), down2.get()};
     for (int i = 0; i < kButtons; ++i) buttons[i] = order[i];
-    const int listX[2] = {22, 105};
     for (int l = 0; l < 2; ++l) {
-        lists[l] = std::make_unique<ListCtrl>(this, listX[l], 66, 60, 45);
+        lists[l] = std::make_unique<ListCtrl>(this, listX[l], 66, kListW, 45);
         lists[l]->SetVisibleRows(kShownRows);
         lists[l]->text_color = kBlack;
     }

@@ -21,7 +21,11 @@ public:
     static constexpr int kShownRows = 3;
     static constexpr int kNameCopies = 10;
     static constexpr int kNameSize = 100;
-    static constexpr uint32_t kBlue = 0x0000FF, kBlack = 0x000000, kGrey = 0xC0C0C0;
+    // The grey of a pet picked in the other list is dark enough to read on the
+    // light lists (a light grey read at about 1.2:1 there).
+    static constexpr uint32_t kBlue = 0x0000FF, kBlack = 0x000000, kGrey = 0x6A6A6A;
+    // The two lists' width: a pet's name of eleven letters fits (60 did not).
+    static constexpr int kListW = 66;
     // Pet row changes the pet message reports.
     static constexpr int kRowChanged = 1, kRowRenamed = 9, kRowRemoved = 10;
 

@@ -8,6 +8,7 @@
 #include "core/DisplayText.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "engine/WPixel.h"
 #include "net/SendLine.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -27,9 +28,8 @@ using namespace winparts;
 namespace {
 
 constexpr const char* kScrollImage = "menu/share/scroll.tca";
-// The selection mark: a 245 x 16 bar in RGB565 colour 60488.
+// The selection mark: a 245 x 16 bar behind the selected row.
 constexpr int kMarkW = 245, kMarkH = 16;
-constexpr uint16_t kMarkColour = 60488;
 
 // Rank names by the player's own rank index 1..9.
 constexpr const char* kRankNames[10] = {"", "帮众", "", "商人", "精英", "香主", "堂主", "长老", "副帮主", "帮主"};
@@ -103,7 +103,7 @@ OrgPages::OrgPages(MenuWindow* w) : owner(w) {
     // page's own move, which opens the ranks beside the first row, rides on it.
     member_menu->on_hover = [this](WPARAM wParam, LPARAM lParam) { OnMouseMove(wParam, lParam); };
     join_menu = std::make_unique<PopupMenu>(w, 1);
-    if (select_mark.Create(kMarkW, kMarkH)) select_mark.Clear(kMarkColour);
+    if (select_mark.Create(kMarkW, kMarkH)) select_mark.Clear(RgbToPixel(orgwin::kRowMark));
     Clear();
 }
 

@@ -31,6 +31,7 @@
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFindFriend.h"
+#include "windows/social/MenuOrgShared.h"
 
 using namespace winparts;
 
@@ -73,7 +74,7 @@ std::unique_ptr<ScrollBar> MakeBar(MenuWindow* owner, ListCtrl& list) {
 
 void StyleList(ListCtrl& list) {
     list.text_color = MenuFriend::kOnlineColor;
-    list.SetHoverBarColor(MenuFriend::kHoverColor, 0);
+    list.SetHoverBarColor(orgwin::kRowMark, 0);
 }
 
 }  // namespace

@@ -72,7 +72,6 @@ public:
     static constexpr uint32_t kHighlightColor = 0xC49F00;
     static constexpr uint32_t kOnlineColor = 0x297A11;
     static constexpr uint32_t kOfflineColor = 0xA0A0A0;
-    static constexpr uint32_t kHoverColor = 0xEF8B45;
     // Row icons: the friend list's notice and new-message icons, the stranger
     // list's new-message icon.
     static constexpr int kNoticeIcon = 0, kFriendMessageIcon = 1, kStrangerMessageIcon = 0;

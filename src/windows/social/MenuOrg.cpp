@@ -13,6 +13,7 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
+#include "engine/WPixel.h"
 #include "net/SendLine.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
@@ -735,7 +736,7 @@ void MenuOrg::DrawMembersPage(WCanvas* canvas) {
             Text(canvas, x + 22, ry, m.name, colour);
             Text(canvas, x + 104, ry, StartsWith(m.title, "－－") ? GetTextLine(52) : m.title, colour);
             Number(canvas, x + 192, ry, m.value, colour);
-            if (sel) Bar(canvas, x + 18, ry, 248, 16, 0xEC48);
+            if (sel) Bar(canvas, x + 18, ry, 248, 16, RgbToPixel(kRowMark));
         }
         return;
     }
@@ -746,7 +747,7 @@ void MenuOrg::DrawMembersPage(WCanvas* canvas) {
         const int ry = y + 80 + kRowHeight * k;
         const bool sel = i == applicant_selected;
         Text(canvas, x + 22, ry, applicants[size_t(i)].name, sel ? 0x0000FF : 0x29AA31);
-        if (sel) Bar(canvas, x + 18, ry, 248, 16, 0xEC48);
+        if (sel) Bar(canvas, x + 18, ry, 248, 16, RgbToPixel(kRowMark));
     }
 }
 
@@ -777,7 +778,7 @@ void MenuOrg::DrawWarPage(WCanvas* canvas) {
         Text(canvas, x + 20, ry, e.first, colour);
         Text(canvas, x + 109, ry, e.second, colour);
         Number(canvas, x + 196, ry, e.number, colour);
-        if (i == war_selected) Bar(canvas, x + 20, ry, 248, 16, 0xEC48);
+        if (i == war_selected) Bar(canvas, x + 20, ry, 248, 16, RgbToPixel(kRowMark));
     }
     info_box->Draw(canvas, x, y);
     org_name_box->Draw(*canvas, x, y, 0);

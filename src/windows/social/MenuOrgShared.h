@@ -18,6 +18,10 @@ namespace orgwin {
 // An offline member's row colour: a grey dark enough to read on the light
 // member lists (the lighter grey 0xA0A0A0 read at about 2:1 there).
 constexpr uint32_t kOfflineGrey = 0x6A6A6A;
+// The bar behind a selected or hovered row of the member, war and friend
+// lists: a pale gold on which the rows' red, blue and greens all read (on a
+// saturated orange the red selected row read at 1.6:1, the green names at 2.2:1).
+constexpr uint32_t kRowMark = 0xFFE8A8;
 
 // The buttons a window offers at the moment, in hit-test order.
 class ButtonList {
