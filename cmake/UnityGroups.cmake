@@ -255,47 +255,56 @@ set_source_files_properties(
 set_source_files_properties(
   src/windows/character/MenuPerson.cpp
   src/windows/character/MenuSkill.cpp
+  src/windows/info/HelpData.cpp
   src/windows/social/ChatRecord.cpp
   PROPERTIES UNITY_GROUP vd_windows_0)
 set_source_files_properties(
   src/windows/character/MenuPersonPets.cpp
   src/windows/character/MenuSkillWindow.cpp
+  src/windows/info/HelpTextView.cpp
   src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_windows_1)
 set_source_files_properties(
   src/windows/GameWindows.cpp
   src/windows/character/MenuLearn.cpp
+  src/windows/info/HelpTopic.cpp
   src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_windows_2)
 set_source_files_properties(
   src/windows/character/CraftCommon.cpp
   src/windows/character/MenuCompoundWnd.cpp
+  src/windows/info/HelpTopicTree.cpp
   src/windows/social/MenuFriendModel.cpp
   PROPERTIES UNITY_GROUP vd_windows_3)
 set_source_files_properties(
   src/windows/character/MenuDecompoundWnd.cpp
   src/windows/character/MenuEquipProficiency.cpp
   src/windows/character/PetBook.cpp
+  src/windows/info/MenuTutorial.cpp
   PROPERTIES UNITY_GROUP vd_windows_4)
 set_source_files_properties(
   src/windows/character/MenuJSCompound.cpp
   src/windows/character/MenuMake.cpp
+  src/windows/info/WorldMapRoute.cpp
   src/windows/social/MenuOrgListSl.cpp
   PROPERTIES UNITY_GROUP vd_windows_5)
 set_source_files_properties(
   src/windows/character/MenuPersonGift.cpp
   src/windows/character/MenuPetCmd.cpp
   src/windows/social/MenuOrgListZz.cpp
+  src/windows/social/MenuOrgShared.cpp
   PROPERTIES UNITY_GROUP vd_windows_6)
 set_source_files_properties(
   src/windows/character/MenuPetCompound.cpp
   src/windows/character/MenuSparCompound.cpp
   src/windows/social/MenuOrgSkills.cpp
+  src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_windows_7)
 set_source_files_properties(
   src/windows/character/MenuPetQuality.cpp
   src/windows/character/ProductTable.cpp
   src/windows/social/MenuApplyJoinOrg.cpp
+  src/windows/trade/TradeParts.cpp
   PROPERTIES UNITY_GROUP vd_windows_8)
 set_source_files_properties(
   src/windows/character/SkillLevelBar.cpp
@@ -309,109 +318,74 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_windows_10)
 set_source_files_properties(
   src/windows/character/MenuLook.cpp
-  src/windows/info/MenuBfList.cpp
-  src/windows/trade/MenuItemWnd.cpp
+  src/windows/info/MenuNotice.cpp
+  src/windows/info/MenuTalk.cpp
+  src/windows/social/MenuChatWnd.cpp
+  src/windows/social/MenuSysMsn.cpp
+  src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_windows_11)
 set_source_files_properties(
-  src/windows/character/MenuHairChange.cpp
-  src/windows/info/MenuCompete.cpp
-  src/windows/trade/MenuPawn.cpp
+  src/windows/character/OrgPages.cpp
+  src/windows/info/MenuProgress.cpp
+  src/windows/info/MenuQuest.cpp
+  src/windows/info/MenuTips.cpp
+  src/windows/trade/MenuSell.cpp
+  src/windows/trade/MenuShop.cpp
   PROPERTIES UNITY_GROUP vd_windows_12)
 set_source_files_properties(
-  src/windows/character/MixWindow.cpp
-  src/windows/info/MenuBook.cpp
-  src/windows/trade/MenuArk.cpp
+  src/windows/info/MenuAnswer.cpp
+  src/windows/info/MenuBfList.cpp
+  src/windows/info/MenuCompete.cpp
+  src/windows/social/MenuDak.cpp
+  src/windows/trade/MenuArkRing.cpp
+  src/windows/trade/MenuItemWnd.cpp
   PROPERTIES UNITY_GROUP vd_windows_13)
 set_source_files_properties(
-  src/windows/info/MenuToffHall.cpp
-  src/windows/trade/MenuErnie.cpp
-  src/windows/trade/MenuExchange.cpp
+  src/windows/character/MenuHairChange.cpp
+  src/windows/info/MenuSetting.cpp
+  src/windows/info/MenuTakeTask.cpp
+  src/windows/social/MenuFindFriend.cpp
+  src/windows/social/MenuOrg.cpp
+  src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_windows_14)
 set_source_files_properties(
-  src/windows/info/MenuTips.cpp
-  src/windows/social/MenuFriend.cpp
-  src/windows/trade/MenuShop.cpp
+  src/windows/character/LookWindow.cpp
+  src/windows/social/MenuChannel.cpp
+  src/windows/social/MenuCheckOrgState.cpp
+  src/windows/social/MenuGourdQuest.cpp
+  src/windows/trade/MenuDianCard.cpp
+  src/windows/trade/MenuRepair.cpp
   PROPERTIES UNITY_GROUP vd_windows_15)
 set_source_files_properties(
-  src/windows/info/MenuTalk.cpp
-  src/windows/social/MenuDak.cpp
-  src/windows/social/MenuSysMsn.cpp
-  PROPERTIES UNITY_GROUP vd_windows_16)
-set_source_files_properties(
-  src/windows/info/MenuQuest.cpp
-  src/windows/social/MenuOthers.cpp
-  src/windows/trade/MenuBuy.cpp
-  PROPERTIES UNITY_GROUP vd_windows_17)
-set_source_files_properties(
-  src/windows/social/MenuGroupMenu.cpp
-  src/windows/trade/MenuDianCard.cpp
-  src/windows/trade/MenuDistribute.cpp
-  PROPERTIES UNITY_GROUP vd_windows_18)
-set_source_files_properties(
-  src/windows/info/HelpData.cpp
-  src/windows/info/MenuAnswer.cpp
-  src/windows/trade/MenuRepair.cpp
-  PROPERTIES UNITY_GROUP vd_windows_19)
-set_source_files_properties(
-  src/windows/info/HelpTextView.cpp
   src/windows/info/MenuHelp.cpp
-  src/windows/trade/MenuSell.cpp
-  PROPERTIES UNITY_GROUP vd_windows_20)
-set_source_files_properties(
-  src/windows/info/HelpTopic.cpp
-  src/windows/social/MenuChatWnd.cpp
-  src/windows/trade/MenuSteal.cpp
-  PROPERTIES UNITY_GROUP vd_windows_21)
-set_source_files_properties(
-  src/windows/info/HelpTopicTree.cpp
-  src/windows/social/MenuAuto.cpp
-  src/windows/trade/MenuGive.cpp
-  PROPERTIES UNITY_GROUP vd_windows_22)
-set_source_files_properties(
-  src/windows/info/MenuSetting.cpp
-  src/windows/info/MenuTutorial.cpp
-  src/windows/trade/MenuThrowSice.cpp
-  PROPERTIES UNITY_GROUP vd_windows_23)
-set_source_files_properties(
-  src/windows/character/LookWindow.cpp
-  src/windows/info/WorldMapRoute.cpp
-  src/windows/social/MenuGourd.cpp
-  PROPERTIES UNITY_GROUP vd_windows_24)
-set_source_files_properties(
-  src/windows/info/MenuProgress.cpp
-  src/windows/social/MenuOrg.cpp
-  src/windows/social/MenuOrgShared.cpp
-  PROPERTIES UNITY_GROUP vd_windows_25)
-set_source_files_properties(
-  src/windows/info/MenuTakeTask.cpp
-  src/windows/trade/MenuArkRing.cpp
-  src/windows/trade/OfferedCounts.cpp
-  PROPERTIES UNITY_GROUP vd_windows_26)
-set_source_files_properties(
-  src/windows/character/MenuPetExchange.cpp
-  src/windows/social/MenuFind.cpp
-  src/windows/trade/TradeParts.cpp
-  PROPERTIES UNITY_GROUP vd_windows_27)
-set_source_files_properties(
-  src/windows/social/MenuCheckOrgState.cpp
-  src/windows/social/MenuFindFriend.cpp
-  PROPERTIES UNITY_GROUP vd_windows_28)
-set_source_files_properties(
+  src/windows/info/MenuToffHall.cpp
   src/windows/social/MenuGourdChannel.cpp
   src/windows/social/MenuOrgChoice.cpp
-  PROPERTIES UNITY_GROUP vd_windows_29)
+  src/windows/social/MenuOthers.cpp
+  src/windows/trade/MenuExchange.cpp
+  PROPERTIES UNITY_GROUP vd_windows_16)
 set_source_files_properties(
-  src/windows/social/MenuGourdQuest.cpp
+  src/windows/character/MixWindow.cpp
+  src/windows/social/MenuAuto.cpp
+  src/windows/social/MenuFriend.cpp
+  src/windows/social/MenuGourd.cpp
+  src/windows/trade/MenuDistribute.cpp
+  src/windows/trade/MenuSteal.cpp
+  PROPERTIES UNITY_GROUP vd_windows_17)
+set_source_files_properties(
+  src/windows/social/MenuFind.cpp
+  src/windows/social/MenuGroupMenu.cpp
   src/windows/social/MenuOrgListBase.cpp
-  PROPERTIES UNITY_GROUP vd_windows_30)
+  src/windows/trade/MenuArk.cpp
+  src/windows/trade/MenuGive.cpp
+  PROPERTIES UNITY_GROUP vd_windows_18)
 set_source_files_properties(
-  src/windows/info/MenuNotice.cpp
+  src/windows/character/MenuPetExchange.cpp
+  src/windows/info/MenuBook.cpp
   src/windows/social/MenuOrgState.cpp
-  PROPERTIES UNITY_GROUP vd_windows_31)
-set_source_files_properties(
-  src/windows/character/OrgPages.cpp
-  src/windows/social/MenuChannel.cpp
-  PROPERTIES UNITY_GROUP vd_windows_32)
+  src/windows/trade/MenuErnie.cpp
+  src/windows/trade/MenuThrowSice.cpp
+  PROPERTIES UNITY_GROUP vd_windows_19)
 set_source_files_properties(
   src/control/AutoFight.cpp
   src/control/ChatChannels.cpp

@@ -18,6 +18,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
@@ -34,9 +35,7 @@
 namespace {
 
 constexpr char kPack[] = "menu/compoundwnd.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr uint32_t kTextColour = 0x000000;
-constexpr int kScreenH = 600;
 constexpr int kHomeX = 480;
 
 using craft::Bag;

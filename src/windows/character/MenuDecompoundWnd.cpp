@@ -11,6 +11,7 @@
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr char kPack[] = "menu/decompoundwnd.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr uint32_t kTextColour = 0x000000;
 constexpr int kCarryMode = 16;
 constexpr int kHelpTipLine = 1484, kCloseTipLine = 42, kDecomposeLine = 1, kCancelLine = 380;

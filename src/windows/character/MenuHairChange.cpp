@@ -9,6 +9,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
@@ -18,7 +19,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kCancelCaption = 380, kConfirmCaption = 1;
 constexpr int kTitleLine = 195, kFaceLine = 196, kHairLine = 197, kFigureLine = 198;
 constexpr int kNewLooksCloth = 10000;  // figures below it cannot take the new faces and hair

@@ -22,6 +22,7 @@
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr char kPack[] = "menu/learn.dat";
 constexpr char kSkillPack[] = "menu/skill.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr char kOwnBack[] = "menu/learn/skillback.tcb";
 constexpr char kSkillBack[] = "menu/skill/skillback.tcb";
 

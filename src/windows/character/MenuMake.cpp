@@ -17,6 +17,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr char kPack[] = "menu/make.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr char kCompoundPack[] = "menu/compoundwnd.dat";
 constexpr uint32_t kTextColour = 0x000000;
 constexpr int kCarryMode = 16;

@@ -30,6 +30,7 @@
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
+#include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuMessageWnd.h"
@@ -56,7 +57,6 @@ GiftPoints g_petGiftPoints;
 namespace {
 
 constexpr char kPack[] = "menu/person.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr char kShareButton[] = "menu/share/share_button.tca";
 constexpr char kShareButton2[] = "menu/share/share_button2.tca";
 constexpr char kAdd[] = "menu/person/add.tca";

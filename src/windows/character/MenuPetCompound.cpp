@@ -12,6 +12,7 @@
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
+#include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr char kPack[] = "menu/petcompound.dat";
-constexpr char kSharePack[] = "menu/share.dat";
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kCursorCarry = 16;  // the cursor carries a bag item
 // The tab strip, window-relative, edges excluded.
 constexpr int kTabLeft = 50, kTabRight = 150, kTabTop = 10, kTabBottom = 22;

@@ -11,6 +11,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr char kPack[] = "menu/PetQuality.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 // The icon grid: five columns, two rows.
 constexpr int kGridLeft = 39, kGridTop = 200, kGridRight = 177, kGridBottom = 251;
 constexpr int kCellStep = 29, kIconSize = 22, kDrawStep = 30;

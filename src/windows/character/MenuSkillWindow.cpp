@@ -30,6 +30,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
@@ -47,7 +48,6 @@ using namespace skills;
 namespace {
 
 constexpr char kPack[] = "menu/skill.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr const char* kBacks[3] = {"menu/skill/skillback.tcb", "menu/skill/assistantback.tcb",
                                    "menu/skill/lifeback.tcb"};
 constexpr char kRowImage[] = "menu/share/org_sk/jnback.tcb";

@@ -4,6 +4,7 @@
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -12,7 +13,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kIconOffset = 16;
 
 ItemBag* Bag() { return g_game ? g_game->item_bag.get() : nullptr; }

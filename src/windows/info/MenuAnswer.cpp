@@ -17,6 +17,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
+#include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -29,7 +30,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 450;
+constexpr int kAreaH = 450;
 constexpr int kOkCaption = 1, kCancelCaption = 380, kCloseTip = 42, kHelpTip = 1484;
 constexpr int kPromptX = 15, kPromptY = 22, kPromptRightMargin = 10, kFontHeight = 12;
 constexpr char kBannedNotice[] = "帮派名字包含敏感词汇!";
@@ -117,7 +118,7 @@ MenuAnswer::~MenuAnswer() {
 
 int MenuAnswer::Open(int) {
     SetShownFlag(false);
-    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    SetPos((kScreenW - w) / 2, (kAreaH - h) / 2);
     std::memset(prompt, 0, sizeof prompt);
     std::memset(reply_format, 0, sizeof reply_format);
     walk_recent = 0;

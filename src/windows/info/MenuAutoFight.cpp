@@ -16,6 +16,7 @@
 #include "scene/GameCursor.h"
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr char kPack[] = "menu/autofight.dat";
-constexpr char kSharePack[] = "menu/share.dat";
 constexpr int kRowY = 250, kRowStep = 41, kTextRowStep = 40;
 constexpr int kLeftArrowX = 555, kRightArrowX = 575, kApplyX = 610;
 constexpr int kLabelX = 32, kLabelY = 245, kLabelWidth = 280, kFirstLabelLine = 2315;

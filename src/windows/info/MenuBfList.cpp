@@ -12,6 +12,7 @@
 #include "engine/WFile.h"
 #include "platform/Clock.h"
 #include "scene/RoleAttr.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
@@ -21,7 +22,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kCountdownLine = 2331;
 constexpr size_t kResultTextMax = 799, kRowTextMax = 199;
 constexpr int kColumnX[MenuBfList::kFields] = {18, 32, 135, 205, 310, 368};

@@ -10,6 +10,7 @@
 #include "engine/WFont.h"
 #include "scene/HudCommon.h"
 #include "ui/FontCache.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
@@ -20,7 +21,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kCloseTip = 42, kHelpTip = 1484;
 constexpr const char* kScrollPicture = "menu/share/scroll.tca";
 constexpr const char* kLinkFile = "help/hyperlink.dat";

@@ -6,6 +6,7 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "engine/WCanvas.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -14,7 +15,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenBottom = 540;
+constexpr int kScreenBottom = 540;
 
 size_t CharLength(const char* s, size_t i) {
     size_t n = 1;

@@ -8,6 +8,7 @@
 #include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 
@@ -15,7 +16,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kHomeY = 480;
+constexpr int kHomeY = 480;
 constexpr int kBallBack = 5, kBallEnd = 95;
 constexpr int kLabelX = 20, kLabelY = 6;
 

@@ -17,6 +17,7 @@
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
+#include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuMessageWnd.h"
@@ -33,7 +34,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 450;
+constexpr int kAreaH = 450;
 constexpr int kTitleLine = 376, kGeneralLine = 377, kStoryLine = 378, kGiveUpLine = 380, kCloseLine = 42,
               kHelpTip = 1484, kGiveUpQuestion = 2212;
 constexpr int kBoxX = 192, kBoxY = 64, kBoxW = 170, kBoxH = 240;
@@ -123,7 +124,7 @@ MenuQuest::~MenuQuest() { ForgetWindow(this, buttons, kButtons); }
 
 int MenuQuest::Open(int) {
     SetShownFlag(false);
-    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    SetPos((kScreenW - w) / 2, (kAreaH - h) / 2);
     current_page = 1;
     ClearLog();
     return 0;

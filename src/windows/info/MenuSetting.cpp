@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "platform/Profile.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
@@ -24,7 +25,7 @@ uint8_t g_mouseSetting = 0;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 550;
+constexpr int kAreaH = 550;
 constexpr int kCell = 12, kTickInset = 3;
 constexpr int kAttackCell = 100, kMusicCell = 101, kSoundCell = 102;
 constexpr int kPetBarShift = 32;
@@ -151,7 +152,7 @@ void MenuSetting::SetOption(int index, int value) {
 
 int MenuSetting::Open(int) {
     SetShownFlag(false);
-    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    SetPos((kScreenW - w) / 2, (kAreaH - h) / 2);
     for (int i = 0; i < kOptions; ++i) SetSaved(i, 1);
     saved_attack = 0;
     music_option = ReadKey("music", "1");

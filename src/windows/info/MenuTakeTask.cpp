@@ -4,6 +4,7 @@
 
 #include "engine/WCanvas.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
@@ -15,7 +16,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr const char* kReplyTooLong = "The reply is too long to send";
 
 size_t CutAt(std::string_view s, size_t n) {

@@ -7,6 +7,7 @@
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr int kHomeX = 180, kHomeY = 255;
 constexpr int kOptionX = 30, kWideOption = 380, kNarrowOption = 160;
-constexpr int kScreenH = 600;
 
 // The first n bytes of `s`, shortened so that no character is cut.
 std::string_view Cut(std::string_view s, size_t n) {

@@ -9,6 +9,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "scene/HudCommon.h"
+#include "ui/GameScreen.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -18,7 +19,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kNameBytes = 12;
 constexpr int kTitleLine = 483;
 constexpr int kTableTitles[MenuToffHall::kTables] = {484, 485, 487, 488, 486};

@@ -26,6 +26,7 @@
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr const char* kPack = "menu/worldmap.dat";
-constexpr const char* kSharePack = "menu/share.dat";
 constexpr const char* kMainPack = "menu/main.dat";
 constexpr const char* kTipsPack = "map/tips.dat";
 constexpr const char* kPacks[3] = {kPack, kSharePack, kMainPack};

@@ -16,6 +16,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
 #include "scene/RoleAttr.h"
+#include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
@@ -26,7 +27,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 450;
+constexpr int kAreaH = 450;
 constexpr const char* kSection = "AUTO";
 constexpr int kTitleLine = 6, kLabelLine = 7;
 // The label row in front of the switch: a press there opens the answer list.
@@ -69,7 +70,7 @@ MenuAuto::~MenuAuto() {
 
 int MenuAuto::Open(int) {
     SetShownFlag(false);
-    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    SetPos((kScreenW - w) / 2, (kAreaH - h) / 2);
     load_pending = 1;
     for (auto& a : answers) CopyText(GbkToDisplay(kDefaultAnswer), a);
     reply_on = 0;

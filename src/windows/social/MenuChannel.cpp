@@ -5,6 +5,7 @@
 #include "scene/HudCommon.h"
 #include "scene/PersonPaint.h"
 #include "scene/WinGame.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
@@ -14,7 +15,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kCentreH = 550;
+constexpr int kCentreH = 550;
 constexpr int kLabelDx = 23;
 constexpr int kRowChannels[MenuChannel::kRows] = {6, 1, 8, 3, 5, 4, 7, 2};
 

@@ -21,6 +21,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
+#include "ui/GameScreen.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -38,7 +39,6 @@ ChatWndHooks g_chatWndHooks;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kNoMatchLine = 1398;
 constexpr int kBoxX = 16, kBoxW = 210, kBarX = 227;
 constexpr const char* kScroll = "menu/share/scroll.tca";

@@ -9,6 +9,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "ui/EditBox.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -17,7 +18,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 450;
+constexpr int kAreaH = 450;
 constexpr int kFriendTitleLine = 149, kTeamTitleLine = 152, kNameLabelLine = 150, kIdLabelLine = 151;
 
 bool Inside(const EditBox& box, int rx, int ry) {
@@ -52,7 +53,7 @@ MenuFind::~MenuFind() {
 int MenuFind::Open(int) {
     mode = kFriendMode;
     SetShownFlag(false);
-    SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    SetPos((kScreenW - w) / 2, (kAreaH - h) / 2);
     name_box->Clear();
     id_box->Clear();
     action_button->state = StateButton::kDisabled;

@@ -12,6 +12,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
+#include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
@@ -25,7 +26,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 // The items of each menu: the first item line and the count.
 constexpr int kMenuFirst[MenuFindFriend::kMenuCount] = {0, 3, 11};
 constexpr int kMenuItems[MenuFindFriend::kMenuCount] = {3, 8, 8};

@@ -18,6 +18,7 @@
 #include "ui/DescPopup.h"
 #include "ui/DrawScope.h"
 #include "ui/FontCache.h"
+#include "ui/GameScreen.h"
 #include "ui/IconListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -37,7 +38,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kHomeY = 177;
+constexpr int kHomeY = 177;
 constexpr int kListX = 22, kListY = 67, kListW = 142, kListH = 150;
 constexpr int kBarX = 206, kBarY = 69, kBarW = 8, kBarH = 190;
 constexpr int kMenuItemHeight = 17;

@@ -9,6 +9,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/ChatInput.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
@@ -22,7 +23,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kFirstMenuLine = 1863;
 // The partner area that opens the partner menu.
 constexpr int kPartnerLeft = 17, kPartnerRight = 107, kPartnerTop = 79, kPartnerBottom = 95;

@@ -8,6 +8,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "scene/HudCommon.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
@@ -18,7 +19,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kListLeft = 20, kListRight = 174, kListTop = 47, kListBottom = 193, kFirstRowY = 51;
 constexpr int kSelRepeat = 155;
 

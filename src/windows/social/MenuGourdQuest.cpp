@@ -3,15 +3,14 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 
 using namespace winparts;
 
-namespace {
-constexpr int kScreenW = 800, kScreenH = 600;
-}  // namespace
+namespace {}  // namespace
 
 MenuGourdQuest::MenuGourdQuest(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h) {
     PackScope own("menu/gourd.dat");

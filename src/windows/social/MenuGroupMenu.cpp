@@ -11,6 +11,7 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
 #include "ui/TextDraw.h"
@@ -21,7 +22,6 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kTitleLine = 184, kLeaveCaption = 193, kRemoveCaption = 194;
 constexpr int kCellX = 38, kCellY = 30, kCellW = 233, kCellH = 89, kRowH = 17;
 constexpr int kLeftEnd = 241, kRightStart = 270, kRightEnd = 474, kAreaBottom = 380;

@@ -7,6 +7,7 @@
 #include "core/LocalDateTime.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
+#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
@@ -17,7 +18,7 @@ using namespace winparts;
 
 namespace {
 
-constexpr int kScreenW = 800, kCentreH = 550;
+constexpr int kCentreH = 550;
 constexpr int kTitleLine = 473, kHelpTip = 1484, kCloseTip = 42;
 constexpr int kStripLeft = 20, kStripRight = 389, kStripTop = 30, kStripBottom = 43, kTabW = 37;
 // The free area outside which a press drags the window.

@@ -24,11 +24,11 @@ protected:
         g_game->windows->repair = std::make_unique<MenuRepair>(nullptr, 0, 0, 0, 0);
         r = g_game->windows->repair.get();
         r->SetBagKinds(24242424);
-        Setup(1, 0x66);
+        Prepare(1, 0x66);
         r->Show(true);
         Sent();
     }
-    void Setup(int mode, int32_t smith) {
+    void Prepare(int mode, int32_t smith) {
         wintest::Payload p(RecordBuilder::Long(82).U8(uint8_t(mode)).I32(smith));
         r->Setup(p.View());
     }
@@ -58,7 +58,7 @@ TEST_F(MenuRepairTest, RepairLinesByPlaceAndMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Setup(c.mode, 0x66);
+        Prepare(c.mode, 0x66);
         EXPECT_EQ(Click(c.rx, c.ry), 1);
         EXPECT_EQ(Sent(), c.lines);
     }
@@ -115,7 +115,7 @@ TEST_F(MenuRepairTest, HoveringWornPositions) {
 
 TEST_F(MenuRepairTest, RepairAllAndTheConfirmedCost) {
     r->RepairAll();
-    Setup(2, 0x66);
+    Prepare(2, 0x66);
     r->RepairAll();
     r->item_id = 0x99;
     r->SendRepair();
