@@ -128,6 +128,9 @@ fuzz_one() {
   local f=$1 name
   name=$(basename "$f")
   local corpus="$FUZZ/corpus/$name" seeds="fuzz/corpus/${name#fuzz_}"
+  # Each run starts from the seeds alone: a corpus kept from an earlier run in
+  # the same folder may leave nothing new to find in a short run.
+  rm -rf "$corpus"
   mkdir -p "$corpus"
   local args=("$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
