@@ -437,22 +437,18 @@ set_source_files_properties(
 set_source_files_properties(
   src/records/DispatchServerMsg.cpp
   src/records/HandleWorldMsg.cpp
+  src/records/PlayerStateMsg.cpp
+  src/records/RoleAttrMsg.cpp
   src/records/SkillMsg.cpp
+  src/records/WorldCommon.cpp
   PROPERTIES UNITY_GROUP vd_records_0)
 set_source_files_properties(
   src/records/HandleServerMsg.cpp
   src/records/PersonAppearMsg.cpp
-  src/records/TradeMsg.cpp
-  PROPERTIES UNITY_GROUP vd_records_1)
-set_source_files_properties(
-  src/records/PlayerStateMsg.cpp
-  src/records/RoleAttrMsg.cpp
-  src/records/WorldCommon.cpp
-  PROPERTIES UNITY_GROUP vd_records_2)
-set_source_files_properties(
   src/records/SocialMsg.cpp
+  src/records/TradeMsg.cpp
   src/records/WorldActionMsg.cpp
-  PROPERTIES UNITY_GROUP vd_records_3)
+  PROPERTIES UNITY_GROUP vd_records_1)
 set_source_files_properties(
   tools/lib/DemoHeroes.cpp
   tools/lib/DemoSocial.cpp
@@ -513,30 +509,13 @@ set_source_files_properties(
   tests/app/WrittenFileLinkTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
-  tests/control/AutoFightTest.cpp
-  tests/control/ChatCommandTest.cpp
-  tests/control/CrossAreaTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/KeyBindingTest.cpp
+  tests/control/HoverTest.cpp
   tests/control/MainBarTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/control/SkillUseTest.cpp
+  tests/control/MapActionsTest.cpp
+  tests/control/TargetTestsTest.cpp
   tests/control/WalkingTest.cpp
   tests/control/WorldMapDemoGoldenTest.cpp
-  tests/control/WorldMapTest.cpp
-  PROPERTIES UNITY_GROUP test_control_0)
-set_source_files_properties(
-  tests/control/ChatChannelsTest.cpp
-  tests/control/CompanionsTest.cpp
-  tests/control/DemoWalkTest.cpp
-  tests/control/GameInputTest.cpp
-  tests/control/HoverTest.cpp
-  tests/control/LeftPressTest.cpp
-  tests/control/MapActionsTest.cpp
-  tests/control/ShortcutBarTest.cpp
-  tests/control/TargetTestsTest.cpp
-  tests/control/WinGameInputTest.cpp
-  PROPERTIES UNITY_GROUP test_control_1)
+  PROPERTIES UNITY_GROUP test_control_layer_0)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
   tests/core/CharsetTest.cpp
@@ -587,19 +566,85 @@ set_source_files_properties(
   tests/engine/SpriteTest.cpp
   PROPERTIES UNITY_GROUP test_engine_1)
 set_source_files_properties(
-  tests/frontend/DemoArtGoldenTest.cpp
-  tests/frontend/LoginLinesTest.cpp
-  tests/frontend/MenuLoginTest.cpp
-  tests/frontend/MenuNewLoginTest.cpp
-  tests/frontend/MenuQuitTest.cpp
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/frontend/MenuServerTest.cpp
-  tests/frontend/MenuStaffAgreementTest.cpp
   tests/frontend/RecentServersTest.cpp
-  tests/frontend/SelectionDemoTest.cpp
   tests/frontend/ServerListFileTest.cpp
   tests/frontend/ServerStatusTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_0)
+  PROPERTIES UNITY_GROUP test_frontend_layer_0)
+set_source_files_properties(
+  tests/control/AutoFightTest.cpp
+  tests/control/LeftPressTest.cpp
+  tests/frontend/MenuNewLoginTest.cpp
+  tests/frontend/MenuStaffAgreementTest.cpp
+  tests/frontend/SelectionDemoTest.cpp
+  tests/scene/HudPanelsTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
+  tests/windows/character/OrgPagesTest.cpp
+  tests/windows/social/MenuChannelTest.cpp
+  tests/windows/social/MenuOthersTest.cpp
+  tests/windows/trade/MenuExchangeTest.cpp
+  PROPERTIES UNITY_GROUP test_game_0)
+set_source_files_properties(
+  tests/control/CompanionsTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/control/WorldMapTest.cpp
+  tests/frontend/MenuServerTest.cpp
+  tests/scene/BarsGoldenTest.cpp
+  tests/scene/BarsTest.cpp
+  tests/scene/WindowSlotsTest.cpp
+  tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/social/TeamModelTest.cpp
+  tests/windows/trade/MenuGiveTest.cpp
+  tests/windows/trade/MenuSellTest.cpp
+  PROPERTIES UNITY_GROUP test_game_1)
+set_source_files_properties(
+  tests/control/ChatCommandTest.cpp
+  tests/control/CrossAreaTest.cpp
+  tests/control/SkillUseTest.cpp
+  tests/control/WinGameInputTest.cpp
+  tests/scene/GameFrameTest.cpp
+  tests/windows/character/PetCmdGoldenTest.cpp
+  tests/windows/character/PetCompoundTest.cpp
+  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/MenuGourdTest.cpp
+  tests/windows/trade/MenuBuyGoldenTest.cpp
+  PROPERTIES UNITY_GROUP test_game_2)
+set_source_files_properties(
+  tests/control/DemoWalkTest.cpp
+  tests/frontend/DemoArtGoldenTest.cpp
+  tests/frontend/MenuLoginTest.cpp
+  tests/frontend/MenuQuitTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/windows/character/SkillWindowGoldenTest.cpp
+  tests/windows/social/MenuGroupMenuTest.cpp
+  tests/windows/trade/MenuBuyTest.cpp
+  tests/windows/trade/MenuItemWndTest.cpp
+  PROPERTIES UNITY_GROUP test_game_3)
+set_source_files_properties(
+  tests/control/GameInputTest.cpp
+  tests/control/KeyBindingTest.cpp
+  tests/frontend/LoginLinesTest.cpp
+  tests/scene/GameCursorTest.cpp
+  tests/scene/HotkeyWireTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
+  tests/windows/character/LearnWindowTest.cpp
+  tests/windows/character/PetInfoTest.cpp
+  tests/windows/info/MenuSettingTest.cpp
+  tests/windows/social/MenuChatWndTest.cpp
+  PROPERTIES UNITY_GROUP test_game_4)
+set_source_files_properties(
+  tests/control/ChatChannelsTest.cpp
+  tests/control/GameKeysTest.cpp
+  tests/control/ShortcutBarTest.cpp
+  tests/frontend/MenuSelPersonTest.cpp
+  tests/scene/HudGoldenTest.cpp
+  tests/scene/WinGameMembersTest.cpp
+  tests/windows/character/MenuPersonTest.cpp
+  tests/windows/character/PetCmdTest.cpp
+  tests/windows/character/SkillWindowTest.cpp
+  tests/windows/social/ChatRecordTest.cpp
+  PROPERTIES UNITY_GROUP test_game_5)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
@@ -638,68 +683,53 @@ set_source_files_properties(
   tests/records/TradeRecordTest.cpp
   PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
-  tests/scene/GameChecksTest.cpp
-  tests/scene/GameFrameTest.cpp
-  tests/scene/GameMapTest.cpp
-  tests/scene/HudTooltipTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/MapOverlaysTest.cpp
-  tests/scene/PerformCacheTest.cpp
-  tests/scene/PersonDrawTest.cpp
-  tests/scene/PersonFigureTest.cpp
-  tests/scene/WinGameMembersTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_0)
-set_source_files_properties(
   tests/scene/ActionRingTest.cpp
-  tests/scene/GameCursorTest.cpp
-  tests/scene/GoldenPersonTest.cpp
-  tests/scene/HotkeyWireTest.cpp
-  tests/scene/ItemBagTest.cpp
-  tests/scene/MapDrawTest.cpp
-  tests/scene/MapViewTest.cpp
-  tests/scene/OverheadTest.cpp
-  tests/scene/PersonProcessTest.cpp
-  tests/scene/PersonTest.cpp
-  tests/scene/WindowSlotsTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_1)
-set_source_files_properties(
-  tests/scene/BarsTest.cpp
-  tests/scene/FlyingEffectTest.cpp
-  tests/scene/GameResourcesTest.cpp
-  tests/scene/HudGoldenTest.cpp
-  tests/scene/ItemIconsTest.cpp
-  tests/scene/MapRenderThreadTest.cpp
-  tests/scene/MapWalkerTest.cpp
-  tests/scene/MarqueeTest.cpp
-  tests/scene/RoleAttrTest.cpp
-  tests/scene/WalkDriverWireTest.cpp
-  tests/scene/WindowStackTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_2)
-set_source_files_properties(
-  tests/scene/AmbientCreatureTest.cpp
   tests/scene/DebugOverlayTest.cpp
-  tests/scene/GameWindowSetTest.cpp
-  tests/scene/LayerOrderTest.cpp
-  tests/scene/MapEffectTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/SceneryCacheTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
-  tests/scene/StatusMarkTest.cpp
-  tests/scene/WalkDriverTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_3)
-set_source_files_properties(
-  tests/scene/BarsGoldenTest.cpp
-  tests/scene/DemoCursorArtTest.cpp
+  tests/scene/GameMapTest.cpp
+  tests/scene/GameResourcesTest.cpp
   tests/scene/GroundTilesTest.cpp
   tests/scene/HudCommonTest.cpp
-  tests/scene/HudPanelsTest.cpp
-  tests/scene/MapGraphTest.cpp
+  tests/scene/LayerOrderTest.cpp
+  tests/scene/MarqueeTest.cpp
   tests/scene/ParticleSystemTest.cpp
+  tests/scene/RoleAttrTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_layer_0)
+set_source_files_properties(
+  tests/scene/GameWindowSetTest.cpp
+  tests/scene/MapGraphTest.cpp
+  tests/scene/MapOverlaysTest.cpp
   tests/scene/PathFinderTest.cpp
+  tests/scene/PerformCacheTest.cpp
+  tests/scene/PersonDrawTest.cpp
+  tests/scene/PersonTest.cpp
+  tests/scene/SceneryCacheTest.cpp
   tests/scene/SpeechLayoutTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
-  PROPERTIES UNITY_GROUP test_scene_4)
+  tests/scene/StatusMarkTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_layer_1)
+set_source_files_properties(
+  tests/scene/AmbientCreatureTest.cpp
+  tests/scene/DemoCursorArtTest.cpp
+  tests/scene/GoldenPersonTest.cpp
+  tests/scene/ItemBagTest.cpp
+  tests/scene/MapDrawTest.cpp
+  tests/scene/MapEffectTest.cpp
+  tests/scene/MapLoaderTest.cpp
+  tests/scene/PersonFigureTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/WalkDriverTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_layer_2)
+set_source_files_properties(
+  tests/scene/FlyingEffectTest.cpp
+  tests/scene/GameChecksTest.cpp
+  tests/scene/ItemIconsTest.cpp
+  tests/scene/MapRenderThreadTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/MapWalkerTest.cpp
+  tests/scene/OverheadTest.cpp
+  tests/scene/PersonProcessTest.cpp
+  tests/scene/WalkDriverWireTest.cpp
+  tests/scene/WindowStackTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_layer_3)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp
   tests/tools/DemoCraftTest.cpp
@@ -779,95 +809,63 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
   tests/windows/character/CompoundWndDemoGoldenTest.cpp
-  tests/windows/character/CompoundWndTest.cpp
-  tests/windows/character/FramelessLookAndMixTest.cpp
-  tests/windows/character/LearnWindowTest.cpp
-  tests/windows/character/MakeWndTest.cpp
-  tests/windows/character/MenuPersonGoldenTest.cpp
-  tests/windows/character/MenuPersonTest.cpp
-  tests/windows/character/PetCmdTest.cpp
-  tests/windows/character/PetInfoTest.cpp
-  tests/windows/character/ProductTableTest.cpp
-  tests/windows/character/SkillWindowTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_character_0)
-set_source_files_properties(
   tests/windows/character/LookWindowPictureTest.cpp
-  tests/windows/character/MenuHairChangeTest.cpp
-  tests/windows/character/MenuLookTest.cpp
-  tests/windows/character/MenuPersonOrgTest.cpp
-  tests/windows/character/MixWindowTest.cpp
-  tests/windows/character/OrgPagesTest.cpp
-  tests/windows/character/PetCmdGoldenTest.cpp
-  tests/windows/character/PetCompoundTest.cpp
-  tests/windows/character/PetQualityDemoTest.cpp
-  tests/windows/character/SkillWindowGoldenTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_character_1)
-set_source_files_properties(
-  tests/windows/info/MenuAnswerTest.cpp
+  tests/windows/character/MenuPersonGoldenTest.cpp
   tests/windows/info/MenuBookTest.cpp
-  tests/windows/info/MenuHelpGoldenTest.cpp
-  tests/windows/info/MenuNoticeTest.cpp
-  tests/windows/info/MenuQuestTest.cpp
-  tests/windows/info/MenuTakeTaskTest.cpp
-  tests/windows/info/MenuTalkTest.cpp
-  tests/windows/info/MenuToffHallTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_0)
+  tests/windows/info/MenuProgressTest.cpp
+  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuOrgStateTest.cpp
+  tests/windows/trade/MenuArkTest.cpp
+  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
+  tests/windows/trade/MenuPawnTest.cpp
+  tests/windows/trade/TradeGoodsListTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_0)
 set_source_files_properties(
+  tests/windows/character/MenuPersonOrgTest.cpp
+  tests/windows/info/MenuAnswerTest.cpp
   tests/windows/info/MenuBfListTest.cpp
   tests/windows/info/MenuCompeteTest.cpp
-  tests/windows/info/MenuHelpTest.cpp
-  tests/windows/info/MenuProgressTest.cpp
-  tests/windows/info/MenuSettingTest.cpp
   tests/windows/info/MenuTalkPictureTest.cpp
-  tests/windows/info/MenuTipsTest.cpp
-  tests/windows/info/MenuTutorialTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_info_1)
-set_source_files_properties(
-  tests/windows/social/ChatRecordTest.cpp
-  tests/windows/social/MenuApplyJoinOrgTest.cpp
-  tests/windows/social/MenuChannelTest.cpp
-  tests/windows/social/MenuDakTest.cpp
-  tests/windows/social/MenuFindTest.cpp
-  tests/windows/social/MenuFriendTest.cpp
-  tests/windows/social/MenuOrgListTest.cpp
-  tests/windows/social/MenuOrgTest.cpp
-  tests/windows/social/MenuSysMsnTest.cpp
-  tests/windows/social/TeamModelTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_social_0)
-set_source_files_properties(
-  tests/windows/social/MenuAutoTest.cpp
-  tests/windows/social/MenuChatWndTest.cpp
-  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/info/MenuTalkTest.cpp
   tests/windows/social/MenuFriendDemoCaptionsTest.cpp
-  tests/windows/social/MenuGourdTest.cpp
-  tests/windows/social/MenuGroupMenuTest.cpp
-  tests/windows/social/MenuOrgStateTest.cpp
-  tests/windows/social/MenuOthersTest.cpp
-  tests/windows/social/SocialWindowsDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_social_1)
-set_source_files_properties(
-  tests/windows/trade/BagTabCaptionsDemoTest.cpp
-  tests/windows/trade/MenuBuyGoldenTest.cpp
+  tests/windows/social/MenuFriendTest.cpp
   tests/windows/trade/MenuDianCardTest.cpp
-  tests/windows/trade/MenuDistributeTest.cpp
-  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
-  tests/windows/trade/MenuGiveTest.cpp
-  tests/windows/trade/MenuPawnTest.cpp
-  tests/windows/trade/MenuSellTest.cpp
-  tests/windows/trade/MenuShopTest.cpp
-  tests/windows/trade/MenuThrowSiceTest.cpp
-  tests/windows/trade/TradeGoodsListTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_trade_0)
-set_source_files_properties(
-  tests/windows/trade/MenuArkTest.cpp
-  tests/windows/trade/MenuBuyTest.cpp
-  tests/windows/trade/MenuDistributeDemoTest.cpp
-  tests/windows/trade/MenuErnieTest.cpp
-  tests/windows/trade/MenuExchangeTest.cpp
-  tests/windows/trade/MenuItemWndTest.cpp
-  tests/windows/trade/MenuRepairTest.cpp
   tests/windows/trade/MenuShopDemoGoldenTest.cpp
+  tests/windows/trade/TradeWindowsDemoTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_1)
+set_source_files_properties(
+  tests/windows/character/CompoundWndTest.cpp
+  tests/windows/character/MakeWndTest.cpp
+  tests/windows/character/MixWindowTest.cpp
+  tests/windows/info/MenuHelpGoldenTest.cpp
+  tests/windows/info/MenuTipsTest.cpp
+  tests/windows/social/MenuApplyJoinOrgTest.cpp
+  tests/windows/social/MenuOrgListTest.cpp
+  tests/windows/trade/MenuDistributeDemoTest.cpp
+  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuShopTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_2)
+set_source_files_properties(
+  tests/windows/character/MenuHairChangeTest.cpp
+  tests/windows/character/PetQualityDemoTest.cpp
+  tests/windows/info/MenuHelpTest.cpp
+  tests/windows/info/MenuQuestTest.cpp
+  tests/windows/info/MenuTakeTaskTest.cpp
+  tests/windows/info/MenuToffHallTest.cpp
+  tests/windows/social/MenuFindTest.cpp
+  tests/windows/social/SocialWindowsDemoTest.cpp
+  tests/windows/trade/MenuDistributeTest.cpp
+  tests/windows/trade/MenuThrowSiceTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_3)
+set_source_files_properties(
+  tests/windows/character/FramelessLookAndMixTest.cpp
+  tests/windows/character/MenuLookTest.cpp
+  tests/windows/character/ProductTableTest.cpp
+  tests/windows/info/MenuNoticeTest.cpp
+  tests/windows/info/MenuTutorialTest.cpp
+  tests/windows/social/MenuOrgTest.cpp
+  tests/windows/trade/BagTabCaptionsDemoTest.cpp
+  tests/windows/trade/MenuErnieTest.cpp
   tests/windows/trade/MenuStealTest.cpp
   tests/windows/trade/OfferedCountsTest.cpp
-  tests/windows/trade/TradeWindowsDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_trade_1)
+  PROPERTIES UNITY_GROUP test_windows_layer_4)

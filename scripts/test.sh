@@ -101,7 +101,7 @@ cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/
 # whose only matches are the status records ("Status"), which run on one
 # thread; test_tools, whose demo-server loopback tests have yet to be timed
 # under this sanitizer.
-TSAN_PROGRAMS="test_engine test_net test_app test_platform test_scene test_scene_layer test_frontend test_frontend_layer test_e2e test_control test_control_layer test_ui test_core"
+TSAN_PROGRAMS="test_engine test_net test_app test_platform test_game test_scene_layer test_frontend_layer test_e2e test_control_layer test_ui test_core"
 TSAN_LEFT_OUT="test_records test_tools"
 # shellcheck disable=SC2086
 cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS

@@ -14,6 +14,7 @@ compiled alone, as is any source added after this file was written. Run it
 again after adding sources or file-local names:
     python3 scripts/unity-groups.py
 """
+import functools
 import os
 import re
 import sys
@@ -340,6 +341,41 @@ def group(target, files, out, size):
     return len(units), alone
 
 
+# The game's ranks, lowest first, as CMakeLists.txt sorts their test files: a
+# file that builds the whole client (the game fixture, the app), or names a
+# header of a higher rank, directly or through a test header, goes to
+# test_game; the rank's other files to test_<rank>_layer.
+GAME_RANKS = ["scene", "windows", "control", "frontend", "records", "app"]
+
+
+def lines_match(path, pattern):
+    with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+        return any(re.search(pattern, line) for line in f)
+
+
+def test_program(rel, path):
+    top = rel.split("/")[0]
+    if top not in GAME_RANKS[:4]:
+        return "test_" + rel.replace("/", "_")
+    return "test_game" if lines_match(path, whole_client_pattern(top)) else "test_" + top + "_layer"
+
+
+@functools.cache
+def whole_client_pattern(top):
+    pattern = r'support/(GlobalsFixture|InputFixture)\.h|"app/'
+    pattern += '|"(' + "|".join(GAME_RANKS[GAME_RANKS.index(top) + 1:]) + ')/'
+    headers = []
+    for d, dirs, files in os.walk(os.path.join(ROOT, "tests")):
+        headers += [os.path.relpath(os.path.join(d, f), ROOT) for f in files if f.endswith(".h")]
+    seen = set()
+    for _ in range(3):
+        for h in sorted(headers):
+            if h not in seen and lines_match(h, pattern):
+                seen.add(h)
+                pattern += '|["/]' + re.escape(os.path.basename(h)) + '"'
+    return pattern
+
+
 def main():
     out = ["# Made by scripts/unity-groups.py: each unit's sources declare no file-local",
            "# name twice. A source named nowhere here is compiled alone."]
@@ -347,16 +383,22 @@ def main():
     index_namespaces()
     targets = list(LIBS)
     tests = os.path.join(ROOT, "tests")
+    programs = {}
     for d, dirs, files in sorted(os.walk(tests)):
         rel = os.path.relpath(d, tests)
         if rel.startswith("support") or not any(f.endswith(".cpp") for f in files):
             continue
-        targets.append(("test_" + rel.replace("/", "_"), ["tests/" + rel + "/*"]))
+        for f in sources("tests/" + rel + "/*"):
+            programs.setdefault(test_program(rel, f), []).append(f)
+    targets += sorted(programs.items())
     for target, folders in targets:
-        files = []
-        for fo in folders:
-            files += sources(fo)
-        files = sorted(set(files))
+        if target.startswith("test_"):
+            files = sorted(folders)
+        else:
+            files = []
+            for fo in folders:
+                files += sources(fo)
+            files = sorted(set(files))
         if target == "vd_app":
             files = [f for f in files if not f.endswith("/main.cpp")]
         units, alone = group(target, files, out, TEST_UNIT if target.startswith("test_") else UNIT)

@@ -36,8 +36,7 @@ struct FirstKey {
 };
 constexpr FirstKey kFirstKeys[] = {{1, "行军散"}, {2, "回城符"}};
 
-// True when the bytes before `end` all lie before the record's terminating 0.
-bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
+using world::Holds;
 
 // The time the server took to answer the last walk line.
 void NoteWalkAnswer() {

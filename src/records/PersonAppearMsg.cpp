@@ -31,7 +31,7 @@ constexpr const char* kNegativeCell = "接收到坐标是负数的人物";
 constexpr int kEnterSound = 1001;
 constexpr int kEnterCursorMode = 50;
 
-bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
+using world::Holds;
 
 // What the body of an appear record says, whatever its form.
 struct AppearBody {

@@ -28,7 +28,7 @@ namespace {
 
 constexpr uint8_t kCode = 2;
 
-bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
+using world::Holds;
 
 // The echo line replaces the record in its buffer (formatted apart first: the
 // values come from the record itself).

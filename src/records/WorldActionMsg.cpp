@@ -23,7 +23,7 @@
 
 namespace {
 
-bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
+using world::Holds;
 
 // Idle: standing with nothing queued to run.
 bool Idle(const Person* p) { return p->CountDir == -1 && (p->action == 0 || p->action == 11 || p->action == 1); }

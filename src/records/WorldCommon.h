@@ -1,6 +1,7 @@
 // WorldCommon: the person lookups and the scene steps the world-record handlers
 // share (leaving and joining cells, recentring the view, the ground-view check).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "net/RecordView.h"
@@ -9,6 +10,9 @@ class GameMap;
 class Person;
 
 namespace world {
+
+// True when the bytes before `end` all lie before the record's terminating 0.
+inline bool Holds(RecordView rec, size_t end) { return end < rec.Size() && end <= rec.N(); }
 
 // The player's figure when its id matches, else the first pool entry with it.
 Person* PersonById(int32_t id);

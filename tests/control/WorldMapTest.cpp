@@ -47,7 +47,7 @@ namespace {
 using picture_test::MemoryPack;
 using Members = MemoryPack::Members;
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> TextBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 std::vector<uint8_t> Solid(int w, int h, uint32_t rgb, bool leftHalfClear = false) {
     RgbaImage img(w, h);
@@ -85,7 +85,7 @@ protected:
         for (int i = 0; i < 13; ++i) table += i == 10 ? "Greenvale\n" : i == 11 ? "Stonebridge\n" : "line\n";
         LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
         Members world = {
-            {"menu/worldmap/place.txt", Bytes(place_text)},
+            {"menu/worldmap/place.txt", TextBytes(place_text)},
             {"menu/worldmap/back.tcb", Solid(8, 8, 0x304050)},
             {"menu/worldmap/castle/001.tcb", Solid(20, 20, 0xC08040)},
             {"menu/worldmap/castle/002.tcb", Solid(20, 20, 0x4080C0, true)},
@@ -97,12 +97,12 @@ protected:
         };
         packs.push_back(std::make_unique<MemoryPack>("menu/worldmap.dat", world));
         packs.push_back(std::make_unique<MemoryPack>(
-            "map/001.dat", Members{{"map/001/001.pos", Bytes("0 (10,10) 10\n3 (50,30) 11\nbroken\n1 (1,1) 10\n")}}));
+            "map/001.dat", Members{{"map/001/001.pos", TextBytes("0 (10,10) 10\n3 (50,30) 11\nbroken\n1 (1,1) 10\n")}}));
         packs.push_back(std::make_unique<MemoryPack>(
             "map/tips.dat", Members{{"map/tips/001.txt", Inverted("Welcome\n<#0xFF0000,1,red#> town\n")}}));
         packs.push_back(
-            std::make_unique<MemoryPack>("map/jmp.dat", Members{{"map/jmp/001.ini", Bytes("J 0 a 0,0,25,20 x 2 0\n")},
-                                                                {"map/jmp/002.ini", Bytes("K 0 a 0,0,5,5 x 3 0\n")}}));
+            std::make_unique<MemoryPack>("map/jmp.dat", Members{{"map/jmp/001.ini", TextBytes("J 0 a 0,0,25,20 x 2 0\n")},
+                                                                {"map/jmp/002.ini", TextBytes("K 0 a 0,0,5,5 x 3 0\n")}}));
         WriteFile("map/mapnum.dat", "3\n1\n2\n3\n");
         WriteFile("map/maplink.dat", "1,2\n2,3\n");
 
@@ -267,7 +267,7 @@ TEST_F(WorldMapTest, BrokenPlaceFiles) {
         g_game->windows->world_map.reset();
         packs.erase(packs.begin());
         packs.insert(packs.begin(), std::make_unique<MemoryPack>("menu/worldmap.dat",
-                                                                 Members{{"menu/worldmap/place.txt", Bytes(c.text)}}));
+                                                                 Members{{"menu/worldmap/place.txt", TextBytes(c.text)}}));
         WorldMap w;
         EXPECT_EQ(w.places.size(), c.places);
         // Nothing of a place is drawn or opened that was not read.
