@@ -97,12 +97,13 @@ protected:
         };
         packs.push_back(std::make_unique<MemoryPack>("menu/worldmap.dat", world));
         packs.push_back(std::make_unique<MemoryPack>(
-            "map/001.dat", Members{{"map/001/001.pos", TextBytes("0 (10,10) 10\n3 (50,30) 11\nbroken\n1 (1,1) 10\n")}}));
+            "map/001.dat",
+            Members{{"map/001/001.pos", TextBytes("0 (10,10) 10\n3 (50,30) 11\nbroken\n1 (1,1) 10\n")}}));
         packs.push_back(std::make_unique<MemoryPack>(
             "map/tips.dat", Members{{"map/tips/001.txt", Inverted("Welcome\n<#0xFF0000,1,red#> town\n")}}));
-        packs.push_back(
-            std::make_unique<MemoryPack>("map/jmp.dat", Members{{"map/jmp/001.ini", TextBytes("J 0 a 0,0,25,20 x 2 0\n")},
-                                                                {"map/jmp/002.ini", TextBytes("K 0 a 0,0,5,5 x 3 0\n")}}));
+        packs.push_back(std::make_unique<MemoryPack>("map/jmp.dat",
+                                                     Members{{"map/jmp/001.ini", TextBytes("J 0 a 0,0,25,20 x 2 0\n")},
+                                                             {"map/jmp/002.ini", TextBytes("K 0 a 0,0,5,5 x 3 0\n")}}));
         WriteFile("map/mapnum.dat", "3\n1\n2\n3\n");
         WriteFile("map/maplink.dat", "1,2\n2,3\n");
 
@@ -266,8 +267,8 @@ TEST_F(WorldMapTest, BrokenPlaceFiles) {
         SCOPED_TRACE(c.name);
         g_game->windows->world_map.reset();
         packs.erase(packs.begin());
-        packs.insert(packs.begin(), std::make_unique<MemoryPack>("menu/worldmap.dat",
-                                                                 Members{{"menu/worldmap/place.txt", TextBytes(c.text)}}));
+        packs.insert(packs.begin(), std::make_unique<MemoryPack>(
+                                        "menu/worldmap.dat", Members{{"menu/worldmap/place.txt", TextBytes(c.text)}}));
         WorldMap w;
         EXPECT_EQ(w.places.size(), c.places);
         // Nothing of a place is drawn or opened that was not read.
