@@ -23,9 +23,6 @@ CompanionHooks g_companionHooks;
 
 namespace {
 
-constexpr int kKeySize = int(sizeof RoleAttr::TextEntry::key);
-constexpr int kTextSize = int(sizeof RoleAttr::TextEntry::text);
-
 char* NameOf(RoleAttr& role, int entry) { return reinterpret_cast<char*>(&role.pets[entry][companion::kName]); }
 
 bool OwnPet(const RoleAttr& role, int entry) { return (role.pets[entry][companion::kMark] & 0xFF) != 0; }
@@ -52,14 +49,6 @@ void SetSheetCompanion(int k) {
     else if (MenuPerson* sheet = Sheet())
         sheet->active_pet = k >= 0 && k < sheet->OwnPetCount() ? k : -1;
 }
-
-// A key as the entries hold it: at most 5 bytes, never half a character.
-void NormalKey(char (&out)[kKeySize], const char* key) {
-    std::memset(out, 0, sizeof out);
-    CopyStringN(out, key, kKeySize, kKeySize - 1);
-}
-
-int TextEntryCount(const RoleAttr& role) { return std::clamp(role.text_entry_count, 0, RoleAttr::kTextEntries); }
 
 }  // namespace
 
@@ -168,41 +157,6 @@ void RoleAttr::UpdatePet(RecordView rec) {
     }
     // The HUD cuts the companion gauges from the health and mana values every
     // frame, so a changed value shows in the next frame.
-}
-
-void RoleAttr::SetTextEntry(const char* key, const char* text) {
-    if (!key || !text) return;
-    const int count = TextEntryCount(*this);
-    // Thirty held: nothing changes, not even an existing key's text.
-    if (count >= kTextEntries) return;
-    char k[kKeySize];
-    NormalKey(k, key);
-    int at = -1;
-    for (int n = 0; n < count && at < 0; ++n)
-        if (std::strncmp(text_entries[n].key, k, kKeySize) == 0) at = n;
-    if (at < 0) {
-        at = count;
-        text_entries[at] = TextEntry{};
-        std::memcpy(text_entries[at].key, k, sizeof k);
-        text_entry_count = count + 1;
-    }
-    std::memset(text_entries[at].text, 0, kTextSize);
-    CopyStringN(text_entries[at].text, text, kTextSize, kTextSize - 1);
-}
-
-int RoleAttr::RemoveTextEntry(const char* key) {
-    const int count = TextEntryCount(*this);
-    if (!key) return count;
-    char k[kKeySize];
-    NormalKey(k, key);
-    for (int n = 0; n < count; ++n) {
-        if (std::strncmp(text_entries[n].key, k, kKeySize) != 0) continue;
-        for (int m = n; m + 1 < count; ++m) text_entries[m] = text_entries[m + 1];
-        text_entries[count - 1] = TextEntry{};
-        text_entry_count = count - 1;
-        return 0;
-    }
-    return count;
 }
 
 void OnAutoFightButton(MenuWindow* settings) {

@@ -1,7 +1,8 @@
 // The companion list (the pets that travel with the player, server message 44)
 // and the keyed texts (message 162) kept in the role record, the game screen's
-// in-team flag and the auto-fight settings button. RoleAttr::UpdatePet,
-// SetTextEntry, RemoveTextEntry and WinGame::SetInTeam live in Companions.cpp.
+// in-team flag and the auto-fight settings button. RoleAttr::UpdatePet and
+// WinGame::SetInTeam live in Companions.cpp (the keyed texts' own steps,
+// SetTextEntry and RemoveTextEntry, in scene/RoleAttr.cpp).
 #pragma once
 #include <cstdint>
 #include <functional>

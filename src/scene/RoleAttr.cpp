@@ -1,11 +1,13 @@
 #include "scene/RoleAttr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
 #include "core/Charset.h"
 #include "core/Utf8.h"
+#include "ui/ControlHolders.h"
 
 RoleAttr* g_roleAttr = nullptr;
 
@@ -62,7 +64,57 @@ void RoleAttr::Reset() {
 
 void RoleAttr::ClearNumberHistory() { std::deque<int32_t>().swap(number_history); }
 
-// UpdatePet, SetTextEntry and RemoveTextEntry: control/Companions.cpp.
+// UpdatePet: control/Companions.cpp.
+
+namespace {
+
+constexpr int kKeySize = int(sizeof RoleAttr::TextEntry::key);
+constexpr int kTextSize = int(sizeof RoleAttr::TextEntry::text);
+
+// A key as the entries hold it: at most 5 bytes, never half a character.
+void NormalKey(char (&out)[kKeySize], const char* key) {
+    std::memset(out, 0, sizeof out);
+    CopyStringN(out, key, kKeySize, kKeySize - 1);
+}
+
+int TextEntryCount(const RoleAttr& role) { return std::clamp(role.text_entry_count, 0, RoleAttr::kTextEntries); }
+
+}  // namespace
+
+void RoleAttr::SetTextEntry(const char* key, const char* text) {
+    if (!key || !text) return;
+    const int count = TextEntryCount(*this);
+    // Thirty held: nothing changes, not even an existing key's text.
+    if (count >= kTextEntries) return;
+    char k[kKeySize];
+    NormalKey(k, key);
+    int at = -1;
+    for (int n = 0; n < count && at < 0; ++n)
+        if (std::strncmp(text_entries[n].key, k, kKeySize) == 0) at = n;
+    if (at < 0) {
+        at = count;
+        text_entries[at] = TextEntry{};
+        std::memcpy(text_entries[at].key, k, sizeof k);
+        text_entry_count = count + 1;
+    }
+    std::memset(text_entries[at].text, 0, kTextSize);
+    CopyStringN(text_entries[at].text, text, kTextSize, kTextSize - 1);
+}
+
+int RoleAttr::RemoveTextEntry(const char* key) {
+    const int count = TextEntryCount(*this);
+    if (!key) return count;
+    char k[kKeySize];
+    NormalKey(k, key);
+    for (int n = 0; n < count; ++n) {
+        if (std::strncmp(text_entries[n].key, k, kKeySize) != 0) continue;
+        for (int m = n; m + 1 < count; ++m) text_entries[m] = text_entries[m + 1];
+        text_entries[count - 1] = TextEntry{};
+        text_entry_count = count - 1;
+        return 0;
+    }
+    return count;
+}
 
 int RoleAttr::FindPet(int32_t petId) const {
     for (int i = 0; i < kPetSlots; ++i) {

@@ -10,7 +10,7 @@
 #include "core/TextTable.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/MenuWindow.h"
@@ -33,7 +33,7 @@ RecordBuilder Member(int32_t id, int32_t order, uint8_t online, const std::strin
     return Org('[').I32(id).I32(order).U8(online).I32(0).I32(10 + id).U8(0).Text(name, 12).Text(title, 16).U16(0).U8(0);
 }
 
-class OrgPagesTest : public wintest::WindowFixtureOn<GlobalsFixture> {
+class OrgPagesTest : public wintest::WindowFixtureOn<WindowsFixture> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
