@@ -571,78 +571,77 @@ set_source_files_properties(
   tests/frontend/ServerStatusTest.cpp
   PROPERTIES UNITY_GROUP test_frontend_layer_0)
 set_source_files_properties(
-  tests/control/CompanionsTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/frontend/MenuNewLoginTest.cpp
-  tests/frontend/MenuStaffAgreementTest.cpp
-  tests/scene/BarsTest.cpp
-  tests/scene/HudPanelsTest.cpp
-  tests/scene/WindowSlotsTest.cpp
-  tests/windows/social/MenuChannelTest.cpp
-  tests/windows/social/MenuSysMsnTest.cpp
-  tests/windows/social/TeamModelTest.cpp
-  tests/windows/trade/MenuSellTest.cpp
-  PROPERTIES UNITY_GROUP test_game_0)
-set_source_files_properties(
-  tests/control/AutoFightTest.cpp
   tests/control/CrossAreaTest.cpp
   tests/control/WinGameInputTest.cpp
   tests/control/WorldMapTest.cpp
   tests/frontend/MenuServerTest.cpp
-  tests/scene/BarsGoldenTest.cpp
   tests/scene/GameFrameTest.cpp
   tests/windows/character/PetCmdGoldenTest.cpp
+  tests/windows/social/MenuGroupMenuTest.cpp
   tests/windows/trade/MenuBuyGoldenTest.cpp
   tests/windows/trade/MenuBuyTest.cpp
   tests/windows/trade/MenuGiveTest.cpp
+  tests/windows/trade/MenuSellTest.cpp
+  PROPERTIES UNITY_GROUP test_game_0)
+set_source_files_properties(
+  tests/control/DemoWalkTest.cpp
+  tests/frontend/DemoArtGoldenTest.cpp
+  tests/frontend/MenuLoginTest.cpp
+  tests/frontend/MenuStaffAgreementTest.cpp
+  tests/scene/HotkeyWireTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/windows/character/SkillWindowGoldenTest.cpp
+  tests/windows/social/MenuChannelTest.cpp
+  tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/trade/MenuExchangeTest.cpp
   PROPERTIES UNITY_GROUP test_game_1)
 set_source_files_properties(
-  tests/control/ChatCommandTest.cpp
-  tests/control/DemoWalkTest.cpp
-  tests/control/SkillUseTest.cpp
-  tests/frontend/DemoArtGoldenTest.cpp
-  tests/scene/HudTooltipTest.cpp
+  tests/control/GameInputTest.cpp
+  tests/control/ShortcutBarTest.cpp
+  tests/frontend/LoginLinesTest.cpp
+  tests/frontend/MenuNewLoginTest.cpp
+  tests/scene/BarsGoldenTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   tests/windows/character/PetCompoundTest.cpp
-  tests/windows/character/SkillWindowGoldenTest.cpp
-  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/info/MenuSettingTest.cpp
+  tests/windows/social/MenuChatWndTest.cpp
   tests/windows/social/MenuDakTest.cpp
-  tests/windows/social/MenuGourdTest.cpp
   PROPERTIES UNITY_GROUP test_game_2)
 set_source_files_properties(
-  tests/control/GameInputTest.cpp
-  tests/frontend/LoginLinesTest.cpp
-  tests/frontend/MenuLoginTest.cpp
-  tests/frontend/MenuQuitTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
-  tests/windows/info/MenuSettingTest.cpp
-  tests/windows/social/MenuGroupMenuTest.cpp
-  tests/windows/trade/MenuExchangeTest.cpp
-  tests/windows/trade/MenuItemWndTest.cpp
-  PROPERTIES UNITY_GROUP test_game_3)
-set_source_files_properties(
+  tests/control/ChatChannelsTest.cpp
   tests/control/GameKeysTest.cpp
-  tests/control/KeyBindingTest.cpp
+  tests/control/SkillUseTest.cpp
+  tests/frontend/MenuQuitTest.cpp
   tests/frontend/MenuSelPersonTest.cpp
   tests/scene/GameCursorTest.cpp
-  tests/scene/HotkeyWireTest.cpp
+  tests/scene/HudGoldenTest.cpp
   tests/scene/WinGameMembersTest.cpp
-  tests/windows/character/LearnWindowTest.cpp
   tests/windows/character/PetInfoTest.cpp
   tests/windows/social/ChatRecordTest.cpp
-  tests/windows/social/MenuChatWndTest.cpp
-  PROPERTIES UNITY_GROUP test_game_4)
+  PROPERTIES UNITY_GROUP test_game_3)
 set_source_files_properties(
-  tests/control/ChatChannelsTest.cpp
+  tests/control/AutoFightTest.cpp
+  tests/control/ChatCommandTest.cpp
   tests/control/LeftPressTest.cpp
-  tests/control/ShortcutBarTest.cpp
   tests/frontend/SelectionDemoTest.cpp
-  tests/scene/HudGoldenTest.cpp
+  tests/scene/HudPanelsTest.cpp
   tests/scene/WinGameSettingsTest.cpp
+  tests/windows/character/LearnWindowTest.cpp
   tests/windows/character/MenuPersonTest.cpp
-  tests/windows/character/PetCmdTest.cpp
   tests/windows/character/SkillWindowTest.cpp
   tests/windows/social/MenuOthersTest.cpp
+  PROPERTIES UNITY_GROUP test_game_4)
+set_source_files_properties(
+  tests/control/CompanionsTest.cpp
+  tests/control/KeyBindingTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/scene/BarsTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/scene/WindowSlotsTest.cpp
+  tests/windows/character/PetCmdTest.cpp
+  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/social/MenuGourdTest.cpp
+  tests/windows/social/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_game_5)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
@@ -807,57 +806,6 @@ set_source_files_properties(
   tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
-  tests/windows/character/FramelessLookAndMixTest.cpp
-  tests/windows/character/MenuLookTest.cpp
-  tests/windows/character/ProductTableTest.cpp
-  tests/windows/info/MenuNoticeTest.cpp
-  tests/windows/info/MenuTutorialTest.cpp
-  tests/windows/social/MenuApplyJoinOrgTest.cpp
-  tests/windows/social/MenuOrgStateTest.cpp
-  tests/windows/trade/BagTabCaptionsDemoTest.cpp
-  tests/windows/trade/MenuErnieTest.cpp
-  tests/windows/trade/MenuPawnTest.cpp
-  tests/windows/trade/OfferedCountsTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_0)
-set_source_files_properties(
-  tests/windows/character/MenuPersonGoldenTest.cpp
-  tests/windows/info/MenuAnswerTest.cpp
-  tests/windows/info/MenuBfListTest.cpp
-  tests/windows/info/MenuBookTest.cpp
-  tests/windows/info/MenuProgressTest.cpp
-  tests/windows/info/MenuTalkTest.cpp
-  tests/windows/social/MenuFindFriendTest.cpp
-  tests/windows/social/MenuFriendTest.cpp
-  tests/windows/trade/MenuArkTest.cpp
-  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
-  tests/windows/trade/TradeGoodsListTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_1)
-set_source_files_properties(
-  tests/windows/character/CompoundWndDemoGoldenTest.cpp
-  tests/windows/character/LookWindowPictureTest.cpp
-  tests/windows/character/MenuPersonOrgTest.cpp
-  tests/windows/character/OrgPagesTest.cpp
-  tests/windows/info/MenuCompeteTest.cpp
-  tests/windows/info/MenuTalkPictureTest.cpp
-  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
-  tests/windows/trade/MenuDianCardTest.cpp
-  tests/windows/trade/MenuRepairTest.cpp
-  tests/windows/trade/MenuShopDemoGoldenTest.cpp
-  tests/windows/trade/TradeWindowsDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_2)
-set_source_files_properties(
-  tests/windows/character/MakeWndTest.cpp
-  tests/windows/character/MixWindowTest.cpp
-  tests/windows/info/MenuHelpGoldenTest.cpp
-  tests/windows/info/MenuQuestTest.cpp
-  tests/windows/info/MenuTakeTaskTest.cpp
-  tests/windows/info/MenuTipsTest.cpp
-  tests/windows/social/MenuFindTest.cpp
-  tests/windows/social/MenuOrgListTest.cpp
-  tests/windows/trade/MenuDistributeDemoTest.cpp
-  tests/windows/trade/MenuShopTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_3)
-set_source_files_properties(
   tests/windows/character/CompoundWndTest.cpp
   tests/windows/character/MenuHairChangeTest.cpp
   tests/windows/character/PetQualityDemoTest.cpp
@@ -866,6 +814,58 @@ set_source_files_properties(
   tests/windows/social/MenuOrgTest.cpp
   tests/windows/social/SocialWindowsDemoTest.cpp
   tests/windows/trade/MenuDistributeTest.cpp
+  tests/windows/trade/MenuItemWndTest.cpp
   tests/windows/trade/MenuStealTest.cpp
   tests/windows/trade/MenuThrowSiceTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_0)
+set_source_files_properties(
+  tests/windows/character/MenuLookTest.cpp
+  tests/windows/character/ProductTableTest.cpp
+  tests/windows/info/MenuAnswerTest.cpp
+  tests/windows/info/MenuBfListTest.cpp
+  tests/windows/info/MenuNoticeTest.cpp
+  tests/windows/info/MenuTalkTest.cpp
+  tests/windows/info/MenuTutorialTest.cpp
+  tests/windows/social/MenuFriendTest.cpp
+  tests/windows/trade/BagTabCaptionsDemoTest.cpp
+  tests/windows/trade/MenuErnieTest.cpp
+  tests/windows/trade/OfferedCountsTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_1)
+set_source_files_properties(
+  tests/windows/character/FramelessLookAndMixTest.cpp
+  tests/windows/character/MenuPersonGoldenTest.cpp
+  tests/windows/info/MenuBookTest.cpp
+  tests/windows/info/MenuProgressTest.cpp
+  tests/windows/social/MenuApplyJoinOrgTest.cpp
+  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuOrgStateTest.cpp
+  tests/windows/trade/MenuArkTest.cpp
+  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
+  tests/windows/trade/MenuPawnTest.cpp
+  tests/windows/trade/TradeGoodsListTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_2)
+set_source_files_properties(
+  tests/windows/character/LookWindowPictureTest.cpp
+  tests/windows/character/MenuPersonOrgTest.cpp
+  tests/windows/info/MenuCompeteTest.cpp
+  tests/windows/info/MenuQuestTest.cpp
+  tests/windows/info/MenuTakeTaskTest.cpp
+  tests/windows/info/MenuTalkPictureTest.cpp
+  tests/windows/social/MenuFindTest.cpp
+  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
+  tests/windows/trade/MenuDianCardTest.cpp
+  tests/windows/trade/MenuShopDemoGoldenTest.cpp
+  tests/windows/trade/TradeWindowsDemoTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_3)
+set_source_files_properties(
+  tests/windows/character/CompoundWndDemoGoldenTest.cpp
+  tests/windows/character/MakeWndTest.cpp
+  tests/windows/character/MixWindowTest.cpp
+  tests/windows/character/OrgPagesTest.cpp
+  tests/windows/info/MenuHelpGoldenTest.cpp
+  tests/windows/info/MenuTipsTest.cpp
+  tests/windows/social/MenuOrgListTest.cpp
+  tests/windows/trade/MenuDistributeDemoTest.cpp
+  tests/windows/trade/MenuRepairTest.cpp
+  tests/windows/trade/MenuShopTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_4)

@@ -312,24 +312,6 @@ void ShortcutBar::SwapSlots(int a, int b) {
     dirty = 1;
 }
 
-void ShortcutBar::BindItemByName(int slot, const char* item) {
-    ItemBag* bag = Bag();
-    if (!Valid(slot) || !item || !item[0] || !bag) return;
-    int b = -1;
-    for (int i = 0; i < ItemBag::kBagSlots && b < 0; ++i)
-        if (bag->id[i] > 0 && std::strcmp(bag->name[i], item) == 0) b = i;
-    if (b < 0) return;
-    ForgetName(item, -1);
-    EmptySlot(slot);
-    kind[slot] = kItem;
-    count[slot] = bag->CountSameName(b);
-    skills::CopyText(bag->name[b], name[slot]);
-    icon[slot] = bag->GetIconId(b);
-    bag_slot[slot] = b;
-    LoadItemIcon(icon[slot]);
-    dirty = 1;
-}
-
 void ShortcutBar::BindById(int slot, int skill_id) {
     if (!Valid(slot)) return;
     dirty = 1;

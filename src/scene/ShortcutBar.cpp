@@ -17,6 +17,7 @@
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/SkillBook.h"
+#include "scene/SkillTables.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
 #include "ui/TcaAnimation.h"
@@ -157,6 +158,24 @@ void ShortcutBar::ForgetItem(int s) {
 void ShortcutBar::ForgetName(const char* item, int except) {
     for (int s = 0; s < kSlots; ++s)
         if (s != except && kind[s] == kItem && std::strcmp(name[s], item) == 0) EmptySlot(s);
+}
+
+void ShortcutBar::BindItemByName(int slot, const char* item) {
+    ItemBag* bag = Bag();
+    if (!Valid(slot) || !item || !item[0] || !bag) return;
+    int b = -1;
+    for (int i = 0; i < ItemBag::kBagSlots && b < 0; ++i)
+        if (bag->id[i] > 0 && std::strcmp(bag->name[i], item) == 0) b = i;
+    if (b < 0) return;
+    ForgetName(item, -1);
+    EmptySlot(slot);
+    kind[slot] = kItem;
+    count[slot] = bag->CountSameName(b);
+    skills::CopyText(bag->name[b], name[slot]);
+    icon[slot] = bag->GetIconId(b);
+    bag_slot[slot] = b;
+    LoadItemIcon(icon[slot]);
+    dirty = 1;
 }
 
 int ShortcutBar::SlotForKey(int vk) const {

@@ -11,7 +11,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
+#include "support/WindowsFixture.h"
 #include "ui/ChatInput.h"
 #include "ui/MenuInputCount.h"
 #include "ui/TcbImage.h"
@@ -29,7 +29,7 @@ using tradetest::Lines;
 using wintest::At;
 using wintest::Sent;
 
-class MenuItemWndTest : public tradetest::TradeFixtureOn<GlobalsFixture> {
+class MenuItemWndTest : public tradetest::TradeFixtureOn<WindowsFixture> {
 protected:
     void SetUp() override {
         TradeFixture::SetUp();
