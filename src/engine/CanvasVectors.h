@@ -107,14 +107,11 @@ inline void BlendOpen8(uint16_t* p, const Channels& c, U16x8 a) {
     StoreColours(p, Select(I16x8(a) == I16x8(U16x8{}), LoadColours(p), out));
 }
 
-// Eight pixels with remaining shares `shares` (a byte each, lowest first) under
-// alphas a, the pixel rule lane by lane: share = a * r / 255 of the colour goes
-// over nothing where the pixel is still open (r = 255), is added saturating
-// where it is partly drawn, and a share of 0 leaves the pixel. Returns the new
-// shares.
-inline uint64_t Blend8(uint16_t* p, const Channels& c, U16x8 a, uint64_t shares) {
-    const U16x8 r = Widen(shares);
-    const U16x8 s = Div255x8(a * r);
+// Eight pixels with remaining shares r, the pixel rule lane by lane for the
+// shares s (s <= r) of the colours: the share goes over nothing where the pixel
+// is still open (r = 255), is added saturating where it is partly drawn, and a
+// share of 0 leaves the pixel. Returns the new shares.
+inline uint64_t BlendShares8(uint16_t* p, const Channels& c, U16x8 r, U16x8 s) {
     const U16x8 old = LoadColours(p);
     const U16x8 base = old & ~U16x8(I16x8(r) == I16x8(Splat(255)));  // fresh pixels count as empty
     const U16x8 red = Min16(Div255x8(c.red * s) + (base >> 11), 31);
@@ -122,6 +119,22 @@ inline uint64_t Blend8(uint16_t* p, const Channels& c, U16x8 a, uint64_t shares)
     const U16x8 blue = Min16(Div255x8(c.blue * s) + (base & 31), 31);
     StoreColours(p, Select(I16x8(s) == I16x8(U16x8{}), old, (red << 11) | (green << 5) | blue));
     return Narrow(r - s);
+}
+// The same under alphas a with the shares `shares` (a byte each, lowest
+// first): the share is a * r / 255.
+inline uint64_t Blend8(uint16_t* p, const Channels& c, U16x8 a, uint64_t shares) {
+    const U16x8 r = Widen(shares);
+    return BlendShares8(p, c, r, Div255x8(a * r));
+}
+// Eight opaque colours under a group that is neither open nor covered: each
+// pixel takes its whole remaining share of its colour (an alpha of 255 gives
+// the share r * 255 / 255 = r, so no arithmetic on the shares), and the group
+// ends covered.
+inline void CoverMixed8(uint16_t* p, U16x8 c, uint64_t shares) {
+    if (WholeOrNone(shares))
+        StoreColours(p, Select(ByteMask(shares), c, LoadColours(p)));
+    else
+        BlendShares8(p, Channels(c), Widen(shares), Widen(shares));
 }
 
 // Eight pixels to compose.

@@ -376,6 +376,14 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                         grew = true;
                         continue;
                     }
+                    if (!(ow & one) && whole) {
+                        // a partly drawn group under opaque colours: covered
+                        todo &= todo - 1;
+                        CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
+                        fw |= one;
+                        grew = true;
+                        continue;
+                    }
                 }
                 todo &= todo - 1;
                 const Lanes l = whole ? src.Load8(gs - x0) : LoadPart(src, lo - x0, lo - gs, hi - lo);
