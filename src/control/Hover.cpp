@@ -235,10 +235,12 @@ int WinGame::HoverGameScreen(int x, int y) {
     hovered = p;
     const bool busy = !c || IsBusyMode(c->mode);
     if (p->shopflag) {
-        int u = 0, t = 0;
-        ScreenAnchor(*p, &u, &t);
-        if (y >= t - 152 && y < t - 122) {
+        // The sign where the click takes it (wherever the frame raised it);
+        // it takes a plain click whatever pointer the last place left (an
+        // item's, an attack's): only a waiting command stays.
+        if (OnStallSign(*p, x, y)) {
             p->shoptrans = 1;
+            if (!busy && c->mode != kModePlain) c->SetMode(kModePlain);
             return 0;
         }
         if (CtrlHeld() && p->is_player != 0 && !busy) {

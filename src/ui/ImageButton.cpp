@@ -66,6 +66,8 @@ int ImageButton::DrawButton(WCanvas* canvas, int x, int y, int alpha, int captio
     color_index = f < 0 ? 0 : f;
     {
         const InactiveTextScope faded(state == StateButton::kDisabled);
+        // The caption is read on the button's own picture.
+        const TextHolderScope on(x + geom.x, y + geom.y, geom.w, geom.h, "button");
         DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);
     }
     if (WSprite* picture = Picture(f)) {

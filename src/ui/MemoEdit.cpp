@@ -377,7 +377,9 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
     geom.last_y = y0;
     const TextHolderScope holder(x0, y0, geom.w, geom.h, "text field");
     text[kTextSize - 1] = '\0';
-    const int half = kFontHeight / 2;
+    // The caret underlines its own line: its last row, never the first row
+    // of the line below, where a tall letter starts.
+    const int caretRow = kFontHeight - 1;
     const bool showCaret = focused && blink < kBlinkShown;
     const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
     const uint16_t edge = RgbToPixel(OutlineColour(colour & 0xFFFFFF));
@@ -391,7 +393,7 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
         int i = LineStart(line);
         const int end = LineEnd(line);
         while (i < end) {
-            if (showCaret && i == caret) canvas->FillSpan(x, y + 2 * half, kCaretLen, pixel);
+            if (showCaret && i == caret) canvas->FillSpan(x, y + caretRow, kCaretLen, pixel);
             int next = i;
             const uint32_t code = DecodeUtf8Char(text, &next);
             if (code == 0 || next > end) break;
@@ -407,7 +409,7 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
         }
         // The caret at the end of a line (before its line feed) or of the text.
         if (showCaret && caret == i && (caret == end || caret == n) && LineOf(caret) == line)
-            canvas->FillSpan(x, y + 2 * half, kCaretLen, pixel);
+            canvas->FillSpan(x, y + caretRow, kCaretLen, pixel);
     }
     blink = (blink + 1) % kBlinkPhases;
     if (before == 0 && canvas->all_change == 0) canvas->change = 0;

@@ -4,6 +4,7 @@
 // and closed through the game screen's input routing. One table row a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,9 +43,12 @@
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChannel.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFind.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourd.h"
+#include "windows/social/MenuGourdChannel.h"
+#include "windows/social/MenuGourdQuest.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
@@ -106,6 +110,17 @@ public:
         canvas.Clear(0);  // the uncovered rest shows black, as when presented
         checks.EndFrame(canvas);
         return {canvas.Pixels(), canvas.Pixels() + kCanvasW * kCanvasH};
+    }
+    // A frame with no window of the game's window stack but `w` (the others
+    // leave the stack for the frame).
+    std::vector<uint16_t> FrameOnlyWith(MenuWindow* w) {
+        const int n = std::min(G().window_count, int(WinGame::kWindowStackSize));
+        std::vector<MenuWindow*> kept(G().window_stack, G().window_stack + n);
+        for (int i = 0; i < n; ++i)
+            if (G().window_stack[i] != w) G().window_stack[i] = nullptr;
+        std::vector<uint16_t> pixels = Frame();
+        std::copy(kept.begin(), kept.end(), G().window_stack);
+        return pixels;
     }
     void Click(int x, int y) {
         G().OnLButtonDown(0, Point(x, y));
@@ -188,6 +203,19 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         const ControlGeom& g = p.gourd->geom;
         t.Click(p.x + g.x + g.w / 2, p.y + g.y + g.h / 2);
     };
+    // A button of the gourd window, opened from the character sheet first.
+    auto gourd_button = [gourd](int index) {
+        return [gourd, index](EveryWindowTest& t) {
+            if (!t.W().gourd || !t.W().gourd->IsShown()) gourd(t);
+            MenuGourd& g = *t.W().gourd;
+            const ControlGeom& b = g.button_list[index]->geom;
+            t.Click(g.x + b.x + b.w / 2, g.y + b.y + b.h / 2);
+        };
+    };
+    auto close_gourd = [](EveryWindowTest& t) {
+        for (int i = 0; i < 2 && t.W().gourd && t.W().gourd->IsShown(); ++i) t.Key(kVkEscape);
+        if (t.W().person && t.W().person->IsShown()) t.Key(kVkEscape);
+    };
     auto close_sheet = [](EveryWindowTest& t) {
         if (t.W().person && t.W().person->IsShown()) t.Key(kVkEscape);
     };
@@ -221,6 +249,15 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.channel.get()); }, false, Close::kEscape},
         {"gourd (HERO, gourd)", gourd, [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd.get()); }, false,
          Close::kEscape, 0, 0, close_sheet},
+        {"player search (PALS, Add)", pals(&MenuFriend::find_button),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.find.get()); }, false, Close::kEscape, 0, 0,
+         close_friends},
+        {"gourd quests (HERO, gourd, quests)", gourd_button(1),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd_quest.get()); }, false, Close::kEscape, 0, 0,
+         close_gourd},
+        {"gourd channels (HERO, gourd, channels)", gourd_button(4),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd_channel.get()); }, false, Close::kEscape, 0, 0,
+         close_gourd},
         {"system messages (chat side, L)", chat_side(5),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.sys_msn.get()); }, false, Close::kEscape},
         {"private chat (mail button)",
@@ -235,7 +272,7 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Frame();
-        const std::vector<uint16_t> without = Frame();
+        Frame();
         const size_t missing = MissingDataReport().size();
         r.open(*this);
         MenuWindow* w = r.slot(W());
@@ -246,17 +283,23 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
 
         // (a) Drawn by the frame, inside its rectangle, the rectangle filled,
         // with every picture and text it asks for in the data.
-        const std::vector<uint16_t> with = Frame();
+        Frame();
         const std::vector<MissingDataEntry> report = MissingDataReport();
         for (size_t i = missing; i < report.size(); ++i) {
             const MissingDataEntry& e = report[i];
             ADD_FAILURE() << "opening the window misses " << e.file << " (" << e.asker << "): " << e.why;
         }
+        // Measured against the scene: the other windows (the one it was
+        // opened from, of the same colour) leave the stack for those frames.
         w->Show(false);
-        const std::vector<uint16_t> again = Frame();
+        const std::vector<uint16_t> without = FrameOnlyWith(w);
+        w->Show(true);
+        const std::vector<uint16_t> alone = FrameOnlyWith(w);
+        w->Show(false);
+        const std::vector<uint16_t> again = FrameOnlyWith(w);
         w->Show(true);
         Frame();
-        const window_test::Footprint f = window_test::Compare(without, with, again, kCanvasW, kCanvasH, *w);
+        const window_test::Footprint f = window_test::Compare(without, alone, again, kCanvasW, kCanvasH, *w);
         EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
         EXPECT_LE(f.outside, f.area / 50) << "the window draws outside its rectangle";
 

@@ -44,6 +44,27 @@ public:
     bool shadow = false;
 };
 
+// A window of 200 x 40 at (100, 100) drawing "Cancel" at (110, 110), as a
+// button's caption when `holder` is "button", on a ground light in its top
+// rows and dark from the text's middle down.
+class CaptionWindow : public MenuWindow {
+public:
+    CaptionWindow(WFont& f, uint32_t c, uint32_t t, uint32_t b, const char* h)
+        : MenuWindow(100, 100, 200, 40), font(f), colour(c), top(t), foot(b), holder(h) {}
+    void Draw(WCanvas* canvas) override {
+        if (holder) {
+            const TextHolderScope on(x, y, w, h, holder);
+            ::DrawText(canvas, &font, x + 10, y + 10, "Cancel", colour, 0);
+        } else {
+            ::DrawText(canvas, &font, x + 10, y + 10, "Cancel", colour, 0);
+        }
+        for (int row = 0; row < h; ++row) canvas->FillSpan(x, y + row, w, RgbToPixel(row < 18 ? top : foot));
+    }
+    WFont& font;
+    uint32_t colour, top, foot;
+    const char* holder;
+};
+
 // No failure when `failure` is empty; else exactly one, which holds it.
 void ExpectOnly(const frame_checks::FrameChecks& checks, const char* failure) {
     if (*failure == 0) {
@@ -148,6 +169,39 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
             c.draw(canvas);
         }
         for (int row = 0; row < 300; ++row) canvas.FillSpan(0, row, 400, RgbToPixel(c.ground));
+        canvas.Clear(0);
+        checks.EndFrame(canvas);
+        ExpectOnly(checks, c.failure);
+    }
+}
+
+// A button's caption is read on the button's own picture, which shades from a
+// light top to a dark foot: black on the dark foot cannot be read though the
+// whole ground's median (lifted by the light top) reads; white reads there,
+// and so does a caption on a light face. A plain label is judged on the
+// median alone.
+TEST(FrameChecksTest, ButtonCaptionsAreReadOnTheirPicturesFoot) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    struct Case {
+        const char* name;
+        uint32_t colour, top, foot;
+        const char* holder;   // "button" for a caption
+        const char* failure;  // a piece of the failure, or "" for none
+    } cases[] = {
+        {"black caption on dark art", 0x000000, 0xA09880, 0x3A2C18, "button", "\"Cancel\" in #000000 cannot be read"},
+        {"white caption on dark art", 0xFFFFFF, 0x5A4A30, 0x2A2010, "button", ""},
+        {"black caption on a light face", 0x000000, 0xE0D0B0, 0xB0A080, "button", ""},
+        {"black label on the same ground", 0x000000, 0xA09880, 0x3A2C18, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCanvas canvas(400, 300);
+        frame_checks::FrameChecks checks;
+        checks.report = false;
+        checks.BeginFrame();
+        CaptionWindow w(*font, c.colour, c.top, c.foot, c.holder);
+        w.DrawNamed(&canvas);
         canvas.Clear(0);
         checks.EndFrame(canvas);
         ExpectOnly(checks, c.failure);

@@ -46,6 +46,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/MapRenderThread.h"
 #include "scene/Person.h"
+#include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
@@ -342,6 +343,21 @@ protected:
         while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
         ASSERT_TRUE(mapact::InBody(person, u, body)) << "no body box above (" << u << ", " << t << ")";
         Click(u, body - 4);
+    }
+
+    // A click on the middle of the stall sign over `keeper`, where the frame
+    // drew it, once the pointer resting there has lit it.
+    void ClickStallSign(Person& keeper) {
+        ASSERT_TRUE(FramesUntil([&] { return keeper.shopflag == 1 && g_personPaint.PlacedOf(keeper.shopname, false); }))
+            << "no sign over " << keeper.id;
+        const LabelBox& sign = *g_personPaint.PlacedOf(keeper.shopname, false);
+        const int u = (sign.left + sign.right) / 2 - g_personScene.view_x;
+        const int y = (sign.top + sign.bottom) / 2 - g_personScene.view_y;
+        ASSERT_EQ(g_game->PersonAtPoint(u, y), &keeper)
+            << "the middle of the sign at (" << u << ", " << y << ") is not the keeper's";
+        Move(u, y);
+        ASSERT_TRUE(FramesUntil([&] { return keeper.shoptrans != 0; })) << "the sign is not lit under the pointer";
+        Click(u, y);
     }
 
     // Marks a person with a right click on its body, the pointer resting on

@@ -153,18 +153,10 @@ protected:
     void OpenLinasStall() {
         Person* lina = Person::Find(2002);
         ASSERT_NE(lina, nullptr);
-        ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1 && g_personPaint.PlacedOf(lina->shopname, false); }))
-            << "no sign over Lina";
+        ASSERT_TRUE(FramesUntil([&] { return lina->shopflag == 1; })) << "no sign over Lina";
         EXPECT_STREQ(lina->shopname, "Lina's Herbs");
-        const LabelBox& sign = *g_personPaint.PlacedOf(lina->shopname, false);
-        const int u = (sign.left + sign.right) / 2 - g_personScene.view_x;
-        const int y = (sign.top + sign.bottom) / 2 - g_personScene.view_y;
-        ASSERT_EQ(g_game->PersonAtPoint(u, y), lina)
-            << "the middle of the sign at (" << u << ", " << y << ") is not hers";
-        Move(u, y);
-        ASSERT_TRUE(FramesUntil([&] { return lina->shoptrans != 0; })) << "the sign is not lit under the pointer";
         const size_t mark = Mark();
-        Click(u, y);
+        ASSERT_NO_FATAL_FAILURE(ClickStallSign(*lina));
         ASSERT_NO_FATAL_FAILURE(Sent(mark, "list 2002", 5));
         ASSERT_TRUE(FramesUntil([&] { return Shown(W().buy) && W().buy->goods_count == 3 && W().buy->pet_count == 1; }))
             << server.Log();

@@ -5,6 +5,7 @@
 // and closed through the real input routing. One table row a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,20 +18,27 @@
 #include "scene/WalkDriver.h"
 #include "support/WindowFootprint.h"
 #include "ui/DescPopup.h"
+#include "windows/character/MenuLearn.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuProgress.h"
+#include "windows/social/MenuFind.h"
+#include "windows/social/MenuOrg.h"
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuSell.h"
 #include "windows/trade/MenuShop.h"
+#include "windows/trade/MenuSteal.h"
 
 namespace {
 
 using namespace demo_client;
 
 constexpr int kScreenW = 800, kScreenH = 600;
+constexpr int kLina = 2002, kLightFingers = 363, kStallAction = 12;
 
 class EveryWindowNpcTest : public DemoClientFixture {
 public:
@@ -80,6 +88,68 @@ public:
         const TextButton& choice = *talk.options[size_t(talk.option_count - 1)];
         Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
     }
+    // A click on the middle of the sign over Lina's stall, lit by the pointer first.
+    void OpenLinasStall() {
+        Person* lina = Person::Find(kLina);
+        ASSERT_NE(lina, nullptr);
+        const size_t mark = Mark();
+        ASSERT_NO_FATAL_FAILURE(ClickStallSign(*lina));
+        ASSERT_TRUE(Answered(mark, "<- list 2002\n", 5));
+    }
+    // The skill window (Alt+V) on one of its pages, by a click on its tab.
+    void SkillPage(int tabX, MenuSkill::Page page) {
+        if (!W().skill || !W().skill->IsShown()) AltKey('V');
+        ASSERT_TRUE(FramesUntil([&] { return W().skill && W().skill->IsShown(); }));
+        MenuSkill& skill = *W().skill;
+        Click(skill.x + tabX, skill.y + 40);
+        ASSERT_EQ(skill.page, page);
+    }
+    // The guild window's join requests, then Invite: the player search.
+    void InviteToTheGuild() {
+        Talk(3001, "look bb9#", 3, "talk bb9# guild", 5);
+        MenuOrg& org = *W().org;
+        ASSERT_TRUE(FramesUntil([&] { return org.IsShown(); }));
+        ClickButton(org, *org.applicant_list);
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        ClickButton(org, *org.invite);
+    }
+    // Light Fingers learned from Garrick (at the wheel), Lina marked, then a
+    // right click on Pickpocket in the skill window: the steal window.
+    void PickLinasPocket() {
+        Talk(3002, "look bba#", 5, "talk bba# wheel", 1);
+        Choose(5, 2, "talk bba# thief", 3);
+        MenuLearn& learn = *W().learn;
+        ASSERT_TRUE(FramesUntil([&] { return learn.IsShown() && learn.offers[0].id == kLightFingers; }));
+        Click(learn.x + 60, learn.y + 55);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return learn.selected == 0 && learn.learn_all_button->state != StateButton::kDisabled; }));
+        size_t mark = Mark();
+        ClickButton(learn, *learn.learn_all_button);
+        ASSERT_TRUE(Answered(mark, "<- learn bba# !! 363\n", 5));
+        ClickButton(learn, *learn.close_button);
+        ASSERT_TRUE(FramesUntil([&] { return !learn.IsShown(); }));
+        ASSERT_NO_FATAL_FAILURE(MarkPerson(*Person::Find(kLina)));
+        AltKey('V');
+        ASSERT_TRUE(FramesUntil(
+            [&] { return W().skill && W().skill->IsShown() && W().skill->sect.groups[0].id == kLightFingers; }));
+        MenuSkill& skill = *W().skill;
+        mark = Mark();
+        RightClick(skill.x + 30, skill.y + 345);
+        ASSERT_TRUE(Answered(mark, "<- pf 3632 2002\n", 3));
+        AltKey('V');
+        ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
+    }
+    // The Stall action, a right click on it on the skill window's third page.
+    void SetUpTheStall() {
+        ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
+        MenuSkill& skill = *W().skill;
+        ASSERT_EQ(skill.actions[1].id, kStallAction);
+        const size_t mark = Mark();
+        RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
+        ASSERT_TRUE(Answered(mark, "<- pf2 12\n", 3));
+        AltKey('V');
+        ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
+    }
     // The hover spots of the table's rows: each puts the pointer there and
     // gives the line the window's hover asks the server.
     std::string RestOnStoredItem(MenuWindow&) {
@@ -117,17 +187,20 @@ public:
         EXPECT_EQ(h, kScreenH);
         return pixels;
     }
-    // The frame without the window: it leaves the game's window stack for one
-    // frame (hiding it could send lines or open its companions).
-    std::vector<uint16_t> StillWithout(MenuWindow* w) {
+    // The frame with only the window `w` of the game's window stack (none
+    // when null): the others leave the stack for one frame (hiding them could
+    // send lines or open their companions). A window is so measured against
+    // the scene, not against a window of the same colour behind it.
+    std::vector<uint16_t> StillAlone(MenuWindow* w) {
         WinGame& g = *g_game;
-        int at = -1;
-        for (int i = 0; i < g.window_count && i < WinGame::kWindowStackSize; ++i)
-            if (g.window_stack[i] == w) at = i;
-        EXPECT_GE(at, 0) << "the window is not on the game's window stack";
-        if (at >= 0) g.window_stack[at] = nullptr;
+        const int n = std::min(g.window_count, int(WinGame::kWindowStackSize));
+        std::vector<MenuWindow*> kept(g.window_stack, g.window_stack + n);
+        EXPECT_TRUE(!w || std::find(kept.begin(), kept.end(), w) != kept.end())
+            << "the window is not on the game's window stack";
+        for (int i = 0; i < n; ++i)
+            if (g.window_stack[i] != w) g.window_stack[i] = nullptr;
         std::vector<uint16_t> pixels = Still();
-        if (at >= 0) g.window_stack[at] = w;
+        std::copy(kept.begin(), kept.end(), g.window_stack);
         return pixels;
     }
 };
@@ -141,7 +214,8 @@ struct Row {
     // hover asks the server something, and that line (empty: no hover).
     std::function<std::string(EveryWindowNpcTest&, MenuWindow&)> rest;
     std::function<void(EveryWindowNpcTest&, MenuWindow&)> close;  // empty: it closes by itself
-    int above = 0;  // how far a figure of the window may rise above its top edge
+    int above = 0;                                       // how far a figure of the window may rise above its top edge
+    std::function<void(EveryWindowNpcTest&)> tidy = {};  // closes what opened the window
 };
 
 template <class T>
@@ -203,6 +277,19 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
          nullptr, escape},
         {"trade (TRADE, then Tobin)", [](EveryWindowNpcTest& t) { t.CommandOnTobin("trade"); },
          Slot(&GameWindows::exchange), true, &EveryWindowNpcTest::RestOnTobinsOffer, escape},
+        {"Lina's stall (a click on her sign)", [](EveryWindowNpcTest& t) { t.OpenLinasStall(); },
+         Slot(&GameWindows::buy), true, nullptr, escape},
+        {"player search (guild: join requests, Invite)", [](EveryWindowNpcTest& t) { t.InviteToTheGuild(); },
+         Slot(&GameWindows::find), true, nullptr, escape, 0,
+         [](EveryWindowNpcTest& t) {
+             if (t.W().org->IsShown()) t.ClickButton(*t.W().org, *t.W().org->close);
+         }},
+        {"steal (Pickpocket on Lina)", [](EveryWindowNpcTest& t) { t.PickLinasPocket(); }, Slot(&GameWindows::steal),
+         true, nullptr, escape},
+        // The keys go to the stall's price box while it is open: its close button closes it.
+        {"own stall (skills, third page, Stall)", [](EveryWindowNpcTest& t) { t.SetUpTheStall(); },
+         Slot(&GameWindows::sell), true, nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().sell, *t.W().sell->close_button); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -225,7 +312,8 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
 
         // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
         if (r.on_stack) {
-            const std::vector<uint16_t> without = StillWithout(w), with = Still(), again = StillWithout(w);
+            const std::vector<uint16_t> without = StillAlone(nullptr), with = StillAlone(w),
+                                        again = StillAlone(nullptr);
             const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, *w);
             EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
             // The dialogue's speaker stands on its top edge: the figure may rise above it.
@@ -271,6 +359,7 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
         // The bag that came beside the shop or the give window goes too.
         if (W().item_wnd && W().item_wnd->IsShown()) Escape();
         ASSERT_TRUE(FramesUntil([&] { return !(W().item_wnd && W().item_wnd->IsShown()); }));
+        if (r.tidy) r.tidy(*this);
         Frames(2);
     }
 }

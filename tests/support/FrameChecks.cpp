@@ -125,10 +125,6 @@ struct OpenFault {
     const char* text;  // null: any text of the window
 };
 constexpr OpenFault kOpenFaults[] = {
-    // The guild note's caret, an underline in the text's colour drawn under
-    // the last row of its line, lies over the top row of a tall letter on the
-    // next line while it blinks on.
-    {"MenuOrg", "contrast", nullptr},
     // A frame of the long play in fast time shows the chat pane's lines
     // without the pane's dark backing: the speaker's name link (#FFDB63) on a
     // light wall at 2.53:1.
@@ -216,14 +212,16 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
     // head-up display's texts that lie in a pane of their own (the chat's),
     // judged for their place in the pane and their contrast on it.
     const bool hud = first.window.empty() || first.window == "WinGame";
-    if (!readability_ || &frame != first.canvas || (hud && first.holder.empty())) return;
+    // A button's caption, read on the button's own picture.
+    const bool caption = first.holder == "button";
+    if (!readability_ || &frame != first.canvas || (hud && (first.holder.empty() || caption))) return;
     if (first.inactive) return;
-    std::vector<double> under;
+    std::vector<double> under, lower;  // the ground round the letters, and under their lower half
     int visible = 0, outside = 0, out_of_holder = 0;
     for (size_t i = from; i < to; ++i) {
         const Glyph& g = glyphs_[i];
         int ink = 0, shown = 0;
-        std::vector<double> around;
+        std::vector<double> around, lower_half;
         bool out = false, out_holder = false;
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c) {
@@ -241,6 +239,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
                     }
                 } else if (cov == 0) {
                     around.push_back(Luminance(PixelToRgb(now)));
+                    if (r * 2 >= g.h) lower_half.push_back(around.back());
                 }
             }
         // A glyph under something drawn in front of it is not seen: not judged.
@@ -249,6 +248,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
         if (out) ++outside;
         if (out_holder) ++out_of_holder;
         under.insert(under.end(), around.begin(), around.end());
+        lower.insert(lower.end(), lower_half.begin(), lower_half.end());
     }
     if (visible == 0) return;
     char where[96];
@@ -256,7 +256,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
                   first.wh, first.x, first.y);
     if (outside > 0)
         Fail("out|" + who + "|" + text, who + ": the text \"" + text + "\" runs outside its window" + where);
-    if (out_of_holder > 0) {
+    if (out_of_holder > 0 && !caption) {
         char holder[96];
         std::snprintf(holder, sizeof holder, " (%s at %d,%d %dx%d, text at %d,%d)", first.holder.c_str(), first.hx,
                       first.hy, first.hw, first.hh, first.x, first.y);
@@ -266,9 +266,18 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
     if (under.empty()) return;
     std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
     const double bg = under[under.size() / 2];
-    double fg = Luminance(PixelToRgb(first.pixel));
+    const double fg = Luminance(PixelToRgb(first.pixel));
     double hi = std::max(fg, bg), lo = std::min(fg, bg);
-    const double ratio = (hi + 0.05) / (lo + 0.05);
+    double ratio = (hi + 0.05) / (lo + 0.05);
+    // Button pictures shade from a light top to a dark foot: a caption is
+    // read on the median of the ground under its lower half too, where a
+    // black caption on dark art is lost although the whole ground's median
+    // (lifted by the light top) reads.
+    if (caption && !lower.empty()) {
+        std::nth_element(lower.begin(), lower.begin() + long(lower.size() / 2), lower.end());
+        const double foot = lower[lower.size() / 2];
+        ratio = std::min(ratio, (std::max(fg, foot) + 0.05) / (std::min(fg, foot) + 0.05));
+    }
     if (ratio < kMinContrast) {
         char line[64];
         std::snprintf(line, sizeof line, " at a contrast of %.2f:1 (at least %.0f:1 wanted)", ratio, kMinContrast);

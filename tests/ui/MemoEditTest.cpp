@@ -3,6 +3,7 @@
 // read-only mode, clicks and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,48 @@ TEST_F(MemoEditTest, ClicksPlaceTheCaret) {
     SetEditFocus(memo.get(), kEditKindMemo);
     memo.reset();  // a memo that goes gives the keyboard back
     EXPECT_EQ(g_focusEdit, nullptr);
+}
+
+// The blinking caret underlines its own line inside that line's box: never
+// over the top row of the line below, where a tall letter starts.
+TEST_F(MemoEditTest, TheCaretLiesInsideItsOwnLine) {
+    memo->SetText("ab\nHd\nlk");
+    struct Case {
+        const char* name;
+        int caret, line;
+    } cases[] = {
+        {"at the end of the first line", 2, 0},
+        {"inside the second line", 4, 1},
+        {"at the end of the text", 8, 2},
+    };
+    // The pixels the caret adds: the memo drawn with it blinking on and off.
+    auto draw = [&](bool caret) {
+        WCanvas canvas(100, 80);
+        canvas.Clear(0);
+        memo->focused = caret ? 1 : 0;
+        memo->blink = 0;
+        memo->Draw(&canvas, 0, 0);
+        canvas.Clear(0);
+        std::vector<uint16_t> pixels;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) pixels.push_back(canvas.PixelAt(x, y));
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->caret = c.caret;
+        memo->caret_line = c.line;
+        const std::vector<uint16_t> on = draw(true), off = draw(false);
+        int top = 80, bottom = -1;
+        for (size_t i = 0; i < on.size(); ++i)
+            if (on[i] != off[i]) {
+                top = std::min(top, int(i / 100));
+                bottom = std::max(bottom, int(i / 100));
+            }
+        ASSERT_GE(bottom, 0) << "no caret drawn";
+        EXPECT_GE(top, kY + c.line * MemoEdit::kFontHeight);
+        EXPECT_LT(bottom, kY + (c.line + 1) * MemoEdit::kFontHeight) << "the caret runs into the line below";
+    }
 }
 
 TEST_F(MemoEditTest, DrawsEveryShownLine) {

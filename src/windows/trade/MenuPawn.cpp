@@ -451,8 +451,9 @@ void MenuPawn::Draw(WCanvas* canvas) {
         if (p >= page_count) break;
         char number[16];
         std::snprintf(number, sizeof number, "%d", p + 1);
-        // The other pages' numbers light on their dark tabs.
-        const uint32_t colour = p == page ? 0x000000 : p == hovered_tab ? 0xFFFFFF : 0xC8C8C8;
+        // A number is dark on its resting tab and on the shown page's, light
+        // on the hovered tab's dark picture.
+        const uint32_t colour = p == hovered_tab && p != page ? 0xFFFFFF : 0x000000;
         DrawNumber(canvas, ox + 60 + kTabStep * t, oy + 329, number, colour);
         DrawHudFrame(canvas, tab_picture,
                      p == page          ? 3
