@@ -527,6 +527,9 @@ void FreeGameObjectIfLeft() {
     if (!g_game) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
+    // The chat's emote icons go with the world (made again at the next
+    // connection or entry) unless the agreement, a screen before it, shows them.
+    if (!g_menuAgreement) Objects().emote_icons.Reset();
     // The item, skill and status pictures and the effects the world loaded are
     // loaded again by the next world's records.
     ClearPictureCaches();
