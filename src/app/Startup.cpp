@@ -512,6 +512,7 @@ WinGame* EnsureGameObject() {
     if (g_app && g_game->windows->setting) g_game->windows->setting->SetFullScreen(g_app->windowed ? 0 : 1);
     InstallObjectHooks();
     MirrorLoginSessionIntoGame();
+    if (g_app) g_app->FitBackCanvas();  // the world's view with its margin
     return g_game;
 }
 
@@ -526,6 +527,12 @@ void FreeGameObjectIfLeft() {
     if (!g_game) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
+    // The chat's emote icons go with the world (made again at the next
+    // connection or entry) unless the agreement, a screen before it, shows them.
+    if (!g_menuAgreement) Objects().emote_icons.Reset();
+    // The back canvas back to the screens' size before the trim starts: the
+    // trim holds the heap while it runs, and the canvas's pages go with it.
+    if (g_app) g_app->FitBackCanvas();
     // The item, skill and status pictures and the effects the world loaded are
     // loaded again by the next world's records.
     ClearPictureCaches();

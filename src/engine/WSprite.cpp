@@ -136,6 +136,8 @@ constexpr int kPad = WCanvas::kLinePad;
 // Sets larger than this many pixels are not kept (such a sprite is decoded at
 // each draw): a small file of long runs could otherwise ask for a lot of memory.
 constexpr size_t kMaxLinePixels = size_t(4) << 20;
+// The most lengths of wholly opaque rows a set keeps one copy of alphas for.
+constexpr size_t kOpaqueLengths = 16;
 
 // Guards making sets, the stores' lists of sets and the bytes held.
 std::mutex& LinesLock() {
@@ -273,7 +275,11 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
         if (!store.owned[size_t(i)]->keyed) shape = store.owned[size_t(i)].get();
     if (shape) return MakeColours(store, std::move(made), *shape);
     made->rows.resize(size_t(h_));
-    std::vector<size_t> at(size_t(h_), 0);  // index of each line's column first - kPad in the arrays
+    std::vector<size_t> at(size_t(h_), 0);    // index of each line's column first - kPad in colours
+    std::vector<size_t> at_a(size_t(h_), 0);  // and in alphas
+    // Rows opaque from end to end have the same alphas wherever their lengths
+    // match (a picture's rectangle): one copy of them serves every such row.
+    std::vector<std::pair<int, size_t>> opaque;  // length, where its alphas are
     std::vector<uint16_t> pix(static_cast<size_t>(w_));
     std::vector<uint8_t> alpha(static_cast<size_t>(w_));
     // Room for every row whole (at most the set's limit), so the lines are not
@@ -318,26 +324,35 @@ const WSpriteLines* WSprite::MakeLines(WSpriteLineStore& store, const uint16_t* 
         }
         at[size_t(row)] = made->colours.size();
         made->colours.resize(at[size_t(row)] + kPad, 0);
-        made->alphas.resize(at[size_t(row)] + kPad, 0);
         made->colours.insert(made->colours.end(), pix.begin() + first, pix.begin() + last);
-        made->alphas.insert(made->alphas.end(), alpha.begin() + first, alpha.begin() + last);
         made->colours.resize(made->colours.size() + kPad, 0);
+        const bool whole = r.solid_from == 0 && r.solid_to == r.length;
+        const auto same = whole ? std::find_if(opaque.begin(), opaque.end(),
+                                               [&](const std::pair<int, size_t>& o) { return o.first == r.length; })
+                                : opaque.end();
+        if (same != opaque.end()) {
+            at_a[size_t(row)] = same->second;
+            continue;
+        }
+        at_a[size_t(row)] = made->alphas.size();
+        made->alphas.resize(at_a[size_t(row)] + kPad, 0);
+        made->alphas.insert(made->alphas.end(), alpha.begin() + first, alpha.begin() + last);
         made->alphas.resize(made->alphas.size() + kPad, 0);
+        if (whole && opaque.size() < kOpaqueLengths) opaque.emplace_back(r.length, at_a[size_t(row)]);
     }
     // what the set holds: its rows, colours and alphas
-    const size_t bytes = sizeof(WSpriteLines) + made->rows.size() * sizeof(WCanvas::Line) + made->colours.size() * 3;
+    const size_t bytes = sizeof(WSpriteLines) + made->rows.size() * sizeof(WCanvas::Line) +
+                         made->colours.size() * sizeof(uint16_t) + made->alphas.size();
     if (g_lineBytes + bytes > g_lineBudget) return nullptr;  // drawn by decoding until sets are freed
     // A set that fills most of its room keeps it (a copy would cost more than the
     // eighth it gives back).
-    if (made->colours.capacity() - made->colours.size() > made->colours.size() / 8) {
-        made->colours.shrink_to_fit();
-        made->alphas.shrink_to_fit();
-    }
+    if (made->colours.capacity() - made->colours.size() > made->colours.size() / 8) made->colours.shrink_to_fit();
+    if (made->alphas.capacity() - made->alphas.size() > made->alphas.size() / 8) made->alphas.shrink_to_fit();
     for (int row = 0; row < h_; ++row) {
         WCanvas::Line& r = made->rows[size_t(row)];
         if (r.length == 0) continue;
         r.pixels = made->colours.data() + at[size_t(row)] + kPad;
-        r.alphas = made->alphas.data() + at[size_t(row)] + kPad;
+        r.alphas = made->alphas.data() + at_a[size_t(row)] + kPad;
     }
     made->FindInk();
     return Publish(store, std::move(made), bytes);

@@ -269,8 +269,10 @@ private:
     RecordQueue in_queue_{kIncomingRingSize, kRxStorage};
     // The entries the main thread has taken out of in_queue_ in one go and hands
     // out record by record through Receive (main thread only); rx_pos_ is the next
-    // record of the run being cut, or the next entry.
-    std::vector<unsigned char> rx_cache_ = std::vector<unsigned char>(kRxStorage);
+    // record of the run being cut, or the next entry. Empty until the first take
+    // (which sizes it as the queue's storage): a link that never receives holds
+    // no second copy of that storage.
+    std::vector<unsigned char> rx_cache_;
     int rx_pos_ = 0, rx_end_ = 0;
     // The run being cut: its index of record lengths and the next one to use.
     RecordQueue::Run rx_run_;

@@ -54,7 +54,12 @@ const NpcTaskEntry* NpcTaskTable::Find(int32_t npcId) const {
 }
 
 void NpcTaskTable::Clear() {
-    for (NpcTaskEntry& e : entries) e = NpcTaskEntry{};
+    // Only the entries in use are written. A free entry is all zero already (its
+    // records are written only once it is taken, which counts them), and the
+    // table is 1.5 MB of mostly free entries whose pages, never written, cost
+    // the program nothing.
+    for (NpcTaskEntry& e : entries)
+        if (e.npc_id != 0 || e.count != 0) e = NpcTaskEntry{};
 }
 
 bool OffersTask(const NpcTaskEntry& e) {

@@ -17,7 +17,9 @@ EmoteIconSet::EmoteIconSet() = default;
 EmoteIconSet::~EmoteIconSet() = default;
 
 void EmoteIconSet::Load() {
-    WFile::OpenDataFile("emote.dat");
+    // The pack is open while the icons are read (they keep their own bytes), so
+    // that a set made again after play leaves no further hold on it.
+    const bool opened = WFile::OpenDataFile("emote.dat");
     char path[32];
     for (int n = 0; n < kIconCount; ++n) {
         icons[n] = std::make_unique<TcaAnimation>();
@@ -27,6 +29,7 @@ void EmoteIconSet::Load() {
         last_drawn[n] = 0;
     }
     tick = 0;
+    if (opened) WFile::CloseDataFile("emote.dat");
 }
 
 void EmoteIconSet::Tick() {

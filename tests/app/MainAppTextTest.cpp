@@ -57,7 +57,7 @@ TEST_F(MainAppTextTest, EachOperationDrawsWithItsFontOnTheCurrentCanvas) {
     WCanvas& canvas = *app->CurrentCanvas();
     ASSERT_EQ(&canvas, app->canvases[1].get());
     canvas.Reset();
-    WCanvas expected(MainApp::kCanvasW, MainApp::kCanvasH);
+    WCanvas expected(canvas.GetW(), canvas.GetH());
 
     struct Case {
         const char* name;

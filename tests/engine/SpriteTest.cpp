@@ -437,6 +437,30 @@ TEST(Sprite, KeptLinesSkipTheTransparentFrameAndWhatIsCoveredAsDecodingDoes) {
     }
     const auto framed = Build(24, 39, 48, rows);
     const auto empty = Build(3, 3, 16, std::vector<std::vector<uint8_t>>(8, std::vector<uint8_t>{0xC0 | 16, 0}));
+    // A picture: opaque rows across the frame and shorter ones (their shares are
+    // kept once per length), between rows with translucent parts and holes.
+    std::vector<std::vector<uint8_t>> pictureRows;
+    for (int y = 0; y < 40; ++y) {
+        std::vector<uint8_t> l;
+        switch (y % 4) {
+            case 0:  // opaque, the whole width, a colour a pixel
+                l.push_back(uint8_t(0x40 | 48));
+                for (int k = 0; k < 48; ++k) l.push_back(uint8_t(y * 7 + k * 3));
+                break;
+            case 1:  // opaque, 30 pixels after 5 transparent ones
+                l = {uint8_t(0xC0 | 5), uint8_t(0x80 | 30), uint8_t(y)};
+                break;
+            case 2:  // opaque with a hole
+                l = {uint8_t(0x80 | 20), uint8_t(y + 1), uint8_t(0xC0 | 4), uint8_t(0x80 | 24), uint8_t(y + 2)};
+                break;
+            default:  // translucent, then opaque
+                l = {20, uint8_t(y), 16, uint8_t(0x80 | 28), uint8_t(y + 3)};
+                break;
+        }
+        l.push_back(0);
+        pictureRows.push_back(l);
+    }
+    const auto picture = Build(24, 39, 48, pictureRows);
     struct Cover {
         const char* name;
         int x, y, w, h;  // relative to the frame's top-left corner
@@ -454,9 +478,14 @@ TEST(Sprite, KeptLinesSkipTheTransparentFrameAndWhatIsCoveredAsDecodingDoes) {
         const uint16_t* user_palette;
         bool done_frame;  // the canvas was drawn onto another one first
     } cases[] = {
-        {"own palette", &framed, 0, nullptr, false}, {"tinted", &framed, 5, tinted.data(), false},
-        {"colour key", &framed, 4, nullptr, false},  {"after its frame was drawn elsewhere", &framed, 0, nullptr, true},
+        {"own palette", &framed, 0, nullptr, false},
+        {"tinted", &framed, 5, tinted.data(), false},
+        {"colour key", &framed, 4, nullptr, false},
+        {"after its frame was drawn elsewhere", &framed, 0, nullptr, true},
         {"no ink at all", &empty, 0, nullptr, true},
+        {"opaque rows of two lengths", &picture, 0, nullptr, false},
+        {"opaque rows of two lengths, tinted", &picture, 5, tinted.data(), false},
+        {"opaque rows of two lengths, colour key", &picture, 4, nullptr, false},
     };
     for (const Case& cs : cases) {
         WSprite shared;
@@ -532,8 +561,10 @@ TEST(Sprite, KeptLinesAreBoundedPerSpriteAndInAllAndFreedWithTheSprite) {
             EXPECT_EQ(drawn(s, user), uint16_t(0x1111 + k));
             if (k == 1) {
                 more = WSprite::LineBytes() - before - one;
-                EXPECT_LE(more + 40u * 6u, one);  // no shares of its own
-                EXPECT_GT(more, 40u * 6u * 2u);   // its colours
+                // no shares of its own; the first set's six opaque rows of one
+                // length keep one row of shares
+                EXPECT_EQ(one - more, 40u + 2u * size_t(WCanvas::kLinePad));
+                EXPECT_GT(more, 40u * 6u * 2u);  // its colours
             }
             EXPECT_EQ(WSprite::LineBytes() - before, one + more * size_t(std::min(k, WSprite::kMaxLineSets - 1)));
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <initializer_list>
 
 #include "PaintFixtures.h"
@@ -231,6 +232,29 @@ TEST_F(StatusMarkTest, MarkFromTable) {
     SetFlag(7, false);
     p.UpdateNpcMarkFromTable(50);  // no records: no change
     EXPECT_EQ(Mark(p), 0);
+}
+
+// Clearing the table leaves every entry that was used as a free one, records
+// and all.
+TEST_F(StatusMarkTest, ClearingTheTableFreesEveryEntryInUse) {
+    struct Case {
+        int at, npc_id, count;
+    } cases[] = {{0, 50, 2}, {3, 51, 0}, {177, 0, 1}, {NpcTaskTable::kEntries - 1, 52, Person::kTaskRecords}};
+    for (const Case& c : cases) {
+        NpcTaskEntry& e = g_npcTaskTable.entries[c.at];
+        e.npc_id = c.npc_id;
+        e.count = c.count;
+        e.records[0].level = 3;
+        e.records[Person::kTaskRecords - 1].codes[29] = 7;
+    }
+    g_npcTaskTable.Clear();
+    const NpcTaskEntry free{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const NpcTaskEntry& e = g_npcTaskTable.entries[c.at];
+        EXPECT_EQ(std::memcmp(&e, &free, sizeof e), 0);
+    }
+    EXPECT_EQ(g_npcTaskTable.Find(50), nullptr);
 }
 
 TEST_F(StatusMarkTest, RaiseNpcTask) {

@@ -46,14 +46,18 @@ protected:
     std::unique_ptr<EmoteIconSet> icons;
 };
 
-TEST_F(EmoteIconSetTest, LoadsTheHundredIconsAndKeepsThePackOpen) {
+TEST_F(EmoteIconSetTest, LoadsTheHundredIconsAndLetsGoOfThePack) {
     icons = std::make_unique<EmoteIconSet>();
     for (const auto& icon : icons->icons) EXPECT_EQ(icon, nullptr);  // made empty
     icons->frames[3] = 7;
     icons->last_drawn[3] = 7;
     icons->tick = 2;
     icons->Load();
-    EXPECT_EQ(WFile::DataFileRefCount("emote.dat"), 2);
+    EXPECT_EQ(WFile::DataFileRefCount("emote.dat"), 1);  // the test's own hold alone
+    icons->Load();                                       // a set made again
+    EXPECT_EQ(WFile::DataFileRefCount("emote.dat"), 1);
+    pack.reset();  // the icons hold their own bytes
+    EXPECT_FALSE(WFile::IsDataFileOpen("emote.dat"));
     for (int n = 0; n < EmoteIconSet::kIconCount; ++n) ASSERT_NE(icons->icons[n], nullptr) << n;
     struct Case {
         int n, count;
