@@ -532,19 +532,19 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_core_0)
 set_source_files_properties(
   tests/e2e/DemoRoadTest.cpp
-  tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoSoakTest.cpp
-  tests/e2e/DemoTourBagTest.cpp
   tests/e2e/DemoTourFightTest.cpp
-  tests/e2e/DemoTourHudTest.cpp
   tests/e2e/DemoTourMakeTest.cpp
   tests/e2e/DemoTourMeadowTest.cpp
-  tests/e2e/DemoTourPetTest.cpp
   tests/e2e/DemoTourReachTest.cpp
-  tests/e2e/DemoTourShopTest.cpp
   tests/e2e/DemoTourSocialTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_1)
 set_source_files_properties(
+  tests/e2e/DemoSecondLoginTest.cpp
+  tests/e2e/DemoTourBagTest.cpp
+  tests/e2e/DemoTourHudTest.cpp
+  tests/e2e/DemoTourPetTest.cpp
+  tests/e2e/DemoTourShopTest.cpp
   tests/e2e/DemoTourTest.cpp
   tests/e2e/EveryWindowByNpcTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_2)

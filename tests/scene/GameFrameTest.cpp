@@ -18,6 +18,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/NetTestUtil.h"
 #include "ui/DescPopup.h"
@@ -274,6 +275,9 @@ TEST_F(GameFrameTest, ARestingPointerReachesTheFrontWindowUnderIt) {
         {"over no window", 700, 500, 500, 0, 0},
     };
     WCanvas canvas(992, 728);
+    // A still clock: on a busy machine the real one may pass the rest time
+    // between setting the last move and the frame.
+    FakeClockScope clock(100000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         front.hovers = back_window.hovers = 0;
