@@ -129,10 +129,6 @@ constexpr OpenFault kOpenFaults[] = {
     // the last row of its line, lies over the top row of a tall letter on the
     // next line while it blinks on.
     {"MenuOrg", "contrast", nullptr},
-    // A frame of the long play in fast time shows the chat pane's lines
-    // without the pane's dark backing: the speaker's name link (#FFDB63) on a
-    // light wall at 2.53:1.
-    {"WinGame", "contrast", nullptr},
 };
 
 bool KnownOpen(const std::string& key) {
