@@ -46,7 +46,10 @@ constexpr int kPanelFillAlpha = 100;
 constexpr int kGridFillAlpha = 190;  // the emote grid's backing: the icons on a panel, not on the world
 constexpr int kGridRim = 2;
 constexpr uint32_t kGridRimColour = 0xD8C890;
-constexpr int kChatFillAlpha = 96;
+// The chat's backing darkens what lies under the lines enough that every chat
+// colour reads on it even over a white wall (at 96 a cream wall showed through
+// at a quarter of white's luminance, and the speaker's gold name read 2.5:1).
+constexpr int kChatFillAlpha = 160;
 constexpr int kSquare = 16;
 constexpr int kScreenH = 600;
 constexpr uint32_t kWhite = 0xFFFFFF;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "PngFile.h"
 #include "engine/GlyphObserver.h"
@@ -124,12 +125,8 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-constexpr OpenFault kOpenFaults[] = {
-    // A frame of the long play in fast time shows the chat pane's lines
-    // without the pane's dark backing: the speaker's name link (#FFDB63) on a
-    // light wall at 2.53:1.
-    {"WinGame", "contrast", nullptr},
-};
+// Empty while none is open.
+constexpr std::initializer_list<OpenFault> kOpenFaults = {};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {
