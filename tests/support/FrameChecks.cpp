@@ -136,11 +136,11 @@ constexpr OpenFault kOpenFaults[] = {
     // the last row of its line, lies over the top row of a tall letter on the
     // next line while it blinks on.
     {"MenuOrg", "contrast", nullptr},
-    // The head-up display's texts on the open ground: the shortcut and pet
-    // bars' green key letters (a rim of four black copies leaves the corners
-    // open, 2.8-3.0:1 on grass), the minimap's cyan coordinates (a shadow
-    // only, 2.7:1 on the light ground), and a few names over figures whose
-    // outline is crossed by what is drawn in front (1.6-2.9:1).
+    // The head-up display's texts on the open ground, in a few frames of the
+    // tours: the shortcut bar's green key letters (2.8-3.0:1 on grass) and
+    // names over figures (1.6-2.9:1), each read on the ground instead of its
+    // dark rim because something drawn in front crosses the rim there (the
+    // pointer over a name was seen; the other causes are not yet found).
     {"WinGame", "contrast", nullptr},
 };
 
