@@ -57,10 +57,11 @@ void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
 }
 
 // A key's letter in the cell's corner reads on any ground the cell's ring lets
-// through (grass as bright as the letter): its shadow and a dark rim round it.
+// through (grass as bright as the letter): its shadow and a dark rim round it,
+// corners included.
 void DrawOutlined(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
     DrawShadowed(c, x, y, text, colour);
-    static constexpr int kRim[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static constexpr int kRim[7][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}};
     for (const auto& d : kRim) ::DrawText(c, g_hudText.label, x + d[0], y + d[1], text, kBlack, 0);
 }
 

@@ -233,8 +233,11 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
     if (panel_toggle_a != 0 && g_hero) {
         char coords[32];
         minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
+        // Rimmed whole in black: the light cyan reads on the pale ground too.
         DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
-        DrawHudText(*canvas, HudFont::kWrapped, 700, 64, coords, kBlack, false);
+        static constexpr int kRim[7][2] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}};
+        for (const auto& d : kRim)
+            DrawHudText(*canvas, HudFont::kWrapped, 700 + d[0], 63 + d[1], coords, kBlack, false);
     }
     {
         DrawScope scope(canvas);

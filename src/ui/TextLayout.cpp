@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Utf8.h"
+#include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
@@ -47,32 +48,20 @@ bool MakeGlyphOutline(WChar& glyph, WFont& font, WFont& outlineFont, uint32_t co
     out->top = src->top;
     std::memset(out->coverage, 0, size_t(out->w) * size_t(out->h));
     const uint8_t v = uint8_t(outlineFont.outline_coverage ? outlineFont.outline_coverage : WFont::kCoverageMax);
-    const int W = src->w, H = src->h;
-    // Source pixel (r, c) sits at (r + 1, c + 1) of the outline record.
-    auto set = [&](int r, int c) {
-        if (r >= 0 && c >= 0 && r < out->h && c < out->w) out->coverage[size_t(r) * size_t(out->w) + size_t(c)] = v;
-    };
-    if (src->coverage) {
+    const int W = std::min(src->w, out->w - 2), H = std::min(src->h, out->h - 2);
+    // Source pixel (r, c) sits at (r + 1, c + 1) of the outline record, which
+    // covers the three-by-three block around every inked pixel: the eight
+    // neighbours (corners too, and past the cell's right and bottom ends) and
+    // the pixel itself, so that a letter's faint edge lies over the outline
+    // rather than over whatever the text is drawn on.
+    if (src->coverage && W > 0 && H > 0) {
+        const size_t ow = size_t(out->w);
         for (int r = 0; r < H; ++r) {
-            const uint8_t* row = src->coverage + size_t(r) * size_t(W);
-            bool run = false;
+            const uint8_t* row = src->coverage + size_t(r) * size_t(src->w);
             for (int c = 0; c < W; ++c) {
-                if (row[c] && !run)
-                    set(r + 1, c);
-                else if (!row[c] && run)
-                    set(r + 1, c + 1);
-                run = row[c] != 0;
-            }
-        }
-        for (int c = 0; c < W; ++c) {
-            bool run = false;
-            for (int r = 0; r < H; ++r) {
-                const bool on = src->coverage[size_t(r) * size_t(W) + size_t(c)] != 0;
-                if (on && !run)
-                    set(r, c + 1);
-                else if (!on && run)
-                    set(r + 1, c + 1);
-                run = on;
+                if (!row[c]) continue;
+                uint8_t* block = out->coverage + size_t(r) * ow + size_t(c);
+                for (int dr = 0; dr < 3; ++dr) std::memset(block + size_t(dr) * ow, v, 3);
             }
         }
     }
@@ -143,6 +132,11 @@ void OutlinedTextRun::Draw(WCanvas& canvas, WFont& font, WFont& outlineFont, con
         if (picture_w_ > 0 && canvas.PlaceComposed(x + picture_x_, y + picture_y_, picture_w_, picture_h_,
                                                    {picture_pixels_.data() + WCanvas::kMaskPad,
                                                     picture_shares_.data() + WCanvas::kMaskPad, picture_stride_})) {
+            // A watcher of the glyphs drawn sees the kept run's letters as if drawn one by one.
+            if (g_glyphDrawObserver)
+                for (int i = 0; i < count_; ++i)
+                    g_glyphDrawObserver(canvas, *pieces_[i].rec, x + pieces_[i].dx, y + pieces_[i].dy,
+                                        pieces_[i].pixel);
             if (moved_) canvas.SetPos(x + end_dx_, y + end_dy_);
             return;
         }

@@ -23,8 +23,8 @@ int FindGlyph(uint32_t code, const WFont& font);
 // position, the outline glyph drawn with mode 0 in `pixel`. `outlineFont` (a
 // font over the same description) keeps the outline glyphs: a code it already
 // holds is drawn from there; otherwise the outline is computed from the glyph's
-// coverage (horizontal and vertical neighbours of every covered run, diagonal
-// corners left clear) into a record one pixel larger on every side.
+// coverage (the three-by-three block around every covered pixel: all eight
+// neighbours and the pixel itself) into a record one pixel larger on every side.
 // The caller positions the canvas one pixel up and left of the glyph.
 void DrawGlyphOutline(WCanvas& canvas, WFont& font, WFont& outlineFont, uint32_t code, uint16_t pixel);
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
@@ -17,6 +18,7 @@
 #include "ui/LinkToken.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -133,11 +135,14 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
 TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
     if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
     auto font = test_fonts::MakeFont(14);
+    auto rim = test_fonts::MakeFont(14);  // the outline's own font
+    constexpr uint32_t kGrass = 0x3C8C28;
     struct Case {
         const char* name;
         std::function<void(WCanvas&)> draw;
         uint32_t ground;
         const char* failure;  // a piece of the failure, or "" for none
+        bool in_pane = true;  // drawn in the chat pane, else on the ground
     };
     const Case cases[] = {
         {"a shadowed player link on the chat pane",
@@ -157,6 +162,26 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
              ::DrawText(&c, font.get(), 20, 201, "X: 20 Y: 20", 0x000000, 0);
          },
          0x1C1624, ""},
+        // Names over figures, on the ground, outside any pane.
+        {"a green name rimmed whole by its dark outline on grass",
+         [&](WCanvas& c) { DrawOutlinedText(c, *font, *rim, "Tobin", 20, 100, RgbToPixel(0x39D339)); }, kGrass, "",
+         false},
+        {"a green name with only a shadow on grass",
+         [&](WCanvas& c) {
+             ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0);
+             ::DrawText(&c, font.get(), 21, 101, "Tobin", 0x000000, 0);
+         },
+         kGrass, "the text \"Tobin\" in #39D339 cannot be read", false},
+        {"a green name whose outline leaves the letters' corners open on grass",
+         [&](WCanvas& c) {
+             ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0);
+             for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                 ::DrawText(&c, font.get(), 20 + dx, 100 + dy, "Tobin", 0x000000, 0);
+         },
+         kGrass, "the text \"Tobin\" in #39D339 cannot be read", false},
+        {"a green name with no outline on grass",
+         [&](WCanvas& c) { ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0); }, kGrass,
+         "the text \"Tobin\" in #39D339 cannot be read", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,8 +189,10 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
         frame_checks::FrameChecks checks;
         checks.report = false;
         checks.BeginFrame();
-        {
+        if (c.in_pane) {
             const TextHolderScope pane(10, 180, 380, 60, "chat pane");
+            c.draw(canvas);
+        } else {
             c.draw(canvas);
         }
         for (int row = 0; row < 300; ++row) canvas.FillSpan(0, row, 400, RgbToPixel(c.ground));

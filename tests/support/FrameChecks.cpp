@@ -57,6 +57,13 @@ std::string Hex(uint32_t rgb) {
     return s;
 }
 
+// Whether `b` is the outline of the letter `a` drawn right after it: the same
+// character in another colour, placed within a pixel of it.
+bool OutlineOf(const FrameChecks::Glyph& a, const FrameChecks::Glyph& b) {
+    return a.canvas == b.canvas && a.window == b.window && a.code == b.code && a.pixel != b.pixel && a.rim < 0 &&
+           std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
 bool SameRun(const FrameChecks::Glyph& a, const FrameChecks::Glyph& b) {
     return a.canvas == b.canvas && a.window == b.window && a.holder == b.holder && a.hx == b.hx && a.hy == b.hy &&
            a.y == b.y && a.pixel == b.pixel && b.x > a.x + 2 && b.x <= a.x + a.w + 12;
@@ -81,7 +88,7 @@ void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
     if (!self || !g.coverage || g.w <= 0 || g.h <= 0) return;
     FrameChecks::Glyph r{&canvas, {}, 0,          0,         0,   0,   {},     0,     0,
                          0,       0,  x + g.left, y + g.top, g.w, g.h, g.code, pixel, DrawingInactiveText(),
-                         {}};
+                         {},      -1};
     if (const TextHolder* h = DrawingHolder()) {
         r.holder = h->what;
         r.hx = h->x;
@@ -125,8 +132,17 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-// Empty while none is open.
-constexpr std::initializer_list<OpenFault> kOpenFaults = {};
+// The head-up display's texts on the open ground, in a few frames of the
+// tours: the shortcut bar's green key letters (2.8-3.0:1 on grass) and names
+// over figures (1.6-2.9:1), each read on the ground instead of its dark rim
+// because something drawn in front crosses the rim there (the pointer over a
+// name was seen; the other causes are not yet found). Listed text by text, so
+// that any other head-up text that cannot be read fails.
+constexpr std::initializer_list<OpenFault> kOpenFaults = {
+    {"WinGame", "contrast", "7"},         {"WinGame", "contrast", "A"},        {"WinGame", "contrast", "Innkeeper"},
+    {"WinGame", "contrast", "Herbalist"}, {"WinGame", "contrast", "Wanderer"}, {"WinGame", "contrast", "Courier"},
+    {"WinGame", "contrast", "Tobin"},     {"WinGame", "contrast", "Lina"},
+};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {
@@ -162,6 +178,18 @@ void FrameChecks::Fail(const std::string& key, const std::string& text) {
 
 void FrameChecks::EndFrame(const WCanvas& frame) {
     judging_ = &frame;
+    // A text drawn letter by letter, each letter followed by its outline (the
+    // names over figures): the outlines are no letters of their own; each
+    // letter keeps its outline's colour, and the letters form the text.
+    size_t kept = 0;
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+        const bool outlined = i + 1 < glyphs_.size() && OutlineOf(glyphs_[i], glyphs_[i + 1]);
+        if (outlined) glyphs_[i].rim = glyphs_[i + 1].pixel;
+        if (kept != i) glyphs_[kept] = std::move(glyphs_[i]);
+        ++kept;
+        i += outlined;  // the outline is left out
+    }
+    glyphs_.resize(kept);
     std::vector<std::pair<size_t, size_t>> runs;
     size_t from = 0;
     for (size_t i = 1; i <= glyphs_.size(); ++i) {
@@ -176,11 +204,30 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
         // canvas keeps the first paint on top, so the text is the first copy.
         size_t end = r + 1;
         while (end < runs.size() && ShadowOf(runs[r], runs[end])) ++end;
-        JudgeRun(frame, runs[r].first, runs[r].second);
+        JudgeRun(frame, runs[r].first, runs[r].second, end > r + 1 ? int(glyphs_[runs[r + 1].first].pixel) : -1);
         r = end;
     }
     glyphs_.clear();
     judging_ = nullptr;
+}
+
+bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim) {
+    auto inked = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < g.w && r < g.h && g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0;
+    };
+    for (int r = 0; r < g.h; ++r)
+        for (int c = 0; c < g.w; ++c) {
+            if (!inked(c, r)) continue;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nc = c + dc, nr = r + dr;
+                    if (inked(nc, nr)) continue;
+                    const int px = g.x + nc, py = g.y + nr;
+                    if (px < 0 || py < 0 || px >= frame.GetW() || py >= frame.GetH()) continue;
+                    if (frame.PixelAt(px, py) != rim) return false;
+                }
+        }
+    return true;
 }
 
 bool FrameChecks::ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const {
@@ -193,7 +240,7 @@ bool FrameChecks::ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, siz
     return true;
 }
 
-void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
+void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int copy) {
     if (from >= to) return;
     const Glyph& first = glyphs_[from];
     std::string text;
@@ -205,16 +252,23 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
     const std::string who = first.window.empty() ? std::string("the game screen") : first.window;
     if (english_ && cjk)
         Fail("cjk|" + who + "|" + text, who + " draws Chinese text in the English data: \"" + text + "\"");
-    // Readability: the texts of the windows on the screen's canvas, and the
-    // head-up display's texts that lie in a pane of their own (the chat's),
-    // judged for their place in the pane and their contrast on it.
+    // Readability: the texts of the windows on the screen's canvas, judged for
+    // their place and their contrast; the head-up display's texts for their
+    // contrast, and for their place where they lie in a pane of their own (the
+    // chat's).
     const bool hud = first.window.empty() || first.window == "WinGame";
     // A button's caption, read on the button's own picture.
     const bool caption = first.holder == "button";
-    if (!readability_ || &frame != first.canvas || (hud && (first.holder.empty() || caption))) return;
+    if (!readability_ || &frame != first.canvas || (hud && caption)) return;
     if (first.inactive) return;
     std::vector<double> under, lower;  // the ground round the letters, and under their lower half
     int visible = 0, outside = 0, out_of_holder = 0;
+    // Whether the outline drawn right after each letter (or the copy drawn
+    // right after the whole text, in the colour `copy`) rims every letter
+    // whole: each of the eight pixels beside a letter's ink shows that colour.
+    // Such a text is read on its outline, not on what lies beyond.
+    const int rim = first.rim >= 0 ? first.rim : copy;
+    bool rimmed = rim >= 0;
     for (size_t i = from; i < to; ++i) {
         const Glyph& g = glyphs_[i];
         int ink = 0, shown = 0;
@@ -241,6 +295,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
             }
         // A glyph under something drawn in front of it is not seen: not judged.
         if (ink == 0 || shown * 2 < ink) continue;
+        if (rimmed) rimmed = g.rim == (first.rim >= 0 ? rim : -1) && Rimmed(frame, g, uint16_t(rim));
         ++visible;
         if (out) ++outside;
         if (out_holder) ++out_of_holder;
@@ -260,10 +315,13 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to) {
         Fail("field|" + who + "|" + text,
              who + ": the text \"" + text + "\" runs outside the " + first.holder + " that holds it" + holder);
     }
-    if (under.empty()) return;
-    std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
-    const double bg = under[under.size() / 2];
-    const double fg = Luminance(PixelToRgb(first.pixel));
+    if (under.empty() && !rimmed) return;
+    double bg = rimmed ? Luminance(PixelToRgb(uint16_t(rim))) : 0.0;
+    if (!rimmed) {
+        std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
+        bg = under[under.size() / 2];
+    }
+    double fg = Luminance(PixelToRgb(first.pixel));
     double hi = std::max(fg, bg), lo = std::min(fg, bg);
     double ratio = (hi + 0.05) / (lo + 0.05);
     // Button pictures shade from a light top to a dark foot: a caption is

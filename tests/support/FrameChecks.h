@@ -9,7 +9,10 @@
 //                of at least 3:1 (the WCAG ratio of relative luminances); a
 //                disabled control's caption is not judged, nor a text covered by
 //                what is in front of it; a text's own shadow or outline is no
-//                text of its own but part of the ground it is read on;
+//                text of its own but part of the ground it is read on, and a
+//                text rimmed whole by its outline is read on that outline;
+//                the head-up display's texts (names over figures, labels)
+//                are judged for contrast too;
 //   ground       after a map change the ground layer of the view equals the
 //                ground a fresh login would draw for the same view.
 //
@@ -67,13 +70,19 @@ public:
         uint16_t pixel;
         bool inactive;                  // a disabled control's caption: faded on purpose
         std::vector<uint8_t> coverage;  // w x h, 0..16
+        int rim = -1;                   // the colour of its outline drawn right after it, -1 for none
     };
 
 private:
     friend void Observe(WCanvas&, const WGlyph&, int, int, uint16_t);
     void Fail(const std::string& key, const std::string& text);
-    // Judges the glyphs [from, to).
-    void JudgeRun(const WCanvas& frame, size_t from, size_t to);
+    // Judges the glyphs [from, to); `copy` is the colour of the first copy of
+    // the whole text drawn right after them (a shadow or an outline), -1 for
+    // none.
+    void JudgeRun(const WCanvas& frame, size_t from, size_t to, int copy);
+    // Whether each of the eight pixels beside the glyph's ink shows `rim` on
+    // the frame.
+    static bool Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim);
     // Whether `shadow` is the shadow or outline of `text`: the same text drawn
     // right after it, up to three pixels away.
     bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;

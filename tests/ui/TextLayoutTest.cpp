@@ -299,9 +299,10 @@ protected:
 
 }  // namespace
 
-TEST_F(OutlineTest, OutlineMarksTheNeighboursOfEveryRun) {
+TEST_F(OutlineTest, OutlineCoversTheBlockAroundEveryInkedPixel) {
     // A glyph record rewritten to a known shape: a run of three at row 2 from
-    // column 1, and a pixel at the right end of row 4 (no outline right of it).
+    // column 1, and a pixel at the right end of row 4 (its outline reaches past
+    // the cell's end into the record's extra column).
     WGlyph* g = font->GetChar('x');
     ASSERT_NE(g, nullptr);
     const int W = g->w, H = g->h;
@@ -323,13 +324,16 @@ TEST_F(OutlineTest, OutlineMarksTheNeighboursOfEveryRun) {
     ASSERT_EQ(o->h, H + 2);
     EXPECT_EQ(o->left, g->left);
     EXPECT_EQ(o->top, g->top);
-    std::vector<std::pair<int, int>> want = {
-        {3, 1},     {3, 5},          // left of the run, first zero after it
-        {2, 2},     {2, 3}, {2, 4},  // above each column of the run
-        {4, 2},     {4, 3}, {4, 4},  // below
-        {5, W - 1},                  // left of the single pixel (nothing right: the end)
-        {4, W},     {6, W},          // above and below it
+    // Source (r, c) sits at (r + 1, c + 1): the outline is the three-by-three
+    // block around each inked pixel, corners and the pixel itself included.
+    std::vector<std::pair<int, int>> want;
+    auto around = [&](int r, int c) {
+        for (int br = r; br <= r + 2; ++br)
+            for (int bc = c; bc <= c + 2; ++bc)
+                if (std::find(want.begin(), want.end(), std::make_pair(br, bc)) == want.end()) want.push_back({br, bc});
     };
+    for (int c = 1; c <= 3; ++c) around(2, c);  // the run
+    around(4, W - 1);                           // the single pixel
     int set = 0;
     for (int r = 0; r < o->h; ++r)
         for (int c = 0; c < o->w; ++c) {
@@ -346,7 +350,8 @@ TEST_F(OutlineTest, OutlineMarksTheNeighboursOfEveryRun) {
     // Drawn with its record placed one pixel up and left: the pixel left of the
     // run lands left of the run's first pixel.
     EXPECT_LT(canvas.RemainingAt(10 + g->left + 0, 10 + g->top + 2), 255);
-    EXPECT_EQ(canvas.RemainingAt(10 + g->left + 1, 10 + g->top + 2), 255);  // the run itself stays clear
+    EXPECT_LT(canvas.RemainingAt(10 + g->left + 1, 10 + g->top + 2), 255);  // under the run's first pixel
+    EXPECT_EQ(canvas.RemainingAt(10 + g->left - 1, 10 + g->top + 2), 255);  // two left of it stays clear
 
     // The second time the stored outline is used: nothing is rendered again.
     const uint64_t renders = outline->RenderCount();
@@ -508,4 +513,52 @@ TEST_F(OutlineTest, AKeptRunIsMadeAnewWhenTextColourFontOrRecordsChange) {
 
     run.Clear();
     EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
+}
+
+TEST_F(OutlineTest, TheOutlineSurroundsEveryInkedPixel) {
+    // Drawn over a white ground in white, every pixel beside a letter's ink
+    // (the eight around it that hold no ink) is the outline's black, fully
+    // covered, whatever the letter touches of its cell's edges.
+    struct Case {
+        int size;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {13, "TAWgjlyQ7|"},
+        {12, "T_Mf"},
+        {16, "TAyla"},
+        {24, "TWj"},
+    };
+    for (const Case& k : cases) {
+        font = MakeFont(k.size);
+        outline = MakeFont(k.size);
+        for (const char* p = k.letters; *p; ++p) {
+            const char text[2] = {*p, 0};
+            const WGlyph* g = font->GetChar(uint32_t(uint8_t(*p)));
+            ASSERT_NE(g, nullptr);
+            const int W = g->w, H = g->h, x = 6, y = 6;
+            WCanvas canvas(W + 12, H + 12);
+            DrawOutlinedText(canvas, *font, *outline, text, x, y, 0xFFFF);
+            canvas.Clear(0xFFFF);  // the ground, beneath everything drawn
+            auto inked = [&](int r, int c) { return r >= 0 && c >= 0 && r < H && c < W && g->coverage[r * W + c]; };
+            std::string picture;
+            int holes = 0;
+            for (int r = -1; r <= H; ++r) {
+                for (int c = -1; c <= W; ++c) {
+                    const int cx = x + g->left + c, cy = y + g->top + r;
+                    const bool ink = inked(r, c);
+                    bool beside = false;
+                    for (int dr = -1; dr <= 1; ++dr)
+                        for (int dc = -1; dc <= 1; ++dc) beside |= inked(r + dr, c + dc);
+                    const bool black = canvas.Pixels()[cy * canvas.GetW() + cx] == 0;
+                    const bool hole = beside && !ink && !black;
+                    holes += hole;
+                    picture += ink ? '#' : hole ? '!' : black ? 'o' : '.';
+                }
+                picture += '\n';
+            }
+            EXPECT_EQ(holes, 0) << "letter '" << *p << "' at size " << k.size << " ('!' lacks its outline):\n"
+                                << picture;
+        }
+    }
 }
