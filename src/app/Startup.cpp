@@ -530,9 +530,6 @@ void FreeGameObjectIfLeft() {
     // The chat's emote icons go with the world (made again at the next
     // connection or entry) unless the agreement, a screen before it, shows them.
     if (!g_menuAgreement) Objects().emote_icons.Reset();
-    // The back canvas back to the screens' size before the trim starts: the
-    // trim holds the heap while it runs, and the canvas's pages go with it.
-    if (g_app) g_app->FitBackCanvas();
     // The item, skill and status pictures and the effects the world loaded are
     // loaded again by the next world's records.
     ClearPictureCaches();
