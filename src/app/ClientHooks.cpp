@@ -106,7 +106,6 @@ void ResetAppView() {
     g_app->game_x = 0;
     g_app->game_y = 0;
     if (WCanvas* c = g_app->CurrentCanvas()) c->MoveTo(0, 0);
-    g_app->FitBackCanvas();  // the screens' size once the game object is gone
 }
 
 // The player's view moved: the game area sits at (x, y) on the back canvas.
@@ -114,7 +113,6 @@ void MoveAppOrigin(int x, int y) {
     if (!g_app) return;
     g_app->game_x = g_app->game_x_copy = x;
     g_app->game_y = g_app->game_y_copy = y;
-    g_app->FitBackCanvas();  // the world's view with its margin
     if (WCanvas* c = g_app->CurrentCanvas()) c->MoveTo(x, y);
 }
 

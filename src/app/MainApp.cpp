@@ -43,7 +43,6 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
-#include "ui/GameScreen.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
 #include "ui/TextFont.h"
@@ -137,12 +136,9 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     g_app = this;
     CreateFonts();
 
-    // Both back canvases come from the program's canvas pool. Until the world
-    // is entered they are the screens' size (FitBackCanvas).
-    world_canvas_w = canvasW;
-    world_canvas_h = canvasH;
-    canvases[0] = std::make_unique<PooledCanvas>(std::min(canvasW, kScreenW), std::min(canvasH, kScreenH));
-    canvases[1] = std::make_unique<PooledCanvas>(std::min(canvasW, kScreenW), std::min(canvasH, kScreenH));
+    // Both back canvases come from the program's canvas pool.
+    canvases[0] = std::make_unique<PooledCanvas>(canvasW, canvasH);
+    canvases[1] = std::make_unique<PooledCanvas>(canvasW, canvasH);
     cur_canvas = 0;
     windowed = 1;
     hwnd = nullptr;
@@ -188,21 +184,6 @@ MainApp::~MainApp() {
     g_replay.reset();
     for (const char* pack : kPacks) WFile::CloseDataFile(pack);
     if (g_app == this) g_app = nullptr;
-}
-
-void MainApp::FitBackCanvas() {
-    const bool world = g_game != nullptr || game_x != 0 || game_y != 0;
-    const int w = world ? world_canvas_w : std::min(world_canvas_w, kScreenW);
-    const int h = world ? world_canvas_h : std::min(world_canvas_h, kScreenH);
-    for (auto& c : canvases) {
-        if (!c || (c->GetW() == w && c->GetH() == h)) continue;
-        const int ox = c->OriginX(), oy = c->OriginY();
-        const uint8_t change = c->change, allChange = c->all_change;
-        c->Create(w, h);
-        c->MoveTo(ox, oy);
-        c->change = change;
-        c->all_change = allChange;
-    }
 }
 
 void MainApp::RestartReplay() {
@@ -404,7 +385,6 @@ void MainApp::Idle() {
     } else {
         TakeRecords();
     }
-    FitBackCanvas();  // the world entered or left by this frame's records
 
     int cx = CursorX(), cy = CursorY();
 

@@ -39,11 +39,6 @@ public:
 
     // The canvas the screens draw on.
     WCanvas* CurrentCanvas() { return canvases[cur_canvas & 1].get(); }
-    // Sizes the back canvases for what is shown: the world's view with its
-    // margin (canvasW x canvasH) while a game object lives or the view is still
-    // moved, the screens' 800 x 600 otherwise. A canvas made anew keeps its
-    // origin, change marks and watcher; its pixels start black.
-    void FitBackCanvas();
     // Sets the main window's title from the role number and patch.ini.
     void SetTitle();
     // Writes the presented region of the current canvas as a 24-bit BMP file
@@ -93,8 +88,6 @@ public:
     // Fields, in the order other parts of the client know them.
     WSurface surface;
     std::unique_ptr<WCanvas> canvases[2];
-    int world_canvas_w = kCanvasW;  // the back canvas's size in the world
-    int world_canvas_h = kCanvasH;
     int game_x = 0;
     int game_y = 0;
     int game_x_copy = 0;

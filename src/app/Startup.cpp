@@ -512,7 +512,6 @@ WinGame* EnsureGameObject() {
     if (g_app && g_game->windows->setting) g_game->windows->setting->SetFullScreen(g_app->windowed ? 0 : 1);
     InstallObjectHooks();
     MirrorLoginSessionIntoGame();
-    if (g_app) g_app->FitBackCanvas();  // the world's view with its margin
     return g_game;
 }
 

@@ -43,69 +43,6 @@ protected:
     }
 };
 
-// The back canvases are the screens' 800 x 600 before the world and the
-// world's view with its margin while a game object lives or the view is moved;
-// made anew they stay the same objects and keep their origin, change marks and
-// watcher, and they draw to their last pixel.
-TEST_F(MainAppTest, TheBackCanvasesTakeTheWorldsSizeOnlyWhileTheWorldNeedsIt) {
-    struct Watch : WCanvas::Watcher {
-        int cleared = 0;
-        void Row(int, int, int, const uint16_t*, uint16_t, const uint8_t*, unsigned, bool) override {}
-        void BeginPicture() override {}
-        void EndPicture() override {}
-        void Cleared(uint16_t) override { ++cleared; }
-    } watch;
-    MainApp* app = MakeApp();
-    WCanvas* const front = app->canvases[0].get();
-    WCanvas* const back = app->canvases[1].get();
-    front->SetWatcher(&watch);
-    const size_t out = g_canvasPool.BlockCount() - g_canvasPool.FreeCount();
-    struct Step {
-        const char* name;
-        bool game;           // a game object lives
-        int view_x, view_y;  // the world's view moved to
-        int w, h;
-    } steps[] = {
-        {"the server list", false, 0, 0, 800, 600},
-        {"the view moved", false, 96, 64, 992, 728},
-        {"the view moved down only", false, 0, 64, 992, 728},
-        {"the view set back", false, 0, 0, 800, 600},
-        {"the game object made", true, 0, 0, 992, 728},
-        {"in the world", true, 96, 64, 992, 728},
-        {"the game object still there", true, 0, 0, 992, 728},
-        {"the game object gone", false, 0, 0, 800, 600},
-    };
-    for (const Step& st : steps) {
-        SCOPED_TRACE(st.name);
-        if (st.game && !g_game) Objects().game.Make(nullptr, 0, 0, 800, 600);
-        if (!st.game && g_game) Objects().game.Reset();
-        app->game_x = st.view_x;
-        app->game_y = st.view_y;
-        front->MoveTo(st.view_x, st.view_y);
-        front->change = 2;
-        front->all_change = 1;
-        app->FitBackCanvas();
-        EXPECT_EQ(app->canvases[0].get(), front);
-        EXPECT_EQ(app->canvases[1].get(), back);
-        for (WCanvas* c : {front, back}) {
-            EXPECT_EQ(c->GetW(), st.w);
-            EXPECT_EQ(c->GetH(), st.h);
-        }
-        EXPECT_EQ(front->OriginX(), st.view_x);
-        EXPECT_EQ(front->OriginY(), st.view_y);
-        EXPECT_EQ(front->change, 2);
-        EXPECT_EQ(front->all_change, 1);
-        front->FillSpan(st.w - 1, st.h - 1, 1, 0x07E0);
-        front->Clear(0);
-        EXPECT_EQ(front->PixelAt(st.w - 1, st.h - 1), 0x07E0);
-        if (!st.game) {  // (the game object takes canvases of its own)
-            EXPECT_EQ(g_canvasPool.BlockCount() - g_canvasPool.FreeCount(), out);
-        }
-    }
-    EXPECT_EQ(watch.cleared, int(std::size(steps)));
-    front->SetWatcher(nullptr);
-}
-
 // The two back canvases are blocks of the one canvas pool, which the ground
 // canvases of the map render thread share; they go back to it with the app.
 TEST_F(MainAppTest, TheBackCanvasesComeFromTheCanvasPool) {
@@ -126,9 +63,8 @@ TEST_F(MainAppTest, TheBackCanvasesComeFromTheCanvasPool) {
 TEST_F(MainAppTest, ConstructionAndTeardown) {
     MainApp* app = MakeApp();
     ASSERT_NE(app, nullptr);
-    // The screens before the world draw on their own 800 x 600.
-    EXPECT_EQ(app->canvases[0]->GetW(), 800);
-    EXPECT_EQ(app->canvases[1]->GetH(), 600);
+    EXPECT_EQ(app->canvases[0]->GetW(), 992);
+    EXPECT_EQ(app->canvases[1]->GetH(), 728);
     EXPECT_EQ(app->CurrentCanvas(), app->canvases[0].get());
     EXPECT_EQ(app->windowed, 1);
     EXPECT_EQ(app->has_focus, 1);

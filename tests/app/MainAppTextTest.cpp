@@ -57,7 +57,7 @@ TEST_F(MainAppTextTest, EachOperationDrawsWithItsFontOnTheCurrentCanvas) {
     WCanvas& canvas = *app->CurrentCanvas();
     ASSERT_EQ(&canvas, app->canvases[1].get());
     canvas.Reset();
-    WCanvas expected(canvas.GetW(), canvas.GetH());
+    WCanvas expected(MainApp::kCanvasW, MainApp::kCanvasH);
 
     struct Case {
         const char* name;

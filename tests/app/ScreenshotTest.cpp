@@ -68,12 +68,7 @@ TEST_F(ScreenshotTest, NamesCountWithinOneSecond) {
 
 TEST_F(ScreenshotTest, PrintScreenWritesThePresentedRegion) {
     WCanvas* canvas = app->CurrentCanvas();
-    // The presented region starts at the canvas's origin (the world's view, on
-    // the world's canvas); mark its corners.
-    app->game_x = 96;
-    app->game_y = 64;
-    app->FitBackCanvas();
-    ASSERT_EQ(canvas->GetW(), MainApp::kCanvasW);
+    // The presented region starts at the canvas's origin; mark its corners.
     canvas->MoveTo(96, 64);
     const uint16_t red = RgbToPixel(0xFF0000), blue = RgbToPixel(0x0000FF), white = RgbToPixel(0xFFFFFF);
     canvas->FillSpan(96, 64, 1, red);               // top-left of the region
