@@ -166,6 +166,12 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
         {"a green name rimmed whole by its dark outline on grass",
          [&](WCanvas& c) { DrawOutlinedText(c, *font, *rim, "Tobin", 20, 100, RgbToPixel(0x39D339)); }, kGrass, "",
          false},
+        {"a green name rimmed whole, the pointer in front crossing its rim",
+         [&](WCanvas& c) {
+             for (int row = 96; row < 120; ++row) c.FillSpan(16, row, 4, RgbToPixel(0xFFFFFF));
+             DrawOutlinedText(c, *font, *rim, "Tobin", 20, 100, RgbToPixel(0x39D339));
+         },
+         kGrass, "", false},
         {"a green name with only a shadow on grass",
          [&](WCanvas& c) {
              ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0);
@@ -174,6 +180,14 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
          kGrass, "the text \"Tobin\" in #39D339 cannot be read", false},
         {"a green name whose outline leaves the letters' corners open on grass",
          [&](WCanvas& c) {
+             ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0);
+             for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                 ::DrawText(&c, font.get(), 20 + dx, 100 + dy, "Tobin", 0x000000, 0);
+         },
+         kGrass, "the text \"Tobin\" in #39D339 cannot be read", false},
+        {"a green name whose outline leaves the corners open, the pointer in front of it",
+         [&](WCanvas& c) {
+             for (int row = 96; row < 120; ++row) c.FillSpan(16, row, 4, RgbToPixel(0xFFFFFF));
              ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0);
              for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
                  ::DrawText(&c, font.get(), 20 + dx, 100 + dy, "Tobin", 0x000000, 0);

@@ -88,7 +88,7 @@ void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
     if (!self || !g.coverage || g.w <= 0 || g.h <= 0) return;
     FrameChecks::Glyph r{&canvas, {}, 0,          0,         0,   0,   {},     0,     0,
                          0,       0,  x + g.left, y + g.top, g.w, g.h, g.code, pixel, DrawingInactiveText(),
-                         {},      -1};
+                         {},      -1, {}};
     if (const TextHolder* h = DrawingHolder()) {
         r.holder = h->what;
         r.hx = h->x;
@@ -184,7 +184,11 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
     size_t kept = 0;
     for (size_t i = 0; i < glyphs_.size(); ++i) {
         const bool outlined = i + 1 < glyphs_.size() && OutlineOf(glyphs_[i], glyphs_[i + 1]);
-        if (outlined) glyphs_[i].rim = glyphs_[i + 1].pixel;
+        if (outlined) {
+            Glyph& o = glyphs_[i + 1];
+            glyphs_[i].rim = o.pixel;
+            glyphs_[i].rims.push_back({o.x, o.y, o.w, o.h, std::move(o.coverage)});
+        }
         if (kept != i) glyphs_[kept] = std::move(glyphs_[i]);
         ++kept;
         i += outlined;  // the outline is left out
@@ -204,6 +208,14 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
         // canvas keeps the first paint on top, so the text is the first copy.
         size_t end = r + 1;
         while (end < runs.size() && ShadowOf(runs[r], runs[end])) ++end;
+        // Each letter's outline is its letter in every copy of the outline's colour.
+        for (size_t k = r + 1; k < end; ++k) {
+            if (glyphs_[runs[k].first].pixel != glyphs_[runs[r + 1].first].pixel) continue;
+            for (size_t i = 0; i < runs[r].second - runs[r].first; ++i) {
+                const Glyph& o = glyphs_[runs[k].first + i];
+                glyphs_[runs[r].first + i].rims.push_back({o.x, o.y, o.w, o.h, o.coverage});
+            }
+        }
         JudgeRun(frame, runs[r].first, runs[r].second, end > r + 1 ? int(glyphs_[runs[r + 1].first].pixel) : -1);
         r = end;
     }
@@ -215,6 +227,16 @@ bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim) {
     auto inked = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < g.w && r < g.h && g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0;
     };
+    // The outline covers a pixel whole (the canvas keeps what is in front of it).
+    auto outlined = [&](int px, int py) {
+        for (const Glyph::Piece& p : g.rims) {
+            const int c = px - p.x, r = py - p.y;
+            if (c >= 0 && r >= 0 && c < p.w && r < p.h && p.coverage[size_t(r) * size_t(p.w) + size_t(c)] >= 16)
+                return true;
+        }
+        return false;
+    };
+    int seen = 0;
     for (int r = 0; r < g.h; ++r)
         for (int c = 0; c < g.w; ++c) {
             if (!inked(c, r)) continue;
@@ -224,10 +246,11 @@ bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim) {
                     if (inked(nc, nr)) continue;
                     const int px = g.x + nc, py = g.y + nr;
                     if (px < 0 || py < 0 || px >= frame.GetW() || py >= frame.GetH()) continue;
-                    if (frame.PixelAt(px, py) != rim) return false;
+                    if (!outlined(px, py)) return false;
+                    seen += frame.PixelAt(px, py) == rim;
                 }
         }
-    return true;
+    return seen > 0;
 }
 
 bool FrameChecks::ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const {

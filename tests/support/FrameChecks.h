@@ -71,6 +71,13 @@ public:
         bool inactive;                  // a disabled control's caption: faded on purpose
         std::vector<uint8_t> coverage;  // w x h, 0..16
         int rim = -1;                   // the colour of its outline drawn right after it, -1 for none
+        // The outline's pieces drawn after it (its outline glyph, or its
+        // letter in each copy of the text), each a cell and its coverage.
+        struct Piece {
+            int x, y, w, h;
+            std::vector<uint8_t> coverage;
+        };
+        std::vector<Piece> rims;
     };
 
 private:
@@ -80,8 +87,11 @@ private:
     // the whole text drawn right after them (a shadow or an outline), -1 for
     // none.
     void JudgeRun(const WCanvas& frame, size_t from, size_t to, int copy);
-    // Whether each of the eight pixels beside the glyph's ink shows `rim` on
-    // the frame.
+    // Whether the glyph is read on its outline of colour `rim`: each of the
+    // eight pixels beside its ink lies under the outline's full coverage (no
+    // gap lets the ground through), and the outline shows on the frame where
+    // nothing drawn in front of it covers it (at least one of those pixels
+    // shows `rim`; the others are hidden, not ground).
     static bool Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim);
     // Whether `shadow` is the shadow or outline of `text`: the same text drawn
     // right after it, up to three pixels away.
