@@ -88,7 +88,7 @@ private:
     // none.
     void JudgeRun(const WCanvas& frame, size_t from, size_t to, int copy);
     // Whether the glyph is read on its outline of colour `rim`: each of the
-    // eight pixels beside its ink lies under the outline's full coverage (no
+    // eight pixels beside its full ink lies under the outline's full coverage (no
     // gap lets the ground through), and the outline shows on the frame where
     // nothing drawn in front of it covers it (at least one of those pixels
     // shows `rim`; the others are hidden, not ground).
