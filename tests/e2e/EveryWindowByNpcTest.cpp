@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,22 @@
 #include "scene/WalkDriver.h"
 #include "support/WindowFootprint.h"
 #include "ui/DescPopup.h"
+#include "ui/ListCtrl.h"
+#include "ui/MemoEdit.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuBook.h"
+#include "windows/info/MenuCompete.h"
 #include "windows/info/MenuProgress.h"
+#include "windows/info/MenuToffHall.h"
+#include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuOrg.h"
+#include "windows/social/MenuOrgListSl.h"
+#include "windows/social/MenuOrgListZz.h"
 #include "windows/trade/MenuDianCard.h"
+#include "windows/trade/MenuErnie.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -39,15 +49,45 @@ using namespace demo_client;
 
 constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kLina = 2002, kLightFingers = 363, kStallAction = 12;
+// Edda the town clerk (the demo script's "clerkx" and "clerky").
+constexpr int kClerk = 3003, kClerkX = 68, kClerkY = 30;
+
+class EveryWindowNpcTest;
+
+struct Row {
+    const char* name;
+    std::function<void(EveryWindowNpcTest&)> open;  // as the player opens it
+    std::function<MenuWindow*(GameWindows&)> slot;  // the window that shows
+    bool on_stack;                                  // on the window stack (the progress bar is not)
+    // Where the window reads a resting mouse: the pointer put on a spot whose
+    // hover asks the server something, and that line (empty: no hover).
+    std::function<std::string(EveryWindowNpcTest&, MenuWindow&)> rest;
+    std::function<void(EveryWindowNpcTest&, MenuWindow&)> close;  // empty: it closes by itself
+    int above = 0;                                       // how far a figure of the window may rise above its top edge
+    std::function<void(EveryWindowNpcTest&)> tidy = {};  // closes what opened the window
+    // What the window shows once the server's records are in (empty: nothing checked).
+    std::function<void(EveryWindowNpcTest&, MenuWindow&)> shows = {};
+};
+
+template <class T>
+std::function<MenuWindow*(GameWindows&)> Slot(std::unique_ptr<T> GameWindows::*slot) {
+    return [slot](GameWindows& w) -> MenuWindow* { return (w.*slot).get(); };
+}
 
 class EveryWindowNpcTest : public DemoClientFixture {
 public:
     // The fixture's player actions, for the table's rows.
+    using DemoClientFixture::Answered;
+    using DemoClientFixture::Click;
     using DemoClientFixture::ClickButton;
     using DemoClientFixture::ClickPerson;
     using DemoClientFixture::Frames;
     using DemoClientFixture::FramesUntil;
+    using DemoClientFixture::InBag;
+    using DemoClientFixture::Mark;
+    using DemoClientFixture::RightClick;
     using DemoClientFixture::Talk;
+    using DemoClientFixture::Type;
     GameWindows& W() { return *g_game->windows; }
     void Escape() { Key(kVkEscape, 0x1B); }
     // A main bar button by its picture folder, pressed in its middle.
@@ -203,27 +243,88 @@ public:
         std::copy(kept.begin(), kept.end(), g.window_stack);
         return pixels;
     }
+    void OpenEach(std::span<const Row> rows);
 };
-
-struct Row {
-    const char* name;
-    std::function<void(EveryWindowNpcTest&)> open;  // as the player opens it
-    std::function<MenuWindow*(GameWindows&)> slot;  // the window that shows
-    bool on_stack;                                  // on the window stack (the progress bar is not)
-    // Where the window reads a resting mouse: the pointer put on a spot whose
-    // hover asks the server something, and that line (empty: no hover).
-    std::function<std::string(EveryWindowNpcTest&, MenuWindow&)> rest;
-    std::function<void(EveryWindowNpcTest&, MenuWindow&)> close;  // empty: it closes by itself
-    int above = 0;                                       // how far a figure of the window may rise above its top edge
-    std::function<void(EveryWindowNpcTest&)> tidy = {};  // closes what opened the window
-};
-
-template <class T>
-std::function<MenuWindow*(GameWindows&)> Slot(std::unique_ptr<T> GameWindows::*slot) {
-    return [slot](GameWindows& w) -> MenuWindow* { return (w.*slot).get(); };
-}
 
 }  // namespace
+
+// Each row in turn: opened by the player's clicks, it draws inside its
+// rectangle and fills it; a press inside never walks the hero nor strikes; a
+// pointer resting on it reaches its hover; Escape or its close button hides it.
+void EveryWindowNpcTest::OpenEach(std::span<const Row> rows) {
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1 && !g_net->HasIncoming(); }));
+        const size_t missing = MissingDataReport().size();
+        r.open(*this);
+        MenuWindow* w = nullptr;
+        ASSERT_TRUE(FramesUntil([&] { return (w = r.slot(W())) != nullptr && w->IsShown(); }))
+            << "the window did not open; server log:\n"
+            << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
+        Frames(2);
+        ASSERT_GT(w->w, 0);
+        ASSERT_GT(w->h, 0);
+        // Every picture and text the window asks for is in the data.
+        const std::vector<MissingDataEntry> report = MissingDataReport();
+        for (size_t i = missing; i < report.size(); ++i)
+            ADD_FAILURE() << "opening the window misses " << report[i].file << " (" << report[i].asker
+                          << "): " << report[i].why;
+        if (r.shows) ASSERT_NO_FATAL_FAILURE(r.shows(*this, *w));
+
+        // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
+        if (r.on_stack) {
+            const std::vector<uint16_t> without = StillAlone(nullptr), with = StillAlone(w),
+                                        again = StillAlone(nullptr);
+            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, *w);
+            EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
+            // The dialogue's speaker stands on its top edge: the figure may rise above it.
+            const MenuWindow reach(w->x, w->y - r.above, w->w, w->h + r.above);
+            const window_test::Footprint out = window_test::Compare(without, with, again, kScreenW, kScreenH, reach);
+            EXPECT_LE(out.outside, f.area / 50) << "the window draws outside its rectangle";
+        }
+
+        // (b) A press inside, on its frame, goes to the window, never to the ground.
+        ASSERT_TRUE(w->IsShown()) << "the window closed before it was pressed";
+        const size_t mark = Mark();
+        const int hero_x = g_hero->x, hero_y = g_hero->y;
+        const int px = w->x + 6, py = w->y + w->h - 6;
+        Click(px, py, 2);
+        // A walk sets the hero's goal at the press; its line reaches the
+        // server's log only later.
+        EXPECT_EQ(g_hero->end_x, hero_x) << "the press walked the hero";
+        EXPECT_EQ(g_hero->end_y, hero_y) << "the press walked the hero";
+        EXPECT_EQ(g_hero->CountDir, -1) << "the press walked the hero";
+        EXPECT_EQ(g_walkDriver.attack_on, 0) << "the press went for a target";
+        EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero";
+        EXPECT_EQ(server.Log().find("<- kill ", mark), std::string::npos) << "the press struck";
+        EXPECT_EQ(server.Log().find("<- get ", mark), std::string::npos) << "the press picked up";
+        EXPECT_EQ(g_hero->x, hero_x);
+        EXPECT_EQ(g_hero->y, hero_y);
+        EXPECT_EQ(g_walker.hold_walk, 0);
+
+        // (d) A resting pointer reaches the window's hover, which asks the
+        // server for what it will show (a move alone asks nothing).
+        if (r.rest && w->IsShown()) {
+            const size_t rested = server.Log().size();
+            std::string asked;
+            ASSERT_NO_FATAL_FAILURE(asked = r.rest(*this, *w));
+            EXPECT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), asked, 0, rested); }))
+                << "the resting pointer never reached the window's hover; server log:\n"
+                << server.Log().substr(rested);
+        }
+
+        // (c) Escape or the close button hides it (the progress bar ends by itself).
+        if (r.close && w->IsShown()) r.close(*this, *w);
+        EXPECT_TRUE(FramesUntil([&] { return !w->IsShown(); })) << "the window did not close";
+        EXPECT_FALSE(W().quit && W().quit->IsShown()) << "closing the window asked to leave the game";
+        // The bag that came beside the shop or the give window goes too.
+        if (W().item_wnd && W().item_wnd->IsShown()) Escape();
+        ASSERT_TRUE(FramesUntil([&] { return !(W().item_wnd && W().item_wnd->IsShown()); }));
+        if (r.tidy) r.tidy(*this);
+        Frames(2);
+    }
+}
 
 // Every row: shown by the player's clicks, it draws inside its rectangle and
 // fills it; a press inside never walks the hero nor strikes; a pointer resting
@@ -291,75 +392,210 @@ TEST_F(EveryWindowNpcTest, EveryWindowOpenedByAnNpcOrARecordDrawsCapturesHoversA
          Slot(&GameWindows::sell), true, nullptr,
          [](EveryWindowNpcTest& t, MenuWindow&) { t.ClickButton(*t.W().sell, *t.W().sell->close_button); }},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        ASSERT_TRUE(FramesUntil([] { return g_hero->CountDir == -1 && !g_net->HasIncoming(); }));
-        const size_t missing = MissingDataReport().size();
-        r.open(*this);
-        MenuWindow* w = nullptr;
-        ASSERT_TRUE(FramesUntil([&] { return (w = r.slot(W())) != nullptr && w->IsShown(); }))
-            << "the window did not open; server log:\n"
-            << server.Log();
-        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
-        Frames(2);
-        ASSERT_GT(w->w, 0);
-        ASSERT_GT(w->h, 0);
-        // Every picture and text the window asks for is in the data.
-        const std::vector<MissingDataEntry> report = MissingDataReport();
-        for (size_t i = missing; i < report.size(); ++i)
-            ADD_FAILURE() << "opening the window misses " << report[i].file << " (" << report[i].asker
-                          << "): " << report[i].why;
+    OpenEach(rows);
+}
 
-        // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
-        if (r.on_stack) {
-            const std::vector<uint16_t> without = StillAlone(nullptr), with = StillAlone(w),
-                                        again = StillAlone(nullptr);
-            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, *w);
-            EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
-            // The dialogue's speaker stands on its top edge: the figure may rise above it.
-            const MenuWindow reach(w->x, w->y - r.above, w->w, w->h + r.above);
-            const window_test::Footprint out = window_test::Compare(without, with, again, kScreenW, kScreenH, reach);
-            EXPECT_LE(out.outside, f.area / 50) << "the window draws outside its rectangle";
-        }
+namespace {
 
-        // (b) A press inside, on its frame, goes to the window, never to the ground.
-        ASSERT_TRUE(w->IsShown()) << "the window closed before it was pressed";
-        const size_t mark = Mark();
-        const int hero_x = g_hero->x, hero_y = g_hero->y;
-        const int px = w->x + 6, py = w->y + w->h - 6;
-        Click(px, py, 2);
-        // A walk sets the hero's goal at the press; its line reaches the
-        // server's log only later.
-        EXPECT_EQ(g_hero->end_x, hero_x) << "the press walked the hero";
-        EXPECT_EQ(g_hero->end_y, hero_y) << "the press walked the hero";
-        EXPECT_EQ(g_hero->CountDir, -1) << "the press walked the hero";
-        EXPECT_EQ(g_walkDriver.attack_on, 0) << "the press went for a target";
-        EXPECT_EQ(server.Log().find("<- go ", mark), std::string::npos) << "the press walked the hero";
-        EXPECT_EQ(server.Log().find("<- kill ", mark), std::string::npos) << "the press struck";
-        EXPECT_EQ(server.Log().find("<- get ", mark), std::string::npos) << "the press picked up";
-        EXPECT_EQ(g_hero->x, hero_x);
-        EXPECT_EQ(g_hero->y, hero_y);
-        EXPECT_EQ(g_walker.hold_walk, 0);
+// A window's close button, pressed where the player sees it.
+template <class T, class Base>
+std::function<void(EveryWindowNpcTest&, MenuWindow&)> CloseButton(std::unique_ptr<T> GameWindows::*slot,
+                                                                  std::unique_ptr<MenuButton> Base::*button) {
+    return [slot, button](EveryWindowNpcTest& t, MenuWindow&) {
+        T& w = *(t.W().*slot);
+        t.ClickButton(w, *(w.*button));
+    };
+}
 
-        // (d) A resting pointer reaches the window's hover, which asks the
-        // server for what it will show (a move alone asks nothing).
-        if (r.rest && w->IsShown()) {
-            const size_t rested = server.Log().size();
-            std::string asked;
-            ASSERT_NO_FATAL_FAILURE(asked = r.rest(*this, *w));
-            EXPECT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), asked, 0, rested); }))
-                << "the resting pointer never reached the window's hover; server log:\n"
-                << server.Log().substr(rested);
-        }
+}  // namespace
 
-        // (c) Escape or the close button hides it (the progress bar ends by itself).
-        if (r.close && w->IsShown()) r.close(*this, *w);
-        EXPECT_TRUE(FramesUntil([&] { return !w->IsShown(); })) << "the window did not close";
-        EXPECT_FALSE(W().quit && W().quit->IsShown()) << "closing the window asked to leave the game";
-        // The bag that came beside the shop or the give window goes too.
-        if (W().item_wnd && W().item_wnd->IsShown()) Escape();
-        ASSERT_TRUE(FramesUntil([&] { return !(W().item_wnd && W().item_wnd->IsShown()); }));
-        if (r.tidy) r.tidy(*this);
-        Frames(2);
-    }
+// Edda's boards, down the south-east street from the plaza: each opened by an
+// option of her dialogue, showing what the server's records carry, in the
+// demo's English.
+TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServersRecords) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    // Down the south-east street, past the smithy, until she is in view.
+    ASSERT_NO_FATAL_FAILURE(WalkTo(59, 36, "past the smithy"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(62, 33, "down the south-east street"));
+    Person* clerk = Person::Find(kClerk);
+    ASSERT_NE(clerk, nullptr) << "no town clerk in the town";
+    EXPECT_EQ(clerk->x, kClerkX);
+    EXPECT_EQ(clerk->y, kClerkY);
+    auto talk = [](const char* line, int option, int records) {
+        return [=](EveryWindowNpcTest& t) { t.Talk(kClerk, "look bbb#", option, line, records); };
+    };
+    auto right_click = [](EveryWindowNpcTest& t, MenuWindow& w) { t.RightClick(w.x + w.w / 2, w.y + w.h / 2); };
+    const Row rows[] = {
+        {"hall of fame (Edda: rankings)",
+         talk("talk bbb# ranks", 0, 7),
+         Slot(&GameWindows::toff_hall),
+         true,
+         nullptr,
+         right_click,
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuToffHall& hall = *t.W().toff_hall;
+             EXPECT_EQ(hall.current, 0);
+             ASSERT_EQ(hall.tables[0].size(), 6u);
+             EXPECT_EQ(hall.tables[0][0].first, 1);
+             EXPECT_EQ(hall.tables[0][0].name, "Garrick");
+             EXPECT_EQ(hall.tables[0][0].category, "Smith");
+             EXPECT_EQ(hall.tables[0][5].name, "Bram");
+             EXPECT_EQ(hall.tables[0][5].category, "Guard");
+         }},
+        // A click on Lina (first, with the most votes) shows her statement;
+        // Vote counts one more for her.
+        {"election (Edda: the election)",
+         talk("talk bbb# vote", 1, 3),
+         Slot(&GameWindows::compete),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuCompete& board = *t.W().compete;
+             size_t mark = t.Mark();
+             t.Click(board.x + 16 + 20, board.y + 54 + board.list->row_height / 2);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# info.1.2002\n", 1));
+             EXPECT_EQ(std::string(board.statement->text).rfind("Herbs for every house", 0), 0u)
+                 << board.statement->text;
+             mark = t.Mark();
+             t.ClickButton(board, *board.vote_button);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# vote.2002\n", 2));
+             EXPECT_EQ(board.entries[0].second, 22);
+             t.ClickButton(board, *board.close_button);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuCompete& board = *t.W().compete;
+             EXPECT_EQ(board.owner_id, kClerk);
+             ASSERT_EQ(board.entries.size(), 3u);
+             // Ranked by votes.
+             EXPECT_EQ(board.entries[0].name, "Lina");
+             EXPECT_EQ(board.entries[0].second, 21);
+             EXPECT_EQ(board.entries[2].name, "Garrick");
+             EXPECT_EQ(board.entries[2].first, 30);
+         }},
+        // Level 20 typed into its box, Search turns to its page.
+        {"level book (Edda: the level book)",
+         talk("talk bbb# book", 2, 1),
+         Slot(&GameWindows::book),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuBook& book = *t.W().book;
+             t.Click(book.x + 175 + 20, book.y + 265 + 6);
+             ASSERT_TRUE(book.InputActive());
+             t.Type("20");
+             const size_t mark = t.Mark();
+             t.ClickButton(book, *book.query_button);
+             ASSERT_TRUE(t.Answered(mark, "<- krdict lv 20\n", 1));
+             EXPECT_EQ(book.level_shown, 20);
+             EXPECT_EQ(std::string(book.text).rfind("Level 20.", 0), 0u) << book.text;
+             t.ClickButton(book, *book.close_button);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuBook& book = *t.W().book;
+             EXPECT_EQ(std::string(book.text).rfind("The level book of Greenvale.", 0), 0u) << book.text;
+             EXPECT_EQ(book.level_shown, g_roleAttr->level);
+             EXPECT_NE(book.lottery_button->state, MenuButton::kDisabled);
+         }},
+        // The book's Lottery: the wheel, closed (a right click) once Play has
+        // spun it and its prize is in the bag.
+        {"lottery (Edda: the level book, Lottery)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# book", 2, 1)(t);
+             MenuBook& book = *t.W().book;
+             ASSERT_TRUE(t.FramesUntil([&] { return book.IsShown(); }));
+             const size_t mark = t.Mark();
+             t.ClickButton(book, *book.lottery_button);
+             ASSERT_TRUE(t.Answered(mark, "<- krdict rock open\n", 9));
+         },
+         Slot(&GameWindows::ernie), true, nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuErnie& wheel = *t.W().ernie;
+             const int bread = InBag("Herb Bread");
+             const size_t mark = t.Mark();
+             t.ClickButton(wheel, *wheel.play_button);
+             ASSERT_TRUE(t.Answered(mark, "<- krdict rock start\n", 4));
+             ASSERT_TRUE(t.FramesUntil([&] { return wheel.spin_finished != 0; })) << "the wheel never stopped";
+             ASSERT_TRUE(wheel.winning >= 1 && wheel.winning <= MenuErnie::kCells) << wheel.winning;
+             EXPECT_EQ(wheel.cells[wheel.winning - 1].tag, 3) << "the wheel stops on the prize the server named";
+             EXPECT_TRUE(t.FramesUntil([&] { return InBag("Herb Bread") == bread + 1; })) << "no prize in the bag";
+             t.RightClick(wheel.x + wheel.w / 2, wheel.y + 8);
+         },
+         0,
+         [](EveryWindowNpcTest& t) {
+             if (t.W().book->IsShown()) t.ClickButton(*t.W().book, *t.W().book->close_button);
+         },
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuErnie& wheel = *t.W().ernie;
+             int prizes = 0;
+             for (const auto& cell : wheel.cells) prizes += cell.tag != 0;
+             EXPECT_EQ(prizes, 8);
+         }},
+        {"guild list (Edda: guild list)",
+         talk("talk bbb# guilds", 3, 4),
+         Slot(&GameWindows::org_list_zz),
+         true,
+         nullptr,
+         CloseButton(&GameWindows::org_list_zz, &MenuOrgListZz::close),
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuOrgListZz& list = *t.W().org_list_zz;
+             ASSERT_EQ(list.rows.size(), 3u);
+             EXPECT_STREQ(list.rows[0].text_a, g_hero->charname) << "the player leads the Lantern Guild";
+             EXPECT_STREQ(list.rows[0].text_b, "Lantern Guild");
+             EXPECT_EQ(list.rows[1].number, 4);
+             EXPECT_EQ(list.rows[1].flag, 1);
+             EXPECT_STREQ(list.rows[2].text_d, "Flour for the valley");
+         }},
+        {"guild standings (Edda: guild standings)",
+         talk("talk bbb# standings", 4, 4),
+         Slot(&GameWindows::org_list_sl),
+         true,
+         nullptr,
+         CloseButton(&GameWindows::org_list_sl, &MenuOrgListSl::close),
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuOrgListSl& list = *t.W().org_list_sl;
+             ASSERT_EQ(list.rows.size(), 3u);
+             EXPECT_STREQ(list.rows[1].name, "Road Wardens");
+             EXPECT_EQ(list.rows[1].a, 14);
+             EXPECT_EQ(list.rows[1].d, 18);
+         }},
+        // Sorted by funds, the Wardens come first; picked, Join asks them.
+        {"guilds to join (Edda: join a guild)",
+         talk("talk bbb# join", 5, 3),
+         Slot(&GameWindows::check_org_state),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuCheckOrgState& list = *t.W().check_org_state;
+             t.ClickButton(list, *list.sort3);
+             ASSERT_STREQ(list.entries[0].name, "Wardens");
+             t.Click(list.x + 60, list.y + 60 + 9);
+             ASSERT_EQ(list.selected, 0);
+             const size_t mark = t.Mark();
+             t.ClickButton(list, *list.join);
+             ASSERT_TRUE(t.Answered(mark, "<- talk a02# join\n", 1));
+             t.ClickButton(list, *list.close);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuCheckOrgState& list = *t.W().check_org_state;
+             ASSERT_EQ(list.count, 3);
+             EXPECT_STREQ(list.entries[0].name, "Lanterns");
+             EXPECT_STREQ(list.entries[0].second, g_hero->charname);
+             EXPECT_EQ(list.entries[1].value_c, 14);
+             EXPECT_EQ(list.entries[1].weeks, 12);
+             EXPECT_STREQ(list.entries[2].country, "Greenvale");
+         }},
+    };
+    OpenEach(rows);
 }

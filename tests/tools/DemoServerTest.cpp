@@ -358,15 +358,15 @@ TEST_F(DemoLoopback, CreatedCharacterJoinsTheListAndEntersTheWorld) {
     ASSERT_GE(level.size(), 37u);
     EXPECT_EQ(level[19] | level[20] << 8, 1);  // level
     EXPECT_EQ(U32(level, 29), 50u);            // cash
-    // The town's people with the map: the townsfolk and the sign over Lina's
-    // stall. Then a new character: its guild rank, level 1 and 50 gold, three
+    // The town's people with the map: the townsfolk, the three NPCs and the
+    // sign over Lina's stall. Then a new character: its guild rank, level 1 and 50 gold, three
     // herbs and two loaves, its talents and figures, its life (the monsters
     // outside the houses are out of sight of the plaza), the eight chat channel
     // switches, the crafts (two crafts, each with a group, and three recipes
     // with their contents) and the follow and stall actions.
-    std::vector<int> expected = {105, 105, 105,  105,  1081, 1160, 1161, 1049, 1029, 1165, 1240, 1164, 1070, 1071, 1072,
-                                 43,  43,  1162, 1163, 1021, 1020, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 96,
-                                 96,  96,  96,   96,   96,   96,   96,   96,   96,   80,   80,   67,   34};
+    std::vector<int> expected = {105,  105, 105, 105,  105,  1081, 1160, 1161, 1049, 1029, 1165, 1240, 1164, 1070, 1071,
+                                 1072, 43,  43,  1162, 1163, 1021, 1020, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137,
+                                 96,   96,  96,  96,   96,   96,   96,   96,   96,   96,   80,   80,   67,   34};
     ASSERT_GE(types.size(), expected.size());
     EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + long(expected.size())), expected);
 
@@ -675,7 +675,7 @@ TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
     const struct {
         uint32_t id;
         const char* look;
-    } npcs[] = {{3001, "look bb9#"}, {3002, "look bba#"}};
+    } npcs[] = {{3001, "look bb9#"}, {3002, "look bba#"}, {3003, "look bbb#"}};
     for (const auto& npc : npcs) {
         SCOPED_TRACE(npc.look);
         int figure = -1;
@@ -688,6 +688,88 @@ TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
         ASSERT_EQ(r[1], 58);
         ASSERT_EQ(r[2], 3);
         EXPECT_EQ(r[3] | r[4] << 8, figure);
+    }
+}
+
+// Edda's boards: each record carries its fields at the bytes where the
+// client's windows read them, in a record of the length they are read from
+// (the length counts the closing NUL): the guild list's start and rows, the
+// guild standings' rows, the hall of fame's rows, the election's entries and
+// statements, the level book's pages and the guilds that take in members. Ayla leads the Lantern Guild and is
+// at level 12.
+TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    struct TextAt {
+        size_t at, width;
+        const char* text;
+    };
+    struct NumberAt {
+        size_t at, width;
+        uint32_t value;
+    };
+    const struct Case {
+        const char* line;
+        size_t records, index;  // the answer's records, the one checked
+        size_t size;            // 0: longer than its last field
+        std::vector<NumberAt> numbers;
+        std::vector<TextAt> texts;
+    } cases[] = {
+        {"talk bbb# guilds", 4, 0, 5, {{1, 1, 149}, {2, 1, 98}, {3, 1, 255}}, {}},
+        {"talk bbb# guilds",
+         4,
+         1,
+         94,
+         {{2, 1, 98}, {3, 1, 2}, {4, 1, 0}},
+         {{5, 16, "Ayla"}, {21, 24, "Lantern Guild"}, {45, 24, "Road Wardens"}, {69, 24, "We light the roads"}}},
+        {"talk bbb# guilds", 4, 2, 94, {{3, 1, 4}, {4, 1, 1}}, {{5, 16, "Hadric"}}},
+        {"talk bbb# standings", 4, 0, 5, {{2, 1, 99}, {3, 1, 255}}, {}},
+        {"talk bbb# standings",
+         4,
+         2,
+         44,
+         {{2, 1, 99}, {3, 4, 14}, {7, 4, 4}, {11, 4, 30}, {15, 4, 18}},
+         {{19, 24, "Road Wardens"}}},
+        {"talk bbb# ranks", 7, 0, 4, {{1, 1, 169}, {2, 1, 0}}, {}},
+        {"talk bbb# ranks", 7, 1, 18, {{2, 1, 1}, {3, 1, 1}, {4, 1, 5}}, {{5, 12, "Garrick"}}},
+        {"talk bbb# ranks", 7, 6, 18, {{3, 1, 6}, {4, 1, 2}}, {{5, 12, "Bram"}}},
+        {"talk bbb# vote",
+         3,
+         1,
+         21,
+         {{1, 1, 160}, {2, 1, 1}, {3, 4, 2002}, {7, 4, 3003}, {11, 2, 7}, {13, 2, 21}},
+         {{15, 5, "Lina"}}},
+        {"talk bbb# info.1.2002", 1, 0, 0, {{2, 1, 2}, {3, 4, 2002}}, {{11, 6, "Herbs "}}},
+        {"talk bbb# vote.2002", 2, 0, 21, {{3, 4, 2002}, {13, 2, 22}}, {}},
+        {"talk bbb# book", 1, 0, 0, {{1, 1, 166}, {2, 1, 1}, {3, 1, 1}, {5, 1, 12}}, {{6, 15, "The level book "}}},
+        {"krdict lv 20", 1, 0, 0, {{2, 1, 1}, {5, 1, 20}}, {{6, 9, "Level 20."}}},
+        {"talk bbb# join",
+         3,
+         1,
+         69,
+         {{1, 1, 149}, {2, 1, 97}, {3, 4, 0xa02}, {7, 4, 4200}, {11, 2, 14}, {13, 4, 7257600}},
+         {{17, 15, "North Meadow"}, {32, 24, "Wardens"}, {56, 12, "Hadric"}}},
+        {"talk bbb# join", 3, 0, 69, {{3, 4, 0xa01}}, {{56, 12, "Ayla"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " #" + std::to_string(c.index));
+        SendLine(c.line);
+        std::vector<Bytes> answer;
+        for (size_t i = 0; i < c.records; ++i) {
+            answer.push_back(NextRecord(*link));
+            ASSERT_GE(answer.back().size(), 3u) << "the answer stopped after " << i << " records";
+        }
+        const Bytes& r = answer[c.index];
+        if (c.size) EXPECT_EQ(r.size(), c.size);
+        for (const NumberAt& n : c.numbers) {
+            ASSERT_LT(n.at + n.width, r.size());
+            uint32_t v = 0;
+            for (size_t k = 0; k < n.width; ++k) v |= uint32_t(r[n.at + k]) << (8 * k);
+            EXPECT_EQ(v, n.value) << "at byte " << n.at;
+        }
+        for (const TextAt& t : c.texts) {
+            ASSERT_LT(t.at + t.width, r.size());
+            EXPECT_EQ(Text(r, t.at, t.width), t.text) << "at byte " << t.at;
+        }
     }
 }
 

@@ -210,6 +210,13 @@ void FittedLabel(RgbaImage& img, int cx, int cy, const std::string& label, uint3
     TextOutlined(img, cx, cy - 7 * scale / 2, label, scale, rgb, outline);
 }
 
+// A dark field for the light or coloured text the program types or draws into
+// it (a front-end screen's input fields, a window's coloured text).
+void Well(RgbaImage& img, const int r[4]) {
+    FillRect(img, r[0], r[1], r[2], r[3], 0x1C1624, 240);
+    Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0xC8A060);
+}
+
 }  // namespace
 
 std::string Args::Word(size_t i, const std::string& fallback) const { return i < words.size() ? words[i] : fallback; }
@@ -275,11 +282,7 @@ static void Furnish(RgbaImage& img, const Args& a, bool scrolls = true) {
         FillRect(img, r[0], r[1], r[2], r[3], 0xF4ECD8, 235);
         Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0x4A3820);
     });
-    // A dark field for the light text the program types into it.
-    range("well", [&] {
-        FillRect(img, r[0], r[1], r[2], r[3], 0x1C1624, 240);
-        Outline(img, r[0] - 1, r[1] - 1, r[2] + 2, r[3] + 2, 0xC8A060);
-    });
+    range("well", [&] { Well(img, r); });
     // A plate of middle tone under texts the program draws both dark and light
     // (a tab strip whose open tab's caption is black, the others' white; a
     // figure black as it stands, bright green once changed): each reads on it
@@ -567,6 +570,7 @@ RgbaImage Window(const Args& a) {
         FillRect(img, r[0], r[1], r[2], r[3], 0x3A3020, 160);
         Outline(img, r[0], r[1], r[2], r[3], 0x6A5430);
     });
+    range("well", [&] { Well(img, r); });
     MarkTabs(img, a);
     range("scroll", [&] { ScrollTrack(img, r[0], r[1], r[2], r[3]); });
     Label(img, a);

@@ -94,7 +94,7 @@ RgbaImage Portrait(const Args& a, int index);
 
 // A game window's background: W H COLOUR [TITLE] with slot:X,Y,W,H (icon
 // boxes), cell:X,Y,W,H (item cells, dark plates), field:X,Y,W,H (text areas), track:X,Y,W,H
-// (scroll tracks).
+// (scroll tracks), well:X,Y,W,H (a dark field for light or coloured text).
 RgbaImage Window(const Args& a);
 
 }  // namespace art

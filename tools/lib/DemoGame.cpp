@@ -638,6 +638,19 @@ void DemoGame::OpenShop(const std::string& character, const Variables& vars, int
     SendShop(c, out);
 }
 
+void DemoGame::Award(const std::string& character, const Variables& vars, int number, Bytes* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Character& c = Get(character, vars);
+    const ItemKind* k = Kind(number);
+    if (!k) {
+        SystemLine("The prize is gone.", out);
+    } else if (!AddToBag(c, number, 1, out)) {
+        SystemLine("Your bag is full: the prize stays behind.", out);
+    } else {
+        SystemLine("You win " + k->name + ". It is in your bag.", out);
+    }
+}
+
 bool DemoGame::Buy(Character& c, const Words& w, Bytes* out) {
     int32_t keeper = 0;
     long row = 0, count = 0;

@@ -149,6 +149,9 @@ public:
     void OpenShop(const std::string& character, const Variables& vars, int32_t keeper, Bytes* out);
     // Opens the storage chest on its first page.
     void OpenStorage(const std::string& character, const Variables& vars, int32_t keeper, Bytes* out);
+    // Puts one of an item into the character's bag (a prize, "game give
+    // ITEM"); a full bag or an unknown item says so in the system line.
+    void Award(const std::string& character, const Variables& vars, int number, Bytes* out);
     // Answers one line of a character in the world. False when the line is
     // not one of the game's (the script answers it then).
     bool OnLine(const std::string& character, const Variables& vars, const std::string& line, Bytes* out);

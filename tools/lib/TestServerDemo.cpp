@@ -472,14 +472,15 @@ bool DemoScript::Parse(const std::string& text, std::string* error) {
         } else if (word == "game") {
             const bool plain = t.size() == 2 && (t[1] == "enter" || t[1] == "actors" || t[1] == "wander" ||
                                                  t[1] == "heroes" || DemoGame::IsSocialCommand(t[1]));
-            const bool keeper = t.size() == 3 && (t[1] == "shop" || t[1] == "storage" || t[1] == "hero");
+            const bool keeper =
+                t.size() == 3 && (t[1] == "shop" || t[1] == "storage" || t[1] == "hero" || t[1] == "give");
             const bool create = t.size() == 7 && t[1] == "create";
             if (!plain && !keeper && !create)
                 return fail(
                     "expected 'game enter', 'game actors', 'game wander', 'game heroes', 'game hero SLOT', 'game "
                     "create NAME FIGURE "
-                    "FACE HAIR SLOT', 'game friends', 'game members', 'game stroll', 'game shop KEEPER' or 'game "
-                    "storage KEEPER'");
+                    "FACE HAIR SLOT', 'game friends', 'game members', 'game stroll', 'game shop KEEPER', 'game "
+                    "storage KEEPER' or 'game give ITEM'");
             s.kind = Step::Game;
             s.args.assign(t.begin() + 1, t.end());
         } else if (word == "close") {
@@ -654,6 +655,8 @@ bool DemoServer::RunSteps(Session& session, const std::vector<DemoScript::Step>&
                     long long keeper = 0;
                     if (!ParseInt(DemoScript::Expand(s.args[1], captures, vars), 1, 0x7FFFFFFF, &keeper))
                         Log("script: line " + std::to_string(s.line) + ": no keeper id");
+                    else if (s.args[0] == "give")
+                        game_.Award(who, vars, int(keeper), &pending);
                     else if (s.args[0] == "shop")
                         game_.OpenShop(who, vars, int32_t(keeper), &pending);
                     else

@@ -84,6 +84,8 @@
 //                             map and the pet out beside the player
 //   game shop KEEPER          opens the keeper's shop with its goods
 //   game storage KEEPER       opens the character's storage chest
+//   game give ITEM            puts one of the item into the character's bag
+//                             (a prize), with a system line that says so
 //   game wander               the monsters that do not fight take a step
 //   game friends | members | stroll
 //                             the friend list, the guild ledger's members, the
