@@ -146,13 +146,12 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
         const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
         auto [P, R, F, O] = RowAt(cy0);
         for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
-            for (int g = g0; g <= g1; ++g) {
-                const int wi = g >> 6;
-                const uint64_t bit = uint64_t(1) << (g & 63);
-                if ((F[wi] | O[wi]) & bit) continue;
-                const int gs = g << kShift;
-                if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) return false;
-            }
+            // only the groups neither open nor covered keep shares to look at
+            for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi)
+                for (uint64_t mixed = GroupsInWord(wi, g0, g1) & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
+                    const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
+                    if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) return false;
+                }
             for (int k = std::max(cx0, gend); k < cx1; ++k)
                 if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) return false;
         }
@@ -170,30 +169,33 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     for (int row = cy0; row < cy1;
          ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
         bool grew = false;  // a group became covered: the band summary must be redone
-        for (int g = g0; g <= g1; ++g) {
-            const int wi = g >> 6;
-            const uint64_t bit = uint64_t(1) << (g & 63);
-            if (F[wi] & bit) continue;
-            const int gs = g << kShift;
-            const uint64_t s8 = Load8(S + (gs + at));
-            uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
-            if (put == 0) continue;
-            uint64_t shares;
-            if (O[wi] & bit) {
-                O[wi] &= ~bit;
-                shares = s8;
-            } else {
-                const uint64_t r8 = Load8(R + gs);
-                put &= FullBytes(r8);  // drawn only where open; covered pixels stay
+        for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
+            uint64_t fw = F[wi], ow = O[wi];
+            for (uint64_t todo = GroupsInWord(wi, g0, g1) & ~fw; todo; todo &= todo - 1) {
+                const uint64_t bit = todo & -todo;
+                const int gs = ((wi << 6) + __builtin_ctzll(todo)) << kShift;
+                const uint64_t s8 = Load8(S + (gs + at));
+                uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
                 if (put == 0) continue;
-                shares = (r8 & ~put) | (s8 & put);
+                uint64_t shares;
+                if (ow & bit) {
+                    ow &= ~bit;
+                    shares = s8;
+                } else {
+                    const uint64_t r8 = Load8(R + gs);
+                    put &= FullBytes(r8);  // drawn only where open; covered pixels stay
+                    if (put == 0) continue;
+                    shares = (r8 & ~put) | (s8 & put);
+                }
+                StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
+                Store8(R + gs, shares);
+                if (shares == 0) {
+                    fw |= bit;
+                    grew = true;
+                }
             }
-            StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
-            Store8(R + gs, shares);
-            if (shares == 0) {
-                F[wi] |= bit;
-                grew = true;
-            }
+            F[wi] = fw;
+            O[wi] = ow;
         }
         if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
         for (int k = std::max(cx0, gend); k < cx1; ++k) {

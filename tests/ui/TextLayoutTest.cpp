@@ -423,9 +423,9 @@ void Beneath(WCanvas& c) {
 // The canvas with the text drawn by `draw` over the background, as pixels and
 // remaining shares.
 template <class F>
-std::vector<uint16_t> Framed(int w, int h, F draw) {
+std::vector<uint16_t> Framed(int w, int h, F draw, void (*cover)(WCanvas&) = Cover) {
     WCanvas c(w, h);
-    Cover(c);
+    cover(c);
     draw(c);
     const int px = c.PosX(), py = c.PosY();
     Beneath(c);
@@ -473,6 +473,53 @@ TEST_F(OutlineTest, AKeptRunDrawsTheSamePixelsAsTheWalk) {
             Framed(W, H, [&](WCanvas& c) { DrawOutlinedText(c, *font, *outline, k.text.c_str(), -4, 30, k.pixel); });
         EXPECT_EQ(Framed(W, H, [&](WCanvas& c) { run.Draw(c, *font, *outline, k.text.c_str(), -4, 30, k.pixel); }),
                   moved);
+    }
+}
+
+// A kept run over a canvas open or covered but for a few partly covered pixels
+// (where the run cannot be placed whole and is drawn record by record, or none
+// under it, where it is placed whole) draws the walk's pixels, wherever those
+// pixels lie: one, a few apart, in a row across, at the text's edge, in the
+// columns past the canvas's groups of 8.
+TEST_F(OutlineTest, AKeptRunOverAFewPartlyCoveredPixelsDrawsTheSamePixelsAsTheWalk) {
+    constexpr int W = 203, H = 40;  // columns 200..202 lie past the groups of 8
+    struct Case {
+        const char* name;
+        int x, y;  // where the text goes
+        void (*cover)(WCanvas&);
+    } cases[] = {
+        {"one pixel", 20, 12, [](WCanvas& c) { c.Plot(31, 17, 0x07E0, 120); }},
+        {"two far apart", 20, 12,
+         [](WCanvas& c) {
+             c.Plot(23, 14, 0x07E0, 60);
+             c.Plot(70, 20, 0xF81F, 200);
+         }},
+        {"a row across, some of it covered", 20, 12,
+         [](WCanvas& c) {
+             for (int x = 0; x < c.GetW(); x += 5) c.Plot(x, 18, 0x001F, 90);
+             for (int y = 0; y < c.GetH(); ++y) c.FillSpan(40, y, 9, 0xFFFF);
+         }},
+        {"past the groups", 160, 12, [](WCanvas& c) { c.Plot(201, 17, 0x07E0, 120); }},
+        {"past the groups and on them", 158, 10,
+         [](WCanvas& c) {
+             c.Plot(201, 15, 0x07E0, 120);
+             c.Plot(165, 16, 0xFFE0, 33);
+         }},
+        {"at the left edge", -3, 12, [](WCanvas& c) { c.Plot(1, 16, 0x07E0, 120); }},
+        {"none under it", 20, 12, [](WCanvas& c) { c.Plot(150, 35, 0x07E0, 120); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OutlinedTextRun run;
+        const char* text = "Mog Wh 27";
+        const auto want = Framed(
+            W, H, [&](WCanvas& c) { DrawOutlinedText(c, *font, *outline, text, k.x, k.y, 0xFFE0); }, k.cover);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(Framed(
+                          W, H, [&](WCanvas& c) { run.Draw(c, *font, *outline, text, k.x, k.y, 0xFFE0); }, k.cover),
+                      want)
+                << "frame " << frame;
+        EXPECT_TRUE(run.Holds(*font, *outline, text, 0xFFE0));
     }
 }
 
