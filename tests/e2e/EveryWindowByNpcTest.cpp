@@ -28,6 +28,7 @@
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuToffHall.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuOrg.h"
@@ -425,6 +426,13 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
         return [=](EveryWindowNpcTest& t) { t.Talk(kClerk, "look bbb#", option, line, records); };
     };
     auto right_click = [](EveryWindowNpcTest& t, MenuWindow& w) { t.RightClick(w.x + w.w / 2, w.y + w.h / 2); };
+    // "Join a guild" offers two ledgers of the guilds.
+    auto ledger = [talk](int option, const char* line, int records) {
+        return [=](EveryWindowNpcTest& t) {
+            talk("talk bbb# joining", 5, 1)(t);
+            t.Choose(3, option, line, records);
+        };
+    };
     const Row rows[] = {
         {"hall of fame (Edda: rankings)",
          talk("talk bbb# ranks", 0, 7),
@@ -569,8 +577,8 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_EQ(list.rows[1].d, 18);
          }},
         // Sorted by funds, the Wardens come first; picked, Join asks them.
-        {"guilds to join (Edda: join a guild)",
-         talk("talk bbb# join", 5, 3),
+        {"every guild (Edda: join a guild, every guild)",
+         ledger(0, "talk bbb# join", 3),
          Slot(&GameWindows::check_org_state),
          true,
          nullptr,
@@ -595,6 +603,32 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_EQ(list.entries[1].value_c, 14);
              EXPECT_EQ(list.entries[1].weeks, 12);
              EXPECT_STREQ(list.entries[2].country, "Greenvale");
+         }},
+        // Picked, Join sends the guild's name to Edda.
+        {"guilds taking members (Edda: join a guild, taking members)",
+         ledger(1, "talk bbb# apply", 3),
+         Slot(&GameWindows::apply_join_org),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuApplyJoinOrg& list = *t.W().apply_join_org;
+             t.Click(list.x + 18 + 20, list.y + 60 + list.list->row_height / 2);  // the list at (18, 60)
+             ASSERT_EQ(list.list->selected_row, 0);
+             const size_t mark = t.Mark();
+             t.ClickButton(list, *list.action);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# join.Wardens\n", 1));
+             EXPECT_FALSE(list.IsShown()) << "Join closes the list";
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuApplyJoinOrg& list = *t.W().apply_join_org;
+             EXPECT_EQ(list.manager_id, uint32_t(kClerk));
+             ASSERT_EQ(list.count, 2);
+             EXPECT_STREQ(list.rows[0].name, "Wardens");
+             EXPECT_STREQ(list.rows[0].second, "Hadric");
+             EXPECT_EQ(list.rows[1].count, 6);
+             EXPECT_EQ(list.rows[1].limit, 12);
          }},
     };
     OpenEach(rows);
