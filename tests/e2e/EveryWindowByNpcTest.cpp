@@ -34,6 +34,7 @@
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
+#include "windows/social/MenuOrgState.h"
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuErnie.h"
 #include "windows/trade/MenuExchange.h"
@@ -426,11 +427,11 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
         return [=](EveryWindowNpcTest& t) { t.Talk(kClerk, "look bbb#", option, line, records); };
     };
     auto right_click = [](EveryWindowNpcTest& t, MenuWindow& w) { t.RightClick(w.x + w.w / 2, w.y + w.h / 2); };
-    // "Join a guild" offers two ledgers of the guilds.
+    // "Join a guild" offers two ledgers of the guilds and the player's own guild's state.
     auto ledger = [talk](int option, const char* line, int records) {
         return [=](EveryWindowNpcTest& t) {
             talk("talk bbb# joining", 5, 1)(t);
-            t.Choose(3, option, line, records);
+            t.Choose(4, option, line, records);
         };
     };
     const Row rows[] = {
@@ -629,6 +630,32 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_STREQ(list.rows[0].second, "Hadric");
              EXPECT_EQ(list.rows[1].count, 6);
              EXPECT_EQ(list.rows[1].limit, 12);
+         }},
+        // Upgrade asks Edda, and the window goes.
+        {"guild state (Edda: join a guild, the Lantern Guild's state)",
+         ledger(2, "talk bbb# state", 3),
+         Slot(&GameWindows::org_state),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuOrgState& state = *t.W().org_state;
+             const size_t mark = t.Mark();
+             t.ClickButton(state, *state.upgrade);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# upgrade\n", 1));
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuOrgState& state = *t.W().org_state;
+             EXPECT_EQ(state.manager_id, uint32_t(kClerk));
+             EXPECT_STREQ(state.name, "Lantern");
+             EXPECT_STREQ(state.second, "Leader");
+             EXPECT_EQ(state.count, 3);
+             EXPECT_EQ(state.limit, 50);
+             EXPECT_EQ(state.figures[1], 2);   // level
+             EXPECT_EQ(state.figures[3], 40);  // funds
+             EXPECT_EQ(state.figures[7], 2);   // territory
+             EXPECT_EQ(state.people, 3);
          }},
     };
     OpenEach(rows);
