@@ -28,11 +28,13 @@
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuToffHall.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
+#include "windows/social/MenuOrgState.h"
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuErnie.h"
 #include "windows/trade/MenuExchange.h"
@@ -425,6 +427,13 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
         return [=](EveryWindowNpcTest& t) { t.Talk(kClerk, "look bbb#", option, line, records); };
     };
     auto right_click = [](EveryWindowNpcTest& t, MenuWindow& w) { t.RightClick(w.x + w.w / 2, w.y + w.h / 2); };
+    // "Join a guild" offers two ledgers of the guilds and the player's own guild's state.
+    auto ledger = [talk](int option, const char* line, int records) {
+        return [=](EveryWindowNpcTest& t) {
+            talk("talk bbb# joining", 5, 1)(t);
+            t.Choose(4, option, line, records);
+        };
+    };
     const Row rows[] = {
         {"hall of fame (Edda: rankings)",
          talk("talk bbb# ranks", 0, 7),
@@ -569,8 +578,8 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_EQ(list.rows[1].d, 18);
          }},
         // Sorted by funds, the Wardens come first; picked, Join asks them.
-        {"guilds to join (Edda: join a guild)",
-         talk("talk bbb# join", 5, 3),
+        {"every guild (Edda: join a guild, every guild)",
+         ledger(0, "talk bbb# join", 3),
          Slot(&GameWindows::check_org_state),
          true,
          nullptr,
@@ -595,6 +604,58 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_EQ(list.entries[1].value_c, 14);
              EXPECT_EQ(list.entries[1].weeks, 12);
              EXPECT_STREQ(list.entries[2].country, "Greenvale");
+         }},
+        // Picked, Join sends the guild's name to Edda.
+        {"guilds taking members (Edda: join a guild, taking members)",
+         ledger(1, "talk bbb# apply", 3),
+         Slot(&GameWindows::apply_join_org),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuApplyJoinOrg& list = *t.W().apply_join_org;
+             t.Click(list.x + 18 + 20, list.y + 60 + list.list->row_height / 2);  // the list at (18, 60)
+             ASSERT_EQ(list.list->selected_row, 0);
+             const size_t mark = t.Mark();
+             t.ClickButton(list, *list.action);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# join.Wardens\n", 1));
+             EXPECT_FALSE(list.IsShown()) << "Join closes the list";
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuApplyJoinOrg& list = *t.W().apply_join_org;
+             EXPECT_EQ(list.manager_id, uint32_t(kClerk));
+             ASSERT_EQ(list.count, 2);
+             EXPECT_STREQ(list.rows[0].name, "Wardens");
+             EXPECT_STREQ(list.rows[0].second, "Hadric");
+             EXPECT_EQ(list.rows[1].count, 6);
+             EXPECT_EQ(list.rows[1].limit, 12);
+         }},
+        // Upgrade asks Edda, and the window goes.
+        {"guild state (Edda: join a guild, the Lantern Guild's state)",
+         ledger(2, "talk bbb# state", 3),
+         Slot(&GameWindows::org_state),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuOrgState& state = *t.W().org_state;
+             const size_t mark = t.Mark();
+             t.ClickButton(state, *state.upgrade);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# upgrade\n", 1));
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuOrgState& state = *t.W().org_state;
+             EXPECT_EQ(state.manager_id, uint32_t(kClerk));
+             EXPECT_STREQ(state.name, "Lantern");
+             EXPECT_STREQ(state.second, "Leader");
+             EXPECT_EQ(state.count, 3);
+             EXPECT_EQ(state.limit, 50);
+             EXPECT_EQ(state.figures[1], 2);   // level
+             EXPECT_EQ(state.figures[3], 40);  // funds
+             EXPECT_EQ(state.figures[7], 2);   // territory
+             EXPECT_EQ(state.people, 3);
          }},
     };
     OpenEach(rows);

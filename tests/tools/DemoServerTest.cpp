@@ -695,7 +695,8 @@ TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
 // client's windows read them, in a record of the length they are read from
 // (the length counts the closing NUL): the guild list's start and rows, the
 // guild standings' rows, the hall of fame's rows, the election's entries and
-// statements, the level book's pages and the guilds that take in members. Ayla leads the Lantern Guild and is
+// statements, the level book's pages, the two ledgers of guilds to join and
+// the guild's state. Ayla leads the Lantern Guild and is
 // at level 12.
 TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
@@ -749,6 +750,21 @@ TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
          {{1, 1, 149}, {2, 1, 97}, {3, 4, 0xa02}, {7, 4, 4200}, {11, 2, 14}, {13, 4, 7257600}},
          {{17, 15, "North Meadow"}, {32, 24, "Wardens"}, {56, 12, "Hadric"}}},
         {"talk bbb# join", 3, 0, 69, {{3, 4, 0xa01}}, {{56, 12, "Ayla"}}},
+        {"talk bbb# apply", 3, 0, 9, {{1, 1, 149}, {2, 1, 53}, {3, 1, 1}, {4, 4, 3003}}, {}},
+        {"talk bbb# apply",
+         3,
+         1,
+         65,
+         {{2, 1, 53}, {3, 1, 2}, {4, 4, 4200}, {9, 2, 14}, {11, 2, 30}},
+         {{13, 15, "North Meadow"}, {28, 24, "Wardens"}, {52, 12, "Hadric"}}},
+        {"talk bbb# state",
+         3,
+         0,
+         67,
+         {{1, 1, 149}, {2, 1, 70}, {3, 4, 3003}, {7, 4, 3}, {11, 4, 50}},
+         {{15, 12, "Lantern"}, {27, 39, "Leader"}}},
+        {"talk bbb# state", 3, 1, 27, {{2, 1, 71}, {3, 1, 3}, {4, 1, 2}, {5, 1, 1}, {6, 4, 40}, {22, 4, 2}}, {}},
+        {"talk bbb# state", 3, 2, 8, {{2, 1, 14}, {3, 2, 3}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " #" + std::to_string(c.index));

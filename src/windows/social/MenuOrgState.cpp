@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "ui/MenuButton.h"
@@ -92,7 +93,7 @@ void MenuOrgState::Draw(WCanvas* canvas) {
         label(130, ty, kRightLines[k], false);
         Number(canvas, x + 198, y + ty, figures[size_t(kRightFigure[k] - 1)], 0x000000);
     }
-    std::snprintf(buf, sizeof buf, "%s%d", GbkToDisplay("People："), people);
+    std::snprintf(buf, sizeof buf, "%s%d", DisplayText("People："), people);
     Text(canvas, x + 14, y + 398, buf, 0x000000);
     DrawPicture(canvas, back, x, y);
     redraw = 0;
