@@ -522,7 +522,14 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
     std::istringstream script(SourceText("data/demo/server/demo.script"));
     int places = 0;
     std::vector<std::array<int, 3>> gates, arrivals;  // map, x, y
+    std::map<std::string, std::string> vars;          // "set NAME VALUE", read as "$NAME"
     for (std::string line; std::getline(script, line);) {
+        if (line.rfind("set ", 0) == 0) {
+            std::istringstream set(line.substr(4));
+            std::string name, value;
+            if (set >> name >> value) vars["$" + name] = value;
+            continue;
+        }
         const bool appear = line.find("send 105 ") != std::string::npos,
                    walk = line.find("send 71 ") != std::string::npos, monster = line.rfind("monster ", 0) == 0;
         if (line.rfind("stroll ", 0) == 0) {
@@ -552,6 +559,9 @@ TEST_F(MapLoaderTest, DemoServerPutsEveryoneOnTheTownsOpenGround) {
         }
         // The hero's own figure and walks follow its place: skipped.
         if ((!appear && !walk && !monster) || line.find("$heroid") != std::string::npos) continue;
+        for (const auto& [name, value] : vars)
+            for (size_t at = line.find(name + " "); at != std::string::npos; at = line.find(name + " "))
+                line.replace(at, name.size(), value);
         SCOPED_TRACE(line);
         int x = 0, y = 0;
         if (monster) {
