@@ -147,8 +147,6 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     ClearPictureCaches();
 
     for (const char* pack : kPacks) WFile::OpenDataFile(pack);
-    // The 400-entry sprite-set table stays empty: the figures' sets live in the
-    // shared sprite-set cache, made as they are loaded.
 
     g_musicSwitch = 1;
     g_mouseDown = 0;
