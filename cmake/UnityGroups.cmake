@@ -691,6 +691,7 @@ set_source_files_properties(
   tests/scene/MarqueeTest.cpp
   tests/scene/ParticleSystemTest.cpp
   tests/scene/RoleAttrTest.cpp
+  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_0)
 set_source_files_properties(
   tests/scene/GameWindowSetTest.cpp
@@ -701,7 +702,7 @@ set_source_files_properties(
   tests/scene/PersonDrawTest.cpp
   tests/scene/PersonTest.cpp
   tests/scene/SceneryCacheTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/ScreenShellTest.cpp
   tests/scene/StatusMarkTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_1)
 set_source_files_properties(
@@ -713,7 +714,7 @@ set_source_files_properties(
   tests/scene/MapEffectTest.cpp
   tests/scene/MapLoaderTest.cpp
   tests/scene/PersonFigureTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
   tests/scene/WalkDriverTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_2)
 set_source_files_properties(
@@ -725,8 +726,8 @@ set_source_files_properties(
   tests/scene/MapWalkerTest.cpp
   tests/scene/OverheadTest.cpp
   tests/scene/PersonProcessTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   tests/scene/WalkDriverWireTest.cpp
-  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_3)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp

@@ -44,7 +44,6 @@
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/NoticeBanner.h"
-#include "ui/TcbImage.h"
 #include "ui/TextFont.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
@@ -80,11 +79,6 @@ const WMessageEntry kEntries[] = {
 };
 
 const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
-
-const char* const kSellPictures[6] = {
-    "menu/share/sell1.tcb",   "menu/share/sell1_2.tcb", "menu/share/sell2.tcb",
-    "menu/share/sell2_2.tcb", "menu/share/sell3.tcb",   "menu/share/sell3_2.tcb",
-};
 
 const char* const kPacks[] = {"menu/share.dat", "surface/tile.dat", "perform/1.dat", "perform/9.dat", "menu/pic.dat"};
 
@@ -154,19 +148,11 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
 
     for (const char* pack : kPacks) WFile::OpenDataFile(pack);
 
-    CreateSpriteSets();
-
     g_musicSwitch = 1;
     g_mouseDown = 0;
     client_x = 0;
     client_y = 0;
 
-    tips2 = std::make_unique<TcbImage>();
-    tips2->Load("menu/share/tips2.tcb");
-    for (int i = 0; i < 6; ++i) {
-        sell_pictures[i] = std::make_unique<TcbImage>();
-        sell_pictures[i]->Load(kSellPictures[i]);
-    }
     has_focus = 1;
     left_down = 0;
 }

@@ -13,7 +13,6 @@
 #include "ui/MenuWindow.h"
 
 class CharsetTable;
-class TcbImage;
 class WFont;
 struct GdiFont;
 
@@ -93,8 +92,6 @@ public:
     int game_x_copy = 0;
     int game_y_copy = 0;
     int cur_canvas = 0;
-    std::unique_ptr<TcbImage> tips2;
-    std::unique_ptr<TcbImage> sell_pictures[6];  // sell1, sell1_2, sell2, sell2_2, sell3, sell3_2
     std::unique_ptr<CharsetTable> charset_table;
     uint8_t windowed = 1;
 

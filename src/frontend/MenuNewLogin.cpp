@@ -89,6 +89,8 @@ MenuNewLogin::MenuNewLogin(HINSTANCE, int, int, int, int) : HideableWindow(0, 0,
     const bool opened = WFile::OpenDataFile(kPack);
     const bool openedMain = WFile::OpenDataFile(kMainPack);
     back.Load("menu/newlogin/back.tcb");
+    // The previews are figures drawn in the layer order (read on first need).
+    EnsureShellCharOrder();
     name_box = std::make_unique<EditBox>(this, kNameX, kNameY, kNameW, kNameH, 0);
     name_box->Clear();
     // The box takes no more than a name may hold and says so when it is full.

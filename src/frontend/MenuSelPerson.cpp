@@ -80,6 +80,8 @@ MenuSelPerson::MenuSelPerson(HINSTANCE, int, int, int, int) : HideableWindow(0, 
     back.Load("menu/selperson/back.tcb");
     sel_frame.Load("menu/selperson/sel.tca");
     sel_marker.Load("menu/selperson/sel2.tca");
+    // The slots' figures are drawn in the layer order, read on this first need.
+    EnsureShellCharOrder();
     for (auto& f : figures) f = std::make_unique<Person>(false);
 
     auto make = [this](int bx, int by, const char* image, bool caption) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/GameHooks.h"
@@ -69,23 +70,33 @@ void DrawAt(WCanvas* canvas, TcbImage* image, int x, int y) {
 
 GameCursor::GameCursor() {
     const bool opened = WFile::OpenDataFile(kCursorPack);
-    char path[32];
-    for (int i = 0; i < kAnimCount; ++i) {
-        anims[i] = std::make_unique<TcaAnimation>();
-        std::snprintf(path, sizeof path, "cursor/%02d.tca", i);
-        anims[i]->Load(path, 0, 0);  // a failure leaves it without frames
-        frames[i] = 0;
-    }
     picture.Load("cursor/01.tcb", 0, 0);
+    // The plain pointer shows on every screen from the first frame: it is read
+    // with the pack open for the picture, the others when first shown.
+    Anim(0);
     for (int k = 0; k < kTransitionCount / 2; ++k) next_mode[2 * k] = kEnterTargets[k];
     if (opened) WFile::CloseDataFile(kCursorPack);
 }
 
 GameCursor::~GameCursor() = default;
 
-int GameCursor::FrameCount(int i) const {
-    if (i < 0 || i >= kAnimCount) return 0;
-    const TcaAnimation* a = anims[i].get();
+TcaAnimation* GameCursor::Anim(int i) {
+    if (i < 0 || i >= kAnimCount) return nullptr;
+    if (!anims[i]) {
+        // The pointer is drawn over every screen: a file it misses is its own.
+        MissingDataAsker asker("GameCursor");
+        const bool opened = WFile::OpenDataFile(kCursorPack);
+        char path[32];
+        std::snprintf(path, sizeof path, "cursor/%02d.tca", i);
+        anims[i] = std::make_unique<TcaAnimation>();
+        anims[i]->Load(path, 0, 0);  // a failure leaves it without frames
+        if (opened) WFile::CloseDataFile(kCursorPack);
+    }
+    return anims[i].get();
+}
+
+int GameCursor::FrameCount(int i) {
+    const TcaAnimation* a = Anim(i);
     return a && a->frames && a->count > 0 ? a->count : 0;
 }
 
@@ -144,7 +155,7 @@ void GameCursor::LeaveMode() {
 
 bool GameCursor::DrawAnim(WCanvas* canvas, int i) {
     if (FrameCount(i) == 0) return false;
-    if (const FrameSprite* f = anims[i]->Frame(frames[i])) canvas->Draw(*f, 0);
+    if (const FrameSprite* f = Anim(i)->Frame(frames[i])) canvas->Draw(*f, 0);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // GameCursor: the game's own mouse pointer (the system cursor stays hidden over
-// the game area). It keeps 80 pointer animations from "cursor.dat" and a mode
-// that says what the next click does and what the pointer shows.
+// the game area). It keeps 80 pointer animations from "cursor.dat", each but the
+// plain pointer loaded the first time it is shown, and a mode that says what the next click does and
+// what the pointer shows.
 //
 // Modes 0..40 are steady: their animation loops (one frame per 6 loop frames, the
 // walk-target marker of mode 18 one per 2, mode 31 frozen). Modes 41..70 are
@@ -28,9 +29,10 @@ public:
     static constexpr int kLastMode = 70;
     static constexpr int kTransitionCount = kLastMode - kFirstTransition + 1;
 
-    // Loads "cursor/00.tca" .. "cursor/79.tca" and "cursor/01.tcb" from the pack
-    // "cursor.dat" (opened for the loading only). A file that fails to load leaves
-    // its animation without frames.
+    // Loads "cursor/01.tcb" and the plain pointer "cursor/00.tca" from the pack
+    // "cursor.dat" (opened for the loading only). The other animations
+    // ("cursor/01.tca" .. "cursor/79.tca") are loaded from the same pack when
+    // first needed (see Anim).
     GameCursor();
     ~GameCursor();
     GameCursor(const GameCursor&) = delete;
@@ -53,9 +55,15 @@ public:
     // One animation step (Draw calls it).
     void Tick();
 
-    // The frames of animation i (0 when it is missing or did not load).
-    int FrameCount(int i) const;
+    // The frames of animation i (0 when it is missing or did not load); loads it
+    // when it has not been tried yet.
+    int FrameCount(int i);
+    // Animation i, loaded on its first call: "cursor.dat" is opened for the
+    // loading only, and a file that fails to load is reported then and leaves
+    // its animation without frames (it is not tried again). Null outside 0..79.
+    TcaAnimation* Anim(int i);
 
+    // Animation i once tried (null before: see Anim).
     std::unique_ptr<TcaAnimation> anims[kAnimCount];
     char command[kCommandSize] = {};  // the pending action's text
     int32_t mode = 0;

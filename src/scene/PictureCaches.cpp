@@ -49,14 +49,6 @@ void ClearSpriteSetIndex() {
     }
 }
 
-void CreateSpriteSets() {
-    for (auto& e : g_spriteSets) {
-        if (!e.set) e.set = std::make_unique<TcpSpriteSet>();
-        e.a = 0;
-        e.b = 0;
-    }
-}
-
 void ReleaseSpriteSets() {
     // The actors' sets live in the shared cache now.
     g_spriteSetCache.Clear();

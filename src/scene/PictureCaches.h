@@ -28,6 +28,8 @@ struct SpriteSetIndexEntry {
     int key = 0;
 };
 
+// The 400-entry sprite-set table: its entries stay empty (the figures' sets
+// live in the shared sprite-set cache).
 extern SpriteSetEntry g_spriteSets[kSpriteSetTableSize];
 extern SpriteSetIndexEntry g_spriteSetIndex[kSpriteSetIndexSize];
 extern std::unique_ptr<TcbImage> g_itemIcons[kItemIconCount];
@@ -48,8 +50,6 @@ extern int g_performIds[kPerformCacheSize];
 void ClearPictureCaches();
 // Clears the 1,000 entries of the sprite-set cache index (their chains freed).
 void ClearSpriteSetIndex();
-// Fills the 400 sprite-set entries with new empty sets.
-void CreateSpriteSets();
 // Releases and frees every sprite set of the 400-entry table.
 void ReleaseSpriteSets();
 // Frees every cached picture, animation and index chain.

@@ -5,7 +5,8 @@
 // order, which the character screens draw with too. It is made at start-up,
 // before the first screen, and kept to the end; the game object, made when the
 // world is entered and freed when play ends, borrows the pointer, the banner and
-// the layer order.
+// the layer order. The layer order is read when figures are first needed (the
+// character screens, the world), not for the server list.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,10 +28,21 @@ public:
     // Wipes the login key (a secret: it serves one login line).
     void WipeLoginKey();
 
+    // Reads the figures' layer order from the program folder's tables the first
+    // time figures need it (this sets g_newModels) and hooks it into the scene.
+    // Nothing is read again while the shell holds the table or has lent it.
+    // Missing tables take the table's own fallbacks (the older table, then
+    // none), as when read at start-up.
+    void EnsureCharOrder();
+    // The game holds the layer order while it exists (read first if need be)
+    // and gives it back when it goes.
+    std::unique_ptr<CharOrderTable> LendCharOrder();
+    void TakeBackCharOrder(std::unique_ptr<CharOrderTable> table);
+
     std::unique_ptr<GameCursor> cursor;
     std::unique_ptr<NoticeBanner> notice_banner;
     // The figures' layer order (the scene's g_personScene.char_order while the
-    // shell exists).
+    // shell exists), null until EnsureCharOrder and while the game holds it.
     std::unique_ptr<CharOrderTable> char_order;
 
     // The login session, kept in step by the record dispatcher.
@@ -39,6 +51,9 @@ public:
     // Set by character creation; the next map change clears it (a new
     // character's first entry).
     uint8_t login_flag = 0;
+
+private:
+    bool char_order_lent_ = false;
 };
 
 // The shell (owned by the client's owner); null before start-up and after the end.
@@ -47,3 +62,5 @@ extern ScreenShell* g_screenShell;
 // The shell's pointer and banner, or null without a shell.
 GameCursor* ShellCursor();
 NoticeBanner* ShellBanner();
+// The shell's EnsureCharOrder, where there is a shell.
+void EnsureShellCharOrder();

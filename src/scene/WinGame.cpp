@@ -219,8 +219,9 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     hud_bitmaps[1].Create(16, 16);
     hud_bitmaps[1].Clear(0);
     // The figures' layer order is the screen shell's (the character screens
-    // draw with it too): the game holds it while it exists and hands it back.
-    char_order = std::move(g_screenShell->char_order);
+    // draw with it too), read here if no screen has needed it yet: the game
+    // holds it while it exists and hands it back.
+    char_order = g_screenShell->LendCharOrder();
     perform = std::make_unique<PerformCache>();
     HookPersonScene();
     idle_send_time = timeGetTime();
@@ -413,7 +414,7 @@ WinGame::~WinGame() {
         g_personScene.set_view_center = nullptr;
     }
     if (g_personScene.perform == perform.get()) g_personScene.perform = nullptr;
-    if (g_screenShell && !g_screenShell->char_order) g_screenShell->char_order = std::move(char_order);
+    if (g_screenShell) g_screenShell->TakeBackCharOrder(std::move(char_order));
     if (g_personScene.char_order == char_order.get()) g_personScene.char_order = nullptr;
     if (g_tooltipHook == &ShowDescText) g_tooltipHook = nullptr;
     if (share_pack_open_) WFile::CloseDataFile(kSharePack);

@@ -14,6 +14,7 @@
 #include "PictureWriter.h"
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
+#include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
@@ -113,25 +114,58 @@ protected:
     std::unique_ptr<WCanvas> canvas;
 };
 
-TEST_F(GameCursorTest, LoadsItsAnimationsAndClosesThePack) {
+TEST_F(GameCursorTest, LoadsEachAnimationWhenFirstShownAndClosesThePack) {
     RgbaImage pic = Solid(3, 3, 0xFF0000);
     MemoryPack::Members extra = {{"cursor/01.tcb", BuildTcb(pic)}, {"cursor/70.tca", {'T', 'C', 'A', ' ', 9, 0}}};
     counts[79] = 1;
+    ClearMissingDataReport();
     MakeCursor(extra);
     EXPECT_EQ(WFile::DataFileRefCount("cursor.dat"), 1);  // only the test's own mount
-    EXPECT_EQ(cursor->FrameCount(0), 2);
-    EXPECT_EQ(cursor->FrameCount(57), 3);
-    EXPECT_EQ(cursor->FrameCount(79), 1);
-    EXPECT_EQ(cursor->FrameCount(3), 0);   // missing
-    EXPECT_EQ(cursor->FrameCount(70), 0);  // broken
-    EXPECT_EQ(cursor->FrameCount(80), 0);
     EXPECT_TRUE(cursor->picture.HasPicture());
-    for (int i = 0; i < GameCursor::kAnimCount; ++i) ASSERT_NE(cursor->anims[i], nullptr) << i;
     EXPECT_EQ(cursor->mode, 0);
     EXPECT_STREQ(cursor->command, "");
     const int expectNext[GameCursor::kTransitionCount] = {24, 0, 31, 0,  7, 0,  25, 0,  15, 0,  29, 0, 1, 0, 8,
                                                           0,  4, 0,  30, 0, 27, 0,  28, 0,  26, 0,  5, 0, 3, 0};
     for (int k = 0; k < GameCursor::kTransitionCount; ++k) EXPECT_EQ(cursor->next_mode[k], expectNext[k]) << k + 41;
+    // The plain pointer is read with the picture; no other animation is read
+    // before it is shown.
+    ASSERT_NE(cursor->anims[0], nullptr);
+    for (int i = 1; i < GameCursor::kAnimCount; ++i) EXPECT_EQ(cursor->anims[i], nullptr) << i;
+    Frame();
+    EXPECT_EQ(Pointer(), (Shown{0, 0}));
+    for (int i = 1; i < GameCursor::kAnimCount; ++i) EXPECT_EQ(cursor->anims[i], nullptr) << i;
+    EXPECT_EQ(WFile::DataFileRefCount("cursor.dat"), 1);
+    EXPECT_EQ(MissingDataReport().size(), 0u);
+
+    // Each animation as first asked for: loaded, missing or broken (reported
+    // once, by the pointer), or out of the range.
+    struct Case {
+        int anim, frames;
+    };
+    for (const Case& c : {Case{57, 3}, Case{79, 1}, Case{3, 0}, Case{70, 0}, Case{80, 0}, Case{-1, 0}}) {
+        EXPECT_EQ(cursor->FrameCount(c.anim), c.frames) << c.anim;
+        if (c.anim >= 0 && c.anim < GameCursor::kAnimCount) EXPECT_NE(cursor->anims[c.anim], nullptr) << c.anim;
+    }
+    std::vector<MissingDataEntry> report = MissingDataReport();
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].file, "cursor/03.tca");
+    EXPECT_EQ(report[1].file, "cursor/70.tca");
+    for (const MissingDataEntry& e : report) EXPECT_EQ(e.asker, "GameCursor") << e.file;
+    EXPECT_EQ(WFile::DataFileRefCount("cursor.dat"), 1);
+
+    // What was read once is not read again: the pack gone, animation 0 still
+    // draws from what it holds, and a file that failed stays without frames
+    // even when a pack that has it comes.
+    const TcaAnimation* first = cursor->anims[0].get();
+    pack.reset();
+    MemoryPack other("cursor.dat", {{AnimPath(3), AnimFile(3, 2)}});
+    Frame();
+    EXPECT_EQ(cursor->anims[0].get(), first);
+    EXPECT_EQ(Pointer().anim, 0);
+    EXPECT_EQ(cursor->FrameCount(3), 0);
+    cursor->SetMode(3);
+    Frame();
+    EXPECT_EQ(Pointer().anim, 0);  // the pointer at rest in its place
 }
 
 TEST_F(GameCursorTest, TeamInvitationEntersLoopsAndLeaves) {
