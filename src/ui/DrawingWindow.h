@@ -3,6 +3,7 @@
 // frame draws names the window with it.
 #pragma once
 
+class ImageButton;
 class MenuWindow;
 
 const MenuWindow* DrawingWindow();
@@ -13,12 +14,15 @@ const MenuWindow* DrawingWindow();
 struct TextHolder {
     int x, y, w, h;  // on the canvas drawn on
     const char* what;
+    // The button whose caption is drawn (null for other holders): it tells how
+    // the caption looks in the states not drawn now.
+    ImageButton* button = nullptr;
 };
 const TextHolder* DrawingHolder();
 // Names the holder of the texts drawn while it lives (the innermost wins).
 class TextHolderScope {
 public:
-    TextHolderScope(int x, int y, int w, int h, const char* what);
+    TextHolderScope(int x, int y, int w, int h, const char* what, ImageButton* button = nullptr);
     ~TextHolderScope();
     TextHolderScope(const TextHolderScope&) = delete;
     TextHolderScope& operator=(const TextHolderScope&) = delete;

@@ -1,5 +1,6 @@
 #include "ui/ImageButton.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/WCanvas.h"
@@ -57,26 +58,35 @@ int ImageButton::FrameFor(int count) const {
     return f < count ? f : count - 1;
 }
 
+ImageButton::Look ImageButton::LookIn(int s, int alpha) {
+    const int count = PictureCount();
+    const int f = count <= 0 ? -1 : std::min(FrameOf(s), count - 1);
+    const int index = f < 0 ? 0 : f;
+    // A caption in the hover or pressed colour (light on the button's own
+    // art) reads only on that art: under it the picture is drawn whole, not
+    // blended with whatever the window shows behind the button.
+    const bool captioned = caption_hidden == 0 && caption_len > 0 && font;
+    const bool lit = captioned && (index == 1 || index == 2);
+    return {Picture(f), index, translucent == 1 && !lit ? alpha : 255, state_colors[index < kColorCount ? index : 0],
+            index == pressed_index ? 1 : 0};
+}
+
 int ImageButton::DrawButton(WCanvas* canvas, int x, int y, int alpha, int captionDx, int captionDy) {
     if (!canvas) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
     canvas->change = uint8_t(geom.dirty != 0);
     if (geom.MovedTo(x, y)) canvas->change = 1;
-    const int f = FrameFor(PictureCount());
-    color_index = f < 0 ? 0 : f;
+    const Look look = LookIn(state, alpha);
+    color_index = look.frame;
     {
         const InactiveTextScope faded(state == StateButton::kDisabled);
-        // The caption is read on the button's own picture.
-        const TextHolderScope on(x + geom.x, y + geom.y, geom.w, geom.h, "button");
+        // The caption is read on the button's own picture, in each state it
+        // can be drawn in.
+        const TextHolderScope on(x + geom.x, y + geom.y, geom.w, geom.h, "button", this);
         DrawCaption(canvas, x + geom.x + captionDx, y + geom.y + captionDy);
     }
-    if (WSprite* picture = Picture(f)) {
-        // A caption in the hover or pressed colour (light on the button's own
-        // art) reads only on that art: under it the picture is drawn whole, not
-        // blended with whatever the window shows behind the button.
-        const bool captioned = caption_hidden == 0 && caption_len > 0 && font;
-        const bool lit = captioned && (color_index == 1 || color_index == 2);
-        picture->SetUserData(translucent == 1 && !lit ? alpha : 255);
+    if (WSprite* picture = look.picture) {
+        picture->SetUserData(look.alpha);
         canvas->SetPos(x + geom.x, y + geom.y);
         canvas->Draw(*picture, 3);
     }

@@ -54,6 +54,18 @@ public:
     // there is none.
     int FrameFor(int count) const;
 
+    // How the button looks in a state (StateButton's), drawn with the window's
+    // `alpha`: the frame's picture (null when it cannot be drawn) and the alpha
+    // it is drawn with, the caption's colour and its shift right and down.
+    struct Look {
+        WSprite* picture;
+        int frame;  // the frame index, also the caption's colour index (0 without frames)
+        int alpha;
+        uint32_t colour;
+        int shift;
+    };
+    Look LookIn(int state, int alpha);
+
     char tip[kTipSize] = {};
     // 1 = drawn with the alpha the window gives, except under a caption in the
     // hover or pressed colour: that caption is read on the whole picture.

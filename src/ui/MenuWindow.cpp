@@ -50,8 +50,8 @@ constinit thread_local const TextHolder* g_drawingHolder = nullptr;
 }  // namespace
 
 const TextHolder* DrawingHolder() { return g_drawingHolder; }
-TextHolderScope::TextHolderScope(int x, int y, int w, int h, const char* what)
-    : holder_{x, y, w, h, what}, outer_(g_drawingHolder) {
+TextHolderScope::TextHolderScope(int x, int y, int w, int h, const char* what, ImageButton* button)
+    : holder_{x, y, w, h, what, button}, outer_(g_drawingHolder) {
     g_drawingHolder = &holder_;
 }
 TextHolderScope::~TextHolderScope() { g_drawingHolder = outer_; }

@@ -15,11 +15,14 @@
 #include "core/InputState.h"
 #include "core/MissingData.h"
 #include "engine/WCanvas.h"
+#include "engine/WFile.h"
 #include "frontend/MenuQuit.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
+#include "scene/ShortcutBar.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "support/DemoWindowData.h"
@@ -27,6 +30,7 @@
 #include "support/FrameChecks.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
+#include "support/RecordBuilder.h"
 #include "support/WindowFootprint.h"
 #include "ui/ControlGeom.h"
 #include "ui/DescPopup.h"
@@ -35,10 +39,13 @@
 #include "windows/GameWindows.h"
 #include "windows/character/MenuJSCompound.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuHelp.h"
+#include "windows/info/MenuNotice.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuSetting.h"
+#include "windows/info/MenuTips.h"
 #include "windows/info/WorldMap.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChannel.h"
@@ -52,12 +59,33 @@
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuThrowSice.h"
 
 namespace {
 
 constexpr int kVkEscape = 27;
 constexpr int kCanvasW = 992, kCanvasH = 728;
+// Records that open windows, and what they carry.
+constexpr uint8_t kTipsRecord = 59, kMailRecord = 77, kTeamRecord = 84;
+constexpr uint8_t kIncomingMessage = 255;
+constexpr uint8_t kTeamLeader = 1, kTeamAdded = 2, kDiceRecord = 25, kLootRecord = 26;
+constexpr int32_t kTobin = 2001, kHerbDrop = 0x7801, kHerbIcon = 1;
+constexpr int32_t kHeroPortrait = 10001, kTobinPortrait = 10001;
+// The private message notice's close button, from its top-right corner.
+constexpr int kNoticeCloseDx = -23, kNoticeCloseDy = 11;
+// The pet command bar's body under its selectors (its picture menu/petcmd/back0.tcb).
+constexpr int kPetBarBodyHeight = 24;
+// A hint fades out by itself within this many frames (ten seconds).
+constexpr int kFadeFramesAtMost = 300;
+// The pack the client keeps open from its start (the portraits of the team panel).
+constexpr const char* kPicturePack = "menu/pic.dat";
+
+// The team record naming `id` the leader or a member: portrait, level, name.
+RecordBuilder TeamMember(uint8_t sub, int32_t id, int32_t portrait, const char* name) {
+    return RecordBuilder::Short(kTeamRecord).U8(sub).I32(id).I32(portrait).U8(12).Text(name, 19);
+}
 
 using input_test::Point;
 
@@ -67,6 +95,7 @@ public:
         GlobalsFixture::SetUp();
         if (std::string why = DemoWindowData::SkipReason("menu/friend.dat"); !why.empty()) GTEST_SKIP() << why;
         demo.Open();
+        WFile::OpenDataFile(kPicturePack);
         MakeGameObjects();
         InstallFakeClock(50000);
         clock_installed = true;
@@ -95,6 +124,7 @@ public:
         if (g_keyMods) g_keyMods->Reset();
         if (clock_installed) RemoveFakeClock();
         GlobalsFixture::TearDown();
+        if (WFile::IsDataFileOpen(kPicturePack)) WFile::CloseDataFile(kPicturePack);
         demo.Close();
     }
 
@@ -146,7 +176,9 @@ protected:
     frame_checks::FrameChecks checks;
 };
 
-enum class Close { kEscape, kCloseButton };
+// How a window goes: Escape, its close button, or by itself (a hint that
+// fades out, never taking the pointer).
+enum class Close { kEscape, kCloseButton, kFades };
 
 struct Row {
     const char* name;
@@ -156,6 +188,9 @@ struct Row {
     Close close;
     int close_dx = 0, close_dy = 0;                   // the close button, from the window's top-right
     std::function<void(EveryWindowTest&)> tidy = {};  // closes what opened the window
+    // The window is shown again by what opened it (a notice that counts its
+    // frames from the record that brought it), not by Show.
+    bool shown_by_opening = false;
 };
 
 }  // namespace
@@ -222,6 +257,24 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
     auto close_friends = [](EveryWindowTest& t) {
         if (t.W().friends && t.W().friends->IsShown()) t.Key(kVkEscape);
     };
+    // A server record, as the frame loop hands it to the dispatcher.
+    auto record = [](const RecordBuilder& r) {
+        return [bytes = r.Buffer()](EveryWindowTest&) mutable { HandleServerMsg(bytes.data(), bytes.size()); };
+    };
+    // The player leads a team with Tobin; a goblin's herb drops under the
+    // leader's loot mode: the dice, or the hand-out among the two.
+    auto team_drop = [record](uint8_t game) {
+        return [record, game](EveryWindowTest& t) {
+            record(TeamMember(kTeamLeader, g_hero->id, kHeroPortrait, "Ayla"))(t);
+            record(TeamMember(kTeamAdded, kTobin, kTobinPortrait, "Tobin"))(t);
+            RecordBuilder drop = RecordBuilder::Short(kTeamRecord).U8(game);
+            if (game == kLootRecord) drop.U32(2).I32(g_hero->id).I32(kTobin);
+            drop.U32(kHerbDrop).U32(kHerbIcon);
+            if (game == kDiceRecord) drop.U32(30);
+            record(drop.Text("Healing Herb"))(t);
+        };
+    };
+    auto disband = [record](EveryWindowTest& t) { record(RecordBuilder::Short(kTeamRecord).I8(-1))(t); };
     const Row rows[] = {
         {"character sheet (HERO)", bar(1), [](GameWindows& w) { return w.person.get(); }, false, Close::kEscape},
         {"bag (BAG)", bar(2), [](GameWindows& w) { return w.item_wnd.get(); }, false, Close::kEscape},
@@ -268,6 +321,27 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, false, Close::kEscape},
         {"quit dialog (Escape)", [](EveryWindowTest& t) { t.Key(kVkEscape); },
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.quit.get()); }, false, Close::kEscape},
+        {"loot hand-out (the leader hands a drop out)", team_drop(kLootRecord),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.distribute.get()); }, false, Close::kEscape, 0, 0,
+         disband},
+        {"dice (a drop the team rolls for)", team_drop(kDiceRecord),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.throw_sice.get()); }, false, Close::kEscape, 0, 0,
+         disband},
+        {"tips (a new quest taken)",
+         record(RecordBuilder::Short(kTipsRecord).Text("New quest: Goblins in the meadow. Alt+Q opens the quest log.")),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.tips.get()); }, false, Close::kFades},
+        {"private message notice (Tobin writes)",
+         record(RecordBuilder::Short(kMailRecord)
+                    .U8(kIncomingMessage)
+                    .I32(kTobin)
+                    .Text("Letters for the mill go out at noon. Anything to send?")),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.notice.get()); },
+         false,
+         Close::kCloseButton,
+         kNoticeCloseDx,
+         kNoticeCloseDy,
+         {},
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -291,29 +365,40 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         }
         // Measured against the scene: the other windows (the one it was
         // opened from, of the same colour) leave the stack for those frames.
+        // A hint that fades in is measured once it stands at full strength.
+        const auto show = [&] {
+            if (r.shown_by_opening)
+                r.open(*this);
+            else
+                w->Show(true);
+            for (int i = 0; r.close == Close::kFades && i < MenuTips::kFadeFrames; ++i) Frame();
+        };
         w->Show(false);
         const std::vector<uint16_t> without = FrameOnlyWith(w);
-        w->Show(true);
+        show();
         const std::vector<uint16_t> alone = FrameOnlyWith(w);
         w->Show(false);
         const std::vector<uint16_t> again = FrameOnlyWith(w);
-        w->Show(true);
+        show();
         Frame();
         const window_test::Footprint f = window_test::Compare(without, alone, again, kCanvasW, kCanvasH, *w);
         EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
         EXPECT_LE(f.outside, f.area / 50) << "the window draws outside its rectangle";
 
-        // (b) A press inside goes to the window, never to the ground.
-        walks.clear();
+        // (b) A press inside goes to the window, never to the ground (a hint
+        // that fades by itself never takes the pointer).
         const int cx = w->x + w->w / 2, cy = w->y + w->h / 3;
-        G().OnLButtonDown(0, Point(cx, cy));
-        Frame();
-        G().HandleLButtonUp(0, Point(cx, cy));
-        Frame();
-        EXPECT_TRUE(walks.empty()) << "a press on the window walked the hero";
-        EXPECT_EQ(g_walker.hold_walk, 0);
-        if (!w->IsShown()) r.open(*this);  // the press may have hit a button that closes it
-        ASSERT_TRUE(w->IsShown());
+        if (r.close != Close::kFades) {
+            walks.clear();
+            G().OnLButtonDown(0, Point(cx, cy));
+            Frame();
+            G().HandleLButtonUp(0, Point(cx, cy));
+            Frame();
+            EXPECT_TRUE(walks.empty()) << "a press on the window walked the hero";
+            EXPECT_EQ(g_walker.hold_walk, 0);
+            if (!w->IsShown()) r.open(*this);  // the press may have hit a button that closes it
+            ASSERT_TRUE(w->IsShown());
+        }
 
         // (d) A resting pointer reaches the window's hover.
         if (r.hovers) {
@@ -324,11 +409,12 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
             EXPECT_EQ(G().desc_popup->subject, w) << "the resting pointer never reached the window";
         }
 
-        // (c) Escape or the close button hides it.
+        // (c) Escape or the close button hides it, or it fades by itself.
         if (r.close == Close::kEscape)
             Key(kVkEscape);
-        else
+        else if (r.close == Close::kCloseButton)
             Click(w->x + w->w + r.close_dx, w->y + r.close_dy);
+        for (int i = 0; r.close == Close::kFades && i < kFadeFramesAtMost && w->IsShown(); ++i) Frame();
         Frame();
         EXPECT_FALSE(w->IsShown()) << "the window did not close";
         if (W().quit && W().quit->IsShown() && w != W().quit.get()) {
@@ -337,6 +423,41 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         }
         if (r.tidy) r.tidy(*this);
         EXPECT_EQ(G().window_count, W().others && W().others->IsShown() ? 1 : 0);
+    }
+}
+
+// The notices of the lower right (a private message's pop-up, the server's
+// tip), each opened by its record, lie clear of the bars there: the shortcut
+// bar's slots and the pet command bar with its selectors.
+TEST_F(EveryWindowTest, EveryWindowNoticesLeaveTheBarsFree) {
+    struct Rect {
+        int x, y, w, h;
+        bool Meets(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    };
+    const auto feed = [](const RecordBuilder& r) {
+        std::vector<uint8_t> bytes = r.Buffer();
+        HandleServerMsg(bytes.data(), bytes.size());
+    };
+    feed(RecordBuilder::Short(kTipsRecord).Text("New quest: Goblins in the meadow. Alt+Q opens the quest log."));
+    feed(RecordBuilder::Short(kMailRecord).U8(kIncomingMessage).I32(kTobin).Text("Letters for the mill?"));
+    Frame();
+    std::vector<std::pair<std::string, Rect>> bars;
+    const ShortcutBar& keys = G().shortcut_bar;
+    for (int s = 0; s < ShortcutBar::kSlots; ++s)
+        bars.push_back({"shortcut slot " + std::to_string(s), {keys.x[s], keys.y[s], keys.cell_w, keys.cell_h}});
+    bars.push_back({"pet command bar",
+                    {MenuPetCmd::kHomeX, MenuPetCmd::kHomeY - MenuPetCmd::kSelectorBand, MenuPetCmd::kBarWidth,
+                     MenuPetCmd::kSelectorBand + kPetBarBodyHeight}});
+    const std::pair<const char*, MenuWindow*> notices[] = {{"tips", W().tips.get()}, {"notice", W().notice.get()}};
+    for (const auto& [name, w] : notices) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsShown());
+        const Rect r{w->x, w->y, w->w, w->h};
+        for (const auto& [bar, b] : bars)
+            EXPECT_FALSE(r.Meets(b)) << name << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                                     << " covers the " << bar << " at " << b.x << "," << b.y << " " << b.w << "x"
+                                     << b.h;
     }
 }
 

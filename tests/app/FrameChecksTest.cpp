@@ -218,9 +218,9 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
 
 // A button's caption is read on the button's own picture, which shades from a
 // light top to a dark foot: black on the dark foot cannot be read though the
-// whole ground's median (lifted by the light top) reads; white reads there,
-// and so does a caption on a light face. A plain label is judged on the
-// median alone.
+// whole ground's median (lifted by the light top) reads, nor white on the
+// light top; white reads on dark art, and black on a light face. A plain
+// label is judged on the median alone.
 TEST(FrameChecksTest, ButtonCaptionsAreReadOnTheirPicturesFoot) {
     if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
     auto font = test_fonts::MakeFont(14);
@@ -232,6 +232,8 @@ TEST(FrameChecksTest, ButtonCaptionsAreReadOnTheirPicturesFoot) {
     } cases[] = {
         {"black caption on dark art", 0x000000, 0xA09880, 0x3A2C18, "button", "\"Cancel\" in #000000 cannot be read"},
         {"white caption on dark art", 0xFFFFFF, 0x5A4A30, 0x2A2010, "button", ""},
+        {"white caption on a light top", 0xFFFFFF, 0xE0D0B0, 0x2A2010, "button",
+         "\"Cancel\" in #FFFFFF cannot be read"},
         {"black caption on a light face", 0x000000, 0xE0D0B0, 0xB0A080, "button", ""},
         {"black label on the same ground", 0x000000, 0xA09880, 0x3A2C18, nullptr, ""},
     };

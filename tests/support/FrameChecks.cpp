@@ -17,6 +17,7 @@
 #include "scene/MapRenderThread.h"
 #include "scene/WinGame.h"
 #include "ui/DrawingWindow.h"
+#include "ui/ImageButton.h"
 #include "ui/MenuWindow.h"
 
 namespace frame_checks {
@@ -69,6 +70,26 @@ bool SameRun(const FrameChecks::Glyph& a, const FrameChecks::Glyph& b) {
            a.y == b.y && a.pixel == b.pixel && b.x > a.x + 2 && b.x <= a.x + a.w + 12;
 }
 
+// The contrast of a text of luminance `fg` on the ground round its letters
+// (`under`, the luminances of the pixels in the letters' cells the ink leaves
+// free), read on the median of that ground. A button's caption is read on the
+// medians under the upper and the lower half of its letters too (`upper`,
+// `lower`; empty when not a caption): button pictures shade from a light top
+// to a dark foot, where a black caption is lost on the foot and a white one
+// on the top although the whole ground's median reads. The vectors are
+// reordered.
+double TextContrast(double fg, std::vector<double>& under, std::vector<double>& upper, std::vector<double>& lower) {
+    auto ratio = [fg](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        const double bg = v[v.size() / 2];
+        return (std::max(fg, bg) + 0.05) / (std::min(fg, bg) + 0.05);
+    };
+    double r = ratio(under);
+    if (!upper.empty()) r = std::min(r, ratio(upper));
+    if (!lower.empty()) r = std::min(r, ratio(lower));
+    return r;
+}
+
 }  // namespace
 
 double ContrastRatio(uint32_t a, uint32_t b) {
@@ -86,11 +107,31 @@ bool IsCjk(uint32_t c) {
 void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
     FrameChecks* self = g_watching;
     if (!self || !g.coverage || g.w <= 0 || g.h <= 0) return;
-    FrameChecks::Glyph r{&canvas, {}, 0,          0,         0,   0,   {},     0,     0,
-                         0,       0,  x + g.left, y + g.top, g.w, g.h, g.code, pixel, DrawingInactiveText(),
-                         {},      -1, {}};
+    FrameChecks::Glyph r{&canvas,
+                         {},
+                         0,
+                         0,
+                         0,
+                         0,
+                         {},
+                         0,
+                         0,
+                         0,
+                         0,
+                         nullptr,
+                         x + g.left,
+                         y + g.top,
+                         g.w,
+                         g.h,
+                         g.code,
+                         pixel,
+                         DrawingInactiveText(),
+                         {},
+                         -1,
+                         {}};
     if (const TextHolder* h = DrawingHolder()) {
         r.holder = h->what;
+        r.button = h->button;
         r.hx = h->x;
         r.hy = h->y;
         r.hw = h->w;
@@ -277,7 +318,9 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     const bool caption = first.holder == "button";
     if (!readability_ || &frame != first.canvas || (hud && caption)) return;
     if (first.inactive) return;
-    std::vector<double> under, lower;  // the ground round the letters, and under their lower half
+    // The ground round the letters, and under their upper and lower halves
+    // (a caption's only).
+    std::vector<double> under, upper, lower;
     int visible = 0, outside = 0, out_of_holder = 0;
     // Whether the outline drawn right after each letter (or the copy drawn
     // right after the whole text, in the colour `copy`) rims every letter
@@ -288,7 +331,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     for (size_t i = from; i < to; ++i) {
         const Glyph& g = glyphs_[i];
         int ink = 0, shown = 0;
-        std::vector<double> around, lower_half;
+        std::vector<double> around, upper_half, lower_half;
         bool out = false, out_holder = false;
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c) {
@@ -306,7 +349,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
                     }
                 } else if (cov == 0) {
                     around.push_back(Luminance(PixelToRgb(now)));
-                    if (r * 2 >= g.h) lower_half.push_back(around.back());
+                    if (caption) (r * 2 >= g.h ? lower_half : upper_half).push_back(around.back());
                 }
             }
         // A glyph under something drawn in front of it is not seen: not judged.
@@ -316,6 +359,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
         if (out) ++outside;
         if (out_holder) ++out_of_holder;
         under.insert(under.end(), around.begin(), around.end());
+        upper.insert(upper.end(), upper_half.begin(), upper_half.end());
         lower.insert(lower.end(), lower_half.begin(), lower_half.end());
     }
     if (visible == 0) return;
@@ -331,29 +375,68 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
         Fail("field|" + who + "|" + text,
              who + ": the text \"" + text + "\" runs outside the " + first.holder + " that holds it" + holder);
     }
+    if (caption && first.button) JudgeCaptionStates(from, to, text, who);
     if (under.empty() && !rimmed) return;
-    double bg = rimmed ? Luminance(PixelToRgb(uint16_t(rim))) : 0.0;
-    if (!rimmed) {
-        std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
-        bg = under[under.size() / 2];
-    }
-    double fg = Luminance(PixelToRgb(first.pixel));
-    double hi = std::max(fg, bg), lo = std::min(fg, bg);
-    double ratio = (hi + 0.05) / (lo + 0.05);
-    // Button pictures shade from a light top to a dark foot: a caption is
-    // read on the median of the ground under its lower half too, where a
-    // black caption on dark art is lost although the whole ground's median
-    // (lifted by the light top) reads.
-    if (caption && !lower.empty()) {
-        std::nth_element(lower.begin(), lower.begin() + long(lower.size() / 2), lower.end());
-        const double foot = lower[lower.size() / 2];
-        ratio = std::min(ratio, (std::max(fg, foot) + 0.05) / (std::min(fg, foot) + 0.05));
+    const double fg = Luminance(PixelToRgb(first.pixel));
+    double ratio = 0;
+    if (rimmed) {
+        const double bg = Luminance(PixelToRgb(uint16_t(rim)));
+        ratio = (std::max(fg, bg) + 0.05) / (std::min(fg, bg) + 0.05);
+    } else {
+        ratio = TextContrast(fg, under, upper, lower);
     }
     if (ratio < kMinContrast) {
         char line[64];
         std::snprintf(line, sizeof line, " at a contrast of %.2f:1 (at least %.0f:1 wanted)", ratio, kMinContrast);
         Fail("contrast|" + who + "|" + text,
              who + ": the text \"" + text + "\" in " + Hex(PixelToRgb(first.pixel)) + " cannot be read" + line + where);
+    }
+}
+
+void FrameChecks::JudgeCaptionStates(size_t from, size_t to, const std::string& text, const std::string& who) {
+    const Glyph& first = glyphs_[from];
+    ImageButton& button = *first.button;
+    const int drawn = button.state;
+    // Asked with the window's alpha 0, a picture that is blended with the
+    // window comes with alpha 0.
+    const ImageButton::Look shown = button.LookIn(drawn, 0);
+    for (const int state : {StateButton::kNormal, StateButton::kHover, StateButton::kPressed}) {
+        const ImageButton::Look look = button.LookIn(state, 0);
+        // The state drawn now is judged on the frame itself; a picture blended
+        // with the window behind it is read on the frames that draw it: only
+        // a whole picture is its own ground.
+        if (state == drawn || look.frame == shown.frame || !look.picture || look.alpha != 255) continue;
+        WCanvas art(first.hw, first.hh);
+        const int kept = look.picture->GetUserData();
+        look.picture->SetUserData(255);
+        art.SetPos(0, 0);
+        art.Draw(*look.picture, 3);
+        look.picture->SetUserData(kept);
+        std::vector<double> under, lower, upper;
+        for (size_t i = from; i < to; ++i) {
+            const Glyph& g = glyphs_[i];
+            // The letter's cell on the picture in that state.
+            const int gx = g.x - first.hx - shown.shift + look.shift, gy = g.y - first.hy - shown.shift + look.shift;
+            for (int r = 0; r < g.h; ++r)
+                for (int c = 0; c < g.w; ++c) {
+                    const int px = gx + c, py = gy + r;
+                    if (px < 0 || py < 0 || px >= art.GetW() || py >= art.GetH() || art.RemainingAt(px, py) != 0)
+                        continue;  // not on the picture: the window shows there
+                    if (g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0) continue;
+                    under.push_back(Luminance(PixelToRgb(art.PixelAt(px, py))));
+                    (r * 2 >= g.h ? lower : upper).push_back(under.back());
+                }
+        }
+        if (under.empty()) continue;
+        const double ratio = TextContrast(Luminance(look.colour), under, upper, lower);
+        if (ratio >= kMinContrast) continue;
+        static constexpr const char* kStateNames[] = {"disabled", "at rest", "under the pointer", "pressed"};
+        const char* name = kStateNames[state];
+        char line[96];
+        std::snprintf(line, sizeof line, " at a contrast of %.2f:1 on its button's picture %s (at least %.0f:1 wanted)",
+                      ratio, name, kMinContrast);
+        Fail("contrast|" + who + "|" + text + "|" + name,
+             who + ": the caption \"" + text + "\" in " + Hex(look.colour) + " cannot be read" + line);
     }
 }
 

@@ -12,7 +12,10 @@
 //                text of its own but part of the ground it is read on, and a
 //                text rimmed whole by its outline is read on that outline;
 //                the head-up display's texts (names over figures, labels)
-//                are judged for contrast too;
+//                are judged for contrast too; a button's caption is read on
+//                the ground under the upper and the lower half of its letters
+//                as well, and on the button's own picture in each state it is not drawn in now
+//                (at rest, under the pointer, pressed), in that state's colour;
 //   ground       after a map change the ground layer of the view equals the
 //                ground a fresh login would draw for the same view.
 //
@@ -27,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+class ImageButton;
 class WCanvas;
 class WinGame;
 struct WGlyph;
@@ -61,11 +65,12 @@ public:
 
     struct Glyph {
         const WCanvas* canvas;
-        std::string window;  // the class of the window that drew it ("" outside windows)
-        int wx, wy, ww, wh;  // that window's rectangle when it drew
-        std::string holder;  // the kind of control that holds it ("" for none)
-        int hx, hy, hw, hh;  // that control's rectangle when it drew
-        int x, y, w, h;      // the glyph's cell on the canvas
+        std::string window;   // the class of the window that drew it ("" outside windows)
+        int wx, wy, ww, wh;   // that window's rectangle when it drew
+        std::string holder;   // the kind of control that holds it ("" for none)
+        int hx, hy, hw, hh;   // that control's rectangle when it drew
+        ImageButton* button;  // the button whose caption it is (null for none)
+        int x, y, w, h;       // the glyph's cell on the canvas
         uint32_t code;
         uint16_t pixel;
         bool inactive;                  // a disabled control's caption: faded on purpose
@@ -87,6 +92,10 @@ private:
     // the whole text drawn right after them (a shadow or an outline), -1 for
     // none.
     void JudgeRun(const WCanvas& frame, size_t from, size_t to, int copy);
+    // Judges a button's caption [from, to) on the button's own picture in
+    // each state it is not drawn in now (hover, pressed, at rest), each with
+    // the caption's colour for that state; `text` and `who` name it.
+    void JudgeCaptionStates(size_t from, size_t to, const std::string& text, const std::string& who);
     // Whether the glyph is read on its outline of colour `rim`: each of the
     // eight pixels beside its full ink lies under the outline's full coverage (no
     // gap lets the ground through), and the outline shows on the frame where

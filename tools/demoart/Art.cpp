@@ -378,7 +378,11 @@ Frames Button(const Args& a) {
     Frames f;
     for (int state = 0; state < 4; ++state) {
         RgbaImage img(w, h);
-        uint32_t base = state == 1 ? Shade(c, 1.3) : state == 2 ? Shade(c, 0.75) : state == 3 ? 0x5A5A5A : face;
+        // Under the pointer the program's white caption reads on the whole
+        // face, its light top included: that face is lifted less than an
+        // art-lettered button's.
+        const double lift = face != c ? 1.2 : 1.3;
+        uint32_t base = state == 1 ? Shade(c, lift) : state == 2 ? Shade(c, 0.75) : state == 3 ? 0x5A5A5A : face;
         Panel(img, 0, 0, w, h, Shade(base, 1.35), Shade(base, 0.7), state == 1 ? 0xFFF0B0 : 0xD8B068, 255,
               std::min(8, h / 3));
         if (state != 2) FillRect(img, 4, 4, w - 8, h / 3, 0xFFFFFF, 35);

@@ -6,7 +6,6 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "engine/WCanvas.h"
-#include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -14,8 +13,6 @@
 using namespace winparts;
 
 namespace {
-
-constexpr int kScreenBottom = 540;
 
 size_t CharLength(const char* s, size_t i) {
     size_t n = 1;
@@ -86,7 +83,7 @@ MenuNotice::MenuNotice(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     PackScope own("menu/notice.dat");
     back.Load("menu/notice/back.tcb");
     SizeFromFrame(back, 380, 60);
-    SetPos(kScreenW - this->w, kScreenBottom - this->h);
+    SetPos(kNoticeCornerRight - this->w, kNoticeCornerBottom - this->h);
     close_button = MakeButton(this, 350, 4, "menu/notice/close.tca", 0, 0, [this] { Show(false); });
     countdown = 0;
 }

@@ -12,6 +12,13 @@
 
 class MenuButton;
 
+// The corner of the game screen where the notices of the lower right (the
+// private message pop-up, the server's tips) end: left of the shortcut bar's
+// column of slots (from x 764) and above the pet command bar's selectors
+// (from y 474), which lie above the shortcut bar's row, so that a notice never
+// covers the bars.
+inline constexpr int kNoticeCornerRight = 760, kNoticeCornerBottom = 472;
+
 class MenuNotice : public GameWindow {
 public:
     static constexpr int kFrames = 720, kFadeFrames = 30, kAlphaPercent = 70;

@@ -6,6 +6,7 @@
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
+#include "windows/info/MenuNotice.h"
 
 using namespace winparts;
 
@@ -21,7 +22,7 @@ MenuTips::MenuTips(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     PackScope own("menu/tips.dat");
     back.Load("menu/tips/back.tcb");
     SizeFromFrame(back, 390, 120);
-    SetPos(405, 438);
+    SetPos(kNoticeCornerRight - this->w, kNoticeCornerBottom - this->h);
     text_box = std::make_unique<TextBox>(this, 12, 12, 364, 96, nullptr);
     text_box->default_colour = 0xFFFFFF;
     text_box->SetCapacity(300, 300);
