@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/MainApp.h"
+#include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -29,6 +30,7 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
+#include "engine/WFont.h"
 #include "engine/WScreenshot.h"
 #include "engine/WSound.h"
 #include "frontend/MenuAgreement.h"
@@ -55,6 +57,7 @@
 #include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
+#include "ui/FontCache.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
@@ -495,6 +498,19 @@ void TrimHeapAside() {
 void JoinTrimmer() {
     if (g_trimmer.joinable()) g_trimmer.join();
 }
+
+// The glyphs' serial when the game object was made: the shared fonts' records
+// filled since are given back when play ends (the screens make again those
+// they draw).
+uint32_t g_playGlyphMark = 0;
+
+void ReleaseGlyphsOfPlay() {
+    if (g_app)
+        for (const std::unique_ptr<WFont>& f : g_app->font_store)
+            if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
+    for (const std::unique_ptr<WFont>& f : g_fontCache.fonts)
+        if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
+}
 }  // namespace
 
 WinGame* EnsureGameObject() {
@@ -505,6 +521,7 @@ WinGame* EnsureGameObject() {
     // The chat's emote icons (made before the first connection; a replay or
     // the map test has none).
     if (!g_emoteIcons) objects.emote_icons.Make()->Load();
+    g_playGlyphMark = WFont::GlyphMark();
     objects.game.Make(g_hInstance, 0, 0, 800, 600);
     if (g_game->windows->others) g_game->windows->others->Show(true);
     // The game's teardown lets go of the actors' borrowed fonts: they are lent again.
@@ -532,6 +549,8 @@ void FreeGameObjectIfLeft() {
     // The item, skill and status pictures and the effects the world loaded are
     // loaded again by the next world's records.
     ClearPictureCaches();
+    ReleaseGlyphsOfPlay();
+    g_walker.ReleaseFinder();
     TrimHeapAside();
 }
 

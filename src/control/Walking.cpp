@@ -46,6 +46,8 @@ PathFinder& Walker::Finder() {
     return *finder_;
 }
 
+void Walker::ReleaseFinder() { finder_.reset(); }
+
 GameMap* Walker::Map() const { return map ? map : g_personScene.map; }
 Person* Walker::Hero() const { return hero ? hero : g_hero; }
 RoleAttr* Walker::Role() const { return role ? role : g_roleAttr; }

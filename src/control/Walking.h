@@ -95,6 +95,9 @@ public:
 
     // The finder shared by the main thread's searches, made on first use.
     PathFinder& Finder();
+    // Frees the finder and its work tables (play has ended; made again by the
+    // next search).
+    void ReleaseFinder();
     // Sends "go end_x,end_y digits" (at most `limit` digits) and queues the steps
     // (map actions walk toward their targets through it).
     void SendWalk(const char* digits, int count, int limit, bool alwaysPending, const char* echoFormat);

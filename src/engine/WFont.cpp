@@ -420,7 +420,44 @@ uint64_t NextGeneration() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+// The records' serials, shared by all fonts (0 is never handed out: it is an
+// empty WChar's).
+std::atomic<uint32_t> g_nextSerial{1};
+
+uint32_t NextSerial() {
+    uint32_t s = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+    while (s == 0) s = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+    return s;
+}
 }  // namespace
+
+uint32_t WFont::GlyphMark() { return g_nextSerial.load(std::memory_order_relaxed); }
+
+int WFont::ReleaseGlyphsSince(uint32_t mark) {
+    // Serials are compared by signed difference: the counter may wrap.
+    auto since = [mark](const WGlyph& g) { return int32_t(g.serial - mark) >= 0; };
+    int released = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < table_.size(); ++i) {
+        const WGlyphEntry e = table_[i];
+        WGlyph& g = Slot(e.slot);
+        if (!since(g)) {
+            table_[kept++] = e;
+            continue;
+        }
+        std::vector<uint8_t>().swap(g.store);
+        std::vector<uint8_t>().swap(g.ink_mask);
+        g.coverage = nullptr;
+        g.ink_x0 = g.ink_y0 = g.ink_x1 = g.ink_y1 = g.ink_stride = 0;
+        g.ink_stale = true;
+        g.serial = NextSerial();  // holders take the code's record again
+        free_slots_.push_back(e.slot);
+        ++released;
+    }
+    table_.resize(kept);
+    return released;
+}
 
 bool WFont::Create(HFONT font, int option, int cacheSize) {
     (void)option;
@@ -494,11 +531,11 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
     }
 
     int n = cacheSize <= 0 ? 1024 : std::clamp(cacheSize, kMinCacheSize, kMaxCacheSize);
-    slots_.clear();
-    slots_.reserve(static_cast<size_t>(n));
+    slot_blocks_.clear();
+    slot_count_ = 0;
+    free_slots_.clear();
     cache_size_ = static_cast<size_t>(n);
     table_.clear();
-    table_.reserve(static_cast<size_t>(n));
     outline_coverage = kCoverageMax;
     cache_stamp = 0;
     cache_clock = 0;
@@ -517,8 +554,11 @@ void WFont::Destroy() {
     }
     primary_ = FaceUse{};
     fallback_ = FaceUse{};
-    slots_.clear();
-    slots_.shrink_to_fit();
+    slot_blocks_.clear();
+    slot_blocks_.shrink_to_fit();
+    slot_count_ = 0;
+    free_slots_.clear();
+    free_slots_.shrink_to_fit();
     cache_size_ = 0;
     table_.clear();
     table_.shrink_to_fit();
@@ -536,7 +576,7 @@ WGlyph* WFont::FindChar(uint32_t code) {
     auto it = std::lower_bound(table_.begin(), table_.end(), code,
                                [](const WGlyphEntry& e, uint32_t c) { return e.code < c; });
     if (it == table_.end() || it->code != code) return nullptr;
-    WGlyph* g = &slots_[it->slot];
+    WGlyph* g = &Slot(it->slot);
     g->ink_stale = true;  // the caller may rewrite it
     return g;
 }
@@ -564,7 +604,7 @@ WGlyph* WFont::Lookup(uint32_t code, bool wider) {
     if (it != table_.end() && it->code == code) {
         hint = static_cast<uint32_t>(it - table_.begin());
         Mark(*it);
-        WGlyph& g = slots_[it->slot];
+        WGlyph& g = Slot(it->slot);
         if (wider && !g.wider) Fill(g, code, true);
         return &g;
     }
@@ -574,15 +614,20 @@ WGlyph* WFont::Lookup(uint32_t code, bool wider) {
     it = table_.insert(it, WGlyphEntry{code, slot, 0});
     hint = static_cast<uint32_t>(it - table_.begin());
     Mark(*it);
-    WGlyph& g = slots_[slot];
+    WGlyph& g = Slot(slot);
     Fill(g, code, wider);
     return &g;
 }
 
 uint32_t WFont::TakeSlot() {
-    if (slots_.size() < cache_size_) {  // within the reserved room: no record moves
-        slots_.emplace_back();
-        return static_cast<uint32_t>(slots_.size() - 1);
+    if (!free_slots_.empty()) {  // a released record's slot
+        const uint32_t slot = free_slots_.back();
+        free_slots_.pop_back();
+        return slot;
+    }
+    if (slot_count_ < cache_size_) {  // a new record, in a block that never moves
+        if (slot_count_ % kSlotBlock == 0) slot_blocks_.push_back(std::make_unique<WGlyph[]>(kSlotBlock));
+        return slot_count_++;
     }
     // Evict: the oldest generation, never the current one while another is left.
     // Among equals, the search starts at a moving cursor so that evictions spread:
@@ -625,7 +670,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     ++renders_;
     const int pad = wider ? 1 : 0;
     g.code = code;
-    g.serial = next_serial_++;
+    g.serial = NextSerial();
     g.wider = wider;
 
     FaceUse* use = nullptr;

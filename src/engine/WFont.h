@@ -30,6 +30,15 @@
 // Records handed out stay at the same address while the font lives; their slot
 // may be given to another code once it has been evicted.
 //
+// Giving records back. Every record filled takes its serial from one counter
+// that all fonts share, so one mark (GlyphMark) divides the records of every
+// font into those filled before it and those filled since. ReleaseGlyphsSince
+// empties a font's records filled since a mark: each leaves the glyph table,
+// its bytes are freed, its serial changes, and its slot serves the next glyph
+// made. The record itself stays where it is, its metrics kept and its coverage
+// null: a WChar or a kept text run that holds it sees the changed serial and
+// takes the code's record again (made anew) when it next draws.
+//
 // Fonts are used from the main thread; FreeType itself is guarded, so fonts of
 // different threads do not disturb each other. A font whose files are missing is
 // still created: it reports a clear error once and draws nothing (its records
@@ -37,6 +46,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/FontFaces.h"
@@ -51,7 +61,7 @@ struct WGlyph {
     int advance = 0;
     uint8_t* coverage = nullptr;
     uint32_t code = 0;
-    uint32_t serial = 0;         // changes whenever the record is filled again
+    uint32_t serial = 0;         // changes whenever the record is filled again or released
     bool wider = false;          // made by GetWiderChar
     std::vector<uint8_t> store;  // the bytes `coverage` points into
     // The inked box: columns ink_x0..ink_x1 - 1 and rows ink_y0..ink_y1 - 1 hold
@@ -144,6 +154,12 @@ public:
     // benchmarks.
     uint64_t RenderCount() const { return renders_; }
 
+    // The serial the next record filled by any font takes (see above).
+    static uint32_t GlyphMark();
+    // Empties the records filled at or after `mark` (see above); returns how
+    // many. Records of other fonts and older records are untouched.
+    int ReleaseGlyphsSince(uint32_t mark);
+
     // Internal: one face file at this font's size.
     struct FaceUse {
         void* face = nullptr;   // FT_Face
@@ -167,18 +183,22 @@ private:
     int ascent_ = 0;
     FaceUse primary_;
     FaceUse fallback_;
-    // The glyph records, made as glyphs come (room for the whole cache is
-    // reserved at Create, so records never move): a font most of whose glyphs
-    // are never drawn costs no more than those it draws.
-    std::vector<WGlyph> slots_;
+    // The glyph records, made as glyphs come, in blocks of kSlotBlock that never
+    // move: a font most of whose glyphs are never drawn costs no more than the
+    // blocks of those it draws (room for a whole cache of 1,024 records is
+    // 140 KB, most of it never used).
+    static constexpr uint32_t kSlotBlock = 32;
+    std::vector<std::unique_ptr<WGlyph[]>> slot_blocks_;
+    uint32_t slot_count_ = 0;
+    WGlyph& Slot(uint32_t i) { return slot_blocks_[i / kSlotBlock][i % kSlotBlock]; }
     size_t cache_size_ = 0;
-    std::vector<WGlyphEntry> table_;  // sorted by code; capacity = cache size
+    std::vector<WGlyphEntry> table_;  // sorted by code; at most the cache size
     // Where a code's entry was last found in table_, by the code's low bits: text
     // repeats its glyphs, so most lookups need no search. Checked before use
     // (entries move when others come or go).
     static constexpr uint32_t kHints = 256;
     uint32_t hint_[kHints] = {};
-    uint32_t next_serial_ = 1;
+    std::vector<uint32_t> free_slots_;  // slots of released records, taken first
     uint64_t generation_ = 0;
     uint32_t evict_cursor_ = 0;
     uint64_t renders_ = 0;

@@ -431,16 +431,8 @@ void HandleNpcTaskMsg(RecordView rec) {
         for (size_t i = 0; i < codes && i < std::size(last.codes); ++i) last.codes[i] = rec.I16(7 + 2 * i);
     };
     if (rec.U8(1) == 114) {
-        NpcTaskEntry* entry = nullptr;
-        for (NpcTaskEntry& e : g_npcTaskTable.entries)
-            if (e.npc_id == npc) {
-                entry = &e;
-                break;
-            }
-        for (NpcTaskEntry& e : g_npcTaskTable.entries)
-            if (!entry && e.npc_id == 0) entry = &e;
+        NpcTaskEntry* entry = g_npcTaskTable.Take(npc);
         if (!entry) return;
-        entry->npc_id = npc;
         fill(entry->records, entry->count);
         if (Person* p = world::PoolPersonById(npc)) p->UpdateNpcMarkFromTable(npc);
         return;

@@ -1,8 +1,9 @@
 // NpcTaskTable: task records of NPCs whose figure may not be on screen yet, kept
-// so that their head mark can be set when they appear. 400 entries; an entry with
-// npc id 0 is free. Cleared when play ends.
+// so that their head mark can be set when they appear. At most 400 entries, one
+// an NPC, in the order they were taken. Cleared when play begins and ends.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "scene/Person.h"
 
@@ -14,10 +15,18 @@ struct NpcTaskEntry {
 
 struct NpcTaskTable {
     static constexpr int kEntries = 400;
-    NpcTaskEntry entries[kEntries];
+    // The entries taken. Only they take memory (3.7 KB each, 1.5 MB when full),
+    // and it is given back when the table is cleared: a fixed array of all 400
+    // in the program's data had every page of it made resident by the searches
+    // that read each entry's id.
+    std::vector<NpcTaskEntry> entries;
 
-    // The first entry of the id, or null.
+    // The entry of the id, or null.
     const NpcTaskEntry* Find(int32_t npcId) const;
+    // The entry of the id, taken (empty) when missing; null for id 0 (no NPC's)
+    // and when all 400 are taken.
+    NpcTaskEntry* Take(int32_t npcId);
+    // Forgets every entry and gives their memory back.
     void Clear();
 };
 

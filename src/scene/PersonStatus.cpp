@@ -53,14 +53,17 @@ const NpcTaskEntry* NpcTaskTable::Find(int32_t npcId) const {
     return nullptr;
 }
 
-void NpcTaskTable::Clear() {
-    // Only the entries in use are written. A free entry is all zero already (its
-    // records are written only once it is taken, which counts them), and the
-    // table is 1.5 MB of mostly free entries whose pages, never written, cost
-    // the program nothing.
+NpcTaskEntry* NpcTaskTable::Take(int32_t npcId) {
+    if (npcId == 0) return nullptr;
     for (NpcTaskEntry& e : entries)
-        if (e.npc_id != 0 || e.count != 0) e = NpcTaskEntry{};
+        if (e.npc_id == npcId) return &e;
+    if (entries.size() >= size_t(kEntries)) return nullptr;
+    NpcTaskEntry& e = entries.emplace_back();
+    e.npc_id = npcId;
+    return &e;
 }
+
+void NpcTaskTable::Clear() { std::vector<NpcTaskEntry>().swap(entries); }
 
 bool OffersTask(const NpcTaskEntry& e) {
     const int n = std::clamp(e.count, 0, Person::kTaskRecords);

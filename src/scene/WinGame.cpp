@@ -409,6 +409,7 @@ WinGame::~WinGame() {
     for (auto& m : popup_menus) m.reset();
     popup_host.reset();
     ClearPersonPaint();
+    g_npcTaskTable.Clear();  // the world's NPCs go with it
     if (g_personScene.map == map.get()) {
         g_personScene.map = nullptr;
         g_personScene.set_view_center = nullptr;

@@ -24,11 +24,15 @@
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "app/MainApp.h"
 #include "app/Startup.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "scene/RoleAttr.h"
 #include "support/ResidentSize.h"
+#include "ui/FontCache.h"
 
 namespace {
 
@@ -134,6 +138,26 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
 
     ASSERT_NO_FATAL_FAILURE(LogOutAndSettle());
     const size_t after = ResidentBytes();
+    // The shared fonts, their records filled in play given back, still draw
+    // as fonts made afresh (the outline font keeps wider records: not here).
+    const char* sample = "Demo Town - Good 123, Wg";
+    auto drawsAsNew = [&](WFont& font) {
+        GdiFont desc = font.Desc();
+        WFont fresh;
+        if (!fresh.Create(&desc, 0, font.CacheSize())) return false;
+        WCanvas a(320, 64), b(320, 64);
+        a.SetPos(2, 2);
+        b.SetPos(2, 2);
+        font.Draw(a, sample, 0xFFFFFF);
+        fresh.Draw(b, sample, 0xFFFFFF);
+        const size_t n = size_t(a.GetW()) * size_t(a.GetH());
+        return std::equal(a.Pixels(), a.Pixels() + n, b.Pixels()) &&
+               std::equal(a.Remaining(), a.Remaining() + n, b.Remaining());
+    };
+    for (const std::unique_ptr<WFont>& f : g_app->font_store)
+        if (f && f.get() != g_app->font_13_d) EXPECT_TRUE(drawsAsNew(*f)) << f->Desc().face << " " << f->Desc().height;
+    for (const std::unique_ptr<WFont>& f : g_fontCache.fonts)
+        if (f) EXPECT_TRUE(drawsAsNew(*f)) << f->Desc().face << " " << f->Desc().height;
     std::printf("soak: resident on the server list %.1f MiB before the world, %.1f MiB after it\n", Mib(before),
                 Mib(after));
     const double in_play = double(*std::max_element(sizes.begin(), sizes.end()));

@@ -421,6 +421,73 @@ TEST_F(FontFiles, CacheIsBoundedAndAGlyphSurvivesEviction) {
     EXPECT_EQ(f->RenderCount(), renders);
 }
 
+// The records filled since a mark are given back; those filled before, and the
+// records of other fonts, stay. A glyph given back draws as before once drawn
+// again (made anew), also through a WChar that held the old record, and the
+// slots given back serve new glyphs before anything is evicted.
+TEST_F(FontFiles, RecordsFilledSinceAMarkAreGivenBackAndMadeAgainWhenDrawn) {
+    auto f = MakeFont(13, 0, 400, "Tahoma", 16);
+    auto other = MakeFont(14, 0, 400, "Tahoma");
+    WCanvas scratch(200, 20);
+    f->Draw(scratch, "AbcdeF", 0xFFFFFF);  // six records before the mark
+    WChar early(*f, 'A', 0xFFFF);
+    const WGlyph* earlyRecord = early.Glyph();
+    const uint32_t mark = WFont::GlyphMark();
+    WChar late(*f, 'Z', 0xF800);
+    const std::string lateText = "xy\xe4\xb8\xad";  // x, y and a CJK glyph of the fallback face
+    f->Draw(scratch, lateText.c_str(), 0xFFFFFF);
+    WChar otherLate(*other, 'Z', 0xF800);
+    auto drawn = [](const WChar& ch) {
+        WCanvas c(24, 24);
+        c.SetPos(4, 3);
+        c.Draw(ch, 1);
+        return std::vector<uint8_t>(c.Remaining(), c.Remaining() + 24 * 24);
+    };
+    auto text = [&](const char* t) {
+        WCanvas c(120, 24);
+        c.SetPos(2, 3);
+        f->Draw(c, t, 0xFFFFFF);
+        return std::vector<uint16_t>(c.Pixels(), c.Pixels() + 120 * 24);
+    };
+    const auto lateBefore = drawn(late);
+    const auto textBefore = text(lateText.c_str());
+    const int lateW = late.GetW(), lateH = late.GetH();
+
+    EXPECT_EQ(f->ReleaseGlyphsSince(mark), 4);  // Z, x, y, the CJK glyph
+    EXPECT_EQ(f->GlyphCount(), 6);
+    EXPECT_EQ(f->FindChar('Z'), nullptr);
+    EXPECT_EQ(f->FindChar(kZhong), nullptr);
+    EXPECT_NE(f->FindChar('A'), nullptr);
+    EXPECT_EQ(other->GlyphCount(), 1);          // another font's records stay
+    EXPECT_EQ(f->ReleaseGlyphsSince(mark), 0);  // nothing is given back twice
+    // The record itself stays where it was, its bytes freed and its size kept.
+    EXPECT_EQ(late.Glyph()->coverage, nullptr);
+    EXPECT_EQ(late.GetW(), lateW);
+    EXPECT_EQ(late.GetH(), lateH);
+
+    // Drawn again: made anew, the same pixels.
+    const uint64_t renders = f->RenderCount();
+    EXPECT_EQ(drawn(late), lateBefore);
+    EXPECT_EQ(text(lateText.c_str()), textBefore);
+    EXPECT_EQ(f->RenderCount(), renders + 4);
+    // The older record was neither given back nor made again.
+    EXPECT_EQ(f->GetCharForDraw('A'), earlyRecord);
+    EXPECT_NE(earlyRecord->coverage, nullptr);
+    EXPECT_EQ(drawn(early), drawn(WChar(*f, 'A', 0xFFFF)));
+    EXPECT_EQ(f->RenderCount(), renders + 4);
+
+    // Six more in the cache of 16 that holds ten, given back: six new glyphs
+    // take their slots, and nothing made before is evicted.
+    const uint32_t mark2 = WFont::GlyphMark();
+    for (uint32_t c = 0x4E00; c < 0x4E00 + 6; ++c) f->GetCharForDraw(c);
+    ASSERT_EQ(f->GlyphCount(), 16);
+    EXPECT_EQ(f->ReleaseGlyphsSince(mark2), 6);
+    for (uint32_t c = 0x5000; c < 0x5000 + 6; ++c) f->GetCharForDraw(c);
+    EXPECT_EQ(f->GlyphCount(), 16);
+    for (uint32_t c : {uint32_t('A'), uint32_t('b'), uint32_t('F'), uint32_t('Z'), kZhong})
+        EXPECT_NE(f->FindChar(c), nullptr) << c;
+}
+
 TEST_F(FontFiles, LookupsFindTheirOwnRecordThroughEvictionsAndSharedHints) {
     // Codes 256 apart share a lookup hint; a small cache moves and evicts entries
     // all the time. Every lookup must still give the record of its own code, and

@@ -218,9 +218,12 @@ TEST_F(StatusMarkTest, TaskTableOffer) {
 TEST_F(StatusMarkTest, MarkFromTable) {
     SetFlag(6);
     Person& p = Npc();
-    g_npcTaskTable.entries[3].npc_id = 50;
-    g_npcTaskTable.entries[3].count = 1;
-    g_npcTaskTable.entries[3].records[0].codes[0] = 7;
+    g_npcTaskTable.Take(48);
+    g_npcTaskTable.Take(49);
+    NpcTaskEntry* e = g_npcTaskTable.Take(50);
+    ASSERT_NE(e, nullptr);
+    e->count = 1;
+    e->records[0].codes[0] = 7;
     p.UpdateNpcMarkFromTable(51);  // absent: no change
     EXPECT_EQ(Mark(p), 0);
     p.UpdateNpcMarkFromTable(50);
@@ -228,33 +231,43 @@ TEST_F(StatusMarkTest, MarkFromTable) {
     SetFlag(7);
     p.UpdateNpcMarkFromTable(50);
     EXPECT_EQ(Mark(p), 0);
-    g_npcTaskTable.entries[3].count = 0;
+    e->count = 0;
     SetFlag(7, false);
     p.UpdateNpcMarkFromTable(50);  // no records: no change
     EXPECT_EQ(Mark(p), 0);
 }
 
-// Clearing the table leaves every entry that was used as a free one, records
-// and all.
+// Clearing the table forgets every entry and gives its memory back; an id taken
+// again starts empty.
 TEST_F(StatusMarkTest, ClearingTheTableFreesEveryEntryInUse) {
-    struct Case {
-        int at, npc_id, count;
-    } cases[] = {{0, 50, 2}, {3, 51, 0}, {177, 0, 1}, {NpcTaskTable::kEntries - 1, 52, Person::kTaskRecords}};
-    for (const Case& c : cases) {
-        NpcTaskEntry& e = g_npcTaskTable.entries[c.at];
-        e.npc_id = c.npc_id;
-        e.count = c.count;
-        e.records[0].level = 3;
-        e.records[Person::kTaskRecords - 1].codes[29] = 7;
+    for (int32_t id : {50, 51, 52}) {
+        NpcTaskEntry* e = g_npcTaskTable.Take(id);
+        ASSERT_NE(e, nullptr);
+        e->count = Person::kTaskRecords;
+        e->records[0].level = 3;
+        e->records[Person::kTaskRecords - 1].codes[29] = 7;
     }
     g_npcTaskTable.Clear();
-    const NpcTaskEntry free{};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.at);
-        const NpcTaskEntry& e = g_npcTaskTable.entries[c.at];
-        EXPECT_EQ(std::memcmp(&e, &free, sizeof e), 0);
-    }
     EXPECT_EQ(g_npcTaskTable.Find(50), nullptr);
+    EXPECT_EQ(g_npcTaskTable.entries.capacity(), 0u);
+    const NpcTaskEntry* again = g_npcTaskTable.Take(51);
+    ASSERT_NE(again, nullptr);
+    NpcTaskEntry free{};
+    free.npc_id = 51;
+    EXPECT_EQ(std::memcmp(again, &free, sizeof free), 0);
+}
+
+// An id has one entry; id 0 (no NPC's) and a 401st id take none.
+TEST_F(StatusMarkTest, AnIdTakesOneEntryAndTheTableHoldsFourHundred) {
+    EXPECT_EQ(g_npcTaskTable.Take(0), nullptr);
+    for (int32_t id = 1; id <= NpcTaskTable::kEntries; ++id) ASSERT_NE(g_npcTaskTable.Take(id), nullptr) << id;
+    EXPECT_EQ(g_npcTaskTable.Take(NpcTaskTable::kEntries + 1), nullptr);
+    EXPECT_EQ(g_npcTaskTable.Find(NpcTaskTable::kEntries + 1), nullptr);
+    NpcTaskEntry* e = g_npcTaskTable.Take(7);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e, g_npcTaskTable.Find(7));
+    EXPECT_EQ(e->npc_id, 7);
+    EXPECT_EQ(g_npcTaskTable.entries.size(), size_t(NpcTaskTable::kEntries));
 }
 
 TEST_F(StatusMarkTest, RaiseNpcTask) {

@@ -160,7 +160,14 @@ FrameChecks::~FrameChecks() {
     }
 }
 
-void FrameChecks::BeginFrame() { glyphs_.clear(); }
+void FrameChecks::BeginFrame() {
+    // The room a busy frame needed goes when the frames get lighter again: the
+    // checks watch the client's frames without holding memory of their own
+    // beside it (the soak test reads the process's size).
+    const size_t last = glyphs_.size();
+    glyphs_.clear();
+    if (glyphs_.capacity() > 2 * last + 64) glyphs_.shrink_to_fit();
+}
 
 // Faults the checks found that are known and still open: each is printed
 // when met, and fails once it is mended and this line is taken out. One line a

@@ -558,6 +558,14 @@ TEST_F(OutlineTest, AKeptRunIsMadeAnewWhenTextColourFontOrRecordsChange) {
     EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
     same("Ann", 0x001F);
 
+    // Records given back (those filled since a mark): found out, made anew.
+    const uint32_t mark = WFont::GlyphMark();
+    same("Bob", 0x001F);
+    EXPECT_GT(font->ReleaseGlyphsSince(mark), 0);
+    EXPECT_GT(outline->ReleaseGlyphsSince(mark), 0);
+    EXPECT_FALSE(run.Holds(*font, *outline, "Bob", 0x001F));
+    same("Bob", 0x001F);
+
     run.Clear();
     EXPECT_FALSE(run.Holds(*font, *outline, "Ann", 0x001F));
 }
