@@ -262,7 +262,7 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
     judging_ = nullptr;
 }
 
-bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim) {
+bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why) {
     auto inked = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < g.w && r < g.h && g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0;
     };
@@ -287,10 +287,16 @@ bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim) {
                     if (inked(nc, nr)) continue;
                     const int px = g.x + nc, py = g.y + nr;
                     if (px < 0 || py < 0 || px >= frame.GetW() || py >= frame.GetH()) continue;
-                    if (!outlined(px, py)) return false;
+                    if (!outlined(px, py)) {
+                        char line[80];
+                        std::snprintf(line, sizeof line, "its outline leaves the ground open at %d,%d", px, py);
+                        *why = line;
+                        return false;
+                    }
                     seen += frame.PixelAt(px, py) == rim;
                 }
         }
+    if (seen == 0) *why = "its outline is hidden whole";
     return seen > 0;
 }
 
@@ -335,6 +341,7 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     // Such a text is read on its outline, not on what lies beyond.
     const int rim = first.rim >= 0 ? first.rim : copy;
     bool rimmed = rim >= 0;
+    std::string not_rimmed, unrimmed;  // why a letter is not read on its outline
     for (size_t i = from; i < to; ++i) {
         const Glyph& g = glyphs_[i];
         int ink = 0, shown = 0;
@@ -361,7 +368,17 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
             }
         // A glyph under something drawn in front of it is not seen: not judged.
         if (ink == 0 || shown * 2 < ink) continue;
-        if (rimmed) rimmed = g.rim == (first.rim >= 0 ? rim : -1) && Rimmed(frame, g, uint16_t(rim));
+        if (rimmed && g.rim != (first.rim >= 0 ? rim : -1)) {
+            rimmed = false;
+            not_rimmed = "no outline of its colour follows it";
+        } else if (rimmed) {
+            rimmed = Rimmed(frame, g, uint16_t(rim), &not_rimmed);
+        }
+        if (!rimmed && rim >= 0 && !not_rimmed.empty() && unrimmed.empty()) {
+            unrimmed = " (the letter '";
+            AppendUtf8(unrimmed, g.code);
+            unrimmed += "' is read on the ground, not on its outline: " + not_rimmed + ")";
+        }
         ++visible;
         if (out) ++outside;
         if (out_holder) ++out_of_holder;
@@ -395,8 +412,8 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     if (ratio < kMinContrast) {
         char line[64];
         std::snprintf(line, sizeof line, " at a contrast of %.2f:1 (at least %.0f:1 wanted)", ratio, kMinContrast);
-        Fail("contrast|" + who + "|" + text,
-             who + ": the text \"" + text + "\" in " + Hex(PixelToRgb(first.pixel)) + " cannot be read" + line + where);
+        Fail("contrast|" + who + "|" + text, who + ": the text \"" + text + "\" in " + Hex(PixelToRgb(first.pixel)) +
+                                                 " cannot be read" + line + where + unrimmed);
     }
 }
 

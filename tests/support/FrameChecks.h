@@ -101,7 +101,8 @@ private:
     // gap lets the ground through), and the outline shows on the frame where
     // nothing drawn in front of it covers it (at least one of those pixels
     // shows `rim`; the others are hidden, not ground).
-    static bool Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim);
+    // When not, `why` says what failed.
+    static bool Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why);
     // Whether `shadow` is the shadow or outline of `text`: the same text drawn
     // right after it, up to three pixels away.
     bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;
