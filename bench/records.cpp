@@ -31,6 +31,7 @@
 #include "records/DispatchServerMsg.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "windows/GameWindows.h"
 
@@ -202,6 +203,8 @@ void BM_Dispatch(benchmark::State& state) {
     WEngine_SetHeadless(true);
     InstallGameWindows();
     InstallGameControls();
+    // The game object takes its pointer and notice banner from the screens' shell.
+    g_screenShell = new ScreenShell;
     g_game = new WinGame(nullptr, 0, 0, 800, 600);
     g_net = new NetLink;
     g_hero = new Person;
@@ -227,6 +230,8 @@ void BM_Dispatch(benchmark::State& state) {
     g_net = nullptr;
     delete g_game;
     g_game = nullptr;
+    delete g_screenShell;
+    g_screenShell = nullptr;
 }
 BENCHMARK(BM_Dispatch);
 
