@@ -145,7 +145,8 @@ void RunFraming(benchmark::State& state, bool enciphered, Taking taking) {
     const Enciphered e;
     const Bytes wire = enciphered ? e.wire : Burst();
     NetLink link;
-    link.stop.store(0);  // as on a live link (no thread is started)
+    link.stop.store(0);                  // as on a live link (no thread is started)
+    link.phase = NetLink::Phase::World;  // in play: every record type is taken
     if (enciphered)
         link.InstallSessionKey(e.key, 1);
     else
