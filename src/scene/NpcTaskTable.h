@@ -30,7 +30,9 @@ struct NpcTaskTable {
     void Clear();
 };
 
-extern NpcTaskTable g_npcTaskTable;
+// Never destroyed: the game object clears it as it goes, and a game object
+// freed among the program's exit-time destructors may go after this file's.
+extern NpcTaskTable& g_npcTaskTable;
 
 // Task flag n of the player (false without a role record and for numbers
 // outside the 8,000 flags).

@@ -21,7 +21,7 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 
-NpcTaskTable g_npcTaskTable;
+NpcTaskTable& g_npcTaskTable = *new NpcTaskTable;
 
 namespace {
 
