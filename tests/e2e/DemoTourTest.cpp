@@ -62,6 +62,8 @@ protected:
     void Picture(const std::string& name, const std::function<bool()>& shown, bool compare = true) {
         ASSERT_TRUE(FramesUntil(shown)) << name << " did not open; server log:\n" << server.Log();
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        // A window may open while the hero still walks to whoever opened it.
+        ASSERT_TRUE(FramesUntil([] { return !g_hero || g_hero->CountDir == -1; })) << name << ": the hero still walks";
         Frames(10);
         if (compare) Screen(name, kTour);
     }
