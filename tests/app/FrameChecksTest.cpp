@@ -172,6 +172,23 @@ TEST(FrameChecksTest, HeadUpTextsAreJudgedForContrast) {
              DrawOutlinedText(c, *font, *rim, "Tobin", 20, 100, RgbToPixel(0x39D339));
          },
          kGrass, "", false},
+        // In front of the name's first letter, a picture that shows the letter
+        // as it is and a light ground all round it (a glow drawn over the name):
+        // the letter is read on that picture, not on its own outline.
+        {"a green name rimmed whole, a light picture in front all round its first letter",
+         [&](WCanvas& c) {
+             WCanvas alone(400, 300);
+             DrawOutlinedText(alone, *font, *rim, "Tobin", 20, 100, RgbToPixel(0x39D339));
+             for (int row = 0; row < 300; ++row) alone.FillSpan(0, row, 400, RgbToPixel(kGrass));
+             for (int y = 96; y < 120; ++y)
+                 for (int x = 16; x < 29; ++x) {
+                     const uint16_t p = alone.PixelAt(x, y);
+                     const bool ink = p != RgbToPixel(kGrass) && p != RgbToPixel(0x000000);
+                     c.FillSpan(x, y, 1, ink ? p : RgbToPixel(0xE0E0E0));
+                 }
+             DrawOutlinedText(c, *font, *rim, "Tobin", 20, 100, RgbToPixel(0x39D339));
+         },
+         kGrass, "", false},
         {"a green name with only a shadow on grass",
          [&](WCanvas& c) {
              ::DrawText(&c, font.get(), 20, 100, "Tobin", 0x39D339, 0);

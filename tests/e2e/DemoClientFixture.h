@@ -91,7 +91,8 @@ constexpr int32_t kGarrick = 3002, kGoblin = 0xFA1;
 // thousand pixels) fails.
 constexpr golden::Tolerance kScreenTolerance{24, 0.002};
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
-constexpr int kAnswerTimeoutMs = 20000;  // generous: the sanitizer builds are slow
+constexpr int kAnswerTimeoutMs = 20000;                          // generous: the sanitizer builds are slow
+constexpr int kAnswerFrames = kAnswerTimeoutMs / int(kFrameMs);  // the same span of the game's time
 
 constexpr int kVkReturn = 0x0D;
 constexpr int kVkTab = 0x09;
@@ -183,14 +184,21 @@ protected:
                           << differs;
     }
     // Runs frames until `done` holds, waiting (a little) for the server's
-    // records before each; false when it did not come to hold in time.
+    // records before each; false when it did not come to hold in time. In
+    // time means both on the real clock (for what the server does) and in the
+    // game's own time, counted in frames (for what the client plays out frame
+    // by frame: a walk, an animation), whichever lasts longer: a loaded
+    // machine draws its frames slowly, and a walk of a dozen cells then takes
+    // longer than the real clock's deadline.
     template <class F>
     bool FramesUntil(F&& done, int wait_ms = 20) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+        int frames = 0;
         while (!done()) {
-            if (std::chrono::steady_clock::now() >= deadline) return false;
+            if (std::chrono::steady_clock::now() >= deadline && frames >= kAnswerFrames) return false;
             if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(wait_ms);
             Frames(1);
+            ++frames;
         }
         return true;
     }

@@ -262,7 +262,7 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
     judging_ = nullptr;
 }
 
-bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why) {
+FrameChecks::Rim FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why) {
     auto inked = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < g.w && r < g.h && g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0;
     };
@@ -291,13 +291,12 @@ bool FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std
                         char line[80];
                         std::snprintf(line, sizeof line, "its outline leaves the ground open at %d,%d", px, py);
                         *why = line;
-                        return false;
+                        return Rim::kOpen;
                     }
                     seen += frame.PixelAt(px, py) == rim;
                 }
         }
-    if (seen == 0) *why = "its outline is hidden whole";
-    return seen > 0;
+    return seen > 0 ? Rim::kRead : Rim::kHidden;
 }
 
 bool FrameChecks::ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const {
@@ -372,7 +371,12 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
             rimmed = false;
             not_rimmed = "no outline of its colour follows it";
         } else if (rimmed) {
-            rimmed = Rimmed(frame, g, uint16_t(rim), &not_rimmed);
+            const Rim read = Rimmed(frame, g, uint16_t(rim), &not_rimmed);
+            // Something in front (a floating number, a fading label) lies all
+            // round the letter: the letter is read on that, which says nothing
+            // of the text's own colours.
+            if (read == Rim::kHidden) continue;
+            rimmed = read == Rim::kRead;
         }
         if (!rimmed && rim >= 0 && !not_rimmed.empty() && unrimmed.empty()) {
             unrimmed = " (the letter '";

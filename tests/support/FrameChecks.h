@@ -96,13 +96,16 @@ private:
     // each state it is not drawn in now (hover, pressed, at rest), each with
     // the caption's colour for that state; `text` and `who` name it.
     void JudgeCaptionStates(size_t from, size_t to, const std::string& text, const std::string& who);
-    // Whether the glyph is read on its outline of colour `rim`: each of the
-    // eight pixels beside its full ink lies under the outline's full coverage (no
-    // gap lets the ground through), and the outline shows on the frame where
-    // nothing drawn in front of it covers it (at least one of those pixels
-    // shows `rim`; the others are hidden, not ground).
-    // When not, `why` says what failed.
-    static bool Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why);
+    // Whether the glyph is read on its outline of colour `rim` (kRead): each
+    // of the eight pixels beside its full ink lies under the outline's full
+    // coverage (else kOpen: a gap lets the ground through), and the outline
+    // shows on the frame where nothing drawn in front of it covers it (at
+    // least one of those pixels shows `rim`; the others are hidden, not
+    // ground). kHidden: what is drawn in front covers the whole outline, so
+    // the letter is read on that, not on the ground, and is not judged.
+    // When kOpen, `why` says where.
+    enum class Rim { kRead, kOpen, kHidden };
+    static Rim Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why);
     // Whether `shadow` is the shadow or outline of `text`: the same text drawn
     // right after it, up to three pixels away.
     bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;

@@ -425,10 +425,12 @@ RgbaImage Bar(const Args& a) {
     int w = Side(a.Int(0, 160), 160), h = Side(a.Int(1, 20), 20);
     uint32_t c = a.Colour(2, 0xE0B060);
     double alpha = std::clamp(a.Int(3, 150), 0, 255);
+    // A bar that holds text keeps its top dark (lit:1): the text reads on it.
+    const double lit = std::clamp(std::atof(a.Option("lit", "1.3").c_str()), 0.8, 2.0);
     RgbaImage img(w, h);
     for (int x = 0; x < w; ++x) {
         double edge = std::min(1.0, std::min(x, w - 1 - x) / double(std::max(1, h)));
-        GradientRect(img, x, 0, 1, h, Shade(c, 1.3), Shade(c, 0.8), alpha * edge);
+        GradientRect(img, x, 0, 1, h, Shade(c, lit), Shade(c, 0.8), alpha * edge);
     }
     Outline(img, 0, 0, w, h, Shade(c, 1.5), 1, alpha * 0.8);
     return img;

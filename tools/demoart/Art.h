@@ -38,7 +38,7 @@ Frames Button(const Args& a);  // W H COLOUR LABEL
 Frames Arrow(const Args& a);   // W H DIR COLOUR (DIR: up down left right turnl turnr)
 // W CELL COLOUR: a scroll bar's thumb, three cells: the middle piece, the top cap, the bottom cap.
 Frames Thumb(const Args& a);
-RgbaImage Bar(const Args& a);    // W H COLOUR [ALPHA]
+RgbaImage Bar(const Args& a);    // W H COLOUR [ALPHA], option lit:F (its top's shade, 1.3)
 RgbaImage Box(const Args& a);    // W H COLOUR [TITLE], and the options of Screen but title
 RgbaImage Bezel(const Args& a);  // W H COLOUR THICKNESS: an opaque round rim, placed by its top-left corner
 RgbaImage Tick(const Args& a);   // W H on|off: a tick box at the right end of a clear strip
