@@ -14,6 +14,7 @@
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "core/TextTable.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameCursor.h"
 #include "scene/WalkDriver.h"
@@ -24,13 +25,16 @@
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuBfList.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuToffHall.h"
 #include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuCheckOrgState.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
@@ -87,6 +91,7 @@ public:
     using DemoClientFixture::FramesUntil;
     using DemoClientFixture::InBag;
     using DemoClientFixture::Mark;
+    using DemoClientFixture::Move;
     using DemoClientFixture::RightClick;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
@@ -431,7 +436,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
     auto ledger = [talk](int option, const char* line, int records) {
         return [=](EveryWindowNpcTest& t) {
             talk("talk bbb# joining", 5, 1)(t);
-            t.Choose(4, option, line, records);
+            t.Choose(5, option, line, records);
         };
     };
     const Row rows[] = {
@@ -647,6 +652,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
          {},
          [](EveryWindowNpcTest& t, MenuWindow&) {
              const MenuOrgState& state = *t.W().org_state;
+             EXPECT_LE(state.y + state.h, kMainBarButtonDefs[0].y) << "the window covers the main bar";
              EXPECT_EQ(state.manager_id, uint32_t(kClerk));
              EXPECT_STREQ(state.name, "Lantern");
              EXPECT_STREQ(state.second, "Leader");
@@ -656,6 +662,91 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_EQ(state.figures[3], 40);  // funds
              EXPECT_EQ(state.figures[7], 2);   // territory
              EXPECT_EQ(state.people, 3);
+         }},
+        // Pointing at the Wardens describes them; Travel sends their name to Edda.
+        {"guild halls (Edda: join a guild, guilds to visit)",
+         ledger(3, "talk bbb# visit", 4),
+         Slot(&GameWindows::look_org),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuLookOrg& list = *t.W().look_org;
+             const ListCtrl& rows = *list.list;
+             const int row_y = rows.GetScreenY() + rows.top_margin + rows.row_height + rows.row_height / 2;
+             t.Move(list.x + 19 + 20, row_y);
+             EXPECT_TRUE(t.FramesUntil([&] { return std::string(g_game->desc_popup->text) == list.Describe(1); }))
+                 << "the pointer on the Wardens shows \"" << g_game->desc_popup->text << "\"";
+             t.Click(list.x + 19 + 20, row_y);
+             ASSERT_EQ(list.list->selected_row, 1);
+             const size_t mark = t.Mark();
+             t.ClickButton(list, *list.action);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# travel.Wardens\n", 1));
+             EXPECT_FALSE(list.IsShown()) << "Travel closes the list";
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuLookOrg& list = *t.W().look_org;
+             EXPECT_EQ(list.manager_id, uint32_t(kClerk));
+             ASSERT_EQ(list.count, 3);
+             EXPECT_STREQ(list.rows[0].second, g_hero->charname);
+             EXPECT_EQ(list.Describe(1),
+                       "Guild: Wardens\nLeader: Hadric\nFunds: 4200\nLevel Cap   4 \nSeat: North Meadow\nMembers: "
+                       "14 / 30");
+         }},
+        // The last battle at the North Gate, won; the exit button closes it
+        // and tells the server.
+        {"battlefield (Edda: the war board, battlefield results)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# war", 6, 1)(t);
+             t.Choose(3, 0, "talk bbb# battle", 6);
+         },
+         Slot(&GameWindows::bf_list),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuBfList& board = *t.W().bf_list;
+             const size_t mark = t.Mark();
+             t.ClickButton(board, *board.exit_button);
+             EXPECT_TRUE(t.Answered(mark, "<- desc changping leave\n", 0));
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuBfList& board = *t.W().bf_list;
+             EXPECT_EQ(board.won, 1);
+             EXPECT_STREQ(board.text_a, "Lanterns");
+             EXPECT_STREQ(board.text_c, "North Gate");
+             EXPECT_EQ(board.rows_filled, 5);
+             EXPECT_EQ(board.own_row, 2) << "the hero's row is marked";
+             EXPECT_STREQ(board.rows[MenuBfList::kRankRows][1], g_hero->charname) << "and repeated below";
+         }},
+        // The map of the land over the whole game area, off the window stack:
+        // it marks Greenvale, where the hero stands; a click on a place asks
+        // Edda of it, a right click closes the map.
+        {"map of the land (Edda: battles, the map of the land)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# war", 6, 1)(t);
+             t.Choose(3, 1, "talk bbb# land", 1);
+         },
+         Slot(&GameWindows::dak),
+         false,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuDak::Rect& greenvale = MenuDak::kPlaceTable[t.W().dak->current_place].areas[0];
+             const size_t mark = t.Mark();
+             t.Click((greenvale.x1 + greenvale.x2) / 2, (greenvale.y1 + greenvale.y2) / 2);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# land.Greenvale\n", 1));
+             t.RightClick(400, 300);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuDak& map = *t.W().dak;
+             EXPECT_STREQ(map.prefix, "talk bbb# land.");
+             ASSERT_GE(map.current_place, 0);
+             EXPECT_STREQ(GetTextLine(MenuDak::kPlaceTable[map.current_place].name_line), "Greenvale")
+                 << "the map marks where the hero stands";
          }},
     };
     OpenEach(rows);
