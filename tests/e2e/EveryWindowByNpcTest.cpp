@@ -39,6 +39,7 @@
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOrgState.h"
+#include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuErnie.h"
 #include "windows/trade/MenuExchange.h"
@@ -73,6 +74,9 @@ struct Row {
     std::function<void(EveryWindowNpcTest&)> tidy = {};  // closes what opened the window
     // What the window shows once the server's records are in (empty: nothing checked).
     std::function<void(EveryWindowNpcTest&, MenuWindow&)> shows = {};
+    // Where the window draws and takes the pointer, from its rectangle (the
+    // closed chest stands right of and below its window's place).
+    int shift_x = 0, shift_y = 0;
 };
 
 template <class T>
@@ -280,13 +284,14 @@ void EveryWindowNpcTest::OpenEach(std::span<const Row> rows) {
         if (r.shows) ASSERT_NO_FATAL_FAILURE(r.shows(*this, *w));
 
         // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
+        const MenuWindow place(w->x + r.shift_x, w->y + r.shift_y, w->w, w->h);
         if (r.on_stack) {
             const std::vector<uint16_t> without = StillAlone(nullptr), with = StillAlone(w),
                                         again = StillAlone(nullptr);
-            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, *w);
+            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, place);
             EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
             // The dialogue's speaker stands on its top edge: the figure may rise above it.
-            const MenuWindow reach(w->x, w->y - r.above, w->w, w->h + r.above);
+            const MenuWindow reach(place.x, place.y - r.above, place.w, place.h + r.above);
             const window_test::Footprint out = window_test::Compare(without, with, again, kScreenW, kScreenH, reach);
             EXPECT_LE(out.outside, f.area / 50) << "the window draws outside its rectangle";
         }
@@ -295,7 +300,7 @@ void EveryWindowNpcTest::OpenEach(std::span<const Row> rows) {
         ASSERT_TRUE(w->IsShown()) << "the window closed before it was pressed";
         const size_t mark = Mark();
         const int hero_x = g_hero->x, hero_y = g_hero->y;
-        const int px = w->x + 6, py = w->y + w->h - 6;
+        const int px = place.x + 6, py = place.y + place.h - 6;
         Click(px, py, 2);
         // A walk sets the hero's goal at the press; its line reaches the
         // server's log only later.
@@ -699,7 +704,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
         {"battlefield (Edda: the war board, battlefield results)",
          [talk](EveryWindowNpcTest& t) {
              talk("talk bbb# war", 6, 1)(t);
-             t.Choose(3, 0, "talk bbb# battle", 6);
+             t.Choose(4, 0, "talk bbb# battle", 6);
          },
          Slot(&GameWindows::bf_list),
          true,
@@ -727,7 +732,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
         {"map of the land (Edda: battles, the map of the land)",
          [talk](EveryWindowNpcTest& t) {
              talk("talk bbb# war", 6, 1)(t);
-             t.Choose(3, 1, "talk bbb# land", 1);
+             t.Choose(4, 1, "talk bbb# land", 1);
          },
          Slot(&GameWindows::dak),
          false,
@@ -748,6 +753,29 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_STREQ(GetTextLine(MenuDak::kPlaceTable[map.current_place].name_line), "Greenvale")
                  << "the map marks where the hero stands";
          }},
+        // The spoils chest, closed until its key is dropped on it; a right
+        // click on it puts it away.
+        {"spoils chest (Edda: battles, the spoils chest)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# war", 6, 1)(t);
+             t.Choose(4, 2, "talk bbb# chest", 1);
+         },
+         Slot(&GameWindows::ark),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow& w) {
+             t.RightClick(w.x + MenuArk::kBoxShiftX + w.w / 2, w.y + MenuArk::kBoxShiftY + w.h / 2);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuArk& chest = *t.W().ark;
+             EXPECT_EQ(chest.phase, 0) << "a rosewood chest";
+             EXPECT_EQ(chest.box_id, 0xb01);
+             EXPECT_EQ(chest.box_state, 1) << "closed, waiting for its key";
+         },
+         MenuArk::kBoxShiftX,
+         MenuArk::kBoxShiftY},
     };
     OpenEach(rows);
 }
