@@ -96,6 +96,7 @@ public:
     using DemoClientFixture::InBag;
     using DemoClientFixture::Mark;
     using DemoClientFixture::Move;
+    using DemoClientFixture::PickUp;
     using DemoClientFixture::RightClick;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
@@ -753,18 +754,37 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_STREQ(GetTextLine(MenuDak::kPlaceTable[map.current_place].name_line), "Greenvale")
                  << "the map marks where the hero stands";
          }},
-        // The spoils chest, closed until its key is dropped on it; a right
-        // click on it puts it away.
+        // The spoils chest, closed until its key (which Edda gives) is carried
+        // onto it from the bag; it opens on a ring of spoils, Play spins it
+        // and the spoil goes into the bag; a right click puts the ring away.
         {"spoils chest (Edda: battles, the spoils chest)",
          [talk](EveryWindowNpcTest& t) {
              talk("talk bbb# war", 6, 1)(t);
-             t.Choose(4, 2, "talk bbb# chest", 1);
+             t.Choose(4, 2, "talk bbb# chest", 2);
          },
          Slot(&GameWindows::ark),
          true,
          nullptr,
-         [](EveryWindowNpcTest& t, MenuWindow& w) {
-             t.RightClick(w.x + MenuArk::kBoxShiftX + w.w / 2, w.y + MenuArk::kBoxShiftY + w.h / 2);
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuArk& chest = *t.W().ark;
+             t.MainBarButton("item");
+             ASSERT_TRUE(t.FramesUntil([&] { return t.W().item_wnd && t.W().item_wnd->IsShown(); }));
+             ASSERT_NO_FATAL_FAILURE(t.PickUp("Rosewood Key"));
+             size_t mark = t.Mark();
+             t.Click(chest.x + MenuArk::kBoxShiftX + 60, chest.y + MenuArk::kBoxShiftY + chest.h / 2);
+             ASSERT_TRUE(t.Answered(mark, " b01#", 8));
+             ASSERT_TRUE(t.FramesUntil([&] { return chest.phase == MenuArk::kRingPhase; })) << "the chest never opened";
+             int spoils = 0;
+             for (const auto& cell : chest.cells) spoils += cell.tag != 0;
+             EXPECT_EQ(spoils, 8);
+             const int bread = InBag("Herb Bread");
+             mark = t.Mark();
+             t.ClickButton(chest, *chest.play_button);
+             ASSERT_TRUE(t.Answered(mark, "<- openbox\n", 3));
+             ASSERT_TRUE(t.FramesUntil([&] { return chest.spin_finished != 0; })) << "the ring never stopped";
+             EXPECT_EQ(chest.cells[chest.winning - 1].tag, 3) << "the ring stops on the spoil the server named";
+             EXPECT_TRUE(t.FramesUntil([&] { return InBag("Herb Bread") == bread + 1; })) << "no spoil in the bag";
+             t.RightClick(chest.x + chest.w / 2, chest.y + 8);
          },
          0,
          {},
