@@ -214,6 +214,13 @@ uint32_t ListCtrl::GetRowColor(int row) const { return ValidRow(row) ? rows[size
 
 int ListCtrl::GetRowY(int row) const { return ValidRow(row) ? (row - first_row) * row_height : -1; }
 
+int ListCtrl::RowAtScreenY(int py) const {
+    // A point in the top margin above the first shown row is on no row.
+    const int offset = py - GetScreenY() - top_margin;
+    const int row = offset < 0 || row_height <= 0 ? -1 : offset / row_height + first_row;
+    return row < row_count ? row : -1;
+}
+
 int ListCtrl::GetWidestRow() const {
     if (row_count == 0) return -1;
     int widest = 0;
@@ -239,10 +246,8 @@ int ListCtrl::PointAt(LPARAM lParam, int event) {
     const int sx = GetScreenX(), sy = GetScreenY();
     const int px = PointX(lParam), py = PointY(lParam);
     if (px < sx || px > sx + geom.w || py < sy || py > sy + geom.h) return 0;
-    // A point in the top margin above the first shown row is on no row.
-    const int offset = py - sy - top_margin;
-    const int row = offset < 0 || row_height <= 0 ? -1 : offset / row_height + first_row;
-    const bool onRow = row >= 0 && row < row_count;
+    const int row = RowAtScreenY(py);
+    const bool onRow = row >= 0;
     if (event == kEventHover)
         hover_row = onRow ? row : -1;
     else if (onRow)

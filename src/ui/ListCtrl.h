@@ -88,6 +88,9 @@ public:
     void SetRowColor(int row, uint32_t colour);
     uint32_t GetRowColor(int row) const;
     int GetRowY(int row) const;
+    // The row (counted from the list's first, scrolling included) at the
+    // screen y `py`, whatever the x; -1 above the first shown row or past the last row.
+    int RowAtScreenY(int py) const;
     // The widest first cell, estimated at half the font height per byte; -1
     // without rows.
     int GetWidestRow() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
@@ -14,6 +16,7 @@
 #include "ui/FontCache.h"
 #include "ui/GlyphEdge.h"
 #include "ui/TextDraw.h"
+#include "ui/WordWrap.h"
 
 namespace {
 
@@ -112,36 +115,28 @@ void MemoEdit::Rewrap(int from) {
     from = std::clamp(from, 0, kMaxLines - 1);
     while (from > 0 && line_start[from] == 0) --from;
     if (line_start[0] == 0) line_start[0] = 1;
+    const int base = line_start[from] - 1;
+    const int n = Length();
+    // Lines break between words, as the chat's do; a word wider than a line
+    // breaks between two characters.
+    const std::string_view rest(text + base, size_t(n - base));
+    std::vector<WrapLine> wrapped = WrapWords(rest, chars_per_line, [](std::string_view t, size_t at, int* width) {
+        const uint8_t b = uint8_t(t[at]);
+        *width = Columns(b);
+        return size_t(Utf8StepOf(b));
+    });
+    // The first line starts at `base` whatever the wrap made of the spaces there.
+    if (wrapped.empty() || rest.back() == '\n') wrapped.push_back({rest.size(), rest.size(), 0});
     int line = from;
-    int i = line_start[line] - 1;
-    int cols = 0;
-    int n = Length();
-    while (i < n) {
-        const uint8_t b = uint8_t(text[i]);
-        bool newLine = false;
-        int at = i;
-        if (b == '\n') {
-            newLine = true;
-            at = i + 1;
-        } else if (cols > 0 && cols + Columns(b) > chars_per_line) {
-            newLine = true;
+    for (size_t k = 1; k < wrapped.size(); ++k) {
+        if (line + 1 >= kMaxLines) {
+            // No line left for the rest: it is cut, so no text hides beyond
+            // the last line.
+            const int cut = base + int(wrapped[k - 1].end);
+            std::memset(text + cut, 0, size_t(kTextSize - cut));
+            break;
         }
-        if (newLine) {
-            if (line + 1 >= kMaxLines) {
-                // No line left for the rest: it is cut, so no text hides
-                // beyond the last line.
-                std::memset(text + i, 0, size_t(kTextSize - i));
-                n = i;
-                break;
-            }
-            ++line;
-            line_start[line] = at + 1;
-            cols = 0;
-            i = at;
-            continue;
-        }
-        cols += Columns(b);
-        i = std::min(i + Utf8StepOf(b), n);
+        line_start[++line] = base + int(wrapped[k].start) + 1;
     }
     for (int k = line + 1; k < kMaxLines; ++k) line_start[k] = 0;
     used_lines = line + 1;

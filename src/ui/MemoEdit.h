@@ -3,8 +3,10 @@
 // lines, with a byte caret that rests at the start of a character, a read-only
 // mode and outlined glyphs.
 //
-// Lines wrap by columns: a byte below 0x80 takes one column, any other
-// character two; a line feed ends a line. line_start[i] is the byte index of
+// Lines wrap between words (the spaces at a break stay at the end of the line
+// before it), measured in columns: a byte below 0x80 takes one column, any
+// other character two; a word wider than a line breaks between two of its
+// characters; a line feed ends a line. line_start[i] is the byte index of
 // line i's start plus 1 (0 = no such line). A window gives the memo the
 // keyboard with SetEditFocus(memo, kEditKindMemo).
 #pragma once

@@ -14,6 +14,7 @@
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "core/TextTable.h"
 #include "frontend/MenuQuit.h"
 #include "scene/GameCursor.h"
 #include "scene/WalkDriver.h"
@@ -24,17 +25,21 @@
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuBfList.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuProgress.h"
 #include "windows/info/MenuToffHall.h"
 #include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuCheckOrgState.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuFind.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOrgListSl.h"
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOrgState.h"
+#include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuErnie.h"
 #include "windows/trade/MenuExchange.h"
@@ -69,6 +74,9 @@ struct Row {
     std::function<void(EveryWindowNpcTest&)> tidy = {};  // closes what opened the window
     // What the window shows once the server's records are in (empty: nothing checked).
     std::function<void(EveryWindowNpcTest&, MenuWindow&)> shows = {};
+    // Where the window draws and takes the pointer, from its rectangle (the
+    // closed chest stands right of and below its window's place).
+    int shift_x = 0, shift_y = 0;
 };
 
 template <class T>
@@ -87,6 +95,8 @@ public:
     using DemoClientFixture::FramesUntil;
     using DemoClientFixture::InBag;
     using DemoClientFixture::Mark;
+    using DemoClientFixture::Move;
+    using DemoClientFixture::PickUp;
     using DemoClientFixture::RightClick;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
@@ -275,13 +285,14 @@ void EveryWindowNpcTest::OpenEach(std::span<const Row> rows) {
         if (r.shows) ASSERT_NO_FATAL_FAILURE(r.shows(*this, *w));
 
         // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
+        const MenuWindow place(w->x + r.shift_x, w->y + r.shift_y, w->w, w->h);
         if (r.on_stack) {
             const std::vector<uint16_t> without = StillAlone(nullptr), with = StillAlone(w),
                                         again = StillAlone(nullptr);
-            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, *w);
+            const window_test::Footprint f = window_test::Compare(without, with, again, kScreenW, kScreenH, place);
             EXPECT_GT(f.inside, f.area * 6 / 10) << "the window leaves its rectangle empty";
             // The dialogue's speaker stands on its top edge: the figure may rise above it.
-            const MenuWindow reach(w->x, w->y - r.above, w->w, w->h + r.above);
+            const MenuWindow reach(place.x, place.y - r.above, place.w, place.h + r.above);
             const window_test::Footprint out = window_test::Compare(without, with, again, kScreenW, kScreenH, reach);
             EXPECT_LE(out.outside, f.area / 50) << "the window draws outside its rectangle";
         }
@@ -290,7 +301,7 @@ void EveryWindowNpcTest::OpenEach(std::span<const Row> rows) {
         ASSERT_TRUE(w->IsShown()) << "the window closed before it was pressed";
         const size_t mark = Mark();
         const int hero_x = g_hero->x, hero_y = g_hero->y;
-        const int px = w->x + 6, py = w->y + w->h - 6;
+        const int px = place.x + 6, py = place.y + place.h - 6;
         Click(px, py, 2);
         // A walk sets the hero's goal at the press; its line reaches the
         // server's log only later.
@@ -431,7 +442,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
     auto ledger = [talk](int option, const char* line, int records) {
         return [=](EveryWindowNpcTest& t) {
             talk("talk bbb# joining", 5, 1)(t);
-            t.Choose(4, option, line, records);
+            t.Choose(5, option, line, records);
         };
     };
     const Row rows[] = {
@@ -647,6 +658,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
          {},
          [](EveryWindowNpcTest& t, MenuWindow&) {
              const MenuOrgState& state = *t.W().org_state;
+             EXPECT_LE(state.y + state.h, kMainBarButtonDefs[0].y) << "the window covers the main bar";
              EXPECT_EQ(state.manager_id, uint32_t(kClerk));
              EXPECT_STREQ(state.name, "Lantern");
              EXPECT_STREQ(state.second, "Leader");
@@ -657,6 +669,133 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
              EXPECT_EQ(state.figures[7], 2);   // territory
              EXPECT_EQ(state.people, 3);
          }},
+        // Pointing at the Wardens describes them; Travel sends their name to Edda.
+        {"guild halls (Edda: join a guild, guilds to visit)",
+         ledger(3, "talk bbb# visit", 4),
+         Slot(&GameWindows::look_org),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuLookOrg& list = *t.W().look_org;
+             const ListCtrl& rows = *list.list;
+             const int row_y = rows.GetScreenY() + rows.top_margin + rows.row_height + rows.row_height / 2;
+             t.Move(list.x + 19 + 20, row_y);
+             EXPECT_TRUE(t.FramesUntil([&] { return std::string(g_game->desc_popup->text) == list.Describe(1); }))
+                 << "the pointer on the Wardens shows \"" << g_game->desc_popup->text << "\"";
+             t.Click(list.x + 19 + 20, row_y);
+             ASSERT_EQ(list.list->selected_row, 1);
+             const size_t mark = t.Mark();
+             t.ClickButton(list, *list.action);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# travel.Wardens\n", 1));
+             EXPECT_FALSE(list.IsShown()) << "Travel closes the list";
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuLookOrg& list = *t.W().look_org;
+             EXPECT_EQ(list.manager_id, uint32_t(kClerk));
+             ASSERT_EQ(list.count, 3);
+             EXPECT_STREQ(list.rows[0].second, g_hero->charname);
+             EXPECT_EQ(list.Describe(1),
+                       "Guild: Wardens\nLeader: Hadric\nFunds: 4200\nLevel Cap   4 \nSeat: North Meadow\nMembers: "
+                       "14 / 30");
+         }},
+        // The last battle at the North Gate, won; the exit button closes it
+        // and tells the server.
+        {"battlefield (Edda: the war board, battlefield results)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# war", 6, 1)(t);
+             t.Choose(4, 0, "talk bbb# battle", 6);
+         },
+         Slot(&GameWindows::bf_list),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuBfList& board = *t.W().bf_list;
+             const size_t mark = t.Mark();
+             t.ClickButton(board, *board.exit_button);
+             EXPECT_TRUE(t.Answered(mark, "<- desc changping leave\n", 0));
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuBfList& board = *t.W().bf_list;
+             EXPECT_EQ(board.won, 1);
+             EXPECT_STREQ(board.text_a, "Lanterns");
+             EXPECT_STREQ(board.text_c, "North Gate");
+             EXPECT_EQ(board.rows_filled, 5);
+             EXPECT_EQ(board.own_row, 2) << "the hero's row is marked";
+             EXPECT_STREQ(board.rows[MenuBfList::kRankRows][1], g_hero->charname) << "and repeated below";
+         }},
+        // The map of the land over the whole game area, off the window stack:
+        // it marks Greenvale, where the hero stands; a click on a place asks
+        // Edda of it, a right click closes the map.
+        {"map of the land (Edda: battles, the map of the land)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# war", 6, 1)(t);
+             t.Choose(4, 1, "talk bbb# land", 1);
+         },
+         Slot(&GameWindows::dak),
+         false,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuDak::Rect& greenvale = MenuDak::kPlaceTable[t.W().dak->current_place].areas[0];
+             const size_t mark = t.Mark();
+             t.Click((greenvale.x1 + greenvale.x2) / 2, (greenvale.y1 + greenvale.y2) / 2);
+             ASSERT_TRUE(t.Answered(mark, "<- talk bbb# land.Greenvale\n", 1));
+             t.RightClick(400, 300);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuDak& map = *t.W().dak;
+             EXPECT_STREQ(map.prefix, "talk bbb# land.");
+             ASSERT_GE(map.current_place, 0);
+             EXPECT_STREQ(GetTextLine(MenuDak::kPlaceTable[map.current_place].name_line), "Greenvale")
+                 << "the map marks where the hero stands";
+         }},
+        // The spoils chest, closed until its key (which Edda gives) is carried
+        // onto it from the bag; it opens on a ring of spoils, Play spins it
+        // and the spoil goes into the bag; a right click puts the ring away.
+        {"spoils chest (Edda: battles, the spoils chest)",
+         [talk](EveryWindowNpcTest& t) {
+             talk("talk bbb# war", 6, 1)(t);
+             t.Choose(4, 2, "talk bbb# chest", 2);
+         },
+         Slot(&GameWindows::ark),
+         true,
+         nullptr,
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             MenuArk& chest = *t.W().ark;
+             t.MainBarButton("item");
+             ASSERT_TRUE(t.FramesUntil([&] { return t.W().item_wnd && t.W().item_wnd->IsShown(); }));
+             ASSERT_NO_FATAL_FAILURE(t.PickUp("Rosewood Key"));
+             size_t mark = t.Mark();
+             t.Click(chest.x + MenuArk::kBoxShiftX + 60, chest.y + MenuArk::kBoxShiftY + chest.h / 2);
+             ASSERT_TRUE(t.Answered(mark, " b01#", 8));
+             ASSERT_TRUE(t.FramesUntil([&] { return chest.phase == MenuArk::kRingPhase; })) << "the chest never opened";
+             int spoils = 0;
+             for (const auto& cell : chest.cells) spoils += cell.tag != 0;
+             EXPECT_EQ(spoils, 8);
+             const int bread = InBag("Herb Bread");
+             mark = t.Mark();
+             t.ClickButton(chest, *chest.play_button);
+             ASSERT_TRUE(t.Answered(mark, "<- openbox\n", 3));
+             ASSERT_TRUE(t.FramesUntil([&] { return chest.spin_finished != 0; })) << "the ring never stopped";
+             EXPECT_EQ(chest.cells[chest.winning - 1].tag, 3) << "the ring stops on the spoil the server named";
+             EXPECT_TRUE(t.FramesUntil([&] { return InBag("Herb Bread") == bread + 1; })) << "no spoil in the bag";
+             t.RightClick(chest.x + chest.w / 2, chest.y + 8);
+         },
+         0,
+         {},
+         [](EveryWindowNpcTest& t, MenuWindow&) {
+             const MenuArk& chest = *t.W().ark;
+             EXPECT_EQ(chest.phase, 0) << "a rosewood chest";
+             EXPECT_EQ(chest.box_id, 0xb01);
+             EXPECT_EQ(chest.box_state, 1) << "closed, waiting for its key";
+         },
+         MenuArk::kBoxShiftX,
+         MenuArk::kBoxShiftY},
     };
     OpenEach(rows);
 }

@@ -696,7 +696,9 @@ TEST_F(GameLoopback, EachNpcTalksWithTheFaceOfHisFigure) {
 // (the length counts the closing NUL): the guild list's start and rows, the
 // guild standings' rows, the hall of fame's rows, the election's entries and
 // statements, the level book's pages, the two ledgers of guilds to join and
-// the guild's state. Ayla leads the Lantern Guild and is
+// the guild's state, the guild halls to visit, the battle's result and
+// ranking, the map of the land's command and the spoils chest's ring. Ayla
+// leads the Lantern Guild and is
 // at level 12.
 TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
@@ -765,6 +767,32 @@ TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
          {{15, 12, "Lantern"}, {27, 39, "Leader"}}},
         {"talk bbb# state", 3, 1, 27, {{2, 1, 71}, {3, 1, 3}, {4, 1, 2}, {5, 1, 1}, {6, 4, 40}, {22, 4, 2}}, {}},
         {"talk bbb# state", 3, 2, 8, {{2, 1, 14}, {3, 2, 3}}, {}},
+        {"talk bbb# visit", 4, 0, 0, {{1, 1, 149}, {2, 1, 54}, {3, 1, 1}, {4, 4, 3003}}, {}},
+        {"talk bbb# visit",
+         4,
+         2,
+         65,
+         {{2, 1, 54}, {3, 1, 2}, {4, 4, 4200}, {8, 1, 4}, {9, 2, 14}, {11, 2, 30}},
+         {{13, 15, "North Meadow"}, {28, 24, "Wardens"}, {52, 12, "Hadric"}}},
+        {"talk bbb# battle",
+         6,
+         0,
+         0,
+         {{1, 1, 165}, {2, 1, 6}, {3, 4, 42}, {7, 4, 6500}, {11, 4, 3500}, {15, 4, 7}},
+         {{19, 6, "1 The "}}},
+        {"talk bbb# battle",
+         6,
+         3,
+         0,
+         {{1, 1, 165}, {2, 1, 7}, {3, 4, 3}, {7, 4, 7}, {11, 4, 0}},
+         {{15, 20, "Ayla|Lanterns|Ranger"}}},
+        {"talk bbb# land", 1, 0, 0, {{1, 1, 165}, {2, 1, 4}}, {{3, 15, "talk bbb# land."}}},
+        {"openbox 7# b01#",
+         8,
+         2,
+         0,
+         {{1, 1, 145}, {2, 1, 2}, {3, 1, 3}, {4, 4, 0x7103}, {8, 2, 6}},
+         {{16, 10, "Herb Bread"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " #" + std::to_string(c.index));

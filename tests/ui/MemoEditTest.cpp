@@ -1,4 +1,4 @@
-// The memo edit: wrapping by columns and line feeds, "^N", the 128-line and
+// The memo edit: wrapping between words by columns and at line feeds, "^N", the 128-line and
 // byte limits, caret movement over wrapped lines and multi-byte characters,
 // read-only mode, clicks and drawing.
 #include <gtest/gtest.h>
@@ -59,6 +59,9 @@ TEST_F(MemoEditTest, TextsWrapByColumnsAndLineFeeds) {
         {"^N is a line feed", "a^Nb", {"a", "b"}},
         {"a real line feed", "a\nb\n", {"a", "b", ""}},
         {"Latin wraps at ten", "abcdefghijklmno", {"abcdefghij", "klmno"}},
+        {"words stay whole", "the quick brown fox", {"the quick ", "brown fox"}},
+        {"a word wider than a line breaks inside", "ab abcdefghijkl", {"ab ", "abcdefghij", "kl"}},
+        {"a line feed after a wrapped word", "one two three\nfour", {"one two ", "three", "four"}},
         {"wide characters take two columns", Repeat("中", 8), {Repeat("中", 5), Repeat("中", 3)}},
         {"mixed", "a" + Repeat("中", 5), {"a" + Repeat("中", 4), "中"}},
         {"a lone caret stays", "x^y^", {"x^y^"}},

@@ -50,10 +50,11 @@ std::string MenuLookOrg::Describe(int r) const {
 }
 
 int MenuLookOrg::OnHover(int px, int py) {
-    // The row under the pointer among the rows shown (the list may be scrolled).
-    const int dy = py - y - 54;
-    if (dy < 0 || dy / 14 >= kMaxRows) return 1;
-    const std::string text = Describe(list->first_row + dy / 14);
+    // The row under the pointer among the rows shown (the list may be
+    // scrolled), by the list's own rows: the one the player points at.
+    const int row = list->RowAtScreenY(py);
+    if (row < 0) return 1;
+    const std::string text = Describe(row);
     DescPopup* popup = winparts::Popup();
     if (text.empty() || !popup) return 1;
     popup->SetAnchor(py, py, px + 90, 1);

@@ -13,6 +13,12 @@
 using namespace winparts;
 using namespace orgwin;
 
+namespace {
+
+constexpr uint32_t kHoverBar = 0x2A5A8A;
+
+}  // namespace
+
 MenuOrgChoice::MenuOrgChoice(int px, int py, int pw, int ph, const Layout& layout)
     : GameWindow(px, py, pw, ph), layout_(layout) {
     PackScope pack(layout_.pack);
@@ -57,6 +63,8 @@ void MenuOrgChoice::ResetList() {
     list->SetColumnWidth(2, width - 142);
     list->SetColumnAlign(ListCtrl::kAlignCentre, 1);
     list->SetColumnAlign(ListCtrl::kAlignCentre, 2);
+    // The list's white names stay readable on the bar under the pointer.
+    list->hover_color = kHoverBar;
     list->ResizeHoverBar(67, 0);
     list->ResizeHoverBar(68, 1);
     list->ResizeHoverBar(width - 146, 2);

@@ -1,5 +1,6 @@
 #include "windows/social/MenuOrgState.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Charset.h"
@@ -11,6 +12,15 @@
 
 using namespace winparts;
 using namespace orgwin;
+
+namespace {
+
+constexpr int kHomeX = 500;
+// The height of the game area above the shortcut and main bars: the window
+// stands whole inside it, clear of the bars.
+constexpr int kAreaH = 550;
+
+}  // namespace
 
 MenuOrgState::MenuOrgState(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
     PackScope pack("menu/orgstate.dat");
@@ -30,7 +40,7 @@ MenuOrgState::~MenuOrgState() { buttons_.Forget(this); }
 
 int MenuOrgState::Open(int) {
     SetShownFlag(false);
-    SetPos(500, 150);
+    SetPos(kHomeX, std::max(0, (kAreaH - h) / 2));
     manager_id = 0;
     count = limit = 0;
     name[0] = second[0] = 0;

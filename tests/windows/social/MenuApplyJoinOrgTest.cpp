@@ -112,12 +112,20 @@ TEST_F(MenuApplyJoinOrgTest, HoverDescribesTheRowUnderThePointerAfterScrolling) 
     Feed(*look, Start(54, 1));
     for (uint32_t id = 1; id <= 30; ++id) Feed(*look, Row(54, id, "org" + std::to_string(id)));
     DescPopup& popup = *g_game->desc_popup;
-    look->OnHover(look->x + 50, look->y + 54 + 2 * 14 + 3);
-    EXPECT_NE(std::string(popup.text).find("org3"), std::string::npos);
-    EXPECT_NE(std::string(popup.text).find("12 / 30"), std::string::npos);
-    look->list->ScrollTo(5);
-    look->OnHover(look->x + 50, look->y + 54 + 2 * 14 + 3);
-    EXPECT_NE(std::string(popup.text).find("org8"), std::string::npos);
+    const ListCtrl& list = *look->list;
+    // The third shown row, at its top, its middle and its last pixel.
+    for (int dy : {0, list.row_height / 2, list.row_height - 1}) {
+        SCOPED_TRACE(dy);
+        const int third = list.GetScreenY() + list.top_margin + 2 * list.row_height + dy;
+        popup.text[0] = 0;
+        look->OnHover(look->x + 50, third);
+        EXPECT_NE(std::string(popup.text).find("org3\n"), std::string::npos) << popup.text;
+        EXPECT_NE(std::string(popup.text).find("12 / 30"), std::string::npos);
+        look->list->ScrollTo(5);
+        look->OnHover(look->x + 50, third);
+        EXPECT_NE(std::string(popup.text).find("org8\n"), std::string::npos) << popup.text;
+        look->list->ScrollTo(0);
+    }
     EXPECT_EQ(look->Describe(40), "");  // no organisation there
 }
 
