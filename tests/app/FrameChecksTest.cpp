@@ -286,3 +286,93 @@ TEST(FrameChecksTest, HiddenTextsAndShadowsAreNotJudged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of 200 x 40 at (100, 100) that draws what its case draws, at
+// window coordinates, front to back, on a dark panel.
+class DrawnWindow : public MenuWindow {
+public:
+    explicit DrawnWindow(std::function<void(WCanvas&, int, int)> d)
+        : MenuWindow(100, 100, 200, 40), draw(std::move(d)) {}
+    void Draw(WCanvas* canvas) override {
+        draw(*canvas, x, y);
+        for (int row = 0; row < h; ++row) canvas->FillSpan(x, y + row, w, RgbToPixel(0x2A2238));
+    }
+    std::function<void(WCanvas&, int, int)> draw;
+};
+
+void Fill(WCanvas& c, int x, int y, int w, int h, uint32_t rgb) {
+    for (int row = y; row < y + h; ++row) c.FillSpan(x, row, w, RgbToPixel(rgb));
+}
+
+}  // namespace
+
+// A text is read on the ground right beside its ink, not on all of its
+// letters' cells: a light band behind the letters alone is their ground
+// though the cells reach over the dark panel round it; a tab's caption is
+// read on the upper and the lower half of its letters like a button's. A text
+// mostly under something drawn in front of it is not judged, and what is
+// drawn in front of a letter is no part of its ground.
+TEST(FrameChecksTest, TheGroundIsWhatLiesBesideTheInk) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    auto text = [&](WCanvas& c, int x, int y, uint32_t rgb) { ::DrawText(&c, font.get(), x, y, "Good", rgb, 0); };
+    struct Case {
+        const char* name;
+        std::function<void(WCanvas&, int, int)> draw;
+        const char* failure;  // a piece of the failure, or "" for none
+    };
+    const Case cases[] = {
+        {"green on a light band behind the letters alone",
+         [&](WCanvas& c, int x, int y) {
+             text(c, x + 10, y + 10, 0x36F229);
+             Fill(c, x + 8, y + 12, 44, 12, 0x947563);
+         },
+         "DrawnWindow: the text \"Good\" in #3"},
+        {"green on the dark panel", [&](WCanvas& c, int x, int y) { text(c, x + 10, y + 10, 0x36F229); }, ""},
+        {"black on a tab whose foot is dark",
+         [&](WCanvas& c, int x, int y) {
+             {
+                 const TextHolderScope tab(x + 8, y + 8, 44, 20, "tab");
+                 text(c, x + 10, y + 10, 0x000000);
+             }
+             Fill(c, x + 8, y + 8, 44, 8, 0xE0D0B0);
+             Fill(c, x + 8, y + 16, 44, 12, 0x3A2C18);
+         },
+         "\"Good\" in #000000 cannot be read"},
+        {"black on a tab with a light face",
+         [&](WCanvas& c, int x, int y) {
+             {
+                 const TextHolderScope tab(x + 8, y + 8, 44, 20, "tab");
+                 text(c, x + 10, y + 10, 0x000000);
+             }
+             Fill(c, x + 8, y + 8, 44, 20, 0xC8B080);
+         },
+         ""},
+        {"dark grey mostly under a window in front",
+         [&](WCanvas& c, int x, int y) {
+             Fill(c, x + 8, y + 4, 30, 30, 0xE0D0B0);
+             text(c, x + 10, y + 10, 0x404040);
+         },
+         ""},
+        {"white with a bright spark in front of its last letter",
+         [&](WCanvas& c, int x, int y) {
+             Fill(c, x + 33, y + 10, 8, 18, 0xFFE060);
+             text(c, x + 10, y + 10, 0xFFFFFF);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCanvas canvas(400, 300);
+        frame_checks::FrameChecks checks;
+        checks.report = false;
+        checks.BeginFrame();
+        DrawnWindow w(c.draw);
+        w.DrawNamed(&canvas);
+        canvas.Clear(0);
+        checks.EndFrame(canvas);
+        ExpectOnly(checks, c.failure);
+    }
+}

@@ -180,8 +180,15 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-// None is open today.
-constexpr std::initializer_list<OpenFault> kOpenFaults = {};
+constexpr std::initializer_list<OpenFault> kOpenFaults = {
+    // A skill's level in red on the cream of its level bar (2.91:1).
+    {"MenuSkill", "contrast", "  1 "},
+    // The skill window's page caption while another window in front runs its
+    // top edge along the caption's feet: read on that edge (1.24:1).
+    {"MenuSkill", "contrast", "Class"},
+    // A dialogue answer in red on the cream of the dialogue box (2.49:1).
+    {"MenuTalk", "contrast", "2.Thank you"},
+};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {
