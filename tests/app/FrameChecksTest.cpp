@@ -77,6 +77,19 @@ void ExpectOnly(const frame_checks::FrameChecks& checks, const char* failure) {
     EXPECT_NE(checks.Failures()[0].find(failure), std::string::npos) << checks.Failures()[0];
 }
 
+// One frame of the window judged by checks that only collect: no failure
+// when `failure` is empty, else exactly one, which holds it.
+void ExpectFromOneFrame(MenuWindow& w, const char* failure) {
+    WCanvas canvas(400, 300);
+    frame_checks::FrameChecks checks;
+    checks.report = false;
+    checks.BeginFrame();
+    w.DrawNamed(&canvas);
+    canvas.Clear(0);
+    checks.EndFrame(canvas);
+    ExpectOnly(checks, failure);
+}
+
 TEST(FrameChecksTest, ContrastFollowsTheWcagRatio) {
     EXPECT_NEAR(frame_checks::ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
     EXPECT_NEAR(frame_checks::ContrastRatio(0xFFFFFF, 0xFFFFFF), 1.0, 0.01);
@@ -239,15 +252,8 @@ TEST(FrameChecksTest, ButtonCaptionsAreReadOnTheirPicturesFoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WCanvas canvas(400, 300);
-        frame_checks::FrameChecks checks;
-        checks.report = false;
-        checks.BeginFrame();
         CaptionWindow w(*font, c.colour, c.top, c.foot, c.holder);
-        w.DrawNamed(&canvas);
-        canvas.Clear(0);
-        checks.EndFrame(canvas);
-        ExpectOnly(checks, c.failure);
+        ExpectFromOneFrame(w, c.failure);
     }
 }
 
@@ -365,14 +371,7 @@ TEST(FrameChecksTest, TheGroundIsWhatLiesBesideTheInk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WCanvas canvas(400, 300);
-        frame_checks::FrameChecks checks;
-        checks.report = false;
-        checks.BeginFrame();
         DrawnWindow w(c.draw);
-        w.DrawNamed(&canvas);
-        canvas.Clear(0);
-        checks.EndFrame(canvas);
-        ExpectOnly(checks, c.failure);
+        ExpectFromOneFrame(w, c.failure);
     }
 }
