@@ -319,11 +319,24 @@ void Fill(WCanvas& c, int x, int y, int w, int h, uint32_t rgb) {
 // though the cells reach over the dark panel round it; a tab's caption is
 // read on the upper and the lower half of its letters like a button's. A text
 // mostly under something drawn in front of it is not judged, and what is
-// drawn in front of a letter is no part of its ground.
+// drawn in front of a letter, or along its feet, is no part of its ground.
 TEST(FrameChecksTest, TheGroundIsWhatLiesBesideTheInk) {
     if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
     auto font = test_fonts::MakeFont(14);
     auto text = [&](WCanvas& c, int x, int y, uint32_t rgb) { ::DrawText(&c, font.get(), x, y, "Good", rgb, 0); };
+    // "Class" in the 13-pixel face, whose foot row is full ink, and the row
+    // right below the lowest it covers at all (drawn at row 0).
+    auto small = test_fonts::MakeFont(13);
+    auto caption = [&](WCanvas& c, int x, int y) { ::DrawText(&c, small.get(), x, y, "Class", 0x000000, 0); };
+    const int below = [&] {
+        WCanvas scratch(100, 40);
+        caption(scratch, 0, 0);
+        int last = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (scratch.RemainingAt(x, y) < 255) last = y;
+        return last + 1;
+    }();
     struct Case {
         const char* name;
         std::function<void(WCanvas&, int, int)> draw;
@@ -354,6 +367,17 @@ TEST(FrameChecksTest, TheGroundIsWhatLiesBesideTheInk) {
                  text(c, x + 10, y + 10, 0x000000);
              }
              Fill(c, x + 8, y + 8, 44, 20, 0xC8B080);
+         },
+         ""},
+        {"black on a light tab, a window in front running its dark edge along the letters' feet",
+         [&](WCanvas& c, int x, int y) {
+             Fill(c, x + 4, y + 10 + below, 60, 3, 0x211C18);
+             Fill(c, x + 4, y + 13 + below, 60, 10, 0xD8C8A0);
+             {
+                 const TextHolderScope tab(x + 8, y + 8, 44, 20, "tab");
+                 caption(c, x + 10, y + 10);
+             }
+             Fill(c, x + 8, y + 8, 44, 20, 0xF4ECD8);
          },
          ""},
         {"dark grey mostly under a window in front",

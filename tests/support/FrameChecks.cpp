@@ -183,9 +183,6 @@ struct OpenFault {
 constexpr std::initializer_list<OpenFault> kOpenFaults = {
     // A skill's level in red on the cream of its level bar (2.91:1).
     {"MenuSkill", "contrast", "  1 "},
-    // The skill window's page caption while another window in front runs its
-    // top edge along the caption's feet: read on that edge (1.24:1).
-    {"MenuSkill", "contrast", "Class"},
     // A dialogue answer in red on the cream of the dialogue box (2.49:1).
     {"MenuTalk", "contrast", "2.Thank you"},
 };
@@ -388,7 +385,17 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
             return g.coverage[size_t(r) * size_t(g.w) + size_t(c)] >= 16 && px < frame.GetW() && py < frame.GetH() &&
                    px >= 0 && py >= 0 && frame.PixelAt(px, py) == g.pixel;
         };
-        for (int r = 0; r < g.h && rim < 0; ++r)
+        // Only the rows the letter covers at all: a rim or a window in front
+        // running along its feet or over its head is no ground between its
+        // strokes.
+        int inked_top = g.h, inked_bottom = -1;
+        for (int r = 0; r < g.h; ++r)
+            for (int c = 0; c < g.w; ++c)
+                if (g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0) {
+                    inked_top = std::min(inked_top, r);
+                    inked_bottom = std::max(inked_bottom, r);
+                }
+        for (int r = inked_top; r <= inked_bottom && rim < 0; ++r)
             for (int c = 0; c < g.w; ++c) {
                 const int px = g.x + c, py = g.y + r;
                 if (px < 0 || py < 0 || px >= frame.GetW() || py >= frame.GetH()) continue;
