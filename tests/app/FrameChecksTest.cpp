@@ -77,6 +77,19 @@ void ExpectOnly(const frame_checks::FrameChecks& checks, const char* failure) {
     EXPECT_NE(checks.Failures()[0].find(failure), std::string::npos) << checks.Failures()[0];
 }
 
+// One frame of the window judged by checks that only collect: no failure
+// when `failure` is empty, else exactly one, which holds it.
+void ExpectFromOneFrame(MenuWindow& w, const char* failure) {
+    WCanvas canvas(400, 300);
+    frame_checks::FrameChecks checks;
+    checks.report = false;
+    checks.BeginFrame();
+    w.DrawNamed(&canvas);
+    canvas.Clear(0);
+    checks.EndFrame(canvas);
+    ExpectOnly(checks, failure);
+}
+
 TEST(FrameChecksTest, ContrastFollowsTheWcagRatio) {
     EXPECT_NEAR(frame_checks::ContrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
     EXPECT_NEAR(frame_checks::ContrastRatio(0xFFFFFF, 0xFFFFFF), 1.0, 0.01);
@@ -256,15 +269,8 @@ TEST(FrameChecksTest, ButtonCaptionsAreReadOnTheirPicturesFoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WCanvas canvas(400, 300);
-        frame_checks::FrameChecks checks;
-        checks.report = false;
-        checks.BeginFrame();
         CaptionWindow w(*font, c.colour, c.top, c.foot, c.holder);
-        w.DrawNamed(&canvas);
-        canvas.Clear(0);
-        checks.EndFrame(canvas);
-        ExpectOnly(checks, c.failure);
+        ExpectFromOneFrame(w, c.failure);
     }
 }
 
@@ -303,3 +309,110 @@ TEST(FrameChecksTest, HiddenTextsAndShadowsAreNotJudged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of 200 x 40 at (100, 100) that draws what its case draws, at
+// window coordinates, front to back, on a dark panel.
+class DrawnWindow : public MenuWindow {
+public:
+    explicit DrawnWindow(std::function<void(WCanvas&, int, int)> d)
+        : MenuWindow(100, 100, 200, 40), draw(std::move(d)) {}
+    void Draw(WCanvas* canvas) override {
+        draw(*canvas, x, y);
+        for (int row = 0; row < h; ++row) canvas->FillSpan(x, y + row, w, RgbToPixel(0x2A2238));
+    }
+    std::function<void(WCanvas&, int, int)> draw;
+};
+
+void Fill(WCanvas& c, int x, int y, int w, int h, uint32_t rgb) {
+    for (int row = y; row < y + h; ++row) c.FillSpan(x, row, w, RgbToPixel(rgb));
+}
+
+}  // namespace
+
+// A text is read on the ground right beside its ink, not on all of its
+// letters' cells: a light band behind the letters alone is their ground
+// though the cells reach over the dark panel round it; a tab's caption is
+// read on the upper and the lower half of its letters like a button's. A text
+// mostly under something drawn in front of it is not judged, and what is
+// drawn in front of a letter, or along its feet, is no part of its ground.
+TEST(FrameChecksTest, TheGroundIsWhatLiesBesideTheInk) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    auto text = [&](WCanvas& c, int x, int y, uint32_t rgb) { ::DrawText(&c, font.get(), x, y, "Good", rgb, 0); };
+    // "Class" in the 13-pixel face, whose foot row is full ink, and the row
+    // right below the lowest it covers at all (drawn at row 0).
+    auto small = test_fonts::MakeFont(13);
+    auto caption = [&](WCanvas& c, int x, int y) { ::DrawText(&c, small.get(), x, y, "Class", 0x000000, 0); };
+    const int below = [&] {
+        WCanvas scratch(100, 40);
+        caption(scratch, 0, 0);
+        int last = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (scratch.RemainingAt(x, y) < 255) last = y;
+        return last + 1;
+    }();
+    struct Case {
+        const char* name;
+        std::function<void(WCanvas&, int, int)> draw;
+        const char* failure;  // a piece of the failure, or "" for none
+    };
+    const Case cases[] = {
+        {"green on a light band behind the letters alone",
+         [&](WCanvas& c, int x, int y) {
+             text(c, x + 10, y + 10, 0x36F229);
+             Fill(c, x + 8, y + 12, 44, 12, 0x947563);
+         },
+         "DrawnWindow: the text \"Good\" in #3"},
+        {"green on the dark panel", [&](WCanvas& c, int x, int y) { text(c, x + 10, y + 10, 0x36F229); }, ""},
+        {"black on a tab whose foot is dark",
+         [&](WCanvas& c, int x, int y) {
+             {
+                 const TextHolderScope tab(x + 8, y + 8, 44, 20, "tab");
+                 text(c, x + 10, y + 10, 0x000000);
+             }
+             Fill(c, x + 8, y + 8, 44, 8, 0xE0D0B0);
+             Fill(c, x + 8, y + 16, 44, 12, 0x3A2C18);
+         },
+         "\"Good\" in #000000 cannot be read"},
+        {"black on a tab with a light face",
+         [&](WCanvas& c, int x, int y) {
+             {
+                 const TextHolderScope tab(x + 8, y + 8, 44, 20, "tab");
+                 text(c, x + 10, y + 10, 0x000000);
+             }
+             Fill(c, x + 8, y + 8, 44, 20, 0xC8B080);
+         },
+         ""},
+        {"black on a light tab, a window in front running its dark edge along the letters' feet",
+         [&](WCanvas& c, int x, int y) {
+             Fill(c, x + 4, y + 10 + below, 60, 3, 0x211C18);
+             Fill(c, x + 4, y + 13 + below, 60, 10, 0xD8C8A0);
+             {
+                 const TextHolderScope tab(x + 8, y + 8, 44, 20, "tab");
+                 caption(c, x + 10, y + 10);
+             }
+             Fill(c, x + 8, y + 8, 44, 20, 0xF4ECD8);
+         },
+         ""},
+        {"dark grey mostly under a window in front",
+         [&](WCanvas& c, int x, int y) {
+             Fill(c, x + 8, y + 4, 30, 30, 0xE0D0B0);
+             text(c, x + 10, y + 10, 0x404040);
+         },
+         ""},
+        {"white with a bright spark in front of its last letter",
+         [&](WCanvas& c, int x, int y) {
+             Fill(c, x + 33, y + 10, 8, 18, 0xFFE060);
+             text(c, x + 10, y + 10, 0xFFFFFF);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnWindow w(c.draw);
+        ExpectFromOneFrame(w, c.failure);
+    }
+}

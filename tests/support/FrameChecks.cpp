@@ -180,8 +180,12 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-// None is open today.
-constexpr std::initializer_list<OpenFault> kOpenFaults = {};
+constexpr std::initializer_list<OpenFault> kOpenFaults = {
+    // A skill's level in red on the cream of its level bar (2.91:1).
+    {"MenuSkill", "contrast", "  1 "},
+    // A dialogue answer in red on the cream of the dialogue box (2.49:1).
+    {"MenuTalk", "contrast", "2.Thank you"},
+};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {
@@ -328,12 +332,15 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     const bool hud = first.window.empty() || first.window == "WinGame";
     // A button's caption, read on the button's own picture.
     const bool caption = first.holder == "button";
+    // A caption on a shaded picture (a button's, a tab's), read on the upper
+    // and the lower half of its letters as well.
+    const bool shaded = caption || first.holder == "tab";
     if (!readability_ || &frame != first.canvas || (hud && caption)) return;
     if (first.inactive) return;
     // The ground round the letters, and under their upper and lower halves
-    // (a caption's only).
+    // (a caption's on a shaded picture only).
     std::vector<double> under, upper, lower;
-    int visible = 0, outside = 0, out_of_holder = 0;
+    int visible = 0, outside = 0, out_of_holder = 0, run_ink = 0, run_shown = 0;
     // Whether the outline drawn right after each letter (or the copy drawn
     // right after the whole text, in the colour `copy`) rims every letter
     // whole: each of the eight pixels beside a letter's ink shows that colour.
@@ -360,11 +367,54 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
                         out_holder = out_holder || (!g.holder.empty() &&
                                                     (px < g.hx || py < g.hy || px >= g.hx + g.hw || py >= g.hy + g.hh));
                     }
-                } else if (cov == 0) {
+                } else if (cov == 0 && rim >= 0) {
                     around.push_back(Luminance(PixelToRgb(now)));
-                    if (caption) (r * 2 >= g.h ? lower_half : upper_half).push_back(around.back());
+                    if (shaded) (r * 2 >= g.h ? lower_half : upper_half).push_back(around.back());
                 }
             }
+        // The ground a plain letter is read on: the pixels its ink leaves free
+        // right beside the ink that shows (what lies further off in its cell,
+        // past the edge of a tab or a band it sits on, is no part of it). A
+        // letter with a shadow or an outline not read on that copy is read on
+        // its whole cell: the copy lies right beside the ink and would hide
+        // the ground beyond.
+        auto shows = [&](int c, int r) {
+            if (c < 0 || r < 0 || c >= g.w || r >= g.h) return false;
+            const int px = g.x + c, py = g.y + r;
+            return g.coverage[size_t(r) * size_t(g.w) + size_t(c)] >= 16 && px < frame.GetW() && py < frame.GetH() &&
+                   px >= 0 && py >= 0 && frame.PixelAt(px, py) == g.pixel;
+        };
+        // Only the rows the letter covers at all: a rim or a window in front
+        // running along its feet or over its head is no ground between its
+        // strokes.
+        int inked_top = g.h, inked_bottom = -1;
+        for (int r = 0; r < g.h; ++r)
+            for (int c = 0; c < g.w; ++c)
+                if (g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0) {
+                    inked_top = std::min(inked_top, r);
+                    inked_bottom = std::max(inked_bottom, r);
+                }
+        for (int r = inked_top; r <= inked_bottom && rim < 0; ++r)
+            for (int c = 0; c < g.w; ++c) {
+                const int px = g.x + c, py = g.y + r;
+                if (px < 0 || py < 0 || px >= frame.GetW() || py >= frame.GetH()) continue;
+                if (g.coverage[size_t(r) * size_t(g.w) + size_t(c)] != 0) continue;
+                // Beside ink that shows, and beside none that something in
+                // front hides (that something is no ground).
+                bool beside = false, covered = false;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        const int nc = c + dc, nr = r + dr;
+                        if (nc < 0 || nr < 0 || nc >= g.w || nr >= g.h) continue;
+                        if (g.coverage[size_t(nr) * size_t(g.w) + size_t(nc)] < 16) continue;
+                        (shows(nc, nr) ? beside : covered) = true;
+                    }
+                if (!beside || covered) continue;
+                around.push_back(Luminance(PixelToRgb(frame.PixelAt(px, py))));
+                if (shaded) (r * 2 >= g.h ? lower_half : upper_half).push_back(around.back());
+            }
+        run_ink += ink;
+        run_shown += shown;
         // A glyph under something drawn in front of it is not seen: not judged.
         if (ink == 0 || shown * 2 < ink) continue;
         if (rimmed && g.rim != (first.rim >= 0 ? rim : -1)) {
@@ -390,7 +440,9 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
         upper.insert(upper.end(), upper_half.begin(), upper_half.end());
         lower.insert(lower.end(), lower_half.begin(), lower_half.end());
     }
-    if (visible == 0) return;
+    // A text mostly under something drawn in front of it is not seen either:
+    // its few letters that show are no text to read.
+    if (visible == 0 || run_shown * 2 < run_ink) return;
     char where[96];
     std::snprintf(where, sizeof where, " (window at %d,%d %dx%d, text at %d,%d)", first.wx, first.wy, first.ww,
                   first.wh, first.x, first.y);

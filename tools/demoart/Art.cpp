@@ -359,6 +359,15 @@ RgbaImage Screen(const Args& a) {
     return img;
 }
 
+// The colour an option names as "KEY:0xRRGGBB", else `fallback`.
+static uint32_t OptionColour(const Args& a, const char* key, uint32_t fallback) {
+    const std::string s = a.Option(key);
+    if (s.size() != 8 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return fallback;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(s.c_str() + 2, &end, 16);
+    return end && !*end ? uint32_t(v) : fallback;
+}
+
 Frames Button(const Args& a) {
     int w = Side(a.Int(0, 80), 80), h = Side(a.Int(1, 28), 28);
     uint32_t c = a.Colour(2, 0x8A5A2A);
@@ -369,12 +378,7 @@ Frames Button(const Args& a) {
     // "face:0xRRGGBB": the resting frame in its own (light) colour, for a
     // button whose caption the program draws black at rest and white under
     // the pointer: the other frames stay dark.
-    uint32_t face = c;
-    if (const std::string s = a.Option("face"); s.size() == 8 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(s.c_str() + 2, &end, 16);
-        if (end && !*end) face = uint32_t(v);
-    }
+    const uint32_t face = OptionColour(a, "face", c);
     Frames f;
     for (int state = 0; state < 4; ++state) {
         RgbaImage img(w, h);
@@ -428,11 +432,14 @@ RgbaImage Bar(const Args& a) {
     // A bar that holds text keeps its top dark (lit:1): the text reads on it.
     const double lit = std::clamp(std::atof(a.Option("lit", "1.3").c_str()), 0.8, 2.0);
     RgbaImage img(w, h);
+    // A stripe of a pixel or two is one column of a bar the program lays
+    // side by side: no faded ends, no rim (a rim would be the whole stripe).
+    const bool stripe = w <= 2;
     for (int x = 0; x < w; ++x) {
-        double edge = std::min(1.0, std::min(x, w - 1 - x) / double(std::max(1, h)));
+        double edge = stripe ? 1.0 : std::min(1.0, std::min(x, w - 1 - x) / double(std::max(1, h)));
         GradientRect(img, x, 0, 1, h, Shade(c, lit), Shade(c, 0.8), alpha * edge);
     }
-    Outline(img, 0, 0, w, h, Shade(c, 1.5), 1, alpha * 0.8);
+    if (!stripe) Outline(img, 0, 0, w, h, Shade(c, 1.5), 1, alpha * 0.8);
     return img;
 }
 
@@ -611,8 +618,13 @@ Frames Glow(const Args& a) {
         f.anchor_x = w / 2;
         f.anchor_y = h / 2;
     }
+    // "plate:0xRRGGBB": the glow rims a plate of that colour (a window's
+    // face shown in its place, under the text the program draws on it);
+    // without one it is hollow.
+    const std::string plate = a.Option("plate");
     for (int k = 0; k < n; ++k) {
         RgbaImage img(w, h);
+        if (!plate.empty()) FillRect(img, 0, 0, w, h, OptionColour(a, "plate", 0x2A2238), 255);
         double pulse = 0.5 + 0.5 * std::sin(k * 2 * kPi / n);
         for (int t = 0; t < 6; ++t) Outline(img, t, t, w - 2 * t, h - 2 * t, c, 1, (120 + 120 * pulse) * (1 - t / 6.0));
         // Corner gems.

@@ -15,6 +15,7 @@
 // "at:X,Y" moves a picture X, Y right of and below the place it is drawn at.
 // "letters:1" on a button keeps its caption in the small letters; "face:0xRRGGBB"
 // gives its resting frame a colour of its own (the other frames keep the first).
+// "plate:0xRRGGBB" on a glow fills it with that colour inside its rim.
 // "edge:0xRRGGBB" on a ring or hoop rims it on both sides in that colour.
 // "hang:N" puts N clear rows above a picture (a control placed above the top edge).
 // "flush:left" on a box runs it on past its left edge: no rim or rounded corner there.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "core/Charset.h"
@@ -30,6 +31,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
+#include "ui/DrawingWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -40,6 +42,7 @@
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/SkillLevelBar.h"
+#include "windows/character/WindowParts.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/HelpTopic.h"
 
@@ -368,9 +371,12 @@ void MenuSkill::DrawBasicPage(WCanvas* canvas) {
 void MenuSkill::Draw(WCanvas* canvas) {
     if (!canvas) return;
     Wrapped(canvas, x + 95, y + 10, Line(kTitleLine), kBlack);
-    Wrapped(canvas, x + 19, y + 30, Line(kSectTab), kBlack);
-    Wrapped(canvas, x + 68, y + 30, Line(kAssistantTab), kBlack);
-    Wrapped(canvas, x + 117, y + 30, Line(kBasicTab), kBlack);
+    // Each page's caption centred inside its tab, clear of the tab's rim.
+    constexpr int kTabTop = 28, kTabW = 48, kTabH = 20;
+    for (const auto& [left, line] : {std::pair{19, kSectTab}, {68, kAssistantTab}, {117, kBasicTab}}) {
+        const TextHolderScope tab(x + left, y + kTabTop, kTabW, kTabH, "tab");
+        winparts::DrawLabelCentred(canvas, x + left, kTabW, y + kTabTop + 2, Line(line), kBlack);
+    }
     switch (page) {
         case kSectPage:
             DrawGroupPage(canvas, sect, false);

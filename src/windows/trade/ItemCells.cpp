@@ -16,9 +16,12 @@
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
+#include "ui/DrawingWindow.h"
 #include "ui/MenuInputCount.h"
+#include "ui/TcaAnimation.h"
 #include "ui/TextDraw.h"
 #include "windows/GameWindows.h"
+#include "windows/character/WindowParts.h"
 
 namespace itemcells {
 
@@ -74,6 +77,16 @@ void DecodeBagKinds(int32_t value, int32_t kinds[4]) {
 int TabCaptionX(int tabX, const char* caption) {
     constexpr int kTabHalf = 22;
     return tabX + kTabHalf - MeasureMarkedLine(g_hudText.wrapped, caption) / 2;
+}
+
+void DrawBagTab(WCanvas* canvas, TcaAnimation& picture, int tabX, int top, bool open, const char* caption) {
+    constexpr int kTabW = 44, kTabH = 16;
+    const int tabY = open ? top - 2 : top;
+    {
+        const TextHolderScope tab(tabX, tabY, kTabW, kTabH, "tab");
+        winparts::DrawLabel(canvas, TabCaptionX(tabX, caption), top + 1, caption, 0x000000);
+    }
+    DrawHudFrame(canvas, picture, open ? 0 : 1, tabX, tabY);
 }
 
 const char* BagTabCaption(int kind, int tab) {

@@ -7,6 +7,7 @@
 
 class ItemBag;
 class MenuInputCount;
+class TcaAnimation;
 class TcbImage;
 class WCanvas;
 
@@ -34,6 +35,9 @@ const char* BagTabCaption(int kind, int tab);
 // Left edge of a tab caption centred by its glyphs on the 44-pixel tab at `tabX`
 // (the 13-pixel label font the caption is drawn in).
 int TabCaptionX(int tabX, const char* caption);
+// A bag page's tab whose strip's top is `top`: its caption, and in front of
+// which the tab's picture (frame 0 raised two pixels while open, else frame 1).
+void DrawBagTab(WCanvas* canvas, TcaAnimation& picture, int tabX, int top, bool open, const char* caption);
 
 // The icon picture of an item picture number (loaded on first use).
 TcbImage* Icon(int picture);

@@ -433,12 +433,7 @@ void MenuItemWnd::DrawTabs(WCanvas* canvas, int ox, int oy) {
     for (int i = 0; i < kPages; ++i) {
         const char* caption = itemcells::BagTabCaption(bag_kinds[i], i);
         if (!caption) continue;
-        const int tx = kTabLeft + kTabStep * i;
-        DrawLabel(canvas, ox + itemcells::TabCaptionX(tx, caption), oy + 31, caption, 0x000000);
-        if (i == page)
-            DrawHudFrame(canvas, tab_picture, 0, ox + tx, oy + 28);
-        else
-            DrawHudFrame(canvas, tab_picture, 1, ox + tx, oy + 30);
+        itemcells::DrawBagTab(canvas, tab_picture, ox + kTabLeft + kTabStep * i, oy + kTabTop, i == page, caption);
     }
 }
 

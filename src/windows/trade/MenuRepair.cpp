@@ -289,9 +289,7 @@ void MenuRepair::Draw(WCanvas* canvas) {
     for (int i = 0; i < kPages; ++i) {
         const char* caption = itemcells::BagTabCaption(bag_kinds[i], i);
         if (!caption) continue;
-        const int tx = kTabLeft + kTabStep * i;
-        DrawLabel(canvas, ox + itemcells::TabCaptionX(tx, caption), oy + ty + 1, caption, 0x000000);
-        DrawHudFrame(canvas, tab_picture, i == page ? 0 : 1, ox + tx, oy + (i == page ? ty - 2 : ty));
+        itemcells::DrawBagTab(canvas, tab_picture, ox + kTabLeft + kTabStep * i, oy + ty, i == page, caption);
     }
     if (selected >= 0 && selected < kCells)
         DrawPicture(canvas, select_frame, ox + kCellLeft + kCellW * (selected % kColumns),
