@@ -180,12 +180,8 @@ struct OpenFault {
     const char* check;
     const char* text;  // null: any text of the window
 };
-constexpr std::initializer_list<OpenFault> kOpenFaults = {
-    // A skill's level in red on the cream of its level bar (2.91:1).
-    {"MenuSkill", "contrast", "  1 "},
-    // A dialogue answer in red on the cream of the dialogue box (2.49:1).
-    {"MenuTalk", "contrast", "2.Thank you"},
-};
+// None is open today.
+constexpr std::initializer_list<OpenFault> kOpenFaults = {};
 
 bool KnownOpen(const std::string& key) {
     for (const OpenFault& f : kOpenFaults) {

@@ -59,6 +59,8 @@ constexpr char kScrollPicture[] = "menu/share/scroll.tca";
 constexpr char kLevelPicture[] = "menu/share/SkLine1.tca";
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kMagenta = 0xFF00FF;
+// A red that reads on the window's cream (pure red gives 2.9:1 there).
+constexpr uint32_t kDeepRed = 0xB00000;
 constexpr uint16_t kSelectionPixel = 0x0010;
 constexpr int kSelectionW = 178, kSelectionH = 16;
 constexpr int kButtonAlpha = 140, kDimAlpha = 100, kTranslucent = 3;
@@ -306,7 +308,7 @@ void MenuSkill::DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assis
         char level[16];
         std::snprintf(level, sizeof level, "%3d ", int(g.level));
         if (assistant_page)
-            Wrapped(canvas, x + 160, ry + 2, level, sel ? kWhite : kRed);
+            Wrapped(canvas, x + 160, ry + 2, level, sel ? kWhite : kDeepRed);
         else
             Wrapped(canvas, x + 160, sel ? ry + 2 : ry, level, sel ? kWhite : kBlack);
         if (level_bar) DrawSkillLevelBar(canvas, *level_bar, kLevelBarW, g.level, level_cap, 80, ry - y + 3);
