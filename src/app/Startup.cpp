@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/MainApp.h"
+#include "control/AutoFight.h"
 #include "control/Walking.h"
 #include "core/Audio.h"
 #include "core/Charset.h"
@@ -50,11 +51,16 @@
 #include "platform/Random.h"
 #include "platform/WritableDir.h"
 #include "records/HandleServerMsg.h"
+#include "scene/AmbientCreatures.h"
+#include "scene/MapEffectList.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
+#include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
+#include "scene/TargetState.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/FontCache.h"
@@ -504,6 +510,20 @@ void JoinTrimmer() {
 // they draw).
 uint32_t g_playGlyphMark = 0;
 
+// The pooled Persons of the world go with it (the next world's records make
+// them again): first every pointer that names one, outside the game object.
+void ReleasePersonsOfPlay() {
+    g_mapEffects.Clear();
+    g_ambient.Reset();
+    ResetTargetState();
+    g_personScene.hover_person = nullptr;
+    g_personPaint.actor_target = nullptr;
+    g_walkDriver.follow_person = nullptr;
+    if (g_roleAttr) g_roleAttr->target_person = nullptr;
+    g_autoHunt.Reset();
+    Objects().persons.ResetAll();
+}
+
 void ReleaseGlyphsOfPlay() {
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)
@@ -550,7 +570,9 @@ void FreeGameObjectIfLeft() {
     // loaded again by the next world's records.
     ClearPictureCaches();
     ReleaseGlyphsOfPlay();
+    ReleasePersonsOfPlay();
     g_walker.ReleaseFinder();
+    if (g_net) g_net->ReleaseIdleBuffers();
     TrimHeapAside();
 }
 

@@ -344,18 +344,21 @@ bool MountPack(PackTable& t, std::unique_ptr<Pack> pack, const std::string& disk
     }
     const uint64_t id = t.nextId++;
     pack->mountPoint = "vdpack" + std::to_string(id);
+    // Each pack has a mount point of its own, so the search order changes no
+    // lookup; put first, the pack's members are found at once while it is
+    // indexed, not after every pack mounted before it (and an error set by each).
     int ok;
     if (diskPath.empty()) {
         pack->mountName = "vdmem" + std::to_string(id) + "-" + pack->key;
         PHYSFS_Io* io = NewMemoryIo(pack->memory);
-        ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 1);
+        ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 0);
         if (!ok) MemDestroy(io);  // on success PhysicsFS destroys it at unmount
     } else {
         pack->mountName = diskPath;
         // A pack file is read through the read-ahead stream over what was opened.
         if (fd < 0) return false;
         PHYSFS_Io* io = NewDiskIo(fd, size);
-        ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 1);
+        ok = PHYSFS_mountIo(io, pack->mountName.c_str(), pack->mountPoint.c_str(), 0);
         if (!ok) DiskDestroy(io);  // on success PhysicsFS destroys it at unmount
     }
     if (!ok) return false;

@@ -28,8 +28,7 @@ const unsigned char kDerSuffix[5] = {0x02, 0x03, 0x01, 0x00, 0x01};
 
 }  // namespace
 
-NetLink::NetLink()
-    : run_lengths_(size_t(RecordQueue(kIncomingRingSize).MaxRun() / 2 + 1)), rbuf_(size_t(kRxStorage), 0) {
+NetLink::NetLink() {
     BusyScope busy;
     cipher.Load(ProgramFile(kCipherModuleName));
 }
@@ -132,6 +131,15 @@ int NetLink::Send(const void* data, int length) {
 }
 
 int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
+
+void NetLink::ReleaseIdleBuffers() {
+    if (stop.load() == 0) return;
+    // The receive thread of a stopped link is at its end (it empties the queue).
+    StopThread();
+    ReleaseReceiveBuffer();
+    in_queue_.ReleaseIfEmpty();
+    if (rx_pos_ >= rx_end_ && rx_run_next_ >= rx_run_.count) std::vector<unsigned char>().swap(rx_cache_);
+}
 
 int NetLink::NextEntry(unsigned char*& rec) {
     for (;;) {
@@ -558,6 +566,7 @@ void NetLink::ProcessArrival(int n) {
 
 int NetLink::Feed(const void* bytes, int length) {
     if (!bytes || length <= 0) return 0;
+    EnsureReceiveBuffer();
     int room = kReceiveBufferSize - filled_;
     int n = length < room ? length : room;
     if (n <= 0) return 0;
@@ -567,7 +576,22 @@ int NetLink::Feed(const void* bytes, int length) {
 }
 
 void NetLink::ResetReceiveBuffer() {
-    std::memset(rbuf_.data(), 0, rbuf_.size());
+    if (!rbuf_.empty()) std::memset(rbuf_.data(), 0, rbuf_.size());
+    filled_ = ready_ = 0;
+}
+
+void NetLink::EnsureReceiveBuffer() {
+    if (!rbuf_.empty()) return;
+    rbuf_.resize(size_t(kRxStorage));
+    run_lengths_.resize(size_t(RecordQueue(kIncomingRingSize).MaxRun() / 2 + 1));
+    filled_ = ready_ = 0;
+}
+
+void NetLink::ReleaseReceiveBuffer() {
+    if (rbuf_.empty()) return;
+    OPENSSL_cleanse(rbuf_.data(), rbuf_.size());
+    std::vector<unsigned char>().swap(rbuf_);
+    std::vector<uint16_t>().swap(run_lengths_);
     filled_ = ready_ = 0;
 }
 
@@ -677,6 +701,7 @@ void NetLink::RunConnect(const char* text) {
         return;
     }
     rsa_key.Reset();
+    EnsureReceiveBuffer();
     ResetReceiveBuffer();
     handshake_state.store(HandshakeWaitGreeting, std::memory_order_release);
     PushStatus(NetStatusConnected);

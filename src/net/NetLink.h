@@ -162,6 +162,10 @@ public:
     // Rings.
     int PushIncoming(const void* bytes, int length);
     int PushCommand(const void* bytes, int length);
+    // Once the link is stopped, ends its receive thread and gives back the room
+    // its records took (made again by the next connection). Main thread, outside
+    // the records' dispatch.
+    void ReleaseIdleBuffers();
     int PopIncoming(void* buffer);
     int PopCommand(void* buffer);
     bool HasIncoming() const;
@@ -335,7 +339,10 @@ private:
     std::atomic<bool> thread_running_{false};
     // The receive buffer: the bytes received start kRunRoom bytes in (Rx()). Once
     // framed it may change places with the queue's storage (RecordQueue::HandOver).
+    // Made when a connection opens (or bytes are fed), given back once it closes.
     std::vector<unsigned char> rbuf_;
+    void EnsureReceiveBuffer();
+    void ReleaseReceiveBuffer();
     unsigned char* Rx() { return rbuf_.data() + kRunRoom; }
     const unsigned char* Rx() const { return rbuf_.data() + kRunRoom; }
     int filled_ = 0;

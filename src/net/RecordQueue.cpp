@@ -7,7 +7,7 @@
 #include <utility>
 
 RecordQueue::RecordQueue(int capacity, int storage)
-    : capacity_(capacity < 8 ? 8 : capacity), data_(size_t(std::max(2 * capacity_ + 16, storage)), 0) {}
+    : capacity_(capacity < 8 ? 8 : capacity), storage_(std::max(2 * capacity_ + 16, storage)) {}
 
 bool RecordQueue::ReadRun(const unsigned char* buffer, int at, int left, Run& run) {
     if (!buffer || left < kRunHeader) return false;
@@ -114,6 +114,7 @@ int RecordQueue::Append(const unsigned char* head, int head_length, const uint16
     const int index_length = 2 * index_count;
     const int need = head_length + index_length + body_length;
     const int counted = index_count > 0 ? need - kRunHeader : need;
+    if (data_.empty()) data_.resize(size_t(storage_));
     int dropped = 0;
     while (head_ < tail_ && capacity_ - 1 - Counted() < counted) {
         const unsigned char* e = data_.data() + head_;
@@ -208,7 +209,8 @@ bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int lengt
         return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (head_ != tail_ || data_.size() != buffer.size()) return false;
+        if (head_ != tail_ || buffer.size() != size_t(storage_)) return false;
+        if (data_.empty()) data_.resize(size_t(storage_));  // the buffer the framer gets back
         WriteRunHeader(buffer.data() + index_at, length, lengths, records);
         std::swap(buffer, data_);
         if (tail_length > 0) std::memmove(buffer.data() + tail_to, data_.data() + tail_at, size_t(tail_length));
@@ -224,6 +226,7 @@ bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* e
     std::lock_guard<std::mutex> lock(mutex_);
     if (!set_aside_.empty()) {
         // What was set aside is older than everything queued: it goes first.
+        if (data_.empty()) data_.resize(size_t(storage_));
         int size = 0;
         for (const auto& e : set_aside_) size += int(e.size());
         if (head_ < size) {
@@ -260,6 +263,13 @@ void RecordQueue::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     head_ = tail_ = runs_ = 0;
     set_aside_.clear();
+}
+
+void RecordQueue::ReleaseIfEmpty() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (head_ != tail_ || !set_aside_.empty()) return;
+    std::vector<unsigned char>().swap(data_);
+    head_ = tail_ = runs_ = 0;
 }
 
 bool RecordQueue::WaitNotEmpty(int ms) const {

@@ -92,7 +92,8 @@ public:
 
     // `storage` is the size of the queue's buffer and of every buffer swapped with
     // it (TakeAll, HandOver); at least 2 x `capacity` + 16, room for the run
-    // headers the count leaves out.
+    // headers the count leaves out. The buffer is made by the first entry, so a
+    // queue that never receives holds none.
     explicit RecordQueue(int capacity, int storage = 0);
 
     // Largest record a single entry takes: capacity - 3.
@@ -130,6 +131,8 @@ public:
 
     bool Empty() const;
     void Clear();
+    // Gives the storage back when nothing is queued (the next entry makes it again).
+    void ReleaseIfEmpty();
     // Waits until something is queued, at most `ms` milliseconds.
     bool WaitNotEmpty(int ms) const;
     // Records dropped so far to make room.
@@ -148,7 +151,8 @@ private:
     static void WriteRunHeader(unsigned char* out, int length, const uint16_t* lengths, int records);
 
     const int capacity_;
-    std::vector<unsigned char> data_;
+    const int storage_;
+    std::vector<unsigned char> data_;                    // empty, or storage_ bytes
     int head_ = 0;                                       // first queued byte
     int tail_ = 0;                                       // one past the last queued byte
     int runs_ = 0;                                       // run entries queued

@@ -109,6 +109,27 @@ TEST_F(NetLinkFeed, TakeHandsOutTheSameRecordsAsReceiveWhereTheyLie) {
     EXPECT_EQ(link.Take(rec), 0);
 }
 
+// A stopped link gives back the room of its records at any point of taking
+// them: what is left of the batch and what is queued still comes out, and the
+// bytes that come afterwards are framed as before.
+TEST_F(NetLinkFeed, AStoppedLinkGivesItsBuffersBackWithoutLosingARecord) {
+    const TwoRuns runs;
+    for (size_t taken = 0; taken <= runs.want.size(); ++taken) {
+        SCOPED_TRACE("given back after " + std::to_string(taken) + " records");
+        NetLink fresh;
+        runs.FeedTo(fresh);
+        std::vector<ByteVec> got;
+        unsigned char* rec = nullptr;
+        for (int n; got.size() < taken && (n = fresh.Take(rec)) > 0;) got.emplace_back(rec, rec + n);
+        ASSERT_EQ(fresh.stop.load(), 1);  // never connected: stopped
+        fresh.ReleaseIdleBuffers();
+        for (ByteVec& r : DrainRecords(fresh)) got.push_back(std::move(r));
+        EXPECT_EQ(got, runs.want);
+        runs.FeedTo(fresh);
+        EXPECT_EQ(DrainRecords(fresh), runs.want);
+    }
+}
+
 TEST_F(NetLinkFeed, TakeEachStopsWhereTheHandlerSaysAndTheNextTakeGoesOn) {
     const TwoRuns runs;
     const std::vector<ByteVec>& want = runs.want;

@@ -256,4 +256,34 @@ TEST(RecordQueue, HandOverGivesTheFramersBufferToAnEmptyQueue) {
     EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{a, b, c}));
 }
 
+// The storage goes only when nothing is queued, and the queue works as new after it.
+TEST(RecordQueue, StorageGivenBackOnlyWhenEmptyAndMadeAgain) {
+    const Bytes a = Short(1, 3), b = Short(2, 5);
+    struct Case {
+        const char* name;
+        bool queued_before;  // an entry waits when the storage is given back
+    } cases[] = {{"an entry waiting", true}, {"nothing queued", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordQueue q(128, 512);
+        ASSERT_EQ(q.Push(b.data(), int(b.size())), 0);
+        if (!c.queued_before) EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{b}));
+        q.ReleaseIfEmpty();
+        ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);
+        EXPECT_EQ(TakeRecords(q), c.queued_before ? (std::vector<Bytes>{b, a}) : (std::vector<Bytes>{a}));
+        EXPECT_TRUE(q.Empty());
+    }
+    // A framer's buffer handed to a queue whose storage went comes back whole.
+    RecordQueue q(128, 512);
+    q.ReleaseIfEmpty();
+    std::vector<unsigned char> buf(512, 0);
+    const int at = 64;
+    std::copy(a.begin(), a.end(), buf.begin() + at);
+    std::copy(b.begin(), b.end(), buf.begin() + at + int(a.size()));
+    const uint16_t lengths[] = {uint16_t(a.size()), uint16_t(b.size())};
+    ASSERT_TRUE(q.HandOver(buf, at, int(a.size() + b.size()), lengths, 2, 0, 0, 0));
+    EXPECT_EQ(buf.size(), size_t(512));
+    EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{a, b}));
+}
+
 }  // namespace
