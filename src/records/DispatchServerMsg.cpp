@@ -160,10 +160,18 @@ bool NeedsRoom(RecordView rec) {
     return g_echoTraffic >= 1 || type == kTypeStatus || type == kTypeRoleAttr;
 }
 
+// Zeros `n` bytes at `p` with the library's fill (vector stores): a fill of a
+// size the compiler can bound it makes a string store, slow to start, which
+// cost a record dispatched with room several times its routing.
+[[gnu::noinline]] void ZeroFill(uint8_t* p, size_t n) { std::memset(p, 0, n); }
+
 // The record copied into a buffer with room past it, and dispatched from there.
 [[gnu::noinline]] void DispatchWithRoom(RecordView rec) {
-    uint8_t room[kTextRoom] = {};
-    rec.CopyBytes(0, room, rec.Size());  // a short record: at most 256 bytes
+    // The record, then zeros to the end, filled by the library (see ZeroFill).
+    uint8_t room[kTextRoom];
+    const size_t size = std::min(rec.Size(), sizeof room);  // a short record: at most 256 bytes
+    rec.CopyBytes(0, room, size);
+    ZeroFill(room + size, sizeof room - size);
     DispatchShort(RecordView::Of(room, sizeof room));
 }
 
