@@ -340,7 +340,9 @@ void NetLink::FrameRecords() {
             // length (p[n + 1]), so the chain from one length to the next is that
             // one read; the closing 0 is read beside it, off the chain.
             ptrdiff_t room = limit - p;
-            unsigned n = room > 0 ? p[0] : 0;
+            // n is a full-width number so that at[n + 1] is read at n with an
+            // offset of 1 (no add in the chain either).
+            size_t n = room > 0 ? p[0] : 0;
             while (n - 1 < 0xFE && ptrdiff_t(n) < room) {  // n is 1..254, so room is above 1
                 if (ptrdiff_t(n) + 1 == room) {            // the last record before the limit
                     if (p[n] != 0) break;
@@ -353,7 +355,7 @@ void NetLink::FrameRecords() {
                 const unsigned char* at = p;
                 asm("" : "+r"(at));
                 if (at[n] != 0) break;
-                const unsigned next = at[n + 1];
+                const size_t next = at[n + 1];
                 *out++ = uint16_t(n + 1);
                 room -= ptrdiff_t(n) + 1;
                 p += n + 1;
