@@ -180,7 +180,6 @@ int RecordQueue::Push(const void* record, int length) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         dropped = Append(head, 2, nullptr, 0, static_cast<const unsigned char*>(record), length);
-        queued_.store(true, std::memory_order_release);
     }
     not_empty_.notify_all();
     return dropped;
@@ -194,7 +193,6 @@ int RecordQueue::PushRun(const unsigned char* bytes, int length, const uint16_t*
     {
         std::lock_guard<std::mutex> lock(mutex_);
         dropped = Append(nullptr, kRunHeader, lengths, records, bytes, length);
-        queued_.store(true, std::memory_order_release);
     }
     not_empty_.notify_all();
     return dropped;
@@ -217,14 +215,12 @@ bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int lengt
         head_ = index_at;
         tail_ = at + length;
         runs_ = 1;
-        queued_.store(true, std::memory_order_release);
     }
     not_empty_.notify_all();
     return true;
 }
 
 bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end) {
-    if (!queued_.load(std::memory_order_acquire)) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     if (!set_aside_.empty()) {
         // What was set aside is older than everything queued: it goes first.
@@ -246,16 +242,12 @@ bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* e
         }
         set_aside_.clear();
     }
-    if (head_ == tail_) {
-        queued_.store(false, std::memory_order_release);
-        return false;
-    }
+    if (head_ == tail_) return false;
     if (buffer.size() != data_.size()) buffer.resize(data_.size());
     std::swap(buffer, data_);
     *begin = head_;
     *end = tail_;
     head_ = tail_ = runs_ = 0;
-    queued_.store(false, std::memory_order_release);
     return true;
 }
 
@@ -268,7 +260,6 @@ void RecordQueue::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     head_ = tail_ = runs_ = 0;
     set_aside_.clear();
-    queued_.store(false, std::memory_order_release);
 }
 
 bool RecordQueue::WaitNotEmpty(int ms) const {

@@ -23,7 +23,6 @@
 // without (the session greeting, the link's own status records) are never lost
 // that way: one dropped is set aside (a few at most) and handed out first.
 #pragma once
-#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
@@ -126,9 +125,7 @@ public:
 
     // Hands every queued entry to the caller: `buffer` is swapped with the queue's
     // own storage (both keep `storage` bytes), the entries lie in [*begin, *end).
-    // False when nothing is queued (the buffer is left as it is); that is seen
-    // without taking the lock (a take that finds nothing is the frame loop's
-    // common case).
+    // False when nothing is queued (the buffer is left as it is).
     bool TakeAll(std::vector<unsigned char>& buffer, int* begin, int* end);
 
     bool Empty() const;
@@ -157,10 +154,6 @@ private:
     int runs_ = 0;                                       // run entries queued
     std::vector<std::vector<unsigned char>> set_aside_;  // single entries, oldest first
     uint64_t dropped_ = 0;
-    // Whether anything is queued or set aside, written under the lock after each
-    // change and read without it: a push seen as not yet made is one that came
-    // a moment later.
-    std::atomic<bool> queued_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable not_empty_;
 };
