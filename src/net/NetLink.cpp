@@ -3,7 +3,6 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -296,20 +295,6 @@ void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
     if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
 }
 
-namespace {
-
-// The two bytes at `at` as one number: the first in the low byte.
-inline unsigned ClosingAndNext(const unsigned char* at) {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint16_t pair;
-        std::memcpy(&pair, at, sizeof pair);
-        return pair;
-    }
-    return unsigned(at[0]) | unsigned(at[1]) << 8;
-}
-
-}  // namespace
-
 // The complete records of the ready bytes go to the queue as runs: records that
 // follow one another are moved with one copy and one lock, or, when they are all
 // the queue is to get and it is empty, not copied at all: the receive buffer
@@ -358,11 +343,14 @@ void NetLink::FrameRecords() {
             const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
             uint16_t* out = lengths + run_records;
             // The run may already reach the limit (a record taken above can end
-            // past it): then the walk stops before reading anything. One 16-bit
-            // read gives a record's closing 0 and the next record's length, so
-            // the chain from one length to the next is that read alone.
+            // past it): then the walk stops before reading anything. The next
+            // record's length is read straight from the record's start and its
+            // length (p[n + 1]), so the chain from one length to the next is that
+            // one read; the closing 0 is read beside it, off the chain.
             ptrdiff_t room = limit - p;
-            unsigned n = room > 0 ? p[0] : 0;
+            // n is a full-width number so that at[n + 1] is read at n with an
+            // offset of 1 (no add in the chain either).
+            size_t n = room > 0 ? p[0] : 0;
             while (n - 1 < 0xFE && ptrdiff_t(n) < room) {  // n is 1..254, so room is above 1
                 if (ptrdiff_t(n) + 1 == room) {            // the last record before the limit
                     if (p[n] != 0) break;
@@ -374,12 +362,12 @@ void NetLink::FrameRecords() {
                 // p + n + 1 (which would put an add back in the chain).
                 const unsigned char* at = p;
                 asm("" : "+r"(at));
-                const unsigned pair = ClosingAndNext(at + n);
-                if ((pair & 0xFF) != 0) break;
+                if (at[n] != 0) break;
+                const size_t next = at[n + 1];
                 *out++ = uint16_t(n + 1);
                 room -= ptrdiff_t(n) + 1;
                 p += n + 1;
-                n = pair >> 8;
+                n = next;
             }
             run_records = int(out - lengths);
             pos = run_end = int(p - buf);

@@ -160,10 +160,18 @@ bool NeedsRoom(RecordView rec) {
     return g_echoTraffic >= 1 || type == kTypeStatus || type == kTypeRoleAttr;
 }
 
+// Zeros `n` bytes at `p` with the library's fill (vector stores): a fill of a
+// size the compiler can bound it makes a string store, slow to start, which
+// cost a record dispatched with room several times its routing.
+[[gnu::noinline]] void ZeroFill(uint8_t* p, size_t n) { std::memset(p, 0, n); }
+
 // The record copied into a buffer with room past it, and dispatched from there.
 [[gnu::noinline]] void DispatchWithRoom(RecordView rec) {
-    uint8_t room[kTextRoom] = {};
-    rec.CopyBytes(0, room, rec.Size());  // a short record: at most 256 bytes
+    // The record, then zeros to the end, filled by the library (see ZeroFill).
+    uint8_t room[kTextRoom];
+    const size_t size = std::min(rec.Size(), sizeof room);  // a short record: at most 256 bytes
+    rec.CopyBytes(0, room, size);
+    ZeroFill(room + size, sizeof room - size);
     DispatchShort(RecordView::Of(room, sizeof room));
 }
 
@@ -269,21 +277,31 @@ namespace {
 // and needs neither room past it (a status or attribute record) nor the echo
 // goes to its route without a further call. Its view is the one DispatchServerMsg
 // makes of it: the record's extent is its slice. `asker` is the burst's scope,
-// named after the record here.
-[[gnu::always_inline]] inline void DispatchTaken(uint8_t* record, size_t size, MissingDataAsker& asker) {
-    const uint8_t n = record[0];
-    if (size == size_t(n) + 1 && uint8_t(n - 1) < 0xFE) [[likely]] {
+// named after the record here. With kLinkIsNet the link the record came from is
+// g_net (the caller checked it before this record).
+template <bool kLinkIsNet>
+[[gnu::always_inline]] inline void DispatchTaken(NetLink& link, uint8_t* record, size_t size, MissingDataAsker& asker) {
+    // N when the record fills its slice: 1..254, and byte 0 says it.
+    const size_t last = size - 1;
+    if (last - 1 < 0xFE && record[0] == last) [[likely]] {
+        const uint8_t n = uint8_t(last);
         const uint8_t type = record[1];
         if (type != kTypeStatus && type != kTypeRoleAttr && g_echoTraffic < 1) [[likely]] {
             asker.Rename(kAskerNames.Short(type));
-            RouteShortRecord(RecordView(record, size), n, type);
+            if constexpr (kLinkIsNet)
+                RouteShortRecordOf(link, RecordView(record, size), n, type);
+            else
+                RouteShortRecord(RecordView(record, size), n, type);
             return;
         }
     }
     DispatchTakenFully(record, size);
 }
 
-template <bool kRecord>
+// kLinkIsNet: `link` is g_net as the step begins. Each record after the first
+// begins so too (the loop ends once a handler changed g_net), so a step that
+// begins so routes every record by `link` itself.
+template <bool kRecord, bool kLinkIsNet>
 int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
     [[maybe_unused]] TrafficRecorder recorder;
     // Each record names the asker of the data its handler loads; the name of the
@@ -294,7 +312,8 @@ int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
     // and the windows its records may still make.
     int records_left = maxRecords;
     size_t bytes_left = maxBytes;
-    const uint64_t windows_before = MenuWindow::MadeCount();
+    // The count of windows made only grows: the frame's share ends at this one.
+    const uint64_t windows_end = MenuWindow::MadeCount() + uint64_t(kWindowsMadePerFrame);
     // Inline in the take loop: the cursor and the counts stay in registers.
     link.TakeEach([&](unsigned char* rec, int n) __attribute__((always_inline)) {
         if constexpr (kRecord) {
@@ -302,11 +321,10 @@ int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
             if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
         }
         if (!link.stop.load() && (link.phase == NetLink::Phase::World || InItsPhase(link, rec, n)))
-            DispatchTaken(rec, size_t(n), asker);
+            DispatchTaken<kLinkIsNet>(link, rec, size_t(n), asker);
         if (g_net != &link) [[unlikely]]
             return false;  // a handler ended the link
-        const bool more = --records_left > 0 && size_t(n) < bytes_left &&
-                          MenuWindow::MadeCount() - windows_before < uint64_t(kWindowsMadePerFrame);
+        const bool more = --records_left > 0 && size_t(n) < bytes_left && MenuWindow::MadeCount() < windows_end;
         bytes_left -= size_t(n);
         return more;
     });
@@ -320,8 +338,10 @@ uint64_t g_recordsTaken = 0;
 }  // namespace
 
 int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool record) {
-    const int taken =
-        record ? TakeAndDispatch<true>(link, maxRecords, maxBytes) : TakeAndDispatch<false>(link, maxRecords, maxBytes);
+    // Recording (a debugging aid) takes the general way.
+    const int taken = record           ? TakeAndDispatch<true, false>(link, maxRecords, maxBytes)
+                      : g_net == &link ? TakeAndDispatch<false, true>(link, maxRecords, maxBytes)
+                                       : TakeAndDispatch<false, false>(link, maxRecords, maxBytes);
     g_recordsTaken += uint64_t(taken);
     return taken;
 }

@@ -29,8 +29,14 @@ inline bool AnswersLogin(RecordView rec, uint8_t type) {
 // A short record of N = `n` (1 or more) and type `type` to its handler. Only an
 // answer the login step waits for ends its wait; a record shorter than its type
 // needs is dropped.
+// `net` is the client's link (g_net).
+inline void RouteShortRecordOf(NetLink& net, RecordView rec, uint8_t n, uint8_t type) {
+    if (net.AwaitingAnswer() && AnswersLogin(rec, type)) net.AnswerCame();
+    if (n < MinimumLength(type)) return;
+    if (RecordHandler h = g_shortRoutes[type]) h(rec);
+}
 inline void RouteShortRecord(RecordView rec, uint8_t n, uint8_t type) {
-    if (g_net && g_net->AwaitingAnswer() && AnswersLogin(rec, type)) g_net->AnswerCame();
+    if (g_net) return RouteShortRecordOf(*g_net, rec, n, type);
     if (n < MinimumLength(type)) return;
     if (RecordHandler h = g_shortRoutes[type]) h(rec);
 }
