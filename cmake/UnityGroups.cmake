@@ -317,17 +317,17 @@ set_source_files_properties(
   src/windows/info/WorldMap.cpp
   PROPERTIES UNITY_GROUP vd_windows_10)
 set_source_files_properties(
-  src/windows/character/MenuLook.cpp
+  src/windows/character/MenuPetExchange.cpp
   src/windows/info/MenuNotice.cpp
-  src/windows/info/MenuTalk.cpp
+  src/windows/info/MenuProgress.cpp
   src/windows/social/MenuChatWnd.cpp
   src/windows/social/MenuSysMsn.cpp
   src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_windows_11)
 set_source_files_properties(
-  src/windows/character/OrgPages.cpp
-  src/windows/info/MenuProgress.cpp
+  src/windows/character/MenuLook.cpp
   src/windows/info/MenuQuest.cpp
+  src/windows/info/MenuTalk.cpp
   src/windows/info/MenuTips.cpp
   src/windows/trade/MenuSell.cpp
   src/windows/trade/MenuShop.cpp
@@ -373,16 +373,16 @@ set_source_files_properties(
   src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_windows_17)
 set_source_files_properties(
-  src/windows/social/MenuFind.cpp
   src/windows/social/MenuGroupMenu.cpp
   src/windows/social/MenuOrgListBase.cpp
+  src/windows/social/MenuOrgState.cpp
   src/windows/trade/MenuArk.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_windows_18)
 set_source_files_properties(
-  src/windows/character/MenuPetExchange.cpp
+  src/windows/character/OrgPages.cpp
   src/windows/info/MenuBook.cpp
-  src/windows/social/MenuOrgState.cpp
+  src/windows/social/MenuFind.cpp
   src/windows/trade/MenuErnie.cpp
   src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_windows_19)
