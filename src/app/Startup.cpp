@@ -560,7 +560,12 @@ void FreeGameObjectIfLeft() {
     // world in between clears the mark).
     if (g_game && g_game->IsShown()) return;
     g_worldLeft = false;
-    if (!g_game) return;
+    // The ended link gives back the room of its records, whether or not the
+    // session reached the world (a login that failed made them too).
+    if (!g_game) {
+        if (g_net) g_net->ReleaseIdleBuffers();
+        return;
+    }
     WriteLog("delete wingame");
     Objects().game.Reset();
     // The chat's emote icons go with the world (made again at the next

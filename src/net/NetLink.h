@@ -166,6 +166,10 @@ public:
     // its records took (made again by the next connection). Main thread, outside
     // the records' dispatch.
     void ReleaseIdleBuffers();
+    // Whether the link keeps room for records: a receive thread not yet ended
+    // (with its receive buffer), or storage in the receive buffer, the queue or
+    // the batch taken from it. Main thread.
+    bool HoldsRecordRoom() const;
     int PopIncoming(void* buffer);
     int PopCommand(void* buffer);
     bool HasIncoming() const;

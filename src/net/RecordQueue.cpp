@@ -272,6 +272,11 @@ void RecordQueue::ReleaseIfEmpty() {
     head_ = tail_ = runs_ = 0;
 }
 
+bool RecordQueue::HoldsStorage() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return data_.capacity() != 0;
+}
+
 bool RecordQueue::WaitNotEmpty(int ms) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return not_empty_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms),

@@ -133,6 +133,8 @@ public:
     void Clear();
     // Gives the storage back when nothing is queued (the next entry makes it again).
     void ReleaseIfEmpty();
+    // Whether the queue keeps its storage.
+    bool HoldsStorage() const;
     // Waits until something is queued, at most `ms` milliseconds.
     bool WaitNotEmpty(int ms) const;
     // Records dropped so far to make room.

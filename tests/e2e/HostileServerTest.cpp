@@ -405,6 +405,10 @@ protected:
             // The frames after play ended give the world's memory back: the
             // game object goes, then the heap is trimmed.
             EXPECT_TRUE(FramesUntil([] { return !g_game; })) << "the game object outlived the play";
+            // The ended link gives back the room of its records, whether or not
+            // the session reached the world.
+            EXPECT_TRUE(FramesUntil([] { return g_net && !g_net->HoldsRecordRoom(); }))
+                << "the ended link keeps its record buffers";
             Frame();
         }
         if (timed) {

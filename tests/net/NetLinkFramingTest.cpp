@@ -122,9 +122,13 @@ TEST_F(NetLinkFeed, AStoppedLinkGivesItsBuffersBackWithoutLosingARecord) {
         unsigned char* rec = nullptr;
         for (int n; got.size() < taken && (n = fresh.Take(rec)) > 0;) got.emplace_back(rec, rec + n);
         ASSERT_EQ(fresh.stop.load(), 1);  // never connected: stopped
+        EXPECT_TRUE(fresh.HoldsRecordRoom());
         fresh.ReleaseIdleBuffers();
         for (ByteVec& r : DrainRecords(fresh)) got.push_back(std::move(r));
         EXPECT_EQ(got, runs.want);
+        // Once everything was taken, nothing is kept.
+        fresh.ReleaseIdleBuffers();
+        EXPECT_FALSE(fresh.HoldsRecordRoom());
         runs.FeedTo(fresh);
         EXPECT_EQ(DrainRecords(fresh), runs.want);
     }
