@@ -52,6 +52,7 @@
 #include "platform/WritableDir.h"
 #include "records/HandleServerMsg.h"
 #include "scene/AmbientCreatures.h"
+#include "scene/CharOrderTable.h"
 #include "scene/MapEffectList.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -59,6 +60,7 @@
 #include "scene/PictureCaches.h"
 #include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
+#include "scene/ScreenShell.h"
 #include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
@@ -524,6 +526,14 @@ void ReleasePersonsOfPlay() {
     Objects().persons.ResetAll();
 }
 
+// The figures' layer order goes too, unless the character list (which draws
+// figures) is there: the next list or world reads it again.
+void ReleaseCharOrderOfPlay() {
+    if (!g_screenShell || g_menuSelPerson || !g_screenShell->char_order) return;
+    if (g_personScene.char_order == g_screenShell->char_order.get()) g_personScene.char_order = nullptr;
+    g_screenShell->char_order.reset();
+}
+
 void ReleaseGlyphsOfPlay() {
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)
@@ -576,6 +586,7 @@ void FreeGameObjectIfLeft() {
     ClearPictureCaches();
     ReleaseGlyphsOfPlay();
     ReleasePersonsOfPlay();
+    ReleaseCharOrderOfPlay();
     g_walker.ReleaseFinder();
     if (g_net) g_net->ReleaseIdleBuffers();
     TrimHeapAside();

@@ -11,6 +11,7 @@
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
+#include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
 #include "scene/PersonScene.h"
 #include "scene/ScreenShell.h"
@@ -74,8 +75,14 @@ TEST_F(DemoSecondLoginTest, LogOutSaysNothingOfALostConnectionAndTheHeroStandsOn
     EXPECT_EQ(g_game, nullptr) << "the game object outlived the play";
     const NoticeBanner& banner = *g_screenShell->notice_banner;
     EXPECT_FALSE(banner.IsShown()) << "the player who logged out is told: " << banner.text;
+    // The figures' layer order goes with the play on the server list, and the
+    // next world reads it again.
+    EXPECT_EQ(g_screenShell->char_order, nullptr) << "the figures' layer order outlived the play";
+    EXPECT_EQ(g_personScene.char_order, nullptr);
 
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_TRUE(g_game && g_game->char_order) << "the second world has no layer order";
+    EXPECT_EQ(g_personScene.char_order, g_game->char_order.get());
     EXPECT_EQ(g_hero->x, x);
     EXPECT_EQ(g_hero->y, y);
     EXPECT_EQ(g_hero->CountDir, -1) << "the hero walks";
