@@ -52,7 +52,6 @@
 #include "platform/WritableDir.h"
 #include "records/HandleServerMsg.h"
 #include "scene/AmbientCreatures.h"
-#include "scene/CharOrderTable.h"
 #include "scene/MapEffectList.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
@@ -529,9 +528,7 @@ void ReleasePersonsOfPlay() {
 // The figures' layer order goes too, unless the character list (which draws
 // figures) is there: the next list or world reads it again.
 void ReleaseCharOrderOfPlay() {
-    if (!g_screenShell || g_menuSelPerson || !g_screenShell->char_order) return;
-    if (g_personScene.char_order == g_screenShell->char_order.get()) g_personScene.char_order = nullptr;
-    g_screenShell->char_order.reset();
+    if (g_screenShell && !g_menuSelPerson) g_screenShell->ReleaseCharOrder();
 }
 
 void ReleaseGlyphsOfPlay() {

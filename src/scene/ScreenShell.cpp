@@ -12,8 +12,13 @@ ScreenShell* g_screenShell = nullptr;
 ScreenShell::ScreenShell() : cursor(std::make_unique<GameCursor>()), notice_banner(std::make_unique<NoticeBanner>()) {}
 
 ScreenShell::~ScreenShell() {
-    if (g_personScene.char_order == char_order.get()) g_personScene.char_order = nullptr;
+    ReleaseCharOrder();
     WipeLoginKey();
+}
+
+void ScreenShell::ReleaseCharOrder() {
+    if (g_personScene.char_order == char_order.get()) g_personScene.char_order = nullptr;
+    char_order.reset();
 }
 
 void ScreenShell::WipeLoginKey() { OPENSSL_cleanse(login_key, sizeof login_key); }

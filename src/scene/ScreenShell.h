@@ -38,6 +38,9 @@ public:
     // and gives it back when it goes.
     std::unique_ptr<CharOrderTable> LendCharOrder();
     void TakeBackCharOrder(std::unique_ptr<CharOrderTable> table);
+    // Gives the layer order's memory back (unless it is lent): the next
+    // EnsureCharOrder reads it again.
+    void ReleaseCharOrder();
 
     std::unique_ptr<GameCursor> cursor;
     std::unique_ptr<NoticeBanner> notice_banner;
