@@ -115,8 +115,9 @@ void MemoEdit::Rewrap(int from) {
     from = std::clamp(from, 0, kMaxLines - 1);
     while (from > 0 && line_start[from] == 0) --from;
     if (line_start[0] == 0) line_start[0] = 1;
-    const int base = line_start[from] - 1;
     const int n = Length();
+    // A line's start past the text (the text shortened under it) starts at its end.
+    const int base = std::min(line_start[from] - 1, n);
     // Lines break between words, as the chat's do; a word wider than a line
     // breaks between two characters.
     const std::string_view rest(text + base, size_t(n - base));
