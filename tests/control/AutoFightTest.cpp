@@ -141,7 +141,9 @@ TEST_F(AutoFightWindowTest, TheHabitLabelsStandInLineWithTheirRows) {
         ASSERT_NE(left[r], INT_MAX) << "no label beside row " << r;
         EXPECT_EQ(left[r], left[0]);
         EXPECT_LT(top[r], rowY) << "the label starts above its row";
-        if (r > 1) EXPECT_EQ(top[r] - top[r - 1], top[1] - top[0]) << "one step between the labels";
+        if (r > 1) {
+            EXPECT_EQ(top[r] - top[r - 1], top[1] - top[0]) << "one step between the labels";
+        }
     }
 }
 

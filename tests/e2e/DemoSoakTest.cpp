@@ -155,9 +155,13 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
                std::equal(a.Remaining(), a.Remaining() + n, b.Remaining());
     };
     for (const std::unique_ptr<WFont>& f : g_app->font_store)
-        if (f && f.get() != g_app->font_13_d) EXPECT_TRUE(drawsAsNew(*f)) << f->Desc().face << " " << f->Desc().height;
+        if (f && f.get() != g_app->font_13_d) {
+            EXPECT_TRUE(drawsAsNew(*f)) << f->Desc().face << " " << f->Desc().height;
+        }
     for (const std::unique_ptr<WFont>& f : g_fontCache.fonts)
-        if (f) EXPECT_TRUE(drawsAsNew(*f)) << f->Desc().face << " " << f->Desc().height;
+        if (f) {
+            EXPECT_TRUE(drawsAsNew(*f)) << f->Desc().face << " " << f->Desc().height;
+        }
     std::printf("soak: resident on the server list %.1f MiB before the world, %.1f MiB after it\n", Mib(before),
                 Mib(after));
     const double in_play = double(*std::max_element(sizes.begin(), sizes.end()));

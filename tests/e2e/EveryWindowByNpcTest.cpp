@@ -282,7 +282,9 @@ void EveryWindowNpcTest::OpenEach(std::span<const Row> rows) {
         for (size_t i = missing; i < report.size(); ++i)
             ADD_FAILURE() << "opening the window misses " << report[i].file << " (" << report[i].asker
                           << "): " << report[i].why;
-        if (r.shows) ASSERT_NO_FATAL_FAILURE(r.shows(*this, *w));
+        if (r.shows) {
+            ASSERT_NO_FATAL_FAILURE(r.shows(*this, *w));
+        }
 
         // (a) Drawn by the frame, inside its rectangle, the rectangle filled.
         const MenuWindow place(w->x + r.shift_x, w->y + r.shift_y, w->w, w->h);

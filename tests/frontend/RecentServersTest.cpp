@@ -64,7 +64,9 @@ TEST_F(RecentServersTest, ReloginToTheNewestEntryTakesTheAddressJustUsed) {
         r.Save(Ini(), -1);
         EXPECT_EQ(Key("1"), "East A 10.0.0.1 7000 1");
         EXPECT_EQ(Key("2"), c.saved);
-        if (std::string(c.address) == "10.0.0.2" && c.port == 7000) EXPECT_EQ(ReadFile("vd.ini"), before);
+        if (std::string(c.address) == "10.0.0.2" && c.port == 7000) {
+            EXPECT_EQ(ReadFile("vd.ini"), before);
+        }
         // The next start preselects the newest entry: where the server is now.
         RecentServers next;
         next.Load(Ini());

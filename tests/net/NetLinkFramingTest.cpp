@@ -455,7 +455,9 @@ TEST_F(NetLinkFeed, PlainGreetingWithRecordsInOneArrivalKeepsTheRecords) {
             ByteVec last(stream.end() - cut, stream.end());
             stream.resize(stream.size() - size_t(cut));
             ASSERT_EQ(fresh.Feed(stream.data(), int(stream.size())), int(stream.size()));
-            if (cut) ASSERT_EQ(fresh.Feed(last.data(), cut), cut);
+            if (cut) {
+                ASSERT_EQ(fresh.Feed(last.data(), cut), cut);
+            }
             EXPECT_EQ(fresh.State(), HandshakePlain);
             ByteVec got;
             for (const ByteVec& r : DrainRecords(fresh)) {

@@ -267,7 +267,9 @@ TEST(RecordQueue, StorageGivenBackOnlyWhenEmptyAndMadeAgain) {
         SCOPED_TRACE(c.name);
         RecordQueue q(128, 512);
         ASSERT_EQ(q.Push(b.data(), int(b.size())), 0);
-        if (!c.queued_before) EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{b}));
+        if (!c.queued_before) {
+            EXPECT_EQ(TakeRecords(q), (std::vector<Bytes>{b}));
+        }
         q.ReleaseIfEmpty();
         ASSERT_EQ(q.Push(a.data(), int(a.size())), 0);
         EXPECT_EQ(TakeRecords(q), c.queued_before ? (std::vector<Bytes>{b, a}) : (std::vector<Bytes>{a}));

@@ -329,7 +329,9 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
             }
             ASSERT_EQ(link.Feed(r.data(), int(r.size())), int(r.size()));
         }
-        if (together) ASSERT_EQ(link.Feed(all.data(), int(all.size())), int(all.size()));
+        if (together) {
+            ASSERT_EQ(link.Feed(all.data(), int(all.size())), int(all.size()));
+        }
     };
     for (auto& h : g_shortRoutes) h = &Spy;
     g_shortRoutes[201] = [](RecordView r) { ReportMissingData(("file" + std::to_string(r.U8(2))).c_str()); };

@@ -144,7 +144,9 @@ TEST_F(GameCursorTest, LoadsEachAnimationWhenFirstShownAndClosesThePack) {
     };
     for (const Case& c : {Case{57, 3}, Case{79, 1}, Case{3, 0}, Case{70, 0}, Case{80, 0}, Case{-1, 0}}) {
         EXPECT_EQ(cursor->FrameCount(c.anim), c.frames) << c.anim;
-        if (c.anim >= 0 && c.anim < GameCursor::kAnimCount) EXPECT_NE(cursor->anims[c.anim], nullptr) << c.anim;
+        if (c.anim >= 0 && c.anim < GameCursor::kAnimCount) {
+            EXPECT_NE(cursor->anims[c.anim], nullptr) << c.anim;
+        }
     }
     std::vector<MissingDataEntry> report = MissingDataReport();
     ASSERT_EQ(report.size(), 2u);

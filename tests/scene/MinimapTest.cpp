@@ -167,7 +167,9 @@ TEST(MinimapPictureTest, TheMapBuildersMinimapShowsEachCellWhereItsMarkGoes) {
         EXPECT_EQ(img.Rgb(px, py), want);
         EXPECT_EQ(img.Alpha(px, py), 255);
         EXPECT_EQ(clear.Alpha(px, py), inside ? 255 : 0);
-        if (inside) EXPECT_EQ(clear.Rgb(px, py), want);
+        if (inside) {
+            EXPECT_EQ(clear.Rgb(px, py), want);
+        }
     }
     // The border; the bottom row of cells has its marks on the border's first line.
     EXPECT_EQ(img.Rgb(10, 10), 0x2A2A22u);

@@ -169,7 +169,9 @@ TEST_F(SceneryCacheTest, FrameClockMovesOnlyTheImagesCached) {
     EXPECT_EQ(width(1, 2), 5);
     for (int g = 1; g <= 10; ++g)
         for (int n = 1; n <= 64; ++n)
-            if (g != 1 || n != 2) ASSERT_EQ(c.Prepare(g, n, 100, 100, 100, 2), 1);
+            if (g != 1 || n != 2) {
+                ASSERT_EQ(c.Prepare(g, n, 100, 100, 100, 2), 1);
+            }
     ASSERT_EQ(c.Prepare(11, 1, 132, 100, 100, 2), 1);  // takes slot 60, the oldest
     ASSERT_EQ(c.Find(11, 1)->slot, 60);
     for (int i = 0; i < 3; ++i) c.AdvanceFrameClock();

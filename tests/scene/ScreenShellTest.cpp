@@ -97,7 +97,9 @@ TEST_F(ScreenShellTest, MissingOrBadTablesTakeTheFallbacksWhenFirstNeeded) {
         ASSERT_NE(shell.char_order, nullptr);
         EXPECT_EQ(shell.char_order->IsNew(), c.is_new);
         EXPECT_EQ(g_newModels, c.is_new ? 1 : 0);
-        if (c.is_new) EXPECT_EQ(NewOrder(*shell.char_order), c.order);
+        if (c.is_new) {
+            EXPECT_EQ(NewOrder(*shell.char_order), c.order);
+        }
     }
 }
 

@@ -166,7 +166,9 @@ TEST_F(DemoPets, ASummonedPetStandsBesideTheHeroAndTakesItsCommands) {
         SCOPED_TRACE(c.line);
         const std::vector<Record> rs = Line(c.line);
         EXPECT_EQ(Keys(rs), c.records);
-        if (c.state >= 0 && !rs.empty()) EXPECT_EQ(rs[0][6], c.state);
+        if (c.state >= 0 && !rs.empty()) {
+            EXPECT_EQ(rs[0][6], c.state);
+        }
     }
     EXPECT_EQ(Pets()[0].mode, 1);
     EXPECT_EQ(Pets()[0].target, int32_t(kGoblin));
@@ -215,11 +217,21 @@ TEST_F(DemoPets, APetFellsAGoblinWhoseHerbGoesIntoTheBag) {
         const std::vector<Record> rs = Line(c.line, c.wait);
         EXPECT_EQ(Keys(rs), c.records);
         for (const Record& r : rs) {
-            if (r[0] == 65 && U32(r, 1) != kGoblin) EXPECT_EQ(U32(r, 1), kSprite) << "the pet strikes";
-            if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 12);
-            if (r[0] == 72 && U32(r, 1) == kSprite) EXPECT_EQ(U16(r, 5), 12);
-            if (r[0] == 161 && r[1] == 11) EXPECT_EQ(U32(r, 6), uint32_t(c.pet_life));
-            if (Key(r) == "161/5") EXPECT_EQ(U32(r, 6), 40u) << "the goblin's experience";
+            if (r[0] == 65 && U32(r, 1) != kGoblin) {
+                EXPECT_EQ(U32(r, 1), kSprite) << "the pet strikes";
+            }
+            if (r[0] == 72 && U32(r, 1) == kGoblin) {
+                EXPECT_EQ(U16(r, 5), 12);
+            }
+            if (r[0] == 72 && U32(r, 1) == kSprite) {
+                EXPECT_EQ(U16(r, 5), 12);
+            }
+            if (r[0] == 161 && r[1] == 11) {
+                EXPECT_EQ(U32(r, 6), uint32_t(c.pet_life));
+            }
+            if (Key(r) == "161/5") {
+                EXPECT_EQ(U32(r, 6), 40u) << "the goblin's experience";
+            }
         }
         EXPECT_EQ(game->MonsterLife(kWho, int32_t(kGoblin)), c.goblin_life);
         EXPECT_EQ(Pets()[0].life, c.pet_life);
@@ -332,10 +344,14 @@ TEST_F(DemoPets, APetIsRenamedLockedAndReleased) {
         ASSERT_EQ(pets.size(), c.pets);
         const auto sprite = std::find_if(pets.begin(), pets.end(), [](const auto& p) { return p.kind == 1; });
         EXPECT_EQ(sprite == pets.end() ? "" : sprite->name, c.sprite);
-        if (sprite != pets.end()) EXPECT_EQ(sprite->locked, c.locked);
+        if (sprite != pets.end()) {
+            EXPECT_EQ(sprite->locked, c.locked);
+        }
         if (rs.empty()) continue;
         const Record& r = rs[0];
-        if (Key(r) == "161/9") EXPECT_EQ(Text(r, 6, 19), c.sprite);
+        if (Key(r) == "161/9") {
+            EXPECT_EQ(Text(r, 6, 19), c.sprite);
+        }
         if (Key(r) == "161/1" && U32(r, 2) == kSprite) {
             EXPECT_EQ(r[10 + 25 * 4], c.locked) << "the row's flag";
             EXPECT_EQ(U32(rs[1], 6), uint32_t(c.locked)) << "the page's mark";
@@ -438,9 +454,15 @@ TEST_F(DemoPets, AManualTeachesASkillThatThePetUsesOnAGoblin) {
                 EXPECT_EQ(U16(r, 12), 5) << "its cooldown";
                 EXPECT_EQ(Text(r, 16, 19), "Thorn Lash");
             }
-            if (Key(r) == "161/21") EXPECT_EQ(Text(r, 10).substr(0, 11), "Thorn Lash:");
-            if (Key(r) == "161/27") EXPECT_EQ(U32(r, 6), 74128u);
-            if (r[0] == 72 && U32(r, 1) == kGoblin) EXPECT_EQ(U16(r, 5), 40) << "the lash's harm";
+            if (Key(r) == "161/21") {
+                EXPECT_EQ(Text(r, 10).substr(0, 11), "Thorn Lash:");
+            }
+            if (Key(r) == "161/27") {
+                EXPECT_EQ(U32(r, 6), 74128u);
+            }
+            if (r[0] == 72 && U32(r, 1) == kGoblin) {
+                EXPECT_EQ(U16(r, 5), 40) << "the lash's harm";
+            }
         }
     }
     EXPECT_EQ(game->BagCount(kWho, 11), 0);
@@ -489,8 +511,12 @@ TEST_F(DemoPets, APetOutGainsTheExperienceOfAFelledMonsterAndLevelsUp) {
         EXPECT_EQ(p.free_points, c.free);
         EXPECT_EQ(Pets()[1].exp, 0) << "the imp at rest";
         for (const Record& r : rs) {
-            if (r[0] == 161) EXPECT_EQ(U32(r, 2), kSprite);
-            if (Key(r) == "161/5") EXPECT_EQ(U32(r, 6), uint32_t(c.exp));
+            if (r[0] == 161) {
+                EXPECT_EQ(U32(r, 2), kSprite);
+            }
+            if (Key(r) == "161/5") {
+                EXPECT_EQ(U32(r, 6), uint32_t(c.exp));
+            }
             if (Key(r) != "161/6") continue;
             ASSERT_EQ(r.size(), 2u + 4 + 24 * 4);
             const auto value = [&](int i) { return int(U32(r, 6 + 4 * size_t(i))); };

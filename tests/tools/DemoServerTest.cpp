@@ -569,7 +569,9 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
             ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
             got.push_back(Key(r));
             if (got.back() == "67/10") said = Text(r, 7);
-            if (got.back() == "34") EXPECT_EQ(Text(r, 2), said);
+            if (got.back() == "34") {
+                EXPECT_EQ(Text(r, 2), said);
+            }
         }
         EXPECT_EQ(got, c.records.empty() ? std::vector<std::string>{"67/6"} : c.records);
         const DemoGame& game = server->Game();
@@ -803,7 +805,9 @@ TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
             ASSERT_GE(answer.back().size(), 3u) << "the answer stopped after " << i << " records";
         }
         const Bytes& r = answer[c.index];
-        if (c.size) EXPECT_EQ(r.size(), c.size);
+        if (c.size) {
+            EXPECT_EQ(r.size(), c.size);
+        }
         for (const NumberAt& n : c.numbers) {
             ASSERT_LT(n.at + n.width, r.size());
             uint32_t v = 0;
@@ -1020,7 +1024,9 @@ TEST_F(GameLoopback, BuyingBackTakesTheCountAsked) {
                 row = false;
             else if (Key(r) == "40/21")
                 row = true;
-        if (std::string(c.line).rfind("talk", 0) != 0) EXPECT_EQ(row, c.row);
+        if (std::string(c.line).rfind("talk", 0) != 0) {
+            EXPECT_EQ(row, c.row);
+        }
         EXPECT_EQ(server->Game().BagCount(who, 3), c.bread);
         EXPECT_EQ(server->Game().Cash(who), c.cash);
     }
@@ -1162,7 +1168,9 @@ TEST_F(GameLoopback, GearAndTalentPointsChangeTheFigures) {
         f = figures(got);
         EXPECT_EQ(f.attack, c.attack);
         EXPECT_EQ(f.defence, c.defence);
-        if (c.strength >= 0 && c.line[0] == 'g') EXPECT_EQ(f.strength, c.strength);
+        if (c.strength >= 0 && c.line[0] == 'g') {
+            EXPECT_EQ(f.strength, c.strength);
+        }
     }
     SendLine("gift upgrade");
     SendLine("chat -");
@@ -1423,7 +1431,9 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
         }
         EXPECT_EQ(got, c.records);
         for (const Bytes& r : records) {
-            if (r[1] == 115 && (r[2] | r[3]) == 0) EXPECT_EQ(U32(r, 4), 0xBBAu);  // the teacher
+            if (r[1] == 115 && (r[2] | r[3]) == 0) {
+                EXPECT_EQ(U32(r, 4), 0xBBAu);
+            }  // the teacher
             if (r[1] == 115 && (r[2] | r[3]) != 0) {
                 // The offer: group, the player's level, the teacher's highest, the name.
                 EXPECT_EQ(r[2] | r[3] << 8, 710);
@@ -1442,9 +1452,15 @@ TEST_F(GameLoopback, ASkillIsLearnedListedAndFellsAGoblin) {
                 EXPECT_EQ(r[4], c.level > 0 ? 3 : 0);
                 EXPECT_EQ(Text(r, 9, r.size() - 10), "Swift Strike");
             }
-            if (r[1] == 80 && r[4] == 0xFF) EXPECT_EQ(r[5] | r[6] << 8, 4);  // four seconds' cooldown
-            if (r[1] == 72 && U32(r, 2) == 0xFA1u) EXPECT_EQ(r[6] | r[7] << 8, 45);
-            if (r[1] == 54 || r[1] == 55) EXPECT_NE(Text(r, 4, r.size() - 5).find("Swift Strike"), std::string::npos);
+            if (r[1] == 80 && r[4] == 0xFF) {
+                EXPECT_EQ(r[5] | r[6] << 8, 4);
+            }  // four seconds' cooldown
+            if (r[1] == 72 && U32(r, 2) == 0xFA1u) {
+                EXPECT_EQ(r[6] | r[7] << 8, 45);
+            }
+            if (r[1] == 54 || r[1] == 55) {
+                EXPECT_NE(Text(r, 4, r.size() - 5).find("Swift Strike"), std::string::npos);
+            }
         }
         EXPECT_EQ(server->Game().SkillLevel(who, 710), c.level);
         EXPECT_EQ(server->Game().MonsterLife(who, 0xFA1), c.goblin_life);
@@ -1489,7 +1505,9 @@ TEST_F(GameLoopback, TheMallSellsForItsPointsIntoTheBag) {
             ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
             got.push_back(Key(r));
             // The money: points in tenths, and the good: its price and its name.
-            if (r[1] == 69 && r[2] == 2) EXPECT_EQ(U32(r, 3), uint32_t(c.money));
+            if (r[1] == 69 && r[2] == 2) {
+                EXPECT_EQ(U32(r, 3), uint32_t(c.money));
+            }
             if (r[1] == 69 && r[2] == 3 && r[3] == 2) {
                 EXPECT_EQ(U32(r, 5), 480u);
                 EXPECT_EQ(Text(r, 23, 40), "Short Sword");
@@ -1529,7 +1547,9 @@ TEST_F(GameLoopback, APetIsAdoptedSummonedAndStrikesAGoblin) {
             Bytes r = NextRecord(*link);
             ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
             got.push_back(Key(r));
-            if (r[1] == 65) EXPECT_EQ(U32(r, 2), 0x6001u) << "the pet strikes";
+            if (r[1] == 65) {
+                EXPECT_EQ(U32(r, 2), 0x6001u) << "the pet strikes";
+            }
         }
         EXPECT_EQ(got, c.records);
     }
@@ -1807,7 +1827,9 @@ TEST_F(GameLoopback, FiftyPlayersAtOnce) {
     const long before = ResidentKiB();
     EXPECT_EQ(wave(), kPlayers);
     const long after = ResidentKiB();
-    if (kResidentSizeMeans) EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
+    if (kResidentSizeMeans) {
+        EXPECT_LT(after - before, 64 * 1024) << before << " KiB before, " << after << " KiB after";
+    }
     EXPECT_EQ(server->Game().Characters(), size_t(kPlayers));
 }
 
@@ -2011,9 +2033,10 @@ TEST(DemoServerCommand, FiftyPlayersWalkingLeaveTheServersMemoryFlat) {
     long peak = before;
     const long served = walk(std::chrono::seconds(LoadWalkSeconds()), kLinesForTheBound, &peak);
     EXPECT_GE(served, kLinesForTheBound);
-    if (kResidentSizeMeans)
+    if (kResidentSizeMeans) {
         EXPECT_LE(peak - before, kBoundKiB)
             << before << " KiB once all were in, " << peak << " KiB at most while " << served << " steps were served";
+    }
     std::printf("[ load ] %ld steps in %d s walk: server %ld KiB before, %ld KiB at most\n", served, LoadWalkSeconds(),
                 before, peak);
     links.clear();

@@ -477,7 +477,9 @@ TEST_F(DemoTeam, AGoblinsDropGoesByTheTeamsLootMode) {
         // What is said of it comes last (after the fall and the experience).
         std::vector<std::string> said = Said(settled);
         if (said.size() > c.said.size()) said.erase(said.begin(), said.end() - long(c.said.size()));
-        if (*c.mode != '0') EXPECT_EQ(said, c.said);
+        if (*c.mode != '0') {
+            EXPECT_EQ(said, c.said);
+        }
         EXPECT_EQ(Herbs(), c.herbs);
     }
 }

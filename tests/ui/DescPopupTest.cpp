@@ -97,6 +97,7 @@ protected:
         return Find(canvas, kFill);
     }
 
+    FakeCursor cursor_;  // the pointer, for the boxes that follow it
     std::unique_ptr<DescPopup> popup_;
     std::unique_ptr<MemoryPack> pack_;
     TcbImage fill_;
@@ -229,10 +230,9 @@ TEST_F(DescPopupTest, LeftAlignedAndFixedWidthBoxesKeepTheirEdges) {
 // A box whose text is indented (one centred line, a box that follows the
 // pointer) is as much wider: its last glyph ends inside the frame's fill.
 TEST_F(DescPopupTest, AnIndentedLineEndsInsideItsFrame) {
-    FakeCursor cursor;
-    cursor.mouse_x = 400;
-    cursor.mouse_y = 300;
-    popup_->cursor = &cursor;
+    cursor_.mouse_x = 400;
+    cursor_.mouse_y = 300;
+    popup_->cursor = &cursor_;
     const char* text = "A light blade for the roads. Attack +12.";
     for (int anchored : {1, 0}) {
         SCOPED_TRACE(anchored);
@@ -255,10 +255,9 @@ TEST_F(DescPopupTest, AnIndentedLineEndsInsideItsFrame) {
 }
 
 TEST_F(DescPopupTest, FollowingBoxSitsAboveThePointer) {
-    FakeCursor cursor;
-    cursor.mouse_x = 400;
-    cursor.mouse_y = 300;
-    popup_->cursor = &cursor;
+    cursor_.mouse_x = 400;
+    cursor_.mouse_y = 300;
+    popup_->cursor = &cursor_;
     Describe("Potion", DescPopup::Renderer::Centred);
     popup_->SetAnchor(0, 0, 0, 0);
     Box b = DrawBox();
@@ -267,7 +266,7 @@ TEST_F(DescPopupTest, FollowingBoxSitsAboveThePointer) {
     EXPECT_EQ(b.top, 284);
     EXPECT_EQ(b.left, 400 - (h_ * 6) / 2 - 8);
     // Too far left: the box starts at the pointer.
-    cursor.mouse_x = 20;
+    cursor_.mouse_x = 20;
     EXPECT_EQ(DrawBox().left, 20);
 }
 

@@ -75,7 +75,9 @@ TEST_F(TradeWindowsDemoTest, EachCaptionFitsItsButtonAndNeighboursDoNotOverlap) 
             ASSERT_GT(b->caption_len, 0);
             EXPECT_LE(TextRenderer::MeasureText(b->font, b->caption), b->geom.w)
                 << "\"" << b->caption << "\" is wider than its " << b->geom.w << "-pixel button";
-            if (i > 0) EXPECT_LE(list[i - 1]->geom.x + list[i - 1]->geom.w, b->geom.x);
+            if (i > 0) {
+                EXPECT_LE(list[i - 1]->geom.x + list[i - 1]->geom.w, b->geom.x);
+            }
         }
     }
 }
