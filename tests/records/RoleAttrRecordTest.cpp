@@ -179,7 +179,7 @@ TEST_F(RoleAttrRecordTest, ShortRecordsAreDropped) {
         {Attr(163).Zeros(20), [] { return g_roleAttr->max_hp == 0; }},
         {Attr(1).I32(2001), [] { return g_persons[0]->cType == 0; }},
         {Attr(33).U16(3), [] { return !g_roleAttr->TaskFlag(3); }},
-        {std::move(RecordBuilder::Short(61)), [] { return g_roleAttr->hp == 0; }},
+        {RecordBuilder::Short(61), [] { return g_roleAttr->hp == 0; }},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);

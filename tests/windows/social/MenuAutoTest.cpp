@@ -76,7 +76,7 @@ TEST_F(MenuAutoTest, EachPartnerGetsOneReplyAMinute) {
     a->reply_on = 1;
     std::strcpy(a->answers[0], "away");
     Sent();
-    auto from = [this](int32_t sender) {
+    auto from = [](int32_t sender) {
         auto buf = RecordBuilder::Short(77).U8(255).I32(sender).Raw("hi").Buffer();
         HandleServerMsg(buf.data(), buf.size());
         return Sent();
