@@ -509,13 +509,20 @@ set_source_files_properties(
   tests/app/WrittenFileLinkTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
-  tests/control/HoverTest.cpp
-  tests/control/MainBarTest.cpp
+  tests/control/BarsGoldenTest.cpp
+  tests/control/GameFrameTest.cpp
+  tests/control/HudTooltipTest.cpp
   tests/control/MapActionsTest.cpp
-  tests/control/TargetTestsTest.cpp
   tests/control/WalkingTest.cpp
   tests/control/WorldMapDemoGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_0)
+set_source_files_properties(
+  tests/control/HoverTest.cpp
+  tests/control/HudGoldenTest.cpp
+  tests/control/MainBarTest.cpp
+  tests/control/TargetTestsTest.cpp
+  tests/control/WinGameMembersTest.cpp
+  PROPERTIES UNITY_GROUP test_control_layer_1)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
   tests/core/CharsetTest.cpp
@@ -571,78 +578,61 @@ set_source_files_properties(
   tests/frontend/ServerStatusTest.cpp
   PROPERTIES UNITY_GROUP test_frontend_layer_0)
 set_source_files_properties(
+  tests/control/AutoFightTest.cpp
+  tests/control/CompanionsTest.cpp
   tests/control/CrossAreaTest.cpp
+  tests/control/DemoWalkTest.cpp
+  tests/control/GameInputTest.cpp
+  tests/control/GameKeysTest.cpp
+  tests/frontend/DemoArtGoldenTest.cpp
+  tests/frontend/MenuNewLoginTest.cpp
+  tests/frontend/MenuStaffAgreementTest.cpp
+  tests/frontend/SelectionDemoTest.cpp
+  tests/windows/character/MenuPersonTest.cpp
+  tests/windows/social/ChatRecordTest.cpp
+  PROPERTIES UNITY_GROUP test_game_0)
+set_source_files_properties(
+  tests/control/LeftPressTest.cpp
+  tests/frontend/LoginLinesTest.cpp
+  tests/frontend/MenuLoginTest.cpp
+  tests/frontend/MenuQuitTest.cpp
+  tests/windows/character/PetCmdGoldenTest.cpp
+  tests/windows/social/MenuChannelTest.cpp
+  tests/windows/social/MenuGroupMenuTest.cpp
+  tests/windows/social/MenuOthersTest.cpp
+  tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/trade/MenuBuyTest.cpp
+  tests/windows/trade/MenuExchangeTest.cpp
+  tests/windows/trade/MenuGiveTest.cpp
+  PROPERTIES UNITY_GROUP test_game_1)
+set_source_files_properties(
+  tests/control/ChatChannelsTest.cpp
+  tests/control/KeyBindingTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/control/SkillUseTest.cpp
+  tests/frontend/MenuSelPersonTest.cpp
+  tests/windows/character/PetCmdTest.cpp
+  tests/windows/character/PetInfoTest.cpp
+  tests/windows/character/SkillWindowGoldenTest.cpp
+  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/social/MenuChatWndTest.cpp
+  tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/TeamModelTest.cpp
+  PROPERTIES UNITY_GROUP test_game_2)
+set_source_files_properties(
+  tests/control/ChatCommandTest.cpp
+  tests/control/ShortcutBarTest.cpp
   tests/control/WinGameInputTest.cpp
   tests/control/WorldMapTest.cpp
   tests/frontend/MenuServerTest.cpp
-  tests/scene/GameFrameTest.cpp
-  tests/windows/character/PetCmdGoldenTest.cpp
-  tests/windows/social/MenuGroupMenuTest.cpp
-  tests/windows/trade/MenuBuyGoldenTest.cpp
-  tests/windows/trade/MenuBuyTest.cpp
-  tests/windows/trade/MenuGiveTest.cpp
-  tests/windows/trade/MenuSellTest.cpp
-  PROPERTIES UNITY_GROUP test_game_0)
-set_source_files_properties(
-  tests/control/DemoWalkTest.cpp
-  tests/frontend/DemoArtGoldenTest.cpp
-  tests/frontend/MenuLoginTest.cpp
-  tests/frontend/MenuStaffAgreementTest.cpp
-  tests/scene/HotkeyWireTest.cpp
-  tests/scene/HudTooltipTest.cpp
-  tests/windows/character/SkillWindowGoldenTest.cpp
-  tests/windows/social/MenuChannelTest.cpp
-  tests/windows/social/MenuSysMsnTest.cpp
-  tests/windows/trade/MenuExchangeTest.cpp
-  PROPERTIES UNITY_GROUP test_game_1)
-set_source_files_properties(
-  tests/control/GameInputTest.cpp
-  tests/control/ShortcutBarTest.cpp
-  tests/frontend/LoginLinesTest.cpp
-  tests/frontend/MenuNewLoginTest.cpp
-  tests/scene/BarsGoldenTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
-  tests/windows/character/PetCompoundTest.cpp
-  tests/windows/info/MenuSettingTest.cpp
-  tests/windows/social/MenuChatWndTest.cpp
-  tests/windows/social/MenuDakTest.cpp
-  PROPERTIES UNITY_GROUP test_game_2)
-set_source_files_properties(
-  tests/control/ChatChannelsTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/SkillUseTest.cpp
-  tests/frontend/MenuQuitTest.cpp
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/scene/GameCursorTest.cpp
-  tests/scene/HudGoldenTest.cpp
-  tests/scene/WinGameMembersTest.cpp
-  tests/windows/character/PetInfoTest.cpp
-  tests/windows/social/ChatRecordTest.cpp
-  PROPERTIES UNITY_GROUP test_game_3)
-set_source_files_properties(
-  tests/control/AutoFightTest.cpp
-  tests/control/ChatCommandTest.cpp
-  tests/control/LeftPressTest.cpp
-  tests/frontend/SelectionDemoTest.cpp
-  tests/scene/HudPanelsTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
   tests/windows/character/LearnWindowTest.cpp
-  tests/windows/character/MenuPersonTest.cpp
+  tests/windows/character/PetCompoundTest.cpp
   tests/windows/character/SkillWindowTest.cpp
-  tests/windows/social/MenuOthersTest.cpp
-  PROPERTIES UNITY_GROUP test_game_4)
-set_source_files_properties(
-  tests/control/CompanionsTest.cpp
-  tests/control/KeyBindingTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/scene/BarsTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/WindowSlotsTest.cpp
-  tests/windows/character/PetCmdTest.cpp
-  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/info/MenuSettingTest.cpp
   tests/windows/social/MenuGourdTest.cpp
-  tests/windows/social/TeamModelTest.cpp
-  PROPERTIES UNITY_GROUP test_game_5)
+  tests/windows/trade/MenuBuyGoldenTest.cpp
+  tests/windows/trade/MenuSellTest.cpp
+  PROPERTIES UNITY_GROUP test_game_3)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
@@ -681,54 +671,65 @@ set_source_files_properties(
   tests/records/TradeRecordTest.cpp
   PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
-  tests/scene/ActionRingTest.cpp
-  tests/scene/DebugOverlayTest.cpp
+  tests/scene/GameCursorTest.cpp
   tests/scene/GameMapTest.cpp
-  tests/scene/GameResourcesTest.cpp
-  tests/scene/GroundTilesTest.cpp
-  tests/scene/HudCommonTest.cpp
-  tests/scene/LayerOrderTest.cpp
-  tests/scene/MarqueeTest.cpp
-  tests/scene/ParticleSystemTest.cpp
-  tests/scene/RoleAttrTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/GoldenPersonTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/scene/MapLoaderTest.cpp
+  tests/scene/OverheadTest.cpp
+  tests/scene/PerformCacheTest.cpp
+  tests/scene/PersonFigureTest.cpp
+  tests/scene/SceneryCacheTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_0)
 set_source_files_properties(
-  tests/scene/GameWindowSetTest.cpp
-  tests/scene/MapGraphTest.cpp
-  tests/scene/MapOverlaysTest.cpp
-  tests/scene/PathFinderTest.cpp
-  tests/scene/PerformCacheTest.cpp
-  tests/scene/PersonDrawTest.cpp
+  tests/scene/ActionRingTest.cpp
+  tests/scene/BarsTest.cpp
+  tests/scene/GameFrameTest.cpp
+  tests/scene/GroundTilesTest.cpp
+  tests/scene/HudCommonTest.cpp
+  tests/scene/ItemBagTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/PersonProcessTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/SceneryCacheTest.cpp
-  tests/scene/ScreenShellTest.cpp
-  tests/scene/StatusMarkTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_1)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
-  tests/scene/DemoCursorArtTest.cpp
-  tests/scene/GoldenPersonTest.cpp
-  tests/scene/ItemBagTest.cpp
-  tests/scene/MapDrawTest.cpp
+  tests/scene/DebugOverlayTest.cpp
+  tests/scene/GameResourcesTest.cpp
+  tests/scene/ItemIconsTest.cpp
   tests/scene/MapEffectTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/PersonFigureTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/MarqueeTest.cpp
+  tests/scene/RoleAttrTest.cpp
+  tests/scene/StatusMarkTest.cpp
   tests/scene/WalkDriverTest.cpp
+  tests/scene/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_2)
 set_source_files_properties(
+  tests/scene/DemoCursorArtTest.cpp
   tests/scene/FlyingEffectTest.cpp
-  tests/scene/GameChecksTest.cpp
-  tests/scene/ItemIconsTest.cpp
-  tests/scene/MapRenderThreadTest.cpp
-  tests/scene/MapViewTest.cpp
+  tests/scene/GameWindowSetTest.cpp
+  tests/scene/LayerOrderTest.cpp
+  tests/scene/MapDrawTest.cpp
   tests/scene/MapWalkerTest.cpp
-  tests/scene/OverheadTest.cpp
-  tests/scene/PersonProcessTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/scene/ScreenShellTest.cpp
   tests/scene/WalkDriverWireTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_3)
+set_source_files_properties(
+  tests/scene/GameChecksTest.cpp
+  tests/scene/HudPanelsTest.cpp
+  tests/scene/MapGraphTest.cpp
+  tests/scene/MapOverlaysTest.cpp
+  tests/scene/MapRenderThreadTest.cpp
+  tests/scene/ParticleSystemTest.cpp
+  tests/scene/PathFinderTest.cpp
+  tests/scene/PersonDrawTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/WindowStackTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_layer_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp
   tests/tools/DemoCraftTest.cpp
@@ -807,7 +808,8 @@ set_source_files_properties(
   tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
-  tests/windows/character/CompoundWndTest.cpp
+  tests/windows/WinGameLifecycleTest.cpp
+  tests/windows/character/CompoundWndDemoGoldenTest.cpp
   tests/windows/character/MenuHairChangeTest.cpp
   tests/windows/character/PetQualityDemoTest.cpp
   tests/windows/info/MenuHelpTest.cpp
@@ -820,6 +822,7 @@ set_source_files_properties(
   tests/windows/trade/MenuThrowSiceTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_0)
 set_source_files_properties(
+  tests/windows/character/CompoundWndTest.cpp
   tests/windows/character/MenuLookTest.cpp
   tests/windows/character/ProductTableTest.cpp
   tests/windows/info/MenuAnswerTest.cpp
@@ -833,6 +836,7 @@ set_source_files_properties(
   tests/windows/trade/OfferedCountsTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_1)
 set_source_files_properties(
+  tests/windows/WinGameSettingsTest.cpp
   tests/windows/character/FramelessLookAndMixTest.cpp
   tests/windows/character/MenuPersonGoldenTest.cpp
   tests/windows/info/MenuBookTest.cpp
@@ -846,6 +850,7 @@ set_source_files_properties(
   tests/windows/trade/TradeGoodsListTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_2)
 set_source_files_properties(
+  tests/windows/WindowBarsTest.cpp
   tests/windows/character/LookWindowPictureTest.cpp
   tests/windows/character/MenuPersonOrgTest.cpp
   tests/windows/info/MenuCompeteTest.cpp
@@ -859,7 +864,8 @@ set_source_files_properties(
   tests/windows/trade/TradeWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_3)
 set_source_files_properties(
-  tests/windows/character/CompoundWndDemoGoldenTest.cpp
+  tests/windows/HotkeyWireTest.cpp
+  tests/windows/WindowSlotsTest.cpp
   tests/windows/character/MakeWndTest.cpp
   tests/windows/character/MixWindowTest.cpp
   tests/windows/character/OrgPagesTest.cpp

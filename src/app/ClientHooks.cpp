@@ -61,12 +61,10 @@
 #include "windows/GameWindows.h"
 #include "windows/character/MenuMake.h"
 #include "windows/character/MenuPerson.h"
-#include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
-#include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuRepair.h"
@@ -326,23 +324,6 @@ void InstallClientHooks() {
         if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);
     };
     g_keyBindingHook = SetKeyBinding;
-    g_gameHooks.set_key_binding = SetKeyBinding;
-    g_gameHooks.chat_line_entered = OnChatInputEnter;
-    g_gameHooks.right_button_walks = [] { return g_walker.mouse_swap != 0; };
-    g_gameHooks.walk_held = [] { return g_walker.hold_walk != 0; };
-    g_gameHooks.end_walk_hold = [] { g_walker.hold_walk = 0; };
-    g_gameHooks.chat_toolbar = []() -> MenuWindow* {
-        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
-    };
-    g_gameHooks.emote_panel = []() -> const EmotePanel* {
-        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
-    };
-    g_gameHooks.skill_book = []() -> SkillBook* {
-        return g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
-    };
-    g_gameHooks.shift_pet_bar = [](int dy) {
-        if (g_game && g_game->windows && g_game->windows->pet_cmd) g_game->windows->pet_cmd->ShiftY(dy);
-    };
     g_playerStateHooks.show_dodge = [](Person* p) {
         if (p) p->ShowDodge();
     };
@@ -495,7 +476,7 @@ void RemoveClientHooks() {
     g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
     GameWindows::make_quit = nullptr;
-    GameWindowSet::make_set = nullptr;
+    RemoveGameWindows();
     RemoveGameControls();
     TeamModel::open_game = nullptr;
 }

@@ -1,6 +1,8 @@
 #include "control/GameControls.h"
 
 #include "control/AutoFight.h"
+#include "control/ChatCommand.h"
+#include "control/KeyBinding.h"
 #include "control/Walking.h"
 #include "scene/GameHooks.h"
 #include "scene/Person.h"
@@ -25,6 +27,12 @@ void InstallGameControls() {
     h.use_skill = [](int skill_id, int target_kind) {
         if (g_game) g_game->UseSkill(skill_id, target_kind);
     };
+    // The chat line's commands, the key slots' bindings and the walking button.
+    h.chat_line_entered = OnChatInputEnter;
+    h.set_key_binding = SetKeyBinding;
+    h.right_button_walks = [] { return g_walker.mouse_swap != 0; };
+    h.walk_held = [] { return g_walker.hold_walk != 0; };
+    h.end_walk_hold = [] { g_walker.hold_walk = 0; };
     // The world map's route walks with the player's walker; the auto-hunt
     // keeps its own words.
     WorldMap::RouteControls& r = WorldMap::route_controls;
