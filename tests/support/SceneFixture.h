@@ -55,4 +55,8 @@ protected:
     // A headless engine, the game object (800 x 600), an open link, the hero
     // and the role record.
     static void MakeGameObjects();
+    // The owner of the test's world objects; a fixture shared by ranks (a
+    // template on its rank fixture) makes them through it. The game fixture's
+    // is the client's object owner.
+    static SceneObjectSet& GameObjects() { return SceneObjects(); }
 };
