@@ -492,44 +492,60 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_app_0)
 set_source_files_properties(
   tests/app/AudioTest.cpp
-  tests/app/DataFileTableTest.cpp
-  tests/app/FloodTest.cpp
-  tests/app/HookWiringTest.cpp
-  tests/app/IntegrationTest.cpp
-  tests/app/MainAppTest.cpp
-  tests/app/ScreenshotTest.cpp
-  PROPERTIES UNITY_GROUP test_app_0)
-set_source_files_properties(
   tests/app/ClientHooksTest.cpp
   tests/app/EveryWindowTest.cpp
   tests/app/FrameChecksTest.cpp
+  tests/app/IntegrationTest.cpp
+  tests/app/MainAppTest.cpp
+  tests/app/WrittenFileLinkTest.cpp
+  tests/app/control/WinGameInputTest.cpp
+  PROPERTIES UNITY_GROUP test_app_0)
+set_source_files_properties(
+  tests/app/DataFileTableTest.cpp
+  tests/app/FloodTest.cpp
+  tests/app/HookWiringTest.cpp
   tests/app/InputRoutingTest.cpp
   tests/app/MainAppTextTest.cpp
+  tests/app/ScreenshotTest.cpp
   tests/app/StartupTest.cpp
-  tests/app/WrittenFileLinkTest.cpp
+  tests/app/control/ChatCommandTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
   tests/control/BarsGoldenTest.cpp
-  tests/control/GameFrameTest.cpp
+  tests/control/ChatChannelsTest.cpp
+  tests/control/CrossAreaTest.cpp
+  tests/control/GameInputTest.cpp
   tests/control/HudTooltipTest.cpp
   tests/control/MainBarTest.cpp
-  tests/control/MenuChatWndTest.cpp
-  tests/control/PetCmdTest.cpp
-  tests/control/SkillUseTest.cpp
+  tests/control/MenuGiveTest.cpp
+  tests/control/ShortcutBarTest.cpp
   tests/control/TargetTestsTest.cpp
   tests/control/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_0)
 set_source_files_properties(
-  tests/control/HoverTest.cpp
+  tests/control/ChatCommandTest.cpp
+  tests/control/DemoWalkTest.cpp
+  tests/control/GameKeysTest.cpp
   tests/control/HudGoldenTest.cpp
   tests/control/KeyBindingTest.cpp
   tests/control/MapActionsTest.cpp
-  tests/control/MenuGiveTest.cpp
-  tests/control/ShortcutBarTest.cpp
-  tests/control/SkillWindowTest.cpp
+  tests/control/PetCmdTest.cpp
+  tests/control/SkillUseTest.cpp
   tests/control/WalkingTest.cpp
   tests/control/WorldMapDemoGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_1)
+set_source_files_properties(
+  tests/control/AutoFightTest.cpp
+  tests/control/CompanionsTest.cpp
+  tests/control/GameFrameTest.cpp
+  tests/control/HoverTest.cpp
+  tests/control/LeftPressTest.cpp
+  tests/control/MenuChatWndTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/control/SkillWindowTest.cpp
+  tests/control/WinGameInputTest.cpp
+  tests/control/WorldMapTest.cpp
+  PROPERTIES UNITY_GROUP test_control_layer_2)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
   tests/core/CharsetTest.cpp
@@ -583,32 +599,22 @@ set_source_files_properties(
   tests/frontend/RecentServersTest.cpp
   tests/frontend/ServerListFileTest.cpp
   tests/frontend/ServerStatusTest.cpp
+  tests/frontend/game/GameKeysTest.cpp
+  tests/frontend/game/LeftPressTest.cpp
+  tests/frontend/game/PopupMenusTest.cpp
+  tests/frontend/game/WinGameInputTest.cpp
   PROPERTIES UNITY_GROUP test_frontend_layer_0)
 set_source_files_properties(
-  tests/control/AutoFightTest.cpp
-  tests/control/ChatChannelsTest.cpp
-  tests/control/ChatCommandTest.cpp
-  tests/control/CompanionsTest.cpp
-  tests/control/DemoWalkTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/control/WorldMapTest.cpp
   tests/frontend/DemoArtGoldenTest.cpp
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/frontend/SelectionDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_game_0)
-set_source_files_properties(
-  tests/control/CrossAreaTest.cpp
-  tests/control/GameInputTest.cpp
-  tests/control/LeftPressTest.cpp
-  tests/control/WinGameInputTest.cpp
   tests/frontend/LoginLinesTest.cpp
   tests/frontend/MenuLoginTest.cpp
   tests/frontend/MenuNewLoginTest.cpp
   tests/frontend/MenuQuitTest.cpp
+  tests/frontend/MenuSelPersonTest.cpp
   tests/frontend/MenuServerTest.cpp
   tests/frontend/MenuStaffAgreementTest.cpp
-  PROPERTIES UNITY_GROUP test_game_1)
+  tests/frontend/SelectionDemoTest.cpp
+  PROPERTIES UNITY_GROUP test_game_0)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
@@ -635,6 +641,7 @@ set_source_files_properties(
   tests/records/RoleAttrRecordTest.cpp
   tests/records/SocialRecordTest.cpp
   tests/records/WorldRecordTest.cpp
+  tests/records/control/WorldMapTest.cpp
   tests/records/windows/MenuBuyGoldenTest.cpp
   tests/records/windows/MenuChatWndTest.cpp
   tests/records/windows/MenuGourdTest.cpp
@@ -645,6 +652,7 @@ set_source_files_properties(
   tests/records/HandleServerMsgTest.cpp
   tests/records/SkillRecordTest.cpp
   tests/records/StatusRecordTest.cpp
+  tests/records/control/ChatChannelsTest.cpp
   tests/records/windows/ChatRecordTest.cpp
   tests/records/windows/MenuBuyTest.cpp
   tests/records/windows/MenuDakTest.cpp
@@ -656,6 +664,7 @@ set_source_files_properties(
   tests/records/PlayerStateRecordTest.cpp
   tests/records/SkillTableRecordTest.cpp
   tests/records/TradeRecordTest.cpp
+  tests/records/control/CompanionsTest.cpp
   tests/records/windows/MenuAutoTest.cpp
   tests/records/windows/MenuChannelTest.cpp
   tests/records/windows/MenuExchangeTest.cpp

@@ -9,7 +9,6 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
-#include "control/AutoFight.h"
 #include "control/ChatCommand.h"
 #include "control/GameControls.h"
 #include "control/KeyBinding.h"
@@ -63,7 +62,6 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
-#include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -204,8 +202,6 @@ void TellMoney(int32_t money) {
     w.repair->SetBagKinds(money);
 }
 
-WorldMap* WorldMapIfMade() { return g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr; }
-
 // The dice and loot games open their window and hand it the record's payload.
 template <class W>
 void OpenTeamGame(std::unique_ptr<W>& slot, HINSTANCE instance, RecordView payload) {
@@ -267,43 +263,6 @@ void InstallClientHooks() {
     g_walkDriver.hooks.find_path = FindRoute;
     g_walkDriver.hooks.set_cursor_mode = [](int mode) {
         if (GameCursor* cursor = ShellCursor()) cursor->SetMode(mode);
-    };
-    // The world map's automatic route: planned each frame, continued after each
-    // sent walk, stopped by a walk of the player's own.
-    g_walkDriver.hooks.route_step = [] {
-        if (WorldMap* w = WorldMapIfMade()) w->DriveRoute();
-    };
-    g_walker.hooks.pending_walk_sent = [] {
-        if (WorldMap* w = WorldMapIfMade()) w->OnPendingWalkSent();
-    };
-    g_walker.hooks.stop_route = [] {
-        WorldMap* w = WorldMapIfMade();
-        return w && w->StopRoute();
-    };
-    // The auto-hunt runs once a frame from the walk driver, before its route duties.
-    g_walkDriver.hooks.auto_fight = [] {
-        if (g_hero) g_autoHunt.AutoFight(*g_hero);
-    };
-    // Its far targets go by the world map's route (the world map starts and
-    // walks the route itself; see AutoHunt::StartRoute).
-    AutoHunt::Hooks& hunt = g_autoHunt.hooks;
-    hunt.refresh_current_map = [] {
-        if (WorldMap* w = WorldMapIfMade(); w && g_roleAttr) w->SetCurrentMap(g_roleAttr->map_id);
-    };
-    hunt.search_pending = [] {
-        const WorldMap* w = WorldMapIfMade();
-        return w && w->search_pending;
-    };
-    hunt.route_set = [] {
-        const WorldMap* w = WorldMapIfMade();
-        return w && w->goal_map != -1;
-    };
-    hunt.route_idle = [] {
-        const WorldMap* w = WorldMapIfMade();
-        return !w || (!w->coarse_path[0] && !w->search_result[0]);
-    };
-    hunt.drop_route = [] {
-        if (WorldMap* w = WorldMapIfMade()) w->ClearRoute();
     };
     // Held-button walking is driven by g_walker once a frame (MainApp), so the
     // walk driver's held-walk hooks stay empty.
@@ -379,9 +338,7 @@ void InstallClientHooks() {
     };
     g_recordHooks.world_left = ReleaseGameObjectAfterPlay;
     // The game's quit dialog is a front-end window.
-    GameWindows::make_quit = []() -> std::unique_ptr<HideableWindow> {
-        return std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    };
+    InstallGameQuitDialog();
     TeamModel::open_game = [](int subtype, HINSTANCE instance, RecordView payload) {
         if (!g_game || !g_game->windows) return;
         GameWindows& w = *g_game->windows;
@@ -457,11 +414,6 @@ void RemoveClientHooks() {
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
     g_walkDriver.hooks.set_cursor_mode = nullptr;
-    g_walkDriver.hooks.route_step = nullptr;
-    g_walker.hooks.pending_walk_sent = nullptr;
-    g_walker.hooks.stop_route = nullptr;
-    g_walkDriver.hooks.auto_fight = nullptr;
-    g_autoHunt.hooks = {};
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;

@@ -8,8 +8,16 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "windows/GameWindows.h"
 #include "windows/info/WorldMap.h"
+
+namespace {
+
+WorldMap* WorldMapIfMade() { return g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr; }
+
+}  // namespace
 
 void InstallGameControls() {
     GameHooks& h = g_gameHooks;
@@ -42,6 +50,50 @@ void InstallGameControls() {
     r.auto_hunt_on = [] { return g_autoHunt.On(); };
     r.start_route = [](WorldMap& w, int map, int x, int y) { w.StartRoute(map, x, y); };
     r.walk_to_point = [](WorldMap& w, int x, int y, int oneStep) { return w.WalkToPoint(x, y, oneStep); };
+    // The world map's automatic route: planned each frame, continued after each
+    // sent walk, stopped by a walk of the player's own.
+    g_walkDriver.hooks.route_step = [] {
+        if (WorldMap* w = WorldMapIfMade()) w->DriveRoute();
+    };
+    g_walker.hooks.pending_walk_sent = [] {
+        if (WorldMap* w = WorldMapIfMade()) w->OnPendingWalkSent();
+    };
+    g_walker.hooks.stop_route = [] {
+        WorldMap* w = WorldMapIfMade();
+        return w && w->StopRoute();
+    };
+    // The auto-hunt runs once a frame from the walk driver, before its route duties.
+    g_walkDriver.hooks.auto_fight = [] {
+        if (g_hero) g_autoHunt.AutoFight(*g_hero);
+    };
+    // Its far targets go by the world map's route (the world map starts and
+    // walks the route itself; see AutoHunt::StartRoute).
+    AutoHunt::Hooks& hunt = g_autoHunt.hooks;
+    hunt.refresh_current_map = [] {
+        if (WorldMap* w = WorldMapIfMade(); w && g_roleAttr) w->SetCurrentMap(g_roleAttr->map_id);
+    };
+    hunt.search_pending = [] {
+        const WorldMap* w = WorldMapIfMade();
+        return w && w->search_pending;
+    };
+    hunt.route_set = [] {
+        const WorldMap* w = WorldMapIfMade();
+        return w && w->goal_map != -1;
+    };
+    hunt.route_idle = [] {
+        const WorldMap* w = WorldMapIfMade();
+        return !w || (!w->coarse_path[0] && !w->search_result[0]);
+    };
+    hunt.drop_route = [] {
+        if (WorldMap* w = WorldMapIfMade()) w->ClearRoute();
+    };
 }
 
-void RemoveGameControls() { WorldMap::route_controls = {}; }
+void RemoveGameControls() {
+    WorldMap::route_controls = {};
+    g_walkDriver.hooks.route_step = nullptr;
+    g_walker.hooks.pending_walk_sent = nullptr;
+    g_walker.hooks.stop_route = nullptr;
+    g_walkDriver.hooks.auto_fight = nullptr;
+    g_autoHunt.hooks = {};
+}

@@ -1,6 +1,8 @@
 #include "support/FrontEndFixture.h"
 
+#include "frontend/MenuQuit.h"
 #include "frontend/MenuSelPerson.h"
+#include "scene/GameWindowSet.h"
 
 namespace {
 void ResetFrontEndState() {
@@ -12,9 +14,11 @@ void ResetFrontEndState() {
 void FrontEndFixture::SetUp() {
     ControlFixture::SetUp();
     ResetFrontEndState();
+    InstallGameQuitDialog();
 }
 
 void FrontEndFixture::TearDown() {
+    GameWindowSet::make_quit = nullptr;
     ResetFrontEndState();
     ControlFixture::TearDown();
 }
