@@ -499,6 +499,7 @@ set_source_files_properties(
   tests/app/MainAppTest.cpp
   tests/app/WrittenFileLinkTest.cpp
   tests/app/control/WinGameInputTest.cpp
+  tests/app/frontend/LoginLinesTest.cpp
   PROPERTIES UNITY_GROUP test_app_0)
 set_source_files_properties(
   tests/app/DataFileTableTest.cpp
@@ -509,6 +510,7 @@ set_source_files_properties(
   tests/app/ScreenshotTest.cpp
   tests/app/StartupTest.cpp
   tests/app/control/ChatCommandTest.cpp
+  tests/app/frontend/MenuServerTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
   tests/control/BarsGoldenTest.cpp
@@ -596,25 +598,23 @@ set_source_files_properties(
   tests/engine/SpriteTest.cpp
   PROPERTIES UNITY_GROUP test_engine_1)
 set_source_files_properties(
+  tests/frontend/DemoArtGoldenTest.cpp
+  tests/frontend/MenuLoginTest.cpp
+  tests/frontend/MenuQuitTest.cpp
   tests/frontend/RecentServersTest.cpp
   tests/frontend/ServerListFileTest.cpp
-  tests/frontend/ServerStatusTest.cpp
   tests/frontend/game/GameKeysTest.cpp
-  tests/frontend/game/LeftPressTest.cpp
   tests/frontend/game/PopupMenusTest.cpp
-  tests/frontend/game/WinGameInputTest.cpp
   PROPERTIES UNITY_GROUP test_frontend_layer_0)
 set_source_files_properties(
-  tests/frontend/DemoArtGoldenTest.cpp
   tests/frontend/LoginLinesTest.cpp
-  tests/frontend/MenuLoginTest.cpp
   tests/frontend/MenuNewLoginTest.cpp
-  tests/frontend/MenuQuitTest.cpp
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/frontend/MenuServerTest.cpp
   tests/frontend/MenuStaffAgreementTest.cpp
   tests/frontend/SelectionDemoTest.cpp
-  PROPERTIES UNITY_GROUP test_game_0)
+  tests/frontend/ServerStatusTest.cpp
+  tests/frontend/game/LeftPressTest.cpp
+  tests/frontend/game/WinGameInputTest.cpp
+  PROPERTIES UNITY_GROUP test_frontend_layer_1)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
@@ -642,10 +642,12 @@ set_source_files_properties(
   tests/records/SocialRecordTest.cpp
   tests/records/WorldRecordTest.cpp
   tests/records/control/WorldMapTest.cpp
-  tests/records/windows/MenuBuyGoldenTest.cpp
-  tests/records/windows/MenuChatWndTest.cpp
-  tests/records/windows/MenuGourdTest.cpp
-  tests/records/windows/MenuSettingTest.cpp
+  tests/records/frontend/MenuNewLoginTest.cpp
+  tests/records/windows/ChatRecordTest.cpp
+  tests/records/windows/MenuBuyTest.cpp
+  tests/records/windows/MenuDakTest.cpp
+  tests/records/windows/MenuGroupMenuTest.cpp
+  tests/records/windows/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_records_0)
 set_source_files_properties(
   tests/records/CharacterWindowRecordTest.cpp
@@ -653,11 +655,12 @@ set_source_files_properties(
   tests/records/SkillRecordTest.cpp
   tests/records/StatusRecordTest.cpp
   tests/records/control/ChatChannelsTest.cpp
-  tests/records/windows/ChatRecordTest.cpp
-  tests/records/windows/MenuBuyTest.cpp
-  tests/records/windows/MenuDakTest.cpp
-  tests/records/windows/MenuGroupMenuTest.cpp
-  tests/records/windows/TeamModelTest.cpp
+  tests/records/frontend/DemoArtGoldenTest.cpp
+  tests/records/frontend/MenuSelPersonTest.cpp
+  tests/records/windows/MenuAutoTest.cpp
+  tests/records/windows/MenuChannelTest.cpp
+  tests/records/windows/MenuExchangeTest.cpp
+  tests/records/windows/MenuSellTest.cpp
   PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
   tests/records/HudRecordTest.cpp
@@ -665,10 +668,12 @@ set_source_files_properties(
   tests/records/SkillTableRecordTest.cpp
   tests/records/TradeRecordTest.cpp
   tests/records/control/CompanionsTest.cpp
-  tests/records/windows/MenuAutoTest.cpp
-  tests/records/windows/MenuChannelTest.cpp
-  tests/records/windows/MenuExchangeTest.cpp
-  tests/records/windows/MenuSellTest.cpp
+  tests/records/frontend/MenuLoginTest.cpp
+  tests/records/frontend/SelectionDemoTest.cpp
+  tests/records/windows/MenuBuyGoldenTest.cpp
+  tests/records/windows/MenuChatWndTest.cpp
+  tests/records/windows/MenuGourdTest.cpp
+  tests/records/windows/MenuSettingTest.cpp
   PROPERTIES UNITY_GROUP test_records_2)
 set_source_files_properties(
   tests/scene/GameCursorTest.cpp

@@ -21,8 +21,10 @@ protected:
     // screen (800 x 600), an open link, the hero and the role attributes, all
     // owned by the client's object owner.
     static void MakeGameObjects();
-    // The client's object owner (app/ClientObjects.h).
+    // The client's object owner (app/ClientObjects.h), which holds the screens
+    // too.
     static ClientObjects& GameObjects();
+    static ClientObjects& ScreenObjects() { return GameObjects(); }
 };
 
 // The same steps for code that does not use the fixture class.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "net/BanFilter.h"
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "scene/RoleAttr.h"
 #include "ui/ChatBox.h"
 #include "windows/social/ChatRecord.h"

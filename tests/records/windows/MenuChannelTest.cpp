@@ -10,7 +10,7 @@
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "scene/PersonPaint.h"
 #include "support/PictureFixtures.h"
 #include "ui/MenuButton.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "support/PictureFixtures.h"
 #include "windows/social/ChatWndFixture.h"
 

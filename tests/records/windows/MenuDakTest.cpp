@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/WCanvas.h"
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "windows/GameWindows.h"

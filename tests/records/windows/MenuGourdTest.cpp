@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "ui/ChatInput.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/InputState.h"
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "scene/RoleAttr.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/windows/RecordFeed.h"
+#include "records/RecordFeed.h"
 #include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "windows/social/TeamModelFixture.h"
