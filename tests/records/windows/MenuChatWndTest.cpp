@@ -1,5 +1,5 @@
-// The know-it-all's long answer, which reaches the friend window piece by piece
-// as records through the dispatcher at each close of the chat window.
+// The know-it-all's long answer, which reaches the friend window in several
+// records through the dispatcher, one at each close of the chat window.
 #include <gtest/gtest.h>
 
 #include <string>

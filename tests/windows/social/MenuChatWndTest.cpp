@@ -1,6 +1,6 @@
 // The private chat window: sending, the history, and the answer bot of the
 // know-it-all with its file and its keywords (the keys the game screen hands it:
-// tests/control/MenuChatWndTest.cpp; the answers delivered in pieces as records:
+// tests/control/MenuChatWndTest.cpp; a long answer delivered as records:
 // tests/records/windows/MenuChatWndTest.cpp).
 #include <gtest/gtest.h>
 
