@@ -210,16 +210,6 @@ void OpenTeamGame(std::unique_ptr<W>& slot, HINSTANCE instance, RecordView paylo
     slot->ShowItem(payload);
 }
 
-void DeleteScreens() {
-    ClientObjects& o = Objects();
-    o.menu_agreement.Reset();
-    o.menu_sel_person.Reset();
-    o.menu_server.Reset();
-    o.menu_staff.Reset();
-    o.menu_login.Reset();
-    o.menu_new_login.Reset();
-}
-
 }  // namespace
 
 void InstallClientHooks() {
@@ -308,14 +298,7 @@ void InstallClientHooks() {
         if (!g_sheetPetRecord || !g_sheetPetRecord(petId, &r) || r.max_life <= 0) return 0;
         return int(std::clamp<int64_t>(int64_t(35) * r.life / r.max_life, 0, 35));
     };
-    g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_new_login = [] { Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_staff = [] { Objects().menu_staff.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_agreement = [] { Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
-    g_frontEndScreenHooks.delete_all = DeleteScreens;
+    InstallFrontEndScreenHooks(Objects);
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;

@@ -21,27 +21,6 @@ void ResetFrontEndState() {
     g_selMarkerCounter = 0;
 }
 
-// The hooks through which the screens ask for each other, as the client's
-// owner answers them.
-void InstallScreenHooks() {
-    FrontEndScreenHooks& h = g_frontEndScreenHooks;
-    h.make_server = [] { FrontEndScreens().menu_server.Make(nullptr, 0, 0, 0, 0); };
-    h.make_login = [] { FrontEndScreens().menu_login.Make(nullptr, 0, 0, 0, 0); };
-    h.make_sel_person = [] { FrontEndScreens().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
-    h.make_new_login = [] { FrontEndScreens().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
-    h.make_staff = [] { FrontEndScreens().menu_staff.Make(nullptr, 0, 0, 0, 0); };
-    h.make_agreement = [] { FrontEndScreens().menu_agreement.Make(nullptr, 0, 0, 0, 0); };
-    h.make_emote_icons = [] { FrontEndScreens().emote_icons.Make()->Load(); };
-    h.delete_all = [] {
-        FrontEndScreenSet& s = FrontEndScreens();
-        s.menu_agreement.Reset();
-        s.menu_sel_person.Reset();
-        s.menu_server.Reset();
-        s.menu_staff.Reset();
-        s.menu_login.Reset();
-        s.menu_new_login.Reset();
-    };
-}
 }  // namespace
 
 FrontEndScreenSet::FrontEndScreenSet()
@@ -69,7 +48,7 @@ void FrontEndFixture::SetUp() {
     ControlFixture::SetUp();
     ResetFrontEndState();
     InstallGameQuitDialog();
-    InstallScreenHooks();
+    InstallFrontEndScreenHooks(FrontEndScreens);
 }
 
 void FrontEndFixture::TearDown() {
