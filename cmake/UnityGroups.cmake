@@ -492,30 +492,62 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_app_0)
 set_source_files_properties(
   tests/app/AudioTest.cpp
-  tests/app/DataFileTableTest.cpp
-  tests/app/FloodTest.cpp
-  tests/app/HookWiringTest.cpp
-  tests/app/IntegrationTest.cpp
-  tests/app/MainAppTest.cpp
-  tests/app/ScreenshotTest.cpp
-  PROPERTIES UNITY_GROUP test_app_0)
-set_source_files_properties(
   tests/app/ClientHooksTest.cpp
   tests/app/EveryWindowTest.cpp
   tests/app/FrameChecksTest.cpp
+  tests/app/IntegrationTest.cpp
+  tests/app/MainAppTest.cpp
+  tests/app/WrittenFileLinkTest.cpp
+  tests/app/control/WinGameInputTest.cpp
+  tests/app/frontend/LoginLinesTest.cpp
+  PROPERTIES UNITY_GROUP test_app_0)
+set_source_files_properties(
+  tests/app/DataFileTableTest.cpp
+  tests/app/FloodTest.cpp
+  tests/app/HookWiringTest.cpp
   tests/app/InputRoutingTest.cpp
   tests/app/MainAppTextTest.cpp
+  tests/app/ScreenshotTest.cpp
   tests/app/StartupTest.cpp
-  tests/app/WrittenFileLinkTest.cpp
+  tests/app/control/ChatCommandTest.cpp
+  tests/app/frontend/MenuServerTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
 set_source_files_properties(
-  tests/control/HoverTest.cpp
+  tests/control/BarsGoldenTest.cpp
+  tests/control/ChatChannelsTest.cpp
+  tests/control/CrossAreaTest.cpp
+  tests/control/GameInputTest.cpp
+  tests/control/HudTooltipTest.cpp
   tests/control/MainBarTest.cpp
-  tests/control/MapActionsTest.cpp
+  tests/control/MenuGiveTest.cpp
+  tests/control/ShortcutBarTest.cpp
   tests/control/TargetTestsTest.cpp
+  tests/control/WinGameMembersTest.cpp
+  PROPERTIES UNITY_GROUP test_control_layer_0)
+set_source_files_properties(
+  tests/control/ChatCommandTest.cpp
+  tests/control/DemoWalkTest.cpp
+  tests/control/GameKeysTest.cpp
+  tests/control/HudGoldenTest.cpp
+  tests/control/KeyBindingTest.cpp
+  tests/control/MapActionsTest.cpp
+  tests/control/PetCmdTest.cpp
+  tests/control/SkillUseTest.cpp
   tests/control/WalkingTest.cpp
   tests/control/WorldMapDemoGoldenTest.cpp
-  PROPERTIES UNITY_GROUP test_control_layer_0)
+  PROPERTIES UNITY_GROUP test_control_layer_1)
+set_source_files_properties(
+  tests/control/AutoFightTest.cpp
+  tests/control/CompanionsTest.cpp
+  tests/control/GameFrameTest.cpp
+  tests/control/HoverTest.cpp
+  tests/control/LeftPressTest.cpp
+  tests/control/MenuChatWndTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/control/SkillWindowTest.cpp
+  tests/control/WinGameInputTest.cpp
+  tests/control/WorldMapTest.cpp
+  PROPERTIES UNITY_GROUP test_control_layer_2)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
   tests/core/CharsetTest.cpp
@@ -566,83 +598,23 @@ set_source_files_properties(
   tests/engine/SpriteTest.cpp
   PROPERTIES UNITY_GROUP test_engine_1)
 set_source_files_properties(
-  tests/frontend/RecentServersTest.cpp
-  tests/frontend/ServerListFileTest.cpp
-  tests/frontend/ServerStatusTest.cpp
-  PROPERTIES UNITY_GROUP test_frontend_layer_0)
-set_source_files_properties(
-  tests/control/CrossAreaTest.cpp
-  tests/control/WinGameInputTest.cpp
-  tests/control/WorldMapTest.cpp
-  tests/frontend/MenuServerTest.cpp
-  tests/scene/GameFrameTest.cpp
-  tests/windows/character/PetCmdGoldenTest.cpp
-  tests/windows/social/MenuGroupMenuTest.cpp
-  tests/windows/trade/MenuBuyGoldenTest.cpp
-  tests/windows/trade/MenuBuyTest.cpp
-  tests/windows/trade/MenuGiveTest.cpp
-  tests/windows/trade/MenuSellTest.cpp
-  PROPERTIES UNITY_GROUP test_game_0)
-set_source_files_properties(
-  tests/control/DemoWalkTest.cpp
   tests/frontend/DemoArtGoldenTest.cpp
   tests/frontend/MenuLoginTest.cpp
-  tests/frontend/MenuStaffAgreementTest.cpp
-  tests/scene/HotkeyWireTest.cpp
-  tests/scene/HudTooltipTest.cpp
-  tests/windows/character/SkillWindowGoldenTest.cpp
-  tests/windows/social/MenuChannelTest.cpp
-  tests/windows/social/MenuSysMsnTest.cpp
-  tests/windows/trade/MenuExchangeTest.cpp
-  PROPERTIES UNITY_GROUP test_game_1)
+  tests/frontend/MenuQuitTest.cpp
+  tests/frontend/RecentServersTest.cpp
+  tests/frontend/ServerListFileTest.cpp
+  tests/frontend/game/GameKeysTest.cpp
+  tests/frontend/game/PopupMenusTest.cpp
+  PROPERTIES UNITY_GROUP test_frontend_layer_0)
 set_source_files_properties(
-  tests/control/GameInputTest.cpp
-  tests/control/ShortcutBarTest.cpp
   tests/frontend/LoginLinesTest.cpp
   tests/frontend/MenuNewLoginTest.cpp
-  tests/scene/BarsGoldenTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
-  tests/windows/character/PetCompoundTest.cpp
-  tests/windows/info/MenuSettingTest.cpp
-  tests/windows/social/MenuChatWndTest.cpp
-  tests/windows/social/MenuDakTest.cpp
-  PROPERTIES UNITY_GROUP test_game_2)
-set_source_files_properties(
-  tests/control/ChatChannelsTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/SkillUseTest.cpp
-  tests/frontend/MenuQuitTest.cpp
-  tests/frontend/MenuSelPersonTest.cpp
-  tests/scene/GameCursorTest.cpp
-  tests/scene/HudGoldenTest.cpp
-  tests/scene/WinGameMembersTest.cpp
-  tests/windows/character/PetInfoTest.cpp
-  tests/windows/social/ChatRecordTest.cpp
-  PROPERTIES UNITY_GROUP test_game_3)
-set_source_files_properties(
-  tests/control/AutoFightTest.cpp
-  tests/control/ChatCommandTest.cpp
-  tests/control/LeftPressTest.cpp
+  tests/frontend/MenuStaffAgreementTest.cpp
   tests/frontend/SelectionDemoTest.cpp
-  tests/scene/HudPanelsTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
-  tests/windows/character/LearnWindowTest.cpp
-  tests/windows/character/MenuPersonTest.cpp
-  tests/windows/character/SkillWindowTest.cpp
-  tests/windows/social/MenuOthersTest.cpp
-  PROPERTIES UNITY_GROUP test_game_4)
-set_source_files_properties(
-  tests/control/CompanionsTest.cpp
-  tests/control/KeyBindingTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/scene/BarsTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/WindowSlotsTest.cpp
-  tests/windows/character/PetCmdTest.cpp
-  tests/windows/social/MenuAutoTest.cpp
-  tests/windows/social/MenuGourdTest.cpp
-  tests/windows/social/TeamModelTest.cpp
-  PROPERTIES UNITY_GROUP test_game_5)
+  tests/frontend/ServerStatusTest.cpp
+  tests/frontend/game/LeftPressTest.cpp
+  tests/frontend/game/WinGameInputTest.cpp
+  PROPERTIES UNITY_GROUP test_frontend_layer_1)
 set_source_files_properties(
   tests/net/BanFilterTest.cpp
   tests/net/CipherTest.cpp
@@ -664,71 +636,105 @@ set_source_files_properties(
   tests/platform/WritableDirTest.cpp
   PROPERTIES UNITY_GROUP test_platform_0)
 set_source_files_properties(
-  tests/records/CharacterWindowRecordTest.cpp
   tests/records/DispatchTest.cpp
-  tests/records/HudRecordTest.cpp
   tests/records/ReplayDigestTest.cpp
-  tests/records/SkillTableRecordTest.cpp
-  tests/records/StatusRecordTest.cpp
+  tests/records/RoleAttrRecordTest.cpp
+  tests/records/SocialRecordTest.cpp
   tests/records/WorldRecordTest.cpp
+  tests/records/control/WorldMapTest.cpp
+  tests/records/frontend/MenuNewLoginTest.cpp
+  tests/records/windows/ChatRecordTest.cpp
+  tests/records/windows/MenuBuyTest.cpp
+  tests/records/windows/MenuDakTest.cpp
+  tests/records/windows/MenuGroupMenuTest.cpp
+  tests/records/windows/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_records_0)
 set_source_files_properties(
+  tests/records/CharacterWindowRecordTest.cpp
   tests/records/HandleServerMsgTest.cpp
-  tests/records/PlayerStateRecordTest.cpp
-  tests/records/RoleAttrRecordTest.cpp
   tests/records/SkillRecordTest.cpp
-  tests/records/SocialRecordTest.cpp
-  tests/records/TradeRecordTest.cpp
+  tests/records/StatusRecordTest.cpp
+  tests/records/control/ChatChannelsTest.cpp
+  tests/records/frontend/DemoArtGoldenTest.cpp
+  tests/records/frontend/MenuSelPersonTest.cpp
+  tests/records/windows/MenuAutoTest.cpp
+  tests/records/windows/MenuChannelTest.cpp
+  tests/records/windows/MenuExchangeTest.cpp
+  tests/records/windows/MenuSellTest.cpp
   PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
-  tests/scene/ActionRingTest.cpp
-  tests/scene/DebugOverlayTest.cpp
+  tests/records/HudRecordTest.cpp
+  tests/records/PlayerStateRecordTest.cpp
+  tests/records/SkillTableRecordTest.cpp
+  tests/records/TradeRecordTest.cpp
+  tests/records/control/CompanionsTest.cpp
+  tests/records/frontend/MenuLoginTest.cpp
+  tests/records/frontend/SelectionDemoTest.cpp
+  tests/records/windows/MenuBuyGoldenTest.cpp
+  tests/records/windows/MenuChatWndTest.cpp
+  tests/records/windows/MenuGourdTest.cpp
+  tests/records/windows/MenuSettingTest.cpp
+  PROPERTIES UNITY_GROUP test_records_2)
+set_source_files_properties(
+  tests/scene/GameCursorTest.cpp
   tests/scene/GameMapTest.cpp
-  tests/scene/GameResourcesTest.cpp
-  tests/scene/GroundTilesTest.cpp
-  tests/scene/HudCommonTest.cpp
-  tests/scene/LayerOrderTest.cpp
-  tests/scene/MarqueeTest.cpp
-  tests/scene/ParticleSystemTest.cpp
-  tests/scene/RoleAttrTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/GoldenPersonTest.cpp
+  tests/scene/HudTooltipTest.cpp
+  tests/scene/MapLoaderTest.cpp
+  tests/scene/OverheadTest.cpp
+  tests/scene/PerformCacheTest.cpp
+  tests/scene/PersonFigureTest.cpp
+  tests/scene/SceneryCacheTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_0)
 set_source_files_properties(
-  tests/scene/GameWindowSetTest.cpp
-  tests/scene/MapGraphTest.cpp
-  tests/scene/MapOverlaysTest.cpp
-  tests/scene/PathFinderTest.cpp
-  tests/scene/PerformCacheTest.cpp
-  tests/scene/PersonDrawTest.cpp
+  tests/scene/ActionRingTest.cpp
+  tests/scene/BarsTest.cpp
+  tests/scene/GameFrameTest.cpp
+  tests/scene/GroundTilesTest.cpp
+  tests/scene/HudCommonTest.cpp
+  tests/scene/ItemBagTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/PersonProcessTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/SceneryCacheTest.cpp
-  tests/scene/ScreenShellTest.cpp
-  tests/scene/StatusMarkTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_1)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
-  tests/scene/DemoCursorArtTest.cpp
-  tests/scene/GoldenPersonTest.cpp
-  tests/scene/ItemBagTest.cpp
-  tests/scene/MapDrawTest.cpp
+  tests/scene/DebugOverlayTest.cpp
+  tests/scene/GameResourcesTest.cpp
+  tests/scene/ItemIconsTest.cpp
   tests/scene/MapEffectTest.cpp
-  tests/scene/MapLoaderTest.cpp
-  tests/scene/PersonFigureTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/MarqueeTest.cpp
+  tests/scene/RoleAttrTest.cpp
+  tests/scene/StatusMarkTest.cpp
   tests/scene/WalkDriverTest.cpp
+  tests/scene/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_2)
 set_source_files_properties(
+  tests/scene/DemoCursorArtTest.cpp
   tests/scene/FlyingEffectTest.cpp
-  tests/scene/GameChecksTest.cpp
-  tests/scene/ItemIconsTest.cpp
-  tests/scene/MapRenderThreadTest.cpp
-  tests/scene/MapViewTest.cpp
+  tests/scene/GameWindowSetTest.cpp
+  tests/scene/LayerOrderTest.cpp
+  tests/scene/MapDrawTest.cpp
   tests/scene/MapWalkerTest.cpp
-  tests/scene/OverheadTest.cpp
-  tests/scene/PersonProcessTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/MinimapTest.cpp
+  tests/scene/ScreenShellTest.cpp
   tests/scene/WalkDriverWireTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_3)
+set_source_files_properties(
+  tests/scene/GameChecksTest.cpp
+  tests/scene/HudPanelsTest.cpp
+  tests/scene/MapGraphTest.cpp
+  tests/scene/MapOverlaysTest.cpp
+  tests/scene/MapRenderThreadTest.cpp
+  tests/scene/ParticleSystemTest.cpp
+  tests/scene/PathFinderTest.cpp
+  tests/scene/PersonDrawTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/WindowStackTest.cpp
+  PROPERTIES UNITY_GROUP test_scene_layer_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp
   tests/tools/DemoCraftTest.cpp
@@ -807,66 +813,94 @@ set_source_files_properties(
   tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
-  tests/windows/character/CompoundWndTest.cpp
-  tests/windows/character/MenuHairChangeTest.cpp
-  tests/windows/character/PetQualityDemoTest.cpp
+  tests/windows/HotkeyWireTest.cpp
+  tests/windows/WindowSlotsTest.cpp
+  tests/windows/character/MenuPersonGoldenTest.cpp
+  tests/windows/character/MenuPersonTest.cpp
+  tests/windows/character/PetCmdTest.cpp
+  tests/windows/info/MenuAnswerTest.cpp
+  tests/windows/info/MenuBfListTest.cpp
   tests/windows/info/MenuHelpTest.cpp
-  tests/windows/info/MenuToffHallTest.cpp
-  tests/windows/social/MenuOrgTest.cpp
-  tests/windows/social/SocialWindowsDemoTest.cpp
+  tests/windows/info/MenuTutorialTest.cpp
+  tests/windows/social/MenuFindTest.cpp
+  tests/windows/trade/BagTabCaptionsDemoTest.cpp
+  tests/windows/trade/TradeWindowsDemoTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_0)
+set_source_files_properties(
+  tests/windows/character/CompoundWndDemoGoldenTest.cpp
+  tests/windows/character/MenuPersonOrgTest.cpp
+  tests/windows/character/OrgPagesTest.cpp
+  tests/windows/character/PetCmdGoldenTest.cpp
+  tests/windows/info/MenuNoticeTest.cpp
+  tests/windows/social/ChatRecordTest.cpp
+  tests/windows/social/MenuApplyJoinOrgTest.cpp
+  tests/windows/trade/MenuDistributeDemoTest.cpp
+  tests/windows/trade/MenuErnieTest.cpp
+  tests/windows/trade/MenuGiveTest.cpp
+  tests/windows/trade/MenuRepairTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_1)
+set_source_files_properties(
+  tests/windows/character/CompoundWndTest.cpp
+  tests/windows/character/PetCompoundTest.cpp
+  tests/windows/character/PetQualityDemoTest.cpp
+  tests/windows/info/MenuProgressTest.cpp
+  tests/windows/info/MenuTakeTaskTest.cpp
+  tests/windows/info/MenuTalkTest.cpp
+  tests/windows/social/MenuChannelTest.cpp
+  tests/windows/social/MenuFindFriendTest.cpp
+  tests/windows/social/MenuGourdTest.cpp
   tests/windows/trade/MenuDistributeTest.cpp
+  tests/windows/trade/MenuShopTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_2)
+set_source_files_properties(
+  tests/windows/character/FramelessLookAndMixTest.cpp
+  tests/windows/character/MixWindowTest.cpp
+  tests/windows/character/ProductTableTest.cpp
+  tests/windows/info/MenuSettingTest.cpp
+  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
+  tests/windows/social/MenuOrgListTest.cpp
+  tests/windows/social/MenuOrgTest.cpp
+  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
   tests/windows/trade/MenuItemWndTest.cpp
   tests/windows/trade/MenuStealTest.cpp
   tests/windows/trade/MenuThrowSiceTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_0)
-set_source_files_properties(
-  tests/windows/character/MenuLookTest.cpp
-  tests/windows/character/ProductTableTest.cpp
-  tests/windows/info/MenuAnswerTest.cpp
-  tests/windows/info/MenuBfListTest.cpp
-  tests/windows/info/MenuNoticeTest.cpp
-  tests/windows/info/MenuTalkTest.cpp
-  tests/windows/info/MenuTutorialTest.cpp
-  tests/windows/social/MenuFriendTest.cpp
-  tests/windows/trade/BagTabCaptionsDemoTest.cpp
-  tests/windows/trade/MenuErnieTest.cpp
-  tests/windows/trade/OfferedCountsTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_1)
-set_source_files_properties(
-  tests/windows/character/FramelessLookAndMixTest.cpp
-  tests/windows/character/MenuPersonGoldenTest.cpp
-  tests/windows/info/MenuBookTest.cpp
-  tests/windows/info/MenuProgressTest.cpp
-  tests/windows/social/MenuApplyJoinOrgTest.cpp
-  tests/windows/social/MenuFindFriendTest.cpp
-  tests/windows/social/MenuOrgStateTest.cpp
-  tests/windows/trade/MenuArkTest.cpp
-  tests/windows/trade/MenuExchangeDemoGoldenTest.cpp
-  tests/windows/trade/MenuPawnTest.cpp
-  tests/windows/trade/TradeGoodsListTest.cpp
-  PROPERTIES UNITY_GROUP test_windows_layer_2)
-set_source_files_properties(
-  tests/windows/character/LookWindowPictureTest.cpp
-  tests/windows/character/MenuPersonOrgTest.cpp
-  tests/windows/info/MenuCompeteTest.cpp
-  tests/windows/info/MenuQuestTest.cpp
-  tests/windows/info/MenuTakeTaskTest.cpp
-  tests/windows/info/MenuTalkPictureTest.cpp
-  tests/windows/social/MenuFindTest.cpp
-  tests/windows/social/MenuFriendDemoCaptionsTest.cpp
-  tests/windows/trade/MenuDianCardTest.cpp
-  tests/windows/trade/MenuShopDemoGoldenTest.cpp
-  tests/windows/trade/TradeWindowsDemoTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_3)
 set_source_files_properties(
-  tests/windows/character/CompoundWndDemoGoldenTest.cpp
-  tests/windows/character/MakeWndTest.cpp
-  tests/windows/character/MixWindowTest.cpp
-  tests/windows/character/OrgPagesTest.cpp
-  tests/windows/info/MenuHelpGoldenTest.cpp
-  tests/windows/info/MenuTipsTest.cpp
-  tests/windows/social/MenuOrgListTest.cpp
-  tests/windows/trade/MenuDistributeDemoTest.cpp
-  tests/windows/trade/MenuRepairTest.cpp
-  tests/windows/trade/MenuShopTest.cpp
+  tests/windows/WinGameLifecycleTest.cpp
+  tests/windows/character/LookWindowPictureTest.cpp
+  tests/windows/character/PetInfoTest.cpp
+  tests/windows/character/SkillWindowGoldenTest.cpp
+  tests/windows/info/MenuQuestTest.cpp
+  tests/windows/info/MenuTalkPictureTest.cpp
+  tests/windows/social/MenuAutoTest.cpp
+  tests/windows/social/MenuDakTest.cpp
+  tests/windows/social/MenuOthersTest.cpp
+  tests/windows/social/MenuSysMsnTest.cpp
+  tests/windows/trade/MenuShopDemoGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_windows_layer_4)
+set_source_files_properties(
+  tests/windows/WinGameSettingsTest.cpp
+  tests/windows/character/MakeWndTest.cpp
+  tests/windows/character/MenuLookTest.cpp
+  tests/windows/info/MenuBookTest.cpp
+  tests/windows/info/MenuCompeteTest.cpp
+  tests/windows/info/MenuTipsTest.cpp
+  tests/windows/social/MenuOrgStateTest.cpp
+  tests/windows/social/SocialWindowsDemoTest.cpp
+  tests/windows/trade/MenuArkTest.cpp
+  tests/windows/trade/MenuPawnTest.cpp
+  tests/windows/trade/OfferedCountsTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_5)
+set_source_files_properties(
+  tests/windows/WindowBarsTest.cpp
+  tests/windows/character/LearnWindowTest.cpp
+  tests/windows/character/MenuHairChangeTest.cpp
+  tests/windows/character/SkillWindowTest.cpp
+  tests/windows/info/MenuHelpGoldenTest.cpp
+  tests/windows/info/MenuToffHallTest.cpp
+  tests/windows/social/MenuChatWndTest.cpp
+  tests/windows/social/MenuFriendTest.cpp
+  tests/windows/social/TeamModelTest.cpp
+  tests/windows/trade/MenuDianCardTest.cpp
+  tests/windows/trade/TradeGoodsListTest.cpp
+  PROPERTIES UNITY_GROUP test_windows_layer_6)

@@ -97,12 +97,12 @@ TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startu
 phase "ci-tsan: configure and build"
 cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
 # The programs that hold such tests, the shared pool's and the missing-data
-# report's threads (test_core) among them. Left out on purpose: test_records,
-# whose only matches are the status records ("Status"), which run on one
-# thread; test_tools, whose demo-server loopback tests have yet to be timed
+# report's threads (test_core) among them, and the road from login to the world
+# against the demo server (test_records, with the status records). Left out on
+# purpose: test_tools, whose demo-server loopback tests have yet to be timed
 # under this sanitizer.
-TSAN_PROGRAMS="test_engine test_net test_app test_platform test_game test_scene_layer test_frontend_layer test_e2e test_control_layer test_ui test_core"
-TSAN_LEFT_OUT="test_records test_tools"
+TSAN_PROGRAMS="test_engine test_net test_app test_platform test_records test_scene_layer test_frontend_layer test_e2e test_control_layer test_ui test_core"
+TSAN_LEFT_OUT="test_tools"
 # shellcheck disable=SC2086
 cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS
 # A program with a test of the pattern that neither list names would have

@@ -342,9 +342,10 @@ def group(target, files, out, size):
 
 
 # The game's ranks, lowest first, as CMakeLists.txt sorts their test files: a
-# file that builds the whole client (the game fixture, the app), or names a
-# header of a higher rank, directly or through a test header, goes to
-# test_game; the rank's other files to test_<rank>_layer.
+# rank's files go to test_<rank>_layer, and none may build the whole client
+# (the game fixture, the app) or name a header of a higher rank, directly or
+# through a test header (CMakeLists.txt stops on one). The records' and the
+# app's folders make one program each (test_records, test_app).
 GAME_RANKS = ["scene", "windows", "control", "frontend", "records", "app"]
 
 
@@ -355,9 +356,14 @@ def lines_match(path, pattern):
 
 def test_program(rel, path):
     top = rel.split("/")[0]
+    if top in GAME_RANKS[4:]:
+        return "test_" + top
     if top not in GAME_RANKS[:4]:
         return "test_" + rel.replace("/", "_")
-    return "test_game" if lines_match(path, whole_client_pattern(top)) else "test_" + top + "_layer"
+    if lines_match(path, whole_client_pattern(top)):
+        sys.exit(f"{path} builds the whole client or names a higher rank's header: give it its rank's fixture, "
+                 "or move a test of the client's wiring to tests/app (records fed through the dispatcher: tests/records)")
+    return "test_" + top + "_layer"
 
 
 @functools.cache

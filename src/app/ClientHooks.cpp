@@ -9,7 +9,6 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "app/WheelHandler.h"
-#include "control/AutoFight.h"
 #include "control/ChatCommand.h"
 #include "control/GameControls.h"
 #include "control/KeyBinding.h"
@@ -61,12 +60,9 @@
 #include "windows/GameWindows.h"
 #include "windows/character/MenuMake.h"
 #include "windows/character/MenuPerson.h"
-#include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/info/MenuSetting.h"
-#include "windows/info/WorldMap.h"
 #include "windows/social/MenuChatWnd.h"
-#include "windows/social/MenuOthers.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuRepair.h"
@@ -206,24 +202,12 @@ void TellMoney(int32_t money) {
     w.repair->SetBagKinds(money);
 }
 
-WorldMap* WorldMapIfMade() { return g_game && g_game->windows ? g_game->windows->world_map.get() : nullptr; }
-
 // The dice and loot games open their window and hand it the record's payload.
 template <class W>
 void OpenTeamGame(std::unique_ptr<W>& slot, HINSTANCE instance, RecordView payload) {
     if (!slot) slot = std::make_unique<W>(instance, 0, 0, 0, 0);
     slot->Show(true);
     slot->ShowItem(payload);
-}
-
-void DeleteScreens() {
-    ClientObjects& o = Objects();
-    o.menu_agreement.Reset();
-    o.menu_sel_person.Reset();
-    o.menu_server.Reset();
-    o.menu_staff.Reset();
-    o.menu_login.Reset();
-    o.menu_new_login.Reset();
 }
 
 }  // namespace
@@ -270,43 +254,6 @@ void InstallClientHooks() {
     g_walkDriver.hooks.set_cursor_mode = [](int mode) {
         if (GameCursor* cursor = ShellCursor()) cursor->SetMode(mode);
     };
-    // The world map's automatic route: planned each frame, continued after each
-    // sent walk, stopped by a walk of the player's own.
-    g_walkDriver.hooks.route_step = [] {
-        if (WorldMap* w = WorldMapIfMade()) w->DriveRoute();
-    };
-    g_walker.hooks.pending_walk_sent = [] {
-        if (WorldMap* w = WorldMapIfMade()) w->OnPendingWalkSent();
-    };
-    g_walker.hooks.stop_route = [] {
-        WorldMap* w = WorldMapIfMade();
-        return w && w->StopRoute();
-    };
-    // The auto-hunt runs once a frame from the walk driver, before its route duties.
-    g_walkDriver.hooks.auto_fight = [] {
-        if (g_hero) g_autoHunt.AutoFight(*g_hero);
-    };
-    // Its far targets go by the world map's route (the world map starts and
-    // walks the route itself; see AutoHunt::StartRoute).
-    AutoHunt::Hooks& hunt = g_autoHunt.hooks;
-    hunt.refresh_current_map = [] {
-        if (WorldMap* w = WorldMapIfMade(); w && g_roleAttr) w->SetCurrentMap(g_roleAttr->map_id);
-    };
-    hunt.search_pending = [] {
-        const WorldMap* w = WorldMapIfMade();
-        return w && w->search_pending;
-    };
-    hunt.route_set = [] {
-        const WorldMap* w = WorldMapIfMade();
-        return w && w->goal_map != -1;
-    };
-    hunt.route_idle = [] {
-        const WorldMap* w = WorldMapIfMade();
-        return !w || (!w->coarse_path[0] && !w->search_result[0]);
-    };
-    hunt.drop_route = [] {
-        if (WorldMap* w = WorldMapIfMade()) w->ClearRoute();
-    };
     // Held-button walking is driven by g_walker once a frame (MainApp), so the
     // walk driver's held-walk hooks stay empty.
     g_recordHooks.reset_view = ResetAppView;
@@ -326,23 +273,6 @@ void InstallClientHooks() {
         if (g_game) g_game->shortcut_bar.UpdateItemCount(name, total);
     };
     g_keyBindingHook = SetKeyBinding;
-    g_gameHooks.set_key_binding = SetKeyBinding;
-    g_gameHooks.chat_line_entered = OnChatInputEnter;
-    g_gameHooks.right_button_walks = [] { return g_walker.mouse_swap != 0; };
-    g_gameHooks.walk_held = [] { return g_walker.hold_walk != 0; };
-    g_gameHooks.end_walk_hold = [] { g_walker.hold_walk = 0; };
-    g_gameHooks.chat_toolbar = []() -> MenuWindow* {
-        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
-    };
-    g_gameHooks.emote_panel = []() -> const EmotePanel* {
-        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
-    };
-    g_gameHooks.skill_book = []() -> SkillBook* {
-        return g_game && g_game->windows ? g_game->windows->skill.get() : nullptr;
-    };
-    g_gameHooks.shift_pet_bar = [](int dy) {
-        if (g_game && g_game->windows && g_game->windows->pet_cmd) g_game->windows->pet_cmd->ShiftY(dy);
-    };
     g_playerStateHooks.show_dodge = [](Person* p) {
         if (p) p->ShowDodge();
     };
@@ -368,14 +298,7 @@ void InstallClientHooks() {
         if (!g_sheetPetRecord || !g_sheetPetRecord(petId, &r) || r.max_life <= 0) return 0;
         return int(std::clamp<int64_t>(int64_t(35) * r.life / r.max_life, 0, 35));
     };
-    g_frontEndScreenHooks.make_server = [] { Objects().menu_server.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_login = [] { Objects().menu_login.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_sel_person = [] { Objects().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_new_login = [] { Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_staff = [] { Objects().menu_staff.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_agreement = [] { Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0); };
-    g_frontEndScreenHooks.make_emote_icons = [] { Objects().emote_icons.Make()->Load(); };
-    g_frontEndScreenHooks.delete_all = DeleteScreens;
+    InstallFrontEndScreenHooks(Objects);
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
     g_frontEndHooks.set_wheel = SetWheelHandler;
@@ -398,9 +321,7 @@ void InstallClientHooks() {
     };
     g_recordHooks.world_left = ReleaseGameObjectAfterPlay;
     // The game's quit dialog is a front-end window.
-    GameWindows::make_quit = []() -> std::unique_ptr<HideableWindow> {
-        return std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    };
+    InstallGameQuitDialog();
     TeamModel::open_game = [](int subtype, HINSTANCE instance, RecordView payload) {
         if (!g_game || !g_game->windows) return;
         GameWindows& w = *g_game->windows;
@@ -476,11 +397,6 @@ void RemoveClientHooks() {
     g_walker.hooks.echo_traffic = nullptr;
     g_walkDriver.hooks.find_path = nullptr;
     g_walkDriver.hooks.set_cursor_mode = nullptr;
-    g_walkDriver.hooks.route_step = nullptr;
-    g_walker.hooks.pending_walk_sent = nullptr;
-    g_walker.hooks.stop_route = nullptr;
-    g_walkDriver.hooks.auto_fight = nullptr;
-    g_autoHunt.hooks = {};
     g_personScene.show_game = nullptr;
     g_playerStateHooks = {};
     g_personPaint.effect_sounds = nullptr;
@@ -495,7 +411,7 @@ void RemoveClientHooks() {
     g_hudText.windowed = nullptr;
     g_gameTooltip = nullptr;
     GameWindows::make_quit = nullptr;
-    GameWindowSet::make_set = nullptr;
+    RemoveGameWindows();
     RemoveGameControls();
     TeamModel::open_game = nullptr;
 }

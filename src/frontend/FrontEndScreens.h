@@ -19,6 +19,32 @@ struct FrontEndScreenHooks {
 };
 extern FrontEndScreenHooks g_frontEndScreenHooks;
 
+// The hooks as an owner of the screens answers them: each screen made into its
+// member of the owner that `owner` gives (menu_server, menu_login, ...,
+// emote_icons), delete_all emptying them in the order the screens go. The
+// client's object owner installs them at start-up, a test's owner in the
+// front end's fixture.
+template <class Owner>
+void InstallFrontEndScreenHooks(Owner& (*owner)()) {
+    FrontEndScreenHooks& h = g_frontEndScreenHooks;
+    h.make_server = [owner] { owner().menu_server.Make(nullptr, 0, 0, 0, 0); };
+    h.make_login = [owner] { owner().menu_login.Make(nullptr, 0, 0, 0, 0); };
+    h.make_sel_person = [owner] { owner().menu_sel_person.Make(nullptr, 0, 0, 0, 0); };
+    h.make_new_login = [owner] { owner().menu_new_login.Make(nullptr, 0, 0, 0, 0); };
+    h.make_staff = [owner] { owner().menu_staff.Make(nullptr, 0, 0, 0, 0); };
+    h.make_agreement = [owner] { owner().menu_agreement.Make(nullptr, 0, 0, 0, 0); };
+    h.make_emote_icons = [owner] { owner().emote_icons.Make()->Load(); };
+    h.delete_all = [owner] {
+        Owner& o = owner();
+        o.menu_agreement.Reset();
+        o.menu_sel_person.Reset();
+        o.menu_server.Reset();
+        o.menu_staff.Reset();
+        o.menu_login.Reset();
+        o.menu_new_login.Reset();
+    };
+}
+
 // Deletes each front-end screen that exists and clears its pointer.
 void DeleteFrontEndScreens();
 

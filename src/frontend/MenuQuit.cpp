@@ -220,3 +220,9 @@ void MenuQuit::OnBackToServerList() {
     if (g_game && g_game->windows && g_game->windows->shop) g_game->windows->shop->ClearFirstBalance();
     if (g_game && g_game->windows && g_game->windows->world_map) g_game->windows->world_map->ClearRoute();
 }
+
+void InstallGameQuitDialog() {
+    GameWindowSet::make_quit = []() -> std::unique_ptr<HideableWindow> {
+        return std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
+    };
+}

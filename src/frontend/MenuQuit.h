@@ -57,3 +57,7 @@ private:
     // Pointers into the game that must not outlive play.
     void ClearPlayPointers();
 };
+
+// From now on the game object's quit dialog is this window, made on first use
+// (GameWindowSet::make_quit); the app runs it at start-up.
+void InstallGameQuitDialog();

@@ -1,5 +1,6 @@
 #include "windows/GameWindows.h"
 
+#include "scene/GameHooks.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
@@ -77,6 +78,27 @@ GameWindows::~GameWindows() = default;
 
 void InstallGameWindows() {
     GameWindowSet::make_set = []() -> std::unique_ptr<GameWindowSet> { return std::make_unique<GameWindows>(); };
+    // What the game screen reads of its windows.
+    GameHooks& h = g_gameHooks;
+    h.chat_toolbar = []() -> MenuWindow* {
+        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
+    };
+    h.emote_panel = []() -> const EmotePanel* {
+        return g_game && g_game->windows ? g_game->windows->others.get() : nullptr;
+    };
+    h.skill_book = []() -> SkillBook* { return g_game && g_game->windows ? g_game->windows->skill.get() : nullptr; };
+    h.shift_pet_bar = [](int dy) {
+        if (g_game && g_game->windows && g_game->windows->pet_cmd) g_game->windows->pet_cmd->ShiftY(dy);
+    };
+}
+
+void RemoveGameWindows() {
+    GameWindowSet::make_set = nullptr;
+    GameHooks& h = g_gameHooks;
+    h.chat_toolbar = nullptr;
+    h.emote_panel = nullptr;
+    h.skill_book = nullptr;
+    h.shift_pet_bar = nullptr;
 }
 
 namespace {

@@ -194,5 +194,8 @@ struct GameWindows final : GameWindowSet {
 };
 
 // From now on each game object made gets the game's windows (GameWindows) as
-// its window set; the app runs it at start-up.
+// its window set, and the game screen's hooks reach them (the chat tool bar and
+// its emote panel, the skill tables, the pet command bar); the app runs it at
+// start-up. RemoveGameWindows undoes it.
 void InstallGameWindows();
+void RemoveGameWindows();

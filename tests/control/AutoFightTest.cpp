@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "control/AutoFight.h"
 #include "control/Walking.h"
 #include "core/TextTable.h"
@@ -22,18 +21,18 @@
 #include "scene/TargetState.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 #include "windows/GameWindows.h"
 
 namespace {
 
-class AutoFightWindowTest : public GlobalsFixture {
+class AutoFightWindowTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         std::string table = "\xFF\xFE";
         for (int n = 0; n < 2400; ++n) table += "L" + std::to_string(n) + "\n";
         LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
@@ -46,7 +45,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     std::unique_ptr<MenuAutoFight> w;
     std::vector<std::string> sent;
@@ -149,10 +148,10 @@ TEST_F(AutoFightWindowTest, TheHabitLabelsStandInLineWithTheirRows) {
 
 // ---- the auto-hunt ----
 
-class AutoHuntTest : public GlobalsFixture {
+class AutoHuntTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         InstallFakeClock(100000);
         MakeGameObjects();
         hero = g_hero;
@@ -193,7 +192,7 @@ protected:
         g_autoHunt.hooks = {};
         g_autoHunt.Reset();
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     static std::string Cell(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
     static void Place(Person& p, int x, int y) {
@@ -202,7 +201,7 @@ protected:
     }
     // A monster at (x, y) in pool entry i.
     Person& Monster(int i, int x, int y, int id) {
-        Person& p = *Objects().persons.Make(i);
+        Person& p = *SceneObjects().persons.Make(i);
         p.id = id;
         p.iFlag = 2;
         p.cType = 130;
@@ -254,10 +253,10 @@ TEST_F(AutoHuntTest, NearestWinsEarliestOnATieAndAFarLoneMonsterStillCounts) {
     Monster(2, 55, 55, 12);
     EXPECT_EQ(g_autoHunt.ChooseHuntTarget(*hero), &a);
     (void)b;
-    Objects().persons.ResetAll();
+    SceneObjects().persons.ResetAll();
     Person& lone = Monster(5, 200, 50, 13);  // 150 cells away
     EXPECT_EQ(g_autoHunt.ChooseHuntTarget(*hero), &lone);
-    Objects().persons.ResetAll();
+    SceneObjects().persons.ResetAll();
     Person other(false);
     selected = &other;
     EXPECT_EQ(g_autoHunt.ChooseHuntTarget(*hero), nullptr);
@@ -323,7 +322,7 @@ TEST_F(AutoHuntTest, TheSlotIsTheFirstOfThePageShown) {
 }
 
 TEST_F(AutoHuntTest, PicksUpBeforeTargetingUntilTheBagIsFull) {
-    Person& item = *Objects().persons.Make(3);
+    Person& item = *SceneObjects().persons.Make(3);
     item.id = 99;
     item.iFlag = 3;
     g_game->map->AddToCell(53, 52, &item, 2);

@@ -1,5 +1,6 @@
 // The chat channel list, the chat box's scrolling, the drop amount and the
-// incoming private mail (server message 77), hostile records included.
+// incoming private mail (server message 77), hostile records included (through
+// the dispatcher: tests/records/control/ChatChannelsTest.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "control/ChatChannels.h"
+#include "control/ChatChannelsFixture.h"
 #include "control/ChatCommand.h"
 #include "control/MainBar.h"
 #include "net/NetLink.h"
-#include "records/HandleServerMsg.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/ControlFixture.h"
 #include "support/NetTestUtil.h"
 #include "ui/ChatBox.h"
 #include "ui/TextBox.h"
@@ -28,50 +28,10 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using chat_channels_test::Mail;
 using Lines = std::vector<std::string>;
 
-// A mail payload: more flag, sender id, time (19 bytes), name (12), text.
-Bytes Mail(uint8_t more, int32_t id, const std::string& time, const std::string& name, const std::string& text) {
-    Bytes b(MailRecord::kTextAt + text.size() + 1, 0);
-    b[0] = more;
-    for (int k = 0; k < 4; ++k) b[1 + k] = uint8_t(uint32_t(id) >> (8 * k));
-    std::memcpy(b.data() + MailRecord::kTimeAt, time.data(), std::min(time.size(), MailRecord::kTimeSize));
-    std::memcpy(b.data() + MailRecord::kNameAt, name.data(), std::min(name.size(), MailRecord::kNameSize));
-    if (!text.empty()) std::memcpy(b.data() + MailRecord::kTextAt, text.data(), text.size());
-    return b;
-}
-
-class ChatChannelsTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        g_game->Show(true);
-        friends = g_game->windows->friends.get();
-        chat_wnd = g_game->windows->chat_wnd.get();
-        Sent();
-    }
-    Lines Sent() { return TakeSentLines(*g_net); }
-    void Receive(const Bytes& b) { g_game->ReceiveMail(RecordView(b.data(), b.size())); }
-    void FillChat(int lines) {
-        for (int i = 0; i < lines; ++i) g_game->chat_box->AddMessage(("line " + std::to_string(i)).c_str(), 0);
-    }
-
-    // The stranger entry the friend model keeps for a sender, or null.
-    StrangerEntry* Entry(int id) {
-        const int s = friends->FindStrangerIndex(id);
-        return s >= 0 ? friends->strangers[size_t(s)].get() : nullptr;
-    }
-    // The last text queued for a sender, read or unread.
-    std::string Last(int id) {
-        StrangerEntry* e = Entry(id);
-        if (!e) return "";
-        return e->unread.empty() ? (e->read.empty() ? "" : e->read.back()) : e->unread.back();
-    }
-
-    MenuFriend* friends = nullptr;
-    MenuChatWnd* chat_wnd = nullptr;
-};
+class ChatChannelsTest : public ChatChannelsFixtureOn<ControlFixture> {};
 
 TEST_F(ChatChannelsTest, PickingAnEntryMakesItTheCurrentChannel) {
     WinGame& g = *g_game;
@@ -250,24 +210,6 @@ TEST_F(ChatChannelsTest, HostileMailRecordsStayInBounds) {
         EXPECT_LT(text.size(), MenuFriend::kMessageSize);
         EXPECT_EQ(text.find('\x1b'), std::string::npos);
     }
-    Sent();
-}
-
-TEST_F(ChatChannelsTest, MailRecordsArriveThroughTheDispatcher) {
-    // The short record: N, type 77, the mail, its 0.
-    const Bytes mail = Mail(1, 55, "t", "Alice", "hello");
-    Bytes record(mail.size() + 2);
-    record[0] = uint8_t(mail.size());
-    record[1] = 77;
-    std::memcpy(record.data() + 2, mail.data(), mail.size());
-    record.resize(256);  // the dispatcher's buffers are writable and roomy
-    HandleServerMsg(record.data(), record.size());
-    EXPECT_EQ(Last(55), "Alice t\nhello");
-    EXPECT_EQ(Sent(), Lines{"mail\r\n"});
-
-    // A record that ends inside the sender id is read as far as it goes.
-    uint8_t cut[8] = {4, 77, 0, 9, 0};
-    HandleServerMsg(cut, sizeof cut);
     Sent();
 }
 

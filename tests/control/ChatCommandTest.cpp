@@ -1,6 +1,6 @@
-// The chat command line: each chat form and console word and the line it sends
-// (or the state it changes), over-long and empty lines, and UTF-8 cut at the
-// limits.
+// The chat command line: each chat form and console word and the line it sends,
+// over-long and empty lines, and UTF-8 cut at the limits (the state the console
+// words change, the application's among it: tests/app/control/ChatCommandTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "control/ChatCommand.h"
+#include "control/ChatCommandFixture.h"
 #include "control/Walking.h"
 #include "core/Config.h"
 #include "core/TempLog.h"
 #include "net/NetLink.h"
 #include "platform/ProgramDir.h"
-#include "records/DispatchServerMsg.h"
 #include "scene/DebugOverlay.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
@@ -28,7 +27,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/ControlFixture.h"
 #include "support/NetTestUtil.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -38,62 +37,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class ChatCommandTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        g_game->Show(true);
-        g_game->channel = 0;
-        g_game->cmd = 0;
-        g_hero->id = 7;
-        g_hero->real_id = 1007;
-        g_chatCommandHooks.feed_record = [this](uint8_t* record, size_t capacity) {
-            fed.emplace_back(record, record + capacity);
-        };
-        Sent();
-    }
-    void TearDown() override {
-        g_chatCommandHooks = {};
-        g_walker.mouse_swap = 0;
-        g_walker.follow_id = g_walker.walk_target = 0;
-        g_walkDriver.follow_id = 0;
-        g_walkDriver.follow_person = nullptr;
-        g_checkMap = 0;
-        g_debugConsole = {};
-        g_personScene.frame_count_override = 0;
-        GlobalsFixture::TearDown();
-    }
-    // Types a line and presses Enter.
-    void Enter(const std::string& text) {
-        g_game->chat_typing = 1;
-        OnChatInputEnter(text.c_str());
-    }
-    // Every line that reached the connection since the last call.
-    Lines Sent() { return TakeSentLines(*g_net); }
-    std::string LastChatLine() {
-        const ChatBox& box = *g_game->chat_box;
-        return box.LineCount() ? box.lines.back().text : std::string();
-    }
-    // Every stored chat line joined (a long message wraps over several).
-    std::string AllChat() {
-        std::string all;
-        for (const ChatBox::Line& l : g_game->chat_box->lines) all += l.text;
-        return all;
-    }
-    std::string Notice() { return g_game->notice_banner->text; }
-    Person* MakePerson(int index, int id, int realId, int isPlayer, const char* name) {
-        Person* p = Objects().persons.Make(index);
-        p->id = id;
-        p->real_id = realId;
-        p->is_player = int8_t(isPlayer);
-        p->iFlag = 2;
-        std::snprintf(p->charname, sizeof p->charname, "%s", name);
-        return p;
-    }
-
-    std::vector<std::vector<uint8_t>> fed;
-};
+class ChatCommandTest : public ChatCommandFixtureOn<ControlFixture> {};
 
 TEST_F(ChatCommandTest, PrefixesPickTheChannel) {
     struct Case {
@@ -309,64 +253,6 @@ TEST_F(ChatCommandTest, FollowCommands) {
         EXPECT_EQ(g_walkDriver.follow_id, k.follow);
         EXPECT_EQ(g_walkDriver.follow_person, k.follow ? mate : nullptr);
     }
-}
-
-TEST_F(ChatCommandTest, ConsoleWordsChangeStateAndSendNothing) {
-    g_game->chat_box->AddMessage("old", 0);
-    g_game->frame_sum = 500;
-    g_game->frame_longest = 90;
-    g_game->frame_count_zero = 12;
-    g_game->test_weapon = 4;
-    g_game->test_weapon_level = 7;
-    int replays = 0, frameResets = 0;
-    g_chatCommandHooks.restart_replay = [&replays] { ++replays; };
-    g_chatCommandHooks.reset_frame_count = [&frameResets] { ++frameResets; };
-    struct Case {
-        const char* typed;
-        std::function<bool()> check;
-    };
-    const Case cases[] = {
-        {"rbconvention", [] { return g_walker.mouse_swap == 1; }},
-        {"lbconvention", [] { return g_walker.mouse_swap == 0; }},
-        {"trans 50", [] { return g_game->overlay_frame == 127; }},
-        {"trans 400", [] { return g_game->overlay_frame == 255; }},
-        {"trans -3", [] { return g_game->overlay_frame == 0; }},
-        {"trans 99999999999999999999", [] { return g_game->overlay_frame == 255; }},
-        {"block", [] { return g_game->scene_mode == 1; }},
-        {"block", [] { return g_game->scene_mode == 0; }},
-        // The debug overlay and the record and walk-line echo together.
-        {"debug", [] { return g_debug == 1 && g_echoTraffic == 1; }},
-        {"debug", [] { return g_debug == 0 && g_echoTraffic == 0; }},
-        {"cls", [] { return g_game->chat_box->LineCount() == 0; }},
-        {"debug_framecount", [] { return g_personScene.frame_count_override == 48; }},
-        {"setframecount= 0", [] { return g_personScene.frame_count_override == 1; }},
-        {"setframecount= 12", [] { return g_personScene.frame_count_override == 12; }},
-        {"debug_framecount", [] { return g_personScene.frame_count_override == 0; }},
-        {"play\t3", [&replays] { return g_playMode == 3 && replays == 1; }},
-        {"reset",
-         [&frameResets] {
-             return g_game->frame_sum == 0 && g_game->frame_longest == 0 && g_game->frame_count_zero == 0 &&
-                    frameResets == 1;
-         }},
-        {"debug_new_char", [] { return g_hero->weapon == 4 && g_hero->weaponlevel == 7; }},
-        {"debug_new_char", [] { return g_debugConsole.new_char_test == 0; }},
-        {"font x", [] { return true; }},
-        {"test 5", [] { return true; }},
-        {"showanimarea", [] { return g_debugConsole.show_anim_area == 1 && g_game->redraw == 1; }},
-        {"showanimarea", [] { return g_debugConsole.show_anim_area == 0; }},
-        {"color ff8000", [] { return g_debugConsole.draw_colour == 0xFF8000u; }},
-        {"color 12AB34", [] { return g_debugConsole.draw_colour == 0x12AB34u; }},
-        {"color ff0000ff", [] { return g_debugConsole.draw_colour == 0x0000FFu; }},  // 0xRRGGBB kept
-        {"color nothing", [] { return g_debugConsole.draw_colour == 0x0000FFu; }},   // not a colour: unchanged
-        {"show_test_log", [] { return g_showTempLog; }},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.typed);
-        Enter(k.typed);
-        EXPECT_TRUE(Sent().empty());
-        EXPECT_TRUE(k.check());
-    }
-    g_playMode = 0;
 }
 
 // "show_test_log": the test log's lines show in the chat box from then on.

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "GameScreenFixture.h"
-#include "SkillFixture.h"
 #include "control/AutoFight.h"
 #include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
@@ -25,6 +24,7 @@
 #include "ui/PopupMenu.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/character/SkillWindowFixture.h"
 #include "windows/info/WorldMap.h"
 
 namespace {

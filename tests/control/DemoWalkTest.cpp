@@ -14,8 +14,8 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/DemoServerFixture.h"
-#include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 
 namespace {
@@ -44,10 +44,10 @@ Bytes NextGameRecord(NetLink& link, int ms = 3000) {
     }
 }
 
-class DemoWalkTest : public GlobalsFixture {
+class DemoWalkTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         MakeGameObjects();
         std::string error;
         ASSERT_TRUE(server.Start(demo_test::DemoScriptText(), &error)) << error;
@@ -60,7 +60,7 @@ protected:
         g_pendingPathIndex = 0;
         if (g_net) g_net->Close();
         server.Stop();
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     void Line(std::string line) {
         line += "\r\n";

@@ -1,5 +1,6 @@
 // The game screen's keyboard commands: the Alt keys, Enter and Esc, the F-key
-// strip, Tab targeting, the chat line's keys and the map-test keys.
+// strip, Tab targeting, the chat line's keys and the map-test keys (Esc and the
+// keys with the quit dialog: tests/frontend/game/GameKeysTest.cpp).
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -10,7 +11,6 @@
 #include "GameScreenFixture.h"
 #include "control/AutoFight.h"
 #include "core/Config.h"
-#include "frontend/MenuQuit.h"
 #include "scene/RoleAttr.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
@@ -189,91 +189,6 @@ TEST_F(GameKeysTest, EnterOpensTheChatLineAndSwallowsItsCharacter) {
     }
 }
 
-TEST_F(GameKeysTest, EscapeClosesTheFrontWindowThenDropsTheSelectionThenAsksToQuit) {
-    Person* monster = Put(0, 7, 1, 0);
-    g_selectedPerson = monster;
-    g_selectedId = 7;
-    g_game->locked_person = monster;
-    g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
-    g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
-    g_game->windows->others->Show(true);  // the chat tool bar is never closed by Esc
-    g_game->windows->item_wnd->Show(true);
-    g_game->windows->skill->Show(true);
-    g_game->channel_list_open = 1;
-
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    EXPECT_FALSE(g_game->windows->skill->IsShown());
-    EXPECT_TRUE(g_game->windows->item_wnd->IsShown());
-    EXPECT_EQ(g_game->channel_list_open, 0);
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    EXPECT_FALSE(g_game->windows->item_wnd->IsShown());
-    EXPECT_TRUE(g_game->windows->others->IsShown());
-    EXPECT_EQ(g_selectedPerson, monster);
-
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    EXPECT_EQ(g_selectedPerson, nullptr);
-    EXPECT_EQ(g_selectedId, 0);
-    EXPECT_EQ(g_game->locked_person, nullptr);
-    ASSERT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
-
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    ASSERT_TRUE(g_game->windows->quit);
-    EXPECT_TRUE(g_game->windows->quit->IsShown());
-    // The next Esc closes the quit dialog again before anything else.
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
-    EXPECT_FALSE(g_game->windows->quit->IsShown());
-}
-
-// The channel list and the emote panels lie over the world with no window
-// open: Esc closes the one that is open, and neither drops the selection nor
-// asks to quit behind it.
-TEST_F(GameKeysTest, EscapeClosesTheChannelListOrAnEmotePanelAndNothingMore) {
-    Person* monster = Put(0, 7, 1, 0);
-    MenuOthers& bar = *g_game->windows->others;
-    struct Case {
-        const char* what;
-        int list, panel;
-    };
-    for (const Case c :
-         {Case{"the channel list", 1, 0}, Case{"the icon emotes", 0, 1}, Case{"the text emotes", 0, 2}}) {
-        SCOPED_TRACE(c.what);
-        g_selectedPerson = monster;
-        g_selectedId = 7;
-        g_game->channel_list_open = uint8_t(c.list);
-        bar.panel_mode = c.panel;
-        EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-        EXPECT_EQ(g_game->channel_list_open, 0);
-        EXPECT_EQ(bar.panel_mode, 0);
-        EXPECT_EQ(g_selectedPerson, monster);
-        EXPECT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
-    }
-}
-
-// The quit dialog stands over everything: while it is shown no key opens a
-// window or the world map behind it, nothing is typed, and Esc closes it first
-// (also over the world map).
-TEST_F(GameKeysTest, TheQuitDialogTakesEveryKeyAndEscClosesItFirst) {
-    GameWindows& w = *g_game->windows;
-    w.quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    w.quit->Show(true);
-    for (const int ch : {'m', 'd', 'w', 'e', 'q'}) g_game->HandleSysChar(ch, 0);
-    EXPECT_FALSE(w.world_map && w.world_map->IsShown()) << "Alt+M opened the world map behind the quit dialog";
-    EXPECT_FALSE(w.person && w.person->IsShown());
-    EXPECT_FALSE(w.item_wnd && w.item_wnd->IsShown());
-    g_game->OnKeyDown(13, 0);
-    EXPECT_EQ(g_game->HandleChar('a', 0), -1) << "a character reached the chat line behind the quit dialog";
-    EXPECT_EQ(g_game->chat_typing, 0) << "Enter started typing behind the quit dialog";
-    EXPECT_TRUE(w.quit->IsShown());
-    // Over the world map, Esc closes the dialog and leaves the map.
-    w.quit->Show(false);
-    g_game->HandleSysChar('m', 0);
-    ASSERT_TRUE(w.world_map && w.world_map->IsShown());
-    w.quit->Show(true);
-    g_game->OnKeyDown(27, 0);
-    EXPECT_FALSE(w.quit->IsShown());
-    EXPECT_TRUE(w.world_map->IsShown());
-}
-
 // Windows that take no keys let them pass: Esc closes the front window, and the
 // game's keys still work while such a window stands anywhere in the stack.
 TEST_F(GameKeysTest, KeysPassWindowsThatTakeNone) {
@@ -306,29 +221,6 @@ TEST_F(GameKeysTest, KeysPassWindowsThatTakeNone) {
         EXPECT_NE(AutoFightSettings()->IsShown(), before);
         AutoFightSettings()->Show(false);
         q->Show(false);
-    }
-}
-
-TEST_F(GameKeysTest, EscapeEmptiesATypedChatLineAndLeavesCommandModes) {
-    g_game->chat_typing = 1;
-    g_game->chat_input->SetText("hello");
-    g_game->OnKeyDown(27, 0);
-    EXPECT_STREQ(g_game->chat_input->text, "");
-    EXPECT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
-
-    struct Case {
-        int mode, after;
-    };
-    const Case cases[] = {{3, 70}, {57, 58}, {16, 0}, {30, 30}};
-    g_game->chat_typing = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        g_game->cursor->SetMode(c.mode);
-        g_game->area_select.active = 1;
-        g_game->OnKeyDown(27, 0);
-        EXPECT_EQ(g_game->cursor->mode, c.after);
-        EXPECT_EQ(g_game->area_select.active, 0);
-        EXPECT_FALSE(g_game->windows->quit && g_game->windows->quit->IsShown());
     }
 }
 

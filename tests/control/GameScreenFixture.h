@@ -1,6 +1,8 @@
 // The game screen with a hero standing on a small map, an open link whose sent
 // lines the test reads back, and a fake clock: the set-up of the key and press
-// tests of the game screen.
+// tests of the game screen, on a rank fixture `Base`: the controls' own
+// (GameScreenFixture), the front end's for the quit dialog, or the whole
+// client's for a test that reaches the app (GameScreenFixtureOn<GlobalsFixture>).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "control/Walking.h"
 #include "core/InputState.h"
 #include "net/NetLink.h"
@@ -18,16 +19,18 @@
 #include "scene/PersonScene.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 
-class GameScreenFixture : public GlobalsFixture {
+template <class Base>
+class GameScreenFixtureOn : public Base {
 protected:
+    using GameScreenFixture = GameScreenFixtureOn;
     static constexpr int kHeroX = 20, kHeroY = 20;
 
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
+        Base::SetUp();
+        Base::MakeGameObjects();
         InstallFakeClock(50000);
         g_game->Show(true);
         // The game screen's own map, hooked into the scene when it was made.
@@ -45,7 +48,7 @@ protected:
             return 1;
         };
         g_walker.hooks.echo = [](const char*) {};
-        Objects().key_mods.Make();
+        Base::GameObjects().key_mods.Make();
         walks.clear();
         Lines();
     }
@@ -63,7 +66,7 @@ protected:
         g_personScene.hover_person = nullptr;
         map = nullptr;
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        Base::TearDown();
     }
 
     // Every line that reached the connection since the last call.
@@ -77,7 +80,7 @@ protected:
 
     // A person of the pool at a cell, `dx`, `dy` from the hero.
     Person* Put(int index, int32_t id, int dx, int dy) {
-        Person* p = Objects().persons.Make(index);
+        Person* p = Base::GameObjects().persons.Make(index);
         p->id = id;
         p->real_id = 1000 + id;
         p->iFlag = 2;
@@ -95,3 +98,4 @@ protected:
     GameMap* map = nullptr;  // the game screen's
     std::vector<std::string> walks;
 };
+using GameScreenFixture = GameScreenFixtureOn<ControlFixture>;

@@ -1,5 +1,6 @@
-// The left press on the game screen: which step takes it, the lines it sends,
-// the key-slot strip, drops from the cursor, the release handlers, Ctrl+C.
+// The left press on the game screen: the lines it sends, the key-slot strip,
+// drops from the cursor, the release handlers, Ctrl+C (which step takes it,
+// the quit dialog among them: tests/frontend/game/LeftPressTest.cpp).
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -8,10 +9,10 @@
 #include <vector>
 
 #include "GameScreenFixture.h"
+#include "LeftPressFixture.h"
 #include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
-#include "frontend/MenuQuit.h"
 #include "scene/HeldItem.h"
 #include "scene/ItemBag.h"
 #include "scene/RoleAttr.h"
@@ -33,108 +34,7 @@ namespace {
 
 using Lines_ = std::vector<std::string>;
 
-// A window that notes the presses it gets.
-class PressWindow : public MenuWindow {
-public:
-    PressWindow(int x, int y, int w, int h) : MenuWindow(x, y, w, h) {}
-    bool IsShown() override { return shown; }
-    void Show(bool flag) override {
-        shown = flag;
-        UpdateWindowStack(this);
-    }
-    int OnLButtonDown(WPARAM, LPARAM) override {
-        ++presses;
-        return 1;
-    }
-    bool shown = false;
-    int presses = 0;
-};
-
-class LeftPressTest : public GameScreenFixture {
-protected:
-    void TearDown() override {
-        Objects().game.Reset();  // before the windows it lists
-        window.reset();
-        GameScreenFixture::TearDown();
-    }
-    int Press(int x, int y) { return g_game->OnLButtonDown(MK_LBUTTON, Point(x, y)); }
-    MenuSkill& Skills() {
-        if (!g_game->windows->skill) g_game->windows->skill = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
-        return *g_game->windows->skill;
-    }
-    void GiveBagItem(int slot, int32_t id, int count, int icon, const char* name) {
-        ItemBag& bag = *g_game->item_bag;
-        bag.id[slot] = id;
-        bag.count[slot] = count;
-        bag.icon[slot] = icon;
-        std::snprintf(bag.name[slot], sizeof bag.name[slot], "%s", name);
-    }
-    std::unique_ptr<PressWindow> window;
-};
-
-TEST_F(LeftPressTest, TheFirstStepThatTakesThePressEndsIt) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        int x, y;
-        int result;
-        size_t walks;  // walk lines sent
-        Lines_ lines;
-    };
-    const Case cases[] = {
-        {"open ground walks (not consumed)", [] {}, 432 + 2 * 48, 304, 0, 1, {}},
-        {"a window in front takes it",
-         [&] {
-             window = std::make_unique<PressWindow>(400, 280, 200, 50);
-             window->Show(true);
-         },
-         432 + 2 * 48,
-         304,
-         1,
-         0,
-         {}},
-        {"the quit dialog takes every press",
-         [] {
-             g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-             g_game->windows->quit->Show(true);
-         },
-         432 + 2 * 48,
-         304,
-         0,
-         0,
-         {}},
-        {"the sect map takes every press",
-         [] {
-             g_game->windows->dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
-             g_game->windows->dak->Show(true);
-         },
-         432 + 2 * 48,
-         304,
-         1,
-         0,
-         {}},
-        {"the own portrait selects the hero", [] {}, 40, 40, 1, 0, {}},
-        {"a dead hero asks for its description", [] { g_hero->if_die = 1; }, 432 + 2 * 48, 304, 1, 0, {"desc me\r\n"}},
-        {"the lower HUD", [] {}, 200, 540, 1, 0, {}},
-        {"the bottom bar", [] {}, 500, 560, 1, 0, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.arrange();
-        EXPECT_EQ(Press(c.x, c.y), c.result);
-        EXPECT_EQ(walks.size(), c.walks);
-        EXPECT_EQ(Lines(), c.lines);
-    }
-    // The portrait case left the hero selected and targeted.
-    TearDown();
-    SetUp();
-    Press(40, 40);
-    EXPECT_EQ(g_selectedPerson, g_hero);
-    EXPECT_EQ(g_targetPerson, g_hero);
-    EXPECT_EQ(g_targetId, 1);
-}
+class LeftPressTest : public LeftPressFixtureOn<ControlFixture> {};
 
 // A storage entry whose drag ended without a drop (the cursor carries nothing)
 // shows in its cell again on the next press, which walks on; one still carried

@@ -1,16 +1,16 @@
 // The right button on the game screen and the popup command menus: which menu
 // a right press opens on each kind of target, what each menu holds, the line
-// each item sends, and menus whose player's Person was reused meanwhile.
+// each item sends, and menus whose player's Person was reused meanwhile (the
+// modal screens first, the quit dialog among them: tests/frontend/game/PopupMenusTest.cpp).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
+#include "control/PopupMenusFixture.h"
 #include "control/Walking.h"
 #include "core/InputState.h"
-#include "frontend/MenuQuit.h"
 #include "net/NetLink.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
@@ -21,8 +21,8 @@
 #include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -42,108 +42,11 @@ namespace {
 using Ints = std::vector<int>;
 
 using input_test::Point;
+using popup_test::kOwnPortrait;
+using popup_test::kOwnRealId;
+using popup_test::kTargetPortrait;
 
-constexpr int kOwnRealId = 1000;
-constexpr LPARAM kOwnPortrait = LPARAM(40 | (40 << 16));
-constexpr LPARAM kTargetPortrait = LPARAM(380 | (20 << 16));
-
-class PopupMenusTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        if (!g_keyMods) Objects().key_mods.Make();
-        InstallFakeClock(50000);
-        g_game->Show(true);
-        g_hero->id = 1;
-        g_hero->real_id = kOwnRealId;
-        g_hero->x = g_hero->end_x = 20;
-        g_hero->y = g_hero->end_y = 20;
-        map = std::make_unique<GameMap>();
-        map->SetWalkSize(60, 60);
-        g_personScene.map = map.get();
-        g_walker.hooks.send_timed = [this](const char* line) {
-            walks.push_back(line);
-            return 1;
-        };
-        g_walker.hooks.echo = [](const char*) {};
-        Sent();
-    }
-    // The fixture puts the walker, the follow and the hovered actor back.
-    void TearDown() override {
-        // A right press a test left down is let go.
-        g_rightDown = 0;
-        g_rightHeld = 0;
-        g_personScene.map = nullptr;
-        map.reset();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-    }
-
-    // What reached the connection since the last call, lines joined ("" = nothing).
-    std::string Sent() {
-        std::string all;
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        for (int n; (n = g_net->PopCommand(cmd)) > 0;)
-            if (n > 2) all.append(cmd + 2, cmd + n);
-        return all;
-    }
-
-    // A player (or monster) in pool slot `slot`.
-    Person* Actor(int slot, int32_t id, int32_t realId, int8_t isPlayer) {
-        Person* p = Objects().persons.Make(slot);
-        p->id = id;
-        p->real_id = realId;
-        p->is_player = isPlayer;
-        p->iFlag = 2;
-        return p;
-    }
-    void Select(Person* p) {
-        g_targetPerson = p;
-        g_targetId = p->id;
-    }
-    TeamModel& Team(Ints ids) {
-        auto& t = g_game->windows->team;
-        if (!t) t = std::make_unique<TeamModel>();
-        for (int i = 0; i < TeamModel::kMembers; ++i) t->member_ids[i] = i < int(ids.size()) ? ids[size_t(i)] : 0;
-        return *t;
-    }
-    MenuFriend& Friends() {
-        auto& f = g_game->windows->friends;
-        if (!f) f = std::make_unique<MenuFriend>(nullptr, 0, 0, 0, 0);
-        return *f;
-    }
-    void AddFriend(int id) {
-        auto e = std::make_unique<FriendEntry>();
-        e->id = id;
-        Friends().friends.push_back(std::move(e));
-    }
-    static Ints Values(const PopupMenu* m) {
-        Ints v;
-        if (m)
-            for (int i = 0; i < m->GetCount(); ++i) v.push_back(m->values[i]);
-        return v;
-    }
-    PopupMenu* Menu(int slot) { return g_game->popup_menus[slot].get(); }
-    bool Open(int slot) { return Menu(slot) && Menu(slot)->IsOpen(); }
-    // Chooses the row holding `command` of an open menu as the mouse does.
-    bool Choose(int slot, int command) {
-        PopupMenu* m = Menu(slot);
-        if (!m || !m->IsOpen()) return false;
-        // Without the frame pictures of the share pack the menu has no width.
-        if (m->width <= 0) m->width = 120;
-        for (int i = 0; i < m->GetCount(); ++i)
-            if (m->values[i] == command) {
-                const int x = m->x + 3, y = m->y + i * m->row_height + m->row_height / 2;
-                m->OnMouseMove(0, Point(x, y));
-                return m->OnClick(0, Point(x, y)) == 1;
-            }
-        return false;
-    }
-
-    std::unique_ptr<GameMap> map;
-    std::vector<std::string> walks;
-};
+class PopupMenusTest : public PopupMenusFixtureOn<ControlFixture> {};
 
 TEST_F(PopupMenusTest, TheSelectedPlayersMenuFollowsTeamFriendsAndRank) {
     struct Case {
@@ -568,39 +471,6 @@ TEST_F(PopupMenusTest, CtrlAsksForTheDescriptionOfTheHoveredActor) {
         g_game->HandleRButtonUp(0, Point(600, 300));
     }
     g_keyMods->ctrl = 0;
-}
-
-TEST_F(PopupMenusTest, PendingCursorModesEndAndTheModalScreensComeFirst) {
-    struct Case {
-        int mode, after;
-    };
-    const Case cases[] = {{67, 68}, {5, 68}, {3, 70}, {16, 0}};
-    g_personScene.hover_person = Actor(0, 200, 0, 0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        g_game->cursor->SetMode(c.mode);
-        EXPECT_EQ(g_game->OnRButtonDown(0, Point(500, 300)), 1);
-        EXPECT_EQ(g_game->cursor->mode, c.after);
-        EXPECT_EQ(g_targetPerson, nullptr);
-    }
-
-    // The sect map with the NPC dialogue open: the press only hides the dialogue.
-    GameWindows& w = *g_game->windows;
-    w.dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
-    w.talk = std::make_unique<MenuTalk>(nullptr, 0, 0, 0, 0);
-    w.dak->Show(true);
-    w.talk->Show(true);
-    EXPECT_EQ(g_game->OnRButtonDown(0, kOwnPortrait), 1);
-    EXPECT_FALSE(w.talk->IsShown());
-    EXPECT_FALSE(Open(WinGame::kSelfMenu));
-    w.dak->Show(false);
-
-    // The quit dialog takes the press before anything else.
-    w.quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    w.quit->Show(true);
-    g_game->OnRButtonDown(0, kOwnPortrait);
-    EXPECT_FALSE(Open(WinGame::kSelfMenu));
-    EXPECT_EQ(g_targetPerson, nullptr);
 }
 
 TEST_F(PopupMenusTest, ACellCommandEndsUnlessItWalksAndTheAutomaticSlotDropsTheAreaBox) {

@@ -1,5 +1,7 @@
 // The game screen's input: presses, moves, releases and keys offered to the open
-// windows from the front, window dragging, F12 and the quit dialog.
+// windows from the front, window dragging and F12 (the quit dialog first:
+// tests/frontend/game/WinGameInputTest.cpp; the messages through the
+// application: tests/app/control/WinGameInputTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,18 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
-#include "app/MainApp.h"
+#include "control/WinGameInputFixture.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
-#include "engine/WBackend.h"
 #include "engine/WEngine.h"
-#include "frontend/MenuQuit.h"
-#include "platform/MessageBox.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
-#include "support/GlobalsFixture.h"
+#include "support/ControlFixture.h"
 #include "support/MousePoint.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
@@ -34,76 +32,11 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
-
 using input_test::Point;
+using wingame_input_test::Log;
+using wingame_input_test::LogWindow;
 
-// A game window that logs what it is offered. A press on it grabs it for
-// dragging when `grab` is set, as windows do on their free area.
-class LogWindow : public MenuWindow {
-public:
-    LogWindow(std::string name, Log* log, int x, int y, int w, int h)
-        : MenuWindow(x, y, w, h), name_(std::move(name)), log_(log) {}
-    bool IsShown() override { return shown; }
-    void Show(bool flag) override {
-        shown = flag;
-        UpdateWindowStack(this);
-        redraw = 1;
-    }
-    int OnLButtonDown(WPARAM, LPARAM) override {
-        if (grab) g_dragWindow = this;
-        return Note("down", mouse_result);
-    }
-    int OnLButtonUp(WPARAM, LPARAM) override { return Note("up", mouse_result); }
-    int OnMouseMove(WPARAM, LPARAM) override { return Note("move", mouse_result); }
-    int OnKeyDown(int vkey, LPARAM) override { return Note("key" + std::to_string(vkey), key_result); }
-
-    bool shown = false;
-    bool grab = false;
-    int mouse_result = 1;
-    int key_result = 1;  // 1 passes the key on
-
-private:
-    int Note(const std::string& what, int result) {
-        log_->push_back(name_ + ":" + what);
-        return result;
-    }
-    std::string name_;
-    Log* log_;
-};
-
-class WinGameInputTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        g_game->Show(true);
-        // Back to front: c at the back, a in front; a and b overlap at (150, 150).
-        c = Make("c", 400, 300, 100, 100);
-        b = Make("b", 100, 100, 100, 100);
-        a = Make("a", 140, 140, 50, 50);
-    }
-    LogWindow* Make(const char* name, int x, int y, int w, int h) {
-        windows.push_back(std::make_unique<LogWindow>(name, &log, x, y, w, h));
-        windows.back()->Show(true);
-        return windows.back().get();
-    }
-    std::vector<MenuWindow*> Stack() const {
-        return std::vector<MenuWindow*>(g_game->window_stack, g_game->window_stack + g_game->window_count);
-    }
-    void TearDown() override {
-        // The windows go before the game that lists them.
-        Objects().game.Reset();
-        windows.clear();
-        GlobalsFixture::TearDown();
-    }
-
-    Log log;
-    std::vector<std::unique_ptr<LogWindow>> windows;
-    LogWindow* a = nullptr;
-    LogWindow* b = nullptr;
-    LogWindow* c = nullptr;
-};
+class WinGameInputTest : public WinGameInputFixtureOn<ControlFixture> {};
 
 TEST_F(WinGameInputTest, PressGoesToTheFrontmostWindowUnderThePointer) {
     ASSERT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
@@ -284,7 +217,7 @@ TEST_F(WinGameInputTest, KeyLeftOfOneOpensAndClosesTheChatToolbarPanel) {
 }
 
 TEST_F(WinGameInputTest, PressesOnTheChatToolbarTextPanelPickAndCloseIt) {
-    Objects().role_attr.Make();
+    SceneObjects().role_attr.Make();
     g_roleAttr->vip_flag = 1;
     MenuOthers& bar = *g_game->windows->others;
     bar.Show(true);
@@ -346,26 +279,6 @@ TEST_F(WinGameInputTest, F12PutsEveryOpenWindowBackHome) {
     EXPECT_EQ(b->x, 300);
 }
 
-TEST_F(WinGameInputTest, TheQuitDialogComesBeforeEveryWindow) {
-    g_game->windows->quit = std::make_unique<MenuQuit>(nullptr, 0, 0, 0, 0);
-    g_game->windows->quit->Show(true);
-    // Showing it hides the stacked windows; it is not one of them.
-    EXPECT_TRUE(Stack().empty());
-    // A window shown again while it is up still comes after it: presses and
-    // moves outside its buttons are not consumed, and no window sees them.
-    a->Show(true);
-    log.clear();
-    EXPECT_EQ(g_game->OnLButtonDown(MK_LBUTTON, Point(150, 150)), 0);
-    EXPECT_EQ(g_game->OnMouseMove(0, Point(150, 150)), 0);
-    EXPECT_TRUE(log.empty());
-    // Esc closes it before any window sees the key.
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 1);
-    EXPECT_FALSE(g_game->windows->quit->IsShown());
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(g_game->OnKeyDown(27, 0), 0);
-    EXPECT_EQ(log, (Log{"a:key27"}));
-}
-
 TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
     g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
     MenuItemWnd* items = g_game->windows->item_wnd.get();
@@ -374,77 +287,6 @@ TEST_F(WinGameInputTest, GameWindowsJoinTheStackWhenShown) {
     EXPECT_EQ(g_game->window_count, 4);
     items->Show(false);
     EXPECT_EQ(Stack(), (std::vector<MenuWindow*>{a, b, c}));
-}
-
-// The whole road: the main window's messages reach the game's windows.
-TEST_F(WinGameInputTest, MessagesReachTheWindowsThroughTheApplication) {
-    WEngine_SetHeadless(true);
-    SetMessageBoxHeadless(true);
-    WResetBackend();
-    auto* app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-    b->grab = true;
-    log.clear();
-    EXPECT_EQ(app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(105, 105)), 1);
-    EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, Point(125, 115)), -1);
-    EXPECT_EQ(b->x, 120);
-    EXPECT_EQ(b->y, 110);
-    EXPECT_EQ(app->SendMessage(WM_LBUTTONUP, 0, Point(125, 115)), 1);
-    EXPECT_EQ(g_dragWindow, nullptr);
-    b->key_result = 0;
-    EXPECT_EQ(app->SendMessage(WM_KEYDOWN, 'K', 0), 0);
-    EXPECT_EQ(log, (Log{"b:down", "b:up", "b:key75"}));
-    Objects().app.Reset();
-    WResetBackend();
-}
-
-// A window in front types a character into its own box; when that box also has
-// the input focus the application must not type it a second time.
-TEST_F(WinGameInputTest, TypingInTheFrontWindowsFocusedBoxArrivesOnce) {
-    WEngine_SetHeadless(true);
-    SetMessageBoxHeadless(true);
-    WResetBackend();
-    auto* app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-    GameWindows& w = *g_game->windows;
-    struct Case {
-        const char* name;
-        std::function<EditBox*()> show;  // shows the window in front, returns its box
-    };
-    const Case cases[] = {
-        {"point-card market",
-         [&w] {
-             if (!w.dian_card) w.dian_card = std::make_unique<MenuDianCard>(nullptr, 0, 0, 0, 0);
-             w.dian_card->Show(true);
-             return w.dian_card->amount_box.get();
-         }},
-        {"book",
-         [&w] {
-             if (!w.book) w.book = std::make_unique<MenuBook>(nullptr, 0, 0, 0, 0);
-             w.book->Show(true);
-             return w.book->level_input.get();
-         }},
-        {"shop",
-         [&w] {
-             if (!w.buy) w.buy = std::make_unique<MenuBuy>(nullptr, 0, 0, 0, 0);
-             w.buy->Show(true);
-             return w.buy->count_box.get();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EditBox* box = c.show();
-        ASSERT_NE(box, nullptr);
-        ASSERT_EQ(g_game->window_stack[0] != nullptr, true);
-        box->Reset();
-        SetEditFocus(box, kEditKindBox);
-        box->focused = 1;
-        app->SendMessage(WM_CHAR, '7', 0);
-        EXPECT_STREQ(box->text, "7");
-        ClearEditFocus();
-        box->focused = 0;
-        g_game->window_stack[0]->Show(false);
-    }
-    Objects().app.Reset();
-    WResetBackend();
 }
 
 // The sect map keeps the keys it is offered while it is open.

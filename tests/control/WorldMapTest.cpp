@@ -1,6 +1,7 @@
 // The world map screen: its place list and pictures from packs made in memory,
 // the place marks of record 137, clicks and the lines they send, and the
-// automatic route with its step driver (fake clock) and its search thread.
+// automatic route with its step driver (fake clock) and its search thread (the
+// record through the dispatcher: tests/records/control/WorldMapTest.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +16,12 @@
 
 #include "PictureTypes.h"
 #include "PictureWriter.h"
-#include "app/ClientObjects.h"
 #include "control/AutoFight.h"
 #include "control/Walking.h"
+#include "control/WorldMapFixture.h"
 #include "core/EditFocus.h"
 #include "core/TextTable.h"
 #include "net/NetLink.h"
-#include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/PathFinder.h"
@@ -31,8 +31,8 @@
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/NetTestUtil.h"
 #include "support/PictureFixtures.h"
 #include "ui/EditBox.h"
@@ -46,141 +46,9 @@ namespace {
 
 using picture_test::MemoryPack;
 using Members = MemoryPack::Members;
+using namespace worldmap_test;
 
-std::vector<uint8_t> TextBytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-std::vector<uint8_t> Solid(int w, int h, uint32_t rgb, bool leftHalfClear = false) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, rgb, leftHalfClear && x < w / 2 ? 0 : 255);
-    return BuildTcb(img);
-}
-
-std::vector<uint8_t> Frames(int w, int h, int count) {
-    RgbaImage img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Set(x, y, 0x808080, 255);
-    return BuildTca(std::vector<RgbaImage>(size_t(count), img));
-}
-
-std::vector<uint8_t> Inverted(const std::string& s) {
-    std::vector<uint8_t> out(s.begin(), s.end());
-    for (uint8_t& b : out) b = uint8_t(~b);
-    return out;
-}
-
-// Places: map 1 (100 x 60 cells), map 2 (80 x 80), map 3 without an area picture.
-const char* kPlaces =
-    "001 (100,060) (200,150) (180,120) 10\n"
-    "002 (080,080) (400,300) (380,280) 11\n"
-    "003 (050,050) (600,400) (000,000) 12\n";
-
-class WorldMapTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
-        InstallFakeClock(100000);
-        std::string table = "\xFF\xFE";
-        for (int i = 0; i < 13; ++i) table += i == 10 ? "Greenvale\n" : i == 11 ? "Stonebridge\n" : "line\n";
-        LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
-        Members world = {
-            {"menu/worldmap/place.txt", TextBytes(place_text)},
-            {"menu/worldmap/back.tcb", Solid(8, 8, 0x304050)},
-            {"menu/worldmap/castle/001.tcb", Solid(20, 20, 0xC08040)},
-            {"menu/worldmap/castle/002.tcb", Solid(20, 20, 0x4080C0, true)},
-            {"menu/worldmap/map/001.tcb", Solid(8, 8, 0x20A040)},
-            {"menu/worldmap/map/002.tcb", Solid(8, 8, 0x20A040)},
-            {"menu/worldmap/down.tca", Frames(12, 12, 4)},
-            {"menu/worldmap/titleback.tca", Frames(120, 24, 1)},
-            {"menu/worldmap/list.tcb", Solid(140, 160, 0x202020)},
-        };
-        packs.push_back(std::make_unique<MemoryPack>("menu/worldmap.dat", world));
-        packs.push_back(std::make_unique<MemoryPack>(
-            "map/001.dat",
-            Members{{"map/001/001.pos", TextBytes("0 (10,10) 10\n3 (50,30) 11\nbroken\n1 (1,1) 10\n")}}));
-        packs.push_back(std::make_unique<MemoryPack>(
-            "map/tips.dat", Members{{"map/tips/001.txt", Inverted("Welcome\n<#0xFF0000,1,red#> town\n")}}));
-        packs.push_back(std::make_unique<MemoryPack>("map/jmp.dat",
-                                                     Members{{"map/jmp/001.ini", TextBytes("J 0 a 0,0,25,20 x 2 0\n")},
-                                                             {"map/jmp/002.ini", TextBytes("K 0 a 0,0,5,5 x 3 0\n")}}));
-        WriteFile("map/mapnum.dat", "3\n1\n2\n3\n");
-        WriteFile("map/maplink.dat", "1,2\n2,3\n");
-
-        map = std::make_unique<GameMap>();
-        map->SetWalkSize(120, 80);
-        g_personScene.map = map.get();
-        g_hero->id = 1;
-        g_hero->action = 1;
-        PlaceHero(20, 20);
-        g_roleAttr->map_id = 1;
-        g_walker.hooks.send_timed = [this](const char* line) {
-            lines.push_back(line);
-            return 1;
-        };
-        g_walker.hooks.echo = [](const char*) {};
-        g_game->windows->world_map = std::make_unique<WorldMap>();
-        wm = g_game->windows->world_map.get();
-        wm->hooks.chat = [this](const char* text) { chat.push_back(text); };
-        wm->hooks.notice = [this](const char* text) { notices.push_back(text); };
-        g_walker.hooks.pending_walk_sent = [this] { wm->OnPendingWalkSent(); };
-    }
-    void TearDown() override {
-        g_game->windows->world_map.reset();
-        g_walker.hooks = {};
-        g_walker.walked = false;
-        g_walker.next_walk_time = 0;
-        g_walker.hold_walk = 0;
-        g_walker.ReleaseButtons();
-        g_pendingPathIndex = 0;
-        g_personScene.map = nullptr;
-        map.reset();
-        packs.clear();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-    }
-    void PlaceHero(int x, int y) {
-        g_hero->x = g_hero->end_x = x;
-        g_hero->y = g_hero->end_y = y;
-        g_hero->begin = g_hero->end;
-    }
-    // What reached the connection since the last call ("" = nothing).
-    std::string Sent() {
-        unsigned char cmd[NetLink::kCommandBufferSize];
-        const int n = g_net->PopCommand(cmd);
-        return n > 2 ? std::string(cmd + 2, cmd + n) : std::string();
-    }
-    // The screen point of a cell of the current place.
-    void CellPoint(int cx, int cy, int* x, int* y) { ASSERT_TRUE(wm->CellToScreen(cx, cy, x, y)); }
-    void OpenArea(int place) {
-        wm->shown = 1;
-        wm->OpenPlace(place);
-        ASSERT_EQ(wm->area_view, 1);
-    }
-    void ClickCell(int cx, int cy) {
-        int x = 0, y = 0;
-        CellPoint(cx, cy, &x, &y);
-        wm->OnMouseMove(x, y);
-        wm->OnClick(x, y);
-    }
-    bool ChatHas(const std::string& text) const { return std::find(chat.begin(), chat.end(), text) != chat.end(); }
-    // The hero walks every queued step and the server confirms the walk.
-    void Arrive() {
-        g_hero->begin = g_hero->end;
-        g_hero->x = g_hero->end_x;
-        g_hero->y = g_hero->end_y;
-        g_roleAttr->walk_pending = 0;
-    }
-    void Wall(int x, int fromY, int toY) {
-        for (int y = fromY; y <= toY; ++y) map->SetBlock(x, y, 1);
-    }
-
-    std::string place_text = kPlaces;
-    std::vector<std::unique_ptr<MemoryPack>> packs;
-    std::unique_ptr<GameMap> map;
-    WorldMap* wm = nullptr;
-    std::vector<std::string> lines, chat, notices;
-};
+class WorldMapTest : public WorldMapFixtureOn<ControlFixture> {};
 
 const std::string kEsc = "\x1b";
 
@@ -277,23 +145,6 @@ TEST_F(WorldMapTest, BrokenPlaceFiles) {
     }
 }
 
-// Record 137 payloads: u16 header, then 16 entries of map, x, y.
-std::vector<uint8_t> Marks(int header, const std::vector<std::array<int, 4>>& entries, size_t cut = 1000) {
-    std::vector<uint8_t> p(2 + 16 * 6, 0);
-    p[0] = uint8_t(header);
-    p[1] = uint8_t(header >> 8);
-    for (const auto& [k, map, x, y] : entries) {
-        const size_t at = 2 + 6 * size_t(k);
-        for (int i = 0; i < 3; ++i) {
-            const int v = i == 0 ? map : i == 1 ? x : y;
-            p[at + 2 * i] = uint8_t(v);
-            p[at + 2 * i + 1] = uint8_t(v >> 8);
-        }
-    }
-    if (cut < p.size()) p.resize(cut);
-    return p;
-}
-
 TEST_F(WorldMapTest, PlaceMarksOfRecord137) {
     struct Case {
         const char* name;
@@ -322,35 +173,6 @@ TEST_F(WorldMapTest, PlaceMarksOfRecord137) {
         if (c.first_entry_place1) {
             EXPECT_EQ(wm->places[0].marks[0].entry, c.first_entry_place1);
         }
-    }
-}
-
-TEST_F(WorldMapTest, Record137ThroughTheDispatcher) {
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> record;  // length byte, type, payload, NUL
-        int marks;
-    };
-    auto record = [](const std::vector<uint8_t>& payload) {
-        std::vector<uint8_t> r = {uint8_t(payload.size() + 2), 137};
-        r.insert(r.end(), payload.begin(), payload.end());
-        r.push_back(0);
-        return r;
-    };
-    const Case cases[] = {
-        {"whole record", record(Marks(4, {{0, 2, 10, 10}, {3, 2, 11, 11}})), 2},
-        {"cut after the header", record(Marks(4, {{0, 2, 10, 10}}, 2)), 0},
-        {"no payload", {2, 137, 0}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        g_game->cursor->SetMode(18);
-        std::vector<uint8_t> bytes = c.record;
-        bytes.resize(bytes.size() + 8, 0);
-        HandleServerMsg(bytes.data(), bytes.size());
-        EXPECT_EQ(wm->places[1].mark_count, c.marks);
-        EXPECT_EQ(wm->shown, 1);
-        EXPECT_EQ(g_game->cursor->mode, 0);
     }
 }
 
@@ -915,7 +737,7 @@ protected:
         RouteThreadTest::SetUp();
         g_autoHunt.Reset();
         g_game->SetAutoHunt(true);
-        Person& m = *Objects().persons.Make(0);
+        Person& m = *SceneObjects().persons.Make(0);
         m.id = 50;
         m.iFlag = 2;
         m.cType = 130;

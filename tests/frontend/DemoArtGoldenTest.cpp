@@ -1,5 +1,7 @@
-// Golden pictures of the login screen, the quit dialog and the no-answer notice
-// on the demo art (the packs the build makes in demo/). Skipped when the demo data was not built.
+// Golden pictures of the login screen and the quit dialog on the demo art (the
+// packs the build makes in demo/; the no-answer notice the link's status record
+// shows: tests/records/frontend/DemoArtGoldenTest.cpp). Skipped when the demo
+// data was not built.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "DemoArtFixture.h"
 #include "DrawnRows.h"
 #include "FrontEndFixtures.h"
-#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -20,7 +22,6 @@
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
-#include "records/HandleServerMsg.h"
 #include "support/DemoSet.h"
 #include "support/GoldenPicture.h"
 #include "ui/EditBox.h"
@@ -33,19 +34,11 @@ using namespace frontend_test;
 
 namespace {
 
-class DemoArtGoldenTest : public FrontEndTest {
+class DemoArtGoldenTest : public DemoArtFixtureOn<FrontEndFixture> {
 protected:
-    void SetUp() override {
-        FrontEndTest::SetUp();
-        if (!std::filesystem::exists(kDemoDir + "/menu/login.dat")) GTEST_SKIP() << "demo data not built";
-        if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
-        WFile::SetBaseDir(kDemoDir);
-        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
-        WFile::OpenDataFile("menu/share.dat");
-    }
     // The login screen made, shown and drawn whole.
     static RgbaImage DrawnLogin(const char* account, const char* password) {
-        Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_login.Make(nullptr, 0, 0, 0, 0);
         g_menuLogin->Show(true);
         if (account) g_menuLogin->account_box->SetText(account);
         if (password) g_menuLogin->password_box->SetText(password);
@@ -114,33 +107,6 @@ TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {
     golden::Check(golden::FromCanvas(canvas), "quit_dialog_demo", "tests/frontend/golden");
 }
 
-// A server that did not answer in time: the player is back at the server list
-// and reads why in the demo's own language, on a notice that lies wholly on the
-// screen, drawn over the list as the frame draws it (the notice first: the
-// canvas is composed front to back).
-TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
-    g_game->notice_banner = std::make_unique<NoticeBanner>();  // its picture from the demo packs
-    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
-    std::vector<uint8_t> status(256, 0);
-    status[0] = 3;
-    status[1] = 0xFF;
-    status[2] = NetStatusNoAnswer;
-    HandleServerMsg(status.data(), status.size());
-    ASSERT_TRUE(g_menuServer && g_menuServer->IsShown());
-    NoticeBanner& notice = *g_game->notice_banner;
-    ASSERT_TRUE(notice.IsShown());
-    EXPECT_EQ(notice.text, "The server does not answer.");
-    EXPECT_LE(notice.MeasureText(notice.text.c_str()), NoticeBanner::kOneLineWidth);  // one line, no word cut
-    EXPECT_GE(notice.geom.y, 0);
-    EXPECT_LE(notice.geom.x + notice.geom.w, 800);
-    EXPECT_LE(notice.geom.y + notice.geom.h, 600);
-    WCanvas canvas(800, 600);
-    canvas.Clear(0);
-    notice.Draw(&canvas);
-    g_menuServer->Draw(&canvas);
-    golden::Check(golden::FromCanvas(canvas), "no_answer_notice_demo", "tests/frontend/golden");
-}
-
 // On the demo art the typed account sits in the middle of its field, and the
 // five lower buttons (New, Pay, Web, Staff, Exit) letter their captions at
 // one size.
@@ -176,7 +142,7 @@ TEST_F(DemoArtGoldenTest, TheAccountSitsInTheMiddleOfItsFieldAndTheLowerButtonsS
 // is wrong with what he typed: a short or empty account is not "too long".
 TEST_F(DemoArtGoldenTest, AccountRuleNoticesSayWhatIsWrong) {
     g_game->notice_banner = std::make_unique<NoticeBanner>();
-    Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+    FrontEndScreens().menu_login.Make(nullptr, 0, 0, 0, 0);
     g_menuLogin->Show(true);
     struct Case {
         const char* account;

@@ -1,6 +1,8 @@
 // Fixtures of the front-end screen tests: the screens' pictures built in memory
 // (solid panels and buttons in colours that survive RGB565), a game object with
-// its cursor and banner, and the front-end hooks recorded instead of run.
+// its cursor and banner, and the front-end hooks recorded instead of run; on the
+// front end's fixture (FrontEndTest), or the whole client's for the tests that
+// feed the server's records (FrontEndTestOn<GlobalsFixture>).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "frontend/FrontEndHooks.h"
@@ -18,7 +19,7 @@
 #include "platform/Random.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
+#include "support/FrontEndFixture.h"
 #include "support/PictureFixtures.h"
 #include "ui/ImageButtonFixtures.h"
 
@@ -53,15 +54,17 @@ inline void LoadTexts(const std::map<int, std::string>& lines) {
     LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-class FrontEndTest : public GlobalsFixture {
+template <class Base>
+class FrontEndTestOn : public Base {
 protected:
+    using FrontEndTest = FrontEndTestOn;
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        Base::SetUp();
         WEngine_SetHeadless(true);
         InstallFakeClock(1000);
         g_fakeRand = 0;
         SetRandomSource(FakeRand);
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
+        Base::GameObjects().game.Make(nullptr, 0, 0, 800, 600);
         g_frontEndHooks.connect = [this] { ++connects; };
         g_frontEndHooks.open_web_link = [this](const char* url) {
             opened.emplace_back(url);
@@ -74,18 +77,21 @@ protected:
     void TearDown() override {
         g_frontEndHooks = {};
         packs.clear();
-        GlobalsFixture::TearDown();
+        Base::TearDown();
         RemoveFakeClock();
         SetRandomSource(nullptr);
     }
-    void Mount(const MemoryPack::Members& members) { packs.push_back(std::make_unique<MemoryPack>(members)); }
+    void Mount(const picture_test::MemoryPack::Members& members) {
+        packs.push_back(std::make_unique<picture_test::MemoryPack>(members));
+    }
 
     int connects = 0;
     int quits = 0;
     int sessions_ended = 0;
     uint32_t paused = 0;
     std::vector<std::string> opened;
-    std::vector<std::unique_ptr<MemoryPack>> packs;
+    std::vector<std::unique_ptr<picture_test::MemoryPack>> packs;
 };
+using FrontEndTest = FrontEndTestOn<FrontEndFixture>;
 
 }  // namespace frontend_test

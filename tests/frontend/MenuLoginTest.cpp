@@ -1,21 +1,21 @@
 // The login screen: the account rules and the wait guard, focus moves by Tab,
 // Enter and clicks, the remember mark, the web links from play.ini, the return
 // and exit buttons, what the sent login line leaves behind, the spark, light and
-// emote animations, and a golden picture of the screen.
+// emote animations, and a golden picture of the screen (the status answers
+// through the dispatcher: tests/records/frontend/MenuLoginTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "FrontEndFixtures.h"
-#include "app/ClientObjects.h"
+#include "MenuLoginFixture.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
-#include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
@@ -29,7 +29,7 @@ using button_test::SolidTca;
 
 namespace {
 
-constexpr int kEmoteFrames = 10;  // more frames than the delay table holds
+using login_test::kEmoteFrames;
 
 using input_test::Point;
 // Inside each control (all hit tests are strict).
@@ -42,49 +42,7 @@ LPARAM OnExit() { return Point(471 + 5, 494 + 5); }
 LPARAM OnAccount() { return Point(333 + 10, 150 + 10); }
 LPARAM OnPassword() { return Point(333 + 10, 176 + 10); }
 
-MemoryPack::Members LoginArt() {
-    MemoryPack::Members m;
-    m["menu/login/back.tcb"] = BuildTcb(Panel(800, 600, 0x203040, 0x405060, 240, 110, 320, 140));
-    m["menu/login/save.tcb"] = BuildTcb(Solid(13, 13, 0x00FC00));
-    for (int i = 0; i < 16; ++i) {
-        char path[40];
-        std::snprintf(path, sizeof path, "menu/login/light/%02d.tcb", i);
-        m[path] = BuildTcb(Solid(40, 40, 0xF8F800));
-    }
-    std::vector<RgbaImage> sparks;
-    for (int i = 0; i < 6; ++i) sparks.push_back(Solid(4, 4, 0xF88000 + uint32_t(i * 8)));
-    m["menu/login/fire.tca"] = BuildTca(sparks);
-    std::vector<RgbaImage> emote;
-    for (int i = 0; i < kEmoteFrames; ++i) emote.push_back(Solid(60, 30, 0x800000 + uint32_t(i * 0x0800)));
-    m["menu/login/emote.tca"] = BuildTca(emote);
-    const char* buttons[] = {"login", "apply", "pay", "web", "staff", "exit"};
-    for (const char* b : buttons) m[std::string("menu/login/") + b + ".tca"] = SolidTca(4, 40, 24);
-    m["menu/login/return.tca"] = SolidTca(4, 44, 28);
-    return m;
-}
-
-class MenuLoginTest : public FrontEndTest {
-protected:
-    void SetUp() override {
-        FrontEndTest::SetUp();
-        packs.push_back(std::make_unique<MemoryPack>("menu/login.dat", LoginArt()));
-    }
-    void TearDown() override {
-        login.reset();
-        g_menuLogin = nullptr;
-        FrontEndTest::TearDown();
-    }
-    MenuLogin& Make() {
-        login = std::make_unique<MenuLogin>(nullptr, 0, 0, 0, 0);
-        g_menuLogin = login.get();
-        return *login;
-    }
-    void Type(const char* text) {
-        for (const char* p = text; *p; ++p)
-            if (login->OnChar(uint8_t(*p), 0) && g_focusEdit) g_focusEdit->OnChar(uint8_t(*p), 0);
-    }
-    std::unique_ptr<MenuLogin> login;
-};
+class MenuLoginTest : public MenuLoginFixtureOn<FrontEndFixture> {};
 
 TEST_F(MenuLoginTest, AccountRulesDecideWhetherToConnect) {
     struct Case {
@@ -142,8 +100,8 @@ TEST_F(MenuLoginTest, WaitCursorBlocksASecondLoginAndEveryClick) {
 // Back always works: while a login waits for its answer, Back gives it up (the
 // link ends, the wait cursor goes) and shows the server list again.
 TEST_F(MenuLoginTest, BackWorksWhileALoginWaits) {
-    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
-    Objects().net.Make();
+    FrontEndScreens().menu_server.Make(nullptr, 0, 0, 0, 0);
+    SceneObjects().net.Make();
     MenuLogin& l = Make();
     for (int mode : {15, 49, 50}) {
         SCOPED_TRACE(mode);
@@ -274,7 +232,7 @@ TEST_F(MenuLoginTest, MissingPlayIniOpensNothing) {
 }
 
 TEST_F(MenuLoginTest, ReturnShowsTheServerListAndExitEndsTheProgram) {
-    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    FrontEndScreens().menu_server.Make(nullptr, 0, 0, 0, 0);
     MenuLogin& l = Make();
     l.Show(true);
     l.OnLButtonDown(0, OnReturn());
@@ -299,43 +257,6 @@ TEST_F(MenuLoginTest, SentLoginLineLeavesNoPasswordBehind) {
     for (char c : l.password_box->text) EXPECT_EQ(c, '\0');
     EXPECT_EQ(g_focusEdit, nullptr);
     EXPECT_STREQ(l.Account(), "player");
-}
-
-// What the connection's status records do to the shown screen after a login.
-TEST_F(MenuLoginTest, StatusAnswersResetTheForm) {
-    struct Case {
-        uint8_t code;
-        bool boxes_emptied;
-        int button_state;
-    };
-    const Case cases[] = {
-        {1, false, 1},  // no socket
-        {2, false, 1},  // connect failed
-        {3, false, 1},  // option failed
-        {17, true, 3},  // refused login: boxes emptied
-        {8, true, 3},   // receive failed: boxes emptied
-    };
-    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
-    MenuLogin& l = Make();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.code));
-        Objects().net.Make();
-        l.Show(true);
-        l.account_box->SetText("player");
-        l.password_box->SetText("pw");
-        l.OnLoginButton();
-        ASSERT_EQ(l.login_button->state, 3);
-        uint8_t rec[64] = {3, 0xFF, c.code, 0};
-        HandleServerMsg(rec, sizeof rec);
-        EXPECT_EQ(l.login_button->state, c.button_state);
-        EXPECT_EQ(l.Account()[0] == '\0', c.boxes_emptied);
-        EXPECT_EQ(l.Password()[0] == '\0', c.boxes_emptied);
-        if (c.code != 8) {
-            EXPECT_NE(g_game->cursor->CursorMode(), 49);  // the wait ends
-        }
-        Objects().net.Reset();
-        g_game->cursor->SetMode(0);
-    }
 }
 
 TEST_F(MenuLoginTest, MouseMoveResetsButtonsAndHoversTheOneUnderThePointer) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "FrontEndFixtures.h"
-#include "app/ClientObjects.h"
 #include "core/Config.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
@@ -65,8 +64,8 @@ protected:
         quit = made.get();
         g_game->windows->quit = std::move(made);
         g_game->Show(true);
-        Objects().net.Make();
-        Objects().hero.Make();
+        SceneObjects().net.Make();
+        SceneObjects().hero.Make();
         g_hero->id = 7;
     }
     std::string Sent() {
@@ -156,7 +155,7 @@ TEST_F(MenuQuitTest, QuitSendsQuitStoresTheChannelAndEndsTheProgram) {
 // Back to the server list: the list is made; the login and creation screens
 // are made only when they are opened, and a screen that still exists hides.
 TEST_F(MenuQuitTest, BackToTheServerListKeepsTheProgramAndMakesOnlyTheList) {
-    Objects().menu_staff.Make(nullptr, 0, 0, 0, 0)->Show(true);
+    FrontEndScreens().menu_staff.Make(nullptr, 0, 0, 0, 0)->Show(true);
     quit->Show(true);
     g_dragWindow = quit;
     g_mouseDown = 1;
@@ -181,7 +180,7 @@ TEST_F(MenuQuitTest, BackToTheServerListKeepsTheProgramAndMakesOnlyTheList) {
 TEST_F(MenuQuitTest, LeavingForgetsTheHoveredActor) {
     for (LPARAM button : {OnQuit(), OnBack()}) {
         SCOPED_TRACE(button);
-        Objects().persons.Make(0);
+        SceneObjects().persons.Make(0);
         g_personScene.hover_person = g_persons[0];
         quit->Show(true);
         quit->OnLButtonDown(0, button);

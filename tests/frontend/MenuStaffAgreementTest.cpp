@@ -6,7 +6,6 @@
 #include <string>
 
 #include "FrontEndFixtures.h"
-#include "app/ClientObjects.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "frontend/FrontEndScreens.h"
@@ -37,7 +36,7 @@ protected:
         packs.push_back(std::make_unique<MemoryPack>(
             "menu/staff.dat", MemoryPack::Members{{"menu/staff/back.tcb", BuildTcb(Solid(800, 600, 0x102030))},
                                                   {"menu/staff/ret.tca", SolidTca(4, 72, 36)}}));
-        Objects().menu_staff.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_staff.Make(nullptr, 0, 0, 0, 0);
     }
 };
 
@@ -63,9 +62,9 @@ TEST_F(MenuStaffTest, EveryMouseEventIsConsumed) {
 TEST_F(MenuStaffTest, ReturnAlwaysEndsOnTheLoginScreen) {
     for (int shownBefore : {0, 1}) {
         SCOPED_TRACE(shownBefore);
-        Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
-        Objects().menu_new_login.Make(nullptr, 0, 0, 0, 0);
-        Objects().menu_login.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_server.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_new_login.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_login.Make(nullptr, 0, 0, 0, 0);
         (shownBefore ? static_cast<MenuWindow*>(g_menuServer) : g_menuNewLogin)->Show(true);
         g_menuStaff->Show(true);
         g_menuStaff->OnLButtonDown(0, Point(688 + 5, 496 + 5));
@@ -73,9 +72,9 @@ TEST_F(MenuStaffTest, ReturnAlwaysEndsOnTheLoginScreen) {
         EXPECT_FALSE(g_menuServer->IsShown());
         EXPECT_FALSE(g_menuNewLogin->IsShown());
         EXPECT_TRUE(g_menuLogin->IsShown());
-        Objects().menu_server.Reset();
-        Objects().menu_new_login.Reset();
-        Objects().menu_login.Reset();
+        FrontEndScreens().menu_server.Reset();
+        FrontEndScreens().menu_new_login.Reset();
+        FrontEndScreens().menu_login.Reset();
     }
 }
 
@@ -113,7 +112,7 @@ protected:
         packs.push_back(std::make_unique<MemoryPack>("menu/licence.dat", m));
         packs.push_back(std::make_unique<MemoryPack>(
             "menu/share.dat", MemoryPack::Members{{"menu/share/scroll2.tca", SolidTca(1, 20, 20)}}));
-        Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_agreement.Make(nullptr, 0, 0, 0, 0);
         g_menuAgreement->Show(true);
     }
     MenuAgreement& A() { return *g_menuAgreement; }
@@ -198,7 +197,7 @@ TEST_F(MenuAgreementTest, TheAgreementComesBeforeTheLoginScreenOnlyOnAFirstLogin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("vd.ini", c.ini);
-        Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+        FrontEndScreens().menu_server.Make(nullptr, 0, 0, 0, 0);
         g_menuServer->Show(true);
         OpenLoginScreen();
         EXPECT_EQ(g_menuAgreement && g_menuAgreement->IsShown(), c.agreement);
@@ -209,15 +208,15 @@ TEST_F(MenuAgreementTest, TheAgreementComesBeforeTheLoginScreenOnlyOnAFirstLogin
             A().OnLButtonDown(0, OnAgree());
             EXPECT_TRUE(g_menuLogin && g_menuLogin->IsShown());
             // The next start: straight to the login screen.
-            Objects().menu_agreement.Reset();
-            Objects().menu_login.Reset();
+            FrontEndScreens().menu_agreement.Reset();
+            FrontEndScreens().menu_login.Reset();
             OpenLoginScreen();
             EXPECT_EQ(g_menuAgreement, nullptr);
             EXPECT_TRUE(g_menuLogin && g_menuLogin->IsShown());
         }
-        Objects().menu_agreement.Reset();
-        Objects().menu_login.Reset();
-        Objects().menu_server.Reset();
+        FrontEndScreens().menu_agreement.Reset();
+        FrontEndScreens().menu_login.Reset();
+        FrontEndScreens().menu_server.Reset();
     }
 }
 
@@ -250,7 +249,7 @@ TEST_F(MenuAgreementTest, DeletingDropsTheHoverPointer) {
     MakeWith(&text);
     A().OnMouseMove(0, OnDisagree());
     EXPECT_EQ(g_hoverButton, static_cast<HoverButton*>(A().disagree_button.get()));
-    Objects().menu_agreement.Reset();
+    FrontEndScreens().menu_agreement.Reset();
     EXPECT_EQ(g_hoverButton, nullptr);
 }
 

@@ -1,6 +1,6 @@
 // Fixtures of the character selection and creation tests: the screens' art and
 // two figure packs built in memory, and character records as the server sends
-// them.
+// them (handed to the dispatcher by record_feed::Deliver, records/RecordFeed.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "FrontEndFixtures.h"
 #include "PictureWriter.h"
-#include "records/HandleServerMsg.h"
+#include "scene/CharOrderTable.h"
 #include "scene/SpriteSetCache.h"
 #include "support/RecordBuilder.h"
 #include "ui/ImageButtonFixtures.h"
@@ -101,70 +101,6 @@ inline std::vector<uint8_t> ShortRecord(const SlotRecord& r) {
         .Text(r.name, 12)
         .Text(r.text, 6)
         .Build();
-}
-
-// Hands a record to the dispatcher as the connection would.
-inline void Deliver(std::vector<uint8_t> buf) { HandleServerMsg(buf.data(), buf.size()); }
-
-}  // namespace frontend_test
-
-#include <cstring>
-
-#include "TestServer.h"
-#include "core/Config.h"
-#include "net/NetLink.h"
-
-namespace frontend_test {
-
-// A connection to the scripted server that the screens open themselves: the
-// chosen server is the test server, and Greet plays its greeting (with the
-// login key) to the client, which answers with the screen's login line.
-class ScriptedServer {
-public:
-    static constexpr int kWait = 5000;
-
-    bool Start() {
-        if (!server.Listen()) return false;
-        const std::string address = server.Address();
-        const size_t colon = address.rfind(':');
-        std::snprintf(g_serverHost, sizeof g_serverHost, "%s", address.substr(0, colon).c_str());
-        g_serverPort = std::atoi(address.substr(colon + 1).c_str());
-        return true;
-    }
-    // After the screen connected: the key exchange and the greeting; the client
-    // takes every record up to it.
-    void Greet() {
-        ASSERT_TRUE(server.Accept(kWait));
-        ASSERT_TRUE(server.Handshake(1));
-        server.StartReader();
-        std::vector<uint8_t> payload(3 + 32 + 4, 0);
-        payload[0] = 1;
-        for (size_t i = 0; i < 32; ++i) payload[3 + i] = uint8_t(0xA0 + i);
-        ASSERT_TRUE(server.SendRecords(TestServer::ShortRecord(73, payload)));
-        std::vector<uint8_t> buf(NetLink::kMaxRecord);
-        for (int tries = 0; tries < 50; ++tries) {
-            g_net->WaitIncoming(200);
-            const int n = g_net->Receive(buf.data());
-            if (n <= 0) continue;
-            const bool greeting = n > 2 && buf[1] == 73;
-            HandleServerMsg(buf.data(), buf.size());
-            if (greeting) return;
-        }
-        FAIL() << "no greeting";
-    }
-    std::vector<std::string> Lines(size_t count) {
-        EXPECT_TRUE(server.WaitLines(count, kWait));
-        return server.Lines();
-    }
-
-    TestServer server;
-};
-
-// Launch mode 2 with a token: the login lines carry no password.
-inline void UseLauncherToken(const char* token) {
-    g_frontEndHooks.launch_mode = [] { return 2; };
-    g_frontEndHooks.launch_token = [token] { return token; };
-    g_recordHooks.launch_mode = [] { return 2; };
 }
 
 }  // namespace frontend_test

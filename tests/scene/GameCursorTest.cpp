@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "app/ClientObjects.h"
-#include "app/MainApp.h"
 #include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "engine/WEngine.h"
@@ -21,10 +19,12 @@
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
-#include "support/GlobalsFixture.h"
+#include "scene/WinGame.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
+#include "ui/ViewOrigin.h"
 
 using namespace picture_test;
 
@@ -70,26 +70,24 @@ Shown At(const WCanvas& c, int x, int y) {
     return {(p >> 11) + 32 * ((p & 31) - 1), (p >> 5) & 63};
 }
 
-class GameCursorTest : public GlobalsFixture {
+class GameCursorTest : public SceneFixture {
 protected:
     // Frame counts of the animations in the pack.
     std::map<int, int> counts = {{0, 2}, {1, 2}, {2, 2}, {4, 2}, {14, 3}, {16, 2}, {18, 3}, {57, 3}, {58, 2}, {31, 4}};
 
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         WEngine_SetHeadless(true);
-        Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
-        g_app->game_x = 10;
-        g_app->game_y = 20;
-        g_app->game_x_copy = 5;
-        g_app->game_y_copy = 7;
-        g_app->left_down = 0;
-        canvas = std::make_unique<WCanvas>(MainApp::kCanvasW, MainApp::kCanvasH);
+        // The application's view origin as it hands it down: the game area at
+        // (10, 20) on its back canvas, the map view drawn at (5, 7).
+        g_viewOrigin = [this] { return view; };
+        canvas = std::make_unique<WCanvas>(WinGame::kOverlayW, WinGame::kOverlayH);
     }
     void TearDown() override {
         cursor.reset();
         pack.reset();
-        GlobalsFixture::TearDown();
+        g_viewOrigin = nullptr;
+        SceneFixture::TearDown();
     }
 
     // Mounts "cursor.dat" with the animations of `counts` (plus `extra` members)
@@ -109,6 +107,7 @@ protected:
     // What the pointer's top-left pixel shows for a pointer drawn at (100, 100).
     Shown Pointer() const { return At(*canvas, 110, 120); }
 
+    ViewOrigin view{10, 20, 5, 7, false};
     std::unique_ptr<MemoryPack> pack;
     std::unique_ptr<GameCursor> cursor;
     std::unique_ptr<WCanvas> canvas;
@@ -325,7 +324,7 @@ TEST_F(GameCursorTest, DrawPlacesThePointerAndWhatItDrags) {
         cursor->SetMode(c.mode);
         cursor->drag_id = c.dragId;
         cursor->variant = c.variant;
-        g_app->left_down = c.held ? 1 : 0;
+        view.button_held = c.held;
         canvas->all_change = 0;
         Frame(100, 100);
         EXPECT_EQ(cursor->mouse_x, 100);
@@ -353,7 +352,7 @@ TEST_F(GameCursorTest, DrawPlacesThePointerAndWhatItDrags) {
 
 TEST_F(GameCursorTest, WalkMarkerPlaysOnTheTargetCellThenEnds) {
     MakeCursor();
-    Objects().hero.Make();
+    SceneObjects().hero.Make();
     g_hero->x = 100;
     g_hero->y = 100;
     cursor->SetMode(18);
@@ -416,7 +415,7 @@ TEST_F(GameCursorTest, FrozenAndTransitionModesTick) {
 TEST_F(GameCursorTest, MissingPicturesNeverStopTheCursor) {
     // No pack at all: every animation is empty.
     cursor = std::make_unique<GameCursor>();
-    Objects().hero.Make();
+    SceneObjects().hero.Make();
     for (int m = 0; m <= GameCursor::kLastMode; ++m) {
         cursor->SetMode(m);
         cursor->drag_id = 1;
@@ -450,8 +449,7 @@ TEST_F(GameCursorTest, MissingPicturesNeverStopTheCursor) {
 
 TEST_F(GameCursorTest, WorksWithoutTheApplication) {
     MakeCursor();
-    Objects().app.Reset();
-    ASSERT_EQ(g_app, nullptr);
+    g_viewOrigin = nullptr;  // no application to hand its origin down
     Frame(30, 40);
     EXPECT_EQ(At(*canvas, 30, 40).anim, 0);
 }

@@ -7,59 +7,25 @@
 #include <memory>
 #include <vector>
 
-#include "MapDrawFixture.h"
-#include "MapFixtures.h"
+#include "GameFrameFixture.h"
 #include "SolidWindow.h"
-#include "app/ClientObjects.h"
-#include "control/Walking.h"
 #include "net/NetLink.h"
 #include "platform/Clock.h"
+#include "scene/GameWindowSet.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/NetTestUtil.h"
+#include "support/SceneFixture.h"
 #include "ui/DescPopup.h"
-#include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
-#include "ui/PictureButton.h"
 #include "ui/ViewOrigin.h"
-#include "windows/GameWindows.h"
 
 namespace {
 
-using map_draw::Rgb565;
-using map_draw::Shade;
-using map_draw::TerrainRgb;
-
-class GameFrameTest : public map_draw::MapDrawFixtureOn<GlobalsFixture> {
-protected:
-    void SetUp() override {
-        MapDrawFixture::SetUp();
-        MapBuilder b(60, 60);
-        for (int x = 0; x < 60; ++x)
-            for (int y = 0; y < 60; ++y) b.SetGroundTile(x, y, 1 + (x + y) % 3, 0);
-        mounted_ = std::make_unique<map_test::MountedMap>(b, 91);
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
-        g_game->Show(true);
-    }
-    void TearDown() override {
-        Objects().game.Reset();
-        mounted_.reset();
-        MapDrawFixture::TearDown();
-    }
-    bool GroundShowsTile(const WCanvas& back, int ti, int tj) {
-        const GameMap& m = *g_game->map;
-        int x = 0, y = 0;
-        map_draw::TileCentre(m, ti, tj, &x, &y);
-        const uint32_t rgb = TerrainRgb(1 + (ti + tj) % 3);
-        const uint16_t p = back.PixelAt(x, y);
-        return p == Rgb565(rgb) || p == Rgb565(Shade(rgb));
-    }
-    std::unique_ptr<map_test::MountedMap> mounted_;
-};
+class GameFrameTest : public GameFrameFixtureOn<SceneFixture> {};
 
 TEST_F(GameFrameTest, WindowsLieOverTheGroundWhichFollowsTheView) {
     GameMap& m = *g_game->map;
@@ -119,7 +85,7 @@ TEST_F(GameFrameTest, AWalkOrAnyOtherLinePutsOffTheKeepAlive) {
         {"a command line long ago, keep-alive due", 200000, 190000, 180000, 0},
     };
     WCanvas back(992, 728);
-    Objects().net.Make();  // a link waiting for its greeting: lines are queued
+    SceneObjects().net.Make();  // a link waiting for its greeting: lines are queued
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t now = timeGetTime();
@@ -203,46 +169,6 @@ TEST_F(GameFrameTest, TheDyingHerosDimmingDeepensWithItsDeath) {
     EXPECT_EQ(back.PixelAt(500, 400), 0xFFFF);
 }
 
-TEST_F(GameFrameTest, AHeldWalkingButtonLeavesATrailThatFadesAfterTheRelease) {
-    Objects().role_attr.Make();
-    struct Case {
-        int swap;
-        uint8_t left, right;
-        uint32_t held_ms;
-        int keep;
-    } cases[] = {
-        {0, 1, 0, 501, 1}, {0, 1, 0, 500, 0}, {0, 0, 1, 900, 0}, {1, 0, 1, 900, 1}, {1, 1, 0, 900, 0}, {0, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "swap " << c.swap << " left " << int(c.left) << " ms " << c.held_ms);
-        g_roleAttr->keep_moving = 0;
-        g_walker.mouse_swap = c.swap;
-        g_leftHeld = c.left;
-        g_rightHeld = c.right;
-        g_leftHeldTime = g_rightHeldTime = 10000;
-        g_game->UpdateKeepMoving(10000 + c.held_ms);
-        EXPECT_EQ(g_roleAttr->keep_moving, c.keep);
-    }
-    g_walker.mouse_swap = 0;
-    g_leftHeld = g_rightHeld = 0;
-
-    // Points join once a frame while the player keeps moving, and age out
-    // (3 frames per animation frame) once it stops.
-    auto owned = std::make_unique<Person>();
-    Person& hero = *owned;
-    hero.x = 40;
-    hero.y = 30;
-    g_game->mouse_trail.SetFrameCount(2);
-    WCanvas back(992, 728);
-    g_roleAttr->keep_moving = 1;
-    for (int i = 0; i < 3; ++i) g_game->DrawMouseTrail(&back, hero, ViewOrigin{});
-    EXPECT_EQ(g_game->mouse_trail.Points().size(), 3u);
-    g_roleAttr->keep_moving = 0;
-    for (int i = 0; i < 6; ++i) g_game->DrawMouseTrail(&back, hero, ViewOrigin{});
-    EXPECT_TRUE(g_game->mouse_trail.Points().empty());
-    Objects().role_attr.Reset();
-}
-
 // A solid window that counts the hovers the frame routes to it.
 class HoverWindow : public SolidWindow {
 public:
@@ -308,54 +234,20 @@ TEST_F(GameFrameTest, TheLinkBoxPlacesItsCloseSquareOnlyWhenDrawn) {
     g_game->hint_box.anchor_y = 300;
     g_game->hint_box.close_x = g_game->hint_box.close_y = 0;
     // No text yet: no box, so no square that would take presses at the origin.
-    g_game->windows->screen.hover_text[0] = 0;
+    g_game->window_set->screen.hover_text[0] = 0;
     g_game->Draw(&canvas);
     EXPECT_EQ(g_game->hint_box.close_x, WinGame::kNoCloseSquare);
     EXPECT_EQ(g_game->hint_box.close_y, WinGame::kNoCloseSquare);
     // With its text the box stands on its anchor and its square at its top right.
-    std::snprintf(g_game->windows->screen.hover_text, 32, "A sword\nSharp");
+    std::snprintf(g_game->window_set->screen.hover_text, 32, "A sword\nSharp");
     g_game->Draw(&canvas);
     const DescPopup::Rect r =
-        g_game->desc_popup->DrawTextBox(&canvas, 200, 300, g_game->windows->screen.hover_text, 2, 1, true);
+        g_game->desc_popup->DrawTextBox(&canvas, 200, 300, g_game->window_set->screen.hover_text, 2, 1, true);
     EXPECT_GT(r.right, r.left);
     EXPECT_EQ(g_game->hint_box.close_x, r.right - 15);
     EXPECT_EQ(g_game->hint_box.close_y, r.top);
     EXPECT_LE(r.bottom, 300);
     g_game->hint_box.shown = 0;
-}
-
-TEST_F(GameFrameTest, NewMailBlinksTheMailButtonAndAFriendsMessageMakesTheFriendButtonJump) {
-    WCanvas canvas(992, 728);
-    GameScreenState& s = g_game->windows->screen;
-    MenuButton* mail = g_game->mail_button.get();
-    PictureButton* friends = g_game->main_bar_buttons[WinGame::kFriendButton].get();
-    ASSERT_NE(mail, nullptr);
-    ASSERT_NE(friends, nullptr);
-    const int fx = friends->geom.x, fy = friends->geom.y;
-    s.mail_kind = 1;
-    s.friend_notice = 1;
-    std::vector<int> states;
-    int jumps = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        g_game->Draw(&canvas);
-        canvas.Clear(0);
-        states.push_back(mail->state);
-        jumps += g_game->friend_jump_tick == 1 ? 1 : 0;
-        // Each jump is undone within its own frame.
-        EXPECT_EQ(friends->geom.x, fx);
-        EXPECT_EQ(friends->geom.y, fy);
-    }
-    // Lit for ten frames, normal for ten.
-    EXPECT_EQ(states[0], StateButton::kNormal);
-    EXPECT_EQ(states[9], StateButton::kNormal);
-    EXPECT_EQ(states[10], StateButton::kHover);
-    EXPECT_EQ(states[19], StateButton::kHover);
-    EXPECT_EQ(jumps, 2);
-    // The mail read: the button rests.
-    s.mail_kind = 0;
-    s.friend_notice = 0;
-    g_game->Draw(&canvas);
-    EXPECT_EQ(mail->state, StateButton::kNormal);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "PictureWriter.h"
-#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudPanels.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
@@ -22,9 +22,8 @@
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
-#include "windows/GameWindows.h"
+#include "support/SceneFixture.h"
 
 using namespace picture_test;
 
@@ -40,10 +39,10 @@ void SolidBar(WAlphaBitmap& b, int w, int h, uint32_t rgb) {
     b.ClearColor(RgbToPixel(rgb));
 }
 
-class HudPanelsTest : public GlobalsFixture {
+class HudPanelsTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         InstallFakeClock(100000);
         MemoryPack::Members main;
         main["menu/main/blue/teamstatus.tcb"] = BuildTcb(Solid(140, 66, kFrameRgb));
@@ -51,6 +50,8 @@ protected:
         pack_ = std::make_unique<MemoryPack>("menu/main.dat", main);
         MakeGameObjects();
         game_ = g_game;
+        // The skin's frames, which the controls' main bar loads with the game object.
+        game_->LoadHudSkinPictures();
         hero_ = g_hero;
         role_ = g_roleAttr;
         hero_->id = 1;
@@ -65,11 +66,11 @@ protected:
     }
     void TearDown() override {
         g_statusIconsBig[3].reset();
-        FreeClientGlobals();
+        FreeSceneObjects();
         icon_pack_.reset();
         pack_.reset();
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     PersonStatus& AddStatus(int slot, int duration) {
         PersonStatus& st = hero_->statuses[hero_->status_count++];
@@ -281,7 +282,7 @@ TEST_F(HudPanelsTest, TheOrbWipeFollowsVigourOneDegreeDownFourBack) {
 // --- target panel -------------------------------------------------------------
 
 TEST_F(HudPanelsTest, TargetBarWidthFollowsItsValueWithinThePicture) {
-    Person* t = Objects().persons.Make(0);
+    Person* t = SceneObjects().persons.Make(0);
     t->id = 7;
     g_targetPerson = t;
     g_targetId = 7;
@@ -312,7 +313,7 @@ TEST_F(HudPanelsTest, TargetBarWidthFollowsItsValueWithinThePicture) {
 
 TEST_F(HudPanelsTest, TeamMembersTakePlacesInOrderAndThePlayerNone) {
     ASSERT_TRUE(game_->team_frame.HasPicture());
-    TeamModel& team = *(game_->windows->team = std::make_unique<TeamModel>());
+    TeamModel& team = *(game_->window_set->team = std::make_unique<TeamModel>());
     const int32_t ids[3] = {2001, 1001, 3001};  // the player is the second member
     for (int i = 0; i < 3; ++i) {
         team.member_ids[i] = ids[i];
@@ -352,7 +353,7 @@ TEST_F(HudPanelsTest, TeamMembersTakePlacesInOrderAndThePlayerNone) {
 }
 
 TEST_F(HudPanelsTest, TeamMembersStandBelowTheRolePanel) {
-    TeamModel& team = *(game_->windows->team = std::make_unique<TeamModel>());
+    TeamModel& team = *(game_->window_set->team = std::make_unique<TeamModel>());
     team.member_ids[0] = 2001;
     game_->in_team = 1;
     // The role frame of the skin decides: 105 under a short one, below a tall one.

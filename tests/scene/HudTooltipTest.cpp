@@ -7,61 +7,18 @@
 #include <string>
 #include <tuple>
 
-#include "app/ClientObjects.h"
-#include "core/TextTable.h"
+#include "HudTooltipFixture.h"
 #include "engine/WCanvas.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/SceneFixture.h"
 #include "ui/DescPopup.h"
 
 namespace {
 
-// Display-text line n reads "Ln:" (lines 92 and 87 name the vigour sects).
-void LoadLines() {
-    std::string table = "xx";
-    for (int i = 0; i < 1880; ++i) {
-        if (i == 92)
-            table += "Monk\r\n";
-        else if (i == 87)
-            table += "Sage\r\n";
-        else
-            table += "L" + std::to_string(i) + ":\r\n";
-    }
-    ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 1877);
-}
-
-class HudTooltipTest : public GlobalsFixture {
-protected:
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        LoadLines();
-        MakeGameObjects();
-        game = g_game;
-        role = g_roleAttr;
-        game->bar_images[0].Create(20, 4);  // hero hp
-        game->bar_images[1].Create(30, 4);  // hero mp
-        game->pet_bars[0].Create(10, 4);
-        game->pet_bars[1].Create(12, 4);
-        role->exp = 500;
-        role->next_level_exp = 900;
-        role->hp = 40;
-        role->max_hp = 50;
-        role->mp = 7;
-        role->max_mp = 9;
-        role->vigour = 3;
-        role->max_vigour = 4;
-    }
-    DescPopup& Popup() { return *game->desc_popup; }
-    void Mark() {
-        std::snprintf(Popup().text, sizeof Popup().text, "untouched");
-        Popup().SetAnchor(-1, -1, -1, 0);
-    }
-    WinGame* game = nullptr;
-    RoleAttr* role = nullptr;
-};
+class HudTooltipTest : public HudTooltipFixtureOn<SceneFixture> {};
 
 struct Anchor {
     int top, bottom, centre;
@@ -118,24 +75,6 @@ TEST_F(HudTooltipTest, RegionsOfTheExperienceBarGaugesAndInsignia) {
         EXPECT_EQ(game->UpdateHudTooltip(x, y), 1);
         EXPECT_STREQ(Popup().text, text);
     }
-}
-
-TEST_F(HudTooltipTest, TheMouseMoveAndTheFrameKeepTheNumbersCurrent) {
-    // A move onto the experience bar is taken by the tooltip.
-    Mark();
-    EXPECT_EQ(game->OnMouseMove(0, LPARAM(100 | (15 << 16))), 1);
-    EXPECT_STREQ(Popup().text, "L1869:500\nL1870:900\n");
-    EXPECT_EQ(game->mouse_x, 100);
-    // Elsewhere on the map the move goes on to the rest of the screen.
-    Mark();
-    EXPECT_EQ(game->OnMouseMove(0, LPARAM(500 | (400 << 16))), 0);
-    EXPECT_EQ(std::string(Popup().text).find("L18"), std::string::npos);
-    // While the mouse rests, each frame takes the newest numbers.
-    game->OnMouseMove(0, LPARAM(80 | (60 << 16)));
-    role->hp = 12;
-    WCanvas canvas(992, 728);
-    game->Draw(&canvas);
-    EXPECT_STREQ(Popup().text, "L1871:12/50");
 }
 
 TEST_F(HudTooltipTest, VigourSectsAndTheInsigniaWithoutLevel) {

@@ -82,8 +82,8 @@ constexpr int kRugGroup = 2, kRugImage = 1;    // flat
 constexpr uint32_t kRugRgb = 0xA02040;
 
 // The map drawing's fixture on the rank fixture `Base`: the scene's own
-// (MapDrawFixture), or the whole client's for a test of the game frame that
-// walks (MapDrawFixtureOn<GlobalsFixture>).
+// (MapDrawFixture), or the controls' for the game frame with its main bar
+// and walking button (tests/scene/GameFrameFixture.h).
 template <class Base>
 class MapDrawFixtureOn : public Base {
 protected:

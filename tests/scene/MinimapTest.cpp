@@ -21,19 +21,19 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
 #include "scene/Minimap.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/PictureFixtures.h"
+#include "support/SceneFixture.h"
 #include "ui/ChatBox.h"
 #include "ui/FontCache.h"
 #include "ui/FontDesc.h"
-#include "windows/GameWindows.h"
 
 namespace {
 
@@ -184,10 +184,10 @@ constexpr uint32_t kPinkRgb = 0xFF00FF, kYellowRgb = 0xFFFF80, kHeroRgb = 0xFF00
 constexpr uint32_t kMateRgb = 0x80FF80;
 using picture_test::Solid;
 
-class MinimapPanelTest : public GlobalsFixture {
+class MinimapPanelTest : public SceneFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        SceneFixture::SetUp();
         std::map<std::string, Bytes> members = {
             {"menu/main/map/blue/mapcircle.tcb", BuildTcb(Ring())},
             {"menu/main/map/blue/mapframe.tcb", BuildTcb(Solid(140, 30, 0x203050))},
@@ -202,6 +202,8 @@ protected:
         };
         ASSERT_TRUE(picture_test::MountMemoryPack("menu/main.dat", members));
         MakeGameObjects();
+        // The skin's ring and frame, which the controls' main bar loads with the game object.
+        g_game->LoadMinimapSkinPictures();
         // The application's label and text fonts.
         g_hudText.label = g_fontCache.Get(FontDesc::Of(14, 7, 400, "Tahoma"));
         g_hudText.wrapped = g_fontCache.Get(FontDesc::Of(13, 0, 400, "Tahoma"));
@@ -218,7 +220,7 @@ protected:
     void TearDown() override {
         g_hudText.label = g_hudText.wrapped = nullptr;
         g_walkMessage = 0;
-        GlobalsFixture::TearDown();
+        SceneFixture::TearDown();
     }
     // A 132-pixel ring open in its middle.
     static RgbaImage Ring() {
@@ -325,8 +327,8 @@ TEST_F(MinimapPanelTest, MarksLieAtTheirScaledCellsAndThePlayerInTheMiddle) {
     role.marks_b[50] = {2, 400, 300};
     g_hero->x = 200, g_hero->y = 150;
     // The party: members up to the first empty slot, each with a known cell.
-    g_game->windows->team = std::make_unique<TeamModel>();
-    TeamModel& team = *g_game->windows->team;
+    g_game->window_set->team = std::make_unique<TeamModel>();
+    TeamModel& team = *g_game->window_set->team;
     team.member_ids[0] = 31, team.members[0].x = 100, team.members[0].y = 250;
     team.member_ids[1] = 32;                                                   // cell not known
     team.member_ids[3] = 34, team.members[3].x = 300, team.members[3].y = 50;  // after the gap
@@ -468,7 +470,7 @@ TEST_F(MinimapPanelTest, GoldenCornerOverTheDemoTown) {
     role.team_marks[0] = {7, 44, 30};
     g_hero->x = 40, g_hero->y = 33;
     g_hero->end_x = 42, g_hero->end_y = 35;
-    std::strcpy(g_game->windows->screen.map_title, "Market day\nWell of the square");
+    std::strcpy(g_game->window_set->screen.map_title, "Market day\nWell of the square");
 
     WCanvas canvas(800, 600);
     g_game->DrawLocationPanel(&canvas);

@@ -55,3 +55,5 @@ void GlobalsFixture::MakeGameObjects() {
     o.hero.Make();
     o.role_attr.Make();
 }
+
+ClientObjects& GlobalsFixture::GameObjects() { return Objects(); }

@@ -8,6 +8,8 @@
 #include <string>
 #include "support/FrontEndFixture.h"
 
+struct ClientObjects;
+
 class GlobalsFixture : public FrontEndFixture {
 protected:
     void SetUp() override;
@@ -19,6 +21,10 @@ protected:
     // screen (800 x 600), an open link, the hero and the role attributes, all
     // owned by the client's object owner.
     static void MakeGameObjects();
+    // The client's object owner (app/ClientObjects.h), which holds the screens
+    // too.
+    static ClientObjects& GameObjects();
+    static ClientObjects& ScreenObjects() { return GameObjects(); }
 };
 
 // The same steps for code that does not use the fixture class.

@@ -9,6 +9,7 @@
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WEngine.h"
+#include "engine/WSound.h"
 #include "net/NetLink.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
@@ -47,7 +48,13 @@ void ResetCoreTables() {
 }  // namespace
 
 SceneObjectSet::SceneObjectSet()
-    : key_mods(g_keyMods), shell(g_screenShell), game(g_game, shell), role_attr(g_roleAttr), hero(g_hero), net(g_net) {
+    : key_mods(g_keyMods),
+      shell(g_screenShell),
+      game(g_game, shell),
+      role_attr(g_roleAttr),
+      hero(g_hero),
+      net(g_net),
+      sound(g_sound) {
     g_personScene.make_person = [this](int index) { return persons.Make(index); };
 }
 

@@ -6,8 +6,8 @@
 //                    table, the display and charset buffers, the input state,
 //                    the shared fonts and the scene's state (target, walk
 //                    driver, actor under the pointer) reset before and after;
-//                    the world's objects (game object, hero, role record, link)
-//                    owned by the fixture and freed after each test;
+//                    the world's objects (game object, hero, role record, link,
+//                    sound device) owned by the fixture and freed after each test;
 //   WindowsFixture   (support/WindowsFixture.h) the game object's windows;
 //   ControlFixture   (support/ControlFixture.h) the walker and the game's controls;
 //   FrontEndFixture  (support/FrontEndFixture.h) the screens before the world;
@@ -18,6 +18,7 @@
 
 class NetLink;
 class RoleAttr;
+class WSound;
 struct KeyModifiers;
 
 // The world's objects of a test that runs without the app, in the order the
@@ -36,6 +37,7 @@ struct SceneObjectSet {
     Owned<Person> hero;
     OwnedPersons persons;
     Owned<NetLink> net;
+    Owned<WSound> sound;
 };
 
 // The test's world objects (an empty set is made on first use).
@@ -55,4 +57,8 @@ protected:
     // A headless engine, the game object (800 x 600), an open link, the hero
     // and the role record.
     static void MakeGameObjects();
+    // The owner of the test's world objects; a fixture shared by ranks (a
+    // template on its rank fixture) makes them through it. The game fixture's
+    // is the client's object owner.
+    static SceneObjectSet& GameObjects() { return SceneObjects(); }
 };

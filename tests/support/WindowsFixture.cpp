@@ -1,6 +1,5 @@
 #include "support/WindowsFixture.h"
 
-#include "scene/GameWindowSet.h"
 #include "windows/GameWindows.h"
 
 void WindowsFixture::SetUp() {
@@ -9,6 +8,6 @@ void WindowsFixture::SetUp() {
 }
 
 void WindowsFixture::TearDown() {
-    GameWindowSet::make_set = nullptr;
+    RemoveGameWindows();
     SceneFixture::TearDown();
 }

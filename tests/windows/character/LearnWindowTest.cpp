@@ -8,24 +8,23 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "control/SkillFixture.h"
 #include "engine/WCanvas.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "windows/character/MenuLearn.h"
+#include "windows/character/SkillWindowFixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class LearnWindowTest : public SkillFixture {
+class LearnWindowTest : public SkillWindowFixture {
 protected:
     void SetUp() override {
-        SkillFixture::SetUp();
+        SkillWindowFixture::SetUp();
         g_game->windows->learn = std::make_unique<MenuLearn>(nullptr, 0, 0, 0, 0);
         Sent();
     }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "control/Companions.h"
 #include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "platform/Clock.h"
+#include "scene/CompanionFields.h"
 #include "scene/GameCursor.h"
 #include "scene/HeldItem.h"
 #include "scene/HudPanels.h"
@@ -22,9 +22,9 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
+#include "support/WindowsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
@@ -56,10 +56,10 @@ RecordBuilder PetAdd(uint32_t id, int32_t order, std::string_view name, int32_t 
     return b;
 }
 
-class MenuPersonTest : public GlobalsFixture {
+class MenuPersonTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         MakeGameObjects();
         std::string err;
         auto tca = [&](int w, int h) {
@@ -93,7 +93,7 @@ protected:
         W().person.reset();
         share_pack.reset();
         person_pack.reset();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     GameWindows& W() { return *g_game->windows; }
     MenuPerson& P() { return *W().person; }

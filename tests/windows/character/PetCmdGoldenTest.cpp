@@ -13,7 +13,6 @@
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
 #include "support/DemoSet.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "windows/character/MenuPetCmd.h"

@@ -1,6 +1,6 @@
 // The pet command bar: which companions a command reaches, the lines it sends,
 // the skill slots (casting, auto-cast, cooldowns, description requests) and its
-// place on the screen.
+// place on the screen (its Ctrl keys: tests/control/PetCmdTest.cpp).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +11,6 @@
 #include "scene/GameCursor.h"
 #include "scene/ShortcutBar.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "ui/DescPopup.h"
 #include "ui/UiImageButton.h"
 #include "windows/character/MenuPetCmd.h"
@@ -21,33 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class PetCmdTest : public PetFixture {
-protected:
-    void SetUp() override {
-        PetFixture::SetUp();
-        g_game->windows->pet_cmd = std::make_unique<MenuPetCmd>(nullptr, 0, 0, 0, 0);
-        bar = g_game->windows->pet_cmd.get();
-        bar->h = 24;  // the body of the usual background
-    }
-    // Three companions with their own codes; the second is the sheet's own pet.
-    void ThreeCompanions() {
-        PutCompanion(0, 0xa1, 10, 11, 12);
-        PutCompanion(1, 0xb2, 20, 21, 22);
-        PutCompanion(2, 0xc3, 30, 31, 32);
-        bar->SyncWithPets();
-    }
-    // The sheet's pet out as companion 1, with skills in its slots.
-    PetRecord& ActiveOwnPet() {
-        ThreeCompanions();
-        PetRecord& pet = PutPet(0, 0xb2, "Rex");
-        active = 0;
-        g_roleAttr->sheet_pet = 1;
-        return pet;
-    }
-    LPARAM SlotPoint(int s) const { return Point(bar->x + 80 + 25 * s, bar->y + 5); }
-
-    MenuPetCmd* bar = nullptr;
-};
+class PetCmdTest : public PetCmdFixtureOn<WindowsFixture> {};
 
 TEST_F(PetCmdTest, ShownExactlyWhileThereAreCompanions) {
     bar->SyncWithPets();
@@ -171,18 +144,6 @@ TEST_F(PetCmdTest, ButtonsClickOnReleaseAndSelectorsSelect) {
     EXPECT_EQ(bar->OnRButtonUp(0, waitPoint), 1);
     EXPECT_EQ(Sent(), Lines{"pet c3# 32\r\n"});
     EXPECT_EQ(g_roleAttr->pets[2][companion::kState], 3);
-}
-
-TEST_F(PetCmdTest, CtrlKeysRunTheCommands) {
-    ThreeCompanions();
-    g_roleAttr->selected_pet = 0;
-    Select(AddPerson(0, 0x3f));
-    Objects().key_mods.Make();
-    g_keyMods->ctrl = 1;
-    g_game->GameKeyDown('1', 0);
-    g_game->GameKeyDown('3', 0);
-    g_keyMods->ctrl = 0;
-    EXPECT_EQ(Sent(), (Lines{"pet a1# 10 3f#\r\n", "pet a1# 12 77\r\n"}));
 }
 
 TEST_F(PetCmdTest, SlotsTakeTheUsableSkillsInOrder) {

@@ -8,7 +8,6 @@
 
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
-#include "support/GlobalsFixture.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "windows/character/MenuPetCompound.h"

@@ -1,6 +1,8 @@
-// The set-up the pet window tests share: the game objects, a fake clock and a
-// fake wall clock, a pet table standing in for the character sheet's, the
-// companion list, and the lines that reached the connection.
+// The set-up the pet window tests share, on a rank fixture `Base`: the game
+// objects, a fake clock and a fake wall clock, a pet table standing in for the
+// character sheet's, the companion list, and the lines that reached the
+// connection. The windows' own (PetFixture), or the controls' for the keys the
+// game screen hands the pet command bar (PetFixtureOn<ControlFixture>).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,26 +11,28 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientObjects.h"
-#include "control/Companions.h"
 #include "net/NetLink.h"
+#include "scene/CompanionFields.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "windows/GameWindows.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/character/PetBook.h"
 
 inline int64_t g_petTestSeconds = 1000;
 inline int64_t PetTestSeconds() { return g_petTestSeconds; }
 
-class PetFixture : public GlobalsFixture {
+template <class Base>
+class PetFixtureOn : public Base {
 protected:
+    using PetFixture = PetFixtureOn;
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        MakeGameObjects();
+        Base::SetUp();
+        Base::MakeGameObjects();
         InstallFakeClock(100000);
         g_petTestSeconds = 1000;
         g_petSecondsSource = &PetTestSeconds;
@@ -45,7 +49,7 @@ protected:
         g_selectedPerson = nullptr;
         g_selectedId = -1;
         RemoveFakeClock();
-        GlobalsFixture::TearDown();
+        Base::TearDown();
     }
 
     // Every line that reached the connection since the last call.
@@ -81,7 +85,7 @@ protected:
         return s;
     }
     static Person* AddPerson(int slot, int id, int8_t player = 0) {
-        Objects().persons.Make(slot);
+        Base::GameObjects().persons.Make(slot);
         Person* p = g_persons[slot];
         p->id = id;
         p->real_id = 1000 + id;
@@ -99,4 +103,35 @@ protected:
     int own_count = 0;
     int active = -1;
     bool book_on = true;
+};
+using PetFixture = PetFixtureOn<WindowsFixture>;
+
+// The pet command bar made, on a rank fixture `Base`.
+template <class Base>
+class PetCmdFixtureOn : public PetFixtureOn<Base> {
+protected:
+    void SetUp() override {
+        PetFixtureOn<Base>::SetUp();
+        g_game->windows->pet_cmd = std::make_unique<MenuPetCmd>(nullptr, 0, 0, 0, 0);
+        bar = g_game->windows->pet_cmd.get();
+        bar->h = 24;  // the body of the usual background
+    }
+    // Three companions with their own codes; the second is the sheet's own pet.
+    void ThreeCompanions() {
+        this->PutCompanion(0, 0xa1, 10, 11, 12);
+        this->PutCompanion(1, 0xb2, 20, 21, 22);
+        this->PutCompanion(2, 0xc3, 30, 31, 32);
+        bar->SyncWithPets();
+    }
+    // The sheet's pet out as companion 1, with skills in its slots.
+    PetRecord& ActiveOwnPet() {
+        ThreeCompanions();
+        PetRecord& pet = this->PutPet(0, 0xb2, "Rex");
+        this->active = 0;
+        g_roleAttr->sheet_pet = 1;
+        return pet;
+    }
+    LPARAM SlotPoint(int s) const { return this->Point(bar->x + 80 + 25 * s, bar->y + 5); }
+
+    MenuPetCmd* bar = nullptr;
 };

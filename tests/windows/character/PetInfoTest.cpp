@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "scene/GameCursor.h"
-#include "support/GlobalsFixture.h"
 #include "support/WindowFootprint.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"

@@ -12,7 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -23,10 +22,10 @@
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
 #include "support/TestFonts.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuLearn.h"
@@ -56,10 +55,10 @@ void LoadWindowTexts() {
     LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-class SkillWindowGoldenTest : public GlobalsFixture {
+class SkillWindowGoldenTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/skill.dat")) GTEST_SKIP() << "demo data not built";
         if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         WFile::SetBaseDir(kDemoDir);
@@ -78,7 +77,7 @@ protected:
         wrapped_.reset();
         clock_.reset();
         if (pic_open_) WFile::CloseDataFile("menu/pic.dat");
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 
     static void Feed(MenuSkill& s, int type, int id, int level, const char* name) {

@@ -1,5 +1,6 @@
 // The skill window: what its pages show for tables filled by records, the lines
-// its clicks, keys and hovers send, and binding by drag and by key.
+// its clicks and hovers send, and binding by key (the uses, drags and unbinding
+// the controls carry out: tests/control/SkillWindowTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,64 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "control/SkillFixture.h"
 #include "engine/WCanvas.h"
 #include "scene/PersonScene.h"
 #include "scene/WalkDriver.h"
-#include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/DescPopup.h"
 #include "ui/ScrollBar.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuCompoundWnd.h"
+#include "windows/character/SkillWindowFixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class SkillWindowTest : public SkillFixture {
-protected:
-    void SetUp() override {
-        SkillFixture::SetUp();
-        MenuSkill& s = Skills();
-        s.Show(true);
-        s.x = 100;
-        s.y = 50;
-        Sent();
-    }
-
-    static void Feed80(int id, int level, int tail = 0, int cooldown = 0, const char* name = "s") {
-        std::vector<uint8_t> rec = RecordBuilder::Short(80)
-                                       .U16(uint16_t(id))
-                                       .U8(uint8_t(level))
-                                       .I16(int16_t(tail))
-                                       .I16(int16_t(cooldown))
-                                       .Raw(name)
-                                       .Build();
-        Skills().OnSkillMessage(RecordView(rec.data(), rec.size()));
-    }
-    static void Feed83(int id, int level, const char* name) {
-        std::vector<uint8_t> rec =
-            RecordBuilder::Short(83).U16(uint16_t(id)).U16(uint16_t(level)).I32(0).Raw(name).Build();
-        Skills().UpdateSkillGroup(RecordView(rec.data(), rec.size()));
-    }
-    static void Feed85(int id, int level, const char* name) {
-        std::vector<uint8_t> rec =
-            RecordBuilder::Short(85).U16(uint16_t(id)).U16(uint16_t(level)).I32(0).Raw(name).Build();
-        Skills().AddSkillGroup(RecordView(rec.data(), rec.size()));
-    }
-    // A point inside grid cell `cell` of the shown page, in screen coordinates.
-    static LPARAM CellPoint(int cell) {
-        const MenuSkill& s = Skills();
-        const int pitch = s.page == MenuSkill::kBasicPage ? 34 : 35, left = s.page == MenuSkill::kBasicPage ? 16 : 14;
-        return Point(s.x + left + pitch * (cell % 6) + 5, s.y + 329 + 34 * (cell / 6) + 5);
-    }
-    static LPARAM RowPoint(int row) { return Point(Skills().x + 30, Skills().y + 50 + 17 * row + 3); }
-    static void MouseAt(LPARAM p) {
-        g_game->mouse_x = int(p & 0xFFFF);
-        g_game->mouse_y = int(p >> 16);
-    }
-};
+class SkillWindowTest : public SkillWindowOpenOn<SkillWindowFixture> {};
 
 TEST_F(SkillWindowTest, GridGeometryLeavesGuttersAndTheThirdRowDead) {
     MenuSkill& s = Skills();
@@ -167,29 +125,6 @@ TEST_F(SkillWindowTest, PagesShowTheirRecordsAndTabsSwitchThem) {
     }
 }
 
-TEST_F(SkillWindowTest, RightClicksUseSkillsButNotCoolingOnesAndCloseBelow) {
-    MenuSkill& s = Skills();
-    Feed83(123, 5, "Sword");
-    Feed80(1231, 3, 0, 0, "Slash");
-    Feed80(1232, 3, 0, 6, "Cool");
-    s.sect.groups[0].skills[0].level = 11;  // target kind none: "pf2"
-    s.OnRButtonDown(0, CellPoint(0));
-    s.OnRButtonDown(0, CellPoint(1));  // cooling down: nothing
-    EXPECT_EQ(Sent(), Lines{"pf2 1231\r\n"});
-    EXPECT_EQ(s.OnRButtonDown(0, CellPoint(5)), 0);  // empty cell: nothing
-    EXPECT_TRUE(s.IsShown());
-    s.OnRButtonDown(0, Point(s.x + 100, s.y + 420));  // the lower part outside the grid
-    EXPECT_FALSE(s.IsShown());
-
-    // The basic page uses actions by their target kind.
-    s.Show(true);
-    s.SetPage(MenuSkill::kBasicPage);
-    Feed80(7, 99, 0, 0, "Wave");  // entry 0: the follow action
-    Feed80(8, 11, 0, 0, "Sit");
-    s.OnRButtonDown(0, CellPoint(1));
-    EXPECT_EQ(Sent(), Lines{"pf2 8\r\n"});
-}
-
 TEST_F(SkillWindowTest, FollowActionTakesOnlyTeamMembers) {
     Person* other = AddPerson(0, 5, 22, 22, 1);
     other->is_trans = 1;
@@ -247,70 +182,6 @@ TEST_F(SkillWindowTest, FunctionKeysBindTheCellUnderThePointer) {
     EXPECT_EQ(s.key_slots[0].id, 17);
     EXPECT_EQ(s.key_slots[0].pos, 8);
     EXPECT_EQ(Sent(), Lines{"key 1 17\r\n"});
-}
-
-TEST_F(SkillWindowTest, DraggingBindsKeySlotsAndTheShortcutBar) {
-    MenuSkill& s = Skills();
-    Feed83(123, 5, "Sword");
-    Feed80(1231, 3, 0, 0, "Slash");
-    Feed80(1232, 0, 0, 0, "Unlearnt");
-    EXPECT_EQ(s.OnLButtonDown(0, CellPoint(1)), 0);  // level 0: no drag
-    EXPECT_EQ(Cursor().mode, 0);
-    s.OnLButtonDown(0, CellPoint(0));
-    EXPECT_EQ(Cursor().mode, MenuSkill::kCursorSkillDrag);
-    EXPECT_EQ(Cursor().drag_id, 0);
-    EXPECT_EQ(s.page_kind, 1);
-    EXPECT_TRUE(s.DropOnKeySlot(4));
-    EXPECT_EQ(s.key_slots[4].id, 1231);
-    EXPECT_EQ(s.key_slots[4].pos, 1);
-    EXPECT_EQ(Cursor().mode, 0);
-    EXPECT_EQ(Sent(), Lines{"key 5 1231\r\n"});
-
-    // The same drag dropped on the shortcut bar.
-    s.OnLButtonDown(0, CellPoint(0));
-    EXPECT_EQ(Bar().OnLButtonDown(0, SlotPoint(12)), 1);
-    EXPECT_EQ(Bar().id[12], 1231);
-    EXPECT_EQ(Sent(), Lines{"key 53 1231\r\n"});
-
-    // Actions drag as entries.
-    s.SetPage(MenuSkill::kBasicPage);
-    Feed80(7, 11, 0, 0, "Sit");
-    Feed80(8, 11, 0, 0, "Wave");
-    s.OnLButtonDown(0, CellPoint(1));
-    EXPECT_EQ(Cursor().mode, MenuSkill::kCursorActionDrag);
-    EXPECT_EQ(Cursor().drag_id, 1);
-    EXPECT_TRUE(s.DropOnKeySlot(0));
-    EXPECT_EQ(s.key_slots[0].id, 8);
-    EXPECT_EQ(s.key_slots[0].pos, 2);
-    EXPECT_EQ(Sent(), Lines{"key 1 8\r\n"});
-    EXPECT_FALSE(s.DropOnKeySlot(0));  // no drag any more
-
-    // A window drag dropped back on the window just ends.
-    s.OnLButtonDown(0, CellPoint(0));
-    EXPECT_EQ(s.OnLButtonDown(0, CellPoint(3)), 1);
-    EXPECT_EQ(Cursor().mode, 0);
-}
-
-TEST_F(SkillWindowTest, DroppingKeySlotsAndBarSlotsOnTheWindowUnbindsThem) {
-    MenuSkill& s = Skills();
-    s.key_slots[4].id = 12;
-    s.key_slots[4].pos = 1;
-    Cursor().SetMode(20, "5");
-    EXPECT_EQ(s.OnLButtonDown(0, Point(s.x + 100, s.y + 300)), 1);
-    EXPECT_TRUE(s.key_slots[4].Empty());
-    EXPECT_EQ(Cursor().mode, 0);
-    EXPECT_EQ(Sent(), Lines{"key 5 0\r\n"});
-    Cursor().SetMode(22, "77");  // out of range: nothing
-    s.OnLButtonDown(0, Point(s.x + 100, s.y + 300));
-    EXPECT_TRUE(Sent().empty());
-
-    Bar().kind[3] = ShortcutBar::kAction;
-    Bar().id[3] = 9;
-    Cursor().SetMode(34);
-    Cursor().drag_id = 3;
-    EXPECT_EQ(s.OnLButtonDown(0, Point(s.x + 100, s.y + 300)), 1);
-    EXPECT_EQ(Bar().kind[3], ShortcutBar::kEmpty);
-    EXPECT_EQ(Sent(), Lines{"key 44 0\r\n"});
 }
 
 TEST_F(SkillWindowTest, DescriptionsAreAskedOnHoverAtMostEveryTenSeconds) {

@@ -1,5 +1,7 @@
 // The private chat window: sending, the history, and the answer bot of the
-// know-it-all with its file, its keywords and its answers delivered in pieces.
+// know-it-all with its file and its keywords (the keys the game screen hands it:
+// tests/control/MenuChatWndTest.cpp; a long answer delivered as records:
+// tests/records/windows/MenuChatWndTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,18 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "control/ChatChannels.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
-#include "records/DispatchServerMsg.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
+#include "support/WindowsFixture.h"
 #include "ui/ChatBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/MemoEdit.h"
@@ -27,6 +27,7 @@
 #include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
+#include "windows/social/ChatWndFixture.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 
@@ -35,37 +36,9 @@ namespace {
 using wintest::Sent;
 using Lines = std::vector<std::string>;
 
-std::vector<uint8_t> TextBytes(const std::string& s) { return {s.begin(), s.end()}; }
+using chatwnd_test::TextBytes;
 
-class MenuChatWndTest : public wintest::WindowFixtureOn<GlobalsFixture> {
-protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        std::string table = "xx\r\n";
-        for (int i = 1; i <= 1482; ++i) table += "line " + std::to_string(i) + "\r\n";
-        LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
-        g_chatWndHooks.handle_record = [](uint8_t* r, size_t n) { DispatchServerMsg(r, n); };
-        std::strcpy(g_roleAttr->name, "Me");
-        chat = g_game->windows->chat_wnd.get();
-        friends = g_game->windows->friends.get();
-        chat->Open(0);
-        friends->Open(0);
-        chat->own_id = 77;
-    }
-    void TearDown() override {
-        g_chatWndHooks.handle_record = nullptr;
-        FreeTextTable();
-        WindowFixture::TearDown();
-    }
-    void AddFriend(int id, const char* name) {
-        std::vector<uint8_t> p(42, 0);
-        std::memcpy(p.data() + 22, name, std::strlen(name));
-        friends->UpdateFriend(id, RecordView(p.data(), p.size()));
-    }
-    void Type(const std::string& text) { chat->input->SetText(text.c_str()); }
-    MenuChatWnd* chat = nullptr;
-    MenuFriend* friends = nullptr;
-};
+class MenuChatWndTest : public chatwnd_test::ChatWndFixtureOn<WindowsFixture> {};
 
 // The input holds what one line sends (256 as the server counts: a Chinese
 // character 2), so what the player's own window shows is what went out.
@@ -118,48 +91,6 @@ TEST_F(MenuChatWndTest, TypingStopsAtTheLimitAndSaysIt) {
     EXPECT_EQ(g_game->notice_banner->text, MenuChatWnd::kInputFullDefault);
     chat->OnSend();
     EXPECT_EQ(Sent(), Lines{"mail 5 " + std::string(250, 'a') + "中中中\r\n"});
-}
-
-TEST_F(MenuChatWndTest, CtrlEnterOnTheGameScreenSends) {
-    AddFriend(5, "Ann");
-    chat->SetPartner(5, "Ann");
-    chat->Show(true);
-    Type("hi");
-    KeyModifiers mods;
-    mods.ctrl = 1;
-    KeyModifiers* const saved = g_keyMods;
-    g_keyMods = &mods;
-    EXPECT_EQ(g_game->OnKeyDown(13, 0), 1);
-    g_keyMods = saved;
-    EXPECT_EQ(Sent(), Lines{"mail 5 hi\r\n"});
-}
-
-// A plain Enter in the input sends as well; Shift+Enter breaks the line; an
-// Enter while the keyboard is elsewhere leaves the private chat alone.
-TEST_F(MenuChatWndTest, EnterInTheInputSendsAndShiftEnterBreaksTheLine) {
-    AddFriend(5, "Ann");
-    chat->SetPartner(5, "Ann");
-    chat->Show(true);
-    ASSERT_EQ(g_focusEdit, chat->input.get());
-    KeyModifiers mods;
-    KeyModifiers* const saved = g_keyMods;
-    g_keyMods = &mods;
-    mods.shift = 1;
-    Type("one");
-    g_game->OnKeyDown(13, 0);
-    chat->input->OnChar('\r', 0);
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(std::string(chat->input->text, size_t(chat->input->Length())), "one\n");
-    mods.shift = 0;
-    Type("hi");
-    EXPECT_EQ(g_game->OnKeyDown(13, 0), 1);
-    EXPECT_EQ(Sent(), Lines{"mail 5 hi\r\n"});
-    EXPECT_EQ(chat->input->Length(), 0);
-    Type("kept");
-    ClearEditFocus();
-    g_game->OnKeyDown(13, 0);
-    g_keyMods = saved;
-    EXPECT_TRUE(Sent().empty());
 }
 
 // A press into the input takes the keyboard: what is typed then lands in it,
@@ -299,20 +230,7 @@ TEST_F(MenuChatWndTest, CuttingALongAnswerAtSentenceEnds) {
     EXPECT_EQ(MenuChatWnd::CutPieces(std::string(40000, 'z')).size(), size_t(MenuChatWnd::kMaxPieces));
 }
 
-class AnswerBotTest : public MenuChatWndTest {
-protected:
-    void SetUp() override {
-        MenuChatWndTest::SetUp();
-        AddFriend(0, MenuFriend::kKnowItAllName);
-        chat->SetPartner(0, MenuFriend::kKnowItAllName);
-        chat->Show(true);
-    }
-    void Ask(const std::string& q) {
-        Type(q);
-        chat->OnSend();
-    }
-    const StrangerEntry& Bot() { return *friends->friends[0]; }
-};
+class AnswerBotTest : public chatwnd_test::AnswerBotFixtureOn<WindowsFixture> {};
 
 TEST_F(AnswerBotTest, QuestionsAreAnsweredInsideTheClient) {
     picture_test::MemoryPack pack("menu/ChatWnd.dat",
@@ -365,31 +283,6 @@ TEST_F(AnswerBotTest, AMissingOrUnreadableFileIsReportedInTheChatBox) {
         EXPECT_EQ(report[0].why, c.why);
     }
     ClearMissingDataReport();
-}
-
-TEST_F(AnswerBotTest, ALongAnswerArrivesPieceByPieceAtEachClose) {
-    const std::string part1 = std::string(250, 'p') + "。", part2 = std::string(200, 'q');
-    picture_test::MemoryPack pack("menu/ChatWnd.dat",
-                                  {{"menu/ChatWnd/answer.dat", TextBytes("#ask\n" + part1 + part2 + "\n")}});
-    Ask("ask");
-    ASSERT_EQ(Bot().unread.size(), 1u);
-    EXPECT_NE(Bot().unread.back().find(part1), std::string::npos);
-    EXPECT_EQ(Bot().unread.back().find('q'), std::string::npos);
-    EXPECT_EQ(chat->answer_pos, 1);
-    EXPECT_EQ(chat->last_piece, 1);
-
-    chat->OnClose();  // arms the replay
-    EXPECT_EQ(Bot().unread.size(), 1u);
-    chat->OnClose();  // the second piece, as a record of the know-it-all
-    ASSERT_EQ(Bot().unread.size(), 2u);
-    EXPECT_NE(Bot().unread.back().find(part2), std::string::npos);
-    EXPECT_EQ(Sent(), Lines{"mail\r\n"});  // its more flag asks for stored mail
-    // The last piece delivered: the bot is idle again.
-    EXPECT_EQ(chat->answer_pos, 0);
-    EXPECT_EQ(chat->bot_busy, 0);
-    EXPECT_EQ(chat->bot_engaged, 0);
-    chat->OnClose();
-    EXPECT_EQ(Bot().unread.size(), 2u);
 }
 
 // Before the friend window first opens the server has listed no friend: the

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "scene/GameCursor.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/ChatBox.h"
 #include "ui/MenuButton.h"
 #include "windows/social/MenuChannel.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/InputState.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"

@@ -1,5 +1,6 @@
 // The give window: receivers, carried items dropped on cells (with the
-// quantity dialog for stacks), the give lines of both modes and closing.
+// quantity dialog for stacks), the give lines of both modes and closing (the
+// hover mark under the game screen's input: tests/control/MenuGiveTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,11 +11,11 @@
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "support/TestFonts.h"
 #include "ui/EditBox.h"
 #include "ui/MenuInputCount.h"
 #include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuGiveFixture.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/TradeWindowSupport.h"
 
@@ -24,32 +25,7 @@ using tradetest::Lines;
 using wintest::At;
 using wintest::Sent;
 
-class MenuGiveTest : public tradetest::TradeFixtureOn<GlobalsFixture> {
-protected:
-    void SetUp() override {
-        TradeFixture::SetUp();
-        g_game->windows->give = std::make_unique<MenuGive>(nullptr, 0, 0, 0, 0);
-        g_game->windows->item_wnd = std::make_unique<MenuItemWnd>(nullptr, 0, 0, 0, 0);
-        give = g_game->windows->give.get();
-        g_roleAttr->cash = 1000;
-    }
-    void OpenFor(bool player) {
-        Person p(false);
-        p.is_player = player ? 1 : 0;
-        p.id = 0x30;
-        p.real_id = 4242;
-        std::strcpy(p.charname, "Mei");
-        give->OpenFor(&p);
-        g_game->windows->item_wnd->Show(true);
-    }
-    // Carries bag slot `slot` onto cell `cell`.
-    void Drop(int slot, int cell) {
-        Bag().picked_slot = slot;
-        Cursor().SetMode(16);
-        give->OnLButtonDown(0, At(give->x + 19 + 33 * (cell % 3) + 3, give->y + (cell < 3 ? 60 : 100)));
-    }
-    MenuGive* give = nullptr;
-};
+class MenuGiveTest : public MenuGiveFixtureOn<WindowsFixture> {};
 
 TEST_F(MenuGiveTest, TwoItemsAndMoneyForAPlayer) {
     OpenFor(true);
@@ -147,38 +123,6 @@ TEST_F(MenuGiveTest, CellsANonPlayerCannotTakeAreMarkedAndTheHoveredItemRinged) 
             EXPECT_EQ(tradetest::Painted(canvas, cx, cy, B), want == B);
             EXPECT_EQ(tradetest::Painted(canvas, cx + 20, cy + 20, H), want == H);
         }
-    }
-}
-
-// The game's pointer routing: the hover mark follows the pointer from cell to
-// cell and goes when the pointer leaves the window.
-TEST_F(MenuGiveTest, TheHoverMarkGoesWhenThePointerLeavesTheWindow) {
-    OpenFor(true);
-    give->SetPos(200, 150);
-    give->w = 230;  // the demo picture's size (none is loaded here)
-    give->h = 185;
-    Put(0, 0x100, 5, 1);
-    Put(1, 0x200, 5, 1);
-    Drop(0, 1);
-    Drop(1, 3);
-    g_game->windows->item_wnd->Show(false);
-    const auto cell = [this](int c) { return At(give->x + 18 + 33 * (c % 3) + 10, give->y + (c < 3 ? 60 : 100)); };
-    struct Step {
-        const char* name;
-        LPARAM at;
-        int hovered;
-    };
-    const Step steps[] = {
-        {"onto cell 1", cell(1), 2},
-        {"onto cell 3", cell(3), 4},
-        {"off the window onto the ground", At(100, 400), 0},
-        {"back onto cell 1", cell(1), 2},
-        {"off the window's top edge", At(give->x + 60, give->y - 5), 0},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        g_game->OnMouseMove(0, step.at);
-        EXPECT_EQ(give->hovered_cell, step.hovered);
     }
 }
 

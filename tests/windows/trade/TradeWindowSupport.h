@@ -21,8 +21,8 @@ namespace tradetest {
 
 using Lines = std::vector<std::string>;
 
-// On the rank fixture `Base`: the windows' own (TradeFixture), or the whole
-// client's for a test that reaches the controls (TradeFixtureOn<GlobalsFixture>).
+// On the rank fixture `Base`: the windows' own (TradeFixture), or the
+// controls' for a test that reaches them (TradeFixtureOn<ControlFixture>).
 template <class Base>
 class TradeFixtureOn : public wintest::WindowFixtureOn<Base> {
 protected:

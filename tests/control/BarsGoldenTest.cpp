@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "PaintFixtures.h"
-#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
@@ -20,11 +18,12 @@
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/ItemIcons.h"
+#include "scene/PaintFixtures.h"
 #include "scene/PictureCaches.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "ui/ChatBox.h"
 #include "ui/MenuButton.h"
@@ -48,10 +47,10 @@ std::unique_ptr<WFont> MakeFont(int height, int width, int weight) {
     return f;
 }
 
-class BarsGoldenTest : public GlobalsFixture {
+class BarsGoldenTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/main.dat")) GTEST_SKIP() << "demo data not built";
         if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         WFile::SetBaseDir(kDemoDir);
@@ -72,12 +71,12 @@ protected:
         g_hudText.label = label_.get();
         g_hudText.label_bold = bold_.get();
         g_hudText.plain = plain_.get();
-        Objects().game.Make(nullptr, 0, 0, 800, 600);
+        SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
     }
     void TearDown() override {
         if (g_game) {
             for (int i = 0; i < WinGame::kMainBarButtons; ++i) g_game->main_bar_order[i] = nullptr;
-            Objects().game.Reset();
+            SceneObjects().game.Reset();
         }
         for (int n : {1, 2}) g_itemIcons[n].reset();
         buttons_.clear();
@@ -88,7 +87,7 @@ protected:
         clock_.reset();
         art_.reset();
         if (bag_open_) WFile::CloseDataFile("item/bag.dat");
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
 
     // A bar of 16 buttons: ten in a row over the hotkey bar, the last six in a
@@ -173,7 +172,7 @@ TEST_F(BarsGoldenTest, BarsAndChatArea) {
     g.DrawChatArea(&canvas);
     g.DrawHotkeyBar(&canvas);
     canvas.Clear(0x2945);  // a dark slate where the scene would be
-    golden::Check(golden::FromCanvas(canvas), "bars_and_chat_demo", "tests/scene/golden");
+    golden::Check(golden::FromCanvas(canvas), "bars_and_chat_demo", "tests/control/golden");
 }
 
 // Every button of the head-up display on the demo art shows whole where the

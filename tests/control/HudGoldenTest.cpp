@@ -14,13 +14,13 @@
 #include <set>
 #include <string>
 
-#include "app/ClientObjects.h"
 #include "core/TextTable.h"
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/PictureCaches.h"
@@ -28,14 +28,13 @@
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
+#include "support/ControlFixture.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
-#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "ui/DescPopup.h"
 #include "ui/TextRenderer.h"
-#include "windows/GameWindows.h"
 
 namespace {
 
@@ -73,10 +72,10 @@ double BlueTextContrast(const RgbaImage& img, int x0, int y0, int w, int h) {
     return best;
 }
 
-class HudGoldenTest : public GlobalsFixture {
+class HudGoldenTest : public ControlFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        ControlFixture::SetUp();
         if (!std::filesystem::exists(kDemoDir + "/menu/main.dat")) GTEST_SKIP() << "demo data not built";
         if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
         InstallFakeClock(50000);
@@ -95,12 +94,12 @@ protected:
     void TearDown() override {
         if (ready_) {
             g_statusIconsBig[0].reset();
-            FreeClientGlobals();
+            FreeSceneObjects();
             g_hudText.label = g_hudText.wrapped = g_hudText.plain = nullptr;
             for (const char* p : kPacks) WFile::CloseDataFile(p);
             RemoveFakeClock();
         }
-        GlobalsFixture::TearDown();
+        ControlFixture::TearDown();
     }
     std::unique_ptr<WFont> label_, wrapped_, plain_;
     bool ready_ = false;
@@ -146,7 +145,7 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     }
 
     // The target: a wolf at two fifths of its life.
-    Person* wolf = Objects().persons.Make(0);
+    Person* wolf = SceneObjects().persons.Make(0);
     wolf->id = 2001;
     wolf->real_id = 2001;
     std::strcpy(wolf->charname, "Grey Wolf");
@@ -157,7 +156,7 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     g_targetId = 2001;
 
     // A team of two: the player leads, a friend follows.
-    TeamModel& team = *(game.windows->team = std::make_unique<TeamModel>());
+    TeamModel& team = *(game.window_set->team = std::make_unique<TeamModel>());
     team.member_ids[0] = 1001;
     team.member_ids[1] = 1002;
     TeamModel::Member& friendSlot = team.members[1];
@@ -181,7 +180,7 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
         for (int x = 0; x < shown.w; ++x) shown.Set(x, y, all.Rgb(x, y));
     // The level under the portrait is blue and readable on the dark panel.
     EXPECT_GE(BlueTextContrast(shown, 18, 82, 24, 16), 4.5);
-    golden::Check(shown, "hud_panels", "tests/scene/golden");
+    golden::Check(shown, "hud_panels", "tests/control/golden");
 }
 
 // The role panel's bar labels (life, energy, vigour: the demo's "H", "M" and

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "PictureWriter.h"
-#include "ScriptedServerFixture.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
 #include "app/WheelHandler.h"
@@ -28,6 +27,7 @@
 #include "frontend/FrontEndHooks.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
+#include "frontend/ScriptedServerFixture.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "core/InputState.h"
+#include "records/RecordFeed.h"
 #include "scene/RoleAttr.h"
-#include "support/GlobalsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/TeamWindowsSupport.h"
 
 namespace {
+
+using record_feed::Feed;
 
 using teamtest::At;
 using teamtest::Sent;
@@ -24,7 +26,7 @@ RecordBuilder Member(int group, int32_t id, int32_t number, const char* name) {
     return RecordBuilder::Short(162).U8(7).U8(uint8_t(group)).I32(id).I32(number).Text(name, 19);
 }
 
-class MenuGroupMenuTest : public teamtest::TeamWindowFixture {
+class MenuGroupMenuTest : public teamtest::TeamWindowFixtureOn<GlobalsFixture> {
 protected:
     void SetUp() override {
         TeamWindowFixture::SetUp();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "SelectionFixtures.h"
 #include "app/ClientObjects.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
@@ -19,11 +18,15 @@
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuServer.h"
+#include "frontend/ScriptedServerFixture.h"
+#include "frontend/SelectionFixtures.h"
+#include "records/RecordFeed.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameCursor.h"
 #include "scene/Person.h"
 #include "scene/PersonFigure.h"
 #include "scene/PersonScene.h"
+#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
 #include "ui/MenuButton.h"
@@ -33,6 +36,8 @@
 using namespace frontend_test;
 
 namespace {
+
+using record_feed::Deliver;
 
 MemoryPack::Members SelectionArt() {
     using button_test::Solid;
@@ -69,10 +74,10 @@ MemoryPack::Members SelectionArt() {
 
 using input_test::Point;
 
-class MenuSelPersonTest : public FrontEndTest {
+class MenuSelPersonTest : public FrontEndTestOn<GlobalsFixture> {
 protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
+        FrontEndTestOn<GlobalsFixture>::SetUp();
         g_spriteSetCache.Clear();
         g_newModels = 0;
         g_game->frame_counter = 100;  // the frame loop's count, which the sprite cache reads
@@ -86,7 +91,7 @@ protected:
     void TearDown() override {
         g_doubleClick = 0;
         g_spriteSetCache.Clear();
-        FrontEndTest::TearDown();
+        FrontEndTestOn<GlobalsFixture>::TearDown();
     }
     // Slots 1 and 3 filled, as a character list brings them.
     MenuSelPerson& TwoCharacters() {

@@ -5,10 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/ClientObjects.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "ui/MenuMessageWnd.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuLook.h"
@@ -35,11 +34,11 @@
 
 namespace {
 
-class WindowSlotsTest : public GlobalsFixture {
+class WindowSlotsTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        game = Objects().game.Make(nullptr, 0, 0, 800, 600);
+        WindowsFixture::SetUp();
+        game = SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
     }
     // Fills a slot the way the code that needs a window does, and shows it.
     template <class W>
@@ -104,7 +103,7 @@ TEST_F(WindowSlotsTest, ResetHidesEveryMadeWindowAndEmptiesTheBattlefieldList) {
     EXPECT_EQ(game->window_stack[1], quest);
     EXPECT_EQ(game->window_count, 3);
     // Teardown deletes every made window once (checked by the sanitizer run).
-    Objects().game.Reset();
+    SceneObjects().game.Reset();
 }
 
 TEST_F(WindowSlotsTest, FullStackClosesItsBackWindowForTheNextAndReshowMovesToFront) {

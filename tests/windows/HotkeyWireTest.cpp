@@ -11,7 +11,7 @@
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
+#include "support/WindowsFixture.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kWait = 5000;
 
-class HotkeyWireTest : public GlobalsFixture {
+class HotkeyWireTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
+        WindowsFixture::SetUp();
         MakeGameObjects();
         ASSERT_TRUE(server.Listen());
         g_net->Connect(server.Address().c_str());
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         server.CloseClient();
-        GlobalsFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     TestServer server;
 };

@@ -1,0 +1,327 @@
+// The login lines of each launch mode as bytes reaching the scripted server
+// after its greeting (its login key comes through the dispatcher), and the
+// time the login waits for the server's answer (the lines themselves:
+// tests/frontend/LoginLinesTest.cpp).
+#include "frontend/LoginLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestServer.h"
+#include "app/ClientObjects.h"
+#include "core/Config.h"
+#include "core/TextTable.h"
+#include "engine/WEngine.h"
+#include "frontend/FrontEndHooks.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuServer.h"
+#include "frontend/ScriptedServerFixture.h"
+#include "net/NetLink.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "records/HandleServerMsg.h"
+#include "scene/ScreenShell.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/NetTestUtil.h"
+#include "ui/EditBox.h"
+#include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Unhex(const std::string& hex) { return TestServer::FromHex(hex); }
+
+// The key as the cipher takes it: each group of four bytes reversed.
+Bytes CipherKey(const uint8_t* loginKey) {
+    Bytes k(32);
+    for (int i = 0; i < 32; ++i) k[size_t(i)] = loginKey[(i / 4) * 4 + 3 - i % 4];
+    return k;
+}
+
+// --- on the wire ------------------------------------------------------------------
+
+constexpr int kLinesWait = 5000;
+
+class LoginOnTheWireTest : public ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+        for (int i = 0; i < 32; ++i) key_[size_t(i)] = uint8_t(0xA0 + i);
+    }
+    void TearDown() override {
+        std::memset(g_launchTicket, 0, sizeof g_launchTicket);
+        WipeLoginPassword();
+        GlobalsFixture::TearDown();
+    }
+    // Connects, runs the key exchange (mode 1) or a plain greeting (mode 0) and
+    // sends the login greeting; the client takes every record up to it.
+    void Greet(uint8_t cipherMode) {
+        g_net->Connect(server_.Address().c_str());
+        ASSERT_TRUE(server_.Accept(kLinesWait));
+        if (cipherMode == 0) {
+            // A plain greeting is taken only when it arrives alone (40 bytes or
+            // more at once read as a server without one): the records follow
+            // once the client has read it, as they do from a server.
+            ASSERT_TRUE(server_.SendGreeting(0));
+            ASSERT_TRUE(WaitFor([] { return g_net->State() == HandshakePlain; }, kLinesWait));
+        } else
+            ASSERT_TRUE(server_.Handshake(cipherMode));
+        server_.StartReader();
+        Bytes payload(3 + 32 + 4, 0);
+        payload[0] = 1;  // the greeting, then two bytes, the key and the server time
+        payload[1] = 0xAA;
+        payload[2] = 0xBB;
+        for (size_t i = 0; i < 32; ++i) payload[3 + i] = key_[i];
+        payload[35] = 0x10;
+        ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, payload)));
+        std::vector<uint8_t> buf(NetLink::kMaxRecord);
+        for (int tries = 0; tries < 50; ++tries) {
+            g_net->WaitIncoming(200);
+            const int n = g_net->Receive(buf.data());
+            if (n <= 0) continue;
+            const bool greeting = n > 2 && buf[1] == 73;
+            HandleServerMsg(buf.data(), buf.size());
+            if (greeting) return;
+        }
+        FAIL() << "no greeting";
+    }
+    std::vector<std::string> Lines(size_t count) {
+        EXPECT_TRUE(server_.WaitLines(count, kLinesWait));
+        return server_.Lines();
+    }
+
+    Bytes key_ = Bytes(32);
+};
+
+TEST_F(LoginOnTheWireTest, LaunchModeOneSendsAccountAndTicket) {
+    SetLaunch(1, "/V:tk-42 /N:wanderer");
+    g_menuServer->Show(true);
+    Greet(1);
+    ASSERT_EQ(Lines(1)[0], "LOGIN3 wanderer tk-42\r\n");
+    EXPECT_STREQ(g_screenShell->account_name, "wanderer");
+    EXPECT_STREQ(g_launchTicket, "tk-42");
+    EXPECT_EQ(g_menuServer->login->state, 3);  // the login button shows pressed
+}
+
+TEST_F(LoginOnTheWireTest, LaunchModeTwoSendsTheWholeToken) {
+    SetLaunch(2, "whole token  with blanks");
+    g_menuServer->Show(true);
+    Greet(1);
+    EXPECT_EQ(Lines(1)[0], "LOGIN2 whole token  with blanks\r\n");
+}
+
+TEST_F(LoginOnTheWireTest, OverLongTokenPartSendsNothing) {
+    SetLaunch(1, "/N:" + std::string(21, 'n') + " /V:t");
+    g_menuServer->Show(true);
+    Greet(1);
+    EXPECT_FALSE(server_.WaitLines(1, 300));
+    EXPECT_STREQ(g_launchTicket, "");
+}
+
+// Launch mode 0: the login screen's account and password (its boxes come with
+// the login screen) go out as LOGIN with the field under this greeting's key.
+// The key serves that one line and is wiped once it is sent.
+TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
+    SetLaunch(0, "");
+    EnsureLoginScreen();
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
+    Greet(1);
+    // The greeting makes the login screen send what its boxes hold.
+    const std::string line = Lines(1)[0];
+    ASSERT_EQ(line.rfind("LOGIN wanderer ", 0), 0u) << line;
+    const std::string field = line.substr(15, 32);
+    EXPECT_EQ(line.size(), 15u + 32 + 2);
+    Bytes block(16, 0);
+    std::memcpy(block.data(), "pa55word", 8);
+    EXPECT_EQ(TestServer::AesDecipher(CipherKey(key_.data()), Unhex(field)), block);
+    EXPECT_STREQ(g_screenShell->account_name, "wanderer");
+    const auto keyGone = [] {
+        return std::all_of(std::begin(g_screenShell->login_key), std::end(g_screenShell->login_key),
+                           [](uint8_t b) { return b == 0; }) &&
+               std::all_of(std::begin(g_loginSession.login_key), std::end(g_loginSession.login_key),
+                           [](uint8_t b) { return b == 0; });
+    };
+    EXPECT_TRUE(keyGone());
+    // Without a key no password field is made: nothing goes out.
+    EXPECT_EQ(SendSlotLoginLine(5), 0);
+    EXPECT_FALSE(server_.WaitLines(2, 300));
+
+    // The selection line of a later connection (whose greeting brings the key
+    // again) enciphers the kept password again, with no version line before it.
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
+    ASSERT_EQ(SendSlotLoginLine(5), 1);
+    const std::string slot = Lines(2)[1];
+    EXPECT_EQ(slot, "LOGIN wanderer " + field + " 6\r\n");
+    EXPECT_TRUE(keyGone());
+    // The creation line comes after its version line.
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
+    ASSERT_EQ(SendCreateLoginLines("Hero", 2, 0, 0, -1), 1);
+    const auto all = Lines(4);
+    EXPECT_EQ(all[2], "version 0\r\n");
+    EXPECT_EQ(all[3], "LOGIN wanderer " + field + " Hero 2 1001 1001 -1\r\n");
+    // An empty or over-long name sends nothing.
+    EXPECT_EQ(SendCreateLoginLines("", 1, 0, 0, 1), 0);
+    EXPECT_EQ(SendCreateLoginLines("abcdefghijklm", 1, 0, 0, 1), 0);
+    EXPECT_EQ(SendCreateLoginLines("名字名字名字名", 1, 0, 0, 1), 0);  // 7 Chinese characters: 14
+    EXPECT_FALSE(server_.WaitLines(5, 300));
+
+    // Once the front-end screens go, the password is wiped.
+    WipeLoginPassword();
+    EXPECT_EQ(std::string(g_loginPassword), "");
+}
+
+// A greeting that chose plain traffic gets no password field: the player is
+// told why in a message box, unless [LOGIN] AllowPlainPassword=1 lets it go.
+TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
+    std::vector<std::string> boxes;
+    SetMessageBoxHeadless(false);
+    SetMessageBoxDisplay(
+        [&boxes](const char* text, const char*, uint32_t, const std::vector<MessageBoxButton>&, size_t) {
+            boxes.emplace_back(text);
+            return IDOK;
+        });
+    SetLaunch(0, "");
+    // The warning is worded by the data's display-text table.
+    const std::string table = "xx\r\n\n此服务器不提供加密\tthis server offers no encryption\r\n";
+    LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+    Greet(0);
+    EXPECT_EQ(g_net->State(), HandshakePlain);
+    EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 0);
+    EXPECT_EQ(SendSlotLoginLine(0), 0);
+    EXPECT_FALSE(server_.WaitLines(1, 300));
+    // One box for each attempt: the greeting's own and the two above.
+    EXPECT_EQ(boxes, std::vector<std::string>(3, "this server offers no encryption"));
+    FreeTextTable();
+
+    boxes.clear();
+    WritePrivateProfileStringA("LOGIN", "AllowPlainPassword", "1", g_iniFileName.c_str());
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
+    EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
+    ASSERT_TRUE(server_.WaitLines(1, kLinesWait));
+    EXPECT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxDisplay(nullptr);
+    SetMessageBoxHeadless(true);
+}
+
+}  // namespace
+
+// A server that takes the connection and then says nothing (or only part of its
+// greeting), or that does not answer the login line: after the time limit by
+// the client's clock the player is told and is back at the server list.
+class LoginTimeLimitTest : public LoginOnTheWireTest {
+protected:
+    void SetUp() override {
+        LoginOnTheWireTest::SetUp();
+        InstallFakeClock(1000);
+        SetLaunch(0, "");
+        EnsureLoginScreen();
+        EnsureServerScreen();
+        g_menuServer->Show(false);
+        g_menuLogin->Show(true);
+    }
+    void TearDown() override {
+        RemoveFakeClock();
+        LoginOnTheWireTest::TearDown();
+    }
+    // Takes what the link has for a while of real time; true when the no-answer
+    // status came.
+    bool Pump() {
+        std::vector<uint8_t> buf(NetLink::kMaxRecord);
+        bool noAnswer = false;
+        for (int tries = 0; tries < 5; ++tries) {
+            g_net->WaitIncoming(40);
+            for (int n; (n = g_net->Receive(buf.data())) > 0;) {
+                noAnswer |= n >= 3 && buf[1] == kStatusRecordType && buf[2] == NetStatusNoAnswer;
+                HandleServerMsg(buf.data(), buf.size());
+            }
+        }
+        return noAnswer;
+    }
+    void ExpectBackAtTheServerList() {
+        EXPECT_TRUE(g_menuServer && g_menuServer->IsShown());
+        EXPECT_FALSE(g_menuLogin->IsShown());
+        EXPECT_NE(std::string(g_game->notice_banner->text).find("服务器没有响应"), std::string::npos);
+    }
+};
+
+TEST_F(LoginTimeLimitTest, AServerThatSaysNothingTimesOut) {
+    struct Case {
+        const char* what;
+        std::function<void(TestServer&)> serve;
+    } cases[] = {
+        {"silent after the connection", [](TestServer&) {}},
+        {"a trickled greeting",
+         [](TestServer& s) {
+             s.SendRaw(Bytes{0x27, 73, 1, 0xAA});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_menuServer->Show(false);
+        g_menuLogin->Show(true);
+        g_net->Connect(server_.Address().c_str());
+        ASSERT_TRUE(server_.Accept(kLinesWait));
+        c.serve(server_);
+        g_fakeNow += NetLink::kAnswerTimeLimitMs - 1;
+        EXPECT_FALSE(Pump());
+        EXPECT_TRUE(g_menuLogin->IsShown());
+        g_fakeNow += 1;
+        EXPECT_TRUE(Pump());
+        ExpectBackAtTheServerList();
+        server_.CloseClient();
+    }
+}
+
+TEST_F(LoginTimeLimitTest, AnUnansweredLoginLineTimesOut) {
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
+    Greet(1);  // the greeting comes at once; the login line goes out
+    ASSERT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);
+    g_fakeNow += NetLink::kAnswerTimeLimitMs - 1;
+    EXPECT_FALSE(Pump());
+    g_fakeNow += 1;
+    EXPECT_TRUE(Pump());
+    ExpectBackAtTheServerList();
+}
+
+// A server that answers in time ends the wait: no notice however long play lasts.
+TEST_F(LoginTimeLimitTest, AnAnswerEndsTheWait) {
+    Greet(1);
+    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, Bytes{2})));  // login accepted
+    EXPECT_FALSE(Pump());
+    g_fakeNow += 10 * NetLink::kAnswerTimeLimitMs;
+    EXPECT_FALSE(Pump());
+}
+
+// Records that are no answer to the login (of an unknown type, of the world, a
+// long one) leave the wait running: the time limit still brings the player back.
+TEST_F(LoginTimeLimitTest, OnlyTheAnswerTheLoginWaitsForEndsTheWait) {
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
+    Greet(1);
+    Bytes others = TestServer::ShortRecord(200, Bytes{1, 2, 3});
+    for (const Bytes& r : {TestServer::ShortRecord(71, Bytes{1, 2, 3, 4, 5, 6}), TestServer::ShortRecord(73, Bytes{3}),
+                           TestServer::LongRecord(5, Bytes(20, 1))})
+        others.insert(others.end(), r.begin(), r.end());
+    ASSERT_TRUE(server_.SendRecords(others));
+    EXPECT_FALSE(Pump());
+    g_fakeNow += NetLink::kAnswerTimeLimitMs;
+    EXPECT_TRUE(Pump());
+    ExpectBackAtTheServerList();
+}
