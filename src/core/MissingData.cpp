@@ -50,6 +50,9 @@ void SetMissingDataHook(MissingDataHook hook) {
     g_hook = std::move(hook);
 }
 
-constinit thread_local const char* MissingDataAsker::current_ = nullptr;
+constinit thread_local const MissingDataAsker* MissingDataAsker::current_ = nullptr;
 
-const char* CurrentMissingDataAsker() { return MissingDataAsker::current_ ? MissingDataAsker::current_ : "start-up"; }
+const char* CurrentMissingDataAsker() {
+    const char* name = MissingDataAsker::current_ ? MissingDataAsker::current_->Name() : nullptr;
+    return name ? name : "start-up";
+}

@@ -35,25 +35,33 @@ using MissingDataHook = std::function<void(const MissingDataEntry&)>;
 void SetMissingDataHook(MissingDataHook hook);
 
 // Names the window or step that asks for data while the scope lives. Scopes
-// nest; the innermost names the asker. A scope costs two stores (every record
+// nest; the innermost names the asker. A scope costs a few stores (every record
 // the game handles opens one), so the name must outlive it and is not copied.
 class MissingDataAsker {
 public:
-    explicit MissingDataAsker(const char* name) : previous_(current_) { current_ = name; }
-    // A scope that keeps the current name until Rename: a loop that names each
-    // of its steps in turn (the records of a burst) opens one scope for all.
-    MissingDataAsker() : previous_(current_) {}
+    explicit MissingDataAsker(const char* name) : name_(name), previous_(current_) { current_ = this; }
+    // A scope whose steps are named from a table of names made once, each
+    // `stride` bytes from the last (step k is named `names + k * stride`): a loop
+    // that names each of its steps in turn (the records of a burst) opens one
+    // scope and names a step with one store. It stands at step 0 until Step.
+    MissingDataAsker(const char* names, uint16_t stride) : names_(names), stride_(stride), previous_(current_) {
+        current_ = this;
+    }
     ~MissingDataAsker() { current_ = previous_; }
-    // Names this scope anew; it must be the innermost one.
-    void Rename(const char* name) { current_ = name; }
+    // Names the scope's step (a scope made with a table of names).
+    void Step(uint16_t step) { step_ = step; }
     MissingDataAsker(const MissingDataAsker&) = delete;
     MissingDataAsker& operator=(const MissingDataAsker&) = delete;
 
 private:
     friend const char* CurrentMissingDataAsker();
-    // The calling thread's innermost name (null: none).
-    static constinit thread_local const char* current_;
-    const char* previous_;
+    const char* Name() const { return names_ ? names_ + size_t(step_) * stride_ : name_; }
+    // The calling thread's innermost scope (null: none).
+    static constinit thread_local const MissingDataAsker* current_;
+    const char* name_ = nullptr;
+    const char* names_ = nullptr;
+    uint16_t stride_ = 0, step_ = 0;
+    const MissingDataAsker* previous_;
 };
 // The current asker's name ("start-up" when no scope is open).
 const char* CurrentMissingDataAsker();

@@ -154,7 +154,7 @@ int NetLink::NextEntry(unsigned char*& rec) {
             BusyScope busy;
             ResetTaken();
             if (answer_due_ && TimeDiff(timeGetTime(), answer_deadline_) >= 0) {
-                answer_due_ = false;
+                AnswerCame();
                 PushStatus(NetStatusNoAnswer);
             }
             if (!in_queue_.TakeAll(rx_cache_, &rx_pos_, &rx_end_)) {
@@ -188,6 +188,7 @@ int NetLink::NextEntry(unsigned char*& rec) {
 
 void NetLink::AwaitAnswer() {
     answer_due_ = true;
+    RaiseTakeEpoch();
     answer_deadline_ = timeGetTime() + kAnswerTimeLimitMs;
 }
 
@@ -300,6 +301,160 @@ void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
     if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
 }
 
+namespace {
+
+// One step of a walk over short records: the record at `p`, whose first byte is
+// `n`, is a short record (N of 1..254) that ends with its 0 before `limit` and is
+// not the last byte's: its length goes to `out`, `p` moves past it and `n`
+// becomes the next record's first byte. False, with nothing changed, otherwise
+// (the record that ends at the limit is the last step's, below). The next
+// record's first byte is read straight from the record's start and its length
+// (p[n + 1]): the chain from one length to the next is that one read; the
+// closing 0 is read beside it, off the chain.
+[[gnu::always_inline]] inline bool StepShortRecord(const unsigned char*& p, size_t& n,
+                                                   const unsigned char* before_limit, uint16_t*& out) {
+    // n is a full-width number so that p[n + 1] is read at n with an offset of 1
+    // (no add in the chain either).
+    if (n - 1 >= 0xFE || p + n >= before_limit) return false;
+    // Read through a copy of p that the compiler cannot fold into p + n + 1
+    // (which would put an add back in the chain).
+    const unsigned char* at = p;
+    asm("" : "+r"(at));
+    if (at[n] != 0) return false;
+    const size_t next = at[n + 1];
+    *out++ = uint16_t(n + 1);
+    p += n + 1;
+    n = next;
+    return true;
+}
+
+// The last step of a walk: the record at `p` that ends with its 0 at the limit's
+// last byte.
+const unsigned char* EndShortRecords(const unsigned char* p, size_t n, const unsigned char* limit, uint16_t*& out) {
+    if (n - 1 < 0xFE && ptrdiff_t(n) + 1 == limit - p && p[n] == 0) {
+        *out++ = uint16_t(n + 1);
+        p += n + 1;
+    }
+    return p;
+}
+
+const unsigned char* WalkShortRecordsFrom(const unsigned char* p, size_t n, const unsigned char* limit,
+                                          uint16_t*& out) {
+    while (StepShortRecord(p, n, limit - 1, out)) {}
+    return EndShortRecords(p, n, limit, out);
+}
+
+const unsigned char* WalkShortRecordsFrom(const unsigned char* p, const unsigned char* limit, uint16_t*& out) {
+    return p < limit ? WalkShortRecordsFrom(p, p[0], limit, out) : p;
+}
+
+// Whether a short record whole before `limit` starts at `p`, and another one
+// right after it: where a walk ahead starts.
+bool LikelyRecordStart(const unsigned char* p, const unsigned char* limit) {
+    uint16_t lengths[2];
+    uint16_t* out = lengths;
+    size_t n = p[0];
+    return StepShortRecord(p, n, limit - 1, out) && StepShortRecord(p, n, limit - 1, out);
+}
+
+// The first likely record start from `from` on, below `target` and at most
+// kAheadScan bytes on; null when there is none.
+constexpr ptrdiff_t kAheadScan = 128;
+const unsigned char* LikelyRecordStartFrom(const unsigned char* from, const unsigned char* target,
+                                           const unsigned char* limit) {
+    const unsigned char* const end = from + std::min(kAheadScan, target - from);
+    for (const unsigned char* s = from; s < end; ++s)
+        if (LikelyRecordStart(s, limit)) return s;
+    return nullptr;
+}
+
+// A stretch left to the first walk that is shorter than this is not split.
+constexpr ptrdiff_t kWalkAheadFrom = 512;
+// The most walks ahead of the first.
+constexpr int kMostWalksAhead = 4;
+
+}  // namespace
+
+const unsigned char* NetLink::WalkShortRecords(const unsigned char* p, const unsigned char* limit, uint16_t*& out,
+                                               size_t room) {
+    const ptrdiff_t span = limit - p;
+    // Where no short record starts (a long one), the walk ends at once. The walks
+    // ahead write their lengths past those the walks before them can write (a
+    // record takes 2 bytes or more), a few more for each walk's rounding.
+    if (span < kWalkAheadFrom || p[0] == 0 || p[0] == 0xFF || room < size_t(span) / 2 + 3 * kMostWalksAhead + 5)
+        return WalkShortRecordsFrom(p, limit, out);
+    // A walk ahead of the first: from a likely record start in the middle of what
+    // is left to the first, until it fails or reaches the start of the walk ahead
+    // of it (or the limit).
+    struct Ahead {
+        const unsigned char* start;
+        const unsigned char* at;
+        size_t n;
+        uint16_t* first;
+        uint16_t* out;
+        bool walks;
+    };
+    Ahead ahead[kMostWalksAhead];
+    int count = 0;
+    const unsigned char* const before_limit = limit - 1;
+    const unsigned char* a = p;
+    size_t na = a[0];
+    uint16_t* oa = out;
+    // The first walk and the newest walk ahead, one step each in turn; when the
+    // walk ahead stops with much left to the first, another starts in the middle
+    // of that.
+    while (count < kMostWalksAhead) {
+        const unsigned char* const target = count > 0 ? ahead[count - 1].start : limit;
+        if (target - a < kWalkAheadFrom) break;
+        const unsigned char* const s = LikelyRecordStartFrom(a + (target - a) / 2, target, limit);
+        if (!s) break;
+        ++count;
+        uint16_t* const first = out + size_t(s - p) / 2 + 2 + 3 * size_t(kMostWalksAhead - count);
+        // The walk ahead in locals while it walks (kept in registers).
+        const unsigned char* b = s;
+        size_t nb = s[0];
+        uint16_t* ob = first;
+        bool walks = true;
+        while (a < s && walks && b < target) {
+            if (!StepShortRecord(a, na, before_limit, oa)) {
+                out = oa;
+                return EndShortRecords(a, na, limit, out);  // the walk ends before any walk ahead
+            }
+            walks = StepShortRecord(b, nb, before_limit, ob);
+        }
+        ahead[count - 1] = Ahead{s, b, nb, first, ob, walks};
+        if (a >= s) break;
+    }
+    // The first walk goes on alone to each walk ahead, nearest first. Where it
+    // lands on one of that walk's record starts, that walk's lengths from there
+    // on are its own and it goes on from where that walk stopped: it ended there,
+    // or reached the start of the next walk ahead.
+    for (int k = count - 1; k >= 0; --k) {
+        const Ahead& w = ahead[k];
+        while (a < w.start) {
+            if (!StepShortRecord(a, na, before_limit, oa)) {
+                out = oa;
+                return EndShortRecords(a, na, limit, out);
+            }
+        }
+        const unsigned char* at = w.start;
+        const uint16_t* l = w.first;
+        while (at < a && l < w.out) at += *l++;
+        if (at != a) continue;  // it started off the records
+        const size_t taken = size_t(w.out - l);
+        std::memmove(oa, l, taken * sizeof *l);
+        oa += taken;
+        a = w.at;
+        na = w.n;
+        if (!w.walks) {
+            out = oa;
+            return EndShortRecords(a, na, limit, out);
+        }
+    }
+    out = oa;
+    return WalkShortRecordsFrom(a, na, limit, out);
+}
+
 // The complete records of the ready bytes go to the queue as runs: records that
 // follow one another are moved with one copy and one lock, or, when they are all
 // the queue is to get and it is empty, not copied at all: the receive buffer
@@ -341,39 +496,12 @@ void NetLink::FrameRecords() {
             lengths[run_records++] = uint16_t(r);
             pos += r;
             // The short records that follow, as long as they are whole and end
-            // with their 0: the common case, checked in one tight loop. The next
-            // start hangs on the length just read, so the walk goes no faster
-            // than one read after another.
-            const unsigned char* p = buf + pos;
+            // with their 0: the common case (the run may already reach the
+            // limit: a record taken above can end past it).
             const unsigned char* const limit = buf + std::min(ready_, run_start + max_run_bytes);
             uint16_t* out = lengths + run_records;
-            // The run may already reach the limit (a record taken above can end
-            // past it): then the walk stops before reading anything. The next
-            // record's length is read straight from the record's start and its
-            // length (p[n + 1]), so the chain from one length to the next is that
-            // one read; the closing 0 is read beside it, off the chain.
-            ptrdiff_t room = limit - p;
-            // n is a full-width number so that at[n + 1] is read at n with an
-            // offset of 1 (no add in the chain either).
-            size_t n = room > 0 ? p[0] : 0;
-            while (n - 1 < 0xFE && ptrdiff_t(n) < room) {  // n is 1..254, so room is above 1
-                if (ptrdiff_t(n) + 1 == room) {            // the last record before the limit
-                    if (p[n] != 0) break;
-                    *out++ = uint16_t(n + 1);
-                    p += n + 1;
-                    break;
-                }
-                // Read through a copy of p that the compiler cannot fold into
-                // p + n + 1 (which would put an add back in the chain).
-                const unsigned char* at = p;
-                asm("" : "+r"(at));
-                if (at[n] != 0) break;
-                const size_t next = at[n + 1];
-                *out++ = uint16_t(n + 1);
-                room -= ptrdiff_t(n) + 1;
-                p += n + 1;
-                n = next;
-            }
+            const unsigned char* const p =
+                WalkShortRecords(buf + pos, limit, out, run_lengths_.size() - size_t(run_records));
             run_records = int(out - lengths);
             pos = run_end = int(p - buf);
             continue;

@@ -11,12 +11,15 @@
 // thread may only shut it down (Close, Connect over a running thread, destruction),
 // which wakes any blocked call. The destructor stops and joins the thread.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "net/Cipher.h"
@@ -24,6 +27,7 @@
 #include "net/RecordRing.h"
 #include "net/RecordView.h"
 #include "net/RsaKey.h"
+#include "net/TakeEpoch.h"
 #include "platform/TcpSocket.h"
 
 // Byte 2 of a status record (type 255) made by the receive thread.
@@ -56,6 +60,21 @@ enum HandshakeState : int8_t {
     HandshakeKeyed = 2,
     HandshakeRunning = 3,
     HandshakePlain = -1,
+};
+
+// The link's stop flag (1: the receive thread ends, commands are held): read by
+// the receive thread, set by the main thread, where each change also raises the
+// take epoch.
+class StopFlag {
+public:
+    uint8_t load(std::memory_order order = std::memory_order_seq_cst) const { return flag_.load(order); }
+    void store(uint8_t value, std::memory_order order = std::memory_order_seq_cst) {
+        flag_.store(value, order);
+        RaiseTakeEpoch();
+    }
+
+private:
+    std::atomic<uint8_t> flag_{1};
 };
 
 class NetLink {
@@ -109,43 +128,75 @@ public:
     // when none is queued. Never blocks.
     int Take(unsigned char*& record) { return NextFitting(record, kMaxRecord); }
     // Hands the queued records, oldest first, to `handle(record, length)` where they
-    // lie in the taken batch, as Take does, until `handle` returns false or none is
-    // left. The records of a run are cut from its index right here, without a call
-    // per record. `handle` may end the link: once it returns false the link is not
-    // touched again.
-    template <class Handle>
-    void TakeEach(Handle&& handle) {
+    // lie in the taken batch, as Take does, until `handle` returns false, none is
+    // left, or `most` records or `most_bytes` bytes have been handed out (the
+    // first record always is); returns how many were handed out. The records of
+    // a run are cut from its index right here, without a call per record.
+    // `handle` may end the link: once it returns false the link is not touched
+    // again. Whenever the take epoch moved across a record (see TakeEpoch.h:
+    // `handle` or the take itself changed state the caller may read between
+    // records) `changed()` is called before the next record; it returns false to
+    // end the take.
+    template <class Handle, class Changed>
+    int TakeEach(int most, size_t most_bytes, Handle&& handle, Changed&& changed) {
+        most = std::max(most, 1);
+        most_bytes = std::max(most_bytes, size_t(1));
         // A loop of ours further out (a handler that took records this way in
         // turn) goes on from the link's fields.
-        uint32_t moves = ++rx_moves_;
-        for (;;) {
+        RaiseTakeEpoch();
+        uint32_t epoch = TakeEpoch();
+        int taken = 0;
+        size_t bytes = 0;
+        while (taken < most && bytes < most_bytes) {
             if (rx_run_next_ < rx_run_.count) {
                 // The records of a run are cut from its index (checked whole when
-                // the run was taken), walked by pointers into the index and the
-                // records. The cursor fields move before each record is handed
-                // out; when `handle` moved them other than this loop does (took
-                // records itself, or set the batch aside as Connect does) the
-                // loop goes on from the fields.
-                unsigned char* rec = rx_cache_.data() + rx_pos_;
-                const unsigned char* length = rx_cache_.data() + rx_run_.index + 2 * rx_run_next_;
-                const unsigned char* const end = rx_cache_.data() + rx_run_.index + 2 * rx_run_.count;
+                // the run was taken), up to the run's end or the limits. The
+                // cursor is kept here and written to the link's fields before
+                // each record is handed out, never read back from them while the
+                // epoch stays: when `handle` moved them other than this loop
+                // does (took records itself, or set the batch aside as Connect
+                // does) the loop goes on from the fields.
+                const unsigned char* const index = rx_cache_.data() + rx_run_.index;
+                unsigned char* const base = rx_cache_.data();
+                const ptrdiff_t first = rx_run_next_, start = rx_pos_;
+                const ptrdiff_t end = first + std::min(rx_run_.count - rx_run_next_, most - taken);
+                // A record that ends at this position or past it is the last.
+                const ptrdiff_t limit = start + ptrdiff_t(std::min(most_bytes - bytes, size_t(kRxStorage)));
+                // What was handed out is counted from the cursor once the loop ends.
+                const ptrdiff_t taken_before = taken - first, bytes_before = ptrdiff_t(bytes) - start;
+                ptrdiff_t k = first, pos = start;
+                bool more;
                 do {
-                    const int n = RecordQueue::IndexLength(length, 0);
-                    length += 2;
-                    ++rx_run_next_;
-                    rx_pos_ += n;
-                    unsigned char* const at = rec;
-                    rec += n;
-                    if (!handle(at, n)) return;
-                } while (length != end && rx_moves_ == moves);
-                moves = rx_moves_;
-                continue;
+                    const int n = RecordQueue::IndexLength(index + 2 * k, 0);
+                    unsigned char* const at = base + pos;
+                    rx_run_next_ = int(++k);
+                    rx_pos_ = int(pos += n);
+                    more = handle(at, n);
+                    // (Marked as the likely way, so that the compiler keeps
+                    // this loop's values in registers rather than the counts.)
+                } while (__builtin_expect(more && k != end && pos < limit && TakeEpoch() == epoch, 1));
+                taken = int(taken_before + k);
+                bytes = size_t(bytes_before + pos);
+                if (!more) return taken;
+            } else {
+                unsigned char* rec = nullptr;
+                const int n = Take(rec);
+                if (n <= 0) return taken;
+                ++taken;
+                bytes += size_t(n);
+                if (!handle(rec, n)) return taken;
             }
-            unsigned char* rec = nullptr;
-            const int n = Take(rec);
-            if (n <= 0 || !handle(rec, n)) return;
-            moves = rx_moves_;
+            if (TakeEpoch() != epoch) {
+                if (!changed()) return taken;
+                epoch = TakeEpoch();
+            }
         }
+        return taken;
+    }
+    template <class Handle>
+    void TakeEach(Handle&& handle) {
+        TakeEach(std::numeric_limits<int>::max(), std::numeric_limits<size_t>::max(), std::forward<Handle>(handle),
+                 [] { return true; });
     }
     // Takes the oldest received record into `buffer` (59,997 bytes) and returns its
     // length, or 0 when none is queued. Never blocks. A record longer than
@@ -185,6 +236,18 @@ public:
     // bytes between records (the padding of a cipher block) are not records: the
     // receive step skips them.
     int SplitRecords(const unsigned char* buffer, int count);
+    // Walks the short records that follow one another from `p`, each whole before
+    // `limit` (N of 1..254, its closing 0 inside), writing their lengths to `out`
+    // (room for `room` lengths) and moving `out` past them; returns where the walk
+    // stopped: at the first byte that does not start such a record. A long
+    // stretch is walked from two places at once, from `p` and from a likely
+    // record start in the middle of what is left (again once that walk stops
+    // early): each walk waits on its own read of the next length, so they
+    // overlap in time. A walk ahead's lengths count only once the walk from `p`
+    // lands on one of its record starts (from there on the two walks are the
+    // same); otherwise the walk from `p` goes on alone.
+    static const unsigned char* WalkShortRecords(const unsigned char* p, const unsigned char* limit, uint16_t*& out,
+                                                 size_t room);
     // Skips to the next likely record start, queues status 15 and the text record
     // (status 20) of the skipped bytes; returns how many bytes to skip (at least 1).
     int Resync(const unsigned char* buffer, int count);
@@ -215,13 +278,16 @@ public:
     // the status record NetStatusNoAnswer. Main thread only; the client's clock.
     static constexpr uint32_t kAnswerTimeLimitMs = 15000;
     void AwaitAnswer();
-    void AnswerCame() { answer_due_ = false; }
+    void AnswerCame() {
+        answer_due_ = false;
+        RaiseTakeEpoch();
+    }
 
     // Where the login stands on this connection (main thread only; Connect starts
     // it at Greeting): the greeting is taken once, the login screens' answers
     // after it, and the world's records only once the player asked to enter it.
     enum class Phase : uint8_t { Greeting, Login, World };
-    Phase phase = Phase::Greeting;
+    Watched<Phase> phase{Phase::Greeting};
     // Records of the server's that came before their phase and were dropped.
     uint64_t out_of_phase = 0;
     bool AwaitingAnswer() const { return answer_due_; }
@@ -230,8 +296,8 @@ public:
     uint64_t DroppedRecords() const { return in_queue_.Dropped() + rx_dropped_.load(); }
 
     // Fields shared with the rest of the client.
-    void* window = nullptr;        // the main window, stored by start-up
-    std::atomic<uint8_t> stop{1};  // 1: the receive thread ends, commands are held
+    void* window = nullptr;  // the main window, stored by start-up
+    StopFlag stop;           // 1: the receive thread ends, commands are held
     std::atomic<int8_t> handshake_state{HandshakeWaitGreeting};
     std::atomic<uint8_t> cipher_mode{0};  // 1: built-in AES-256; other: the cipher module
     int16_t key_param = 0;
@@ -285,12 +351,11 @@ private:
     // The run being cut: its index of record lengths and the next one to use.
     RecordQueue::Run rx_run_;
     int rx_run_next_ = 0;
-    // Raised whenever the cursor moves other than by TakeEach's own loop.
-    uint32_t rx_moves_ = 0;
     bool answer_due_ = false;
     uint32_t answer_deadline_ = 0;
+    // Every move of the cursor but TakeEach's own loop raises the take epoch.
     void ResetTaken() {
-        ++rx_moves_;
+        RaiseTakeEpoch();
         rx_pos_ = rx_end_ = 0;
         rx_run_ = RecordQueue::Run{};
         rx_run_next_ = 0;
@@ -312,7 +377,7 @@ private:
         }
     }
     int NextRecord(unsigned char*& rec) {
-        ++rx_moves_;
+        RaiseTakeEpoch();
         if (rx_run_next_ < rx_run_.count) {
             // The receive thread framed the run's records whole and wrote their
             // lengths beside them; the index was checked when the run was taken.

@@ -17,7 +17,7 @@
 #include "ui/ChatBox.h"
 #include "ui/MenuWindow.h"
 
-int32_t g_echoTraffic = 0;
+Watched<int32_t> g_echoTraffic = 0;
 
 namespace {
 
@@ -35,10 +35,18 @@ constexpr size_t kTaskFlagMax = 1000;
 // formatting a text for it.
 class RecordAskerNames {
 public:
+    // The room of each name: "server record L255" and its 0. The long types'
+    // names follow the short types': step k of a scope named from All() (see
+    // MissingDataAsker) is short type k's name for k below 256, long type
+    // k - 256's after.
+    static constexpr uint16_t kStride = 20;
+    static constexpr uint16_t ShortStep(uint8_t type) { return type; }
+    static constexpr uint16_t LongStep(uint8_t type) { return uint16_t(256 + type); }
+
     constexpr RecordAskerNames() {
         for (int form = 0; form < 2; ++form) {
             for (int type = 0; type < 256; ++type) {
-                char* p = names_[form][type];
+                char* p = names_ + (form * 256 + type) * kStride;
                 for (const char* s = "server record "; *s;) *p++ = *s++;
                 if (form == 1) *p++ = 'L';
                 if (type >= 100) *p++ = char('0' + type / 100);
@@ -48,11 +56,12 @@ public:
             }
         }
     }
-    constexpr const char* Short(uint8_t type) const { return names_[0][type]; }
-    constexpr const char* Long(uint8_t type) const { return names_[1][type]; }
+    constexpr const char* All() const { return names_; }
+    constexpr const char* Short(uint8_t type) const { return names_ + ShortStep(type) * kStride; }
+    constexpr const char* Long(uint8_t type) const { return names_ + LongStep(type) * kStride; }
 
 private:
-    char names_[2][256][20] = {};  // "server record L255" and its 0
+    char names_[2 * 256 * kStride] = {};
 };
 constexpr RecordAskerNames kAskerNames;
 static_assert(kAskerNames.Long(255)[17] == '5' && kAskerNames.Long(255)[18] == 0);
@@ -160,18 +169,20 @@ bool NeedsRoom(RecordView rec) {
     return g_echoTraffic >= 1 || type == kTypeStatus || type == kTypeRoleAttr;
 }
 
-// Zeros `n` bytes at `p` with the library's fill (vector stores): a fill of a
-// size the compiler can bound it makes a string store, slow to start, which
-// cost a record dispatched with room several times its routing.
-[[gnu::noinline]] void ZeroFill(uint8_t* p, size_t n) { std::memset(p, 0, n); }
+// Copies `size` bytes of `from` to the start of the `room` bytes at `to` and
+// zeros the rest, with the library's copy and fill (vector moves): a copy or
+// fill of a size the compiler can bound it makes a string move, slow to start,
+// which cost a record dispatched with room several times its routing.
+[[gnu::noinline]] void CopyIntoRoom(uint8_t* to, size_t room, const uint8_t* from, size_t size) {
+    std::memcpy(to, from, size);
+    std::memset(to + size, 0, room - size);
+}
 
 // The record copied into a buffer with room past it, and dispatched from there.
 [[gnu::noinline]] void DispatchWithRoom(RecordView rec) {
-    // The record, then zeros to the end, filled by the library (see ZeroFill).
     uint8_t room[kTextRoom];
-    const size_t size = std::min(rec.Size(), sizeof room);  // a short record: at most 256 bytes
-    rec.CopyBytes(0, room, size);
-    ZeroFill(room + size, sizeof room - size);
+    // A short record: 256 bytes at most.
+    CopyIntoRoom(room, sizeof room, rec.Data(), std::min(rec.Size(), sizeof room));
     DispatchShort(RecordView::Of(room, sizeof room));
 }
 
@@ -271,31 +282,78 @@ namespace {
     return ok;
 }
 
+// The smallest N of a record of each short type that the take loop routes
+// itself: the type's minimum length, and past every N for the types whose
+// handlers write past their record (status, attributes). A record below it
+// goes the whole way of DispatchServerMsg, which drops it or makes it room.
+constexpr std::array<uint8_t, 256> kTakenMinimum = [] {
+    std::array<uint8_t, 256> m = kMinimumLengths;
+    m[kTypeStatus] = m[kTypeRoleAttr] = 0xFF;
+    return m;
+}();
+
+// A record taken before the player entered the world: the whole way of
+// DispatchServerMsg when it is of its login step, dropped otherwise.
+[[gnu::noinline]] void DispatchBeforeWorld(NetLink& link, uint8_t* record, int n) {
+    if (InItsPhase(link, record, n)) DispatchTakenFully(record, size_t(n));
+}
+
 // One record taken from the link, as DispatchServerMsg handles it, with the
 // common case in the frame loop's own step: a short record that fills its slice
-// exactly (N + 1 bytes, N of 1..254: not a single 00 byte, not the long form)
-// and needs neither room past it (a status or attribute record) nor the echo
-// goes to its route without a further call. Its view is the one DispatchServerMsg
-// makes of it: the record's extent is its slice. `asker` is the burst's scope,
-// named after the record here. With kLinkIsNet the link the record came from is
-// g_net (the caller checked it before this record).
-template <bool kLinkIsNet>
+// exactly (N + 1 bytes, N of 1..254: not a single 00 byte, not the long form),
+// long enough for its type and needing neither room past it (a status or
+// attribute record) nor the echo goes to its route without a further call, and
+// so does a long record that fills its slice. Its view is the one
+// DispatchServerMsg makes of it: the record's extent is its slice. `asker` is
+// the burst's scope, named after the record here. With kLinkIsNet the link the
+// record came from is g_net (the caller checked it before this record). With
+// kSteady the caller knows that the echo is off and that `link` awaits no login
+// answer (see Steady).
+template <bool kLinkIsNet, bool kSteady>
 [[gnu::always_inline]] inline void DispatchTaken(NetLink& link, uint8_t* record, size_t size, MissingDataAsker& asker) {
     // N when the record fills its slice: 1..254, and byte 0 says it.
     const size_t last = size - 1;
     if (last - 1 < 0xFE && record[0] == last) [[likely]] {
         const uint8_t n = uint8_t(last);
         const uint8_t type = record[1];
-        if (type != kTypeStatus && type != kTypeRoleAttr && g_echoTraffic < 1) [[likely]] {
-            asker.Rename(kAskerNames.Short(type));
-            if constexpr (kLinkIsNet)
-                RouteShortRecordOf(link, RecordView(record, size), n, type);
-            else
-                RouteShortRecord(RecordView(record, size), n, type);
+        if (n >= kTakenMinimum[type] && (kSteady || g_echoTraffic < 1)) [[likely]] {
+            asker.Step(RecordAskerNames::ShortStep(type));
+            const RecordView rec(record, size);
+            if constexpr (!kSteady) {
+                if constexpr (kLinkIsNet)
+                    NoteLoginAnswer(link, rec, type);
+                else if (g_net)
+                    NoteLoginAnswer(*g_net, rec, type);
+            }
+            if (RecordHandler h = g_shortRoutes[type]) h(rec);
             return;
         }
+    } else if (size >= 6 && record[0] == 0xFF && record[1] == 0xFF && size_t(record[2] | record[3] << 8) + 3 == size) {
+        // A long record that fills its slice (L + 3 bytes) to its type's handler,
+        // as DispatchServerMsg sends it (never echoed).
+        const uint8_t type = record[4];
+        asker.Step(RecordAskerNames::LongStep(type));
+        if (RecordHandler h = g_longRoutes[type]) h(RecordView(record, size));
+        return;
     }
     DispatchTakenFully(record, size);
+}
+
+// A record taken with every check of the link's state made for it: none if the
+// link is stopped, the login's own only before the world.
+template <bool kLinkIsNet>
+[[gnu::noinline]] void DispatchTakenChecked(NetLink& link, uint8_t* record, int n, MissingDataAsker& asker) {
+    if (link.stop.load() != 0) return;
+    if (link.phase != NetLink::Phase::World) return DispatchBeforeWorld(link, record, n);
+    DispatchTaken<kLinkIsNet, false>(link, record, size_t(n), asker);
+}
+
+// Whether the records taken from the client's link `link` need none of the
+// checks of its state: it runs, stands in play's phase and awaits no login
+// answer, and the echo is off. It stays so until the take epoch moves.
+bool Steady(const NetLink& link) {
+    return link.stop.load() == 0 && link.phase == NetLink::Phase::World && !link.AwaitingAnswer() &&
+           g_echoTraffic < 1 && g_net == &link;
 }
 
 // kLinkIsNet: `link` is g_net as the step begins. Each record after the first
@@ -304,31 +362,45 @@ template <bool kLinkIsNet>
 template <bool kRecord, bool kLinkIsNet>
 int TakeAndDispatch(NetLink& link, int maxRecords, size_t maxBytes) {
     [[maybe_unused]] TrafficRecorder recorder;
-    // Each record names the asker of the data its handler loads; the name of the
-    // last stays until the next record's, and the scope's end puts back the
-    // frame's own.
-    MissingDataAsker asker;
-    // What the frame may still take: the counts of the loop are these two,
-    // and the windows its records may still make.
-    int records_left = maxRecords;
-    size_t bytes_left = maxBytes;
-    // The count of windows made only grows: the frame's share ends at this one.
+    [[maybe_unused]] bool first = true;
+    // Each record names the asker of the data its handler loads (by its type:
+    // the loop takes only short records this way); the name of the last stays
+    // until the next record's, and the scope's end puts back the frame's own.
+    MissingDataAsker asker(kAskerNames.All(), RecordAskerNames::kStride);
+    // The count of windows made only grows: the frame's share ends at this one
+    // (the link counts the records and bytes).
     const uint64_t windows_end = MenuWindow::MadeCount() + uint64_t(kWindowsMadePerFrame);
+    // What the handlers may change between records is read again only once the
+    // take epoch moved.
+    bool steady = !kRecord && kLinkIsNet && Steady(link);
+    // The record whose handler ended the link is not counted.
+    bool ended = false;
     // Inline in the take loop: the cursor and the counts stay in registers.
-    link.TakeEach([&](unsigned char* rec, int n) __attribute__((always_inline)) {
-        if constexpr (kRecord) {
-            if (records_left == maxRecords) recorder.BeginFrame();  // the file is opened in a frame that takes records
-            if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
-        }
-        if (!link.stop.load() && (link.phase == NetLink::Phase::World || InItsPhase(link, rec, n)))
-            DispatchTaken<kLinkIsNet>(link, rec, size_t(n), asker);
-        if (g_net != &link) [[unlikely]]
-            return false;  // a handler ended the link
-        const bool more = --records_left > 0 && size_t(n) < bytes_left && MenuWindow::MadeCount() < windows_end;
-        bytes_left -= size_t(n);
-        return more;
-    });
-    return maxRecords - records_left;
+    const int taken = link.TakeEach(
+        maxRecords, maxBytes,
+        [&](unsigned char* rec, int n) __attribute__((always_inline)) {
+            if constexpr (kRecord) {
+                if (first) recorder.BeginFrame();  // the file is opened in a frame that takes records
+                first = false;
+                if (recorder.IsOpen()) recorder.Record(rec, size_t(n));
+            }
+            if (steady) [[likely]]
+                DispatchTaken<kLinkIsNet, true>(link, rec, size_t(n), asker);
+            else
+                DispatchTakenChecked<kLinkIsNet>(link, rec, n, asker);
+            // Ends the step when a handler ended the link.
+            if (g_net != &link) [[unlikely]]
+                ended = true;
+            return !ended;
+        },
+        [&] {
+            // The frame's share ends with the record whose handler made its last
+            // window.
+            if (MenuWindow::MadeCount() >= windows_end) return false;
+            steady = !kRecord && kLinkIsNet && Steady(link);
+            return true;
+        });
+    return ended ? taken - 1 : taken;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "net/RecordView.h"
+#include "net/TakeEpoch.h"
 #include "records/HandleServerMsg.h"
 
 // `record` holds one record in the short or long form at the start of a writable
@@ -46,7 +47,7 @@ int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool r
 uint64_t QueuedRecordsTaken();
 
 // The debug console's traffic echo: on at 1 or more.
-extern int32_t g_echoTraffic;
+extern Watched<int32_t> g_echoTraffic;
 
 // The handler of each long type, given the whole long record; null = dropped.
 // Tests may replace entries and must put them back.

@@ -26,12 +26,19 @@ inline bool AnswersLogin(RecordView rec, uint8_t type) {
     }
 }
 
+// Ends the login step's wait when `rec` (of type `type`) answers it; `net` is the
+// client's link (g_net).
+inline void NoteLoginAnswer(NetLink& net, RecordView rec, uint8_t type) {
+    if (net.AwaitingAnswer() && AnswersLogin(rec, type)) [[unlikely]]
+        net.AnswerCame();
+}
+
 // A short record of N = `n` (1 or more) and type `type` to its handler. Only an
 // answer the login step waits for ends its wait; a record shorter than its type
 // needs is dropped.
 // `net` is the client's link (g_net).
 inline void RouteShortRecordOf(NetLink& net, RecordView rec, uint8_t n, uint8_t type) {
-    if (net.AwaitingAnswer() && AnswersLogin(rec, type)) net.AnswerCame();
+    NoteLoginAnswer(net, rec, type);
     if (n < MinimumLength(type)) return;
     if (RecordHandler h = g_shortRoutes[type]) h(rec);
 }

@@ -11,10 +11,14 @@
 #include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "net/TakeEpoch.h"
 #include "ui/DrawingWindow.h"
 #include "ui/TcbImage.h"
 
-MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) { ++made_; }
+MenuWindow::MenuWindow(int px, int py, int pw, int ph) : x(px), y(py), w(pw), h(ph) {
+    ++made_;
+    RaiseTakeEpoch();
+}
 
 MenuWindow::~MenuWindow() = default;
 

@@ -21,7 +21,8 @@ public:
     MenuWindow& operator=(const MenuWindow&) = delete;
 
     // How many windows were made since the program started (main thread): the
-    // record dispatcher bounds how many the records of one frame make.
+    // record dispatcher bounds how many the records of one frame make (each
+    // window made raises the take epoch, so that it sees them).
     static uint64_t MadeCount() { return made_; }
 
     // Mouse operations return non-zero when they consume the event. OnKeyDown

@@ -244,6 +244,74 @@ TEST_F(NetLinkFeed, AFloodOfShortRecordsPastTheLargestRunIsCutIntoRuns) {
     }
 }
 
+// The walk over short records that follow one another (two walks at once over
+// a long stretch) stops where the record-by-record walk does, with the same
+// lengths: stretches of short records with zeros in their payloads, long
+// records, padding, a broken closing byte before or past the middle, limits
+// that cut a record or end right after one, and a middle that falls in a
+// payload shaped like two records.
+TEST(ShortRecordWalk, StopsWhereTheRecordByRecordWalkStopsWithTheSameLengths) {
+    // The record-by-record walk by the framing's own rule: records that are not
+    // a single 00 nor start with FF (the long form, or N of 255), each whole.
+    auto reference = [](const ByteVec& b, size_t limit, std::vector<uint16_t>& lengths) {
+        size_t p = 0;
+        for (int r; p < limit && b[p] != 0 && b[p] != 0xFF && (r = FramedRecordLength(&b[p], int(limit - p))) > 0;
+             p += size_t(r))
+            lengths.push_back(uint16_t(r));
+        return p;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    enum Shape { kShort, kShortZeros, kLongInside, kPadding, kBrokenEarly, kBrokenLate, kFakePair };
+    const char* const names[] = {"short",
+                                 "zeros in payloads",
+                                 "a long record",
+                                 "padding",
+                                 "broken before the middle",
+                                 "broken past the middle",
+                                 "fake records mid-payload"};
+    for (int shape = kShort; shape <= kFakePair; ++shape) {
+        for (int round = 0; round < 60; ++round) {
+            ByteVec b;
+            const size_t records = 20 + next(300);
+            for (size_t k = 0; k < records; ++k) {
+                const size_t payload = shape == kFakePair && k == records / 2 ? 200 : next(60);
+                ByteVec r = TestServer::ShortRecord(uint8_t(1 + next(250)), ByteVec(payload, uint8_t(1 + next(250))));
+                if (shape == kShortZeros)
+                    for (size_t i = 2; i + 1 < r.size(); ++i)
+                        if (next(3) == 0) r[i] = 0;
+                if (shape == kFakePair && payload == 200) {
+                    // Two plausible records in the middle of the payload.
+                    const uint8_t fake[] = {3, 9, 9, 0, 2, 9, 0};
+                    std::copy(std::begin(fake), std::end(fake), r.begin() + 90);
+                }
+                b.insert(b.end(), r.begin(), r.end());
+                if (shape == kLongInside && k == records * 3 / 4) {
+                    ByteVec l = TestServer::LongRecord(62, ByteVec(600, 'a'));
+                    b.insert(b.end(), l.begin(), l.end());
+                }
+                if (shape == kPadding && k == records * 2 / 3) b.insert(b.end(), 1 + next(15), 0);
+            }
+            if (shape == kBrokenEarly) b[next(uint32_t(b.size() / 2))] ^= 0x5A;
+            if (shape == kBrokenLate) b[b.size() / 2 + next(uint32_t(b.size() / 2))] ^= 0x5A;
+            const size_t limit = round % 3 == 0 ? b.size() : next(uint32_t(b.size())) + 1;
+            SCOPED_TRACE(testing::Message()
+                         << names[shape] << ", round " << round << ", " << b.size() << " bytes, limit " << limit);
+            std::vector<uint16_t> want;
+            const size_t stop = reference(b, limit, want);
+            std::vector<uint16_t> got(b.size() + 16, 0xEEEE);
+            uint16_t* out = got.data();
+            const unsigned char* end = NetLink::WalkShortRecords(b.data(), b.data() + limit, out, got.size());
+            ASSERT_EQ(size_t(end - b.data()), stop);
+            ASSERT_EQ(size_t(out - got.data()), want.size());
+            EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin()));
+        }
+    }
+}
+
 TEST_F(NetLinkFeed, IncompleteRecordsWaitForTheirRest) {
     Plain();
     struct Case {

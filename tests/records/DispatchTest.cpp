@@ -424,6 +424,85 @@ TEST_F(DispatchTest, TheFrameLoopsShareOfTheLinkIsDispatchedInOrderWithinItsBoun
     link.stop.store(0);
 }
 
+// What a handler changes in the middle of a burst holds for the records after
+// it in the same arrival (one run of the link's batch, taken by the frame loop's
+// step without looking at the link's state again until something changed it):
+// a stopped link drops them, the echo shows them, the login's phase drops the
+// world's records, an awaited login answer is noticed, and records the handler
+// took itself are not dispatched again. A long record's missing data is named
+// after its type.
+TEST_F(DispatchTest, WhatAHandlerChangesInTheMiddleOfABurstHoldsForTheRestOfIt) {
+    NetLink& link = *g_net;
+    link.handshake_state.store(HandshakePlain);
+    static NetLink* s_link;
+    static void (*s_change)();
+    s_link = &link;
+    for (auto& h : g_shortRoutes) h = &Spy;
+    g_shortRoutes[210] = [](RecordView r) {
+        Spy(r);
+        s_change();
+    };
+    g_longRoutes[62] = [](RecordView r) { ReportMissingData(("long" + std::to_string(r.U8(5))).c_str()); };
+    struct Case {
+        const char* name;
+        void (*change)();
+        std::vector<uint8_t> seen;  // the types handled, in order
+        size_t echoed;              // chat lines
+        uint64_t out_of_phase;
+        bool awaiting;  // the link still awaits a login answer afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {200, 210, 200, 33, 200}, 0, 0, false},
+        {"stops the link", [] { s_link->stop.store(1); }, {200, 210}, 0, 0, false},
+        {"turns the echo on", [] { g_echoTraffic = 1; }, {200, 210, 200, 33, 200}, 3, 0, false},
+        {"goes back to the login", [] { s_link->phase = NetLink::Phase::Login; }, {200, 210, 33}, 0, 3, false},
+        {"awaits a login answer", [] { s_link->AwaitAnswer(); }, {200, 210, 200, 33, 200}, 0, 0, false},
+        {"takes the next record itself",
+         [] {
+             unsigned char* rec = nullptr;
+             s_link->Take(rec);
+         },
+         {200, 210, 33, 200},
+         0,
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.stop.store(0);
+        link.phase = NetLink::Phase::World;
+        link.out_of_phase = 0;
+        g_echoTraffic = 0;
+        g_game->chat_box->Clear();
+        g_seen.clear();
+        ClearMissingDataReport();
+        s_change = c.change;
+        std::vector<uint8_t> all;
+        for (const auto& r : {RecordBuilder::Short(200).U8(1).Build(), RecordBuilder::Short(210).U8(2).Build(),
+                              RecordBuilder::Short(200).U8(3).Build(), RecordBuilder::Short(33).U8(4).Build(),
+                              RecordBuilder::Long(62).U8(0).U8(5).Build(), RecordBuilder::Short(200).U8(6).Build()})
+            all.insert(all.end(), r.begin(), r.end());
+        ASSERT_EQ(link.Feed(all.data(), int(all.size())), int(all.size()));
+        EXPECT_EQ(DispatchQueuedRecords(link, 100, 100000, false), c.change == cases[5].change ? 5 : 6);
+        std::vector<uint8_t> seen;
+        for (const Seen& r : g_seen) seen.push_back(r.type);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(ChatLines().size(), c.echoed);
+        EXPECT_EQ(link.out_of_phase, c.out_of_phase);
+        EXPECT_EQ(link.AwaitingAnswer(), c.awaiting);
+        const std::vector<MissingDataEntry> missing = MissingDataReport();
+        const bool long_dispatched = c.seen.size() > 2 && c.out_of_phase == 0;
+        EXPECT_EQ(missing.size(), long_dispatched ? 1u : 0u);
+        if (long_dispatched && !missing.empty()) {
+            EXPECT_EQ(missing[0].asker, "server record L62");
+        }
+    }
+    link.stop.store(0);
+    link.phase = NetLink::Phase::World;
+    g_echoTraffic = 0;
+    ClearMissingDataReport();
+}
+
 // The demo's bundled record file replays through the dispatcher: the character
 // list brings up the selection screen, the player's figure ends it and shows the
 // game, the long chat text reaches the chat box, and the replay ends after its
