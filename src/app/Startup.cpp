@@ -586,6 +586,10 @@ void FreeGameObjectIfLeft() {
     ReleaseCharOrderOfPlay();
     g_walker.ReleaseFinder();
     if (g_net) g_net->ReleaseIdleBuffers();
+    // The world blends all over the back canvases; the screens before it, little.
+    if (g_app)
+        for (const std::unique_ptr<WCanvas>& c : g_app->canvases)
+            if (c) c->ReleaseShares();
     TrimHeapAside();
 }
 
