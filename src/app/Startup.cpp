@@ -532,11 +532,12 @@ void ReleaseCharOrderOfPlay() {
 }
 
 void ReleaseGlyphsOfPlay() {
+    const uint32_t mark = g_playGlyphMark;
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)
-            if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
+            if (f) f->ReleaseGlyphsSince(mark);
     for (const std::unique_ptr<WFont>& f : g_fontCache.fonts)
-        if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
+        if (f) f->ReleaseGlyphsSince(mark);
 }
 }  // namespace
 
@@ -585,6 +586,7 @@ void FreeGameObjectIfLeft() {
     ReleasePersonsOfPlay();
     ReleaseCharOrderOfPlay();
     g_walker.ReleaseFinder();
+    ForgetFolderListings();
     if (g_net) g_net->ReleaseIdleBuffers();
     // The world blends all over the back canvases; the screens before it, little.
     if (g_app)
