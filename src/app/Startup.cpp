@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "engine/WFont.h"
 #include "engine/WScreenshot.h"
 #include "engine/WSound.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -490,6 +492,30 @@ bool g_worldLeft = false;
 // before the next and at the end.
 std::thread g_trimmer;
 std::atomic<bool> g_trimming{false};
+// The trim waits for the end of the first frame after play (which frees what
+// the screens it shows decode and lay out), so that those pieces go back too.
+bool g_trimAtNextFrame = false;
+
+// glibc keeps up to 7 freed chunks of each small size per thread (its tcache)
+// for the thread's next requests. After the world is freed they lie all over
+// its heap: each keeps its page, nothing joins them to the free space around
+// them, and the next requests (the screens drawn after play) are placed in
+// them. Each size's chunks are taken out and given back once the cache holds
+// others, so that they go to the heap's bins and join their free neighbours.
+void DrainThreadCache() {
+#if defined(__GLIBC__)
+    constexpr int kPerSize = 7;           // glibc's default count
+    constexpr size_t kLargest = 1032;     // its largest request kept (64 sizes of 16 bytes)
+    for (size_t n = 24; n <= kLargest; n += 16) {
+        void* held[kPerSize];
+        void* others[kPerSize];
+        for (void*& p : held) p = std::malloc(n);
+        for (void*& p : others) p = std::malloc(n);
+        for (void* p : others) std::free(p);
+        for (void* p : held) std::free(p);
+    }
+#endif
+}
 
 void TrimHeapAside() {
 #if defined(__GLIBC__)
@@ -531,8 +557,10 @@ void ReleaseCharOrderOfPlay() {
     if (g_screenShell && !g_menuSelPerson) g_screenShell->ReleaseCharOrder();
 }
 
+// The glyphs the screens of the session (login, agreement, characters) filled
+// go too: those screens went when the world was entered.
 void ReleaseGlyphsOfPlay() {
-    const uint32_t mark = g_playGlyphMark;
+    const uint32_t mark = std::min(g_playGlyphMark, SessionGlyphMark());
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)
             if (f) f->ReleaseGlyphsSince(mark);
@@ -563,6 +591,10 @@ WinGame* EnsureGameObject() {
 void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
 
 void FreeGameObjectIfLeft() {
+    if (g_trimAtNextFrame) {
+        g_trimAtNextFrame = false;
+        TrimHeapAside();
+    }
     if (!g_worldLeft) return;
     // A game still shown waits for the frame that hides it (an entry into the
     // world in between clears the mark).
@@ -592,10 +624,11 @@ void FreeGameObjectIfLeft() {
     if (g_app)
         for (const std::unique_ptr<WCanvas>& c : g_app->canvases)
             if (c) c->ReleaseShares();
-    TrimHeapAside();
+    DrainThreadCache();
+    g_trimAtNextFrame = true;
 }
 
-bool HeapTrimRunning() { return g_trimming.load(); }
+bool HeapTrimRunning() { return g_trimAtNextFrame || g_trimming.load(); }
 
 void EndClient() {
     JoinTrimmer();
