@@ -595,17 +595,17 @@ void FreeGameObjectIfLeft() {
         g_trimAtNextFrame = false;
         TrimHeapAside();
     }
+    // A stopped link gives back the room of its records once its receive
+    // thread has ended, whether or not the session reached the world (a login
+    // that failed or was given up made them too); a connection attempt under
+    // way is not waited for.
+    if (g_net) g_net->ReleaseIdleBuffersOnceEnded();
     if (!g_worldLeft) return;
     // A game still shown waits for the frame that hides it (an entry into the
     // world in between clears the mark).
     if (g_game && g_game->IsShown()) return;
     g_worldLeft = false;
-    // The ended link gives back the room of its records, whether or not the
-    // session reached the world (a login that failed made them too).
-    if (!g_game) {
-        if (g_net) g_net->ReleaseIdleBuffers();
-        return;
-    }
+    if (!g_game) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
     // The chat's emote icons go with the world (made again at the next
@@ -619,7 +619,6 @@ void FreeGameObjectIfLeft() {
     ReleaseCharOrderOfPlay();
     g_walker.ReleaseFinder();
     ForgetFolderListings();
-    if (g_net) g_net->ReleaseIdleBuffers();
     // The world blends all over the back canvases; the screens before it, little.
     if (g_app)
         for (const std::unique_ptr<WCanvas>& c : g_app->canvases)
