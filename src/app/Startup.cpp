@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "engine/WFont.h"
 #include "engine/WScreenshot.h"
 #include "engine/WSound.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -490,6 +492,30 @@ bool g_worldLeft = false;
 // before the next and at the end.
 std::thread g_trimmer;
 std::atomic<bool> g_trimming{false};
+// The trim waits for the end of the first frame after play (which frees what
+// the screens it shows decode and lay out), so that those pieces go back too.
+bool g_trimAtNextFrame = false;
+
+// glibc keeps up to 7 freed chunks of each small size per thread (its tcache)
+// for the thread's next requests. After the world is freed they lie all over
+// its heap: each keeps its page, nothing joins them to the free space around
+// them, and the next requests (the screens drawn after play) are placed in
+// them. Each size's chunks are taken out and given back once the cache holds
+// others, so that they go to the heap's bins and join their free neighbours.
+void DrainThreadCache() {
+#if defined(__GLIBC__)
+    constexpr int kPerSize = 7;           // glibc's default count
+    constexpr size_t kLargest = 1032;     // its largest request kept (64 sizes of 16 bytes)
+    for (size_t n = 24; n <= kLargest; n += 16) {
+        void* held[kPerSize];
+        void* others[kPerSize];
+        for (void*& p : held) p = std::malloc(n);
+        for (void*& p : others) p = std::malloc(n);
+        for (void* p : others) std::free(p);
+        for (void* p : held) std::free(p);
+    }
+#endif
+}
 
 void TrimHeapAside() {
 #if defined(__GLIBC__)
@@ -531,12 +557,15 @@ void ReleaseCharOrderOfPlay() {
     if (g_screenShell && !g_menuSelPerson) g_screenShell->ReleaseCharOrder();
 }
 
+// The glyphs the screens of the session (login, agreement, characters) filled
+// go too: those screens went when the world was entered.
 void ReleaseGlyphsOfPlay() {
+    const uint32_t mark = std::min(g_playGlyphMark, SessionGlyphMark());
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)
-            if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
+            if (f) f->ReleaseGlyphsSince(mark);
     for (const std::unique_ptr<WFont>& f : g_fontCache.fonts)
-        if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
+        if (f) f->ReleaseGlyphsSince(mark);
 }
 }  // namespace
 
@@ -562,17 +591,21 @@ WinGame* EnsureGameObject() {
 void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
 
 void FreeGameObjectIfLeft() {
+    if (g_trimAtNextFrame) {
+        g_trimAtNextFrame = false;
+        TrimHeapAside();
+    }
+    // A stopped link gives back the room of its records once its receive
+    // thread has ended, whether or not the session reached the world (a login
+    // that failed or was given up made them too); a connection attempt under
+    // way is not waited for.
+    if (g_net) g_net->ReleaseIdleBuffersOnceEnded();
     if (!g_worldLeft) return;
     // A game still shown waits for the frame that hides it (an entry into the
     // world in between clears the mark).
     if (g_game && g_game->IsShown()) return;
     g_worldLeft = false;
-    // The ended link gives back the room of its records, whether or not the
-    // session reached the world (a login that failed made them too).
-    if (!g_game) {
-        if (g_net) g_net->ReleaseIdleBuffers();
-        return;
-    }
+    if (!g_game) return;
     WriteLog("delete wingame");
     Objects().game.Reset();
     // The chat's emote icons go with the world (made again at the next
@@ -585,11 +618,16 @@ void FreeGameObjectIfLeft() {
     ReleasePersonsOfPlay();
     ReleaseCharOrderOfPlay();
     g_walker.ReleaseFinder();
-    if (g_net) g_net->ReleaseIdleBuffers();
-    TrimHeapAside();
+    ForgetFolderListings();
+    // The world blends all over the back canvases; the screens before it, little.
+    if (g_app)
+        for (const std::unique_ptr<WCanvas>& c : g_app->canvases)
+            if (c) c->ReleaseShares();
+    DrainThreadCache();
+    g_trimAtNextFrame = true;
 }
 
-bool HeapTrimRunning() { return g_trimming.load(); }
+bool HeapTrimRunning() { return g_trimAtNextFrame || g_trimming.load(); }
 
 void EndClient() {
     JoinTrimmer();

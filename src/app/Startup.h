@@ -77,10 +77,11 @@ void ReleaseGameObjectAfterPlay();
 // The start of a frame: frees the game object when a session ended since it
 // was made and the game screen is hidden. The heap's freed pages then go
 // back to the system on a thread of its own (on a large heap that takes longer
-// than a frame may), joined before the next trim and by EndClient.
+// than a frame may), started at the next frame's start (after the first frame
+// past play), joined before the next trim and by EndClient.
 void FreeGameObjectIfLeft();
-// Whether that trim is still running (tests that read the resident size wait
-// for its end).
+// Whether that trim is still to come or running (tests that read the resident
+// size wait for its end).
 bool HeapTrimRunning();
 
 // Shutdown of the connection: waits for the receive thread to go idle (at most

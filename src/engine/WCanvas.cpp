@@ -704,6 +704,21 @@ void WCanvas::Clear(uint16_t pixel) {
     OpenAll();
 }
 
+bool WCanvas::ReleaseShares() {
+    if (!IsValid()) return false;
+    // Open groups keep no shares; the columns past the groups keep theirs.
+    const int x0 = groups_ << kGroupShift;
+    for (int y = 0; y < h_; ++y) {
+        const uint64_t* O = open_.data() + size_t(y) * size_t(row_words_);
+        if (!std::equal(valid_.begin(), valid_.end(), O)) return false;
+        const uint8_t* R = rem_.data() + size_t(y) * size_t(w_);
+        if (!std::all_of(R + x0, R + w_, [](uint8_t r) { return r == 255; })) return false;
+    }
+    rem_.Assign(size_t(w_) * size_t(h_));
+    OpenAll();
+    return true;
+}
+
 void WCanvas::Reset(int) {
     source_done_.store(false, std::memory_order_relaxed);
     OpenAll();

@@ -98,6 +98,10 @@ public:
 
     // Ends the frame (uncovered shares take `pixel`) and starts the next one.
     void Clear(uint16_t pixel = 0);
+    // Between frames (every group still open) the shares' room is taken afresh,
+    // so that a big canvas holds only the pages later frames blend on; false,
+    // and nothing changed, once the frame has drawn.
+    bool ReleaseShares();
     // Starts a new frame (everything uncovered) keeping the pixels. The argument
     // is accepted for compatibility and ignored.
     void Reset(int unused = 0);

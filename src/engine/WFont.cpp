@@ -159,19 +159,33 @@ uint32_t NextUtf8(const unsigned char*& s, const unsigned char* end) {
     return cp;
 }
 
-// Sets up one face at this font's size. em_x, em_y in pixels.
-bool SetupFace(FT_Face face, double em_x, double em_y, WFont::FaceUse& use) {
+// Makes the FreeType size of a face in use (its em from use.em_x, use.em_y)
+// and activates it. Called with the mutex held.
+bool MakeSize(WFont::FaceUse& use) {
+    FT_Face face = static_cast<FT_Face>(use.face);
     FT_Size size = nullptr;
-    if (FT_New_Size(face, &size) != 0) return false;
+    if (!face || FT_New_Size(face, &size) != 0) return false;
     FT_Activate_Size(size);
     auto to26 = [](double v) { return static_cast<FT_F26Dot6>(std::lround(std::max(1.0, v) * 64.0)); };
-    if (FT_Set_Char_Size(face, to26(em_x), to26(em_y), 72, 72) != 0) {
+    if (FT_Set_Char_Size(face, to26(use.em_x), to26(use.em_y), 72, 72) != 0) {
         FT_Done_Size(size);
         return false;
     }
-    use.face = face;
     use.size = size;
     return true;
+}
+
+// Sets up one face at this font's size. em_x, em_y in pixels.
+bool SetupFace(FT_Face face, double em_x, double em_y, WFont::FaceUse& use) {
+    use.face = face;
+    use.em_x = em_x;
+    use.em_y = em_y;
+    return MakeSize(use);
+}
+
+void DoneSize(WFont::FaceUse& use) {
+    if (use.size) FT_Done_Size(static_cast<FT_Size>(use.size));
+    use.size = nullptr;
 }
 
 struct FaceMetrics {
@@ -456,6 +470,11 @@ int WFont::ReleaseGlyphsSince(uint32_t mark) {
         ++released;
     }
     table_.resize(kept);
+    if (table_.empty() && (primary_.size || fallback_.size)) {
+        std::lock_guard<std::mutex> lock(Files().mutex);
+        DoneSize(primary_);
+        DoneSize(fallback_);
+    }
     return released;
 }
 
@@ -549,8 +568,8 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
 void WFont::Destroy() {
     if (primary_.size || fallback_.size) {
         std::lock_guard<std::mutex> lock(Files().mutex);
-        if (primary_.size) FT_Done_Size(static_cast<FT_Size>(primary_.size));
-        if (fallback_.size) FT_Done_Size(static_cast<FT_Size>(fallback_.size));
+        DoneSize(primary_);
+        DoneSize(fallback_);
     }
     primary_ = FaceUse{};
     fallback_ = FaceUse{};
@@ -690,7 +709,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     }
     FT_Face face = use ? static_cast<FT_Face>(use->face) : nullptr;
     bool ok = false, strike = false;
-    if (face) {
+    if (face && (use->size || MakeSize(*use))) {
         FT_Activate_Size(static_cast<FT_Size>(use->size));
         ok = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0;
         if (ok) {

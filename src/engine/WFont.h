@@ -37,7 +37,9 @@
 // its bytes are freed, its serial changes, and its slot serves the next glyph
 // made. The record itself stays where it is, its metrics kept and its coverage
 // null: a WChar or a kept text run that holds it sees the changed serial and
-// takes the code's record again (made anew) when it next draws.
+// takes the code's record again (made anew) when it next draws. A font left
+// without records gives back its faces' FreeType sizes too (the hinting
+// state of each face at its size); its next glyph makes them again.
 //
 // Fonts are used from the main thread; FreeType itself is guarded, so fonts of
 // different threads do not disturb each other. A font whose files are missing is
@@ -163,7 +165,8 @@ public:
     // Internal: one face file at this font's size.
     struct FaceUse {
         void* face = nullptr;   // FT_Face
-        void* size = nullptr;   // FT_Size of this font
+        void* size = nullptr;   // FT_Size of this font (null while given back)
+        double em_x = 0, em_y = 0;  // the size, in pixels
         int baseline = 0;       // baseline row within the cell
         bool embolden = false;  // synthetic bold
         bool oblique = false;   // synthetic italic

@@ -4,6 +4,7 @@
 
 #include "core/Config.h"
 #include "engine/WApplication.h"
+#include "engine/WFont.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/LoginLines.h"
 #include "frontend/MenuAgreement.h"
@@ -18,6 +19,7 @@
 FrontEndScreenHooks g_frontEndScreenHooks;
 
 namespace {
+uint32_t g_sessionGlyphMark = 0;
 
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -40,6 +42,9 @@ void EnsureNewLoginScreen() {
 void EnsureStaffScreen() {
     if (!g_menuStaff) Call(g_frontEndScreenHooks.make_staff);
 }
+
+uint32_t SessionGlyphMark() { return g_sessionGlyphMark; }
+void MarkSessionGlyphs() { g_sessionGlyphMark = WFont::GlyphMark(); }
 
 bool FirstLoginPending() {
     char value[20] = {};

@@ -2,6 +2,7 @@
 // deleted when the player's figure enters the world (or the map test mode starts).
 // The screens belong to the client's owner; it installs these hooks at start-up.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 struct FrontEndScreenHooks {
@@ -55,6 +56,12 @@ void EnsureLoginScreen();
 void EnsureSelPersonScreen();
 void EnsureNewLoginScreen();
 void EnsureStaffScreen();
+
+// The glyph serial (WFont::GlyphMark) when the player last left the server list
+// for a server, 0 before that: the glyphs filled from then on are the session's
+// screens' and the world's, given back when play ends.
+uint32_t SessionGlyphMark();
+void MarkSessionGlyphs();
 
 // True while vd.ini [LOGIN] FirstLogin is set (not "0"; a file without the key
 // counts as a first login).

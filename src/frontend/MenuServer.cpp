@@ -578,6 +578,7 @@ void MenuServer::ConnectTo(int g, int s, int r) {
     g_serverPort = port;
     std::snprintf(g_serverGroupName, sizeof g_serverGroupName, "%s", group);
     std::snprintf(g_serverName, sizeof g_serverName, "%s", name);
+    MarkSessionGlyphs();
 
     const int mode = LaunchMode();
     if (mode == 0) {

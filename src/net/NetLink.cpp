@@ -140,6 +140,12 @@ void NetLink::ReleaseIdleBuffers() {
     if (rx_pos_ >= rx_end_ && rx_run_next_ >= rx_run_.count) std::vector<unsigned char>().swap(rx_cache_);
 }
 
+bool NetLink::ReleaseIdleBuffersOnceEnded() {
+    if (stop.load() == 0 || thread_running_.load()) return false;
+    if (HoldsRecordRoom()) ReleaseIdleBuffers();
+    return !HoldsRecordRoom();
+}
+
 bool NetLink::HoldsRecordRoom() const {
     // Without a thread the receive buffer is the main thread's (fed records).
     return thread_.joinable() || !rbuf_.empty() || rx_cache_.capacity() != 0 || in_queue_.HoldsStorage();

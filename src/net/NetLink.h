@@ -217,6 +217,12 @@ public:
     // its records took (made again by the next connection). Main thread, outside
     // the records' dispatch.
     void ReleaseIdleBuffers();
+    // The same without waiting: only once the stopped link's receive thread has
+    // ended by itself (a connection attempt under way ends when the attempt
+    // does). true when the link keeps no room for records afterwards, false
+    // while it runs. Main thread, outside the records' dispatch; cheap enough
+    // to be asked every frame.
+    bool ReleaseIdleBuffersOnceEnded();
     // Whether the link keeps room for records: a receive thread not yet ended
     // (with its receive buffer), or storage in the receive buffer, the queue or
     // the batch taken from it. Main thread.

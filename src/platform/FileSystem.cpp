@@ -122,6 +122,11 @@ std::string Resolve(const std::string& path, const std::vector<std::string>& par
 }
 }  // namespace
 
+void ForgetFolderListings() {
+    std::lock_guard<std::mutex> lock(g_listingMutex);
+    std::unordered_map<std::string, Listing>().swap(*g_listings);
+}
+
 std::string FindPathNoCase(const std::string& base, const std::string& relative) {
     std::string rel = NativePath(relative.c_str());
     std::string path = base.empty() ? std::string(".") : NativePath(base.c_str());

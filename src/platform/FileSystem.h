@@ -31,6 +31,8 @@ bool RenameFile(const char* from, const char* to);
 // "." are skipped; a ".." part finds nothing. Folder listings are cached and
 // checked against the folder's modification time. Thread-safe.
 std::string FindPathNoCase(const std::string& base, const std::string& relative);
+// Drops the cached folder listings (the next lookups list their folders again).
+void ForgetFolderListings();
 
 // Reading data files, which are untrusted: only regular files are opened (a
 // FIFO or a device in place of a data file would block or never end), and whole

@@ -33,6 +33,13 @@ void PutU32(std::string& out, uint32_t v) {
     out.append(b, 4);
 }
 
+// The pack of a group's images.
+std::string PackName(int group) {
+    char pack[24];
+    std::snprintf(pack, sizeof pack, "object/%02d.dat", group);
+    return pack;
+}
+
 }  // namespace
 
 SceneryCache::SceneryCache()
@@ -41,7 +48,10 @@ SceneryCache::SceneryCache()
     ReadIndexFile();
 }
 
-SceneryCache::~SceneryCache() = default;
+SceneryCache::~SceneryCache() {
+    for (int g = 1; g <= kGroups; ++g)
+        if (opened_packs_[size_t(g - 1)]) WFile::CloseDataFile(PackName(g).c_str());
+}
 
 void SceneryCache::ReadFlatFile() {
     std::vector<uint8_t> bytes;
@@ -106,9 +116,9 @@ int SceneryCache::Prepare(int group, int image, int stamp, int x, int y, int mod
     if (mode == 1 && !cached) return 0;  // drawing never loads
     bool load = !cached || !slots_[d->slot].animation->frames;
     if (!cached) {
-        char pack[24];
-        std::snprintf(pack, sizeof pack, "object/%02d.dat", group);
-        if (!WFile::IsDataFileOpen(pack)) WFile::OpenDataFile(pack);  // stays open for the run
+        const std::string pack = PackName(group);
+        if (!WFile::IsDataFileOpen(pack.c_str()) && WFile::OpenDataFile(pack.c_str()))
+            opened_packs_[size_t(group - 1)] = true;
         const int chosen = ChooseSlot(mode, stamp);
         if (chosen < 0) return -1;
         d->slot = chosen;

@@ -3,13 +3,15 @@
 // anchors from the index file "object/checkobject.dat", the flags of the images
 // that lie flat on the ground ("object/object.txt"), and 700 cache slots of
 // loaded animations reused in least-recently-used order under the game's frame
-// stamp (slots 0..59 for flat images, 60..699 for standing ones).
+// stamp (slots 0..59 for flat images, 60..699 for standing ones). A pack the
+// cache mounts stays mounted while the cache lives (the world's).
 //
 // The map render thread and the main thread both use the cache; every operation
 // takes its lock. A caller that draws a prepared frame holds Lock() across
 // Prepare and the drawing, so that the other thread cannot replace the slot in
 // between.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -84,4 +86,6 @@ private:
     uint8_t flat_[kGroups][kImages] = {};
     std::unique_ptr<Slot[]> slots_;
     int load_counter_ = 0;
+    // The packs this cache mounted (group - 1): closed when it goes.
+    std::bitset<kGroups> opened_packs_;
 };

@@ -349,13 +349,16 @@ protected:
     // not: the screens load their pictures when first shown).
     void Run(const Row& row, bool timed = true) {
         SCOPED_TRACE(row.what);
-        // The heap's trim after the last play runs beside the frames and holds
-        // the allocator while it does: a login pressed in its first few hundred
-        // milliseconds waits for it. No player gets from the end of play to the
-        // next login that fast; the row starts once it ended.
+        // The heap's trim after the last play (started by the frame after the
+        // first one past play) runs beside the frames and holds the allocator
+        // while it does: a login pressed in its first few hundred milliseconds
+        // waits for it. No player gets from the end of play to the next login
+        // that fast; the row starts once it ended.
         const auto trim_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (HeapTrimRunning() && std::chrono::steady_clock::now() < trim_deadline)
+        while (HeapTrimRunning() && std::chrono::steady_clock::now() < trim_deadline) {
+            Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ASSERT_FALSE(HeapTrimRunning()) << "the heap's trim after play did not end";
         worst_ms_ = worst_cpu_ms_ = end_frame_ms_ = 0;
         PressLogin();
@@ -625,6 +628,22 @@ TEST_F(HostileServerTest, AnEarlierWorldGoesWhenTheNextLoginEndsTheSession) {
         ASSERT_TRUE(g_game) << "the row before left no game object: the case shows nothing";
         ASSERT_NO_FATAL_FAILURE(Run(RowNamed(rows, c.then)));
     }
+}
+
+// Back on the login screen while the login waits for its answer (the server
+// took the connection and says nothing): the link stops at once, and the
+// frames after give back the room of its records, none of them waiting for
+// the link's thread.
+TEST_F(HostileServerTest, BackDuringALoginGivesTheLinksRoomBack) {
+    PressLogin();
+    ASSERT_TRUE(server_.Accept(kWaitMs)) << "the client did not connect";
+    ASSERT_TRUE(FramesUntil([] { return g_net && g_net->HoldsRecordRoom() && g_net->ThreadRunning(); }));
+    worst_ms_ = worst_cpu_ms_ = 0;
+    Frame([] { g_menuLogin->OnReturnButton(); });
+    EXPECT_EQ(g_net->stop.load(), 1);
+    EXPECT_TRUE(g_menuServer && g_menuServer->IsShown());
+    EXPECT_TRUE(FramesUntil([] { return !g_net->HoldsRecordRoom(); })) << "the given-up link keeps its record buffers";
+    EXPECT_LE(worst_ms_, 2 * LongestFrameMs()) << "the longest frame from Back on, on the clock";
 }
 
 long ResidentKiB() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <utility>
@@ -271,6 +272,48 @@ TEST(Canvas, AFreshCanvasComposesAsAClearedOne) {
         for (int i = 0; i < w * h; ++i) wrong += fresh.Pixels()[i] != used.Pixels()[i];
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// The shares' room given back between frames: the composed frame stays, and
+// the next frame composes as on a canvas that kept it. Inside a frame that has
+// drawn, nothing is given back and the frame goes on as it was.
+TEST(Canvas, SharesGivenBackBetweenFramesComposeAsKept) {
+    const auto blendAll = [](WCanvas& c) {
+        for (int y = 0; y < c.GetH(); ++y)
+            for (int x = 0; x < c.GetW(); ++x) c.Plot(x, y, uint16_t(x * 31 + y), unsigned(40 + (x + y) % 150));
+    };
+    for (const auto& [w, h] : {std::pair{7, 3}, {64, 8}, {13, 9}, {1763, 40}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        WCanvas kept(w, h), given(w, h);
+        for (WCanvas* c : {&kept, &given}) {
+            blendAll(*c);
+            c->Clear(kRed);
+        }
+        EXPECT_TRUE(given.ReleaseShares());
+        EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + w * h, given.Pixels())) << "the presented frame";
+        EXPECT_TRUE(std::equal(kept.Remaining(), kept.Remaining() + w * h, given.Remaining()));
+        // A frame that has blended: refused, and it ends as the kept one's.
+        for (WCanvas* c : {&kept, &given}) {
+            blendAll(*c);
+            c->Plot(w - 1, h - 1, kWhite, 255);
+        }
+        EXPECT_FALSE(given.ReleaseShares());
+        // One pixel covered: refused too.
+        for (WCanvas* c : {&kept, &given}) {
+            c->Clear(kBlue);
+            c->SetPos(0, 0);
+            c->SetOvlRect(1, 1);
+        }
+        EXPECT_FALSE(given.ReleaseShares());
+        for (WCanvas* c : {&kept, &given}) {
+            blendAll(*c);
+            c->Clear(kGreen);
+        }
+        EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + w * h, given.Pixels()));
+        EXPECT_TRUE(std::equal(kept.Remaining(), kept.Remaining() + w * h, given.Remaining()));
+    }
+    WCanvas none;
+    EXPECT_FALSE(none.ReleaseShares());
 }
 
 TEST(Canvas, ChangeMarking) {

@@ -488,6 +488,39 @@ TEST_F(FontFiles, RecordsFilledSinceAMarkAreGivenBackAndMadeAgainWhenDrawn) {
         EXPECT_NE(f->FindChar(c), nullptr) << c;
 }
 
+// A font whose records are all given back gives back its faces' sizes too:
+// drawn again, its text (Latin face and CJK fallback) is as before and as a
+// fresh font's of the same description.
+TEST_F(FontFiles, AFontGivenBackWholeDrawsAsBeforeAndAsAFreshOne) {
+    struct Case {
+        int height, width, weight;
+        const char* face;
+    } cases[] = {
+        {13, 0, 400, "Tahoma"},
+        {-16, 0, 700, "Tahoma"},
+        {12, 5, 400, "Tahoma"},
+        {14, 0, 400, "SimSun"},
+    };
+    const std::string sample = "Ab 19,Wg \xe4\xb8\xad\xe6\x96\x87";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.height << " x " << c.width);
+        const uint32_t mark = WFont::GlyphMark();
+        auto f = MakeFont(c.height, c.width, c.weight, c.face);
+        auto text = [&](WFont& font) {
+            WCanvas canvas(200, 40);
+            canvas.SetPos(2, 3);
+            font.Draw(canvas, sample.c_str(), 0xFFFFFF);
+            return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 200 * 40);
+        };
+        const auto before = text(*f);
+        EXPECT_GT(f->ReleaseGlyphsSince(mark), 0);
+        EXPECT_EQ(f->GlyphCount(), 0);
+        EXPECT_EQ(text(*f), before);
+        auto fresh = MakeFont(c.height, c.width, c.weight, c.face);
+        EXPECT_EQ(text(*fresh), before);
+    }
+}
+
 TEST_F(FontFiles, LookupsFindTheirOwnRecordThroughEvictionsAndSharedHints) {
     // Codes 256 apart share a lookup hint; a small cache moves and evicts entries
     // all the time. Every lookup must still give the record of its own code, and

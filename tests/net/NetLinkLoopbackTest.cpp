@@ -326,6 +326,24 @@ TEST_F(Loopback, SendLineMasksChatAndTimesWalkLines) {
     EXPECT_GT(lines[1].size(), std::string("go 10,12 2 \r\n").size());
 }
 
+// A link asked every frame to give back its records' room does so only once
+// it is stopped and its thread has ended by itself: never while it runs, and
+// never by waiting for the thread.
+TEST_F(Loopback, RecordRoomGoesOnlyOnceTheStoppedThreadEnded) {
+    ConnectClient();
+    EXPECT_FALSE(link->ReleaseIdleBuffersOnceEnded());  // live
+    EXPECT_TRUE(link->HoldsRecordRoom());
+    link->stop.store(1);
+    link->Close();
+    ASSERT_TRUE(WaitFor([&] { return !link->ThreadRunning(); }, kWait)) << "the stopped thread did not end";
+    EXPECT_TRUE(link->HoldsRecordRoom());  // nothing is given back unasked
+    EXPECT_TRUE(link->ReleaseIdleBuffersOnceEnded());
+    EXPECT_FALSE(link->HoldsRecordRoom());
+    // The next connection makes the room again.
+    ConnectClient();
+    EXPECT_TRUE(link->HoldsRecordRoom());
+}
+
 TEST(TestServerScript, UnknownStepFails) {
     TestServer server;
     std::istringstream script("dance\n");

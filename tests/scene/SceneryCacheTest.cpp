@@ -9,6 +9,7 @@
 
 #include "MapBuilder.h"
 #include "PictureWriter.h"
+#include "ZipWriter.h"
 #include "engine/WFile.h"
 #include "scene/SceneryCache.h"
 #include "support/PictureFixtures.h"
@@ -128,6 +129,27 @@ TEST_F(SceneryCacheTest, PrepareResultsByModeAndPlace) {
     EXPECT_EQ(c.Find(12, 1)->slot, 61);
     EXPECT_EQ(c.SlotAt(61).stamp, 0);
     EXPECT_EQ(c.SlotAt(61).animation, nullptr);
+}
+
+// A pack the cache mounts itself (from the disk) is closed when the cache goes;
+// one mounted before it stays.
+TEST_F(SceneryCacheTest, PacksItMountedCloseWithIt) {
+    ZipWriter zip;
+    ASSERT_TRUE(zip.Add("object/13/01.tca", Animation(1), ZipWriter::Method::Store));
+    const std::vector<uint8_t> archive = zip.Finish();
+    WriteFile("object/13.dat", std::string(archive.begin(), archive.end()));
+    records_[{13, 1}] = {0, 0, 10, 10};
+    WriteIndex();
+    ASSERT_FALSE(WFile::IsDataFileOpen("object/13.dat"));
+    EXPECT_EQ(Cache().Prepare(13, 1, 100, 100, 100, 2), 1);
+    EXPECT_EQ(Cache().Prepare(1, 1, 100, 100, 100, 2), 1);
+    EXPECT_TRUE(WFile::IsDataFileOpen("object/13.dat"));
+    cache_.reset();
+    EXPECT_FALSE(WFile::IsDataFileOpen("object/13.dat"));
+    EXPECT_TRUE(WFile::IsDataFileOpen("object/01.dat"));
+    // A new cache mounts it again.
+    EXPECT_EQ(Cache().Prepare(13, 1, 100, 100, 100, 2), 1);
+    EXPECT_TRUE(WFile::IsDataFileOpen("object/13.dat"));
 }
 
 TEST_F(SceneryCacheTest, RecentlyUsedSlotsAreNotReplaced) {
