@@ -93,17 +93,26 @@ inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Spla
 template <bool Opaque>
 struct RunSrc {
     static constexpr bool kOpaque = Opaque;
+    static constexpr bool kOneColour = true;
     uint16_t c;
     unsigned a;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int) const { return a; }
     Lanes Load8(int) const { return {Splat(c), Splat(a), uint64_t(a) * 0x0101010101010101ull}; }
     void Fill(uint16_t* d, int, int n) const { Fill16(d, n, c); }
+    // What an open pixel becomes under the colour (alpha 1..254): the same
+    // for every pixel, so runs of open groups take it without arithmetic.
+    uint16_t OverOpen() const {
+        uint16_t p[kGroup] = {};
+        BlendOpen8(p, Channels(Splat(c)), Splat(a));
+        return p[0];
+    }
 };
 
 template <bool Opaque, bool Key>
 struct CopySrc {
     static constexpr bool kOpaque = Opaque && !Key;
+    static constexpr bool kOneColour = false;
     const uint16_t* s;
     unsigned a;
     uint16_t Colour(int k) const { return s[k]; }
@@ -119,6 +128,7 @@ struct CopySrc {
 template <bool Opaque, bool Key>
 struct IndexedSrc {
     static constexpr bool kOpaque = Opaque && !Key;
+    static constexpr bool kOneColour = false;
     const uint8_t* idx;
     const uint16_t* pal;
     unsigned a;
@@ -139,6 +149,7 @@ struct IndexedSrc {
 template <bool Whole, bool Key>  // Whole: the alphas are taken as they are (a = 255)
 struct AlphaSrc {
     static constexpr bool kOpaque = false;
+    static constexpr bool kOneColour = false;
     const uint16_t* s;
     const uint8_t* alpha;
     unsigned a;
@@ -353,6 +364,8 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
         }
     } else if (x0 < grouped_end) {
         const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive
+        uint16_t over_open = 0;  // a translucent colour over an open pixel
+        if constexpr (Src::kOneColour && !Src::kOpaque) over_open = src.OverOpen();
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
             uint64_t todo = ~fw & GroupsInWord(wi, g0, g1);
@@ -382,6 +395,20 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                         CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
                         fw |= one;
                         grew = true;
+                        continue;
+                    }
+                } else if constexpr (Src::kOneColour) {
+                    if ((ow & one) && whole) {
+                        // the open groups from here that the span spans whole all
+                        // take the same colour and keep the same share (255 - a)
+                        const uint64_t closed = ~ow >> bit;
+                        int run = closed ? __builtin_ctzll(closed) : 64 - bit;
+                        run = std::min(run, (grouped_end - gs) >> kGroupShift);
+                        Fill16(P + gs, run << kGroupShift, over_open);
+                        std::memset(R + gs, int(255 - src.a), size_t(run) << kGroupShift);
+                        const uint64_t mask = (run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit;
+                        ow &= ~mask;
+                        todo &= ~mask;
                         continue;
                     }
                 }
