@@ -365,7 +365,8 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
     } else if (x0 < grouped_end) {
         const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive
         uint16_t over_open = 0;  // a translucent colour over an open pixel
-        if constexpr (Src::kOneColour && !Src::kOpaque) over_open = src.OverOpen();
+        if constexpr (Src::kOneColour && !Src::kOpaque)
+            if (n >= kGroup) over_open = src.OverOpen();  // (only whole groups take it)
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
             uint64_t todo = ~fw & GroupsInWord(wi, g0, g1);
