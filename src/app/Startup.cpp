@@ -65,6 +65,7 @@
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/FontCache.h"
+#include "ui/KeptGlyphs.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
@@ -532,6 +533,7 @@ void ReleaseCharOrderOfPlay() {
 }
 
 void ReleaseGlyphsOfPlay() {
+    SharedKeptTexts().Release();  // their pictures hold what play drew
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)
             if (f) f->ReleaseGlyphsSince(g_playGlyphMark);
