@@ -367,38 +367,41 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
         uint16_t over_open = 0;  // a translucent colour over an open pixel
         if constexpr (Src::kOneColour && !Src::kOpaque)
             if (n >= kGroup) over_open = src.OverOpen();  // (only whole groups take it)
+        // the groups the span holds whole: wg0..wg1 (inclusive; none when wg0 > wg1)
+        const int wg0 = (x0 + kGroup - 1) >> kGroupShift, wg1 = (grouped_end >> kGroupShift) - 1;
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
             uint64_t todo = ~fw & GroupsInWord(wi, g0, g1);
+            if constexpr (Src::kOpaque) {
+                // Opaque colours cover every group they fill whole: the open ones
+                // are filled in stretches, the partly drawn ones each take its
+                // remaining share of its colours.
+                const uint64_t whole =
+                    wg0 <= wg1 && wi >= wg0 >> 6 && wi <= wg1 >> 6 ? todo & GroupsInWord(wi, wg0, wg1) : 0;
+                for (uint64_t mixed = whole & ~ow; mixed; mixed &= mixed - 1) {
+                    const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kGroupShift;
+                    CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
+                }
+                for (uint64_t open = whole & ow; open;) {
+                    const int bit = __builtin_ctzll(open);
+                    const uint64_t rest = ~(open >> bit);
+                    const int run = rest ? __builtin_ctzll(rest) : 64 - bit;
+                    const int gs = ((wi << 6) + bit) << kGroupShift;
+                    src.Fill(P + gs, gs - x0, run << kGroupShift);
+                    open &= run + bit >= 64 ? 0 : ~uint64_t(0) << (run + bit);
+                }
+                ow &= ~whole;
+                fw |= whole;
+                todo &= ~whole;
+                grew = grew || whole != 0;
+            }
             while (todo) {
                 const int bit = __builtin_ctzll(todo);
                 const uint64_t one = uint64_t(1) << bit;
                 const int gs = ((wi << 6) + bit) << kGroupShift;
                 const int lo = std::max(x0, gs), hi = std::min(grouped_end, gs + kGroup);
                 const bool whole = lo == gs && hi == gs + kGroup;
-                if constexpr (Src::kOpaque) {
-                    if ((ow & one) && whole) {
-                        // the open groups from here that the span fills whole
-                        const uint64_t closed = ~ow >> bit;
-                        int run = closed ? __builtin_ctzll(closed) : 64 - bit;
-                        run = std::min(run, (grouped_end - gs) >> kGroupShift);
-                        src.Fill(P + gs, gs - x0, run << kGroupShift);
-                        const uint64_t mask = (run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit;
-                        ow &= ~mask;
-                        fw |= mask;
-                        todo &= ~mask;
-                        grew = true;
-                        continue;
-                    }
-                    if (!(ow & one) && whole) {
-                        // a partly drawn group under opaque colours: covered
-                        todo &= todo - 1;
-                        CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
-                        fw |= one;
-                        grew = true;
-                        continue;
-                    }
-                } else if constexpr (Src::kOneColour) {
+                if constexpr (!Src::kOpaque && Src::kOneColour) {
                     if ((ow & one) && whole) {
                         // the open groups from here that the span spans whole all
                         // take the same colour and keep the same share (255 - a)

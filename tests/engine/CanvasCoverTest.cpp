@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CanvasReference.h"
@@ -491,47 +492,57 @@ TEST(CanvasCover, PictureComposedAheadPlacesAsItsPiecesDraw) {
     }
 }
 
-// A translucent run of one colour over a row of every state a group of 8 can be
-// in gives what the one-pixel rule gives: open groups it spans whole (in
-// stretches of one and many, across the 64 groups of a word of group bits),
-// open groups it spans in part, covered and partly covered ones, clipped where
-// the row's last columns lie past the groups.
-TEST(CanvasCover, TranslucentRunsOfOneColourMatchThePixelRule) {
+// Runs of one colour and copies of colours, translucent and opaque, over a row
+// of every state a group of 8 can be in give what the one-pixel rule gives:
+// open groups they span whole (in stretches of one and many, across the 64
+// groups of a word of group bits), open groups they span in part, covered and
+// partly covered ones, clipped where the row's last columns lie past the
+// groups.
+TEST(CanvasCover, RunsAndCopiesAcrossTheGroupsMatchThePixelRule) {
     constexpr int W = 1101, H = 2;  // 137 groups of 8 (three words of bits) and 5 columns past them
+    std::vector<uint16_t> colours(W + 8);
+    for (size_t k = 0; k < colours.size(); ++k) colours[k] = uint16_t(k * 2654435761u >> 7);
     struct Case {
         const char* name;
         int x, n;
-        unsigned a;
     } cases[] = {
-        {"one open group", 16, 8, 90},
-        {"open groups across the words", 8, 1080, 128},
-        {"off the groups at both ends", 3, 1000, 200},
-        {"within one group", 26, 5, 1},
-        {"ending past the groups", 1090, 11, 254},
-        {"the whole row", 0, W, 77},
+        {"one group", 16, 8},        {"across the words", 8, 1080},        {"off the groups at both ends", 3, 1000},
+        {"within one group", 26, 5}, {"ending past the groups", 1090, 11}, {"the whole row", 0, W},
     };
-    for (const Case& cs : cases) {
-        SCOPED_TRACE(cs.name);
-        WCanvas c(W, H);
-        Reference ref(W, H);
-        // Row 0 open; row 1 with covered groups, partly covered pixels and
-        // groups left open between them.
-        for (int x = 40; x < 72; ++x) {
-            c.Plot(x, 1, kGrey, 255);
-            ref.Compose(x, 1, kGrey, 255);
-        }
-        for (int x = 100; x < 700; x += 9) {
-            c.Plot(x, 1, kRed, 60);
-            ref.Compose(x, 1, kRed, 60);
-        }
-        for (int y = 0; y < H; ++y) {
-            c.ComposeRun(cs.x, y, cs.n, 0x3A6C, cs.a);
-            for (int k = 0; k < cs.n; ++k) ref.Compose(cs.x + k, y, 0x3A6C, cs.a);
-            c.ComposeRun(cs.x, y, cs.n, 0xFFFF, cs.a);  // a second over what the first left
-            for (int k = 0; k < cs.n; ++k) ref.Compose(cs.x + k, y, 0xFFFF, cs.a);
-        }
-        ExpectSame(c, ref);
-    }
+    for (const Case& cs : cases)
+        for (const unsigned a : {1u, 90u, 254u, 255u})
+            for (const bool copy : {false, true}) {
+                SCOPED_TRACE(std::string(cs.name) + (copy ? ", copied" : ", one colour") + ", alpha " +
+                             std::to_string(a));
+                WCanvas c(W, H);
+                Reference ref(W, H);
+                // Row 0 open; row 1 with covered groups, partly covered pixels and
+                // groups left open between them.
+                for (int x = 40; x < 72; ++x) {
+                    c.Plot(x, 1, kGrey, 255);
+                    ref.Compose(x, 1, kGrey, 255);
+                }
+                for (int x = 100; x < 700; x += 9) {
+                    c.Plot(x, 1, kRed, 60);
+                    ref.Compose(x, 1, kRed, 60);
+                }
+                // Two layers, with this alpha and then opaque, over a row the first
+                // half of which a translucent run left partly covered.
+                for (int y = 0; y < H; ++y) {
+                    c.ComposeRun(0, y, W / 2, 0x3A6C, 100);
+                    for (int k = 0; k < W / 2; ++k) ref.Compose(k, y, 0x3A6C, 100);
+                }
+                for (const unsigned la : {a, 255u})
+                    for (int y = 0; y < H; ++y) {
+                        const uint16_t* src = colours.data() + la % 7;
+                        if (copy)
+                            c.ComposeCopy(cs.x, y, cs.n, src + cs.x, la);
+                        else
+                            c.ComposeRun(cs.x, y, cs.n, 0xFFFF, la);
+                        for (int k = 0; k < cs.n; ++k) ref.Compose(cs.x + k, y, copy ? src[cs.x + k] : 0xFFFF, la);
+                    }
+                ExpectSame(c, ref);
+            }
 }
 
 // A picture composed ahead and placed whole where every group it spans is still
