@@ -29,7 +29,7 @@ void KeptGlyphs::Clear() {
     moved_ = false;
     composed_ = false;
     refused_count_ = refused_next_ = refused_draws_ = 0;
-    picture_w_ = 0;
+    picture_.Clear();
 }
 
 void KeptGlyphs::Add(const WChar& glyph, int dx, int dy) {
@@ -67,10 +67,7 @@ void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
             composed_ = true;
         }
         const bool retry = !Refused(x, y);
-        if (picture_w_ > 0 && retry &&
-            canvas.PlaceComposed(x + picture_x_, y + picture_y_, picture_w_, picture_h_,
-                                 {picture_pixels_.data() + WCanvas::kMaskPad,
-                                  picture_shares_.data() + WCanvas::kMaskPad, picture_stride_})) {
+        if (!picture_.Empty() && retry && picture_.Place(canvas, x, y)) {
             // A watcher of the glyphs drawn sees the kept letters as if drawn one by one.
             if (g_glyphDrawObserver)
                 for (int i = 0; i < count_; ++i) {
@@ -78,7 +75,7 @@ void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
                     g_glyphDrawObserver(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel);
                 }
         } else {
-            if (picture_w_ > 0 && retry) {
+            if (!picture_.Empty() && retry) {
                 refused_[refused_next_] = {x, y};
                 refused_next_ = (refused_next_ + 1) % kRefusedPlaces;
                 refused_count_ = std::min(refused_count_ + 1, kRefusedPlaces);
@@ -108,7 +105,7 @@ void KeptGlyphs::DrawPieces(WCanvas& canvas, int x, int y) const {
 }
 
 void KeptGlyphs::Compose() {
-    picture_w_ = 0;
+    picture_.Clear();
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
     for (int i = 0; i < count_; ++i) {
@@ -126,8 +123,7 @@ void KeptGlyphs::Compose() {
         }
     }
     if (!any || x1 - x0 > kMaxSide || y1 - y0 > kMaxSide) return;
-    const int w = x1 - x0, h = y1 - y0;
-    WCanvas scratch(w, h);
+    WCanvas scratch(x1 - x0, y1 - y0);
     if (!scratch.IsValid()) return;
     // (a watcher of the glyphs drawn sees them where the picture goes, not here)
     const GlyphDrawObserver observer = g_glyphDrawObserver;
@@ -137,21 +133,44 @@ void KeptGlyphs::Compose() {
         DrawGlyphRecord(scratch, *p.rec, p.dx - x0, p.dy - y0, p.pixel, 255);
     }
     g_glyphDrawObserver = observer;
-    const int pad = WCanvas::kMaskPad;
-    picture_stride_ = w + 2 * pad;
-    const size_t size = size_t(picture_stride_) * size_t(h) + size_t(2 * pad);
-    picture_pixels_.assign(size, 0);
-    picture_shares_.assign(size, 255);
+    picture_.Take(scratch, x0, y0);
+}
+
+// ---------------------------------------------------------------- composed pictures
+
+void ComposedPicture::Take(WCanvas& scratch, int x0, int y0) {
+    Clear();
+    const int sw = scratch.GetW(), sh = scratch.GetH();
     const uint8_t* shares = scratch.Remaining();
+    // the box of what was drawn
+    int bx0 = sw, by0 = sh, bx1 = 0, by1 = 0;
+    for (int r = 0; r < sh; ++r)
+        for (int k = 0; k < sw; ++k)
+            if (shares[size_t(r) * size_t(sw) + size_t(k)] != 255) {
+                bx0 = std::min(bx0, k), bx1 = std::max(bx1, k + 1);
+                by0 = std::min(by0, r), by1 = std::max(by1, r + 1);
+            }
+    if (bx0 >= bx1 || bx1 - bx0 > kMaxSide || by1 - by0 > kMaxSide) return;
+    const int w = bx1 - bx0, h = by1 - by0, pad = WCanvas::kMaskPad;
+    stride_ = w + 2 * pad;
+    const size_t size = size_t(stride_) * size_t(h) + size_t(2 * pad);
+    pixels_.assign(size, 0);
+    shares_.assign(size, 255);
     for (int r = 0; r < h; ++r) {
-        const size_t at = size_t(pad) + size_t(r) * size_t(picture_stride_);
-        std::memcpy(&picture_pixels_[at], scratch.Pixels() + size_t(r) * size_t(w), size_t(w) * 2);
-        std::memcpy(&picture_shares_[at], shares + size_t(r) * size_t(w), size_t(w));
+        const size_t at = size_t(pad) + size_t(r) * size_t(stride_);
+        const size_t from = size_t(by0 + r) * size_t(sw) + size_t(bx0);
+        std::memcpy(&pixels_[at], scratch.Pixels() + from, size_t(w) * 2);
+        std::memcpy(&shares_[at], shares + from, size_t(w));
     }
-    picture_x_ = x0;
-    picture_y_ = y0;
-    picture_w_ = w;
-    picture_h_ = h;
+    x_ = x0 + bx0;
+    y_ = y0 + by0;
+    w_ = w;
+    h_ = h;
+}
+
+bool ComposedPicture::Place(WCanvas& canvas, int x, int y) const {
+    return canvas.PlaceComposed(x + x_, y + y_, w_, h_,
+                                {pixels_.data() + WCanvas::kMaskPad, shares_.data() + WCanvas::kMaskPad, stride_});
 }
 
 // ---------------------------------------------------------------- kept texts

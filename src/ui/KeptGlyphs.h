@@ -14,6 +14,29 @@ class WChar;
 class WFont;
 struct WGlyph;
 
+// A picture composed ahead on a canvas of its own: its colours and shares,
+// placed whole where the canvas lets that give the pixels its pieces would
+// (WCanvas::PlaceComposed).
+class ComposedPicture {
+public:
+    // Takes the part of `scratch` something was drawn on; the scratch canvas's
+    // column 0 and row 0 lie at (x0, y0) from the picture's place. A picture
+    // far larger than a label's is not taken (Empty).
+    void Take(WCanvas& scratch, int x0, int y0);
+    void Clear() { w_ = 0; }
+    bool Empty() const { return w_ <= 0; }
+    // Places the picture with its place at (x, y); false where it draws on a
+    // partly covered pixel (then nothing is drawn).
+    bool Place(WCanvas& canvas, int x, int y) const;
+
+private:
+    // The picture's box against its place, its colours and shares, rows stride_
+    // apart after WCanvas::kMaskPad padding entries.
+    int x_ = 0, y_ = 0, w_ = 0, h_ = 0, stride_ = 0;
+    std::vector<uint16_t> pixels_;
+    std::vector<uint8_t> shares_;
+};
+
 class KeptGlyphs {
 public:
     // Starts keeping: the glyphs added from here on, at most `maxPieces`; a text
@@ -52,12 +75,8 @@ private:
     int max_pieces_ = 0;
     bool moved_ = false;  // the draw left the canvas's position at (end_dx_, end_dy_)
     int end_dx_ = 0, end_dy_ = 0;
-    // The composed picture: its box against the text's place and its colours and
-    // shares, rows picture_stride_ apart after WCanvas::kMaskPad padding entries.
     bool composed_ = false;
-    int picture_x_ = 0, picture_y_ = 0, picture_w_ = 0, picture_h_ = 0, picture_stride_ = 0;
-    std::vector<uint16_t> picture_pixels_;
-    std::vector<uint8_t> picture_shares_;
+    ComposedPicture picture_;
     // The last places where the picture could not be placed whole: drawn there
     // record by record straight away until it is tried again (a text and its
     // shadow or rim one pixel off meet each other's partly covered pixels in
