@@ -23,10 +23,19 @@ inline unsigned Div255(unsigned v) {
     return (v + 1 + (v >> 8)) >> 8;
 }
 
+// A byte count the compiler cannot see is a multiple of 16: a copy or fill of
+// whole groups of 8 pixels stays a call to the library's vector routine
+// instead of becoming an inline string move, which is slower at these sizes.
+inline size_t Bytes(int pixels) {
+    size_t bytes = size_t(pixels) * sizeof(uint16_t);
+    __asm__("" : "+r"(bytes));
+    return bytes;
+}
+
 // n pixels of colour c, sixteen bytes a store.
 inline void Fill16(uint16_t* d, int n, uint16_t c) {
     if ((c >> 8) == (c & 0xFF)) {
-        std::memset(d, c & 0xFF, size_t(n) * sizeof(uint16_t));
+        std::memset(d, c & 0xFF, Bytes(n));
         return;
     }
     struct Block {
@@ -122,7 +131,7 @@ struct CopySrc {
         if (Key) return MakeLanes(c, WithoutKey(c, Splat(a)));
         return {c, Splat(a), uint64_t(a) * 0x0101010101010101ull};
     }
-    void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, size_t(n) * sizeof(uint16_t)); }
+    void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, Bytes(n)); }
 };
 
 template <bool Opaque, bool Key>
@@ -378,17 +387,19 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
                 // remaining share of its colours.
                 const uint64_t whole =
                     wg0 <= wg1 && wi >= wg0 >> 6 && wi <= wg1 >> 6 ? todo & GroupsInWord(wi, wg0, wg1) : 0;
-                for (uint64_t mixed = whole & ~ow; mixed; mixed &= mixed - 1) {
-                    const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kGroupShift;
-                    CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
-                }
-                for (uint64_t open = whole & ow; open;) {
-                    const int bit = __builtin_ctzll(open);
-                    const uint64_t rest = ~(open >> bit);
-                    const int run = rest ? __builtin_ctzll(rest) : 64 - bit;
+                // (left to right, as the memory lies)
+                for (uint64_t left = whole; left;) {
+                    const int bit = __builtin_ctzll(left);
                     const int gs = ((wi << 6) + bit) << kGroupShift;
-                    src.Fill(P + gs, gs - x0, run << kGroupShift);
-                    open &= run + bit >= 64 ? 0 : ~uint64_t(0) << (run + bit);
+                    if (ow >> bit & 1) {
+                        const uint64_t rest = ~((left & ow) >> bit);
+                        const int run = rest ? __builtin_ctzll(rest) : 64 - bit;
+                        src.Fill(P + gs, gs - x0, run << kGroupShift);
+                        left &= run + bit >= 64 ? 0 : ~uint64_t(0) << (run + bit);
+                    } else {
+                        CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
+                        left &= left - 1;
+                    }
                 }
                 ow &= ~whole;
                 fw |= whole;
