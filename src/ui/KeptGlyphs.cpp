@@ -218,6 +218,7 @@ KeptGlyphs* KeptTexts::Find(const TextCall& call) {
     const uint64_t hash = Hash(call, length);
     const size_t base = size_t(hash % (kSlots / kWays)) * kWays;
     for (size_t s = base; s < base + kWays; ++s) {
+        if (hashes_[s] != hash) continue;  // (the slot itself is not read)
         Slot& slot = slots_[s];
         if (!Matches(slot, call, hash, length)) continue;
         if (!slot.glyphs.Current()) return nullptr;
@@ -231,7 +232,10 @@ KeptGlyphs* KeptTexts::Keep(const TextCall& call) {
     if (!call.text) return nullptr;
     const size_t length = strnlen(call.text, kMaxTextBytes + 1);
     if (length > size_t(kMaxTextBytes)) return nullptr;
-    if (slots_.empty()) slots_.resize(kSlots);
+    if (slots_.empty()) {
+        slots_.resize(kSlots);
+        hashes_.assign(kSlots, 0);
+    }
     const uint64_t hash = Hash(call, length);
     const size_t base = size_t(hash % (kSlots / kWays)) * kWays;
     // the call's own slot, else a free one, else the one used longest ago
@@ -246,6 +250,7 @@ KeptGlyphs* KeptTexts::Keep(const TextCall& call) {
             if (int32_t(slots_[s].used - slot->used) < 0) slot = &slots_[s];
     }
     slot->hash = hash;
+    hashes_[size_t(slot - slots_.data())] = hash;
     slot->call = call;
     std::memcpy(slot->text, call.text, length);
     slot->text[length] = 0;
@@ -261,6 +266,8 @@ KeptGlyphs* KeptTexts::Keep(const TextCall& call) {
 void KeptTexts::Release() {
     slots_.clear();
     slots_.shrink_to_fit();
+    hashes_.clear();
+    hashes_.shrink_to_fit();
 }
 
 KeptTexts& SharedKeptTexts() {

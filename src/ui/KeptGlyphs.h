@@ -134,6 +134,7 @@ private:
     static uint64_t Hash(const TextCall& call, size_t length);
     bool Matches(const Slot& slot, const TextCall& call, uint64_t hash, size_t length) const;
     std::vector<Slot> slots_;
+    std::vector<uint64_t> hashes_;  // each slot's hash, the kWays of a set side by side
     uint32_t clock_ = 0;
     bool keeping_ = true;
 };
