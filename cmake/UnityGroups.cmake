@@ -83,89 +83,90 @@ set_source_files_properties(
   src/ui/EditBoxElement.cpp
   src/ui/ImageButton.cpp
   src/ui/NoticeBanner.cpp
+  src/ui/ScrollThumb.cpp
   src/ui/SliderBar.cpp
-  src/ui/SpriteData.cpp
-  src/ui/TextLayout.cpp
-  src/ui/UiHotKey.cpp
-  src/ui/UiSharedImageButton.cpp
+  src/ui/TextFont.cpp
+  src/ui/UiControl.cpp
+  src/ui/UiShadowLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_0)
 set_source_files_properties(
   src/ui/CaptionLabel.cpp
   src/ui/EmoteIconSet.cpp
-  src/ui/LinkToken.cpp
+  src/ui/KeptGlyphs.cpp
   src/ui/MenuInputCount.cpp
-  src/ui/StateButton.cpp
-  src/ui/TextRenderer.cpp
-  src/ui/UiImageButton.cpp
-  src/ui/UiSpinBox.cpp
+  src/ui/SpriteData.cpp
+  src/ui/TextLayout.cpp
+  src/ui/UiHotKey.cpp
+  src/ui/UiSharedImageButton.cpp
   PROPERTIES UNITY_GROUP vd_ui_1)
 set_source_files_properties(
   src/ui/ChatBox.cpp
   src/ui/FontCache.cpp
-  src/ui/ListCtrl.cpp
+  src/ui/LinkToken.cpp
   src/ui/MenuMessageWnd.cpp
-  src/ui/TcaAnimation.cpp
-  src/ui/TextShadow.cpp
-  src/ui/UiImageButtonBase.cpp
-  src/ui/UiTextControl.cpp
+  src/ui/StateButton.cpp
+  src/ui/TextRenderer.cpp
+  src/ui/UiImageButton.cpp
+  src/ui/UiSpinBox.cpp
   PROPERTIES UNITY_GROUP vd_ui_2)
 set_source_files_properties(
   src/ui/ChatInput.cpp
   src/ui/ColorCode.cpp
   src/ui/FontDesc.cpp
-  src/ui/MemoEdit.cpp
-  src/ui/TcbImage.cpp
-  src/ui/TradeGoodsList.cpp
-  src/ui/UiListItem.cpp
-  src/ui/UiTextField.cpp
+  src/ui/ListCtrl.cpp
+  src/ui/TcaAnimation.cpp
+  src/ui/TextShadow.cpp
+  src/ui/UiImageButtonBase.cpp
+  src/ui/UiTextControl.cpp
   PROPERTIES UNITY_GROUP vd_ui_3)
 set_source_files_properties(
   src/ui/ChatLineDraw.cpp
   src/ui/ChatLineFeed.cpp
   src/ui/FrameSprite.cpp
-  src/ui/MenuButton.cpp
-  src/ui/TcpSpriteSet.cpp
-  src/ui/TreeCtrl.cpp
-  src/ui/UiListRow.cpp
-  src/ui/UiTextLabel.cpp
+  src/ui/MemoEdit.cpp
+  src/ui/TcbImage.cpp
+  src/ui/TradeGoodsList.cpp
+  src/ui/UiListItem.cpp
+  src/ui/UiTextField.cpp
   PROPERTIES UNITY_GROUP vd_ui_4)
 set_source_files_properties(
   src/ui/ChatLineRing.cpp
   src/ui/ColorPulse.cpp
   src/ui/GlyphEdge.cpp
-  src/ui/MenuWindow.cpp
-  src/ui/TextBox.cpp
-  src/ui/TreeNode.cpp
-  src/ui/UiPanel.cpp
-  src/ui/ViewOrigin.cpp
+  src/ui/MenuButton.cpp
+  src/ui/TcpSpriteSet.cpp
+  src/ui/TreeCtrl.cpp
+  src/ui/UiListRow.cpp
+  src/ui/UiTextLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_5)
 set_source_files_properties(
   src/ui/ControlHolders.cpp
   src/ui/DescPopup.cpp
   src/ui/GlyphWalker.cpp
-  src/ui/PictureButton.cpp
-  src/ui/TextColor.cpp
-  src/ui/UiButton.cpp
-  src/ui/UiPictureBox.cpp
-  src/ui/WordWrap.cpp
+  src/ui/MenuWindow.cpp
+  src/ui/TextBox.cpp
+  src/ui/TreeNode.cpp
+  src/ui/UiPanel.cpp
+  src/ui/ViewOrigin.cpp
   PROPERTIES UNITY_GROUP vd_ui_6)
 set_source_files_properties(
   src/ui/DrawScope.cpp
   src/ui/HideableWindow.cpp
-  src/ui/PopupMenu.cpp
+  src/ui/PictureButton.cpp
   src/ui/TextButton.cpp
-  src/ui/TextDraw.cpp
-  src/ui/UiComboBox.cpp
-  src/ui/UiRowList.cpp
+  src/ui/TextColor.cpp
+  src/ui/UiButton.cpp
+  src/ui/UiPictureBox.cpp
+  src/ui/WordWrap.cpp
   PROPERTIES UNITY_GROUP vd_ui_7)
 set_source_files_properties(
   src/ui/EditBox.cpp
   src/ui/IconListCtrl.cpp
+  src/ui/PopupMenu.cpp
   src/ui/ScrollBar.cpp
-  src/ui/ScrollThumb.cpp
-  src/ui/TextFont.cpp
-  src/ui/UiControl.cpp
-  src/ui/UiShadowLabel.cpp
+  src/ui/TextDraw.cpp
+  src/ui/UiComboBox.cpp
+  src/ui/UiRowList.cpp
   PROPERTIES UNITY_GROUP vd_ui_8)
 set_source_files_properties(
   src/scene/DescSubject.cpp
@@ -750,68 +751,71 @@ set_source_files_properties(
   tests/tools/PictureFileTest.cpp
   PROPERTIES UNITY_GROUP test_tools_0)
 set_source_files_properties(
-  tests/ui/ColorPulseTest.cpp
-  tests/ui/EditBoxTest.cpp
-  tests/ui/GoldenTextTest.cpp
+  tests/ui/ColorCodeTest.cpp
+  tests/ui/DescPopupTest.cpp
   tests/ui/ImageButtonTest.cpp
+  tests/ui/KeptGlyphsTest.cpp
+  tests/ui/MenuWindowTest.cpp
   tests/ui/NoticeBannerTest.cpp
-  tests/ui/TextFontTest.cpp
   tests/ui/TextLayoutTest.cpp
-  tests/ui/UiButtonTest.cpp
-  tests/ui/UiControlTest.cpp
-  tests/ui/UiImageButtonTest.cpp
-  tests/ui/UiTextFieldTest.cpp
+  tests/ui/TextRendererTest.cpp
+  tests/ui/UiRowListTest.cpp
   PROPERTIES UNITY_GROUP test_ui_0)
 set_source_files_properties(
   tests/ui/CaptionLabelTest.cpp
-  tests/ui/ChatBoxTest.cpp
-  tests/ui/DescPopupTest.cpp
-  tests/ui/EmoteIconSetTest.cpp
+  tests/ui/ColorPulseTest.cpp
   tests/ui/ImageFormatTest.cpp
   tests/ui/MemoEditTest.cpp
-  tests/ui/MenuButtonTest.cpp
-  tests/ui/MenuWindowTest.cpp
-  tests/ui/TextRendererTest.cpp
-  tests/ui/UiPanelTest.cpp
-  tests/ui/UiTextLabelTest.cpp
+  tests/ui/PictureButtonTest.cpp
+  tests/ui/TextControlBuildTest.cpp
+  tests/ui/TextShadowTest.cpp
+  tests/ui/UiPictureBoxTest.cpp
+  tests/ui/UiShadowLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_1)
 set_source_files_properties(
-  tests/ui/ChatInputTest.cpp
-  tests/ui/FontCacheTest.cpp
+  tests/ui/ChatBoxTest.cpp
+  tests/ui/EmoteIconSetTest.cpp
   tests/ui/LinkTokenTest.cpp
   tests/ui/ScrollBarTest.cpp
   tests/ui/StateButtonTest.cpp
   tests/ui/TextBoxTest.cpp
-  tests/ui/TextControlBuildTest.cpp
   tests/ui/TextDrawTest.cpp
-  tests/ui/TextShadowTest.cpp
-  tests/ui/UiRowListTest.cpp
-  tests/ui/WordWrapTest.cpp
+  tests/ui/TreeCtrlTest.cpp
+  tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_2)
 set_source_files_properties(
-  tests/ui/GlyphWalkerTest.cpp
+  tests/ui/ChatInputTest.cpp
+  tests/ui/FontCacheTest.cpp
   tests/ui/GoldenControlsTest.cpp
-  tests/ui/ListCtrlTest.cpp
   tests/ui/MenuMessageWndTest.cpp
-  tests/ui/PictureButtonTest.cpp
   tests/ui/PictureMissingReportTest.cpp
   tests/ui/ScrollThumbTest.cpp
-  tests/ui/TreeCtrlTest.cpp
-  tests/ui/UiPictureBoxTest.cpp
-  tests/ui/UiShadowLabelTest.cpp
+  tests/ui/TextButtonTest.cpp
+  tests/ui/UiComboBoxTest.cpp
+  tests/ui/UiTextFieldTest.cpp
   PROPERTIES UNITY_GROUP test_ui_3)
 set_source_files_properties(
-  tests/ui/ColorCodeTest.cpp
   tests/ui/ControlHoldersTest.cpp
-  tests/ui/GoldenChatBoxTest.cpp
+  tests/ui/GlyphWalkerTest.cpp
   tests/ui/GoldenDescPopupTest.cpp
   tests/ui/MenuInputCountTest.cpp
   tests/ui/PopupMenuTest.cpp
   tests/ui/SliderBarTest.cpp
-  tests/ui/TextButtonTest.cpp
-  tests/ui/UiComboBoxTest.cpp
-  tests/ui/UiSpinBoxTest.cpp
+  tests/ui/UiControlTest.cpp
+  tests/ui/UiImageButtonTest.cpp
+  tests/ui/UiTextLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_4)
+set_source_files_properties(
+  tests/ui/EditBoxTest.cpp
+  tests/ui/GoldenChatBoxTest.cpp
+  tests/ui/GoldenTextTest.cpp
+  tests/ui/ListCtrlTest.cpp
+  tests/ui/MenuButtonTest.cpp
+  tests/ui/TextFontTest.cpp
+  tests/ui/UiButtonTest.cpp
+  tests/ui/UiPanelTest.cpp
+  tests/ui/WordWrapTest.cpp
+  PROPERTIES UNITY_GROUP test_ui_5)
 set_source_files_properties(
   tests/windows/HotkeyWireTest.cpp
   tests/windows/WindowSlotsTest.cpp

@@ -67,6 +67,7 @@
 #include "scene/WinGame.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/FontCache.h"
+#include "ui/KeptGlyphs.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/social/MenuOthers.h"
@@ -560,6 +561,7 @@ void ReleaseCharOrderOfPlay() {
 // The glyphs the screens of the session (login, agreement, characters) filled
 // go too: those screens went when the world was entered.
 void ReleaseGlyphsOfPlay() {
+    SharedKeptTexts().Release();  // their pictures hold what play drew
     const uint32_t mark = std::min(g_playGlyphMark, SessionGlyphMark());
     if (g_app)
         for (const std::unique_ptr<WFont>& f : g_app->font_store)

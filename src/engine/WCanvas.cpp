@@ -23,10 +23,19 @@ inline unsigned Div255(unsigned v) {
     return (v + 1 + (v >> 8)) >> 8;
 }
 
+// A byte count the compiler cannot see is a multiple of 16: a copy or fill of
+// whole groups of 8 pixels stays a call to the library's vector routine
+// instead of becoming an inline string move, which is slower at these sizes.
+inline size_t Bytes(int pixels) {
+    size_t bytes = size_t(pixels) * sizeof(uint16_t);
+    __asm__("" : "+r"(bytes));
+    return bytes;
+}
+
 // n pixels of colour c, sixteen bytes a store.
 inline void Fill16(uint16_t* d, int n, uint16_t c) {
     if ((c >> 8) == (c & 0xFF)) {
-        std::memset(d, c & 0xFF, size_t(n) * sizeof(uint16_t));
+        std::memset(d, c & 0xFF, Bytes(n));
         return;
     }
     struct Block {
@@ -93,17 +102,26 @@ inline U16x8 WithoutKey(U16x8 c, U16x8 a) { return Select(I16x8(c) == I16x8(Spla
 template <bool Opaque>
 struct RunSrc {
     static constexpr bool kOpaque = Opaque;
+    static constexpr bool kOneColour = true;
     uint16_t c;
     unsigned a;
     uint16_t Colour(int) const { return c; }
     unsigned Alpha(int) const { return a; }
     Lanes Load8(int) const { return {Splat(c), Splat(a), uint64_t(a) * 0x0101010101010101ull}; }
     void Fill(uint16_t* d, int, int n) const { Fill16(d, n, c); }
+    // What an open pixel becomes under the colour (alpha 1..254): the same
+    // for every pixel, so runs of open groups take it without arithmetic.
+    uint16_t OverOpen() const {
+        uint16_t p[kGroup] = {};
+        BlendOpen8(p, Channels(Splat(c)), Splat(a));
+        return p[0];
+    }
 };
 
 template <bool Opaque, bool Key>
 struct CopySrc {
     static constexpr bool kOpaque = Opaque && !Key;
+    static constexpr bool kOneColour = false;
     const uint16_t* s;
     unsigned a;
     uint16_t Colour(int k) const { return s[k]; }
@@ -113,12 +131,13 @@ struct CopySrc {
         if (Key) return MakeLanes(c, WithoutKey(c, Splat(a)));
         return {c, Splat(a), uint64_t(a) * 0x0101010101010101ull};
     }
-    void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, size_t(n) * sizeof(uint16_t)); }
+    void Fill(uint16_t* d, int k, int n) const { std::memcpy(d, s + k, Bytes(n)); }
 };
 
 template <bool Opaque, bool Key>
 struct IndexedSrc {
     static constexpr bool kOpaque = Opaque && !Key;
+    static constexpr bool kOneColour = false;
     const uint8_t* idx;
     const uint16_t* pal;
     unsigned a;
@@ -139,6 +158,7 @@ struct IndexedSrc {
 template <bool Whole, bool Key>  // Whole: the alphas are taken as they are (a = 255)
 struct AlphaSrc {
     static constexpr bool kOpaque = false;
+    static constexpr bool kOneColour = false;
     const uint16_t* s;
     const uint8_t* alpha;
     unsigned a;
@@ -353,35 +373,57 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
         }
     } else if (x0 < grouped_end) {
         const int g0 = x0 >> kGroupShift, g1 = (grouped_end - 1) >> kGroupShift;  // inclusive
+        uint16_t over_open = 0;  // a translucent colour over an open pixel
+        if constexpr (Src::kOneColour && !Src::kOpaque)
+            if (n >= kGroup) over_open = src.OverOpen();  // (only whole groups take it)
+        // the groups the span holds whole: wg0..wg1 (inclusive; none when wg0 > wg1)
+        const int wg0 = (x0 + kGroup - 1) >> kGroupShift, wg1 = (grouped_end >> kGroupShift) - 1;
         for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
             uint64_t fw = F[wi], ow = O[wi];
             uint64_t todo = ~fw & GroupsInWord(wi, g0, g1);
+            if constexpr (Src::kOpaque) {
+                // Opaque colours cover every group they fill whole: the open ones
+                // are filled in stretches, the partly drawn ones each take its
+                // remaining share of its colours.
+                const uint64_t whole =
+                    wg0 <= wg1 && wi >= wg0 >> 6 && wi <= wg1 >> 6 ? todo & GroupsInWord(wi, wg0, wg1) : 0;
+                // (left to right, as the memory lies)
+                for (uint64_t left = whole; left;) {
+                    const int bit = __builtin_ctzll(left);
+                    const int gs = ((wi << 6) + bit) << kGroupShift;
+                    if (ow >> bit & 1) {
+                        const uint64_t rest = ~((left & ow) >> bit);
+                        const int run = rest ? __builtin_ctzll(rest) : 64 - bit;
+                        src.Fill(P + gs, gs - x0, run << kGroupShift);
+                        left &= run + bit >= 64 ? 0 : ~uint64_t(0) << (run + bit);
+                    } else {
+                        CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
+                        left &= left - 1;
+                    }
+                }
+                ow &= ~whole;
+                fw |= whole;
+                todo &= ~whole;
+                grew = grew || whole != 0;
+            }
             while (todo) {
                 const int bit = __builtin_ctzll(todo);
                 const uint64_t one = uint64_t(1) << bit;
                 const int gs = ((wi << 6) + bit) << kGroupShift;
                 const int lo = std::max(x0, gs), hi = std::min(grouped_end, gs + kGroup);
                 const bool whole = lo == gs && hi == gs + kGroup;
-                if constexpr (Src::kOpaque) {
+                if constexpr (!Src::kOpaque && Src::kOneColour) {
                     if ((ow & one) && whole) {
-                        // the open groups from here that the span fills whole
+                        // the open groups from here that the span spans whole all
+                        // take the same colour and keep the same share (255 - a)
                         const uint64_t closed = ~ow >> bit;
                         int run = closed ? __builtin_ctzll(closed) : 64 - bit;
                         run = std::min(run, (grouped_end - gs) >> kGroupShift);
-                        src.Fill(P + gs, gs - x0, run << kGroupShift);
+                        Fill16(P + gs, run << kGroupShift, over_open);
+                        std::memset(R + gs, int(255 - src.a), size_t(run) << kGroupShift);
                         const uint64_t mask = (run == 64 ? ~uint64_t(0) : (uint64_t(1) << run) - 1) << bit;
                         ow &= ~mask;
-                        fw |= mask;
                         todo &= ~mask;
-                        grew = true;
-                        continue;
-                    }
-                    if (!(ow & one) && whole) {
-                        // a partly drawn group under opaque colours: covered
-                        todo &= todo - 1;
-                        CoverMixed8(P + gs, src.Load8(gs - x0).c, Load8(R + gs));
-                        fw |= one;
-                        grew = true;
                         continue;
                     }
                 }

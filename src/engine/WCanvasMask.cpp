@@ -130,6 +130,15 @@ void TellComposedRow(WCanvas::Watcher& t, int x, int y, int n, const uint16_t* p
         t.Row(x + k0, y, m, colours, 0, alphas, 255, false);
     }
 }
+// The columns k0..k1 - 1 past the groups, kept one by one: the picture's
+// pixels go where they are open.
+void PlaceUngrouped(uint16_t* P, uint8_t* R, const uint16_t* C, const uint8_t* S, int k0, int k1, ptrdiff_t at) {
+    for (int k = k0; k < k1; ++k) {
+        if (S[k + at] == 255 || R[k] != 255) continue;
+        P[k] = C[k + at];
+        R[k] = S[k + at];
+    }
+}
 }  // namespace
 
 bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& block) {
@@ -141,17 +150,22 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     const int gend = std::min(cx1, groups_ << kShift);
     const int g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
     const ptrdiff_t at = -ptrdiff_t(x);  // column k's entry at row[k + at]
-    // First every pixel drawn on: open or covered, or nothing is drawn.
+    // First every pixel drawn on: open or covered, or nothing is drawn. Whether
+    // every group the picture spans is open is found on the way.
+    bool all_open = true;
     {
         const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
         auto [P, R, F, O] = RowAt(cy0);
         for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
             // only the groups neither open nor covered keep shares to look at
-            for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi)
-                for (uint64_t mixed = GroupsInWord(wi, g0, g1) & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
+            for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
+                const uint64_t spanned = GroupsInWord(wi, g0, g1);
+                all_open = all_open && (O[wi] & spanned) == spanned;
+                for (uint64_t mixed = spanned & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
                     const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
                     if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) return false;
                 }
+            }
             for (int k = std::max(cx0, gend); k < cx1; ++k)
                 if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) return false;
         }
@@ -166,6 +180,32 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
     const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
     auto [P, R, F, O] = RowAt(cy0);
+    if (all_open && g0 <= g1) {
+        // Nothing drawn under the picture yet: its colours and shares go in whole
+        // groups straight from its rows (their padding holds shares of 255 past
+        // the picture, and an open pixel's colour is never read), and each group
+        // is open, covered or neither as its shares say.
+        const int gs0 = g0 << kShift, n = (g1 - g0 + 1) << kShift;
+        for (int row = cy0; row < cy1;
+             ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
+            std::memcpy(P + gs0, C + (gs0 + at), size_t(n) * sizeof(uint16_t));
+            std::memcpy(R + gs0, S + (gs0 + at), size_t(n));
+            bool grew = false;  // a group became covered: the band summary must be redone
+            for (int g = g0; g <= g1; ++g) {
+                const uint64_t s8 = Load8(R + (g << kShift));
+                if (s8 == ~uint64_t(0)) continue;  // nothing drawn here: still open
+                const uint64_t bit = uint64_t(1) << (g & 63);
+                O[g >> 6] &= ~bit;
+                if (s8 == 0) {
+                    F[g >> 6] |= bit;
+                    grew = true;
+                }
+            }
+            if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
+            PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);
+        }
+        return true;
+    }
     for (int row = cy0; row < cy1;
          ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
         bool grew = false;  // a group became covered: the band summary must be redone
@@ -198,11 +238,7 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
             O[wi] = ow;
         }
         if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
-        for (int k = std::max(cx0, gend); k < cx1; ++k) {
-            if (S[k + at] == 255 || R[k] != 255) continue;
-            P[k] = C[k + at];
-            R[k] = S[k + at];
-        }
+        PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);
     }
     return true;
 }

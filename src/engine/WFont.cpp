@@ -448,6 +448,11 @@ uint32_t NextSerial() {
 
 uint32_t WFont::GlyphMark() { return g_nextSerial.load(std::memory_order_relaxed); }
 
+void WFont::Rewritten(WGlyph& g) {
+    g.serial = NextSerial();
+    g.ink_stale = true;
+}
+
 int WFont::ReleaseGlyphsSince(uint32_t mark) {
     // Serials are compared by signed difference: the counter may wrap.
     auto since = [mark](const WGlyph& g) { return int32_t(g.serial - mark) >= 0; };

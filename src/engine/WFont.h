@@ -158,6 +158,10 @@ public:
 
     // The serial the next record filled by any font takes (see above).
     static uint32_t GlyphMark();
+    // A record rewritten in place (its coverage or metrics changed by hand) takes
+    // a new serial, as one filled again does, so that whoever kept it (a WChar, a
+    // kept text run) takes it again.
+    static void Rewritten(WGlyph& g);
     // Empties the records filled at or after `mark` (see above); returns how
     // many. Records of other fonts and older records are untouched.
     int ReleaseGlyphsSince(uint32_t mark);

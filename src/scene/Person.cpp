@@ -29,6 +29,7 @@ Person::~Person() = default;
 void Person::Reset() {
     name_run.Clear();
     title_run.Clear();
+    kept_speech.reset();
     x = y = cur_x = cur_y = cur_x2 = cur_y2 = 0;
     id = -1;
     real_id = 0;

@@ -256,6 +256,19 @@ public:
     uint8_t if_die = 0;
     int32_t hold = 0;
     char speech[kSpeechSize] = {};
+    // The speech bubble as last drawn: its text and what drew it, and the
+    // bubble composed as one picture once drawn again unchanged (see
+    // DrawSpeech); made when the actor first speaks.
+    struct KeptSpeech {
+        static constexpr int kParts = 2 + 2 * 9;  // the two fonts, each frame piece and its bytes
+        char text[kSpeechSize + 1] = {};
+        const void* parts[kParts] = {};
+        uint64_t generations[2] = {};
+        int text_w = 0, text_h = 0;
+        bool composed = false;  // the picture was made (it may have come out empty)
+        ComposedPicture picture;
+    };
+    std::unique_ptr<KeptSpeech> kept_speech;
     int32_t speech_timer = 0;
     int32_t speech_lines = 0;
     int32_t speech_width = 0;

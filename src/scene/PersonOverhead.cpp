@@ -10,6 +10,7 @@
 
 #include "core/InputState.h"
 #include "core/Utf8.h"
+#include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
@@ -258,24 +259,26 @@ const TcaAnimation* SpeechEmote(std::string_view text, size_t i, size_t* len, in
     return g_emoteIcons ? g_emoteIcons->Icon(k) : nullptr;
 }
 
-void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
-    const PersonPaint& pp = g_personPaint;
-    RaiseChange(c);
-    int ax, ay;
-    p.Anchor(195, &ax, &ay);
-    ay -= labelLift;
+// A speech bubble laid out: its text's lines and their heights, and the size
+// of the text inside the frame.
+struct SpeechLayout {
+    std::vector<WrapLine> wrapped;
+    std::vector<bool> tall;  // a line holding an emote is two rows high
+    bool cut = false;        // text is left over: the last line ends with ".."
+    bool emotes = false;
+    int text_w = 0, text_h = 0;
+};
 
-    // A terminated copy: the text may fill its buffer.
-    char buffer[Person::kSpeechSize + 1];
-    std::memcpy(buffer, p.speech, Person::kSpeechSize);
-    buffer[Person::kSpeechSize] = 0;
+// Lays out the terminated copy `buffer` of a speech. The bubble's size comes
+// from the text as the fonts draw it, wrapped at spaces (the layout's column
+// count is an estimate from the bytes). Pieces of the text: escapes and the
+// VIP prefix take no room, an emote ten columns, a character its glyph's
+// width. A text that shows nothing has no lines.
+SpeechLayout LaySpeechOut(const char* buffer) {
+    const PersonPaint& pp = g_personPaint;
     const std::string_view text(buffer, std::strlen(buffer));
     const int n = int(text.size());
-
-    // The bubble's size comes from the text as the fonts draw it, wrapped at
-    // spaces (the layout's column count is an estimate from the bytes). Pieces
-    // of the text: escapes and the VIP prefix take no room, an emote ten
-    // columns, a character its glyph's width.
+    SpeechLayout out;
     WChar glyph;
     const auto measure = [&](std::string_view t, size_t at, int* w) -> size_t {
         *w = 0;
@@ -286,6 +289,7 @@ void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
         size_t len = 0;
         if (SpeechEmote(t, at, &len)) {
             *w = kEmoteWidth;
+            out.emotes = true;
             return len;
         }
         int next = int(at);
@@ -293,11 +297,10 @@ void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
         if (code != 0 && pp.text_font13 && glyph.Create(*pp.text_font13, code, 0)) *w = glyph.GetWidth();
         return size_t(std::max(next - int(at), 1));
     };
-    std::vector<WrapLine> wrapped = WrapWords(text, kSpeechWidth, measure);
-    // A line holding an emote is two rows high; the bubble holds five rows.
-    std::vector<bool> tall;
+    std::vector<WrapLine>& wrapped = out.wrapped;
+    wrapped = WrapWords(text, kSpeechWidth, measure);
+    // The bubble holds five rows.
     int rows = 0, widest = 0;
-    bool cut = false;  // text is left over: the last line ends with ".."
     for (size_t k = 0; k < wrapped.size(); ++k) {
         bool hasEmote = false;
         for (size_t i = wrapped[k].start; i < wrapped[k].end; ++i) {
@@ -307,17 +310,140 @@ void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
         const int need = hasEmote ? 2 : 1;
         if (rows + need > kSpeechRows) {
             wrapped.resize(k);
-            cut = true;
+            out.cut = true;
             break;
         }
         rows += need;
-        tall.push_back(hasEmote);
+        out.tall.push_back(hasEmote);
         widest = std::max(widest, wrapped[k].width);
     }
-    if (rows == 0) return;
-    if (cut) widest = std::max(widest, wrapped.back().width + kDotsWidth);
+    if (rows == 0) {
+        wrapped.clear();
+        return out;
+    }
+    if (out.cut) widest = std::max(widest, wrapped.back().width + kDotsWidth);
     const int width = std::max((widest + 6) / 7, 1);  // columns of 7 pixels
-    const int lines = rows;
+    out.text_w = 7 * width;
+    out.text_h = 16 * rows;
+    return out;
+}
+
+// The bubble's text and frame with the text's top left at (bx, by).
+void DrawBubble(WCanvas& c, const char* buffer, const SpeechLayout& layout, int bx, int by) {
+    const PersonPaint& pp = g_personPaint;
+    const std::string_view text(buffer, std::strlen(buffer));
+    const int n = int(text.size());
+    WChar glyph;
+    uint32_t colour = 0xFFFFFF;
+    int lineY = by;
+    for (size_t k = 0; k < layout.wrapped.size(); ++k) {
+        int penX = bx;
+        const int glyphY = lineY + (layout.tall[k] ? 16 : 0);
+        for (size_t i = layout.wrapped[k].start; i < layout.wrapped[k].end;) {
+            const uint8_t b = uint8_t(text[i]);
+            if (b == kEsc) {
+                i += size_t(SpeechEscape(buffer, int(i), n, &colour));
+                continue;
+            }
+            if (b == '^' && SpeechVipColour(buffer, int(i), n, &colour)) {
+                i += 6;
+                continue;
+            }
+            size_t len = 0;
+            int number = 0;
+            if (const TcaAnimation* icon = SpeechEmote(text, i, &len, &number)) {
+                DrawSprite(c, AnimFrame(icon, g_emoteIcons->frames[number]), penX, lineY);
+                penX += kEmoteWidth;
+                i += len;
+                continue;
+            }
+            int next = int(i);
+            const uint32_t code = DecodeUtf8Char(buffer, &next);
+            if (code == 0) break;
+            i = size_t(std::max(next, int(i) + 1));
+            if (!pp.text_font13 || !glyph.Create(*pp.text_font13, code, WPixel(colour))) continue;
+            c.SetPos(penX, glyphY);
+            c.Draw(glyph, 1);
+            penX += glyph.GetWidth();
+        }
+        if (layout.cut && k + 1 == layout.wrapped.size() && pp.text_font14) {
+            WChar dot(*pp.text_font14, '.', WPixel(colour));
+            for (int d = 0; d < 2; ++d) {
+                c.SetPos(penX + 7 * d, glyphY);
+                c.Draw(dot, 1);
+            }
+        }
+        lineY += layout.tall[k] ? 32 : 16;
+    }
+
+    // The frame around the text and its margin: the fill and the four sides
+    // laid at their own sizes (the last one flush with the far end), then the
+    // corners.
+    const auto piece = [&](int k) { return Picture(pp.text_frame[k].get()); };
+    const auto W = [&](int k) { return piece(k) ? piece(k)->GetW() : 0; };
+    const auto H = [&](int k) { return piece(k) ? piece(k)->GetH() : 0; };
+    const int left = bx - kBubblePad, top = by - kBubblePad;
+    const int right = bx + layout.text_w + kBubblePad, bottom = by + layout.text_h + kBubblePad;
+    const auto lay = [&](int k, int from, int to, int step, auto&& at) {
+        if (!piece(k) || step <= 0) return;
+        for (int v = from; v < to; v += step) at(std::min(v, to - step));
+    };
+    lay(0, top, bottom, H(0),
+        [&](int py) { lay(0, left, right, W(0), [&](int px) { DrawSprite(c, piece(0), px, py); }); });
+    lay(5, left, right, W(5), [&](int px) { DrawSprite(c, piece(5), px, top - H(5)); });
+    lay(6, left, right, W(6), [&](int px) { DrawSprite(c, piece(6), px, bottom); });
+    lay(7, top, bottom, H(7), [&](int py) { DrawSprite(c, piece(7), left - W(7), py); });
+    lay(8, top, bottom, H(8), [&](int py) { DrawSprite(c, piece(8), right, py); });
+    DrawSprite(c, piece(1), left - W(1), top - H(1));
+    DrawSprite(c, piece(2), right, top - H(2));
+    DrawSprite(c, piece(3), right, bottom);
+    DrawSprite(c, piece(4), left - W(4), bottom);
+}
+
+// What a bubble's picture is drawn from besides its text: the fonts (and their
+// generations) and the frame's pieces (and their pictures' bytes).
+void BubbleParts(const void* (&parts)[Person::KeptSpeech::kParts], uint64_t (&generations)[2]) {
+    const PersonPaint& pp = g_personPaint;
+    parts[0] = pp.text_font13;
+    parts[1] = pp.text_font14;
+    generations[0] = pp.text_font13 ? pp.text_font13->Generation() : 0;
+    generations[1] = pp.text_font14 ? pp.text_font14->Generation() : 0;
+    for (int k = 0; k < PersonPaint::kFramePieces; ++k) {
+        const WSprite* s = Picture(pp.text_frame[k].get());
+        parts[2 + 2 * k] = s;
+        parts[3 + 2 * k] = s ? s->Data() : nullptr;
+    }
+}
+
+void DrawSpeech(WCanvas& c, Person& p, int labelLift) {
+    const PersonPaint& pp = g_personPaint;
+    RaiseChange(c);
+    int ax, ay;
+    p.Anchor(195, &ax, &ay);
+    ay -= labelLift;
+
+    // A terminated copy: the text may fill its buffer.
+    char buffer[Person::kSpeechSize + 1];
+    std::memcpy(buffer, p.speech, Person::kSpeechSize);
+    buffer[Person::kSpeechSize] = 0;
+
+    // A bubble drawn again with the same text and parts is one picture, made
+    // at its second draw and placed whole where the canvas lets that give the
+    // same pixels (not while a watcher of the glyphs drawn looks on).
+    const void* parts[Person::KeptSpeech::kParts];
+    uint64_t generations[2];
+    BubbleParts(parts, generations);
+    Person::KeptSpeech* kept = p.kept_speech.get();
+    const bool same = kept && !g_glyphDrawObserver && std::strcmp(kept->text, buffer) == 0 &&
+                      std::equal(std::begin(parts), std::end(parts), std::begin(kept->parts)) &&
+                      std::equal(std::begin(generations), std::end(generations), std::begin(kept->generations));
+    static_assert(Person::KeptSpeech::kParts == 2 + 2 * PersonPaint::kFramePieces);
+    SpeechLayout layout;
+    if (!same || kept->picture.Empty()) {
+        layout = LaySpeechOut(buffer);
+        if (layout.wrapped.empty()) return;
+    }
+    const int textW = same ? kept->text_w : layout.text_w, textH = same ? kept->text_h : layout.text_h;
 
     // The bubble stands over the head with a margin of kBubblePad inside its
     // frame, its frame ending above the name (and title) drawn over the head,
@@ -325,7 +451,6 @@ void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
     const auto piece = [&](int k) { return Picture(pp.text_frame[k].get()); };
     const auto W = [&](int k) { return piece(k) ? piece(k)->GetW() : 0; };
     const auto H = [&](int k) { return piece(k) ? piece(k)->GetH() : 0; };
-    const int textW = 7 * width, textH = 16 * lines;
     const int frameLeft = kBubblePad + std::max(W(1), W(7)), frameRight = kBubblePad + std::max(W(2), W(8));
     const int frameTop = kBubblePad + std::max(H(1), H(5)), frameBottom = kBubblePad + std::max(H(4), H(6));
     // The topmost line drawn over the head: the title, else the name.
@@ -344,69 +469,41 @@ void DrawSpeech(WCanvas& c, const Person& p, int labelLift) {
     const int cornerRight = c.OriginX() + pp.hud_corner_w, cornerBottom = c.OriginY() + pp.hud_corner_h;
     if (bx - frameLeft < cornerRight && by - frameTop < cornerBottom) bx = cornerRight + frameLeft;
 
-    uint32_t colour = 0xFFFFFF;
-    int lineY = by;
-    for (size_t k = 0; k < wrapped.size(); ++k) {
-        int penX = bx;
-        const int glyphY = lineY + (tall[k] ? 16 : 0);
-        for (size_t i = wrapped[k].start; i < wrapped[k].end;) {
-            const uint8_t b = uint8_t(text[i]);
-            if (b == kEsc) {
-                i += size_t(SpeechEscape(buffer, int(i), n, &colour));
-                continue;
-            }
-            if (b == '^' && SpeechVipColour(buffer, int(i), n, &colour)) {
-                i += 6;
-                continue;
-            }
-            size_t len = 0;
-            int number = 0;
-            if (const TcaAnimation* icon = SpeechEmote(text, i, &len, &number)) {
-                DrawSprite(c, AnimFrame(icon, g_emoteIcons->frames[number]), penX, lineY);
-                int w = 0;
-                measure(text, i, &w);
-                penX += w;
-                i += len;
-                continue;
-            }
-            int next = int(i);
-            const uint32_t code = DecodeUtf8Char(buffer, &next);
-            if (code == 0) break;
-            i = size_t(std::max(next, int(i) + 1));
-            if (!pp.text_font13 || !glyph.Create(*pp.text_font13, code, WPixel(colour))) continue;
-            c.SetPos(penX, glyphY);
-            c.Draw(glyph, 1);
-            penX += glyph.GetWidth();
-        }
-        if (cut && k + 1 == wrapped.size() && pp.text_font14) {
-            WChar dot(*pp.text_font14, '.', WPixel(colour));
-            for (int d = 0; d < 2; ++d) {
-                c.SetPos(penX + 7 * d, glyphY);
-                c.Draw(dot, 1);
-            }
-        }
-        lineY += tall[k] ? 32 : 16;
+    if (same && !kept->picture.Empty()) {
+        if (kept->picture.Place(c, bx, by)) return;
+        layout = LaySpeechOut(buffer);  // (its parts go as they always do)
     }
-
-    // The frame around the text and its margin: the fill and the four sides
-    // laid at their own sizes (the last one flush with the far end), then the
-    // corners.
-    const int left = bx - kBubblePad, top = by - kBubblePad;
-    const int right = bx + textW + kBubblePad, bottom = by + textH + kBubblePad;
-    const auto lay = [&](int k, int from, int to, int step, auto&& at) {
-        if (!piece(k) || step <= 0) return;
-        for (int v = from; v < to; v += step) at(std::min(v, to - step));
-    };
-    lay(0, top, bottom, H(0),
-        [&](int py) { lay(0, left, right, W(0), [&](int px) { DrawSprite(c, piece(0), px, py); }); });
-    lay(5, left, right, W(5), [&](int px) { DrawSprite(c, piece(5), px, top - H(5)); });
-    lay(6, left, right, W(6), [&](int px) { DrawSprite(c, piece(6), px, bottom); });
-    lay(7, top, bottom, H(7), [&](int py) { DrawSprite(c, piece(7), left - W(7), py); });
-    lay(8, top, bottom, H(8), [&](int py) { DrawSprite(c, piece(8), right, py); });
-    DrawSprite(c, piece(1), left - W(1), top - H(1));
-    DrawSprite(c, piece(2), right, top - H(2));
-    DrawSprite(c, piece(3), right, bottom);
-    DrawSprite(c, piece(4), left - W(4), bottom);
+    DrawBubble(c, buffer, layout, bx, by);
+    if (layout.emotes || g_glyphDrawObserver) return;  // (emotes move from frame to frame)
+    if (!same) {
+        // Seen once: kept for the next draw to tell whether it is the same.
+        if (!kept) kept = (p.kept_speech = std::make_unique<Person::KeptSpeech>()).get();
+        std::memcpy(kept->text, buffer, sizeof kept->text);
+        std::copy(std::begin(parts), std::end(parts), std::begin(kept->parts));
+        std::copy(std::begin(generations), std::end(generations), std::begin(kept->generations));
+        kept->text_w = textW;
+        kept->text_h = textH;
+        kept->composed = false;
+        kept->picture.Clear();
+        return;
+    }
+    if (kept->composed) return;
+    // Drawn again unchanged: composed on a canvas of its own, frame and all,
+    // for the draws to come; kept only when all of it lies inside that canvas.
+    kept->composed = true;
+    int margin = 16;  // room for the glyphs' ink past their cells
+    for (int k = 0; k < PersonPaint::kFramePieces; ++k) margin = std::max(margin, 16 + std::max(W(k), H(k)));
+    const int ox = kBubblePad + margin, oy = kBubblePad + margin;
+    WCanvas scratch(textW + 2 * ox, textH + 2 * oy);
+    if (!scratch.IsValid()) return;
+    DrawBubble(scratch, buffer, layout, ox, oy);
+    const uint8_t* shares = scratch.Remaining();
+    const int sw = scratch.GetW(), sh = scratch.GetH();
+    for (int k = 0; k < sw; ++k)
+        if (shares[k] != 255 || shares[size_t(sh - 1) * size_t(sw) + size_t(k)] != 255) return;
+    for (int r = 0; r < sh; ++r)
+        if (shares[size_t(r) * size_t(sw)] != 255 || shares[size_t(r) * size_t(sw) + size_t(sw - 1)] != 255) return;
+    kept->picture.Take(scratch, -ox, -oy);
 }
 
 void DrawBars(WCanvas& c, const Person& p, int nx, int ny) {

@@ -11,6 +11,7 @@
 #include "ui/ChatLineRing.h"
 #include "ui/ColorCode.h"
 #include "ui/EmoteIconSet.h"
+#include "ui/KeptGlyphs.h"
 #include "ui/LinkToken.h"
 #include "ui/TcaAnimation.h"
 
@@ -89,9 +90,39 @@ bool VipColour(char letter, uint32_t& colour) {
     }
 }
 
+namespace {
+// What decides a chat line's glyphs besides its text and font.
+TextCall ChatLineCall(WFont* font, const char* line, const ChatLineStyle& style) {
+    TextCall call;
+    call.drawer = TextDrawer::kChatLine;
+    call.font = font;
+    call.colour = style.default_colour;
+    call.layout[0] = int32_t(style.shadow) | int32_t(style.underline_escapes) << 1 |
+                     int32_t(style.emotes_need_marker) << 2 | int32_t(style.marker) << 3 |
+                     int32_t(style.fixed_emote_width) << 4;
+    call.layout[1] = style.unit_width;
+    call.layout[2] = int32_t(uint64_t(style.override_colour) >> 32);
+    call.layout[3] = int32_t(uint32_t(uint64_t(style.override_colour)));
+    // the marker byte (which may be 0) is a flag, the text follows it
+    call.layout[0] |= int32_t(style.marker && line[0] == 1) << 5;
+    call.text = style.marker ? line + 1 : line;
+    return call;
+}
+}  // namespace
+
 bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char* line, int x, int y,
                   const ChatLineStyle& style) {
     if (!line) return false;
+    // A line of glyphs alone (no emote, link, underline or shade) drawn again
+    // unchanged is drawn from its kept glyphs.
+    KeptGlyphs* keep = nullptr;
+    if (font && !style.expired && !style.shade && DrawKeptText(canvas, ChatLineCall(font, line, style), x, y, &keep))
+        return false;
+    const auto drop = [&keep] {
+        if (keep) keep->Clear();
+        keep = nullptr;
+    };
+    const int y0 = y;
     const bool markerSet = style.marker && line[0] == 1;
     const char* text = style.marker ? line + 1 : line;
     const int len = int(std::strlen(text));
@@ -110,11 +141,20 @@ bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char
             if (!style.expired) {
                 canvas.SetPos(x, y);
                 canvas.Draw(glyph, 1);
+                if (keep) {
+                    keep->Add(glyph, x - x0, y - y0);
+                    keep->EndAt(x - x0, y - y0);
+                }
                 if (style.shadow && glyph.Create(*font, code, black)) {
                     canvas.SetPos(x + 1, y + 1);
                     canvas.Draw(glyph, 1);
+                    if (keep) {
+                        keep->Add(glyph, x + 1 - x0, y + 1 - y0);
+                        keep->EndAt(x + 1 - x0, y + 1 - y0);
+                    }
                 }
                 if (underline) {
+                    drop();
                     canvas.FillSpan(x, y + kUnderlineDrop, kUnderlineLength, RgbToPixel(colour));
                     if (style.shadow) canvas.FillSpan(x + 1, y + kUnderlineDrop + 1, kUnderlineLength, black);
                 }
@@ -146,6 +186,7 @@ bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char
             continue;
         }
         if (IsLinkStart(text + i)) {
+            drop();
             int length = 0;
             DrawLinkToken(text + i, font, &canvas, &x, y, &length, style.shadow && !style.expired);
             i += length > 0 ? length : 1;
@@ -154,6 +195,7 @@ bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char
         }
         int emote = 0, codeLen = 0;
         if ((!style.emotes_need_marker || markerSet) && ReadEmoteCode(text + i, &emote, &codeLen)) {
+            drop();  // (what it draws depends on the icons there are)
             const TcaAnimation* icon = emotes ? emotes->Icon(emote) : nullptr;
             if (icon) {
                 const int frameIndex = std::clamp(emotes->frames[emote], 0, icon->count - 1);

@@ -9,6 +9,7 @@
 #include "engine/WPixel.h"
 #include "ui/ColorCode.h"
 #include "ui/GlyphWalker.h"
+#include "ui/KeptGlyphs.h"
 
 void AdvanceGlyphStamp(WFont& font) { font.cache_stamp = font.cache_clock + 1; }
 
@@ -26,10 +27,16 @@ void NewLine(GlyphWalker& walk, int x0, int step) {
 // returns false to stop. The glyph stamp is advanced first.
 // `skip(walk)`, asked before each glyph, leaves that glyph out (not drawn, the
 // pen not moved).
+// `call` holds what decides the glyphs besides the place: a call drawn again
+// unchanged is drawn from its kept glyphs.
 template <class Skip, class After>
-void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour, int x0, int y0, int step,
-                bool lineFeeds, Skip&& skip, After&& after) {
+void DrawMarked(WCanvas& canvas, WFont& font, const TextCall& call, int x0, int y0, int step, bool lineFeeds,
+                Skip&& skip, After&& after) {
     AdvanceGlyphStamp(font);
+    KeptGlyphs* keep = nullptr;
+    if (DrawKeptText(canvas, call, x0, y0, &keep)) return;
+    const char* text = call.text;
+    const uint32_t colour = call.colour;
     GlyphWalker walk(font, text, 0);
     walk.ReadColorEscapes(colour, ColorTable::Standard);
     walk.StopAtLineFeeds();
@@ -42,17 +49,34 @@ void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour,
         }
         if (skip(walk)) continue;
         walk.Draw(canvas);
+        if (keep) {
+            keep->Add(walk.Glyph(), walk.x - x0, walk.y - y0);
+            keep->EndAt(walk.x - x0, walk.y - y0);
+        }
         walk.Advance();
         if (!after(walk)) break;
     }
 }
 
 template <class After>
-void DrawMarked(WCanvas& canvas, WFont& font, const char* text, uint32_t colour, int x0, int y0, int step,
-                bool lineFeeds, After&& after) {
+void DrawMarked(WCanvas& canvas, WFont& font, const TextCall& call, int x0, int y0, int step, bool lineFeeds,
+                After&& after) {
     DrawMarked(
-        canvas, font, text, colour, x0, y0, step, lineFeeds, [](const GlyphWalker&) { return false; },
+        canvas, font, call, x0, y0, step, lineFeeds, [](const GlyphWalker&) { return false; },
         std::forward<After>(after));
+}
+
+TextCall MarkedCall(TextDrawer drawer, const WFont* font, const char* text, uint32_t colour, int32_t a, int32_t b = 0,
+                    const WFont* second = nullptr) {
+    TextCall call;
+    call.drawer = drawer;
+    call.font = font;
+    call.second_font = second;
+    call.colour = colour;
+    call.layout[0] = a;
+    call.layout[1] = b;
+    call.text = text;
+    return call;
 }
 
 // Width of the word starting at byte `pos` in `font`, as the wrapper measures
@@ -75,7 +99,8 @@ int MeasureNextWord(WFont& font, const char* text, int pos, int penX, int lineEn
 
 void DrawText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int wrapWidth) {
     if (!canvas || !font || !text) return;
-    DrawMarked(*canvas, *font, text, colour, x0, y0, kDrawTextStep, true, [&](GlyphWalker& walk) {
+    const TextCall call = MarkedCall(TextDrawer::kText, font, text, colour, wrapWidth);
+    DrawMarked(*canvas, *font, call, x0, y0, kDrawTextStep, true, [&](GlyphWalker& walk) {
         if (wrapWidth > 0 && walk.x + kDrawTextStep >= x0 + wrapWidth) NewLine(walk, x0, kDrawTextStep);
         return true;
     });
@@ -96,7 +121,8 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
         wrapped = blank;
         return blank;
     };
-    DrawMarked(*canvas, *font, text, colour, x0, y0, gap, true, skip, [&](GlyphWalker& walk) {
+    const TextCall call = MarkedCall(TextDrawer::kWrappedText, font, text, colour, wrapWidth, gap, measureFont);
+    DrawMarked(*canvas, *font, call, x0, y0, gap, true, skip, [&](GlyphWalker& walk) {
         if (wrapWidth < 1) return true;
         const uint32_t code = walk.Code();
         if (code == ' ' || code == '?' || code == '.') {
@@ -119,7 +145,8 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
 void DrawClippedText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int width,
                      bool multiline) {
     if (!canvas || !font || !text) return;
-    DrawMarked(*canvas, *font, text, colour, x0, y0, kClippedTextStep, multiline, [&](GlyphWalker& walk) {
+    const TextCall call = MarkedCall(TextDrawer::kClippedText, font, text, colour, width, multiline);
+    DrawMarked(*canvas, *font, call, x0, y0, kClippedTextStep, multiline, [&](GlyphWalker& walk) {
         if (width <= 0 || walk.x + kClippedTextStep < x0 + width) return true;
         if (!multiline) return false;
         NewLine(walk, x0, kClippedTextStep);
@@ -141,6 +168,8 @@ int MeasureMarkedLine(WFont* font, const char* text) {
 void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour) {
     if (!canvas || !font || !text) return;
     AdvanceGlyphStamp(*font);
+    KeptGlyphs* keep = nullptr;
+    if (DrawKeptText(*canvas, MarkedCall(TextDrawer::kPlainText, font, text, colour, 0), x, y, &keep)) return;
     // A character that would run past the byte limit is left out whole.
     GlyphWalker walk(*font, text, RgbToPixel(colour), 0, kPlainTextMaxBytes);
     walk.StopAtSplitChar();
@@ -148,6 +177,10 @@ void DrawPlainText(WCanvas* canvas, WFont* font, int x, int y, const char* text,
     walk.y = y;
     while (walk.Next()) {
         walk.Draw(*canvas);
+        if (keep) {
+            keep->Add(walk.Glyph(), walk.x - x, walk.y - y);
+            keep->EndAt(walk.x - x, walk.y - y);
+        }
         walk.Advance();
     }
 }
@@ -168,6 +201,7 @@ void DrawFadedGlyph(WCanvas* canvas, WFont* font, WFont* workFont, uint32_t code
             for (int c = 0; c < w; ++c)
                 if (s[c]) d[c] = uint8_t(unsigned(s[c]) * unsigned(alpha) / 256u);
         }
+        WFont::Rewritten(*dst);  // a text kept in the work font draws it anew
     }
     WChar glyph;
     if (!glyph.Create(*workFont, code, pixel)) return;

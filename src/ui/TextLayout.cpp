@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/Utf8.h"
-#include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
@@ -81,7 +80,7 @@ void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const ch
 }
 
 void OutlinedTextRun::Walk(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
-                           uint16_t pixel, OutlinedTextRun* keep) {
+                           uint16_t pixel, KeptGlyphs* keep) {
     if (!text) return;
     AdvanceGlyphStamp(font);
     AdvanceGlyphStamp(outlineFont);
@@ -98,23 +97,9 @@ void OutlinedTextRun::Walk(WCanvas& canvas, WFont& font, WFont& outlineFont, con
             canvas.Draw(outline, 0);
             if (keep) keep->Add(outline, walk.x - 1 - x, walk.y - 1 - y);
         }
-        if (keep) {
-            keep->moved_ = true;
-            keep->end_dx_ = walk.x - 1 - x;
-            keep->end_dy_ = walk.y - 1 - y;
-        }
+        if (keep) keep->EndAt(walk.x - 1 - x, walk.y - 1 - y);
         walk.x += walk.Width() + 2;  // room for the outline
     }
-}
-
-void OutlinedTextRun::Add(const WChar& glyph, int dx, int dy) {
-    const WGlyph* rec = glyph.Glyph();
-    if (count_ < 0 || !rec) return;
-    if (count_ >= kMaxPieces) {
-        count_ = -1;  // too long to keep
-        return;
-    }
-    pieces_[count_++] = Piece{rec, rec->serial, dx, dy, glyph.Pixel()};
 }
 
 void OutlinedTextRun::Draw(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y,
@@ -122,88 +107,18 @@ void OutlinedTextRun::Draw(WCanvas& canvas, WFont& font, WFont& outlineFont, con
     if (!text) return;
     if (!Holds(font, outlineFont, text, pixel)) {
         Keep(font, outlineFont, text, pixel);
-        Walk(canvas, font, outlineFont, text, x, y, pixel, count_ >= 0 ? this : nullptr);
+        Walk(canvas, font, outlineFont, text, x, y, pixel, glyphs_.Kept() ? &glyphs_ : nullptr);
         return;
     }
     AdvanceGlyphStamp(font);
     AdvanceGlyphStamp(outlineFont);
-    if (canvas.IsValid()) {
-        if (!composed_) composed_ = Compose();
-        if (picture_w_ > 0 && canvas.PlaceComposed(x + picture_x_, y + picture_y_, picture_w_, picture_h_,
-                                                   {picture_pixels_.data() + WCanvas::kMaskPad,
-                                                    picture_shares_.data() + WCanvas::kMaskPad, picture_stride_})) {
-            // A watcher of the glyphs drawn sees the kept run's letters as if drawn one by one.
-            if (g_glyphDrawObserver)
-                for (int i = 0; i < count_; ++i)
-                    g_glyphDrawObserver(canvas, *pieces_[i].rec, x + pieces_[i].dx, y + pieces_[i].dy,
-                                        pieces_[i].pixel);
-            if (moved_) canvas.SetPos(x + end_dx_, y + end_dy_);
-            return;
-        }
-        for (int i = 0; i < count_; ++i) {
-            const Piece& p = pieces_[i];
-            canvas.BeginDraw();
-            DrawGlyphRecord(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel, 255);
-        }
-    }
-    if (moved_) canvas.SetPos(x + end_dx_, y + end_dy_);
+    glyphs_.Draw(canvas, x, y);
 }
 
 bool OutlinedTextRun::Holds(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel) const {
-    if (count_ < 0 || font_ != &font || outline_font_ != &outlineFont || font_generation_ != font.Generation() ||
-        outline_generation_ != outlineFont.Generation() || pixel_ != pixel ||
-        std::strncmp(text_, text, sizeof text_) != 0)
-        return false;
-    // A record filled again since (evicted and reused) makes the run anew.
-    for (int i = 0; i < count_; ++i)
-        if (pieces_[i].rec->serial != pieces_[i].serial) return false;
-    return true;
-}
-
-bool OutlinedTextRun::Compose() {
-    picture_w_ = 0;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool any = false;
-    for (int i = 0; i < count_; ++i) {
-        const Piece& p = pieces_[i];
-        const WGlyph& g = *p.rec;
-        if (g.ink_stale) g.FindInk();
-        if (!g.coverage || g.ink_x1 <= g.ink_x0 || g.ink_y1 <= g.ink_y0) continue;
-        const int bx = p.dx + g.left + g.ink_x0, by = p.dy + g.top + g.ink_y0;
-        const int ex = p.dx + g.left + g.ink_x1, ey = p.dy + g.top + g.ink_y1;
-        if (!any) {
-            x0 = bx, y0 = by, x1 = ex, y1 = ey;
-            any = true;
-        } else {
-            x0 = std::min(x0, bx), y0 = std::min(y0, by), x1 = std::max(x1, ex), y1 = std::max(y1, ey);
-        }
-    }
-    // A picture far larger than a label's is not kept (its records are drawn).
-    constexpr int kMaxSide = 1024;
-    if (!any || x1 - x0 > kMaxSide || y1 - y0 > kMaxSide) return true;
-    const int w = x1 - x0, h = y1 - y0;
-    WCanvas scratch(w, h);
-    if (!scratch.IsValid()) return true;
-    for (int i = 0; i < count_; ++i) {
-        const Piece& p = pieces_[i];
-        DrawGlyphRecord(scratch, *p.rec, p.dx - x0, p.dy - y0, p.pixel, 255);
-    }
-    const int pad = WCanvas::kMaskPad;
-    picture_stride_ = w + 2 * pad;
-    const size_t size = size_t(picture_stride_) * size_t(h) + size_t(2 * pad);
-    picture_pixels_.assign(size, 0);
-    picture_shares_.assign(size, 255);
-    const uint8_t* shares = scratch.Remaining();
-    for (int r = 0; r < h; ++r) {
-        const size_t at = size_t(pad) + size_t(r) * size_t(picture_stride_);
-        std::memcpy(&picture_pixels_[at], scratch.Pixels() + size_t(r) * size_t(w), size_t(w) * 2);
-        std::memcpy(&picture_shares_[at], shares + size_t(r) * size_t(w), size_t(w));
-    }
-    picture_x_ = x0;
-    picture_y_ = y0;
-    picture_w_ = w;
-    picture_h_ = h;
-    return true;
+    return glyphs_.Kept() && font_ == &font && outline_font_ == &outlineFont && font_generation_ == font.Generation() &&
+           outline_generation_ == outlineFont.Generation() && pixel_ == pixel &&
+           std::strncmp(text_, text, sizeof text_) == 0 && glyphs_.Current();
 }
 
 void OutlinedTextRun::Keep(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel) {
@@ -216,14 +131,11 @@ void OutlinedTextRun::Keep(const WFont& font, const WFont& outlineFont, const ch
     font_generation_ = font.Generation();
     outline_generation_ = outlineFont.Generation();
     pixel_ = pixel;
-    count_ = 0;
+    glyphs_.Start(kMaxPieces);
 }
 
 void OutlinedTextRun::Clear() {
-    count_ = -1;
-    composed_ = false;
-    picture_w_ = 0;
-    moved_ = false;
+    glyphs_.Clear();
     font_ = outline_font_ = nullptr;
     text_[0] = 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/KeptGlyphs.h"
+
 class TcbImage;
 class WCanvas;
 class WChar;
@@ -41,9 +43,9 @@ void DrawOutlinedText(WCanvas& canvas, WFont& font, WFont& outlineFont, const ch
 // anew when any of those changes or a font has filled one of its records again
 // (evicted it). A text of more than kMaxBytes bytes or kMaxGlyphs glyphs is
 // drawn as DrawOutlinedText draws it, unkept. Drawn again unchanged, the run is
-// composed once into a picture of its own (its records drawn on a fresh canvas)
-// and placed whole wherever the canvas lets that give the same pixels (see
-// WCanvas::PlaceComposed); elsewhere its records are drawn one by one.
+// composed once into a picture of its own and placed whole wherever the canvas
+// lets that give the same pixels (KeptGlyphs); elsewhere its records are drawn
+// one by one.
 class OutlinedTextRun {
 public:
     static constexpr int kMaxBytes = 71;
@@ -59,34 +61,16 @@ private:
     friend void DrawOutlinedText(WCanvas&, WFont&, WFont&, const char*, int, int, uint16_t);
     // DrawOutlinedText's walk; records into `keep` when given.
     static void Walk(WCanvas& canvas, WFont& font, WFont& outlineFont, const char* text, int x, int y, uint16_t pixel,
-                     OutlinedTextRun* keep);
+                     KeptGlyphs* keep);
     void Keep(const WFont& font, const WFont& outlineFont, const char* text, uint16_t pixel);
-    void Add(const WChar& glyph, int dx, int dy);
-    // Composes the kept records into the picture; false when there is nothing to place.
-    bool Compose();
 
     static constexpr int kMaxPieces = 2 * kMaxGlyphs;  // a glyph and its outline
-    struct Piece {
-        const WGlyph* rec;
-        uint32_t serial;
-        int dx, dy;
-        uint16_t pixel;
-    };
-    Piece pieces_[kMaxPieces] = {};
-    int count_ = -1;      // -1: nothing kept
-    bool moved_ = false;  // the walk left the canvas's position at (end_dx_, end_dy_)
-    int end_dx_ = 0, end_dy_ = 0;
+    KeptGlyphs glyphs_;
     const WFont* font_ = nullptr;
     const WFont* outline_font_ = nullptr;
     uint64_t font_generation_ = 0, outline_generation_ = 0;
     uint16_t pixel_ = 0;
     char text_[kMaxBytes + 1] = {};
-    // The composed picture: its box against the run's place and its colours and
-    // shares, rows picture_stride_ apart after WCanvas::kMaskPad padding entries.
-    bool composed_ = false;
-    int picture_x_ = 0, picture_y_ = 0, picture_w_ = 0, picture_h_ = 0, picture_stride_ = 0;
-    std::vector<uint16_t> picture_pixels_;
-    std::vector<uint8_t> picture_shares_;
 };
 
 // Copies `text` into `dst` (cleared first; at most size - 1 bytes, always

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CanvasReference.h"
@@ -388,6 +389,42 @@ void DrawLabelPieces(WCanvas& c, int x, int y) {
     }
 }
 
+// A picture composed on a canvas of its own, padded as PlaceComposed reads it.
+struct Composed {
+    int stride;
+    std::vector<uint16_t> pix;
+    std::vector<uint8_t> shares;
+    explicit Composed(const WCanvas& scratch)
+        : stride(scratch.GetW() + 2 * WCanvas::kMaskPad),
+          pix(size_t(stride) * size_t(scratch.GetH()) + 2 * WCanvas::kMaskPad, 0),
+          shares(pix.size(), 255) {
+        for (int r = 0; r < scratch.GetH(); ++r)
+            for (int k = 0; k < scratch.GetW(); ++k) {
+                const size_t at = size_t(WCanvas::kMaskPad) + size_t(r) * size_t(stride) + size_t(k);
+                pix[at] = scratch.PixelAt(k, r);
+                shares[at] = scratch.RemainingAt(k, r);
+            }
+    }
+    WCanvas::ComposedBlock Block() const {
+        return {pix.data() + WCanvas::kMaskPad, shares.data() + WCanvas::kMaskPad, stride};
+    }
+};
+
+// The two canvases hold the same shares, and what shows of something drawn
+// beneath agrees too (pixels still open hold nothing that shows).
+void ExpectSameShown(WCanvas& placed, WCanvas& drawn) {
+    const int W = drawn.GetW(), H = drawn.GetH();
+    EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H),
+              std::vector<uint8_t>(drawn.Remaining(), drawn.Remaining() + W * H));
+    WBitmap white = Solid(W, H, canvasref::kWhite);
+    for (WCanvas* c : {&drawn, &placed}) {
+        c->SetPos(0, 0);
+        c->Draw(white, 0);
+    }
+    EXPECT_EQ(std::vector<uint16_t>(placed.Pixels(), placed.Pixels() + W * H),
+              std::vector<uint16_t>(drawn.Pixels(), drawn.Pixels() + W * H));
+}
+
 }  // namespace
 
 // A label composed once on a canvas of its own and placed whole gives the
@@ -399,16 +436,8 @@ TEST(CanvasCover, PictureComposedAheadPlacesAsItsPiecesDraw) {
     constexpr int PW = 25, PH = 8;
     WCanvas scratch(PW, PH);
     DrawLabelPieces(scratch, 0, 0);
-    constexpr int kPad = WCanvas::kMaskPad, kStride = PW + 2 * kPad;
-    std::vector<uint16_t> pix(size_t(kStride) * PH + 2 * kPad, 0);
-    std::vector<uint8_t> shares(pix.size(), 255);
-    for (int r = 0; r < PH; ++r)
-        for (int k = 0; k < PW; ++k) {
-            const size_t at = size_t(kPad) + size_t(r) * kStride + size_t(k);
-            pix[at] = scratch.PixelAt(k, r);
-            shares[at] = scratch.RemainingAt(k, r);
-        }
-    const WCanvas::ComposedBlock block{pix.data() + kPad, shares.data() + kPad, kStride};
+    const Composed picture(scratch);
+    const WCanvas::ComposedBlock block = picture.Block();
 
     enum Background { kOpen, kCoveredRect, kOpaqueOffGroups, kPartUnder, kPartBeside };
     struct Case {
@@ -459,16 +488,105 @@ TEST(CanvasCover, PictureComposedAheadPlacesAsItsPiecesDraw) {
             EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H), before);
             DrawLabelPieces(placed, cs.x, cs.y);
         }
-        EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H),
-                  std::vector<uint8_t>(drawn.Remaining(), drawn.Remaining() + W * H));
-        // What shows of something drawn beneath agrees too (pixels still open
-        // hold nothing that shows).
-        WBitmap white = Solid(W, H, canvasref::kWhite);
-        for (WCanvas* c : {&drawn, &placed}) {
-            c->SetPos(0, 0);
-            c->Draw(white, 0);
+        ExpectSameShown(placed, drawn);
+    }
+}
+
+// Runs of one colour and copies of colours, translucent and opaque, over a row
+// of every state a group of 8 can be in give what the one-pixel rule gives:
+// open groups they span whole (in stretches of one and many, across the 64
+// groups of a word of group bits), open groups they span in part, covered and
+// partly covered ones, clipped where the row's last columns lie past the
+// groups.
+TEST(CanvasCover, RunsAndCopiesAcrossTheGroupsMatchThePixelRule) {
+    constexpr int W = 1101, H = 2;  // 137 groups of 8 (three words of bits) and 5 columns past them
+    std::vector<uint16_t> colours(W + 8);
+    for (size_t k = 0; k < colours.size(); ++k) colours[k] = uint16_t(k * 2654435761u >> 7);
+    struct Case {
+        const char* name;
+        int x, n;
+    } cases[] = {
+        {"one group", 16, 8},        {"across the words", 8, 1080},        {"off the groups at both ends", 3, 1000},
+        {"within one group", 26, 5}, {"ending past the groups", 1090, 11}, {"the whole row", 0, W},
+    };
+    for (const Case& cs : cases)
+        for (const unsigned a : {1u, 90u, 254u, 255u})
+            for (const bool copy : {false, true}) {
+                SCOPED_TRACE(std::string(cs.name) + (copy ? ", copied" : ", one colour") + ", alpha " +
+                             std::to_string(a));
+                WCanvas c(W, H);
+                Reference ref(W, H);
+                // Row 0 open; row 1 with covered groups, partly covered pixels and
+                // groups left open between them.
+                for (int x = 40; x < 72; ++x) {
+                    c.Plot(x, 1, kGrey, 255);
+                    ref.Compose(x, 1, kGrey, 255);
+                }
+                for (int x = 100; x < 700; x += 9) {
+                    c.Plot(x, 1, kRed, 60);
+                    ref.Compose(x, 1, kRed, 60);
+                }
+                // Two layers, with this alpha and then opaque, over a row the first
+                // half of which a translucent run left partly covered.
+                for (int y = 0; y < H; ++y) {
+                    c.ComposeRun(0, y, W / 2, 0x3A6C, 100);
+                    for (int k = 0; k < W / 2; ++k) ref.Compose(k, y, 0x3A6C, 100);
+                }
+                for (const unsigned la : {a, 255u})
+                    for (int y = 0; y < H; ++y) {
+                        const uint16_t* src = colours.data() + la % 7;
+                        if (copy)
+                            c.ComposeCopy(cs.x, y, cs.n, src + cs.x, la);
+                        else
+                            c.ComposeRun(cs.x, y, cs.n, 0xFFFF, la);
+                        for (int k = 0; k < cs.n; ++k) ref.Compose(cs.x + k, y, copy ? src[cs.x + k] : 0xFFFF, la);
+                    }
+                ExpectSame(c, ref);
+            }
+}
+
+// A picture composed ahead and placed whole where every group it spans is still
+// open (copied a row of whole groups at a time) gives the pixels and shares
+// its pieces give there: narrow and wide (across a word of group bits), on and
+// off the groups, clipped at every edge, reaching the columns past the groups.
+TEST(CanvasCover, PictureOverOpenGroupsPlacesAsItsPiecesDraw) {
+    constexpr int W = 1101, H = 12;
+    // Pieces: an opaque run, a translucent run over part of it and one beside it,
+    // leaving columns and rows with nothing drawn.
+    const auto pieces = [](WCanvas& c, int x, int y, int w) {
+        const auto run = [&c](int rx, int ry, int n, uint16_t colour, unsigned a) {
+            const int x0 = std::max(rx, 0), x1 = std::min(rx + n, c.GetW());
+            if (ry >= 0 && ry < c.GetH() && x0 < x1) c.ComposeRun(x0, ry, x1 - x0, colour, a);
+        };
+        for (int r = 1; r < 4; ++r) {
+            run(x + 2, y + r, w - 5, canvasref::kBlue, 140);
+            run(x + 1, y + r + 1, w - 3, canvasref::kGreen, 255);
+            run(x + w - 1, y + r, 1, canvasref::kRed, 30);
         }
-        EXPECT_EQ(std::vector<uint16_t>(placed.Pixels(), placed.Pixels() + W * H),
-                  std::vector<uint16_t>(drawn.Pixels(), drawn.Pixels() + W * H));
+    };
+    struct Case {
+        const char* name;
+        int pw;  // the picture's width (its height is 6)
+        int x, y;
+    } cases[] = {
+        {"narrow, on the groups", 21, 16, 2},
+        {"narrow, off the groups", 21, 13, 3},
+        {"wide, across the words", 700, 5, 1},
+        {"clipped left and top", 40, -9, -2},
+        {"clipped right and bottom, past the groups", 40, 1080, 9},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        constexpr int PH = 6;
+        WCanvas scratch(cs.pw, PH);
+        pieces(scratch, 0, 0, cs.pw);
+        const Composed picture(scratch);
+        WCanvas drawn(W, H), placed(W, H);
+        pieces(drawn, cs.x, cs.y, cs.pw);
+        EXPECT_TRUE(placed.PlaceComposed(cs.x, cs.y, cs.pw, PH, picture.Block()));
+        for (int y = 0; y < H; y += 4)
+            for (int x = 0; x + 8 <= W; x += 8)
+                ASSERT_EQ(placed.RectCovered(x, y, 8, 4), drawn.RectCovered(x, y, 8, 4)) << x << "," << y;
+        ExpectSameShown(placed, drawn);
     }
 }

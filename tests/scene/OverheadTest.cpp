@@ -7,10 +7,12 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PaintFixtures.h"
 #include "core/InputState.h"
 #include "engine/FontFaces.h"
+#include "engine/GlyphObserver.h"
 #include "engine/WFont.h"
 #include "support/TestFonts.h"
 #include "ui/EmoteIconSet.h"
@@ -460,6 +462,76 @@ TEST_F(OverheadTest, SpeechEndsWithDotsOnTheFifthRow) {
     const int last = Rightmost(by + 64, by + 78);
     EXPECT_GE(last, bx + 56 + 7);  // the pen reached bx + 56, then ".."
     EXPECT_LT(last, bx + 56 + 30);
+}
+
+namespace {
+void NoGlyphWatch(WCanvas&, const WGlyph&, int, int, uint16_t) {}
+}  // namespace
+
+// A bubble drawn again unchanged is one picture (made at its second draw)
+// placed whole where the canvas lets that give the same pixels: every frame
+// shows what the bubble drawn afresh shows, at its place and moved, over
+// pixels a translucent draw left partly covered, once its text, a font or a
+// frame piece changes, and with an emote in it (which is drawn afresh).
+TEST_F(OverheadTest, ABubbleDrawnAgainShowsWhatItShowsDrawnAfresh) {
+    picture_test::MemoryPack frame(picture_test::MemoryPack::Members{
+        {"word/fill.tcb", SolidTcb(8, 16, kGrey)},
+        {"word/fill2.tcb", SolidTcb(8, 16, kBlue)},
+        {"word/corner.tcb", SolidTcb(3, 3, kRed)},
+        {"word/across.tcb", SolidTcb(8, 3, kRed)},
+        {"word/down.tcb", SolidTcb(3, 16, kRed)},
+    });
+    PersonPaint& pp = g_personPaint;
+    pp.text_frame[0] = LoadPicture<TcbImage>("word/fill.tcb");
+    for (int k = 1; k <= 4; ++k) pp.text_frame[k] = LoadPicture<TcbImage>("word/corner.tcb");
+    for (int k : {5, 6}) pp.text_frame[k] = LoadPicture<TcbImage>("word/across.tcb");
+    for (int k : {7, 8}) pp.text_frame[k] = LoadPicture<TcbImage>("word/down.tcb");
+    EmoteIconSet emotes;
+    emotes.icons[10] = LoadPicture<TcaAnimation>("fx/label.tca");
+    EmoteIconSet* saved = g_emoteIcons;
+    g_emoteIcons = &emotes;
+    g_personScene.view_base_y += kLower;
+    bool partly = false;  // a few translucent pixels under the bubble's text first
+    // The frame's pixels and shares, with something beneath the open ones.
+    const auto shown = [&](Person& p, bool afresh) {
+        canvas_.Reset();
+        if (partly)
+            for (int x = 60; x < 140; x += 11) canvas_.Plot(x, 80, 0x07E0, 90);
+        g_personPaint.NewLabelFrame();
+        g_glyphDrawObserver = afresh ? NoGlyphWatch : nullptr;  // (a watcher of glyphs sees every one drawn)
+        p.DrawOverhead(&canvas_);
+        g_glyphDrawObserver = nullptr;
+        std::vector<uint8_t> out(canvas_.Remaining(), canvas_.Remaining() + canvas_.GetW() * canvas_.GetH());
+        for (int y = 0; y < canvas_.GetH(); ++y)
+            for (int x = 0; x < canvas_.GetW(); ++x) canvas_.Plot(x, y, uint16_t(x * 613 + y * 2111), 255);
+        const uint8_t* pix = reinterpret_cast<const uint8_t*>(canvas_.Pixels());
+        out.insert(out.end(), pix, pix + 2 * canvas_.GetW() * canvas_.GetH());
+        return out;
+    };
+    Person& p = Speaker("Fresh bread and \x1b[1;32mwarm milk\x1b[2;37;0m, two coins a loaf!");
+    const auto expectFrames = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto want = shown(p, true);
+        for (int frame = 0; frame < 4; ++frame) ASSERT_EQ(shown(p, false), want) << "frame " << frame;
+    };
+    expectFrames("kept");
+    ASSERT_TRUE(p.kept_speech && !p.kept_speech->picture.Empty()) << "not kept as one picture";
+    g_personScene.view_base_x -= 37;
+    expectFrames("moved");
+    g_personScene.view_base_x += 37;
+    partly = true;
+    expectFrames("over partly covered pixels");
+    partly = false;
+    std::strcpy(p.speech, "Another word");
+    expectFrames("the text changed");
+    font13_ = MakeFont(13, 6);
+    pp.text_font13 = font13_.get();
+    expectFrames("the font made again");
+    pp.text_frame[0] = LoadPicture<TcbImage>("word/fill2.tcb");
+    expectFrames("a frame piece changed");
+    std::strcpy(p.speech, "#100 fresh");
+    expectFrames("an emote in it");
+    g_emoteIcons = saved;
 }
 
 TEST_F(OverheadTest, NameColours) {

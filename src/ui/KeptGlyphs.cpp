@@ -1,0 +1,288 @@
+#include "ui/KeptGlyphs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/GlyphObserver.h"
+#include "engine/WCanvas.h"
+#include "engine/WFont.h"
+
+namespace {
+// Draws made record by record where the picture could not be placed whole
+// before it is tried again there.
+constexpr int kRetryAfter = 32;
+// Texts of fewer glyphs are drawn record by record: placing a picture of one
+// or two costs more than drawing them.
+constexpr int kFewestPlaced = 3;
+// A picture far larger than a text's is not kept (its records are drawn).
+constexpr int kMaxSide = 1024;
+}  // namespace
+
+void KeptGlyphs::Start(int maxPieces) {
+    Clear();
+    max_pieces_ = std::max(maxPieces, 0);
+    count_ = 0;
+}
+
+void KeptGlyphs::Clear() {
+    count_ = -1;
+    moved_ = false;
+    composed_ = false;
+    refused_count_ = refused_next_ = refused_draws_ = 0;
+    picture_.Clear();
+}
+
+void KeptGlyphs::Add(const WChar& glyph, int dx, int dy) {
+    const WGlyph* rec = glyph.Glyph();
+    if (count_ < 0 || !rec) return;
+    if (count_ >= max_pieces_) {
+        count_ = -1;  // too long to keep
+        return;
+    }
+    if (size_t(count_) < pieces_.size())
+        pieces_[size_t(count_)] = Piece{rec, rec->serial, dx, dy, glyph.Pixel()};
+    else
+        pieces_.push_back(Piece{rec, rec->serial, dx, dy, glyph.Pixel()});
+    ++count_;
+}
+
+void KeptGlyphs::EndAt(int dx, int dy) {
+    moved_ = true;
+    end_dx_ = dx;
+    end_dy_ = dy;
+}
+
+bool KeptGlyphs::Current() const {
+    for (int i = 0; i < count_; ++i)
+        if (pieces_[size_t(i)].rec->serial != pieces_[size_t(i)].serial) return false;
+    return count_ >= 0;
+}
+
+void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
+    if (count_ >= 0 && count_ < kFewestPlaced) {
+        if (canvas.IsValid()) DrawPieces(canvas, x, y);
+    } else if (count_ >= 0 && canvas.IsValid()) {
+        if (!composed_) {
+            Compose();
+            composed_ = true;
+        }
+        const bool retry = !Refused(x, y);
+        if (!picture_.Empty() && retry && picture_.Place(canvas, x, y)) {
+            // A watcher of the glyphs drawn sees the kept letters as if drawn one by one.
+            if (g_glyphDrawObserver)
+                for (int i = 0; i < count_; ++i) {
+                    const Piece& p = pieces_[size_t(i)];
+                    g_glyphDrawObserver(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel);
+                }
+        } else {
+            if (!picture_.Empty() && retry) {
+                refused_[refused_next_] = {x, y};
+                refused_next_ = (refused_next_ + 1) % kRefusedPlaces;
+                refused_count_ = std::min(refused_count_ + 1, kRefusedPlaces);
+            }
+            DrawPieces(canvas, x, y);
+        }
+    }
+    if (moved_) canvas.SetPos(x + end_dx_, y + end_dy_);
+}
+
+bool KeptGlyphs::Refused(int x, int y) {
+    for (int i = 0; i < refused_count_; ++i) {
+        if (refused_[i].x != x || refused_[i].y != y) continue;
+        if (++refused_draws_ < kRetryAfter) return true;
+        refused_count_ = refused_next_ = refused_draws_ = 0;  // tried again everywhere
+        return false;
+    }
+    return false;
+}
+
+void KeptGlyphs::DrawPieces(WCanvas& canvas, int x, int y) const {
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[size_t(i)];
+        canvas.BeginDraw();
+        DrawGlyphRecord(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel, 255);
+    }
+}
+
+void KeptGlyphs::Compose() {
+    picture_.Clear();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[size_t(i)];
+        const WGlyph& g = *p.rec;
+        if (g.ink_stale) g.FindInk();
+        if (!g.coverage || g.ink_x1 <= g.ink_x0 || g.ink_y1 <= g.ink_y0) continue;
+        const int bx = p.dx + g.left + g.ink_x0, by = p.dy + g.top + g.ink_y0;
+        const int ex = p.dx + g.left + g.ink_x1, ey = p.dy + g.top + g.ink_y1;
+        if (!any) {
+            x0 = bx, y0 = by, x1 = ex, y1 = ey;
+            any = true;
+        } else {
+            x0 = std::min(x0, bx), y0 = std::min(y0, by), x1 = std::max(x1, ex), y1 = std::max(y1, ey);
+        }
+    }
+    if (!any || x1 - x0 > kMaxSide || y1 - y0 > kMaxSide) return;
+    WCanvas scratch(x1 - x0, y1 - y0);
+    if (!scratch.IsValid()) return;
+    // (a watcher of the glyphs drawn sees them where the picture goes, not here)
+    const GlyphDrawObserver observer = g_glyphDrawObserver;
+    g_glyphDrawObserver = nullptr;
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[size_t(i)];
+        DrawGlyphRecord(scratch, *p.rec, p.dx - x0, p.dy - y0, p.pixel, 255);
+    }
+    g_glyphDrawObserver = observer;
+    picture_.Take(scratch, x0, y0);
+}
+
+// ---------------------------------------------------------------- composed pictures
+
+void ComposedPicture::Take(WCanvas& scratch, int x0, int y0) {
+    Clear();
+    const int sw = scratch.GetW(), sh = scratch.GetH();
+    const uint8_t* shares = scratch.Remaining();
+    // the box of what was drawn
+    int bx0 = sw, by0 = sh, bx1 = 0, by1 = 0;
+    for (int r = 0; r < sh; ++r)
+        for (int k = 0; k < sw; ++k)
+            if (shares[size_t(r) * size_t(sw) + size_t(k)] != 255) {
+                bx0 = std::min(bx0, k), bx1 = std::max(bx1, k + 1);
+                by0 = std::min(by0, r), by1 = std::max(by1, r + 1);
+            }
+    if (bx0 >= bx1 || bx1 - bx0 > kMaxSide || by1 - by0 > kMaxSide) return;
+    const int w = bx1 - bx0, h = by1 - by0, pad = WCanvas::kMaskPad;
+    stride_ = w + 2 * pad;
+    const size_t size = size_t(stride_) * size_t(h) + size_t(2 * pad);
+    pixels_.assign(size, 0);
+    shares_.assign(size, 255);
+    for (int r = 0; r < h; ++r) {
+        const size_t at = size_t(pad) + size_t(r) * size_t(stride_);
+        const size_t from = size_t(by0 + r) * size_t(sw) + size_t(bx0);
+        std::memcpy(&pixels_[at], scratch.Pixels() + from, size_t(w) * 2);
+        std::memcpy(&shares_[at], shares + from, size_t(w));
+    }
+    x_ = x0 + bx0;
+    y_ = y0 + by0;
+    w_ = w;
+    h_ = h;
+}
+
+bool ComposedPicture::Place(WCanvas& canvas, int x, int y) const {
+    return canvas.PlaceComposed(x + x_, y + y_, w_, h_,
+                                {pixels_.data() + WCanvas::kMaskPad, shares_.data() + WCanvas::kMaskPad, stride_});
+}
+
+// ---------------------------------------------------------------- kept texts
+
+uint64_t KeptTexts::Hash(const TextCall& call, size_t length) {
+    // eight bytes at a time, each step a multiplication
+    uint64_t h = 0x9E3779B97F4A7C15ull * (length + 1);
+    const auto mix = [&h](uint64_t v) {
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    mix(uint64_t(call.drawer) << 32 | call.colour);
+    mix(uint64_t(reinterpret_cast<uintptr_t>(call.font)));
+    mix(uint64_t(reinterpret_cast<uintptr_t>(call.second_font)));
+    mix(uint64_t(uint32_t(call.layout[0])) << 32 | uint32_t(call.layout[1]));
+    mix(uint64_t(uint32_t(call.layout[2])) << 32 | uint32_t(call.layout[3]));
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, call.text + i, sizeof v);
+        mix(v);
+    }
+    if (i < length) {
+        uint64_t v = 0;
+        std::memcpy(&v, call.text + i, length - i);
+        mix(v);
+    }
+    return h;
+}
+
+bool KeptTexts::Matches(const Slot& slot, const TextCall& call, uint64_t hash, size_t length) const {
+    const TextCall& k = slot.call;
+    return slot.taken && slot.hash == hash && k.drawer == call.drawer && k.font == call.font &&
+           k.second_font == call.second_font && k.colour == call.colour &&
+           std::equal(std::begin(k.layout), std::end(k.layout), std::begin(call.layout)) &&
+           slot.generations[0] == (call.font ? call.font->Generation() : 0) &&
+           slot.generations[1] == (call.second_font ? call.second_font->Generation() : 0) &&
+           std::memcmp(slot.text, call.text, length) == 0 && slot.text[length] == 0;
+}
+
+KeptGlyphs* KeptTexts::Find(const TextCall& call) {
+    if (slots_.empty() || !call.text) return nullptr;
+    const size_t length = strnlen(call.text, kMaxTextBytes + 1);
+    if (length > size_t(kMaxTextBytes)) return nullptr;
+    const uint64_t hash = Hash(call, length);
+    const size_t base = size_t(hash % (kSlots / kWays)) * kWays;
+    for (size_t s = base; s < base + kWays; ++s) {
+        if (hashes_[s] != hash) continue;  // (the slot itself is not read)
+        Slot& slot = slots_[s];
+        if (!Matches(slot, call, hash, length)) continue;
+        if (!slot.glyphs.Current()) return nullptr;
+        slot.used = ++clock_;
+        return &slot.glyphs;
+    }
+    return nullptr;
+}
+
+KeptGlyphs* KeptTexts::Keep(const TextCall& call) {
+    if (!call.text) return nullptr;
+    const size_t length = strnlen(call.text, kMaxTextBytes + 1);
+    if (length > size_t(kMaxTextBytes)) return nullptr;
+    if (slots_.empty()) {
+        slots_.resize(kSlots);
+        hashes_.assign(kSlots, 0);
+    }
+    const uint64_t hash = Hash(call, length);
+    const size_t base = size_t(hash % (kSlots / kWays)) * kWays;
+    // the call's own slot, else a free one, else the one used longest ago
+    Slot* slot = nullptr;
+    for (size_t s = base; s < base + kWays && !slot; ++s)
+        if (Matches(slots_[s], call, hash, length)) slot = &slots_[s];
+    for (size_t s = base; s < base + kWays && !slot; ++s)
+        if (!slots_[s].taken) slot = &slots_[s];
+    if (!slot) {
+        slot = &slots_[base];
+        for (size_t s = base + 1; s < base + kWays; ++s)
+            if (int32_t(slots_[s].used - slot->used) < 0) slot = &slots_[s];
+    }
+    slot->hash = hash;
+    hashes_[size_t(slot - slots_.data())] = hash;
+    slot->call = call;
+    std::memcpy(slot->text, call.text, length);
+    slot->text[length] = 0;
+    slot->call.text = slot->text;
+    slot->generations[0] = call.font ? call.font->Generation() : 0;
+    slot->generations[1] = call.second_font ? call.second_font->Generation() : 0;
+    slot->used = ++clock_;
+    slot->taken = true;
+    slot->glyphs.Start(kMaxPieces);
+    return &slot->glyphs;
+}
+
+void KeptTexts::Release() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    hashes_.clear();
+    hashes_.shrink_to_fit();
+}
+
+KeptTexts& SharedKeptTexts() {
+    static thread_local KeptTexts texts;
+    return texts;
+}
+
+bool DrawKeptText(WCanvas& canvas, const TextCall& call, int x, int y, KeptGlyphs** keep) {
+    KeptTexts& texts = SharedKeptTexts();
+    *keep = nullptr;
+    if (!texts.Keeping()) return false;
+    if (KeptGlyphs* kept = texts.Find(call)) {
+        kept->Draw(canvas, x, y);
+        return true;
+    }
+    *keep = texts.Keep(call);
+    return false;
+}
