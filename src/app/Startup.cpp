@@ -505,8 +505,8 @@ bool g_trimAtNextFrame = false;
 // others, so that they go to the heap's bins and join their free neighbours.
 void DrainThreadCache() {
 #if defined(__GLIBC__)
-    constexpr int kPerSize = 7;           // glibc's default count
-    constexpr size_t kLargest = 1032;     // its largest request kept (64 sizes of 16 bytes)
+    constexpr int kPerSize = 7;        // glibc's default count
+    constexpr size_t kLargest = 1032;  // its largest request kept (64 sizes of 16 bytes)
     for (size_t n = 24; n <= kLargest; n += 16) {
         void* held[kPerSize];
         void* others[kPerSize];

@@ -168,12 +168,12 @@ public:
 
     // Internal: one face file at this font's size.
     struct FaceUse {
-        void* face = nullptr;   // FT_Face
-        void* size = nullptr;   // FT_Size of this font (null while given back)
+        void* face = nullptr;       // FT_Face
+        void* size = nullptr;       // FT_Size of this font (null while given back)
         double em_x = 0, em_y = 0;  // the size, in pixels
-        int baseline = 0;       // baseline row within the cell
-        bool embolden = false;  // synthetic bold
-        bool oblique = false;   // synthetic italic
+        int baseline = 0;           // baseline row within the cell
+        bool embolden = false;      // synthetic bold
+        bool oblique = false;       // synthetic italic
         bool cjk = false;
     };
 
