@@ -45,6 +45,36 @@ protected:
 
 namespace frontend_test {
 
+// The login greeting (record 73: a 1, two bytes, the 32-byte login key and the
+// server's time) sent by `server` after its handshake; the client takes every
+// record up to it through the dispatcher.
+inline void SendLoginGreeting(TestServer& server, const uint8_t* key, uint8_t b1 = 0, uint8_t b2 = 0,
+                              uint8_t time = 0) {
+    std::vector<uint8_t> payload(3 + 32 + 4, 0);
+    payload[0] = 1;
+    payload[1] = b1;
+    payload[2] = b2;
+    std::memcpy(payload.data() + 3, key, 32);
+    payload[35] = time;
+    ASSERT_TRUE(server.SendRecords(TestServer::ShortRecord(73, payload)));
+    std::vector<uint8_t> buf(NetLink::kMaxRecord);
+    for (int tries = 0; tries < 50; ++tries) {
+        g_net->WaitIncoming(200);
+        const int n = g_net->Receive(buf.data());
+        if (n <= 0) continue;
+        const bool greeting = n > 2 && buf[1] == 73;
+        HandleServerMsg(buf.data(), buf.size());
+        if (greeting) return;
+    }
+    FAIL() << "no greeting";
+}
+
+// The lines the server took, once it has `count` of them (or its wait ended).
+inline std::vector<std::string> LinesSent(TestServer& server, size_t count, int wait_ms = 5000) {
+    EXPECT_TRUE(server.WaitLines(count, wait_ms));
+    return server.Lines();
+}
+
 // A connection to the scripted server that the screens open themselves: the
 // chosen server is the test server, and Greet plays its greeting (with the
 // login key) to the client, which answers with the screen's login line.
@@ -66,25 +96,11 @@ public:
         ASSERT_TRUE(server.Accept(kWait));
         ASSERT_TRUE(server.Handshake(1));
         server.StartReader();
-        std::vector<uint8_t> payload(3 + 32 + 4, 0);
-        payload[0] = 1;
-        for (size_t i = 0; i < 32; ++i) payload[3 + i] = uint8_t(0xA0 + i);
-        ASSERT_TRUE(server.SendRecords(TestServer::ShortRecord(73, payload)));
-        std::vector<uint8_t> buf(NetLink::kMaxRecord);
-        for (int tries = 0; tries < 50; ++tries) {
-            g_net->WaitIncoming(200);
-            const int n = g_net->Receive(buf.data());
-            if (n <= 0) continue;
-            const bool greeting = n > 2 && buf[1] == 73;
-            HandleServerMsg(buf.data(), buf.size());
-            if (greeting) return;
-        }
-        FAIL() << "no greeting";
+        uint8_t key[32];
+        for (size_t i = 0; i < 32; ++i) key[i] = uint8_t(0xA0 + i);
+        SendLoginGreeting(server, key);
     }
-    std::vector<std::string> Lines(size_t count) {
-        EXPECT_TRUE(server.WaitLines(count, kWait));
-        return server.Lines();
-    }
+    std::vector<std::string> Lines(size_t count) { return LinesSent(server, count); }
 
     TestServer server;
 };

@@ -81,28 +81,9 @@ protected:
         } else
             ASSERT_TRUE(server_.Handshake(cipherMode));
         server_.StartReader();
-        Bytes payload(3 + 32 + 4, 0);
-        payload[0] = 1;  // the greeting, then two bytes, the key and the server time
-        payload[1] = 0xAA;
-        payload[2] = 0xBB;
-        for (size_t i = 0; i < 32; ++i) payload[3 + i] = key_[i];
-        payload[35] = 0x10;
-        ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, payload)));
-        std::vector<uint8_t> buf(NetLink::kMaxRecord);
-        for (int tries = 0; tries < 50; ++tries) {
-            g_net->WaitIncoming(200);
-            const int n = g_net->Receive(buf.data());
-            if (n <= 0) continue;
-            const bool greeting = n > 2 && buf[1] == 73;
-            HandleServerMsg(buf.data(), buf.size());
-            if (greeting) return;
-        }
-        FAIL() << "no greeting";
+        frontend_test::SendLoginGreeting(server_, key_.data(), 0xAA, 0xBB, 0x10);
     }
-    std::vector<std::string> Lines(size_t count) {
-        EXPECT_TRUE(server_.WaitLines(count, kLinesWait));
-        return server_.Lines();
-    }
+    std::vector<std::string> Lines(size_t count) { return frontend_test::LinesSent(server_, count, kLinesWait); }
 
     Bytes key_ = Bytes(32);
 };
