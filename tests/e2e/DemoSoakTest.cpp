@@ -6,9 +6,16 @@
 // and back on the server list the client must have given back most of what
 // play added (the game object with its windows and pictures, the figures'
 // sprite sets, the ground's canvases, the map's Person lists): at least half of
-// the growth between the server list before the world and the last round. What
-// it holds there beyond its size before the world is printed (the aim is a
-// tenth at most).
+// the growth between the server list before the world and the last round, and
+// what it holds there beyond its size before the world is a tenth of that size
+// at most. The pages of mapped files are not counted in that tenth: play runs
+// code that the server list does not (the world's, the libraries' picture
+// conversions and ciphers, the demo server's in this process) and draws glyphs
+// from other parts of the font files; those pages are the system's file cache,
+// shared with every process that maps the same files and taken back by the
+// kernel when it needs them, and the client cannot give them back. What it
+// holds is its anonymous pages (heap, stacks, blocks mapped on their own).
+// Both are printed.
 //
 // The stretch is VD_SOAK_MINUTES minutes of the game's clock (the frames run
 // as fast as they are made): 1 by default (four rounds), the short form the
@@ -19,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +57,34 @@ size_t ResidentBytes() {
 }
 
 double Mib(size_t bytes) { return double(bytes) / double(1 << 20); }
+
+// The resident size by kind (bytes; 0 where the system does not tell): all of
+// it, the anonymous pages and the pages of mapped files.
+struct Residence {
+    size_t total = 0, anon = 0, file = 0, shmem = 0;
+    size_t Held() const { return anon + shmem; }
+};
+
+Residence ReadResidence() {
+    Residence r;
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return r;
+    const struct {
+        const char* name;
+        size_t Residence::* field;
+    } kinds[] = {{"VmRSS:", &Residence::total},
+                 {"RssAnon:", &Residence::anon},
+                 {"RssFile:", &Residence::file},
+                 {"RssShmem:", &Residence::shmem}};
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        for (const auto& k : kinds) {
+            const size_t n = std::strlen(k.name);
+            if (std::strncmp(line, k.name, n) == 0) r.*k.field = size_t(std::strtoull(line + n, nullptr, 10)) * 1024;
+        }
+    std::fclose(f);
+    return r;
+}
 
 int SoakMinutes() {
     const char* v = std::getenv("VD_SOAK_MINUTES");
@@ -113,6 +149,7 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
     Frames(30);
     ASSERT_TRUE(g_menuServer && g_menuServer->IsShown());
     const size_t before = ResidentBytes();
+    const Residence before_kinds = ReadResidence();
     if (before == 0) GTEST_SKIP() << "the system does not tell the resident size";
     if (!resident_size::kMeaningful) GTEST_SKIP() << "the resident size says nothing under the address sanitizer";
 
@@ -138,6 +175,7 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
 
     ASSERT_NO_FATAL_FAILURE(LogOutAndSettle());
     const size_t after = ResidentBytes();
+    const Residence after_kinds = ReadResidence();
     // The shared fonts, their records filled in play given back, still draw
     // as fonts made afresh (the outline font keeps wider records: not here).
     const char* sample = "Demo Town - Good 123, Wg";
@@ -165,12 +203,22 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
     std::printf("soak: resident on the server list %.1f MiB before the world, %.1f MiB after it\n", Mib(before),
                 Mib(after));
     const double in_play = double(*std::max_element(sizes.begin(), sizes.end()));
-    std::printf("soak: back on the server list %.0f%% above its size before the world (aim: 10%%)\n",
-                100.0 * (double(after) / double(before) - 1.0));
+    const double held_growth = double(after_kinds.Held()) - double(before_kinds.Held());
+    const double file_growth = double(after_kinds.file) - double(before_kinds.file);
+    std::printf(
+        "soak: back on the server list %.1f%% above its size before the world: %+.2f MiB anonymous (%.1f%% of that "
+        "size, bound 10%%), %+.2f MiB of mapped files\n",
+        100.0 * (double(after) / double(before) - 1.0), held_growth / double(1 << 20),
+        100.0 * held_growth / double(before), file_growth / double(1 << 20));
     EXPECT_FALSE(g_game) << "the game object outlived the play";
     EXPECT_LE(double(after), double(before) + (in_play - double(before)) / 2.0)
         << "back on the server list the client holds " << Mib(after) << " MiB: " << Mib(before)
         << " MiB before the world, " << Mib(size_t(in_play)) << " MiB in play";
+    if (before_kinds.anon == 0) GTEST_SKIP() << "the system does not tell the resident size by kind";
+    EXPECT_LE(held_growth, 0.10 * double(before))
+        << "back on the server list the client holds " << held_growth / double(1 << 20)
+        << " MiB of anonymous pages more than before the world: more than a tenth of its resident size then ("
+        << Mib(before) << " MiB)";
 }
 
 }  // namespace
