@@ -71,7 +71,7 @@ Residence ReadResidence() {
     if (!f) return r;
     const struct {
         const char* name;
-        size_t Residence::* field;
+        size_t Residence::*field;
     } kinds[] = {{"VmRSS:", &Residence::total},
                  {"RssAnon:", &Residence::anon},
                  {"RssFile:", &Residence::file},
