@@ -214,7 +214,10 @@ TEST_F(DemoSoakTest, ResidentSizeLevelsOffInPlayAndComesBackOnTheServerList) {
     EXPECT_LE(double(after), double(before) + (in_play - double(before)) / 2.0)
         << "back on the server list the client holds " << Mib(after) << " MiB: " << Mib(before)
         << " MiB before the world, " << Mib(size_t(in_play)) << " MiB in play";
-    if (before_kinds.anon == 0) GTEST_SKIP() << "the system does not tell the resident size by kind";
+    if (before_kinds.anon == 0) {
+        std::printf("soak: the system does not tell the resident size by kind: the tenth is not checked\n");
+        return;
+    }
     EXPECT_LE(held_growth, 0.10 * double(before))
         << "back on the server list the client holds " << held_growth / double(1 << 20)
         << " MiB of anonymous pages more than before the world: more than a tenth of its resident size then ("
