@@ -595,6 +595,9 @@ void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
 void FreeGameObjectIfLeft() {
     if (g_trimAtNextFrame) {
         g_trimAtNextFrame = false;
+        // The frame since the release (the screens after play made and drawn)
+        // filled the thread cache again with pieces from all over the heap.
+        DrainThreadCache();
         TrimHeapAside();
     }
     // A stopped link gives back the room of its records once its receive
