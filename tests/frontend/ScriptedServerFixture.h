@@ -46,16 +46,16 @@ protected:
 namespace frontend_test {
 
 // The login greeting (record 73: a 1, two bytes, the 32-byte login key and the
-// server's time) sent by `server` after its handshake; the client takes every
-// record up to it through the dispatcher.
+// server's time, `time_low` its low byte) sent by `server` after its
+// handshake; the client takes every record up to it through the dispatcher.
 inline void SendLoginGreeting(TestServer& server, const uint8_t* key, uint8_t b1 = 0, uint8_t b2 = 0,
-                              uint8_t time = 0) {
+                              uint8_t time_low = 0) {
     std::vector<uint8_t> payload(3 + 32 + 4, 0);
     payload[0] = 1;
     payload[1] = b1;
     payload[2] = b2;
     std::memcpy(payload.data() + 3, key, 32);
-    payload[35] = time;
+    payload[35] = time_low;
     ASSERT_TRUE(server.SendRecords(TestServer::ShortRecord(73, payload)));
     std::vector<uint8_t> buf(NetLink::kMaxRecord);
     for (int tries = 0; tries < 50; ++tries) {
