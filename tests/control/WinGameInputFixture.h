@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputState.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/MenuWindow.h"
