@@ -187,6 +187,7 @@ uint64_t KeptTexts::Hash(const TextCall& call, size_t length) {
     mix(uint64_t(reinterpret_cast<uintptr_t>(call.second_font)));
     mix(uint64_t(uint32_t(call.layout[0])) << 32 | uint32_t(call.layout[1]));
     mix(uint64_t(uint32_t(call.layout[2])) << 32 | uint32_t(call.layout[3]));
+    mix(uint64_t(uint32_t(call.layout[4])) << 32 | uint32_t(call.layout[5]));
     size_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t v;

@@ -99,7 +99,7 @@ struct TextCall {
     const WFont* font = nullptr;
     const WFont* second_font = nullptr;  // another font the layout reads, or null
     uint32_t colour = 0;
-    int32_t layout[4] = {};
+    int32_t layout[6] = {};
     const char* text = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatFixtures.h"
 #include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
@@ -122,6 +123,7 @@ protected:
         }
     }
     std::unique_ptr<WFont> font, measure;
+    chat_test::TestEmotes emotes;
 };
 
 }  // namespace
@@ -173,6 +175,18 @@ TEST_F(KeptGlyphsTest, EveryTextDrawerDrawsWhatWasKeptAsTheWalk) {
          }},
         {"chat line in units",
          [&](WCanvas& c, int x, int y) { DrawChatLine(c, font.get(), nullptr, "in units of nine", x, y, plainLine); }},
+        {"chat line with a channel's icon first",
+         [&](WCanvas& c, int x, int y) {
+             DrawChatLine(c, font.get(), &emotes.set, "\x01#89Tobin: hello there", x, y, shadowed);
+         }},
+        {"chat line in units after an icon",
+         [&](WCanvas& c, int x, int y) { DrawChatLine(c, font.get(), &emotes.set, "#89in units", x, y, plainLine); }},
+        {"chat lines alike after what begins them",
+         [&](WCanvas& c, int x, int y) {
+             DrawChatLine(c, font.get(), nullptr, "\x01\x1b[the same rest", x, y, underlined);
+             DrawChatLine(c, font.get(), nullptr, "\x01the same rest", x, y + 12, underlined);
+             DrawChatLine(c, font.get(), nullptr, "\x01\x1bRthe same rest", x, y + 24, underlined);
+         }},
         {"chat line underlined (not kept)",
          [&](WCanvas& c, int x, int y) {
              DrawChatLine(c, font.get(), nullptr, "\x01see \x1b[this\x1b] now", x, y, underlined);
