@@ -209,6 +209,21 @@ public:
         int stride = 0;
     };
     bool PlaceComposed(int x, int y, int w, int h, const ComposedBlock& block);
+    // A rectangle of canvas pixels: columns x0..x1 - 1, rows y0..y1 - 1.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // Places the picture as PlaceComposed does everywhere but in the box of the
+    // rows and groups of 8 where it draws on partly covered pixels, which it
+    // leaves as they are and gives in `left` (empty when there is none: the
+    // picture went in whole). Drawing the picture's pieces clipped to that box
+    // then gives exactly the pixels and shares that drawing them whole would.
+    // The box's columns start and end on group edges (or single columns past
+    // the groups), so a glyph's alphas clipped to it are read only inside it.
+    // When the box would hold more than `most` pixels nothing is drawn and it
+    // returns false (the caller draws the pieces whole).
+    bool PlaceComposedAround(int x, int y, int w, int h, const ComposedBlock& block, int64_t most, Box* left);
     // --- end of alpha masks ---
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
@@ -283,6 +298,10 @@ private:
         return {pix_.data() + row, rem_.data() + row, full_.data() + words, open_.data() + words};
     }
     void ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a);
+    // One row of a composed picture placed over groups g0..g1 and the columns
+    // k0..k1 - 1 past them, leaving out what lies in `skip` (WCanvasMask.cpp).
+    void PlaceComposedRow(int row, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at, int k0, int k1,
+                          const Box& skip);
 
     int w_ = 0, h_ = 0;
     int pos_x_ = 0, pos_y_ = 0;

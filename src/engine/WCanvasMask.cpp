@@ -206,39 +206,116 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
         }
         return true;
     }
-    for (int row = cy0; row < cy1;
-         ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
-        bool grew = false;  // a group became covered: the band summary must be redone
-        for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
-            uint64_t fw = F[wi], ow = O[wi];
-            for (uint64_t todo = GroupsInWord(wi, g0, g1) & ~fw; todo; todo &= todo - 1) {
-                const uint64_t bit = todo & -todo;
-                const int gs = ((wi << 6) + __builtin_ctzll(todo)) << kShift;
-                const uint64_t s8 = Load8(S + (gs + at));
-                uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
+    for (int row = cy0; row < cy1; ++row, C += block.stride, S += block.stride)
+        PlaceComposedRow(row, g0, g1, C, S, at, std::max(cx0, gend), cx1, Box{});
+    return true;
+}
+
+void WCanvas::PlaceComposedRow(int row, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at, int k0,
+                               int k1, const Box& skip) {
+    auto [P, R, F, O] = RowAt(row);
+    // the groups and the columns past them that the box leaves out
+    const int sg0 = skip.x0 >> kShift, sg1 = (skip.x1 - 1) >> kShift;
+    const bool skips = !skip.Empty() && row >= skip.y0 && row < skip.y1;
+    bool grew = false;  // a group became covered: the band summary must be redone
+    for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
+        uint64_t fw = F[wi], ow = O[wi];
+        uint64_t todo = GroupsInWord(wi, g0, g1) & ~fw;
+        if (skips && sg0 < groups_ && wi >= sg0 >> 6 && wi <= sg1 >> 6) todo &= ~GroupsInWord(wi, sg0, sg1);
+        for (; todo; todo &= todo - 1) {
+            const uint64_t bit = todo & -todo;
+            const int gs = ((wi << 6) + __builtin_ctzll(todo)) << kShift;
+            const uint64_t s8 = Load8(S + (gs + at));
+            uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
+            if (put == 0) continue;
+            uint64_t shares;
+            if (ow & bit) {
+                ow &= ~bit;
+                shares = s8;
+            } else {
+                const uint64_t r8 = Load8(R + gs);
+                put &= FullBytes(r8);  // drawn only where open; covered pixels stay
                 if (put == 0) continue;
-                uint64_t shares;
-                if (ow & bit) {
-                    ow &= ~bit;
-                    shares = s8;
-                } else {
-                    const uint64_t r8 = Load8(R + gs);
-                    put &= FullBytes(r8);  // drawn only where open; covered pixels stay
-                    if (put == 0) continue;
-                    shares = (r8 & ~put) | (s8 & put);
-                }
-                StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
-                Store8(R + gs, shares);
-                if (shares == 0) {
-                    fw |= bit;
-                    grew = true;
-                }
+                shares = (r8 & ~put) | (s8 & put);
             }
-            F[wi] = fw;
-            O[wi] = ow;
+            StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
+            Store8(R + gs, shares);
+            if (shares == 0) {
+                fw |= bit;
+                grew = true;
+            }
         }
-        if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
-        PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);
+        F[wi] = fw;
+        O[wi] = ow;
     }
+    if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
+    if (!skips) {
+        PlaceUngrouped(P, R, C, S, k0, k1, at);
+        return;
+    }
+    PlaceUngrouped(P, R, C, S, k0, std::min(k1, std::max(k0, skip.x0)), at);
+    PlaceUngrouped(P, R, C, S, std::max(k0, skip.x1), k1, at);
+}
+
+bool WCanvas::PlaceComposedAround(int x, int y, int w, int h, const ComposedBlock& block, int64_t most, Box* out) {
+    Box& left = *out;
+    left = Box{};
+    if (!IsValid() || w <= 0 || h <= 0 || !block.pixels || !block.shares) return true;
+    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0);
+    const int cx1 = int(std::min<int64_t>(int64_t(x) + w, w_)), cy1 = int(std::min<int64_t>(int64_t(y) + h, h_));
+    if (cx0 >= cx1 || cy0 >= cy1) return true;
+    BeginDraw();
+    const int gend = std::min(cx1, groups_ << kShift);
+    const int g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
+    const ptrdiff_t at = -ptrdiff_t(x);  // column k's entry at row[k + at]
+    // The box of the groups (and the columns past them) where the picture
+    // draws on a partly covered pixel.
+    const auto take = [&left](int k0, int k1, int row) {
+        if (left.Empty()) {
+            left = Box{k0, row, k1, row + 1};
+            return;
+        }
+        left.x0 = std::min(left.x0, k0);
+        left.x1 = std::max(left.x1, k1);
+        left.y1 = row + 1;  // rows come in order
+    };
+    {
+        const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+        auto [P, R, F, O] = RowAt(cy0);
+        for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
+            for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi)
+                for (uint64_t mixed = GroupsInWord(wi, g0, g1) & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
+                    const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
+                    if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) take(gs, gs + 8, row);
+                }
+            for (int k = std::max(cx0, gend); k < cx1; ++k)
+                if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) take(k, k + 1, row);
+        }
+    }
+    if (left.Empty()) return PlaceComposed(x, y, w, h, block);
+    if (int64_t(left.x1 - left.x0) * int64_t(left.y1 - left.y0) > most) return false;
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* t = watch.Tell())
+        for (int r = 0; r < h; ++r) {
+            // the rows and columns outside the box, as placed
+            const int row = y + r;
+            const uint16_t* pix = block.pixels + ptrdiff_t(r) * block.stride;
+            const uint8_t* shares = block.shares + ptrdiff_t(r) * block.stride;
+            if (row < left.y0 || row >= left.y1) {
+                TellComposedRow(*t, x, row, w, pix, shares);
+                continue;
+            }
+            if (left.x0 > x) TellComposedRow(*t, x, row, std::min(w, left.x0 - x), pix, shares);
+            if (left.x1 < x + w) {
+                const int from = std::max(left.x1, x);
+                TellComposedRow(*t, from, row, x + w - from, pix + (from - x), shares + (from - x));
+            }
+        }
+    rem_whole_ = false;
+    const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
+    const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+    for (int row = cy0; row < cy1; ++row, C += block.stride, S += block.stride)
+        PlaceComposedRow(row, g0, g1, C, S, at, std::max(cx0, gend), cx1, left);
     return true;
 }
