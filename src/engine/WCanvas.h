@@ -214,16 +214,17 @@ public:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool Empty() const { return x0 >= x1 || y0 >= y1; }
     };
-    // Places the picture as PlaceComposed does everywhere but in the box of the
-    // rows and groups of 8 where it draws on partly covered pixels, which it
-    // leaves as they are and gives in `left` (empty when there is none: the
-    // picture went in whole). Drawing the picture's pieces clipped to that box
-    // then gives exactly the pixels and shares that drawing them whole would.
-    // The box's columns start and end on group edges (or single columns past
-    // the groups), so a glyph's alphas clipped to it are read only inside it.
-    // When the box would hold more than `most` pixels nothing is drawn and it
-    // returns false (the caller draws the pieces whole).
-    bool PlaceComposedAround(int x, int y, int w, int h, const ComposedBlock& block, int64_t most, Box* left);
+    // Where PlaceComposed would refuse the picture: the box of the rows and
+    // groups of 8 (or single columns past the groups) where it draws on partly
+    // covered pixels; empty where there are none.
+    Box PartlyCoveredUnder(int x, int y, int w, int h, const ComposedBlock& block);
+    // Places the picture as PlaceComposed does everywhere but in `box`, which it
+    // leaves as it is: given the box PartlyCoveredUnder found, drawing the
+    // picture's pieces cut to it then gives exactly the pixels and shares that
+    // drawing them whole would. The box's columns start and end on group edges
+    // (or single columns past the groups), so a glyph's alphas cut to it are
+    // read only inside it.
+    void PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlock& block, const Box& box);
     // --- end of alpha masks ---
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
@@ -302,6 +303,14 @@ private:
     // k0..k1 - 1 past them, leaving out what lies in `skip` (WCanvasMask.cpp).
     void PlaceComposedRow(int row, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at, int k0, int k1,
                           const Box& skip);
+    // Its groups g0..g1 (none when g0 > g1); true when one became covered.
+    bool PlaceGroups(const RowData& d, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at);
+    // The box of a composed picture's partly covered pixels where it draws (only
+    // the first one found when `first`), and the picture placed outside `box`;
+    // `place` says where it lands (WCanvasMask.cpp).
+    struct Placing;
+    Box ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place, bool first);
+    void PlaceRows(int x, int y, int w, int h, const ComposedBlock& block, const Placing& place, const Box& box);
 
     int w_ = 0, h_ = 0;
     int pos_x_ = 0, pos_y_ = 0;

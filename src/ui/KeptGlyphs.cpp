@@ -14,6 +14,9 @@ constexpr int kRetryAfter = 32;
 // Texts of fewer glyphs are drawn record by record: placing a picture of one
 // or two costs more than drawing them.
 constexpr int kFewestPlaced = 3;
+// A picture placed around partly covered pixels leaves out at least this many
+// of its glyphs (and at least half), or its glyphs are drawn whole.
+constexpr int kFewestLeftOut = 4;
 // A picture far larger than a text's is not kept (its records are drawn).
 constexpr int kMaxSide = 1024;
 }  // namespace
@@ -70,10 +73,7 @@ void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
             composed_ = true;
         }
         const bool retry = !Refused(x, y);
-        WCanvas::Box left;
-        if (!picture_.Empty() && retry && (picture_.Place(canvas, x, y) || picture_.PlaceAround(canvas, x, y, &left))) {
-            // Where the picture met partly covered pixels its glyphs are drawn.
-            if (!left.Empty()) DrawPiecesIn(canvas, x, y, left);
+        if (!picture_.Empty() && retry && PlaceAround(canvas, x, y)) {
             // A watcher of the glyphs drawn sees the kept letters as if drawn one by one.
             if (g_glyphDrawObserver)
                 for (int i = 0; i < count_; ++i) {
@@ -108,6 +108,28 @@ void KeptGlyphs::DrawPieces(WCanvas& canvas, int x, int y) const {
         canvas.BeginDraw();
         DrawGlyphRecord(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel, 255);
     }
+}
+
+bool KeptGlyphs::PlaceAround(WCanvas& canvas, int x, int y) const {
+    const WCanvas::Box box = picture_.PartlyCoveredUnder(canvas, x, y);
+    if (box.Empty()) {
+        picture_.PlaceOutside(canvas, x, y, box);
+        return true;
+    }
+    // Where it meets partly covered pixels the glyphs there are drawn (cut to
+    // the box), when that leaves out enough of them to pay for the placing.
+    int met = 0;
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[size_t(i)];
+        const WGlyph& g = *p.rec;
+        if (g.ink_stale) g.FindInk();
+        const int64_t gx = int64_t(x) + p.dx + g.left, gy = int64_t(y) + p.dy + g.top;
+        met += gx + g.ink_x1 > box.x0 && gx + g.ink_x0 < box.x1 && gy + g.ink_y1 > box.y0 && gy + g.ink_y0 < box.y1;
+    }
+    if (count_ - met < kFewestLeftOut || 2 * met > count_) return false;
+    picture_.PlaceOutside(canvas, x, y, box);
+    DrawPiecesIn(canvas, x, y, box);
+    return true;
 }
 
 void KeptGlyphs::DrawPiecesIn(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const {
@@ -240,9 +262,12 @@ bool ComposedPicture::Place(WCanvas& canvas, int x, int y) const {
     return canvas.PlaceComposed(x + x_, y + y_, w_, h_, Block());
 }
 
-bool ComposedPicture::PlaceAround(WCanvas& canvas, int x, int y, WCanvas::Box* left) const {
-    // Past half the picture drawing the pieces whole costs no more.
-    return canvas.PlaceComposedAround(x + x_, y + y_, w_, h_, Block(), int64_t(w_) * h_ / 2, left);
+WCanvas::Box ComposedPicture::PartlyCoveredUnder(WCanvas& canvas, int x, int y) const {
+    return canvas.PartlyCoveredUnder(x + x_, y + y_, w_, h_, Block());
+}
+
+void ComposedPicture::PlaceOutside(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const {
+    canvas.PlaceComposedOutside(x + x_, y + y_, w_, h_, Block(), box);
 }
 
 WCanvas::ComposedBlock ComposedPicture::Block() const {

@@ -29,11 +29,11 @@ public:
     // Places the picture with its place at (x, y); false where it draws on a
     // partly covered pixel (then nothing is drawn).
     bool Place(WCanvas& canvas, int x, int y) const;
-    // Where Place is refused: places the picture outside the box of the rows
-    // and groups where it meets partly covered pixels and gives that box, for
-    // the pieces to be drawn there (WCanvas::PlaceComposedAround); false, with
-    // nothing drawn, when that box would be more than half the picture.
-    bool PlaceAround(WCanvas& canvas, int x, int y, WCanvas::Box* left) const;
+    // The box where the picture placed with its place at (x, y) would meet
+    // partly covered pixels (WCanvas::PartlyCoveredUnder), and the picture
+    // placed everywhere but there (WCanvas::PlaceComposedOutside).
+    WCanvas::Box PartlyCoveredUnder(WCanvas& canvas, int x, int y) const;
+    void PlaceOutside(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const;
 
 private:
     WCanvas::ComposedBlock Block() const;
@@ -76,6 +76,9 @@ private:
     // Composes the kept records into the picture (none when nothing shows).
     void Compose();
     void DrawPieces(WCanvas& canvas, int x, int y) const;
+    // Places the picture at (x, y), its glyphs drawn where it meets partly
+    // covered pixels; false, with nothing drawn, when too many meet them.
+    bool PlaceAround(WCanvas& canvas, int x, int y) const;
     // The pieces' pixels inside `box` (canvas pixels) only.
     void DrawPiecesIn(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const;
     // Whether the picture is not to be tried at (x, y) this time.

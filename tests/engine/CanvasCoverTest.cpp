@@ -526,11 +526,13 @@ void DrawLabelPiecesIn(WCanvas& c, int x, int y, const WCanvas::Box& box) {
 }
 }  // namespace
 
-// Where the label meets partly covered pixels, it is placed everywhere but in
-// the box of the rows and groups of 8 where it meets them, and its pieces drawn
-// cut to that box give together exactly what drawing the pieces whole gives
-// (the box inside one group, across groups, over the columns past the groups,
-// clipped at the canvas's edges). Past the bound on the box nothing is drawn.
+// Where the label meets partly covered pixels, the box of the rows and groups
+// where it meets them is found (drawing nothing), the label is placed
+// everywhere but there, and its pieces drawn cut to that box give together
+// exactly what drawing the pieces whole gives (the box inside one group,
+// across groups, over the columns past the groups, clipped at the canvas's
+// edges; an empty box where nothing partly covered is met, and the label placed
+// whole).
 TEST(CanvasCover, PictureComposedAheadPlacesAroundPartlyCoveredPixels) {
     constexpr int PW = 25, PH = 8;
     WCanvas scratch(PW, PH);
@@ -544,17 +546,15 @@ TEST(CanvasCover, PictureComposedAheadPlacesAroundPartlyCoveredPixels) {
         const char* name;
         int x, y;
         std::vector<Plot> partly;  // partly covered pixels, from the label's place
-        int64_t most;
-        bool placed, whole;
+        bool whole;
     } cases[] = {
-        {"nothing partly covered: placed whole", 8, 4, {}, 0, true, true},
-        {"one pixel under the blue run", 13, 4, {{14, 3}}, 1000, true, false},
-        {"pixels in two groups and rows", 11, 5, {{13, 2}, {22, 5}}, 1000, true, false},
-        {"a pixel beside what it draws", 13, 4, {{24, 0}}, 1000, true, true},
-        {"over the columns past the groups", 57, 6, {{22, 3}, {23, 2}}, 1000, true, false},
-        {"clipped left and top", -5, -2, {{15, 3}}, 1000, true, false},
-        {"clipped right and bottom", 70, 15, {{12, 3}}, 1000, true, false},
-        {"the box past the bound", 13, 4, {{14, 3}, {20, 5}}, 40, false, false},
+        {"nothing partly covered: placed whole", 8, 4, {}, true},
+        {"one pixel under the blue run", 13, 4, {{14, 3}}, false},
+        {"pixels in two groups and rows", 11, 5, {{13, 2}, {22, 5}}, false},
+        {"a pixel beside what it draws", 13, 4, {{24, 0}}, true},
+        {"over the columns past the groups", 57, 6, {{22, 3}, {23, 2}}, false},
+        {"clipped left and top", -5, -2, {{15, 3}}, false},
+        {"clipped right and bottom", 70, 15, {{12, 3}}, false},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -567,16 +567,15 @@ TEST(CanvasCover, PictureComposedAheadPlacesAroundPartlyCoveredPixels) {
         }
         DrawLabelPieces(drawn, cs.x, cs.y);
         const std::vector<uint8_t> before(placed.Remaining(), placed.Remaining() + W * H);
-        WCanvas::Box left;
-        ASSERT_EQ(placed.PlaceComposedAround(cs.x, cs.y, PW, PH, block, cs.most, &left), cs.placed);
-        EXPECT_EQ(left.Empty(), cs.whole);
-        if (!cs.placed) {
-            EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H), before);
-            DrawLabelPieces(placed, cs.x, cs.y);
-        } else if (!left.Empty()) {
-            EXPECT_TRUE(left.x0 % 8 == 0 || left.x0 >= 80);  // on group edges or past the groups
-            EXPECT_TRUE(left.x1 % 8 == 0 || left.x1 > 80);
-            DrawLabelPiecesIn(placed, cs.x, cs.y, left);
+        const WCanvas::Box box = placed.PartlyCoveredUnder(cs.x, cs.y, PW, PH, block);
+        EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H), before);
+        EXPECT_EQ(box.Empty(), cs.whole);
+        EXPECT_EQ(placed.PlaceComposed(cs.x, cs.y, PW, PH, block), cs.whole);
+        if (!cs.whole) {
+            EXPECT_TRUE(box.x0 % 8 == 0 || box.x0 >= 80);  // on group edges or past the groups
+            EXPECT_TRUE(box.x1 % 8 == 0 || box.x1 > 80);
+            placed.PlaceComposedOutside(cs.x, cs.y, PW, PH, block, box);
+            DrawLabelPiecesIn(placed, cs.x, cs.y, box);
         }
         ExpectSameShown(placed, drawn);
     }

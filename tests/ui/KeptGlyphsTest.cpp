@@ -75,6 +75,21 @@ void Covered(WCanvas& c) {
     for (int y = 0; y < kH; y += 2) c.FillSpan(24, y, 16, 0x8410);
 }
 
+// The places and backgrounds every drawer is drawn at.
+struct Place {
+    const char* name;
+    int x, y;
+    Background background;
+};
+const Place kPlaces[] = {
+    {"open", 8, 6, Open},
+    {"off the groups, partly covered pixels under it", 11, 7, PartlyCovered},
+    {"one partly covered pixel under its end", 9, 6, OnePartlyCovered},
+    {"covered groups beside and under it", 13, 5, Covered},
+    {"clipped left and top", -6, -4, Open},
+    {"past the groups", 170, 30, PartlyCovered},
+};
+
 Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background, bool watched = true) {
     WCanvas c(kW, kH);
     background(c);
@@ -196,20 +211,8 @@ TEST_F(KeptGlyphsTest, EveryTextDrawerDrawsWhatWasKeptAsTheWalk) {
         {"chat line with an emote code (not kept)",
          [&](WCanvas& c, int x, int y) { DrawChatLine(c, font.get(), nullptr, "\x01hi #05 all", x, y, shadowed); }},
     };
-    const struct Place {
-        const char* name;
-        int x, y;
-        Background background;
-    } places[] = {
-        {"open", 8, 6, Open},
-        {"off the groups, partly covered pixels under it", 11, 7, PartlyCovered},
-        {"one partly covered pixel under its end", 9, 6, OnePartlyCovered},
-        {"covered groups beside and under it", 13, 5, Covered},
-        {"clipped left and top", -6, -4, Open},
-        {"past the groups", 170, 30, PartlyCovered},
-    };
     for (const Case& k : cases)
-        for (const Place& p : places) {
+        for (const Place& p : kPlaces) {
             SCOPED_TRACE(std::string(k.name) + ", " + p.name);
             ExpectDrawnAsTheWalk([&](WCanvas& c) { k.draw(c, p.x, p.y); }, p.background);
         }
@@ -257,20 +260,8 @@ TEST_F(KeptGlyphsTest, ATextWithItsShadowsIsKeptAsOnePictureOfItsTexts) {
         {"a line with its rim", "Level 35 Wm", kRim, 8},
         {"a text with escapes and a line feed", "Ab\x1bRcd\nef", kShadow, 1},
     };
-    const struct Place {
-        const char* name;
-        int x, y;
-        Background background;
-    } places[] = {
-        {"open", 8, 6, Open},
-        {"partly covered pixels under it", 11, 7, PartlyCovered},
-        {"one partly covered pixel under it", 9, 6, OnePartlyCovered},
-        {"covered groups beside and under it", 13, 5, Covered},
-        {"clipped left and top", -3, -4, Open},
-        {"past the groups", 190, 30, PartlyCovered},
-    };
     for (const Case& k : cases)
-        for (const Place& p : places) {
+        for (const Place& p : kPlaces) {
             SCOPED_TRACE(std::string(k.name) + ", " + p.name);
             const auto draw = [&](WCanvas& c) {
                 DrawShadowedText(&c, font.get(), p.x, p.y, k.text, 0x00FF00, 0x000000, k.offsets, k.count);
