@@ -305,11 +305,11 @@ private:
                           const Box& skip);
     // Its groups g0..g1 (none when g0 > g1); true when one became covered.
     bool PlaceGroups(const RowData& d, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at);
-    // The box of a composed picture's partly covered pixels where it draws (only
-    // the first one found when `first`), and the picture placed outside `box`;
-    // `place` says where it lands (WCanvasMask.cpp).
+    // The box of a composed picture's partly covered pixels where it draws, and
+    // the picture placed outside `box`; `place` says where it lands
+    // (WCanvasMask.cpp).
     struct Placing;
-    Box ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place, bool first);
+    Box ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place);
     void PlaceRows(int x, int y, int w, int h, const ComposedBlock& block, const Placing& place, const Box& box);
 
     int w_ = 0, h_ = 0;

@@ -165,9 +165,64 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     Placing place;
     if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return true;
     BeginDraw();
-    // First every pixel drawn on: open or covered, or nothing is drawn.
-    if (!ScanPartlyCovered(y, block, place, true).Empty()) return false;
-    PlaceRows(x, y, w, h, block, place, Box{});
+    const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
+    // First every pixel drawn on: open or covered, or nothing is drawn. Whether
+    // every group the picture spans is open is found on the way.
+    bool all_open = true;
+    {
+        const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+        auto [P, R, F, O] = RowAt(cy0);
+        for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
+            // only the groups neither open nor covered keep shares to look at
+            for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
+                const uint64_t spanned = GroupsInWord(wi, g0, g1);
+                all_open = all_open && (O[wi] & spanned) == spanned;
+                for (uint64_t mixed = spanned & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
+                    const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
+                    if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) return false;
+                }
+            }
+            for (int k = std::max(cx0, gend); k < cx1; ++k)
+                if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) return false;
+        }
+    }
+    if (!all_open || g0 > g1) {
+        PlaceRows(x, y, w, h, block, place, Box{});
+        return true;
+    }
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* t = watch.Tell())
+        for (int r = 0; r < h; ++r)
+            TellComposedRow(*t, x, y + r, w, block.pixels + ptrdiff_t(r) * block.stride,
+                            block.shares + ptrdiff_t(r) * block.stride);
+    rem_whole_ = false;
+    const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
+    const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+    auto [P, R, F, O] = RowAt(cy0);
+    // Nothing drawn under the picture yet: its colours and shares go in whole
+    // groups straight from its rows (their padding holds shares of 255 past
+    // the picture, and an open pixel's colour is never read), and each group
+    // is open, covered or neither as its shares say.
+    const int gs0 = g0 << kShift, n = (g1 - g0 + 1) << kShift;
+    for (int row = cy0; row < cy1;
+         ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
+        std::memcpy(P + gs0, C + (gs0 + at), size_t(n) * sizeof(uint16_t));
+        std::memcpy(R + gs0, S + (gs0 + at), size_t(n));
+        bool grew = false;  // a group became covered: the band summary must be redone
+        for (int g = g0; g <= g1; ++g) {
+            const uint64_t s8 = Load8(R + (g << kShift));
+            if (s8 == ~uint64_t(0)) continue;  // nothing drawn here: still open
+            const uint64_t bit = uint64_t(1) << (g & 63);
+            O[g >> 6] &= ~bit;
+            if (s8 == 0) {
+                F[g >> 6] |= bit;
+                grew = true;
+            }
+        }
+        if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
+        PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);
+    }
     return true;
 }
 
@@ -175,7 +230,7 @@ WCanvas::Box WCanvas::PartlyCoveredUnder(int x, int y, int w, int h, const Compo
     Placing place;
     if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return Box{};
     BeginDraw();
-    return ScanPartlyCovered(y, block, place, false);
+    return ScanPartlyCovered(y, block, place);
 }
 
 void WCanvas::PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlock& block, const Box& box) {
@@ -184,7 +239,7 @@ void WCanvas::PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlo
     PlaceRows(x, y, w, h, block, place, box);
 }
 
-WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place, bool first) {
+WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place) {
     const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
     Box box;
     const auto take = [&box](int k0, int k1, int row) {
@@ -203,15 +258,10 @@ WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const
         for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi)
             for (uint64_t mixed = GroupsInWord(wi, g0, g1) & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
                 const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
-                if (!(PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at))))) continue;
-                take(gs, gs + 8, row);
-                if (first) return box;
+                if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) take(gs, gs + 8, row);
             }
-        for (int k = std::max(cx0, gend); k < cx1; ++k) {
-            if (S[k + at] == 255 || R[k] == 0 || R[k] == 255) continue;
-            take(k, k + 1, row);
-            if (first) return box;
-        }
+        for (int k = std::max(cx0, gend); k < cx1; ++k)
+            if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) take(k, k + 1, row);
     }
     return box;
 }

@@ -73,7 +73,7 @@ void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
             composed_ = true;
         }
         const bool retry = !Refused(x, y);
-        if (!picture_.Empty() && retry && PlaceAround(canvas, x, y)) {
+        if (!picture_.Empty() && retry && (picture_.Place(canvas, x, y) || PlaceAround(canvas, x, y))) {
             // A watcher of the glyphs drawn sees the kept letters as if drawn one by one.
             if (g_glyphDrawObserver)
                 for (int i = 0; i < count_; ++i) {
