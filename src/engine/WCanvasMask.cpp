@@ -316,29 +316,7 @@ void WCanvas::PlaceComposedRow(int row, int g0, int g1, const uint16_t* C, const
 bool WCanvas::PlaceGroups(const RowData& d, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at) {
     if (g0 > g1) return false;
     auto [P, R, F, O] = d;
-    bool open = true;
-    for (int wi = g0 >> 6; open && wi <= g1 >> 6; ++wi)
-        open = (O[wi] & GroupsInWord(wi, g0, g1)) == GroupsInWord(wi, g0, g1);
     bool grew = false;
-    if (open) {
-        // Nothing drawn under these groups yet: the picture's colours and
-        // shares go in whole (an open pixel's colour is never read), and each
-        // group is open, covered or neither as its shares say.
-        const int gs0 = g0 << kShift, n = (g1 - g0 + 1) << kShift;
-        std::memcpy(P + gs0, C + (gs0 + at), size_t(n) * sizeof(uint16_t));
-        std::memcpy(R + gs0, S + (gs0 + at), size_t(n));
-        for (int g = g0; g <= g1; ++g) {
-            const uint64_t s8 = Load8(R + (g << kShift));
-            if (s8 == ~uint64_t(0)) continue;  // nothing drawn here: still open
-            const uint64_t bit = uint64_t(1) << (g & 63);
-            O[g >> 6] &= ~bit;
-            if (s8 == 0) {
-                F[g >> 6] |= bit;
-                grew = true;
-            }
-        }
-        return grew;
-    }
     for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
         uint64_t fw = F[wi], ow = O[wi];
         for (uint64_t todo = GroupsInWord(wi, g0, g1) & ~fw; todo; todo &= todo - 1) {

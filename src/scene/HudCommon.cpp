@@ -151,13 +151,6 @@ void DrawHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, 
             case HudFont::kPlain: DrawPlainText(&canvas, g_hudText.plain, px, py, text, colour); break;
         }
     };
-    if (shadow && (font == HudFont::kLabel || font == HudFont::kLabelBold)) {
-        // (drawn again unchanged as one picture of both)
-        static constexpr TextOffset kShadow[] = {{1, 1}};
-        WFont* f = font == HudFont::kLabelBold && g_hudText.label_bold ? g_hudText.label_bold : g_hudText.label;
-        DrawShadowedText(&canvas, f, cx, cy, text, rgb, 0x000000, kShadow, 1);
-        return;
-    }
     draw(cx, cy, rgb);
     if (shadow) draw(cx + 1, cy + 1, 0x000000);
 }

@@ -423,13 +423,14 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
             const int u = k == kHotkeysPerPage - 1 ? 7 : 0;
             char label[8];
             std::snprintf(label, sizeof label, "F%d", k + 1);
-            static constexpr TextOffset kShadow[] = {{1, 1}};
             auto drawLabel = [&] {
-                DrawShadowedText(canvas, g_hudText.label, x - u + 19, v.y + 583, label, 0x00FF00, kBlack, kShadow, 1);
+                ::DrawText(canvas, g_hudText.label, x - u + 19, v.y + 583, label, 0x00FF00, 0);
+                ::DrawText(canvas, g_hudText.label, x - u + 20, v.y + 584, label, kBlack, 0);
             };
             auto drawCount = [&](int value, int tx, int ty, uint32_t colour) {
                 std::snprintf(text, sizeof text, "%d", value);
-                DrawShadowedText(canvas, g_hudText.label, tx, ty, text, colour, kBlack, kShadow, 1);
+                ::DrawText(canvas, g_hudText.label, tx, ty, text, colour, 0);
+                ::DrawText(canvas, g_hudText.label, tx + 1, ty + 1, text, kBlack, 0);
             };
 
             if (casting_shown && casting_slot == s && casting_ready) {

@@ -14,9 +14,6 @@ constexpr int kRetryAfter = 32;
 // Texts of fewer glyphs are drawn record by record: placing a picture of one
 // or two costs more than drawing them.
 constexpr int kFewestPlaced = 3;
-// A picture placed around partly covered pixels leaves out at least this many
-// of its glyphs (and at least half), or its glyphs are drawn whole.
-constexpr int kFewestLeftOut = 4;
 // A picture far larger than a text's is not kept (its records are drawn).
 constexpr int kMaxSide = 1024;
 }  // namespace
@@ -116,17 +113,10 @@ bool KeptGlyphs::PlaceAround(WCanvas& canvas, int x, int y) const {
         picture_.PlaceOutside(canvas, x, y, box);
         return true;
     }
-    // Where it meets partly covered pixels the glyphs there are drawn (cut to
-    // the box), when that leaves out enough of them to pay for the placing.
-    int met = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Piece& p = pieces_[size_t(i)];
-        const WGlyph& g = *p.rec;
-        if (g.ink_stale) g.FindInk();
-        const int64_t gx = int64_t(x) + p.dx + g.left, gy = int64_t(y) + p.dy + g.top;
-        met += gx + g.ink_x1 > box.x0 && gx + g.ink_x0 < box.x1 && gy + g.ink_y1 > box.y0 && gy + g.ink_y0 < box.y1;
-    }
-    if (count_ - met < kFewestLeftOut || 2 * met > count_) return false;
+    // Where it meets partly covered pixels its glyphs are drawn, cut to the
+    // box: while that box is no more than half the picture (past that, drawing
+    // the glyphs whole costs no more).
+    if (2 * int64_t(box.x1 - box.x0) * (box.y1 - box.y0) > picture_.Area()) return false;
     picture_.PlaceOutside(canvas, x, y, box);
     DrawPiecesIn(canvas, x, y, box);
     return true;

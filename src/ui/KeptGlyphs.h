@@ -26,6 +26,7 @@ public:
     void Take(WCanvas& scratch, int x0, int y0);
     void Clear() { w_ = 0; }
     bool Empty() const { return w_ <= 0; }
+    int64_t Area() const { return int64_t(w_) * h_; }
     // Places the picture with its place at (x, y); false where it draws on a
     // partly covered pixel (then nothing is drawn).
     bool Place(WCanvas& canvas, int x, int y) const;
@@ -77,7 +78,7 @@ private:
     void Compose();
     void DrawPieces(WCanvas& canvas, int x, int y) const;
     // Places the picture at (x, y), its glyphs drawn where it meets partly
-    // covered pixels; false, with nothing drawn, when too many meet them.
+    // covered pixels; false, with nothing drawn, when they take much of it.
     bool PlaceAround(WCanvas& canvas, int x, int y) const;
     // The pieces' pixels inside `box` (canvas pixels) only.
     void DrawPiecesIn(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const;
