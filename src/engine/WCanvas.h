@@ -209,6 +209,22 @@ public:
         int stride = 0;
     };
     bool PlaceComposed(int x, int y, int w, int h, const ComposedBlock& block);
+    // A rectangle of canvas pixels: columns x0..x1 - 1, rows y0..y1 - 1.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // Where PlaceComposed would refuse the picture: the box of the rows and
+    // groups of 8 (or single columns past the groups) where it draws on partly
+    // covered pixels; empty where there are none.
+    Box PartlyCoveredUnder(int x, int y, int w, int h, const ComposedBlock& block);
+    // Places the picture as PlaceComposed does everywhere but in `box`, which it
+    // leaves as it is: given the box PartlyCoveredUnder found, drawing the
+    // picture's pieces cut to it then gives exactly the pixels and shares that
+    // drawing them whole would. The box's columns start and end on group edges
+    // (or single columns past the groups), so a glyph's alphas cut to it are
+    // read only inside it.
+    void PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlock& block, const Box& box);
     // --- end of alpha masks ---
 
     // Starts the new frame a canvas-to-canvas draw left pending. Draw, DrawEx,
@@ -283,6 +299,18 @@ private:
         return {pix_.data() + row, rem_.data() + row, full_.data() + words, open_.data() + words};
     }
     void ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a);
+    // One row of a composed picture placed over groups g0..g1 and the columns
+    // k0..k1 - 1 past them, leaving out what lies in `skip` (WCanvasMask.cpp).
+    void PlaceComposedRow(int row, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at, int k0, int k1,
+                          const Box& skip);
+    // Its groups g0..g1 (none when g0 > g1); true when one became covered.
+    bool PlaceGroups(const RowData& d, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at);
+    // The box of a composed picture's partly covered pixels where it draws, and
+    // the picture placed outside `box`; `place` says where it lands
+    // (WCanvasMask.cpp).
+    struct Placing;
+    Box ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place);
+    void PlaceRows(int x, int y, int w, int h, const ComposedBlock& block, const Placing& place, const Box& box);
 
     int w_ = 0, h_ = 0;
     int pos_x_ = 0, pos_y_ = 0;

@@ -141,15 +141,31 @@ void PlaceUngrouped(uint16_t* P, uint8_t* R, const uint16_t* C, const uint8_t* S
 }
 }  // namespace
 
+// Where a composed picture of w x h at (x, y) lands on a canvas of cw x ch
+// with `groups` groups a row: the columns cx0..cx1 - 1 and rows cy0..cy1 - 1
+// it covers, the end of its grouped columns, its groups g0..g1 (none when
+// g0 > g1) and where column k's entry lies in its rows (k + at). False when
+// nothing of it lands.
+struct WCanvas::Placing {
+    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0, gend = 0, g0 = 0, g1 = 0;
+    ptrdiff_t at = 0;
+    bool Clip(int x, int y, int w, int h, int cw, int ch, int groups) {
+        if (w <= 0 || h <= 0) return false;
+        cx0 = std::max(x, 0), cy0 = std::max(y, 0);
+        cx1 = int(std::min<int64_t>(int64_t(x) + w, cw)), cy1 = int(std::min<int64_t>(int64_t(y) + h, ch));
+        if (cx0 >= cx1 || cy0 >= cy1) return false;
+        gend = std::min(cx1, groups << kShift);
+        g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
+        at = -ptrdiff_t(x);
+        return true;
+    }
+};
+
 bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& block) {
-    if (!IsValid() || w <= 0 || h <= 0 || !block.pixels || !block.shares) return true;
-    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0);
-    const int cx1 = int(std::min<int64_t>(int64_t(x) + w, w_)), cy1 = int(std::min<int64_t>(int64_t(y) + h, h_));
-    if (cx0 >= cx1 || cy0 >= cy1) return true;
+    Placing place;
+    if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return true;
     BeginDraw();
-    const int gend = std::min(cx1, groups_ << kShift);
-    const int g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
-    const ptrdiff_t at = -ptrdiff_t(x);  // column k's entry at row[k + at]
+    const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
     // First every pixel drawn on: open or covered, or nothing is drawn. Whether
     // every group the picture spans is open is found on the way.
     bool all_open = true;
@@ -170,6 +186,10 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
                 if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) return false;
         }
     }
+    if (!all_open || g0 > g1) {
+        PlaceRows(x, y, w, h, block, place, Box{});
+        return true;
+    }
     const WatchPicture picture(*this);
     const WatchRows watch(*this);
     if (Watcher* t = watch.Tell())
@@ -180,65 +200,150 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
     const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
     auto [P, R, F, O] = RowAt(cy0);
-    if (all_open && g0 <= g1) {
-        // Nothing drawn under the picture yet: its colours and shares go in whole
-        // groups straight from its rows (their padding holds shares of 255 past
-        // the picture, and an open pixel's colour is never read), and each group
-        // is open, covered or neither as its shares say.
-        const int gs0 = g0 << kShift, n = (g1 - g0 + 1) << kShift;
-        for (int row = cy0; row < cy1;
-             ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
-            std::memcpy(P + gs0, C + (gs0 + at), size_t(n) * sizeof(uint16_t));
-            std::memcpy(R + gs0, S + (gs0 + at), size_t(n));
-            bool grew = false;  // a group became covered: the band summary must be redone
-            for (int g = g0; g <= g1; ++g) {
-                const uint64_t s8 = Load8(R + (g << kShift));
-                if (s8 == ~uint64_t(0)) continue;  // nothing drawn here: still open
-                const uint64_t bit = uint64_t(1) << (g & 63);
-                O[g >> 6] &= ~bit;
-                if (s8 == 0) {
-                    F[g >> 6] |= bit;
-                    grew = true;
-                }
-            }
-            if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
-            PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);
-        }
-        return true;
-    }
+    // Nothing drawn under the picture yet: its colours and shares go in whole
+    // groups straight from its rows (their padding holds shares of 255 past
+    // the picture, and an open pixel's colour is never read), and each group
+    // is open, covered or neither as its shares say.
+    const int gs0 = g0 << kShift, n = (g1 - g0 + 1) << kShift;
     for (int row = cy0; row < cy1;
          ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
+        std::memcpy(P + gs0, C + (gs0 + at), size_t(n) * sizeof(uint16_t));
+        std::memcpy(R + gs0, S + (gs0 + at), size_t(n));
         bool grew = false;  // a group became covered: the band summary must be redone
-        for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
-            uint64_t fw = F[wi], ow = O[wi];
-            for (uint64_t todo = GroupsInWord(wi, g0, g1) & ~fw; todo; todo &= todo - 1) {
-                const uint64_t bit = todo & -todo;
-                const int gs = ((wi << 6) + __builtin_ctzll(todo)) << kShift;
-                const uint64_t s8 = Load8(S + (gs + at));
-                uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
-                if (put == 0) continue;
-                uint64_t shares;
-                if (ow & bit) {
-                    ow &= ~bit;
-                    shares = s8;
-                } else {
-                    const uint64_t r8 = Load8(R + gs);
-                    put &= FullBytes(r8);  // drawn only where open; covered pixels stay
-                    if (put == 0) continue;
-                    shares = (r8 & ~put) | (s8 & put);
-                }
-                StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
-                Store8(R + gs, shares);
-                if (shares == 0) {
-                    fw |= bit;
-                    grew = true;
-                }
+        for (int g = g0; g <= g1; ++g) {
+            const uint64_t s8 = Load8(R + (g << kShift));
+            if (s8 == ~uint64_t(0)) continue;  // nothing drawn here: still open
+            const uint64_t bit = uint64_t(1) << (g & 63);
+            O[g >> 6] &= ~bit;
+            if (s8 == 0) {
+                F[g >> 6] |= bit;
+                grew = true;
             }
-            F[wi] = fw;
-            O[wi] = ow;
         }
         if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
         PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);
     }
     return true;
+}
+
+WCanvas::Box WCanvas::PartlyCoveredUnder(int x, int y, int w, int h, const ComposedBlock& block) {
+    Placing place;
+    if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return Box{};
+    BeginDraw();
+    return ScanPartlyCovered(y, block, place);
+}
+
+void WCanvas::PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlock& block, const Box& box) {
+    Placing place;
+    if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return;
+    PlaceRows(x, y, w, h, block, place, box);
+}
+
+WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place) {
+    const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
+    Box box;
+    const auto take = [&box](int k0, int k1, int row) {
+        if (box.Empty()) {
+            box = Box{k0, row, k1, row + 1};
+            return;
+        }
+        box.x0 = std::min(box.x0, k0);
+        box.x1 = std::max(box.x1, k1);
+        box.y1 = row + 1;  // rows come in order
+    };
+    const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+    auto [P, R, F, O] = RowAt(cy0);
+    for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
+        // only the groups neither open nor covered keep shares to look at
+        for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi)
+            for (uint64_t mixed = GroupsInWord(wi, g0, g1) & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
+                const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
+                if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) take(gs, gs + 8, row);
+            }
+        for (int k = std::max(cx0, gend); k < cx1; ++k)
+            if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) take(k, k + 1, row);
+    }
+    return box;
+}
+
+void WCanvas::PlaceRows(int x, int y, int w, int h, const ComposedBlock& block, const Placing& place, const Box& box) {
+    BeginDraw();
+    const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
+    const WatchPicture picture(*this);
+    const WatchRows watch(*this);
+    if (Watcher* t = watch.Tell())
+        for (int r = 0; r < h; ++r) {
+            // the picture's rows as placed: the box's part left out
+            const int row = y + r;
+            const uint16_t* pix = block.pixels + ptrdiff_t(r) * block.stride;
+            const uint8_t* shares = block.shares + ptrdiff_t(r) * block.stride;
+            if (box.Empty() || row < box.y0 || row >= box.y1) {
+                TellComposedRow(*t, x, row, w, pix, shares);
+                continue;
+            }
+            if (box.x0 > x) TellComposedRow(*t, x, row, std::min(w, box.x0 - x), pix, shares);
+            if (box.x1 < x + w) {
+                const int from = std::max(box.x1, x);
+                TellComposedRow(*t, from, row, x + w - from, pix + (from - x), shares + (from - x));
+            }
+        }
+    rem_whole_ = false;
+    const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
+    const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
+    for (int row = cy0; row < cy1; ++row, C += block.stride, S += block.stride)
+        PlaceComposedRow(row, g0, g1, C, S, at, std::max(cx0, gend), cx1, box);
+}
+
+void WCanvas::PlaceComposedRow(int row, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at, int k0,
+                               int k1, const Box& skip) {
+    const RowData d = RowAt(row);
+    bool grew = false;  // a group became covered: the band summary must be redone
+    const bool skips = !skip.Empty() && row >= skip.y0 && row < skip.y1;
+    if (!skips) {
+        grew = PlaceGroups(d, g0, g1, C, S, at);
+        PlaceUngrouped(d.pix, d.rem, C, S, k0, k1, at);
+    } else {
+        // the groups and the columns past them that the box leaves out
+        const int sg0 = skip.x0 >> kShift, sg1 = (skip.x1 - 1) >> kShift;
+        grew = PlaceGroups(d, g0, std::min(g1, sg0 - 1), C, S, at);
+        grew = PlaceGroups(d, std::max(g0, sg1 + 1), g1, C, S, at) || grew;
+        PlaceUngrouped(d.pix, d.rem, C, S, k0, std::min(k1, std::max(k0, skip.x0)), at);
+        PlaceUngrouped(d.pix, d.rem, C, S, std::max(k0, skip.x1), k1, at);
+    }
+    if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
+}
+
+bool WCanvas::PlaceGroups(const RowData& d, int g0, int g1, const uint16_t* C, const uint8_t* S, ptrdiff_t at) {
+    if (g0 > g1) return false;
+    auto [P, R, F, O] = d;
+    bool grew = false;
+    for (int wi = g0 >> 6; wi <= g1 >> 6; ++wi) {
+        uint64_t fw = F[wi], ow = O[wi];
+        for (uint64_t todo = GroupsInWord(wi, g0, g1) & ~fw; todo; todo &= todo - 1) {
+            const uint64_t bit = todo & -todo;
+            const int gs = ((wi << 6) + __builtin_ctzll(todo)) << kShift;
+            const uint64_t s8 = Load8(S + (gs + at));
+            uint64_t put = NonZeroBytes(~s8);  // the pixels the picture draws on
+            if (put == 0) continue;
+            uint64_t shares;
+            if (ow & bit) {
+                ow &= ~bit;
+                shares = s8;
+            } else {
+                const uint64_t r8 = Load8(R + gs);
+                put &= FullBytes(r8);  // drawn only where open; covered pixels stay
+                if (put == 0) continue;
+                shares = (r8 & ~put) | (s8 & put);
+            }
+            StoreColours(P + gs, Select(ByteMask(put), LoadColours(C + (gs + at)), LoadColours(P + gs)));
+            Store8(R + gs, shares);
+            if (shares == 0) {
+                fw |= bit;
+                grew = true;
+            }
+        }
+        F[wi] = fw;
+        O[wi] = ow;
+    }
+    return grew;
 }

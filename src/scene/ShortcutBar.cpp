@@ -52,17 +52,16 @@ void DrawPicture(WCanvas* c, TcbImage* pic, int x, int y, int alpha = 255, int m
 }
 
 void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
-    ::DrawText(c, g_hudText.label, x, y, text, colour, 0);
-    ::DrawText(c, g_hudText.label, x + 1, y + 1, text, kBlack, 0);
+    static constexpr TextOffset kShadow[] = {{1, 1}};
+    DrawShadowedText(c, g_hudText.label, x, y, text, colour, kBlack, kShadow, 1);
 }
 
 // A key's letter in the cell's corner reads on any ground the cell's ring lets
 // through (grass as bright as the letter): its shadow and a dark rim round it,
 // corners included.
 void DrawOutlined(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
-    DrawShadowed(c, x, y, text, colour);
-    static constexpr int kRim[7][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}};
-    for (const auto& d : kRim) ::DrawText(c, g_hudText.label, x + d[0], y + d[1], text, kBlack, 0);
+    static constexpr TextOffset kRim[] = {{1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    DrawShadowedText(c, g_hudText.label, x, y, text, colour, kBlack, kRim, 8);
 }
 
 }  // namespace

@@ -262,7 +262,9 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
         const int circle_w = map_circle.HasPicture() ? PictureWidth(map_circle) : mask_round.GetW() + 12;
         if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
         if (mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid())) {
-            mask_round.ClearColor(0);
+            // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
+            std::memset(mask_round.Pixels(), 0,
+                        size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
             PaintMinimapMarks();
             mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
             mask_round.Paint(minimap_canvas, 0, 0);

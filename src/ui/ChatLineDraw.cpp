@@ -91,21 +91,25 @@ bool VipColour(char letter, uint32_t& colour) {
 }
 
 namespace {
-// What decides a chat line's glyphs besides its text and font.
-TextCall ChatLineCall(WFont* font, const char* line, const ChatLineStyle& style) {
+// What decides the glyphs of the rest of a chat line, from where its first
+// glyph goes on, besides that rest and the font: the style, the colour there,
+// whether emote codes are read, and (in units) the pen's place against the
+// line's start and the units counted so far.
+TextCall ChatLineCall(WFont* font, const char* rest, const ChatLineStyle& style, bool markerSet, uint32_t colour,
+                      int pen, int units) {
     TextCall call;
     call.drawer = TextDrawer::kChatLine;
     call.font = font;
-    call.colour = style.default_colour;
+    call.colour = colour;
     call.layout[0] = int32_t(style.shadow) | int32_t(style.underline_escapes) << 1 |
-                     int32_t(style.emotes_need_marker) << 2 | int32_t(style.marker) << 3 |
+                     int32_t(style.emotes_need_marker) << 2 | int32_t(markerSet) << 3 |
                      int32_t(style.fixed_emote_width) << 4;
-    call.layout[1] = style.unit_width;
+    call.layout[1] = int32_t(style.default_colour);
     call.layout[2] = int32_t(uint64_t(style.override_colour) >> 32);
     call.layout[3] = int32_t(uint32_t(uint64_t(style.override_colour)));
-    // the marker byte (which may be 0) is a flag, the text follows it
-    call.layout[0] |= int32_t(style.marker && line[0] == 1) << 5;
-    call.text = style.marker ? line + 1 : line;
+    call.layout[4] = style.unit_width;
+    call.layout[5] = style.unit_width > 0 ? pen * 4096 + units : 0;
+    call.text = rest;
     return call;
 }
 }  // namespace
@@ -113,16 +117,16 @@ TextCall ChatLineCall(WFont* font, const char* line, const ChatLineStyle& style)
 bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char* line, int x, int y,
                   const ChatLineStyle& style) {
     if (!line) return false;
-    // A line of glyphs alone (no emote, link, underline or shade) drawn again
-    // unchanged is drawn from its kept glyphs.
+    // From its first glyph on, a line of glyphs alone (no emote, link,
+    // underline or shade after that) drawn again unchanged is drawn from its
+    // kept glyphs: what goes before (a channel's icon) is drawn as ever.
     KeptGlyphs* keep = nullptr;
-    if (font && !style.expired && !style.shade && DrawKeptText(canvas, ChatLineCall(font, line, style), x, y, &keep))
-        return false;
+    bool keepable = font && !style.expired && !style.shade;
+    int kx = x, ky = y;  // where the kept glyphs start
     const auto drop = [&keep] {
         if (keep) keep->Clear();
         keep = nullptr;
     };
-    const int y0 = y;
     const bool markerSet = style.marker && line[0] == 1;
     const char* text = style.marker ? line + 1 : line;
     const int len = int(std::strlen(text));
@@ -142,15 +146,15 @@ bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char
                 canvas.SetPos(x, y);
                 canvas.Draw(glyph, 1);
                 if (keep) {
-                    keep->Add(glyph, x - x0, y - y0);
-                    keep->EndAt(x - x0, y - y0);
+                    keep->Add(glyph, x - kx, y - ky);
+                    keep->EndAt(x - kx, y - ky);
                 }
                 if (style.shadow && glyph.Create(*font, code, black)) {
                     canvas.SetPos(x + 1, y + 1);
                     canvas.Draw(glyph, 1);
                     if (keep) {
-                        keep->Add(glyph, x + 1 - x0, y + 1 - y0);
-                        keep->EndAt(x + 1 - x0, y + 1 - y0);
+                        keep->Add(glyph, x + 1 - kx, y + 1 - ky);
+                        keep->EndAt(x + 1 - kx, y + 1 - ky);
                     }
                 }
                 if (underline) {
@@ -231,6 +235,15 @@ bool DrawChatLine(WCanvas& canvas, WFont* font, EmoteIconSet* emotes, const char
         int at = i;
         const uint32_t code = DecodeUtf8Char(text, &at);
         if (code == 0 || at <= i) break;
+        if (keepable) {
+            keepable = false;
+            kx = x;
+            ky = y;
+            if (!underline &&  // (an underline the text before turned on goes on)
+                DrawKeptText(canvas, ChatLineCall(font, text + i, style, markerSet, colour, x - x0, units), x, y,
+                             &keep))
+                return bigEmote;
+        }
         drawGlyph(code);
         i = at;
         keepUnits();

@@ -33,16 +33,19 @@ void KeptGlyphs::Clear() {
 }
 
 void KeptGlyphs::Add(const WChar& glyph, int dx, int dy) {
-    const WGlyph* rec = glyph.Glyph();
-    if (count_ < 0 || !rec) return;
+    if (const WGlyph* rec = glyph.Glyph()) AddRecord(*rec, dx, dy, glyph.Pixel());
+}
+
+void KeptGlyphs::AddRecord(const WGlyph& rec, int dx, int dy, uint16_t pixel) {
+    if (count_ < 0) return;
     if (count_ >= max_pieces_) {
         count_ = -1;  // too long to keep
         return;
     }
     if (size_t(count_) < pieces_.size())
-        pieces_[size_t(count_)] = Piece{rec, rec->serial, dx, dy, glyph.Pixel()};
+        pieces_[size_t(count_)] = Piece{&rec, rec.serial, dx, dy, pixel};
     else
-        pieces_.push_back(Piece{rec, rec->serial, dx, dy, glyph.Pixel()});
+        pieces_.push_back(Piece{&rec, rec.serial, dx, dy, pixel});
     ++count_;
 }
 
@@ -67,7 +70,7 @@ void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
             composed_ = true;
         }
         const bool retry = !Refused(x, y);
-        if (!picture_.Empty() && retry && picture_.Place(canvas, x, y)) {
+        if (!picture_.Empty() && retry && (picture_.Place(canvas, x, y) || PlaceAround(canvas, x, y))) {
             // A watcher of the glyphs drawn sees the kept letters as if drawn one by one.
             if (g_glyphDrawObserver)
                 for (int i = 0; i < count_; ++i) {
@@ -104,6 +107,41 @@ void KeptGlyphs::DrawPieces(WCanvas& canvas, int x, int y) const {
     }
 }
 
+bool KeptGlyphs::PlaceAround(WCanvas& canvas, int x, int y) const {
+    const WCanvas::Box box = picture_.PartlyCoveredUnder(canvas, x, y);
+    if (box.Empty()) {
+        picture_.PlaceOutside(canvas, x, y, box);
+        return true;
+    }
+    // Where it meets partly covered pixels its glyphs are drawn, cut to the
+    // box: while that box is no more than half the picture (past that, drawing
+    // the glyphs whole costs no more).
+    if (2 * int64_t(box.x1 - box.x0) * (box.y1 - box.y0) > picture_.Area()) return false;
+    picture_.PlaceOutside(canvas, x, y, box);
+    DrawPiecesIn(canvas, x, y, box);
+    return true;
+}
+
+void KeptGlyphs::DrawPiecesIn(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const {
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[size_t(i)];
+        const WGlyph& g = *p.rec;
+        if (!g.coverage || g.w <= 0 || g.h <= 0) continue;
+        if (g.ink_stale) g.FindInk();
+        // As DrawGlyphRecord draws the glyph's inked box, cut to the box.
+        const int bw = g.ink_x1 - g.ink_x0, bh = g.ink_y1 - g.ink_y0;
+        if (bw <= 0 || bh <= 0 || g.ink_stride < bw + WCanvas::kMaskPad ||
+            g.ink_mask.size() < size_t(WCanvas::kMaskPad) + size_t(bh) * size_t(g.ink_stride))
+            continue;
+        const int64_t gx = int64_t(x) + p.dx + g.left + g.ink_x0, gy = int64_t(y) + p.dy + g.top + g.ink_y0;
+        const int64_t x0 = std::max<int64_t>(gx, box.x0), y0 = std::max<int64_t>(gy, box.y0);
+        const int64_t x1 = std::min<int64_t>(gx + bw, box.x1), y1 = std::min<int64_t>(gy + bh, box.y1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const uint8_t* first = g.ink_mask.data() + WCanvas::kMaskPad + (y0 - gy) * g.ink_stride + (x0 - gx);
+        canvas.ComposeMask(int(x0), int(y0), int(x1 - x0), int(y1 - y0), {first, g.ink_stride}, p.pixel, 255);
+    }
+}
+
 void KeptGlyphs::Compose() {
     picture_.Clear();
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -134,6 +172,48 @@ void KeptGlyphs::Compose() {
     }
     g_glyphDrawObserver = observer;
     picture_.Take(scratch, x0, y0);
+}
+
+// ---------------------------------------------------------------- glyphs seen
+
+namespace {
+// What a GlyphsSeen keeps into: its glyphs, the canvas drawn on and the place.
+KeptGlyphs* g_seenInto = nullptr;
+const WCanvas* g_seenCanvas = nullptr;
+int g_seenX = 0, g_seenY = 0;
+void KeepSeenGlyph(WCanvas& canvas, const WGlyph& glyph, int x, int y, uint16_t pixel) {
+    if (g_seenInto && &canvas == g_seenCanvas) g_seenInto->AddRecord(glyph, x - g_seenX, y - g_seenY, pixel);
+}
+// Where the canvas's position is put before the draws are kept, so that a
+// position they leave can be told from one they do not touch.
+constexpr int kUntouched = -0x40000000;
+}  // namespace
+
+GlyphsSeen::GlyphsSeen(KeptGlyphs* keep, WCanvas& canvas, int x, int y)
+    : keep_(keep), canvas_(canvas), x_(x), y_(y), pos_x_(canvas.PosX()), pos_y_(canvas.PosY()) {
+    if (!keep_) return;
+    if (g_glyphDrawObserver) {  // someone else looks on: drawn, not kept
+        keep_->Clear();
+        keep_ = nullptr;
+        return;
+    }
+    g_seenInto = keep_;
+    g_seenCanvas = &canvas;
+    g_seenX = x;
+    g_seenY = y;
+    g_glyphDrawObserver = KeepSeenGlyph;
+    canvas.SetPos(kUntouched, kUntouched);
+}
+
+GlyphsSeen::~GlyphsSeen() {
+    if (!keep_) return;
+    g_glyphDrawObserver = nullptr;
+    g_seenInto = nullptr;
+    g_seenCanvas = nullptr;
+    if (canvas_.PosX() == kUntouched && canvas_.PosY() == kUntouched)
+        canvas_.SetPos(pos_x_, pos_y_);
+    else
+        keep_->EndAt(canvas_.PosX() - x_, canvas_.PosY() - y_);
 }
 
 // ---------------------------------------------------------------- composed pictures
@@ -169,8 +249,19 @@ void ComposedPicture::Take(WCanvas& scratch, int x0, int y0) {
 }
 
 bool ComposedPicture::Place(WCanvas& canvas, int x, int y) const {
-    return canvas.PlaceComposed(x + x_, y + y_, w_, h_,
-                                {pixels_.data() + WCanvas::kMaskPad, shares_.data() + WCanvas::kMaskPad, stride_});
+    return canvas.PlaceComposed(x + x_, y + y_, w_, h_, Block());
+}
+
+WCanvas::Box ComposedPicture::PartlyCoveredUnder(WCanvas& canvas, int x, int y) const {
+    return canvas.PartlyCoveredUnder(x + x_, y + y_, w_, h_, Block());
+}
+
+void ComposedPicture::PlaceOutside(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const {
+    canvas.PlaceComposedOutside(x + x_, y + y_, w_, h_, Block(), box);
+}
+
+WCanvas::ComposedBlock ComposedPicture::Block() const {
+    return {pixels_.data() + WCanvas::kMaskPad, shares_.data() + WCanvas::kMaskPad, stride_};
 }
 
 // ---------------------------------------------------------------- kept texts
@@ -187,6 +278,7 @@ uint64_t KeptTexts::Hash(const TextCall& call, size_t length) {
     mix(uint64_t(reinterpret_cast<uintptr_t>(call.second_font)));
     mix(uint64_t(uint32_t(call.layout[0])) << 32 | uint32_t(call.layout[1]));
     mix(uint64_t(uint32_t(call.layout[2])) << 32 | uint32_t(call.layout[3]));
+    mix(uint64_t(uint32_t(call.layout[4])) << 32 | uint32_t(call.layout[5]));
     size_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t v;

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-class WCanvas;
+#include "engine/WCanvas.h"
+
 class WChar;
 class WFont;
 struct WGlyph;
@@ -25,11 +26,18 @@ public:
     void Take(WCanvas& scratch, int x0, int y0);
     void Clear() { w_ = 0; }
     bool Empty() const { return w_ <= 0; }
+    int64_t Area() const { return int64_t(w_) * h_; }
     // Places the picture with its place at (x, y); false where it draws on a
     // partly covered pixel (then nothing is drawn).
     bool Place(WCanvas& canvas, int x, int y) const;
+    // The box where the picture placed with its place at (x, y) would meet
+    // partly covered pixels (WCanvas::PartlyCoveredUnder), and the picture
+    // placed everywhere but there (WCanvas::PlaceComposedOutside).
+    WCanvas::Box PartlyCoveredUnder(WCanvas& canvas, int x, int y) const;
+    void PlaceOutside(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const;
 
 private:
+    WCanvas::ComposedBlock Block() const;
     // The picture's box against its place, its colours and shares, rows stride_
     // apart after WCanvas::kMaskPad padding entries.
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0, stride_ = 0;
@@ -47,6 +55,8 @@ public:
     // A glyph drawn at (dx, dy) from the text's place, added after its draw so
     // that its record is the one drawn.
     void Add(const WChar& glyph, int dx, int dy);
+    // The same for a record drawn in `pixel`.
+    void AddRecord(const WGlyph& rec, int dx, int dy, uint16_t pixel);
     // Where the text's draw left the canvas's position, from the text's place.
     void EndAt(int dx, int dy);
     // The glyphs of a text are kept (Start and no more than its pieces since).
@@ -67,6 +77,11 @@ private:
     // Composes the kept records into the picture (none when nothing shows).
     void Compose();
     void DrawPieces(WCanvas& canvas, int x, int y) const;
+    // Places the picture at (x, y), its glyphs drawn where it meets partly
+    // covered pixels; false, with nothing drawn, when they take much of it.
+    bool PlaceAround(WCanvas& canvas, int x, int y) const;
+    // The pieces' pixels inside `box` (canvas pixels) only.
+    void DrawPiecesIn(WCanvas& canvas, int x, int y, const WCanvas::Box& box) const;
     // Whether the picture is not to be tried at (x, y) this time.
     bool Refused(int x, int y);
 
@@ -90,16 +105,34 @@ private:
     int refused_draws_ = 0;  // draws at those places since they were taken
 };
 
+// Keeps in `keep` every glyph drawn on `canvas` while it lives, placed from
+// (x, y) and seen through the glyph observer, and where the draws leave the
+// canvas's position: for drawers made of other text draws (a text with its
+// shadows), whose draws draw glyphs only. While another observer looks on
+// nothing is kept (`keep` is cleared). A null `keep` does nothing.
+class GlyphsSeen {
+public:
+    GlyphsSeen(KeptGlyphs* keep, WCanvas& canvas, int x, int y);
+    ~GlyphsSeen();
+    GlyphsSeen(const GlyphsSeen&) = delete;
+    GlyphsSeen& operator=(const GlyphsSeen&) = delete;
+
+private:
+    KeptGlyphs* keep_;
+    WCanvas& canvas_;
+    int x_, y_, pos_x_, pos_y_;
+};
+
 // What decides the glyphs of a text drawer's call and their places from the
 // call's (x, y): which drawer, its fonts, the colour, the drawer's own layout
 // numbers (wrap widths, line steps, flags) and the text.
-enum class TextDrawer { kChatLine = 1, kText, kWrappedText, kClippedText, kPlainText };
+enum class TextDrawer { kChatLine = 1, kText, kWrappedText, kClippedText, kPlainText, kShadowedText };
 struct TextCall {
     TextDrawer drawer = TextDrawer::kText;
     const WFont* font = nullptr;
     const WFont* second_font = nullptr;  // another font the layout reads, or null
     uint32_t colour = 0;
-    int32_t layout[4] = {};
+    int32_t layout[6] = {};
     const char* text = nullptr;
 };
 

@@ -106,6 +106,32 @@ void DrawText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, ui
     });
 }
 
+void DrawShadowedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
+                      uint32_t shadowColour, const TextOffset* offsets, int count) {
+    if (!canvas || !font || !text) return;
+    count = offsets ? std::max(count, 0) : 0;
+    // The offsets, four bits an axis, are part of what decides the glyphs.
+    bool keepable = count <= kMaxTextShadows;
+    uint64_t packed = 0;
+    for (int i = 0; i < count && keepable; ++i) {
+        const TextOffset& o = offsets[i];
+        keepable = o.dx >= -8 && o.dx <= 7 && o.dy >= -8 && o.dy <= 7;
+        packed |= uint64_t((o.dx & 15) | (o.dy & 15) << 4) << (8 * i);
+    }
+    KeptGlyphs* keep = nullptr;
+    if (keepable) {
+        TextCall call = MarkedCall(TextDrawer::kShadowedText, font, text, colour, 0);
+        call.layout[2] = int32_t(shadowColour);
+        call.layout[3] = count;
+        call.layout[4] = int32_t(uint32_t(packed));
+        call.layout[5] = int32_t(uint32_t(packed >> 32));
+        if (DrawKeptText(*canvas, call, x, y, &keep)) return;
+    }
+    const GlyphsSeen seen(keep, *canvas, x, y);
+    DrawText(canvas, font, x, y, text, colour, 0);
+    for (int i = 0; i < count; ++i) DrawText(canvas, font, x + offsets[i].dx, y + offsets[i].dy, text, shadowColour, 0);
+}
+
 void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, int y0, const char* text,
                      uint32_t colour, int wrapWidth, int gap) {
     if (!canvas || !font || !text) return;

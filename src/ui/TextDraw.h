@@ -31,6 +31,19 @@ constexpr int kPlainTextMaxBytes = 99;
 // stays where it was drawn).
 void DrawText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth);
 
+// A label with its shadows: DrawText of the text at (x, y) in `colour`, then
+// of the same text in `shadowColour` at each of the `count` offsets from there,
+// one after another. Drawn again unchanged (the same font, colours, offsets and
+// text) it is one kept picture instead of 1 + count texts. Offsets lie within
+// -8..7 on either axis and there are at most kMaxTextShadows of them for it to
+// be kept.
+struct TextOffset {
+    int dx, dy;
+};
+constexpr int kMaxTextShadows = 8;
+void DrawShadowedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
+                      uint32_t shadowColour, const TextOffset* offsets, int count);
+
 // Paragraphs with word wrap; `gap` (10 when 0) is both the line step and the
 // right margin. After a space, '?' or '.', the next word is measured in
 // `measureFont` (the regular face even when drawing bold) and moved to a new

@@ -363,19 +363,26 @@ namespace {
 
 // The pieces of a small label: blended blocks of alphas and opaque and blended
 // runs, some overlapping, drawn at (x, y) onto `c`.
-void DrawLabelPieces(WCanvas& c, int x, int y) {
-    constexpr int kPad = WCanvas::kMaskPad;
-    constexpr int kStride = 9 + 2 * kPad;  // rows of 9 alphas with zeros around each
+constexpr int kLabelPad = WCanvas::kMaskPad;
+constexpr int kLabelStride = 9 + 2 * kLabelPad;  // rows of 9 alphas with zeros around each
+const std::vector<uint8_t>& LabelMask() {
     static const std::vector<uint8_t> mask = [] {
-        std::vector<uint8_t> m(size_t(kPad) * 2 + size_t(kStride) * 7, 0);
+        std::vector<uint8_t> m(size_t(kLabelPad) * 2 + size_t(kLabelStride) * 7, 0);
         canvasref::Random next{5};
         for (int r = 0; r < 7; ++r)
             for (int k = 0; k < 9; ++k) {
                 const uint32_t v = next(4);
-                m[size_t(kPad) + size_t(r) * kStride + size_t(k)] = uint8_t(v == 0 ? 0 : v == 1 ? 255 : 1 + next(254));
+                m[size_t(kLabelPad) + size_t(r) * kLabelStride + size_t(k)] = uint8_t(v == 0   ? 0
+                                                                                      : v == 1 ? 255
+                                                                                               : 1 + next(254));
             }
         return m;
     }();
+    return mask;
+}
+void DrawLabelPieces(WCanvas& c, int x, int y) {
+    constexpr int kPad = kLabelPad, kStride = kLabelStride;
+    const std::vector<uint8_t>& mask = LabelMask();
     c.ComposeMask(x, y + 1, 9, 7, {mask.data() + kPad, kStride}, 0xFFE0, 255);
     c.ComposeMask(x + 6, y, 9, 7, {mask.data() + kPad, kStride}, 0x0000, 255);
     // the runs clipped to the canvas as the span primitives want them
@@ -487,6 +494,88 @@ TEST(CanvasCover, PictureComposedAheadPlacesAsItsPiecesDraw) {
         if (!cs.placed) {
             EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H), before);
             DrawLabelPieces(placed, cs.x, cs.y);
+        }
+        ExpectSameShown(placed, drawn);
+    }
+}
+
+namespace {
+// The label's pieces cut to `box` (canvas pixels), the masks' rows and columns
+// cut as a glyph's are where its kept picture is placed around a box.
+void DrawLabelPiecesIn(WCanvas& c, int x, int y, const WCanvas::Box& box) {
+    constexpr int kPad = kLabelPad, kStride = kLabelStride;
+    const std::vector<uint8_t>& mask = LabelMask();
+    auto cutMask = [&](int mx, int my, uint16_t colour) {
+        const int x0 = std::max(mx, box.x0), y0 = std::max(my, box.y0);
+        const int x1 = std::min(mx + 9, box.x1), y1 = std::min(my + 7, box.y1);
+        if (x0 >= x1 || y0 >= y1) return;
+        c.ComposeMask(x0, y0, x1 - x0, y1 - y0, {mask.data() + kPad + (y0 - my) * kStride + (x0 - mx), kStride}, colour,
+                      255);
+    };
+    cutMask(x, y + 1, 0xFFE0);
+    cutMask(x + 6, y, 0x0000);
+    auto run = [&](int rx, int ry, int n, uint16_t colour, unsigned a) {
+        const int x0 = std::max({rx, 0, box.x0}), x1 = std::min({rx + n, c.GetW(), box.x1});
+        if (ry >= std::max(0, box.y0) && ry < std::min(c.GetH(), box.y1) && x0 < x1)
+            c.ComposeRun(x0, ry, x1 - x0, colour, a);
+    };
+    for (int r = 0; r < 3; ++r) {
+        run(x + 13, y + 2 + r, 11, canvasref::kBlue, 255);
+        run(x + 12, y + 3 + r, 11, canvasref::kRed, 90);
+    }
+}
+}  // namespace
+
+// Where the label meets partly covered pixels, the box of the rows and groups
+// where it meets them is found (drawing nothing), the label is placed
+// everywhere but there, and its pieces drawn cut to that box give together
+// exactly what drawing the pieces whole gives (the box inside one group,
+// across groups, over the columns past the groups, clipped at the canvas's
+// edges; an empty box where nothing partly covered is met, and the label placed
+// whole).
+TEST(CanvasCover, PictureComposedAheadPlacesAroundPartlyCoveredPixels) {
+    constexpr int PW = 25, PH = 8;
+    WCanvas scratch(PW, PH);
+    DrawLabelPieces(scratch, 0, 0);
+    const Composed picture(scratch);
+    const WCanvas::ComposedBlock block = picture.Block();
+    struct Plot {
+        int dx, dy;
+    };
+    struct Case {
+        const char* name;
+        int x, y;
+        std::vector<Plot> partly;  // partly covered pixels, from the label's place
+        bool whole;
+    } cases[] = {
+        {"nothing partly covered: placed whole", 8, 4, {}, true},
+        {"one pixel under the blue run", 13, 4, {{14, 3}}, false},
+        {"pixels in two groups and rows", 11, 5, {{13, 2}, {22, 5}}, false},
+        {"a pixel beside what it draws", 13, 4, {{24, 0}}, true},
+        {"over the columns past the groups", 57, 6, {{22, 3}, {23, 2}}, false},
+        {"clipped left and top", -5, -2, {{15, 3}}, false},
+        {"clipped right and bottom", 70, 15, {{12, 3}}, false},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        constexpr int W = 83, H = 20;  // columns 80..82 lie past the groups of 8
+        WCanvas drawn(W, H), placed(W, H);
+        for (WCanvas* c : {&drawn, &placed}) {
+            c->SetPos(cs.x + 3, cs.y + 6);  // a covered stretch under its last rows
+            c->SetOvlRect(5, 2);
+            for (const Plot& p : cs.partly) c->Plot(cs.x + p.dx, cs.y + p.dy, kGrey, 100);
+        }
+        DrawLabelPieces(drawn, cs.x, cs.y);
+        const std::vector<uint8_t> before(placed.Remaining(), placed.Remaining() + W * H);
+        const WCanvas::Box box = placed.PartlyCoveredUnder(cs.x, cs.y, PW, PH, block);
+        EXPECT_EQ(std::vector<uint8_t>(placed.Remaining(), placed.Remaining() + W * H), before);
+        EXPECT_EQ(box.Empty(), cs.whole);
+        EXPECT_EQ(placed.PlaceComposed(cs.x, cs.y, PW, PH, block), cs.whole);
+        if (!cs.whole) {
+            EXPECT_TRUE(box.x0 % 8 == 0 || box.x0 >= 80);  // on group edges or past the groups
+            EXPECT_TRUE(box.x1 % 8 == 0 || box.x1 > 80);
+            placed.PlaceComposedOutside(cs.x, cs.y, PW, PH, block, box);
+            DrawLabelPiecesIn(placed, cs.x, cs.y, box);
         }
         ExpectSameShown(placed, drawn);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ protected:
         font14_.reset();
         name_.reset();
         outline_.reset();
+        frame_pack_.reset();
         PaintFixture::TearDown();
     }
     // One frame with the actor alone on it.
@@ -96,6 +98,22 @@ protected:
                 if (Covered(x, y) == 255 && Rgb(x, y) == rgb) return true;
         return false;
     }
+    // The bubble's frame of solid pieces: a grey fill (a blue one is there
+    // too), red corners and sides.
+    void SolidFramePieces() {
+        frame_pack_ = std::make_unique<picture_test::MemoryPack>(picture_test::MemoryPack::Members{
+            {"word/fill.tcb", SolidTcb(8, 16, kGrey)},
+            {"word/fill2.tcb", SolidTcb(8, 16, kBlue)},
+            {"word/corner.tcb", SolidTcb(3, 3, kRed)},
+            {"word/across.tcb", SolidTcb(8, 3, kRed)},
+            {"word/down.tcb", SolidTcb(3, 16, kRed)},
+        });
+        PersonPaint& pp = g_personPaint;
+        pp.text_frame[0] = LoadPicture<TcbImage>("word/fill.tcb");
+        for (int k = 1; k <= 4; ++k) pp.text_frame[k] = LoadPicture<TcbImage>("word/corner.tcb");
+        for (int k : {5, 6}) pp.text_frame[k] = LoadPicture<TcbImage>("word/across.tcb");
+        for (int k : {7, 8}) pp.text_frame[k] = LoadPicture<TcbImage>("word/down.tcb");
+    }
     Person& Speaker(const std::string& text) {
         Person& p = Make(7, 30, 30);
         p.charname[0] = 0;
@@ -106,6 +124,7 @@ protected:
     }
 
     std::unique_ptr<WFont> font13_, font14_, name_, outline_;
+    std::unique_ptr<picture_test::MemoryPack> frame_pack_;
     KeyModifiers mods_;
     KeyModifiers* saved_mods_ = nullptr;
 };
@@ -324,17 +343,7 @@ TEST_F(OverheadTest, SpeechStandsClearOfTheRolePanel) {
 // The bubble's frame keeps a margin around its text and ends above the name,
 // or above the title over the name.
 TEST_F(OverheadTest, SpeechFrameHasAMarginAndEndsAboveTheNameAndTitle) {
-    picture_test::MemoryPack frame(picture_test::MemoryPack::Members{
-        {"word/fill.tcb", SolidTcb(8, 16, kGrey)},
-        {"word/corner.tcb", SolidTcb(3, 3, kRed)},
-        {"word/across.tcb", SolidTcb(8, 3, kRed)},
-        {"word/down.tcb", SolidTcb(3, 16, kRed)},
-    });
-    PersonPaint& pp = g_personPaint;
-    pp.text_frame[0] = LoadPicture<TcbImage>("word/fill.tcb");
-    for (int k = 1; k <= 4; ++k) pp.text_frame[k] = LoadPicture<TcbImage>("word/corner.tcb");
-    for (int k : {5, 6}) pp.text_frame[k] = LoadPicture<TcbImage>("word/across.tcb");
-    for (int k : {7, 8}) pp.text_frame[k] = LoadPicture<TcbImage>("word/down.tcb");
+    SolidFramePieces();
     g_personScene.view_base_y += kLower;
     const int nameY = kNameY + kLower;
     for (const char* title : {"", "Hero"}) {
@@ -474,18 +483,8 @@ void NoGlyphWatch(WCanvas&, const WGlyph&, int, int, uint16_t) {}
 // pixels a translucent draw left partly covered, once its text, a font or a
 // frame piece changes, and with an emote in it (which is drawn afresh).
 TEST_F(OverheadTest, ABubbleDrawnAgainShowsWhatItShowsDrawnAfresh) {
-    picture_test::MemoryPack frame(picture_test::MemoryPack::Members{
-        {"word/fill.tcb", SolidTcb(8, 16, kGrey)},
-        {"word/fill2.tcb", SolidTcb(8, 16, kBlue)},
-        {"word/corner.tcb", SolidTcb(3, 3, kRed)},
-        {"word/across.tcb", SolidTcb(8, 3, kRed)},
-        {"word/down.tcb", SolidTcb(3, 16, kRed)},
-    });
+    SolidFramePieces();
     PersonPaint& pp = g_personPaint;
-    pp.text_frame[0] = LoadPicture<TcbImage>("word/fill.tcb");
-    for (int k = 1; k <= 4; ++k) pp.text_frame[k] = LoadPicture<TcbImage>("word/corner.tcb");
-    for (int k : {5, 6}) pp.text_frame[k] = LoadPicture<TcbImage>("word/across.tcb");
-    for (int k : {7, 8}) pp.text_frame[k] = LoadPicture<TcbImage>("word/down.tcb");
     EmoteIconSet emotes;
     emotes.icons[10] = LoadPicture<TcaAnimation>("fx/label.tca");
     EmoteIconSet* saved = g_emoteIcons;

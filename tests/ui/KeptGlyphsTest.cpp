@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatFixtures.h"
 #include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
@@ -67,19 +68,36 @@ void PartlyCovered(WCanvas& c) {
     c.Plot(31, 17, 0xF81F, 60);
     for (int y = 6; y < 14; ++y) c.FillSpan(40, y, 9, 0xFFFF);
 }
+// One partly covered pixel under the texts' ends: the picture goes in around it.
+void OnePartlyCovered(WCanvas& c) { c.Plot(50, 12, 0x001F, 140); }
 // Covered groups beside and under the texts, no partly covered pixel.
 void Covered(WCanvas& c) {
     for (int y = 0; y < kH; y += 2) c.FillSpan(24, y, 16, 0x8410);
 }
 
-Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background) {
+// The places and backgrounds every drawer is drawn at.
+struct Place {
+    const char* name;
+    int x, y;
+    Background background;
+};
+const Place kPlaces[] = {
+    {"open", 8, 6, Open},
+    {"off the groups, partly covered pixels under it", 11, 7, PartlyCovered},
+    {"one partly covered pixel under its end", 9, 6, OnePartlyCovered},
+    {"covered groups beside and under it", 13, 5, Covered},
+    {"clipped left and top", -6, -4, Open},
+    {"past the groups", 170, 30, PartlyCovered},
+};
+
+Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background, bool watched = true) {
     WCanvas c(kW, kH);
     background(c);
     c.SetPos(-100, -100);
     Drawn out;
     g_seen = &out.glyphs;
     const GlyphDrawObserver before = g_glyphDrawObserver;
-    g_glyphDrawObserver = Seen;
+    if (watched) g_glyphDrawObserver = Seen;
     draw(c);
     g_glyphDrawObserver = before;
     g_seen = nullptr;
@@ -94,9 +112,9 @@ Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background) {
 }
 
 // What walking the text gives: nothing kept, nothing drawn from what was.
-Drawn Walked(const std::function<void(WCanvas&)>& draw, Background background) {
+Drawn Walked(const std::function<void(WCanvas&)>& draw, Background background, bool watched = true) {
     SharedKeptTexts().SetKeeping(false);
-    Drawn out = Draw(draw, background);
+    Drawn out = Draw(draw, background, watched);
     SharedKeptTexts().SetKeeping(true);
     return out;
 }
@@ -122,6 +140,7 @@ protected:
         }
     }
     std::unique_ptr<WFont> font, measure;
+    chat_test::TestEmotes emotes;
 };
 
 }  // namespace
@@ -173,6 +192,18 @@ TEST_F(KeptGlyphsTest, EveryTextDrawerDrawsWhatWasKeptAsTheWalk) {
          }},
         {"chat line in units",
          [&](WCanvas& c, int x, int y) { DrawChatLine(c, font.get(), nullptr, "in units of nine", x, y, plainLine); }},
+        {"chat line with a channel's icon first",
+         [&](WCanvas& c, int x, int y) {
+             DrawChatLine(c, font.get(), &emotes.set, "\x01#89Tobin: hello there", x, y, shadowed);
+         }},
+        {"chat line in units after an icon",
+         [&](WCanvas& c, int x, int y) { DrawChatLine(c, font.get(), &emotes.set, "#89in units", x, y, plainLine); }},
+        {"chat lines alike after what begins them",
+         [&](WCanvas& c, int x, int y) {
+             DrawChatLine(c, font.get(), nullptr, "\x01\x1b[the same rest", x, y, underlined);
+             DrawChatLine(c, font.get(), nullptr, "\x01the same rest", x, y + 12, underlined);
+             DrawChatLine(c, font.get(), nullptr, "\x01\x1bRthe same rest", x, y + 24, underlined);
+         }},
         {"chat line underlined (not kept)",
          [&](WCanvas& c, int x, int y) {
              DrawChatLine(c, font.get(), nullptr, "\x01see \x1b[this\x1b] now", x, y, underlined);
@@ -180,19 +211,8 @@ TEST_F(KeptGlyphsTest, EveryTextDrawerDrawsWhatWasKeptAsTheWalk) {
         {"chat line with an emote code (not kept)",
          [&](WCanvas& c, int x, int y) { DrawChatLine(c, font.get(), nullptr, "\x01hi #05 all", x, y, shadowed); }},
     };
-    const struct Place {
-        const char* name;
-        int x, y;
-        Background background;
-    } places[] = {
-        {"open", 8, 6, Open},
-        {"off the groups, partly covered pixels under it", 11, 7, PartlyCovered},
-        {"covered groups beside and under it", 13, 5, Covered},
-        {"clipped left and top", -6, -4, Open},
-        {"past the groups", 170, 30, PartlyCovered},
-    };
     for (const Case& k : cases)
-        for (const Place& p : places) {
+        for (const Place& p : kPlaces) {
             SCOPED_TRACE(std::string(k.name) + ", " + p.name);
             ExpectDrawnAsTheWalk([&](WCanvas& c) { k.draw(c, p.x, p.y); }, p.background);
         }
@@ -219,6 +239,41 @@ TEST_F(KeptGlyphsTest, ATextWithItsShadowAndRimDrawsAsTheWalkFrameAfterFrame) {
         }
     };
     ExpectDrawnAsTheWalk(draw, Open, 80);
+}
+
+// A label with its shadow or its rim of eight is kept as one picture of all
+// its texts' glyphs (watched through the glyph observer, so only where no
+// other observer looks on) and drawn from it frame after frame as its texts
+// are drawn one by one, at every place and over every background; watched
+// once kept, the glyphs seen are those of its texts.
+TEST_F(KeptGlyphsTest, ATextWithItsShadowsIsKeptAsOnePictureOfItsTexts) {
+    static constexpr TextOffset kShadow[] = {{1, 1}};
+    static constexpr TextOffset kRim[] = {{1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    struct Case {
+        const char* name;
+        const char* text;
+        const TextOffset* offsets;
+        int count;
+    } cases[] = {
+        {"one letter with its rim", "Q", kRim, 8},
+        {"a number with its shadow", "35", kShadow, 1},
+        {"a line with its rim", "Level 35 Wm", kRim, 8},
+        {"a text with escapes and a line feed", "Ab\x1bRcd\nef", kShadow, 1},
+    };
+    for (const Case& k : cases)
+        for (const Place& p : kPlaces) {
+            SCOPED_TRACE(std::string(k.name) + ", " + p.name);
+            const auto draw = [&](WCanvas& c) {
+                DrawShadowedText(&c, font.get(), p.x, p.y, k.text, 0x00FF00, 0x000000, k.offsets, k.count);
+            };
+            const Drawn walked = Walked(draw, p.background, false);
+            SharedKeptTexts().Release();
+            for (int frame = 0; frame < 4; ++frame) {
+                const Drawn drawn = Draw(draw, p.background, false);
+                ASSERT_EQ(drawn, walked) << "frame " << frame << ": " << Difference(drawn, walked);
+            }
+            EXPECT_EQ(Draw(draw, p.background), Walked(draw, p.background));
+        }
 }
 
 // The same text drawn by another drawer, in another colour or layout, or

@@ -117,11 +117,15 @@ void DrawCount(WCanvas* canvas, int iconX, int iconY, int count) {
     const int left = right - MeasureMarkedLine(g_hudText.label, number);
     // Front to back: the figure first, its shadow below it, then a dark plate
     // under both, so that the figure reads on a light icon too.
-    DrawText(canvas, g_hudText.label, left, iconY + 4, number, 0xFFFFFF, 0);
-    DrawText(canvas, g_hudText.label, left + 1, iconY + 5, number, 0x000000, 0);
+    static constexpr TextOffset kShadow[] = {{1, 1}};
+    DrawShadowedText(canvas, g_hudText.label, left, iconY + 4, number, 0xFFFFFF, 0x000000, kShadow, 1);
     const int plateH = g_hudText.label ? g_hudText.label->GetHeight() + 1 : 0;
-    for (int y = iconY + 4; y < iconY + 4 + plateH; ++y)
-        for (int x = left - 1; x <= right + 1; ++x) canvas->Plot(x, y, 0x0000, kCountPlateAlpha);
+    // (a row of the plate at a time, as its pixels one by one would give)
+    const int x0 = std::max(left - 1, 0), x1 = std::min(right + 2, canvas->GetW());
+    if (x0 >= x1) return;
+    canvas->BeginDraw();
+    for (int y = std::max(iconY + 4, 0); y < std::min(iconY + 4 + plateH, canvas->GetH()); ++y)
+        canvas->ComposeRun(x0, y, x1 - x0, 0x0000, kCountPlateAlpha);
 }
 
 TcbImage* Icon(int picture) { return LoadItemIcon(picture); }
