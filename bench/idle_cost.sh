@@ -26,6 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$build/demo-pristine" "$work/demo"
+# The user agreement was read on an earlier start: the clicks below go from the
+# server list straight to the login screen.
+sed -i 's/^FirstLogin=1/FirstLogin=0/' "$work/demo/vd.ini"
 "$build/vdtestserver" --demo data/demo/server/demo.script >"$work/server.log" 2>&1 &
 server=$!
 address=
