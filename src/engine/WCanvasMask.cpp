@@ -64,14 +64,14 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
     // the compiler knows.
     const ptrdiff_t stride = mask.stride, width = w_, words = row_words_;
     const int rows = cy1 - cy0, band_end = bands_;
-    const uint8_t* const first = mask.alpha + ptrdiff_t(cy0 - y) * stride - ptrdiff_t(x);  // column k at first[k]
+    const uint8_t* const first = mask.alpha + ptrdiff_t(cy0 - y) * stride;  // column k at first[k - x]
     const RowData top = RowAt(cy0);
     uint8_t* const stale = band_stale_.data();
     const auto compose = [&](auto whole) {
         for (int g = g0; g <= g1; ++g) {
             const uint64_t bit = uint64_t(1) << (g & 63);
             const int gs = g << kShift;
-            const uint8_t* line = first + gs;
+            const uint8_t* line = first + (gs - ptrdiff_t(x));
             uint16_t* P = top.pix + gs;
             uint8_t* R = top.rem + gs;
             uint64_t* F = top.full + (g >> 6);
@@ -115,7 +115,7 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
     for (int k0 = std::max(cx0, gend), row = cy0; k0 < cx1 && row < cy1; ++row) {
         const uint8_t* line = first + ptrdiff_t(row - cy0) * stride;
         for (int k = k0; k < cx1; ++k) {
-            unsigned v = line[k];
+            unsigned v = line[k - ptrdiff_t(x)];
             if (a != 255) v = ((v * a + 128) * 257) >> 16;  // v * a / 255 rounded, as Div255x8
             if (v) ComposeRun(k, row, 1, c, v);
         }
