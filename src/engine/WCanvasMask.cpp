@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/CanvasVectors.h"
 #include "engine/WCanvas.h"
@@ -55,46 +56,66 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
     // most 7 before x, and its last at most 7 past the block: the padding.
     const int gend = std::min(cx1, groups_ << kShift);
     const int g0 = cx0 >> kShift, g1 = cx0 < gend ? (gend - 1) >> kShift : g0 - 1;
-    const uint8_t* line = mask.alpha + ptrdiff_t(cy0 - y) * mask.stride;
-    const ptrdiff_t at = -ptrdiff_t(x);  // column k's alpha at line[k + at]
-    auto [P, R, F, O] = RowAt(cy0);
-    for (int row = cy0; row < cy1; ++row, line += mask.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
-        bool grew = false;  // a group became covered: the band summary must be redone
+    // Group by group, down its rows: a glyph spans one or two groups a row, so
+    // what is the same for all of a group's rows (its bit, its word, its
+    // column) is found once. The groups' pixels are apart, so the order of
+    // the groups and rows changes nothing drawn. The sizes are held apart from
+    // the canvas: the stores through the rows' bytes could change them for all
+    // the compiler knows.
+    const ptrdiff_t stride = mask.stride, width = w_, words = row_words_;
+    const int rows = cy1 - cy0, band_end = bands_;
+    const uint8_t* const first = mask.alpha + ptrdiff_t(cy0 - y) * stride;  // column k at first[k - x]
+    const RowData top = RowAt(cy0);
+    uint8_t* const stale = band_stale_.data();
+    const auto compose = [&](auto whole) {
         for (int g = g0; g <= g1; ++g) {
-            const int wi = g >> 6;
             const uint64_t bit = uint64_t(1) << (g & 63);
-            if (F[wi] & bit) continue;
             const int gs = g << kShift;
-            uint64_t a8 = Load8(line + (gs + at));
-            if (a8 == 0) continue;
-            U16x8 al = Widen(a8);
-            if (a != 255) {
-                al = Div255x8(al * scale);
-                a8 = Narrow(al);
+            const uint8_t* line = first + (gs - ptrdiff_t(x));
+            uint16_t* P = top.pix + gs;
+            uint8_t* R = top.rem + gs;
+            uint64_t* F = top.full + (g >> 6);
+            uint64_t* O = top.open + (g >> 6);
+            for (int i = 0; i < rows; ++i, line += stride, P += width, R += width, F += words, O += words) {
+                if (*F & bit) continue;
+                uint64_t a8 = Load8(line);
                 if (a8 == 0) continue;
-            }
-            uint64_t shares;
-            if (O[wi] & bit) {
-                O[wi] &= ~bit;
-                // nothing drawn there yet: the pixels are written without being
-                // read, those the glyph leaves out taking black (their share
-                // stays whole, so the frame's end gives them their colour)
-                StoreColours(P + gs, (Div255x8(paint.red * al) << 11) | (Div255x8(paint.green * al) << 5) |
-                                         Div255x8(paint.blue * al));
-                shares = ~a8;
-            } else {
-                shares = OverShares(P + gs, Load8(R + gs), paint, al, a8);
-            }
-            Store8(R + gs, shares);
-            if (shares == 0) {
-                F[wi] |= bit;
-                grew = true;
+                U16x8 al = Widen(a8);
+                if constexpr (!decltype(whole)::value) {
+                    al = Div255x8(al * scale);
+                    a8 = Narrow(al);
+                    if (a8 == 0) continue;
+                }
+                uint64_t shares;
+                if (*O & bit) {
+                    *O &= ~bit;
+                    // nothing drawn there yet: the pixels are written without
+                    // being read, those the glyph leaves out taking black (their
+                    // share stays whole, so the frame's end gives them their colour)
+                    StoreColours(P, (Div255x8(paint.red * al) << 11) | (Div255x8(paint.green * al) << 5) |
+                                        Div255x8(paint.blue * al));
+                    shares = ~a8;
+                } else {
+                    shares = OverShares(P, Load8(R), paint, al, a8);
+                }
+                Store8(R, shares);
+                if (shares == 0) {
+                    *F |= bit;  // a group became covered: the band summary must be redone
+                    const int band = (cy0 + i) >> kShift;
+                    if (band < band_end) stale[band] = 1;
+                }
             }
         }
-        if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
-        // The columns past the groups, kept one by one.
-        for (int k = std::max(cx0, gend); k < cx1; ++k) {
-            unsigned v = line[k + at];
+    };
+    if (a == 255)
+        compose(std::true_type{});
+    else
+        compose(std::false_type{});
+    // The columns past the groups, kept one by one.
+    for (int k0 = std::max(cx0, gend), row = cy0; k0 < cx1 && row < cy1; ++row) {
+        const uint8_t* line = first + ptrdiff_t(row - cy0) * stride;
+        for (int k = k0; k < cx1; ++k) {
+            unsigned v = line[k - ptrdiff_t(x)];
             if (a != 255) v = ((v * a + 128) * 257) >> 16;  // v * a / 255 rounded, as Div255x8
             if (v) ComposeRun(k, row, 1, c, v);
         }
