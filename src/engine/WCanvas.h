@@ -309,7 +309,9 @@ private:
     // the picture placed outside `box`; `place` says where it lands
     // (WCanvasMask.cpp).
     struct Placing;
-    Box ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place);
+    // With `all_open` the scan stops at the first partly covered pixel and
+    // also says whether every group the picture spans is open.
+    Box ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place, bool* all_open = nullptr);
     void PlaceRows(int x, int y, int w, int h, const ComposedBlock& block, const Placing& place, const Box& box);
 
     int w_ = 0, h_ = 0;

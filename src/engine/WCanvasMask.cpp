@@ -190,23 +190,7 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     // First every pixel drawn on: open or covered, or nothing is drawn. Whether
     // every group the picture spans is open is found on the way.
     bool all_open = true;
-    {
-        const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
-        auto [P, R, F, O] = RowAt(cy0);
-        for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
-            // only the groups neither open nor covered keep shares to look at
-            for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
-                const uint64_t spanned = GroupsInWord(wi, g0, g1);
-                all_open = all_open && (O[wi] & spanned) == spanned;
-                for (uint64_t mixed = spanned & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
-                    const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
-                    if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) return false;
-                }
-            }
-            for (int k = std::max(cx0, gend); k < cx1; ++k)
-                if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) return false;
-        }
-    }
+    if (!ScanPartlyCovered(y, block, place, &all_open).Empty()) return false;
     if (!all_open || g0 > g1) {
         PlaceRows(x, y, w, h, block, place, Box{});
         return true;
@@ -260,7 +244,7 @@ void WCanvas::PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlo
     PlaceRows(x, y, w, h, block, place, box);
 }
 
-WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place) {
+WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const Placing& place, bool* all_open) {
     const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
     Box box;
     const auto take = [&box](int k0, int k1, int row) {
@@ -276,13 +260,21 @@ WCanvas::Box WCanvas::ScanPartlyCovered(int y, const ComposedBlock& block, const
     auto [P, R, F, O] = RowAt(cy0);
     for (int row = cy0; row < cy1; ++row, S += block.stride, R += w_, F += row_words_, O += row_words_) {
         // only the groups neither open nor covered keep shares to look at
-        for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi)
-            for (uint64_t mixed = GroupsInWord(wi, g0, g1) & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
+        for (int wi = g0 >> 6; g0 <= g1 && wi <= g1 >> 6; ++wi) {
+            const uint64_t spanned = GroupsInWord(wi, g0, g1);
+            if (all_open) *all_open = *all_open && (O[wi] & spanned) == spanned;
+            for (uint64_t mixed = spanned & ~(F[wi] | O[wi]); mixed; mixed &= mixed - 1) {
                 const int gs = ((wi << 6) + __builtin_ctzll(mixed)) << kShift;
-                if (PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at)))) take(gs, gs + 8, row);
+                if (!(PartBytes(Load8(R + gs)) & NonZeroBytes(~Load8(S + (gs + at))))) continue;
+                take(gs, gs + 8, row);
+                if (all_open) return box;
             }
-        for (int k = std::max(cx0, gend); k < cx1; ++k)
-            if (S[k + at] != 255 && R[k] != 0 && R[k] != 255) take(k, k + 1, row);
+        }
+        for (int k = std::max(cx0, gend); k < cx1; ++k) {
+            if (S[k + at] == 255 || R[k] == 0 || R[k] == 255) continue;
+            take(k, k + 1, row);
+            if (all_open) return box;
+        }
     }
     return box;
 }
