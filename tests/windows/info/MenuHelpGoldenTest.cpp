@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -16,6 +17,7 @@
 #include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
 #include "windows/character/WindowTestSupport.h"
+#include "windows/info/HelpData.h"
 #include "windows/info/MenuHelp.h"
 
 namespace {
@@ -61,6 +63,36 @@ TEST_F(MenuHelpGoldenTest, FirstPageWithItsLinks) {
     for (const HelpLinkRecord& l : help.tree->links) live += l.width > 0 ? 1 : 0;
     EXPECT_EQ(live, 3);  // Moving, Keys and Settings
     golden::Check(golden::FromCanvas(canvas), "help_window_demo", "tests/windows/info/golden");
+}
+
+// A link shows one word (the markup reads its display text as a word): a
+// demo page whose link names more loses the rest from the page and from the
+// title the link opens. Every link also leads to a page of the demo.
+TEST_F(MenuHelpGoldenTest, EveryDemoLinkShowsItsWholeTextAndOpensAPage) {
+    int links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kDemoDir + "/help")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 8 || name.find_first_not_of("0123456789") != 4) continue;
+        SCOPED_TRACE(name);
+        std::string page;
+        ASSERT_TRUE(help::LoadInverted(("help/" + name).c_str(), help::kPageSize - 1, page));
+        for (size_t at = page.find("<#"); at != std::string::npos; at = page.find("<#", at + 1)) {
+            help::LinkMarkup m;
+            ASSERT_TRUE(help::ParseLinkMarkup(page, at, m));
+            const size_t close = page.find(']', at);
+            ASSERT_NE(close, std::string::npos);
+            ASSERT_GT(m.end, close + 1);
+            std::string_view written(page.data() + close + 1, m.end - 1 - (close + 1));
+            while (!written.empty() && written.front() == ' ') written.remove_prefix(1);
+            while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
+            EXPECT_EQ(m.display, written);
+            std::string target;
+            EXPECT_TRUE(help::LoadInverted(help::TopicFileName(m.target.c_str()).c_str(), help::kPageSize - 1, target))
+                << m.target;
+            ++links;
+        }
+    }
+    EXPECT_GE(links, 5);
 }
 
 }  // namespace
