@@ -24,6 +24,9 @@ int FacingToward(int ox, int oy, int tx, int ty) {
 
 bool IsAttackAction(int a) { return a == 6 || a == 7 || a == 9; }
 
+// How far one step moves the player's view at most, across and down.
+constexpr int kStepViewX = kStepDirections[0].view_dx, kStepViewY = kStepDirections[2].view_dy;
+
 }  // namespace
 
 // --- writers ---
@@ -408,8 +411,11 @@ void Person::CompleteStep() {
             s.view_base_x += kStepDirections[dir].view_dx;
             s.view_base_y += kStepDirections[dir].view_dy;
         }
-        const bool recentre = s.view_base_x < 0 || s.view_base_x > PersonScene::kViewMaxX || s.view_base_y < 0 ||
-                              s.view_base_y > PersonScene::kViewMaxY;
+        // The view recentres once the next step could carry it past the back
+        // canvas's margin: the game area would show black over the HUD's edge
+        // for the frames of that step.
+        const bool recentre = s.view_base_x < kStepViewX || s.view_base_x > PersonScene::kViewMaxX - kStepViewX ||
+                              s.view_base_y < kStepViewY || s.view_base_y > PersonScene::kViewMaxY - kStepViewY;
         if (s.map) {
             const int h = s.map->GetHelp(x, y);
             const int flag = std::min(h, 20) - 1;

@@ -287,7 +287,9 @@ TEST_F(ActionRingTest, TheHerosViewFollowsAndRecentresBeyondTheMargin) {
     std::vector<std::pair<int, int>> centred;
     g_personScene.set_view_center = [&](int x, int y) { centred.push_back({x, y}); };
     hero.QueueSteps("111", 0);
-    const int bases[] = {144, 192, 96};
+    // The second step ends at the margin: the view recentres before a step
+    // could carry it past the back canvas.
+    const int bases[] = {144, 96, 144};
     for (int cell = 0; cell < 3; ++cell) {
         SCOPED_TRACE(cell);
         for (int i = 0; i < 40 && hero.x == 20 + cell; ++i) hero.Process(nullptr, 0);
@@ -297,8 +299,35 @@ TEST_F(ActionRingTest, TheHerosViewFollowsAndRecentresBeyondTheMargin) {
         EXPECT_EQ(SharedMap().step_offset_x, 0);
     }
     ASSERT_EQ(centred.size(), 1u);
-    EXPECT_EQ(centred[0], std::make_pair(23, 20));
-    EXPECT_EQ(origins.back(), std::make_pair(96, 64));
+    EXPECT_EQ(centred[0], std::make_pair(22, 20));
+    EXPECT_EQ(origins.back(), std::make_pair(144, 64));
+}
+
+// The game area is presented from the back canvas at the view's origin; an
+// origin past the canvas's margin shows black over the HUD's edge (the
+// portrait, the chat box, the main bar) for the frames of that step.
+TEST_F(ActionRingTest, TheHerosViewStaysOnTheBackCanvasInEveryFrameOfAWalk) {
+    for (const char* steps : {"11111", "22222", "33333", "44444", "55555", "66666", "77777", "88888", "1357246813"}) {
+        SCOPED_TRACE(steps);
+        Person& hero = Walker(1, 20, 20);
+        hero.iFlag = 1;
+        g_hero = &hero;
+        g_personScene.view_x = g_personScene.view_base_x = PersonScene::kViewCentreX;
+        g_personScene.view_y = g_personScene.view_base_y = PersonScene::kViewCentreY;
+        origins.clear();
+        hero.QueueSteps(steps, 0);
+        Run(hero, 20 * int(std::string(steps).size()));
+        ASSERT_TRUE(hero.RingEmpty());
+        ASSERT_FALSE(origins.empty());
+        for (const auto& [x, y] : origins) {
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x, PersonScene::kViewMaxX);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y, PersonScene::kViewMaxY);
+        }
+        ClearPool();
+        SharedMap().ClearAllLists();
+    }
 }
 
 TEST_F(ActionRingTest, TipsAreSentOncePerMapLoad) {
