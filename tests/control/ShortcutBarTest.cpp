@@ -15,6 +15,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
 #include "scene/HeldItem.h"
+#include "scene/PictureCaches.h"
 #include "support/PictureFixtures.h"
 #include "ui/DescPopup.h"
 #include "ui/NoticeBanner.h"
@@ -448,6 +449,38 @@ TEST_F(ShortcutBarTest, DrawsIconWipeRingAndFrame) {
     Bar().Draw(&canvas);
     EXPECT_EQ(canvas.PixelAt(2, 2), RgbToPixel(0x00FF00));
     EXPECT_EQ(canvas.PixelAt(2 + 10, 2 + 10), RgbToPixel(0xFF0000));
+}
+
+// An item shows its icon whatever the icon's number: the demo's herb has icon
+// 1, and a herb put on the bar showed only its count.
+TEST_F(ShortcutBarTest, AnItemShowsItsIconWhateverItsNumber) {
+    RgbaImage red(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) red.Set(x, y, 0xFF0000, 255);
+    const int icons[] = {0, 1, 2, 44};
+    picture_test::MemoryPack::Members members;
+    for (int n : icons) {
+        char path[32];
+        std::snprintf(path, sizeof path, "item/bag/%04d.tcb", n);
+        members[path] = BuildTcb(red);
+    }
+    picture_test::MemoryPack pack("item/bag.dat", members);
+    for (int n : icons) {
+        SCOPED_TRACE(n);
+        PutItem(6, 0x60, "herb", 4, 1, n);
+        Bar().BindItemByName(10, "herb");
+        ASSERT_EQ(Bar().kind[10], ShortcutBar::kItem);
+        Bar().x[10] = 2;
+        Bar().y[10] = 2;
+        Bar().right_column_on = 0;
+        WCanvas canvas(40, 40);
+        canvas.Clear(0);
+        Bar().Draw(&canvas);
+        EXPECT_EQ(canvas.PixelAt(2 + Bar().cell_w / 2, 2 + Bar().cell_h / 2), RgbToPixel(0xFF0000));
+        Bar().ClearSlot(10);
+    }
+    for (int n : icons) g_itemIcons[n].reset();
+    Sent();
 }
 
 }  // namespace
