@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PictureWriter.h"
@@ -451,8 +452,9 @@ TEST_F(ShortcutBarTest, DrawsIconWipeRingAndFrame) {
     EXPECT_EQ(canvas.PixelAt(2 + 10, 2 + 10), RgbToPixel(0xFF0000));
 }
 
-// An item shows its icon whatever the icon's number: the demo's herb has icon
-// 1, and a herb put on the bar showed only its count.
+// An item shows its icon whatever the icon's number (the demo's herb has icon
+// 1, and a herb put on the bar showed only its count), in the cell's middle:
+// item icons are placed by their middle, as the bag places them.
 TEST_F(ShortcutBarTest, AnItemShowsItsIconWhateverItsNumber) {
     RgbaImage red(20, 20);
     for (int y = 0; y < 20; ++y)
@@ -462,7 +464,7 @@ TEST_F(ShortcutBarTest, AnItemShowsItsIconWhateverItsNumber) {
     for (int n : icons) {
         char path[32];
         std::snprintf(path, sizeof path, "item/bag/%04d.tcb", n);
-        members[path] = BuildTcb(red);
+        members[path] = BuildTcb(red, false, 10, 10);
     }
     picture_test::MemoryPack pack("item/bag.dat", members);
     for (int n : icons) {
@@ -476,7 +478,11 @@ TEST_F(ShortcutBarTest, AnItemShowsItsIconWhateverItsNumber) {
         WCanvas canvas(40, 40);
         canvas.Clear(0);
         Bar().Draw(&canvas);
-        EXPECT_EQ(canvas.PixelAt(2 + Bar().cell_w / 2, 2 + Bar().cell_h / 2), RgbToPixel(0xFF0000));
+        const int mx = 2 + Bar().cell_w / 2, my = 2 + Bar().cell_h / 2;
+        for (const auto& [x, y] : {std::pair{mx - 10, my - 10}, {mx + 9, my + 9}, {mx, my}})
+            EXPECT_EQ(canvas.PixelAt(x, y), RgbToPixel(0xFF0000)) << x << "," << y;
+        for (const auto& [x, y] : {std::pair{mx - 11, my}, {mx + 10, my}, {mx, my - 11}, {mx, my + 10}})
+            EXPECT_NE(canvas.PixelAt(x, y), RgbToPixel(0xFF0000)) << x << "," << y;
         Bar().ClearSlot(10);
     }
     for (int n : icons) g_itemIcons[n].reset();
