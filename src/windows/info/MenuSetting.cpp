@@ -6,6 +6,7 @@
 #include "core/Audio.h"
 #include "core/Config.h"
 #include "core/DisplayText.h"
+#include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -235,6 +236,9 @@ void MenuSetting::ApplySettings() {
         WriteKey("chat_first", !option[10]);
         // the same reading as at start-up: the chat line keeps the keyboard when the key is 1
         if (g_game) g_game->chat_first = uint8_t(option[10] == 0);
+        // The chat line takes the keyboard at once (or gives it back), as when
+        // an edit box lets it go: typing goes straight into it from the next key.
+        ClearEditFocus();
     }
     if (g_game && (skin != 0) != (g_game->skin != 0)) {
         g_game->skin = skin ? 1 : 0;

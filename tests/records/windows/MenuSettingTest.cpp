@@ -112,8 +112,10 @@ TEST_F(MenuSettingTest, ATickMeansWhatTheCaptionSays) {
     } cases[] = {
         {8, 224, 118, 415, "Right shortcut bar", [] { return g_game->shortcut_bar.right_column_on == 1; }},
         {9, 224, 136, 420, "Bottom shortcut bar", [] { return g_game->shortcut_bar.bottom_row_on == 1; }},
-        // Ticked, what is typed goes into the chat line without Enter first.
-        {10, 224, 154, 421, "Type straight into chat", [] { return g_game->chat_first == 1; }},
+        // Ticked, what is typed goes into the chat line without Enter first,
+        // from the next key on (the chat line takes the keyboard on Apply).
+        {10, 224, 154, 421, "Type straight into chat",
+         [] { return g_game->chat_first == 1 && g_game->chat_typing == 1; }},
         {5, 18, 172, 418, "Block strangers' messages", [&s] { return s.mail_from_strangers == 0; }},
         {6, 224, 172, 422, "Block friends' messages", [&s] { return s.mail_from_friends == 0; }},
         // The server options: a tick sends 0, the server's refusal.
