@@ -106,6 +106,35 @@ TEST_F(WorldMapDemoGoldenTest, TheCoordinateBoxHoldsItsButton) {
     }
 }
 
+// The round change-map button ("Map") is drawn on its press area, the circle
+// of radius 43 round (711, 506): the demo's picture stood up and left of it, so
+// that a press on the button's middle did nothing and one on the sea below and
+// right of it changed the map. Its lit picture (the pointer on the circle's
+// middle) tells where it is drawn.
+TEST_F(WorldMapDemoGoldenTest, TheMapButtonIsDrawnOnItsPressArea) {
+    map->SetWorldView(1);
+    map->OnMouseMove(10, 590);
+    const RgbaImage plain = Drawn();
+    map->OnMouseMove(WorldMap::kChangeMapX, WorldMap::kChangeMapY);
+    ASSERT_EQ(map->change_map_button->state, StateButton::kHover);
+    const RgbaImage lit = Drawn();
+    int left = 800, right = -1, top = 600, bottom = -1;
+    for (int y = 380; y < 600; ++y)
+        for (int x = 560; x < 800; ++x)
+            if (plain.Rgb(x, y) != lit.Rgb(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2, WorldMap::kChangeMapX, 2);
+    EXPECT_NEAR((top + bottom) / 2, WorldMap::kChangeMapY, 2);
+    EXPECT_GE(right - left + 1, 2 * WorldMap::kChangeMapRadius - 4);
+    EXPECT_LE(right - left + 1, 2 * WorldMap::kChangeMapRadius + 4);
+    // The press on the drawn middle changes the map.
+    map->OnClick((left + right) / 2, (top + bottom) / 2);
+    EXPECT_EQ(map->area_view, 1);
+}
+
 TEST_F(WorldMapDemoGoldenTest, WorldView) {
     ASSERT_EQ(map->places.size(), 2u);
     EXPECT_EQ(map->graph.map_count, 2);
