@@ -280,7 +280,7 @@ TEST_F(ActionRingTest, AStepTakesEightFramesOfTenTicks) {
     EXPECT_EQ(listed, 1);
 }
 
-TEST_F(ActionRingTest, TheHerosViewFollowsAndRecentresBeyondTheMargin) {
+TEST_F(ActionRingTest, TheHerosViewFollowsAndRecentresAtTheMargin) {
     Person& hero = Walker(1, 20, 20);
     hero.iFlag = 1;
     g_hero = &hero;
