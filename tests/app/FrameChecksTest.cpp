@@ -142,6 +142,31 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
     }
 }
 
+// The view check: the 800 x 600 area presented at the canvas's origin lies
+// on the canvas; each way past an edge fails, once however many frames.
+TEST(FrameChecksTest, TheViewStaysOnItsCanvas) {
+    struct Case {
+        int x, y;
+        const char* failure;
+    } cases[] = {
+        {0, 0, ""},
+        {224, 168, ""},  // the far corner on the edge
+        {-1, 0, "the view at (-1, 0) shows past the edge of its 1024 x 768 canvas"},
+        {0, -48, "shows past the edge"},
+        {225, 0, "shows past the edge"},
+        {0, 169, "shows past the edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        WCanvas canvas(1024, 768);
+        canvas.MoveTo(c.x, c.y);
+        frame_checks::FrameChecks checks;
+        checks.report = false;
+        for (int frame = 0; frame < 3; ++frame) checks.CheckPresented(canvas);
+        ExpectOnly(checks, c.failure);
+    }
+}
+
 // The head-up display's texts in a pane of their own (drawn outside any
 // window) are judged for contrast too: a chat line's player link with its
 // shadows reads on the chat pane's dark backing, a dim text does not.

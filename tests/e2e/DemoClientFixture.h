@@ -150,12 +150,16 @@ protected:
 
     // ---- the loop's work, one frame at a time ----
     // Every frame is watched by the frame checks (texts in English and
-    // readable, the ground after a map change as a fresh login draws it).
+    // readable, the view on its canvas, the ground after a map change as a
+    // fresh login draws it).
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             checks.BeginFrame();
             g_app->Idle();
-            if (WCanvas* c = g_app->CurrentCanvas()) checks.EndFrame(*c);
+            if (WCanvas* c = g_app->CurrentCanvas()) {
+                checks.EndFrame(*c);
+                checks.CheckPresented(*c);
+            }
             CheckGround();
             g_fakeNow += kFrameMs;
         }

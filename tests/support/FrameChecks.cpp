@@ -10,6 +10,7 @@
 
 #include "PngFile.h"
 #include "engine/GlyphObserver.h"
+#include "engine/WBackend.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
@@ -213,6 +214,17 @@ void FrameChecks::Fail(const std::string& key, const std::string& text) {
         std::printf("known, still open: %s\n", text.c_str());
     else
         ADD_FAILURE() << text;
+}
+
+void FrameChecks::CheckPresented(const WCanvas& frame) {
+    const int x = frame.OriginX(), y = frame.OriginY();
+    if (x >= 0 && y >= 0 && int64_t(x) + kGameAreaW <= frame.GetW() && int64_t(y) + kGameAreaH <= frame.GetH()) return;
+    const WCanvas* was = judging_;
+    judging_ = &frame;
+    Fail("view", "the view at (" + std::to_string(x) + ", " + std::to_string(y) + ") shows past the edge of its " +
+                     std::to_string(frame.GetW()) + " x " + std::to_string(frame.GetH()) +
+                     " canvas: the player sees black there");
+    judging_ = was;
 }
 
 void FrameChecks::EndFrame(const WCanvas& frame) {

@@ -17,7 +17,9 @@
 //                as well, and on the button's own picture in each state it is not drawn in now
 //                (at rest, under the pointer, pressed), in that state's colour;
 //   ground       after a map change the ground layer of the view equals the
-//                ground a fresh login would draw for the same view.
+//                ground a fresh login would draw for the same view;
+//   view         the 800 x 600 area presented lies on the canvas it is shown
+//                from (past the canvas's edge the player would see black).
 //
 // The texts are seen through the engine's glyph observer: one FrameChecks
 // object watches at a time, from its construction to its end. A frame is
@@ -57,6 +59,10 @@ public:
     // canvas the screen was drawn on, read after its frame ended). Glyphs drawn
     // on other canvases count for the language only.
     void EndFrame(const WCanvas& frame);
+
+    // The view check, for a frame that is presented (the game loop's own
+    // canvas): the area shown at the canvas's origin lies on it.
+    void CheckPresented(const WCanvas& frame);
 
     // The failures so far, each once (they are also reported to the test).
     const std::vector<std::string>& Failures() const { return failures_; }

@@ -18,6 +18,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
+#include "support/DemoWindowData.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/RecordBuilder.h"
@@ -34,25 +35,19 @@ class MenuBuyGoldenTest : public GlobalsFixture {
 protected:
     void SetUp() override {
         GlobalsFixture::SetUp();
-        if (!std::filesystem::exists(kDemoDir + "/menu/buy.dat")) GTEST_SKIP() << "demo data not built";
-        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
-        WFile::SetBaseDir(kDemoDir);
-        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
-        WFile::OpenDataFile("item/bag.dat");
+        if (std::string why = DemoWindowData::SkipReason("menu/buy.dat"); !why.empty()) GTEST_SKIP() << why;
+        demo.Open();
         MakeGameObjects();
-        font = test_fonts::MakeFont(13);
-        g_hudText.wrapped = font.get();
     }
     void TearDown() override {
-        g_hudText.wrapped = nullptr;
-        font.reset();
+        demo.Close();
         GlobalsFixture::TearDown();
     }
     static void Feed(const RecordBuilder& b) {
         auto bytes = b.Build();
         HandleShopOpenMsg(RecordView(bytes.data(), bytes.size()));
     }
-    std::unique_ptr<WFont> font;
+    DemoWindowData demo;
 };
 
 TEST_F(MenuBuyGoldenTest, NpcShopWithAChosenGood) {

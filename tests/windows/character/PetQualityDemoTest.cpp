@@ -17,6 +17,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
+#include "support/DemoWindowData.h"
 #include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
 #include "ui/TcbImage.h"
@@ -29,20 +30,15 @@ class PetQualityDemoTest : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
-        if (!std::filesystem::exists(kDemoDir + "/menu/PetQuality.dat")) GTEST_SKIP() << "demo data not built";
-        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
-        WFile::SetBaseDir(kDemoDir);
-        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        if (std::string why = DemoWindowData::SkipReason("menu/PetQuality.dat"); !why.empty()) GTEST_SKIP() << why;
+        demo.Open();
         MakeGameObjects();
-        font = test_fonts::MakeFont(13);
-        g_hudText.wrapped = font.get();
     }
     void TearDown() override {
-        g_hudText.wrapped = nullptr;
-        font.reset();
+        demo.Close();
         WindowsFixture::TearDown();
     }
-    std::unique_ptr<WFont> font;
+    DemoWindowData demo;
 };
 
 // Pixels of the rows y0..y1 (inside the window's rim) that differ from their

@@ -13,6 +13,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
+#include "support/DemoWindowData.h"
 #include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
 #include "windows/GameWindows.h"
@@ -24,20 +25,15 @@ class MenuFriendDemoCaptionsTest : public WindowsFixture {
 protected:
     void SetUp() override {
         WindowsFixture::SetUp();
-        if (!std::filesystem::exists(kDemoDir + "/menu/friend.dat")) GTEST_SKIP() << "demo data not built";
-        if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
-        WFile::SetBaseDir(kDemoDir);
-        LoadTextTable((kDemoDir + "/menu/vl.dat").c_str());
+        if (std::string why = DemoWindowData::SkipReason("menu/friend.dat"); !why.empty()) GTEST_SKIP() << why;
+        demo.Open();
         MakeGameObjects();
-        font = test_fonts::MakeFont(13);
-        g_hudText.wrapped = font.get();
     }
     void TearDown() override {
-        g_hudText.wrapped = nullptr;
-        font.reset();
+        demo.Close();
         WindowsFixture::TearDown();
     }
-    std::unique_ptr<WFont> font;
+    DemoWindowData demo;
 };
 
 // The captions are black; the tabs' own edges are not. No black falls on the
