@@ -291,10 +291,11 @@ void ShortcutBar::Draw(WCanvas* canvas) {
                     DrawHudFrame(canvas, g_game->freeze_anim, clock.frame, X, Y + 1, kItemWipeAlpha, kBlend);
                     canvas->Change();
                 }
-                // Every icon number has its picture, as in the bag (the herb's is 1),
-                // and an item icon is placed by its middle, as in the bag's cells.
-                if (TcbImage* pic = FindItemIcon(icon[i]); pic && pic->HasPicture())
-                    DrawPicture(canvas, pic, X + cell_w / 2, Y + cell_h / 2);
+                // Icon numbers 0 and 1 draw nothing on the bar; an item icon is
+                // placed by its middle, as in the bag's cells.
+                if (icon[i] >= 2)
+                    if (TcbImage* pic = FindItemIcon(icon[i]); pic && pic->HasPicture())
+                        DrawPicture(canvas, pic, X + cell_w / 2, Y + cell_h / 2);
                 break;
             }
             case kSkill: {

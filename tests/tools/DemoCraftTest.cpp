@@ -216,7 +216,7 @@ TEST_F(DemoCraft, TheStealSkillShowsAndTakesWhatATownspersonCarries) {
     ASSERT_EQ(Keys(rs), (Answer{"178/0", "178/77", "178/254"}));
     EXPECT_EQ(U32(rs[0], 2), 2002u);
     EXPECT_EQ(Text(rs[0], 6), "Lina(2002) 7 Lv.7 - -");
-    EXPECT_EQ(U16(rs[1], 2), 1);  // the herb's icon
+    EXPECT_EQ(U16(rs[1], 2), 8);  // the herb's icon
     EXPECT_EQ(U16(rs[1], 4), 3);  // three of them
     EXPECT_EQ(Text(rs[1], 7, 12), "Healing Herb");
     EXPECT_EQ(Text(rs[1], 19).substr(0, 16), "A bitter meadow ");

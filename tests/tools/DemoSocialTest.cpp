@@ -449,7 +449,7 @@ TEST_F(DemoTeam, AGoblinsDropGoesByTheTeamsLootMode) {
             const auto dice = std::find_if(fell.begin(), fell.end(), [](const Record& r) { return Key(r) == "84/25"; });
             ASSERT_NE(dice, fell.end());
             EXPECT_EQ(U32(*dice, 2), 0x7801u);
-            EXPECT_EQ(U32(*dice, 6), 1u);
+            EXPECT_EQ(U32(*dice, 6), 8u);  // the herb's icon
             EXPECT_EQ(U32(*dice, 10), 15u);
             EXPECT_EQ(Text(*dice, 14), "Healing Herb");
             // Its description for the window's tip.

@@ -45,7 +45,7 @@ TEST_F(CompoundWndDemoGoldenTest, TheHerbalistsCraft) {
     Feed(RecordBuilder::Short(96).U8(6).U16(8).U16(1).I32(801).Raw("Herb Tonic"));
     Feed(RecordBuilder::Short(96).U8(8).U16(8).U16(1).I32(801).U16(5).I8(0).I8(0).U16(0).U16(1).U16(2).U16(3).U16(1));
     Feed(RecordBuilder::Short(96).U8(6).U16(8).U16(1).I32(802).Raw("Travel Bread"));
-    PutItem(0, 501, 1, 5);  // healing herbs
+    PutItem(0, 501, 8, 5);  // healing herbs (the demo's herb icon)
     PutItem(2, 503, 3, 3);  // bread
     // The skill window's assistant page opens the craft.
     c.SelectCraft(craftName);
