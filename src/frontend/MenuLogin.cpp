@@ -185,13 +185,13 @@ MenuButton* MenuLogin::ButtonAt(int px, int py) const {
 
 void MenuLogin::OnLoginButton() {
     const char* account = account_box->text;
-    if (std::strchr(account, ' ')) {
-        if (NoticeBanner* banner = ShellBanner()) banner->Show(GetTextLine(kBlankAccountLine));
-        return;
-    }
     const size_t len = std::strlen(account);
-    if (len < size_t(kMinAccountLen) || len > size_t(kMaxAccountLen)) {
-        if (NoticeBanner* banner = ShellBanner()) banner->Show(GetTextLine(kAccountLengthLine));
+    const bool blank = std::strchr(account, ' ') != nullptr;
+    if (blank || len < size_t(kMinAccountLen) || len > size_t(kMaxAccountLen)) {
+        if (NoticeBanner* banner = ShellBanner())
+            banner->Show(GetTextLine(blank ? kBlankAccountLine : kAccountLengthLine));
+        // Enter took the keyboard from the boxes: the name to mend gets it back.
+        FocusBox(account_box.get());
         return;
     }
     if (WaitCursorOn()) return;  // a login is under way
