@@ -399,8 +399,9 @@ TEST_F(EditBoxTest, FocusRoutingAndClicks) {
     // The caret goes to the character under the pointer, the wide one two
     // half-cells wide: a 10..15, 中 16..27, b 28..33, c 34..39, d 40..45.
     box->SetText((std::string("a") + kZhong + "bcd").c_str());
-    const struct { int x, caret; } clicks[] = {{10, 0}, {15, 0}, {16, 1}, {22, 1}, {27, 1}, {28, 4},
-                                               {34, 5}, {40, 6}, {46, 7}, {200, 7}, {0, 0}};
+    const struct {
+        int x, caret;
+    } clicks[] = {{10, 0}, {15, 0}, {16, 1}, {22, 1}, {27, 1}, {28, 4}, {34, 5}, {40, 6}, {46, 7}, {200, 7}, {0, 0}};
     for (const auto& c : clicks) {
         box->OnLButtonDown(0, MakeMouseLParam(c.x, 25));
         EXPECT_EQ(box->caret, c.caret) << c.x;
