@@ -242,11 +242,15 @@ void MenuLogin::AfterLoginLineSent() {
 void MenuLogin::ResetLoginButton() {
     login_button->geom.dirty = 1;
     login_button->state = 1;
+    // The login did not go out: the boxes keep their texts and typing goes on
+    // in the password box (Enter tries again).
+    if (IsShown()) FocusBox(password_box.get());
 }
 
 void MenuLogin::ClearBoxes() {
     account_box->Clear();
     password_box->Clear();
+    if (IsShown()) FocusBox(account_box.get());
 }
 
 // ---- input ----
