@@ -325,11 +325,14 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
     }
     const bool shift = ShiftHeld(), ctrl = CtrlHeld();
     const bool charTest = g_debugConsole.new_char_test != 0;
+    // While the chat line or a box takes the typing, Space is a blank and Home
+    // the caret's, not the game's.
+    const bool typing = chat_typing || g_focusEdit;
     switch (key) {
         case kVkTab: TabTarget(); break;
         case kVkSpace:
             // Picks up what lies around the player, then acts as Enter.
-            PickUpAround();
+            if (!typing) PickUpAround();
             [[fallthrough]];
         case kVkEnter:
             if (key == kVkEnter && ctrl) {
@@ -380,7 +383,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             }
             break;
         case kVkHome:
-            OnAutoFightButton(AutoFightSettings());
+            if (!typing) OnAutoFightButton(AutoFightSettings());
             if (shift && chat_box) {
                 chat_box->ScrollToTop();
                 return 0;

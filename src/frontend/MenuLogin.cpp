@@ -185,13 +185,13 @@ MenuButton* MenuLogin::ButtonAt(int px, int py) const {
 
 void MenuLogin::OnLoginButton() {
     const char* account = account_box->text;
-    if (std::strchr(account, ' ')) {
-        if (NoticeBanner* banner = ShellBanner()) banner->Show(GetTextLine(kBlankAccountLine));
-        return;
-    }
     const size_t len = std::strlen(account);
-    if (len < size_t(kMinAccountLen) || len > size_t(kMaxAccountLen)) {
-        if (NoticeBanner* banner = ShellBanner()) banner->Show(GetTextLine(kAccountLengthLine));
+    const bool blank = std::strchr(account, ' ') != nullptr;
+    if (blank || len < size_t(kMinAccountLen) || len > size_t(kMaxAccountLen)) {
+        if (NoticeBanner* banner = ShellBanner())
+            banner->Show(GetTextLine(blank ? kBlankAccountLine : kAccountLengthLine));
+        // Enter took the keyboard from the boxes: the name to mend gets it back.
+        FocusBox(account_box.get());
         return;
     }
     if (WaitCursorOn()) return;  // a login is under way
@@ -242,11 +242,15 @@ void MenuLogin::AfterLoginLineSent() {
 void MenuLogin::ResetLoginButton() {
     login_button->geom.dirty = 1;
     login_button->state = 1;
+    // The login did not go out: the boxes keep their texts and typing goes on
+    // in the password box (Enter tries again).
+    if (IsShown()) FocusBox(password_box.get());
 }
 
 void MenuLogin::ClearBoxes() {
     account_box->Clear();
     password_box->Clear();
+    if (IsShown()) FocusBox(account_box.get());
 }
 
 // ---- input ----

@@ -280,13 +280,28 @@ int EditBox::OnChar(int ch, LPARAM) {
     return 0;
 }
 
+int EditBox::CharacterAt(int px) {
+    const int n = Length();
+    const int start = GetScrollStart();
+    if (px < geometry.last_x) return start;
+    // The widths the draw gives the characters: a wide one is not two bytes wide.
+    GlyphWalker walk(font, text, 0, start, n);
+    if (password) walk.MaskWith('*');
+    walk.x = geometry.last_x;
+    const int half = FontHeight() / 2;
+    while (walk.Next()) {
+        const int width = walk.Made() ? walk.Width() : (walk.Code() < 0x80 ? half : 2 * half);
+        if (px < walk.x + width) return walk.Start();
+        walk.x += width;
+    }
+    return n;
+}
+
 int EditBox::OnLButtonDown(WPARAM, LPARAM lParam) {
     select_all = 0;
     focused = 1;
     typed_.Drop();
-    int n = Length();
-    int column = (LParamX(lParam) - geometry.last_x) * 2 / FontHeight() + scroll;
-    column = std::clamp(column, 0, std::min(n, kTextSize));
+    int column = std::clamp(CharacterAt(LParamX(lParam)), 0, Length());
     while (column > 0 && CharClass(column) == -1) --column;
     if (column - scroll >= visible_chars) scroll = column - visible_chars + 1;
     if (column < scroll) scroll = column;

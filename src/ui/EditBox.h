@@ -155,6 +155,10 @@ public:
     std::function<void()> on_full;
 
 private:
+    // The first byte of the shown character under the pixel column `px` (in the
+    // frame the box was last drawn in): the first shown one left of the box,
+    // the text's end right of its last.
+    int CharacterAt(int px);
     // Inserts one whole character at the caret when it fits.
     void InsertSequence(const uint8_t* bytes, int len);
     // Removes `count` bytes at `at`, wiping the bytes the text gave up.

@@ -11,6 +11,7 @@
 #include "GameScreenFixture.h"
 #include "control/AutoFight.h"
 #include "core/Config.h"
+#include "core/EditFocus.h"
 #include "scene/RoleAttr.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
@@ -340,6 +341,50 @@ TEST_F(GameKeysTest, UpAndDownCycleWhisperTargetsInASlashLine) {
     g_game->chat_input->SetText("plain");
     g_game->OnKeyDown(38, 0);
     EXPECT_STREQ(g_game->chat_input->text, "plain");
+}
+
+// Home and Space are the typing's while the chat line or a box has the
+// keyboard: Home moves the caret without opening the auto-fight window, Space
+// is a blank that picks nothing up.
+TEST_F(GameKeysTest, HomeAndSpaceAreTheTypingsWhileTheChatLineOrABoxTypes) {
+    struct QuietBox : EditControl {
+        int OnKeyDown(int, LPARAM) override { return 0; }
+        int OnChar(int, LPARAM) override { return 0; }
+    } box;
+    Person* loaf = Put(0, 77, 1, 0);
+    loaf->iFlag = 3;
+    map->AddToCell(loaf->x, loaf->y, loaf, 2);
+    const std::string pickUp = "get " + std::to_string(loaf->x) + " " + std::to_string(loaf->y) + "\r\n";
+    struct Case {
+        const char* name;
+        bool chat_typing, box_focused;
+        bool home_opens_auto_fight;
+        Lines_ space_lines;
+    };
+    const Case cases[] = {
+        {"nothing types", false, false, true, {pickUp}},
+        {"the chat line types", true, false, false, {}},
+        {"a box has the keyboard", false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_game->chat_typing = c.chat_typing ? 1 : 0;
+        g_game->chat_input->SetText("abc");
+        if (c.box_focused) SetEditFocus(&box, kEditKindBox);
+        AutoFightSettings()->Show(false);
+        g_game->OnKeyDown(36, 0);
+        EXPECT_EQ(AutoFightSettings()->IsShown(), c.home_opens_auto_fight);
+        if (c.chat_typing) {
+            EXPECT_EQ(g_game->chat_input->caret, 0);
+        }
+        Lines();
+        g_game->OnKeyDown(32, 0);
+        EXPECT_EQ(Lines(), c.space_lines);
+        ClearEditFocus();
+        AutoFightSettings()->Show(false);
+    }
+    g_game->chat_typing = 0;
+    loaf->Leave();
 }
 
 TEST_F(GameKeysTest, CtrlRAnswersTheLastWhisper) {

@@ -68,8 +68,11 @@ TEST_F(MenuLoginTest, AccountRulesDecideWhetherToConnect) {
         connects = 0;
         l.account_box->SetText(c.account);
         l.login_button->state = 1;
+        ClearEditFocus();  // as Enter leaves it
         l.OnLoginButton();
         EXPECT_EQ(connects, c.connects ? 1 : 0);
+        // A refused name keeps the keyboard in its box, so that typing mends it.
+        EXPECT_EQ(g_focusEdit, c.connects ? nullptr : l.account_box.get());
         EXPECT_EQ(g_game->notice_banner->IsShown(), !c.connects);
         if (!c.connects) {
             const bool blank = std::strchr(c.account, ' ') != nullptr;

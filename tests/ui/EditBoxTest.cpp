@@ -396,12 +396,30 @@ TEST_F(EditBoxTest, FocusRoutingAndClicks) {
     EXPECT_EQ(box->focused, 1);
     EXPECT_EQ(box->caret, 0);  // the text is empty
 
+    // The caret goes to the character under the pointer, the wide one two
+    // half-cells wide: a 10..15, 中 16..27, b 28..33, c 34..39, d 40..45.
     box->SetText((std::string("a") + kZhong + "bcd").c_str());
-    const struct { int x, caret; } clicks[] = {{10, 0}, {16, 1}, {22, 1}, {28, 1}, {34, 4}, {40, 5}, {200, 7}, {0, 0}};
+    const struct {
+        int x, caret;
+    } clicks[] = {{10, 0}, {15, 0}, {16, 1}, {22, 1}, {27, 1}, {28, 4}, {34, 5}, {40, 6}, {46, 7}, {200, 7}, {0, 0}};
     for (const auto& c : clicks) {
         box->OnLButtonDown(0, MakeMouseLParam(c.x, 25));
         EXPECT_EQ(box->caret, c.caret) << c.x;
     }
+    // Scrolled, the first shown character stands at the box's left.
+    box->SetText("abcdefghijkl");
+    box->CaretEnd();
+    ASSERT_EQ(box->GetScrollStart(), 4);
+    box->OnLButtonDown(0, MakeMouseLParam(10 + 6, 25));
+    EXPECT_EQ(box->caret, 5);
+    // A password shows a star a byte; the caret never lands inside a character.
+    box->password = 1;
+    box->SetText((std::string(kZhong) + "x").c_str());
+    box->OnLButtonDown(0, MakeMouseLParam(10 + 12, 25));
+    EXPECT_EQ(box->caret, 0);
+    box->OnLButtonDown(0, MakeMouseLParam(10 + 18, 25));
+    EXPECT_EQ(box->caret, 3);
+    box->password = 0;
 
     // Focus taken away: the flag the routing clears is the box's.
     ClearEditFocus();

@@ -195,6 +195,8 @@ void MenuSetting::Show(bool flag) {
 void MenuSetting::RestoreDefaults() {
     attack = 0;
     for (int& o : option) o = 1;
+    // The shortcut bar's column and row are shown by default: ticked.
+    option[kRightBarOption] = option[kBottomBarOption] = 0;
     music = sound = mic = 1;
     full_screen = mouse = skin = 0;
     changed = 1;

@@ -25,6 +25,8 @@ public:
     static constexpr int kButtonCount = 10;
     // Options the private-message notices read: 0 refuses strangers' or friends' messages.
     static constexpr int kStrangerOption = 5, kFriendOption = 6;
+    // The local options: the shortcut bar's column and row, the chat line first.
+    static constexpr int kRightBarOption = 8, kBottomBarOption = 9;
 
     MenuSetting(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSetting() override;

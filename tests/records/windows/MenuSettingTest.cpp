@@ -88,6 +88,26 @@ TEST_F(MenuSettingTest, DefaultsThenCancelChangesNothingDefaultsThenApplySendsTh
     EXPECT_EQ(Sent(), (std::vector<std::string>{"set fly 1\r\n", "set trade 1\r\n"}));
 }
 
+// Defaults gives what a first start shows: the shortcut bar's column and row
+// (ticked), the chat line behind Enter (unticked), the blue skin and music.
+TEST_F(MenuSettingTest, DefaultsShowTheShortcutBarsAsAFirstStartDoes) {
+    MenuSetting& s = Setting();
+    s.Show(true);
+    Click(224 + 6, 154 + 6);  // type straight into chat
+    s.ApplySettings();
+    ASSERT_EQ(g_game->chat_first, 1);
+    ASSERT_EQ(g_game->shortcut_bar.right_column_on, 1);
+    ASSERT_EQ(g_game->shortcut_bar.bottom_row_on, 1);
+    s.RestoreDefaults();
+    EXPECT_EQ(s.option[MenuSetting::kRightBarOption], 0);
+    EXPECT_EQ(s.option[MenuSetting::kBottomBarOption], 0);
+    EXPECT_EQ(s.option[10], 1);
+    s.ApplySettings();
+    EXPECT_EQ(g_game->shortcut_bar.right_column_on, 1);
+    EXPECT_EQ(g_game->shortcut_bar.bottom_row_on, 1);
+    EXPECT_EQ(g_game->chat_first, 0);
+}
+
 // The last line sent since the last look.
 std::string LastSent() {
     const std::vector<std::string> lines = Sent();
