@@ -1,7 +1,7 @@
 // Arbitrary bytes as the plain-text data tables that no other target reads: the
 // map number and link files with route searches, a map's jump file, the body
-// part order tables, the product list and its names, and the two banned-word
-// lists with texts to mask. Nothing may be read or written out of bounds, every
+// part order tables, the product list and its names, the two banned-word
+// lists with texts to mask, and the chat window's answer file with a question. Nothing may be read or written out of bounds, every
 // route and table stays within its limits, and every text stays terminated.
 //
 // Input: byte 0 picks the reader; the rest is split at NUL bytes into the files
@@ -21,6 +21,7 @@
 #include "scene/CharOrderTable.h"
 #include "scene/MapGraph.h"
 #include "windows/character/ProductTable.h"
+#include "windows/social/MenuChatWnd.h"
 
 namespace {
 
@@ -121,19 +122,36 @@ void BannedWords(const std::vector<std::string>& f, uint8_t pick) {
     list.Mask(text.data());
 }
 
+void Answers(const std::vector<std::string>& f) {
+    const std::vector<AnswerKeyword> keywords = MenuChatWnd::ParseAnswerFile(f[0]);
+    Check(keywords.size() <= MenuChatWnd::kMaxKeywords);
+    size_t lines = 0;
+    for (const AnswerKeyword& k : keywords) {
+        Check(k.keyword.size() <= MenuChatWnd::kKeywordMax);
+        for (const std::string& a : k.answers) Check(a.size() <= MenuChatWnd::kAnswerLineMax);
+        lines += k.answers.size();
+        (void)MenuChatWnd::ContainsKeyword(f[1], k.keyword);
+    }
+    Check(lines <= MenuChatWnd::kMaxAnswerLines);
+    const std::vector<std::string> pieces = MenuChatWnd::CutPieces(f[1]);
+    Check(!pieces.empty() && pieces.size() <= size_t(MenuChatWnd::kMaxPieces));
+    for (const std::string& p : pieces) Check(p.size() < MenuChatWnd::kPieceSize);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 256 * 1024) return 0;
     SetUp();
-    const uint8_t which = data[0] % 5, pick = uint8_t(data[0] / 5);
+    const uint8_t which = data[0] % 6, pick = uint8_t(data[0] / 6);
     const std::vector<std::string> f = Split(data + 1, size - 1, 3);
     switch (which) {
         case 0: MapLinks(f, pick); break;
         case 1: JumpFile(f, pick); break;
         case 2: OrderTables(f, pick); break;
         case 3: Products(f); break;
-        default: BannedWords(f, pick); break;
+        case 4: BannedWords(f, pick); break;
+        default: Answers(f); break;
     }
     return 0;
 }
