@@ -111,8 +111,13 @@ void Products(const std::vector<std::string>& f) {
 void BannedWords(const std::vector<std::string>& f, uint8_t pick) {
     BanFilter words(pick % 20);
     words.LoadBytes(reinterpret_cast<const uint8_t*>(f[0].data()), f[0].size());
+    size_t count = 0;
     for (const auto& bucket : words.buckets)
-        for (const std::string& w : bucket) Check(!w.empty() && w.size() <= size_t(BanFilter::kMaxWord));
+        for (const std::string& w : bucket) {
+            Check(!w.empty() && w.size() <= size_t(BanFilter::kMaxWord));
+            ++count;
+        }
+    Check(count <= BanFilter::kMaxWords);
     std::string text = f[1];
     (void)words.Match(text.data());
     BanStrFilter list(nullptr);
