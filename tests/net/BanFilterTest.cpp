@@ -70,7 +70,8 @@ TEST(BanFilter, AListKeepsAtMostTheCapOfWords) {
         for (const auto& b : f.buckets) words += b.size();
         EXPECT_EQ(words, c.kept);
         EXPECT_EQ(Masked(f, "say " + Word(0)), "say ********");
-        EXPECT_EQ(Masked(f, "say " + Word(c.listed - 1)), c.listed > cap ? "say " + Word(c.listed - 1) : "say ********");
+        EXPECT_EQ(Masked(f, "say " + Word(c.listed - 1)),
+                  c.listed > cap ? "say " + Word(c.listed - 1) : "say ********");
     }
 }
 

@@ -244,8 +244,8 @@ TEST_F(MenuFriendTest, ListsFedByTheServerStayWithinTheirCaps) {
         f->QueueMessage(30000 + id, ("s" + std::to_string(id)).c_str(), "hi", id == 1);
     EXPECT_EQ(f->strangers.size(), size_t(strangerCap));
     EXPECT_EQ(f->stranger_list->GetRowCount(), strangerCap);
-    EXPECT_TRUE(f->IsStranger(30001));                    // the open chat's partner stays
-    EXPECT_FALSE(f->IsStranger(30002));                   // the oldest others went
+    EXPECT_TRUE(f->IsStranger(30001));   // the open chat's partner stays
+    EXPECT_FALSE(f->IsStranger(30002));  // the oldest others went
     EXPECT_FALSE(f->IsStranger(30004));
     EXPECT_TRUE(f->IsStranger(30005));
     EXPECT_TRUE(f->IsStranger(30000 + strangerCap + 3));  // the newest came in
