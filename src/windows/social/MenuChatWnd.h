@@ -87,7 +87,8 @@ public:
     void OnClose();
     void AnswerBot(const char* question);
 
-    // The answer file: keywords in file order.
+    // The answer file: keywords in file order; reading ends at kMaxKeywords
+    // keywords or kMaxAnswerLines answer lines.
     static std::vector<AnswerKeyword> ParseAnswerFile(std::string_view data);
     static bool ContainsKeyword(std::string_view text, std::string_view keyword);
     // Cuts a record line into pieces at sentence ends (see kPieceMin), at most
