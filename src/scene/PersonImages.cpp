@@ -2,6 +2,7 @@
 // packs; the sets come from the shared cache, each layer with its own tinted
 // copy of the set's palette. The layer order is chosen before each paint.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -263,7 +264,9 @@ void Person::LoadPlain() {
         AttachLayer(2, Name("char/r%03d/%02d/02", mount, a).c_str(), if_blit);
         return;
     }
-    const int w = s + (cloth / 100) * 100;
+    // The cloth's hundreds and the weapon set name the weapon's pack; codes far
+    // outside the data's range saturate (and name no pack) instead of overflowing.
+    const int w = int(std::clamp<int64_t>(int64_t(s) + int64_t(cloth / 100) * 100, INT32_MIN, INT32_MAX));
     PackScope pack("char/w%05d.dat", w);
     if (w / 100 != 200) AttachLayer(1, Name("char/w%05d/%02d/%02d", w, a, g).c_str(), if_blit);
     const int lights[3] = {weaponlight, weaponlight2, weaponlight3};
