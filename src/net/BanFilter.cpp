@@ -49,8 +49,10 @@ void BanFilter::LoadBytes(const uint8_t* bytes, size_t size) {
     if (!bytes) return;
     std::string plain(size, '\0');
     for (size_t i = 0; i < size; ++i) plain[i] = char(~bytes[i]);
+    size_t words = 0;
+    for (const auto& bucket : buckets) words += bucket.size();
     size_t at = 0;
-    while (at < size) {
+    while (at < size && words < kMaxWords) {
         size_t end = at;
         while (end < size && plain[end] != '\r' && plain[end] != '\n' && plain[end] != '\0') ++end;
         size_t length = CutToCharacters(plain.data() + at, end - at, kMaxWord);
@@ -59,6 +61,7 @@ void BanFilter::LoadBytes(const uint8_t* bytes, size_t size) {
             uint8_t b0 = uint8_t(word[0]);
             uint8_t b1 = word.size() > 1 ? uint8_t(word[1]) : 0;
             buckets[size_t(Hash(b0, b1))].push_back(std::move(word));
+            ++words;
         }
         at = end;
         while (at < size && (plain[at] == '\r' || plain[at] == '\n' || plain[at] == '\0')) ++at;

@@ -15,6 +15,9 @@ class BanFilter {
 public:
     static constexpr int kMaxWord = 29;           // longer words are cut to this
     static constexpr size_t kMinListSize = 1000;  // a shorter list counts as missing
+    // Words past this many are dropped: each costs a string, and every line sent
+    // is compared with the words of its bucket at each of its bytes.
+    static constexpr size_t kMaxWords = size_t(1) << 16;
 
     // bucket_count of 0 or less becomes 10.
     explicit BanFilter(int bucket_count);
@@ -24,7 +27,7 @@ public:
     // data packs) of 1,000 bytes or more, and indexes it. False when it cannot be read.
     bool Load(const char* path);
     // Indexes a list as stored (bytes inverted). Lines end at CR, LF or NUL; empty
-    // lines are skipped.
+    // lines are skipped, and so is every word once kMaxWords are indexed.
     void LoadBytes(const uint8_t* bytes, size_t size);
     // Finds the first banned word in a NUL-terminated text and overwrites it with
     // '*'. 0 when it masked a word, 1 when it found none. No match starts in the

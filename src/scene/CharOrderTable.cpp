@@ -223,7 +223,9 @@ void CharOrderTable::LookupNew(int bodyModel, int extraPart, int weaponClass, in
 }
 
 void CharOrderTable::LookupTwoPart(int g, int c, int row, int frame, int dir, int32_t* order) const {
-    if (!order_table_ || c < 0 || c >= kClasses || g < 0 || g >= kGroups) return;
+    if (!order_table_ || c < 0 || c >= kClasses || g < 0 || g >= kGroups || row < 0 || row >= kRows || frame < 0 ||
+        frame >= kFrames || dir < 0 || dir >= kDirs)
+        return;
     const int v = order_table_[NewIndex(g, 0, c, row, frame, dir)];
     order[0] = 8;
     order[1] = 2;

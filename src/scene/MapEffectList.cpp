@@ -30,6 +30,7 @@ void MapEffectList::SetMapEffect(PerformCache* cache, int x, int y, int perform,
             }
         return;
     }
+    if (nodes_.size() >= kMaxEffects) return;
     MapEffect n;
     n.effect_slot = slot;
     n.frame_ticks = ticks;

@@ -39,6 +39,9 @@ public:
     // Fading bodies stay this many frames; they fade over the last half.
     static constexpr int kBodyFrames = 40;
     static constexpr int kBodyFadeFrom = 20;
+    // Started effects kept at once: looping ones stay until stopped, and one
+    // record may start thousands; past this a new one is not started.
+    static constexpr size_t kMaxEffects = 2048;
 
     MapEffectList() = default;
     virtual ~MapEffectList() = default;
@@ -57,8 +60,9 @@ public:
 
     // The map-effect request: play mode 0 stops the effects of that perform at
     // the cell (they show their last frame once and go), any other mode starts
-    // one. Only performs held in a cache slot (1..100) with an animation make a
-    // node; other ids (0, the painted-elsewhere ids) are ignored.
+    // one (none while the list holds kMaxEffects nodes). Only performs held in a
+    // cache slot (1..100) with an animation make a node; other ids (0, the
+    // painted-elsewhere ids) are ignored.
     void SetMapEffect(PerformCache* cache, int x, int y, int perform, int playMode, int ticks, int layer);
     // A departed actor's body fades out on its cell.
     void AddBody(Person* body);

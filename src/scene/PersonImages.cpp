@@ -2,6 +2,7 @@
 // packs; the sets come from the shared cache, each layer with its own tinted
 // copy of the set's palette. The layer order is chosen before each paint.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -226,6 +227,12 @@ void Person::LoadWholeBody() {
 
 namespace {
 
+// The weapon's pack number from the weapon set and the cloth's hundreds; codes
+// far outside the data's range saturate (and name no pack) instead of overflowing.
+int WeaponPackNumber(int set, int cloth) {
+    return int(std::clamp<int64_t>(int64_t(set) + int64_t(cloth / 100) * 100, INT32_MIN, INT32_MAX));
+}
+
 // The animation number of a composed model for its build and weapon set.
 int ComposedAnim(int a, int cloth, int s) {
     const int k = cloth / 10000;
@@ -263,7 +270,7 @@ void Person::LoadPlain() {
         AttachLayer(2, Name("char/r%03d/%02d/02", mount, a).c_str(), if_blit);
         return;
     }
-    const int w = s + (cloth / 100) * 100;
+    const int w = WeaponPackNumber(s, cloth);
     PackScope pack("char/w%05d.dat", w);
     if (w / 100 != 200) AttachLayer(1, Name("char/w%05d/%02d/%02d", w, a, g).c_str(), if_blit);
     const int lights[3] = {weaponlight, weaponlight2, weaponlight3};
@@ -350,7 +357,7 @@ void Person::LoadLayered() {
     }
     int w;
     if (body_model >= 20000 || body_model == 10000 || body_model == 10100)
-        w = s + (cloth / 100) * 100;
+        w = WeaponPackNumber(s, cloth);
     else
         w = s + (body_model / 1000) * 100 + (body_model % 1000) * 10000 + (body_model > 1000 && s < 10 ? 10 : 0);
     if (weapon_image > 0) {

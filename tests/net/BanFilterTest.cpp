@@ -48,6 +48,33 @@ TEST(BanFilter, WordsAreCutToTwentyNineBytesOnWholeCharacters) {
     EXPECT_EQ(words, 1u);
 }
 
+// Each listed word costs a string and a comparison at every byte of every line
+// sent: a list of many short lines keeps only the first kMaxWords.
+TEST(BanFilter, AListKeepsAtMostTheCapOfWords) {
+    const size_t cap = BanFilter::kMaxWords;
+    auto Word = [](size_t i) { return "w" + std::to_string(1000000 + i); };
+    struct Case {
+        const char* name;
+        size_t listed;
+        size_t kept;
+    };
+    const Case cases[] = {{"below the cap", 100, 100}, {"at the cap", cap, cap}, {"past the cap", cap + 50, cap}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string plain;
+        for (size_t i = 0; i < c.listed; ++i) plain += Word(i) + "\n";
+        const std::string list = Inverted(plain);
+        BanFilter f(500);
+        f.LoadBytes(reinterpret_cast<const uint8_t*>(list.data()), list.size());
+        size_t words = 0;
+        for (const auto& b : f.buckets) words += b.size();
+        EXPECT_EQ(words, c.kept);
+        EXPECT_EQ(Masked(f, "say " + Word(0)), "say ********");
+        EXPECT_EQ(Masked(f, "say " + Word(c.listed - 1)),
+                  c.listed > cap ? "say " + Word(c.listed - 1) : "say ********");
+    }
+}
+
 TEST(BanFilter, MatchWalksWholeCharactersAndSkipsTheLastThreeBytes) {
     BanFilter f(500);
     std::string list = Inverted(

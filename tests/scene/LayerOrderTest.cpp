@@ -78,6 +78,30 @@ TEST_F(LayerOrderTest, TwoPiecePartsPlaceBothHalves) {
     EXPECT_EQ(NewLookup(t, 1001, 1008, 1, 1, 0, 3), (Order{8, 2, 3, 1, 7, 5, 4, 0, 6}));
 }
 
+// The two-piece lookup is public too: it keeps the order for every index
+// outside the tables, not only the group and the class (found by fuzzing).
+TEST_F(LayerOrderTest, TwoPieceLookupsOutsideTheTablesKeepTheOrder) {
+    const CharOrderTable t("0 1 1 0 4 0\n", nullptr, "0 1 1 0 4 1 2\n", nullptr);
+    struct Case {
+        const char* name;
+        int group, cls, row, frame, dir;
+    };
+    const Case cases[] = {
+        {"group 2", 2, 1, 0, 0, 3},   {"group -1", -1, 1, 0, 0, 3},     {"class 7", 0, 7, 0, 0, 3},
+        {"row -1", 0, 1, -1, 0, 3},   {"row 11", 0, 1, 11, 0, 3},       {"frame -1", 0, 1, 0, -1, 3},
+        {"frame 40", 0, 1, 0, 40, 3}, {"direction -1", 0, 1, 0, 0, -1}, {"direction 8", 0, 1, 0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Order o = Identity();
+        t.LookupTwoPart(c.group, c.cls, c.row, c.frame, c.dir, o.data());
+        EXPECT_EQ(o, Identity());
+    }
+    Order o = Identity();
+    t.LookupTwoPart(0, 1, 0, 0, 3, o.data());
+    EXPECT_NE(o, Identity());
+}
+
 TEST_F(LayerOrderTest, PartTypesComeFromTheExtraPart) {
     const CharOrderTable t("0 1 1 0 4 0\n", "0 1 1 0 4 0 4\n0 1 1 0 4 2 5\n", nullptr, nullptr);
     struct Case {

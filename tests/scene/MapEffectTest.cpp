@@ -59,6 +59,19 @@ TEST_F(MapEffectTest, OnlyRealPerformSlotsMakeNodes) {
     EXPECT_TRUE(g_mapEffects.Empty());
 }
 
+// Looping effects stay until stopped, and one record may start thousands: a
+// full list takes no new effect, and a stopped one makes room again.
+TEST_F(MapEffectTest, TheListTakesAtMostTheCapOfEffects) {
+    const int cap = int(MapEffectList::kMaxEffects);
+    for (int k = 0; k < cap + 10; ++k) g_mapEffects.SetMapEffect(cache.get(), k % 200, k / 200, 123, 2, 1, 0);
+    EXPECT_EQ(g_mapEffects.Size(), size_t(cap));
+    g_mapEffects.SetMapEffect(cache.get(), 0, 0, 123, 0, 0, 0);  // stops the first
+    Advance(2);
+    EXPECT_EQ(g_mapEffects.Size(), size_t(cap - 1));
+    g_mapEffects.SetMapEffect(cache.get(), 0, 0, 123, 2, 1, 0);
+    EXPECT_EQ(g_mapEffects.Size(), size_t(cap));
+}
+
 TEST_F(MapEffectTest, PlayOnceLoopAndZeroTicks) {
     struct Case {
         int mode, ticks, frames;

@@ -216,6 +216,12 @@ TEST_F(SpriteSetCacheTest, EachSchemeAsksForItsNames) {
          false,
          [](Person& p) { p.cloth = 10000, p.weapon = 61, p.weaponlevel = 3, p.action = 2, p.weaponlight = 2; },
          {{0, "char/c10000/99/02"}, {1, "char/w10001/02/03"}, {2, "char/w10001/02/00/02"}}},
+        // A cloth code near the top of the int range: the weapon's pack number
+        // must not overflow (found by the dispatch fuzz target); it names no pack.
+        {"plain composed with a huge cloth code",
+         false,
+         [](Person& p) { p.cloth = 2147483647, p.weapon = 200, p.action = 2; },
+         {{0, "char/c2147483647/99/02"}}},
         {"plain mounted",
          false,
          [](Person& p) { p.cloth = 10000, p.weapon = 61, p.mount = 3, p.action = 1; },
@@ -228,6 +234,10 @@ TEST_F(SpriteSetCacheTest, EachSchemeAsksForItsNames) {
          true,
          [](Person& p) { p.cloth = 10000, p.hair = 3, p.weapon = 61, p.weaponlevel = 3; },
          {{0, "char/b0001/99/01/01"}, {6, "char/b0001/99/01/02"}, {5, "char/h0003/99/01"}, {1, "char/p0100/01/03"}}},
+        {"layered with a huge cloth code",
+         true,
+         [](Person& p) { p.cloth = 2147483647, p.hair = 3, p.weapon = 200, p.weaponlevel = 3; },
+         {}},
         {"layered mounted",
          true,
          [](Person& p) { p.cloth = 10000, p.hair = 3, p.weapon = 61, p.mount = 2, p.action = 2; },
@@ -236,6 +246,7 @@ TEST_F(SpriteSetCacheTest, EachSchemeAsksForItsNames) {
     Mount("char/99.dat", {"char/99/1234/06", "char/99/3010/01", "char/99/1234/04"});
     Mount("char/100.dat", {"char/100/07"});
     Mount("char/c10000.dat", {"char/c10000/99/02", "char/c10000/99/12", "char/c10000/99/06"});
+    Mount("char/c2147483647.dat", {"char/c2147483647/99/02"});
     Mount("char/w10001.dat", {"char/w10001/02/03", "char/w10001/02/00/02", "char/w10001/06/01"});
     Mount("char/r003.dat", {"char/r003/12/01", "char/r003/12/02"});
     Mount("char/b0001.dat", {"char/b0001/99/01/01", "char/b0001/99/01/02", "char/b0001/99/13/01"});

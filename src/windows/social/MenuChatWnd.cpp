@@ -306,9 +306,11 @@ std::vector<AnswerKeyword> MenuChatWnd::ParseAnswerFile(std::string_view data) {
     data = data.substr(0, data.find('\0'));
     std::vector<AnswerKeyword> out;
     enum { kSkip, kKeyword, kLineStart, kAnswer } state = kSkip;
+    size_t lines = 0;
     for (char c : data) {
         if (c == '#') {
-            if (out.size() >= kMaxKeywords) break;
+            // Reading ends at the cap of keywords or of answer lines.
+            if (out.size() >= kMaxKeywords || lines >= kMaxAnswerLines) break;
             out.emplace_back();
             state = kKeyword;
             continue;
@@ -322,6 +324,8 @@ std::vector<AnswerKeyword> MenuChatWnd::ParseAnswerFile(std::string_view data) {
                     out.back().keyword += c;
                 break;
             case kLineStart:
+                if (lines >= kMaxAnswerLines) return out;
+                ++lines;
                 out.back().answers.emplace_back();
                 state = kAnswer;
                 [[fallthrough]];

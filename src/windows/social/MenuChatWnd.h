@@ -48,6 +48,9 @@ public:
     static constexpr const char* kInputFullDefault = "私聊内容最多256个字符（一个汉字算两个）";
     static constexpr size_t kAnswerMax = 2048;  // bytes of one collected answer
     static constexpr size_t kKeywordMax = 99, kAnswerLineMax = 1023, kMaxKeywords = 65536;
+    // Answer lines of the whole file: each costs a string however short it is,
+    // so a file of line ends alone would otherwise grow many times its size.
+    static constexpr size_t kMaxAnswerLines = 65536;
     static constexpr int kMaxPieces = 30;
     static constexpr size_t kPieceSize = 1024;
     static constexpr size_t kPieceMin = 200;  // a sentence end splits a piece from this length on
@@ -84,7 +87,8 @@ public:
     void OnClose();
     void AnswerBot(const char* question);
 
-    // The answer file: keywords in file order.
+    // The answer file: keywords in file order; reading ends at kMaxKeywords
+    // keywords or kMaxAnswerLines answer lines.
     static std::vector<AnswerKeyword> ParseAnswerFile(std::string_view data);
     static bool ContainsKeyword(std::string_view text, std::string_view keyword);
     // Cuts a record line into pieces at sentence ends (see kPieceMin), at most

@@ -77,6 +77,9 @@ public:
     static constexpr int kNoticeIcon = 0, kFriendMessageIcon = 1, kStrangerMessageIcon = 0;
     static constexpr size_t kMessageSize = 300;  // a queued text keeps at most 299 bytes
     static constexpr int kMaxBlacklist = 50;
+    // Far above any list a server keeps; records naming more players are dropped
+    // (friends) or let the oldest stranger go (strangers).
+    static constexpr int kMaxFriends = 500, kMaxStrangers = 100;
     static constexpr uint32_t kRefreshMs = 10000;
     static constexpr int kButtonCount = 9, kActiveCount = 8;
     static constexpr char kKnowItAllName[] = "万事通";

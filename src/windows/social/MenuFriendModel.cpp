@@ -157,6 +157,7 @@ void MenuFriend::UpdateFriend(int id, RecordView payload) {
         SetFriendRowIcon(known, e);
         return;
     }
+    if (int(friends.size()) >= kMaxFriends) return;
     const bool knowItAll = std::strcmp(e.name, kKnowItAllName) == 0;
     if (knowItAll) e.online = 1;
     AppendFriendRow(e, kOfflineColor);
@@ -240,6 +241,11 @@ void MenuFriend::SortFriends() {
 
 void MenuFriend::AddStranger(std::unique_ptr<StrangerEntry> entry) {
     if (!entry) return;
+    if (int(strangers.size()) >= kMaxStrangers) {
+        // The oldest stranger goes; the partner of the open chat stays.
+        const bool oldestShown = strangers.size() > 1 && strangers[0]->id == ShownPartner();
+        RemoveStrangerAt(oldestShown ? 1 : 0);
+    }
     stranger_list->AddRow(entry->name);
     strangers.push_back(std::move(entry));
     UpdateBar(*stranger_bar, *stranger_list, selected_stranger);
@@ -256,7 +262,7 @@ void MenuFriend::RemoveStrangerAt(int index) {
 void MenuFriend::RemoveStrangerById(int id) { RemoveStrangerAt(FindStrangerIndex(id)); }
 
 void MenuFriend::AddBlacklistEntry(std::unique_ptr<BlacklistEntry> entry) {
-    if (!entry) return;
+    if (!entry || int(blacklist.size()) >= kMaxBlacklist) return;
     GbkToDisplayInPlace(entry->name);
     black_list->AddRow(entry->name);
     blacklist.push_back(std::move(entry));

@@ -192,6 +192,33 @@ TEST_F(MenuChatWndTest, ParsingTheAnswerFile) {
     EXPECT_EQ(k[4].answers, Lines{"yy"});
 }
 
+// Each answer line costs a string however short it is: a file of line ends alone
+// must not grow by more than the cap, wherever its keywords stand.
+TEST_F(MenuChatWndTest, TheAnswerFileGivesAtMostTheCapOfAnswerLines) {
+    const size_t cap = MenuChatWnd::kMaxAnswerLines;
+    struct Case {
+        const char* name;
+        std::string file;
+        size_t keywords, lines;
+    };
+    std::string spread;
+    for (size_t k = 0; k < 8; ++k) spread += "#k\n" + std::string(cap / 4, '\n');
+    const Case cases[] = {
+        {"one keyword, line ends only", "#k\n" + std::string(cap * 3, '\n'), 1, cap},
+        {"many keywords", spread, 4, cap},
+        {"just at the cap", "#k\n" + std::string(cap, '\n'), 1, cap},
+        {"short answers", "#a\nx\ny\n#b\nz", 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto k = MenuChatWnd::ParseAnswerFile(c.file);
+        size_t lines = 0;
+        for (const AnswerKeyword& e : k) lines += e.answers.size();
+        EXPECT_EQ(k.size(), c.keywords);
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST_F(MenuChatWndTest, KeywordMatching) {
     struct Case {
         const char* text;

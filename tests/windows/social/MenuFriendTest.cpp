@@ -221,6 +221,36 @@ TEST_F(MenuFriendTest, QueuedTextsAreCutAndQueuesBounded) {
     EXPECT_EQ(f->strangers[0]->unread.size(), StrangerEntry::kMaxTexts);
 }
 
+// Records that name ever new players must not grow the lists without end: a
+// full friend or black list takes no one new, a full stranger list lets its
+// oldest stranger go (not the partner of the open chat).
+TEST_F(MenuFriendTest, ListsFedByTheServerStayWithinTheirCaps) {
+    const int friendCap = MenuFriend::kMaxFriends, blackCap = MenuFriend::kMaxBlacklist;
+    const int strangerCap = MenuFriend::kMaxStrangers;
+    for (int id = 1; id <= friendCap + 5; ++id) AddFriend(id, "f" + std::to_string(id));
+    EXPECT_EQ(f->friends.size(), size_t(friendCap));
+    EXPECT_EQ(f->friend_list->GetRowCount(), friendCap);
+    EXPECT_FALSE(f->IsFriend(friendCap + 1));
+    AddFriend(1, "renamed");  // a listed friend still changes
+    EXPECT_STREQ(f->friends[0]->name, "renamed");
+
+    for (int id = 1; id <= blackCap + 3; ++id) Black(1, 20000 + id, "b");
+    EXPECT_EQ(f->blacklist.size(), size_t(blackCap));
+    EXPECT_EQ(f->black_list->GetRowCount(), blackCap);
+
+    Chat().SetPartner(30001, "s1");
+    Chat().Show(true);
+    for (int id = 1; id <= strangerCap + 3; ++id)
+        f->QueueMessage(30000 + id, ("s" + std::to_string(id)).c_str(), "hi", id == 1);
+    EXPECT_EQ(f->strangers.size(), size_t(strangerCap));
+    EXPECT_EQ(f->stranger_list->GetRowCount(), strangerCap);
+    EXPECT_TRUE(f->IsStranger(30001));   // the open chat's partner stays
+    EXPECT_FALSE(f->IsStranger(30002));  // the oldest others went
+    EXPECT_FALSE(f->IsStranger(30004));
+    EXPECT_TRUE(f->IsStranger(30005));
+    EXPECT_TRUE(f->IsStranger(30000 + strangerCap + 3));  // the newest came in
+}
+
 TEST_F(MenuFriendTest, BlacklistRecords) {
     AddFriend(9, "Frank");
     struct Step {
