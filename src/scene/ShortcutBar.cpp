@@ -52,8 +52,7 @@ void DrawPicture(WCanvas* c, TcbImage* pic, int x, int y, int alpha = 255, int m
 }
 
 void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
-    static constexpr TextOffset kShadow[] = {{1, 1}};
-    DrawShadowedText(c, g_hudText.label, x, y, text, colour, kBlack, kShadow, 1);
+    DrawShadowedText(c, g_hudText.label, x, y, text, colour, kBlack, kDropShadow, 1);
 }
 
 // A key's letter in the cell's corner reads on any ground the cell's ring lets

@@ -284,7 +284,9 @@ int EditBox::CharacterAt(int px) {
     const int n = Length();
     const int start = GetScrollStart();
     if (px < geometry.last_x) return start;
-    // The widths the draw gives the characters: a wide one is not two bytes wide.
+    // The widths the draw gives the characters (a wide one is not two bytes
+    // wide); a glyph the font could not make counts as a half or a whole cell,
+    // as the box's cells count without a font.
     GlyphWalker walk(font, text, 0, start, n);
     if (password) walk.MaskWith('*');
     walk.x = geometry.last_x;

@@ -41,6 +41,8 @@ struct TextOffset {
     int dx, dy;
 };
 constexpr int kMaxTextShadows = 8;
+// The one shadow a pixel right and down of the text.
+inline constexpr TextOffset kDropShadow[] = {{1, 1}};
 void DrawShadowedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
                       uint32_t shadowColour, const TextOffset* offsets, int count);
 

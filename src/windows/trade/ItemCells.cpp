@@ -117,8 +117,7 @@ void DrawCount(WCanvas* canvas, int iconX, int iconY, int count) {
     const int left = right - MeasureMarkedLine(g_hudText.label, number);
     // Front to back: the figure first, its shadow below it, then a dark plate
     // under both, so that the figure reads on a light icon too.
-    static constexpr TextOffset kShadow[] = {{1, 1}};
-    DrawShadowedText(canvas, g_hudText.label, left, iconY + 4, number, 0xFFFFFF, 0x000000, kShadow, 1);
+    DrawShadowedText(canvas, g_hudText.label, left, iconY + 4, number, 0xFFFFFF, 0x000000, kDropShadow, 1);
     const int plateH = g_hudText.label ? g_hudText.label->GetHeight() + 1 : 0;
     // (a row of the plate at a time, as its pixels one by one would give)
     const int x0 = std::max(left - 1, 0), x1 = std::min(right + 2, canvas->GetW());
