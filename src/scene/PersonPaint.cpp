@@ -16,33 +16,37 @@ PersonPaint::PersonPaint(PersonPaint&&) noexcept = default;
 PersonPaint& PersonPaint::operator=(PersonPaint&&) noexcept = default;
 
 int PersonPaint::PlaceLabel(LabelBox box) {
-    // Each placed box can push it up once at most: once above a box it only
-    // goes further up.
-    std::erase_if(labels_placed, [&](const LabelBox& o) { return o.owner == box.owner; });
-    int lift = 0;
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const LabelBox& o : labels_placed)
-            if (box.Meets(o)) {
-                const int up = box.bottom - o.top;
-                box.top -= up;
-                box.bottom -= up;
-                lift += up;
-                moved = true;
-            }
+    // Goes up just far enough to clear every label placed before it: the
+    // least lift that meets none of them.
+    if (labels_index.Count() != labels_placed.size()) labels_index.Rebuild(labels_placed);
+    if (labels_index.Find(labels_placed, box.owner) >= 0) {
+        std::erase_if(labels_placed, [&](const LabelBox& o) { return o.owner == box.owner; });
+        labels_index.Rebuild(labels_placed);
     }
-    box.lift = lift;
+    box.lift = labels_index.LiftClear(labels_placed, box);
+    box.top -= box.lift;
+    box.bottom -= box.lift;
     labels_placed.push_back(box);
-    return lift;
+    labels_index.Add(labels_placed, int(labels_placed.size()) - 1);
+    return box.lift;
 }
 
 void PersonPaint::NewLabelFrame() {
     labels_before.swap(labels_placed);
+    std::swap(labels_before_index, labels_index);
     labels_placed.clear();
+    labels_index.Clear();
 }
 
 const LabelBox* PersonPaint::PlacedOf(const void* owner, bool before) const {
-    for (const LabelBox& b : before ? labels_before : labels_placed)
+    const std::vector<LabelBox>& boxes = before ? labels_before : labels_placed;
+    const LabelIndex& index = before ? labels_before_index : labels_index;
+    if (index.Count() == boxes.size()) {
+        const int k = index.Find(boxes, owner);
+        return k < 0 ? nullptr : &boxes[size_t(k)];
+    }
+    // The list was changed without the index (tests fill it by hand).
+    for (const LabelBox& b : boxes)
         if (b.owner == owner) return &b;
     return nullptr;
 }

@@ -16,6 +16,7 @@
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
+#include "scene/LabelIndex.h"
 
 class Person;
 class TcaAnimation;
@@ -71,6 +72,7 @@ struct PersonPaint {
     // The names and titles placed over the actors this frame, nearest actor
     // first, and those of the frame before (WinGame::DrawMap starts a frame).
     std::vector<LabelBox> labels_placed, labels_before;
+    LabelIndex labels_index, labels_before_index;  // of the two lists
     Person* actor_target = nullptr;
     int32_t actor_target_id = 0;
     int32_t exp_gain_age = 0, pet_gain_age = 0, level_up_age = 0;

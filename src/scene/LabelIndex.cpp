@@ -1,0 +1,96 @@
+#include "scene/LabelIndex.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+
+#include "scene/PersonPaint.h"
+
+namespace {
+
+size_t OwnerHash(const void* owner) { return std::hash<const void*>{}(owner)*0x9E3779B97F4A7C15ull >> 7; }
+
+}  // namespace
+
+int LabelIndex::Column(int x) {
+    const int c = (x - kFirstX) / kColumnWidth;
+    return x < kFirstX ? 0 : std::min(c, kColumns - 1);
+}
+
+void LabelIndex::Clear() {
+    for (std::vector<int>& c : columns_) c.clear();
+    std::fill(owners_.begin(), owners_.end(), 0);
+    count_ = 0;
+}
+
+void LabelIndex::Rebuild(const std::vector<LabelBox>& boxes) {
+    Clear();
+    for (size_t k = 0; k < boxes.size(); ++k) Add(boxes, int(k));
+}
+
+void LabelIndex::AddOwner(const std::vector<LabelBox>& boxes, int index) {
+    // At most half full, so that a look-up ends at an empty slot soon.
+    if (owners_.size() < 2 * (count_ + 1)) {
+        owners_.assign(std::max<size_t>(64, std::bit_ceil(4 * (count_ + 1))), 0);
+        for (int k = 0; k < index; ++k) PutOwner(boxes, k);
+    }
+    PutOwner(boxes, index);
+}
+
+void LabelIndex::PutOwner(const std::vector<LabelBox>& boxes, int index) {
+    const size_t mask = owners_.size() - 1;
+    size_t s = OwnerHash(boxes[size_t(index)].owner) & mask;
+    while (owners_[s] != 0) s = (s + 1) & mask;
+    owners_[s] = index + 1;
+}
+
+void LabelIndex::Add(const std::vector<LabelBox>& boxes, int index) {
+    const LabelBox& b = boxes[size_t(index)];
+    const int first = Column(b.left), last = std::max(first, Column(b.right - 1));
+    for (int c = first; c <= last; ++c) columns_[size_t(c)].push_back(index);
+    AddOwner(boxes, index);
+    if (seen_.size() < boxes.size()) seen_.resize(boxes.size(), visit_);
+    ++count_;
+}
+
+int LabelIndex::Find(const std::vector<LabelBox>& boxes, const void* owner) const {
+    if (owners_.empty()) return -1;
+    const size_t mask = owners_.size() - 1;
+    for (size_t s = OwnerHash(owner) & mask; owners_[s] != 0; s = (s + 1) & mask) {
+        const int k = owners_[s] - 1;
+        if (size_t(k) < boxes.size() && boxes[size_t(k)].owner == owner) return k;
+    }
+    return -1;
+}
+
+int LabelIndex::LiftClear(const std::vector<LabelBox>& boxes, const LabelBox& box) {
+    // The box meets a listed box o that shares columns with it while its
+    // bottom lies strictly between o.top and o.bottom + its height: each such
+    // band is closed to its bottom. The answer is the highest bottom at or
+    // under its own that no band holds.
+    if (++visit_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        visit_ = 1;
+    }
+    const int h = box.bottom - box.top;
+    bands_.clear();
+    const int first = Column(box.left), last = std::max(first, Column(box.right - 1));
+    for (int c = first; c <= last; ++c)
+        for (int k : columns_[size_t(c)]) {
+            if (seen_[size_t(k)] == visit_) continue;
+            seen_[size_t(k)] = visit_;
+            const LabelBox& o = boxes[size_t(k)];
+            if (box.left < o.right && o.left < box.right && o.top + 1 < o.bottom + h)
+                bands_.push_back({o.top, o.bottom + h});
+        }
+    std::sort(bands_.begin(), bands_.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+    // Bands that touch or overlap close one run of bottoms (lo, hi): its lo
+    // itself is open, as no other band holds it.
+    int bottom = box.bottom;
+    for (size_t k = 0; k < bands_.size();) {
+        int lo = bands_[k].lo, hi = bands_[k].hi;
+        for (++k; k < bands_.size() && bands_[k].lo < hi; ++k) hi = std::max(hi, bands_[k].hi);
+        if (lo < bottom && bottom < hi) bottom = lo;
+    }
+    return box.bottom - bottom;
+}
