@@ -1,13 +1,16 @@
 // Ratios of a benchmark program's figures to their peer baselines, printed after
 // the usual table. Every figure is measured in the same run as its baseline, so
 // the ratio is what to read; the absolute times depend on the machine. With
-// --benchmark_repetitions=N the ratios are of the median times.
+// --benchmark_repetitions=N the ratios are of the median times. A program exits
+// non-zero when a target is missed or a case a ratio reads failed, so that a
+// script running the benches sees it.
 #pragma once
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,13 +20,17 @@ namespace bench {
 // (the baseline's time per iteration over ours: above 1 is faster), or, with
 // `time_ratio`, ours as a multiple of the other's time (below `target` is good).
 // A target of 0 shows the ratio (of speed, or with `time_ratio` of time)
-// without one.
+// without one. With `per` naming a counter of ours' case the line is not a
+// ratio but a cost per unit: (ours - baseline) / the counter's value in
+// microseconds, at most `target` (e.g. the time an actor adds to a frame, from
+// the frame with N actors and the one without, N as the case counted it).
 struct Ratio {
     const char* label;
     std::string ours;
     std::string baseline;
     double target;
     bool time_ratio = false;
+    std::string per = {};
 };
 
 // Which time the ratios are read from: the wall clock, or the processor time
@@ -37,7 +44,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         const bool cpu = time_ == Time::Processor;
         for (const Run& r : runs) {
+            if (r.error_occurred) failed_.insert(r.run_name.str());
             if (r.error_occurred || r.iterations <= 0) continue;
+            for (const auto& [counter, value] : r.counters) counters_[r.run_name.str()][counter] = value;
             if (r.run_type == Run::RT_Iteration) {
                 const double t = cpu ? r.cpu_accumulated_time : r.real_accumulated_time;
                 seconds_[r.run_name.str()].push_back(t / double(r.iterations));
@@ -50,28 +59,56 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatios(const std::vector<Ratio>& ratios) const {
+    // Prints the ratios; returns how many missed their target or read a
+    // failed case. A line whose cases did not run (a filter) is left out.
+    int PrintRatios(const std::vector<Ratio>& ratios) const {
         std::printf("\nRatios (same run, %s):\n", time_ == Time::Processor ? "processor time" : "real time");
+        int missed = 0;
         for (const Ratio& q : ratios) {
+            if (failed_.count(q.ours) || failed_.count(q.baseline)) {
+                std::printf("  %-58s FAILED (%s did not run to its end)\n", q.label,
+                            failed_.count(q.ours) ? q.ours.c_str() : q.baseline.c_str());
+                ++missed;
+                continue;
+            }
             const double a = Median(q.ours), b = Median(q.baseline);
             if (a <= 0 || b <= 0) continue;
-            if (q.target <= 0 && q.time_ratio) {
+            bool ok = true;
+            if (!q.per.empty()) {
+                const double units = Counter(q.ours, q.per);
+                if (units <= 0) continue;
+                const double v = (a - b) / units * 1e6;
+                ok = v <= q.target;
+                std::printf("  %-58s %6.2f us      (target <= %.2f) %s   (%g %s)\n", q.label, v, q.target,
+                            ok ? "ok" : "MISSED", units, q.per.c_str());
+            } else if (q.target <= 0 && q.time_ratio) {
                 std::printf("  %-58s %6.2fx the time\n", q.label, a / b);
             } else if (q.target <= 0) {
                 std::printf("  %-58s %6.2fx the speed\n", q.label, b / a);
             } else if (q.time_ratio) {
-                double v = a / b;
+                const double v = a / b;
+                ok = v <= q.target;
                 std::printf("  %-58s %6.2fx the time   (target <= %.2f) %s\n", q.label, v, q.target,
-                            v <= q.target ? "ok" : "MISSED");
+                            ok ? "ok" : "MISSED");
             } else {
-                double v = b / a;
+                const double v = b / a;
+                ok = v >= q.target;
                 std::printf("  %-58s %6.2fx the speed  (target >= %.2f) %s\n", q.label, v, q.target,
-                            v >= q.target ? "ok" : "MISSED");
+                            ok ? "ok" : "MISSED");
             }
+            missed += ok ? 0 : 1;
         }
+        if (missed) std::printf("%d target%s missed or failed\n", missed, missed == 1 ? "" : "s");
+        return missed;
     }
 
 private:
+    double Counter(const std::string& run, const std::string& counter) const {
+        auto it = counters_.find(run);
+        if (it == counters_.end()) return 0;
+        auto c = it->second.find(counter);
+        return c == it->second.end() ? 0 : double(c->second);
+    }
     // The median time per iteration over the repetitions (--benchmark_repetitions).
     double Median(const std::string& name) const {
         auto it = seconds_.find(name);
@@ -87,17 +124,20 @@ private:
     Time time_;
     std::map<std::string, std::vector<double>> seconds_;
     std::map<std::string, double> medians_;
+    std::set<std::string> failed_;
+    std::map<std::string, std::map<std::string, benchmark::Counter>> counters_;
 };
 
-// The main of a benchmark program: the table, then the ratios.
+// The main of a benchmark program: the table, then the ratios. Exits 2 when a
+// target was missed or a case a ratio reads failed.
 inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Time time = Time::Real) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(time);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(ratios);
+    const int missed = reporter.PrintRatios(ratios);
     benchmark::Shutdown();
-    return 0;
+    return missed ? 2 : 0;
 }
 
 }  // namespace bench

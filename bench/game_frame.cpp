@@ -613,6 +613,11 @@ int main(int argc, char** argv) {
             {"100 actors vs none", "BM_GameFrame/100", "BM_GameFrame/0", 0, true},
             {"200 actors vs 100", "BM_GameFrame/200", "BM_GameFrame/100", 2.0, true},
             {"a full pool vs 100 actors", "BM_GameFrame/" + pool, "BM_GameFrame/100", 4.0, true},
+            // what an actor adds to the frame
+            {"an actor's cost in the frame with 100 actors", "BM_GameFrame/100", "BM_GameFrame/0", 8.0, false,
+             "actors"},
+            {"an actor's cost in the frame with a full pool", "BM_GameFrame/" + pool, "BM_GameFrame/0", 8.0, false,
+             "actors"},
         },
         bench::Time::Processor);
     g_session = nullptr;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The windowed client's processor time while the player does nothing: on the
 # server list, then standing in the demo world, each measured over a span of
-# wall time (60 s unless given) and printed as a share of one core.
+# wall time (60 s unless given) and printed as a share of one core, against its
+# target: at most 3% on the server list and 3% standing in the world. Exits 2
+# when a share is over its target.
 #   DISPLAY=:N bash bench/idle_cost.sh [build folder] [seconds]
 # Needs an X display (Xvfb will do) and xdotool. The client runs on a fresh
 # copy of the build's pristine demo set against the demo server on a free
@@ -43,7 +45,9 @@ printf '[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 %s 0 1\r\n[END]\r\n' "${addre
 client=$!
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$client/stat"; }
-# Processor time over wall time of the client for $span seconds.
+# Processor time over wall time of the client for $span seconds, against the
+# target share of one core ($2 percent).
+missed=0
 measure() {
   local hz t0 t1 w0 w1
   hz=$(getconf CLK_TCK)
@@ -54,8 +58,11 @@ measure() {
     sleep "$span"
   fi
   t1=$(ticks); w1=$(date +%s.%N)
-  awk -v t="$((t1 - t0))" -v hz="$hz" -v w0="$w0" -v w1="$w1" -v what="$1" \
-    'BEGIN { printf "%-12s %5.2f%% of one core (%.2f s cpu over %.1f s wall)\n", what, 100 * t / hz / (w1 - w0), t / hz, w1 - w0 }'
+  awk -v t="$((t1 - t0))" -v hz="$hz" -v w0="$w0" -v w1="$w1" -v what="$1" -v target="$2" \
+    'BEGIN { share = 100 * t / hz / (w1 - w0)
+             printf "%-12s %5.2f%% of one core (%.2f s cpu over %.1f s wall)  (target <= %g%%) %s\n",
+                    what, share, t / hz, w1 - w0, target, share <= target ? "ok" : "MISSED"
+             exit share <= target ? 0 : 1 }' || missed=1
 }
 window=
 for _ in $(seq 100); do
@@ -65,7 +72,7 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "the client opened no window" >&2; cat "$work/client.log" >&2; exit 1; }
 sleep 3
-measure "server list"
+measure "server list" 3
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
 click 173 190        # the group
@@ -86,4 +93,5 @@ if ! grep -q "state world" "$work/server.log"; then
   exit 1
 fi
 [ -z "${VD_IDLE_SHOT:-}" ] || import -window root "$VD_IDLE_SHOT"
-measure "world"
+measure "world" 3
+[ "$missed" = 0 ] || { echo "a target was missed" >&2; exit 2; }
