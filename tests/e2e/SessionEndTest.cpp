@@ -6,13 +6,14 @@
 // is shown (not black, not a frozen world), the frame checks pass on it, a
 // session that ended says why until the player acts and leaves no wait pointer,
 // and the player logs in again from there, by keys and clicks, up to the
-// character list.
+// character list. VD_SESSION_END_SHOTS=DIR keeps the screen each row ends on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -385,6 +386,11 @@ protected:
         for (int i = 0; i < 15; ++i) Frame();
         serve.join();
         std::string ended = Describe();
+        // VD_SESSION_END_SHOTS=DIR keeps each row's end as a picture to look at.
+        if (const char* shots = std::getenv("VD_SESSION_END_SHOTS")) {
+            std::string name = std::string(shots) + "/" + PhaseName(phase) + " - " + e.what + ".bmp";
+            WSaveScreenshot(name.c_str());
+        }
         EXPECT_TRUE(ok.load()) << "the client did not do its part of the phase";
         EXPECT_TRUE(settled) << "the row did not settle: " << ended;
         const int failures = Failures();
