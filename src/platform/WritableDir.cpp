@@ -92,11 +92,11 @@ void UseProgramFolder() {
 std::string MissingUserFolders() {
     std::lock_guard<std::mutex> lock(g_writableMutex);
     if (!g_useUserFolders) return std::string();
-    std::string missing;
-    if (g_userFolders.settings.empty()) missing = "HOME (or XDG_CONFIG_HOME)";
-    if (g_userFolders.state.empty())
-        missing += std::string(missing.empty() ? "" : " and ") + "HOME (or XDG_STATE_HOME)";
-    return missing;
+    const bool settings = g_userFolders.settings.empty(), state = g_userFolders.state.empty();
+    if (settings && state) return "HOME (or XDG_CONFIG_HOME and XDG_STATE_HOME)";
+    if (settings) return "HOME (or XDG_CONFIG_HOME)";
+    if (state) return "HOME (or XDG_STATE_HOME)";
+    return std::string();
 }
 
 bool UsingUserFolders() {

@@ -133,7 +133,7 @@ TEST_F(WritableDirTest, WithoutAHomeFolderNothingIsWrittenAtTheRoot) {
     WriteFile("vd.ini", "[LOGIN]\r\n");
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_PICTURES_DIR"}) env_.Unset(name);
     EXPECT_TRUE(ChooseWritableFolders(dir(), "vd"));
-    EXPECT_EQ(MissingUserFolders(), "HOME (or XDG_CONFIG_HOME) and HOME (or XDG_STATE_HOME)");
+    EXPECT_EQ(MissingUserFolders(), "HOME (or XDG_CONFIG_HOME and XDG_STATE_HOME)");
     EXPECT_EQ(WritableFile(WritableKind::State, "vdclient.lock"), "");
     EXPECT_EQ(WritableFile(WritableKind::Settings, "vd.ini"), "");
     EXPECT_EQ(SettingsFile("vd.ini"), "");
