@@ -299,7 +299,18 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // Where this run writes: the program folder, or the user's folders when
     // the program folder cannot be written (an installed game).
-    ChooseWritableFolders(ProgramDir(), kUserFolderName);
+    // Without a home folder an installed game has nowhere to keep its settings:
+    // it says what is missing and ends, never writing at the root.
+    if (ChooseWritableFolders(ProgramDir(), kUserFolderName)) {
+        if (const std::string missing = MissingUserFolders(); !missing.empty()) {
+            std::fprintf(
+                stderr,
+                "vdclient: the program folder cannot be written and %s is not set: nowhere to keep the settings\n",
+                missing.c_str());
+            *exitCode = 1;
+            return false;
+        }
+    }
 
     // 1. The crash handler writes stamped dumps into the state folder.
     if (g_runOptions.install_crash_handler) {
@@ -330,6 +341,9 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // 5. Settings path and the log switch.
     g_iniFileName = SettingsFile("vd.ini");
+    // The settings are read here once and held: a file refused (too large, not
+    // a regular file) is named once, with its reason and size.
+    const FileReadStatus settingsRead = LoadProfile(g_iniFileName.c_str());
     ReadLogSettings();
     WriteLog("program start !");
 
@@ -376,9 +390,7 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
 
     // 11. Without vd.ini the launcher rule fails and the hand-off message asks
     // for the updater: say first what is really missing.
-    // The settings are read here once and held; a refused file has been named
-    // with its reason (and size) already.
-    if (LoadProfile(g_iniFileName.c_str()) == FileReadStatus::Missing)
+    if (settingsRead == FileReadStatus::Missing)
         std::fprintf(stderr, "vdclient: the settings file %s is missing\n", g_iniFileName.c_str());
     int noUpdate = ReadStartSettings();
 
@@ -386,11 +398,11 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
     if (!PassesLauncherRule(cmd, noUpdate)) {
         bool started = g_launcherOps.start_launcher && g_launcherOps.start_launcher(cmd);
         if (!started) {
-            std::string text =
-                std::string("请下载自动更新程序") +
-                (g_systemCodePage == 1 ? "http://www.example.com.tw/update/" : "http://www.example.com/update/") +
-                "至本游戏目录";
-            Message(text.c_str(), DisplayText("提示"));
+            char text[512];
+            std::snprintf(
+                text, sizeof text, DisplayText("请下载自动更新程序%s至本游戏目录"),
+                g_systemCodePage == 1 ? "http://www.example.com.tw/update/" : "http://www.example.com/update/");
+            Message(text, DisplayText("提示"));
             WriteLog("execute play.exe error !");
         }
         WriteLog("run play.exe and execute vd.exe !");

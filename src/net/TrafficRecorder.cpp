@@ -1,5 +1,7 @@
 #include "net/TrafficRecorder.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "core/Config.h"
@@ -9,6 +11,7 @@
 #include "platform/WritableDir.h"
 
 std::string g_recordLogPath;
+size_t g_recordLogCapBytes = kRecordLogCapBytes;
 
 namespace {
 
@@ -21,6 +24,17 @@ constexpr size_t kLoginKeySize = 32;
 constexpr size_t kLongFormShift = 3;
 
 bool RecordingAllowed() { return g_record != 0 && g_playMode == 0; }
+
+// Opens the record file for appending. A file past its cap becomes the older
+// file (replacing the one before it) and a new one starts: a long play keeps at
+// most twice the cap on disk.
+FILE* OpenRecordLog() {
+    const std::string path = RecordLogFile();
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) >= g_recordLogCapBytes)
+        RenameFile(path.c_str(), OlderRecordLogFile().c_str());
+    return OpenAppendFile(path.c_str(), "traffic record");
+}
 
 // The bytes of a record that go into its line: 0..N for a short record,
 // 0..L + 1 for a long one, cut to the buffer.
@@ -70,6 +84,14 @@ std::string RecordLogFile() {
     return g_recordLogPath.empty() ? WritableFile(WritableKind::State, "record.txt") : g_recordLogPath;
 }
 
+std::string OlderRecordLogFile() {
+    std::string path = RecordLogFile();
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".old";
+    return path.insert(dot, ".old");
+}
+
 size_t FormatRecordHex(const uint8_t* rec, size_t size, char* out, size_t cap) {
     if (!out || cap == 0) return 0;
     size_t len = RecordedLength(rec, size);
@@ -99,7 +121,7 @@ std::string MaskSecretLine(const char* line) {
 
 void RecordLine(int time, const char* text) {
     if (!RecordingAllowed()) return;
-    FILE* f = OpenAppendFile(RecordLogFile().c_str(), "traffic record");
+    FILE* f = OpenRecordLog();
     if (!f) return;
     const std::string line = MaskSecretLine(text);
     if (time == -1)
@@ -111,16 +133,19 @@ void RecordLine(int time, const char* text) {
 
 void RecordGo(const char* text) {
     if (!RecordingAllowed()) return;
-    FILE* f = OpenAppendFile(RecordLogFile().c_str(), "traffic record");
+    FILE* f = OpenRecordLog();
     if (!f) return;
     std::fprintf(f, "%x G%s\n", unsigned(timeGetTime()), text ? text : "");
     std::fclose(f);
 }
 
-void DeleteRecordLog() { RemoveFile(RecordLogFile().c_str()); }
+void DeleteRecordLog() {
+    RemoveFile(RecordLogFile().c_str());
+    RemoveFile(OlderRecordLogFile().c_str());
+}
 
 bool TrafficRecorder::BeginFrame() {
-    if (!file_) file_ = OpenAppendFile(RecordLogFile().c_str(), "traffic record");
+    if (!file_) file_ = OpenRecordLog();
     return file_ != nullptr;
 }
 

@@ -18,6 +18,12 @@
 // program folder; tests point it elsewhere.
 extern std::string g_recordLogPath;
 std::string RecordLogFile();
+// The recording is bounded: once the file has grown to the cap it becomes the
+// older file (record.old.txt beside it, replacing an earlier one) and a new one
+// starts, so that a long play keeps at most about twice the cap. Tests lower it.
+inline constexpr size_t kRecordLogCapBytes = size_t(4) << 20;
+extern size_t g_recordLogCapBytes;
+std::string OlderRecordLogFile();
 
 // Formats the hex part of a record line ("03_0d_e8_03_") of the record at `rec`
 // (`size` bytes available) into `out` (`cap` bytes), cut to whole bytes and always
@@ -33,7 +39,7 @@ std::string MaskSecretLine(const char* line);
 // MainApp::RecordGo: appends "%x G%s\n" with timeGetTime and the text, under the
 // same conditions.
 void RecordGo(const char* text);
-// Deletes the record file (each live run starts a new recording).
+// Deletes the record file and the older one (each live run starts a new recording).
 void DeleteRecordLog();
 
 // The recording step of the frame loop: the file is opened ("a+") once per frame,

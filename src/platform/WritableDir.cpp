@@ -37,7 +37,10 @@ bool MakeFolderPath(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A folder that is not known (no home folder) joins to nothing, never to a
+// path at the file system's root.
 std::string JoinedPath(const std::string& folder, const std::string& relative) {
+    if (folder.empty()) return std::string();
     std::string rel = relative;
     for (char& c : rel)
         if (c == '\\') c = '/';
@@ -66,7 +69,8 @@ bool ChooseWritableFolders(const std::string& programDir, const char* app) {
     }
     UserFolders folders = XdgUserFolders(app, [](const char* name) { return std::getenv(name); });
     // Without a home folder there is nowhere of the user's to write: the
-    // working folder's temporary space is not guessed at; writes fail quietly.
+    // working folder's temporary space is not guessed at (MissingUserFolders
+    // names what is missing; start-up ends there).
     MakeFolderPath(folders.settings);
     MakeFolderPath(folders.state);
     UseUserFolders(folders);
@@ -83,6 +87,16 @@ void UseProgramFolder() {
     std::lock_guard<std::mutex> lock(g_writableMutex);
     g_userFolders = UserFolders{};
     g_useUserFolders = false;
+}
+
+std::string MissingUserFolders() {
+    std::lock_guard<std::mutex> lock(g_writableMutex);
+    if (!g_useUserFolders) return std::string();
+    const bool settings = g_userFolders.settings.empty(), state = g_userFolders.state.empty();
+    if (settings && state) return "HOME (or XDG_CONFIG_HOME and XDG_STATE_HOME)";
+    if (settings) return "HOME (or XDG_CONFIG_HOME)";
+    if (state) return "HOME (or XDG_STATE_HOME)";
+    return std::string();
 }
 
 bool UsingUserFolders() {
@@ -116,7 +130,7 @@ std::string WritableFile(WritableKind kind, const std::string& relative) {
 std::string SettingsFile(const std::string& name) {
     if (!UsingUserFolders()) return ProgramFile(name);
     const std::string mine = WritableFile(WritableKind::Settings, name);
-    if (!FileExists(mine.c_str())) {
+    if (!mine.empty() && !FileExists(mine.c_str())) {
         std::string shipped;
         if (ReadRegularFile(ProgramFile(name).c_str(), kMaxTableFileBytes, shipped) == FileReadStatus::Ok)
             WriteFileAtomically(mine.c_str(), shipped, 0600, "settings");
@@ -127,5 +141,5 @@ std::string SettingsFile(const std::string& name) {
 std::string UserOrShippedFile(const std::string& name) {
     if (!UsingUserFolders()) return ProgramFile(name);
     const std::string mine = WritableFile(WritableKind::Settings, name);
-    return FileExists(mine.c_str()) ? mine : ProgramFile(name);
+    return !mine.empty() && FileExists(mine.c_str()) ? mine : ProgramFile(name);
 }

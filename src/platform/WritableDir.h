@@ -40,18 +40,24 @@ bool ChooseWritableFolders(const std::string& programDir, const char* app);
 void UseUserFolders(const UserFolders& folders);
 void UseProgramFolder();
 bool UsingUserFolders();
+// With the user's folders chosen, the variables that are missing to know the
+// settings and state folders (no home folder): a run without them has nowhere
+// to write. Empty when nothing is missing.
+std::string MissingUserFolders();
 
 // The folder of a kind (no trailing '/').
 std::string WritableFolder(WritableKind kind);
 // Makes a kind's folder (and the folders above it) when missing; its path, or
 // an empty string when it could not be made.
 std::string MakeWritableFolder(WritableKind kind);
-// Joins a kind's folder and a relative path written with '\' or '/'.
+// Joins a kind's folder and a relative path written with '\' or '/'; empty
+// when the kind's folder is not known (never a path at the root).
 std::string WritableFile(WritableKind kind, const std::string& relative);
 // The settings file `name` this run reads and writes: the program folder's;
 // or, with the user's folders, the user's copy, made from the program folder's
 // shipped defaults when the user has none yet (so that the defaults hold until
-// the user changes a setting, and the shipped file is never written).
+// the user changes a setting, and the shipped file is never written). Empty
+// when the user's settings folder is not known.
 std::string SettingsFile(const std::string& name);
 // A file the client only reads that the user may replace (the server list):
 // the user's copy in the settings folder when there is one, else the program

@@ -206,10 +206,6 @@ namespace {
 
 bool Shown(MenuWindow* w) { return w && w->IsShown(); }
 
-void ShowNotice(const char* text) {
-    if (NoticeBanner* banner = ShellBanner()) banner->Show(text);
-}
-
 void LeaveCursorMode() {
     if (GameCursor* cursor = ShellCursor()) cursor->LeaveMode();
 }
@@ -263,6 +259,22 @@ void ResetLoginForm() {
     if (Shown(g_menuLogin)) g_menuLogin->ClearBoxes();
 }
 
+// A login or entry under way is over, however the session ended: the pointer's
+// wait ends, so that Login and Enter connect again, and the selection screen
+// takes input again. `clear_boxes`: the login screen starts with empty boxes
+// (else it keeps them, the password box typing, so that Enter tries again).
+void EndLoginWait(bool clear_boxes) {
+    LeaveCursorMode();
+    if (g_menuLogin) g_menuLogin->ResetLoginButton();
+    if (clear_boxes) {
+        ResetLoginForm();
+        return;
+    }
+    // A creation that did not reach the server can be asked again.
+    if (Shown(g_menuNewLogin)) g_menuNewLogin->ResetForm();
+    if (g_menuSelPerson) g_menuSelPerson->EndEnterGame();
+}
+
 // End of play: every person freed, the game screen reset and hidden, the link
 // stopped and the server list shown again. After an earlier status record ended
 // the connection only the login form is reset.
@@ -278,8 +290,12 @@ void ReleaseWorldMemory() {
     g_spriteSetCache.ReleaseSets();
 }
 
-void EndPlay(bool lost, const char* notice = nullptr) {
-    ResetLoginForm();
+// Every way a session ends comes here, in the world or before it: the player
+// is left on a shown screen that takes input (the server list, or the login,
+// selection or creation screen he was on), told why until he acts (`lost`),
+// and can log in again.
+void EndPlay(bool lost, const char* notice = nullptr, bool clear_boxes = true) {
+    EndLoginWait(clear_boxes);
     if (LinkStopped()) return;
     if (g_game) {
         if (g_game->chat_box) g_game->chat_box->Clear();
@@ -307,8 +323,23 @@ void EndPlay(bool lost, const char* notice = nullptr) {
     // The player is told why play ended, until he acts; one who left knows.
     if (NoticeBanner* banner = ShellBanner(); lost && banner)
         banner->ShowLasting(notice ? notice : DisplayText(kConnectionLost));
-    // A shown creation screen gets the keyboard back for its name box.
-    if (Shown(g_menuNewLogin)) SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
+    // The shown login or creation screen gets the keyboard back for its box.
+    if (Shown(g_menuNewLogin))
+        SetEditFocus(g_menuNewLogin->name_box.get(), kEditKindBox);
+    else if (Shown(g_menuLogin) && clear_boxes)
+        g_menuLogin->ClearBoxes();
+    else if (Shown(g_menuLogin))
+        g_menuLogin->ResetLoginButton();
+}
+
+// The server did not answer a login step: back to the server list, where
+// another server can be chosen.
+void BackToServerList() {
+    if (g_menuLogin) g_menuLogin->Show(false);
+    if (g_menuSelPerson) g_menuSelPerson->Show(false);
+    if (g_menuNewLogin) g_menuNewLogin->Show(false);
+    EnsureServerList();
+    if (g_menuServer) g_menuServer->Show(true);
 }
 
 // Shows the character selection after a character list and hides the rest.
@@ -418,43 +449,17 @@ void HandleStatusMsg(RecordView rec) {
     uint8_t code = rec.U8(2);
     if (const char* text = StatusText(code)) rec.WriteText(0, text);
     switch (code) {
+        // The link could not be made or used: the login screen keeps its boxes.
         case NetStatusSocketFailed:
         case NetStatusConnectFailed:
         case NetStatusTimeoutFailed:
-            ShowNotice(StatusText(code));
-            StopLink();
-            if (g_menuLogin) g_menuLogin->ResetLoginButton();
-            if (g_menuSelPerson) g_menuSelPerson->EndEnterGame();
-            LeaveCursorMode();
-            break;
-        case NetStatusNoAnswer:  // back to the server list, where another can be chosen
-            ShowNotice(StatusText(code));
-            StopLink();
-            if (g_menuLogin) {
-                g_menuLogin->ResetLoginButton();
-                g_menuLogin->Show(false);
-            }
-            if (g_menuSelPerson) {
-                g_menuSelPerson->EndEnterGame();
-                g_menuSelPerson->Show(false);
-            }
-            if (g_menuNewLogin) g_menuNewLogin->Show(false);
-            LeaveCursorMode();
-            EnsureServerList();
-            if (g_menuServer) g_menuServer->Show(true);
-            break;
         case NetStatusNoSocket:
-            ShowNotice(StatusText(code));
-            StopLink();
+        case NetStatusSendFailed: EndPlay(true, StatusText(code), false); break;
+        case NetStatusNoAnswer:
+            EndPlay(true, StatusText(code), false);
+            BackToServerList();
             break;
-        case NetStatusSendFailed:
-            ShowNotice(StatusText(code));
-            if (g_game) g_game->Show(false);
-            StopLink();
-            EnsureServerList();
-            g_personScene.hover_person = nullptr;
-            break;
-        case NetStatusReceiveError:
+        case NetStatusReceiveError: EndPlay(true, StatusText(code)); break;
         case NetStatusClosed: EndPlay(true); break;
         case NetStatusLoginAgain:
             ResetLoginForm();

@@ -31,7 +31,9 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WritableDir.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 
@@ -348,6 +350,62 @@ TEST_F(StartupTest, FailedStartsExitNonZeroAndNameTheCause) {
         for (const char* pack : {"/surface/tile.dat", "/menu/pic.dat"}) RemoveFile((dir() + pack).c_str());
     }
     g_runOptions.screenshot.clear();
+}
+
+// What a start that cannot go on says, in the data's language and once: the
+// updater's line when the settings say nothing of updates (an empty vd.ini),
+// a settings file too large to read, and an installed game without a home
+// folder, which ends at once without writing at the root.
+TEST_F(StartupTest, AStartThatCannotGoOnSaysWhyOnceAndInTheDataLanguage) {
+    const std::string texts =
+        "VLfirst\r\nsecond\r\n\n"
+        "请下载自动更新程序%s至本游戏目录\tGet the updater from %s.\r\n";
+    FakeLauncher::start_ok = false;
+    {
+        SCOPED_TRACE("an empty vd.ini");
+        ResetClientGlobals();
+        WriteDataSet("");
+        WriteFile("menu/vl.dat", texts);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Get the updater from http://www.example.com/update/."), std::string::npos) << err;
+    }
+    {
+        SCOPED_TRACE("a settings file too large to read");
+        ResetClientGlobals();
+        ForgetProfiles();
+        WriteDataSet();
+        WriteFile("vd.ini", "[LOGIN]\nNoUpdate=1\n" + std::string(kMaxProfileBytes, ';'));
+        testing::internal::CaptureStderr();
+        WinMain(nullptr, nullptr, "", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const size_t first = err.find("too large");
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find("too large", first + 1), std::string::npos) << "told more than once:\n" << err;
+    }
+    {
+        SCOPED_TRACE("an installed game without a home folder");
+        ResetClientGlobals();
+        ForgetProfiles();
+        WriteDataSet();
+        WriteFile(kInstalledMarker, "");
+        std::vector<std::pair<std::string, std::string>> saved;
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_PICTURES_DIR"}) {
+            if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+            unsetenv(name);
+        }
+        testing::internal::CaptureStderr();
+        const int status = WinMain(nullptr, nullptr, "", 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find("HOME"), std::string::npos) << err;
+        EXPECT_EQ(err.find("/vd.ini"), std::string::npos) << err;
+        EXPECT_EQ(g_app, nullptr);
+        RemoveFile((dir() + "/" + kInstalledMarker).c_str());
+        UseProgramFolder();
+    }
 }
 
 TEST_F(StartupTest, TicketBecomesTheLaunchToken) {

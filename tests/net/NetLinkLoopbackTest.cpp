@@ -10,14 +10,17 @@
 #include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "support/NetTestUtil.h"
+#include "support/ProgramDirFixture.h"
 
 namespace {
 
 constexpr int kWait = 5000;
 
-class Loopback : public ::testing::Test {
+// A program folder of its own: the walk lines it sends are recorded there.
+class Loopback : public ProgramDirFixture {
 protected:
     void SetUp() override {
+        ProgramDirFixture::SetUp();
         ASSERT_TRUE(server.Listen());
         link = std::make_unique<NetLink>();
         link->resync_pause_ms = 0;
@@ -25,6 +28,7 @@ protected:
     void TearDown() override {
         link.reset();
         EXPECT_EQ(g_netBusy.load(), 0);
+        ProgramDirFixture::TearDown();
     }
     // Connects and takes the "connected" status.
     void ConnectClient() {

@@ -6,6 +6,7 @@
 
 #include "core/Config.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "support/CoreFixture.h"
 #include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
@@ -22,11 +23,36 @@ protected:
         InstallFakeClock(0);
     }
     void TearDown() override {
+        g_recordLogCapBytes = kRecordLogCapBytes;
         SetClockSource(nullptr);
         CoreFixture::TearDown();
     }
     std::string Log() const { return ReadFile("record.txt"); }
 };
+
+// A long play's recording stays bounded: past the cap the file becomes the
+// older one (replacing an earlier older one) and a new one starts.
+TEST_F(TrafficRecorderTest, TheRecordingIsCappedWithOneOlderFileKept) {
+    g_recordLogCapBytes = 1000;
+    const std::vector<uint8_t> rec(60, 0x22);  // a line of 3 * 60 + 7 bytes
+    std::vector<uint8_t> r = rec;
+    r[0] = 59;
+    for (int frame = 0; frame < 100; ++frame) {
+        TrafficRecorder recorder;
+        ASSERT_TRUE(recorder.BeginFrame());
+        for (int i = 0; i < 3; ++i) recorder.Record(r.data(), r.size(), 0x100);
+        recorder.EndFrame();
+        RecordGo("123");
+        RecordLine(0, "walk 1\r\n");
+    }
+    const size_t frame = 3 * (3 * 60 + 6) + 10 + 10;  // what one frame above writes, at most
+    EXPECT_LE(Log().size(), 1000 + frame);
+    EXPECT_GE(ReadFile("record.old.txt").size(), 1000u);
+    EXPECT_LE(ReadFile("record.old.txt").size(), 1000 + frame);
+    EXPECT_EQ(OlderRecordLogFile(), dir() + "/record.old.txt");
+    DeleteRecordLog();
+    EXPECT_FALSE(FileExists((dir() + "/record.old.txt").c_str()) || FileExists((dir() + "/record.txt").c_str()));
+}
 
 TEST_F(TrafficRecorderTest, ReceivedRecordLines) {
     std::vector<uint8_t> shortRec = {0x03, 0x0d, 0xe8, 0x03};

@@ -53,6 +53,10 @@ public:
         }
         setenv(name, value.c_str(), 1);
     }
+    void Unset(const char* name) {
+        Set(name, "");
+        unsetenv(name);
+    }
     ~ScopedEnv() {
         for (const auto& [name, old] : saved_)
             if (old.first)
@@ -119,6 +123,24 @@ TEST_F(WritableDirTest, AnInstalledDataFolderSendsWritesToTheUsersFolders) {
 
     UseProgramFolder();
     EXPECT_EQ(WritableFolder(WritableKind::State), dir());
+}
+
+// An installed game run without a home folder (HOME and the XDG variables
+// unset) has no folder of the user's: nothing joins to a path at the root,
+// and what is missing is named for start-up to say.
+TEST_F(WritableDirTest, WithoutAHomeFolderNothingIsWrittenAtTheRoot) {
+    WriteFile(kInstalledMarker, "");
+    WriteFile("vd.ini", "[LOGIN]\r\n");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_PICTURES_DIR"}) env_.Unset(name);
+    EXPECT_TRUE(ChooseWritableFolders(dir(), "vd"));
+    EXPECT_EQ(MissingUserFolders(), "HOME (or XDG_CONFIG_HOME and XDG_STATE_HOME)");
+    EXPECT_EQ(WritableFile(WritableKind::State, "vdclient.lock"), "");
+    EXPECT_EQ(WritableFile(WritableKind::Settings, "vd.ini"), "");
+    EXPECT_EQ(SettingsFile("vd.ini"), "");
+    EXPECT_EQ(MakeWritableFolder(WritableKind::Pictures), "");
+    EXPECT_EQ(UserOrShippedFile("server.lst"), dir() + "/server.lst");
+    UseProgramFolder();
+    EXPECT_EQ(MissingUserFolders(), "");
 }
 
 }  // namespace

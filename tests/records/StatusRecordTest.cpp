@@ -68,31 +68,31 @@ protected:
 };
 
 // The codes that only write a text (or nothing) leave everything else alone; the
-// codes that end the connection stop the link and show a notice.
+// codes that end the connection end play wherever the player is: the link
+// stops, the world goes, the server list is shown, the pointer's wait ends and
+// a notice that names the reason stays until the player acts.
 TEST_F(StatusRecordTest, EachCodesEffect) {
     struct Case {
         uint8_t code;
-        bool stops;
-        bool notice;
-        bool hidesGame;
-        bool makesServerList;
+        bool ends;
         bool leavesCursorMode;
         const char* text;  // written over the record; null = the record is left
     } cases[] = {
-        {0, false, false, false, false, false, "已连接服务器"},
-        {1, true, true, false, false, true, "无法连接服务器，请稍后再试"},
-        {2, true, true, false, false, true, "无法连接服务器，请稍后再试"},
-        {3, true, true, false, false, true, "无法连接服务器，请稍后再试"},
-        {4, true, true, false, true, true, "服务器没有响应，请重新选择服务器"},  // no answer in time
-        {5, true, true, false, false, false, "与服务器的连接已断开"},
-        {6, true, true, true, true, false, "发送数据失败，与服务器的连接已断开"},
-        {10, false, false, false, false, false, "数据校验错误"},
-        {15, false, false, false, false, false, nullptr},
-        {16, false, false, false, false, false, "走路错误"},
-        {17, false, false, false, false, true, nullptr},
-        {100, false, false, false, false, false, nullptr},
-        {254, false, false, false, false, false, "无此命令"},
-        {255, false, false, false, false, false, "系统出错！！"},
+        {0, false, false, "已连接服务器"},
+        {1, true, true, "无法连接服务器，请稍后再试"},
+        {2, true, true, "无法连接服务器，请稍后再试"},
+        {3, true, true, "无法连接服务器，请稍后再试"},
+        {4, true, true, "服务器没有响应，请重新选择服务器"},  // no answer in time
+        {5, true, true, "与服务器的连接已断开"},
+        {6, true, true, "发送数据失败，与服务器的连接已断开"},
+        {8, true, true, "接收数据失败，与服务器的连接已断开"},
+        {10, false, false, "数据校验错误"},
+        {15, false, false, nullptr},
+        {16, false, false, "走路错误"},
+        {17, false, true, nullptr},
+        {100, false, false, nullptr},
+        {254, false, false, "无此命令"},
+        {255, false, false, "系统出错！！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.code));
@@ -100,19 +100,24 @@ TEST_F(StatusRecordTest, EachCodesEffect) {
         g_game->Show(true);
         g_game->cursor->SetMode(49);
         g_game->notice_banner->Hide();
+        g_game->chat_box->Clear();
+        g_game->chat_box->AddMessage("a line", 0);
+        g_hero->id = 5;
         Objects().menu_server.Reset();
 
         auto buf = Status(c.code);
-        EXPECT_EQ(g_net->stop.load(), c.stops ? 1 : 0);
-        EXPECT_EQ(g_game->notice_banner->IsShown(), c.notice);
-        if (c.notice) {
-            EXPECT_EQ(g_game->notice_banner->text, c.text);
-        }
-        EXPECT_EQ(g_game->IsShown(), !c.hidesGame);
-        EXPECT_EQ(g_menuServer != nullptr, c.makesServerList);
-        if (g_menuServer) {
-            // Made, not shown; shown when the server did not answer: the player chooses again.
-            EXPECT_EQ(g_menuServer->IsShown(), c.code == NetStatusNoAnswer);
+        EXPECT_EQ(g_net->stop.load(), c.ends ? 1 : 0);
+        EXPECT_EQ(g_game->notice_banner->IsShown(), c.ends);
+        if (c.ends) {
+            EXPECT_EQ(g_game->notice_banner->text, std::string(c.text));
+            EXPECT_TRUE(g_game->notice_banner->lasting) << "the reason fades before the player read it";
+            EXPECT_TRUE(PlayEnded()) << "the world stays on screen, or no screen is shown";
+        } else {
+            // Persons, the chat and the world stay.
+            EXPECT_TRUE(g_game->IsShown());
+            EXPECT_EQ(g_menuServer, nullptr);
+            EXPECT_EQ(g_hero->id, 5);
+            EXPECT_EQ(g_game->chat_box->LineCount(), 1);
         }
         EXPECT_EQ(g_game->cursor->mode, c.leavesCursorMode ? 0 : 49);
         if (c.text) {
@@ -120,9 +125,6 @@ TEST_F(StatusRecordTest, EachCodesEffect) {
         } else {
             EXPECT_EQ(buf[2], c.code);
         }
-        // Persons and the chat stay.
-        EXPECT_EQ(g_hero->id, 5);
-        EXPECT_EQ(g_game->chat_box->LineCount(), 1);
     }
     EXPECT_FALSE(g_app->IsQuitting());
 }
@@ -144,10 +146,10 @@ TEST_F(StatusRecordTest, TableTextWinsOverTheBuiltInOne) {
     const struct {
         uint8_t code;
         const char* text;
-        bool notice;  // the receive failure ends play, whose notice is its own
+        bool notice;
     } cases[] = {{2, "cannot reach the server", true},
                  {NetStatusNoAnswer, "the server does not answer", true},
-                 {NetStatusReceiveError, "receiving failed", false}};
+                 {NetStatusReceiveError, "receiving failed", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.code));
         g_net->stop.store(0);
@@ -206,12 +208,12 @@ TEST_F(StatusRecordTest, EndOfPlayGivesTheShownCreationScreenTheKeyboard) {
 }
 
 // The actor under the pointer does not outlive the connection: the codes that
-// leave the game drop it, the others keep it.
+// end it drop it, the others keep it.
 TEST_F(StatusRecordTest, LeavingTheGameDropsTheHoveredActor) {
     struct Case {
         uint8_t code;
         bool dropped;
-    } cases[] = {{6, true}, {8, true}, {9, true}, {5, false}, {16, false}};
+    } cases[] = {{6, true}, {8, true}, {9, true}, {5, true}, {16, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.code));
         g_net->stop.store(0);

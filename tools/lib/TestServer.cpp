@@ -113,6 +113,20 @@ void TestServer::CloseClient() {
     }
 }
 
+void TestServer::ResetClient() {
+    JoinReader();
+    if (client_fd_ >= 0) {
+        const linger hard{1, 0};  // close sends a reset in place of the end of the stream
+        setsockopt(client_fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::close(client_fd_);
+        client_fd_ = -1;
+    }
+}
+
+void TestServer::HalfCloseClient() {
+    if (client_fd_ >= 0) ::shutdown(client_fd_, SHUT_WR);
+}
+
 void TestServer::StopListening() {
     if (listen_fd_ >= 0) {
         ::close(listen_fd_);

@@ -47,6 +47,11 @@ public:
     void Adopt(int fd);
     // Closes the client's connection (the client sees the server close it).
     void CloseClient();
+    // Resets the client's connection (the client's next receive fails).
+    void ResetClient();
+    // Ends the server's sending side only (the client reads the end of the
+    // stream; the server still reads what it sends).
+    void HalfCloseClient();
     // Stops listening: later connects are refused.
     void StopListening();
 

@@ -36,7 +36,7 @@ TEST_F(MenuLoginTest, StatusAnswersResetTheForm) {
         {2, false, 1, Keys::kPassword},  // connect failed
         {3, false, 1, Keys::kPassword},  // option failed
         {17, true, 3, Keys::kAccount},   // refused login: boxes emptied
-        {8, true, 3, Keys::kAccount},    // receive failed: boxes emptied
+        {8, true, 1, Keys::kAccount},    // receive failed: boxes emptied, Login usable again
     };
     Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
     MenuLogin& l = Make();
@@ -55,9 +55,7 @@ TEST_F(MenuLoginTest, StatusAnswersResetTheForm) {
         EXPECT_EQ(l.Account()[0] == '\0', c.boxes_emptied);
         EXPECT_EQ(l.Password()[0] == '\0', c.boxes_emptied);
         EXPECT_EQ(g_focusEdit, c.keys == Keys::kPassword ? l.password_box.get() : l.account_box.get());
-        if (c.code != 8) {
-            EXPECT_NE(g_game->cursor->CursorMode(), 49);  // the wait ends
-        }
+        EXPECT_NE(g_game->cursor->CursorMode(), 49);  // the wait ends
         Objects().net.Reset();
         g_game->cursor->SetMode(0);
     }

@@ -1,0 +1,60 @@
+// A test program's guard that its tests write only in their temporary folders:
+// the working folder and the program's own folder (where the client writes
+// when no test gave it a folder) hold after the run the client's files they
+// held before, unchanged. A run from the build folder leaves no traffic
+// record, log or lock behind. A test program registers it once
+// (RegisterWorkingFolderGuard in a file of its own).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "platform/ProgramDir.h"
+
+namespace working_folder {
+
+// The files the client writes into the folder it is given.
+inline constexpr const char* kClientFiles[] = {"record.txt",  "record.old.txt", "log.txt",  "templog.txt",
+                                               "opendat.txt", "vdclient.lock",  "vd.ini",   "logintxt.txt",
+                                               "_Free.txt",   "checkobj.txt",   "test.txt", "server.lst"};
+
+class WorkingFolderGuard : public ::testing::Environment {
+public:
+    void SetUp() override { before_ = Listing(); }
+    void TearDown() override {
+        const auto after = Listing();
+        for (const auto& [path, stamp] : after) {
+            const auto it = before_.find(path);
+            EXPECT_TRUE(it != before_.end() && it->second == stamp)
+                << path << " was " << (it == before_.end() ? "made" : "changed")
+                << " by a test: tests write only in their temporary folders";
+        }
+    }
+
+private:
+    // Each client file of the two folders with its size and change time.
+    static std::map<std::string, std::string> Listing() {
+        std::map<std::string, std::string> files;
+        char cwd[4096];
+        for (const std::string& folder : {std::string(getcwd(cwd, sizeof cwd) ? cwd : "."), ProgramDir()})
+            for (const char* name : kClientFiles) {
+                const std::string path = folder + "/" + name;
+                struct stat st {};
+                if (stat(path.c_str(), &st) == 0)
+                    files[path] = std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+                                  std::to_string(st.st_mtim.tv_nsec);
+            }
+        return files;
+    }
+    std::map<std::string, std::string> before_;
+};
+
+inline ::testing::Environment* RegisterWorkingFolderGuard() {
+    return ::testing::AddGlobalTestEnvironment(new WorkingFolderGuard);
+}
+
+}  // namespace working_folder
