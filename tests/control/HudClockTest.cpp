@@ -46,7 +46,7 @@ TEST_F(HudClockTest, TheClockNeverCoversTheTargetPanel) {
     RgbaImage solid(160, 50);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 160; ++x) solid.Set(x, y, 0x203050, 255);
-    picture_test::MemoryPack frame("menu/frame.dat", {{"menu/frame.tcb", BuildTcb(solid)}});
+    picture_test::MemoryPack frame("menu.dat", {{"menu/frame.tcb", BuildTcb(solid)}});
     ASSERT_EQ(g_game->target_frame.Load("menu/frame.tcb"), 0);
     WCanvas clockOnly(800, 100);
     clockOnly.Clear(0);

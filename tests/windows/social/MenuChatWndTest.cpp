@@ -377,6 +377,7 @@ TEST_F(MenuChatWndTest, TheChatButtonWithNoFriendChosenAsksTheKnowItAll) {
     EXPECT_STREQ(chat->title, "line 1482 line 1399");
     ASSERT_FALSE(friends->friends.empty());
     EXPECT_EQ(friends->friends[0]->id, 0);  // its row comes first
+    Sent();                                 // what opening the friend list asked
     Type("where is the smith?");
     chat->OnSend();
     EXPECT_TRUE(Sent().empty());  // answered inside the client
