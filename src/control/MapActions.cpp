@@ -1,5 +1,6 @@
 #include "control/MapActions.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "ui/TcbImage.h"
+#include "ui/TcpSpriteSet.h"
 #include "windows/GameWindows.h"
 #include "windows/info/FirstTimeHints.h"
 #include "windows/info/MenuTalk.h"
@@ -109,6 +111,23 @@ bool SpriteCovers(const WSprite& sprite, int dx, int dy) {
     } probe;
     DecodeSpriteLine(line, sprite.Data() + sprite.Size(), x, x + 1, probe);
     return probe.hit;
+}
+
+bool FigureCovers(const Person& p, int px, int py) {
+    // The figures the map draws whole (not the hidden players' stall signs,
+    // the rushes and after-images drawn apart, or arrivals).
+    if (p.id == -1 || p.iFlag >= 3 || p.rush > 0 || p.cType == 64) return false;
+    if (!g_personScene.show_players && p.is_player >= 1 && !IsOwn(&p)) return false;
+    int u = 0, t = 0;
+    ScreenAnchor(p, &u, &t);
+    const int frame = std::clamp<int32_t>(p.cur_frame, 0, std::max<int32_t>(p.maxframe, 1) - 1);
+    for (int layer : p.order) {
+        if (layer < 0 || layer >= Person::kLayers || p.counts[layer] == 0) continue;
+        const TcpSpriteSet* set = p.LayerSet(layer);
+        const WSprite* f = set && set->frames ? set->Frame(p.cur_dir, frame) : nullptr;
+        if (f && SpriteCovers(*f, px - u, py - t)) return true;
+    }
+    return false;
 }
 
 void SendFormatted(const char* format, ...) {
@@ -270,6 +289,25 @@ Person* SharingFigure(const CellList& cell, int px, int py) {
     return nullptr;
 }
 
+// The figure drawn at the point that a press may take, the one in front (its
+// feet lowest on the screen) where figures overlap: a tall figure's head, a
+// walking one between its cells, the part of one showing above the bars.
+Person* DrawnFigureAt(int px, int py) {
+    Person* found = nullptr;
+    int front = 0;
+    for (Person* p : g_persons) {
+        if (!p || IsOwn(p) || p->action == 3 || (p->iFlag == 2 && p->is_player != 0 && g_clickPlayers != 1)) continue;
+        if (!FigureCovers(*p, px, py)) continue;
+        int u = 0, t = 0;
+        ScreenAnchor(*p, &u, &t);
+        if (!found || t > front) {
+            found = p;
+            front = t;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool WinGame::SparedByAttackMode(const Person& p) const {
@@ -280,6 +318,8 @@ Person* WinGame::PersonAtPoint(int px, int py) {
     GameMap* map = Map();
     int q = 0, r = 0;
     if (!map || !CellAt(px, py, &q, &r)) return nullptr;
+    if (!AltHeld())
+        if (Person* drawn = DrawnFigureAt(px, py)) return drawn;
     if (AltHeld()) {
         // With Alt the names show: the own figure's column, then the labels.
         if (g_hero->x == q && g_hero->y >= r - 2 && g_hero->y <= r) return g_hero;

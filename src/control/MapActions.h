@@ -54,6 +54,9 @@ bool OnStallSign(const Person& p, int px, int py);
 bool OnSignLabel(const Person& p, int px, int py);
 // Whether the sprite has a visible pixel at (dx, dy) from its anchor.
 bool SpriteCovers(const WSprite& sprite, int dx, int dy);
+// Whether the actor's figure, as the map draws it this frame (its layers'
+// pictures at its feet, moved by its step), shows a pixel at the point.
+bool FigureCovers(const Person& p, int px, int py);
 // The modifier keys as the key handlers last saw them.
 bool AltHeld();
 bool CtrlHeld();

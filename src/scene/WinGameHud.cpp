@@ -137,9 +137,11 @@ void WinGame::DrawBlindFog(WCanvas* canvas) {
 
 void WinGame::DrawCharacterPanels(WCanvas* canvas) {
     if (!canvas) return;
-    DrawHudClock(*canvas, std::time(nullptr));
     DrawStatusRow(*this, hud_state, *canvas, timeGetTime());
     DrawTargetPanel(*this, hud_state, *canvas);
+    // After the target panel (in front, the canvas composing front to back):
+    // the full-screen clock at the top never covers it.
+    DrawHudClock(*canvas, std::time(nullptr));
     DrawTeamPanel(*this, *canvas);
 }
 

@@ -331,8 +331,10 @@ int EditBox::DrawAbsolute(WCanvas& canvas) {
 }
 
 void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute) {
-    geometry.last_x = x;
-    geometry.last_y = y;
+    // Presses come in points of the presented area, which may lie anywhere on
+    // the canvas (the game area sits off its corner): kept in those points.
+    geometry.last_x = x - canvas.OriginX();
+    geometry.last_y = y - canvas.OriginY();
     const TextHolderScope holder(x, y, geometry.w, geometry.h, "edit field");
     text[kTextSize - 1] = '\0';  // windows write the text directly
     const int half = FontHeight() / 2;

@@ -472,6 +472,48 @@ TEST_F(MapActionsTest, PersonAtPoint) {
     EXPECT_EQ(g_game->PersonAtPoint(430, 302 - 100), nullptr);
 }
 
+// A press on what is drawn of a figure finds it: here a tall one (120 pixels,
+// its head far above the body box) standing, and walking between two cells
+// (drawn off its cell by the step); beside and above the picture, nothing.
+TEST_F(MapActionsTest, APressOnTheDrawnFigureFindsItAlsoWhileItWalks) {
+    constexpr int kW = 40, kH = 120, kFeet = 115;
+    picture_test::MemoryPack::Members sets;
+    for (int a = 1; a <= 14; ++a) {
+        RgbaImage figure(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) figure.Set(x, y, 0x806040, 255);
+        std::string err;
+        char name[40];
+        std::snprintf(name, sizeof name, "char/c10001/99/%02d.tcp", a);
+        sets[name] = BuildTcp(std::vector<RgbaImage>(8, figure), 8, 1, false, kW / 2, kFeet, &err);
+    }
+    picture_test::MemoryPack figures(sets);
+    struct Case {
+        const char* name;
+        int deltax;  // the step's share still to walk, in pixels
+    };
+    for (const Case& k : {Case{"standing", 0}, Case{"walking", -24}}) {
+        SCOPED_TRACE(k.name);
+        Person* p = Spawn(1, Kind::kPlayer, 23, 20);
+        p->cloth = 10001;
+        p->weapon = 60;
+        p->action = 1;
+        p->LoadImages();
+        p->deltax = k.deltax;
+        const int u = U(23) - k.deltax, t = T(20);
+        EXPECT_EQ(g_game->PersonAtPoint(u, t - 100), p) << "the head";
+        EXPECT_EQ(g_game->PersonAtPoint(u + kW / 2 - 2, t - 40), p) << "the right side";
+        EXPECT_EQ(g_game->PersonAtPoint(u, t - kFeet - 3), nullptr) << "above the picture";
+        EXPECT_EQ(g_game->PersonAtPoint(u + kW / 2 + 3, t - 100), nullptr) << "beside the head";
+        // The press on the head selects the figure; the player does not walk.
+        cursor->SetMode(0);
+        EXPECT_TRUE(g_game->ClickMap(u, t - 100));
+        EXPECT_EQ(Sent(), Lines{"look 555\r\n"});
+        EXPECT_EQ(g_selectedPerson, p);
+        p->Leave();
+    }
+}
+
 // A figure standing on the player's own cell is drawn behind the player's: a
 // press on the player's body there finds it (whichever came onto the cell
 // first), so that a monster there can be struck; another player only while

@@ -745,6 +745,11 @@ TEST_F(GameLoopback, TheClerksBoardsSendTheirFieldsWhereTheWindowsReadThem) {
          {{15, 5, "Lina"}}},
         {"talk bbb# info.1.2002", 1, 0, 0, {{2, 1, 2}, {3, 4, 2002}}, {{11, 6, "Herbs "}}},
         {"talk bbb# vote.2002", 2, 0, 21, {{3, 4, 2002}, {13, 2, 22}}, {}},
+        // The vote is kept: the board opened again counts it, and a second
+        // vote is refused.
+        {"talk bbb# vote", 3, 1, 0, {{3, 4, 2002}, {13, 2, 22}}, {}},
+        {"talk bbb# vote.2001", 1, 0, 0, {{1, 1, 67}, {2, 1, 10}}, {}},
+        {"talk bbb# vote", 3, 0, 0, {{3, 4, 2001}, {13, 2, 14}}, {}},
         {"talk bbb# book", 1, 0, 0, {{1, 1, 166}, {2, 1, 1}, {3, 1, 1}, {5, 1, 12}}, {{6, 15, "The level book "}}},
         {"krdict lv 20", 1, 0, 0, {{2, 1, 1}, {5, 1, 20}}, {{6, 9, "Level 20."}}},
         {"talk bbb# join",

@@ -432,6 +432,20 @@ TEST_F(EditBoxTest, FocusRoutingAndClicks) {
     EXPECT_EQ(g_focusEdit, nullptr);
 }
 
+// In the game the presented area lies off the canvas's corner (the view's
+// margin): a press, in points of that area, still lands where the box was drawn.
+TEST_F(EditBoxTest, APressCountsInThePresentedAreaWhereverItLiesOnTheCanvas) {
+    auto box = MakeBox(200);
+    box->SetText("ab");
+    WCanvas canvas(400, 300);
+    canvas.MoveTo(96, 64);
+    box->Draw(canvas, 96, 64, 0);                         // the window at its place, moved with the area
+    box->OnLButtonDown(0, MakeMouseLParam(10 + 60, 25));  // right of the text
+    EXPECT_EQ(box->caret, 2);
+    box->OnLButtonDown(0, MakeMouseLParam(10, 25));
+    EXPECT_EQ(box->caret, 0);
+}
+
 // Drawing: what lands on the canvas.
 class EditBoxDrawTest : public EditBoxTest {
 protected:

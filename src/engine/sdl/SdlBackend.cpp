@@ -2,6 +2,7 @@
 // scaled by whole factors where they fit and letterboxed otherwise; SDL events
 // turned into the window messages the program handles.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -65,6 +66,70 @@ bool DrawsOnSoftwareGl(SDL_Renderer* renderer) {
         if (std::strstr(name, soft)) return true;
     return false;
 }
+
+// The window as the X server has it, through the Xlib SDL loaded. SDL's own
+// idea of it can be wrong: a full-screen request that no window manager
+// carries out leaves the window as it was, while SDL takes it for the screen.
+class XWindowView {
+public:
+    explicit XWindowView(SDL_Window* w) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        lib_ = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (!lib_) return;
+        display_ = info.info.x11.display;
+        window_ = info.info.x11.window;
+        geometry_ = reinterpret_cast<decltype(geometry_)>(dlsym(lib_, "XGetGeometry"));
+        tree_ = reinterpret_cast<decltype(tree_)>(dlsym(lib_, "XQueryTree"));
+        free_ = reinterpret_cast<decltype(free_)>(dlsym(lib_, "XFree"));
+        move_resize_ = reinterpret_cast<decltype(move_resize_)>(dlsym(lib_, "XMoveResizeWindow"));
+        sync_ = reinterpret_cast<decltype(sync_)>(dlsym(lib_, "XSync"));
+    }
+    ~XWindowView() {
+        if (lib_) dlclose(lib_);  // SDL still holds it
+    }
+    XWindowView(const XWindowView&) = delete;
+    XWindowView& operator=(const XWindowView&) = delete;
+
+    // The window's size once the server has done what was asked of it.
+    bool Size(int& w, int& h) const {
+        if (!display_ || !geometry_ || !sync_) return false;
+        sync_(display_, False);
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned gw = 0, gh = 0, border = 0, depth = 0;
+        if (!geometry_(display_, window_, &root, &x, &y, &gw, &gh, &border, &depth)) return false;
+        w = int(gw);
+        h = int(gh);
+        return true;
+    }
+    // A window manager took the window into a frame of its own.
+    bool Managed() const {
+        if (!display_ || !tree_) return true;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!tree_(display_, window_, &root, &parent, &children, &n)) return true;
+        if (children && free_) free_(children);
+        return parent != root;
+    }
+    void MoveResize(int x, int y, int w, int h) const {
+        if (!display_ || !move_resize_ || !sync_ || w <= 0 || h <= 0) return;
+        move_resize_(display_, window_, x, y, unsigned(w), unsigned(h));
+        sync_(display_, False);
+    }
+
+private:
+    void* lib_ = nullptr;
+    ::Display* display_ = nullptr;
+    ::Window window_ = 0;
+    int (*geometry_)(::Display*, ::Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*,
+                     unsigned*) = nullptr;
+    int (*tree_)(::Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
+    int (*free_)(void*) = nullptr;
+    int (*move_resize_)(::Display*, ::Window, int, int, unsigned, unsigned) = nullptr;
+    int (*sync_)(::Display*, int) = nullptr;
+};
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
@@ -162,6 +227,7 @@ public:
         SDL_SetWindowMinimumSize(window_, 320, 240);
         SDL_StartTextInput();
         CatchDisplayLoss();
+        TakeRealSize();
         repaint_ = true;
         return true;
     }
@@ -189,7 +255,19 @@ public:
     bool SetFullScreen(bool on) override {
         if (!window_) return false;
         repaint_ = true;
-        return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        if (on && !IsFullScreen()) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        }
+        const bool done = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        // Without a window manager nobody carries the request out: the window
+        // is put where full screen (or the window it was) wants it here.
+        const XWindowView x(window_);
+        SDL_Rect want = windowed_;
+        if (on && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &want) != 0) want = {};
+        if (want.w > 0 && want.h > 0 && !x.Managed()) x.MoveResize(want.x, want.y, want.w, want.h);
+        TakeRealSize();
+        return done;
     }
 
     bool IsFullScreen() const override {
@@ -275,26 +353,18 @@ private:
         shown_at_ = dst;
     }
 
-    // Where the game area goes in the window's drawable: the largest whole
-    // factor that fits, centred; a window smaller than the area keeps its shape.
+    // Where the game area goes in the window's drawable (WPlaceGameArea).
     SDL_Rect Placement() const {
         int ow = area_w_, oh = area_h_;
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        int scale = std::min(ow / area_w_, oh / area_h_);
-        SDL_Rect r;
-        if (scale >= 1) {
-            r.w = area_w_ * scale;
-            r.h = area_h_ * scale;
-        } else if (int64_t(ow) * area_h_ <= int64_t(oh) * area_w_) {
-            r.w = ow;
-            r.h = int(int64_t(ow) * area_h_ / area_w_);
-        } else {
-            r.h = oh;
-            r.w = int(int64_t(oh) * area_w_ / area_h_);
-        }
-        r.x = (ow - r.w) / 2;
-        r.y = (oh - r.h) / 2;
-        return r;
+        const WAreaPlacement p = WPlaceGameArea(ow, oh, real_w_, real_h_, area_w_, area_h_);
+        return SDL_Rect{p.x, p.y, p.w, p.h};
+    }
+
+    // The window's size as the window system has it, where it tells (X11).
+    void TakeRealSize() {
+        real_w_ = real_h_ = 0;
+        if (!XWindowView(window_).Size(real_w_, real_h_)) real_w_ = real_h_ = 0;
     }
 
     // Window coordinates (points) to game-area coordinates.
@@ -322,7 +392,10 @@ private:
                         repaint_ = true;
                         out.push_back(WMsg{WM_PAINT, 0, 0});
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: repaint_ = true; [[fallthrough]];
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        repaint_ = true;
+                        TakeRealSize();
+                        [[fallthrough]];
                     case SDL_WINDOWEVENT_MOVED: out.push_back(WMsg{WM_WINDOWPOSCHANGED, 0, 0}); break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
@@ -441,6 +514,8 @@ private:
     bool repaint_ = true;            // the window lost its picture since the last present
     bool on_surface_ = false;        // the software renderer, on the window's own surface
     SDL_Rect shown_at_{0, 0, 0, 0};  // where the last whole frame was drawn
+    SDL_Rect windowed_{0, 0, 0, 0};  // the window before it went full screen
+    int real_w_ = 0, real_h_ = 0;    // the window as the window system has it; 0 unknown
     unsigned alt_text_ = 0;          // the character of the last Alt combination, sent as WM_SYSCHAR
 };
 
@@ -498,6 +573,31 @@ std::string SdlClipboardText() {
 }
 
 }  // namespace
+
+WAreaPlacement WPlaceGameArea(int outW, int outH, int realW, int realH, int areaW, int areaH) {
+    WAreaPlacement r;
+    if (areaW <= 0 || areaH <= 0) return r;
+    // Only what both the renderer's output and the window hold shows.
+    int ow = std::max(outW, 0), oh = std::max(outH, 0);
+    if (realW > 0 && realH > 0) {
+        ow = std::min(ow, realW);
+        oh = std::min(oh, realH);
+    }
+    const int scale = std::min(ow / areaW, oh / areaH);
+    if (scale >= 1) {
+        r.w = areaW * scale;
+        r.h = areaH * scale;
+    } else if (int64_t(ow) * areaH <= int64_t(oh) * areaW) {
+        r.w = ow;
+        r.h = int(int64_t(ow) * areaH / areaW);
+    } else {
+        r.h = oh;
+        r.w = int(int64_t(oh) * areaW / areaH);
+    }
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
 
 void WSetDisplayLostHook(void (*hook)()) { g_displayLostHook = hook; }
 

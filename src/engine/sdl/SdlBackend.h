@@ -14,6 +14,16 @@ inline constexpr int kDisplayLostExitCode = 3;
 // running no destructors. The hook must not touch the window system.
 void WSetDisplayLostHook(void (*hook)());
 
+// Where the game area (areaW x areaH) goes in a window: the largest whole
+// factor that fits, centred; a window smaller than the area keeps the area's
+// shape. `outW` x `outH` is what the renderer draws into, `realW` x `realH` the
+// window as the window system has it (0 x 0 when unknown).
+struct WAreaPlacement {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const WAreaPlacement&) const = default;
+};
+WAreaPlacement WPlaceGameArea(int outW, int outH, int realW, int realH, int areaW, int areaH);
+
 // nullptr when SDL cannot start its video.
 std::unique_ptr<WBackend> WCreateSdlBackend();
 

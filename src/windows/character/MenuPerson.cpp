@@ -441,7 +441,11 @@ void MenuPerson::SetButton(MenuButton* b, bool on) {
 
 int MenuPerson::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int px = LParamX(lParam) - x, py = LParamY(lParam) - y;
-    if (rename_box && rename_box->focused) ClearEditFocus();
+    // A press on the rename box keeps its keyboard (it only moves the caret).
+    const ControlGeom* box = rename_box ? &rename_box->geometry : nullptr;
+    const bool onBox =
+        box && page == 1 && px >= box->x && px <= box->x + box->w && py >= box->y && py <= box->y + box->h;
+    if (rename_box && rename_box->focused && !onBox) ClearEditFocus();
     if (py >= 35 && py <= 62 && px >= 25 && px <= 202) {
         SelectPage(px <= 82 ? 0 : px <= 141 ? 1 : 2);
         return 1;

@@ -557,8 +557,12 @@ int MenuPerson::PetPageLeftDown(int px, int py, WPARAM wParam, LPARAM lParam) {
         const ControlGeom& g = rename_box->geometry;
         if (px >= g.x && px <= g.x + g.w && py >= g.y && py <= g.y + g.h) {
             // The box takes the keyboard as well as the caret.
+            const bool hadKeys = rename_box->focused && g_focusEdit == rename_box.get();
             SetEditFocus(rename_box.get(), kEditKindBox);
             rename_box->OnLButtonDown(wParam, lParam);
+            // The press that gives it the keyboard selects the name, so that
+            // typing replaces it; later presses only move the caret.
+            if (!hadKeys) rename_box->select_all = 1;
             return 1;
         }
         GameCursor* cursor = g_game ? g_game->cursor.get() : nullptr;

@@ -222,7 +222,14 @@ void MenuFriend::OpenChatWith(StrangerEntry& e, ListCtrl& list, int row) {
 }
 
 void MenuFriend::OpenFriendChat() {
-    if (FriendEntry* f = GetFriendAt(selected_friend)) OpenChatWith(*f, *friend_list, selected_friend);
+    if (FriendEntry* f = GetFriendAt(selected_friend)) {
+        OpenChatWith(*f, *friend_list, selected_friend);
+        return;
+    }
+    // With no friend chosen the button asks the know-it-all: a way to it that
+    // works whatever chat the mail button would reopen.
+    FriendEntry& bot = KnowItAll(GetTextLine(MenuChatWnd::kBotNameLine));
+    OpenChatWith(bot, *friend_list, FindFriendIndex(0));
 }
 
 void MenuFriend::OpenStrangerChat() {

@@ -191,6 +191,7 @@ void MenuArk::EnterRing() {
     phase = kRingPhase;
     SizeAndCentre(*this, ring_back);
     if (play_button) play_button->SetPos(kPlayX, kPlayY);
+    PlaceCloseButton();
     redraw = 1;
 }
 

@@ -24,6 +24,7 @@ namespace {
 constexpr int kSlowerStep = 5;
 constexpr int kFasterStep = 20;
 constexpr int kPlayAlpha = 140;
+constexpr int kCloseInset = 4;  // the close button's gap to the top right corner
 constexpr int kTranslucent = 128;
 constexpr int kNameWrap = 40;
 constexpr int kIconOffset = 15;
@@ -65,11 +66,19 @@ bool PrizeRingWindow::HoldsPrize() const {
 PrizeRingWindow::PrizeRingWindow(int x, int y, int w, int h, const char* askFormat)
     : GameWindow(x, y, w, h), random([] { return std::rand(); }), ask_format_(askFormat) {
     held.reserve(kHeldRecords);
+    // A right click closes the ring too, but nothing on it says so.
+    PackScope share("menu/share.dat");
+    // It closes as the right button does (each window knows when it may).
+    close_button = MakeButton(this, 0, kCloseInset, "menu/share/close.tca", 0, 0, [this] { OnRButtonDown(0, 0); });
 }
 
 PrizeRingWindow::~PrizeRingWindow() {
-    MenuButton* list[1] = {play_button.get()};
-    ForgetWindow(this, list, 1);
+    MenuButton* list[2] = {play_button.get(), close_button.get()};
+    ForgetWindow(this, list, 2);
+}
+
+void PrizeRingWindow::PlaceCloseButton() {
+    if (close_button) close_button->SetPos(w - close_button->geom.w - kCloseInset, kCloseInset);
 }
 
 // ---- records ----
@@ -237,6 +246,7 @@ void PrizeRingWindow::StepSpin(uint32_t now) {
 
 void PrizeRingWindow::DrawRing(WCanvas* canvas, int ox, int oy) {
     if (play_button) play_button->Draw(canvas, ox, oy, kPlayAlpha);
+    if (close_button) close_button->Draw(canvas, ox, oy, kPlayAlpha);
     const int frames = std::max<int>(1, sel.count);
     if (++highlight_counter >= 3 * frames) highlight_counter = 0;
     if (spinning && current >= 0 && current < kCells) {
@@ -277,14 +287,14 @@ int PrizeRingWindow::RingMouseMove(int rx, int ry, WPARAM wParam, LPARAM lParam)
         }
         return 1;
     }
-    MenuButton* list[1] = {play_button.get()};
-    HoverButtons(list, 1, rx, ry, wParam, lParam);
+    MenuButton* list[2] = {play_button.get(), close_button.get()};
+    HoverButtons(list, 2, rx, ry, wParam, lParam);
     return 1;
 }
 
 int PrizeRingWindow::RingLButtonDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
-    MenuButton* list[1] = {play_button.get()};
-    if (MenuButton* b = ButtonAt(list, 1, rx, ry)) {
+    MenuButton* list[2] = {play_button.get(), close_button.get()};
+    if (MenuButton* b = ButtonAt(list, 2, rx, ry)) {
         b->Press(wParam, lParam);
         return 1;
     }

@@ -109,6 +109,8 @@ public:
     std::vector<std::vector<uint8_t>> held;
     std::function<int()> random;  // rand() unless a test sets it
     std::unique_ptr<MenuButton> play_button;
+    // At the window's top right; it closes the window as the right button does.
+    std::unique_ptr<MenuButton> close_button;
     TcaAnimation sel;
 
 protected:
@@ -124,6 +126,8 @@ protected:
     // A left press: the play button, else the window is grabbed.
     int RingLButtonDown(int rx, int ry, WPARAM wParam, LPARAM lParam);
     void OnShownChanged() override;
+    // Puts the close button at the top right of the window's present size.
+    void PlaceCloseButton();
 
 private:
     void Advance();

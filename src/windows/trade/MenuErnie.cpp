@@ -21,6 +21,7 @@ MenuErnie::MenuErnie(HINSTANCE, int x, int y, int w, int h) : PrizeRingWindow(x,
         PackScope pack("menu/ernie.dat");
         back.Load("menu/ernie/back.tcb");
         SizeAndCentre(*this, back);
+        PlaceCloseButton();
         play_button = MakeButton(this, kPlayX, kPlayY, "menu/ernie/play.tca", 0, 0, [this] { OnPlay(); });
         // ESC and a colour letter colour the tip.
         const char* line = GetTextLine(kPlayTipLine);

@@ -477,7 +477,10 @@ void MenuItemWnd::Draw(WCanvas* canvas) {
     DrawLabel(canvas, ox + 13, oy + 214, Line(kMoneyLine), 0x000000);
     DrawTabs(canvas, ox, oy);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
-    if (selected_cell >= 0 && selected_cell < kCells)
+    // The ring marks the selected item: not another page's cell, not a cell
+    // whose item went.
+    if (selected_cell >= 0 && selected_cell < kCells && selected_slot == kCells * page + selected_cell &&
+        IsCellShown(selected_slot))
         DrawPicture(canvas, select_frame, ox + kCellLeft + kCellW * (selected_cell % kColumns),
                     oy + kCellTop + kCellH * (selected_cell / kColumns));
     if (Bag()) {

@@ -215,3 +215,33 @@ TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the game area goes: the largest whole factor, centred, in what the
+// window really is. Without a window manager a full-screen request grows the
+// renderer's output to the screen while the window keeps its size: the area
+// goes whole into the window, not centred on a screen that is not shown.
+TEST(SdlPlacement, TheAreaGoesWholeAndCentredIntoTheWindowAsItIs) {
+    struct Case {
+        const char* name;
+        int out_w, out_h, real_w, real_h;
+        WAreaPlacement expected;
+    };
+    const Case cases[] = {
+        {"the window's own size", 800, 600, 800, 600, {0, 0, 800, 600}},
+        {"full screen", 1024, 768, 1024, 768, {112, 84, 800, 600}},
+        {"twice the area", 1700, 1250, 1700, 1250, {50, 25, 1600, 1200}},
+        {"the real size unknown", 1024, 768, 0, 0, {112, 84, 800, 600}},
+        {"output grown, the window not", 1024, 768, 800, 600, {0, 0, 800, 600}},
+        {"the window grown, the output not yet", 800, 600, 1024, 768, {0, 0, 800, 600}},
+        {"smaller than the area: its shape kept", 640, 600, 640, 600, {0, 60, 640, 480}},
+        {"nothing to draw into", 0, 0, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WPlaceGameArea(c.out_w, c.out_h, c.real_w, c.real_h, 800, 600), c.expected);
+    }
+}
+
+}  // namespace

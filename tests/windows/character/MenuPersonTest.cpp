@@ -374,6 +374,40 @@ TEST_F(MenuPersonTest, APressOnTheRenameBoxGivesItTheKeyboard) {
     EXPECT_FALSE(p.rename_box->focused);
 }
 
+// The sheet as the game draws it: the game area lies at (96, 64) on the back
+// canvas, the press comes in game-area points. The press that gives the box
+// the keyboard selects the name (typing replaces it); a press while it has the
+// keyboard puts the caret where it falls.
+TEST_F(MenuPersonTest, TheRenameBoxSelectsItsNameThenTakesTheCaretWhereClicked) {
+    Feed(PetAdd(0x10, 1, "Moss Sprite"));
+    MenuPerson& p = P();
+    p.Show(true);
+    p.SelectPage(1);
+    p.SelectPet(0);
+    EditBox& box = *p.rename_box;
+    const auto draw = [&] {
+        WCanvas canvas(1000, 800);
+        canvas.MoveTo(96, 64);
+        p.DrawOffset(&canvas, 96, 64);
+    };
+    draw();
+    const ControlGeom& g = box.geometry;
+    const LPARAM rightEnd = At(p, g.x + g.w - 2, g.y + g.h / 2);  // right of the last letter
+    p.OnLButtonDown(0, rightEnd);
+    ASSERT_EQ(g_focusEdit, &box);
+    EXPECT_TRUE(box.select_all);
+    for (char c : std::string("Fern")) box.OnChar(c, 0);
+    EXPECT_STREQ(box.text, "Fern");
+    draw();
+    p.OnLButtonDown(0, At(p, g.x + 1, g.y + g.h / 2));
+    EXPECT_FALSE(box.select_all);
+    EXPECT_EQ(box.caret, 0);
+    p.OnLButtonDown(0, rightEnd);
+    EXPECT_EQ(box.caret, 4);
+    box.OnKeyDown(EditBox::kKeyBack, 0);
+    EXPECT_STREQ(box.text, "Fer");
+}
+
 TEST_F(MenuPersonTest, TabsChoosePagesAndTheOrgPageAsksEachTime) {
     MenuPerson& p = P();
     p.Show(true);

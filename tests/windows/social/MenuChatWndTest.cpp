@@ -22,6 +22,7 @@
 #include "ui/ChatBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/MemoEdit.h"
+#include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
@@ -355,6 +356,33 @@ TEST_F(MenuChatWndTest, AnAnswerReachesThePlayerBeforeTheFriendListArrives) {
         EXPECT_TRUE(bot.unread.empty());
         EXPECT_GT(chat->current_box->GetLineCount(), 0);
     }
+}
+
+// The friend window's chat button with no friend chosen asks the know-it-all,
+// also after a chat with a player (which the mail button keeps reopening).
+TEST_F(MenuChatWndTest, TheChatButtonWithNoFriendChosenAsksTheKnowItAll) {
+    picture_test::MemoryPack pack("menu/ChatWnd.dat",
+                                  {{"menu/ChatWnd/answer.dat", TextBytes("#smith\nBy the forge.\n")}});
+    AddFriend(5, "Ann");
+    friends->QueueMessage(5, "Ann", "hello", false);
+    friends->selected_friend = 0;
+    friends->OpenFriendChat();
+    ASSERT_EQ(chat->partner_id, 5);
+    chat->Show(false);
+    friends->Show(true);
+    friends->selected_friend = friends->friend_list->selected_row = -1;
+    friends->chat_button->Press(0, 0);  // the button as pressed (the test loads no picture to aim at)
+    ASSERT_TRUE(chat->IsShown());
+    EXPECT_EQ(chat->partner_id, 0);
+    EXPECT_STREQ(chat->title, "line 1482 line 1399");
+    ASSERT_FALSE(friends->friends.empty());
+    EXPECT_EQ(friends->friends[0]->id, 0);  // its row comes first
+    Sent();                                 // what opening the friend list asked
+    Type("where is the smith?");
+    chat->OnSend();
+    EXPECT_TRUE(Sent().empty());  // answered inside the client
+    ASSERT_EQ(friends->friends[0]->unread.size(), 1u);
+    EXPECT_NE(friends->friends[0]->unread.back().find("By the forge."), std::string::npos);
 }
 
 TEST_F(MenuChatWndTest, TheBotAnswersOnlyTheKnowItAllAndPlayersStillGetTheirMessages) {

@@ -42,13 +42,25 @@ protected:
             "item.dat", picture_test::MemoryPack::Members{{"item/bag/01.tcb", IconBytes(8, 8)},
                                                           {"item/bag/0512.tcb", IconBytes(12, 10)},
                                                           {"item/bag/12345.tcb", IconBytes(14, 6)}});
+        std::string err;
+        share = std::make_unique<picture_test::MemoryPack>(
+            "menu/share.dat", picture_test::MemoryPack::Members{
+                                  {"menu/share/close.tca", BuildTca({RgbaImage(14, 14)}, false, 0, 0, &err)}});
     }
     void TearDown() override {
+        share.reset();
         icons.reset();
         RemoveFakeClock();
         WindowFixture::TearDown();
     }
-    std::unique_ptr<picture_test::MemoryPack> icons;
+    // A press and release on the middle of a window's button.
+    template <class Window, class Button>
+    static void PressButton(Window& window, const Button& b) {
+        const LPARAM at = At(window.x + b.geom.x + b.geom.w / 2, window.y + b.geom.y + b.geom.h / 2);
+        window.OnLButtonDown(0, at);
+        window.OnLButtonUp(0, at);
+    }
+    std::unique_ptr<picture_test::MemoryPack> icons, share;
 };
 
 }  // namespace ringtest

@@ -280,6 +280,12 @@ TEST_F(MenuArkTest, TheOpeningRunsTheBoxFramesThenTheLightsThenTheRing) {
     }
     EXPECT_EQ(ark->phase, MenuArk::kRingPhase);
     EXPECT_EQ(ark->box_frame, 5);
+    // The ring closes by its close button as well (it holds no prize yet).
+    ASSERT_TRUE(ark->close_button);
+    EXPECT_LE(ark->close_button->geom.x + ark->close_button->geom.w, ark->w);
+    ASSERT_TRUE(ark->IsShown());
+    PressButton(*ark, *ark->close_button);
+    EXPECT_FALSE(ark->IsShown());
     // Four frame changes half a second apart, then two cross-fades of 52 frames.
     EXPECT_GT(frames, 1500 / 16 + 2 * 51);
     EXPECT_LT(frames, 2100 / 16 + 2 * 53);

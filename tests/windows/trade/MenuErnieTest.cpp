@@ -113,6 +113,30 @@ TEST_F(MenuErnieTest, RightClickWaitsForTheStop) {
     EXPECT_FALSE(ernie->IsShown());
 }
 
+// The close button at the window's top right closes it as the right button
+// does: never while a prize is on its way.
+TEST_F(MenuErnieTest, TheCloseButtonClosesOnceThePrizeHasLanded) {
+    Feed(P(166).U8(7));
+    ASSERT_TRUE(ernie->close_button);
+    const ControlGeom& g = ernie->close_button->geom;
+    EXPECT_GT(g.w, 0);
+    EXPECT_LE(g.x + g.w, ernie->w);
+    EXPECT_GE(g.y, 0);
+    for (int c = 0; c < 8; ++c) Prize(uint8_t(c + 1), 20 + c, c);
+    Feed(P(166).U8(4));
+    PressButton(*ernie, *ernie->close_button);
+    EXPECT_TRUE(ernie->IsShown());
+    Feed(P(166).U8(5).U8(8));
+    Spin(30000);
+    ASSERT_EQ(ernie->spin_finished, 1);
+    PressButton(*ernie, *ernie->close_button);
+    EXPECT_FALSE(ernie->IsShown());
+    // An empty ring closes at once.
+    Feed(P(166).U8(7));
+    PressButton(*ernie, *ernie->close_button);
+    EXPECT_FALSE(ernie->IsShown());
+}
+
 TEST_F(MenuErnieTest, ShowingAgainAfterAnEndedSpinStartsAfresh) {
     Feed(P(166).U8(7));
     Prize(1, 10, 0);

@@ -110,6 +110,33 @@ TEST_F(MenuItemWndTest, NothingBehindTheCellAreaShowsThroughTheWindow) {
     }
 }
 
+// The selection ring marks the selected item: it goes with the item and
+// never shows on the same cell of another page.
+TEST_F(MenuItemWndTest, TheSelectionRingMarksOnlyTheSelectedItem) {
+    constexpr uint32_t kRingRgb = 0x0000FF;
+    {
+        picture_test::MemoryPack pack("menu.dat", {{"menu/share/selbox.tcb", tradetest::SolidPicture(4, 4, kRingRgb)}});
+        ASSERT_EQ(wnd->select_frame.Load("menu/share/selbox.tcb"), 0);
+    }
+    wnd->x = wnd->y = 0;
+    Put(2, 0x100, 5);
+    Put(24 + 2, 0x101, 5);  // an item on the same cell of the second page
+    Right(CellPoint(2));
+    ASSERT_EQ(wnd->selected_slot, 2);
+    const auto ringShown = [&] {
+        WCanvas canvas(260, 240);
+        canvas.Clear(0);
+        wnd->Draw(&canvas);
+        return tradetest::Painted(canvas, 19 + 36 * 2 + 1, 53 + 1, kRingRgb);
+    };
+    EXPECT_TRUE(ringShown());
+    wnd->page = 1;  // the same cell of the next page
+    EXPECT_FALSE(ringShown());
+    wnd->page = 0;
+    Bag().RemoveItem(0x100);  // used up, sold or dropped
+    EXPECT_FALSE(ringShown());
+}
+
 TEST_F(MenuItemWndTest, PickingUpSetsTheCarryTheCraftingWindowsRead) {
     Put(2, 0x100, 5, 1, "herb", 7);
     Left(CellPoint(2));
