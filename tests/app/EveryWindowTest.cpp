@@ -36,6 +36,7 @@
 #include "ui/ControlGeom.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/PictureButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuJSCompound.h"
@@ -71,7 +72,8 @@ namespace {
 constexpr int kVkEscape = 27;
 constexpr int kCanvasW = 992, kCanvasH = 728;
 // Records that open windows, and what they carry.
-constexpr uint8_t kTipsRecord = 59, kMailRecord = 77, kTeamRecord = 84;
+constexpr uint8_t kTipsRecord = 59, kMailRecord = 77, kTeamRecord = 84, kQuestRecord = 81;
+constexpr int16_t kGoblinQuest = 7;
 constexpr uint8_t kIncomingMessage = 255;
 constexpr uint8_t kTeamLeader = 1, kTeamAdded = 2, kDiceRecord = 25, kLootRecord = 26;
 constexpr int32_t kTobin = 2001, kHerbDrop = 0x7801, kHerbIcon = 1;
@@ -330,6 +332,24 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         {"dice (a drop the team rolls for)", team_drop(kDiceRecord),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.throw_sice.get()); }, false, Close::kEscape, 0, 0,
          disband},
+        {"give-up question (quest log, a quest chosen, Give up)",
+         [record](EveryWindowTest& t) {
+             record(RecordBuilder::Long(kQuestRecord).I8(1).I8(1).I16(kGoblinQuest).Raw("Goblins in the meadow"))(t);
+             // Kind 3 chooses the entry and opens the log on it.
+             record(RecordBuilder::Long(kQuestRecord)
+                        .I8(1)
+                        .I8(3)
+                        .I16(kGoblinQuest)
+                        .I16(0)
+                        .Raw("Fell three goblins in the meadow."))(t);
+             MenuQuest& q = *t.W().quest;
+             const ControlGeom& g = q.give_up_button->geom;
+             t.Click(q.x + g.x + g.w / 2, q.y + g.y + g.h / 2);
+         },
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.message_box.get()); }, false, Close::kEscape, 0, 0,
+         [](EveryWindowTest& t) {
+             if (t.W().quest && t.W().quest->IsShown()) t.Key(kVkEscape);
+         }},
         {"tips (a new quest taken)",
          record(RecordBuilder::Short(kTipsRecord).Text("New quest: Goblins in the meadow. Alt+Q opens the quest log.")),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.tips.get()); }, false, Close::kFades},
@@ -530,7 +550,8 @@ TEST_F(EveryWindowTest, EveryWindowHelpButtonOpensItsOwnPage) {
     auto made = [](auto slot) {
         return [slot](EveryWindowTest& t) {
             auto& s = t.W().*slot;
-            if (!s) s = std::make_unique<typename std::remove_reference_t<decltype(s)>::element_type>(nullptr, 0, 0, 0, 0);
+            if (!s)
+                s = std::make_unique<typename std::remove_reference_t<decltype(s)>::element_type>(nullptr, 0, 0, 0, 0);
             s->Show(true);
         };
     };
@@ -544,10 +565,18 @@ TEST_F(EveryWindowTest, EveryWindowHelpButtonOpensItsOwnPage) {
         const char* words;                       // what its page speaks of
     };
     const Case cases[] = {
-        {"character sheet", bar(1), [](GameWindows& w) { return w.person.get(); },
-         [](GameWindows& w) { return w.person->help.get(); }, {}, "character window"},
-        {"bag", bar(2), [](GameWindows& w) { return w.item_wnd.get(); },
-         [](GameWindows& w) { return w.item_wnd->help_button.get(); }, {}, "items window"},
+        {"character sheet",
+         bar(1),
+         [](GameWindows& w) { return w.person.get(); },
+         [](GameWindows& w) { return w.person->help.get(); },
+         {},
+         "character window"},
+        {"bag",
+         bar(2),
+         [](GameWindows& w) { return w.item_wnd.get(); },
+         [](GameWindows& w) { return w.item_wnd->help_button.get(); },
+         {},
+         "items window"},
         {"skills, school page", bar(3), [](GameWindows& w) { return w.skill.get(); },
          [](GameWindows& w) { return w.skill->help_button.get(); },
          [](GameWindows& w) { w.skill->page = MenuSkill::kSectPage; }, "skills of your school"},
@@ -564,27 +593,41 @@ TEST_F(EveryWindowTest, EveryWindowHelpButtonOpensItsOwnPage) {
          [](GameWindows& w) { return w.quest->help_button.get(); }, [](GameWindows& w) { w.quest->current_page = 2; },
          "tale of Greenvale"},
         {"friends, friends tab", bar(7), [](GameWindows& w) { return w.friends.get(); },
-         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->tab = 0; },
+         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->SelectTab(0); },
          "lists your friends"},
         {"friends, strangers tab", bar(7), [](GameWindows& w) { return w.friends.get(); },
-         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->tab = 1; },
+         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->SelectTab(1); },
          "Strangers are"},
         {"friends, blacklist tab", bar(7), [](GameWindows& w) { return w.friends.get(); },
-         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->tab = 2; },
+         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->SelectTab(2); },
          "blacklist holds"},
         {"private chat",
          [](EveryWindowTest& t) {
              const ControlGeom& g = t.G().mail_button->geom;
              t.Click(g.x + g.w / 2, g.y + g.h / 2);
          },
-         [](GameWindows& w) { return w.chat_wnd.get(); }, [](GameWindows& w) { return w.chat_wnd->help_button.get(); },
-         {}, "private chat window"},
-        {"guild", made(&GameWindows::org), [](GameWindows& w) { return w.org.get(); },
-         [](GameWindows& w) { return w.org->help.get(); }, {}, "guild window"},
-        {"shop", made(&GameWindows::buy), [](GameWindows& w) { return w.buy.get(); },
-         [](GameWindows& w) { return w.buy->help_button.get(); }, {}, "shop window"},
-        {"settings (Alt+S)", [](EveryWindowTest& t) { t.AltKey('S'); }, [](GameWindows& w) { return w.setting.get(); },
-         [](GameWindows& w) { return w.setting->help_button.get(); }, {}, "settings window"},
+         [](GameWindows& w) { return w.chat_wnd.get(); },
+         [](GameWindows& w) { return w.chat_wnd->help_button.get(); },
+         {},
+         "private chat window"},
+        {"guild",
+         made(&GameWindows::org),
+         [](GameWindows& w) { return w.org.get(); },
+         [](GameWindows& w) { return w.org->help.get(); },
+         {},
+         "guild window"},
+        {"shop",
+         made(&GameWindows::buy),
+         [](GameWindows& w) { return w.buy.get(); },
+         [](GameWindows& w) { return w.buy->help_button.get(); },
+         {},
+         "shop window"},
+        {"settings (Alt+S)",
+         [](EveryWindowTest& t) { t.AltKey('S'); },
+         [](GameWindows& w) { return w.setting.get(); },
+         [](GameWindows& w) { return w.setting->help_button.get(); },
+         {},
+         "settings window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -170,7 +170,18 @@ TEST(FrameChecksTest, AMessageBoxWithoutItsQuestionFails) {
         MenuMessageWnd box(nullptr, 0, 0, 0, 0);
         box.SetText(c.text.c_str());
         box.Show(true);
-        ExpectFromOneFrame(box, c.failure);
+        WCanvas canvas(800, 600);
+        frame_checks::FrameChecks checks(true, false);  // the box has no frame picture here
+        checks.report = false;
+        checks.BeginFrame();
+        box.DrawNamed(&canvas);
+        checks.EndFrame(canvas);
+        if (!*c.failure) {
+            EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
+            continue;
+        }
+        ASSERT_FALSE(checks.Failures().empty()) << "the unwritten question passed";
+        EXPECT_NE(checks.Failures()[0].find(c.failure), std::string::npos) << checks.Failures()[0];
     }
 }
 

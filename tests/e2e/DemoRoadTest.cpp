@@ -21,6 +21,8 @@
 // (build/<preset>/golden_<step>.actual.png) and names it in the failure.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -330,6 +332,61 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     ASSERT_TRUE(w.world_map && w.world_map->IsShown());
     Frames(10);
     Screen("13_world_map");
+}
+
+}  // namespace
+
+namespace {
+
+// The client records the server's traffic of the road in (its record file in
+// the program folder): the entry into the world is on the demo's own cell,
+// where the bundled replay (data/demo/replay/record.txt) starts the hero. With
+// VD_RECORD_REPLAY naming a file, the recording is written there: that is how
+// the bundled replay is made again when the demo's world changes.
+TEST_F(DemoRoadTest, TheRecordingOfTheRoadInIsTheBundledReplaysRoad) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    Frames(90);  // the townsfolk go about their business a little
+    const std::string recorded = ReadFile("record.txt");
+    ASSERT_FALSE(recorded.empty()) << "the client recorded nothing";
+    ASSERT_EQ(g_hero->x, 55);
+    ASSERT_EQ(g_hero->y, 39);
+    if (const char* out = std::getenv("VD_RECORD_REPLAY"); out && *out) {
+        std::FILE* f = std::fopen(out, "wb");
+        ASSERT_NE(f, nullptr) << out;
+        std::fwrite(recorded.data(), 1, recorded.size(), f);
+        std::fclose(f);
+    }
+}
+
+// The bundled replay (scripts/run.sh --replay) played by the client: the hero
+// enters the demo town on a walkable cell of the drawn town, and the ground
+// the view shows is the ground a fresh login draws there.
+class DemoReplayTest : public DemoClientFixture {
+protected:
+    void BeforeStart() override {
+        WriteFile("record.txt", demo_test::SourceFile("data/demo/replay/record.txt"));
+        std::string ini = ReadFile("vd.ini");
+        const size_t login = ini.find("[LOGIN]");
+        ASSERT_NE(login, std::string::npos);
+        const size_t eol = ini.find('\n', login);
+        ini.insert(eol == std::string::npos ? ini.size() : eol + 1, "PlayMode=1\r\n");
+        WriteFile("vd.ini", ini);
+    }
+};
+
+TEST_F(DemoReplayTest, TheBundledReplayPutsTheHeroOnTheDrawnTown) {
+    ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id != 0; }))
+        << "the replay never entered the world";
+    ASSERT_TRUE(FramesUntil([] { return GroundSettled(); }));
+    Frames(60);
+    ASSERT_TRUE(g_game->map);
+    const GameMap& map = *g_game->map;
+    EXPECT_TRUE(g_hero->x >= 0 && g_hero->y >= 0 && g_hero->x < map.walk_w && g_hero->y < map.walk_h)
+        << "the hero at (" << g_hero->x << "," << g_hero->y << ") stands off the map";
+    EXPECT_EQ(map.GetBlock(g_hero->x, g_hero->y), 0)
+        << "the hero at (" << g_hero->x << "," << g_hero->y << ") stands on a blocked cell";
+    const std::string differs = frame_checks::GroundAgainstFresh(*g_game);
+    EXPECT_EQ(differs, "");
 }
 
 }  // namespace
