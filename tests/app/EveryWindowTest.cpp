@@ -334,22 +334,27 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
          disband},
         {"give-up question (quest log, a quest chosen, Give up)",
          [record](EveryWindowTest& t) {
-             record(RecordBuilder::Long(kQuestRecord).I8(1).I8(1).I16(kGoblinQuest).Raw("Goblins in the meadow"))(t);
-             // Kind 3 chooses the entry and opens the log on it.
-             record(RecordBuilder::Long(kQuestRecord)
+             record(RecordBuilder::Short(kQuestRecord).I8(1).I8(1).I16(kGoblinQuest).Raw("Goblins in the meadow"))(t);
+             record(RecordBuilder::Short(kQuestRecord)
                         .I8(1)
                         .I8(3)
                         .I16(kGoblinQuest)
                         .I16(0)
                         .Raw("Fell three goblins in the meadow."))(t);
+             // Kind 5 chooses the entry and opens the log on it.
+             record(RecordBuilder::Short(kQuestRecord).I8(1).I8(5).I16(kGoblinQuest).I16(0))(t);
+             ASSERT_TRUE(t.W().quest && t.W().quest->IsShown()) << "the quest record opened no quest log";
              MenuQuest& q = *t.W().quest;
+             ASSERT_GE(q.SelectedPlace(), 0) << "the quest record chose no entry";
+             t.Frame();
              const ControlGeom& g = q.give_up_button->geom;
              t.Click(q.x + g.x + g.w / 2, q.y + g.y + g.h / 2);
          },
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.message_box.get()); }, false, Close::kEscape, 0, 0,
          [](EveryWindowTest& t) {
              if (t.W().quest && t.W().quest->IsShown()) t.Key(kVkEscape);
-         }},
+         },
+         true},  // hidden, the box forgets its question: it is asked again
         {"tips (a new quest taken)",
          record(RecordBuilder::Short(kTipsRecord).Text("New quest: Goblins in the meadow. Alt+Q opens the quest log.")),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.tips.get()); }, false, Close::kFades},

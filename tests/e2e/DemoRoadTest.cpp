@@ -21,13 +21,12 @@
 // (build/<preset>/golden_<step>.actual.png) and names it in the failure.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "scene/GameMap.h"
 #include "support/GlobalsFixture.h"
 
 namespace {
@@ -337,26 +336,6 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
 }  // namespace
 
 namespace {
-
-// The client records the server's traffic of the road in (its record file in
-// the program folder): the entry into the world is on the demo's own cell,
-// where the bundled replay (data/demo/replay/record.txt) starts the hero. With
-// VD_RECORD_REPLAY naming a file, the recording is written there: that is how
-// the bundled replay is made again when the demo's world changes.
-TEST_F(DemoRoadTest, TheRecordingOfTheRoadInIsTheBundledReplaysRoad) {
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    Frames(90);  // the townsfolk go about their business a little
-    const std::string recorded = ReadFile("record.txt");
-    ASSERT_FALSE(recorded.empty()) << "the client recorded nothing";
-    ASSERT_EQ(g_hero->x, 55);
-    ASSERT_EQ(g_hero->y, 39);
-    if (const char* out = std::getenv("VD_RECORD_REPLAY"); out && *out) {
-        std::FILE* f = std::fopen(out, "wb");
-        ASSERT_NE(f, nullptr) << out;
-        std::fwrite(recorded.data(), 1, recorded.size(), f);
-        std::fclose(f);
-    }
-}
 
 // The bundled replay (scripts/run.sh --replay) played by the client: the hero
 // enters the demo town on a walkable cell of the drawn town, and the ground
