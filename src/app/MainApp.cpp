@@ -253,7 +253,7 @@ void MainApp::SetTitle() {
     std::string title = BuildWindowTitle(number, version);
     if (g_systemCodePage != 0 && number == 0 && charset_table) {
         // Only the fixed part is converted; the version text stays as read.
-        std::string fixed = "Morvanth - Selvaris";
+        std::string fixed = DisplayText(kFixedWindowTitle);
         charset_table->GbkToBig5(fixed.data());
         title = std::string(fixed.c_str()) + "." + version;
     }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/DisplayText.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
@@ -170,10 +171,11 @@ std::string ReadDatVersion() {
 
 std::string BuildWindowTitle(int roleNumber, const std::string& datVersion) {
     char title[128];
+    // The game's name is the data's: a data set plays its own game.
     if (roleNumber != 0)
-        std::snprintf(title, sizeof title, "Morvanth (%d)--version:2008.04.02.1", roleNumber);
+        std::snprintf(title, sizeof title, DisplayText("Morvanth (%d)--version:2008.04.02.1"), roleNumber);
     else
-        std::snprintf(title, sizeof title, "%s", "Morvanth - Selvaris");
+        std::snprintf(title, sizeof title, "%s", DisplayText(kFixedWindowTitle));
     std::string out = title;
     out += '.';
     out += datVersion;

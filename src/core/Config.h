@@ -55,6 +55,8 @@ void WriteCharsetSettings();
 std::string ReadDatVersion();
 // The window title: "Morvanth (%d)--version:2008.04.02.1" with a non-zero role
 // number, "Morvanth - Selvaris" otherwise, then "." and the data version.
+// The window's title before a character is chosen (its built-in wording).
+inline constexpr char kFixedWindowTitle[] = "Morvanth - Selvaris";
 std::string BuildWindowTitle(int roleNumber, const std::string& datVersion);
 
 // --- logs (each line opens, writes and closes its file) ---

@@ -55,6 +55,18 @@ public:
     // character's first entry).
     uint8_t login_flag = 0;
 
+    // What the game's reset leaves alone for the next login: the game object
+    // goes after each play and the next one is made at the next entry, so the
+    // one going keeps it here and the next takes it up (once `kept`).
+    struct PlayKept {
+        bool kept = false;
+        int channel = 0;
+        int skin = 0;
+        int whisper_history_cursor = 1;
+        int skill_counter_reload = 2;
+        uint32_t frame_counter = 4;
+    } play_kept;
+
 private:
     bool char_order_lent_ = false;
 };

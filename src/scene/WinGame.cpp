@@ -130,6 +130,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     random_table->SetRange(-32768, 32767);
     g_randomTable = random_table.get();
     ReadSettings();
+    TakeUpKeptPlay();
 
     chat_input = std::make_unique<ChatInput>(this, 78, 543, 245, 18);
     chat_input->on_submit = [](const char* line) {
@@ -393,7 +394,30 @@ void WinGame::ClearPersonPaint() {
     pp.text_font13 = pp.text_font14 = pp.name_font = pp.name_outline_font = pp.label_font = nullptr;
 }
 
+void WinGame::KeepForNextPlay() const {
+    if (!g_screenShell) return;
+    ScreenShell::PlayKept& k = g_screenShell->play_kept;
+    k.kept = true;
+    k.channel = channel;
+    k.skin = skin;
+    k.whisper_history_cursor = whisper_history_cursor;
+    k.skill_counter_reload = skill_counter_reload;
+    k.frame_counter = frame_counter;
+}
+
+void WinGame::TakeUpKeptPlay() {
+    if (!g_screenShell || !g_screenShell->play_kept.kept) return;
+    const ScreenShell::PlayKept& k = g_screenShell->play_kept;
+    channel = ClampChannel(k.channel);
+    skin = k.skin == 1 ? 1 : 0;
+    whisper_history_cursor = k.whisper_history_cursor;
+    skill_counter_reload = k.skill_counter_reload;
+    frame_counter = k.frame_counter;
+}
+
 WinGame::~WinGame() {
+    // The next login goes on from what this play leaves alone.
+    KeepForNextPlay();
     // The render thread stops and is joined first: it writes into the ground
     // canvases and reads the map, the tiles and the scenery.
     map_stop = 1;

@@ -792,6 +792,10 @@ private:
     bool share_pack_open_ = false;
     bool item_pack_open_ = false;
     void ReadSettings();
+    // Hands what the reset leaves alone to the screen shell for the next game
+    // object, and takes it up from there (after the ini settings).
+    void KeepForNextPlay() const;
+    void TakeUpKeptPlay();
     void BuildChannels();
     void LoadPictures();
     void HookPersonScene();

@@ -8,6 +8,11 @@ class MenuWindow;
 
 const MenuWindow* DrawingWindow();
 
+// Sees each window right after its DrawNamed drew it (null in the game: one
+// test of a pointer per window), so that a test can judge what it showed.
+using WindowDrawnObserver = void (*)(MenuWindow& window);
+extern WindowDrawnObserver g_windowDrawnObserver;
+
 // The rectangle of the control whose texts are being drawn (a list, a text
 // box, an edit field): its texts are meant to lie inside it. Null outside such
 // a control's drawing. `what` names the kind of control.

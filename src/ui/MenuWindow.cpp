@@ -61,6 +61,7 @@ TextHolderScope::TextHolderScope(int x, int y, int w, int h, const char* what, I
 TextHolderScope::~TextHolderScope() { g_drawingHolder = outer_; }
 
 const MenuWindow* DrawingWindow() { return g_drawingWindow; }
+WindowDrawnObserver g_windowDrawnObserver = nullptr;
 bool DrawingInactiveText() { return g_drawingInactive; }
 InactiveTextScope::InactiveTextScope(bool inactive) : outer_(g_drawingInactive) {
     g_drawingInactive = outer_ || inactive;
@@ -75,6 +76,7 @@ void MenuWindow::DrawNamed(WCanvas* canvas) {
     // Front to back: drawn after the window's own parts, the frame lies behind them.
     if (plain_frame) DrawPlainFrame(canvas);
     g_drawingWindow = outer;
+    if (g_windowDrawnObserver) g_windowDrawnObserver(*this);
 }
 
 void MenuWindow::SizeFromFrame(const TcbImage& frame, int fallbackW, int fallbackH) {

@@ -90,8 +90,9 @@ class MenuAutoFight;
 // goes; only the battlefield list is deleted by the reset. The game screen's
 // always-present controls (chat line and boxes, cursor, banner, item bag,
 // description popup) are members of the game object itself.
-// Not made here: the organisation donation, the tutorial history, the gourd
-// quest and the compound-stone windows (no part of the client opens them yet).
+// Not made here: the organisation donation, the tutorial history and the
+// compound-stone windows (no part of the client opens them yet); the gourd
+// window makes the gourd quest window.
 struct GameWindows final : GameWindowSet {
     GameWindows();
     ~GameWindows() override;

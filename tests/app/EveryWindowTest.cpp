@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/ClientObjects.h"
@@ -35,6 +36,7 @@
 #include "ui/ControlGeom.h"
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/PictureButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuJSCompound.h"
@@ -57,8 +59,10 @@
 #include "windows/social/MenuGourdChannel.h"
 #include "windows/social/MenuGourdQuest.h"
 #include "windows/social/MenuGroupMenu.h"
+#include "windows/social/MenuOrg.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuThrowSice.h"
@@ -68,7 +72,8 @@ namespace {
 constexpr int kVkEscape = 27;
 constexpr int kCanvasW = 992, kCanvasH = 728;
 // Records that open windows, and what they carry.
-constexpr uint8_t kTipsRecord = 59, kMailRecord = 77, kTeamRecord = 84;
+constexpr uint8_t kTipsRecord = 59, kMailRecord = 77, kTeamRecord = 84, kQuestRecord = 81;
+constexpr int16_t kGoblinQuest = 7;
 constexpr uint8_t kIncomingMessage = 255;
 constexpr uint8_t kTeamLeader = 1, kTeamAdded = 2, kDiceRecord = 25, kLootRecord = 26;
 constexpr int32_t kTobin = 2001, kHerbDrop = 0x7801, kHerbIcon = 1;
@@ -327,6 +332,29 @@ TEST_F(EveryWindowTest, EveryWindowOpensDrawsCapturesHoversAndCloses) {
         {"dice (a drop the team rolls for)", team_drop(kDiceRecord),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.throw_sice.get()); }, false, Close::kEscape, 0, 0,
          disband},
+        {"give-up question (quest log, a quest chosen, Give up)",
+         [record](EveryWindowTest& t) {
+             record(RecordBuilder::Short(kQuestRecord).I8(1).I8(1).I16(kGoblinQuest).Raw("Goblins in the meadow"))(t);
+             record(RecordBuilder::Short(kQuestRecord)
+                        .I8(1)
+                        .I8(3)
+                        .I16(kGoblinQuest)
+                        .I16(0)
+                        .Raw("Fell three goblins in the meadow."))(t);
+             // Kind 5 chooses the entry and opens the log on it.
+             record(RecordBuilder::Short(kQuestRecord).I8(1).I8(5).I16(kGoblinQuest).I16(0))(t);
+             ASSERT_TRUE(t.W().quest && t.W().quest->IsShown()) << "the quest record opened no quest log";
+             MenuQuest& q = *t.W().quest;
+             ASSERT_GE(q.SelectedPlace(), 0) << "the quest record chose no entry";
+             t.Frame();
+             const ControlGeom& g = q.give_up_button->geom;
+             t.Click(q.x + g.x + g.w / 2, q.y + g.y + g.h / 2);
+         },
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.message_box.get()); }, false, Close::kEscape, 0, 0,
+         [](EveryWindowTest& t) {
+             if (t.W().quest && t.W().quest->IsShown()) t.Key(kVkEscape);
+         },
+         true},  // hidden, the box forgets its question: it is asked again
         {"tips (a new quest taken)",
          record(RecordBuilder::Short(kTipsRecord).Text("New quest: Goblins in the meadow. Alt+Q opens the quest log.")),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.tips.get()); }, false, Close::kFades},
@@ -516,5 +544,120 @@ TEST_F(EveryWindowTest, EveryWindowBarButtonFollowsItsWindow) {
         EXPECT_TRUE(c.slot(W())->IsShown()) << "one press opens what Esc closed";
         Key(kVkEscape);
         away();
+    }
+}
+
+// Every window's help button, pressed where the player sees it (on each page
+// or tab that names its own topic), opens the help on a page the demo holds
+// (nothing joins the missing-data report) and that was written for that window.
+TEST_F(EveryWindowTest, EveryWindowHelpButtonOpensItsOwnPage) {
+    // Makes a window that an NPC's dialogue opens (no server here) and shows it.
+    auto made = [](auto slot) {
+        return [slot](EveryWindowTest& t) {
+            auto& s = t.W().*slot;
+            if (!s)
+                s = std::make_unique<typename std::remove_reference_t<decltype(s)>::element_type>(nullptr, 0, 0, 0, 0);
+            s->Show(true);
+        };
+    };
+    auto bar = [](int index) { return [index](EveryWindowTest& t) { t.PressBar(index); }; };
+    struct Case {
+        const char* name;
+        std::function<void(EveryWindowTest&)> open;
+        std::function<MenuWindow*(GameWindows&)> window;
+        std::function<MenuButton*(GameWindows&)> help;
+        std::function<void(GameWindows&)> turn;  // to the page or tab the row is about
+        const char* words;                       // what its page speaks of
+    };
+    const Case cases[] = {
+        {"character sheet",
+         bar(1),
+         [](GameWindows& w) { return w.person.get(); },
+         [](GameWindows& w) { return w.person->help.get(); },
+         {},
+         "character window"},
+        {"bag",
+         bar(2),
+         [](GameWindows& w) { return w.item_wnd.get(); },
+         [](GameWindows& w) { return w.item_wnd->help_button.get(); },
+         {},
+         "items window"},
+        {"skills, school page", bar(3), [](GameWindows& w) { return w.skill.get(); },
+         [](GameWindows& w) { return w.skill->help_button.get(); },
+         [](GameWindows& w) { w.skill->page = MenuSkill::kSectPage; }, "skills of your school"},
+        {"skills, assistant page", bar(3), [](GameWindows& w) { return w.skill.get(); },
+         [](GameWindows& w) { return w.skill->help_button.get(); },
+         [](GameWindows& w) { w.skill->page = MenuSkill::kAssistantPage; }, "help rather than strike"},
+        {"skills, basic page", bar(3), [](GameWindows& w) { return w.skill.get(); },
+         [](GameWindows& w) { return w.skill->help_button.get(); },
+         [](GameWindows& w) { w.skill->page = MenuSkill::kBasicPage; }, "every hero can do"},
+        {"quest log, ordinary quests", bar(5), [](GameWindows& w) { return w.quest.get(); },
+         [](GameWindows& w) { return w.quest->help_button.get(); }, [](GameWindows& w) { w.quest->current_page = 1; },
+         "errands"},
+        {"quest log, story quests", bar(5), [](GameWindows& w) { return w.quest.get(); },
+         [](GameWindows& w) { return w.quest->help_button.get(); }, [](GameWindows& w) { w.quest->current_page = 2; },
+         "tale of Greenvale"},
+        {"friends, friends tab", bar(7), [](GameWindows& w) { return w.friends.get(); },
+         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->SelectTab(0); },
+         "lists your friends"},
+        {"friends, strangers tab", bar(7), [](GameWindows& w) { return w.friends.get(); },
+         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->SelectTab(1); },
+         "Strangers are"},
+        {"friends, blacklist tab", bar(7), [](GameWindows& w) { return w.friends.get(); },
+         [](GameWindows& w) { return w.friends->help_button.get(); }, [](GameWindows& w) { w.friends->SelectTab(2); },
+         "blacklist holds"},
+        {"private chat",
+         [](EveryWindowTest& t) {
+             const ControlGeom& g = t.G().mail_button->geom;
+             t.Click(g.x + g.w / 2, g.y + g.h / 2);
+         },
+         [](GameWindows& w) { return w.chat_wnd.get(); },
+         [](GameWindows& w) { return w.chat_wnd->help_button.get(); },
+         {},
+         "private chat window"},
+        {"guild",
+         made(&GameWindows::org),
+         [](GameWindows& w) { return w.org.get(); },
+         [](GameWindows& w) { return w.org->help.get(); },
+         {},
+         "guild window"},
+        {"shop",
+         made(&GameWindows::buy),
+         [](GameWindows& w) { return w.buy.get(); },
+         [](GameWindows& w) { return w.buy->help_button.get(); },
+         {},
+         "shop window"},
+        {"settings (Alt+S)",
+         [](EveryWindowTest& t) { t.AltKey('S'); },
+         [](GameWindows& w) { return w.setting.get(); },
+         [](GameWindows& w) { return w.setting->help_button.get(); },
+         {},
+         "settings window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame();
+        const size_t missing = MissingDataReport().size();
+        c.open(*this);
+        MenuWindow* w = c.window(W());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsShown());
+        if (c.turn) c.turn(W());
+        Frame();
+        MenuButton* help = c.help(W());
+        ASSERT_NE(help, nullptr);
+        Click(w->x + help->geom.x + help->geom.w / 2, w->y + help->geom.y + help->geom.h / 2);
+        ASSERT_TRUE(W().help && W().help->IsShown()) << "the help button opened no help";
+        Frame();
+        const std::vector<MissingDataEntry> report = MissingDataReport();
+        for (size_t i = missing; i < report.size(); ++i)
+            ADD_FAILURE() << "the help button misses " << report[i].file << " (" << report[i].asker
+                          << "): " << report[i].why;
+        EXPECT_NE(W().help->Page().find(c.words), std::string::npos)
+            << "the page shown is not the window's own: " << W().help->Page().substr(0, 120);
+        EXPECT_FALSE(W().help->Title().empty());
+        W().help->Show(false);
+        w->Show(false);
+        Frame();
     }
 }

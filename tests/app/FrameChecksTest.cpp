@@ -10,12 +10,15 @@
 #include <string>
 #include <utility>
 
+#include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WPixel.h"
+#include "support/DemoSet.h"
 #include "support/FrameChecks.h"
 #include "support/TestFonts.h"
 #include "ui/DrawingWindow.h"
 #include "ui/LinkToken.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/MenuWindow.h"
 #include "ui/TextDraw.h"
 #include "ui/TextLayout.h"
@@ -121,6 +124,8 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
         {"a text inside its list", "Whetstone", 0xFFFFFF, 0x1C1624, 14, true, ""},
         {"a text past its list's edge", "Whetstone Oil", 0xFFFFFF, 0x1C1624, 70, true,
          "\"Whetstone Oil\" runs outside the list that holds it"},
+        {"the data's placeholder for a line", "-", 0x202020, 0xF4ECD8, 10, false, "shows the text \"-\""},
+        {"a dash inside a text", "3 - 5", 0x202020, 0xF4ECD8, 10, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +144,44 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
         if (*c.failure && !checks.Failures().empty()) {
             EXPECT_NE(checks.Failures()[0].find("TextWindow"), std::string::npos) << checks.Failures()[0];
         }
+    }
+}
+
+// A message box whose question the data left unwritten ("-" or nothing)
+// fails like a missing picture; the demo's questions are written: the quest
+// log's give-up question (line 2212) among them.
+TEST(FrameChecksTest, AMessageBoxWithoutItsQuestionFails) {
+    struct TableScope {
+        ~TableScope() { FreeTextTable(); }
+    } table;
+    ASSERT_GT(LoadTextTable((kDemoDir + "/menu/vl.dat").c_str()), 2212) << "the demo's text table";
+    constexpr int kGiveUpQuestion = 2212;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* failure;
+    } cases[] = {
+        {"no text", "", "the message box asks \"\""},
+        {"the placeholder", "-", "the message box asks \"-\""},
+        {"the demo's give-up question", GetTextLine(kGiveUpQuestion), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuMessageWnd box(nullptr, 0, 0, 0, 0);
+        box.SetText(c.text.c_str());
+        box.Show(true);
+        WCanvas canvas(800, 600);
+        frame_checks::FrameChecks checks(true, false);  // the box has no frame picture here
+        checks.report = false;
+        checks.BeginFrame();
+        box.DrawNamed(&canvas);
+        checks.EndFrame(canvas);
+        if (!*c.failure) {
+            EXPECT_TRUE(checks.Failures().empty()) << checks.Failures()[0];
+            continue;
+        }
+        ASSERT_FALSE(checks.Failures().empty()) << "the unwritten question passed";
+        EXPECT_NE(checks.Failures()[0].find(c.failure), std::string::npos) << checks.Failures()[0];
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Charset.h"
 #include "core/Config.h"
 #include "core/PooledCanvas.h"
+#include "core/TextTable.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
@@ -16,6 +17,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "windows/GameWindows.h"
@@ -142,6 +144,23 @@ TEST_F(MainAppTest, TitleForms) {
     g_roleAttr->role_number = 4321;
     app->SetTitle();
     EXPECT_EQ(app->MainWindow().Title(), "Morvanth (4321)--version:2008.04.02.1.7.1");
+    app->MainWindow().Destroy();
+}
+
+// The demo's title names the demo's game, as every screen of it does.
+TEST_F(MainAppTest, TitleNamesTheDemosGame) {
+    struct TableScope {
+        ~TableScope() { FreeTextTable(); }
+    } table;
+    ASSERT_GT(LoadTextTable((kDemoDir + "/menu/vl.dat").c_str()), 0) << "the demo's text table";
+    WriteFile("patch.ini", "[Net]\nDatVersion=demo\n");
+    MainApp* app = MakeApp();
+    ASSERT_TRUE(app->CreateMainWindow());
+    EXPECT_EQ(app->MainWindow().Title(), "Greenvale Online.demo");
+    Objects().role_attr.Make();
+    g_roleAttr->role_number = 1003;
+    app->SetTitle();
+    EXPECT_EQ(app->MainWindow().Title(), "Greenvale Online (1003) - version 2008.04.02.1.demo");
     app->MainWindow().Destroy();
 }
 

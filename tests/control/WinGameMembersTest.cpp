@@ -168,17 +168,24 @@ TEST_F(WinGameMembersTest, ResetGivesBackTheStartValuesAndLeavesTheRest) {
         {"bar button y", g->main_bar_order[12]->geom.y, 920 - 40 * 12},
         {"bar button state", g->main_bar_order[12]->state, StateButton::kNormal},
         {"small button state", g->main_bar_small_buttons[1]->state, StateButton::kNormal},
-        // Left alone: the next login keeps them.
-        {"whisper_history_cursor", g->whisper_history_cursor, 9},
-        {"skin", g->skin, 1},
-        {"skill_counter_reload", g->skill_counter_reload, 9},
-        {"frame stamp", g->frame_counter, 1234},
-        {"channel", g->channel, 5},
     });
     EXPECT_EQ(std::string(g->hover_title), std::string(GetTextLine(WinGame::kHoverTitleLine)));
     EXPECT_EQ(g->popup_host, nullptr);
     EXPECT_EQ(g->popup_menus[3], nullptr);
     EXPECT_EQ(g->main_popup, nullptr);
+
+    // Left alone: the next login keeps them. The client lets the game object
+    // go after play and makes a new one at the next entry into the world.
+    SceneObjects().game.Reset();
+    WinGame* next = Game();
+    Check({
+        {"whisper_history_cursor", next->whisper_history_cursor, 9},
+        {"skin", next->skin, 1},
+        {"skill_counter_reload", next->skill_counter_reload, 9},
+        {"frame stamp", next->frame_counter, 1234},
+        {"channel", next->channel, 5},
+    });
+    EXPECT_STREQ(next->channel_label, next->channel_names[5]) << "the channel button names the kept channel";
 }
 
 TEST_F(WinGameMembersTest, ResetOpensTheWindowsOfTheGameScreenAgain) {

@@ -666,6 +666,41 @@ TEST_F(RouteThreadTest, AClickOnTheWorldMapCancelsTheThread) {
     EXPECT_EQ(wm->search_result[0], 0);
 }
 
+// A click on the map after the search behind the wall has delivered its
+// result stops the route whole: the hero does not walk on by himself, and a
+// new route started then is walked from its own search, not the old result.
+TEST_F(RouteThreadTest, AClickOnTheMapAfterTheResultCameStopsTheRouteWhole) {
+    WallWithGap();
+    wm->StartRoute(1, 70, 20);
+    ASSERT_TRUE(WaitForOutcome());
+    ASSERT_NE(wm->search_result[0], 0) << "the search delivered nothing";
+    // The walk before the result is still being walked when the player clicks.
+    Arrive();
+    g_fakeNow += 600;
+    const int x = g_hero->x, y = g_hero->y;
+    const size_t sent = lines.size();
+    g_walker.WalkToScreenPoint(432 + 48, 304, 0);
+    EXPECT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
+    EXPECT_EQ(wm->search_result[0], 0) << "the stopped route's result waits to be walked";
+    for (int frame = 0; frame < 60; ++frame) {
+        Arrive();
+        g_fakeNow += 33;
+        wm->DriveRoute();
+        g_walker.Drive(0, 0);
+    }
+    Arrive();
+    EXPECT_EQ(wm->coarse_path[0], 0);
+    // Only the click's own walk (a cell or two east) goes out.
+    size_t steps = 0;
+    for (size_t i = sent; i < lines.size(); ++i) {
+        int gx = 0, gy = 0;
+        char digits[128] = {};
+        if (std::sscanf(lines[i].c_str(), "go %d,%d %127[1-8]", &gx, &gy, digits) == 3) steps += std::strlen(digits);
+    }
+    EXPECT_LE(steps, 2u) << "the stopped route walked on";
+    EXPECT_LE(std::abs(g_hero->x - x) + std::abs(g_hero->y - y), 2) << "the hero walked on by himself";
+}
+
 TEST_F(RouteThreadTest, WalkingAwayDropsTheThreadsResult) {
     WallWithGap();
     // The search waits until the player has walked away.

@@ -121,6 +121,7 @@ protected:
         WriteFile("server.lst",
                   "[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 " + std::to_string(server.Port()) + " 0 1\r\n[END]\r\n");
         WriteFile("vd.ini", WithoutRecentServers(ReadFile("vd.ini")));
+        BeforeStart();
 
         WEngine_SetHeadless(true);
         SetMessageBoxHeadless(true);
@@ -137,6 +138,8 @@ protected:
         // What the engine's loop does before its first frame.
         ASSERT_TRUE(g_app->AfterCreate());
     }
+    // What a fixture changes in the program folder before the client starts.
+    virtual void BeforeStart() {}
     void TearDown() override {
         // The demo supplies every picture, animation, table and text the client asks for.
         EXPECT_EQ(MissingDataReportText(), "") << "data files the demo lacks (file (who asked): why) are listed above";

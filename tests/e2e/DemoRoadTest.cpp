@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "scene/GameMap.h"
 #include "support/GlobalsFixture.h"
 
 namespace {
@@ -330,6 +331,41 @@ TEST_F(DemoRoadTest, NpcShopRepairStorageGuildAndFriends) {
     ASSERT_TRUE(w.world_map && w.world_map->IsShown());
     Frames(10);
     Screen("13_world_map");
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled replay (scripts/run.sh --replay) played by the client: the hero
+// enters the demo town on a walkable cell of the drawn town, and the ground
+// the view shows is the ground a fresh login draws there.
+class DemoReplayTest : public DemoClientFixture {
+protected:
+    void BeforeStart() override {
+        WriteFile("record.txt", demo_test::SourceFile("data/demo/replay/record.txt"));
+        std::string ini = ReadFile("vd.ini");
+        const size_t login = ini.find("[LOGIN]");
+        ASSERT_NE(login, std::string::npos);
+        const size_t eol = ini.find('\n', login);
+        ini.insert(eol == std::string::npos ? ini.size() : eol + 1, "PlayMode=1\r\n");
+        WriteFile("vd.ini", ini);
+    }
+};
+
+TEST_F(DemoReplayTest, TheBundledReplayPutsTheHeroOnTheDrawnTown) {
+    ASSERT_TRUE(FramesUntil([] { return g_game && g_game->IsShown() && g_hero && g_hero->id != 0; }))
+        << "the replay never entered the world";
+    ASSERT_TRUE(FramesUntil([] { return GroundSettled(); }));
+    Frames(60);
+    ASSERT_TRUE(g_game->map);
+    const GameMap& map = *g_game->map;
+    EXPECT_TRUE(g_hero->x >= 0 && g_hero->y >= 0 && g_hero->x < map.walk_w && g_hero->y < map.walk_h)
+        << "the hero at (" << g_hero->x << "," << g_hero->y << ") stands off the map";
+    EXPECT_EQ(map.GetBlock(g_hero->x, g_hero->y), 0)
+        << "the hero at (" << g_hero->x << "," << g_hero->y << ") stands on a blocked cell";
+    const std::string differs = frame_checks::GroundAgainstFresh(*g_game);
+    EXPECT_EQ(differs, "");
 }
 
 }  // namespace

@@ -135,3 +135,26 @@ TEST_F(DemoSecondLoginTest, AHeroMadeOnTheCreationScreenIsOnTheListOfTheNextLogi
 }
 
 }  // namespace
+
+// The chat channel the player picked under the chat box is the one he speaks
+// on after logging out and in again (only "Quit game" writes it to vd.ini; the
+// game object of the second visit is a new one).
+TEST_F(DemoSecondLoginTest, TheChatChannelPickedIsKeptAcrossLogOutAndIn) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const int was = g_game->channel;
+    const ControlGeom& button = g_game->channel_button->geom;
+    Click(button.x + button.w / 2, button.y + button.h / 2);
+    ASSERT_TRUE(g_game->channel_list_open) << "the channel button opened no list";
+    Click(40, 388 + 17 * 1 + 8);  // the list's second entry
+    const int picked = g_game->channel;
+    ASSERT_NE(picked, was) << "the list's entry picked no other channel";
+    const std::string word = g_game->ChannelWord(), label = g_game->channel_label;
+
+    ASSERT_NO_FATAL_FAILURE(LogOut());
+    Frames(2);
+    ASSERT_EQ(g_game, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    EXPECT_EQ(g_game->channel, picked) << "the channel picked was lost at the log-out";
+    EXPECT_EQ(g_game->ChannelWord(), word);
+    EXPECT_EQ(std::string(g_game->channel_label), label) << "the channel button names another channel";
+}

@@ -1,5 +1,6 @@
 // The demo's bundled recording played through the dispatcher ends with the
-// expected actors and role attributes (compared as a small digest).
+// expected actors and role attributes (compared as a small digest): the hero
+// on the demo town's plaza, where the demo server enters him.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,10 +95,10 @@ TEST_F(ReplayDigestTest, BundledRecordingEndsInTheDemoTown) {
     }
     EXPECT_EQ(playMode, -10);
     EXPECT_EQ(Digest(),
-              "hero 1001 Ayla (20,20)\n"
-              "2001 Tobin flag 2 goal (28,18) queued 4\n"
-              "2002 Lina flag 2 goal (16,23) queued 1\n"
-              "3001 Old Mira flag 2 goal (22,24) queued 0\n"
+              "hero 1001 Ayla (55,39)\n"
+              "2001 Tobin flag 2 goal (52,37) queued 4\n"
+              "2002 Lina flag 2 goal (57,41) queued 1\n"
+              "3001 Old Mira flag 2 goal (50,40) queued 0\n"
               "9001 Healing Herb flag 3 goal (0,0) queued 0\n"
               "role 1001 Ayla Pathfinder map 1 Greenvale level 12 hp 420/500 mp 180/240 cash 1300 exp 5200/9000\n");
 }

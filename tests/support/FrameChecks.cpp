@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string_view>
 
 #include "PngFile.h"
 #include "engine/GlyphObserver.h"
@@ -19,6 +20,7 @@
 #include "scene/WinGame.h"
 #include "ui/DrawingWindow.h"
 #include "ui/ImageButton.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/MenuWindow.h"
 
 namespace frame_checks {
@@ -149,15 +151,21 @@ void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
     self->glyphs_.push_back(std::move(r));
 }
 
+void ObserveWindowDrawn(MenuWindow& window) {
+    if (g_watching) g_watching->CheckPlaceholderWindow(window);
+}
+
 FrameChecks::FrameChecks(bool english, bool readability) : english_(english), readability_(readability) {
     g_watching = this;
     g_glyphDrawObserver = &Observe;
+    g_windowDrawnObserver = &ObserveWindowDrawn;
 }
 
 FrameChecks::~FrameChecks() {
     if (g_watching == this) {
         g_watching = nullptr;
         g_glyphDrawObserver = nullptr;
+        g_windowDrawnObserver = nullptr;
     }
 }
 
@@ -267,11 +275,46 @@ void FrameChecks::EndFrame(const WCanvas& frame) {
                 glyphs_[runs[r].first + i].rims.push_back({o.x, o.y, o.w, o.h, o.coverage});
             }
         }
+        CheckPlaceholderRun(runs[r].first, runs[r].second);
         JudgeRun(frame, runs[r].first, runs[r].second, end > r + 1 ? int(glyphs_[runs[r + 1].first].pixel) : -1);
         r = end;
     }
     glyphs_.clear();
     judging_ = nullptr;
+}
+
+// ---- placeholder texts: a line the data left unwritten ----
+
+namespace {
+
+// The data's mark for a text it does not give: "-", or nothing at all.
+bool IsPlaceholder(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.remove_suffix(1);
+    return text.empty() || text == "-";
+}
+
+}  // namespace
+
+void FrameChecks::CheckPlaceholderRun(size_t from, size_t to) {
+    if (to != from + 1 || glyphs_[from].code != '-') return;
+    const Glyph& g = glyphs_[from];
+    // A lone "-" with text beside it on its row is a part of that text (a
+    // range, a sum), not a text of its own.
+    for (const Glyph& o : glyphs_)
+        if (&o != &g && o.canvas == g.canvas && o.window == g.window && std::abs(o.y - g.y) <= 2 &&
+            std::abs(o.x - g.x) <= o.w + g.w + 12)
+            return;
+    const std::string who = g.window.empty() ? "the game screen" : g.window;
+    Fail("placeholder|" + g.window + "|-", who + " shows the text \"-\" at " + std::to_string(g.x) + "," +
+                                               std::to_string(g.y) + ": the data left that line unwritten");
+}
+
+void FrameChecks::CheckPlaceholderWindow(MenuWindow& window) {
+    const auto* box = dynamic_cast<const MenuMessageWnd*>(&window);
+    if (!box || !window.IsShown() || !IsPlaceholder(box->Text())) return;
+    Fail(std::string("placeholder|") + window.ClassName() + "|" + box->Text(),
+         std::string("the message box asks \"") + box->Text() + "\": the data left its text unwritten");
 }
 
 FrameChecks::Rim FrameChecks::Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why) {

@@ -20,6 +20,9 @@
 //                ground a fresh login would draw for the same view;
 //   view         the 800 x 600 area presented lies on the canvas it is shown
 //                from (past the canvas's edge the player would see black).
+//   placeholder  no text a window shows is the data's placeholder: a text
+//                drawn whole as "-", or a message box whose text is "-" or
+//                empty (a line the data left unwritten), like a missing picture.
 //
 // The texts are seen through the engine's glyph observer: one FrameChecks
 // object watches at a time, from its construction to its end. A frame is
@@ -33,6 +36,7 @@
 #include <vector>
 
 class ImageButton;
+class MenuWindow;
 class WCanvas;
 class WinGame;
 struct WGlyph;
@@ -93,6 +97,11 @@ public:
 
 private:
     friend void Observe(WCanvas&, const WGlyph&, int, int, uint16_t);
+    friend void ObserveWindowDrawn(MenuWindow&);
+    // The placeholder check: the glyphs [from, to) drawn as one text, and a
+    // window once drawn.
+    void CheckPlaceholderRun(size_t from, size_t to);
+    void CheckPlaceholderWindow(MenuWindow& window);
     void Fail(const std::string& key, const std::string& text);
     // Judges the glyphs [from, to); `copy` is the colour of the first copy of
     // the whole text drawn right after them (a shadow or an outline), -1 for

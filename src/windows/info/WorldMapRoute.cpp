@@ -204,10 +204,11 @@ void WorldMap::ClearRoute() {
 }
 
 bool WorldMap::StopRoute() {
-    if (goal_map == -1 && !coarse_path[0] && !search_pending) return false;
+    if (goal_map == -1 && !coarse_path[0] && !search_pending && !search_result[0]) return false;
     if (!AutoHunt()) Say(kTextRouteStop, kRouteStopLiteral);
-    DropRoute();
-    goal_x = goal_y = -1;
+    // A search's result delivered and not yet walked goes too: left, the step
+    // driver would walk it on by itself, or a new route would walk it.
+    ClearRoute();
     return true;
 }
 

@@ -237,32 +237,30 @@ void MenuFriend::OpenStrangerChat() {
     OpenChatWith(*strangers[size_t(selected_stranger)], *stranger_list, selected_stranger);
 }
 
-void MenuFriend::BlacklistFriendAt(int index) {
-    const FriendEntry* f = GetFriendAt(index);
-    if (!f) return;
-    if (g_hero && f->id == g_hero->id) {
+bool MenuFriend::RequestBlacklist(int32_t id, const char* name) {
+    if (g_hero && id == g_hero->id) {
         Banner("Can not add yourself to Black List");
-    } else if (IsBlacklisted(f->id)) {
+    } else if (IsBlacklisted(id)) {
         Banner("This player is in the Black List");
     } else if (int(blacklist.size()) >= kMaxBlacklist) {
         Banner("You Black List is Full");
     } else {
-        // The lists change when the server confirms (records 32 and 70/0).
-        SendFormatted("black + %d %s%c%c", int(f->id), f->name, 13, 10);
-        SendFormatted("friend - %d%c%c", int(f->id), 13, 10);
+        // The lists change when the server confirms (records 32 and 70/0):
+        // the server keeps the list from one login to the next.
+        SendFormatted("black + %d %s%c%c", int(id), name, 13, 10);
+        return true;
     }
+    return false;
+}
+
+void MenuFriend::BlacklistFriendAt(int index) {
+    const FriendEntry* f = GetFriendAt(index);
+    if (f && RequestBlacklist(f->id, f->name)) SendFormatted("friend - %d%c%c", int(f->id), 13, 10);
 }
 
 void MenuFriend::BlacklistStrangerAt(int index) {
     if (index < 0 || index >= int(strangers.size())) return;
-    auto e = std::make_unique<BlacklistEntry>();
-    e->id = strangers[size_t(index)]->id;
-    CopyText(strangers[size_t(index)]->name, e->name);
-    black_list->AddRow(e->name);
-    blacklist.push_back(std::move(e));
-    black_bar->SetLineCount(black_list->GetRowCount() - black_list->visible_rows + 1);
-    black_bar->SetLine(selected_black);
-    RemoveStrangerAt(index);
+    RequestBlacklist(strangers[size_t(index)]->id, strangers[size_t(index)]->name);
 }
 
 void MenuFriend::ToggleFind(int mode) {

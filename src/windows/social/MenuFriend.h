@@ -139,6 +139,9 @@ public:
     void OpenStrangerChat();
     void BlacklistFriendAt(int index);
     void BlacklistStrangerAt(int index);
+    // Asks the server to blacklist the player (refused, with its notice, for
+    // oneself, a player already on the list and a full list); true when sent.
+    bool RequestBlacklist(int32_t id, const char* name);
     void ToggleFind(int mode);
     void ToggleSearch();
     void ToggleAutoReply();

@@ -253,10 +253,14 @@ void MenuFriend::AddStranger(std::unique_ptr<StrangerEntry> entry) {
 
 void MenuFriend::RemoveStrangerAt(int index) {
     if (index < 0 || index >= int(strangers.size())) return;
+    // The choice stays with the stranger chosen (his id), wherever his row
+    // moves: an open stranger menu acts on him, not on the next one.
+    const bool chose = selected_stranger >= 0 && selected_stranger < int(strangers.size());
+    const int32_t chosen = chose && selected_stranger != index ? strangers[size_t(selected_stranger)]->id : 0;
     strangers.erase(strangers.begin() + index);
     stranger_list->DeleteRow(index);
     stranger_bar->SetLineCount(stranger_bar->GetLineCount() - 1);
-    if (selected_stranger >= int(strangers.size())) selected_stranger = -1;
+    selected_stranger = chosen ? FindStrangerIndex(chosen) : -1;
 }
 
 void MenuFriend::RemoveStrangerById(int id) { RemoveStrangerAt(FindStrangerIndex(id)); }
@@ -290,6 +294,8 @@ void MenuFriend::ApplyBlacklistRecord(RecordView rec) {
             CopyPlainName(rec.Text(5, kNameBytes), e->name);
             AddBlacklistEntry(std::move(e));
             RemoveFriend(id);
+            // A blacklisted player is no stranger of the list either.
+            RemoveStrangerById(id);
             break;
         }
         case 0: RemoveBlacklistById(id); break;

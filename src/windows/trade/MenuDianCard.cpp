@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kSizeX[MenuDianCard::kChoices] = {37, 175, 312};
 constexpr int kDurationCaption[MenuDianCard::kChoices] = {109, 110, 111};
+// The card's value as the market names it; the data words it for the player.
 constexpr const char* kSizeCaption[MenuDianCard::kChoices] = {"50KB", "100KB", "200KB"};
 constexpr int kStatusLines[3] = {1427, 1428, 1429};
 constexpr int kConfirmCaption = 1, kCancelCaption = 380, kBuyCaption = 40, kGetCaption = 119, kTakeBackCaption = 41,
@@ -69,7 +70,7 @@ MenuDianCard::MenuDianCard(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
         trade_back.Load("menu/DianCard/tradeback.tcb");
         constexpr const char* kFormButton = "menu/DianCard/sharebutton.tca";
         for (int i = 0; i < kChoices; ++i) {
-            size_buttons[i] = std::make_unique<MenuButton>(this, kSizeX[i], 142, 0, 0, kSizeCaption[i]);
+            size_buttons[i] = std::make_unique<MenuButton>(this, kSizeX[i], 142, 0, 0, DisplayText(kSizeCaption[i]));
             size_buttons[i]->LoadImage(kFormButton);
             size_buttons[i]->translucent = 1;
             size_buttons[i]->on_click = [this, i] { chosen_size = kSizes[i]; };

@@ -73,12 +73,16 @@ MenuSell::MenuSell(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     close_button = make(201, 8, "menu/share/close.tca", 0, 42, &MenuSell::OnSellClose);
     put_on_sale_button = make(16, 291, "menu/share/sharebutton.tca", 395, 0, &MenuSell::OnSellPutOnSale);
     take_off_button = make(65, 291, "menu/share/sharebutton.tca", 394, 0, &MenuSell::OnSellTakeOff);
-    add_button = make(127, 224, "menu/sell/add.tca", 0, 0, &MenuSell::OnSellCountUp);
-    sub_button = make(84, 224, "menu/sell/sub.tca", 0, 0, &MenuSell::OnSellCountDown);
+    // The stall sells a slot's whole pile: its line carries no count, so the
+    // count buttons have nothing to change and stay disabled.
+    add_button = make(127, 224, "menu/sell/add.tca", 0, 0, nullptr);
+    sub_button = make(84, 224, "menu/sell/sub.tca", 0, 0, nullptr);
     up_button = make(12, 79, "menu/sell/upbutton.tca", 0, 0, nullptr);
     down_button = make(12, 221, "menu/sell/downbutton.tca", 0, 0, nullptr);
     EnableButton(put_on_sale_button.get(), false);
     EnableButton(take_off_button.get(), false);
+    EnableButton(add_button.get(), false);
+    EnableButton(sub_button.get(), false);
     name_box = std::make_unique<EditBox>(this, 58, 10, 130, 18, 0);
     name_box->on_enter = [this](const char*) { OnSellNameEnter(); };
     price_box = std::make_unique<EditBox>(this, 90, 246, 80, 18, 0);
@@ -261,8 +265,10 @@ void MenuSell::OnStallMessage(RecordView r) {
             break;
         }
         case -2: {
+            // A sale arrives whether or not the message log was opened yet.
             GameWindows* w = Slots();
-            if (!w || !w->sys_msn) break;
+            if (!w) break;
+            if (!w->sys_msn) w->sys_msn = std::make_unique<MenuSysMsn>(nullptr, 0, 0, 0, 0);
             char text[512];
             CopyText(r.Text(1), text);
             GbkToDisplayInPlace(text);
@@ -378,16 +384,6 @@ void MenuSell::OnSellTakeOff() {
     e.count = int16_t(count == 0 ? 1 : count);
     SendFormatted("store - %x#%c%c", unsigned(bag ? bag->GetId(selected) : e.id), 13, 10);
     SetOnSaleButtons(false);
-}
-
-void MenuSell::OnSellCountUp() {
-    ItemBag* bag = Bag();
-    if (selected < 0 || selected >= kEntries || !bag) return;
-    if (entries[selected].count < bag->GetCount(selected)) ++entries[selected].count;
-}
-
-void MenuSell::OnSellCountDown() {
-    if (selected >= 0 && selected < kEntries && entries[selected].count > 0) --entries[selected].count;
 }
 
 void MenuSell::OnSellMessages() {

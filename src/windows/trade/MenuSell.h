@@ -74,8 +74,6 @@ public:
     void OnSellClose();
     void OnSellPutOnSale();
     void OnSellTakeOff();
-    void OnSellCountUp();
-    void OnSellCountDown();
     void OnSellNameEnter();
     void OnSellPriceEnter();
     void OnPetList(int event, int row);

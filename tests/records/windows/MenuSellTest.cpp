@@ -15,7 +15,9 @@
 #include "support/RecordBuilder.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
+#include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/StateButton.h"
 #include "ui/TextBox.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
@@ -195,6 +197,32 @@ TEST_F(MenuSellTest, SaleNoticesReachTheMessagesPageTheButtonOpens) {
     Feed(RecordBuilder::Short(123).U8(uint8_t(-2)).Raw("sold: tea"));
     ASSERT_GE(tab, 0);
     EXPECT_GT(W().sys_msn->boxes[tab]->GetLineCount(), 0);
+}
+
+// A sale made before the player ever opened the message log is kept there
+// all the same: the log is made for it, as the chat makes it for its lines.
+TEST_F(MenuSellTest, ASaleBeforeTheMessageLogWasOpenedIsKept) {
+    ASSERT_FALSE(W().sys_msn);
+    Feed(RecordBuilder::Short(123).U8(uint8_t(-2)).Raw("sold: tea"));
+    ASSERT_TRUE(W().sys_msn) << "the sale was dropped";
+    EXPECT_FALSE(W().sys_msn->IsShown());
+    const int tab = MenuSysMsn::TabOfChannel(8);
+    ASSERT_GE(tab, 0);
+    EXPECT_EQ(W().sys_msn->boxes[tab]->GetLineCount(), 1);
+}
+
+// The stall sells a slot's whole pile (its line names no count): the count
+// buttons are disabled, and a press on one changes nothing.
+TEST_F(MenuSellTest, TheCountButtonsAreDisabled) {
+    s->Show(true);
+    s->selected = 0;  // the bag slot with three
+    const int16_t count = s->entries[0].count;
+    for (MenuButton* b : {s->add_button.get(), s->sub_button.get()}) {
+        EXPECT_EQ(b->state, StateButton::kDisabled);
+        s->OnLButtonDown(0, At(b->geom.x + b->geom.w / 2, b->geom.y + b->geom.h / 2));
+        s->OnLButtonUp(0, At(b->geom.x + b->geom.w / 2, b->geom.y + b->geom.h / 2));
+    }
+    EXPECT_EQ(s->entries[0].count, count);
 }
 
 TEST_F(MenuSellTest, StallNameIsCheckedBeforeItIsSent) {

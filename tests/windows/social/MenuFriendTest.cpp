@@ -397,14 +397,66 @@ TEST_F(MenuFriendTest, ThePendingChatOpensFromTheMailMark) {
     EXPECT_EQ(s.blink_start, 0u);
 }
 
-TEST_F(MenuFriendTest, StrangerMenuBlacklistsLocallyWithoutALine) {
+// Blacklisting a stranger takes the friend menu's road: the server is asked
+// (it keeps the list from one login to the next, at most fifty), oneself, a
+// player already on the list and a full list are refused with their notices,
+// and the entry comes with the server's record, which takes the stranger off
+// his list.
+TEST_F(MenuFriendTest, StrangerMenuAsksTheServerToBlacklist) {
+    f->QueueMessage(g_hero->id, "Me", "hi", true);
     f->QueueMessage(31, "Lou", "hi", true);
-    f->selected_stranger = 0;
-    f->BlacklistStrangerAt(0);
+    f->QueueMessage(32, "Kit", "hi", true);
+    {
+        // Kit came onto the list while he stayed a stranger (blacklisted elsewhere).
+        auto kit = std::make_unique<BlacklistEntry>();
+        kit->id = 32;
+        f->AddBlacklistEntry(std::move(kit));
+    }
+    struct Case {
+        const char* name;
+        int32_t id;
+        int fill;  // extra blacklist entries first
+        const char* banner;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"oneself", g_hero->id, 0, "Can not add yourself to Black List", {}},
+        {"already on the list", 32, 0, "This player is in the Black List", {}},
+        {"a full list", 31, 49, "You Black List is Full", {}},
+        {"a stranger", 31, 0, "", {"black + 31 Lou\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (f->blacklist.size() > 1) f->RemoveBlacklistAt(int(f->blacklist.size()) - 1);
+        for (int k = 0; k < c.fill; ++k) Black(1, 500 + k, "x");
+        g_game->notice_banner->text.clear();
+        f->BlacklistStrangerAt(f->FindStrangerIndex(c.id));
+        EXPECT_EQ(g_game->notice_banner->text, c.banner);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(int(f->blacklist.size()), 1 + c.fill) << "the list changed before the server answered";
+    }
+    ASSERT_TRUE(f->IsStranger(31));
+    Black(1, 31, "Lou");
     EXPECT_TRUE(f->IsBlacklisted(31));
-    EXPECT_FALSE(f->IsStranger(31));
-    EXPECT_EQ(f->black_list->GetRowCount(), 1);
-    EXPECT_TRUE(Sent().empty());
+    EXPECT_FALSE(f->IsStranger(31)) << "the blacklisted player stays among the strangers";
+}
+
+// When the 101st stranger writes, the oldest goes; a stranger chosen for the
+// open stranger menu stays chosen (by who he is, not by his row), and the
+// menu's Blacklist asks for him.
+TEST_F(MenuFriendTest, TheStrangerChosenStaysChosenWhenTheOldestGoes) {
+    for (int id = 101; id < 101 + MenuFriend::kMaxStrangers; ++id)
+        f->QueueMessage(id, ("p" + std::to_string(id)).c_str(), "hi", true);
+    f->selected_stranger = f->FindStrangerIndex(105);
+    ASSERT_EQ(f->selected_stranger, 4);
+    f->QueueMessage(999, "Newcomer", "hi", true);
+    ASSERT_FALSE(f->IsStranger(101)) << "the oldest stranger stayed";
+    ASSERT_EQ(f->selected_stranger, f->FindStrangerIndex(105));
+    f->BlacklistStrangerAt(f->selected_stranger);
+    EXPECT_EQ(Sent(), Lines{"black + 105 p105\r\n"});
+    // The chosen stranger himself going leaves no choice behind.
+    f->RemoveStrangerAt(f->selected_stranger);
+    EXPECT_EQ(f->selected_stranger, -1);
 }
 
 TEST_F(MenuFriendTest, OpenForgetsEverything) {
