@@ -37,7 +37,10 @@
 #include "windows/GameWindows.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOthers.h"
+#include "windows/social/MenuSysMsn.h"
 
 namespace {
 

@@ -269,7 +269,7 @@ TEST_F(MenuServerTest, ChangingTheGroupClearsTheServerAndEmptyTargetsAreRefused)
 
 TEST_F(MenuServerTest, RecentEntryIsTheTargetWithoutAServer) {
     const std::string ini = "[DEFAULT SERVER]\n1=Gone Old 10.0.0.1 7000 1\n2=Old_Group Kept_One 127.0.0.1 " +
-                            std::to_string(server_.Port()) + " 3\n";
+                            std::to_string(server_.Port()) + " 3\n[LOGIN]\nFirstLogin=0\n";
     Make(List(), ini);
     EXPECT_EQ(S().selected_recent, 1);
     EXPECT_EQ(S().recent_last, 1);
@@ -309,7 +309,7 @@ TEST_F(MenuServerTest, AcceptedLoginIsRemembered) {
     for (int play : {1, 0}) {
         SCOPED_TRACE(play);
         g_playMode = play;
-        Make(List(), "[LOGIN]\nServerGroup=1\n");
+        Make(List(), "[LOGIN]\nServerGroup=1\nFirstLogin=0\n");
         Press(400, ServerRowY(0));
         S().OnLogin();
         ASSERT_TRUE(ServerSawConnect());

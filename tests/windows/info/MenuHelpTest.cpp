@@ -268,7 +268,7 @@ TEST_F(MenuHelpTest, PageScrollsByArrowsTrackWheelAndTheReleaseEndsADrag) {
     EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines - 1 + kWheelLines);
 
     // A drag of the thumb ends with the release, wherever it happens.
-    const int thumbY = barY + bar.pos_y + 4;
+    const int thumbY = barY + bar.pos_y + bar.thumb_len / 2;
     h.OnLButtonDown(MK_LBUTTON, MakeMouseLParam(barX, thumbY));
     ASSERT_EQ(bar.dragging, 1);
     h.OnLButtonUp(0, MakeMouseLParam(h.x + 200, h.y + 100));
