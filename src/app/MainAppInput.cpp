@@ -184,8 +184,7 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     KeyDownMod(wParam);
     if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->OnKeyDown(int(wParam), lParam);
     // The agreement reads its scrolling keys before the world only.
-    if (g_menuAgreement && g_menuAgreement->IsShown() && !GameShown())
-        g_menuAgreement->OnKeyDown(int(wParam), lParam);
+    if (g_menuAgreement && g_menuAgreement->IsShown() && !GameShown()) g_menuAgreement->OnKeyDown(int(wParam), lParam);
     if (GameShown()) g_game->OnKeyDown(int(wParam), lParam);
     if (EditFocusTakesKeys()) g_focusEdit->OnKeyDown(int(wParam), lParam);
     return 0;
