@@ -1,5 +1,7 @@
 // The main window's input messages: keys, characters, mouse buttons and wheel,
 // routed to the front-end screens, the game screen and the focused edit control.
+#include <algorithm>
+
 #include "app/MainApp.h"
 #include "app/WheelHandler.h"
 #include "core/EditFocus.h"
@@ -14,6 +16,7 @@
 #include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/NoticeBanner.h"
+#include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuTalk.h"
 
@@ -116,12 +119,22 @@ int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     return -1;
 }
 
-int MainApp::OnMouseWheel(WPARAM wParam, LPARAM) {
+int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     if (RouteWheelToHandler(wParam)) return 0;
-    if (!GameShown()) return 0;
     const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
+    const int px = int(int16_t(uint32_t(lParam) & 0xFFFF)), py = int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF));
+    if (OfferToScreens([&](MenuWindow* s) { return WheelScrollWindow(s, px, py, delta) ? 1 : 0; })) return 0;
+    if (!GameShown()) return 0;
     MenuTalk* talk = g_game->windows->talk.get();
     if (talk && g_game->window_count > 0 && g_game->window_stack[0] == talk) return talk->ScrollText(delta);
+    // The topmost window under the pointer scrolls what lies there.
+    const int n = std::min(g_game->window_count, int(WinGame::kWindowStackSize));
+    for (int i = 0; i < n; ++i) {
+        MenuWindow* w = g_game->window_stack[i];
+        if (!w || !w->IsShown() || !w->HitTest(px, py)) continue;
+        if (WheelScrollWindow(w, px, py, delta)) return 0;
+        break;
+    }
     return g_game->ScrollChat(delta > 0 ? 1 : 0);
 }
 
@@ -170,6 +183,8 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     suppress_char = 0;
     KeyDownMod(wParam);
     if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->OnKeyDown(int(wParam), lParam);
+    // The agreement reads its scrolling keys before the world only.
+    if (g_menuAgreement && g_menuAgreement->IsShown() && !GameShown()) g_menuAgreement->OnKeyDown(int(wParam), lParam);
     if (GameShown()) g_game->OnKeyDown(int(wParam), lParam);
     if (EditFocusTakesKeys()) g_focusEdit->OnKeyDown(int(wParam), lParam);
     return 0;

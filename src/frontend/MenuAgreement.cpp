@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/Charset.h"
 #include "core/Config.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "core/MissingData.h"
 #include "engine/WCanvas.h"
@@ -55,6 +57,8 @@ MenuAgreement::MenuAgreement(HINSTANCE, int px, int py, int pw, int ph) : Hideab
     text_box->SetCapacity(kTextLines, kTextLineLength);
     LoadText("menu/licence/licence.txt");
     if (opened) WFile::CloseDataFile(kPack);
+    // A text that fits the box, or none, leaves nothing to read first.
+    if (scroll_thumb->max == 0) agree_button->state = 1;
 }
 
 MenuAgreement::~MenuAgreement() {
@@ -73,6 +77,8 @@ void MenuAgreement::LoadText(const char* name) {
     WFile file;
     if (file.Open(name) != 0) {
         ReportMissingData(name);
+        text_box->AddText(DisplayText("用户协议的文本缺失。"));
+        text_box->ScrollToTop();
         return;
     }
     const std::vector<uint8_t>& bytes = file.Bytes();
@@ -97,7 +103,10 @@ void MenuAgreement::OnAgree() {
     // Stored first: whatever happens next, the agreement is not asked again.
     WritePrivateProfileStringA("LOGIN", "FirstLogin", "0", g_iniFileName.c_str());
     Show(false);
-    OpenLoginScreen();
+    if (std::function<void()> next = std::exchange(on_agreed, nullptr))
+        next();
+    else
+        OpenLoginScreen();
 }
 
 void MenuAgreement::OnDisagree() { FrontEndQuit(); }
@@ -130,6 +139,20 @@ int MenuAgreement::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         b->Hover(wParam, lParam);
     else
         scroll_thumb->OnMouseMove(wParam, lParam);
+    return 1;
+}
+
+int MenuAgreement::OnKeyDown(int vkey, LPARAM) {
+    const int page = std::max(text_box->GetShownLineCount() - 1, 1);
+    switch (vkey) {
+        case VK_UP: scroll_thumb->ScrollLines(-1); break;
+        case VK_DOWN: scroll_thumb->ScrollLines(1); break;
+        case VK_PRIOR: scroll_thumb->ScrollLines(-page); break;
+        case VK_NEXT: scroll_thumb->ScrollLines(page); break;
+        case VK_HOME: scroll_thumb->ScrollToValue(0); break;
+        case VK_END: scroll_thumb->ScrollToValue(scroll_thumb->max); break;
+        default: return 0;
+    }
     return 1;
 }
 

@@ -1,9 +1,12 @@
 // MenuAgreement: the user agreement shown before a first login: the licence text
 // in a scrolling box, an agree button that becomes usable once the text was
-// scrolled to its end, and a disagree button that ends the program. Agreeing
+// scrolled to its end (at once when it fits the box), and a disagree button
+// that ends the program. The text scrolls by the thumb and its track, the
+// wheel, and Up, Down, PageUp, PageDown, Home and End. Agreeing
 // stores FirstLogin = 0 and goes on with the login screen's connect step.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/WTypes.h"
@@ -31,10 +34,11 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    int OnKeyDown(int vkey, LPARAM lParam) override;
     int Open(int arg) override;
 
-    // Reads the member of the open packs into the box; a missing member leaves
-    // the box empty.
+    // Reads the member of the open packs into the box; a missing member is
+    // reported and the box says the text is missing.
     void LoadText(const char* name);
     // The thumb moved: the text follows; reaching the end makes Agree usable.
     void OnAgreementScroll(int value, int maximum);
@@ -48,6 +52,8 @@ public:
     std::unique_ptr<ScrollThumb> scroll_thumb;
     std::unique_ptr<TextBox> text_box;
     int blink = 0;  // 0..3: the mark shows in phases 0 and 1
+    // What Agree goes on with (once); none: the login screen.
+    std::function<void()> on_agreed;
 
 private:
     MenuButton* ButtonAt(LPARAM lParam) const;

@@ -18,6 +18,7 @@
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/LoginLines.h"
+#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
@@ -587,6 +588,25 @@ void MenuServer::ConnectTo(int g, int s, int r) {
         OpenLoginScreen();
         return;
     }
+    // The launcher logs in without the login screen: on a first login the
+    // agreement still comes first, and its Agree goes on with the connect.
+    if (FirstLoginPending()) {
+        if (!g_menuAgreement && g_frontEndScreenHooks.make_agreement) g_frontEndScreenHooks.make_agreement();
+        if (g_menuAgreement) {
+            g_menuAgreement->on_agreed = [] {
+                if (!g_menuServer) return;
+                g_menuServer->Show(true);
+                g_menuServer->ConnectWithLauncher();
+            };
+            Show(false);
+            g_menuAgreement->Show(true);
+            return;
+        }
+    }
+    ConnectWithLauncher();
+}
+
+void MenuServer::ConnectWithLauncher() {
     // A new login: the slots are filled again by the character records.
     if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
     if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorConnecting);

@@ -95,6 +95,10 @@ public:
     // server down, recent toggle.
     MenuButton* button_list[kButtonCount] = {};
 
+    // Launcher modes: the connect itself, once the chosen server is stored
+    // (and the agreement agreed to on a first login).
+    void ConnectWithLauncher();
+
 private:
     enum class Wheel { Group, Server, Recent };
     // Registers the wheel for a list; false when the thumb leaves the track no

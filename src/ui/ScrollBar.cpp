@@ -126,23 +126,64 @@ int ScrollBar::ScrollTo(WPARAM, int x, int y) {
     return 1;
 }
 
-int ScrollBar::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+int ScrollBar::ArrowAt(int cx, int cy) const {
+    const bool vertical = IsVertical();
+    const int across = vertical ? cx : cy, along = vertical ? cy : cx;
+    const int width = vertical ? geom.w : geom.h, len = Length();
+    if (across < 0 || across > width) return 0;
+    if (along < 0 && int64_t(along) >= -int64_t(width) - 1) return -1;
+    if (along > len && int64_t(along) <= int64_t(len) + width + 1) return 1;
+    return 0;
+}
+
+int ScrollBar::ScrollLines(int lines) {
+    if (!enabled || travel <= 0 || line_count <= 1) return 0;
+    const int64_t to = std::clamp<int64_t>(int64_t(GetLine()) + lines, 0, line_count - 1);
+    geom.dirty = 1;
+    line = int(to);
+    const int off = OffsetOfLine();
+    Offset() = off;
+    if (on_change) on_change(line, off);
+    if (parent && fn) fn(line, off);
+    return 1;
+}
+
+MenuWindow* ScrollBar::WheelWindow() const {
+    if (GetOwner()) return GetOwner();
+    for (UiElement* p = parent; p; p = p->GetParent())
+        if (const auto* c = dynamic_cast<const UiControl*>(p); c && c->GetOwner()) return c->GetOwner();
+    return nullptr;
+}
+
+bool ScrollBar::WheelArea(int& x, int& y, int& w, int& h) {
+    if (!enabled || !visible || !IsVertical() || travel <= 0 || line_count <= 1) return false;
+    x = GetScreenX();
+    y = GetScreenY();
+    w = geom.w;
+    h = geom.h;
+    return true;
+}
+
+int ScrollBar::OnLButtonDown(WPARAM, LPARAM lParam) {
     if (!enabled || !visible) return 0;
     const int cx = PointX(lParam) - GetScreenX();
     const int cy = PointY(lParam) - GetScreenY();
+    if (const int arrow = ArrowAt(cx, cy); arrow != 0) {
+        ScrollLines(arrow * lines_per_click);
+        if (callback) callback(0, 0);
+        return 1;
+    }
     if (!HitLocal(cx, cy)) return 0;
-    const int step = line_count == 0 ? 1 : int(int64_t(lines_per_click) * travel / line_count);
     pressed = 1;
     dragging = 0;
     const bool vertical = IsVertical();
     const int c = vertical ? cy : cx;
     const int o = vertical ? pos_y : pos_x;
+    // A press on the track beside the thumb turns a page.
     if (c < o) {
-        const int to = o - step;
-        ScrollTo(wParam, vertical ? pos_x : to, vertical ? to : pos_y);
+        ScrollLines(-page);
     } else if (int64_t(c) > int64_t(o) + thumb_len) {
-        const int to = o + step;
-        ScrollTo(wParam, vertical ? pos_x : to, vertical ? to : pos_y);
+        ScrollLines(page);
     } else {
         dragging = 1;
         drag_x = cx;

@@ -15,6 +15,12 @@
 // keeps the line it placed, so GetLine always returns a line in
 // 0..line_count - 1 and repeated SetLineCount calls never move the view.
 //
+// Input: a press on the thumb drags it; a press on the track above or below it
+// moves the view a `page` of lines; a press on the arrow square the window's
+// background shows just beyond each end of the track (as wide as the bar, one
+// pixel off the track) moves it `lines_per_click` lines; a wheel notch over
+// the window moves it kWheelLines lines (WheelScroll.h).
+//
 // Callbacks: `on_change` (line, offset) runs on every thumb placement; a
 // pointer-driven placement then also runs the parent control's notification
 // (NotifySlot) with the same values; the bar's own UiControl callback runs with
@@ -24,8 +30,9 @@
 
 #include "ui/ControlHolders.h"
 #include "ui/UiControl.h"
+#include "ui/WheelScroll.h"
 
-class ScrollBar : public UiControl, public OwnedAnimRef, public NotifySlot {
+class ScrollBar : public UiControl, public OwnedAnimRef, public NotifySlot, public WheelScrollable {
 public:
     static constexpr uint32_t kStyleHorizontal = 1;
     static constexpr uint32_t kStyleVertical = 2;
@@ -71,6 +78,15 @@ public:
 
     bool IsVertical() const { return (style & kStyleVertical) != 0; }
 
+    // Moves the view by `lines` from the current line (clamped), placing the
+    // thumb and notifying as a pointer-driven placement does; 0 when the bar
+    // cannot move (disabled or nothing to scroll).
+    int ScrollLines(int lines) override;
+    // The window the bar belongs to: its own, or that of the control it sits in.
+    MenuWindow* WheelWindow() const override;
+    // Only an enabled, visible vertical bar with room to move takes the wheel.
+    bool WheelArea(int& x, int& y, int& w, int& h) override;
+
     int pos_x = 0;
     int pos_y = 0;
     int travel = 0;
@@ -95,6 +111,9 @@ private:
     int Length() const { return IsVertical() ? geom.h : geom.w; }
     int Cell() const;
     int& Offset() { return IsVertical() ? pos_y : pos_x; }
+    // -1 for a point (control coordinates) on the arrow before the track, 1
+    // on the arrow after it, 0 elsewhere.
+    int ArrowAt(int cx, int cy) const;
     // Puts the thumb at offset p for the line already chosen and reports it.
     void PlaceThumb(int p);
     // The offset at which `line` sits.

@@ -1,6 +1,7 @@
 #include "ui/ScrollThumb.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/WCanvas.h"
 #include "ui/UiControl.h"
@@ -39,6 +40,29 @@ void ScrollThumb::SetMax(int m) {
     if (m < 0) return;
     max = m;
     if (value > m) SetValue(m);
+}
+
+void ScrollThumb::ScrollToValue(int v) {
+    if (max <= 0) return;
+    v = std::clamp(v, 0, max);
+    const int64_t room = std::max<int64_t>(int64_t(h) - thumb_h, 0);
+    thumb_y = int(int64_t(y) + room * v / max);
+    SetValue(v);
+}
+
+int ScrollThumb::ScrollLines(int lines) {
+    if (max <= 0) return 0;
+    ScrollToValue(int(std::clamp<int64_t>(int64_t(value) + lines, 0, max)));
+    return 1;
+}
+
+bool ScrollThumb::WheelArea(int& ax, int& ay, int& aw, int& ah) {
+    if (max <= 0) return false;
+    ax = x;
+    ay = y;
+    aw = w;
+    ah = h;
+    return true;
 }
 
 bool ScrollThumb::OnLButtonDown(WPARAM, LPARAM lParam) {

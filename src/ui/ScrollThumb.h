@@ -2,17 +2,20 @@
 // window. Track and thumb are kept in screen coordinates (those of the mouse
 // messages). The value follows the thumb's top: 0 at the track's top, `max`
 // once the thumb touches the track's bottom. Hits include all four edges.
+// Besides the pointer, the window's keys and the wheel (WheelScroll.h) move it
+// by lines of its value.
 #pragma once
 #include <cstdint>
 
 #include "engine/WTypes.h"
 #include "ui/ControlHolders.h"
 #include "ui/TcaAnimation.h"
+#include "ui/WheelScroll.h"
 
 class MenuWindow;
 class WCanvas;
 
-class ScrollThumb {
+class ScrollThumb : public WheelScrollable {
 public:
     // `imagePath` may be null: the thumb then has no size and draws nothing.
     ScrollThumb(MenuWindow* owner, int x, int y, int w, int h, const char* imagePath);
@@ -25,6 +28,13 @@ public:
     bool OnLButtonDown(WPARAM wParam, LPARAM lParam);
     bool OnMouseMove(WPARAM wParam, LPARAM lParam);
     bool OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    // Sets the value (clamped to 0..max), puts the thumb where it belongs and
+    // reports it; nothing while there is nothing to scroll.
+    void ScrollToValue(int v);
+    // ScrollToValue (value + lines); 0 while there is nothing to scroll.
+    int ScrollLines(int lines) override;
+    MenuWindow* WheelWindow() const override { return owner; }
+    bool WheelArea(int& x, int& y, int& w, int& h) override;
 
     int x = 0, y = 0, w = 0, h = 0;
     int thumb_x = 0, thumb_y = 0, thumb_w = 0, thumb_h = 0;

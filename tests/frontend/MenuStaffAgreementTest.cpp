@@ -3,10 +3,14 @@
 // end, what Agree stores before it connects, Disagree, the hover pointer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "FrontEndFixtures.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "engine/WCanvas.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
@@ -18,6 +22,7 @@
 #include "ui/MenuButton.h"
 #include "ui/ScrollThumb.h"
 #include "ui/TextBox.h"
+#include "ui/WheelScroll.h"
 
 using namespace frontend_test;
 using button_test::Solid;
@@ -124,25 +129,62 @@ std::string Lines(int n) {
     return s;
 }
 
-TEST_F(MenuAgreementTest, ShortTextEnablesAgreeAtTheFirstTrackPress) {
+// A text that fits the box leaves nothing to scroll to: Agree is usable at once.
+TEST_F(MenuAgreementTest, ShortTextEnablesAgreeAtOnce) {
     const std::string text = Lines(3);
     MakeWith(&text);
     EXPECT_EQ(A().scroll_thumb->max, 0);
-    EXPECT_EQ(A().agree_button->state, 0);
-    A().OnLButtonDown(0, OnAgree());  // disabled: nothing happens
-    EXPECT_EQ(connects, 0);
-    A().OnLButtonDown(0, OnTrackTop());  // on the thumb: a drag starts, nothing is reported
-    A().OnLButtonUp(0, OnTrackTop());
-    EXPECT_EQ(A().agree_button->state, 0);
-    A().OnLButtonDown(0, OnTrackMiddle());
+    EXPECT_EQ(A().agree_button->state, 1);
+    A().OnLButtonDown(0, OnAgree());
+    EXPECT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+}
+
+// A missing licence is reported, the box says so in place of staying blank,
+// and there is nothing to read before Agree.
+TEST_F(MenuAgreementTest, MissingLicenceIsReportedShownAsAMessageAndLeavesAgreeUsable) {
+    const size_t before = MissingDataReport().size();
+    MakeWith(nullptr);
+    const std::vector<MissingDataEntry> report = MissingDataReport();
+    ASSERT_EQ(report.size(), before + 1);
+    EXPECT_NE(report.back().file.find("licence.txt"), std::string::npos);
+    EXPECT_GT(A().text_box->GetLineCount(), 0);
     EXPECT_EQ(A().agree_button->state, 1);
 }
 
-TEST_F(MenuAgreementTest, MissingLicenceBehavesLikeAShortText) {
-    MakeWith(nullptr);
-    EXPECT_EQ(A().text_box->GetLineCount(), 0);
-    EXPECT_EQ(A().agree_button->state, 0);
-    A().OnLButtonDown(0, OnTrackMiddle());
+// The keys and the wheel scroll the text as the thumb does; the end reached by
+// any of them makes Agree usable.
+TEST_F(MenuAgreementTest, KeysAndWheelScrollTheTextToItsEnd) {
+    const std::string text = Lines(80);
+    MakeWith(&text);
+    ScrollThumb& t = *A().scroll_thumb;
+    ASSERT_GT(t.max, 40);
+    const int page = A().text_box->GetShownLineCount() - 1;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int value;
+    };
+    const Step steps[] = {
+        {"Down", [&] { A().OnKeyDown(VK_DOWN, 0); }, 1},
+        {"PageDown", [&] { A().OnKeyDown(VK_NEXT, 0); }, 1 + page},
+        {"Up", [&] { A().OnKeyDown(VK_UP, 0); }, page},
+        {"PageUp", [&] { A().OnKeyDown(VK_PRIOR, 0); }, 0},
+        {"wheel on", [&] { WheelScrollWindow(&A(), 400, 300, -120); }, kWheelLines},
+        {"wheel back", [&] { WheelScrollWindow(&A(), 400, 300, 120); }, 0},
+        {"End", [&] { A().OnKeyDown(VK_END, 0); }, t.max},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(A().agree_button->state, 0);
+        s.act();
+        EXPECT_EQ(t.value, s.value);
+        EXPECT_EQ(std::max(A().text_box->GetViewLine(), 0), s.value);
+        // The thumb stands where its value puts it.
+        EXPECT_EQ(t.thumb_y, t.y + int64_t(t.h - t.thumb_h) * s.value / t.max);
+    }
+    EXPECT_EQ(A().agree_button->state, 1);
+    A().OnKeyDown(VK_HOME, 0);
+    EXPECT_EQ(t.value, 0);
     EXPECT_EQ(A().agree_button->state, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/MenuWindow.h"
 #include "ui/ScrollBar.h"
 #include "ui/TcaAnimation.h"
+#include "ui/WheelScroll.h"
 
 using namespace picture_test;
 
@@ -194,32 +195,42 @@ TEST_F(ScrollBarTest, ScrollToMapsTheTravelOntoAllLines) {
     EXPECT_TRUE(quiet.list.empty());
 }
 
-TEST_F(ScrollBarTest, PressBesideTheThumbStepsAndOnTheThumbStartsADrag) {
+TEST_F(ScrollBarTest, PressBesideTheThumbTurnsAPageAndOnTheThumbStartsADrag) {
     auto bar = Vertical();
-    Calls own;
+    Calls own, change;
     bar->SetCallback(own.Bind());
-    bar->SetLineCount(10);
-    bar->SetLine(9);  // offset 27, the thumb covers 27..187
+    bar->SetChangeCallback(change.Bind());
+    bar->SetLineCount(30);  // travel 87, the thumb 112 long
+    bar->page = 7;
+    bar->SetLine(20);
+    change.list.clear();
 
-    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 10)), 1);  // above: up by 27 / 10
-    EXPECT_EQ(bar->pos_y, 25);
+    const int thumbTop = bar->pos_y;
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, thumbTop - 2)), 1);  // above: a page back
+    EXPECT_EQ(bar->GetLine(), 13);
     EXPECT_EQ(bar->dragging, 0);
     EXPECT_TRUE(bar->IsPressed());
     EXPECT_EQ(own.list, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(change.list.back(), std::make_pair(13, bar->pos_y));
     EXPECT_EQ(bar->OnLButtonUp(0, At(5, 10)), 1);  // no drag: the hit test
     EXPECT_FALSE(bar->IsPressed());
 
     bar->SetLine(0);
-    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 190)), 1);  // below the thumb (0..160)
-    EXPECT_EQ(bar->pos_y, 2);
-    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 100)), 1);  // on the thumb
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 190)), 1);  // below the thumb (0..112)
+    EXPECT_EQ(bar->GetLine(), 7);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 190)), 1);
+    EXPECT_EQ(bar->GetLine(), 14);
+    for (int i = 0; i < 5; ++i) bar->OnLButtonDown(MK_LBUTTON, At(5, 199));
+    EXPECT_EQ(bar->GetLine(), 29);  // stops at the last line
+    EXPECT_EQ(bar->pos_y, bar->travel);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, bar->pos_y + 50)), 1);  // on the thumb
     EXPECT_EQ(bar->dragging, 1);
-    EXPECT_EQ(bar->drag_y, 100);
-    EXPECT_EQ(own.list.size(), 3u);
+    EXPECT_EQ(bar->drag_y, bar->pos_y + 50);
+    EXPECT_EQ(own.list.size(), 9u);
 
     // Misses, a hidden bar, a disabled bar.
     EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(13, 10)), 0);
-    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 201)), 0);
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 201 + 13 + 1)), 0);
     bar->SetVisible(false);
     EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 10)), 0);
     EXPECT_EQ(bar->OnMouseMove(MK_LBUTTON, At(5, 10)), 0);
@@ -227,13 +238,54 @@ TEST_F(ScrollBarTest, PressBesideTheThumbStepsAndOnTheThumbStartsADrag) {
     bar->SetVisible(true);
     bar->SetEnabled(false);
     EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, 10)), 0);
-    EXPECT_EQ(own.list.size(), 3u);
+    EXPECT_EQ(own.list.size(), 9u);
 
-    // Without lines a press moves one pixel.
+    // Without lines there is nothing to move.
     auto empty = Vertical();
-    empty->pos_y = 50;
     EXPECT_EQ(empty->OnLButtonDown(MK_LBUTTON, At(5, 10)), 1);
-    EXPECT_EQ(empty->pos_y, 49);
+    EXPECT_EQ(empty->pos_y, 0);
+}
+
+// The arrows the background draws beyond the track's ends (squares as wide as
+// the bar, one pixel off it) move one line; a wheel notch over the window moves
+// the bar beside the content under the pointer.
+TEST_F(ScrollBarTest, ArrowsMoveALineAndTheWheelMovesTheBarBesideThePointer) {
+    auto bar = Vertical();  // 12 wide: arrows at -13..-1 and 201..213
+    Calls change;
+    bar->SetChangeCallback(change.Bind());
+    bar->SetLineCount(30);
+    struct Case {
+        int cx, cy, line;
+    };
+    const Case cases[] = {{5, 205, 1}, {0, 213, 2}, {12, 201, 3}, {5, -5, 2}, {5, -13, 1}, {5, -1, 0}, {5, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press at " << c.cx << "," << c.cy);
+        EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(c.cx, c.cy)), 1);
+        EXPECT_EQ(bar->GetLine(), c.line);
+        EXPECT_EQ(bar->dragging, 0);
+    }
+    EXPECT_EQ(change.list.back(), std::make_pair(0, 0));
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(5, -15)), 0);   // above the arrow
+    EXPECT_EQ(bar->OnLButtonDown(MK_LBUTTON, At(14, 205)), 0);  // beside it
+
+    // Two bars: the wheel goes to the one right of the pointer whose height
+    // spans it; a notch back (positive) moves up.
+    ScrollBar other(&window_, 150, 20, 12, 200, kThumb, ScrollBar::kStyleVertical);
+    other.SetLineCount(30);
+    EXPECT_TRUE(WheelScrollWindow(&window_, 100 + 5, 50 + 100, -120));  // left of the first bar
+    EXPECT_EQ(bar->GetLine(), kWheelLines);
+    EXPECT_EQ(other.GetLine(), 0);
+    EXPECT_TRUE(WheelScrollWindow(&window_, 100 + 60, 50 + 100, -120));  // between the bars
+    EXPECT_EQ(other.GetLine(), kWheelLines);
+    EXPECT_TRUE(WheelScrollWindow(&window_, 100 + 60, 50 + 100, 120));
+    EXPECT_EQ(other.GetLine(), 0);
+    EXPECT_EQ(bar->GetLine(), kWheelLines);
+    // A bar with nothing to scroll, or another window's, takes no wheel.
+    bar->SetLineCount(0);
+    other.SetLineCount(1);
+    EXPECT_FALSE(WheelScrollWindow(&window_, 105, 150, -120));
+    MenuWindow elsewhere(0, 0, 10, 10);
+    EXPECT_FALSE(WheelScrollWindow(&elsewhere, 5, 5, -120));
 }
 
 TEST_F(ScrollBarTest, DragFollowsRelativeMotionAndStopsAtTheEnds) {
@@ -275,8 +327,10 @@ TEST_F(ScrollBarTest, HorizontalBarUsesWidthAndX) {
     EXPECT_EQ(bar.pos_x, 27);
     EXPECT_EQ(bar.pos_y, 0);
     EXPECT_EQ(bar.GetLine(), 9);
-    EXPECT_EQ(bar.OnLButtonDown(MK_LBUTTON, At(3, 5)), 1);  // left of the thumb
-    EXPECT_EQ(bar.pos_x, 25);
+    EXPECT_EQ(bar.OnLButtonDown(MK_LBUTTON, At(3, 5)), 1);  // left of the thumb: a page back
+    EXPECT_EQ(bar.pos_x, 0);
+    EXPECT_EQ(bar.OnLButtonDown(MK_LBUTTON, At(200 + 5, 5)), 1);  // the arrow beyond the right end
+    EXPECT_EQ(bar.GetLine(), 1);
 }
 
 TEST_F(ScrollBarTest, MissingPictureKeepsTheLogic) {

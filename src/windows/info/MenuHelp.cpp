@@ -1,5 +1,6 @@
 #include "windows/info/MenuHelp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Charset.h"
@@ -48,12 +49,15 @@ MenuHelp::MenuHelp(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
         tree->first_row = line;
         redraw = 1;
     });
+    // A press on a track turns what the view shows but one line.
+    text_bar->page = kShownLines - 1;
     text_bar->SetChangeCallback([this](int line, int) {
         view.first_line = line;
         redraw = 1;
     });
     font = MenuTextFont(12);
     if (font) font_height = font->GetHeight();
+    tree_bar->page = std::max(HelpTopicTree::kHeight / (font_height + 2) - 1, 1);
     tree = std::make_unique<HelpTopicTree>(true, kTreeHitX, kTreeY, &icons, &selection, font_height + 2);
     LoadHyperlinks(kLinkFile);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);
@@ -168,6 +172,7 @@ int MenuHelp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int MenuHelp::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     tree_bar->OnLButtonUp(wParam, lParam);
+    text_bar->OnLButtonUp(wParam, lParam);
     return 1;
 }
 

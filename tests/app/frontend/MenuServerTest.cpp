@@ -140,7 +140,7 @@ protected:
 };
 
 TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
-    Make(List());
+    Make(List(), "[LOGIN]\nFirstLogin=0\n");
     EXPECT_EQ(S().group_count, 3);
     EXPECT_EQ(S().selected_group, -1);
     // A server row without a group is not taken.
@@ -186,7 +186,7 @@ TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
 }
 
 TEST_F(MenuServerTest, DoubleClickOnAServerConnects) {
-    Make(List(), "[LOGIN]\nServerGroup=1\n");
+    Make(List(), "[LOGIN]\nServerGroup=1\nFirstLogin=0\n");
     EXPECT_EQ(S().selected_group, 0);
     g_doubleClick = 1;
     EXPECT_EQ(S().OnLButtonDown(0, Point(400, ServerRowY(0))), 1);
@@ -220,6 +220,33 @@ TEST_F(MenuServerTest, AFirstLoginOpensTheAgreementInPlaceOfTheList) {
     Objects().menu_agreement.Reset();
 }
 
+// The launcher's logins (modes 1 and 2) skip the login screen, not the
+// agreement: on a first login it comes first and its Agree connects.
+TEST_F(MenuServerTest, ALauncherFirstLoginShowsTheAgreementAndAgreeConnects) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        SetLaunch(mode);
+        Make(List(), "[LOGIN]\nServerGroup=1\nFirstLogin=1\n");
+        Press(400, ServerRowY(0));
+        S().OnLogin();
+        ASSERT_NE(g_menuAgreement, nullptr);
+        EXPECT_TRUE(g_menuAgreement->IsShown());
+        EXPECT_FALSE(S().IsShown());
+        EXPECT_FALSE(server_.Accept(200));
+        g_menuAgreement->agree_button->state = 1;  // read to its end
+        g_menuAgreement->OnAgree();
+        EXPECT_FALSE(g_menuAgreement->IsShown());
+        EXPECT_TRUE(S().IsShown());
+        EXPECT_FALSE(g_menuLogin && g_menuLogin->IsShown());
+        EXPECT_TRUE(ServerSawConnect());
+        EXPECT_EQ(S().login->state, 3);
+        Objects().menu_agreement.Reset();
+        Objects().menu_server.Reset();
+        g_net->Close();
+        server_.CloseClient();
+    }
+}
+
 TEST_F(MenuServerTest, ChangingTheGroupClearsTheServerAndEmptyTargetsAreRefused) {
     Make(List(), "[LOGIN]\nServerGroup=1\n");
     Press(400, ServerRowY(0));
@@ -242,7 +269,7 @@ TEST_F(MenuServerTest, ChangingTheGroupClearsTheServerAndEmptyTargetsAreRefused)
 
 TEST_F(MenuServerTest, RecentEntryIsTheTargetWithoutAServer) {
     const std::string ini = "[DEFAULT SERVER]\n1=Gone Old 10.0.0.1 7000 1\n2=Old_Group Kept_One 127.0.0.1 " +
-                            std::to_string(server_.Port()) + " 3\n";
+                            std::to_string(server_.Port()) + " 3\n[LOGIN]\nFirstLogin=0\n";
     Make(List(), ini);
     EXPECT_EQ(S().selected_recent, 1);
     EXPECT_EQ(S().recent_last, 1);
@@ -282,7 +309,7 @@ TEST_F(MenuServerTest, AcceptedLoginIsRemembered) {
     for (int play : {1, 0}) {
         SCOPED_TRACE(play);
         g_playMode = play;
-        Make(List(), "[LOGIN]\nServerGroup=1\n");
+        Make(List(), "[LOGIN]\nServerGroup=1\nFirstLogin=0\n");
         Press(400, ServerRowY(0));
         S().OnLogin();
         ASSERT_TRUE(ServerSawConnect());

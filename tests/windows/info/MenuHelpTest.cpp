@@ -12,6 +12,7 @@
 #include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
+#include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/HelpData.h"
@@ -238,6 +239,41 @@ TEST_F(MenuHelpTest, SeventeenLinesNeedNoScrollingEighteenGiveTwoLines) {
         Help().OpenTopic("help\\0050.dat", "t");
         EXPECT_EQ(Help().text_bar->GetLineCount(), range);
     }
+}
+
+// The page scrolls by the arrows beyond its track's ends (a line), by a press
+// on the track (a page), by the wheel, and a drag of the thumb ends with the
+// release.
+TEST_F(MenuHelpTest, PageScrollsByArrowsTrackWheelAndTheReleaseEndsADrag) {
+    MenuHelp& h = Help();
+    std::string page;
+    for (int i = 0; i < 60; ++i) page += "line\r\n";
+    WriteFile("help/0051.dat", Inverted(page));
+    h.OpenTopic("help\\0051.dat", "t");
+    h.Show(true);
+    ScrollBar& bar = *h.text_bar;
+    ASSERT_GT(bar.GetLineCount(), 20);
+    const int barX = bar.GetScreenX() + bar.geom.w / 2, barY = bar.GetScreenY(), barH = bar.geom.h;
+    auto press = [&](int px, int py) {
+        h.OnLButtonDown(MK_LBUTTON, MakeMouseLParam(px, py));
+        h.OnLButtonUp(0, MakeMouseLParam(px, py));
+    };
+    press(barX, barY + barH + 5);  // the down arrow
+    EXPECT_EQ(h.view.first_line, 1);
+    press(barX, barY - 5);  // the up arrow
+    EXPECT_EQ(h.view.first_line, 0);
+    press(barX, barY + barH - 2);  // the track below the thumb
+    EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines - 1);
+    EXPECT_TRUE(WheelScrollWindow(&h, h.x + 250, h.y + 150, -120));  // over the page
+    EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines - 1 + kWheelLines);
+
+    // A drag of the thumb ends with the release, wherever it happens.
+    const int thumbY = barY + bar.pos_y + bar.thumb_len / 2;
+    h.OnLButtonDown(MK_LBUTTON, MakeMouseLParam(barX, thumbY));
+    ASSERT_EQ(bar.dragging, 1);
+    h.OnLButtonUp(0, MakeMouseLParam(h.x + 200, h.y + 100));
+    EXPECT_EQ(bar.dragging, 0);
+    EXPECT_FALSE(bar.IsPressed());
 }
 
 TEST_F(MenuHelpTest, HyperlinksMatchExactly) {

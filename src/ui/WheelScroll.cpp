@@ -1,0 +1,56 @@
+#include "ui/WheelScroll.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Main thread only, like every control.
+std::vector<WheelScrollable*>& Registry() {
+    static std::vector<WheelScrollable*> list;
+    return list;
+}
+
+}  // namespace
+
+WheelScrollable::WheelScrollable() { Registry().push_back(this); }
+
+WheelScrollable::~WheelScrollable() {
+    std::vector<WheelScrollable*>& list = Registry();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::vector<WheelScrollable*> WheelScrollablesOf(MenuWindow* window) {
+    std::vector<WheelScrollable*> found;
+    int x = 0, y = 0, w = 0, h = 0;
+    for (WheelScrollable* s : Registry())
+        if (window && s->WheelWindow() == window && s->WheelArea(x, y, w, h)) found.push_back(s);
+    return found;
+}
+
+bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
+    if (!window || delta == 0) return false;
+    WheelScrollable* best = nullptr;
+    // Rank: 0 spans the pointer's height and lies to its right, 1 spans it
+    // elsewhere, 2 spans it not; then the distance.
+    int bestRank = 3;
+    int64_t bestDistance = INT64_MAX;
+    for (WheelScrollable* s : WheelScrollablesOf(window)) {
+        int x = 0, y = 0, w = 0, h = 0;
+        s->WheelArea(x, y, w, h);
+        const bool spans = py >= int64_t(y) - w - 1 && py <= int64_t(y) + h + w + 1;
+        const bool right = int64_t(x) + w >= px;
+        const int rank = spans ? (right ? 0 : 1) : 2;
+        int64_t dx = right ? std::max<int64_t>(int64_t(x) - px, 0) : int64_t(px) - x - w;
+        int64_t dy = py < y ? int64_t(y) - py : (py > int64_t(y) + h ? int64_t(py) - y - h : 0);
+        const int64_t distance = dx + dy;
+        if (rank < bestRank || (rank == bestRank && distance < bestDistance)) {
+            best = s;
+            bestRank = rank;
+            bestDistance = distance;
+        }
+    }
+    if (!best) return false;
+    return best->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines) != 0;
+}

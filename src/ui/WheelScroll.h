@@ -1,0 +1,38 @@
+// WheelScroll: the controls that scroll a window's content (scroll bars and
+// thumbs) keep themselves on one list, so that a wheel notch over a window
+// reaches the control that scrolls what lies under the pointer.
+#pragma once
+#include <vector>
+
+class MenuWindow;
+
+class WheelScrollable {
+public:
+    WheelScrollable();
+    virtual ~WheelScrollable();
+    WheelScrollable(const WheelScrollable&) = delete;
+    WheelScrollable& operator=(const WheelScrollable&) = delete;
+
+    // The window whose content the control scrolls (null: none).
+    virtual MenuWindow* WheelWindow() const = 0;
+    // The control's rectangle on the screen; false while it has nothing to
+    // scroll (hidden, disabled, or its content fits the view).
+    virtual bool WheelArea(int& x, int& y, int& w, int& h) = 0;
+    // Moves the view by `lines` (positive: towards the end), as the player's
+    // own scrolling does (the window hears of it). 1 when it could scroll.
+    virtual int ScrollLines(int lines) = 0;
+};
+
+// Lines one wheel notch moves.
+constexpr int kWheelLines = 3;
+
+// One wheel notch over `window` at the screen point (px, py): a positive delta
+// scrolls back (up), a negative one on. The control chosen is the one beside
+// the content under the pointer: of the controls whose height spans the
+// pointer, the nearest to its right, else the nearest. false when the window
+// has nothing to scroll.
+bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta);
+
+// The controls of `window` that have something to scroll now, in the order
+// they were made.
+std::vector<WheelScrollable*> WheelScrollablesOf(MenuWindow* window);

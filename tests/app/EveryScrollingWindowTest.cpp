@@ -1,0 +1,273 @@
+// Every window of the window table that scrolls a text or a list, opened as the
+// player opens it and given more than a page to show: its view moves by the
+// wheel over its content, by each arrow of its scroll bar and by a press on
+// the track (a page), every input sent through the main window's message
+// routing. One table row a window; a window with more than a page and nothing
+// that scrolls it fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
+#include "app/WheelHandler.h"
+#include "control/MainBar.h"
+#include "engine/WBackend.h"
+#include "engine/WCanvas.h"
+#include "engine/WEngine.h"
+#include "engine/WFile.h"
+#include "frontend/MenuAgreement.h"
+#include "platform/MessageBox.h"
+#include "records/HandleServerMsg.h"
+#include "scene/WinGame.h"
+#include "support/DemoWindowData.h"
+#include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
+#include "support/MousePoint.h"
+#include "support/RecordBuilder.h"
+#include "ui/ControlGeom.h"
+#include "ui/MenuButton.h"
+#include "ui/PictureButton.h"
+#include "ui/ScrollBar.h"
+#include "ui/ScrollThumb.h"
+#include "ui/WheelScroll.h"
+#include "windows/GameWindows.h"
+#include "windows/info/HelpTopicTree.h"
+#include "windows/info/MenuHelp.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/MenuOthers.h"
+#include "windows/social/MenuSysMsn.h"
+
+namespace {
+
+using input_test::Point;
+
+constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
+constexpr uint8_t kFriendAdded = 1;
+// A new friend's record: the name after 22 bytes of flags and words.
+constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
+constexpr int kGeneralQuests = 1, kQuestTitle = 1;
+constexpr const char* kPicturePack = "menu/pic.dat";
+
+WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
+
+class EveryScrollingWindowTest : public GlobalsFixture {
+public:
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        if (std::string why = DemoWindowData::SkipReason("menu/help.dat"); !why.empty()) GTEST_SKIP() << why;
+        WEngine_SetHeadless(true);
+        SetMessageBoxHeadless(true);
+        WResetBackend();
+        demo.Open();
+        WFile::OpenDataFile(kPicturePack);
+        app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+        ResetWheelHandler();
+        MakeGameObjects();
+        InstallFakeClock(50000);
+        clock_installed = true;
+        g_game->Show(true);
+        g_mainBarHooks.send_line = [](char*, int n) { return n; };
+    }
+    void TearDown() override {
+        g_mainBarHooks = {};
+        ResetWheelHandler();
+        if (clock_installed) RemoveFakeClock();
+        GlobalsFixture::TearDown();
+        if (WFile::IsDataFileOpen(kPicturePack)) WFile::CloseDataFile(kPicturePack);
+        demo.Close();
+        WResetBackend();
+    }
+
+    GameWindows& W() { return *g_game->windows; }
+    WinGame& G() { return *g_game; }
+
+    // The pixels of `w`'s rectangle in a frame of the game screen.
+    std::vector<uint16_t> Frame(const MenuWindow& w) {
+        g_fakeNow += 33;
+        canvas.Clear(0);
+        G().Draw(&canvas);
+        std::vector<uint16_t> inside;
+        for (int y = std::max(w.y, 0); y < std::min(w.y + w.h, kCanvasH); ++y)
+            for (int x = std::max(w.x, 0); x < std::min(w.x + w.w, kCanvasW); ++x)
+                inside.push_back(canvas.Pixels()[size_t(y) * kCanvasW + size_t(x)]);
+        return inside;
+    }
+    void Click(int x, int y) {
+        g_fakeNow += 1000;  // never a double click
+        app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+        app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
+    }
+    void PressBar(int index) {
+        PictureButton* b = G().main_bar_order[index];
+        ASSERT_NE(b, nullptr);
+        Click(b->geom.x + b->geom.w / 2, b->geom.y + b->geom.h / 2);
+    }
+    void Record(const RecordBuilder& r) {
+        std::vector<uint8_t> bytes = r.Buffer();
+        HandleServerMsg(bytes.data(), bytes.size());
+    }
+
+    static constexpr int kCanvasW = 992, kCanvasH = 728;
+    MainApp* app = nullptr;
+    DemoWindowData demo;
+    bool clock_installed = false;
+    WCanvas canvas{kCanvasW, kCanvasH};
+};
+
+// The line a scrolling control shows first.
+int LineOf(WheelScrollable* s) {
+    if (auto* bar = dynamic_cast<ScrollBar*>(s)) return bar->GetLine();
+    if (auto* thumb = dynamic_cast<ScrollThumb*>(s)) return thumb->value;
+    return -1;
+}
+
+struct Row {
+    const char* name;
+    std::function<void(EveryScrollingWindowTest&)> open;  // as the player opens it
+    std::function<MenuWindow*(GameWindows&)> slot;
+    std::function<void(EveryScrollingWindowTest&)> fill;  // more than a page, as the player gets it
+};
+
+}  // namespace
+
+TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAndItsTrack) {
+    // The buttons of the pop-up column: OTHER slides it in first.
+    auto column = [](int index) {
+        return [index](EveryScrollingWindowTest& t) {
+            if (!t.G().popup_open) {
+                t.PressBar(9);
+                for (int i = 0; i < 60 && !t.G().popup_open; ++i) t.Frame(t.G());
+                for (int i = 0; i < 30; ++i) t.Frame(t.G());
+            }
+            t.PressBar(index);
+        };
+    };
+    // The help's topics, clicked from the top until one needs scrolling (the
+    // demo's key list).
+    auto long_topic = [](EveryScrollingWindowTest& t) {
+        MenuHelp& h = *t.W().help;
+        const int step = h.font_height + 2;
+        for (int row = 0; row < HelpTopicTree::kHeight / step && h.text_bar->GetLineCount() == 0; ++row)
+            t.Click(h.x + MenuHelp::kTreeHitX + 20, h.y + MenuHelp::kTreeY + row * step + step / 2);
+    };
+    // The system channel's messages, as the server sends them.
+    auto system_lines = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 40; ++i)
+            t.Record(RecordBuilder::Short(kSystemMessageRecord)
+                         .Text(("The town crier's notice number " + std::to_string(i)).c_str()));
+    };
+    // The quests the server lists once the log opens.
+    auto quests = [](EveryScrollingWindowTest& t) {
+        for (int q = 1; q <= 30; ++q)
+            t.Record(RecordBuilder::Short(kQuestEntryRecord)
+                         .I8(kGeneralQuests)
+                         .I8(kQuestTitle)
+                         .I16(int16_t(q))
+                         .Text(("Errand number " + std::to_string(q)).c_str()));
+    };
+    // The friends the server lists.
+    auto friends = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kFriendRecord)
+                         .U8(kFriendAdded)
+                         .I32(5000 + i)
+                         .Zeros(kNewFriendNameAt)
+                         .Text("Friend " + std::to_string(i), kFriendNameBytes));
+    };
+    // The chat side's column of buttons, as at the entry to the world.
+    auto chat_side = [](int index) {
+        return [index](EveryScrollingWindowTest& t) {
+            MenuOthers& o = *t.W().others;
+            if (!o.IsShown()) t.W().ShowToolbar();
+            const ControlGeom& g = o.buttons[index]->geom;
+            t.Click(o.x + g.x + g.w / 2, o.y + g.y + g.h / 2);
+        };
+    };
+    auto bar = [](int index) { return [index](EveryScrollingWindowTest& t) { t.PressBar(index); }; };
+    const Row rows[] = {
+        {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
+        {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
+        {"help", column(11), [](GameWindows& w) { return static_cast<MenuWindow*>(w.help.get()); }, long_topic},
+        {"system messages (chat side, L)", chat_side(5),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.sys_msn.get()); }, system_lines},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.open(*this);
+        MenuWindow* w = r.slot(W());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsShown());
+        r.fill(*this);
+        Frame(*w);
+        const std::vector<WheelScrollable*> scrolling = WheelScrollablesOf(w);
+        if (scrolling.empty()) {
+            ADD_FAILURE() << "the window holds more than a page and nothing scrolls it";
+            continue;
+        }
+        WheelScrollable* s = scrolling.front();
+        int x = 0, y = 0, bw = 0, bh = 0;
+        ASSERT_TRUE(s->WheelArea(x, y, bw, bh));
+        ASSERT_EQ(LineOf(s), 0);
+        const int cx = x + bw / 2;
+        // The input, what it should do to the first line shown, and whether
+        // it only has to move on (a page: more than one line).
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            int line;  // -1: a page on from the line before
+        };
+        const Step steps[] = {
+            {"wheel on over the content",
+             [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), Point(x - 20, y + bh / 2)); }, kWheelLines},
+            {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(x - 20, y + bh / 2)); }, 0},
+            {"the down arrow", [&] { Click(cx, y + bh + 1 + bw / 2); }, 1},
+            {"the up arrow", [&] { Click(cx, y - 1 - bw / 2); }, 0},
+            {"the track below the thumb", [&] { Click(cx, y + bh - 1); }, -1},
+        };
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.what);
+            const int before = LineOf(s);
+            const std::vector<uint16_t> was = Frame(*w);
+            st.act();
+            const std::vector<uint16_t> now = Frame(*w);
+            if (st.line >= 0)
+                EXPECT_EQ(LineOf(s), st.line);
+            else
+                EXPECT_GT(LineOf(s), before + 1) << "a press on the track turns less than a page";
+            EXPECT_NE(was, now) << "the view did not move";
+            EXPECT_TRUE(w->IsShown());
+        }
+        w->Show(false);
+    }
+}
+
+// The user agreement on the demo's terms (longer than its box): the wheel over
+// the text, Down, PageDown and End reach it through the main window's routing
+// and scroll it; the end makes Agree usable.
+TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRouting) {
+    g_game->Show(false);
+    MenuAgreement& a = *Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0);
+    a.Show(true);
+    ScrollThumb& t = *a.scroll_thumb;
+    ASSERT_GT(t.max, 0) << "the demo's terms fit their box";
+    EXPECT_EQ(a.agree_button->state, 0);
+    const LPARAM overText = Point(MenuAgreement::kTextX + 100, MenuAgreement::kTextY + 100);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overText);
+    EXPECT_EQ(t.value, std::min(kWheelLines, t.max));
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overText);
+    EXPECT_EQ(t.value, 0);
+    app->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(t.value, 1);
+    app->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_GT(t.value, 2);
+    EXPECT_EQ(a.agree_button->state, t.value == t.max ? 1 : 0);
+    app->SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(t.value, t.max);
+    EXPECT_EQ(a.agree_button->state, 1);
+    Objects().menu_agreement.Reset();
+}
