@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DemoGame.h"
@@ -23,46 +24,64 @@ constexpr int32_t kOgre = 0xFA1, kOther = 0xFA2;
 constexpr int kBlow = 10;  // a level-1 player's blow
 constexpr int kOgreBlow = 12;
 
-// A level-1 player at (31, 30) between two ogres at (30, 30) and (32, 30),
-// each with 1000 life; Swift Strike (group 710) is learned from its teacher.
-class DemoFight : public ::testing::Test {
+// A game on the test's clock and one character in it, line by line.
+class GameOnTheTestsClock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game = std::make_unique<DemoGame>(std::map<int, DemoGame::ItemKind>{}, std::map<int32_t, std::vector<int>>{},
-                                          std::map<int32_t, DemoGame::MonsterKind>{
-                                              {kOgre, {"Ogre", 60, 30, 30, 1000, kOgreBlow, 0, 0}},
-                                              {kOther, {"Ogre", 60, 32, 30, 1000, kOgreBlow, 0, 0}},
-                                          });
-        game->SetSkills({{7101, {"Swift Strike", "Blade Arts", "", 0xBBA, 45, 4}}});
+    // Enters the character into the game, the clock the test's.
+    void Start(std::unique_ptr<DemoGame> g, std::string character, DemoGame::Variables variables) {
+        game = std::move(g);
+        who = std::move(character);
+        vars = std::move(variables);
         game->SetClock([this] { return now; });
         Bytes out;
-        game->Enter(kWho, vars, &out);
-        ASSERT_TRUE(game->OnLine(kWho, vars, "learn bba# !! 710", &out));
-        ASSERT_EQ(game->SkillLevel(kWho, 710), 1);
+        game->Enter(who, vars, &out);
     }
     // The records of the answer to a line (none for an empty one), then of the
     // time passing by `wait` milliseconds.
     std::vector<Record> Line(const std::string& line, int wait = 0) {
         Bytes out;
-        if (!line.empty()) game->OnLine(kWho, vars, line, &out);
+        if (!line.empty()) game->OnLine(who, vars, line, &out);
         now += wait;
-        game->Tick(kWho, vars, &out);
+        game->Tick(who, vars, &out);
         return Records(out);
     }
-    // The player's blows among the records: the harm shown over each monster
-    // the player (1001) struck.
-    static int PlayerBlows(const std::vector<Record>& rs) {
+    // The blows among the records that `striker` struck.
+    static int BlowsBy(const std::vector<Record>& rs, uint32_t striker) {
         int blows = 0;
-        for (const Record& r : rs) blows += r[0] == 65 && U32(r, 1) == 1001u;
+        for (const Record& r : rs) blows += r[0] == 65 && U32(r, 1) == striker;
         return blows;
     }
-    int Life(int32_t ogre) const { return game->MonsterLife(kWho, ogre); }
 
-    static constexpr const char* kWho = "w/1001";
-    const DemoGame::Variables vars = {{"heroid", "1001"},   {"herox", "31"},         {"heroy", "30"},
-                                      {"heroexp", "10000"}, {"heroneed", "1000000"}, {"herocash", "5000"}};
     std::unique_ptr<DemoGame> game;
+    std::string who;
+    DemoGame::Variables vars;
     int64_t now = 100000;
+};
+
+// A level-1 player (1001) at (31, 30) between two ogres at (30, 30) and
+// (32, 30), each with 1000 life; Swift Strike (group 710) is learned from its
+// teacher.
+class DemoFight : public GameOnTheTestsClock {
+protected:
+    void SetUp() override {
+        auto g = std::make_unique<DemoGame>(std::map<int, DemoGame::ItemKind>{}, std::map<int32_t, std::vector<int>>{},
+                                            std::map<int32_t, DemoGame::MonsterKind>{
+                                                {kOgre, {"Ogre", 60, 30, 30, 1000, kOgreBlow, 0, 0}},
+                                                {kOther, {"Ogre", 60, 32, 30, 1000, kOgreBlow, 0, 0}},
+                                            });
+        g->SetSkills({{7101, {"Swift Strike", "Blade Arts", "", 0xBBA, 45, 4}}});
+        Start(std::move(g), "w/1001",
+              {{"heroid", "1001"},
+               {"herox", "31"},
+               {"heroy", "30"},
+               {"heroexp", "10000"},
+               {"heroneed", "1000000"},
+               {"herocash", "5000"}});
+        Line("learn bba# !! 710");
+        ASSERT_EQ(game->SkillLevel(who, 710), 1);
+    }
+    static int PlayerBlows(const std::vector<Record>& rs) { return BlowsBy(rs, 1001); }
+    int Life(int32_t ogre) const { return game->MonsterLife(who, ogre); }
 };
 
 // One attack line: a blow at once, then one a swing later, and so on until
@@ -83,7 +102,7 @@ TEST_F(DemoFight, OneAttackLineStrikesOnAtTheSwingsPace) {
     }
     EXPECT_EQ(Life(kOgre), -1) << "the ogre did not fall";
     EXPECT_EQ(blows, 1000 / kBlow);
-    EXPECT_LT(game->Life(kWho), 420) << "the ogre never hit back";
+    EXPECT_LT(game->Life(who), 420) << "the ogre never hit back";
     EXPECT_EQ(Life(kOther), 1000) << "the other ogre was struck";
     // Fallen: nothing more is struck.
     EXPECT_EQ(PlayerBlows(Line("", DemoGame::kSwingMs)), 0);
@@ -122,39 +141,26 @@ TEST_F(DemoFight, TheBlowsEndWithAWalkAnotherTargetOrASkill) {
 TEST_F(DemoFight, AMonsterThePlayerFledFromIsNotFoughtBack) {
     ASSERT_EQ(PlayerBlows(Line("kill fa1#")), 1);
     Line("go 31,30 7");  // beside both ogres still
-    const int life = game->Life(kWho);
+    const int life = game->Life(who);
     int blows = 0;
     for (int tick = 0; tick < 10; ++tick) blows += PlayerBlows(Line("", DemoGame::kSwingMs));
-    EXPECT_LT(game->Life(kWho), life) << "the ogre did not hit the player";
+    EXPECT_LT(game->Life(who), life) << "the ogre did not hit the player";
     EXPECT_EQ(blows, 0);
     EXPECT_EQ(Life(kOgre), 1000 - kBlow);
 }
 
 // A monster that strikes first (here a goblin that fought the pet, which went
 // back to rest) is fought back: the player strikes it on at the swing's pace.
-class DemoFightBack : public ::testing::Test {
+class DemoFightBack : public GameOnTheTestsClock {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(script.Parse(WithoutTimedBlocks(DemoScriptText()), &error)) << error;
-        game = std::make_unique<DemoGame>(script.Items(), script.Shops(), script.Monsters(), script.Quests());
-        game->SetPets(script.Pets());
-        game->SetClock([this] { return now; });
-        Bytes out;
-        game->Enter(kWho, vars, &out);
+        auto g = std::make_unique<DemoGame>(script.Items(), script.Shops(), script.Monsters(), script.Quests());
+        g->SetPets(script.Pets());
+        Start(std::move(g), "n/1003", {{"heroid", "1003"}, {"herolevel", "1"}, {"herox", "55"}, {"heroy", "39"}});
     }
-    std::vector<Record> Line(const std::string& line, int wait = 0) {
-        Bytes out;
-        if (!line.empty()) game->OnLine(kWho, vars, line, &out);
-        now += wait;
-        game->Tick(kWho, vars, &out);
-        return Records(out);
-    }
-    static constexpr const char* kWho = "n/1003";
-    const DemoGame::Variables vars = {{"heroid", "1003"}, {"herolevel", "1"}, {"herox", "55"}, {"heroy", "39"}};
     DemoScript script;
-    std::unique_ptr<DemoGame> game;
-    int64_t now = 100000;
 };
 
 TEST_F(DemoFightBack, AMonsterThatStrikesFirstIsFoughtBack) {
@@ -164,17 +170,16 @@ TEST_F(DemoFightBack, AMonsterThatStrikesFirstIsFoughtBack) {
     Line("pet 6001# show");
     Line("pet 6001# 1 fa1#");
     // The pet walks up and strikes; the goblin turns on it.
-    for (int tick = 0; tick < 50 && game->MonsterLife(kWho, kGoblin) == 60; ++tick) Line("", 100);
-    ASSERT_LT(game->MonsterLife(kWho, kGoblin), 60) << "the pet did not strike";
+    for (int tick = 0; tick < 50 && game->MonsterLife(who, kGoblin) == 60; ++tick) Line("", 100);
+    ASSERT_LT(game->MonsterLife(who, kGoblin), 60) << "the pet did not strike";
     Line("pet 6001# hide");
     // The goblin turns on the player and strikes first; the player answers.
-    const int life = game->Life(kWho);
-    for (int tick = 0; tick < 60 && game->Life(kWho) == life; ++tick) Line("", 100);
-    ASSERT_LT(game->Life(kWho), life) << "the goblin did not strike the player";
+    const int life = game->Life(who);
+    for (int tick = 0; tick < 60 && game->Life(who) == life; ++tick) Line("", 100);
+    ASSERT_LT(game->Life(who), life) << "the goblin did not strike the player";
     int blows = 0;
-    for (int tick = 0; tick < 100 && game->MonsterLife(kWho, kGoblin) > 0; ++tick)
-        for (const Record& r : Line("", 100)) blows += r[0] == 65 && U32(r, 1) == 1003u;
-    EXPECT_EQ(game->MonsterLife(kWho, kGoblin), -1) << "the player did not fight the goblin back";
+    for (int tick = 0; tick < 100 && game->MonsterLife(who, kGoblin) > 0; ++tick) blows += BlowsBy(Line("", 100), 1003);
+    EXPECT_EQ(game->MonsterLife(who, kGoblin), -1) << "the player did not fight the goblin back";
     EXPECT_GT(blows, 0);
 }
 
