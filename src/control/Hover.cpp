@@ -267,6 +267,9 @@ int WinGame::HoverGameScreen(int x, int y) {
             Enter(*c, kAttack);
         else if (c->mode != kModePlain)
             c->SetMode(kModePlain);
+    } else if (IsOwnPet(p)) {
+        // One's own pet is no target: the sword left from a monster goes.
+        if (c->mode != kModePlain) c->SetMode(kModePlain);
     } else {
         Enter(*c, kAttack);
     }

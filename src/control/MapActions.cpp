@@ -40,6 +40,7 @@ bool AltHeld() { return g_keyMods && g_keyMods->alt; }
 bool CtrlHeld() { return g_keyMods && g_keyMods->ctrl; }
 bool ShiftHeld() { return g_keyMods && g_keyMods->shift; }
 bool IsOwn(const Person* p) { return p && (p == g_hero || p->iFlag == 1); }
+bool IsOwnPet(const Person* p) { return p && p->is_player == 0 && g_personScene.IsCompanion(p->id); }
 
 bool CellAt(int px, int py, int* q, int* r) {
     if (!g_hero) return false;
@@ -219,7 +220,8 @@ void TurnToward(int q, int r) {
 void Attack(Person& target) {
     Person& hero = *g_hero;
     const RoleAttr* role = g_roleAttr;
-    if (hero.if_die || target.if_die || IsOwn(&target) || !role || role->stall_open || hero.rush) return;
+    if (hero.if_die || target.if_die || IsOwn(&target) || IsOwnPet(&target) || !role || role->stall_open || hero.rush)
+        return;
     // Attribute 145: the server lets the player strike from where it stands.
     if (role->attack_on_click) {
         SendAttackLine(target);

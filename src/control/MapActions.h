@@ -63,6 +63,8 @@ bool CtrlHeld();
 bool ShiftHeld();
 // Whether the actor is the player's own figure.
 bool IsOwn(const Person* p);
+// Whether the actor is one of the player's own pets (never a target of its attacks).
+bool IsOwnPet(const Person* p);
 // Sends a line built from `format` (this program's own) with CR LF appended.
 void SendFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -264,14 +264,7 @@ void Person::DrawLifeBar(WCanvas* canvas) {
     const PersonScene& s = g_personScene;
     if (!canvas || hidden2 || cType == 128 || if_die || shopflag) return;
     const bool team = iFlag == 1 || is_player == 2;
-    bool companion = false;
-    if (!team) {
-        if (s.is_companion)
-            companion = s.is_companion(id);
-        else
-            companion = g_roleAttr && id > 0 && g_roleAttr->FindPet(id) >= 0;
-        if (!companion || !s.show_players) return;
-    }
+    if (!team && (!s.IsCompanion(id) || !s.show_players)) return;
     int sx, sy;
     if (iFlag == 1) {
         sx = s.view_x + 430;

@@ -5,6 +5,7 @@
 #include "net/SendLine.h"
 #include "scene/FlyingEffects.h"
 #include "scene/MapEffectList.h"
+#include "scene/RoleAttr.h"
 #include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -41,6 +42,11 @@ void PersonScene::Message(const char* text) const {
         message(text);
     else if (g_game && g_game->chat_box)
         g_game->chat_box->AddMessage(text, 0);
+}
+
+bool PersonScene::IsCompanion(int32_t id) const {
+    if (is_companion) return is_companion(id);
+    return g_roleAttr && id > 0 && g_roleAttr->FindPet(id) >= 0;
 }
 
 int PersonScene::SendLine(char* line, int length) const {

@@ -95,6 +95,8 @@ struct PersonScene {
     void Notice(const char* text) const;
     void Message(const char* text) const;
     int SendLine(char* line, int length) const;
+    // Whether the actor is one of the player's own pets out in the world.
+    bool IsCompanion(int32_t id) const;
     void LaunchRush(const RushLaunch& r) const;
     void LeaveBody(Person* body) const;
 };

@@ -20,6 +20,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
+#include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/ControlFixture.h"
@@ -71,6 +72,7 @@ TEST_F(HoverTest, CursorShapeOverEachKind) {
         uint8_t click_players;
         int mode_before, mode_after;
         int attack_mode = WinGame::kPeacefulAttackMode;  // the main bar's choice
+        bool own_pet = false;                            // one of the player's own pets
     };
     const Case cases[] = {
         {"monster", 0, 0, 2, false, 1, 0, 53},
@@ -87,6 +89,8 @@ TEST_F(HoverTest, CursorShapeOverEachKind) {
         {"monster while players are passed through", 0, 0, 2, false, 0, 0, 53},
         {"trade request keeps its mode", 0, 0, 2, false, 1, 67, 67},
         {"skill cursor keeps its mode", 0, 0, 2, false, 1, 2, 2},
+        {"own pet is no target", 0, 0, 2, false, 1, 0, 0, WinGame::kPeacefulAttackMode, true},
+        {"own pet, the sword left from a monster", 0, 0, 2, false, 1, 53, 0, 3, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -94,6 +98,7 @@ TEST_F(HoverTest, CursorShapeOverEachKind) {
         mods.ctrl = k.ctrl;
         g_clickPlayers = k.click_players;
         g_game->attack_mode = k.attack_mode;
+        g_roleAttr->pets[0][0] = k.own_pet ? p->id : 0;
         cursor->SetMode(k.mode_before);
         EXPECT_EQ(g_game->HoverGameScreen(BodyX(23), k.flag == 3 ? BodyY(20) + 26 : BodyY(20)), 0);
         EXPECT_EQ(cursor->mode, k.mode_after);

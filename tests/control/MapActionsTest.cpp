@@ -255,6 +255,8 @@ TEST_F(MapActionsTest, AttackRefusals) {
          },
          {"kill 1a2b#\r\n"}},
         {"no body to strike with", [](Person&) { g_hero->maxframe = 2; }, {"go 20,20 1\r\n"}, true},
+        // One's own pet: a sword cursor left from a monster aims no attack at it.
+        {"own pet", [](Person& t) { g_roleAttr->pets[0][0] = t.id; }, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -268,6 +270,7 @@ TEST_F(MapActionsTest, AttackRefusals) {
         g_walker.walked = false;
         monster->end_x = 22;
         g_walkDriver.attack_on = 0;
+        g_roleAttr->pets[0][0] = 0;
         k.setup(*monster);
         cursor->SetMode(mapact::kModeAttack);
         EXPECT_TRUE(g_game->ClickMap(BodyX(22), BodyY(20)));

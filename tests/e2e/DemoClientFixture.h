@@ -491,23 +491,30 @@ protected:
         Frames(15);
     }
 
-    // Strikes the monster with a click on it for each blow (the fight clock
-    // moved on by a swing before each) until it falls or four blows are
-    // struck; each blow waits for the attack line's answer and the hero
-    // standing, then `settle` frames.
+    // Strikes the monster with a click on it (the fight clock moved on by a
+    // swing first), then moves the fight clock on a swing at a time while the
+    // server strikes on by itself, until it falls or four blows are struck;
+    // each blow waits for the server to strike it and the hero standing, then
+    // `settle` frames.
     void StrikeUntilFallen(int32_t monster, const char* who, std::atomic<int64_t>& fight, int settle = 0) {
         Person* target = Person::Find(monster);
         ASSERT_NE(target, nullptr);
         char line[32];
         std::snprintf(line, sizeof line, "<- kill %x#\n", unsigned(monster));
-        for (int blow = 0; blow < 4 && server.Game().MonsterLife(who, monster) > 0; ++blow) {
-            fight += DemoGame::kSwingMs;
-            const size_t mark = Mark();
-            ClickPerson(*target);
-            ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), line, 3, mark); }))
-                << server.Log();
+        fight += DemoGame::kSwingMs;
+        const size_t mark = Mark();
+        ClickPerson(*target);
+        ASSERT_TRUE(FramesUntil([&] { return demo_test::DemoServerRun::Holds(server.Log(), line, 3, mark); }))
+            << server.Log();
+        for (int blow = 1;; ++blow) {
             ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming() && g_hero->CountDir == -1; }));
             Frames(settle);
+            const int life = server.Game().MonsterLife(who, monster);
+            if (blow == 4 || life <= 0) break;
+            fight += DemoGame::kSwingMs;
+            ASSERT_TRUE(FramesUntil([&] { return server.Game().MonsterLife(who, monster) < life; }))
+                << "no blow a swing after the last; server log:\n"
+                << server.Log();
         }
     }
 

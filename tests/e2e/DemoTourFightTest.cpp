@@ -14,6 +14,8 @@
 #include "control/AutoFight.h"
 #include "control/MainBar.h"
 #include "control/MapActions.h"
+#include "core/InputState.h"
+#include "platform/Clock.h"
 #include "scene/GameChecks.h"
 #include "scene/ItemBag.h"
 #include "scene/PersonScene.h"
@@ -185,8 +187,9 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
 // HUNT (top right) in the meadow: the hunt by itself goes for the nearest
 // goblin and strikes it until it falls (the server's fight clock keeps pace
 // with the frames), its experience shows over the hero and the experience
-// figure grows by it, and the herb it drops is picked up into the bag. The
-// button then reads STOP; a press on it ends the hunt.
+// figure grows by it, and the herb it drops is picked up into the bag; then
+// the next goblin falls. The button then reads STOP; a press on it ends the
+// hunt.
 TEST_F(DemoTourFightTest, TheHuntFellsAGoblinAndPicksItsHerbIntoTheBag) {
     server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
@@ -224,6 +227,11 @@ TEST_F(DemoTourFightTest, TheHuntFellsAGoblinAndPicksItsHerbIntoTheBag) {
     // Its herb is picked up from the ground by the hunt itself into a bag cell.
     ASSERT_TRUE(paced([&] { return InBag("Healing Herb") > herbs; })) << "the hunt does not pick up the herb";
     EXPECT_NE(server.Log().find("<- get "), std::string::npos);
+    // And on to the next goblin, which falls in its turn: forty more.
+    ASSERT_TRUE(paced([&] { return g_roleAttr->exp >= exp_before + 80; }))
+        << "the hunt does not fell a second goblin; server log:\n"
+        << server.Log();
+    EXPECT_GT(g_roleAttr->hp, 0) << "the hunt's hero fell";
 
     // STOP ends it, and the button reads HUNT again.
     MenuButton* stop = game.main_bar_extra_button;
@@ -233,9 +241,10 @@ TEST_F(DemoTourFightTest, TheHuntFellsAGoblinAndPicksItsHerbIntoTheBag) {
 }
 
 // A player felled by a goblin gets up on the town's plaza, healed: a blow
-// turns the goblin on the hero, its blows (the fight clock moved on by one
-// each time) take the life the HUD shows down to nothing, and a while later
-// the hero stands on the plaza with the HUD's life full.
+// turns the goblin on the hero, who steps aside (the step ends her blows: she
+// does not fight back a goblin she fled from); its blows (the fight clock
+// moved on by one each time) take the life the HUD shows down to nothing, and
+// a while later the hero stands on the plaza with the HUD's life full.
 TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
     server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
@@ -251,6 +260,9 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
         << server.Log();
     ASSERT_GT(server.Game().MonsterLife("wanderer/1001", kGoblin), 0);
     ASSERT_TRUE(IsTargetValid() && g_targetId == kGoblin) << "the goblin struck is not the target";
+    // The step, once the hero stands and the walk line before may be followed.
+    ASSERT_TRUE(FramesUntil([] { return g_walker.WalkDue(timeGetTime()) && g_hero->CountDir == -1; }));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(47, 53, "a step aside, still beside the goblin"));
     // Its blows, one at a time, until the hero lies felled.
     for (int blow = 0; blow < 60 && g_roleAttr->hp > 0; ++blow) {
         const int32_t life = g_roleAttr->hp;
@@ -269,6 +281,80 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
     // is gone, and the target panel no longer shows it.
     EXPECT_EQ(Person::Find(kGoblin), nullptr) << "the goblin far off in the meadow is still among the figures";
     EXPECT_FALSE(IsTargetValid()) << "the target panel still shows the goblin left behind in the meadow";
+}
+
+// A newcomer's first fight, by clicks alone: a new character (level 1) made
+// on the creation screen walks to the meadow, and one Shift+click on the
+// goblin there is all it takes, without HUNT or a pet. The hero strikes and
+// the server strikes on at its pace (the fight clock moves with the frames)
+// until the goblin lies dead; its forty experience show over the hero, who
+// stands with most of her life. The server's log holds fewer attack lines than
+// blows: after the first line the blows came by themselves.
+TEST_F(DemoTourFightTest, ANewcomerFellsAGoblinWithAShiftClickAlone) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(LogIn(2));
+    MenuSelPerson& sel = *g_menuSelPerson;
+    Click(575, 150);  // the third slot, empty
+    Click(730, 432);  // "Create"
+    ASSERT_TRUE(g_menuNewLogin && g_menuNewLogin->IsShown()) << "the create button did not open the creation screen";
+    Click(370, 483);
+    Type("Quill");
+    size_t mark = Mark();
+    Click(730, 449, 0);  // "Create"
+    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " Quill ", 0));
+    ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
+        << "the new character did not reach the list; server log:\n"
+        << server.Log();
+    Click(575, 150);
+    ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
+    const std::string who = "wanderer/1003";
+    ASSERT_EQ(server.Game().Level(who), 1);
+    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_TRUE(FramesUntil([] {
+        const Person* goblin = Person::Find(kGoblin);
+        return goblin && goblin->CountDir == -1 && goblin->RingEmpty();
+    })) << "the goblin does not stand";
+    Person* goblin = Person::Find(kGoblin);
+    const int32_t life = g_roleAttr->hp, exp_before = g_roleAttr->exp;
+    ASSERT_GT(life, 0);
+
+    // Shift held, one click on the goblin; from here the fight clock moves
+    // with the frames, and nothing more is pressed.
+    mark = Mark();
+    g_app->SendMessage(WM_KEYDOWN, WPARAM(KeyModifiers::kShift), 1);
+    ClickPerson(*goblin);
+    g_app->SendMessage(WM_KEYUP, WPARAM(KeyModifiers::kShift), LPARAM(0xC0000001u));
+    ASSERT_TRUE(server.WaitForLog("<- kill fa1#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    const auto paced = [this](auto done) {
+        return FramesUntil(
+            [&] {
+                fight += kFrameMs;
+                return done();
+            },
+            2);
+    };
+    ASSERT_TRUE(paced([&] { return server.Game().MonsterLife(who, kGoblin) == -1 || g_roleAttr->hp <= 0; }))
+        << "the goblin does not fall; server log:\n"
+        << server.Log().substr(mark);
+    ASSERT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the newcomer fell first";
+    ASSERT_TRUE(paced([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    ASSERT_TRUE(paced([] { return g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 40; }))
+        << "no gain of 40 shows over the hero";
+    EXPECT_EQ(g_roleAttr->exp, exp_before + 40);
+    EXPECT_GT(g_roleAttr->hp, life / 2) << "the goblin took more than half the newcomer's life";
+
+    // The log: the attack lines (the click's, and at most the walk driver's
+    // repeat of it) and the blows, each an action record: six of the hero's
+    // (ten of the goblin's sixty a blow) and one for each twelve the goblin took.
+    const std::string log = server.Log().substr(mark);
+    const auto count = [&log](const std::string& text) {
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_LE(count("<- kill fa1#\n"), 2);
+    EXPECT_EQ(count("-> record 65 "), 6 + (life - g_roleAttr->hp) / 12) << log;
 }
 
 // The item mall (the main bar's SHOP): a click on the herb, then on the buy

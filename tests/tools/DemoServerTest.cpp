@@ -1187,8 +1187,8 @@ TEST_F(GameLoopback, GearAndTalentPointsChangeTheFigures) {
 
 // A fight outside the houses, on the game's own clock: Ayla (level 12, a blow
 // of 32) walks to the goblin at (48,52) in the meadow (life 60, blows of 12, 40 experience, a
-// herb), is hit back, fells it, picks up its herb, eats a herb, and it comes
-// back later.
+// herb), steps aside, is hit back, fells it, picks up its herb, eats a herb,
+// and it comes back later.
 TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
     server->Game().SetClock([this] { return now.load(); });
     ASSERT_NO_FATAL_FAILURE(Enter("hunter", 1));
@@ -1206,6 +1206,9 @@ TEST_F(GameLoopback, MonstersFightBackFallDropAndComeBack) {
         {"go 53,52 5555 1", 0, {"105", "105", "105", "71"}, 60, 420, 5200, 5},
         {"kill fa1#", 0, {"65", "72", "42"}, 28, 420, 5200, 5},
         {"kill fa1#", 0, {}, 28, 420, 5200, 5},  // the next blow is not ready yet
+        // A step to (49,53), still beside it, ends the blows that went on by
+        // themselves; the goblin hits back.
+        {"go 49,52 7 1", 0, {"71"}, 28, 420, 5200, 5},
         {"", 1500, {"65", "72", "61/20"}, 28, 408, 5200, 5},
         {"kill fa1#", 0, {"65", "72", "42", "95", "67/10", "34", "61/40", "46"}, -1, 408, 5240, 5},
         {"kill fa1#", 700, {}, -1, 408, 5240, 5},  // fallen: nothing to hit
@@ -1703,8 +1706,9 @@ TEST_F(GameLoopback, MakingMixingAndTheStallAnswerThroughTheServer) {
     EXPECT_EQ(server->Game().BagCount(who, 8), 1);  // the honed sword
 }
 
-// A player felled by a monster falls, and gets up healed in the scene the
-// script's "revive" block shows again.
+// A player felled by a monster (after a blow, the player steps aside and
+// strikes no more) falls, and gets up healed in the scene the script's
+// "revive" block shows again.
 TEST_F(ScriptLoopback, AFallenPlayerGetsUpHealed) {
     Start(R"(item 1 "Herb" 1 1 0 1 0 15
 monster 4001 "Brute" 60 21 20 500 30 10 0
@@ -1729,6 +1733,12 @@ on call revive
         ASSERT_FALSE(r.empty()) << "no monster";
     SendLine("kill fa1#");
     for (int i = 0; i < 3; ++i) NextRecord(*link);
+    // A step to (20,21), still beside the brute, ends the player's blows; the
+    // answer to the ping tells the step was taken before the clock moves on.
+    SendLine("go 20,20 7");
+    SendLine("ping");
+    for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 59); r = NextRecord(*link))
+        ASSERT_FALSE(r.empty()) << "no answer to the ping";
     const std::string who = "a/7";
     for (int blow = 1; blow <= 2; ++blow) {
         now += DemoGame::kHitBackMs;

@@ -201,6 +201,7 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     c.y = VarInt(vars, "heroy", 20);
     c.fallen = false;
     c.crossed = false;
+    c.target = 0;
     // The client's repair window starts afresh: no request, no question.
     c.repair = RepairQuestion{};
     c.repair_last = 0;
@@ -277,6 +278,8 @@ void DemoGame::Walk(Character& c, const std::vector<std::string>& w, Bytes* out)
     if (comma == std::string::npos || !Number(w[1].substr(0, comma), 0, 32767, &x) ||
         !Number(w[1].substr(comma + 1), 0, 32767, &y))
         return;
+    // A walk ends the player's fight (a turn on the spot, "go >D", does not).
+    c.target = 0;
     const std::string digits = w.size() >= 3 ? w[2].substr(0, 64) : std::string();
     auto gate = [&]() -> const Gate* {
         for (const Gate& g : gates_)
@@ -349,14 +352,30 @@ bool DemoGame::Kill(Character& c, const Variables& vars, const Words& w, Bytes* 
     if (it == c.monsters.end()) return false;
     Character::Monster& m = *it;
     const int64_t now = Now();
-    if (c.fallen || !m.alive || now - c.swung_at < kSwingMs) return true;
-    if (!Near(c.x, c.y, m.x, m.y, 2)) {
-        SystemLine("It is too far away.", out);
+    if (c.fallen || !m.alive) return true;
+    if (!Near(c.x, c.y, m.x, m.y, kBlowReach)) {
+        if (now - c.swung_at >= kSwingMs) SystemLine("It is too far away.", out);
+        c.target = 0;
         return true;
     }
-    c.swung_at = now;
-    Strike(c, vars, m, 8 + 2 * c.level, now, out);
+    // One line starts the fight; the blows go on at their pace (StrikeOn). A
+    // line again while the swing is not ready strikes nothing more.
+    c.target = m.id;
+    StrikeOn(c, vars, now, out);
     return true;
+}
+
+void DemoGame::StrikeOn(Character& c, const Variables& vars, int64_t now, Bytes* out) {
+    if (!c.target) return;
+    auto m = std::find_if(c.monsters.begin(), c.monsters.end(), [&](const auto& x) { return x.id == c.target; });
+    if (c.fallen || m == c.monsters.end() || !m->alive || !Near(c.x, c.y, m->x, m->y, kBlowReach)) {
+        c.target = 0;
+        return;
+    }
+    if (now - c.swung_at < kSwingMs) return;
+    c.swung_at = now;
+    Strike(c, vars, *m, 8 + 2 * c.level, now, out);
+    if (!m->alive) c.target = 0;
 }
 
 void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out,
@@ -368,6 +387,7 @@ void DemoGame::Strike(Character& c, const Variables& vars, Character::Monster& m
     else
         Blow(hero, c.x, c.y, m.id, m.x, m.y, damage, out);
     m.foe = pet ? pet->id : 0;
+    if (!pet) m.struck = true;
     m.life = std::max(0, m.life - damage);
     if (m.life > 0) {
         Payload().U32(m.id).U8(std::max(1, m.life * kFullBar / std::max(1, k.life))).To(kBarRecord, out);
@@ -533,7 +553,14 @@ void DemoGame::HitBack(Character& c, Character::Monster& m, const Variables& var
     Blow(m.id, m.x, m.y, hero, c.x, c.y, k.damage, out);
     c.life = std::max(0, c.life - k.damage);
     Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
-    if (c.life > 0) return;
+    if (c.life > 0) {
+        // Fight back when attacked: a monster that struck first is answered
+        // at the swing's pace, unless the player fights another. One the
+        // player struck and walked away from is left be: the player fled.
+        if (!c.target && !m.struck) c.target = m.id;
+        return;
+    }
+    c.target = 0;
     c.fallen = true;
     c.fell_at = now;
     for (Character::Monster& other : c.monsters) other.fighting = false;
@@ -549,6 +576,7 @@ bool DemoGame::Tick(const std::string& character, const Variables& vars, Bytes* 
     const int64_t now = Now();
     PetTick(c, vars, now, out);
     TeamTick(c, vars, now, out);
+    StrikeOn(c, vars, now, out);
     for (Character::Monster& m : c.monsters) {
         if (m.fighting && !c.fallen && now - m.since >= kHitBackMs) {
             if (m.foe)

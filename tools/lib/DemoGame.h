@@ -113,11 +113,12 @@ public:
     static constexpr int kMaxGroundItems = 32;
 
     // The pace of a fight, in milliseconds.
-    static constexpr int kSwingMs = 600;      // the player's blows at most this often
+    static constexpr int kSwingMs = 600;      // the player's blows, struck at this pace
     static constexpr int kHitBackMs = 1500;   // a fighting monster's blows
     static constexpr int kBodyMs = 2000;      // a fallen monster lies this long
     static constexpr int kRespawnMs = 12000;  // and comes back at its place after this
     static constexpr int kReviveMs = 3000;    // a fallen player gets up after this
+    static constexpr int kBlowReach = 2;      // cells along x and y a player's blow reaches
     static constexpr int kSightReach = 12;    // cells along x and y within which the client sees a monster
 
     explicit DemoGame(std::map<int, ItemKind> items = {}, std::map<int32_t, std::vector<int>> shops = {},
@@ -254,15 +255,20 @@ private:
         bool crossed = false;  // through a gate, the new map not shown yet
         bool fallen = false;
         int64_t fell_at = 0, swung_at = -kSwingMs;
+        // The monster the player fights: after a "kill" line the player strikes
+        // it at the swing's pace until it falls, leaves the reach of a blow, or
+        // the player walks, strikes another or uses a skill. 0: none.
+        int32_t target = 0;
         struct Monster {
             int32_t id = 0;
             int x = 0, y = 0;
             int life = 0;
             bool alive = true, gone = false, fighting = false;
-            int64_t since = 0;  // the last blow, or the fall
-            int pace = 1;       // the next wander step's way along x
-            int32_t foe = 0;    // the pet it fights; 0: the player
-            bool seen = false;  // the client has its figure (it is in the player's sight)
+            int64_t since = 0;    // the last blow, or the fall
+            int pace = 1;         // the next wander step's way along x
+            int32_t foe = 0;      // the pet it fights; 0: the player
+            bool seen = false;    // the client has its figure (it is in the player's sight)
+            bool struck = false;  // the player struck it (else it struck first, or the pet did)
         };
         std::vector<Monster> monsters;
         struct Ground {
@@ -353,6 +359,9 @@ private:
     bool Move(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Drop(Character& c, const std::vector<std::string>& w, Bytes* out);
     bool Kill(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);
+    // The player's next blow on the monster fought, once the swing is ready
+    // (or the fight ends: the monster fell or stands out of reach).
+    void StrikeOn(Character& c, const Variables& vars, int64_t now, Bytes* out);
     // A blow of `damage` on a monster (by the player, or by a pet): its bar,
     // or its fall with experience, drop and quest count.
     void Strike(Character& c, const Variables& vars, Character::Monster& m, int damage, int64_t now, Bytes* out,

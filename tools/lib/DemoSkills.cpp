@@ -297,6 +297,7 @@ bool DemoGame::UseSkill(Character& c, const Variables& vars, const Words& w, Byt
     }
     const SkillKind& k = kind->second;
     c.cooling[int(id)] = now + int64_t(k.cooldown) * 1000;
+    c.target = 0;  // a skill used ends the blows the player kept striking
     Strike(c, vars, *m, k.damage + 5 * (learned->second - 1), now, out);
     if (k.cooldown > 0)
         Payload().U16(int(id)).U8(kCooldownStart).U16(k.cooldown).U16(0).Textz("").To(kSkillRecord, out);
