@@ -625,8 +625,10 @@ int WinGame::InputLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (b->state != StateButton::kDisabled) b->OnLButtonDown(wParam, lParam);
         return 1;
     }
-    if (channel_list_open && x >= 15 && x <= 70 && y >= 388 && y <= 524) {
-        PickChannelEntry((y - 388) / 17);
+    // A press anywhere on the open list is the list's: on a row it picks
+    // that row's channel.
+    if (OnChannelList(x, y)) {
+        PickChannelEntry(ChannelRowAt(x, y));
         return 1;
     }
     // The key-slot strip (F1..F10 of the current page). The strip does not move
@@ -917,6 +919,13 @@ int WinGame::InputMouseMove(WPARAM wParam, LPARAM lParam) {
         if (desc_popup) desc_popup->subject = w;
         return 1;
     }
+    // The open channel list lights the row under the pointer.
+    const int channelRow = ChannelRowAt(x, y);
+    if (channelRow != channel_selected) {
+        channel_selected = channelRow;
+        channel_list_dirty = 1;
+    }
+    if (OnChannelList(x, y)) return 1;
     // The head-up display's buttons (and the shortcut bar's slots) show their tips.
     if (HoverHudButtons(*this, x, y, wParam, lParam)) return 1;
     // The head-up display's numbers (experience, gauges, insignia) take it.

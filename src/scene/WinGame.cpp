@@ -278,16 +278,11 @@ void WinGame::BuildChannels() {
 }
 
 void WinGame::SelectChannelEntry(int c) {
-    c = ClampChannel(c);
-    const int last = channel_entry_count - 1;
-    if (last < 0 || c == last) return;
-    std::swap(channel_entries[c].select, channel_entries[last].select);
-    // The channel button shows at most 9 bytes (whole characters) of its label.
-    constexpr size_t kShownLabel = 9;
-    char label[kShownLabel + 1];
-    CopyUtf8(label, sizeof label, channel_entries[c].label);
-    std::memcpy(channel_entries[c].label, channel_entries[last].label, sizeof channel_entries[c].label);
-    CopyUtf8(channel_entries[last].label, sizeof channel_entries[last].label, label);
+    if (c < 0 || c >= channel_entry_count || c >= kChannelCount) return;
+    const uint8_t open = channel_list_open;
+    if (channel_entries[c].select) channel_entries[c].select();
+    channel_list_open = open;  // the list closes where the player picked, not here
+    std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[ClampChannel(channel)]);
 }
 
 void WinGame::LoadPictures() {
@@ -478,9 +473,7 @@ void WinGame::Draw(WCanvas* canvas) {
     if (desc_popup) desc_popup->Draw(canvas);
     DrawPopupMenus(canvas);
     PlaceChatToolbar();
-    // The server's tip lies over the open windows (drawn before them).
     const ViewOrigin origin = CurrentViewOrigin();
-    window_set->DrawTips(canvas, origin.x, origin.y);
     DrawChatToolbarPanel(canvas);
     DrawParticleSystems(canvas);
     ClampOfferedCounts();
@@ -493,6 +486,9 @@ void WinGame::Draw(WCanvas* canvas) {
         if (force_redraw || redraw == 1) w->redraw = 1;
         w->DrawOffset(canvas, origin.x, origin.y);
     }
+    // The server's tip comes by itself: behind the open windows, so that a
+    // window the player opens (the quest log it names) stands in front of it.
+    window_set->DrawTips(canvas, origin.x, origin.y);
     // The progress bar is on no window stack: drawn while shown, behind it.
     window_set->DrawUnstacked(canvas, origin.x, origin.y);
     DrawHintBox(canvas);

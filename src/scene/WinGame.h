@@ -115,8 +115,9 @@ public:
     // Renders the ground for the current view now, on this thread (after a jump).
     void RebuildGroundNow();
 
-    // Swaps the selection list's entry `entry` with the last entry, so that the
-    // picked entry is last (the current channel).
+    // Makes channel `entry` the current one (its entry's select) and names it
+    // on the channel button. The list keeps its order: every channel has its
+    // own row, so a row always picks the channel it shows.
     void SelectChannelEntry(int entry);
     // --- chat channels (control/ChatChannels.cpp) ---
     // The current channel 0..8, as the quit dialog keeps it in vd.ini.
@@ -341,6 +342,12 @@ public:
     // Toggles the channel list (the channel button) and picks entry `i` of it.
     void ToggleChannelList();
     void PickChannelEntry(int i);
+    // The channel list's rows: one a channel, in channel order, from y 388.
+    static constexpr int kChannelRowTop = 388, kChannelRowHeight = 15, kChannelListLeft = 15;
+    // Whether (x, y) lies on the open list (its frame included), and the row
+    // there (-1 for none).
+    bool OnChannelList(int x, int y) const;
+    int ChannelRowAt(int x, int y) const;
     bool BarSlideRuns() const { return bar_lowering || bar_raising; }
 
     // The main bar's buttons (main_bar_order, main_bar_buttons_b, ...) are the
@@ -376,7 +383,7 @@ public:
 
     uint8_t channel_list_dirty = 0;
     char channel_label[50] = {};  // the current channel's name, under the chat box
-    int channel_selected = -1;    // highlighted entry of channel_entries
+    int channel_selected = -1;    // the entry under the pointer, lit
     int others_base_y = 398;      // home y of the chat tool bar
     int chat_box_home_y = 156;
     int chat_input_home_y = 543;

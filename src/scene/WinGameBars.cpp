@@ -228,14 +228,27 @@ void WinGame::ToggleChannelList() {
 }
 
 void WinGame::PickChannelEntry(int i) {
-    // The last entry is the current channel and is not listed.
-    if (i < 0 || i >= channel_entry_count - 1 || i >= kChannelCount) return;
-    if (channel_entries[i].select) channel_entries[i].select();
-    // The picked entry goes to the last place, the one it replaces comes to its place.
+    if (i < 0 || i >= channel_entry_count || i >= kChannelCount) return;
     SelectChannelEntry(i);
-    std::snprintf(channel_label, sizeof channel_label, "%s", channel_names[ClampChannel(channel)]);
+    channel_list_open = 0;
     channel_selected = -1;
     channel_list_dirty = 1;
+}
+
+bool WinGame::OnChannelList(int x, int y) const {
+    if (!channel_list_open) return false;
+    // The frame's picture, or the rows' own width without it.
+    constexpr int kFrameX = 23, kFrameY = 380, kRowsW = 56;
+    const int right = channel_frame.HasPicture() ? kFrameX + channel_frame.w : kChannelListLeft + kRowsW;
+    const int bottom = std::max(channel_frame.HasPicture() ? kFrameY + channel_frame.h : 0,
+                                kChannelRowTop + kChannelRowHeight * std::min(channel_entry_count, kChannelCount));
+    return x >= kChannelListLeft && x < right && y >= kFrameY && y < bottom;
+}
+
+int WinGame::ChannelRowAt(int x, int y) const {
+    if (!OnChannelList(x, y) || y < kChannelRowTop) return -1;
+    const int row = (y - kChannelRowTop) / kChannelRowHeight;
+    return row < std::min(channel_entry_count, kChannelCount) ? row : -1;
 }
 
 void WinGame::PlaceChatToolbar() {
@@ -338,14 +351,13 @@ void WinGame::DrawChannelList(WCanvas* canvas) {
     if (!canvas || !channel_list_open) return;
     const ViewOrigin v = CurrentViewOrigin();
     if (channel_list_dirty) canvas->Change();
-    for (int i = 0; i < channel_entry_count - 1 && i < kChannelCount; ++i) {
-        const int y = 388 + 17 * i;
-        if (i == channel_selected) {
-            DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0xEFEA67);
-            DrawHudPicture(canvas, channel_sel_image, v.x + 15, v.y + y);
-        } else {
-            DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, 0x8CA5F8);
-        }
+    // The row under the pointer is lit and marked; the current channel's row
+    // reads in the lit colour too.
+    for (int i = 0; i < channel_entry_count && i < kChannelCount; ++i) {
+        const int y = kChannelRowTop + kChannelRowHeight * i;
+        const bool lit = i == channel_selected || i == ClampChannel(channel);
+        DrawPlainText(canvas, g_hudText.plain, v.x + 26, v.y + y, channel_entries[i].label, lit ? 0xEFEA67 : 0x8CA5F8);
+        if (i == channel_selected) DrawHudPicture(canvas, channel_sel_image, v.x + kChannelListLeft, v.y + y);
     }
     DrawHudPicture(canvas, channel_frame, v.x + 23, v.y + 380);
 }
@@ -534,10 +546,22 @@ void WinGame::DrawBookNotice(WCanvas* canvas) {
 void WinGame::DrawPopupMenus(WCanvas* canvas) {
     if (!canvas) return;
     const ViewOrigin v = CurrentViewOrigin();
+    const uint8_t saved = canvas->change;
+    canvas->Change();
     static constexpr int kOrder[] = {kTargetMenu, kMemberMenu, kLootModeMenu, kLootTypeMenu, kSelfMenu, kLinkMenu};
     const auto draw = [&](PopupMenu* m) {
         if (m && m->IsOpen()) m->Draw(canvas, m->frame_set == 2 ? g_hudText.wrapped : g_hudText.label, v.x, v.y);
     };
     for (int slot : kOrder) draw(popup_menus[slot].get());
     draw(main_popup.get());
+    // The windows' own menus (the friend list's, the guild page's, a pet
+    // row's) are drawn here too, before any window, so that a menu stands in
+    // front of every window, the one it came from and any it opened; newest
+    // first, as the pointer reaches them.
+    for (auto it = g_popupMenus.rbegin(); it != g_popupMenus.rend(); ++it) {
+        PopupMenu* m = *it;
+        if (!m || !m->owner || m->owner == popup_host.get() || !m->owner->IsShown()) continue;
+        draw(m);
+    }
+    canvas->change = saved;
 }

@@ -1,7 +1,25 @@
 #include "scene/WindowStack.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "scene/WinGame.h"
 #include "ui/MenuWindow.h"
+
+namespace {
+
+// The windows that entered the stack by themselves, behind the others.
+std::vector<const MenuWindow*>& SelfShown() {
+    static std::vector<const MenuWindow*> windows;
+    return windows;
+}
+
+void ForgetSelfShown(const MenuWindow* window) {
+    auto& list = SelfShown();
+    list.erase(std::remove(list.begin(), list.end(), window), list.end());
+}
+
+}  // namespace
 
 void UpdateWindowStack(MenuWindow* window) {
     if (!g_game || !window) return;
@@ -11,6 +29,7 @@ void UpdateWindowStack(MenuWindow* window) {
     if (count < 0) count = 0;
     if (count > kMax) count = kMax;
     const bool shown = window->IsShown();
+    ForgetSelfShown(window);
 
     int found = -1;
     for (int i = 0; i < count; ++i) {
@@ -47,7 +66,25 @@ void UpdateWindowStack(MenuWindow* window) {
     ++count;
 }
 
+void SendWindowToBack(MenuWindow* window) {
+    if (!g_game || !window) return;
+    MenuWindow** stack = g_game->window_stack;
+    const int count = std::clamp(g_game->window_count, 0, int(WinGame::kWindowStackSize));
+    const auto end = stack + count;
+    const auto at = std::find(stack, end, window);
+    if (at == end) return;
+    std::rotate(at, at + 1, end);
+    ForgetSelfShown(window);
+    SelfShown().push_back(window);
+}
+
+bool ShownByItself(const MenuWindow* window) {
+    const auto& list = SelfShown();
+    return std::find(list.begin(), list.end(), window) != list.end();
+}
+
 void RemoveFromWindowStack(MenuWindow* window) {
+    ForgetSelfShown(window);
     if (!g_game || !window) return;
     MenuWindow** stack = g_game->window_stack;
     int& count = g_game->window_count;

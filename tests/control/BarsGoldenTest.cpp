@@ -155,13 +155,13 @@ TEST_F(BarsGoldenTest, BarsAndChatArea) {
     g.chat_box->AddMessage("Welcome to Greenvale.", 0);
     g.chat_box->AddMessage("\x1b[1;33mKim\x1b[2;37;0m: anyone for the well?", 0);
     g.chat_box->AddMessage("The market opens at dawn.", 0);
-    // The demo texts carry no channel names: English ones, in list order (the
-    // current channel, "Say", last).
-    const char* names[WinGame::kChannelCount] = {"VIP",  "World", "Team",   "Guild", "Friends",
-                                                 "Sect", "Trade", "Rumour", "Say"};
+    // The demo texts carry no channel names: English ones, in channel order
+    // (the current channel, "Say", first).
+    const char* names[WinGame::kChannelCount] = {"Say",  "World", "Team",   "Guild", "Friends",
+                                                 "Sect", "Trade", "Rumour", "VIP"};
     for (int i = 0; i < WinGame::kChannelCount; ++i)
         std::snprintf(g.channel_entries[i].label, sizeof g.channel_entries[i].label, "%s", names[i]);
-    std::snprintf(g.channel_label, sizeof g.channel_label, "%s", names[WinGame::kChannelCount - 1]);
+    std::snprintf(g.channel_label, sizeof g.channel_label, "%s", names[0]);
     g.channel_list_open = 1;
     g.channel_selected = 2;
     g.channel_list_dirty = 1;

@@ -35,35 +35,25 @@ class ChatChannelsTest : public ChatChannelsFixtureOn<ControlFixture> {};
 
 TEST_F(ChatChannelsTest, PickingAnEntryMakesItTheCurrentChannel) {
     WinGame& g = *g_game;
-    // At start entry 8 holds the saved channel (0, "say"), entry 0 the VIP one.
-    std::snprintf(g.channel_entries[8].label, sizeof g.channel_entries[8].label, "%s", "Local");
-    std::snprintf(g.channel_entries[3].label, sizeof g.channel_entries[3].label, "%s", "Country");
+    // Every entry is its own channel, the current one (0, "say") listed too.
     g.channel_list_open = 1;
     g.PickChannelEntry(3);
     EXPECT_EQ(g.channel, 3);
     EXPECT_EQ(g.GetChannelIndex(), 3);
     EXPECT_STREQ(g.ChannelWord(), "ct");
     EXPECT_EQ(g.channel_list_open, 0);
-    EXPECT_STREQ(g.channel_entries[3].label, "Local");
-    EXPECT_STREQ(g.channel_entries[8].label, "Country");
-    // Entry 3 now carries "say": picking it goes back.
+    EXPECT_STREQ(g.channel_label, g.channel_names[3]);
+    // The same entry again keeps the channel; entry 0 goes back to "say".
     g.PickChannelEntry(3);
+    EXPECT_EQ(g.GetChannelIndex(), 3);
+    g.PickChannelEntry(0);
     EXPECT_EQ(g.GetChannelIndex(), 0);
-    EXPECT_STREQ(g.channel_entries[8].label, "Local");
-    // A long label moved into entry 8 keeps its first 9 bytes, whole characters only.
-    std::snprintf(g.channel_entries[5].label, sizeof g.channel_entries[5].label, "%s", "Mountainview");
-    g.PickChannelEntry(5);
-    EXPECT_STREQ(g.channel_entries[8].label, "Mountainv");
-    EXPECT_STREQ(g.channel_entries[5].label, "Local");
-    std::snprintf(g.channel_entries[6].label, sizeof g.channel_entries[6].label, "%s", "ab国国国");
-    g.PickChannelEntry(6);
-    EXPECT_STREQ(g.channel_entries[8].label, "ab国国");
-    g.PickChannelEntry(6);
-    g.PickChannelEntry(5);
-    // The last entry is not listed and rows past it are ignored.
     g.PickChannelEntry(8);
+    EXPECT_STREQ(g.ChannelWord(), "vipchat");
+    // Rows past the list are ignored.
+    g.PickChannelEntry(9);
     g.PickChannelEntry(-1);
-    EXPECT_EQ(g.GetChannelIndex(), 0);
+    EXPECT_EQ(g.GetChannelIndex(), 8);
 
     // A chat line then goes to the picked channel.
     g.PickChannelEntry(3);

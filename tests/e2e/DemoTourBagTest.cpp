@@ -316,20 +316,16 @@ TEST_F(DemoTourBagTest, ALineOnEveryChannelComesBackOnIt) {
     for (const auto& c : channels) {
         SCOPED_TRACE(c.word);
         const std::string name = game.channel_names[&c - channels];
-        // The channel list: the row that names the channel.
+        // The channel list: the row that names the channel (every channel,
+        // the current one too, has its row).
         ClickAt(*game.channel_button);
         ASSERT_TRUE(game.channel_list_open);
         int row = -1;
-        for (int r = 0; r < WinGame::kChannelCount - 1; ++r)
-            if (name.rfind(game.channel_entries[r].label, 0) == 0 && game.channel_entries[r].label[0]) row = r;
-        if (row < 0) {
-            // The current channel is not listed.
-            ClickAt(*game.channel_button);
-            ASSERT_STREQ(game.ChannelWord(), c.word);
-        } else {
-            Click(40, 388 + 17 * row + 8);
-            ASSERT_STREQ(game.ChannelWord(), c.word) << "row " << row << " picked another channel";
-        }
+        for (int r = 0; r < WinGame::kChannelCount; ++r)
+            if (name == game.channel_entries[r].label) row = r;
+        ASSERT_GE(row, 0) << "no row names " << name;
+        Click(40, WinGame::kChannelRowTop + WinGame::kChannelRowHeight * row + WinGame::kChannelRowHeight / 2);
+        ASSERT_STREQ(game.ChannelWord(), c.word) << "row " << row << " picked another channel";
         ASSERT_FALSE(game.channel_list_open);
         const std::string text = std::string("on ") + c.word;
         const size_t mark = Mark();

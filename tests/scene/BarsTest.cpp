@@ -247,13 +247,12 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         SceneObjects().game.Make(nullptr, 0, 0, 800, 600);
-        // Distinct names (the test has no display texts); the list starts in
-        // channel order with the current channel (0) swapped to the end.
+        // Distinct names (the test has no display texts); the list is in
+        // channel order.
         WinGame& g = *g_game;
         for (int k = 0; k < WinGame::kChannelCount; ++k) {
             std::snprintf(g.channel_names[k], sizeof g.channel_names[k], "ch%d", k);
-            const int entry = k == 0 ? WinGame::kChannelCount - 1 : (k == WinGame::kChannelCount - 1 ? 0 : k);
-            std::snprintf(g.channel_entries[entry].label, sizeof g.channel_entries[entry].label, "ch%d", k);
+            std::snprintf(g.channel_entries[k].label, sizeof g.channel_entries[k].label, "ch%d", k);
         }
         std::snprintf(g.channel_label, sizeof g.channel_label, "%s", g.channel_names[0]);
     }
@@ -263,15 +262,15 @@ protected:
     }
 };
 
-TEST_F(ChannelListTest, PickingAnEntryMakesItsChannelCurrentAndLast) {
+TEST_F(ChannelListTest, PickingAnEntryMakesItsChannelCurrentAndKeepsTheOrder) {
     WinGame& g = *g_game;
     ASSERT_EQ(g.channel, 0);
     EXPECT_STREQ(g.channel_label, g.channel_names[0]);
     struct Case {
         int entry, channel;
     };
-    // Entries start in channel order with "say" (0) swapped to the end: VIP at 0.
-    const Case cases[] = {{7, 7}, {0, 8}, {0, 7}, {7, 0}, {3, 3}};
+    // Each entry picks its own channel, the same entry again the same one.
+    const Case cases[] = {{7, 7}, {0, 0}, {0, 0}, {8, 8}, {3, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "entry " << c.entry);
         g.ToggleChannelList();
@@ -283,16 +282,11 @@ TEST_F(ChannelListTest, PickingAnEntryMakesItsChannelCurrentAndLast) {
         EXPECT_EQ(g.channel_list_open, 0);
         EXPECT_EQ(g.channel_list_dirty, 1);
         EXPECT_STREQ(g.channel_label, g.channel_names[c.channel]);
-        EXPECT_STREQ(g.channel_entries[WinGame::kChannelCount - 1].label, g.channel_names[c.channel]);
-        // Every channel stays listed once.
-        int seen[WinGame::kChannelCount] = {};
-        for (const ChannelEntry& e : g.channel_entries)
-            for (int k = 0; k < WinGame::kChannelCount; ++k)
-                if (std::string(e.label) == g.channel_names[k]) ++seen[k];
-        for (int k = 0; k < WinGame::kChannelCount; ++k) EXPECT_EQ(seen[k], 1) << k;
+        // Every channel stays listed in its own place.
+        for (int k = 0; k < WinGame::kChannelCount; ++k) EXPECT_STREQ(g.channel_entries[k].label, g.channel_names[k]);
     }
-    // The current channel's entry is not listed: picking it (or past it) does nothing.
-    g.PickChannelEntry(WinGame::kChannelCount - 1);
+    // Rows past the list do nothing.
+    g.PickChannelEntry(WinGame::kChannelCount);
     g.PickChannelEntry(-1);
     EXPECT_EQ(g.channel, 3);
 }

@@ -82,19 +82,15 @@ TEST_F(WinGameLifecycleTest, IniKeys) {
         EXPECT_EQ(game->text_box->geom.w, c.width);
         EXPECT_EQ(game->channel, c.channel);
         EXPECT_STREQ(game->ChannelWord(), c.word);
-        // The last entry of the selection list is the current channel's.
-        game->channel = -5;
+        // The selection list holds every channel in its own place; the
+        // button names the current one.
+        EXPECT_STREQ(game->channel_label, game->channel_names[c.channel]);
         game->channel_list_open = 1;
-        game->channel_entries[8].select();
-        EXPECT_EQ(game->channel, c.channel);
-        EXPECT_EQ(game->channel_list_open, 0);
-        // Every channel is still in the list once.
-        int seen = 0;
-        for (const ChannelEntry& e : game->channel_entries) {
-            e.select();
-            seen |= 1 << game->channel;
+        for (int k = 0; k < WinGame::kChannelCount; ++k) {
+            game->channel_entries[k].select();
+            EXPECT_EQ(game->channel, k);
         }
-        EXPECT_EQ(seen, 0x1FF);
+        EXPECT_EQ(game->channel_list_open, 0);
     }
 }
 
@@ -106,8 +102,8 @@ TEST_F(WinGameLifecycleTest, ChannelNamesComeFromTheTextTableCutWhole) {
     ASSERT_GT(LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size()), 229);
     WinGame* game = Game();
     EXPECT_STREQ(game->channel_names[0], "\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80");
-    // Moved onto the channel button (channel 0 is current) it keeps 9 bytes, whole characters.
-    EXPECT_EQ(std::string(game->channel_entries[8].label).size(), 9u);
+    // Its list row, in its own place, names it whole.
+    EXPECT_EQ(std::string(game->channel_entries[0].label).size(), 21u);
     FreeTextTable();
 }
 

@@ -18,10 +18,12 @@
 #include "scene/GameMap.h"
 #include "scene/MapRenderThread.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "ui/DrawingWindow.h"
 #include "ui/ImageButton.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/MenuWindow.h"
+#include "ui/ViewOrigin.h"
 
 namespace frame_checks {
 
@@ -141,6 +143,7 @@ void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
         r.hh = h->h;
     }
     if (const MenuWindow* w = DrawingWindow()) {
+        r.owner = w;
         r.window = w->ClassName();
         r.wx = w->x;
         r.wy = w->y;
@@ -235,8 +238,40 @@ void FrameChecks::CheckPresented(const WCanvas& frame) {
     judging_ = was;
 }
 
+void FrameChecks::JudgeFrontOrder(const WCanvas& frame) {
+    if (!g_game || !g_game->IsShown()) return;
+    const int count = std::clamp(g_game->window_count, 0, int(WinGame::kWindowStackSize));
+    const std::vector<const MenuWindow*> stack(g_game->window_stack, g_game->window_stack + count);
+    const MenuWindow* front = count > 0 ? stack[0] : nullptr;
+    // The windows in the order they drew their first text: the canvas keeps
+    // the first paint on top, so an earlier one stands in front.
+    std::vector<const MenuWindow*> drawn;
+    for (const Glyph& g : glyphs_)
+        if (g.canvas == &frame && g.owner && std::find(drawn.begin(), drawn.end(), g.owner) == drawn.end())
+            drawn.push_back(g.owner);
+    const ViewOrigin v = CurrentViewOrigin();
+    for (const Glyph& g : glyphs_) {
+        const MenuWindow* beneath = g.owner;
+        if (g.canvas != &frame || !g.button || !beneath || ShownByItself(beneath)) continue;
+        std::vector<const MenuWindow*> before(stack.begin(), std::find(stack.begin(), stack.end(), beneath));
+        if (before.size() == stack.size()) before.clear();  // not on the stack: only what drew before it
+        before.insert(before.end(), drawn.begin(), std::find(drawn.begin(), drawn.end(), beneath));
+        for (const MenuWindow* over : before) {
+            if (!over || over == beneath || over == front || !const_cast<MenuWindow*>(over)->IsShown()) continue;
+            const int left = v.x + over->x, top = v.y + over->y;
+            if (g.x + g.w <= left || g.x >= left + over->w || g.y + g.h <= top || g.y >= top + over->h) continue;
+            char where[32];
+            std::snprintf(where, sizeof where, "%p", static_cast<const void*>(g.button));
+            Fail(std::string("front|") + over->ClassName() + "|" + beneath->ClassName() + "|" + where,
+                 std::string("front order: ") + over->ClassName() + " lies over a button of " + beneath->ClassName() +
+                     " without being the window the player brought in front");
+        }
+    }
+}
+
 void FrameChecks::EndFrame(const WCanvas& frame) {
     judging_ = &frame;
+    JudgeFrontOrder(frame);
     // A text drawn letter by letter, each letter followed by its outline (the
     // names over figures): the outlines are no letters of their own; each
     // letter keeps its outline's colour, and the letters form the text.

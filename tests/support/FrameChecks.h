@@ -19,10 +19,17 @@
 //   ground       after a map change the ground layer of the view equals the
 //                ground a fresh login would draw for the same view;
 //   view         the 800 x 600 area presented lies on the canvas it is shown
-//                from (past the canvas's edge the player would see black).
+//                from (past the canvas's edge the player would see black);
 //   placeholder  no text a window shows is the data's placeholder: a text
 //                drawn whole as "-", or a message box whose text is "-" or
-//                empty (a line the data left unwritten), like a missing picture.
+//                empty (a line the data left unwritten), like a missing picture;
+//   front order  a window in front of another covers none of its buttons,
+//                unless it is the front window (the one the player opened or
+//                pressed last) or the one beneath came by itself (a notice,
+//                the pet bar when a pet comes out: those go behind); a
+//                window drawn outside the stack in front of the windows (a
+//                hint) covers none either. Windows are in front by the
+//                stack's order and by the order they draw their texts in.
 //
 // The texts are seen through the engine's glyph observer: one FrameChecks
 // object watches at a time, from its construction to its end. A frame is
@@ -93,6 +100,7 @@ public:
             std::vector<uint8_t> coverage;
         };
         std::vector<Piece> rims;
+        const MenuWindow* owner = nullptr;  // the window that drew it (null outside windows)
     };
 
 private:
@@ -121,6 +129,8 @@ private:
     // When kOpen, `why` says where.
     enum class Rim { kRead, kOpen, kHidden };
     static Rim Rimmed(const WCanvas& frame, const Glyph& g, uint16_t rim, std::string* why);
+    // The front-order check over the button captions drawn on `frame`.
+    void JudgeFrontOrder(const WCanvas& frame);
     // Whether `shadow` is the shadow or outline of `text`: the same text drawn
     // right after it, up to three pixels away.
     bool ShadowOf(std::pair<size_t, size_t> text, std::pair<size_t, size_t> shadow) const;

@@ -190,11 +190,13 @@ void MenuPerson::ConnectPetWindows() {
         if (w->exchange) w->exchange->UpdatePetRow(op, slot);
         if (op == kPetRemoved && w->sell) w->sell->RemovePetRow(slot);
     };
-    hooks.toggle_fusion = [slots] {
+    hooks.toggle_fusion = [this, slots] {
         GameWindows* w = slots();
         if (!w) return;
         if (!w->pet_compound) w->pet_compound = std::make_unique<MenuPetCompound>(nullptr, 0, 0, 0, 0);
-        w->pet_compound->Show(!w->pet_compound->IsShown());
+        MenuPetCompound& fusion = *w->pet_compound;
+        if (!fusion.IsShown()) PlaceBeside(fusion);
+        fusion.Show(!fusion.IsShown());
     };
     hooks.show_pet_quality = [slots](const PetRecord* p) {
         GameWindows* w = slots();
@@ -600,6 +602,16 @@ void MenuPerson::MainPageMove(int px, int py) {
     }
 }
 
+void MenuPerson::PlaceBeside(MenuWindow& other) const {
+    int px = other.x;
+    if (x - other.w >= 0)
+        px = x - other.w;
+    else if (x + w + other.w <= kScreenW)
+        px = x + w;
+    const int py = std::clamp(other.y, 0, std::max(0, kScreenH - other.h));
+    other.SetPos(px, py);
+}
+
 // --- drawing ---
 
 void MenuPerson::Draw(WCanvas* canvas) {
@@ -609,12 +621,7 @@ void MenuPerson::Draw(WCanvas* canvas) {
         SelectPage(page);
     }
     DrawTitleList(canvas);
-    // The menu keeps game-area coordinates (it opened at the row): drawn
-    // where the game area lies, as the window is.
-    if (pet_menu && pet_menu->open) {
-        const ViewOrigin v = CurrentViewOrigin();
-        pet_menu->Draw(canvas, font, v.x, v.y);
-    }
+    // The pet row's menu is drawn by the game screen, in front of every window.
     for (MenuButton* b : active_buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (font) {
         DrawText(canvas, font, x + 33, y + 49, GetTextLine(331), 0x000000, 0);

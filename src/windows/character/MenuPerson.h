@@ -175,6 +175,10 @@ public:
     // The player figure dresses as the hero (again when the hero's look changes).
     void TakeHeroLook();
 
+    // Places a window the sheet opens beside the sheet (left of it where it
+    // fits, else right of it), so that neither covers the other's buttons.
+    void PlaceBeside(MenuWindow& other) const;
+
 private:
     void Send(const char* fmt, ...);
     void ConfirmLine(const char* line, const char* text);

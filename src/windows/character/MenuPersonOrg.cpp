@@ -58,10 +58,7 @@ void MenuPerson::ConnectOrgPages() {
         }
     };
     p.draw = [this](WCanvas* canvas) {
-        // The menus were opened at screen points; on top of the page.
-        WFont* font = MenuTextFont(12);
-        for (PopupMenu* m : {org->member_submenu.get(), org->member_menu.get(), org->join_menu.get()})
-            if (m->IsOpen()) m->Draw(canvas, font, 0, 0);
+        // The member and join menus are drawn by the game screen, in front of every window.
         org->Draw(canvas, x, y);
         pages[2].background = org_back[size_t(org->sub_page)].get();
     };

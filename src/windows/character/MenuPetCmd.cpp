@@ -15,6 +15,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
+#include "scene/WindowStack.h"
 #include "ui/DescPopup.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TextDraw.h"
@@ -312,7 +313,12 @@ void MenuPetCmd::SyncWithPets() {
     const int count = CompanionCount();
     if (count > 0) {
         selector_count = count + 1;
-        if (!IsShown()) Show(true);
+        // The bar comes with the pet, not at the player's hand: behind the
+        // windows open (the pet page's own buttons stay in front of it).
+        if (!IsShown()) {
+            Show(true);
+            SendWindowToBack(this);
+        }
     } else {
         selector_count = 0;
         Show(false);

@@ -7,6 +7,7 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "engine/WPixel.h"
 #include "scene/GameCursor.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
@@ -27,6 +28,12 @@ constexpr int kCursorCarry = 16;  // the cursor carries a bag item
 // The tab strip, window-relative, edges excluded.
 constexpr int kTabLeft = 50, kTabRight = 150, kTabTop = 10, kTabBottom = 22;
 constexpr int kFirstTabEnd = 102, kSecondTabStart = 104;
+// The open tab is marked: its caption light on a dark ground under the whole
+// tab (from the caption's left to the tab's end), the closed one dark on the plate.
+constexpr int kTabCaptionX[2] = {42, 100};
+constexpr int kTabMarkRight[2] = {kFirstTabEnd, kTabRight};
+constexpr int kTabMarkTop = 8, kTabMarkH = 16;
+constexpr uint32_t kTabMarkColour = 0x5A4A2A, kOpenTabText = 0xFFFFFF, kClosedTabText = 0x000000;
 constexpr int kItemIconX = 145, kItemIconY = 87;
 
 int PointX(LPARAM lParam) { return int(int16_t(uint32_t(lParam) & 0xFFFF)); }
@@ -49,6 +56,9 @@ MenuPetCompound::MenuPetCompound(HINSTANCE, int px, int py, int pw, int ph) : Ga
         h = proficiency_back.h;
     }
     SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
+    for (int t = 0; t < 2; ++t)
+        if (tab_mark[t].Create(kTabMarkRight[t] - kTabCaptionX[t] + 4, kTabMarkH))
+            tab_mark[t].Clear(RgbToPixel(kTabMarkColour));
     const auto make = [this](int bx, int by, const char* picture, const char* caption, void (MenuPetCompound::*fn)()) {
         auto b = std::make_unique<MenuButton>(this, bx, by, 0, 0, caption);
         b->LoadImage(picture);
@@ -345,11 +355,16 @@ void MenuPetCompound::Draw(WCanvas* canvas) {
     if (!canvas) return;
     for (int i = 0; i < 4; ++i) buttons[i]->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     lists[0]->Render(canvas, 0, 255);
-    if (g_hudText.wrapped) {
-        DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x + 42, y + 10, GetTextLine(363),
-                        page == 0 ? 0x000000 : 0xFFFFFF, 0, 0);
-        DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x + 100, y + 10, GetTextLine(364),
-                        page == 1 ? 0x000000 : 0xFFFFFF, 0, 0);
+    if (g_hudText.wrapped)
+        for (int t = 0; t < 2; ++t)
+            DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x + kTabCaptionX[t], y + 10,
+                            GetTextLine(363 + t), page == t ? kOpenTabText : kClosedTabText, 0, 0);
+    if (page == 0 || page == 1) {
+        const WBitmap& mark = tab_mark[page];
+        if (mark.IsValid()) {
+            canvas->SetPos(x + kTabCaptionX[page] - 4, y + kTabMarkTop);
+            canvas->Draw(mark, 0);
+        }
     }
     if (page == 0) {
         if (item_placed && item_icon) DrawHudPicture(canvas, *item_icon, x + kItemIconX, y + kItemIconY);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/WObject.h"
 #include "engine/WTypes.h"
 #include "scene/GameWindow.h"
 #include "ui/TcbImage.h"
@@ -63,6 +64,7 @@ public:
     bool FuseEnabled() const;
 
     TcbImage compound_back, proficiency_back;
+    WBitmap tab_mark[2];            // the open tab's ground: the item tab's, the pets tab's
     TcbImage* item_icon = nullptr;  // from the item icon cache; not owned
     int page = 0;
     std::unique_ptr<MenuButton> fuse, cancel, up1, down1, up2, down2;

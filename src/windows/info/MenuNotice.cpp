@@ -6,6 +6,7 @@
 #include "core/Audio.h"
 #include "core/Charset.h"
 #include "engine/WCanvas.h"
+#include "scene/WindowStack.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -146,6 +147,9 @@ void MenuNotice::SetNotice(const char* secondText, int32_t id, const char* text)
     sender_id = id;
     countdown = kFrames;
     Show(true);
+    // The notice comes by itself: behind the windows open (the friend list's
+    // buttons stay in front of it).
+    SendWindowToBack(this);
 }
 
 void MenuNotice::Show(bool flag) {

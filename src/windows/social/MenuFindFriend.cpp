@@ -183,9 +183,8 @@ int MenuFindFriend::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 
 void MenuFindFriend::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
-    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
-    for (auto& m : menus) m->Draw(canvas, g_hudText.label, o.x, o.y);
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
+    // The menus are drawn by the game screen, in front of every window.
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     bound_box->Draw(*canvas, ox, oy, 1);
     result_list->Render(canvas, 0, 255);

@@ -430,11 +430,8 @@ bool MenuFriend::DescribeSlot(int slot, DescPopup::Description& out) {
 
 void MenuFriend::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
-    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
-    WFont* menuFont = g_hudText.label;
-    for (PopupMenu* m : {friend_menu.get(), empty_menu.get(), black_menu.get(), stranger_menu.get()})
-        m->Draw(canvas, menuFont, o.x, o.y);
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
+    // The menus are drawn by the game screen, in front of every window.
     // Each caption on its tab, whatever the words' length.
     for (int k = 0; k < 3; ++k)
         DrawLabelCentred(canvas, ox + kTabLeft + kTabStep * k, kTabStep, oy + 40, GetTextLine(157 + k), 0x000000);

@@ -193,10 +193,9 @@ int MenuGourd::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuGourd::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
-    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawButtons(canvas, buttons, kButtons, ox, oy);
-    if (popup->IsOpen()) popup->Draw(canvas, g_hudText.label, o.x, o.y);
+    // The menu is drawn by the game screen, in front of every window.
     char text[256];
     DrawLabel(canvas, ox + 100, oy + 7, GetTextLine(167), 0xFFFFFF);
     DrawLabel(canvas, ox + 29, oy + 97, GetTextLine(168), 0x000000);

@@ -221,10 +221,9 @@ int MenuGroupMenu::OnKeyDown(int, LPARAM) { return 1; }
 
 void MenuGroupMenu::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    const ViewOrigin o = CurrentViewOrigin();  // menus and boxes placed on the screen
-    const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
+    const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 50, oy + 11, GetTextLine(kTitleLine), 0xFFFFFF);
-    if (popup->IsOpen()) popup->Draw(canvas, g_hudText.label, o.x, o.y);
+    // The menu is drawn by the game screen, in front of every window.
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     // Each cell's number beside it: groups 1..4 down the left column, 5..8
     // down the right, as the cells hold them.

@@ -41,7 +41,6 @@ namespace {
 constexpr char kScroll[] = "menu/share/scroll.tca";
 constexpr char kButton2[] = "menu/share/share_button2.tca";
 constexpr char kButton3[] = "menu/share/share_button3.tca";
-constexpr int kMenuFontHeight = 12;
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -701,15 +700,12 @@ void MenuOrg::HoverApplicant(int row, int px, int py) {
 
 void MenuOrg::Draw(WCanvas* canvas) {
     if (!canvas) return;
-    WFont* font = MenuTextFont(kMenuFontHeight);
     static constexpr int kTabX[5] = {16, 72, 124, 176, 232};
     for (int k = 0; k < 5; ++k) Text(canvas, x + kTabX[k], y + 32, GetTextLine(265 + k), 0x000000);
     const int titleX = std::max(0, 100 - int(std::strlen(org_name)) * 7 / 2);
     Text(canvas, x + titleX, y + 8, org_name, 0xFFFFFF);
     Text(canvas, x + titleX + 1, y + 9, org_name, 0x000000);
-    for (PopupMenu* m : {member_menu.get(), appoint_menu.get(), detail_popup.get(), applicant_menu.get(),
-                         skill_menu.get(), research_menu.get()})
-        if (m->IsOpen()) m->Draw(canvas, font, 0, 0);
+    // The menus are drawn by the game screen, in front of every window.
     switch (page) {
         case kMembersPage: DrawMembersPage(canvas); break;
         case kSavingsPage: DrawSavingsPage(canvas); break;

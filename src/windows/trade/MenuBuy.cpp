@@ -574,11 +574,7 @@ void MenuBuy::Draw(WCanvas* canvas) {
         DrawLabel(canvas, ox + 90, oy + 30, GetTextLine(31), 0x000000);
     }
     if (page == 1) {
-        // The menu keeps its place on the game area (it opened at the row).
-        if (pet_menu->IsOpen()) {
-            const ViewOrigin v = CurrentViewOrigin();
-            pet_menu->Draw(canvas, font_a.get(), v.x, v.y);
-        }
+        // The pet row's menu is drawn by the game screen, in front of every window.
         pet_list->Draw(canvas);
         Label(canvas, ox, oy, 140, 72, 32);
         // A pet is bought one at a time: its figure is a price, labelled as the goods' unit price is.

@@ -719,11 +719,7 @@ int MenuExchange::OnKeyDown(int vkey, LPARAM) {
 void MenuExchange::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
-    // The menu keeps its place on the game area (it opened at the row).
-    if (pet_menu->IsOpen()) {
-        const ViewOrigin v = CurrentViewOrigin();
-        pet_menu->Draw(canvas, nullptr, v.x, v.y);
-    }
+    // The pet row's menu is drawn by the game screen, in front of every window.
     char text[128];
     std::snprintf(text, sizeof text, "%s:", GetTextLine(126));
     DrawLabel(canvas, ox + 5, oy + 12, text, 0x000000);

@@ -111,6 +111,8 @@ TEST_F(MenuBuyGoldenTest, APetMenuIsDrawnAtTheRowItOpenedAt) {
     auto drawn = [&] {
         auto canvas = std::make_unique<WCanvas>(800, 600);
         canvas->Clear(0);
+        // As the game screen draws them: the open menus, then the window.
+        g_game->DrawPopupMenus(canvas.get());
         buy.Draw(canvas.get());
         return canvas;
     };

@@ -13,6 +13,7 @@
 #include "support/WindowFootprint.h"
 #include "support/WindowsFixture.h"
 #include "ui/PopupMenu.h"
+#include "ui/ViewOrigin.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuExchange.h"
 
@@ -68,6 +69,11 @@ TEST_F(MenuExchangeDemoGoldenTest, ThePartnersPetMenuIsDrawnAtItsRow) {
     auto drawn = [&] {
         auto canvas = std::make_unique<WCanvas>(800, 600);
         canvas->Clear(0);
+        // As the game screen draws them (it draws the windows' menus, in
+        // front of every window): the window's open menus, then the window.
+        const ViewOrigin v = CurrentViewOrigin();
+        for (PopupMenu* m : g_popupMenus)
+            if (m->owner == trade.get() && m->IsOpen()) m->Draw(canvas.get(), nullptr, v.x, v.y);
         trade->Draw(canvas.get());
         return canvas;
     };
