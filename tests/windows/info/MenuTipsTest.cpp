@@ -119,8 +119,9 @@ private:
 };
 
 // Where the game's frame lays the windows that are on no stack: the server's
-// tip over the open windows for its whole life, the progress bar behind them.
-TEST_F(MenuTipsTest, TheFrameLaysTheTipOverTheOpenWindowsAndTheProgressBarUnder) {
+// tip comes by itself, so it lies behind the windows the player opened (the
+// quest log it names stays readable), as the progress bar does.
+TEST_F(MenuTipsTest, TheFrameLaysTheTipAndTheProgressBarUnderTheOpenWindows) {
     constexpr uint16_t kStackColour = 0x001F, kOwnColour = 0x07E0;
     Painted<MenuTips> open_window(250, 200, 300, 200, kStackColour);  // any window: on the stack here
     struct Case {
@@ -130,7 +131,7 @@ TEST_F(MenuTipsTest, TheFrameLaysTheTipOverTheOpenWindowsAndTheProgressBarUnder)
     };
     const Case cases[] = {
         {"the tip", [&] { g_game->windows->tips = std::make_unique<Painted<MenuTips>>(300, 250, 100, 40, kOwnColour); },
-         true},
+         false},
         {"the progress bar",
          [&] { g_game->windows->progress = std::make_unique<Painted<MenuProgress>>(300, 250, 100, 40, kOwnColour); },
          false},
