@@ -323,7 +323,9 @@ public:
     static void SetWholeCheckEvery(int n);
     const WholeCheck& LastWholeCheck() const { return whole_check_; }
     // Tests: the draw of each frame counted `nth` from 0 is left out of the
-    // search for changes, as a fault that skips a draw would (-1: none).
+    // search for changes, as a fault that skips a draw would (-1: none;
+    // kPlantSprites: every sprite drawn whole).
+    static constexpr int kPlantSprites = -2;
     static void PlantSkippedDraw(int nth);
     // Counts every change to the pixels (a source canvas drawn whole is
     // signed by it).

@@ -416,7 +416,8 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
     for (size_t i = 0; i < d.ops.size(); ++i) {
         DeferOp& op = d.ops[i];
         if (op.kind == kDeferCanvas) op.sig = Mix(op.sig, op.canvas->Version());
-        if (int(i) == planted || op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+        if (int(i) == planted || (planted == kPlantSprites && op.kind == kDeferSprite)) continue;
+        if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
         const int c0 = op.bx0 / kTile, c1 = (op.bx1 - 1) / kTile, r0 = op.by0 / kTile, r1 = (op.by1 - 1) / kTile;
         for (int r = r0; r <= r1; ++r) {
             uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
