@@ -13,7 +13,9 @@
 // to the canvas, caught by a canvas watcher) composed by plain SDL2 back to
 // front into the area the player sees; the same actors' sprites alone (each
 // layer's frame at its place, decoded with the actor's palette) composed by
-// SDL2 over a ground fill, as in bench_frame; and a memcpy of the frame.
+// SDL2 over a ground fill, as in bench_frame; a memcpy of the frame; and the
+// same frames composed whole (the canvas's changed-only composition off), with
+// the actors and with the player walking (the view scrolling).
 // Run: bench_game_frame (needs the 'demo' target built; ratios at the end, of
 // the processor time of the thread that runs the frames: the demo server's
 // thread is not the client's).
@@ -223,6 +225,21 @@ public:
         }
     }
     int Actors() const { return int(actors_.size()); }
+    // The player walks to and fro across the plaza (the view scrolls with
+    // him): a click on the ground whenever he stands.
+    void WalkStep() {
+        if (!g_hero) return;
+        if (g_hero->QueuedCount() == 0 && g_hero->CountDir == -1 && ++rest_ > 2) {
+            rest_ = 0;
+            const int x = walk_east_ ? 560 : 240;
+            walk_east_ = !walk_east_;
+            Move(x, 300);
+            g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, 300));
+            Frame();
+            g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, 300));
+        }
+        Frame();
+    }
     const std::vector<Person*>& People() const { return people_; }
     static int PersonsInWorld() {
         int n = 0;
@@ -310,6 +327,8 @@ private:
     std::vector<Actor> actors_;
     std::vector<Person*> people_;
     uint8_t record_[256] = {};
+    bool walk_east_ = true;
+    int rest_ = 0;
 };
 
 Session* g_session = nullptr;
@@ -329,6 +348,41 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
+
+// The frame the canvas composes whole, every draw as it comes (its changed-
+// only composition turned off): what the frame cost before it.
+class WholeFrames {
+public:
+    WholeFrames() : canvas_(g_app->CurrentCanvas()) { canvas_->SetDeferred(false); }
+    ~WholeFrames() { canvas_->SetDeferred(true); }
+    WholeFrames(const WholeFrames&) = delete;
+    WholeFrames& operator=(const WholeFrames&) = delete;
+
+private:
+    WCanvas* canvas_;
+};
+
+void BM_GameFrameWhole(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    const WholeFrames whole;
+    g_session->SetActors(int(state.range(0)));
+    g_session->Frames(60);
+    for (auto _ : state) g_session->Frame();
+    state.counters["actors"] = g_session->Actors();
+}
+BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
+
+// The player walking to and fro with 100 actors about: the view scrolls, so
+// most frames are composed whole; against the same walk composed whole.
+void BM_GameFrameWalking(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    std::unique_ptr<WholeFrames> whole;
+    if (state.range(0)) whole = std::make_unique<WholeFrames>();
+    g_session->SetActors(100);
+    g_session->Frames(30);
+    for (auto _ : state) g_session->WalkStep();
+}
+BENCHMARK(BM_GameFrameWalking)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One frame's draws onto the game's canvas as SDL2 surfaces, front first: each
 // picture the canvas was handed (an object, a canvas, a glyph, a picture of
@@ -608,7 +662,11 @@ int main(int argc, char** argv) {
             {"frame with 100 actors vs SDL2 of their sprites alone", "BM_GameFrame/100", "BM_SdlActorSprites/100", 1.5},
             {"frame with a full pool vs SDL2 of their sprites alone", "BM_GameFrame/" + pool,
              "BM_SdlActorSprites/" + pool, 0},
-            {"frame with no actors vs memcpy of a frame", "BM_GameFrame/0", "BM_MemcpyFrame", 0, true},
+            {"frame with no actors vs memcpy of a frame", "BM_GameFrame/0", "BM_MemcpyFrame", 2.0, true},
+            {"frame with no actors vs composed whole", "BM_GameFrame/0", "BM_GameFrameWhole/0", 0},
+            {"frame with 100 actors vs composed whole", "BM_GameFrame/100", "BM_GameFrameWhole/100", 0},
+            {"frame with a full pool vs composed whole", "BM_GameFrame/" + pool, "BM_GameFrameWhole/" + pool, 0},
+            {"walking view vs composed whole", "BM_GameFrameWalking/whole:0", "BM_GameFrameWalking/whole:1", 1.0},
             // cost growing at most linearly: twice the actors, at most twice the time
             {"100 actors vs none", "BM_GameFrame/100", "BM_GameFrame/0", 0, true},
             {"200 actors vs 100", "BM_GameFrame/200", "BM_GameFrame/100", 2.0, true},

@@ -133,6 +133,8 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
     // Both back canvases come from the program's canvas pool.
     canvases[0] = std::make_unique<PooledCanvas>(canvasW, canvasH);
     canvases[1] = std::make_unique<PooledCanvas>(canvasW, canvasH);
+    // A frame recomposes only the tiles whose draws changed since the last one.
+    for (auto& c : canvases) c->SetDeferred(true);
     cur_canvas = 0;
     windowed = 1;
     hwnd = nullptr;

@@ -25,6 +25,10 @@ std::function<std::unique_ptr<WBackend>()> g_windowBackendFactory;
 // Last presented frame (main thread).
 std::vector<uint16_t> g_lastFrame;
 bool g_haveLastFrame = false;
+// Which canvas frame it was, and where on the canvas.
+const WCanvas* g_lastCanvas = nullptr;
+uint64_t g_lastCanvasFrame = 0;
+int g_lastOriginX = 0, g_lastOriginY = 0, g_lastCanvasW = 0, g_lastCanvasH = 0;
 
 // What changed since the last present, found a band of rows at a time: at
 // most one rectangle a band, neighbours merged while that adds little.
@@ -78,6 +82,7 @@ void WResetBackend() {
     std::lock_guard<std::mutex> lock(g_backendMutex);
     g_backend.reset();
     g_haveLastFrame = false;
+    g_lastCanvas = nullptr;
 }
 
 void WPresentRegion(const WCanvas& canvas, int x, int y) {
@@ -90,6 +95,19 @@ void WPresentRegion(const WCanvas& canvas, int x, int y) {
     const bool repaint = backend.TakeRepaint();
     const bool whole = !g_haveLastFrame || repaint;
     if (!g_haveLastFrame) g_lastFrame.assign(size_t(kGameAreaW) * kGameAreaH, 0);
+    // A canvas that composed only what changed says where: when the frame it
+    // composed before this one was the last presented, from the same place,
+    // only the rows and columns of the tiles it redrew are compared.
+    const WCanvas::ChangedTiles changed = canvas.LastChanged();
+    const bool known = g_haveLastFrame && changed.known && g_lastCanvas == &canvas &&
+                       g_lastCanvasFrame + 1 == changed.frame && g_lastOriginX == x && g_lastOriginY == y &&
+                       g_lastCanvasW == canvas.GetW() && g_lastCanvasH == canvas.GetH();
+    g_lastCanvas = &canvas;
+    g_lastCanvasW = canvas.GetW();
+    g_lastCanvasH = canvas.GetH();
+    g_lastCanvasFrame = changed.frame;
+    g_lastOriginX = x;
+    g_lastOriginY = y;
     // The frame is written over the last one where it differs, and what
     // differed is kept: showing a frame costs more than making it (a texture
     // upload and a draw), and a standing player's frame changes in places (the
@@ -103,12 +121,27 @@ void WPresentRegion(const WCanvas& canvas, int x, int y) {
             const int cy = y + row;
             const bool on = cy >= y0 && cy < y1 && c0 < c1;
             const uint16_t* src = on ? canvas.Pixels() + size_t(cy) * size_t(canvas.GetW()) + size_t(x + c0) : nullptr;
-            bool changed = Refresh(dst, nullptr, 0, on ? c0 : kGameAreaW, lo, hi);
-            if (on) {
-                changed |= Refresh(dst + c0, src, c0, c1 - c0, lo, hi);
-                changed |= Refresh(dst + c1, nullptr, c1, kGameAreaW - c1, lo, hi);
+            bool differs = false;
+            if (known) {
+                // the black outside the canvas stays; inside, the redrawn tiles' columns
+                if (!on) continue;
+                const uint8_t* D = changed.dirty + size_t(cy / WCanvas::kTile) * size_t(changed.tiles_x);
+                for (int t = (x + c0) / WCanvas::kTile; t * WCanvas::kTile < x + c1; ++t) {
+                    if (!D[t]) continue;
+                    int t1 = t;
+                    while ((t1 + 1) * WCanvas::kTile < x + c1 && D[t1 + 1]) ++t1;
+                    const int a = std::max(t * WCanvas::kTile - x, c0), b = std::min((t1 + 1) * WCanvas::kTile - x, c1);
+                    differs |= Refresh(dst + a, src + (a - c0), a, b - a, lo, hi);
+                    t = t1;
+                }
+            } else {
+                differs = Refresh(dst, nullptr, 0, on ? c0 : kGameAreaW, lo, hi);
+                if (on) {
+                    differs |= Refresh(dst + c0, src, c0, c1 - c0, lo, hi);
+                    differs |= Refresh(dst + c1, nullptr, c1, kGameAreaW - c1, lo, hi);
+                }
             }
-            if (!changed) continue;
+            if (!differs) continue;
             if (top < 0) top = row;
             bottom = row + 1;
         }

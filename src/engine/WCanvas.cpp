@@ -6,6 +6,7 @@
 
 #include "engine/CanvasVectors.h"
 #include "engine/WBackend.h"
+#include "engine/WCanvasDefer.h"
 #include "engine/WObject.h"
 
 namespace {
@@ -263,6 +264,9 @@ bool WCanvas::Create(int w, int h) {
 }
 
 void WCanvas::Destroy() {
+    Touch();
+    recorded_whole_ = false;
+    if (deferral_) deferral_->Forget();
     pix_.Free();
     rem_.Free();
     full_.clear();
@@ -283,6 +287,7 @@ void WCanvas::Destroy() {
 // Every group open, no group covered; the pixels kept one by one at the end of
 // each row get their shares back.
 void WCanvas::OpenAll() {
+    Touch();
     rem_whole_ = false;
     std::fill(band_full_.begin(), band_full_.end(), 0);
     std::fill(band_stale_.begin(), band_stale_.end(), 0);
@@ -444,6 +449,8 @@ void WCanvas::Span(int x, int y, int n, const Src& source) {
 
 void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
     if (n <= 0 || a == 0) return;
+    if (Deferring()) return DeferSpan(x, y, n, nullptr, c, nullptr, a, false);
+    Touch();
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, nullptr, c, nullptr, a, false);
     if (a >= 255)
@@ -454,6 +461,8 @@ void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
 
 void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
+    if (Deferring()) return DeferSpan(x, y, n, src, 0, nullptr, a, key);
+    Touch();
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, nullptr, a, key);
     if (a >= 255) {
@@ -471,6 +480,17 @@ void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, 
 
 void WCanvas::ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint16_t* pal, unsigned a, bool key) {
     if (n <= 0 || a == 0) return;
+    if (Deferring()) {
+        // kept as the colours the indexes give: they compose the same
+        uint16_t colours[64];
+        for (int k = 0; k < n; k += 64) {
+            const int m = std::min(64, n - k);
+            for (int i = 0; i < m; ++i) colours[i] = pal[idx[k + i]];
+            DeferSpan(x + k, y, m, colours, 0, nullptr, a, key);
+        }
+        return;
+    }
+    Touch();
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) {
         uint16_t colours[64];
@@ -536,6 +556,8 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
 }
 
 void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
+    if (n > 0 && a != 0 && Deferring()) return DeferSpan(x, y, n, src, 0, alpha, a, key);
+    Touch();
     if (n <= 0 || a == 0) return;
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, alpha, a, key);
@@ -565,6 +587,8 @@ void WCanvas::ComposeCoverage(int x, int y, int n, const uint8_t* coverage, cons
 void WCanvas::ComposeCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
                               uint16_t c, unsigned a) {
     if (w <= 0 || h <= 0 || a == 0) return;
+    if (Deferring()) return DeferCoverage(x, y, w, h, stride, coverage, lut, c, a);
+    Touch();
     const WatchPicture picture(*this);
     const WatchRows watch(*this);
     if (Watcher* t = watch.Tell()) {
@@ -630,6 +654,7 @@ bool WCanvas::RectCovered(int x, int y, int w, int h) const {
 
 void WCanvas::Draw(const WObject& obj, int mode) {
     if (!IsValid() || !obj.IsValid()) return;
+    if (Deferring()) return DeferObject(obj, mode);
     BeginDraw();
     const WatchPicture picture(*this);
     obj.DrawFunc(*this, pos_x_, pos_y_, mode);
@@ -639,6 +664,7 @@ void WCanvas::DrawEx(const WObject& obj, int mode) { Draw(obj, mode); }
 
 void WCanvas::Draw(const WCanvas& src, int mode, int src_alpha) {
     if (&src == this || !IsValid() || !src.IsValid()) return;
+    if (Deferring()) return DeferCanvas(src, mode, src_alpha);
     BeginDraw();
     const WatchPicture picture(*this);
     src.source_done_.store(true, std::memory_order_relaxed);
@@ -663,6 +689,7 @@ void WCanvas::SetOvlRect(int w, int h) {
     int x1 = int(std::min<int64_t>(int64_t(pos_x_) + w, w_));
     int y1 = int(std::min<int64_t>(int64_t(pos_y_) + h, h_));
     if (x0 >= x1 || y0 >= y1) return;
+    if (Deferring()) return DeferRect(kDeferOvl, x0, y0, x1, y1);
     const WatchPicture picture(*this);
     // Opaque black composes exactly as a cover does: a pixel with nothing drawn
     // turns black, a partly drawn one keeps what it has, its open share black.
@@ -671,7 +698,11 @@ void WCanvas::SetOvlRect(int w, int h) {
 
 void WCanvas::CoverOutside(int x, int y, int w, int h) {
     if (!IsValid()) return;
+    if (Deferring())
+        return DeferRect(kDeferCover, x, y, int(std::min<int64_t>(int64_t(x) + std::max(w, 0), INT32_MAX)),
+                         int(std::min<int64_t>(int64_t(y) + std::max(h, 0), INT32_MAX)));
     BeginDraw();
+    Touch();
     rem_whole_ = false;
     // Groups wholly left of the rectangle end at or before x; those wholly right
     // of it start at or after x + w.
@@ -705,6 +736,13 @@ void WCanvas::Clear(uint16_t pixel) {
     source_done_.store(false, std::memory_order_relaxed);
     if (!IsValid()) return;
     if (watcher_) watcher_->Cleared(pixel);
+    if (defer_) return ComposeRecorded(pixel);
+    FillUncovered(pixel);
+    OpenAll();
+}
+
+// Whatever is still uncovered takes `pixel`.
+void WCanvas::FillUncovered(uint16_t pixel) {
     for (int y = 0; y < h_; ++y) {
         uint16_t* P = pix_.data() + size_t(y) * size_t(w_);
         uint8_t* R = rem_.data() + size_t(y) * size_t(w_);
@@ -743,7 +781,6 @@ void WCanvas::Clear(uint16_t pixel) {
                 P[x] = AddShare(P[x], pixel, share, false);
         }
     }
-    OpenAll();
 }
 
 bool WCanvas::ReleaseShares() {
@@ -763,6 +800,11 @@ bool WCanvas::ReleaseShares() {
 
 void WCanvas::Reset(int) {
     source_done_.store(false, std::memory_order_relaxed);
+    if (deferral_ && !replaying_ && deferral_->Recorded()) {
+        // the draws so far are the frame's: composed whole, as they came
+        ReplayAll();
+        recorded_whole_ = false;
+    }
     OpenAll();
 }
 

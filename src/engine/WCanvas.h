@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/WTypes.h"
@@ -53,7 +54,8 @@ public:
     // Change marking. `change` is the change (redraw) flag the drawers save, set
     // and restore (0 lowered, 1 raised, 2 raised for an animated piece);
     // `all_change` is the mark that the whole canvas must be recomposed this frame.
-    // The canvas keeps them as state; it recomposes the whole frame every frame.
+    // The canvas keeps them as state; what a frame recomposes a deferring canvas
+    // finds from the draws themselves (see SetDeferred).
     uint8_t change = 0;
     uint8_t all_change = 0;
     void Change() { change = 1; }
@@ -120,7 +122,13 @@ public:
     void Blit2DC(HDC dc);
 
     // --- pixel access, for the engine's objects, tests and tools ---
-    uint16_t* Pixels() { return pix_.data(); }
+    // Writing the pixels this way makes the next frame of a deferring canvas
+    // whole.
+    uint16_t* Pixels() {
+        Touch();
+        recorded_whole_ = false;
+        return pix_.data();
+    }
     const uint16_t* Pixels() const { return pix_.data(); }
     // The remaining shares, w x h bytes row after row (brought up to date first).
     const uint8_t* Remaining() const;
@@ -275,9 +283,82 @@ public:
         virtual void Cleared(uint16_t pixel) = 0;
     };
     // Null stops watching. The watcher is told from the thread that draws.
+    // A watched frame of a deferring canvas is composed whole, draw by draw.
     void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
 
+    // --- composing only what changed (WCanvasDefer.cpp) ---
+    // A deferring canvas records a frame's draws (copying what they draw from,
+    // or, for a sprite or a canvas drawn whole, a signature of it) and composes
+    // them at Clear. The canvas is cut into kTile x kTile tiles; a tile where the
+    // draws that touch it, in their order, are the same as in the last frame
+    // keeps the last frame's pixels, and the draws that touch the other tiles
+    // are replayed in order with the kept tiles covered. So the pixels equal a
+    // whole recompose. During the frame the coverage queries (SpanCovered,
+    // RectCovered, PartlyCoveredUnder, PlaceComposed) answer as if nothing were
+    // covered yet, which costs the callers only their short cuts.
+    static constexpr int kTile = 32;
+    void SetDeferred(bool on);
+    bool Deferred() const { return defer_; }
+    // Whether a draw now is recorded (deferring, not watched, not replaying).
+    bool Deferring() const { return defer_ && !replaying_ && !watcher_; }
+    // The tiles the last Clear recomposed, tiles_x x tiles_y flags (1 = redrawn)
+    // row after row; `known` false when that Clear did not record its frame (all
+    // pixels may have changed). `frame` counts the Clears.
+    struct ChangedTiles {
+        bool known = false;
+        const uint8_t* dirty = nullptr;
+        int tiles_x = 0, tiles_y = 0;
+        uint64_t frame = 0;
+    };
+    ChangedTiles LastChanged() const;
+    // The check of the changed-only composition: every nth frame of each
+    // deferring canvas is also composed whole, each draw as it was called,
+    // from the same last frame, and the two compared pixel for pixel (0: off).
+    struct WholeCheck {
+        uint64_t frames = 0;     // frames compared
+        uint64_t differing = 0;  // of them, frames whose pixels differed
+        int x = -1, y = -1;      // the first pixel that differed last
+        uint16_t ours = 0, whole = 0;
+    };
+    static void SetWholeCheckEvery(int n);
+    const WholeCheck& LastWholeCheck() const { return whole_check_; }
+    // Tests: the draw of each frame counted `nth` from 0 is left out of the
+    // search for changes, as a fault that skips a draw would (-1: none;
+    // kPlantSprites: every sprite drawn whole).
+    static constexpr int kPlantSprites = -2;
+    static void PlantSkippedDraw(int nth);
+    // Counts every change to the pixels (a source canvas drawn whole is
+    // signed by it).
+    uint64_t Version() const { return version_.load(std::memory_order_relaxed); }
+
 private:
+    struct Deferral;
+    struct DeferOp;
+    std::unique_ptr<Deferral> deferral_;
+    bool defer_ = false;
+    bool replaying_ = false;
+    bool recorded_whole_ = false;  // the pixels are the composition of the last recorded frame
+    WholeCheck whole_check_;
+    std::atomic<uint64_t> version_{0};
+    void Touch() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+    // The recording side of each drawing call (WCanvasDefer.cpp).
+    DeferOp& Record(int kind, int x0, int y0, int x1, int y1);
+    void DeferObject(const WObject& obj, int mode);
+    void DeferCanvas(const WCanvas& src, int mode, int src_alpha);
+    void DeferRect(int kind, int x0, int y0, int x1, int y1);
+    void DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
+                   bool key);
+    void DeferCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut, uint16_t c,
+                       unsigned a);
+    void DeferMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a);
+    void DeferLines(int x, int y, const Line* lines, int count, unsigned alpha);
+    void ReplayOp(const DeferOp& op);
+    void ReplayAll();
+    // Composes the recorded frame (the part of Clear a deferring canvas adds).
+    void ComposeRecorded(uint16_t pixel);
+    void FillUncovered(uint16_t pixel);
+    WCanvas* MirrorForFrame();
+
     class WatchRows;
     class WatchPicture;
     Watcher* watcher_ = nullptr;

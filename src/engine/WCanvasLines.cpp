@@ -282,6 +282,8 @@ void WCanvas::ComposeLines(int x, int y, const Line* lines, int count, unsigned 
     if (!IsValid() || !lines || count <= 0 || alpha == 0) return;
     alpha = std::min(alpha, 255u);
     BeginDraw();
+    if (Deferring()) return DeferLines(x, y, lines, count, alpha);
+    Touch();
     const WatchPicture picture(*this);
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell())

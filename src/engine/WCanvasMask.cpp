@@ -45,6 +45,8 @@ void WCanvas::ComposeMask(int x, int y, int w, int h, const MaskBlock& mask, uin
     const int cx1 = int(std::min<int64_t>(int64_t(x) + w, w_)), cy1 = int(std::min<int64_t>(int64_t(y) + h, h_));
     if (cx0 >= cx1 || cy0 >= cy1) return;
     BeginDraw();
+    if (Deferring()) return DeferMask(x, y, w, h, mask, c, a);
+    Touch();
     const WatchPicture picture(*this);
     const WatchRows watch(*this);
     if (Watcher* t = watch.Tell())
@@ -186,6 +188,9 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     Placing place;
     if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return true;
     BeginDraw();
+    // A recorded frame keeps the pieces: its caller draws them.
+    if (Deferring()) return false;
+    Touch();
     const auto [cx0, cy0, cx1, cy1, gend, g0, g1, at] = place;
     // First every pixel drawn on: open or covered, or nothing is drawn. Whether
     // every group the picture spans is open is found on the way.
@@ -235,12 +240,23 @@ WCanvas::Box WCanvas::PartlyCoveredUnder(int x, int y, int w, int h, const Compo
     Placing place;
     if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return Box{};
     BeginDraw();
+    if (Deferring()) {
+        // The whole of it: the caller draws its pieces, which are recorded.
+        const int grouped = groups_ << kShift;
+        const int x0 = place.cx0 < grouped ? place.cx0 & ~(7) : place.cx0;
+        const int x1 = place.cx1 <= grouped ? std::min((place.cx1 + 7) & ~(7), grouped) : place.cx1;
+        return Box{x0, place.cy0, x1, place.cy1};
+    }
     return ScanPartlyCovered(y, block, place);
 }
 
 void WCanvas::PlaceComposedOutside(int x, int y, int w, int h, const ComposedBlock& block, const Box& box) {
     Placing place;
     if (!IsValid() || !block.pixels || !block.shares || !place.Clip(x, y, w, h, w_, h_, groups_)) return;
+    // While recording, the box PartlyCoveredUnder gave holds all of it that
+    // lies on the canvas: nothing is left to place.
+    if (Deferring()) return;
+    Touch();
     PlaceRows(x, y, w, h, block, place, box);
 }
 

@@ -14,6 +14,7 @@
 
 class WCanvas;
 class WBitmap;
+class WSprite;
 struct WSpriteLines;
 struct WSpriteLineStore;
 
@@ -29,6 +30,10 @@ public:
     virtual void DrawFunc(WCanvas& dst, int x, int y, int mode) const = 0;
     // Hook kept for callers that apply an effect to an object; does nothing here.
     virtual void Affect(int) {}
+    // The sprite this object is, for a canvas that keeps a copy of what it
+    // draws (see WCanvas::SetDeferred); other objects are kept as the draws
+    // their DrawFunc makes.
+    virtual const WSprite* AsSprite() const { return nullptr; }
 
     // User data: the alpha of mode 3 (0..255) or, for mode 5, a 256-entry RGB565
     // palette. The palette is not owned; the caller keeps it alive while drawing.
@@ -89,6 +94,7 @@ public:
     // A second sprite over the same palette and data.
     bool Duplicate(WSprite& out) const;
     void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
+    const WSprite* AsSprite() const override { return this; }
 
     const uint8_t* Data() const { return data_; }
     size_t Size() const { return size_; }

@@ -56,6 +56,8 @@ TEST_F(MainAppTextTest, EachOperationDrawsWithItsFontOnTheCurrentCanvas) {
     app->cur_canvas = 1;  // the second back canvas is the current one
     WCanvas& canvas = *app->CurrentCanvas();
     ASSERT_EQ(&canvas, app->canvases[1].get());
+    // The bands are read while the frame is drawn: every draw composed as it comes.
+    canvas.SetDeferred(false);
     canvas.Reset();
     WCanvas expected(MainApp::kCanvasW, MainApp::kCanvasH);
 

@@ -162,6 +162,7 @@ FrameChecks::FrameChecks(bool english, bool readability) : english_(english), re
     g_watching = this;
     g_glyphDrawObserver = &Observe;
     g_windowDrawnObserver = &ObserveWindowDrawn;
+    WCanvas::SetWholeCheckEvery(kWholeCheckEvery);
 }
 
 FrameChecks::~FrameChecks() {
@@ -169,6 +170,7 @@ FrameChecks::~FrameChecks() {
         g_watching = nullptr;
         g_glyphDrawObserver = nullptr;
         g_windowDrawnObserver = nullptr;
+        WCanvas::SetWholeCheckEvery(0);
     }
 }
 
@@ -227,7 +229,26 @@ void FrameChecks::Fail(const std::string& key, const std::string& text) {
         ADD_FAILURE() << text;
 }
 
+void FrameChecks::CheckChangedOnly(const WCanvas& frame) {
+    const WCanvas::WholeCheck& c = frame.LastWholeCheck();
+    uint64_t& before = whole_differing_[&frame];
+    if (c.differing <= before) return;
+    before = c.differing;
+    const WCanvas* was = judging_;
+    judging_ = &frame;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "the frame composed where it changed differs from a whole recompose: pixel (%d, %d) is %04X, "
+                  "whole %04X (%llu of %llu frames compared differ)",
+                  c.x, c.y, unsigned(c.ours), unsigned(c.whole), static_cast<unsigned long long>(c.differing),
+                  static_cast<unsigned long long>(c.frames));
+    // One report per test: the first frame shows the fault.
+    Fail("changed-only", text);
+    judging_ = was;
+}
+
 void FrameChecks::CheckPresented(const WCanvas& frame) {
+    CheckChangedOnly(frame);
     const int x = frame.OriginX(), y = frame.OriginY();
     if (x >= 0 && y >= 0 && int64_t(x) + kGameAreaW <= frame.GetW() && int64_t(y) + kGameAreaH <= frame.GetH()) return;
     const WCanvas* was = judging_;

@@ -37,6 +37,7 @@
 // test (the same text in the same window fails once, not every frame).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -72,8 +73,14 @@ public:
     void EndFrame(const WCanvas& frame);
 
     // The view check, for a frame that is presented (the game loop's own
-    // canvas): the area shown at the canvas's origin lies on it.
+    // canvas): the area shown at the canvas's origin lies on it. It also runs
+    // CheckChangedOnly.
     void CheckPresented(const WCanvas& frame);
+    // While a FrameChecks watches, every kWholeCheckEvery-th frame of each
+    // canvas that composes only what changed is composed whole beside it:
+    // the pixels must agree. Reports the first frame that differed.
+    static constexpr int kWholeCheckEvery = 1;
+    void CheckChangedOnly(const WCanvas& frame);
 
     // The failures so far, each once (they are also reported to the test).
     const std::vector<std::string>& Failures() const { return failures_; }
@@ -140,6 +147,7 @@ private:
     std::vector<Glyph> glyphs_;
     std::set<std::string> seen_;
     std::vector<std::string> failures_;
+    std::map<const WCanvas*, uint64_t> whole_differing_;  // the whole check's count reported, per canvas
 };
 
 // The ground layer the game draws for its current view against the ground a

@@ -1,0 +1,509 @@
+// Composing only what changed: a deferring canvas records its frame's draws
+// and, at Clear, recomposes the tiles whose draws are not the same as the last
+// frame's (see WCanvas.h).
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "engine/WCanvas.h"
+#include "engine/WCanvasDefer.h"
+#include "engine/WObject.h"
+
+namespace {
+
+constexpr int kGroupShift = 3;
+constexpr int kTileGroups = WCanvas::kTile >> kGroupShift;
+constexpr size_t kNone = ~size_t(0);
+
+std::atomic<int> g_checkEvery{0};
+std::atomic<int> g_plantedSkip{-1};
+
+inline uint64_t Mix(uint64_t h, uint64_t v) {
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+inline uint64_t Mix(uint64_t h, const void* p) { return Mix(h, uint64_t(reinterpret_cast<uintptr_t>(p))); }
+inline uint64_t Pair(int a, int b) { return uint64_t(uint32_t(a)) | uint64_t(uint32_t(b)) << 32; }
+
+// A signature of n bytes, four lanes at a time so that it keeps pace with a copy.
+uint64_t HashBytes(const void* data, size_t n, uint64_t h) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    uint64_t l0 = h, l1 = h ^ 0x9E3779B97F4A7C15ull, l2 = h + 0x632BE59BD9B4E019ull, l3 = ~h;
+    size_t i = 0;
+    constexpr uint64_t k = 0x9FB21C651E98DF25ull;
+    for (; i + 32 <= n; i += 32) {
+        uint64_t v[4];
+        std::memcpy(v, b + i, 32);
+        l0 = (l0 ^ v[0]) * k;
+        l1 = (l1 ^ v[1]) * k;
+        l2 = (l2 ^ v[2]) * k;
+        l3 = (l3 ^ v[3]) * k;
+        l0 ^= l0 >> 29;
+        l1 ^= l1 >> 29;
+        l2 ^= l2 >> 29;
+        l3 ^= l3 >> 29;
+    }
+    uint64_t tail[4] = {};
+    std::memcpy(tail, b + i, n - i);
+    l0 = Mix(l0, tail[0]);
+    l1 = Mix(l1, tail[1]);
+    l2 = Mix(l2, tail[2]);
+    l3 = Mix(l3, tail[3]);
+    return Mix(Mix(Mix(Mix(l0, l1), l2), l3), n);
+}
+
+}  // namespace
+
+void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
+void WCanvas::PlantSkippedDraw(int nth) { g_plantedSkip.store(nth); }
+
+void WCanvas::SetDeferred(bool on) {
+    if (on == defer_) return;
+    if (!on && deferral_ && deferral_->Recorded()) ReplayAll();
+    defer_ = on;
+    recorded_whole_ = false;
+    if (on && !deferral_) deferral_ = std::make_unique<Deferral>();
+    if (deferral_) deferral_->Forget();
+}
+
+WCanvas::ChangedTiles WCanvas::LastChanged() const {
+    ChangedTiles t;
+    if (!deferral_) return t;
+    const Deferral& d = *deferral_;
+    t.known = defer_ && d.changes_known;
+    t.dirty = d.dirty.data();
+    t.tiles_x = d.tiles_x;
+    t.tiles_y = d.tiles_y;
+    t.frame = d.clears;
+    return t;
+}
+
+// ---------------------------------------------------------------- recording
+
+WCanvas::DeferOp& WCanvas::Record(int kind, int x0, int y0, int x1, int y1) {
+    Deferral& d = *deferral_;
+    DeferOp& op = d.ops.emplace_back();
+    op.kind = uint8_t(kind);
+    op.bx0 = std::clamp(x0, 0, w_);
+    op.by0 = std::clamp(y0, 0, h_);
+    op.bx1 = std::clamp(x1, op.bx0, w_);
+    op.by1 = std::clamp(y1, op.by0, h_);
+    return op;
+}
+
+WCanvas* WCanvas::MirrorForFrame() {
+    Deferral& d = *deferral_;
+    if (d.mirroring) return d.mirror.get();
+    const int every = g_checkEvery.load(std::memory_order_relaxed);
+    if (every <= 0 || d.clears % uint64_t(every) != 0) return nullptr;
+    if (!d.mirror || d.mirror->GetW() != w_ || d.mirror->GetH() != h_) {
+        d.mirror = std::make_unique<WCanvas>();
+        if (!d.mirror->Create(w_, h_)) return nullptr;
+    }
+    // The whole composition starts from the same last frame.
+    std::memcpy(d.mirror->pix_.data(), pix_.data(), size_t(w_) * size_t(h_) * sizeof(uint16_t));
+    d.mirror->OpenAll();
+    d.mirror->MoveTo(origin_x_, origin_y_);
+    d.mirroring = true;
+    return d.mirror.get();
+}
+
+void WCanvas::DeferObject(const WObject& obj, int mode) {
+    const WSprite* s = obj.AsSprite();
+    if (!s) {
+        // Kept as the draws it makes.
+        obj.DrawFunc(*this, pos_x_, pos_y_, mode);
+        return;
+    }
+    const int64_t left = int64_t(pos_x_) - s->AnchorX(), top = int64_t(pos_y_) - s->AnchorY();
+    const int64_t right = left + s->GetW(), bottom = top + s->GetH();
+    if (right <= 0 || bottom <= 0 || left >= w_ || top >= h_) return;
+    Deferral& d = *deferral_;
+    const auto palette = [&d](const uint16_t* p) -> uint64_t {
+        if (!p) return 0;
+        const size_t slot = (reinterpret_cast<uintptr_t>(p) >> 4) & (d.palette_at.size() - 1);
+        if (d.palette_at[slot] != p) {
+            d.palette_at[slot] = p;
+            d.palette_sig[slot] = HashBytes(p, 256 * sizeof(uint16_t), 0x5A1E77E);
+        }
+        return d.palette_sig[slot];
+    };
+    DeferOp& op = Record(kDeferSprite, int(std::max<int64_t>(left, 0)), int(std::max<int64_t>(top, 0)),
+                         int(std::min<int64_t>(right, w_)), int(std::min<int64_t>(bottom, h_)));
+    op.x = pos_x_;
+    op.y = pos_y_;
+    op.mode = uint8_t(mode);
+    op.index = d.sprite_count++;
+    if (op.index < d.sprites.size())
+        d.sprites[op.index] = *s;
+    else
+        d.sprites.push_back(*s);
+    uint64_t h = Mix(kDeferSprite, s->Data());
+    h = Mix(h, s->Size());
+    h = Mix(h, s->Palette());
+    h = Mix(h, palette(s->Palette()));
+    h = Mix(h, Pair(s->GetW(), s->GetH()));
+    h = Mix(h, Pair(s->AnchorX(), s->AnchorY()));
+    h = Mix(h, Pair(pos_x_, pos_y_));
+    // the user data counts only in the modes that read it
+    h = Mix(h, Pair(mode, mode == 3 ? s->GetUserData() : 0));
+    if (mode == 5) h = Mix(Mix(h, s->GetUserPalette()), palette(s->GetUserPalette()));
+    op.sig = h;
+    if (WCanvas* m = MirrorForFrame()) {
+        m->SetPos(pos_x_, pos_y_);
+        m->Draw(obj, mode);
+    }
+}
+
+void WCanvas::DeferCanvas(const WCanvas& src, int mode, int src_alpha) {
+    src.source_done_.store(true, std::memory_order_relaxed);
+    const int64_t right = int64_t(pos_x_) + src.w_, bottom = int64_t(pos_y_) + src.h_;
+    if (right <= 0 || bottom <= 0 || pos_x_ >= w_ || pos_y_ >= h_) return;
+    DeferOp& op = Record(kDeferCanvas, std::max(pos_x_, 0), std::max(pos_y_, 0), int(std::min<int64_t>(right, w_)),
+                         int(std::min<int64_t>(bottom, h_)));
+    op.x = pos_x_;
+    op.y = pos_y_;
+    op.mode = uint8_t(mode);
+    op.a = unsigned(src_alpha);
+    op.canvas = &src;
+    // The source's pixels are signed when the frame is composed.
+    uint64_t h = Mix(kDeferCanvas, &src);
+    h = Mix(h, Pair(src.w_, src.h_));
+    h = Mix(h, Pair(pos_x_, pos_y_));
+    op.sig = Mix(h, Pair(mode, mode == 3 ? src_alpha : 255));
+    if (WCanvas* m = MirrorForFrame()) {
+        m->SetPos(pos_x_, pos_y_);
+        m->Draw(src, mode, src_alpha);
+    }
+}
+
+void WCanvas::DeferRect(int kind, int x0, int y0, int x1, int y1) {
+    // A cover outside a rectangle can change any tile.
+    DeferOp& op = kind == kDeferCover ? Record(kind, 0, 0, w_, h_) : Record(kind, x0, y0, x1, y1);
+    op.x = x0;
+    op.y = y0;
+    op.w = x1;
+    op.h = y1;
+    op.sig = Mix(Mix(kind, Pair(x0, y0)), Pair(x1, y1));
+    if (WCanvas* m = MirrorForFrame()) {
+        if (kind == kDeferCover) {
+            m->CoverOutside(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            m->SetPos(x0, y0);
+            m->SetOvlRect(x1 - x0, y1 - y0);
+        }
+    }
+}
+
+void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
+                        bool key) {
+    Deferral& d = *deferral_;
+    const size_t at = colours ? d.Take(size_t(n) * 2) : kNone;
+    const size_t at2 = alphas ? d.Take(size_t(n)) : kNone;
+    DeferOp& op = Record(kDeferSpan, x, y, x + n, y + 1);
+    op.x = x;
+    op.y = y;
+    op.w = n;
+    op.c = c;
+    op.a = a;
+    op.key = key;
+    op.data = at;
+    op.data2 = at2;
+    uint64_t h = Mix(Mix(kDeferSpan, Pair(x, y)), Pair(n, int(a)));
+    h = Mix(h, Pair(c, key));
+    if (colours) {
+        std::memcpy(d.At(at), colours, size_t(n) * 2);
+        h = HashBytes(colours, size_t(n) * 2, h);
+    }
+    if (alphas) {
+        std::memcpy(d.At(at2), alphas, size_t(n));
+        h = HashBytes(alphas, size_t(n), h);
+    }
+    op.sig = h;
+    if (WCanvas* m = MirrorForFrame()) {
+        if (alphas)
+            m->ComposeAlpha(x, y, n, colours, alphas, a, key);
+        else if (colours)
+            m->ComposeCopy(x, y, n, colours, a, key);
+        else
+            m->ComposeRun(x, y, n, c, a);
+    }
+}
+
+void WCanvas::DeferCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
+                            uint16_t c, unsigned a) {
+    Deferral& d = *deferral_;
+    const size_t at = d.Take(size_t(w) * size_t(h)), at2 = d.Take(256);
+    for (int r = 0; r < h; ++r) std::memcpy(d.At(at) + size_t(r) * size_t(w), coverage + ptrdiff_t(r) * stride, w);
+    std::memcpy(d.At(at2), lut, 256);
+    DeferOp& op = Record(kDeferCoverage, x, y, x + w, y + h);
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    op.c = c;
+    op.a = a;
+    op.data = at;
+    op.data2 = at2;
+    uint64_t s = Mix(Mix(kDeferCoverage, Pair(x, y)), Pair(w, h));
+    s = Mix(s, Pair(c, int(a)));
+    s = HashBytes(d.At(at), size_t(w) * size_t(h), s);
+    op.sig = HashBytes(lut, 256, s);
+    if (WCanvas* m = MirrorForFrame()) m->ComposeCoverage(x, y, w, h, stride, coverage, lut, c, a);
+}
+
+void WCanvas::DeferMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a) {
+    Deferral& d = *deferral_;
+    // Rows w + kMaskPad apart after kMaskPad zeros: each row has its zeros on both sides.
+    const int stride = w + kMaskPad;
+    const size_t bytes = size_t(kMaskPad) + size_t(h) * size_t(stride);
+    const size_t at = d.Take(bytes);
+    uint8_t* dst = d.At(at);
+    std::memset(dst, 0, kMaskPad);
+    uint64_t s = Mix(Mix(kDeferMask, Pair(x, y)), Pair(w, h));
+    s = Mix(s, Pair(c, int(a)));
+    for (int r = 0; r < h; ++r) {
+        uint8_t* row = dst + kMaskPad + size_t(r) * size_t(stride);
+        std::memcpy(row, mask.alpha + ptrdiff_t(r) * mask.stride, size_t(w));
+        std::memset(row + w, 0, kMaskPad);
+    }
+    s = HashBytes(dst, bytes, s);
+    DeferOp& op = Record(kDeferMask, x, y, int(std::min<int64_t>(int64_t(x) + w, w_)),
+                         int(std::min<int64_t>(int64_t(y) + h, h_)));
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    op.stride = stride;
+    op.c = c;
+    op.a = a;
+    op.data = at;
+    op.sig = s;
+    if (WCanvas* m = MirrorForFrame()) m->ComposeMask(x, y, w, h, mask, c, a);
+}
+
+void WCanvas::DeferLines(int x, int y, const Line* lines, int count, unsigned alpha) {
+    Deferral& d = *deferral_;
+    // Each line's colours and alphas with their transparent padding; the
+    // kept Line holds offsets into the arena for its arrays.
+    const size_t at = d.Take(sizeof(Line) * size_t(count));
+    int64_t left = INT64_MAX, right = INT64_MIN;
+    uint64_t s = Mix(Mix(kDeferLines, Pair(x, y)), Pair(count, int(alpha)));
+    for (int r = 0; r < count; ++r) {
+        Line kept = lines[r];
+        const size_t n = size_t(std::max(kept.length, 0)) + 2 * kLinePad;
+        const size_t pix = d.Take(n * 2), al = d.Take(n);
+        std::memcpy(d.At(pix), kept.pixels - kLinePad, n * 2);
+        std::memcpy(d.At(al), kept.alphas - kLinePad, n);
+        s = Mix(s, Pair(kept.offset, kept.length));
+        s = Mix(s, Pair(kept.solid_from, kept.solid_to));
+        s = HashBytes(d.At(pix), n * 2, s);
+        s = HashBytes(d.At(al), n, s);
+        kept.pixels = reinterpret_cast<const uint16_t*>(pix);
+        kept.alphas = reinterpret_cast<const uint8_t*>(al);
+        std::memcpy(d.At(at) + sizeof(Line) * size_t(r), &kept, sizeof(Line));
+        if (kept.length > 0) {
+            left = std::min<int64_t>(left, int64_t(x) + kept.offset);
+            right = std::max<int64_t>(right, int64_t(x) + kept.offset + kept.length);
+        }
+    }
+    if (left >= right) left = right = 0;
+    DeferOp& op = Record(kDeferLines, int(std::clamp<int64_t>(left, 0, w_)), y, int(std::clamp<int64_t>(right, 0, w_)),
+                         int(std::min<int64_t>(int64_t(y) + count, h_)));
+    op.x = x;
+    op.y = y;
+    op.w = count;
+    op.a = alpha;
+    op.data = at;
+    op.sig = s;
+    if (WCanvas* m = MirrorForFrame()) m->ComposeLines(x, y, lines, count, alpha);
+}
+
+// ---------------------------------------------------------------- composing
+
+void WCanvas::ReplayOp(const DeferOp& op) {
+    Deferral& d = *deferral_;
+    switch (op.kind) {
+        case kDeferSprite:
+            SetPos(op.x, op.y);
+            Draw(d.sprites[op.index], op.mode);
+            break;
+        case kDeferCanvas: {
+            const bool done = op.canvas->source_done_.load(std::memory_order_relaxed);
+            SetPos(op.x, op.y);
+            Draw(*op.canvas, op.mode, int(op.a));
+            op.canvas->source_done_.store(done, std::memory_order_relaxed);
+            break;
+        }
+        case kDeferOvl:
+            SetPos(op.x, op.y);
+            SetOvlRect(op.w - op.x, op.h - op.y);
+            break;
+        case kDeferCover: CoverOutside(op.x, op.y, op.w - op.x, op.h - op.y); break;
+        case kDeferSpan: {
+            const auto* colours = op.data == kNone ? nullptr : reinterpret_cast<const uint16_t*>(d.At(op.data));
+            const uint8_t* alphas = op.data2 == kNone ? nullptr : d.At(op.data2);
+            if (alphas)
+                ComposeAlpha(op.x, op.y, op.w, colours, alphas, op.a, op.key);
+            else if (colours)
+                ComposeCopy(op.x, op.y, op.w, colours, op.a, op.key);
+            else
+                ComposeRun(op.x, op.y, op.w, op.c, op.a);
+            break;
+        }
+        case kDeferCoverage:
+            ComposeCoverage(op.x, op.y, op.w, op.h, op.w, d.At(op.data), d.At(op.data2), op.c, op.a);
+            break;
+        case kDeferMask:
+            ComposeMask(op.x, op.y, op.w, op.h, MaskBlock{d.At(op.data) + kMaskPad, op.stride}, op.c, op.a);
+            break;
+        case kDeferLines: {
+            static thread_local std::vector<Line> lines;
+            lines.resize(size_t(op.w));
+            std::memcpy(lines.data(), d.At(op.data), sizeof(Line) * size_t(op.w));
+            for (Line& ln : lines) {
+                ln.pixels = reinterpret_cast<const uint16_t*>(d.At(reinterpret_cast<size_t>(ln.pixels))) + kLinePad;
+                ln.alphas = d.At(reinterpret_cast<size_t>(ln.alphas)) + kLinePad;
+            }
+            ComposeLines(op.x, op.y, lines.data(), op.w, op.a);
+            break;
+        }
+        default: break;
+    }
+}
+
+void WCanvas::ReplayAll() {
+    Deferral& d = *deferral_;
+    const int px = pos_x_, py = pos_y_;
+    replaying_ = true;
+    for (const DeferOp& op : d.ops) ReplayOp(op);
+    replaying_ = false;
+    pos_x_ = px;
+    pos_y_ = py;
+    d.Drop();
+    d.mirroring = false;
+}
+
+void WCanvas::ComposeRecorded(uint16_t pixel) {
+    if (!deferral_) deferral_ = std::make_unique<Deferral>();
+    Deferral& d = *deferral_;
+    if (watcher_) {
+        // A watched frame was drawn as it came.
+        if (d.Recorded()) ReplayAll();
+        FillUncovered(pixel);
+        OpenAll();
+        recorded_whole_ = false;
+        d.changes_known = false;
+        d.mirroring = false;
+        ++d.clears;
+        return;
+    }
+    MirrorForFrame();  // a checked frame that drew nothing is compared too
+    const int tx = (w_ + kTile - 1) / kTile, ty = (h_ + kTile - 1) / kTile;
+    const size_t tiles = size_t(tx) * size_t(ty);
+    bool whole = !recorded_whole_ || pixel != d.last_pixel;
+    if (tx != d.tiles_x || ty != d.tiles_y) {
+        d.tiles_x = tx;
+        d.tiles_y = ty;
+        d.hash.assign(tiles, 0);
+        d.last_hash.assign(tiles, 0);
+        d.dirty.assign(tiles, 1);
+        whole = true;
+    }
+    // Each tile's signature: the draws over it, in their order.
+    std::fill(d.hash.begin(), d.hash.end(), 0x7E11ull);
+    const int planted = g_plantedSkip.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < d.ops.size(); ++i) {
+        DeferOp& op = d.ops[i];
+        if (op.kind == kDeferCanvas) op.sig = Mix(op.sig, op.canvas->Version());
+        if (int(i) == planted || (planted == kPlantSprites && op.kind == kDeferSprite)) continue;
+        if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+        const int c0 = op.bx0 / kTile, c1 = (op.bx1 - 1) / kTile, r0 = op.by0 / kTile, r1 = (op.by1 - 1) / kTile;
+        for (int r = r0; r <= r1; ++r) {
+            uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
+            for (int c = c0; c <= c1; ++c) H[c] = Mix(H[c], op.sig);
+        }
+    }
+    bool any = false;
+    for (size_t t = 0; t < tiles; ++t) {
+        const bool dirty = whole || d.hash[t] != d.last_hash[t];
+        d.dirty[t] = dirty;
+        any = any || dirty;
+    }
+    d.hash.swap(d.last_hash);
+    if (any) {
+        if (!whole) {
+            // The kept tiles are covered: the draws replayed leave them as they are.
+            rem_whole_ = false;
+            const int grouped = groups_ << kGroupShift;
+            std::vector<uint64_t> kept(size_t(row_words_), 0);
+            for (int r = 0; r < ty; ++r) {
+                std::fill(kept.begin(), kept.end(), 0);
+                const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
+                bool some = false;
+                for (int c = 0; c < tx; ++c) {
+                    if (D[c]) continue;
+                    some = true;
+                    for (int g = c * kTileGroups; g < std::min((c + 1) * kTileGroups, groups_); ++g)
+                        kept[size_t(g >> 6)] |= uint64_t(1) << (g & 63);
+                }
+                if (!some) continue;
+                const int y0 = r * kTile, y1 = std::min(h_, y0 + kTile);
+                for (int y = y0; y < y1; ++y) {
+                    const auto [P, R, F, O] = RowAt(y);
+                    for (int k = 0; k < row_words_; ++k) {
+                        F[k] |= kept[size_t(k)];
+                        O[k] &= ~kept[size_t(k)];
+                    }
+                    for (int x = grouped; x < w_; ++x)
+                        if (!D[x / kTile]) R[x] = 0;
+                    if ((y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+                }
+            }
+        }
+        const int px = pos_x_, py = pos_y_;
+        replaying_ = true;
+        for (const DeferOp& op : d.ops) {
+            if (!whole) {
+                if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+                const int c0 = op.bx0 / kTile, c1 = (op.bx1 - 1) / kTile, r0 = op.by0 / kTile,
+                          r1 = (op.by1 - 1) / kTile;
+                bool touches = false;
+                for (int r = r0; r <= r1 && !touches; ++r) {
+                    const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
+                    for (int c = c0; c <= c1 && !touches; ++c) touches = D[c] != 0;
+                }
+                if (!touches) continue;
+            }
+            ReplayOp(op);
+        }
+        replaying_ = false;
+        pos_x_ = px;
+        pos_y_ = py;
+        FillUncovered(pixel);
+        OpenAll();
+    }
+    d.Drop();
+    d.changes_known = true;
+    recorded_whole_ = true;
+    d.last_pixel = pixel;
+    ++d.clears;
+    if (d.mirroring) {
+        d.mirroring = false;
+        WCanvas& m = *d.mirror;
+        m.Clear(pixel);
+        ++whole_check_.frames;
+        const size_t n = size_t(w_) * size_t(h_);
+        const uint16_t* A = pix_.data();
+        const uint16_t* B = m.pix_.data();
+        if (std::memcmp(A, B, n * sizeof(uint16_t)) != 0) {
+            size_t i = 0;
+            while (A[i] == B[i]) ++i;
+            ++whole_check_.differing;
+            whole_check_.x = int(i % size_t(w_));
+            whole_check_.y = int(i / size_t(w_));
+            whole_check_.ours = A[i];
+            whole_check_.whole = B[i];
+        }
+    }
+}

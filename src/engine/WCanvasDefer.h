@@ -1,0 +1,80 @@
+// The record of a deferring canvas's frame (see WCanvas::SetDeferred): one
+// entry a drawing call, with a copy of what it draws from (or, for a sprite,
+// a copy of the sprite; for a canvas, the canvas), the box it can change and
+// a signature of what it draws there. Only the engine's canvas files include it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+
+enum WCanvasDeferKind : uint8_t {
+    kDeferSprite,    // sprites[index] at (x, y), `mode`
+    kDeferCanvas,    // canvas at (x, y), `mode`, alpha `a`
+    kDeferOvl,       // SetOvlRect over the box
+    kDeferCover,     // CoverOutside the rectangle (x, y)..(w, h) as corners
+    kDeferSpan,      // n = w pixels of row y: colours at data (or colour c), alphas at data2 (or none)
+    kDeferCoverage,  // w x h coverage at data (rows w apart), lut at data2
+    kDeferMask,      // w x h alphas at data, rows `stride` apart with kMaskPad zeros either side
+    kDeferLines,     // w lines at data (Line with offsets for pointers)
+};
+
+struct WCanvas::DeferOp {
+    uint8_t kind = 0;
+    uint8_t mode = 0;
+    bool key = false;
+    uint16_t c = 0;
+    int x = 0, y = 0, w = 0, h = 0, stride = 0;
+    unsigned a = 0;
+    const WCanvas* canvas = nullptr;
+    size_t index = 0, data = 0, data2 = 0;
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the box it can change, clipped to the canvas
+    uint64_t sig = 0;
+};
+
+struct WCanvas::Deferral {
+    std::vector<DeferOp> ops;
+    std::vector<WSprite> sprites;  // the sprites drawn, slots reused frame to frame
+    size_t sprite_count = 0;
+    std::vector<uint64_t> arena;  // copies of what the spans, masks and lines draw
+    size_t arena_used = 0;        // in bytes
+    // tiles: this frame's and the last frame's signature of the draws over each
+    int tiles_x = 0, tiles_y = 0;
+    std::vector<uint64_t> hash, last_hash;
+    std::vector<uint8_t> dirty;
+    uint16_t last_pixel = 0;
+    bool changes_known = false;
+    uint64_t clears = 0;
+    // the palettes signed this frame, by address
+    std::array<const uint16_t*, 64> palette_at{};
+    std::array<uint64_t, 64> palette_sig{};
+    // the whole composition the check compares with
+    std::unique_ptr<WCanvas> mirror;
+    bool mirroring = false;
+
+    bool Recorded() const { return !ops.empty(); }
+    // Drops what the frame recorded (the sprites' hold on their lines too).
+    void Drop() {
+        ops.clear();
+        for (size_t i = 0; i < sprite_count; ++i) sprites[i] = WSprite();
+        sprite_count = 0;
+        arena_used = 0;
+        palette_at.fill(nullptr);
+    }
+    // The pixels are no longer the last recorded frame's.
+    void Forget() {
+        Drop();
+        changes_known = false;
+    }
+    // Room for `bytes` bytes (8-aligned) in the arena; returns its offset.
+    size_t Take(size_t bytes) {
+        const size_t at = arena_used;
+        arena_used += (bytes + 7) & ~size_t(7);
+        if (arena.size() * 8 < arena_used) arena.resize(std::max(arena.size() * 2, arena_used / 8 + 1024));
+        return at;
+    }
+    uint8_t* At(size_t offset) { return reinterpret_cast<uint8_t*>(arena.data()) + offset; }
+};

@@ -1,0 +1,259 @@
+// A deferring canvas composes at the frame's end only the tiles whose draws
+// changed: over frames where pieces move, animate, appear and go, its pixels
+// equal those of a canvas that composes every draw as it comes; a frame like
+// the last one redraws nothing; the check that composes whole beside it finds
+// a draw wrongly left out of the changes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CanvasReference.h"
+#include "SpriteBytes.h"
+#include "engine/WBackend.h"
+#include "engine/WCanvas.h"
+#include "engine/WObject.h"
+
+namespace {
+
+using canvasref::Random;
+
+constexpr int W = 300, H = 200;  // past the groups of 8 and the tiles: W % 32 != 0, H % 32 != 0
+
+// What one frame draws, front first: every kind of drawing call the canvas
+// takes, each placed by the frame's state.
+struct Scene {
+    std::vector<uint16_t> pal = testsprite::Palette();
+    std::vector<uint16_t> pal2;
+    std::vector<uint8_t> data_a, data_b;
+    WSprite a, b;
+    WBitmap block{24, 10};
+    WAlphaBitmap glass;
+    WLine rule;
+    WCanvas source{40, 30};
+    std::vector<uint8_t> mask;
+    std::vector<uint8_t> coverage;
+    uint8_t lut[256];
+    std::vector<uint8_t> idx;
+    std::vector<uint16_t> colours;
+    // the state that moves
+    int ax = 40, ay = 50, bx = 200, by = 120, anim = 0, glyph_x = 100, ovl_x = 10, source_colour = 0x1234,
+        source_drawn = -1;
+    bool banner = true;
+
+    explicit Scene(Random& next) {
+        data_a = testsprite::Random(30, 20, next, 15, 18);
+        data_b = testsprite::Random(50, 40, next, 25, 38);
+        EXPECT_TRUE(a.Create(pal.data(), data_a.data(), data_a.size()));
+        EXPECT_TRUE(b.Create(pal.data(), data_b.data(), data_b.size()));
+        pal2 = pal;
+        for (uint16_t& p : pal2) p = uint16_t(~p);
+        block.Clear(0x07E0);
+        glass.Create(20, 20);
+        glass.ClearColor(0x001F);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) glass.ChannelLine(y)[x] = uint8_t(x * 12);
+        rule.Create(120, 0xFFFF);
+        const int stride = 12 + 2 * WCanvas::kMaskPad;
+        mask.assign(size_t(stride) * 6, 0);
+        for (int r = 0; r < 6; ++r)
+            for (int k = 0; k < 12; ++k) mask[size_t(r) * stride + WCanvas::kMaskPad + size_t(k)] = uint8_t(next(256));
+        for (int v = 0; v < 256; ++v) lut[v] = uint8_t(v < 17 ? v * 15 : 255);
+        coverage.resize(size_t(30) * 3);
+        for (uint8_t& v : coverage) v = uint8_t(next(17));
+        idx.resize(70);
+        for (uint8_t& v : idx) v = uint8_t(next(256));
+        colours.resize(50);
+        for (uint16_t& v : colours) v = next(3) ? uint16_t(next(65536)) : 0xF81F;
+    }
+
+    void Draw(WCanvas& c) {
+        // a banner over everything while shown, then the window-like pieces
+        if (banner) {
+            const int stride = 12 + 2 * WCanvas::kMaskPad;
+            c.ComposeMask(glyph_x, 10, 12, 6, {mask.data() + WCanvas::kMaskPad, stride}, 0xFFE0, 200);
+        }
+        c.SetPos(ovl_x, 160);
+        c.SetOvlRect(60, 20);
+        c.SetPos(5, 5);
+        c.Draw(block);
+        c.SetPos(250, 5);
+        c.Draw(glass);
+        c.SetPos(150, 40);
+        c.Draw(rule);
+        c.ComposeCoverage(20, 80, 30, 3, 30, coverage.data(), lut, 0x001F, 255);
+        c.ComposeIndexed(3, 90, 70, idx.data(), pal.data(), 255);
+        c.ComposeCopy(230, 91, 50, colours.data(), 255, true);
+        c.ComposeCopy(230, 92, 50, colours.data(), 120);
+        for (int y = 100; y < 103; ++y) c.FillSpan(-5, y, 60, 0x8410);
+        c.Plot(298, 198, 0xF800, 90);
+        // the figures: one walks, one animates its palette and alpha
+        c.SetPos(ax, ay);
+        c.Draw(a);
+        b.SetUserData(anim % 2 ? pal2.data() : pal.data());
+        c.SetPos(bx, by);
+        c.Draw(b, 5);
+        a.SetUserData(100 + 10 * (anim % 3));
+        c.SetPos(ax + 60, ay);
+        c.Draw(a, 3);
+        // a picture composed on a canvas of its own, then the ground
+        // composed again only when it changes (its every new frame counts as a change)
+        if (source_colour != source_drawn) {
+            source_drawn = source_colour;
+            source.FillSpan(0, 0, 40, uint16_t(source_colour));
+            for (int y = 1; y < 30; ++y) source.FillSpan(0, y, 40, uint16_t(0x2222 + y));
+        }
+        c.SetPos(120, 130);
+        c.Draw(source, 3, 180);
+        c.CoverOutside(0, 0, W - 12, H);  // the far right is never shown
+        for (int y = 0; y < H; ++y) c.FillSpan(0, y, W, uint16_t(0x0841 * (1 + y % 5)));
+    }
+};
+
+// Each frame's change to the scene.
+void Step(Scene& s, int f) {
+    switch (f % 6) {
+        case 0:
+            s.ax += 3;  // a walk step
+            break;
+        case 1:
+            s.by -= 1;
+            ++s.anim;  // the palette and the alpha animate
+            break;
+        case 2: break;  // nothing
+        case 3:
+            s.banner = !s.banner;
+            s.glyph_x += 40;
+            break;
+        case 4:
+            s.source_colour ^= 0x0F0F;
+            s.ovl_x += 33;
+            break;
+        case 5:
+            s.bx = s.bx > 100 ? s.bx - 70 : s.bx + 140;  // across tiles
+            break;
+    }
+}
+
+int DirtyTiles(const WCanvas& c) {
+    const WCanvas::ChangedTiles t = c.LastChanged();
+    int n = 0;
+    for (int i = 0; i < t.tiles_x * t.tiles_y; ++i) n += t.dirty[i];
+    return n;
+}
+
+void ExpectSamePixels(const WCanvas& ours, const WCanvas& whole, int frame) {
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (ours.PixelAt(x, y) != whole.PixelAt(x, y)) {
+                ADD_FAILURE() << "frame " << frame << ": pixel (" << x << ", " << y << ") is " << ours.PixelAt(x, y)
+                              << ", a whole recompose gives " << whole.PixelAt(x, y);
+                return;
+            }
+}
+
+TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
+    Random next{23};
+    Scene scene(next);
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    int nothing_changed = 0;
+    for (int f = 0; f < 30; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        Step(scene, f);
+        scene.Draw(ours);
+        scene.Draw(whole);
+        ours.Clear(f < 20 ? 0 : 0x4208);  // a new fill colour: every tile again
+        whole.Clear(f < 20 ? 0 : 0x4208);
+        ExpectSamePixels(ours, whole, f);
+        const int dirty = DirtyTiles(ours);
+        if (f == 0 || f == 20) {
+            EXPECT_EQ(dirty, ours.LastChanged().tiles_x * ours.LastChanged().tiles_y);
+        } else if (f % 6 == 2) {
+            EXPECT_EQ(dirty, 0) << "a frame like the last redraws nothing";
+            ++nothing_changed;
+        } else {
+            EXPECT_GT(dirty, 0);
+            EXPECT_LT(dirty, 40) << "of " << ours.LastChanged().tiles_x * ours.LastChanged().tiles_y;
+        }
+    }
+    EXPECT_GT(nothing_changed, 3);
+}
+
+TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
+    Random next{5};
+    Scene scene(next);
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    struct Quiet : WCanvas::Watcher {
+        void Row(int, int, int, const uint16_t*, uint16_t, const uint8_t*, unsigned, bool) override {}
+        void BeginPicture() override {}
+        void EndPicture() override {}
+        void Cleared(uint16_t) override {}
+    } quiet;
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        if (f == 3) ours.Pixels()[size_t(W) * 30 + 7] ^= 0xFFFF;  // written behind the canvas's back
+        if (f == 5) ours.SetWatcher(&quiet);
+        if (f == 6) ours.SetWatcher(nullptr);
+        scene.Draw(ours);
+        scene.Draw(whole);
+        ours.Clear(0);
+        whole.Clear(0);
+        ExpectSamePixels(ours, whole, f);
+    }
+}
+
+class CanvasDeferCheck : public ::testing::Test {
+protected:
+    void TearDown() override {
+        WCanvas::SetWholeCheckEvery(0);
+        WCanvas::PlantSkippedDraw(-1);
+    }
+};
+
+TEST_F(CanvasDeferCheck, TheWholeCheckPassesAndCatchesADrawWronglySkipped) {
+    Random next{41};
+    Scene scene(next);
+    WCanvas ours(W, H);
+    ours.SetDeferred(true);
+    WCanvas::SetWholeCheckEvery(1);
+    for (int f = 0; f < 12; ++f) {
+        Step(scene, f);
+        scene.Draw(ours);
+        ours.Clear(0);
+    }
+    EXPECT_EQ(ours.LastWholeCheck().frames, 12u);
+    EXPECT_EQ(ours.LastWholeCheck().differing, 0u);
+    // The walking figure's draw is left out of the changes: its old and new
+    // places keep the last frame's pixels. Without the banner it is the 42nd
+    // call recorded (the cover, the block's 10 rows, the glass's 20, the rule,
+    // the coverage, 2 for the indexes, 2 copies, 3 fills, the plot).
+    WCanvas::PlantSkippedDraw(41);
+    scene.banner = false;
+    for (int f = 12; f < 14; ++f) {
+        scene.ax += 5;
+        scene.Draw(ours);
+        ours.Clear(0);
+    }
+    EXPECT_GT(ours.LastWholeCheck().differing, 0u);
+    EXPECT_GE(ours.LastWholeCheck().x, 0);
+}
+
+TEST_F(CanvasDeferCheck, EveryNthFrameIsChecked) {
+    Random next{3};
+    Scene scene(next);
+    WCanvas ours(W, H);
+    ours.SetDeferred(true);
+    WCanvas::SetWholeCheckEvery(4);
+    for (int f = 0; f < 12; ++f) {
+        Step(scene, f);
+        scene.Draw(ours);
+        ours.Clear(0);
+    }
+    EXPECT_EQ(ours.LastWholeCheck().frames, 3u);
+    EXPECT_EQ(ours.LastWholeCheck().differing, 0u);
+}
+
+}  // namespace
