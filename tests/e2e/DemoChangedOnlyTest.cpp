@@ -1,7 +1,8 @@
 // The frame composes only what changed, and the frame checks compose every
-// frame whole beside it: in the world the two agree frame after frame, and a
-// fault that leaves the figures' draws out of the changes is caught as soon as
-// one of the town's people moves.
+// frame whole beside it: in the world the two agree frame after frame. (That
+// the check catches a draw wrongly left out is shown on the canvas itself, in
+// CanvasDeferTest: in the town a figure's name and shadow move with it and mark
+// its tiles, so a planted fault on the figures alone goes unseen here.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,33 +14,15 @@ namespace {
 
 using namespace demo_client;
 
-class DemoChangedOnlyTest : public DemoClientFixture {
-protected:
-    void TearDown() override {
-        WCanvas::PlantSkippedDraw(-1);
-        DemoClientFixture::TearDown();
-    }
-};
+class DemoChangedOnlyTest : public DemoClientFixture {};
 
-TEST_F(DemoChangedOnlyTest, AFigureLeftOutOfTheChangesFailsTheWholeCheck) {
+TEST_F(DemoChangedOnlyTest, TheWorldComposedFromItsChangesEqualsAWholeRecompose) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
     ASSERT_TRUE(canvas.Deferred()) << "the game's canvas composes every draw as it comes";
-    Frames(30);
-    const uint64_t checked = canvas.LastWholeCheck().frames;
-    EXPECT_GE(checked, 30u);
+    Frames(60);  // the town's people step and breathe
+    EXPECT_GE(canvas.LastWholeCheck().frames, 60u);
     EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
-
-    checks.report = false;
-    WCanvas::PlantSkippedDraw(WCanvas::kPlantSprites);
-    Frames(90);  // the town's people step and breathe
-    WCanvas::PlantSkippedDraw(-1);
-    checks.report = true;
-    EXPECT_GT(canvas.LastWholeCheck().differing, 0u);
-    bool reported = false;
-    for (const std::string& f : checks.Failures())
-        reported = reported || f.find("differs from a whole recompose") != std::string::npos;
-    EXPECT_TRUE(reported) << "the frame checks did not report the frames that differed";
 }
 
 }  // namespace
