@@ -409,6 +409,7 @@ void MainApp::Idle() {
 
     DrawScreens(canvas);
     Present(canvas);
+    compose_choice.AfterFrame(*canvas);
     if (g_game) g_game->force_redraw = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/WApplication.h"
 #include "engine/WCanvas.h"
+#include "engine/WComposeChoice.h"
 #include "engine/WTypes.h"
 #include "net/RecordView.h"
 #include "ui/MenuWindow.h"
@@ -92,6 +93,7 @@ public:
     int game_x_copy = 0;
     int game_y_copy = 0;
     int cur_canvas = 0;
+    WComposeChoice compose_choice;  // of the current canvas: changed tiles only, or whole
     std::unique_ptr<CharsetTable> charset_table;
     uint8_t windowed = 1;
 

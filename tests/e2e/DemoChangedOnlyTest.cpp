@@ -19,9 +19,11 @@ class DemoChangedOnlyTest : public DemoClientFixture {};
 TEST_F(DemoChangedOnlyTest, TheWorldComposedFromItsChangesEqualsAWholeRecompose) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
-    ASSERT_TRUE(canvas.Deferred()) << "the game's canvas composes every draw as it comes";
-    Frames(60);  // the town's people step and breathe
-    EXPECT_GE(canvas.LastWholeCheck().frames, 60u);
+    // The entry's whole frames make the canvas compose directly for a second;
+    // the plaza, where few tiles change, is composed from its changes again.
+    Frames(90);  // the town's people step and breathe
+    EXPECT_TRUE(canvas.Deferred()) << "the plaza's frames are composed whole";
+    EXPECT_GE(canvas.LastWholeCheck().frames, 30u);
     EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
 }
 

@@ -13,6 +13,7 @@
 #include "SpriteBytes.h"
 #include "engine/WBackend.h"
 #include "engine/WCanvas.h"
+#include "engine/WComposeChoice.h"
 #include "engine/WObject.h"
 
 namespace {
@@ -257,3 +258,42 @@ TEST_F(CanvasDeferCheck, EveryNthFrameIsChecked) {
 }
 
 }  // namespace
+
+// A view whose tiles mostly change frame after frame is composed directly for
+// a second, then from its changes again; a busy frame now and then changes
+// nothing. The pixels stay a whole recompose's throughout.
+TEST(CanvasDefer, ABusyViewIsComposedDirectlyForASecond) {
+    struct Case {
+        const char* what;
+        std::string frames;  // b: every tile changes (a new fill colour), q: like the last
+        bool deferred_after;
+    };
+    const Case cases[] = {
+        {"calm", "qqqqqq", true},
+        {"busy now and then", "qqbbqbbqbq", true},
+        {"busy three frames in a row", "qqbbb", false},
+        {"busy, then a second of direct frames", "qqbbb" + std::string(WComposeChoice::kDirectFrames, 'q'), true},
+        {"busy on and on", "bbb" + std::string(WComposeChoice::kDirectFrames, 'b') + "bbb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Random next{11};
+        Scene scene(next);
+        WCanvas ours(W, H), whole(W, H);
+        ours.SetDeferred(true);
+        WComposeChoice choice;
+        uint16_t fill = 0;
+        ours.Clear(fill);  // the first frame is whole: not counted
+        whole.Clear(fill);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            if (c.frames[f] == 'b') fill ^= 0x4208;
+            scene.Draw(ours);
+            scene.Draw(whole);
+            ours.Clear(fill);
+            whole.Clear(fill);
+            ExpectSamePixels(ours, whole, int(f));
+            choice.AfterFrame(ours);
+        }
+        EXPECT_EQ(ours.Deferred(), c.deferred_after);
+    }
+}
