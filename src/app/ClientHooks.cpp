@@ -85,16 +85,15 @@ void TellBannedWord(const char* notice) {
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(text, 0);
 }
 
-// A line too long to send was not sent: the player is told in the banner and
-// the chat box.
-constexpr int kLineTooLongLine = 2393;
-constexpr const char* kLineTooLongDefault = "内容过长，未能发送";
-
-void TellLineTooLong() {
-    const char* text = GetTextLineOr(kLineTooLongLine, kLineTooLongDefault);
+// A line that was not sent (too long, or no room in the connection's queue of
+// lines): the player is told in the banner and the chat box.
+void TellLineNotSent(int line, const char* fallback) {
+    const char* text = GetTextLineOr(line, fallback);
     if (NoticeBanner* banner = ShellBanner()) banner->Show(text);
     if (g_game && g_game->chat_box) g_game->chat_box->AddMessage(GbkToDisplay(text), 0);
 }
+void TellLineTooLong() { TellLineNotSent(2393, "内容过长，未能发送"); }
+void TellLineNotQueued() { TellLineNotSent(2399, "发送过快，本条未能发送"); }
 
 void ResetAppView() {
     if (!g_app) return;
@@ -244,6 +243,7 @@ void InstallClientHooks() {
     g_editFocusHooks.chat_open = [] { return g_game && g_game->chat_first != 0; };
     g_sendLineHooks.banned_word = TellBannedWord;
     g_sendLineHooks.line_too_long = TellLineTooLong;
+    g_sendLineHooks.line_not_queued = TellLineNotQueued;
     g_sendLineHooks.server_time = [](long long now) {
         const LoginSession& s = g_loginSession;
         return int(static_cast<long long>(s.server_time) + (now - s.server_time_local));

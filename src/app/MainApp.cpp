@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/Startup.h"
 #include "control/Walking.h"
@@ -112,15 +114,19 @@ bool CreateBanFilter() {
     return ok;
 }
 
-// The first of the packs opened at start-up that is there on disk but could
-// not be mounted (cut short, damaged, not an archive); nullptr when none is.
-// share.dat is judged by the word list read from it.
-const char* BrokenStartPack() {
+// The packs opened so far that are there on disk but could not be mounted (cut
+// short, damaged, not an archive): this object's own and every other the
+// start-up opened, each once. share.dat is judged by the word list read from it.
+std::vector<std::string> BrokenStartPacks() {
+    std::vector<std::string> broken;
     for (const char* pack : kPacks) {
         if (std::strcmp(pack, "menu/share.dat") == 0 || WFile::IsDataFileOpen(pack)) continue;
-        if (FileExists(ProgramFile(pack).c_str())) return pack;
+        if (FileExists(ProgramFile(pack).c_str())) broken.emplace_back(pack);
     }
-    return nullptr;
+    for (std::string& pack : WFile::UnreadablePacks())
+        if (pack != "menu/share.dat" && std::find(broken.begin(), broken.end(), pack) == broken.end())
+            broken.push_back(std::move(pack));
+    return broken;
 }
 
 }  // namespace
@@ -262,6 +268,19 @@ void MainApp::SetTitle() {
     window_.SetTitle(title.c_str());
 }
 
+bool MainApp::StartPacksReadable() {
+    const std::vector<std::string> broken = BrokenStartPacks();
+    if (broken.empty()) return true;
+    for (const std::string& pack : broken)
+        std::fprintf(stderr, "vdclient: %s is damaged or cut short: not a readable pack\n", pack.c_str());
+    char text[512];
+    std::snprintf(text, sizeof text, DisplayText("数据文件%s损坏,程序无法初始化,请重新更新!"), broken[0].c_str());
+    MessageBoxA(hwnd, GbkToDisplay(text), "", MB_OK);
+    start_failed = true;
+    PostQuitMessage(0);
+    return false;
+}
+
 bool MainApp::AfterCreate() {
     if (g_systemCodePage == 0) {
         if (!CreateBanFilter()) {
@@ -272,15 +291,8 @@ bool MainApp::AfterCreate() {
             return false;
         }
     }
-    if (const char* broken = BrokenStartPack()) {
-        std::fprintf(stderr, "vdclient: %s is damaged or cut short: not a readable pack\n", broken);
-        char text[512];
-        std::snprintf(text, sizeof text, DisplayText("数据文件%s损坏,程序无法初始化,请重新更新!"), broken);
-        MessageBoxA(hwnd, GbkToDisplay(text), "", MB_OK);
-        start_failed = true;
-        PostQuitMessage(0);
-        return false;
-    }
+    if (!StartPacksReadable()) return false;
+    packs_checked_at_create = true;
     canvases[0]->Reset(32);
     canvases[1]->Reset(32);
     if (!windowed) {
@@ -411,6 +423,7 @@ void MainApp::Idle() {
     Present(canvas);
     compose_choice.AfterFrame(*canvas);
     if (g_game) g_game->force_redraw = 0;
+    if (frame_count == 1 && packs_checked_at_create && !start_failed) StartPacksReadable();
 }
 
 void MainApp::DrawScreens(WCanvas* canvas) {

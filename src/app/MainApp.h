@@ -33,6 +33,13 @@ public:
     // --- the engine's operations ---
     const WMessageMap* GetMessageEntries() const override;
     bool AfterCreate() override;
+    // Names every pack opened at start-up that is there but cannot be read and
+    // fails the start (a message, start_failed, the loop asked to end); true
+    // when all could be read. Run by AfterCreate and after the first frame,
+    // which opens the first screens' packs.
+    bool StartPacksReadable();
+    // AfterCreate went through: the first frame checks the start's packs again.
+    bool packs_checked_at_create = false;
     void BeforeExit() override {}
     void Idle() override;
     bool CreateMainWindow() override;

@@ -57,7 +57,15 @@ struct PackTable {
     std::unordered_map<std::string, std::vector<Hit>> index;
     // Packs PhysicsFS would not let go of (kept, never expected to happen).
     std::vector<std::unique_ptr<Pack>> stuck;
+    // Packs there on disk that could not be mounted, as opened, each once.
+    std::vector<std::string> unreadable;
 };
+
+void NoteUnreadablePack(PackTable& t, const char* name) {
+    for (const std::string& u : t.unreadable)
+        if (u == name) return;
+    t.unreadable.emplace_back(name);
+}
 
 // Never destroyed: PhysicsFS may still refer to mounted memory at exit.
 PackTable& Table() {
@@ -516,9 +524,12 @@ bool WFile::OpenDataFile(const char* name) {
     // another kind after the check is never opened.
     uint64_t size = 0;
     const int fd = OpenCheckedFile(disk.c_str(), kMaxPackFileBytes, &size);
-    if (fd < 0) return false;
     PackTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
+    if (fd < 0) {
+        NoteUnreadablePack(t, name);
+        return false;
+    }
     if (Pack* p = FindPack(t, key)) {  // opened meanwhile by another thread
         close(fd);
         ++p->refs;
@@ -527,7 +538,15 @@ bool WFile::OpenDataFile(const char* name) {
     auto pack = std::make_unique<Pack>();
     pack->key = key;
     pack->stem = StemOf(key);
-    return MountPack(t, std::move(pack), disk, fd, size);
+    if (MountPack(t, std::move(pack), disk, fd, size)) return true;
+    NoteUnreadablePack(t, name);
+    return false;
+}
+
+std::vector<std::string> WFile::UnreadablePacks() {
+    PackTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return t.unreadable;
 }
 
 bool WFile::OpenDataFileFromMemory(const char* name, const void* bytes, size_t size) {
@@ -573,6 +592,7 @@ void WFile::CloseAll() {
     PackTable& t = Table();
     std::lock_guard<std::mutex> lock(t.mutex);
     while (!t.packs.empty()) Unmount(t, t.packs.back().get());
+    t.unreadable.clear();
 }
 
 bool WFile::Exists(const char* member) { return ExistsIn(true, member); }

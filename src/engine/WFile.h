@@ -43,6 +43,10 @@ public:
     static bool OpenDataFileFromMemory(const char* pack, const void* bytes, size_t size);
     static void CloseDataFile(const char* pack);
     static bool IsDataFileOpen(const char* pack);
+    // The packs OpenDataFile found on disk but could not mount (cut short,
+    // damaged, not an archive, too large), by the names they were opened with,
+    // each once, oldest first. CloseAll forgets them.
+    static std::vector<std::string> UnreadablePacks();
     static int DataFileRefCount(const char* pack);
     // Closes every pack (shutdown, tests).
     static void CloseAll();

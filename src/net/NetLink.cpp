@@ -82,6 +82,7 @@ void NetLink::Connect(const char* address) {
     phase = Phase::Greeting;
     out_of_phase = 0;
     in_queue_.Clear();
+    queued_before_ = in_queue_.Queued();
     ResetTaken();
     if (refused) PushStatus(NetStatusConnectFailed);
     if (!refused) AwaitAnswer();
@@ -98,6 +99,9 @@ void NetLink::Close() {
             conn_socket_.Shutdown();
         }
     }
+    // Without a receive thread no socket is open (the thread closes it as it
+    // ends): there is nothing for a close command to do.
+    if (!thread_running_.load()) return;
     const unsigned char cmd[2] = {0xFF, 0xFF};
     PushCommand(cmd, 2);
 }
@@ -124,9 +128,11 @@ int NetLink::Send(const void* data, int length) {
     }
     buf[0] = static_cast<unsigned char>((count + 2) & 0xFF);
     buf[1] = static_cast<unsigned char>((count + 2) >> 8);
-    PushCommand(buf, count + 2);
+    // A line that does not fit is refused, never an older one dropped; the
+    // room of a connect and a close command stays free.
+    const bool queued = cmd_ring_.PushIfRoom(buf, count + 2, kCommandReserve) == 0;
     OPENSSL_cleanse(buf, sizeof buf);
-    return 1;
+    return queued ? 1 : 0;
 }
 
 int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
@@ -163,6 +169,8 @@ int NetLink::NextEntry(unsigned char*& rec) {
                 AnswerCame();
                 PushStatus(NetStatusNoAnswer);
             }
+            // Fed bytes (no receive thread) that wait for room are framed by the taker.
+            if (!thread_.joinable()) FrameBacklog(0);
             if (!in_queue_.TakeAll(rx_cache_, &rx_pos_, &rx_end_)) {
                 ResetTaken();
                 return -1;
@@ -206,15 +214,15 @@ bool NetLink::IsConnected() const {
 // ---------------------------------------------------------------- rings
 
 int NetLink::PushIncoming(const void* bytes, int length) {
-    int dropped = in_queue_.Push(bytes, length);
+    int dropped = in_queue_.PushOver(bytes, length);
     if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
     return dropped;
 }
 
 int NetLink::PushCommand(const void* bytes, int length) {
-    int dropped = cmd_ring_.Push(bytes, length);
-    if (dropped > 0) cmd_drops_.Add(dropped, "net: command queue full, %llu older command(s) dropped\n");
-    return dropped;
+    const int r = cmd_ring_.PushIfRoom(bytes, length);
+    if (r < 0) std::fprintf(stderr, "net: command queue full, a command of %d bytes not queued\n", length);
+    return r;
 }
 
 void NetLink::DropReport::Add(int dropped, const char* format) {
@@ -233,7 +241,9 @@ int NetLink::PopIncoming(void* buffer) { return Receive(buffer, kMaxRecord); }
 
 int NetLink::PopCommand(void* buffer) { return cmd_ring_.Pop(buffer, kCommandBufferSize); }
 
-bool NetLink::HasIncoming() const { return rx_pos_ < rx_end_ || !in_queue_.Empty(); }
+bool NetLink::HasIncoming() const {
+    return rx_pos_ < rx_end_ || !in_queue_.Empty() || (!thread_.joinable() && backlog_);
+}
 
 bool NetLink::HasCommand() const { return stop.load() == 0 && !cmd_ring_.Empty(); }
 
@@ -301,10 +311,14 @@ int NetLink::Resync(const unsigned char* buffer, int count) {
     return n;
 }
 
-void NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
-    const int dropped =
-        records == 1 ? in_queue_.Push(bytes, length) : in_queue_.PushRun(bytes, length, run_lengths_.data(), records);
-    if (dropped > 0) in_drops_.Add(dropped, "net: incoming queue full, %llu older record(s) dropped\n");
+bool NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
+    const int r = records == 1 ? in_queue_.TryPush(bytes, length)
+                               : in_queue_.TryPushRun(bytes, length, run_lengths_.data(), records);
+    if (r != RecordQueue::kNoRoom) return true;
+    // The queue is full: the run waits in the receive buffer for the taker.
+    backlog_ = true;
+    backlog_room_ = length + 2 * records;
+    return false;
 }
 
 namespace {
@@ -473,9 +487,13 @@ void NetLink::FrameRecords() {
     // run; records are at least 2 bytes, so runs of at most half of it always do.
     const int max_record = in_queue_.MaxPayload(), max_run = in_queue_.MaxRun(), max_run_bytes = max_run / 2;
     int run_start = 0, run_end = 0, run_records = 0;
+    backlog_ = false;
+    // Queues the run being framed; false when the queue lacks room for it: the
+    // framing stops at the run's start and goes on once the taker made room.
     auto flush = [&] {
-        if (run_records > 0) QueueRun(buf + run_start, run_end - run_start, run_records);
+        const bool queued = run_records == 0 || QueueRun(buf + run_start, run_end - run_start, run_records);
         run_records = 0;
+        return queued;
     };
     int pos = 0;
     bool resyncing = false;
@@ -491,13 +509,20 @@ void NetLink::FrameRecords() {
         if (r > 0) {
             resyncing = false;
             if (r > max_record) {  // too large for the queue: refused, as a lone push would be
-                flush();
+                if (!flush()) {
+                    pos = run_start;
+                    break;
+                }
                 pos += r;
                 continue;
             }
             // A run holds records back to back (padding between records ends it)
             // and fits the queue's largest run.
-            if (run_records > 0 && (pos != run_end || pos + r - run_start + 2 * (run_records + 1) > max_run)) flush();
+            if (run_records > 0 && (pos != run_end || pos + r - run_start + 2 * (run_records + 1) > max_run) &&
+                !flush()) {
+                pos = run_start;
+                break;
+            }
             if (run_records == 0) run_start = pos;
             lengths[run_records++] = uint16_t(r);
             pos += r;
@@ -512,22 +537,31 @@ void NetLink::FrameRecords() {
             pos = run_end = int(p - buf);
             continue;
         }
-        flush();  // the status records keep their place among the records
+        if (!flush()) {  // the status records keep their place among the records
+            pos = run_start;
+            break;
+        }
         if (r == 0 && !resyncing) break;
+        if (in_queue_.Room() < kResyncRoom) {  // what a resynchronisation queues waits for room too
+            backlog_ = true;
+            backlog_room_ = kResyncRoom;
+            break;
+        }
         if (r < 0) {
             resyncing = true;
             PushStatus(NetStatusBadFraming);
         }
         pos += Resync(buf + pos, count);
     }
-    if (pos == 0) return;
+    if (pos == 0 && run_records == 0) return;
     // What follows the framed bytes (an incomplete record, a partial block) moves
     // to the start of the receive buffer.
     if (run_records >= 2 && in_queue_.HandOver(rbuf_, kRunRoom + run_start, run_end - run_start, lengths, run_records,
                                                kRunRoom + pos, filled_ - pos, kRunRoom)) {
         run_records = 0;
     } else {
-        flush();
+        if (!flush()) pos = run_start;
+        if (pos == 0) return;
         if (pos < filled_) std::memmove(Rx(), Rx() + pos, size_t(filled_ - pos));
     }
     filled_ -= pos;
@@ -629,8 +663,11 @@ bool FramesCleanly(const unsigned char* bytes, int count) {
 }  // namespace
 
 bool NetLink::PlainGreetingLeads(int total) const {
+    // Bytes 0-3 of a greeting are never read: whether they happen to frame as
+    // a record says nothing. A greeting is told by its plain flag and by the
+    // records that follow it from byte 7.
     const unsigned char* b = Rx();
-    return b[4] == 0 && !FramesCleanly(b, total) && FramesCleanly(b + kGreetingSize, total - kGreetingSize);
+    return b[4] == 0 && FramesCleanly(b + kGreetingSize, total - kGreetingSize);
 }
 
 void NetLink::ProcessArrival(int n) {
@@ -683,7 +720,7 @@ void NetLink::ProcessArrival(int n) {
     }
     const bool full = filled_ >= kReceiveBufferSize;
     if (ready_ == filled_ || full) FrameRecords();
-    if (filled_ >= kReceiveBufferSize) {
+    if (filled_ >= kReceiveBufferSize && !backlog_) {
         // Nothing could be framed out of a full buffer: the stream is beyond repair.
         PushStatus(NetStatusBadFraming);
         std::memset(rbuf_.data(), 0, rbuf_.size());
@@ -705,6 +742,7 @@ int NetLink::Feed(const void* bytes, int length) {
 void NetLink::ResetReceiveBuffer() {
     if (!rbuf_.empty()) std::memset(rbuf_.data(), 0, rbuf_.size());
     filled_ = ready_ = 0;
+    backlog_ = false;
 }
 
 void NetLink::EnsureReceiveBuffer() {
@@ -712,6 +750,7 @@ void NetLink::EnsureReceiveBuffer() {
     rbuf_.resize(size_t(kRxStorage));
     run_lengths_.resize(size_t(RecordQueue(kIncomingRingSize).MaxRun() / 2 + 1));
     filled_ = ready_ = 0;
+    backlog_ = false;
 }
 
 void NetLink::ReleaseReceiveBuffer() {
@@ -720,6 +759,14 @@ void NetLink::ReleaseReceiveBuffer() {
     std::vector<unsigned char>().swap(rbuf_);
     std::vector<uint16_t>().swap(run_lengths_);
     filled_ = ready_ = 0;
+    backlog_ = false;
+}
+
+bool NetLink::FrameBacklog(int wait_ms) {
+    if (!backlog_) return true;
+    if (!in_queue_.WaitRoom(backlog_room_, wait_ms)) return false;
+    FrameRecords();
+    return !backlog_;
 }
 
 // ---------------------------------------------------------------- receive thread
@@ -733,6 +780,7 @@ void NetLink::CloseSocket() {
     std::lock_guard<std::mutex> lock(socket_mutex_);
     conn_socket_.Close();
     close_requested_.store(false);
+    backlog_ = false;  // what waited for room belongs to the connection that ended
 }
 
 void NetLink::FailLink() {
@@ -746,7 +794,8 @@ void NetLink::ThreadProc() {
     ResetReceiveBuffer();
     std::vector<unsigned char> cmd(static_cast<size_t>(kCommandBufferSize));
     for (;;) {
-        WaitStop(10);
+        // Framed records waiting for room: the wait for the taker is the pause.
+        if (!backlog_) WaitStop(10);
         while (HasCommand()) {
             int n = PopCommand(cmd.data());
             if (n <= 0) break;
@@ -763,6 +812,7 @@ void NetLink::ThreadProc() {
         if (open) ReceiveStep();
     }
     CloseSocket();
+    ResetReceiveBuffer();  // a backlog of the ended connection is not framed later
     // The batch already taken is the main thread's (it may be dispatching from it
     // now); Connect sets it aside.
     in_queue_.Clear();
@@ -836,6 +886,9 @@ void NetLink::RunConnect(const char* text) {
 }
 
 void NetLink::ReceiveStep() {
+    // While the queue lacks room for what was framed, the socket is not read:
+    // the server's bytes wait in the connection (its window closes), none is lost.
+    if (backlog_ && !FrameBacklog(10)) return;
     int p = conn_socket_.Peek();
     if (p == TcpSocket::kTimedOut) return;
     if (close_requested_.load()) {

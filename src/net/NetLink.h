@@ -82,6 +82,9 @@ public:
     // The ring holds one longest record and its 3-byte frame.
     static constexpr int kIncomingRingSize = int(RecordView::kBufferSize) + 3;
     static constexpr int kCommandRingSize = 4096;
+    // Room in the command ring that lines leave free: a connect command (the
+    // longest address and its frame) and a close command always fit.
+    static constexpr int kCommandReserve = 2 + (2 + 60 + 1) + 2 * (2 + 2);
     static constexpr int kMaxSend = 2045;
     static constexpr int kMaxRecord = int(RecordView::kBufferSize);  // the Receive buffer size
     static constexpr int kReceiveBufferSize = 196634;
@@ -117,7 +120,8 @@ public:
     void Close();
     // Pads (to the next multiple of 16 above the length), enciphers and queues one
     // line. During the key exchange the bytes go out as they are. Returns 0 when it
-    // refuses the data (null, empty, longer than 2,045 bytes), otherwise 1.
+    // refuses the data (null, empty, longer than 2,045 bytes, or the command ring
+    // lacks room for it: a queued line is never dropped), otherwise 1.
     int Send(const void* data, int length);
     // timeGetTime() when SendLine last queued a line here; 0 before any.
     uint32_t last_line_at = 0;
@@ -210,7 +214,10 @@ public:
         return n;
     }
 
-    // Rings.
+    // Rings. PushIncoming queues a record of the link's own (a status record),
+    // past the queue's count when it lacks room rather than dropping any.
+    // PushCommand queues a command when it fits (0), or refuses it (-1): a
+    // queued command is never dropped.
     int PushIncoming(const void* bytes, int length);
     int PushCommand(const void* bytes, int length);
     // Once the link is stopped, ends its receive thread and gives back the room
@@ -300,6 +307,9 @@ public:
 
     // Incoming records lost to a full queue or too large for the Receive buffer.
     uint64_t DroppedRecords() const { return in_queue_.Dropped() + rx_dropped_.load(); }
+    // Records queued for the main thread on this connection (since Connect),
+    // status records included.
+    uint64_t RecordsQueued() const { return in_queue_.Queued() - queued_before_; }
 
     // Fields shared with the rest of the client.
     void* window = nullptr;  // the main window, stored by start-up
@@ -330,10 +340,23 @@ private:
     void ProcessArrival(int n);
     void ReplyToGreeting();
     // Whether the `total` bytes waiting for the greeting are a plain greeting with
-    // records behind it (and not records that came without a greeting).
+    // records behind it (and not records that came without a greeting): byte 4
+    // is the plain flag and the bytes from 7 frame as records.
     bool PlainGreetingLeads(int total) const;
     void AcceptKeyBlock(int total);
+    // Frames the ready bytes into the queue. When the queue lacks room the
+    // framing stops there (backlog_): the bytes wait in the receive buffer and
+    // the socket is not read until the taker made room (FrameBacklog).
     void FrameRecords();
+    // Waits up to `wait_ms` for the room the backlog needs, then frames again;
+    // true when no backlog is left. The receive thread's, or the taker's when
+    // bytes are fed without one.
+    bool FrameBacklog(int wait_ms);
+    bool backlog_ = false;
+    int backlog_room_ = 0;
+    uint64_t queued_before_ = 0;
+    // The room a resynchronisation's three status records take.
+    static constexpr int kResyncRoom = (4 + 2) + (6 + 2) + (kMaxResyncText + 4 + 2);
     void DecipherBlocks(unsigned char* data, int length);
 
     // Counts dropped records and prints them at most once a second.
@@ -345,7 +368,7 @@ private:
         uint32_t last = 0;
         bool reported = false;
     };
-    DropReport in_drops_, cmd_drops_;
+    DropReport in_drops_;
     RecordQueue in_queue_{kIncomingRingSize, kRxStorage};
     // The entries the main thread has taken out of in_queue_ in one go and hands
     // out record by record through Receive (main thread only); rx_pos_ is the next
@@ -395,8 +418,9 @@ private:
         return NextEntry(rec);
     }
     int NextEntry(unsigned char*& rec);
-    // Queues the run of `records` complete records framed back to back at `bytes`.
-    void QueueRun(const unsigned char* bytes, int length, int records);
+    // Queues the run of `records` complete records framed back to back at `bytes`;
+    // false (and a backlog) when the queue lacks room for it.
+    bool QueueRun(const unsigned char* bytes, int length, int records);
     // The lengths of the records of the run being framed (receive thread only).
     std::vector<uint16_t> run_lengths_;
     std::atomic<uint64_t> rx_dropped_{0};

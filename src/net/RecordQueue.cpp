@@ -109,14 +109,18 @@ int RecordQueue::DropFromRun(const Run& run, int deficit) {
 }
 
 // Called with the lock held; the sizes are checked by the caller.
-int RecordQueue::Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
+int RecordQueue::Append(Full full, const unsigned char* head, int head_length, const uint16_t* index, int index_count,
                         const unsigned char* body, int body_length) {
     const int index_length = 2 * index_count;
     const int need = head_length + index_length + body_length;
     const int counted = index_count > 0 ? need - kRunHeader : need;
+    const bool lacks = head_ < tail_ && capacity_ - 1 - Counted() < counted;
+    if (lacks && full == Full::Refuse) return kNoRoom;
     if (data_.empty()) data_.resize(size_t(storage_));
     int dropped = 0;
-    while (head_ < tail_ && capacity_ - 1 - Counted() < counted) {
+    // Past the count, the storage's spare room takes it; only a full storage drops.
+    const bool past = full == Full::GoPast && int(data_.size()) - (tail_ - head_) >= need;
+    while (!past && head_ < tail_ && capacity_ - 1 - Counted() < counted) {
         const unsigned char* e = data_.data() + head_;
         const int left = tail_ - head_;
         const int size = left >= 2 ? e[0] | (e[1] << 8) : 0;
@@ -151,6 +155,7 @@ int RecordQueue::Append(const unsigned char* head, int head_length, const uint16
     out += head_length + index_length;
     if (body_length > 0) std::memcpy(out, body, size_t(body_length));
     tail_ += need;
+    queued_ += uint64_t(index_count > 0 ? index_count : 1);
     return dropped;
 }
 
@@ -173,30 +178,60 @@ void RecordQueue::WriteRunHeader(unsigned char* out, int length, const uint16_t*
     }
 }
 
-int RecordQueue::Push(const void* record, int length) {
+int RecordQueue::Push(const void* record, int length) { return PushSingle(Full::DropOldest, record, length); }
+
+int RecordQueue::TryPush(const void* record, int length) { return PushSingle(Full::Refuse, record, length); }
+
+int RecordQueue::PushOver(const void* record, int length) { return PushSingle(Full::GoPast, record, length); }
+
+int RecordQueue::PushSingle(Full full, const void* record, int length) {
     if (!record || length < 0 || length > MaxPayload()) return -1;
     const unsigned char head[2] = {static_cast<unsigned char>((length + 2) & 0xFF),
                                    static_cast<unsigned char>((length + 2) >> 8)};
     int dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        dropped = Append(head, 2, nullptr, 0, static_cast<const unsigned char*>(record), length);
+        dropped = Append(full, head, 2, nullptr, 0, static_cast<const unsigned char*>(record), length);
     }
-    not_empty_.notify_all();
+    if (dropped != kNoRoom) not_empty_.notify_all();
     return dropped;
 }
 
 int RecordQueue::PushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records) {
+    return PushRecords(Full::DropOldest, bytes, length, lengths, records);
+}
+
+int RecordQueue::TryPushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records) {
+    return PushRecords(Full::Refuse, bytes, length, lengths, records);
+}
+
+int RecordQueue::PushRecords(Full full, const unsigned char* bytes, int length, const uint16_t* lengths, int records) {
     if (!bytes || !lengths || records < 2 || length < 2 || length > 0xFFFF || records > 0xFFFF ||
         length + 2 * records > MaxRun())
         return -1;
     int dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        dropped = Append(nullptr, kRunHeader, lengths, records, bytes, length);
+        dropped = Append(full, nullptr, kRunHeader, lengths, records, bytes, length);
     }
-    not_empty_.notify_all();
+    if (dropped != kNoRoom) not_empty_.notify_all();
     return dropped;
+}
+
+int RecordQueue::Room() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return capacity_ - 1 - Counted();
+}
+
+bool RecordQueue::WaitRoom(int room, int ms) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return not_full_.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms),
+                              [&] { return head_ == tail_ || capacity_ - 1 - Counted() >= room; });
+}
+
+uint64_t RecordQueue::Queued() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queued_;
 }
 
 bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int length, const uint16_t* lengths, int records,
@@ -217,6 +252,7 @@ bool RecordQueue::HandOver(std::vector<unsigned char>& buffer, int at, int lengt
         head_ = index_at;
         tail_ = at + length;
         runs_ = 1;
+        queued_ += uint64_t(records);
     }
     not_empty_.notify_all();
     return true;
@@ -251,6 +287,8 @@ bool RecordQueue::TakeAll(std::vector<unsigned char>& buffer, int* begin, int* e
     *begin = head_;
     *end = tail_;
     head_ = tail_ = runs_ = 0;
+    // (Notified under the lock: the framer waiting for room may end the queue's life.)
+    not_full_.notify_all();
     return true;
 }
 
@@ -263,6 +301,7 @@ void RecordQueue::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     head_ = tail_ = runs_ = 0;
     set_aside_.clear();
+    not_full_.notify_all();
 }
 
 void RecordQueue::ReleaseIfEmpty() {

@@ -16,12 +16,16 @@
 //                  never changes how the rest are cut.
 // Room is counted as a ring of `capacity` bytes would count it: each record its
 // bytes and the two of its length (a run's header takes room of the storage but
-// none of the count), and the count stays below `capacity`. When a new entry
-// lacks room the oldest records are dropped one at a time until it fits, a run
-// losing its first records and keeping the rest: the queue keeps what the ring
-// keeps, and the newest entry is always kept. The records a login cannot do
-// without (the session greeting, the link's own status records) are never lost
-// that way: one dropped is set aside (a few at most) and handed out first.
+// none of the count), and the count stays below `capacity`. The link's framer
+// never loses a record: it asks for room (TryPush, TryPushRun) and, refused,
+// stops reading until the taker made room (WaitRoom); its own status records
+// (PushOver) go past the count into the storage's spare room. Push and PushRun
+// are the ring's way: when a new entry lacks room the oldest records are
+// dropped one at a time until it fits, a run losing its first records and
+// keeping the rest, and the newest entry is always kept. The records a login
+// cannot do without (the session greeting, the link's own status records) are
+// never lost that way: one dropped is set aside (a few at most) and handed out
+// first.
 #pragma once
 #include <bit>
 #include <condition_variable>
@@ -53,6 +57,8 @@ class RecordQueue {
 public:
     static constexpr int kRunHeader = 6;
     static constexpr int kMaxSetAside = 4;
+    // TryPush and TryPushRun: the entry lacks room and was not queued.
+    static constexpr int kNoRoom = -2;
     // A record set aside instead of dropped: the session greeting (type 73,
     // subtype 1) and the status records the link makes (type 255, codes below 16).
     static bool MustKeep(const unsigned char* record, int length) {
@@ -112,6 +118,20 @@ public:
     // and is not checked here: the taker checks it (IndexCoversRun) before it
     // cuts by it, and the next entry starts at the run's end whatever it says.
     int PushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records);
+    // The same, but an entry that lacks room is not queued (kNoRoom) and nothing
+    // is dropped. An empty queue takes every entry the checks above let in.
+    int TryPush(const void* record, int length);
+    int TryPushRun(const unsigned char* bytes, int length, const uint16_t* lengths, int records);
+    // Appends one record without dropping any: past the count when it lacks
+    // room, into the storage's spare room (the oldest records go only when the
+    // storage itself is full). For the link's few status records.
+    int PushOver(const void* record, int length);
+    // The room left in the count (negative once PushOver went past it).
+    int Room() const;
+    // Waits until the count has `room` bytes free, at most `ms` milliseconds.
+    bool WaitRoom(int room, int ms) const;
+    // Records queued so far (single records and the records of runs).
+    uint64_t Queued() const;
 
     // Appends a run of `records` (at least 2) complete records that lie at `at` in
     // the framer's own `buffer`, without copying them, when the queue is empty:
@@ -141,8 +161,12 @@ public:
     uint64_t Dropped() const;
 
 private:
-    int Append(const unsigned char* head, int head_length, const uint16_t* index, int index_count,
+    // What Append does when the entry lacks room.
+    enum class Full : uint8_t { DropOldest, Refuse, GoPast };
+    int Append(Full full, const unsigned char* head, int head_length, const uint16_t* index, int index_count,
                const unsigned char* body, int body_length);
+    int PushSingle(Full full, const void* record, int length);
+    int PushRecords(Full full, const unsigned char* bytes, int length, const uint16_t* lengths, int records);
     // Drops the fewest first records of the run at head_ that free `deficit`
     // bytes of the count (all of them when that is not enough); returns how many.
     int DropFromRun(const Run& run, int deficit);
@@ -160,6 +184,8 @@ private:
     int runs_ = 0;                                       // run entries queued
     std::vector<std::vector<unsigned char>> set_aside_;  // single entries, oldest first
     uint64_t dropped_ = 0;
+    uint64_t queued_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable not_empty_;
+    mutable std::condition_variable not_full_;
 };

@@ -69,6 +69,17 @@ int RecordRing::Push2(const void* head, int head_length, const void* body, int b
     return dropped;
 }
 
+int RecordRing::PushIfRoom(const void* payload, int length, int reserve) {
+    if (!payload || length < 0 || length >= capacity_ - 2 || reserve < 0) return -1;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (capacity_ - 1 - Used() < length + 2 + reserve) return -1;
+        PushLocked(static_cast<const unsigned char*>(payload), length, nullptr, 0);
+    }
+    not_empty_.notify_all();
+    return 0;
+}
+
 int RecordRing::Pop(void* buffer, int capacity) {
     if (!buffer) return 0;
     std::lock_guard<std::mutex> lock(mutex_);

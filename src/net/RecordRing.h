@@ -1,8 +1,9 @@
 // A byte ring of length-prefixed records between two threads, guarded by its own
 // lock. A record is a 16-bit little-endian length L (counting its own two bytes)
 // and L - 2 payload bytes; any byte may wrap to the ring's start. One byte always
-// stays free, so a full ring never looks empty. When a new record lacks room the
-// oldest records are dropped until it fits: the newest record is always kept.
+// stays free, so a full ring never looks empty. When a new record lacks room,
+// Push drops the oldest records until it fits (the newest record is always
+// kept); PushIfRoom refuses it instead.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -25,6 +26,10 @@ public:
     int Push(const void* payload, int length);
     // Appends one record made of two parts (a header and a body) without a copy.
     int Push2(const void* head, int head_length, const void* body, int body_length);
+    // Appends one record only when it fits with `reserve` bytes still free after
+    // it; nothing is dropped. Returns 0, or -1 when it is refused (as Push
+    // refuses, or for want of room).
+    int PushIfRoom(const void* payload, int length, int reserve = 0);
     // Removes the oldest record and copies its payload into `buffer`; returns the
     // payload length, 0 when the ring is empty or `buffer` is null. A record larger
     // than `capacity` is dropped (counted in Dropped) and the next one is taken.

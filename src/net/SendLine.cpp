@@ -67,8 +67,11 @@ int SendLine(char* line, int length) {
         std::memmove(line, line + 1, size_t(length));  // the NUL moves along
         --length;
     }
+    if (length > NetLink::kMaxSend) return TellLineTooLong();
     int sent = g_net ? g_net->Send(line, length) : 0;
     if (sent) g_net->last_line_at = timeGetTime();
+    // A line the connection had no room for is not sent: the player is told.
+    if (!sent && g_net && length > 0 && g_sendLineHooks.line_not_queued) g_sendLineHooks.line_not_queued();
     if (masked) TellBannedWord();
     return sent ? 1 : 0;
 }

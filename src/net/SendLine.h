@@ -8,7 +8,9 @@
 // Sends one line (`length` bytes without the terminating NUL). The buffer may be
 // changed in place: converted from Big5 in Big5 mode, chat and login lines masked
 // by the banned-word filter, a leading line feed removed. A login line holding a
-// banned word is not sent; a masked line is sent and the player is told.
+// banned word is not sent; a masked line is sent and the player is told. A line
+// longer than the connection takes (2,045 bytes) or one its full queue has no
+// room for is not sent either, and the player is told.
 // Returns 1 when the line was queued on the connection, 0 when it was not (no
 // connection, a line the connection refuses, or a refused login line).
 int SendLine(char* line, int length);
@@ -48,6 +50,8 @@ struct SendLineHooks {
     std::function<int(long long localNow)> server_time;
     // A line too long to send was not sent.
     std::function<void()> line_too_long;
+    // A line was not sent: the connection's queue of lines had no room for it.
+    std::function<void()> line_not_queued;
 };
 extern SendLineHooks g_sendLineHooks;
 

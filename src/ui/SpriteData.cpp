@@ -140,6 +140,10 @@ std::vector<uint8_t> MirrorSpriteData(const uint8_t* data, size_t size) {
 }
 
 int ReportedPictureLoad(const char* path, int result) {
+    if (result == kPictureOverBudget) {
+        if (path) ReportMissingData(path, "past the memory budget of the pictures");
+        return kPictureLoadError;
+    }
     if (result != 0 && path) ReportMissingData(path, WFile::Exists(path) ? "unreadable" : "not found");
     return result;
 }

@@ -19,6 +19,10 @@ class WFile;
 
 // What every picture loader returns for a member it cannot use.
 constexpr int kPictureLoadError = 0x72464C45;
+// A loader's own result for a picture that the pictures' memory budget
+// (PictureShare) has no room for: ReportedPictureLoad names it as such and
+// gives kPictureLoadError.
+constexpr int kPictureOverBudget = -2;
 // 256 RGB565 entries.
 constexpr size_t kPaletteBytes = 512;
 // Anchor x, anchor y, width, height.
@@ -57,7 +61,7 @@ constexpr size_t kMaxPictureMemberBytes = size_t(32) << 20;
 int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]);
 
 // Passes a picture loader's result through, noting a failed load of `path` in
-// the missing-data report ("not found" or "unreadable").
+// the missing-data report ("not found", "unreadable", or past the budget).
 int ReportedPictureLoad(const char* path, int result);
 
 // Left-right mirror image of sprite data of `size` bytes: the anchor x becomes

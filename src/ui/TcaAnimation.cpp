@@ -12,14 +12,19 @@ void TcaAnimation::Release() {
     palette = nullptr;
     buffer.reset();
     buffer_size = 0;
+    share_.Set(0);
 }
 
 int TcaAnimation::Load(const char* path, int offset, int length) {
-    return ReportedPictureLoad(path, LoadImpl(path, offset, length, true));
+    const int r = LoadImpl(path, offset, length, true);
+    if (r != 0) share_.Set(0);
+    return ReportedPictureLoad(path, r);
 }
 
 int TcaAnimation::LoadFile(const char* path, int withFrames) {
-    return ReportedPictureLoad(path, LoadImpl(path, 0, 0, withFrames != 0));
+    const int r = LoadImpl(path, 0, 0, withFrames != 0);
+    if (r != 0) share_.Set(0);
+    return ReportedPictureLoad(path, r);
 }
 
 int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFrames) {
@@ -57,6 +62,8 @@ int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFr
     const int64_t dataBytes = span - headerBytes - tableBytes;  // palette and frames
     if (dataBytes < int64_t(kPaletteBytes)) return kPictureLoadError;
 
+    // The data is kept while the animation is: its share of the budget first.
+    if (!share_.Set(size_t(dataBytes))) return kPictureOverBudget;
     std::unique_ptr<uint8_t[]> data(new uint8_t[size_t(dataBytes)]);
     std::vector<uint8_t> table(static_cast<size_t>(tableBytes));
     if (!ReadExact(file, data.get(), kPaletteBytes) || !ReadExact(file, table.data(), table.size()) ||

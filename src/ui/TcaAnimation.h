@@ -46,5 +46,7 @@ public:
     std::unique_ptr<FrameSprite[]> frames;  // count frames; null = nothing loaded
 
 private:
+    // The kept data's share of the pictures' memory budget.
+    PictureShare share_;
     int LoadImpl(const char* path, int offset, int length, bool withFrames);
 };

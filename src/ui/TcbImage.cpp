@@ -12,10 +12,13 @@ void TcbImage::Release() {
     palette = nullptr;
     buffer.reset();
     buffer_size = 0;
+    share_.Set(0);
 }
 
 int TcbImage::Load(const char* path, int offset, int length) {
-    return ReportedPictureLoad(path, LoadUnreported(path, offset, length));
+    const int r = LoadUnreported(path, offset, length);
+    if (r != 0) share_.Set(0);
+    return ReportedPictureLoad(path, r);
 }
 
 int TcbImage::LoadUnreported(const char* path, int offset, int length) {
@@ -36,6 +39,8 @@ int TcbImage::LoadUnreported(const char* path, int offset, int length) {
     }
     if (rest < int64_t(kPaletteBytes + kSpriteHeaderBytes)) return kPictureLoadError;
 
+    // The data is kept while the picture is: its share of the budget first.
+    if (!share_.Set(size_t(rest))) return kPictureOverBudget;
     std::unique_ptr<uint8_t[]> data(new uint8_t[size_t(rest)]);
     if (!ReadExact(file, data.get(), size_t(rest))) return kPictureLoadError;
     const auto* pal = reinterpret_cast<const uint16_t*>(data.get());

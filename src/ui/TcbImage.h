@@ -41,6 +41,8 @@ public:
     WSprite sprite;
 
 private:
+    // The kept data's share of the pictures' memory budget.
+    PictureShare share_;
     // Load without the missing-data report.
     int LoadUnreported(const char* path, int offset, int length);
 };

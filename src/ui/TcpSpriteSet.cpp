@@ -20,10 +20,13 @@ void TcpSpriteSet::Release() {
     frames.reset();
     frame_data.clear();
     frame_data.shrink_to_fit();
+    share_.Set(0);
 }
 
 int TcpSpriteSet::Load(const char* path, int offset, int length) {
-    return ReportedPictureLoad(path, LoadUnreported(path, offset, length));
+    const int r = LoadUnreported(path, offset, length);
+    if (r != 0) share_.Set(0);
+    return ReportedPictureLoad(path, r);
 }
 
 int TcpSpriteSet::LoadUnreported(const char* path, int offset, int length) {
@@ -151,6 +154,10 @@ int TcpSpriteSet::LoadUnreported(const char* path, int offset, int length) {
         if (bytes.empty() || !made[size_t(i)].Create(palette, bytes.data(), bytes.size())) return kPictureLoadError;
     }
 
+    // The frames' data is kept while the set is: its share of the budget.
+    size_t kept = 0;
+    for (const std::vector<uint8_t>& bytes : data) kept += bytes.size();
+    if (!share_.Set(kept)) return kPictureOverBudget;
     // The frames point into the inner buffers, which keep their place when the
     // table of buffers moves.
     frame_data = std::move(data);

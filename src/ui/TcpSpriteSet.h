@@ -54,6 +54,8 @@ public:
     std::unique_ptr<FrameSprite[]> frames;  // count frames; null = nothing loaded
 
 private:
+    // The kept frames' share of the pictures' memory budget.
+    PictureShare share_;
     // Load without the missing-data report.
     int LoadUnreported(const char* path, int offset, int length);
 };

@@ -498,7 +498,16 @@ std::vector<Row> HostileRows(int flood_seconds) {
              }
              return HostileServerTest::Answer(s);
          },
-         true},
+         true, false,
+         // Every record of the flood was taken: the link lost none on the way
+         // (play went on only once nothing waited in the link).
+         [flood_seconds](TestServer&) -> std::string {
+             const uint64_t flood = uint64_t(flood_seconds) * 100 * 100;
+             const uint64_t lost = g_net ? g_net->DroppedRecords() : 0, taken = g_net ? g_net->RecordsQueued() : 0;
+             if (lost) return std::to_string(lost) + " records lost";
+             if (taken < flood) return std::to_string(taken) + " records taken of the flood's " + std::to_string(flood);
+             return "";
+         }},
         // The world's memory is given back in the frames after play ends.
         {"a close on a player in the world", Outcome::PlayEnds,
          [](TestServer& s) {

@@ -400,23 +400,56 @@ TEST_F(NetLinkFeed, LargestRecordIsKeptOneByteMoreIsDropped) {
     EXPECT_EQ(recs[0], after);
 }
 
-TEST_F(NetLinkFeed, FullIncomingQueueDropsTheOldestRecords) {
-    Plain();
-    ByteVec big = TestServer::LongRecord(1, ByteVec(20000, 3));
+// More records between two takes than the queue holds: none is dropped. What
+// the queue has no room for waits in the receive buffer (the receive thread
+// reads no more meanwhile) and comes out in order once the queue was taken.
+TEST_F(NetLinkFeed, RecordsPastAFullQueueWaitAndComeOutInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<ByteVec> records;
+    };
+    auto many = [](int count, size_t payload) {
+        std::vector<ByteVec> out;
+        for (int i = 0; i < count; ++i) {
+            ByteVec r = TestServer::ShortRecord(uint8_t(20 + i % 50), ByteVec(payload, uint8_t(i)));
+            r[2] = uint8_t(i);
+            r[3] = uint8_t(i >> 8);
+            out.push_back(r);
+        }
+        return out;
+    };
+    std::vector<Case> cases = {
+        {"600 records of 120 bytes", many(600, 117)},
+        {"200 records and one of 40,000 bytes", many(200, 117)},
+        {"five records of 20,008 bytes", {}},
+        {"a burst of 10,000 short records", many(10000, 15)},
+    };
+    cases[1].records.push_back(TestServer::LongRecord(62, ByteVec(40000 - 6, 'q')));
     for (int i = 0; i < 5; ++i) {
-        ByteVec rec = big;
+        ByteVec rec = TestServer::LongRecord(1, ByteVec(20000, 3));
         rec[5] = uint8_t(i);
-        Feed(rec);
+        cases[2].records.push_back(rec);
     }
-    auto recs = DrainRecords(link);
-    ASSERT_EQ(recs.size(), 2u);  // two of 20,008 bytes fit in 60,000 with their lengths
-    EXPECT_EQ(recs[0][5], 3);
-    EXPECT_EQ(recs[1][5], 4);
-    EXPECT_EQ(link.DroppedRecords(), 3u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetLink fresh;
+        fresh.handshake_state.store(HandshakePlain);
+        ByteVec stream;
+        for (const ByteVec& r : c.records) stream.insert(stream.end(), r.begin(), r.end());
+        // Fed in arrivals of 16 KiB, nothing taken in between.
+        for (size_t at = 0; at < stream.size(); at += 16384) {
+            const int n = int(std::min(stream.size() - at, size_t(16384)));
+            ASSERT_EQ(fresh.Feed(stream.data() + at, n), n);
+        }
+        const auto got = DrainRecords(fresh);
+        EXPECT_EQ(fresh.DroppedRecords(), 0u);
+        ASSERT_EQ(got.size(), c.records.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], c.records[i]) << "record " << i;
+    }
 }
 
 // A flood that starts right after the session greeting, far past the queue:
-// the oldest records go, but the greeting is taken first, so the login goes on.
+// nothing is lost, and the greeting comes first, so the login goes on.
 TEST_F(NetLinkFeed, AFloodRightAfterTheGreetingKeepsTheGreeting) {
     Plain();
     const ByteVec greeting = TestServer::ShortRecord(73, ByteVec{1, 0xAA, 0xBB, 9, 9, 9, 9});
@@ -428,9 +461,34 @@ TEST_F(NetLinkFeed, AFloodRightAfterTheGreetingKeepsTheGreeting) {
     for (size_t at = 0; at < flood.size(); at += 4096)
         Feed(ByteVec(flood.begin() + long(at), flood.begin() + long(std::min(flood.size(), at + 4096))));
     const auto recs = DrainRecords(link);
-    ASSERT_FALSE(recs.empty());
+    ASSERT_EQ(recs.size(), 8001u);
     EXPECT_EQ(recs.front(), greeting);
-    EXPECT_GT(link.DroppedRecords(), 1000u);
+    EXPECT_EQ(link.DroppedRecords(), 0u);
+}
+
+TEST_F(NetLinkFeed, TheCommandRingNeverDropsALineSendTook) {
+    Plain();
+    std::vector<ByteVec> accepted;
+    for (uint8_t c : {'a', 'b', 'c'}) {
+        const ByteVec line(1500, c);
+        if (link.Send(line.data(), int(line.size())) == 1) accepted.push_back(line);
+    }
+    ASSERT_FALSE(accepted.empty());
+    EXPECT_LT(accepted.size(), 3u) << "three lines of 1,500 bytes cannot all fit 4,096 bytes";
+    const std::string address = "127.0.0." + std::string(51, '1');  // 59 characters, the longest taken
+    ByteVec connect = {0, 0};
+    connect.insert(connect.end(), address.begin(), address.end());
+    connect.push_back(0);
+    EXPECT_EQ(link.PushCommand(connect.data(), int(connect.size())), 0) << "no room left for a connect command";
+    std::vector<ByteVec> sent;
+    for (ByteVec s; !(s = TakeSent()).empty();) sent.push_back(s);
+    ASSERT_EQ(sent.size(), accepted.size() + 1);
+    for (size_t i = 0; i < accepted.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(sent[i].size(), 1504u);  // padded to the next 16 past the line
+        EXPECT_TRUE(std::equal(accepted[i].begin(), accepted[i].end(), sent[i].begin()));
+    }
+    EXPECT_EQ(sent.back(), ByteVec(connect.begin() + 2, connect.end()));
 }
 
 TEST_F(NetLinkFeed, ReceiveOnAnEmptyQueueReturnsZero) {
@@ -533,6 +591,49 @@ TEST_F(NetLinkFeed, PlainGreetingWithRecordsInOneArrivalKeepsTheRecords) {
                 got.insert(got.end(), r.begin(), r.end());
             }
             EXPECT_EQ(got, expect);
+        }
+    }
+}
+
+// A plain greeting followed by the session greeting record and more, whole in
+// one arrival or split over several: whatever the greeting's unread bytes 0-3
+// hold (bytes that frame as a record, a long record's FF FF, a length that
+// reaches into the records), the greeting is taken by its plain flag and the
+// records behind it, and every record comes out with no framing error.
+TEST_F(NetLinkFeed, APlainGreetingIsToldByItsOwnFieldsWhateverItsFirstBytes) {
+    const ByteVec patterns[] = {
+        {1, 2, 3, 4},       {0xC8, 0x11, 0x22, 0x33}, {0x40, 1, 2, 3},     {0x7F, 0, 0, 0},
+        {0xFF, 0xFF, 9, 0}, {0x30, 0x31, 0x32, 0x33}, {0, 0, 0, 0},        {6, 0, 0, 0},
+        {3, 1, 2, 0},       {0xFF, 0xFF, 0xFF, 0xFF}, {0x2A, 73, 1, 0x11}, {1, 0, 1, 0},
+    };
+    ByteVec session(39, 0x11);
+    session[0] = 1;
+    const std::vector<ByteVec> records = {TestServer::ShortRecord(73, session),
+                                          TestServer::ShortRecord(34, ByteVec(30, 'z')),
+                                          TestServer::LongRecord(62, ByteVec(300, 'l'))};
+    for (const ByteVec& p : patterns) {
+        ByteVec stream = Cat({p, {0, 0x34, 0x12}});
+        for (const ByteVec& r : records) stream.insert(stream.end(), r.begin(), r.end());
+        // Whole, then split after 1, 3, 7, 8 and 20 bytes, then byte by byte.
+        for (size_t step : {stream.size(), size_t(1), size_t(3), size_t(7), size_t(8), size_t(20), size_t(0)}) {
+            SCOPED_TRACE(testing::Message() << "bytes 0-3: " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " "
+                                            << int(p[3]) << "; split " << step);
+            NetLink fresh;
+            fresh.resync_pause_ms = 0;
+            std::vector<ByteVec> got;
+            auto feed = [&](size_t from, size_t to) {
+                ASSERT_EQ(fresh.Feed(stream.data() + from, int(to - from)), int(to - from));
+                for (ByteVec& r : DrainRecords(fresh)) got.push_back(std::move(r));
+            };
+            if (step == 0) {
+                for (size_t at = 0; at < stream.size(); ++at) feed(at, at + 1);
+            } else {
+                feed(0, std::min(step, stream.size()));
+                if (step < stream.size()) feed(step, stream.size());
+            }
+            EXPECT_EQ(fresh.State(), HandshakePlain);
+            EXPECT_EQ(fresh.key_param, 0x1234);
+            EXPECT_EQ(got, records);
         }
     }
 }

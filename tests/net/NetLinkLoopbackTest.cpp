@@ -282,6 +282,34 @@ TEST_F(Loopback, ManyRecordsInOneStreamArriveInOrder) {
 
 namespace {
 
+// Far more than the queue holds arrives while the main thread takes nothing:
+// the receive thread stops reading, the connection holds the rest, and every
+// record comes out in order once the main thread takes them.
+TEST_F(Loopback, ASlowTakerLosesNoRecord) {
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+    constexpr int kCount = 6000;  // 720,000 bytes: twelve queues' worth
+    ByteVec all;
+    for (int i = 0; i < kCount; ++i) {
+        ByteVec r = TestServer::ShortRecord(uint8_t(20 + i % 50), ByteVec(117, 'r'));
+        r[2] = uint8_t(i);
+        r[3] = uint8_t(i >> 8);
+        all.insert(all.end(), r.begin(), r.end());
+    }
+    std::thread sender([&] { server.SendRaw(all); });
+    // The queue fills and stays full while nothing is taken.
+    ASSERT_TRUE(WaitFor([&] { return link->RecordsQueued() >= 400; }, kWait)) << "the first records never came";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(link->RecordsQueued(), uint64_t(kCount)) << "the whole stream was queued: nothing held it back";
+    int in_order = 0;
+    for (ByteVec r; in_order < kCount && (r = NextRecord(*link)).size() == 120u && (r[2] | (r[3] << 8)) == in_order;)
+        ++in_order;
+    link.reset();  // ends the link, so that a sender the client stopped reading gets its error
+    sender.join();
+    EXPECT_EQ(in_order, kCount) << "records came out of order or went missing from this one on";
+}
+
 TEST_F(Loopback, ScriptedServerSession) {
     std::istringstream script(
         "accept 5000\n"

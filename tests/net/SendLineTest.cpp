@@ -140,6 +140,34 @@ TEST_F(SendLineTest, RefusedLinesReportZero) {
     EXPECT_EQ(result, 0);
 }
 
+// A line the connection does not take is never refused without a word: a raw
+// line past the 2,045 bytes the connection takes is told as too long, and a
+// line its full queue has no room for is told as not sent. Every line that was
+// reported as sent reaches the connection whole, in order.
+TEST_F(SendLineTest, LinesTheConnectionDoesNotTakeAreToldToThePlayer) {
+    int too_long = 0, not_queued = 0;
+    g_sendLineHooks.line_too_long = [&too_long] { ++too_long; };
+    g_sendLineHooks.line_not_queued = [&not_queued] { ++not_queued; };
+    int result = -1;
+    EXPECT_EQ(Send(std::string(2046, 'x'), &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(too_long, 1) << "a raw line too long to send went without a word";
+    // Three lines of 1,500 bytes with nobody emptying the queue.
+    std::vector<std::string> accepted;
+    for (char c : {'a', 'b', 'c'}) {
+        std::string line(1500, c);
+        std::vector<char> buf(line.begin(), line.end());
+        buf.push_back('\0');
+        if (SendLine(buf.data(), int(line.size())) == 1) accepted.push_back(line);
+    }
+    ASSERT_GE(accepted.size(), 1u);
+    EXPECT_EQ(not_queued, 3 - int(accepted.size())) << "a line the queue had no room for went without a word";
+    std::vector<std::string> sent;
+    for (std::string s; !(s = Sent()).empty();) sent.push_back(s);
+    EXPECT_EQ(sent, accepted) << "a line reported as sent was dropped";
+    EXPECT_EQ(too_long, 1);
+}
+
 // The keep-alive counts from the last line that went out; a refused one does not count.
 TEST_F(SendLineTest, LinesSentAreStamped) {
     const uint32_t before = timeGetTime();
