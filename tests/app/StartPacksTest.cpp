@@ -44,17 +44,18 @@ protected:
 TEST_F(StartPacksTest, EveryPackTheStartOpensIsNamedWhenCutShort) {
     if (!fs::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
     int opened = 0;
+    CopyDemo();
     for (const std::string& pack : Packs()) {
         SCOPED_TRACE(pack);
         ResetClientGlobals();
         WFile::CloseAll();
-        CopyDemo();
         const std::string whole = ReadFile(pack);
         ASSERT_GT(whole.size(), 64u);
         WriteFile(pack, whole.substr(0, whole.size() / 2));  // its directory, at the end, is cut off
         testing::internal::CaptureStderr();
         const int status = WinMain(nullptr, nullptr, "", 1);
         const std::string err = testing::internal::GetCapturedStderr();
+        WriteFile(pack, whole);  // whole again for the next start
         const std::vector<std::string> unreadable = WFile::UnreadablePacks();
         const bool tried = std::find(unreadable.begin(), unreadable.end(), pack) != unreadable.end();
         if (pack == "menu/share.dat") {  // named by its word list
@@ -66,7 +67,6 @@ TEST_F(StartPacksTest, EveryPackTheStartOpensIsNamedWhenCutShort) {
         ++opened;
         EXPECT_EQ(status, 1) << "a cut pack the start opened went unnoticed";
         EXPECT_NE(err.find(pack + " is damaged or cut short"), std::string::npos) << err;
-        WriteFile(pack, whole);
     }
     // The start opens far more packs than the five of the main object.
     EXPECT_GE(opened, 10);
