@@ -97,7 +97,7 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
         EXPECT_LE(int(2 * depth) * HelpTopicTree::kIndent + width, HelpTopicTree::kWidth)
             << "\"" << name << "\" is cut at the help tree's edge";
     }
-    // The help teaches the keys: fighting (a click strikes once, Shift keeps
+    // The help teaches the keys: fighting (a click strikes on, Shift keeps
     // attacking), the target key, hiding the players and each Alt window.
     const std::string keys = demo_test::SourceFile("data/demo/help/0003.dat");
     for (const char* key :

@@ -496,7 +496,15 @@ int ThreadCount() {
 // with the screen while both are still waiting.
 TEST(ServerStatusJobs, EndingTheOwnerMidwayLeavesNoThread) {
     TinyHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n1.2.", true);
-    const int before = ThreadCount();
+    // A thread an earlier test ended may still be on its way out on a busy
+    // machine: counted once the count holds still for a moment.
+    int before = ThreadCount();
+    for (int held = 0, tries = 0; held < 20 && tries < 400; ++tries) {
+        std::this_thread::sleep_for(10ms);
+        const int now = ThreadCount();
+        held = now == before ? held + 1 : 0;
+        before = now;
+    }
     std::atomic<bool> pinging{false};
     struct Screen {
         Screen(const std::string& url, PingChain::Measure measure)

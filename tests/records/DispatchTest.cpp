@@ -526,7 +526,7 @@ TEST_F(DispatchTest, BundledDemoRecordReplays) {
     EXPECT_EQ(g_hero->id, 1001);
     EXPECT_TRUE(g_game->IsShown());
     std::vector<std::string> lines = ChatLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "欢迎来到演示世界！"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Welcome to the demo world!"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "3 ff fe 0 无此命令"), lines.end());
     EXPECT_EQ(lines.back(), "Play End");
 }

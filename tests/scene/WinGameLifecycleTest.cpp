@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "scene/ScreenShell.h"
 #include "core/TextTable.h"
 #include "scene/MapRenderThread.h"
 #include "scene/PersonScene.h"
@@ -77,6 +78,9 @@ TEST_F(WinGameLifecycleTest, IniKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         WriteFile("vd.ini", c.ini);
+        // Each case is a first entry: nothing is kept from a play before it.
+        SceneObjects().game.Reset();
+        if (g_screenShell) g_screenShell->play_kept = {};
         WinGame* game = Game();
         EXPECT_EQ(game->chat_box->geom.w, c.width);
         EXPECT_EQ(game->text_box->geom.w, c.width);

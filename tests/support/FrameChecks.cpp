@@ -278,7 +278,11 @@ void FrameChecks::JudgeFrontOrder(const WCanvas& frame) {
         if (before.size() == stack.size()) before.clear();  // not on the stack: only what drew before it
         before.insert(before.end(), drawn.begin(), std::find(drawn.begin(), drawn.end(), beneath));
         for (const MenuWindow* over : before) {
-            if (!over || over == beneath || over == front || !const_cast<MenuWindow*>(over)->IsShown()) continue;
+            // The game screen is the ground the windows stand on; what it draws
+            // in front of them (menus, tips) is judged by the menus' own checks.
+            if (!over || over == beneath || over == front || over == g_game ||
+                !const_cast<MenuWindow*>(over)->IsShown())
+                continue;
             const int left = v.x + over->x, top = v.y + over->y;
             if (g.x + g.w <= left || g.x >= left + over->w || g.y + g.h <= top || g.y >= top + over->h) continue;
             char where[32];

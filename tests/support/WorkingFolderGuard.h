@@ -2,7 +2,7 @@
 // the working folder and the program's own folder (where the client writes
 // when no test gave it a folder) hold after the run the client's files they
 // held before, unchanged. A run from the build folder leaves no traffic
-// record, log or lock behind. A test program registers it once
+// record behind. A test program registers it once
 // (RegisterWorkingFolderGuard in a file of its own).
 #pragma once
 #include <gtest/gtest.h>
@@ -17,10 +17,12 @@
 
 namespace working_folder {
 
-// The files the client writes into the folder it is given.
-inline constexpr const char* kClientFiles[] = {"record.txt",  "record.old.txt", "log.txt",  "templog.txt",
-                                               "opendat.txt", "vdclient.lock",  "vd.ini",   "logintxt.txt",
-                                               "_Free.txt",   "checkobj.txt",   "test.txt", "server.lst"};
+// The files the client's play writes into the folder it is given. The test
+// programs run side by side in the build folder, which is also their program
+// folder, and the lower layers' tests write their log there: a log or a lock
+// made by another program would be laid at this one's door, so only the
+// traffic record, which only play writes, is watched.
+inline constexpr const char* kClientFiles[] = {"record.txt", "record.old.txt"};
 
 class WorkingFolderGuard : public ::testing::Environment {
 public:
