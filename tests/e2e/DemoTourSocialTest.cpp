@@ -76,6 +76,16 @@ protected:
 
     static int Money() { return g_roleAttr->cash; }
 
+    // MORE, GIVE, then a click on the person: the give window and the bag.
+    void OpenGiveFor(Person& receiver) {
+        BarButton("other");
+        ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        BarButton("give");
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
+        ClickPerson(receiver);
+        ASSERT_TRUE(FramesUntil([&] { return Shown(W().give) && Shown(W().item_wnd); }));
+    }
+
     void BarButton(const char* name) {
         for (int i = 0; i < kMainBarButtonCount; ++i)
             if (std::string(kMainBarButtonDefs[i].name) == name) {
@@ -419,12 +429,7 @@ TEST_F(DemoTourSocialTest, AStackClickedOnEachGiveCellGoesIntoIt) {
     GameWindows& w = W();
     Person* tobin = Person::Find(2001);
     ASSERT_NE(tobin, nullptr);
-    BarButton("other");
-    ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-    BarButton("give");
-    ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-    ClickPerson(*tobin);
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.give) && Shown(w.item_wnd); }));
+    ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
     MenuGive& give = *w.give;
     for (int c = 0; c < MenuGive::kCells; ++c) {
         SCOPED_TRACE("cell " + std::to_string(c));
@@ -578,12 +583,7 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     ASSERT_NE(tobin, nullptr);
 
     // MORE, GIVE, then a click on Tobin: the give window and the bag.
-    BarButton("other");
-    ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-    BarButton("give");
-    ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-    ClickPerson(*tobin);
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.give) && Shown(w.item_wnd); }));
+    ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
     MenuGive& give = *w.give;
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(give.x + 15 + 20, give.y + 51 + 20);
