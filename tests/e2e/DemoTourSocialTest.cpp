@@ -76,6 +76,16 @@ protected:
 
     static int Money() { return g_roleAttr->cash; }
 
+    // MORE, GIVE, then a click on the person: the give window and the bag.
+    void OpenGiveFor(Person& receiver) {
+        BarButton("other");
+        ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        BarButton("give");
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
+        ClickPerson(receiver);
+        ASSERT_TRUE(FramesUntil([&] { return Shown(W().give) && Shown(W().item_wnd); }));
+    }
+
     void BarButton(const char* name) {
         for (int i = 0; i < kMainBarButtonCount; ++i)
             if (std::string(kMainBarButtonDefs[i].name) == name) {
@@ -411,6 +421,34 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
 // Lina's name and title stand above the sign over her stall, not over its
 // words: over her head as the game shows her, and with Alt held, when every
 // figure's name shows.
+// A stack picked from the bag and clicked on any of the give window's cells,
+// where the cell is drawn, goes into that cell and leaves the cursor; the
+// quantity dialog asks how many.
+TEST_F(DemoTourSocialTest, AStackClickedOnEachGiveCellGoesIntoIt) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    Person* tobin = Person::Find(2001);
+    ASSERT_NE(tobin, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
+    MenuGive& give = *w.give;
+    for (int c = 0; c < MenuGive::kCells; ++c) {
+        SCOPED_TRACE("cell " + std::to_string(c));
+        const int cx = give.x + MenuGive::kCellLeft + MenuGive::kCellW * (c % 3) + MenuGive::kIconInset;
+        const int cy = give.y + MenuGive::kCellTop + MenuGive::kCellH * (c / 3) + MenuGive::kIconInset;
+        for (const int dx : {-10, 0, 10}) {
+            SCOPED_TRACE("dx " + std::to_string(dx));
+            ASSERT_NO_FATAL_FAILURE(PickUp("Healing Herb"));
+            Click(cx + dx, cy);
+            EXPECT_NE(give.cells[c].item_id, 0) << "the herbs are not in the cell";
+            EXPECT_EQ(g_game->cursor->mode, 0) << "the herbs stay on the cursor";
+            if (w.input_count) w.input_count->Show(false);
+            RightClick(cx, cy);
+            ASSERT_EQ(give.cells[c].item_id, 0);
+            if (g_game->cursor->mode != 0) g_game->cursor->SetMode(0);
+        }
+    }
+}
+
 TEST_F(DemoTourSocialTest, AllNamesStandAboveLinasStallSign) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     Person* lina = Person::Find(2002);
@@ -545,12 +583,7 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
     ASSERT_NE(tobin, nullptr);
 
     // MORE, GIVE, then a click on Tobin: the give window and the bag.
-    BarButton("other");
-    ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-    BarButton("give");
-    ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-    ClickPerson(*tobin);
-    ASSERT_TRUE(FramesUntil([&] { return Shown(w.give) && Shown(w.item_wnd); }));
+    ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
     MenuGive& give = *w.give;
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(give.x + 15 + 20, give.y + 51 + 20);

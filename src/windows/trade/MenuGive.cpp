@@ -34,10 +34,8 @@ namespace {
 
 constexpr int kCarryMode = 16;
 constexpr int kGiveLine = 1, kOneItemLine = 1882;
-// Where a press lands on a cell (its own measure, not the drawn cell's origin):
-// three columns kHitStep wide from kHitLeft, two rows.
-constexpr int kHitLeft = 18, kHitRight = 117, kHitStep = 33;
-constexpr int kRow0Top = 53, kRow0Bottom = 88, kRow1Top = 91, kRow1Bottom = 126;
+// The tops of the two rows the description popup is anchored to.
+constexpr int kRow0Top = 53, kRow1Top = 91;
 // Right presses inside this block never close the window.
 constexpr int kInnerLeft = 17, kInnerRight = 122, kInnerTop = 55, kInnerBottom = 149;
 
@@ -139,13 +137,13 @@ void MenuGive::Show(bool flag) {
 }
 
 int MenuGive::CellAt(int rx, int ry) {
-    if (rx <= kHitLeft || rx >= kHitRight) return -1;
-    int row = -1;
-    if (ry > kRow0Top && ry < kRow0Bottom) row = 0;
-    if (ry > kRow1Top && ry < kRow1Bottom) row = 1;
-    if (row < 0) return -1;
-    const int column = (rx - kHitLeft) / kHitStep;
-    if (column > 2) return -1;
+    // A cell takes presses where it is drawn: a narrower grid of its own left the
+    // right part of the third column's icons (and a strip of the second's) to the
+    // money box, and the held item stayed on the cursor.
+    const int dx = rx - kCellLeft, dy = ry - kCellTop;
+    if (dx < 0 || dy < 0) return -1;
+    const int column = dx / kCellW, row = dy / kCellH;
+    if (column > 2 || row > 1) return -1;
     return column + 3 * row;
 }
 

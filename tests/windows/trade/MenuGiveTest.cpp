@@ -185,14 +185,16 @@ TEST_F(MenuGiveTest, TheMoneyBoxNeverHoldsMoreThanTheMoney) {
 
 namespace {
 
-// Every point of the window maps to a cell of the six or to none: a press near
-// the right edge of the cells is the third column, never a seventh cell.
-TEST(MenuGiveCells, EveryPointMapsToOneOfTheSixCellsOrNone) {
+// Every point of the window maps to a cell of the six or to none, the cell drawn
+// there (36 x 38 from (15, 51)): a press on the right part of the third
+// column's icon is that cell, never the money box nor a seventh cell.
+TEST(MenuGiveCells, EveryPointMapsToTheCellDrawnThereOrNone) {
     struct Case {
         int rx, ry, cell;
     } cases[] = {
-        {19, 60, 0},  {50, 60, 0},   {52, 60, 1},   {83, 60, 1},    {84, 60, 2},  {116, 60, 2}, {117, 60, -1},
-        {19, 100, 3}, {116, 100, 5}, {116, 125, 5}, {116, 126, -1}, {18, 60, -1}, {60, 89, -1},
+        {15, 60, 0},  {50, 60, 0},   {51, 60, 1},  {86, 60, 1},   {87, 60, 2},   {120, 60, 2},
+        {122, 60, 2}, {123, 60, -1}, {19, 100, 3}, {116, 100, 5}, {122, 126, 5}, {116, 127, -1},
+        {14, 60, -1}, {60, 50, -1},  {60, 88, 1},  {60, 89, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rx << "," << c.ry);
