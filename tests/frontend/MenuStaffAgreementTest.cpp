@@ -146,9 +146,9 @@ TEST_F(MenuAgreementTest, MissingLicenceIsReportedShownAsAMessageAndLeavesAgreeU
     MakeWith(nullptr);
     // (The fixture has no emote pictures: their loads are reported too.)
     const std::vector<MissingDataEntry> report = MissingDataReport();
-    const auto licence = std::count_if(report.begin() + std::ptrdiff_t(before), report.end(), [](const MissingDataEntry& e) {
-        return e.file.find("licence.txt") != std::string::npos;
-    });
+    const auto licence =
+        std::count_if(report.begin() + std::ptrdiff_t(before), report.end(),
+                      [](const MissingDataEntry& e) { return e.file.find("licence.txt") != std::string::npos; });
     EXPECT_EQ(licence, 1);
     EXPECT_GT(A().text_box->GetLineCount(), 0);
     EXPECT_EQ(A().agree_button->state, 1);

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "scene/ScreenShell.h"
 #include "core/TextTable.h"
 #include "scene/MapRenderThread.h"
 #include "scene/PersonScene.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "support/SceneFixture.h"
 #include "ui/ChatBox.h"
