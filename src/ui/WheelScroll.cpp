@@ -6,17 +6,28 @@
 
 namespace {
 
-// Main thread only, like every control.
+// Main thread only, like every control. Controls that outlive the list (held
+// by objects destroyed after it at the program's exit) leave it alone.
+bool g_registryGone = false;
+
+struct RegistryList {
+    std::vector<WheelScrollable*> list;
+    ~RegistryList() { g_registryGone = true; }
+};
+
 std::vector<WheelScrollable*>& Registry() {
-    static std::vector<WheelScrollable*> list;
-    return list;
+    static RegistryList registry;
+    return registry.list;
 }
 
 }  // namespace
 
-WheelScrollable::WheelScrollable() { Registry().push_back(this); }
+WheelScrollable::WheelScrollable() {
+    if (!g_registryGone) Registry().push_back(this);
+}
 
 WheelScrollable::~WheelScrollable() {
+    if (g_registryGone) return;
     std::vector<WheelScrollable*>& list = Registry();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
