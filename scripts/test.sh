@@ -92,7 +92,7 @@ done
 # against the demo server) under the thread sanitizer, and the building of the
 # toolkit's text controls (their virtual bases once drew a false report of a
 # write past the object from GCC's instrumentation; TextControlBuildTest).
-TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|Event|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
+TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|EventTest|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
 # Its demo set is the plain build's (built above): the demo tools run on one
 # thread, so building and running them under this sanitizer would check nothing.
 phase "ci-tsan: configure and build"
