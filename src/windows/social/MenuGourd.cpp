@@ -145,7 +145,7 @@ void MenuGourd::ToggleChannels() {
     }
     SendFormatted("hulu 8%c%c", 13, 10);
     slot->Show(true);
-    slot->entries.clear();
+    slot->ClearEntries();
 }
 
 // ---- input ----

@@ -56,6 +56,7 @@ int MenuGourdChannel::Open(int) {
 void MenuGourdChannel::Show(bool flag) {
     if (flag) {
         selected = -1;
+        scroll->SetLine(0);  // its callback shows the list from the top
         first = 0;
     }
     GameWindow::Show(flag);
@@ -80,7 +81,15 @@ void MenuGourdChannel::UpdateEntry(RecordView rec) {
         }
     if (entries.size() >= kMaxEntries) return;
     entries.push_back(e);
-    if (entries.size() >= size_t(kRows) + 1) scroll->SetLineCount(int(entries.size()) + 1);
+    // One line for each first row the view can show: the last one shows the
+    // last channel at the bottom, never rows past the list.
+    if (entries.size() > size_t(kRows)) scroll->SetLineCount(int(entries.size()) - kRows + 1);
+}
+
+void MenuGourdChannel::ClearEntries() {
+    entries.clear();
+    scroll->SetLineCount(0);
+    redraw = 1;
 }
 
 const GourdChannel* MenuGourdChannel::Selected() const {
@@ -91,7 +100,7 @@ void MenuGourdChannel::OnJoin() {
     const GourdChannel* e = Selected();
     if (!e) return;
     SendFormatted("hulu 4 %d%c%c", int(e->id), 13, 10);
-    entries.clear();
+    ClearEntries();
     SendFormatted("hulu 8%c%c", 13, 10);
     redraw = 1;
 }

@@ -40,6 +40,8 @@ public:
     // One channel record from its payload: a known id is updated in place,
     // a new one appended.
     void UpdateEntry(RecordView record);
+    // Empties the list (a new one is asked for).
+    void ClearEntries();
     void OnJoin();
     // The selected entry, or null when the selection lies outside the list.
     const GourdChannel* Selected() const;

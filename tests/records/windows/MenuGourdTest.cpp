@@ -137,8 +137,10 @@ TEST_F(MenuGourdTest, ChannelListGrowsUpdatesInPlaceAndJoins) {
     EXPECT_TRUE(c.IsShown());
     for (int i = 1; i < 6; ++i) Feed(Channel(i, i, i, "more"));
     EXPECT_EQ(c.scroll->GetLineCount(), 0);
+    // Seven channels in six rows: two first rows, the last showing the seventh
+    // at the bottom.
     Feed(Channel(7, 0, 0, "seventh"));
-    EXPECT_EQ(c.scroll->GetLineCount(), 8);
+    EXPECT_EQ(c.scroll->GetLineCount(), 2);
     Feed(Channel(256, 5, 6, "renamed"));
     ASSERT_EQ(c.entries.size(), 7u);
     EXPECT_EQ(c.entries[0].id, 256);
@@ -155,10 +157,16 @@ TEST_F(MenuGourdTest, ChannelListGrowsUpdatesInPlaceAndJoins) {
     c.OnJoin();
     EXPECT_EQ(Sent(), (Lines{"hulu 4 3\r\n", "hulu 8\r\n"}));
     EXPECT_TRUE(c.entries.empty());
-    // Showing starts at the top with nothing selected.
+    EXPECT_EQ(c.scroll->GetLineCount(), 0) << "the emptied list still scrolls";
+    // Showing starts at the top with nothing selected, the bar with it.
+    for (int i = 1; i <= 10; ++i) Feed(Channel(i, 0, 0, "again"));
+    c.scroll->ScrollLines(3);
+    ASSERT_EQ(c.first, 3);
+    c.Show(false);
     c.Show(true);
     EXPECT_EQ(c.selected, -1);
     EXPECT_EQ(c.first, 0);
+    EXPECT_EQ(c.scroll->GetLine(), 0);
 }
 
 TEST_F(MenuGourdTest, TheChannelButtonTogglesTheListAndAsksForIt) {
