@@ -52,6 +52,7 @@
 #include "ui/MenuInputCount.h"
 #include "ui/PictureButton.h"
 #include "ui/PopupMenu.h"
+#include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
@@ -1034,6 +1035,11 @@ int WinGame::InputKeyDown(int key, LPARAM lParam) {
     for (int i = 0; i < count; ++i) open[i] = window_stack[i];
     for (int i = 0; i < count; ++i)
         if (Shown(open[i]) && open[i]->OnKeyDown(key, lParam) == 0) return 1;
+    // PageUp and PageDown page the front window's list or text, the one under
+    // the pointer where it has several (with Shift they page the chat box).
+    if ((key == kVkPageUp || key == kVkPageDown) && !ShiftHeld() && count > 0 && Shown(open[0]) &&
+        KeyScrollWindow(open[0], mouse_x, mouse_y, key))
+        return 1;
     return GameKeyDown(key, lParam);
 }
 

@@ -72,6 +72,7 @@ void MenuWindow::DrawNamed(WCanvas* canvas) {
     MissingDataAsker asker(ClassName());
     const MenuWindow* outer = g_drawingWindow;
     g_drawingWindow = this;
+    ++draw_count;
     Draw(canvas);
     // Front to back: drawn after the window's own parts, the frame lies behind them.
     if (plain_frame) DrawPlainFrame(canvas);

@@ -73,6 +73,9 @@ public:
         SetY(ny);
     }
 
+    // Draws of the window through DrawNamed (the frame's way to draw it): a
+    // control tells by it whether the window's latest draw showed it.
+    uint64_t draw_count = 0;
     int draw_depth = 0;  // DrawScope guards open on the window itself
     int dirty = 1;       // repaint flag of windows that draw inside a DrawScope
     int last_x = 0;      // origin of the last draw inside a DrawScope

@@ -5,6 +5,7 @@
 
 #include "engine/WCanvas.h"
 #include "ui/DrawScope.h"
+#include "ui/MenuWindow.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
@@ -157,6 +158,8 @@ MenuWindow* ScrollBar::WheelWindow() const {
 
 bool ScrollBar::WheelArea(int& x, int& y, int& w, int& h) {
     if (!enabled || !visible || !IsVertical() || travel <= 0 || line_count <= 1) return false;
+    MenuWindow* window = WheelWindow();
+    if (!window || !window->IsShown() || drawn_in != window->draw_count) return false;
     x = GetScreenX();
     y = GetScreenY();
     w = geom.w;
@@ -220,7 +223,11 @@ int ScrollBar::OnLButtonUp(WPARAM, LPARAM lParam) {
 int ScrollBar::Draw(WCanvas* canvas) { return Render(canvas, draw_mode, alpha); }
 
 int ScrollBar::Render(WCanvas* canvas, int mode, int alphaValue) {
-    if (!canvas || !visible || (style & kStyleHidden) || !HasFrames(anim)) return 0;
+    if (!canvas || !visible) return 0;
+    // Drawn in this draw of its window, even where nothing shows (no picture,
+    // nothing to scroll): the content it scrolls is on the screen.
+    if (const MenuWindow* w = WheelWindow()) drawn_in = w->draw_count;
+    if ((style & kStyleHidden) || !HasFrames(anim)) return 0;
     // A list that fits its view has nothing to scroll: its track stays bare
     // rather than filled end to end by a thumb that cannot move.
     if (thumb_by_lines && line_count <= 1) return 0;

@@ -82,9 +82,12 @@ public:
     // thumb and notifying as a pointer-driven placement does; 0 when the bar
     // cannot move (disabled or nothing to scroll).
     int ScrollLines(int lines) override;
+    int PageLines() const override { return page; }
     // The window the bar belongs to: its own, or that of the control it sits in.
     MenuWindow* WheelWindow() const override;
-    // Only an enabled, visible vertical bar with room to move takes the wheel.
+    // Only an enabled, visible vertical bar with room to move takes the wheel,
+    // and only while its window is shown and its latest draw drew the bar (a
+    // bar of a page behind a tab is kept but not drawn).
     bool WheelArea(int& x, int& y, int& w, int& h) override;
 
     int pos_x = 0;
@@ -104,6 +107,8 @@ public:
     ControlCallback on_change;
     int drag_x = 0;
     int drag_y = 0;
+    // The window's draw count when the bar was last drawn.
+    uint64_t drawn_in = 0;
 
 private:
     // The bar's length along its orientation and the picture's cell size in that

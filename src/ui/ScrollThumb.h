@@ -33,6 +33,7 @@ public:
     void ScrollToValue(int v);
     // ScrollToValue (value + lines); 0 while there is nothing to scroll.
     int ScrollLines(int lines) override;
+    int PageLines() const override { return page; }
     MenuWindow* WheelWindow() const override { return owner; }
     bool WheelArea(int& x, int& y, int& w, int& h) override;
 
@@ -42,6 +43,7 @@ public:
     TcaAnimation picture;
     int value = 0;
     int max = 0;
+    int page = 10;  // lines a page key moves (KeyScrollWindow)
     MenuWindow* owner = nullptr;
     ControlCallback on_change;  // (value, max)
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/WTypes.h"
+
 namespace {
 
 // Main thread only, like every control. Controls that outlive the list (held
@@ -40,8 +42,10 @@ std::vector<WheelScrollable*> WheelScrollablesOf(MenuWindow* window) {
     return found;
 }
 
-bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
-    if (!window || delta == 0) return false;
+namespace {
+
+// The control of `window` beside the content under the point (px, py).
+WheelScrollable* ScrollableAt(MenuWindow* window, int px, int py) {
     WheelScrollable* best = nullptr;
     // Rank: 0 spans the pointer's height and lies to its right, 1 spans it
     // elsewhere, 2 spans it not; then the distance.
@@ -62,6 +66,21 @@ bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
             bestDistance = distance;
         }
     }
-    if (!best) return false;
-    return best->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines) != 0;
+    return best;
+}
+
+}  // namespace
+
+bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
+    if (!window || delta == 0) return false;
+    WheelScrollable* s = ScrollableAt(window, px, py);
+    return s && s->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines) != 0;
+}
+
+bool KeyScrollWindow(MenuWindow* window, int px, int py, int vkey) {
+    if (!window || (vkey != VK_PRIOR && vkey != VK_NEXT)) return false;
+    WheelScrollable* s = ScrollableAt(window, px, py);
+    if (!s) return false;
+    const int page = std::max(s->PageLines(), 1);
+    return s->ScrollLines(vkey == VK_PRIOR ? -page : page) != 0;
 }

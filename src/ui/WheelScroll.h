@@ -21,6 +21,8 @@ public:
     // Moves the view by `lines` (positive: towards the end), as the player's
     // own scrolling does (the window hears of it). 1 when it could scroll.
     virtual int ScrollLines(int lines) = 0;
+    // The lines a page key (and a press on the track) moves the view.
+    virtual int PageLines() const = 0;
 };
 
 // Lines one wheel notch moves.
@@ -32,6 +34,11 @@ constexpr int kWheelLines = 3;
 // pointer, the nearest to its right, else the nearest. false when the window
 // has nothing to scroll.
 bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta);
+
+// PageUp (VK_PRIOR) or PageDown (VK_NEXT) for `window`, the pointer at (px,
+// py): the control the wheel would take there moves a page. false for other
+// keys and when the window has nothing to scroll.
+bool KeyScrollWindow(MenuWindow* window, int px, int py, int vkey);
 
 // The controls of `window` that have something to scroll now, in the order
 // they were made.

@@ -1,14 +1,22 @@
 // Every window of the window table that scrolls a text or a list, opened as the
 // player opens it and given more than a page to show: its view moves by the
-// wheel over its content, by each arrow of its scroll bar and by a press on
-// the track (a page), every input sent through the main window's message
-// routing. One table row a window; a window with more than a page and nothing
-// that scrolls it fails.
+// wheel over its content, by each arrow of its scroll bar, by PageDown and
+// PageUp and by a press on the track (a page), every input sent through the
+// main window's message routing. One table row a window; a window with more than a page and nothing
+// that scrolls it fails. Bars of pages behind a tab stay still.
+//
+// Windows with a scroll bar that holds no row here: the character sheet's pet
+// page (its list holds every own pet, four at most, in eleven rows); the skill
+// window's set bar and level gauges (lines that never outgrow the view); the
+// windows an NPC's dialogue opens (learning, making, compounding, the
+// question, the task offer, the contest list, the level book, the NPC talk and
+// the organisation lists and windows): the NPC tours play them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ClientObjects.h"
@@ -29,16 +37,24 @@
 #include "support/MousePoint.h"
 #include "support/RecordBuilder.h"
 #include "ui/ControlGeom.h"
+#include "ui/IconListCtrl.h"
+#include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollThumb.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuSkill.h"
+#include "windows/character/OrgPages.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuQuest.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
+#include "windows/social/MenuGourdChannel.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
 
@@ -47,6 +63,8 @@ namespace {
 using input_test::Point;
 
 constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
+constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77;
+constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kGourdChannelEntry = 2;
 constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
@@ -111,6 +129,8 @@ public:
         std::vector<uint8_t> bytes = r.Buffer();
         HandleServerMsg(bytes.data(), bytes.size());
     }
+    // A press on the middle of a button placed at `g` in window `w`.
+    void Press(const MenuWindow& w, const ControlGeom& g) { Click(w.x + g.x + g.w / 2, w.y + g.y + g.h / 2); }
 
     static constexpr int kCanvasW = 992, kCanvasH = 728;
     MainApp* app = nullptr;
@@ -131,6 +151,14 @@ struct Row {
     std::function<void(EveryScrollingWindowTest&)> open;  // as the player opens it
     std::function<MenuWindow*(GameWindows&)> slot;
     std::function<void(EveryScrollingWindowTest&)> fill;  // more than a page, as the player gets it
+    // The bar the input moves (none: the window's first) and the bars of its
+    // pages behind a tab, which nothing may move.
+    std::function<WheelScrollable*(GameWindows&)> target = nullptr;
+    std::function<std::vector<ScrollBar*>(GameWindows&)> still = nullptr;
+    // The view starts at its end (the newest lines of a chat).
+    bool starts_at_end = false;
+    // What the view shows at its end is wrong: why (empty: nothing).
+    std::function<std::string(GameWindows&)> at_end = nullptr;
 };
 
 }  // namespace
@@ -189,12 +217,134 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         };
     };
     auto bar = [](int index) { return [index](EveryScrollingWindowTest& t) { t.PressBar(index); }; };
+    // The sect's skill groups, as the server lists them.
+    auto skill_groups = [](EveryScrollingWindowTest& t) {
+        for (int g = 1; g <= 20; ++g)
+            t.Record(RecordBuilder::Short(kSkillGroupRecord)
+                         .U16(uint16_t(100 + g))
+                         .U16(uint16_t(g))
+                         .I32(0)
+                         .Raw("Art of the " + std::to_string(g) + "th form"));
+    };
+    auto sheet = [](GameWindows& w) { return static_cast<MenuWindow*>(w.person.get()); };
+    // The guild's members and applicants, then the tab of sub-page `sub`.
+    auto guild = [](int sub) {
+        return [sub](EveryScrollingWindowTest& t) {
+            for (int i = 0; i < 30; ++i) {
+                t.Record(RecordBuilder::Short(kOrgRecord)
+                             .U8(kOrgMember)
+                             .I32(7000 + i)
+                             .I32(i)
+                             .U8(1)
+                             .I32(0)
+                             .I32(10 + i)
+                             .U8(0)
+                             .Text("Member" + std::to_string(i), 12)
+                             .Text("Guard", 16)
+                             .U16(0)
+                             .U8(0));
+                if (i < OrgPages::kJoinRows)
+                    t.Record(RecordBuilder::Short(kOrgRecord)
+                                 .U8(kOrgApplicant)
+                                 .I32(8000 + i)
+                                 .U16(uint16_t(5 + i))
+                                 .Text("Hopeful" + std::to_string(i), 16)
+                                 .U16(0)
+                                 .U8(0));
+            }
+            const MenuPerson& p = *t.W().person;
+            constexpr int kTabLeft[] = {26, 108, 190}, kTabWidth = 80, kTabY = 293;
+            t.Click(p.x + kTabLeft[sub] + kTabWidth / 2, p.y + kTabY);
+            ASSERT_EQ(p.Org()->sub_page, sub);
+        };
+    };
+    // The friends window, its search window on top of it.
+    auto search_open = [friends](EveryScrollingWindowTest& t) {
+        if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+        friends(t);
+        MenuFriend& f = *t.W().friends;
+        t.Press(f, f.search_button->geom);
+    };
+    // The search with every choice open lists every friend.
+    auto search_fill = [](EveryScrollingWindowTest& t) {
+        MenuFindFriend& s = *t.W().find_friend;
+        t.Press(s, s.search_button->geom);
+    };
+    // The server lists the channels: its first one shows the window.
+    auto channel = [](EveryScrollingWindowTest& t, int i) {
+        t.Record(RecordBuilder::Short(kGourdRecord)
+                     .U8(kGourdChannelEntry)
+                     .I32(600 + i)
+                     .I32(50)
+                     .I32(i)
+                     .Text("Channel " + std::to_string(i), 19));
+    };
+    auto gourd_open = [channel](EveryScrollingWindowTest& t) { channel(t, 0); };
+    auto gourd_fill = [channel](EveryScrollingWindowTest& t) {
+        for (int i = 1; i < 20; ++i) channel(t, i);
+    };
+    // The friends window, a friend chosen in its list, its Chat button.
+    auto chat_open = [friends](EveryScrollingWindowTest& t) {
+        if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+        friends(t);
+        MenuFriend& f = *t.W().friends;
+        const ListCtrl& list = *f.friend_list;
+        t.Click(f.x + list.geom.x + 30,
+                f.y + list.geom.y + list.top_margin + list.GetRowY(list.first_row) + list.row_height / 2);
+        t.Press(f, f.chat_button->geom);
+        ASSERT_TRUE(t.W().chat_wnd);
+        ASSERT_GE(t.W().chat_wnd->partner_id, 5000) << "no friend was chosen";
+    };
+    auto history_open = [chat_open](EveryScrollingWindowTest& t) {
+        chat_open(t);
+        MenuChatWnd& c = *t.W().chat_wnd;
+        t.Press(c, c.history_button->geom);
+        ASSERT_TRUE(c.history_shown);
+    };
+    // The friend's messages, as the server hands them over while the chat is open.
+    auto mails = [](EveryScrollingWindowTest& t) {
+        const MenuChatWnd& c = *t.W().chat_wnd;
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kMailRecord)
+                         .U8(0)
+                         .I32(c.partner_id)
+                         .Text("2026-12-16 12:00:00", 19)
+                         .Text("Friend", 12)
+                         .Raw("Message number " + std::to_string(i)));
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
         {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
         {"help", column(11), [](GameWindows& w) { return static_cast<MenuWindow*>(w.help.get()); }, long_topic},
         {"system messages (chat side, L)", chat_side(5),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.sys_msn.get()); }, system_lines},
+        {"skills, the sect page (SKILL)", bar(3),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.skill.get()); }, skill_groups,
+         [](GameWindows& w) -> WheelScrollable* { return w.skill->sect_bar.get(); },
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }},
+        {"guild page, members (ORG)", column(14), sheet, guild(0),
+         [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->member_bar.get(); },
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->join_bar.get()}; }},
+        {"guild page, applications (ORG, its second tab)", column(14), sheet, guild(1),
+         [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->join_bar.get(); },
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->member_bar.get()}; }},
+        {"friend search (PALS, search)", search_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.find_friend.get()); }, search_fill},
+        {"the gourd's channels (as the server lists them)", gourd_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd_channel.get()); }, gourd_fill, nullptr, nullptr,
+         false,
+         [](GameWindows& w) {
+             const MenuGourdChannel& c = *w.gourd_channel;
+             const int shown = int(c.entries.size()) - c.first;
+             return shown == MenuGourdChannel::kRows ? std::string()
+                                                     : "its end shows " + std::to_string(shown) + " channels";
+         }},
+        {"private chat (PALS, a friend, Chat)", chat_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true},
+        {"private chat's history (its History button)", history_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -207,11 +357,28 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const std::vector<WheelScrollable*> scrolling = WheelScrollablesOf(w);
         if (scrolling.empty()) {
             ADD_FAILURE() << "the window holds more than a page and nothing scrolls it";
+            w->Show(false);
             continue;
         }
-        WheelScrollable* s = scrolling.front();
+        WheelScrollable* s = r.target ? r.target(W()) : scrolling.front();
+        ASSERT_NE(std::find(scrolling.begin(), scrolling.end(), s), scrolling.end())
+            << "the window's shown list does not take the wheel";
+        std::vector<std::pair<ScrollBar*, int>> still;
+        if (r.still)
+            for (ScrollBar* b : r.still(W())) {
+                EXPECT_EQ(std::find(scrolling.begin(), scrolling.end(), b), scrolling.end())
+                    << "a bar behind a tab takes the wheel";
+                still.push_back({b, b->GetLine()});
+            }
         int x = 0, y = 0, bw = 0, bh = 0;
         ASSERT_TRUE(s->WheelArea(x, y, bw, bh));
+        const LPARAM overContent = Point(x - 20, y + bh / 2);
+        if (r.starts_at_end) {
+            auto* b = dynamic_cast<ScrollBar*>(s);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->GetLine(), b->GetLineCount() - 1) << "the newest lines are not in view";
+            for (int i = 0; i < 100 && LineOf(s) > 0; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overContent);
+        }
         ASSERT_EQ(LineOf(s), 0);
         const int cx = x + bw / 2;
         // The input, what it should do to the first line shown, and whether
@@ -222,11 +389,13 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             int line;  // -1: a page on from the line before
         };
         const Step steps[] = {
-            {"wheel on over the content",
-             [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), Point(x - 20, y + bh / 2)); }, kWheelLines},
-            {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(x - 20, y + bh / 2)); }, 0},
+            {"wheel on over the content", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent); },
+             kWheelLines},
+            {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overContent); }, 0},
             {"the down arrow", [&] { Click(cx, y + bh + 1 + bw / 2); }, 1},
             {"the up arrow", [&] { Click(cx, y - 1 - bw / 2); }, 0},
+            {"PageDown", [&] { app->SendMessage(WM_KEYDOWN, VK_NEXT, 0); }, -1},
+            {"PageUp", [&] { app->SendMessage(WM_KEYDOWN, VK_PRIOR, 0); }, 0},
             {"the track below the thumb", [&] { Click(cx, y + bh - 1); }, -1},
         };
         for (const Step& st : steps) {
@@ -238,9 +407,15 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             if (st.line >= 0)
                 EXPECT_EQ(LineOf(s), st.line);
             else
-                EXPECT_GT(LineOf(s), before + 1) << "a press on the track turns less than a page";
+                EXPECT_GT(LineOf(s), before + 1) << "less than a page on";
             EXPECT_NE(was, now) << "the view did not move";
             EXPECT_TRUE(w->IsShown());
+            for (const auto& [b, line] : still) EXPECT_EQ(b->GetLine(), line) << "a bar behind a tab moved";
+        }
+        if (r.at_end) {
+            for (int i = 0; i < 200; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent);
+            Frame(*w);
+            EXPECT_EQ(r.at_end(W()), "");
         }
         w->Show(false);
     }

@@ -288,6 +288,71 @@ TEST_F(ScrollBarTest, ArrowsMoveALineAndTheWheelMovesTheBarBesideThePointer) {
     EXPECT_FALSE(WheelScrollWindow(&elsewhere, 5, 5, -120));
 }
 
+// A window of pages behind tabs keeps every page's bar at one place but draws
+// only the shown page's: the wheel moves the bar its latest draw showed, never
+// a bar of a page behind a tab or of a hidden window.
+TEST_F(ScrollBarTest, TheWheelMovesOnlyABarTheWindowsLatestDrawShowed) {
+    class Paged : public MenuWindow {
+    public:
+        Paged() : MenuWindow(100, 50, 300, 300) {}
+        bool IsShown() override { return shown; }
+        void Draw(WCanvas* canvas) override { bars[page]->Draw(canvas); }
+        std::unique_ptr<ScrollBar> bars[2];
+        int page = 0;
+        bool shown = true;
+    } paged;
+    for (auto& b : paged.bars) {
+        b = std::make_unique<ScrollBar>(&paged, 10, 20, 12, 200, kThumb, ScrollBar::kStyleVertical);
+        b->SetLineCount(30);
+    }
+    WCanvas canvas(400, 400);
+    struct Case {
+        const char* what;
+        int page;
+        bool shown;
+        int lines0, lines1;  // after one notch on
+    };
+    const Case cases[] = {
+        {"the first page", 0, true, kWheelLines, 0},
+        {"the second page", 1, true, kWheelLines, kWheelLines},
+        {"the first page again", 0, true, 2 * kWheelLines, kWheelLines},
+        {"the window hidden", 0, false, 2 * kWheelLines, kWheelLines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paged.page = c.page;
+        paged.shown = true;
+        paged.DrawNamed(&canvas);
+        paged.shown = c.shown;
+        EXPECT_EQ(WheelScrollablesOf(&paged).size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(WheelScrollWindow(&paged, 105, 150, -120), c.shown);
+        EXPECT_EQ(paged.bars[0]->GetLine(), c.lines0);
+        EXPECT_EQ(paged.bars[1]->GetLine(), c.lines1);
+    }
+}
+
+// PageDown and PageUp move the bar the wheel would take by its page; other
+// keys and a window with nothing to scroll take nothing.
+TEST_F(ScrollBarTest, PageKeysMoveTheBarBesideThePointerAPage) {
+    auto bar = Vertical();
+    bar->SetLineCount(30);
+    bar->page = 7;
+    struct Case {
+        int key;
+        bool taken;
+        int line;
+    };
+    const Case cases[] = {{VK_NEXT, true, 7},  {VK_NEXT, true, 14}, {VK_PRIOR, true, 7},
+                          {VK_DOWN, false, 7}, {VK_PRIOR, true, 0}, {VK_PRIOR, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        EXPECT_EQ(KeyScrollWindow(&window_, 105, 150, c.key), c.taken);
+        EXPECT_EQ(bar->GetLine(), c.line);
+    }
+    bar->SetLineCount(1);
+    EXPECT_FALSE(KeyScrollWindow(&window_, 105, 150, VK_NEXT));
+}
+
 TEST_F(ScrollBarTest, DragFollowsRelativeMotionAndStopsAtTheEnds) {
     auto bar = Vertical();
     bar->SetLineCount(10);
