@@ -9,8 +9,8 @@
 // page (its list holds every own pet, four at most, in eleven rows); the skill
 // window's set bar and level gauges (lines that never outgrow the view); the
 // windows an NPC's dialogue opens (learning, making, compounding, the
-// question, the task offer, the contest list, the level book, the NPC talk and
-// the organisation lists and windows): the NPC tours play them.
+// question, the task offer, the contest list, the NPC talk, the organisation
+// window and its lists): the NPC tours play them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,9 +49,11 @@
 #include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/HelpTopicTree.h"
+#include "windows/info/MenuBook.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourdChannel.h"
@@ -63,8 +65,8 @@ namespace {
 using input_test::Point;
 
 constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
-constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77;
-constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kGourdChannelEntry = 2;
+constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77, kLevelBookRecord = 166;
+constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kGourdChannelEntry = 2, kBookPage = 1;
 constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
@@ -312,6 +314,27 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
+    // The level book's page for a level, as the server sends it: it shows the book.
+    auto book_page = [](EveryScrollingWindowTest& t) {
+        std::string text;
+        for (int i = 1; i <= 16; ++i) text += "Step " + std::to_string(i) + " on.\n";  // a short record's room
+        t.Record(RecordBuilder::Short(kLevelBookRecord).U8(kBookPage).U8(1).U8(0).U8(30).Raw(text));
+    };
+    // The organisations the server lists for the state check: the first shows the list.
+    auto org_state = [](int from, int to) {
+        return [from, to](EveryScrollingWindowTest& t) {
+            for (int i = from; i < to; ++i)
+                t.Record(RecordBuilder::Short(kOrgRecord)
+                             .U8(kOrgStateEntry)
+                             .U32(uint32_t(900 + i))
+                             .I32(i)
+                             .U16(uint16_t(i))
+                             .I32(0)
+                             .Text("North", 15)
+                             .Text("House " + std::to_string(i), 24)
+                             .Text("Second", 12));
+        };
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
         {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
@@ -342,6 +365,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         {"private chat (PALS, a friend, Chat)", chat_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true},
+        {"level book (as the server sends a level's page)", book_page,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.book.get()); }, [](EveryScrollingWindowTest&) {}},
+        {"organisation state check (as the server lists it)", org_state(0, 1),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.check_org_state.get()); }, org_state(1, 25)},
         {"private chat's history (its History button)", history_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true},
