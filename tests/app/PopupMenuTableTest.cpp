@@ -379,13 +379,26 @@ void PopupMenuTableTest::RunRows(std::span<const MenuRow> rows, bool over_bag) {
             Frame();
             ASSERT_TRUE(bag.HitTest(px, py)) << "the bag does not lie under the row";
         }
-        Move(px, py);
-        const std::vector<uint16_t> pixels = Frame();
-        EXPECT_EQ(m->hovered, r.row) << "the row under the pointer does not light";
-        EXPECT_GE(LitShare(*m, pixels), kLitShare) << "the lit row is not seen in front";
+        // Every row lights in turn, the chosen one last.
+        for (int i = 0; i < m->GetCount(); ++i) {
+            const int row = i == m->GetCount() - 1 ? r.row : (i < r.row ? i : i + 1);
+            SCOPED_TRACE("row " + std::to_string(row));
+            Move(px, m->y + row * m->row_height + m->row_height / 2);
+            const std::vector<uint16_t> pixels = Frame();
+            ASSERT_TRUE(m->IsOpen()) << "the pointer on a row closed the menu";
+            EXPECT_EQ(m->hovered, row) << "the row under the pointer does not light";
+            EXPECT_GE(LitShare(*m, pixels), kLitShare) << "the lit row is not seen in front";
+        }
         walks.clear();
         Sent();
-        Click(px, py);
+        // The menu ends the press: the game screen never holds it for the
+        // windows or the ground beneath.
+        g_mouseDown = 0;
+        g_dragWindow = nullptr;
+        G().OnLButtonDown(0, Point(px, py));
+        EXPECT_EQ(g_mouseDown, 0) << "the press went on beneath the menu";
+        EXPECT_EQ(g_dragWindow, nullptr) << "the press took hold of the window beneath";
+        G().HandleLButtonUp(0, Point(px, py));
         Frame();
         EXPECT_FALSE(m->IsOpen()) << "the click left the menu open";
         const std::string sent = Sent();
