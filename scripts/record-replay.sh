@@ -36,17 +36,9 @@ Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=":$n"
 
-"$build/vdtestserver" --demo data/demo/server/demo.script >"$work/server.log" 2>&1 &
-pids+=($!)
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9][0-9]*\)$/\1/p' "$work/server.log" | head -n 1)
-  [ -n "$address" ] && break
-  sleep 0.1
-done
-[ -n "$address" ] || { echo "the demo server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
-printf '[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 %s 0 1\r\n[END]\r\n' "${address##*:}" >"$work/demo/server.list.tmp"
-mv "$work/demo/server.list.tmp" "$work/demo/server.lst"
+. scripts/demo-server.sh
+start_demo_server "$build" "$work/server.log" "$work/demo/server.lst"
+pids+=("$demo_server")
 
 root=$(pwd)
 (cd "$work/demo" && exec "$root/$build/vdclient" --data .) >"$work/client.log" 2>&1 &
