@@ -31,16 +31,9 @@ cp -r "$build/demo-pristine" "$work/demo"
 # The user agreement was read on an earlier start: the clicks below go from the
 # server list straight to the login screen.
 sed -i 's/^FirstLogin=1/FirstLogin=0/' "$work/demo/vd.ini"
-"$build/vdtestserver" --demo data/demo/server/demo.script >"$work/server.log" 2>&1 &
-server=$!
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9][0-9]*\)$/\1/p' "$work/server.log" | head -n 1)
-  [ -n "$address" ] && break
-  sleep 0.1
-done
-[ -n "$address" ] || { echo "the demo server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
-printf '[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 %s 0 1\r\n[END]\r\n' "${address##*:}" >"$work/demo/server.lst"
+. scripts/demo-server.sh
+start_demo_server "$build" "$work/server.log" "$work/demo/server.lst" || exit 1
+server=$demo_server
 (cd "$work/demo" && exec "$(cd - >/dev/null && realpath "$build/vdclient")" --data .) >"$work/client.log" 2>&1 &
 client=$!
 

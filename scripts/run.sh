@@ -42,34 +42,21 @@ fi
 
 # The demo server on a free loopback port; its first line names the address.
 log="$demo/server.log"
-: >"$log"
-build/release/vdtestserver --demo data/demo/server/demo.script >"$log" 2>&1 &
-server=$!
+. scripts/demo-server.sh
 stop_server() {
-  if kill -0 "$server" 2>/dev/null; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
+  if [ -n "${demo_server:-}" ] && kill -0 "$demo_server" 2>/dev/null; then
+    kill "$demo_server" 2>/dev/null || true
+    wait "$demo_server" 2>/dev/null || true
   fi
 }
 trap stop_server EXIT
 trap 'exit 130' INT TERM
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9][0-9]*\)$/\1/p' "$log" | head -n 1)
-  [ -n "$address" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$address" ]; then
-  echo "the demo server did not start:" >&2
-  cat "$log" >&2
-  exit 1
-fi
-port=${address##*:}
+start_demo_server build/release "$log" "$demo/server.lst" || exit 1
+address=$demo_address
 echo "demo server on $address (log: $log); log in with any account and password"
-# The demo's server list names this server only. Remembered servers of earlier
-# runs point at ports that are gone: the demo's settings forget them.
-printf '[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 %s 0 1\r\n[END]\r\n' "$port" >"$demo/server.lst"
+# The demo's server list (written above) names this server only. Remembered
+# servers of earlier runs point at ports that are gone: the demo's settings
+# forget them.
 awk 'BEGIN { skip = 0 }
      /^\[/ { skip = ($0 ~ /^\[DEFAULT SERVER\]\r?$/) }
      !skip { print }' "$demo/vd.ini" >"$demo/vd.ini.new" && mv "$demo/vd.ini.new" "$demo/vd.ini"

@@ -397,6 +397,31 @@ protected:
             << server.Log();
     }
 
+    // From the plaza up the dirt path to the meadow's fence gate, then next to
+    // the goblin that stands at (48, 52).
+    void WalkUpToTheGoblin() {
+        ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    }
+    // The demo server's fight clock held by the test (still until a step moves
+    // it), the first character in the world, and out beside the goblin.
+    void EnterBesideTheGoblin(std::atomic<int64_t>& fight) {
+        server.Game().SetClock([&fight] { return fight.load(); });
+        ASSERT_NO_FATAL_FAILURE(EnterWorld());
+        ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
+    }
+    // Frames until `done`, the fight clock moving on by a frame's time with
+    // each, so that the server's fights keep pace with the frames.
+    template <class F>
+    bool PacedUntil(std::atomic<int64_t>& fight, F&& done) {
+        return FramesUntil(
+            [&] {
+                fight += kFrameMs;
+                return done();
+            },
+            2);
+    }
+
     // Talks to an NPC (its dialogue opens on "look <id in hex>#") and picks
     // option `option` of its dialogue, which sends `line`; then waits for the
     // `records` of the server's answer.
@@ -475,6 +500,24 @@ protected:
         Key(kVkReturn, '\r');
         ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + hidden + "\n", 1 + heroes));
         ASSERT_TRUE(FramesUntil([&] { return g_menuSelPerson && g_menuSelPerson->FilledCount() == heroes; }))
+            << server.Log();
+    }
+    // A new character named `name` made in the list's empty third slot (the
+    // first figure, face and hair), up to the list that shows it.
+    void CreateInThirdSlot(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(LogIn(2));
+        MenuSelPerson& sel = *g_menuSelPerson;
+        Click(575, 150);  // the third slot, empty
+        Click(730, 432);  // "Create"
+        ASSERT_TRUE(g_menuNewLogin && g_menuNewLogin->IsShown())
+            << "the create button did not open the creation screen";
+        Click(370, 483);
+        Type(name);
+        const size_t mark = Mark();
+        Click(730, 449, 0);  // "Create"
+        ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " " + name + " ", 0));
+        ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
+            << "the new character did not reach the list; server log:\n"
             << server.Log();
     }
     // Enter on the character list: the selected hero (his id) in the world,

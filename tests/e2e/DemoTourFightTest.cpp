@@ -133,8 +133,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
     // marked, and the window open again.
     AltKey('V');
     ASSERT_TRUE(FramesUntil([&] { return !w.skill->IsShown(); }));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
     ASSERT_NO_FATAL_FAILURE(MarkGoblin());
     AltKey('V');
     ASSERT_TRUE(FramesUntil([&] { return w.skill->IsShown(); }));
@@ -191,10 +190,7 @@ TEST_F(DemoTourFightTest, ASkillLearnedFromGarrickFellsAGoblin) {
 // the next goblin falls. The button then reads STOP; a press on it ends the
 // hunt.
 TEST_F(DemoTourFightTest, TheHuntFellsAGoblinAndPicksItsHerbIntoTheBag) {
-    server.Game().SetClock([this] { return fight.load(); });
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(EnterBesideTheGoblin(fight));
     WinGame& game = *g_game;
     MenuButton* hunt = game.main_bar_small_buttons[1].get();
     ASSERT_EQ(game.main_bar_extra_button, hunt);
@@ -204,31 +200,25 @@ TEST_F(DemoTourFightTest, TheHuntFellsAGoblinAndPicksItsHerbIntoTheBag) {
     ASSERT_TRUE(g_autoHunt.On()) << "HUNT did not start the hunt";
     EXPECT_EQ(game.main_bar_extra_button, game.main_bar_small_buttons[2].get()) << "the button does not read STOP";
 
-    // The fight clock moves with the frames from here on.
-    const auto paced = [this](auto done) {
-        return FramesUntil(
-            [&] {
-                fight += kFrameMs;
-                return done();
-            },
-            2);
-    };
+    // The fight clock moves with the frames from here on (PacedUntil).
     // The nearest goblin falls first: the experience figure grows by its forty
     // (the hunt goes on to the next goblins after, so the figure is read at
     // the first change), and the gain shows over the hero.
     Person* goblin = Person::Find(kGoblin);
     ASSERT_NE(goblin, nullptr);
-    ASSERT_TRUE(paced([&] { return g_roleAttr->exp != exp_before; })) << "no goblin falls to the hunt; server log:\n"
-                                                                      << server.Log();
+    ASSERT_TRUE(PacedUntil(fight, [&] { return g_roleAttr->exp != exp_before; }))
+        << "no goblin falls to the hunt; server log:\n"
+        << server.Log();
     EXPECT_EQ(g_roleAttr->exp, exp_before + 40);
     EXPECT_TRUE(g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 40) << "no gain of 40 shows over the hero";
     EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", kGoblin), -1) << "the goblin next to the hero did not fall";
-    ASSERT_TRUE(paced([&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    ASSERT_TRUE(PacedUntil(fight, [&] { return goblin->status == 3; })) << "the goblin does not lie down";
     // Its herb is picked up from the ground by the hunt itself into a bag cell.
-    ASSERT_TRUE(paced([&] { return InBag("Healing Herb") > herbs; })) << "the hunt does not pick up the herb";
+    ASSERT_TRUE(PacedUntil(fight, [&] { return InBag("Healing Herb") > herbs; }))
+        << "the hunt does not pick up the herb";
     EXPECT_NE(server.Log().find("<- get "), std::string::npos);
     // And on to the next goblin, which falls in its turn: forty more.
-    ASSERT_TRUE(paced([&] { return g_roleAttr->exp >= exp_before + 80; }))
+    ASSERT_TRUE(PacedUntil(fight, [&] { return g_roleAttr->exp >= exp_before + 80; }))
         << "the hunt does not fell a second goblin; server log:\n"
         << server.Log();
     EXPECT_GT(g_roleAttr->hp, 0) << "the hunt's hero fell";
@@ -249,8 +239,7 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
     server.Game().SetClock([this] { return fight.load(); });
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const int32_t plaza_x = g_hero->x, plaza_y = g_hero->y;
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
     Person* goblin = Person::Find(kGoblin);
     ASSERT_NE(goblin, nullptr);
     fight += DemoGame::kSwingMs;
@@ -292,25 +281,12 @@ TEST_F(DemoTourFightTest, APlayerFelledByAGoblinGetsUpOnThePlazaHealed) {
 // blows: after the first line the blows came by themselves.
 TEST_F(DemoTourFightTest, ANewcomerFellsAGoblinWithAShiftClickAlone) {
     server.Game().SetClock([this] { return fight.load(); });
-    ASSERT_NO_FATAL_FAILURE(LogIn(2));
-    MenuSelPerson& sel = *g_menuSelPerson;
-    Click(575, 150);  // the third slot, empty
-    Click(730, 432);  // "Create"
-    ASSERT_TRUE(g_menuNewLogin && g_menuNewLogin->IsShown()) << "the create button did not open the creation screen";
-    Click(370, 483);
-    Type("Quill");
-    size_t mark = Mark();
-    Click(730, 449, 0);  // "Create"
-    ASSERT_TRUE(AnswerOnNewConnection(mark, "<- LOGIN wanderer " + std::string(32, '*') + " Quill ", 0));
-    ASSERT_TRUE(FramesUntil([&] { return sel.IsShown() && sel.FilledCount() == 3; }))
-        << "the new character did not reach the list; server log:\n"
-        << server.Log();
+    ASSERT_NO_FATAL_FAILURE(CreateInThirdSlot("Quill"));
     Click(575, 150);
     ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1003));
     const std::string who = "wanderer/1003";
     ASSERT_EQ(server.Game().Level(who), 1);
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
     ASSERT_TRUE(FramesUntil([] {
         const Person* goblin = Person::Find(kGoblin);
         return goblin && goblin->CountDir == -1 && goblin->RingEmpty();
@@ -321,25 +297,17 @@ TEST_F(DemoTourFightTest, ANewcomerFellsAGoblinWithAShiftClickAlone) {
 
     // Shift held, one click on the goblin; from here the fight clock moves
     // with the frames, and nothing more is pressed.
-    mark = Mark();
+    const size_t mark = Mark();
     g_app->SendMessage(WM_KEYDOWN, WPARAM(KeyModifiers::kShift), 1);
     ClickPerson(*goblin);
     g_app->SendMessage(WM_KEYUP, WPARAM(KeyModifiers::kShift), LPARAM(0xC0000001u));
     ASSERT_TRUE(server.WaitForLog("<- kill fa1#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
-    const auto paced = [this](auto done) {
-        return FramesUntil(
-            [&] {
-                fight += kFrameMs;
-                return done();
-            },
-            2);
-    };
-    ASSERT_TRUE(paced([&] { return server.Game().MonsterLife(who, kGoblin) == -1 || g_roleAttr->hp <= 0; }))
+    ASSERT_TRUE(PacedUntil(fight, [&] { return server.Game().MonsterLife(who, kGoblin) == -1 || g_roleAttr->hp <= 0; }))
         << "the goblin does not fall; server log:\n"
         << server.Log().substr(mark);
     ASSERT_EQ(server.Game().MonsterLife(who, kGoblin), -1) << "the newcomer fell first";
-    ASSERT_TRUE(paced([&] { return goblin->status == 3; })) << "the goblin does not lie down";
-    ASSERT_TRUE(paced([] { return g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 40; }))
+    ASSERT_TRUE(PacedUntil(fight, [&] { return goblin->status == 3; })) << "the goblin does not lie down";
+    ASSERT_TRUE(PacedUntil(fight, [] { return g_roleAttr->exp_gain_flag && g_roleAttr->exp_gain == 40; }))
         << "no gain of 40 shows over the hero";
     EXPECT_EQ(g_roleAttr->exp, exp_before + 40);
     EXPECT_GT(g_roleAttr->hp, life / 2) << "the goblin took more than half the newcomer's life";
@@ -397,11 +365,8 @@ TEST_F(DemoTourFightTest, AHerbBoughtInTheMallGoesIntoTheBag) {
 // its place beside him, not under his figure, where a click would find the
 // hero instead.
 TEST_F(DemoTourFightTest, AGoblinThatComesBackCanBeFelledAgain) {
-    server.Game().SetClock([this] { return fight.load(); });
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(EnterBesideTheGoblin(fight));
     const std::string who = "wanderer/1001";
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
     const auto standing = [] {
         const Person* goblin = Person::Find(kGoblin);
         return goblin && goblin->status != 3 && goblin->CountDir == -1 && goblin->RingEmpty();

@@ -182,8 +182,7 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     // The sheet closed, out to the meadow; the sprite follows.
     Click(pets_button->x + 20, pets_button->y + 19);
     ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
     ASSERT_NO_FATAL_FAILURE(PetPace());
     ASSERT_TRUE(FramesUntil([&] {
         return std::abs(sprite->x - g_hero->x) <= 1 && std::abs(sprite->y - g_hero->y) <= 1 && sprite->CountDir == -1;
@@ -311,8 +310,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
         << "the pet bar has no skill slot";
     BarClick("pet");
     ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
     ASSERT_NO_FATAL_FAILURE(PetPace());
     Person* goblin = Person::Find(kGoblin);
     ASSERT_NE(goblin, nullptr);
@@ -362,8 +360,7 @@ TEST_F(DemoTourPetTest, ThePetOutGrowsWithTheGoblinsTheHeroFells) {
     ASSERT_TRUE(FramesUntil([&] { return Person::Find(kSprite) != nullptr && sprite.shown; }));
     BarClick("pet");
     ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-    ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+    ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
     ASSERT_EQ(sprite.exp, 0);
     ASSERT_EQ(sprite.exp_next, 50);
 

@@ -221,8 +221,7 @@ protected:
     // Out to the goblin at (48, 52) and a click on it for each blow until it
     // falls (the fight clock moves on by a swing between them).
     void FellTheGoblin() {
-        ASSERT_NO_FATAL_FAILURE(WalkTo(54, 47, "to the gate"));
-        ASSERT_NO_FATAL_FAILURE(WalkTo(49, 52, "up to the goblin"));
+        ASSERT_NO_FATAL_FAILURE(WalkUpToTheGoblin());
         ASSERT_NO_FATAL_FAILURE(StrikeUntilFallen(0xFA1, kWho, fight));
         ASSERT_EQ(server.Game().MonsterLife(kWho, 0xFA1), -1) << "the goblin did not fall";
     }

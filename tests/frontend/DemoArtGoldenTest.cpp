@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WPixel.h"
+#include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
@@ -27,6 +29,7 @@
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/ScrollThumb.h"
 #include "ui/TextRenderer.h"
 #include "windows/GameWindows.h"
 
@@ -52,6 +55,27 @@ protected:
 TEST_F(DemoArtGoldenTest, LoginScreen) {
     WriteFile("vd.ini", "[USER]\nname=player\n");
     golden::Check(DrawnLogin(nullptr, "secret"), "login_screen_demo", "tests/frontend/golden");
+}
+
+// The agreement's scroll marker is a closed bar along its track, the same width
+// on every row between its rounded ends: an arrow there reads as a button that
+// scrolls, which a press on it does not do (it only starts a drag).
+TEST_F(DemoArtGoldenTest, TheAgreementsScrollMarkerIsABarAlongItsTrack) {
+    ScrollThumb thumb(nullptr, 0, 0, MenuAgreement::kTrackW, MenuAgreement::kTrackH, "menu/share/scroll2.tca");
+    ASSERT_GT(thumb.thumb_w, 0) << "the demo has no scroll marker";
+    EXPECT_GT(thumb.thumb_h, thumb.thumb_w) << "the marker does not lie along its track";
+    WCanvas canvas(MenuAgreement::kTrackW, thumb.thumb_h);
+    canvas.Clear(0);
+    thumb.Draw(&canvas);
+    const RgbaImage drawn = golden::FromCanvas(canvas);
+    std::set<int> widths;
+    for (int y = 1; y + 1 < drawn.h; ++y) {
+        int inked = 0;
+        for (int x = 0; x < drawn.w; ++x) inked += drawn.Rgb(x, y) != 0;
+        widths.insert(inked);
+    }
+    EXPECT_EQ(widths.size(), 1u) << "the marker's rows differ in width (" << widths.size()
+                                 << " widths): not a closed bar";
 }
 
 TEST_F(DemoArtGoldenTest, QuitDialogOverTheScreen) {

@@ -593,15 +593,17 @@ RgbaImage Window(const Args& a) {
 Frames Thumb(const Args& a) {
     const int w = Side(a.Int(0, 8), 8), cell = Side(a.Int(1, 6), 6);
     const uint32_t c = a.Colour(2, 0xC8A060);
+    // "caps:both": one closed marker, for a track that draws its thumb in one piece.
+    const bool whole = a.Option("caps") == "both";
     Frames f;
-    for (int k = 0; k < 3; ++k) {  // the middle piece, the top cap, the bottom cap
+    for (int k = 0; k < (whole ? 1 : 3); ++k) {  // the middle piece, the top cap, the bottom cap
         RgbaImage img(w, cell);
-        const int top = k == 1 ? 1 : 0, bottom = k == 2 ? 1 : 0;
+        const int top = k == 1 || whole ? 1 : 0, bottom = k == 2 || whole ? 1 : 0;
         FillRect(img, 1, top, w - 2, cell - top - bottom, c);
         FillRect(img, 0, top, 1, cell - top - bottom, 0x2A1A0A);
         FillRect(img, w - 1, top, 1, cell - top - bottom, 0x2A1A0A);
-        if (k == 1) FillRect(img, 1, 0, w - 2, 1, 0x2A1A0A);
-        if (k == 2) FillRect(img, 1, cell - 1, w - 2, 1, 0x2A1A0A);
+        if (top) FillRect(img, 1, 0, w - 2, 1, 0x2A1A0A);
+        if (bottom) FillRect(img, 1, cell - 1, w - 2, 1, 0x2A1A0A);
         FillRect(img, 1, top, 1, cell - top - bottom, Shade(c, 1.4));  // a lit left edge
         f.images.push_back(std::move(img));
     }

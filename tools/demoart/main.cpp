@@ -19,6 +19,7 @@
 // "edge:0xRRGGBB" on a ring or hoop rims it on both sides in that colour.
 // "hang:N" puts N clear rows above a picture (a control placed above the top edge).
 // "flush:left" on a box runs it on past its left edge: no rim or rounded corner there.
+// "caps:both" on a thumb draws it as one closed marker instead of its three pieces.
 // Scenery lines carry "object:G,N" (group and image of the scenery index) and
 // optionally "flat"; OUT/object/checkobject.dat and OUT/object/object.txt are
 // written from them. The kind "copy FILE" is no picture: it puts FILE (beside the
