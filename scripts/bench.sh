@@ -12,7 +12,8 @@
 # (VD_BENCH_CORE, 2 unless given), then bench/idle_cost.sh on $DISPLAY (or on
 # an Xvfb display of its own when none is set and Xvfb is there); it prints a
 # line a target (program, target, figure, met or missed), with the date and the
-# machine's load before and after. VD_BENCH_JOBS sets the build's jobs.
+# machine's load before and after. VD_BENCH_JOBS sets the build's jobs;
+# VD_BENCH_BUILD=0 runs the programs as they are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 table=0
@@ -20,9 +21,11 @@ if [ "${1:-}" = "--table" ]; then
   table=1
   shift
 fi
-bash scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "${VD_BENCH_JOBS:-$(nproc)}"
+if [ "${VD_BENCH_BUILD:-1}" != 0 ]; then
+  bash scripts/deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "${VD_BENCH_JOBS:-$(nproc)}"
+fi
 missed=()
 
 if ((table == 0)); then
