@@ -46,7 +46,11 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred) failed_.insert(r.run_name.str());
             if (r.error_occurred || r.iterations <= 0) continue;
-            for (const auto& [counter, value] : r.counters) counters_[r.run_name.str()][counter] = value;
+            // With repetitions the aggregates come under the same name: their
+            // counters are the mean, median, deviation and variation of the
+            // runs' (the last, cv, is 0 for a count that never changes).
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                for (const auto& [counter, value] : r.counters) counters_[r.run_name.str()][counter] = value;
             if (r.run_type == Run::RT_Iteration) {
                 const double t = cpu ? r.cpu_accumulated_time : r.real_accumulated_time;
                 seconds_[r.run_name.str()].push_back(t / double(r.iterations));

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/sdl/SdlBackend.h"
 
@@ -307,14 +308,22 @@ public:
             ShowWhole(dst);
             return;
         }
+        // The renderer's present hands the whole window to the display (on X11
+        // 1.9 MB through shared memory and a round trip, each frame): the
+        // window is told of the parts alone.
+        shown_parts_.clear();
         for (int i = 0; i < count; ++i) {
             const SDL_Rect r{parts[i].x, parts[i].y, parts[i].w, parts[i].h};
             SDL_Rect in;
             if (!SDL_IntersectRect(&r, &area, &in)) continue;
             const SDL_Rect to{dst.x + in.x * scale, dst.y + in.y * scale, in.w * scale, in.h * scale};
             SDL_RenderCopy(renderer_, texture_, &in, &to);
+            shown_parts_.push_back(to);
         }
-        SDL_RenderPresent(renderer_);
+        if (shown_parts_.empty()) return;
+        if (SDL_RenderFlush(renderer_) != 0 ||
+            SDL_UpdateWindowSurfaceRects(window_, shown_parts_.data(), int(shown_parts_.size())) != 0)
+            SDL_RenderPresent(renderer_);
     }
 
     void PollMessages(std::vector<WMsg>& out) override {
@@ -510,13 +519,14 @@ private:
     SDL_Texture* texture_ = nullptr;
     int area_w_ = kGameAreaW, area_h_ = kGameAreaH;
     int cursor_x_ = 0, cursor_y_ = 0;
-    WPARAM held_ = 0;                // MK_ bits of the buttons held
-    bool repaint_ = true;            // the window lost its picture since the last present
-    bool on_surface_ = false;        // the software renderer, on the window's own surface
-    SDL_Rect shown_at_{0, 0, 0, 0};  // where the last whole frame was drawn
-    SDL_Rect windowed_{0, 0, 0, 0};  // the window before it went full screen
-    int real_w_ = 0, real_h_ = 0;    // the window as the window system has it; 0 unknown
-    unsigned alt_text_ = 0;          // the character of the last Alt combination, sent as WM_SYSCHAR
+    WPARAM held_ = 0;                    // MK_ bits of the buttons held
+    bool repaint_ = true;                // the window lost its picture since the last present
+    bool on_surface_ = false;            // the software renderer, on the window's own surface
+    SDL_Rect shown_at_{0, 0, 0, 0};      // where the last whole frame was drawn
+    std::vector<SDL_Rect> shown_parts_;  // the window's rectangles a frame in parts changed
+    SDL_Rect windowed_{0, 0, 0, 0};      // the window before it went full screen
+    int real_w_ = 0, real_h_ = 0;        // the window as the window system has it; 0 unknown
+    unsigned alt_text_ = 0;              // the character of the last Alt combination, sent as WM_SYSCHAR
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The SDL back end on SDL's dummy video driver: SDL events in, window messages
 // out, packed as the handlers read them.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -211,6 +213,62 @@ TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
         const std::vector<uint32_t> whole = WindowPicture();
         EXPECT_NE(shown_before, whole) << "scale " << scale;
         EXPECT_TRUE(in_parts == whole) << "scale " << scale << ": the parts left another picture";
+    }
+}
+
+}  // namespace
+
+// What the back end hands the window system: these take the place of SDL's
+// own for the program's calls (SDL's calls among its own functions do not come
+// here) and pass each call on.
+namespace shown {
+int presents = 0;               // the renderer's presents: the whole window each
+std::vector<SDL_Rect> updates;  // the rectangles of the window updated alone
+}  // namespace shown
+
+extern "C" {
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    ++shown::presents;
+    static const auto real = reinterpret_cast<void (*)(SDL_Renderer*)>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    real(renderer);
+}
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int n) {
+    shown::updates.insert(shown::updates.end(), rects, rects + std::max(n, 0));
+    static const auto real =
+        reinterpret_cast<int (*)(SDL_Window*, const SDL_Rect*, int)>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    return real(window, rects, n);
+}
+}
+
+namespace {
+
+// A frame handed over in parts updates those parts of the window (where the
+// area lies, at its scale), never the whole window: on X11 the whole window
+// is 1.9 MB through shared memory and a round trip each frame.
+TEST(SdlPresent, AFrameInPartsUpdatesOnlyThosePartsOfTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto backend = WCreateSdlBackend();
+        if (!backend) GTEST_SKIP() << "no SDL video";
+        if (!backend->OpenWindow("test", 800 * scale + 6, 600 * scale + 4)) GTEST_SKIP() << "no window";
+        std::vector<uint16_t> frame(800 * 600, 0x1234);
+        backend->Present(frame.data(), 800, 800, 600);
+        if (WindowPicture().empty()) GTEST_SKIP() << "no window surface";
+        const WArea parts[] = {{0, 0, 5, 3}, {300, 200, 48, 96}, {790, 592, 10, 8}};
+        for (const WArea& a : parts) frame[size_t(a.y) * 800 + size_t(a.x)] = 0xF800;
+        shown::presents = 0;
+        shown::updates.clear();
+        backend->PresentParts(frame.data(), 800, 800, 600, parts, 3);
+        EXPECT_EQ(shown::presents, 0) << "the whole window was presented";
+        ASSERT_EQ(shown::updates.size(), std::size(parts));
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const SDL_Rect& r = shown::updates[i];
+            EXPECT_EQ(r.x, 3 + parts[i].x * scale);
+            EXPECT_EQ(r.y, 2 + parts[i].y * scale);
+            EXPECT_EQ(r.w, parts[i].w * scale);
+            EXPECT_EQ(r.h, parts[i].h * scale);
+        }
     }
 }
 
