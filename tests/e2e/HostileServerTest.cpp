@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "DemoTexts.h"
+#include "ScriptedClientFixture.h"
 #include "ScriptedRecords.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
@@ -66,7 +67,7 @@ using scripted::Cat;
 using scripted::SessionGreeting;
 
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = ScriptedClientFixture::kWaitMs;
 // How long a row may take to settle past its own length (the flood's): past
 // the login's time limit, which is what ends a server that goes silent in the
 // middle of a record.
@@ -161,41 +162,18 @@ struct Row {
     bool shows_world = false;
 };
 
-class HostileServerTest : public GlobalsFixture {
+class HostileServerTest : public ScriptedClientFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        ASSERT_TRUE(fs::exists(kDemoDir + "/menu/share.dat")) << "the demo data is missing: build the 'demo' target";
-        fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(server_.Listen());
-        WriteFile("server.lst",
-                  "[Demo]\r\n127.0.0.1\r\nHostile 127.0.0.1 " + std::to_string(server_.Port()) + " 0 1\r\n[END]\r\n");
-        // The plain rows log in over a link without a cipher: the player's
-        // consent goes into the one [LOGIN] section the demo's settings have
-        // (a second section of that name would never be read).
-        std::string ini = demo_text::WithoutRecentServers(ReadFile("vd.ini"));
-        const size_t login = ini.find("[LOGIN]");
-        ASSERT_NE(login, std::string::npos) << "the demo's settings have no [LOGIN] section";
-        const size_t eol = ini.find('\n', login);
-        ini.insert(eol == std::string::npos ? ini.size() : eol + 1, "AllowPlainPassword=1\r\n");
-        WriteFile("vd.ini", ini);
-        WEngine_SetHeadless(true);
-        SetMessageBoxHeadless(true);
-        WResetBackend();
-        InstallFakeClock(100000);
-        SRand(7);
-        int exitCode = 0;
-        ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
-        started_ = true;
-        ASSERT_TRUE(g_app->AfterCreate());
-    }
-    void TearDown() override {
-        if (g_net) g_net->Close();
-        server_.CloseClient();
-        if (started_) EndClient();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-        WResetBackend();
+        // The player's consent to a plain login goes into the one [LOGIN]
+        // section the demo's settings have (a second section of that name
+        // would never be read).
+        StartClientWith("Hostile", [](std::string& ini) {
+            const size_t login = ini.find("[LOGIN]");
+            ASSERT_NE(login, std::string::npos) << "the demo's settings have no [LOGIN] section";
+            const size_t eol = ini.find('\n', login);
+            ini.insert(eol == std::string::npos ? ini.size() : eol + 1, "AllowPlainPassword=1\r\n");
+        });
     }
 
     // How long this thread waited for a processor since it started, in ms: on
@@ -277,8 +255,6 @@ protected:
         g_menuLogin->OnLoginButton();
     }
 
-    // The notice banner the screens before the world and the world share.
-    static NoticeBanner* Banner() { return g_screenShell ? g_screenShell->notice_banner.get() : nullptr; }
     static bool HeroListShown() {
         return g_menuSelPerson && g_menuSelPerson->IsShown() && g_menuSelPerson->FilledCount() == 1;
     }
@@ -380,18 +356,6 @@ protected:
     }
 
 public:
-    // The client's login line after a plain greeting (the greeting alone, then
-    // the session greeting record).
-    static bool PlainLogin(TestServer& s) {
-        if (!s.SendGreeting(0)) return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (g_net->State() != HandshakePlain) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        s.StartReader();
-        return s.SendRecords(SessionGreeting()) && s.WaitLines(1, kWaitMs) && s.TakeLines()[0].rfind("LOGIN ", 0) == 0;
-    }
     static bool KeyedLogin(TestServer& s) {
         if (!s.Handshake(1)) return false;
         s.StartReader();
@@ -403,8 +367,6 @@ public:
     static bool AnswerAndAwaitEntry(TestServer& s) { return Answer(s) && s.Accept(kWaitMs) && PlainLogin(s); }
 
 protected:
-    TestServer server_;
-    bool started_ = false;
     double worst_ms_ = 0, worst_cpu_ms_ = 0, end_frame_ms_ = 0;
 };
 
