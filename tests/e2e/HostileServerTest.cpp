@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "DemoTexts.h"
+#include "ScriptedClientFixture.h"
 #include "ScriptedRecords.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
@@ -66,7 +67,7 @@ using scripted::Cat;
 using scripted::SessionGreeting;
 
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = ScriptedClientFixture::kWaitMs;
 // How long a row may take to settle past its own length (the flood's): past
 // the login's time limit, which is what ends a server that goes silent in the
 // middle of a record.
@@ -118,6 +119,17 @@ Bytes EveryTypeCut(int longest) {
     return out;
 }
 
+// How many short records `bytes` holds, framed back to back.
+uint64_t RecordCount(const Bytes& bytes) {
+    uint64_t n = 0;
+    for (size_t at = 0; at < bytes.size(); at += size_t(bytes[at]) + 1) ++n;
+    return n;
+}
+
+// The records the flood row's server sent on the flood's connection, the
+// link's own record of the connection counted in.
+std::atomic<uint64_t> flood_sent{0};
+
 // Sends bytes in pieces of at most 60,000 (records whole).
 bool SendInPieces(TestServer& s, const Bytes& bytes) {
     size_t at = 0;
@@ -159,43 +171,24 @@ struct Row {
     // The server shows the world first: the frames that load its map (a map's
     // load, not what the row checks) are not held to the limit.
     bool shows_world = false;
+    // For a row that knows what its last connection carries: whether the
+    // client took every record of it. Play went on only once it did: a frame
+    // that found nothing new does not show that nothing more is on its way.
+    std::function<bool()> all_taken;
 };
 
-class HostileServerTest : public GlobalsFixture {
+class HostileServerTest : public ScriptedClientFixture {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        ASSERT_TRUE(fs::exists(kDemoDir + "/menu/share.dat")) << "the demo data is missing: build the 'demo' target";
-        fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(server_.Listen());
-        WriteFile("server.lst",
-                  "[Demo]\r\n127.0.0.1\r\nHostile 127.0.0.1 " + std::to_string(server_.Port()) + " 0 1\r\n[END]\r\n");
-        // The plain rows log in over a link without a cipher: the player's
-        // consent goes into the one [LOGIN] section the demo's settings have
-        // (a second section of that name would never be read).
-        std::string ini = demo_text::WithoutRecentServers(ReadFile("vd.ini"));
-        const size_t login = ini.find("[LOGIN]");
-        ASSERT_NE(login, std::string::npos) << "the demo's settings have no [LOGIN] section";
-        const size_t eol = ini.find('\n', login);
-        ini.insert(eol == std::string::npos ? ini.size() : eol + 1, "AllowPlainPassword=1\r\n");
-        WriteFile("vd.ini", ini);
-        WEngine_SetHeadless(true);
-        SetMessageBoxHeadless(true);
-        WResetBackend();
-        InstallFakeClock(100000);
-        SRand(7);
-        int exitCode = 0;
-        ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
-        started_ = true;
-        ASSERT_TRUE(g_app->AfterCreate());
-    }
-    void TearDown() override {
-        if (g_net) g_net->Close();
-        server_.CloseClient();
-        if (started_) EndClient();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-        WResetBackend();
+        // The player's consent to a plain login goes into the one [LOGIN]
+        // section the demo's settings have (a second section of that name
+        // would never be read).
+        StartClientWith("Hostile", [](std::string& ini) {
+            const size_t login = ini.find("[LOGIN]");
+            ASSERT_NE(login, std::string::npos) << "the demo's settings have no [LOGIN] section";
+            const size_t eol = ini.find('\n', login);
+            ini.insert(eol == std::string::npos ? ini.size() : eol + 1, "AllowPlainPassword=1\r\n");
+        });
     }
 
     // How long this thread waited for a processor since it started, in ms: on
@@ -239,14 +232,15 @@ protected:
     void Frame() {
         Frame([] {});
     }
+    // How long a row may take to settle: its flood and the settling past it.
+    static int RowDeadlineMs() { return kSettleMs + 1000 * FloodSeconds(); }
     // Runs frames until `done` holds. While nothing has come, a frame waits up
     // to its own length for the server, so the client's clock (which moves a
     // frame's length each frame) never runs ahead of the server's real time:
     // the login's time limit ends only a server that really said nothing.
     template <class F>
     bool FramesUntil(F&& done) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs + 1000 * FloodSeconds());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RowDeadlineMs());
         while (!done()) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
             if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(int(kFrameMs));
@@ -277,8 +271,6 @@ protected:
         g_menuLogin->OnLoginButton();
     }
 
-    // The notice banner the screens before the world and the world share.
-    static NoticeBanner* Banner() { return g_screenShell ? g_screenShell->notice_banner.get() : nullptr; }
     static bool HeroListShown() {
         return g_menuSelPerson && g_menuSelPerson->IsShown() && g_menuSelPerson->FilledCount() == 1;
     }
@@ -336,12 +328,14 @@ protected:
             ended = PlayEnded();
             const bool drained = QueuedRecordsTaken() == taken && g_net && !g_net->HasIncoming();
             taken = QueuedRecordsTaken();
-            went_on = served.load() && drained && HeroListShown() && g_net->stop.load() == 0;
+            went_on = served.load() && drained && HeroListShown() && g_net->stop.load() == 0 &&
+                      (!row.all_taken || row.all_taken());
             return ended || went_on;
         });
         serve.join();
         EXPECT_TRUE(ok.load()) << "the client did not answer the server as the row needs";
-        ASSERT_TRUE(settled) << "neither outcome came in time"
+        ASSERT_TRUE(settled) << "neither outcome came within the row's " << RowDeadlineMs() / 1000 << " s"
+                             << (row.all_taken && !row.all_taken() ? "; not every record was taken" : "")
                              << (g_app->IsQuitting() ? "; the program is quitting" : "") << "; notice: \""
                              << (Banner() ? Banner()->text : "") << "\"";
         switch (row.outcome) {
@@ -380,18 +374,6 @@ protected:
     }
 
 public:
-    // The client's login line after a plain greeting (the greeting alone, then
-    // the session greeting record).
-    static bool PlainLogin(TestServer& s) {
-        if (!s.SendGreeting(0)) return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (g_net->State() != HandshakePlain) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        s.StartReader();
-        return s.SendRecords(SessionGreeting()) && s.WaitLines(1, kWaitMs) && s.TakeLines()[0].rfind("LOGIN ", 0) == 0;
-    }
     static bool KeyedLogin(TestServer& s) {
         if (!s.Handshake(1)) return false;
         s.StartReader();
@@ -403,8 +385,6 @@ public:
     static bool AnswerAndAwaitEntry(TestServer& s) { return Answer(s) && s.Accept(kWaitMs) && PlainLogin(s); }
 
 protected:
-    TestServer server_;
-    bool started_ = false;
     double worst_ms_ = 0, worst_cpu_ms_ = 0, end_frame_ms_ = 0;
 };
 
@@ -491,6 +471,11 @@ std::vector<Row> HostileRows(int flood_seconds) {
              for (int i = 0; i < 100; ++i)
                  tick = Cat({tick, i % 2 ? TestServer::ShortRecord(34, Bytes(30, 'z'))
                                          : TestServer::ShortRecord(200, Bytes{1, 2, 3})});
+             // What the flood's connection carries: the link's own record of
+             // the connection, the session greeting, the entry's answer, the
+             // flood and the last answer.
+             flood_sent.store(1 + RecordCount(SessionGreeting()) + 2 * RecordCount(AcceptedWithOneHero()) +
+                              uint64_t(flood_seconds) * 100 * RecordCount(tick));
              const auto start = std::chrono::steady_clock::now();
              for (int k = 0; k < flood_seconds * 100; ++k) {
                  if (!s.SendRaw(tick)) return false;
@@ -499,19 +484,18 @@ std::vector<Row> HostileRows(int flood_seconds) {
              return HostileServerTest::Answer(s);
          },
          true, false,
-         // Every record of the flood was taken: the link lost none on the way
-         // (play went on only once nothing waited in the link).
-         [flood_seconds](TestServer&) -> std::string {
-             const uint64_t flood = uint64_t(flood_seconds) * 100 * 100;
+         // Every record the server sent on the flood's connection was taken:
+         // the link lost none on the way and none was left behind.
+         [](TestServer&) -> std::string {
              const uint64_t lost = g_net ? g_net->DroppedRecords() : 0, taken = g_net ? g_net->RecordsQueued() : 0;
              if (lost) return std::to_string(lost) + " records lost";
-             // Records the link queued count here; a shortfall without a loss in
-             // the link is printed for the soak's figures.
-             if (taken < flood)
-                 std::printf("flood: %llu records taken of the flood's %llu, none dropped by the link\n",
-                             static_cast<unsigned long long>(taken), static_cast<unsigned long long>(flood));
+             if (g_net && g_net->HasIncoming()) return "records of the flood still wait in the link";
+             if (taken != flood_sent.load())
+                 return std::to_string(taken) + " records taken of the " + std::to_string(flood_sent.load()) +
+                        " the server sent";
              return "";
-         }},
+         },
+         false, [] { return g_net && g_net->RecordsQueued() >= flood_sent.load() && !g_net->HasIncoming(); }},
         // The world's memory is given back in the frames after play ends.
         {"a close on a player in the world", Outcome::PlayEnds,
          [](TestServer& s) {

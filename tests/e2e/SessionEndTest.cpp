@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "DemoTexts.h"
+#include "ScriptedClientFixture.h"
 #include "ScriptedRecords.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
@@ -63,7 +64,7 @@ using scripted::Bytes;
 using scripted::Cat;
 
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = ScriptedClientFixture::kWaitMs;
 // Past the login's time limit: what ends a server that says nothing.
 constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 20000;
 constexpr int kVkReturn = 0x0D, kVkTab = 0x09, kVkEscape = 0x1B;
@@ -122,39 +123,16 @@ std::vector<Event> Events() {
 // Shared between the frame loop and the server's thread.
 std::atomic<bool> g_listShown{false}, g_worldShown{false};
 
-class SessionEndTest : public GlobalsFixture, public ::testing::WithParamInterface<Phase> {
+class SessionEndTest : public ScriptedClientFixture, public ::testing::WithParamInterface<Phase> {
 protected:
     void SetUp() override {
-        GlobalsFixture::SetUp();
-        ASSERT_TRUE(fs::exists(kDemoDir + "/menu/share.dat")) << "the demo data is missing: build the 'demo' target";
-        fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(server_.Listen());
-        WriteFile("server.lst",
-                  "[Demo]\r\n127.0.0.1\r\nScripted 127.0.0.1 " + std::to_string(server_.Port()) + " 0 1\r\n[END]\r\n");
         // A plain link carries the login (the player's consent), and the
         // agreement was read on an earlier run.
-        std::string ini = demo_text::WithoutRecentServers(ReadFile("vd.ini"));
-        const size_t first = ini.find("FirstLogin=1");
-        ASSERT_NE(first, std::string::npos);
-        ini.replace(first, 12, "FirstLogin=0\r\nAllowPlainPassword=1");
-        WriteFile("vd.ini", ini);
-        WEngine_SetHeadless(true);
-        SetMessageBoxHeadless(true);
-        WResetBackend();
-        InstallFakeClock(100000);
-        SRand(7);
-        int exitCode = 0;
-        ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the start-up ended with " << exitCode;
-        started_ = true;
-        ASSERT_TRUE(g_app->AfterCreate());
-    }
-    void TearDown() override {
-        if (g_net) g_net->Close();
-        server_.CloseClient();
-        if (started_) EndClient();
-        RemoveFakeClock();
-        GlobalsFixture::TearDown();
-        WResetBackend();
+        StartClientWith("Scripted", [](std::string& ini) {
+            const size_t first = ini.find("FirstLogin=1");
+            ASSERT_NE(first, std::string::npos);
+            ini.replace(first, 12, "FirstLogin=0\r\nAllowPlainPassword=1");
+        });
     }
 
     // ---- frames and input ----
@@ -201,7 +179,6 @@ protected:
     }
 
     static bool Shown(MenuWindow* w) { return w && w->IsShown(); }
-    static NoticeBanner* Banner() { return g_screenShell ? g_screenShell->notice_banner.get() : nullptr; }
     static bool Waiting() {
         const GameCursor* c = ShellCursor();
         return c && std::find(std::begin(kWaitModes), std::end(kWaitModes), c->CursorMode()) != std::end(kWaitModes);
@@ -210,22 +187,6 @@ protected:
 
     // ---- the row's way to its phase ----
 
-    // The server's plain greeting, then the session greeting and the login
-    // line it brings (false when the client did not send it).
-    static bool PlainGreeting(TestServer& s) {
-        if (!s.SendGreeting(0)) return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (g_net->State() != HandshakePlain) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        s.StartReader();
-        return true;
-    }
-    static bool PlainLogin(TestServer& s) {
-        return PlainGreeting(s) && s.SendRecords(scripted::SessionGreeting()) && s.WaitLines(1, kWaitMs) &&
-               s.TakeLines()[0].rfind("LOGIN ", 0) == 0;
-    }
     // The same for the creation's lines (the version line leads them).
     static bool PlainCreation(TestServer& s) {
         return PlainGreeting(s) && s.SendRecords(scripted::SessionGreeting()) && s.WaitLines(2, kWaitMs);
@@ -494,8 +455,6 @@ protected:
         EXPECT_TRUE(ok.load() && reached) << "the second login did not reach the character list: " << Describe();
     }
 
-    TestServer server_;
-    bool started_ = false;
     std::atomic<int> step_{0};
     frame_checks::FrameChecks checks_;
 };
