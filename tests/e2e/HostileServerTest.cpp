@@ -121,9 +121,9 @@ Bytes EveryTypeCut(int longest) {
     return out;
 }
 
-// One record of every type but the status and the login's control, each from its type's minimum
-// length up to 48 bytes past it, filled from `seed`'s sequence: what a server
-// that sends whatever it likes sends.
+// One record of every type but the status and the login's control, each
+// from its type's minimum length up to 48 bytes past it, filled from `seed`'s
+// sequence: what a server that sends whatever it likes sends.
 Bytes EveryTypeScrambled(uint32_t& seed) {
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
