@@ -11,17 +11,34 @@ std::mutex g_mutex;
 std::vector<MissingDataEntry> g_entries;
 std::set<std::string> g_files;
 MissingDataHook g_hook;
+uint64_t g_not_noted = 0;
 
 }  // namespace
 
 void ReportMissingData(const char* file, const char* why) {
     MissingDataEntry entry{file ? file : "", CurrentMissingDataAsker(), why ? why : ""};
     MissingDataHook hook;
+    bool noted = false, first_not_noted = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_files.insert(entry.file).second) return;
-        g_entries.push_back(entry);
-        hook = g_hook;
+        if (g_files.count(entry.file)) return;
+        noted = g_entries.size() < kMissingDataNoted;
+        if (noted) {
+            g_files.insert(entry.file);
+            g_entries.push_back(entry);
+            hook = g_hook;
+        } else {
+            first_not_noted = g_not_noted++ == 0;
+        }
+    }
+    if (!noted) {
+        // Said once in the log; neither the log nor the chat box hears of each later miss.
+        if (first_not_noted) {
+            const std::string line = "missing data: more than " + std::to_string(kMissingDataNoted) +
+                                     " files; the misses past them are counted, not noted";
+            WriteLogAlways(line.c_str());
+        }
+        return;
     }
     const std::string line = "missing data: " + entry.file + " (" + entry.asker + "): " + entry.why;
     WriteLogAlways(line.c_str());
@@ -33,9 +50,15 @@ std::vector<MissingDataEntry> MissingDataReport() {
     return g_entries;
 }
 
+uint64_t MissingDataNotNoted() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_not_noted;
+}
+
 std::string MissingDataReportText() {
     std::string text;
     for (const MissingDataEntry& e : MissingDataReport()) text += e.file + " (" + e.asker + "): " + e.why + "\n";
+    if (const uint64_t more = MissingDataNotNoted()) text += std::to_string(more) + " more misses not noted\n";
     return text;
 }
 
@@ -43,6 +66,7 @@ void ClearMissingDataReport() {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_entries.clear();
     g_files.clear();
+    g_not_noted = 0;
 }
 
 void SetMissingDataHook(MissingDataHook hook) {

@@ -8,6 +8,8 @@
 // game names the window it draws or makes, the record it handles, the screen it
 // shows; loaders need not know their caller.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,13 +20,23 @@ struct MissingDataEntry {
     std::string why;    // "not found", "unreadable", ...
 };
 
+// The most files the report notes. A server can name pictures without end
+// (every figure or effect with an id of its own): past this many the misses
+// are only counted, so that the report, the log and the chat box stay bounded.
+// The first ones stay, as the gaps of a data set show from the start.
+constexpr size_t kMissingDataNoted = 1000;
+
 // Notes a file that could not be opened or read. A file already in the report
-// is not noted again (the first asker stays). Safe from any thread.
+// is not noted again (the first asker stays); past kMissingDataNoted files a
+// miss is only counted. Safe from any thread.
 void ReportMissingData(const char* file, const char* why = "not found");
 
 // The report so far, in the order the files were noted.
 std::vector<MissingDataEntry> MissingDataReport();
-// The report as one line per file ("file (asker): why"); empty when nothing is missing.
+// The misses of files the report did not note (it was full).
+uint64_t MissingDataNotNoted();
+// The report as one line per file ("file (asker): why"), and a last line with
+// the misses not noted; empty when nothing is missing.
 std::string MissingDataReportText();
 // Empties the report (a new test, a new run of the tour).
 void ClearMissingDataReport();

@@ -42,6 +42,28 @@ TEST_F(MissingDataTest, NotesEachFileOnceWithTheInnermostAskerAndCallsTheHookPer
     EXPECT_TRUE(MissingDataReport().empty());
 }
 
+// A server that names a new picture in every record: the report keeps its
+// first files and counts the rest, and only what it keeps reaches the hook.
+TEST_F(MissingDataTest, ReportStaysBoundedWhenFilesAreNamedWithoutEnd) {
+    size_t hooked = 0;
+    SetMissingDataHook([&](const MissingDataEntry&) { ++hooked; });
+    const size_t named = kMissingDataNoted + 5000;
+    for (size_t i = 0; i < named; ++i) ReportMissingData(("figure/" + std::to_string(i) + ".tca").c_str());
+    const std::vector<MissingDataEntry> report = MissingDataReport();
+    ASSERT_EQ(report.size(), kMissingDataNoted);
+    EXPECT_EQ(report.front().file, "figure/0.tca");
+    EXPECT_EQ(report.back().file, "figure/" + std::to_string(kMissingDataNoted - 1) + ".tca");
+    EXPECT_EQ(hooked, kMissingDataNoted);
+    EXPECT_EQ(MissingDataNotNoted(), 5000u);
+    const std::string text = MissingDataReportText();
+    EXPECT_NE(text.find("5000 more misses not noted"), std::string::npos) << text.substr(text.size() - 200);
+    // A file the report holds is still noted once; the count starts again with the report.
+    ReportMissingData("figure/0.tca");
+    EXPECT_EQ(MissingDataNotNoted(), 5000u);
+    ClearMissingDataReport();
+    EXPECT_EQ(MissingDataNotNoted(), 0u);
+}
+
 TEST_F(MissingDataTest, AskersBelongToTheirThread) {
     MissingDataAsker main("MenuBuy");
     std::thread other([] { ReportMissingData("map/x.dat"); });

@@ -58,33 +58,8 @@ size_t ResidentBytes() {
 
 double Mib(size_t bytes) { return double(bytes) / double(1 << 20); }
 
-// The resident size by kind (bytes; 0 where the system does not tell): all of
-// it, the anonymous pages and the pages of mapped files.
-struct Residence {
-    size_t total = 0, anon = 0, file = 0, shmem = 0;
-    size_t Held() const { return anon + shmem; }
-};
-
-Residence ReadResidence() {
-    Residence r;
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return r;
-    const struct {
-        const char* name;
-        size_t Residence::*field;
-    } kinds[] = {{"VmRSS:", &Residence::total},
-                 {"RssAnon:", &Residence::anon},
-                 {"RssFile:", &Residence::file},
-                 {"RssShmem:", &Residence::shmem}};
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-        for (const auto& k : kinds) {
-            const size_t n = std::strlen(k.name);
-            if (std::strncmp(line, k.name, n) == 0) r.*k.field = size_t(std::strtoull(line + n, nullptr, 10)) * 1024;
-        }
-    std::fclose(f);
-    return r;
-}
+using resident_size::ReadResidence;
+using resident_size::Residence;
 
 int SoakMinutes() {
     const char* v = std::getenv("VD_SOAK_MINUTES");

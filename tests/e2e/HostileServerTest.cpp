@@ -7,7 +7,8 @@
 // holds a frame longer than the row allows.
 //
 // VD_HOSTILE_FLOOD_SECONDS sets how long the flood row lasts (a few seconds by
-// default; scripts/hostile-stress.sh runs it for a minute). The longest frame a
+// default; scripts/hostile-stress.sh runs it for a minute), and the flood of
+// every record type at least 12 s. The longest frame a
 // row allows is 50 ms, times VD_FRAME_TIME_SCALE where the machine is loaded
 // (10 by default in a sanitizer build, which runs several times slower).
 // VD_HOSTILE_SOAK_SECONDS turns on the soak: the rows at random for that long.
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +119,58 @@ Bytes EveryTypeCut(int longest) {
         }
     }
     return out;
+}
+
+// One record of every type but the status and the login's control, each
+// from its type's minimum length up to 48 bytes past it, filled from `seed`'s
+// sequence: what a server that sends whatever it likes sends.
+Bytes EveryTypeScrambled(uint32_t& seed) {
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    Bytes out;
+    for (int type = 1; type < 255; ++type) {
+        const int least = std::max(0, int(MinimumLength(uint8_t(type))) - 2);
+        Bytes payload(size_t(std::min(252, least + next() % 49)));
+        for (uint8_t& b : payload) b = next();
+        // Not the login's control (type 73): its quit ends the program and
+        // its character list leaves the world.
+        if (type == 73) continue;
+        const Bytes rec = TestServer::ShortRecord(uint8_t(type), payload);
+        out.insert(out.end(), rec.begin(), rec.end());
+    }
+    return out;
+}
+
+// The client's anonymous resident size (MiB) once a second of the every-type
+// flood: its server's thread reads it beside the client's frames.
+std::mutex flood_readings_mutex;
+std::vector<double> flood_readings;
+
+void ReadFloodResidence() {
+    const double mib = double(resident_size::ReadResidence().Held()) / double(1 << 20);
+    std::lock_guard<std::mutex> lock(flood_readings_mutex);
+    flood_readings.push_back(mib);
+}
+
+// Floods records of every type, ten thousand a second for `seconds`.
+bool FloodEveryType(TestServer& s, int seconds) {
+    {
+        std::lock_guard<std::mutex> lock(flood_readings_mutex);
+        flood_readings.clear();
+    }
+    uint32_t seed = 2027;
+    constexpr int kBlocksPerSecond = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < seconds * kBlocksPerSecond; ++k) {
+        if (k % kBlocksPerSecond == 0) ReadFloodResidence();
+        if (!s.SendRaw(EveryTypeScrambled(seed))) return false;
+        s.TakeLines();  // what the client asks for is not answered
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * (k + 1) / kBlocksPerSecond));
+    }
+    ReadFloodResidence();
+    return true;
 }
 
 // How many short records `bytes` holds, framed back to back.
@@ -383,10 +437,38 @@ public:
     // After the list: the player enters the world on a new connection; its
     // greeting brings the slot login line.
     static bool AnswerAndAwaitEntry(TestServer& s) { return Answer(s) && s.Accept(kWaitMs) && PlainLogin(s); }
+    // Logged in and entered: the demo town with the hero in it, once the client shows it.
+    static bool ShowTown(TestServer& s) {
+        if (!PlainLogin(s) || !AnswerAndAwaitEntry(s) || !s.SendRecords(scripted::TownWithHero())) return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!world_shown.load()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
 protected:
     double worst_ms_ = 0, worst_cpu_ms_ = 0, end_frame_ms_ = 0;
 };
+
+// Play goes on in the world through a flood of records of every type; the
+// server closes after it. (Not a row of the table: records that make
+// windows and figures by the thousand hold some frames past the table's limit.)
+Row EveryTypeFloodRow(int seconds) {
+    return {"records of every type flooded in the world",
+            Outcome::PlayEnds,
+            [seconds](TestServer& s) {
+                if (!HostileServerTest::ShowTown(s) || !FloodEveryType(s, seconds)) return false;
+                const bool still_shown = world_shown.load();
+                s.CloseClient();
+                return still_shown;
+            },
+            true,
+            false,
+            nullptr,
+            true};
+}
 
 std::vector<Row> HostileRows(int flood_seconds) {
     return {
@@ -499,15 +581,9 @@ std::vector<Row> HostileRows(int flood_seconds) {
         // The world's memory is given back in the frames after play ends.
         {"a close on a player in the world", Outcome::PlayEnds,
          [](TestServer& s) {
-             if (!HostileServerTest::PlainLogin(s) || !HostileServerTest::AnswerAndAwaitEntry(s)) return false;
              // The demo town and the hero's own figure in it, then the close
              // once the client shows them.
-             if (!s.SendRecords(scripted::TownWithHero())) return false;
-             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-             while (!world_shown.load()) {
-                 if (std::chrono::steady_clock::now() > deadline) return false;
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-             }
+             if (!HostileServerTest::ShowTown(s)) return false;
              s.CloseClient();
              return true;
          },
@@ -542,6 +618,31 @@ const Row& RowNamed(const std::vector<Row>& rows, const char* what) {
         if (std::strstr(row.what, what)) return row;
     ADD_FAILURE() << "no row \"" << what << "\"";
     return rows[0];
+}
+
+// A flood of records of every type in the world leaves the client's held
+// memory level: what records fill (lists, texts, the world's figures) is
+// bounded, so past the flood's first seconds it adds nothing lasting.
+TEST_F(HostileServerTest, AFloodOfEveryRecordTypeLeavesTheHeldMemoryLevel) {
+    const int seconds = std::max(FloodSeconds(), 12);
+    const std::vector<Row> rows = HostileRows(1);
+    ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
+    ASSERT_NO_FATAL_FAILURE(Run(EveryTypeFloodRow(seconds), false));
+    std::vector<double> mib;
+    {
+        std::lock_guard<std::mutex> lock(flood_readings_mutex);
+        mib = flood_readings;
+    }
+    std::string trace;
+    for (double m : mib) trace += " " + std::to_string(int(m + 0.5));
+    std::printf("every-type flood: anonymous resident size once a second (MiB):%s\n", trace.c_str());
+    ASSERT_GE(mib.size(), size_t(seconds)) << "the flood's readings are missing";
+    if (!resident_size::kMeaningful) return;
+    // The first half fills what the records fill once (pictures, windows,
+    // the fonts' glyphs, the figures' pools); the second adds little.
+    const double half = mib[mib.size() / 2], last = mib.back();
+    EXPECT_LE(last, half * 1.05 + 3.0) << "the held memory still grows: " << half << " MiB half-way, " << last
+                                       << " MiB at the flood's end";
 }
 
 // A player who was in the world and is back at the character list keeps the
