@@ -84,7 +84,11 @@ constexpr uint8_t kBlacklistRecord = 32, kFriendRecord = 70, kGourdRecord = 164,
 constexpr uint8_t kGroupMember = 7;  // the misc record's subtype: one member of a numbered group
 constexpr uint32_t kManager = 0xBB9;
 constexpr uint16_t kOrgSkill = 104;  // the first of the skills every ledger lists
-constexpr int kTobinSlot = 7;        // Tobin's figure in the pool of persons
+constexpr int kTobinSlot = 7;
+// The gourd's partner name, from the gourd window's corner.
+constexpr int kGourdPartnerX = 50, kGourdPartnerY = 87;
+// The party window's first group: its names' column, its top and one place's height.
+constexpr int kGroupNameX = 80, kGroupTop = 30, kGroupPlaceHeight = 17;  // Tobin's figure in the pool of persons
 constexpr uint8_t kTeamRecord = 84, kTeamLeader = 1, kTeamAdded = 2, kChatRecord = 62;
 constexpr int32_t kPortrait = 10001;
 // The trade record's subtype 7 carries the partner's pets as a text from this record byte.
@@ -230,6 +234,12 @@ public:
         RightClick(p.x + g.x + 20, p.y + g.y + p.pet_list->GetRowY(0) + p.pet_list->row_height / 2);
     }
 
+    // The pointer on row `row` of an open menu, once drawn (a row with an
+    // arrow opens the menu beside it).
+    void PointAtRow(const PopupMenu& m, int row) {
+        Frame();
+        Move(m.x + 20, m.y + row * m.row_height + m.row_height / 2);
+    }
     // The guild's ledger at its manager (Old Mira), the player its leader:
     // the members Ayla and Tobin (the second row), or one applicant, Tobin.
     void Ledger(bool applicants) {
@@ -469,9 +479,7 @@ std::vector<MenuRow> PopupMenuTableTest::GameScreenRows() {
     // The guild member menu's first row opens the ranks beside it.
     auto guild_ranks = [guild](PopupMenuTableTest& t) {
         guild(t);
-        t.Frame();
-        const PopupMenu& m = *t.W().person->org->member_menu;
-        t.Move(m.x + 20, m.y + m.row_height / 2);
+        t.PointAtRow(*t.W().person->org->member_menu, 0);
     };
     // The guild page's second list: Tobin asks to join.
     auto guild_join = [](PopupMenuTableTest& t) {
@@ -565,9 +573,7 @@ std::vector<MenuRow> PopupMenuTableTest::SocialRows() {
     // The member menu's first row opens the appointments beside it.
     auto ledger_appoint = [ledger_member](PopupMenuTableTest& t) {
         ledger_member(t);
-        t.Frame();
-        const PopupMenu& m = *t.W().org->member_menu;
-        t.Move(m.x + 20, m.y + m.row_height / 2);
+        t.PointAtRow(*t.W().org->member_menu, 0);
     };
     auto ledger_applicant = [](PopupMenuTableTest& t) {
         t.Ledger(true);
@@ -577,14 +583,12 @@ std::vector<MenuRow> PopupMenuTableTest::SocialRows() {
     // The skill menu's first row opens the research choices beside it.
     auto ledger_research = [](PopupMenuTableTest& t) {
         t.LedgerSkill();
-        t.Frame();
-        const PopupMenu& m = *t.W().org->skill_menu;
-        t.Move(m.x + 20, m.y + m.row_height / 2);
+        t.PointAtRow(*t.W().org->skill_menu, 0);
     };
     auto gourd = [](PopupMenuTableTest& t) {
         t.GourdWithPartner();
         const MenuGourd& g = *t.W().gourd;
-        t.RightClick(g.x + 50, g.y + 87);
+        t.RightClick(g.x + kGourdPartnerX, g.y + kGourdPartnerY);
     };
     // The party window, the player leading group 1 with Tobin in its second place.
     auto group = [](PopupMenuTableTest& t) {
@@ -598,7 +602,7 @@ std::vector<MenuRow> PopupMenuTableTest::SocialRows() {
                      .I32(12)
                      .Text(id == kOwnId ? "Ayla" : "Tobin", 19));
         const MenuGroupMenu& g = *t.W().group_menu;
-        t.RightClick(g.x + 80, g.y + 30 + 17 + 8);
+        t.RightClick(g.x + kGroupNameX, g.y + kGroupTop + kGroupPlaceHeight + kGroupPlaceHeight / 2);
     };
     auto search_choice = [](int menu) {
         return [menu](PopupMenuTableTest& t) {
@@ -678,9 +682,7 @@ std::vector<MenuRow> PopupMenuTableTest::TeamRows() {
     auto loot = [](int row) {
         return [row](PopupMenuTableTest& t) {
             t.RightClick(40, 40);
-            t.Frame();
-            const PopupMenu& m = *g_game->popup_menus[WinGame::kSelfMenu];
-            t.Move(m.x + 20, m.y + row * m.row_height + m.row_height / 2);
+            t.PointAtRow(*g_game->popup_menus[WinGame::kSelfMenu], row);
         };
     };
     auto link = [](PopupMenuTableTest& t) {
