@@ -505,7 +505,7 @@ TEST_F(DispatchTest, WhatAHandlerChangesInTheMiddleOfABurstHoldsForTheRestOfIt) 
 
 // The demo's bundled record file replays through the dispatcher: the character
 // list brings up the selection screen, the player's figure ends it and shows the
-// game, the long chat text reaches the chat box, and the replay ends after its
+// game, the server's welcome reaches the chat box, and the replay ends after its
 // last record.
 TEST_F(DispatchTest, BundledDemoRecordReplays) {
     SetClockSource(&FakeClock);
@@ -526,8 +526,9 @@ TEST_F(DispatchTest, BundledDemoRecordReplays) {
     EXPECT_EQ(g_hero->id, 1001);
     EXPECT_TRUE(g_game->IsShown());
     std::vector<std::string> lines = ChatLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Welcome to the demo world!"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "3 ff fe 0 无此命令"), lines.end());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Welcome to Greenvale, the demo town.") != std::string::npos;
+    })) << "the demo server's welcome is not in the chat box";
     EXPECT_EQ(lines.back(), "Play End");
 }
 

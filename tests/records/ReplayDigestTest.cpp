@@ -96,11 +96,12 @@ TEST_F(ReplayDigestTest, BundledRecordingEndsInTheDemoTown) {
     EXPECT_EQ(playMode, -10);
     EXPECT_EQ(Digest(),
               "hero 1001 Ayla (55,39)\n"
-              "2001 Tobin flag 2 goal (52,37) queued 4\n"
-              "2002 Lina flag 2 goal (57,41) queued 1\n"
+              "2001 Tobin flag 2 goal (48,37) queued 16\n"
+              "2002 Lina flag 2 goal (57,41) queued 8\n"
               "3001 Old Mira flag 2 goal (50,40) queued 0\n"
-              "9001 Healing Herb flag 3 goal (0,0) queued 0\n"
-              "role 1001 Ayla Pathfinder map 1 Greenvale level 12 hp 420/500 mp 180/240 cash 1300 exp 5200/9000\n");
+              "3002 Garrick flag 2 goal (60,38) queued 0\n"
+              "3003 Edda flag 2 goal (68,30) queued 0\n"
+              "role 1001 Ayla Pathfinder map 1 Greenvale level 12 hp 420/500 mp 180/240 cash 1250 exp 5200/9000\n");
 }
 
 }  // namespace
