@@ -221,17 +221,11 @@ void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c
     Deferral& d = *deferral_;
     const size_t at = colours ? d.Take(size_t(n) * 2) : kNone;
     const size_t at2 = alphas ? d.Take(size_t(n)) : kNone;
-    DeferOp& op = Record(kDeferSpan, x, y, x + n, y + 1);
-    op.x = x;
-    op.y = y;
-    op.w = n;
-    op.c = c;
-    op.a = a;
+    DeferOp& op = RecordBlock(kDeferSpan, x, y, n, 1, c, a);
     op.key = key;
     op.data = at;
     op.data2 = at2;
-    uint64_t h = Mix(Mix(kDeferSpan, Pair(x, y)), Pair(n, int(a)));
-    h = Mix(h, Pair(c, key));
+    uint64_t h = Mix(op.sig, uint64_t(key));
     if (colours) {
         std::memcpy(d.At(at), colours, size_t(n) * 2);
         h = HashBytes(colours, size_t(n) * 2, h);
