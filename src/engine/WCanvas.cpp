@@ -668,14 +668,18 @@ void WCanvas::Draw(const WCanvas& src, int mode, int src_alpha) {
     BeginDraw();
     const WatchPicture picture(*this);
     src.source_done_.store(true, std::memory_order_relaxed);
-    int x0 = std::max(pos_x_, 0), y0 = std::max(pos_y_, 0);
-    int x1 = int(std::min<int64_t>(int64_t(pos_x_) + src.w_, w_));
-    int y1 = int(std::min<int64_t>(int64_t(pos_y_) + src.h_, h_));
+    DrawCanvasIn(src, mode, src_alpha, Box{0, 0, w_, h_});
+}
+
+void WCanvas::DrawCanvasIn(const WCanvas& src, int mode, int src_alpha, const Box& clip) {
+    const int x0 = std::max({pos_x_, clip.x0, 0}), y0 = std::max({pos_y_, clip.y0, 0});
+    const int x1 = int(std::min<int64_t>({int64_t(pos_x_) + src.w_, clip.x1, w_}));
+    const int y1 = int(std::min<int64_t>({int64_t(pos_y_) + src.h_, clip.y1, h_}));
     if (x0 >= x1 || y0 >= y1) return;
     unsigned a = 255;
     if (mode == 3) a = unsigned(std::clamp(src_alpha, 0, 255));
     if (a == 0) return;
-    int n = x1 - x0;
+    const int n = x1 - x0;
     for (int y = y0; y < y1; ++y) {
         const uint16_t* s = src.pix_.data() + size_t(y - pos_y_) * size_t(src.w_) + size_t(x0 - pos_x_);
         ComposeCopy(x0, y, n, s, a);

@@ -199,6 +199,10 @@ public:
     struct MaskBlock {
         const uint8_t* alpha = nullptr;
         int stride = 0;
+        // Nonzero: a name of these alphas. Blocks of one name and size hold the
+        // same alphas (a glyph's mask names itself anew whenever it is made), so
+        // a deferring canvas signs the block by its name instead of reading it.
+        uint64_t name = 0;
     };
     // Composes colour c under the w x h block at (x, y), each alpha times `a`
     // (0..255), clipped to the canvas. Alphas of 0 change nothing.
@@ -343,6 +347,8 @@ private:
     void Touch() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     // The recording side of each drawing call (WCanvasDefer.cpp).
     DeferOp& Record(int kind, int x0, int y0, int x1, int y1);
+    // A draw of the w x h block at (x, y) in colour c times alpha a.
+    DeferOp& RecordBlock(int kind, int x, int y, int w, int h, uint16_t c, unsigned a);
     void DeferObject(const WObject& obj, int mode);
     void DeferCanvas(const WCanvas& src, int mode, int src_alpha);
     void DeferRect(int kind, int x0, int y0, int x1, int y1);
@@ -352,7 +358,13 @@ private:
                        unsigned a);
     void DeferMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a);
     void DeferLines(int x, int y, const Line* lines, int count, unsigned alpha);
-    void ReplayOp(const DeferOp& op);
+    // Replays a recorded draw cut to `clip` where its kind can be cut (a
+    // canvas, coverage, mask, lines or cover rectangle), whole otherwise.
+    void ReplayOp(const DeferOp& op, const Box& clip);
+    // Whether ReplayOp cuts the draw to its clip (else it is replayed once, whole).
+    static bool ReplayCuts(const DeferOp& op);
+    // Draw(src, mode, src_alpha) at the current position, cut to `clip`.
+    void DrawCanvasIn(const WCanvas& src, int mode, int src_alpha, const Box& clip);
     void ReplayAll();
     // Composes the recorded frame (the part of Clear a deferring canvas adds).
     void ComposeRecorded(uint16_t pixel);

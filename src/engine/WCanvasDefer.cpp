@@ -52,6 +52,27 @@ uint64_t HashBytes(const void* data, size_t n, uint64_t h) {
     return Mix(Mix(Mix(Mix(l0, l1), l2), l3), n);
 }
 
+// A recorded span composed: colours with alphas, colours, or one colour.
+void ComposeSpanOn(WCanvas& canvas, int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas,
+                   unsigned a, bool key) {
+    if (alphas)
+        canvas.ComposeAlpha(x, y, n, colours, alphas, a, key);
+    else if (colours)
+        canvas.ComposeCopy(x, y, n, colours, a, key);
+    else
+        canvas.ComposeRun(x, y, n, c, a);
+}
+
+// The tiles a box x0..x1 - 1, y0..y1 - 1 (not empty) lies on: columns c0..c1
+// and rows r0..r1 of tiles, inclusive.
+struct TileSpan {
+    int c0, c1, r0, r1;
+};
+TileSpan TilesOf(int x0, int y0, int x1, int y1) {
+    constexpr int k = WCanvas::kTile;
+    return {x0 / k, (x1 - 1) / k, y0 / k, (y1 - 1) / k};
+}
+
 }  // namespace
 
 void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
@@ -200,17 +221,11 @@ void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c
     Deferral& d = *deferral_;
     const size_t at = colours ? d.Take(size_t(n) * 2) : kNone;
     const size_t at2 = alphas ? d.Take(size_t(n)) : kNone;
-    DeferOp& op = Record(kDeferSpan, x, y, x + n, y + 1);
-    op.x = x;
-    op.y = y;
-    op.w = n;
-    op.c = c;
-    op.a = a;
+    DeferOp& op = RecordBlock(kDeferSpan, x, y, n, 1, c, a);
     op.key = key;
     op.data = at;
     op.data2 = at2;
-    uint64_t h = Mix(Mix(kDeferSpan, Pair(x, y)), Pair(n, int(a)));
-    h = Mix(h, Pair(c, key));
+    uint64_t h = Mix(op.sig, uint64_t(key));
     if (colours) {
         std::memcpy(d.At(at), colours, size_t(n) * 2);
         h = HashBytes(colours, size_t(n) * 2, h);
@@ -220,14 +235,20 @@ void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c
         h = HashBytes(alphas, size_t(n), h);
     }
     op.sig = h;
-    if (WCanvas* m = MirrorForFrame()) {
-        if (alphas)
-            m->ComposeAlpha(x, y, n, colours, alphas, a, key);
-        else if (colours)
-            m->ComposeCopy(x, y, n, colours, a, key);
-        else
-            m->ComposeRun(x, y, n, c, a);
-    }
+    if (WCanvas* m = MirrorForFrame()) ComposeSpanOn(*m, x, y, n, colours, c, alphas, a, key);
+}
+
+WCanvas::DeferOp& WCanvas::RecordBlock(int kind, int x, int y, int w, int h, uint16_t c, unsigned a) {
+    DeferOp& op =
+        Record(kind, x, y, int(std::min<int64_t>(int64_t(x) + w, w_)), int(std::min<int64_t>(int64_t(y) + h, h_)));
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    op.c = c;
+    op.a = a;
+    op.sig = Mix(Mix(Mix(kind, Pair(x, y)), Pair(w, h)), Pair(c, int(a)));
+    return op;
 }
 
 void WCanvas::DeferCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut,
@@ -236,49 +257,38 @@ void WCanvas::DeferCoverage(int x, int y, int w, int h, int stride, const uint8_
     const size_t at = d.Take(size_t(w) * size_t(h)), at2 = d.Take(256);
     for (int r = 0; r < h; ++r) std::memcpy(d.At(at) + size_t(r) * size_t(w), coverage + ptrdiff_t(r) * stride, w);
     std::memcpy(d.At(at2), lut, 256);
-    DeferOp& op = Record(kDeferCoverage, x, y, x + w, y + h);
-    op.x = x;
-    op.y = y;
-    op.w = w;
-    op.h = h;
-    op.c = c;
-    op.a = a;
+    DeferOp& op = RecordBlock(kDeferCoverage, x, y, w, h, c, a);
     op.data = at;
     op.data2 = at2;
-    uint64_t s = Mix(Mix(kDeferCoverage, Pair(x, y)), Pair(w, h));
-    s = Mix(s, Pair(c, int(a)));
-    s = HashBytes(d.At(at), size_t(w) * size_t(h), s);
-    op.sig = HashBytes(lut, 256, s);
+    op.sig = HashBytes(lut, 256, HashBytes(d.At(at), size_t(w) * size_t(h), op.sig));
     if (WCanvas* m = MirrorForFrame()) m->ComposeCoverage(x, y, w, h, stride, coverage, lut, c, a);
 }
 
 void WCanvas::DeferMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a) {
     Deferral& d = *deferral_;
-    // Rows w + kMaskPad apart after kMaskPad zeros: each row has its zeros on both sides.
-    const int stride = w + kMaskPad;
-    const size_t bytes = size_t(kMaskPad) + size_t(h) * size_t(stride);
+    // Kept as rows `stride` apart after kMaskPad zeros, each row with its zeros
+    // on both sides: where the block's own rows are no further apart than their
+    // padding reaches, the block is copied as it lies.
+    const bool as_it_lies = mask.stride >= w + kMaskPad && mask.stride <= w + 2 * kMaskPad;
+    const int stride = as_it_lies ? mask.stride : w + kMaskPad;
+    const size_t bytes = size_t(kMaskPad) + size_t(h - 1) * size_t(stride) + size_t(w) + kMaskPad;
     const size_t at = d.Take(bytes);
     uint8_t* dst = d.At(at);
-    std::memset(dst, 0, kMaskPad);
-    uint64_t s = Mix(Mix(kDeferMask, Pair(x, y)), Pair(w, h));
-    s = Mix(s, Pair(c, int(a)));
-    for (int r = 0; r < h; ++r) {
-        uint8_t* row = dst + kMaskPad + size_t(r) * size_t(stride);
-        std::memcpy(row, mask.alpha + ptrdiff_t(r) * mask.stride, size_t(w));
-        std::memset(row + w, 0, kMaskPad);
+    if (as_it_lies) {
+        std::memcpy(dst, mask.alpha - kMaskPad, bytes);
+    } else {
+        std::memset(dst, 0, kMaskPad);
+        for (int r = 0; r < h; ++r) {
+            uint8_t* row = dst + kMaskPad + size_t(r) * size_t(stride);
+            std::memcpy(row, mask.alpha + ptrdiff_t(r) * mask.stride, size_t(w));
+            std::memset(row + w, 0, kMaskPad);
+        }
     }
-    s = HashBytes(dst, bytes, s);
-    DeferOp& op = Record(kDeferMask, x, y, int(std::min<int64_t>(int64_t(x) + w, w_)),
-                         int(std::min<int64_t>(int64_t(y) + h, h_)));
-    op.x = x;
-    op.y = y;
-    op.w = w;
-    op.h = h;
+    DeferOp& op = RecordBlock(kDeferMask, x, y, w, h, c, a);
     op.stride = stride;
-    op.c = c;
-    op.a = a;
     op.data = at;
-    op.sig = s;
+    // A named block is signed by its name: the same name, the same alphas.
+    op.sig = mask.name ? Mix(Mix(op.sig, 0x4E414D45ull), mask.name) : HashBytes(dst, bytes, op.sig);
     if (WCanvas* m = MirrorForFrame()) m->ComposeMask(x, y, w, h, mask, c, a);
 }
 
@@ -321,8 +331,23 @@ void WCanvas::DeferLines(int x, int y, const Line* lines, int count, unsigned al
 
 // ---------------------------------------------------------------- composing
 
-void WCanvas::ReplayOp(const DeferOp& op) {
+bool WCanvas::ReplayCuts(const DeferOp& op) {
+    return op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage || op.kind == kDeferMask ||
+           op.kind == kDeferLines;
+}
+
+// Each draw composes its pixels independently of the others around them, so a
+// draw cut to a box leaves exactly the pixels in that box that drawing it whole
+// would (masks and lines are cut to rows only: their rows keep their padding).
+void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     Deferral& d = *deferral_;
+    // rows y0..y1 - 1 of the draw's own rows from `top` on, h of them, cut to the clip
+    const auto rows = [&clip](int top, int h, int* y0, int* y1) {
+        *y0 = int(std::max<int64_t>(top, clip.y0));
+        *y1 = int(std::min<int64_t>(int64_t(top) + h, clip.y1));
+        return *y0 < *y1;
+    };
+    int y0 = 0, y1 = 0;
     switch (op.kind) {
         case kDeferSprite:
             SetPos(op.x, op.y);
@@ -331,41 +356,49 @@ void WCanvas::ReplayOp(const DeferOp& op) {
         case kDeferCanvas: {
             const bool done = op.canvas->source_done_.load(std::memory_order_relaxed);
             SetPos(op.x, op.y);
-            Draw(*op.canvas, op.mode, int(op.a));
+            BeginDraw();
+            DrawCanvasIn(*op.canvas, op.mode, int(op.a), clip);
             op.canvas->source_done_.store(done, std::memory_order_relaxed);
             break;
         }
-        case kDeferOvl:
-            SetPos(op.x, op.y);
-            SetOvlRect(op.w - op.x, op.h - op.y);
+        case kDeferOvl: {
+            const int x0 = std::max(op.x, clip.x0), x1 = std::min(op.w, clip.x1);
+            if (x0 >= x1 || !rows(op.y, op.h - op.y, &y0, &y1)) break;
+            SetPos(x0, y0);
+            SetOvlRect(x1 - x0, y1 - y0);
             break;
+        }
         case kDeferCover: CoverOutside(op.x, op.y, op.w - op.x, op.h - op.y); break;
         case kDeferSpan: {
             const auto* colours = op.data == kNone ? nullptr : reinterpret_cast<const uint16_t*>(d.At(op.data));
             const uint8_t* alphas = op.data2 == kNone ? nullptr : d.At(op.data2);
-            if (alphas)
-                ComposeAlpha(op.x, op.y, op.w, colours, alphas, op.a, op.key);
-            else if (colours)
-                ComposeCopy(op.x, op.y, op.w, colours, op.a, op.key);
-            else
-                ComposeRun(op.x, op.y, op.w, op.c, op.a);
+            ComposeSpanOn(*this, op.x, op.y, op.w, colours, op.c, alphas, op.a, op.key);
             break;
         }
-        case kDeferCoverage:
-            ComposeCoverage(op.x, op.y, op.w, op.h, op.w, d.At(op.data), d.At(op.data2), op.c, op.a);
+        case kDeferCoverage: {
+            const int x0 = std::max(op.x, clip.x0), x1 = int(std::min<int64_t>(int64_t(op.x) + op.w, clip.x1));
+            if (x0 >= x1 || !rows(op.y, op.h, &y0, &y1)) break;
+            const uint8_t* first = d.At(op.data) + size_t(y0 - op.y) * size_t(op.w) + size_t(x0 - op.x);
+            ComposeCoverage(x0, y0, x1 - x0, y1 - y0, op.w, first, d.At(op.data2), op.c, op.a);
             break;
+        }
         case kDeferMask:
-            ComposeMask(op.x, op.y, op.w, op.h, MaskBlock{d.At(op.data) + kMaskPad, op.stride}, op.c, op.a);
+            if (!rows(op.y, op.h, &y0, &y1)) break;
+            ComposeMask(op.x, y0, op.w, y1 - y0,
+                        MaskBlock{d.At(op.data) + kMaskPad + size_t(y0 - op.y) * size_t(op.stride), op.stride}, op.c,
+                        op.a);
             break;
         case kDeferLines: {
-            static thread_local std::vector<Line> lines;
-            lines.resize(size_t(op.w));
-            std::memcpy(lines.data(), d.At(op.data), sizeof(Line) * size_t(op.w));
-            for (Line& ln : lines) {
+            if (!rows(op.y, op.w, &y0, &y1)) break;
+            const int first = y0 - op.y, count = y1 - y0;
+            Line* lines = d.LinesFor(size_t(count));
+            std::memcpy(lines, d.At(op.data) + sizeof(Line) * size_t(first), sizeof(Line) * size_t(count));
+            for (int i = 0; i < count; ++i) {
+                Line& ln = lines[i];
                 ln.pixels = reinterpret_cast<const uint16_t*>(d.At(reinterpret_cast<size_t>(ln.pixels))) + kLinePad;
                 ln.alphas = d.At(reinterpret_cast<size_t>(ln.alphas)) + kLinePad;
             }
-            ComposeLines(op.x, op.y, lines.data(), op.w, op.a);
+            ComposeLines(op.x, y0, lines, count, op.a);
             break;
         }
         default: break;
@@ -376,7 +409,7 @@ void WCanvas::ReplayAll() {
     Deferral& d = *deferral_;
     const int px = pos_x_, py = pos_y_;
     replaying_ = true;
-    for (const DeferOp& op : d.ops) ReplayOp(op);
+    for (const DeferOp& op : d.ops) ReplayOp(op, Box{0, 0, w_, h_});
     replaying_ = false;
     pos_x_ = px;
     pos_y_ = py;
@@ -418,10 +451,10 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         if (op.kind == kDeferCanvas) op.sig = Mix(op.sig, op.canvas->Version());
         if (int(i) == planted || (planted == kPlantSprites && op.kind == kDeferSprite)) continue;
         if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
-        const int c0 = op.bx0 / kTile, c1 = (op.bx1 - 1) / kTile, r0 = op.by0 / kTile, r1 = (op.by1 - 1) / kTile;
-        for (int r = r0; r <= r1; ++r) {
+        const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
+        for (int r = t.r0; r <= t.r1; ++r) {
             uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
-            for (int c = c0; c <= c1; ++c) H[c] = Mix(H[c], op.sig);
+            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], op.sig);
         }
     }
     bool any = false;
@@ -436,7 +469,8 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
             // The kept tiles are covered: the draws replayed leave them as they are.
             rem_whole_ = false;
             const int grouped = groups_ << kGroupShift;
-            std::vector<uint64_t> kept(size_t(row_words_), 0);
+            std::vector<uint64_t>& kept = d.kept;
+            kept.resize(size_t(row_words_));
             for (int r = 0; r < ty; ++r) {
                 std::fill(kept.begin(), kept.end(), 0);
                 const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
@@ -462,20 +496,29 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
             }
         }
         const int px = pos_x_, py = pos_y_;
+        const Box all{0, 0, w_, h_};
         replaying_ = true;
         for (const DeferOp& op : d.ops) {
-            if (!whole) {
-                if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
-                const int c0 = op.bx0 / kTile, c1 = (op.bx1 - 1) / kTile, r0 = op.by0 / kTile,
-                          r1 = (op.by1 - 1) / kTile;
-                bool touches = false;
-                for (int r = r0; r <= r1 && !touches; ++r) {
-                    const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
-                    for (int c = c0; c <= c1 && !touches; ++c) touches = D[c] != 0;
-                }
-                if (!touches) continue;
+            if (whole) {
+                ReplayOp(op, all);
+                continue;
             }
-            ReplayOp(op);
+            if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+            // Only the changed tiles are open: a draw is cut to the changed
+            // tiles of each row of tiles it touches, or replayed whole once.
+            const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
+            const bool cuts = ReplayCuts(op);
+            bool touched = false;
+            for (int r = t.r0; r <= t.r1 && !(touched && !cuts); ++r) {
+                const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
+                int c0 = t.c0, c1 = t.c1;
+                while (c0 <= c1 && !D[c0]) ++c0;
+                while (c1 >= c0 && !D[c1]) --c1;
+                if (c0 > c1) continue;
+                touched = true;
+                if (cuts) ReplayOp(op, Box{c0 * kTile, r * kTile, (c1 + 1) * kTile, (r + 1) * kTile});
+            }
+            if (touched && !cuts) ReplayOp(op, all);
         }
         replaying_ = false;
         pos_x_ = px;

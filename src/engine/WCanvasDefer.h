@@ -51,6 +51,12 @@ struct WCanvas::Deferral {
     // the palettes signed this frame, by address
     std::array<const uint16_t*, 64> palette_at{};
     std::array<uint64_t, 64> palette_sig{};
+    std::vector<uint64_t> kept;        // a row's kept groups, while composing
+    std::vector<WCanvas::Line> lines;  // a replayed picture's lines
+    WCanvas::Line* LinesFor(size_t n) {
+        if (lines.size() < n) lines.resize(n);
+        return lines.data();
+    }
     // the whole composition the check compares with
     std::unique_ptr<WCanvas> mirror;
     bool mirroring = false;

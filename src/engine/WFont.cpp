@@ -334,6 +334,7 @@ void CoverFromBitmap(WGlyph& g, const FT_Bitmap& bm, int width, int r0, int r1, 
         y1 = r + 1;
     }
     g.ink_stale = false;
+    g.ink_name = WGlyph::NewInkName();
     g.ink_x0 = g.ink_y0 = g.ink_x1 = g.ink_y1 = 0;
     if (x0 >= x1) {
         g.ink_mask.clear();
@@ -393,8 +394,14 @@ int LastInkedEnd(const uint8_t* row, int w) {
 
 }  // namespace
 
+uint64_t WGlyph::NewInkName() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void WGlyph::FindInk() const {
     ink_stale = false;
+    ink_name = NewInkName();
     ink_x0 = ink_y0 = ink_x1 = ink_y1 = 0;
     if (!coverage || w <= 0 || h <= 0) return;
     int x0 = w, x1 = 0, y0 = h, y1 = 0;
@@ -830,7 +837,8 @@ void DrawGlyphRecord(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pi
     const int64_t bx = int64_t(x) + g.left + g.ink_x0, by = int64_t(y) + g.top + g.ink_y0;
     if (bx >= canvas.GetW() || by >= canvas.GetH() || bx + bw <= 0 || by + bh <= 0) return;
     // Something is drawn: the box overlaps the canvas, so its place fits an int.
-    canvas.ComposeMask(int(bx), int(by), bw, bh, {g.ink_mask.data() + WCanvas::kMaskPad, g.ink_stride}, pixel, alpha);
+    canvas.ComposeMask(int(bx), int(by), bw, bh, {g.ink_mask.data() + WCanvas::kMaskPad, g.ink_stride, g.ink_name},
+                       pixel, alpha);
 }
 
 bool WChar::Create(WFont& font, uint32_t code, uint16_t pixel) {

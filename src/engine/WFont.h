@@ -83,7 +83,12 @@ struct WGlyph {
     mutable int ink_stride = 0;
     mutable std::vector<uint8_t> ink_mask;
     mutable bool ink_stale = true;
+    // The name of the mask as last made, unique to that making (a
+    // WCanvas::MaskBlock's name).
+    mutable uint64_t ink_name = 0;
     void FindInk() const;
+    // A name for a mask just made.
+    static uint64_t NewInkName();
 };
 
 // One entry of the sorted glyph table: 12 bytes, the code first.

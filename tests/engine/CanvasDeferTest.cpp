@@ -33,7 +33,10 @@ struct Scene {
     WAlphaBitmap glass;
     WLine rule;
     WCanvas source{40, 30};
+    WCanvas ground{W - 20, H - 10};  // a picture over most tiles, cut to the changed ones when replayed
     std::vector<uint8_t> mask;
+    std::vector<uint8_t> named;  // a mask with a name, as a glyph's
+    uint64_t name = 1;
     std::vector<uint8_t> coverage;
     uint8_t lut[256];
     std::vector<uint8_t> idx;
@@ -60,6 +63,10 @@ struct Scene {
         mask.assign(size_t(stride) * 6, 0);
         for (int r = 0; r < 6; ++r)
             for (int k = 0; k < 12; ++k) mask[size_t(r) * stride + WCanvas::kMaskPad + size_t(k)] = uint8_t(next(256));
+        named = mask;
+        for (int y = 0; y < ground.GetH(); ++y)
+            for (int x = 0; x < ground.GetW(); ++x) ground.Plot(x, y, uint16_t(x * 97 + y * 1031), 255);
+        ground.Clear();
         for (int v = 0; v < 256; ++v) lut[v] = uint8_t(v < 17 ? v * 15 : 255);
         coverage.resize(size_t(30) * 3);
         for (uint8_t& v : coverage) v = uint8_t(next(17));
@@ -98,6 +105,8 @@ struct Scene {
         a.SetUserData(100 + 10 * (anim % 3));
         c.SetPos(ax + 60, ay);
         c.Draw(a, 3);
+        c.ComposeMask(170, 60, 12, 6, {named.data() + WCanvas::kMaskPad, 12 + 2 * WCanvas::kMaskPad, name}, 0x07FF,
+                      255);
         // a picture composed on a canvas of its own, then the ground
         // composed again only when it changes (its every new frame counts as a change)
         if (source_colour != source_drawn) {
@@ -108,6 +117,8 @@ struct Scene {
         c.SetPos(120, 130);
         c.Draw(source, 3, 180);
         c.CoverOutside(0, 0, W - 12, H);  // the far right is never shown
+        c.SetPos(-7, 13);
+        c.Draw(ground, 3, 200);
         for (int y = 0; y < H; ++y) c.FillSpan(0, y, W, uint16_t(0x0841 * (1 + y % 5)));
     }
 };
@@ -128,6 +139,9 @@ void Step(Scene& s, int f) {
             s.glyph_x += 40;
             break;
         case 4:
+            // the named mask made anew: other alphas, a new name
+            for (uint8_t& v : s.named) v = uint8_t(v ? 255 - v / 2 : 0);
+            ++s.name;
             s.source_colour ^= 0x0F0F;
             s.ovl_x += 33;
             break;
