@@ -335,6 +335,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                              .Text("Second", 12));
         };
     };
+    // The guild lists' end shows a full page of their last rows.
+    static constexpr auto guild_end = [](const char* what, int shown) {
+        return shown == OrgPages::kShownRows ? std::string() : "its end shows " + std::to_string(shown) + " " + what;
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
         {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
@@ -347,10 +351,18 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }},
         {"guild page, members (ORG)", column(14), sheet, guild(0),
          [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->member_bar.get(); },
-         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->join_bar.get()}; }},
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->join_bar.get()}; }, false,
+         [](GameWindows& w) {
+             const OrgPages& o = *w.person->Org();
+             return guild_end("members", o.UsedMembers() - o.member_first);
+         }},
         {"guild page, applications (ORG, its second tab)", column(14), sheet, guild(1),
          [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->join_bar.get(); },
-         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->member_bar.get()}; }},
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->member_bar.get()}; }, false,
+         [](GameWindows& w) {
+             const OrgPages& o = *w.person->Org();
+             return guild_end("applications", o.UsedJoins() - o.join_first);
+         }},
         {"friend search (PALS, search)", search_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.find_friend.get()); }, search_fill},
         {"the gourd's channels (as the server lists them)", gourd_open,
