@@ -43,6 +43,7 @@
 #include "ui/PictureButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollThumb.h"
+#include "ui/TextBox.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
@@ -314,6 +315,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
+    // The history's end shows its newest lines, a full page of them.
+    auto history_end = [](GameWindows& w) -> std::string {
+        const TextBox& b = *w.chat_wnd->history_box;
+        const int last = b.GetViewLine() + b.GetShownLineCount();
+        return last == b.GetLineCount()
+                   ? std::string()
+                   : "its end shows up to line " + std::to_string(last) + " of " + std::to_string(b.GetLineCount());
+    };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
@@ -383,7 +392,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.check_org_state.get()); }, org_state(1, 25)},
         {"private chat's history (its History button)", history_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
-         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true},
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true, history_end},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
