@@ -315,14 +315,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
-    // The history's end shows its newest lines, a full page of them.
-    auto history_end = [](GameWindows& w) -> std::string {
-        const TextBox& b = *w.chat_wnd->history_box;
+    // A text's end shows its last lines, a full page of them.
+    static constexpr auto text_end = [](const TextBox& b) -> std::string {
         const int last = b.GetViewLine() + b.GetShownLineCount();
         return last == b.GetLineCount()
                    ? std::string()
                    : "its end shows up to line " + std::to_string(last) + " of " + std::to_string(b.GetLineCount());
     };
+    auto history_end = [](GameWindows& w) { return text_end(*w.chat_wnd->history_box); };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
@@ -387,7 +387,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true},
         {"level book (as the server sends a level's page)", book_page,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.book.get()); }, [](EveryScrollingWindowTest&) {}},
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.book.get()); }, [](EveryScrollingWindowTest&) {},
+         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.book->text_box); }},
         {"organisation state check (as the server lists it)", org_state(0, 1),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.check_org_state.get()); }, org_state(1, 25)},
         {"private chat's history (its History button)", history_open,
