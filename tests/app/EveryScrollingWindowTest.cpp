@@ -43,6 +43,7 @@
 #include "ui/PictureButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollThumb.h"
+#include "ui/TextBox.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
@@ -314,6 +315,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
+    // A text's end shows its last lines, a full page of them.
+    static constexpr auto text_end = [](const TextBox& b) -> std::string {
+        const int last = b.GetViewLine() + b.GetShownLineCount();
+        return last == b.GetLineCount()
+                   ? std::string()
+                   : "its end shows up to line " + std::to_string(last) + " of " + std::to_string(b.GetLineCount());
+    };
+    auto history_end = [](GameWindows& w) { return text_end(*w.chat_wnd->history_box); };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
@@ -335,6 +344,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                              .Text("Second", 12));
         };
     };
+    // The guild lists' end shows a full page of their last rows.
+    static constexpr auto guild_end = [](const char* what, int shown) {
+        return shown == OrgPages::kShownRows ? std::string() : "its end shows " + std::to_string(shown) + " " + what;
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
         {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
@@ -347,10 +360,18 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }},
         {"guild page, members (ORG)", column(14), sheet, guild(0),
          [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->member_bar.get(); },
-         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->join_bar.get()}; }},
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->join_bar.get()}; }, false,
+         [](GameWindows& w) {
+             const OrgPages& o = *w.person->Org();
+             return guild_end("members", o.UsedMembers() - o.member_first);
+         }},
         {"guild page, applications (ORG, its second tab)", column(14), sheet, guild(1),
          [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->join_bar.get(); },
-         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->member_bar.get()}; }},
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->member_bar.get()}; }, false,
+         [](GameWindows& w) {
+             const OrgPages& o = *w.person->Org();
+             return guild_end("applications", o.UsedJoins() - o.join_first);
+         }},
         {"friend search (PALS, search)", search_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.find_friend.get()); }, search_fill},
         {"the gourd's channels (as the server lists them)", gourd_open,
@@ -366,12 +387,13 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true},
         {"level book (as the server sends a level's page)", book_page,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.book.get()); }, [](EveryScrollingWindowTest&) {}},
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.book.get()); }, [](EveryScrollingWindowTest&) {},
+         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.book->text_box); }},
         {"organisation state check (as the server lists it)", org_state(0, 1),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.check_org_state.get()); }, org_state(1, 25)},
         {"private chat's history (its History button)", history_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
-         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true},
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true, history_end},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -176,8 +176,11 @@ std::string OrgPages::ReplaceToken(std::string_view text, std::string_view token
 }
 
 void OrgPages::SetOrgScrollRanges(int which) {
-    if (which == 1) member_bar->SetLineCount(UsedMembers() - 5);
-    if (which == 2) join_bar->SetLineCount(UsedJoins() - 5);
+    // One line for each first row the page can show: the last one shows the
+    // last ten rows, never blank rows below a short tail.
+    auto lines = [](int used) { return used > kShownRows ? used - kShownRows + 1 : 0; };
+    if (which == 1) member_bar->SetLineCount(lines(UsedMembers()));
+    if (which == 2) join_bar->SetLineCount(lines(UsedJoins()));
 }
 
 // ---- records ----

@@ -113,7 +113,11 @@ void MenuBook::ApplyRecord(RecordView p) {
             GbkToDisplayInPlace(text);
             text_box->Clear();
             text_box->AddText(text);
-            scroll_bar->SetLineCount(text_box->GetLineCount() + 1);
+            // One line for each first line a page can show: the end shows the
+            // last page, not the last line over blanks.
+            scroll_bar->SetLineCount(text_box->GetLineCount() > text_box->page_rows
+                                         ? text_box->GetLineCount() - text_box->page_rows + 1
+                                         : 0);
             scroll_bar->SetLine(0);
             Show(true);
             return;

@@ -232,12 +232,14 @@ void MenuChatWnd::ShowHistory(bool on) {
     if (!on || (history_for != 0 && history_for == partner_id)) return;
     history_box->Clear();
     history_for = partner_id;
-    MenuFriend* f = Friends();
-    if (!f) return;
-    if (FriendEntry* e = f->GetFriendAt(f->FindFriendIndex(partner_id)))
-        for (const std::string& t : e->read) history_box->AddText(t.c_str());
-    if (const int s = f->FindStrangerIndex(partner_id); s >= 0)
-        for (const std::string& t : f->strangers[size_t(s)]->read) history_box->AddText(t.c_str());
+    if (MenuFriend* f = Friends()) {
+        if (FriendEntry* e = f->GetFriendAt(f->FindFriendIndex(partner_id)))
+            for (const std::string& t : e->read) history_box->AddText(t.c_str());
+        if (const int s = f->FindStrangerIndex(partner_id); s >= 0)
+            for (const std::string& t : f->strangers[size_t(s)]->read) history_box->AddText(t.c_str());
+    }
+    // The emptied box follows the refilled text to its newest lines: so does the bar.
+    ToEnd(*history_box, *history_bar);
 }
 
 void MenuChatWnd::AddBoth(const char* heading, const char* text) {

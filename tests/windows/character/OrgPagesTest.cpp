@@ -74,7 +74,7 @@ TEST_F(OrgPagesTest, MembersAreListedByRankThenOnlineThenOrder) {
     Feed(Member(6, 1, 0, "帮众"));      // offline: after the online ones
     Feed(Member(7, 1, 1, "whatever"));  // weight 0: last
     EXPECT_EQ(Ids(), (std::vector<int32_t>{2, 3, 5, 1, 4, 6, 7}));
-    EXPECT_EQ(org->member_bar->GetLineCount(), 7 - 5);
+    EXPECT_EQ(org->member_bar->GetLineCount(), 0);  // seven rows fit the page of ten: nothing to scroll
 }
 
 TEST_F(OrgPagesTest, ASecondRecordReplacesTheRowInPlace) {

@@ -24,6 +24,7 @@
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
@@ -256,6 +257,21 @@ TEST_F(MenuChatWndTest, CuttingALongAnswerAtSentenceEnds) {
         EXPECT_EQ(p.size() % 3, 0u);
     }
     EXPECT_EQ(MenuChatWnd::CutPieces(std::string(40000, 'z')).size(), size_t(MenuChatWnd::kMaxPieces));
+}
+
+// The History button refills the box from the friend's read messages: the bar
+// scrolls the refilled text and stands at its newest lines, where the box goes.
+TEST_F(MenuChatWndTest, TheHistoryButtonsRefillGivesTheBarTheRefilledText) {
+    AddFriend(5, "Pal");
+    StrangerEntry& pal = *friends->GetFriendAt(friends->FindFriendIndex(5));
+    for (int i = 0; i < 30; ++i) pal.AddRead(("Message number " + std::to_string(i) + "\n").c_str());
+    chat->SetPartner(5, "Pal");
+    chat->Show(true);
+    chat->ShowHistory(true);
+    const TextBox& box = *chat->history_box;
+    ASSERT_GT(box.GetLineCount(), box.GetShownLineCount()) << "the history fits its box";
+    EXPECT_EQ(chat->history_bar->GetLineCount(), box.GetLineCount() - box.GetShownLineCount() + 1);
+    EXPECT_EQ(chat->history_bar->GetLine(), chat->history_bar->GetLineCount() - 1);
 }
 
 class AnswerBotTest : public chatwnd_test::AnswerBotFixtureOn<WindowsFixture> {};
